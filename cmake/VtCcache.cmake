@@ -1,0 +1,16 @@
+# Compiler cache. base_dir is the source root and hash_dir is off, so a fresh
+# clone in another folder (CI) hits the entries that an earlier build filled.
+find_program(VT_CCACHE ccache)
+if(VT_CCACHE)
+  set(VT_CCACHE_LAUNCHER ${CMAKE_BINARY_DIR}/ccache-launcher)
+  file(WRITE ${VT_CCACHE_LAUNCHER}
+"#!/bin/sh
+export CCACHE_BASEDIR='${CMAKE_SOURCE_DIR}'
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+exec '${VT_CCACHE}' \"$@\"
+")
+  file(CHMOD ${VT_CCACHE_LAUNCHER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${VT_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VT_CCACHE_LAUNCHER})
+endif()

@@ -1,0 +1,37 @@
+# Qt headers that nearly every translation unit includes; precompiled once per
+# library instead of parsed again for every source file.
+set(VT_PCH_HEADERS
+  <QString>
+  <QStringList>
+  <QVariant>
+  <QList>
+  <QHash>
+  <QMap>
+  <QDate>
+  <QTime>
+  <QFile>
+  <QDir>
+  <QDebug>
+  <memory>
+  <vector>
+  <functional>
+)
+
+# vt_add_library(<name> <sources...>): one shared library per subsystem folder,
+# so registries and the global object exist once per process (the sync plug-ins
+# load the same libraries as the program).
+function(vt_add_library name)
+  add_library(${name} SHARED ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_precompile_headers(${name} PRIVATE ${VT_PCH_HEADERS})
+endfunction()
+
+# vt_add_schema(<files...>): SQL files that create one table each (and seed its
+# rows) in the empty template book. Every subsystem lists its own files here.
+function(vt_add_schema)
+  foreach(f ${ARGN})
+    get_filename_component(abs ${f} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY VT_SCHEMA_FILES ${abs})
+  endforeach()
+endfunction()

@@ -1,0 +1,171 @@
+#include "DmUnit.h"
+#include "VtError.h"
+#include "VtSettings.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+#ifndef VANTREL_VERSION_MAJOR
+#define VANTREL_VERSION_MAJOR 0
+#define VANTREL_VERSION_MINOR 0
+#endif
+
+namespace {
+
+QString ProgramDir()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty())
+        dir = QDir::currentPath();
+    return dir;
+}
+
+// /sys/class/block/<dev>/removable of the device (or its parent disk).
+bool BlockDeviceRemovable(const QString &device)
+{
+    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
+    if (name.isEmpty())
+        return true;
+    QString sysPath = QStringLiteral("/sys/class/block/") + name;
+    QFileInfo sys(sysPath);
+    if (!sys.exists())
+        return true;
+    // A partition's removable flag sits on its disk, one level up.
+    for (const QString &candidate : {sys.canonicalFilePath() + QStringLiteral("/removable"),
+                                     QFileInfo(sys.canonicalFilePath()).path() + QStringLiteral("/removable")}) {
+        QFile f(candidate);
+        if (f.open(QIODevice::ReadOnly))
+            return f.readAll().trimmed() == "1";
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsRemovableDrive()
+{
+    const QStorageInfo info(ProgramDir());
+    if (!info.isValid())
+        return true;
+    const QByteArray type = info.fileSystemType();
+    if (type == "iso9660" || type == "udf")
+        return false; // optical disc
+    static const QList<QByteArray> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs",
+                                              "fuse.sshfs", "9p", "afs", "davfs", "fuse.davfs2"};
+    if (network.contains(type))
+        return true;
+    const QByteArray device = info.device();
+    if (!device.startsWith("/dev/"))
+        return type != "ext4" && type != "ext3" && type != "ext2" && type != "xfs"
+               && type != "btrfs" && type != "overlay" && type != "tmpfs" && type != "zfs"
+               && type != "f2fs";
+    return BlockDeviceRemovable(QString::fromLocal8Bit(device));
+}
+
+bool IsPortableMode()
+{
+    if (IsRemovableDrive())
+        return true;
+    const QString dir = ProgramDir();
+    if (!QFile::exists(dir + QStringLiteral("/portable.txt")))
+        return false;
+    // Beside an installed program the folder is not the user's to write;
+    // portable mode only makes sense where the data can be kept.
+    return QFileInfo(dir).isWritable();
+}
+
+QString GetDataPath()
+{
+    if (IsPortableMode())
+        return ProgramDir() + QStringLiteral("/data/");
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        docs = QDir::homePath() + QStringLiteral("/Documents");
+    const QString folder = docs + QStringLiteral("/Vantrel");
+    QFileInfo fi(folder);
+    if (!fi.isDir()) {
+        // One level: the documents folder itself must exist.
+        if (fi.exists() || !QDir(docs).exists() || !QDir().mkdir(folder))
+            throw EVtError(QStringLiteral("没有目录写入权限，请用管理员身份运行！"));
+    }
+    return folder + QLatin1Char('/');
+}
+
+QString GetTempDir()
+{
+    return QDir::tempPath();
+}
+
+bool IsVistaOrLater()
+{
+    return true;
+}
+
+QString GetDefaultFontName()
+{
+    const QStringList families = QFontDatabase::families();
+    const QString preferred = QStringLiteral("微软雅黑");
+    if (families.contains(preferred) || families.contains(QStringLiteral("Microsoft YaHei")))
+        return preferred;
+    for (const char *name : {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei",
+                             "Source Han Sans SC", "AR PL UMing CN"}) {
+        const QString family = QString::fromUtf8(name);
+        if (families.contains(family))
+            return family;
+    }
+    return QStringLiteral("宋体");
+}
+
+QString GetFileVersionText(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    if (file.exists() && file.absolutePath() == program.absolutePath()
+        && (file.fileName() == program.fileName() || file.fileName().startsWith(QLatin1String("libvantrel"))))
+        return QStringLiteral("%1.%2").arg(VANTREL_VERSION_MAJOR).arg(VANTREL_VERSION_MINOR);
+    return QStringLiteral("unknown");
+}
+
+QString GetAppVersionText()
+{
+    return GetFileVersionText(QCoreApplication::applicationFilePath());
+}
+
+std::unique_ptr<QStringList> FindFilesByExt(const QString &folder, const QString &ext)
+{
+    auto result = std::make_unique<QStringList>();
+    QString dir = folder.trimmed();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return result;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    const bool all = ext == QLatin1String(".*");
+    // Depth first, subfolder results appended where the subfolder was met.
+    std::function<void(const QString &)> walk = [&](const QString &path) {
+        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo fi = it.fileInfo();
+            if (fi.isDir() && !fi.isSymLink()) {
+                walk(fi.filePath());
+            } else if (all || (!fi.suffix().isEmpty()
+                               && (QLatin1Char('.') + fi.suffix()).compare(ext, Qt::CaseInsensitive) == 0)) {
+                result->append(fi.filePath());
+            }
+        }
+    };
+    walk(dir);
+    return result;
+}
+
+QString GetInfoUpdatePassword()
+{
+    return VtSettingValue(QStringLiteral("Security/InfoUpdatePassword"),
+                          QStringLiteral("Pq7Lm2Xz9Wc4Nr6Tb1Kv8Hs3Dy5G"))
+        .toString();
+}

@@ -1,0 +1,37 @@
+// Where the program keeps its data, and the few platform questions the rest of
+// the program asks.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// True when the program's file system is neither a fixed disk nor an optical
+// disc: a removable block device, a network file system or one whose kind
+// cannot be told.
+bool IsRemovableDrive();
+// Portable mode keeps books and preferences in a "data" folder beside the
+// program: when the program runs from a removable drive, or when a file
+// "portable.txt" lies beside it and that folder is writable.
+bool IsPortableMode();
+// The data folder with a trailing "/": "<program folder>/data/" in portable
+// mode (not created here), else "<documents>/Vantrel/", created when missing.
+// Raises "没有目录写入权限，请用管理员身份运行！" when it cannot be created.
+QString GetDataPath();
+// The system temporary folder.
+QString GetTempDir();
+// Always true here: the modern-platform branch of every choice that asks.
+bool IsVistaOrLater();
+// The user-interface font: "微软雅黑" when installed, else the first installed
+// CJK font of a short list, else "宋体" (left to font matching).
+QString GetDefaultFontName();
+// "major.minor" of a file's version; the program's own files carry the version
+// compiled into the build, any other file has none ("unknown").
+QString GetFileVersionText(const QString &fileName);
+QString GetAppVersionText();
+// Every file under the folder (recursively) whose extension equals the wanted
+// one without regard to case, or every file for ".*". The caller owns the list.
+std::unique_ptr<QStringList> FindFilesByExt(const QString &folder, const QString &ext);
+// The password of the reference-data update packages (a setting; the
+// built-in value is its default).
+QString GetInfoUpdatePassword();

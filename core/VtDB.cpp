@@ -1,0 +1,781 @@
+#include "VtDB.h"
+#include "VtSettings.h"
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kCacheLimit = 128;
+
+QString FieldNotFound(const QString &name)
+{
+    return QStringLiteral("字段'%1'不存在").arg(name);
+}
+
+bool IsIdentStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool IsIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+QString QuoteIdent(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QVariant ColumnValue(sqlite3_stmt *stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, i));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+bool OnlyBlanks(const char *tail)
+{
+    if (!tail)
+        return true;
+    for (; *tail; ++tail) {
+        const unsigned char c = static_cast<unsigned char>(*tail);
+        if (c > ' ' && c != ';')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// --- TVtField / TVtQuery ------------------------------------------------------
+
+QString TVtField::FieldName() const
+{
+    return m_query->m_names.value(m_column);
+}
+
+QVariant TVtField::Value() const
+{
+    return m_query->CurrentValue(m_column);
+}
+
+QVariant TVtQuery::CurrentValue(int column) const
+{
+    if (m_rows.empty() || m_current < 0 || m_current >= int(m_rows.size()))
+        return QVariant();
+    const auto &row = m_rows[size_t(m_current)];
+    if (column < 0 || column >= int(row.size()))
+        return QVariant();
+    return row[size_t(column)];
+}
+
+QVariant TVtQuery::ValueAt(int row, int column) const
+{
+    if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= int(m_names.size()))
+        return QVariant();
+    return m_rows[size_t(row)][size_t(column)];
+}
+
+void TVtQuery::Open(const QVariant &parameters)
+{
+    if (!m_db)
+        throw EVtError(QStringLiteral("查询没有连接到数据库"));
+    const QString sql = m_sql;
+    Close();
+    m_sql = sql;
+    m_db->RunQuery(m_sql, parameters, *this, -1);
+}
+
+void TVtQuery::ExecSQL(const QVariant &parameters)
+{
+    if (!m_db)
+        throw EVtError(QStringLiteral("查询没有连接到数据库"));
+    const QString sql = m_sql;
+    Close();
+    m_sql = sql;
+    m_db->ExecSql(m_sql, parameters);
+}
+
+void TVtQuery::Close()
+{
+    m_names.clear();
+    m_index.clear();
+    m_rows.clear();
+    m_current = 0;
+    m_eof = m_bof = true;
+    m_active = false;
+}
+
+void TVtQuery::First()
+{
+    m_current = 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void TVtQuery::Last()
+{
+    m_current = m_rows.empty() ? 0 : int(m_rows.size()) - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void TVtQuery::Next()
+{
+    if (m_rows.empty()) {
+        m_eof = true;
+        return;
+    }
+    if (m_current + 1 >= int(m_rows.size())) {
+        m_eof = true;
+    } else {
+        ++m_current;
+        m_eof = false;
+    }
+    m_bof = false;
+}
+
+void TVtQuery::Prior()
+{
+    if (m_current <= 0) {
+        m_bof = true;
+    } else {
+        --m_current;
+        m_bof = false;
+    }
+    m_eof = m_rows.empty();
+}
+
+void TVtQuery::SetRecNo(int recNo)
+{
+    if (recNo < 1 || recNo > int(m_rows.size()))
+        return;
+    m_current = recNo - 1;
+    m_eof = false;
+    m_bof = false;
+}
+
+int TVtQuery::FieldIndex(const QString &name) const
+{
+    return m_index.value(name.toLower(), -1);
+}
+
+TVtField TVtQuery::FieldByName(const QString &name) const
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw EVtError(FieldNotFound(name));
+    return TVtField(this, i);
+}
+
+TVtField TVtQuery::Fields(int index) const
+{
+    if (index < 0 || index >= int(m_names.size()))
+        throw EVtError(QStringLiteral("字段索引越界(%1)").arg(index));
+    return TVtField(this, index);
+}
+
+// --- TVtTable -------------------------------------------------------------------
+
+void TVtTable::SetTableName(const QString &name)
+{
+    Close();
+    m_table = name;
+}
+
+void TVtTable::Open()
+{
+    Close();
+    if (!m_db->Connected())
+        throw EVtError(QStringLiteral("数据库未打开"));
+    auto q = m_db->OpenSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=:Name"),
+                           QVariantList{m_table});
+    if (q->IsEmpty())
+        throw EVtError(QStringLiteral("数据表'%1'不存在").arg(m_table));
+    auto info = m_db->OpenSql(QStringLiteral("PRAGMA table_info(") + QuoteIdent(m_table) + QLatin1Char(')'));
+    int pkCount = 0;
+    int pkColumn = -1;
+    QString pkType;
+    for (info->First(); !info->Eof(); info->Next()) {
+        m_columns << info->Value(QStringLiteral("name")).toString();
+        if (NullToInt(info->Value(QStringLiteral("pk"))) > 0) {
+            ++pkCount;
+            pkColumn = int(m_columns.size()) - 1;
+            pkType = info->Value(QStringLiteral("type")).toString();
+        }
+    }
+    if (pkCount == 1 && pkType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+        m_keyColumn = pkColumn;
+    m_values.assign(size_t(m_columns.size()), QVariant());
+    m_assigned.assign(size_t(m_columns.size()), false);
+    m_active = true;
+}
+
+void TVtTable::Close()
+{
+    m_columns.clear();
+    m_values.clear();
+    m_assigned.clear();
+    m_keyColumn = -1;
+    m_active = false;
+    m_editing = false;
+}
+
+void TVtTable::Append()
+{
+    if (!m_active)
+        throw EVtError(QStringLiteral("数据表未打开"));
+    m_values.assign(size_t(m_columns.size()), QVariant());
+    m_assigned.assign(size_t(m_columns.size()), false);
+    m_editing = true;
+}
+
+int TVtTable::ColumnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TVtTable::SetFieldValue(int index, const QVariant &value)
+{
+    if (!m_editing)
+        throw EVtError(QStringLiteral("数据表不在编辑状态"));
+    if (index < 0 || index >= m_columns.size())
+        throw EVtError(QStringLiteral("字段索引越界(%1)").arg(index));
+    m_values[size_t(index)] = value;
+    m_assigned[size_t(index)] = true;
+}
+
+void TVtTable::SetFieldValue(const QString &name, const QVariant &value)
+{
+    const int i = ColumnIndex(name);
+    if (i < 0)
+        throw EVtError(FieldNotFound(name));
+    SetFieldValue(i, value);
+}
+
+QVariant TVtTable::FieldValue(const QString &name) const
+{
+    const int i = ColumnIndex(name);
+    if (i < 0)
+        throw EVtError(FieldNotFound(name));
+    return m_values[size_t(i)];
+}
+
+void TVtTable::Post()
+{
+    if (!m_editing)
+        throw EVtError(QStringLiteral("数据表不在编辑状态"));
+    QStringList columns, marks;
+    QVariantList values;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_assigned[size_t(i)])
+            continue;
+        columns << QuoteIdent(m_columns[i]);
+        marks << QLatin1Char(':') + QStringLiteral("P%1").arg(i);
+        values << m_values[size_t(i)];
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + QuoteIdent(m_table);
+    if (columns.isEmpty())
+        sql += QStringLiteral(" DEFAULT VALUES");
+    else
+        sql += QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+               + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    m_db->ExecSql(sql, values);
+    if (m_keyColumn >= 0 && !m_assigned[size_t(m_keyColumn)])
+        m_values[size_t(m_keyColumn)] = QVariant(qint64(m_db->LastInsertRowId()));
+    m_editing = false;
+}
+
+// --- TVtDataBase -------------------------------------------------------------------
+
+TVtDataBase::TVtDataBase() = default;
+
+TVtDataBase::~TVtDataBase()
+{
+    CloseDB();
+}
+
+QString TVtDataBase::StatementText(const QString &sql)
+{
+    QString text = sql;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    QString result;
+    for (const QString &line : lines)
+        result += line + QStringLiteral("\r\n");
+    return result;
+}
+
+QString TVtDataBase::ErrorText() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开");
+}
+
+void TVtDataBase::OpenDB(const QString &fileName)
+{
+    OpenDB(fileName, VtBookKey());
+}
+
+void TVtDataBase::OpenDB(const QString &fileName, const QString &key)
+{
+    OpenConnection(fileName, key, false);
+}
+
+void TVtDataBase::CreateDB(const QString &fileName, const QString &key)
+{
+    if (QFileInfo::exists(fileName))
+        throw EVtError(QStringLiteral("文件已存在：%1").arg(fileName));
+    OpenConnection(fileName, key, true);
+}
+
+void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bool create)
+{
+    CloseDB();
+    const QFileInfo fi(fileName);
+    if (!create) {
+        if (!fi.exists() || !fi.isFile())
+            throw EVtError(QStringLiteral("账簿文件不存在：%1").arg(fileName));
+        if (fi.size() == 0)
+            throw EVtError(QStringLiteral("不是有效的账簿文件：%1").arg(fileName));
+    }
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db, flags, nullptr);
+    auto fail = [&](const QString &message) {
+        if (db)
+            sqlite3_close_v2(db);
+        throw EVtError(message);
+    };
+    if (rc != SQLITE_OK)
+        fail(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库"));
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key(db, k.constData(), k.size()) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    // The cipher notices a wrong key only at the first read.
+    sqlite3_stmt *probe = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+    qint64 tables = 0;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(probe);
+        if (rc == SQLITE_ROW) {
+            tables = sqlite3_column_int64(probe, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    QString probeError = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_OK)
+        fail(probeError);
+    if (!create && tables == 0)
+        fail(QStringLiteral("不是有效的账簿文件：%1").arg(fileName));
+    sqlite3_busy_timeout(db, 5000);
+    m_db = db;
+    m_fileName = fileName;
+}
+
+void TVtDataBase::CloseDB()
+{
+    m_query.Close();
+    m_table.Close();
+    if (!m_db)
+        return;
+    FinalizeCache();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void TVtDataBase::FinalizeCache()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_cache))
+        sqlite3_finalize(stmt);
+    m_cache.clear();
+}
+
+qint64 TVtDataBase::LastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+bool TVtDataBase::InTrans() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+QString TVtDataBase::Positional(const QString &sql, QStringList *names)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        // Literals, quoted names and comments pass unchanged.
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == close) {
+                    if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = n;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            int j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < n && IsIdentStart(sql[i + 1])) {
+            int j = i + 1;
+            while (j < n && IsIdentChar(sql[j]))
+                ++j;
+            names->append(sql.mid(i + 1, j - i - 1));
+            out += QLatin1Char('?') + QString::number(names->size());
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+QVariantList TVtDataBase::ParameterList(const QVariant &parameters, const QStringList &names,
+                                        const QString &prefixOnError)
+{
+    if (names.isEmpty())
+        return QVariantList();
+    if (parameters.typeId() != QMetaType::QVariantList)
+        throw EVtError(prefixOnError + QStringLiteral("参数必须为Variant数组类型:"));
+    QVariantList list = parameters.toList();
+    if (list.size() < names.size())
+        throw EVtError(QStringLiteral("缺少参数值:") + names[list.size()]);
+    return list;
+}
+
+sqlite3_stmt *TVtDataBase::Prepare(const QString &positionalSql, bool cache, QString *error)
+{
+    if (!m_db) {
+        *error = QStringLiteral("数据库未打开");
+        return nullptr;
+    }
+    if (cache) {
+        if (sqlite3_stmt *hit = m_cache.value(positionalSql, nullptr))
+            return hit;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = positionalSql.toUtf8();
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &stmt, &tail) != SQLITE_OK) {
+        *error = ErrorText();
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!stmt) {
+        *error = QStringLiteral("空的SQL语句");
+        return nullptr;
+    }
+    if (cache && OnlyBlanks(tail)) {
+        if (m_cache.size() >= kCacheLimit)
+            FinalizeCache();
+        m_cache.insert(positionalSql, stmt);
+    }
+    return stmt;
+}
+
+void TVtDataBase::Release(sqlite3_stmt *stmt, bool cached)
+{
+    if (!stmt)
+        return;
+    if (cached) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    } else {
+        sqlite3_finalize(stmt);
+    }
+}
+
+void TVtDataBase::Bind(sqlite3_stmt *stmt, const QVariantList &values)
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char *name = sqlite3_bind_parameter_name(stmt, i);
+        int index = i - 1;
+        if (name && name[0] == '?')
+            index = QByteArray(name + 1).toInt() - 1;
+        if (index < 0 || index >= values.size())
+            throw EVtError(QStringLiteral("缺少参数值:%1").arg(i));
+        const QVariant &v = values[index];
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(stmt, i);
+        } else if (v.metaType() == QMetaType::fromType<Money>()) {
+            rc = sqlite3_bind_double(stmt, i, v.value<Money>().ToDouble());
+        } else if (v.metaType() == QMetaType::fromType<TDateTime>()) {
+            rc = sqlite3_bind_text(stmt, i, v.value<TDateTime>().ToSqlText().toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(stmt, i, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::Char:
+            case QMetaType::UChar:
+                rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray data = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i, data.constData(), data.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDate:
+                rc = sqlite3_bind_text(stmt, i,
+                                       TDateTime::FromQDate(v.toDate()).ToSqlText().toUtf8().constData(),
+                                       -1, SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QVariantList:
+                throw EVtError(QStringLiteral("参数值不能是数组:%1").arg(i));
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i, text.constData(), text.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw EVtError(ErrorText());
+    }
+}
+
+void TVtDataBase::ExecSql(const QString &sql, const QVariant &parameters)
+{
+    try {
+        QStringList names;
+        const QString positional = Positional(sql, &names);
+        const QVariantList values = ParameterList(parameters, names, QString());
+        if (!m_db)
+            throw EVtError(QStringLiteral("数据库未打开"));
+        QString error;
+        // Fast path: a single statement, prepared once and kept.
+        sqlite3_stmt *stmt = Prepare(positional, true, &error);
+        if (!stmt)
+            throw EVtError(error);
+        const bool cached = m_cache.value(positional, nullptr) == stmt;
+        if (cached) {
+            try {
+                Bind(stmt, values);
+                int rc;
+                while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                }
+                if (rc != SQLITE_DONE)
+                    throw EVtError(ErrorText());
+            } catch (...) {
+                Release(stmt, true);
+                throw;
+            }
+            Release(stmt, true);
+            return;
+        }
+        // Several statements: run them one after another.
+        sqlite3_finalize(stmt);
+        const QByteArray utf8 = positional.toUtf8();
+        const char *cursor = utf8.constData();
+        const char *end = cursor + utf8.size();
+        while (cursor < end && !OnlyBlanks(cursor)) {
+            sqlite3_stmt *one = nullptr;
+            const char *tail = nullptr;
+            if (sqlite3_prepare_v2(m_db, cursor, int(end - cursor), &one, &tail) != SQLITE_OK) {
+                const QString message = ErrorText();
+                sqlite3_finalize(one);
+                throw EVtError(message);
+            }
+            cursor = tail;
+            if (!one)
+                continue;
+            try {
+                Bind(one, values);
+                int rc;
+                while ((rc = sqlite3_step(one)) == SQLITE_ROW) {
+                }
+                if (rc != SQLITE_DONE)
+                    throw EVtError(ErrorText());
+            } catch (...) {
+                sqlite3_finalize(one);
+                throw;
+            }
+            sqlite3_finalize(one);
+        }
+    } catch (const std::exception &e) {
+        throw EVtError(StatementText(sql) + VtExceptionMessage(e));
+    }
+}
+
+void TVtDataBase::Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows)
+{
+    const int columns = sqlite3_column_count(stmt);
+    query.m_names.clear();
+    query.m_index.clear();
+    for (int c = 0; c < columns; ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        query.m_names << name;
+        const QString key = name.toLower();
+        if (!query.m_index.contains(key))
+            query.m_index.insert(key, c);
+    }
+    int rc;
+    while ((maxRows < 0 || int(query.m_rows.size()) < maxRows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(ColumnValue(stmt, c));
+        query.m_rows.push_back(std::move(row));
+    }
+    if (maxRows >= 0 && int(query.m_rows.size()) >= maxRows)
+        rc = SQLITE_DONE;
+    if (rc != SQLITE_DONE)
+        throw EVtError(ErrorText());
+    query.m_active = true;
+    query.First();
+}
+
+void TVtDataBase::RunQuery(const QString &sql, const QVariant &parameters, TVtQuery &into, int maxRows)
+{
+    QStringList names;
+    const QString positional = Positional(sql, &names);
+    QString error;
+    sqlite3_stmt *stmt = Prepare(positional, true, &error);
+    if (!stmt)
+        throw EVtError(error); // prepare errors come without the statement text
+    const bool cached = m_cache.value(positional, nullptr) == stmt;
+    try {
+        const QString firstName = names.isEmpty() ? QString() : names.first();
+        const QVariantList values = ParameterList(parameters, names, firstName);
+        Bind(stmt, values);
+        into.Close();
+        into.m_sql = sql;
+        Fetch(stmt, into, maxRows);
+    } catch (const std::exception &e) {
+        Release(stmt, cached);
+        into.Close();
+        throw EVtError(StatementText(sql) + VtExceptionMessage(e));
+    }
+    Release(stmt, cached);
+}
+
+TVtQueryPtr TVtDataBase::OpenSql(const QString &sql, const QVariant &parameters)
+{
+    auto query = std::make_unique<TVtQuery>(this);
+    RunQuery(sql, parameters, *query, -1);
+    return query;
+}
+
+QVariant TVtDataBase::SqlOneValue(const QString &sql, const QVariant &parameters)
+{
+    TVtQuery query(this);
+    RunQuery(sql, parameters, query, 1);
+    if (query.IsEmpty() || query.FieldCount() == 0)
+        return QVariant();
+    return query.ValueAt(0, 0);
+}
+
+void TVtDataBase::BeginTrans()
+{
+    if (InTrans())
+        return;
+    if (!m_db)
+        throw EVtError(QStringLiteral("数据库未打开"));
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err ? err : "BEGIN");
+        sqlite3_free(err);
+        throw EVtError(message);
+    }
+}
+
+void TVtDataBase::CommitTrans()
+{
+    if (!InTrans())
+        return;
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err ? err : "COMMIT");
+        sqlite3_free(err);
+        throw EVtError(message);
+    }
+}
+
+void TVtDataBase::RollBackTrans()
+{
+    if (!InTrans())
+        return;
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err ? err : "ROLLBACK");
+        sqlite3_free(err);
+        throw EVtError(message);
+    }
+}
+
+void TVtDataBase::RollBackTrans(const std::exception &e, const QString &unitName, const QString &procName,
+                                const QString &message)
+{
+    if (InTrans())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    RaiseError(e, unitName, procName, message);
+}

@@ -1,0 +1,212 @@
+// The book database: one SQLCipher connection per open book.
+//
+// SQL texts carry named parameters (":Name") as the model writes them. Before a
+// statement is prepared, every occurrence is rewritten, in order, to its own
+// positional placeholder, so element i of the value array goes to the i-th
+// parameter of the statement even when a name repeats (SQLite itself would
+// merge repeated names into one parameter).
+//
+// Values are bound by their type: Money as a REAL decimal, TDateTime and QDate
+// as "YYYY-MM-DD HH:MM:SS" text, Boolean as 0/1, text as UTF-8, QByteArray as
+// a blob. Values read back are null, qint64, double, QString or QByteArray.
+#pragma once
+
+#include "VtUtils.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class TVtDataBase;
+class TVtQuery;
+
+// One column of a query's current row.
+class TVtField
+{
+public:
+    TVtField(const TVtQuery *query, int column) : m_query(query), m_column(column) {}
+
+    QString FieldName() const;
+    // The value of the current row; null when the query has no current row.
+    QVariant Value() const;
+    bool IsNull() const { return Value().isNull(); }
+    QString AsString() const { return NullToStr(Value()); }
+    int AsInteger() const { return NullToInt(Value()); }
+    Money AsCurrency() const { return NullToCurr(Value()); }
+    double AsFloat() const { return NullToFloat(Value()); }
+    bool AsBoolean() const { return NullToBool(Value()); }
+    TDateTime AsDateTime() const { return NullToDateTime(Value()); }
+
+private:
+    const TVtQuery *m_query;
+    int m_column;
+};
+
+// The rows of one SELECT, read whole when the query opens, with a cursor over
+// them. Queries opened through OpenSql belong to the caller.
+class TVtQuery
+{
+public:
+    explicit TVtQuery(TVtDataBase *db = nullptr) : m_db(db) {}
+
+    // The shared query of the database object: set a text, then open it or
+    // execute it with the parameter values.
+    void SetSQL(const QString &sql) { Close(); m_sql = sql; }
+    const QString &SQL() const { return m_sql; }
+    void Open(const QVariant &parameters = QVariant());
+    void ExecSQL(const QVariant &parameters = QVariant());
+    void Close();
+    bool Active() const { return m_active; }
+
+    int RecordCount() const { return int(m_rows.size()); }
+    bool IsEmpty() const { return m_rows.empty(); }
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    // 1-based position of the current row, 0 when there is none.
+    int RecNo() const { return m_rows.empty() ? 0 : m_current + 1; }
+    void SetRecNo(int recNo);
+
+    int FieldCount() const { return int(m_names.size()); }
+    const QStringList &FieldNames() const { return m_names; }
+    // Case-insensitive lookup; raises EVtError when the query has no such field.
+    TVtField FieldByName(const QString &name) const;
+    // -1 when the query has no such field.
+    int FieldIndex(const QString &name) const;
+    TVtField Fields(int index) const;
+    QVariant Value(const QString &name) const { return FieldByName(name).Value(); }
+    QVariant ValueAt(int row, int column) const;
+
+private:
+    friend class TVtDataBase;
+    friend class TVtField;
+    QVariant CurrentValue(int column) const;
+
+    TVtDataBase *m_db;
+    QString m_sql;
+    QStringList m_names;
+    QHash<QString, int> m_index; // lower-cased name -> first column of that name
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_current = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+    bool m_active = false;
+};
+
+using TVtQueryPtr = std::unique_ptr<TVtQuery>;
+
+// Appends rows to one table field by field; a posted row gets its
+// database-assigned key when the table has an INTEGER PRIMARY KEY.
+class TVtTable
+{
+public:
+    explicit TVtTable(TVtDataBase *db) : m_db(db) {}
+
+    void SetTableName(const QString &name);
+    const QString &TableName() const { return m_table; }
+    // Reads the table's columns; raises when the table does not exist.
+    void Open();
+    void Close();
+    bool Active() const { return m_active; }
+    int FieldCount() const { return int(m_columns.size()); }
+    QString FieldName(int index) const { return m_columns.value(index); }
+
+    // Starts a new row; every field is null until set.
+    void Append();
+    void SetFieldValue(int index, const QVariant &value);
+    void SetFieldValue(const QString &name, const QVariant &value);
+    // The value of a field of the row being built, or of the row posted last
+    // (with its assigned key).
+    QVariant FieldValue(const QString &name) const;
+    // Inserts the row.
+    void Post();
+
+private:
+    int ColumnIndex(const QString &name) const;
+
+    TVtDataBase *m_db;
+    QString m_table;
+    QStringList m_columns;
+    int m_keyColumn = -1;
+    std::vector<QVariant> m_values;
+    std::vector<bool> m_assigned;
+    bool m_active = false;
+    bool m_editing = false;
+};
+
+class TVtDataBase
+{
+public:
+    TVtDataBase();
+    ~TVtDataBase();
+    TVtDataBase(const TVtDataBase &) = delete;
+    TVtDataBase &operator=(const TVtDataBase &) = delete;
+
+    // Opens an existing book file under the book key (VtBookKey()). A missing
+    // file is never created; a wrong key or a file that is not a book fails
+    // here, at the first read after keying, and writes nothing.
+    void OpenDB(const QString &fileName);
+    void OpenDB(const QString &fileName, const QString &key);
+    // Creates a new, empty encrypted database file (build tools and tests).
+    void CreateDB(const QString &fileName, const QString &key);
+    void CloseDB();
+    bool Connected() const { return m_db != nullptr; }
+    const QString &FileName() const { return m_fileName; }
+
+    // Runs one statement (or several separated by ";"). Any failure raises a
+    // message made of the statement text, each line followed by CR LF, then
+    // the database's own message.
+    void ExecSql(const QString &sql, const QVariant &parameters = QVariant());
+    // A new open query owned by the caller. A statement that cannot be
+    // prepared raises the database's message alone; failures after that carry
+    // the statement text in front.
+    TVtQueryPtr OpenSql(const QString &sql, const QVariant &parameters = QVariant());
+    // The first column of the first row, null when there is no row.
+    QVariant SqlOneValue(const QString &sql, const QVariant &parameters = QVariant());
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollBackTrans();
+    // Rolls back when a transaction is open, then raises through RaiseError.
+    [[noreturn]] void RollBackTrans(const std::exception &e, const QString &unitName,
+                                    const QString &procName, const QString &message);
+    bool InTrans() const;
+
+    TVtQuery &Query() { return m_query; }
+    TVtTable &Table() { return m_table; }
+    sqlite3 *Handle() const { return m_db; }
+    qint64 LastInsertRowId() const;
+
+    // The statement as the error messages show it: each line followed by CR LF.
+    static QString StatementText(const QString &sql);
+
+private:
+    friend class TVtQuery;
+    friend class TVtTable;
+
+    void OpenConnection(const QString &fileName, const QString &key, bool create);
+    // Rewrites named parameters to positional ones; names in order of appearance.
+    static QString Positional(const QString &sql, QStringList *names);
+    sqlite3_stmt *Prepare(const QString &positionalSql, bool cache, QString *error);
+    void Release(sqlite3_stmt *stmt, bool cached);
+    void FinalizeCache();
+    void Bind(sqlite3_stmt *stmt, const QVariantList &values);
+    static QVariantList ParameterList(const QVariant &parameters, const QStringList &names,
+                                      const QString &prefixOnError);
+    void Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows);
+    void RunQuery(const QString &sql, const QVariant &parameters, TVtQuery &into, int maxRows);
+    QString ErrorText() const;
+
+    sqlite3 *m_db = nullptr;
+    QString m_fileName;
+    QHash<QString, sqlite3_stmt *> m_cache;
+    TVtQuery m_query{this};
+    TVtTable m_table{this};
+};

@@ -1,0 +1,389 @@
+#include "VtGlobal.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QUuid>
+
+Q_LOGGING_CATEGORY(lcGlobal, "vantrel.global")
+
+namespace {
+
+TGlobalObject *g_globalObject = nullptr;
+
+std::array<TGlobalListFactory, size_t(TGlobalList::Count)> &Factories()
+{
+    static std::array<TGlobalListFactory, size_t(TGlobalList::Count)> factories;
+    return factories;
+}
+
+const char *ListName(TGlobalList kind)
+{
+    static const char *names[] = {"ObjeList",      "CurrencyList",     "SecurityList",  "OpenFundList",
+                                  "BondList",      "OtherInveList",    "ContactList",   "InexCategoryList",
+                                  "AcctGroupList", "AcctList",         "PlanList",      "GoalList",
+                                  "BudgetList",    "InventoryList",    "AlertList",     "GoldList",
+                                  "BankFinanceList", "ClipTran"};
+    return names[size_t(kind)];
+}
+
+// MAX()+1 style serials: any error counts as 1, and so does a result below 1.
+int SerialFrom(TGlobalObject *owner, const QString &sql, const QVariant &params)
+{
+    int value = 1;
+    try {
+        value = VarToIntDef(owner->SqlOneValue(sql, params));
+    } catch (const std::exception &) {
+        value = 1;
+    }
+    return value < 1 ? 1 : value;
+}
+
+} // namespace
+
+TGlobalObject *VtGlobalObject()
+{
+    return g_globalObject;
+}
+
+void SetVtGlobalObject(TGlobalObject *globalObject)
+{
+    g_globalObject = globalObject;
+}
+
+// --- TVtCode ---------------------------------------------------------------------------
+
+TVtCode::TVtCode(TGlobalObject *owner) : FOwner(owner) {}
+
+int TVtCode::GetNextID(const QString &objeName)
+{
+    auto q = FOwner->OpenSql(QStringLiteral("SELECT * FROM ProgCode WHERE ObjeName=:ObjeName"),
+                             QVariantList{objeName});
+    if (q->IsEmpty())
+        throw EVtError(QStringLiteral("程序发生致命错误！不能生成流水号") + objeName);
+    const int lowLimit = NullToInt(q->Value(QStringLiteral("LowLimit")));
+    const int currentId = NullToInt(q->Value(QStringLiteral("CurrentID")));
+    const bool allowDuplicate = NullToBool(q->Value(QStringLiteral("AllowDuplicate")));
+    const bool shareTable = NullToBool(q->Value(QStringLiteral("ShareTable")));
+    const QString table = NullToStr(q->Value(QStringLiteral("TBName")));
+    const QString field = NullToStr(q->Value(QStringLiteral("TBIDField")));
+    FOwner->CloseSql(q);
+
+    if (!shareTable && allowDuplicate) {
+        // The kind's own table decides; the counter row is left as it is.
+        const int next = SerialFrom(FOwner, QStringLiteral("SELECT Max(") + field + QStringLiteral(")+1 FROM ") + table,
+                                    QVariant());
+        return std::max(next, lowLimit);
+    }
+    FOwner->ExecSql(QStringLiteral("Update ProgCode Set CurrentID=:CurrentID WHERE ObjeName=:ObjeName"),
+                    QVariantList{currentId + 1, objeName});
+    return lowLimit + currentId + 1;
+}
+
+int TVtCode::GenSerialID(const QString &fieldName, const QString &tableName)
+{
+    return SerialFrom(FOwner, QStringLiteral("SELECT MAX(") + fieldName + QStringLiteral(")+1 FROM ") + tableName,
+                      QVariant());
+}
+
+int TVtCode::GenUserSerialID(const QString &fieldName, const QString &tableName)
+{
+    return SerialFrom(FOwner,
+                      QStringLiteral("SELECT MAX(") + fieldName + QStringLiteral(")+1 FROM ") + tableName
+                          + QStringLiteral(" WHERE UserID=:UserID"),
+                      QVariantList{FOwner->UserID()});
+}
+
+int TVtCode::FinanceInfoNextID(const QString &tableName)
+{
+    return std::max(GenSerialID(QStringLiteral("ID"), tableName), FSC_FIUserLow);
+}
+
+int TVtCode::AcctNextID(int acctType)
+{
+    int next = 1;
+    try {
+        next = NullToInt(FOwner->SqlOneValue(
+            QStringLiteral("Select Max(AcctID)+1 from AcctBasic WHERE AcctType=:AcctType"), QVariantList{acctType}));
+    } catch (const std::exception &) {
+        next = 1;
+    }
+    return std::max(next, acctType * 1000000 + 100000001);
+}
+
+Money TVtCode::AcctNextListOrder(int acctType)
+{
+    int next = 1;
+    try {
+        next = NullToInt(FOwner->SqlOneValue(
+            QStringLiteral("Select Max(AcctID)+400 from AcctBasic WHERE AcctType=:AcctType"), QVariantList{acctType}));
+    } catch (const std::exception &) {
+        next = 1;
+    }
+    return Money::FromUnits(std::max(next, acctType * 1000000 + 100000001));
+}
+
+QString TVtCode::NewGUID()
+{
+    const QUuid uuid = QUuid::createUuid();
+    if (uuid.isNull())
+        throw EVtError(QStringLiteral("获取GUID失败"));
+    return uuid.toString(QUuid::WithBraces).toUpper();
+}
+
+bool TVtCode::EqualGUID(const QString &a, const QString &b)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
+    for (const QString *text : {&a, &b})
+        if (!re.match(*text).hasMatch())
+            throw EVtError(QStringLiteral("'%1' 不是有效的GUID").arg(*text));
+    return QUuid::fromString(a) == QUuid::fromString(b);
+}
+
+int TVtCode::InexSysID(int code)
+{
+    auto q = FOwner->OpenSql(QStringLiteral("SELECT * FROM InexSystemCategory WHERE StandardCode=:ACode"),
+                             QVariantList{code});
+    const int id = q->IsEmpty() ? 0 : NullToInt(q->Value(QStringLiteral("CategoryID")));
+    FOwner->CloseSql(q);
+    return id;
+}
+
+int TVtCode::InexSysID(int code, int &categoryType)
+{
+    auto q = FOwner->OpenSql(
+        QStringLiteral("SELECT a.CategoryID,a.CategoryType FROM InexCategory a,InexSystemCategory b "
+                       "WHERE a.CategoryID=b.CategoryID AND b.StandardCode=:ACode"),
+        QVariantList{code});
+    int id = 0;
+    categoryType = 0;
+    if (!q->IsEmpty()) {
+        id = NullToInt(q->Value(QStringLiteral("CategoryID")));
+        categoryType = NullToInt(q->Value(QStringLiteral("CategoryType")));
+    }
+    FOwner->CloseSql(q);
+    return id;
+}
+
+void TVtCode::LoadBaseCurr()
+{
+    FSC_BASECURR = NullToInt(FOwner->SqlOneValue(
+        QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName=:PName"), QVariantList{QStringLiteral("BASECURR")}));
+}
+
+void TVtCode::ChangeBaseCurr(int currId)
+{
+    if (currId < FSC_CurrencyLow || currId == FSC_BASECURR)
+        return;
+    // The currency's name and code as the currency catalogue holds them.
+    auto q = FOwner->OpenSql(QStringLiteral("SELECT ChineseName,StandardCode FROM ObjeCurrency WHERE ObjeID=:AID"),
+                             QVariantList{currId});
+    const QString name = NullToStr(q->Value(QStringLiteral("ChineseName")));
+    const QString code = NullToStr(q->Value(QStringLiteral("StandardCode")));
+    FOwner->CloseSql(q);
+    FOwner->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=:PValue,ParamFlag=:PFlag WHERE ParamName=:PName"),
+                    QVariantList{currId, name, QStringLiteral("BASECURR")});
+    FOwner->ExecSql(QStringLiteral("UPDATE ObjeCurrency SET Price=1 WHERE ObjeID=:AID"), QVariantList{currId});
+    FOwner->ExecSql(QStringLiteral("UPDATE ObjeList SET Price=1 WHERE ObjeID=:AID AND ObjeType=0"), QVariantList{currId});
+    FOwner->ExecSql(QStringLiteral("UPDATE HistCurrPrice SET Price=1 WHERE StandardCode=:ACode"), QVariantList{code});
+    FSC_BASECURR = currId;
+}
+
+// --- TGlobalObject ---------------------------------------------------------------------
+
+TGlobalObject::TGlobalObject()
+    : FDataBase(std::make_unique<TVtDataBase>()),
+      FCode(std::make_unique<TVtCode>(this)),
+      FPreviousRecordDate(TDateTime::Today())
+{
+}
+
+TGlobalObject::~TGlobalObject()
+{
+    // Lists first, in their fixed order (ClipTran last of them), then the ID
+    // generator and the database.
+    for (auto &list : FLists)
+        list.reset();
+    FCode.reset();
+    FDataBase.reset();
+    if (g_globalObject == this)
+        g_globalObject = nullptr;
+}
+
+void TGlobalObject::ExecSql(const QString &sql, const QVariant &parameters)
+{
+    FDataBase->ExecSql(sql, parameters);
+}
+
+TVtQueryPtr TGlobalObject::OpenSql(const QString &sql, const QVariant &parameters)
+{
+    return FDataBase->OpenSql(sql, parameters);
+}
+
+void TGlobalObject::CloseSql(TVtQueryPtr &query) noexcept
+{
+    try {
+        if (query)
+            query->Close();
+    } catch (...) {
+    }
+    query.reset();
+}
+
+QVariant TGlobalObject::SqlOneValue(const QString &sql, const QVariant &parameters)
+{
+    return FDataBase->SqlOneValue(sql, parameters);
+}
+
+void TGlobalObject::FillNameTOList(QStringList &list, const QString &sql, const QVariant &parameters)
+{
+    list.clear();
+    auto q = OpenSql(sql, parameters);
+    for (q->First(); !q->Eof(); q->Next())
+        list << NullToStr(q->Fields(0).Value());
+    CloseSql(q);
+}
+
+bool TGlobalObject::InsertedNameExist(const QString &sql, const QString &name)
+{
+    auto q = OpenSql(sql, QVariantList{name});
+    const bool exists = !q->IsEmpty();
+    CloseSql(q);
+    return exists;
+}
+
+bool TGlobalObject::UpdatedNameExist(const QString &sql, int id, const QString &name)
+{
+    auto q = OpenSql(sql, QVariantList{id, name});
+    const bool exists = !q->IsEmpty();
+    CloseSql(q);
+    return exists;
+}
+
+void TGlobalObject::BeginTrans(int &ticket)
+{
+    if (FDataBase->InTrans()) {
+        ticket = -1;
+        return;
+    }
+    FDataBase->BeginTrans();
+    ticket = 1;
+}
+
+void TGlobalObject::CommitTrans(int ticket)
+{
+    if (ticket > 0 && FDataBase->InTrans())
+        FDataBase->CommitTrans();
+}
+
+void TGlobalObject::RollBackTrans(int ticket)
+{
+    if (ticket > 0 && FDataBase->InTrans())
+        FDataBase->RollBackTrans();
+}
+
+void TGlobalObject::RollBackTrans(int ticket, const std::exception &e, const QString &unitName,
+                                  const QString &procName, const QString &message)
+{
+    if (ticket > 0 && FDataBase->InTrans()) {
+        try {
+            FDataBase->RollBackTrans();
+        } catch (const std::exception &) {
+            // The original failure is what the user needs to see.
+        }
+    }
+    RaiseError(e, unitName, procName, message);
+}
+
+bool TGlobalObject::ChangeBalance(int acctId, const TBalanceMsg &balanceMsg)
+{
+    auto *accounts = dynamic_cast<TVtCollection *>(List(TGlobalList::AcctList));
+    if (!accounts) {
+        qCDebug(lcGlobal) << "ChangeBalance: no account list is registered; notice for" << acctId << "dropped";
+        return false;
+    }
+    auto *sink = dynamic_cast<TVtBalanceSink *>(accounts->FindItemID(acctId));
+    if (!sink)
+        return false;
+    return sink->ChangeBalance(balanceMsg);
+}
+
+void TGlobalObject::HandleAlert(const TAlertMsg &alertMsg)
+{
+    TAlertMasterBase *alerts = AlertList();
+    if (!alerts) {
+        qCDebug(lcGlobal) << "HandleAlert: no alert model is registered; request of type"
+                          << VtEnumName(alertMsg.AlertType) << "dropped";
+        return;
+    }
+    alerts->HandleAlertMessage(alertMsg);
+}
+
+bool TGlobalObject::ExistCurrTran(int currId)
+{
+    return NullToInt(SqlOneValue(QStringLiteral("SELECT Count(CurrID) FROM Tranbill WHERE CurrID=:id"),
+                                 QVariantList{currId}))
+           > 0;
+}
+
+bool TGlobalObject::ExistObjeTran(int objeId)
+{
+    return NullToInt(SqlOneValue(QStringLiteral("SELECT Count(ObjeID) FROM Tranbill WHERE ObjeID=:id"),
+                                 QVariantList{objeId}))
+           > 0;
+}
+
+bool TGlobalObject::ChangeFiscalMonth(int month)
+{
+    if (month < 1 || month > 12)
+        return false;
+    ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=:PValue WHERE ParamName=:PName"),
+            QVariantList{month, QStringLiteral("FISCALMONTH")});
+    return true;
+}
+
+QString TGlobalObject::GetDataVersion()
+{
+    return NullToStr(SqlOneValue(QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName=:AName"),
+                                 QVariantList{QStringLiteral("DataVersion")}));
+}
+
+TDateTime TGlobalObject::GetLastedEnterDate()
+{
+    return NullToDate(SqlOneValue(QStringLiteral("SELECT UpdateTime FROM TranRecord ORDER BY UpdateTime DESC Limit 1")));
+}
+
+TPersistent *TGlobalObject::List(TGlobalList kind)
+{
+    auto &slot = FLists[size_t(kind)];
+    if (slot)
+        return slot.get();
+    const TGlobalListFactory &factory = Factories()[size_t(kind)];
+    if (!factory) {
+        qCDebug(lcGlobal) << "no factory registered for" << ListName(kind);
+        return nullptr;
+    }
+    // A list that fails to load is not kept half-filled.
+    slot = factory(*this);
+    return slot.get();
+}
+
+bool TGlobalObject::HasList(TGlobalList kind) const
+{
+    return FLists[size_t(kind)] != nullptr;
+}
+
+void TGlobalObject::RegisterListFactory(TGlobalList kind, TGlobalListFactory factory)
+{
+    Factories()[size_t(kind)] = std::move(factory);
+}
+
+TScheduleBase *TGlobalObject::PlanList()
+{
+    return dynamic_cast<TScheduleBase *>(List(TGlobalList::PlanList));
+}
+
+TAlertMasterBase *TGlobalObject::AlertList()
+{
+    return dynamic_cast<TAlertMasterBase *>(List(TGlobalList::AlertList));
+}

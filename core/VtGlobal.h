@@ -1,0 +1,253 @@
+// The global object of the open book and its ID generator.
+//
+// Every model class and every page reaches the book only through the global
+// object: SQL with named parameters, query objects released by the caller,
+// database transactions shared by nested callers through tickets, the ID
+// generator, and one lazily created list per kind of master and account data.
+// There is one while a book is open, reached through VtGlobalObject().
+#pragma once
+
+#include "VtClasses.h"
+#include "VtDB.h"
+#include "VtPlanningBase.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TGlobalObject;
+
+// ---------------------------------------------------------------------------
+// ID generator
+
+class TVtCode
+{
+public:
+    explicit TVtCode(TGlobalObject *owner);
+
+    // Range constants.
+    int SC_GroupLow() const { return FSC_GroupLow; }
+    int SC_CurrencyLow() const { return FSC_CurrencyLow; }
+    int SC_CNY() const { return FSC_CNY; }
+    int SC_USD() const { return FSC_USD; }
+    int SC_HKD() const { return FSC_HKD; }
+    int SC_BASECURR() const { return FSC_BASECURR; }
+    int SC_AccountLow() const { return FSC_AccountLow; }
+    int SC_InExLow() const { return FSC_InExLow; }
+    int SC_IncomeLow() const { return FSC_IncomeLow; }
+    int SC_ExpenseLow() const { return FSC_ExpenseLow; }
+    int SC_InExTop() const { return FSC_InExTop; }
+    int SC_InventoryLow() const { return FSC_InventoryLow; }
+    int SC_OtherInveLow() const { return FSC_OtherInveLow; }
+    int SC_BankFinanceLow() const { return FSC_BankFinanceLow; }
+    int SC_BondLow() const { return FSC_BondLow; }
+    int SC_GOLDLow() const { return FSC_GOLDLow; }
+    int SC_OpenFundLow() const { return FSC_OpenFundLow; }
+    int SC_SecurityLow() const { return FSC_SecurityLow; }
+    int SC_FIUserLow() const { return FSC_FIUserLow; }
+
+    // Named counter of table ProgCode; runs on the caller's transaction, so a
+    // roll-back takes the number back.
+    int GetNextID(const QString &objeName);
+    int CurrencyNextID() { return GetNextID(QStringLiteral("TCURRENCY")); }
+    int SecurityNextID() { return GetNextID(QStringLiteral("TSECURITY")); }
+    int OpenFundNextID() { return GetNextID(QStringLiteral("TOPENFUND")); }
+    int BondNextID() { return GetNextID(QStringLiteral("TBOND")); }
+    int OtherInveNextID() { return GetNextID(QStringLiteral("TOTHERINVE")); }
+    int GoldNextID() { return GetNextID(QStringLiteral("TGOLD")); }
+    int BankFinanceNextID() { return GetNextID(QStringLiteral("TBANKFINANCE")); }
+    int InventoryNextID() { return GetNextID(QStringLiteral("TINVENTORY")); }
+    int BudgetNextID() { return GetNextID(QStringLiteral("TBUDGET")); }
+    int GoalNextID() { return GetNextID(QStringLiteral("TGOAL")); }
+    int RegisterNextID() { return GetNextID(QStringLiteral("TREGISTER")); }
+
+    // MAX(column)+1 of a table, at least 1; errors count as 1.
+    int GenSerialID(const QString &fieldName, const QString &tableName);
+    // The same within the rows of the global object's UserID.
+    int GenUserSerialID(const QString &fieldName, const QString &tableName);
+    int GenUniID(const QString &tableName) { return GenSerialID(QStringLiteral("UniID"), tableName); }
+    int NextTranID() { return GenSerialID(QStringLiteral("TranID"), QStringLiteral("TranRecord")); }
+    int TranRecordNextID() { return GenSerialID(QStringLiteral("ID"), QStringLiteral("TranRecord")); }
+    int NextBillID() { return GenSerialID(QStringLiteral("BillID"), QStringLiteral("TranRecord")); }
+    int NextDetailID() { return GenSerialID(QStringLiteral("DetailID"), QStringLiteral("TranDetail")); }
+    int ContactNextID() { return GenSerialID(QStringLiteral("ContactID"), QStringLiteral("Contact")); }
+    int TemplateNextID() { return GenSerialID(QStringLiteral("TemplateID"), QStringLiteral("TemplateMaster")); }
+    int TypeInventoryNextID() { return GenSerialID(QStringLiteral("TypeID"), QStringLiteral("TypeInventory")); }
+    int TypeContactNextID() { return GenSerialID(QStringLiteral("TypeID"), QStringLiteral("TypeContact")); }
+    int AlertMasterNextId() { return GenSerialID(QStringLiteral("ID"), QStringLiteral("AlertSet")); }
+    int AlertItemNextId() { return GenSerialID(QStringLiteral("ID"), QStringLiteral("AlertSetItem")); }
+    int AlertPoolNextId() { return GenSerialID(QStringLiteral("ID"), QStringLiteral("AlertPool")); }
+    // At least SC_FIUserLow: user rows of the reference tables.
+    int FinanceInfoNextID(const QString &tableName);
+    int SecurityFreeNextID() { return FinanceInfoNextID(QStringLiteral("InfoSecurityFee")); }
+    int CFPFamilyNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPFamily")); }
+    int CFPParamNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPParam")); }
+    int CFPIncomeNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPIncome")); }
+    int CFPIncomeEventNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPIncomeEvent")); }
+    int CFPLiveExpenseNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPLiveExpense")); }
+    int CFPAdjustExpenseNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPAdjustExpense")); }
+    int CFPSpecialExpenseNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPSpecialExpense")); }
+    int CFPEducationExpenseNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPEducationExpense")); }
+    int CFPRetireInsureNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPRetireInsure")); }
+    int CFPFutureBuyNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPFutureBuy")); }
+    int CFPFutureDebtNextID() { return GenUserSerialID(QStringLiteral("ID"), QStringLiteral("CFPFutureDebt")); }
+
+    // The larger of the type's MAX(AcctID)+1 and type x 1000000 + 100000001.
+    int AcctNextID(int acctType);
+    // The larger of the type's MAX(AcctID)+400 and type x 1000000 + 100000001.
+    Money AcctNextListOrder(int acctType);
+
+    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case.
+    static QString NewGUID();
+    // Raises on a text that is no GUID.
+    static bool EqualGUID(const QString &a, const QString &b);
+
+    // The category a system-category code maps to, 0 when there is none.
+    int InexSysID(int code);
+    int InexSysID(int code, int &categoryType);
+
+    void LoadBaseCurr();
+    // Makes another currency the base; the caller owns the transaction.
+    void ChangeBaseCurr(int currId);
+
+private:
+    TGlobalObject *FOwner;
+    const int FSC_GroupLow = 1;
+    const int FSC_CurrencyLow = 50000001;
+    const int FSC_CNY = 50000001;
+    const int FSC_USD = 50000002;
+    const int FSC_HKD = 50000003;
+    int FSC_BASECURR = 50000001;
+    const int FSC_AccountLow = 100000000;
+    const int FSC_InExLow = 200000000;
+    const int FSC_IncomeLow = 200000000;
+    const int FSC_ExpenseLow = 240000000;
+    const int FSC_InExTop = 299999999;
+    const int FSC_InventoryLow = 400000000;
+    const int FSC_OtherInveLow = 450000000;
+    const int FSC_BankFinanceLow = 500000000;
+    const int FSC_BondLow = 550000000;
+    const int FSC_GOLDLow = 600000000;
+    const int FSC_OpenFundLow = 700000000;
+    const int FSC_SecurityLow = 800000000;
+    const int FSC_FIUserLow = 1000000000;
+};
+
+// ---------------------------------------------------------------------------
+// Global object
+
+// The lazily created lists, in the order the global object frees them.
+enum class TGlobalList {
+    ObjeList,
+    CurrencyList,
+    SecurityList,
+    OpenFundList,
+    BondList,
+    OtherInveList,
+    ContactList,
+    InexCategoryList,
+    AcctGroupList,
+    AcctList,
+    PlanList,
+    GoalList,
+    BudgetList,
+    InventoryList,
+    AlertList,
+    GoldList,
+    BankFinanceList,
+    ClipTran,
+    Count
+};
+
+// Builds one list for a global object (and loads it when its kind loads on
+// creation). The layer that owns the list's class registers the factory.
+using TGlobalListFactory = std::function<std::unique_ptr<TPersistent>(TGlobalObject &)>;
+
+// An account that takes the balance notices of its ledger lines.
+class TVtBalanceSink
+{
+public:
+    virtual ~TVtBalanceSink() = default;
+    virtual bool ChangeBalance(const TBalanceMsg &balanceMsg) = 0;
+};
+
+// Progress of UpdateHolderPrice: (sender, name, price, position, total).
+using TOnUpdateHolder = std::function<void(TGlobalObject *sender, const QString &name, Money price,
+                                           int position, int total)>;
+
+class TGlobalObject
+{
+public:
+    TGlobalObject();
+    ~TGlobalObject();
+    TGlobalObject(const TGlobalObject &) = delete;
+    TGlobalObject &operator=(const TGlobalObject &) = delete;
+
+    void OpenDB(const QString &fileName) { FDataBase->OpenDB(fileName); }
+    void CloseDB() { FDataBase->CloseDB(); }
+
+    TVtDataBase *UniDB() const { return FDataBase.get(); }
+    TVtTable &UniTable() const { return FDataBase->Table(); }
+    TVtQuery &UniQuery() const { return FDataBase->Query(); }
+    TVtCode &Code() const { return *FCode; }
+
+    int UserID() const { return FUserID; }
+    void SetUserID(int value) { FUserID = value; }
+    const TDateTime &PreviousRecordDate() const { return FPreviousRecordDate; }
+    void SetPreviousRecordDate(const TDateTime &value) { FPreviousRecordDate = value; }
+    TOnUpdateHolder OnUpateHolderPrice;
+
+    void ExecSql(const QString &sql, const QVariant &parameters = QVariant());
+    TVtQueryPtr OpenSql(const QString &sql, const QVariant &parameters = QVariant());
+    // Closes and frees the query; never raises.
+    void CloseSql(TVtQueryPtr &query) noexcept;
+    QVariant SqlOneValue(const QString &sql, const QVariant &parameters = QVariant());
+    void FillNameTOList(QStringList &list, const QString &sql, const QVariant &parameters = QVariant());
+    bool InsertedNameExist(const QString &sql, const QString &name);
+    bool UpdatedNameExist(const QString &sql, int id, const QString &name);
+
+    // The ticket protocol: the caller that begins the transaction gets 1 and
+    // alone commits or rolls back; a caller that finds one open gets -1.
+    void BeginTrans(int &ticket);
+    void CommitTrans(int ticket);
+    void RollBackTrans(int ticket);
+    // Rolls back for a ticket above 0, then always raises through RaiseError.
+    [[noreturn]] void RollBackTrans(int ticket, const std::exception &e, const QString &unitName,
+                                    const QString &procName, const QString &message = QString());
+    bool InTrans() const { return FDataBase->InTrans(); }
+
+    // Hands a ledger line's balance change to its account; false when no
+    // account has that ID.
+    bool ChangeBalance(int acctId, const TBalanceMsg &balanceMsg);
+    // Hands an alert request to the alert model.
+    void HandleAlert(const TAlertMsg &alertMsg);
+
+    bool ExistCurrTran(int currId);
+    bool ExistObjeTran(int objeId);
+    // Writes the fiscal first month (1..12) into the book parameters; the
+    // calendar takes it at the next opening.
+    bool ChangeFiscalMonth(int month);
+    QString GetDataVersion();
+    TDateTime GetLastedEnterDate();
+
+    // The list of a kind, created (and loaded) on first use; null when no
+    // layer registered that kind's factory.
+    TPersistent *List(TGlobalList kind);
+    // Whether the list of that kind exists already.
+    bool HasList(TGlobalList kind) const;
+    static void RegisterListFactory(TGlobalList kind, TGlobalListFactory factory);
+
+    TScheduleBase *PlanList();
+    TAlertMasterBase *AlertList();
+
+private:
+    std::unique_ptr<TVtDataBase> FDataBase;
+    std::unique_ptr<TVtCode> FCode;
+    int FUserID = 0;
+    TDateTime FPreviousRecordDate;
+    std::array<std::unique_ptr<TPersistent>, size_t(TGlobalList::Count)> FLists;
+};
+
+// The global object of the open book; null while no book is open.
+TGlobalObject *VtGlobalObject();
+void SetVtGlobalObject(TGlobalObject *globalObject);

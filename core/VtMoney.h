@@ -1,0 +1,79 @@
+// Fixed-point money with four decimals.
+//
+// Amounts, prices, quantities and rates live in memory as a 64-bit integer
+// holding the value times 10000. The book stores them as plain decimals in
+// REAL columns, so SQL can multiply amounts by prices directly; reading back
+// rounds to the fourth decimal again.
+//
+// Rounding rules:
+//  - into the money type (from a double or a decimal text) and after a product
+//    or quotient of two money values: to four decimals, ties to the even
+//    neighbour;
+//  - to cents (RoundToCents): half away from zero.
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class Money
+{
+public:
+    static constexpr int64_t Scale = 10000;
+
+    constexpr Money() = default;
+    // An integer amount of whole units (5 is 5.0000).
+    explicit constexpr Money(int units) : m_raw(int64_t(units) * Scale) {}
+
+    static constexpr Money FromRaw(int64_t raw) { Money m; m.m_raw = raw; return m; }
+    static constexpr Money FromUnits(int64_t units) { return FromRaw(units * Scale); }
+    // Rounds value x 10000 to the nearest integer, ties to even. The double is
+    // first written as its shortest round-trip decimal, so 0.1 + 0.2 gives
+    // 0.3 and a typed 1.00005 is a true tie.
+    static Money FromDouble(double value);
+    // Exact decimal parse ("-12.3456", "1e3", ".5"); rounds beyond four decimals
+    // ties-to-even. No thousands separators. Empty result on any error or
+    // overflow.
+    static std::optional<Money> Parse(const QString &text, QChar decimalPoint = QLatin1Char('.'));
+
+    constexpr int64_t Raw() const { return m_raw; }
+    double ToDouble() const { return double(m_raw) / double(Scale); }
+    // Whole units, truncated toward zero.
+    constexpr int64_t Trunc() const { return m_raw / Scale; }
+    constexpr bool IsZero() const { return m_raw == 0; }
+
+    // Plain decimal text with up to four decimals, trailing zeros dropped
+    // ("12.5", "-3", "0.0001").
+    QString ToString() const;
+    // Fixed number of decimals (0..4), rounded half away from zero.
+    QString ToFixed(int decimals) const;
+
+    constexpr Money operator-() const { return FromRaw(-m_raw); }
+    constexpr Money operator+(Money o) const { return FromRaw(m_raw + o.m_raw); }
+    constexpr Money operator-(Money o) const { return FromRaw(m_raw - o.m_raw); }
+    Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
+    Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    // Product and quotient of two money values through a 128-bit intermediate,
+    // rounded once to four decimals, ties to even. Division by zero raises.
+    Money operator*(Money o) const;
+    Money operator/(Money o) const;
+    Money operator*(int64_t n) const { return FromRaw(m_raw * n); }
+    // Quotient by an integer count, rounded to four decimals, ties to even.
+    Money DivInt(int64_t n) const;
+
+    constexpr auto operator<=>(const Money &) const = default;
+
+private:
+    int64_t m_raw = 0;
+};
+
+Q_DECLARE_METATYPE(Money)
+
+// Rounds to two decimals, half away from zero (12.345 gives 12.35,
+// -12.345 gives -12.35).
+Money RoundToCents(Money value);
+
+// Divides a 128-bit value by a positive or negative divisor, rounding the
+// quotient to the nearest integer with ties to even.
+int64_t VtDivRoundHalfEven(__int128 numerator, __int128 divisor);

@@ -1,0 +1,16 @@
+// Program-wide settings in the user's configuration folder
+// (~/.config/Vantrel/Vantrel.conf). Built-in secrets live here as settings
+// whose defaults are the built-in values, so an installation can change them;
+// their values are never logged or shown.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+QVariant VtSettingValue(const QString &key, const QVariant &defaultValue);
+void VtSetSettingValue(const QString &key, const QVariant &value);
+
+// The page key under which every book file is encrypted.
+QString VtBookKey();
+// The built-in default of the book key; the empty template is made with it.
+QString VtDefaultBookKey();

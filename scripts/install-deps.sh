@@ -1,0 +1,48 @@
+#!/bin/sh
+# Installs every Debian package the build, the program and the tests need.
+# Idempotent: when everything is present it only checks and returns.
+set -eu
+
+PACKAGES="
+build-essential
+cmake
+ninja-build
+ccache
+pkg-config
+qt6-base-dev
+qt6-base-dev-tools
+qt6-charts-dev
+qt6-multimedia-dev
+libqt6opengl6-dev
+libqt6svg6
+libsqlcipher-dev
+libzip-dev
+zlib1g-dev
+libssl-dev
+unicode-data
+bzip2
+fonts-wqy-microhei
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO=sudo
+else
+    SUDO=
+fi
+
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing

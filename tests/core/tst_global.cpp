@@ -1,0 +1,285 @@
+#include "VtTest.h"
+#include "VtTestBook.h"
+
+#include <QStandardPaths>
+
+#include "DmUnit.h"
+#include "VtApplication.h"
+#include "VtDialogs.h"
+
+namespace {
+QStringList g_freeOrder;
+
+class TProbeList : public TVtCollection
+{
+public:
+    explicit TProbeList(QString name) : m_name(std::move(name)) {}
+    ~TProbeList() override { g_freeOrder << m_name; }
+
+private:
+    QString m_name;
+};
+
+class TProbeAccount : public TVtCollectionItem, public TVtBalanceSink
+{
+public:
+    bool ChangeBalance(const TBalanceMsg &msg) override
+    {
+        last = msg;
+        ++calls;
+        return true;
+    }
+    TBalanceMsg last;
+    int calls = 0;
+};
+
+class TProbeAlerts : public TAlertMasterBase
+{
+public:
+    bool HandleAlertMessage(const TAlertMsg &msg) override
+    {
+        received << msg.ObjecID;
+        return true;
+    }
+    int AlertPayCard() override { return 0; }
+    int AlertBirthDay() override { return 0; }
+    int AlertFollowUp() override { return 0; }
+    bool AlertCanBeDefer(int) override { return false; }
+    bool DeferAlert(int) override { return false; }
+    void DeleteAlertItem(int) override {}
+    QList<int> received;
+};
+
+void ClearFactories()
+{
+    for (int i = 0; i < int(TGlobalList::Count); ++i)
+        TGlobalObject::RegisterListFactory(TGlobalList(i), nullptr);
+}
+} // namespace
+
+class TestGlobalObject : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ClearFactories(); }
+
+    void listsAreCreatedOnFirstUseAndFreedInOrder()
+    {
+        int created = 0;
+        for (TGlobalList kind : {TGlobalList::AlertList, TGlobalList::ObjeList, TGlobalList::ClipTran,
+                                 TGlobalList::AcctList, TGlobalList::GoldList}) {
+            TGlobalObject::RegisterListFactory(kind, [kind, &created](TGlobalObject &) {
+                ++created;
+                return std::make_unique<TProbeList>(QString::number(int(kind)));
+            });
+        }
+        g_freeOrder.clear();
+        {
+            VtTestBook book;
+            QVERIFY(!book->HasList(TGlobalList::GoldList));
+            TPersistent *gold = book->List(TGlobalList::GoldList);
+            QVERIFY(gold);
+            QCOMPARE(book->List(TGlobalList::GoldList), gold);
+            QCOMPARE(created, 1);
+            book->List(TGlobalList::ClipTran);
+            book->List(TGlobalList::AcctList);
+            book->List(TGlobalList::ObjeList);
+            QVERIFY(!book->List(TGlobalList::BondList)); // nothing registered
+            QVERIFY(!book->PlanList());
+        }
+        // ObjeList, AcctList, GoldList, then ClipTran
+        QCOMPARE(g_freeOrder, QStringList({QString::number(int(TGlobalList::ObjeList)),
+                                           QString::number(int(TGlobalList::AcctList)),
+                                           QString::number(int(TGlobalList::GoldList)),
+                                           QString::number(int(TGlobalList::ClipTran))}));
+    }
+
+    void balanceAndAlertForwarding()
+    {
+        VtTestBook book;
+        TBalanceMsg msg;
+        msg.Debit = Money(12);
+        // nothing registered: no account
+        QVERIFY(!book->ChangeBalance(110000001, msg));
+        TAlertMsg alert;
+        alert.ObjecID = 42;
+        book->HandleAlert(alert); // does nothing
+
+        TProbeAccount *account = nullptr;
+        TProbeAlerts *alerts = nullptr;
+        TGlobalObject::RegisterListFactory(TGlobalList::AcctList, [&account](TGlobalObject &) {
+            auto list = std::make_unique<TVtCollection>();
+            account = list->Add<TProbeAccount>();
+            account->SetID(110000001);
+            return list;
+        });
+        TGlobalObject::RegisterListFactory(TGlobalList::AlertList, [&alerts](TGlobalObject &) {
+            auto list = std::make_unique<TProbeAlerts>();
+            alerts = list.get();
+            return list;
+        });
+        VtTestBook second;
+        QVERIFY(second->ChangeBalance(110000001, msg));
+        QCOMPARE(account->calls, 1);
+        QCOMPARE(account->last.Debit.Raw(), Money(12).Raw());
+        QVERIFY(!second->ChangeBalance(110000002, msg));
+        second->HandleAlert(alert);
+        QCOMPARE(alerts->received, QList<int>({42}));
+    }
+
+    void bookParameters()
+    {
+        VtTestBook book;
+        QVERIFY(!book->ChangeFiscalMonth(13));
+        QVERIFY(!book->ChangeFiscalMonth(0));
+        QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName='FISCALMONTH'"))), 1);
+        QVERIFY(book->ChangeFiscalMonth(4));
+        QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName='FISCALMONTH'"))), 4);
+        QCOMPARE(book->PreviousRecordDate(), TDateTime::Today());
+        QCOMPARE(book->UserID(), 0);
+    }
+
+    void ledgerQueries()
+    {
+        VtTestBook book;
+        book->ExecSql(QStringLiteral("CREATE TABLE TranBill (CurrID INTEGER, ObjeID INTEGER)"));
+        book->ExecSql(QStringLiteral("CREATE TABLE TranRecord (UpdateTime TEXT)"));
+        QVERIFY(!book->ExistCurrTran(50000002));
+        QCOMPARE(book->GetLastedEnterDate().ToDateText(), QStringLiteral("1949-10-01"));
+        book->ExecSql(QStringLiteral("INSERT INTO TranBill VALUES (50000002, 800000001)"));
+        book->ExecSql(QStringLiteral("INSERT INTO TranRecord VALUES ('2014-07-01 10:00:00'); INSERT INTO TranRecord VALUES ('2015-01-02 08:00:00')"));
+        QVERIFY(book->ExistCurrTran(50000002));
+        QVERIFY(book->ExistObjeTran(800000001));
+        QVERIFY(!book->ExistObjeTran(800000002));
+        QCOMPARE(book->GetLastedEnterDate().ToDateText(), QStringLiteral("2015-01-02"));
+    }
+};
+
+namespace {
+class TRecordingMessages : public TVtMessageService
+{
+public:
+    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons, int, int, int,
+                              const QString &) override
+    {
+        shown << message;
+        types << type;
+        return mrOk;
+    }
+    QStringList shown;
+    QList<TMsgDlgType> types;
+};
+} // namespace
+
+class TestErrorBoundary : public QObject
+{
+    Q_OBJECT
+private slots:
+    void modelErrorRollsBackAndIsShown()
+    {
+        TRecordingMessages messages;
+        TVtMessageService *previous = SetVtMessageService(&messages);
+        VtTestBook book;
+        book->ExecSql(QStringLiteral("CREATE TABLE Probe (ID INTEGER)"));
+        int ticket = 0;
+        book->BeginTrans(ticket);
+        book->ExecSql(QStringLiteral("INSERT INTO Probe VALUES (1)"));
+        VtHandleModelError(EVtError(QStringLiteral("余额不足")));
+        QVERIFY(!book->InTrans());
+        QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT count(*) FROM Probe"))), 0);
+        QCOMPARE(messages.shown, QStringList({QStringLiteral("余额不足")}));
+        QCOMPARE(messages.types.value(0), mtError);
+        SetVtMessageService(previous);
+    }
+
+    void errorLogIsReplacedWhole()
+    {
+        QTemporaryDir home;
+        QDir(home.path()).mkdir(QStringLiteral("Documents"));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        VtWriteErrorLog(QStringLiteral("第一次"), QStringLiteral("stack-one"));
+        VtWriteErrorLog(QStringLiteral("第二次"), QStringLiteral("stack-two"));
+        QFile log(VtErrorLogPath());
+        QCOMPARE(log.fileName(), home.path() + QStringLiteral("/Documents/Vantrel/error.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY(text.endsWith(QStringLiteral("第二次stack-two")));
+        QVERIFY(!text.contains(QStringLiteral("第一次")));
+        QVERIFY(!VtCallStackText().isEmpty());
+        qputenv("HOME", oldHome);
+    }
+};
+
+class TestDataFolder : public QObject
+{
+    Q_OBJECT
+    QByteArray m_home, m_config;
+
+private slots:
+    void initTestCase()
+    {
+        m_home = qgetenv("HOME");
+        m_config = qgetenv("XDG_CONFIG_HOME");
+    }
+    void cleanup()
+    {
+        qputenv("HOME", m_home);
+        if (m_config.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_config);
+    }
+
+    void createdUnderDocuments()
+    {
+        QVERIFY(!IsPortableMode());
+        QTemporaryDir home;
+        QDir(home.path()).mkdir(QStringLiteral("Documents"));
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+        const QString path = GetDataPath();
+        QCOMPARE(path, home.path() + QStringLiteral("/Documents/Vantrel/"));
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(GetDataPath(), path); // exists already
+    }
+
+    void cannotBeCreated()
+    {
+        QTemporaryDir home;
+        // A file where the documents folder should be: nothing can go below it.
+        QFile blocker(home.path() + QStringLiteral("/Documents"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+        try {
+            GetDataPath();
+            QFAIL("no error");
+        } catch (const EVtError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("没有目录写入权限，请用管理员身份运行！"));
+        }
+    }
+
+    void findFiles()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("sub/deeper"));
+        for (const char *name : {"a.VTB", "b.vtb", "c.vtz", "sub/d.vtb", "sub/deeper/e.txt"}) {
+            QFile f(dir.path() + QLatin1Char('/') + QString::fromLatin1(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        auto books = FindFilesByExt(dir.path(), QStringLiteral(".vtb"));
+        QCOMPARE(books->size(), 3);
+        QVERIFY(books->contains(dir.path() + QStringLiteral("/sub/d.vtb")));
+        QCOMPARE(FindFilesByExt(dir.path(), QStringLiteral(".*"))->size(), 5);
+        QCOMPARE(FindFilesByExt(dir.path() + QStringLiteral("/none"), QStringLiteral(".vtb"))->size(), 0);
+        QCOMPARE(GetFileVersionText(dir.path() + QStringLiteral("/a.VTB")), QStringLiteral("unknown"));
+        QCOMPARE(GetInfoUpdatePassword().size(), 28);
+    }
+};
+
+VT_TEST_CLASS(TestGlobalObject)
+VT_TEST_CLASS(TestDataFolder)
+VT_TEST_CLASS(TestErrorBoundary)
+#include "tst_global.moc"

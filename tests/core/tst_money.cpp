@@ -1,0 +1,103 @@
+#include "VtTest.h"
+#include "VtUtils.h"
+
+class TestMoney : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fromDouble_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("raw");
+        QTest::newRow("plain") << 123.4567 << qint64(1234567);
+        QTest::newRow("float noise") << (0.1 + 0.2) << qint64(3000);
+        QTest::newRow("tie to even, down") << 1.00005 << qint64(10000);
+        QTest::newRow("tie to even, up") << 1.00015 << qint64(10002);
+        QTest::newRow("negative tie") << -2.00025 << qint64(-20002);
+        QTest::newRow("beyond tie") << 1.000051 << qint64(10001);
+        QTest::newRow("large") << 123456789012.3456 << qint64(1234567890123456);
+        QTest::newRow("zero") << 0.0 << qint64(0);
+        QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << qint64(0);
+    }
+    void fromDouble()
+    {
+        QFETCH(double, value);
+        QFETCH(qint64, raw);
+        QCOMPARE(Money::FromDouble(value).Raw(), raw);
+    }
+
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("raw");
+        QTest::newRow("exact") << "12.3456" << true << qint64(123456);
+        QTest::newRow("blanks") << "  -7.5 " << true << qint64(-75000);
+        QTest::newRow("exponent") << "1.5e3" << true << qint64(15000000);
+        QTest::newRow("leading point") << ".5" << true << qint64(5000);
+        QTest::newRow("long fraction rounds half even") << "0.30000000000000004" << true << qint64(3000);
+        QTest::newRow("tie odd up") << "0.00015" << true << qint64(2);
+        QTest::newRow("tie even stays") << "0.00025" << true << qint64(2);
+        QTest::newRow("sticky beyond tie") << "0.000250000001" << true << qint64(3);
+        QTest::newRow("comma refused") << "1,000" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("word") << "abc" << false << qint64(0);
+        QTest::newRow("overflow") << "1e20" << false << qint64(0);
+        QTest::newRow("lone sign") << "-" << false << qint64(0);
+    }
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(qint64, raw);
+        const auto m = Money::Parse(text);
+        QCOMPARE(m.has_value(), ok);
+        if (ok)
+            QCOMPARE(m->Raw(), raw);
+    }
+
+    void arithmetic()
+    {
+        // 1e9 x 100 overflows 64 bits in the scaled domain without a wide
+        // intermediate.
+        const Money big = Money::FromUnits(1000000000);
+        QCOMPARE((big * Money(100)).Raw(), Money::FromUnits(100000000000LL).Raw());
+        QCOMPARE((Money::FromDouble(7881.77) * Money::FromDouble(0.0188)).Raw(), qint64(1481773));
+        // quotient rounded once, ties to even
+        QCOMPARE((Money(1) / Money(3)).ToString(), QStringLiteral("0.3333"));
+        QCOMPARE((Money(2) / Money(3)).ToString(), QStringLiteral("0.6667"));
+        QCOMPARE(Money::FromRaw(5).DivInt(2).Raw(), qint64(2));
+        QCOMPARE(Money::FromRaw(7).DivInt(2).Raw(), qint64(4));
+        QVERIFY_THROWS_EXCEPTION(EVtError, Money(1) / Money());
+    }
+
+    void roundToCents_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("cents");
+        QTest::newRow("half up") << "12.345" << "12.35";
+        QTest::newRow("half away negative") << "-12.345" << "-12.35";
+        QTest::newRow("below half") << "12.3449" << "12.34";
+        QTest::newRow("negative below half") << "-12.3449" << "-12.34";
+        QTest::newRow("exact") << "3" << "3";
+    }
+    void roundToCents()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, cents);
+        QCOMPARE(RoundToCents(*Money::Parse(value)).ToString(), cents);
+    }
+
+    void text()
+    {
+        QCOMPARE(Money::FromRaw(1234567).ToString(), QStringLiteral("123.4567"));
+        QCOMPARE(Money::FromRaw(-10000).ToString(), QStringLiteral("-1"));
+        QCOMPARE(Money::FromRaw(125).ToFixed(2), QStringLiteral("0.01"));
+        QCOMPARE(Money::FromRaw(-125).ToFixed(2), QStringLiteral("-0.01"));
+        QCOMPARE(Money::FromRaw(-49).ToFixed(2), QStringLiteral("0.00"));
+        QCOMPARE(Money(3).ToFixed(2), QStringLiteral("3.00"));
+    }
+};
+
+VT_TEST_CLASS(TestMoney)
+#include "tst_money.moc"
