@@ -2,7 +2,7 @@
 #   make run    installs the packages, builds and starts Vantrel
 #   make test   installs the packages, builds and runs every test
 BUILD_DIR ?= build
-BUILD_TYPE ?= RelWithDebInfo
+BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build test run bench clean

@@ -12,7 +12,14 @@ TGlobalObject *g_globalObject = nullptr;
 
 std::array<TGlobalListFactory, size_t(TGlobalList::Count)> &Factories()
 {
-    static std::array<TGlobalListFactory, size_t(TGlobalList::Count)> factories;
+    // The lists whose classes live in this library come ready; the higher
+    // layers register theirs at start-up.
+    static std::array<TGlobalListFactory, size_t(TGlobalList::Count)> factories = [] {
+        std::array<TGlobalListFactory, size_t(TGlobalList::Count)> f;
+        for (size_t i = 0; i < f.size(); ++i)
+            f[i] = VtCoreListFactory(TGlobalList(i));
+        return f;
+    }();
     return factories;
 }
 

@@ -163,6 +163,10 @@ enum class TGlobalList {
 // creation). The layer that owns the list's class registers the factory.
 using TGlobalListFactory = std::function<std::unique_ptr<TPersistent>(TGlobalObject &)>;
 
+// The factory of a list whose class lives in the core library (the
+// catalogues, contacts, categories, inventory); empty for the other kinds.
+TGlobalListFactory VtCoreListFactory(TGlobalList kind);
+
 // An account that takes the balance notices of its ledger lines.
 class TVtBalanceSink
 {

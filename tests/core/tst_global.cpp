@@ -50,10 +50,11 @@ public:
     QList<int> received;
 };
 
+// Puts every kind back to what the core library provides by itself.
 void ClearFactories()
 {
     for (int i = 0; i < int(TGlobalList::Count); ++i)
-        TGlobalObject::RegisterListFactory(TGlobalList(i), nullptr);
+        TGlobalObject::RegisterListFactory(TGlobalList(i), VtCoreListFactory(TGlobalList(i)));
 }
 } // namespace
 
@@ -65,6 +66,7 @@ private slots:
 
     void listsAreCreatedOnFirstUseAndFreedInOrder()
     {
+        ClearFactories();
         int created = 0;
         for (TGlobalList kind : {TGlobalList::AlertList, TGlobalList::ObjeList, TGlobalList::ClipTran,
                                  TGlobalList::AcctList, TGlobalList::GoldList}) {
@@ -84,8 +86,7 @@ private slots:
             book->List(TGlobalList::ClipTran);
             book->List(TGlobalList::AcctList);
             book->List(TGlobalList::ObjeList);
-            QVERIFY(!book->List(TGlobalList::BondList)); // nothing registered
-            QVERIFY(!book->PlanList());
+            QVERIFY(!book->PlanList()); // nothing registered
         }
         // ObjeList, AcctList, GoldList, then ClipTran
         QCOMPARE(g_freeOrder, QStringList({QString::number(int(TGlobalList::ObjeList)),
