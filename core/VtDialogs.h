@@ -4,8 +4,14 @@
 // put their own in its place.
 #pragma once
 
+#include <QDialog>
 #include <QFlags>
 #include <QString>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
 
 enum TMsgDlgType : int { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -63,3 +69,60 @@ int ShowMessageDlgPos(const QString &message, TMsgDlgType type, TMsgDlgButtons b
 int ShowMessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx = 0);
 void ShowPlainMessagePos(const QString &message, int x, int y);
 void ShowPlainMessage(const QString &message);
+
+// ---------------------------------------------------------------------------
+// The program's message dialog
+
+// The message dialog: laid out like the platform's standard message box, with
+// Chinese titles and captions. Its children carry their design names: the
+// text label "Message", the icon "Image" (only for kinds with an icon) and
+// one button per requested button, named "Yes", "No", "OK", "Cancel",
+// "Abort", "Retry", "Ignore", "All", "NoToAll", "YesToAll", "Help", "Close"
+// and created in that order. A button ends the dialog with its modal result;
+// "Help" shows the help topic instead. Escape answers with the cancel button
+// (Cancel, else No, else OK) and does nothing when that button is absent.
+// Ctrl+C beeps and copies the dialog's text as plain text.
+class TMessageForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TMessageForm();
+
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int value) { FHelpContext = value; }
+    QString HelpFile() const { return FHelpFile; }
+    void SetHelpFile(const QString &value) { FHelpFile = value; }
+
+    // The button that answers Escape; null when the dialog has none.
+    QPushButton *CancelButton() const { return FCancelButton; }
+    // The text that Ctrl+C puts on the clipboard.
+    QString GetFormText() const;
+
+    // Closing through the window frame answers cancel (2).
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    friend std::unique_ptr<TMessageForm> CreateMessageDlgForm(const QString &, TMsgDlgType, TMsgDlgButtons);
+    void HelpButtonClick();
+
+    QLabel *FMessage = nullptr;
+    QPushButton *FCancelButton = nullptr;
+    int FHelpContext = 0;
+    QString FHelpFile;
+};
+
+// A new message dialog, laid out and placed in the middle of the screen but
+// not shown; the caller owns it.
+std::unique_ptr<TMessageForm> CreateMessageDlgForm(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons);
+
+// Shows help for the dialog's help context (the shell registers its help
+// viewer here); with nothing registered the help button only logs.
+using TVtHelpHandler = std::function<void(int helpContext, const QString &helpFileName)>;
+void SetVtHelpHandler(TVtHelpHandler handler);
+
+// Makes the message dialog the message service when no service is set.
+// The program calls it once at start-up, after creating the application.
+void VtInstallDefaultMessageService();

@@ -1,4 +1,5 @@
 #include "VtGlobal.h"
+#include "VtTranObjectCurrency.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -182,17 +183,20 @@ void TVtCode::ChangeBaseCurr(int currId)
 {
     if (currId < FSC_CurrencyLow || currId == FSC_BASECURR)
         return;
-    // The currency's name and code as the currency catalogue holds them.
-    auto q = FOwner->OpenSql(QStringLiteral("SELECT ChineseName,StandardCode FROM ObjeCurrency WHERE ObjeID=:AID"),
-                             QVariantList{currId});
-    const QString name = NullToStr(q->Value(QStringLiteral("ChineseName")));
-    const QString code = NullToStr(q->Value(QStringLiteral("StandardCode")));
-    FOwner->CloseSql(q);
+    // The currency's name and code as the currency list holds them. A currency
+    // the book does not hold cannot become its base.
+    TCurrency *currencies = FOwner->CurrencyList();
+    auto *item = currencies ? dynamic_cast<TTranObjectItem *>(currencies->FindItemID(currId)) : nullptr;
+    if (!item)
+        return;
+    const QString name = item->Name();
+    const QString code = item->StandardCode();
     FOwner->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=:PValue,ParamFlag=:PFlag WHERE ParamName=:PName"),
                     QVariantList{currId, name, QStringLiteral("BASECURR")});
     FOwner->ExecSql(QStringLiteral("UPDATE ObjeCurrency SET Price=1 WHERE ObjeID=:AID"), QVariantList{currId});
     FOwner->ExecSql(QStringLiteral("UPDATE ObjeList SET Price=1 WHERE ObjeID=:AID AND ObjeType=0"), QVariantList{currId});
     FOwner->ExecSql(QStringLiteral("UPDATE HistCurrPrice SET Price=1 WHERE StandardCode=:ACode"), QVariantList{code});
+    item->SetPrice(Money(1));
     FSC_BASECURR = currId;
 }
 

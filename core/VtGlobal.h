@@ -16,6 +16,17 @@
 #include <memory>
 
 class TGlobalObject;
+class TObjeList;
+class TCurrency;
+class TSecurity;
+class TOpenFund;
+class TBond;
+class TOtherInve;
+class TGold;
+class TBankFinance;
+class TContact;
+class TInexCategory;
+class TInventory;
 
 // ---------------------------------------------------------------------------
 // ID generator
@@ -243,6 +254,21 @@ public:
 
     TScheduleBase *PlanList();
     TAlertMasterBase *AlertList();
+    TObjeList *ObjeList();
+    TCurrency *CurrencyList();
+    TSecurity *SecurityList();
+    TOpenFund *OpenFundList();
+    TBond *BondList();
+    TOtherInve *OtherInveList();
+    TGold *GoldList();
+    TBankFinance *BankFinanceList();
+    TContact *ContactList();
+    TInexCategory *InexCategoryList();
+    TInventory *InventoryList();
+
+    // Writes fetched prices into the catalogues of securities, funds,
+    // currencies and gold; returns the number of holders counted as updated.
+    int UpdateHolderPrice(QList<THolder> &holders);
 
 private:
     std::unique_ptr<TVtDataBase> FDataBase;

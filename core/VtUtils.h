@@ -21,6 +21,8 @@ struct VtEnumInfo;
 
 #define VT_ENUM_VALUE_(v) v,
 #define VT_ENUM_NAME_(v) #v,
+// Declares an enumeration and its table of identifiers; other units declare
+// their own enumerations through it too.
 #define VT_DECLARE_ENUM(Type, LIST)                                                    \
     enum Type : int { LIST(VT_ENUM_VALUE_) };                                          \
     template <>                                                                        \
@@ -222,7 +224,6 @@ VT_DECLARE_ENUM(TTranType, VT_ENUM_TTranType)
 
 VT_DECLARE_ENUM(TPageTag, VT_ENUM_TPageTag)
 
-#undef VT_DECLARE_ENUM
 
 // ---------------------------------------------------------------------------
 // Records

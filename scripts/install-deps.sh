@@ -21,7 +21,9 @@ zlib1g-dev
 libssl-dev
 unicode-data
 bzip2
+libbz2-dev
 fonts-wqy-microhei
+fonts-noto-cjk
 "
 
 missing=""

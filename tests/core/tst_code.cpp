@@ -50,7 +50,7 @@ private slots:
     void serials()
     {
         VtTestBook book;
-        book->ExecSql(QStringLiteral("CREATE TABLE Contact (ContactID INTEGER, UserID INTEGER)"));
+        book->ExecSql(QStringLiteral("DROP TABLE IF EXISTS Contact; CREATE TABLE Contact (ContactID INTEGER, UserID INTEGER)"));
         QCOMPARE(book->Code().ContactNextID(), 1);
         // a missing table counts as 1 too
         QCOMPARE(book->Code().TemplateNextID(), 1);
@@ -69,7 +69,7 @@ private slots:
     void financeInfoIDs()
     {
         VtTestBook book;
-        book->ExecSql(QStringLiteral("CREATE TABLE InfoSecurityFee (ID INTEGER)"));
+        book->ExecSql(QStringLiteral("DROP TABLE IF EXISTS InfoSecurityFee; CREATE TABLE InfoSecurityFee (ID INTEGER)"));
         book->ExecSql(QStringLiteral("INSERT INTO InfoSecurityFee VALUES (12); INSERT INTO InfoSecurityFee VALUES (400)"));
         QCOMPARE(book->Code().SecurityFreeNextID(), 1000000000);
         QCOMPARE(book->Code().FinanceInfoNextID(QStringLiteral("InfoSecurityFee")), 1000000000);
@@ -80,7 +80,7 @@ private slots:
     void accountIDs()
     {
         VtTestBook book;
-        book->ExecSql(QStringLiteral("CREATE TABLE AcctBasic (AcctID INTEGER, AcctType INTEGER)"));
+        book->ExecSql(QStringLiteral("DROP TABLE IF EXISTS AcctBasic; CREATE TABLE AcctBasic (AcctID INTEGER, AcctType INTEGER)"));
         QCOMPARE(book->Code().AcctNextID(10), 110000001);
         QCOMPARE(book->Code().AcctNextListOrder(10).Raw(), Money::FromUnits(110000001).Raw());
         book->ExecSql(QStringLiteral("INSERT INTO AcctBasic VALUES (110000007, 10)"));
@@ -104,8 +104,8 @@ private slots:
     void systemCategories()
     {
         VtTestBook book;
-        book->ExecSql(QStringLiteral("CREATE TABLE InexSystemCategory (StandardCode INTEGER, CategoryID INTEGER, Comment TEXT)"));
-        book->ExecSql(QStringLiteral("CREATE TABLE InexCategory (CategoryID INTEGER, CategoryType INTEGER)"));
+        book->ExecSql(QStringLiteral("DROP TABLE IF EXISTS InexSystemCategory; CREATE TABLE InexSystemCategory (StandardCode INTEGER, CategoryID INTEGER, Comment TEXT)"));
+        book->ExecSql(QStringLiteral("DROP TABLE IF EXISTS InexCategory; CREATE TABLE InexCategory (CategoryID INTEGER, CategoryType INTEGER)"));
         book->ExecSql(QStringLiteral("INSERT INTO InexSystemCategory VALUES (104, 240000005, '手续费')"));
         book->ExecSql(QStringLiteral("INSERT INTO InexCategory VALUES (240000005, 1)"));
         QCOMPARE(book->Code().InexSysID(104), 240000005);

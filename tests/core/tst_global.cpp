@@ -143,12 +143,15 @@ private slots:
     void ledgerQueries()
     {
         VtTestBook book;
-        book->ExecSql(QStringLiteral("CREATE TABLE TranBill (CurrID INTEGER, ObjeID INTEGER)"));
-        book->ExecSql(QStringLiteral("CREATE TABLE TranRecord (UpdateTime TEXT)"));
+        // The ledger library puts these tables into the template; stand-ins
+        // with the columns read here do when it is absent.
+        book->ExecSql(QStringLiteral("CREATE TABLE IF NOT EXISTS TranBill (CurrID INTEGER, ObjeID INTEGER)"));
+        book->ExecSql(QStringLiteral("CREATE TABLE IF NOT EXISTS TranRecord (UpdateTime TEXT)"));
         QVERIFY(!book->ExistCurrTran(50000002));
         QCOMPARE(book->GetLastedEnterDate().ToDateText(), QStringLiteral("1949-10-01"));
-        book->ExecSql(QStringLiteral("INSERT INTO TranBill VALUES (50000002, 800000001)"));
-        book->ExecSql(QStringLiteral("INSERT INTO TranRecord VALUES ('2014-07-01 10:00:00'); INSERT INTO TranRecord VALUES ('2015-01-02 08:00:00')"));
+        book->ExecSql(QStringLiteral("INSERT INTO TranBill (CurrID,ObjeID) VALUES (50000002, 800000001)"));
+        book->ExecSql(QStringLiteral("INSERT INTO TranRecord (UpdateTime) VALUES ('2014-07-01 10:00:00');"
+                                     "INSERT INTO TranRecord (UpdateTime) VALUES ('2015-01-02 08:00:00')"));
         QVERIFY(book->ExistCurrTran(50000002));
         QVERIFY(book->ExistObjeTran(800000001));
         QVERIFY(!book->ExistObjeTran(800000002));

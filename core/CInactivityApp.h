@@ -1,0 +1,61 @@
+// The idle watcher: counts the whole seconds since the last key press or
+// mouse move anywhere in the application and says when a limit is reached.
+#pragma once
+
+#include "VtDateValue.h"
+
+#include <QObject>
+
+class QTimer;
+
+class TInactivityApp : public QObject
+{
+    Q_OBJECT
+public:
+    // Limit 0 minutes 0 seconds, inactive. The timer ticks every
+    // intervalCheck milliseconds (taken once, here); the watcher looks at
+    // every event of the application from now on.
+    explicit TInactivityApp(QObject *owner = nullptr, quint32 intervalCheck = 1000);
+    ~TInactivityApp() override;
+
+    quint32 InactivityIntervalCheck() const { return FInactivityIntervalCheck; }
+    void SetInactivityIntervalCheck(quint32 value) { FInactivityIntervalCheck = value; }
+    int InactivityMin() const { return FInactivityMinutes; }
+    // Clamped to 0..59; a changed limit restarts the count.
+    void SetInactivityMin(int value);
+    int InactivitySec() const { return FInactivitySeconds; }
+    void SetInactivitySec(int value);
+    bool Active() const { return FActive; }
+    // Starts or stops the timer; switching on restarts the count.
+    void SetActive(bool value);
+
+    // Whole seconds counted at the last tick.
+    quint32 DiffSec() const { return _diffSec; }
+    // The limit was reached and no key or mouse move came since.
+    bool Hooked() const { return VHooked; }
+
+signals:
+    // The limit was reached; not again until a key press or mouse move.
+    void OnInactivityComplete();
+    // The count started again.
+    void OnResetTimer();
+    // Every tick while counting.
+    void OnInactivityStep();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ResetTimer();
+    void InternalTimerTick();
+
+    quint32 FInactivityIntervalCheck = 1000;
+    int FInactivityMinutes = 0;
+    int FInactivitySeconds = 0;
+    bool FActive = false;
+    QTimer *_InternalTimer = nullptr;
+    TDateTime _IniInactivityTime;
+    quint32 _TotalInactivity = 0;
+    quint32 _diffSec = 0;
+    bool VHooked = false;
+};

@@ -1,0 +1,603 @@
+#include "VtProgram.h"
+
+#include "DmUnit.h"
+#include "VtError.h"
+#include "VtSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QAudioDevice>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMediaDevices>
+#include <QPointer>
+#include <QSaveFile>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <zip.h>
+
+Q_LOGGING_CATEGORY(lcProgram, "vantrel.program")
+
+namespace {
+
+const QString kComm = QStringLiteral("Comm");
+const QString kTray = QStringLiteral("Tray");
+const QString kBackUp = QStringLiteral("BackUp");
+const QString kOnLine = QStringLiteral("OnLine");
+const QString kSkin = QStringLiteral("Skin");
+
+TVtProgram *g_program = nullptr;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Preferences
+
+TVtProgram::TVtProgram()
+{
+    FDataPath = GetDataPath();
+    FUserHabit = std::make_unique<TVtIniFile>(FDataPath + QStringLiteral("UserHabit.dat"));
+}
+
+TVtProgram::~TVtProgram()
+{
+    try {
+        SaveIni();
+    } catch (const std::exception &e) {
+        qCWarning(lcProgram).noquote() << "preferences not saved:" << VtExceptionMessage(e);
+    }
+}
+
+void TVtProgram::SaveIni()
+{
+    FUserHabit->UpdateFile();
+}
+
+void TVtProgram::PlayMusic(const QString &fileName)
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (TThreadSound::SoundFilePath(fileName).isEmpty())
+        return;
+    // Asked here, on the main thread, so the media back end starts up there
+    // and not on a thread that is about to end.
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return;
+    static QList<QPointer<TThreadSound>> running;
+    static bool cleanupAdded = false;
+    if (!cleanupAdded) {
+        cleanupAdded = true;
+        // A sound still playing when the program ends is cut off.
+        qAddPostRoutine([] {
+            for (const QPointer<TThreadSound> &t : std::as_const(running)) {
+                if (t) {
+                    t->quit();
+                    t->wait(3000);
+                }
+            }
+        });
+    }
+    running.removeAll(nullptr);
+    auto *thread = new TThreadSound(fileName);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    running.append(thread);
+    thread->start(QThread::LowPriority);
+}
+
+QString TVtProgram::ImeName() const
+{
+    return FUserHabit->ReadString(kComm, QStringLiteral("ImeName"), QStringLiteral("不自动切换输入法"));
+}
+
+void TVtProgram::SetImeName(const QString &value)
+{
+    FUserHabit->WriteString(kComm, QStringLiteral("ImeName"), value);
+}
+
+bool TVtProgram::SoundStart() const
+{
+    return FUserHabit->ReadBool(kComm, QStringLiteral("SoundStart"), true);
+}
+
+void TVtProgram::SetSoundStart(bool value)
+{
+    FUserHabit->WriteBool(kComm, QStringLiteral("SoundStart"), value);
+}
+
+QString TVtProgram::SoundStartFile() const
+{
+    return FUserHabit->ReadString(kComm, QStringLiteral("SoundStartFile"), QStringLiteral("open.wav"));
+}
+
+void TVtProgram::SetSoundStartFile(const QString &value)
+{
+    FUserHabit->WriteString(kComm, QStringLiteral("SoundStartFile"), value);
+}
+
+bool TVtProgram::SoundQuit() const
+{
+    return FUserHabit->ReadBool(kComm, QStringLiteral("SoundQuit"), true);
+}
+
+void TVtProgram::SetSoundQuit(bool value)
+{
+    FUserHabit->WriteBool(kComm, QStringLiteral("SoundQuit"), value);
+}
+
+QString TVtProgram::SoundQuitFile() const
+{
+    return FUserHabit->ReadString(kComm, QStringLiteral("SoundQuitFile"), QStringLiteral("close.wav"));
+}
+
+void TVtProgram::SetSoundQuitFile(const QString &value)
+{
+    FUserHabit->WriteString(kComm, QStringLiteral("SoundQuitFile"), value);
+}
+
+bool TVtProgram::SoundAlert() const
+{
+    return FUserHabit->ReadBool(kComm, QStringLiteral("SoundAlert"), true);
+}
+
+void TVtProgram::SetSoundAlert(bool value)
+{
+    FUserHabit->WriteBool(kComm, QStringLiteral("SoundAlert"), value);
+}
+
+QString TVtProgram::SoundAlertFile() const
+{
+    return FUserHabit->ReadString(kComm, QStringLiteral("SoundAlertFile"), QStringLiteral("alert.wav"));
+}
+
+void TVtProgram::SetSoundAlertFile(const QString &value)
+{
+    FUserHabit->WriteString(kComm, QStringLiteral("SoundAlertFile"), value);
+}
+
+bool TVtProgram::AutoRun() const
+{
+    return FUserHabit->ReadBool(kTray, QStringLiteral("AutoRun"), false);
+}
+
+namespace {
+
+// One argument of a desktop entry's Exec line, quoted where it has to be,
+// then escaped for the entry's string syntax.
+QString DesktopExecArgument(const QString &argument)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    bool quote = argument.isEmpty();
+    for (QChar c : argument) {
+        if (reserved.contains(c))
+            quote = true;
+    }
+    QString arg;
+    if (quote) {
+        arg = QLatin1Char('"');
+        for (QChar c : argument) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+                arg += QLatin1Char('\\');
+            arg += c;
+        }
+        arg += QLatin1Char('"');
+    } else {
+        arg = argument;
+    }
+    QString out;
+    for (QChar c : arg) {
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (c == QLatin1Char('%'))
+            out += QStringLiteral("%%");
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString TVtProgram::AutoRunEntryPath()
+{
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/autostart/vantrel.desktop");
+}
+
+void TVtProgram::SetAutoRun(bool value)
+{
+    const QString path = AutoRunEntryPath();
+    if (value) {
+        const QString program = QCoreApplication::applicationFilePath();
+        const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Vantrel\nExec=")
+                             + DesktopExecArgument(program) + QStringLiteral(" /T\nTerminal=false\n");
+        QSaveFile file(path);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)) {
+            throw EVtError(QStringLiteral("无法设置开机自动运行：") + path);
+        }
+        file.write(text.toUtf8());
+        if (!file.commit())
+            throw EVtError(QStringLiteral("无法设置开机自动运行：") + path);
+    } else if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        if (!QFile::remove(path))
+            throw EVtError(QStringLiteral("无法取消开机自动运行：") + path);
+    }
+    FUserHabit->WriteBool(kTray, QStringLiteral("AutoRun"), value);
+}
+
+bool TVtProgram::MiniInTaskBar() const
+{
+    return FUserHabit->ReadBool(kTray, QStringLiteral("MiniInTaskBar"), false);
+}
+
+void TVtProgram::SetMiniInTaskBar(bool value)
+{
+    FUserHabit->WriteBool(kTray, QStringLiteral("MiniInTaskBar"), value);
+}
+
+bool TVtProgram::PassForTray() const
+{
+    return FUserHabit->ReadBool(kTray, QStringLiteral("PassForTray"), false);
+}
+
+void TVtProgram::SetPassForTray(bool value)
+{
+    FUserHabit->WriteBool(kTray, QStringLiteral("PassForTray"), value);
+}
+
+int TVtProgram::IdleMinutes() const
+{
+    return FUserHabit->ReadInteger(kTray, QStringLiteral("IdleMinutes"), 0);
+}
+
+void TVtProgram::SetIdleMinutes(int value)
+{
+    FUserHabit->WriteInteger(kTray, QStringLiteral("IdleMinutes"), value);
+}
+
+QString TVtProgram::BackupPath() const
+{
+    return FUserHabit->ReadString(kBackUp, QStringLiteral("BackUpPath"), FDataPath);
+}
+
+void TVtProgram::SetBackupPath(const QString &value)
+{
+    // Keys are matched without regard to case: this is the key read above.
+    FUserHabit->WriteString(kBackUp, QStringLiteral("BackupPath"), value);
+}
+
+int TVtProgram::KeepBackFile() const
+{
+    return FUserHabit->ReadInteger(kBackUp, QStringLiteral("KeepBackFile"), 10);
+}
+
+void TVtProgram::SetKeepBackFile(int value)
+{
+    FUserHabit->WriteInteger(kBackUp, QStringLiteral("KeepBackFile"), value);
+}
+
+int TVtProgram::QuitWay() const
+{
+    return FUserHabit->ReadInteger(kBackUp, QStringLiteral("QuitWay"), 1);
+}
+
+void TVtProgram::SetQuitWay(int value)
+{
+    FUserHabit->WriteInteger(kBackUp, QStringLiteral("QuitWay"), value);
+}
+
+bool TVtProgram::CheckNetBaseInfo() const
+{
+    return FUserHabit->ReadBool(kOnLine, QStringLiteral("CheckNewVer"), true);
+}
+
+void TVtProgram::SetCheckNetBaseInfo(bool value)
+{
+    FUserHabit->WriteBool(kOnLine, QStringLiteral("CheckNewVer"), value);
+}
+
+bool TVtProgram::CheckNewPlug() const
+{
+    return FUserHabit->ReadBool(kOnLine, QStringLiteral("CheckNewPlug"), true);
+}
+
+void TVtProgram::SetCheckNewPlug(bool value)
+{
+    FUserHabit->WriteBool(kOnLine, QStringLiteral("CheckNewPlug"), value);
+}
+
+bool TVtProgram::CheckNewPrice() const
+{
+    return FUserHabit->ReadBool(kOnLine, QStringLiteral("CheckNewInfo"), true);
+}
+
+void TVtProgram::SetCheckNewPrice(bool value)
+{
+    FUserHabit->WriteBool(kOnLine, QStringLiteral("CheckNewInfo"), value);
+}
+
+bool TVtProgram::ShowNews() const
+{
+    return FUserHabit->ReadBool(kOnLine, QStringLiteral("ShowNews"), true);
+}
+
+void TVtProgram::SetShowNews(bool value)
+{
+    FUserHabit->WriteBool(kOnLine, QStringLiteral("ShowNews"), value);
+}
+
+Money TVtProgram::SkipVer() const
+{
+    const QString text = FUserHabit->ReadString(kOnLine, QStringLiteral("SkipVer"), QString()).trimmed();
+    return Money::Parse(text).value_or(Money(1));
+}
+
+void TVtProgram::SetSkipVer(Money value)
+{
+    FUserHabit->WriteString(kOnLine, QStringLiteral("SkipVer"), value.ToString());
+}
+
+int TVtProgram::SkinMode() const
+{
+    return FUserHabit->ReadInteger(kSkin, QStringLiteral("SkinMode"), 0);
+}
+
+void TVtProgram::SetSkinMode(int value)
+{
+    FUserHabit->WriteInteger(kSkin, QStringLiteral("SkinMode"), value);
+}
+
+QString TVtProgram::SkinName() const
+{
+    const QString fallback = FUserHabit->SectionExists(kSkin) ? QStringLiteral("Office2003")
+                                                              : QStringLiteral("Office蓝");
+    return FUserHabit->ReadString(kSkin, QStringLiteral("SkinName"), fallback);
+}
+
+void TVtProgram::SetSkinName(const QString &value)
+{
+    FUserHabit->WriteString(kSkin, QStringLiteral("SkinName"), value);
+}
+
+TVtProgram *VtProgramObject()
+{
+    return g_program;
+}
+
+void SetVtProgramObject(TVtProgram *program)
+{
+    g_program = program;
+}
+
+// ---------------------------------------------------------------------------
+// Sounds
+
+TThreadSound::TThreadSound(const QString &fileName) : FFileName(fileName) {}
+
+QString TThreadSound::SoundFilePath(const QString &fileName)
+{
+    if (fileName.trimmed().isEmpty())
+        return QString();
+    if (QFileInfo(fileName).isFile())
+        return QFileInfo(fileName).absoluteFilePath();
+    const QString name = QFileInfo(fileName).fileName();
+    if (name.isEmpty() || !QCoreApplication::instance())
+        return QString();
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Sound/") + name;
+    return QFileInfo(beside).isFile() ? beside : QString();
+}
+
+void TThreadSound::run()
+{
+    const QString path = SoundFilePath(FFileName);
+    if (path.isEmpty())
+        return;
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return;
+    QSoundEffect effect(device);
+    bool started = false;
+    // Ends the thread's loop when the sound is over or cannot be played
+    // (a sound that is loaded but does not play has nowhere to go).
+    QObject::connect(&effect, &QSoundEffect::statusChanged, &effect, [&] {
+        if (effect.status() == QSoundEffect::Error
+            || (effect.status() == QSoundEffect::Ready && !effect.isPlaying() && !started))
+            quit();
+    });
+    QObject::connect(&effect, &QSoundEffect::playingChanged, &effect, [&] {
+        if (effect.isPlaying())
+            started = true;
+        else if (started)
+            quit();
+    });
+    // Nothing the program plays lasts this long; a back end that never
+    // answers must not keep the thread for ever.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &guard, [this] { quit(); });
+    guard.start(5 * 60 * 1000);
+    effect.setSource(QUrl::fromLocalFile(path));
+    effect.play();
+    if (effect.status() == QSoundEffect::Error || effect.status() == QSoundEffect::Null
+        || (effect.status() == QSoundEffect::Ready && !effect.isPlaying() && !started))
+        return;
+    exec();
+}
+
+// ---------------------------------------------------------------------------
+// Backup archive
+
+namespace {
+
+QString FixedArchivePassword()
+{
+    return VtSettingValue(QStringLiteral("Security/BackupPassword"), QStringLiteral("Hv3#Rq8zLw2!Tn6kPs")).toString();
+}
+
+QString FixedArchiveSuffix()
+{
+    return VtSettingValue(QStringLiteral("Security/BackupSuffix"), QStringLiteral("m7Xe$Jb4Yc9&Ud1FgQ")).toString();
+}
+
+struct ZipArchive
+{
+    zip_t *za = nullptr;
+    ~ZipArchive()
+    {
+        if (za)
+            zip_discard(za);
+    }
+};
+
+QString ZipOpenError(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+} // namespace
+
+QString TVtPack::ArchivePassword(const QString &password)
+{
+    if (password.isEmpty())
+        return FixedArchivePassword();
+    return (password + FixedArchiveSuffix()).left(18);
+}
+
+bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const QString &password)
+{
+    const QFileInfo book(bookFile);
+    const QFileInfo back(backFile);
+    if (!book.isFile()) {
+        qCWarning(lcProgram).noquote() << "backup: no book file" << bookFile;
+        return false;
+    }
+    if (back.exists() && back.canonicalFilePath() == book.canonicalFilePath()) {
+        qCWarning(lcProgram).noquote() << "backup: the archive would replace the book itself";
+        return false;
+    }
+    if (!QDir().mkpath(back.absolutePath())) {
+        qCWarning(lcProgram).noquote() << "backup: cannot create the folder" << back.absolutePath();
+        return false;
+    }
+    const QByteArray archivePassword = ArchivePassword(password).toUtf8();
+    int code = 0;
+    ZipArchive archive;
+    archive.za = zip_open(QFile::encodeName(back.absoluteFilePath()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive.za) {
+        qCWarning(lcProgram).noquote() << "backup: cannot create" << backFile << ZipOpenError(code);
+        return false;
+    }
+    zip_source_t *source = zip_source_file_create(QFile::encodeName(book.absoluteFilePath()).constData(), 0, -1, nullptr);
+    if (!source) {
+        qCWarning(lcProgram).noquote() << "backup: cannot read" << bookFile;
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(archive.za, book.fileName().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        qCWarning(lcProgram).noquote() << "backup:" << zip_strerror(archive.za);
+        return false;
+    }
+    if (zip_file_set_encryption(archive.za, zip_uint64_t(index), ZIP_EM_AES_256, archivePassword.constData()) < 0) {
+        qCWarning(lcProgram).noquote() << "backup:" << zip_strerror(archive.za);
+        return false;
+    }
+    // The archive is written to a temporary file that replaces BackFile only
+    // when it is complete.
+    if (zip_close(archive.za) < 0) {
+        qCWarning(lcProgram).noquote() << "backup: cannot write" << backFile << zip_strerror(archive.za);
+        return false;
+    }
+    archive.za = nullptr;
+    return true;
+}
+
+bool TVtPack::UnPackBook(const QString &backFile, const QString &bookFile, const QString &password)
+{
+    int code = 0;
+    ZipArchive archive;
+    archive.za = zip_open(QFile::encodeName(backFile).constData(), ZIP_RDONLY, &code);
+    if (!archive.za) {
+        qCWarning(lcProgram).noquote() << "restore: cannot open" << backFile << ZipOpenError(code);
+        return false;
+    }
+    if (zip_get_num_entries(archive.za, 0) < 1) {
+        qCWarning(lcProgram).noquote() << "restore: the archive is empty" << backFile;
+        return false;
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.za, 0, 0, &stat) < 0) {
+        qCWarning(lcProgram).noquote() << "restore:" << zip_strerror(archive.za);
+        return false;
+    }
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size < zip_uint64_t(MinBookSize)) {
+        qCWarning(lcProgram).noquote() << "restore: the archive's entry is too small to be a book";
+        return false;
+    }
+    // One attempt with the archive password; nobody is asked for another.
+    const QByteArray archivePassword = ArchivePassword(password).toUtf8();
+    zip_file_t *entry = zip_fopen_index_encrypted(archive.za, 0, 0, archivePassword.constData());
+    if (!entry) {
+        qCWarning(lcProgram).noquote() << "restore:" << zip_strerror(archive.za);
+        return false;
+    }
+    // Only the given book path is written, whatever the entry is called.
+    QSaveFile out(bookFile);
+    if (!out.open(QIODevice::WriteOnly)) {
+        zip_fclose(entry);
+        qCWarning(lcProgram).noquote() << "restore: cannot write" << bookFile << out.errorString();
+        return false;
+    }
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 total = 0;
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
+        if (n < 0) {
+            // Also a wrong password that passed the traditional check byte:
+            // the data then fails to inflate or its checksum is wrong.
+            qCWarning(lcProgram).noquote() << "restore:" << zip_file_strerror(entry);
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n) {
+            qCWarning(lcProgram).noquote() << "restore: cannot write" << bookFile << out.errorString();
+            ok = false;
+            break;
+        }
+        total += n;
+    }
+    if (zip_fclose(entry) != 0)
+        ok = false;
+    if (ok && total < MinBookSize) {
+        qCWarning(lcProgram).noquote() << "restore: the archive's entry is too small to be a book";
+        ok = false;
+    }
+    if (!ok) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        qCWarning(lcProgram).noquote() << "restore: cannot write" << bookFile << out.errorString();
+        return false;
+    }
+    return true;
+}

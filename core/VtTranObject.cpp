@@ -1,0 +1,326 @@
+#include "VtTranObject.h"
+
+#include "VtGlobal.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTranObjectInvest.h"
+#include "VtTranObjectSecurity.h"
+
+namespace {
+
+QVariant M(Money value)
+{
+    return QVariant::fromValue(value);
+}
+
+QVariant D(const TDateTime &value)
+{
+    return QVariant::fromValue(value);
+}
+
+TGlobalObject *Require(TGlobalObject *global)
+{
+    if (!global)
+        throw EVtError(QStringLiteral("没有打开的账本"));
+    return global;
+}
+
+} // namespace
+
+// --- TPriceHistory ------------------------------------------------------------------
+
+TDateTime TPriceHistory::NewestDate(TGlobalObject *global, const TPriceHistoryKey &key)
+{
+    const QVariant newest = key.IsCurrency()
+        ? global->SqlOneValue(QStringLiteral("SELECT Max(PriceDate) FROM HistCurrPrice WHERE StandardCode=:ACode"),
+                              QVariantList{key.StandardCode})
+        : global->SqlOneValue(QStringLiteral("SELECT Max(PriceDate) FROM HistSecuPrice "
+                                             "WHERE StandardCode=:ACode AND ObjeType=:AType"),
+                              QVariantList{key.StandardCode, int(key.ObjeType)});
+    return NullToDate(newest);
+}
+
+bool TPriceHistory::HasRow(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate)
+{
+    const QVariant count = key.IsCurrency()
+        ? global->SqlOneValue(QStringLiteral("SELECT Count(ID) FROM HistCurrPrice "
+                                             "WHERE StandardCode=:ACode AND PriceDate=:APriceDate"),
+                              QVariantList{key.StandardCode, D(priceDate)})
+        : global->SqlOneValue(QStringLiteral("SELECT Count(ID) FROM HistSecuPrice "
+                                             "WHERE StandardCode=:ACode AND ObjeType=:AType AND PriceDate=:APriceDate"),
+                              QVariantList{key.StandardCode, int(key.ObjeType), D(priceDate)});
+    return NullToInt(count) > 0;
+}
+
+void TPriceHistory::Insert(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate,
+                           Money price)
+{
+    if (key.IsCurrency())
+        global->ExecSql(QStringLiteral("INSERT INTO HistCurrPrice (StandardCode,PriceDate,Price) "
+                                       "VALUES (:StandardCode,:PriceDate,:Price)"),
+                        QVariantList{key.StandardCode, D(priceDate), M(price)});
+    else
+        global->ExecSql(QStringLiteral("INSERT INTO HistSecuPrice (StandardCode,PriceDate,Price,ObjeType) "
+                                       "VALUES (:StandardCode,:PriceDate,:Price,:ObjeType)"),
+                        QVariantList{key.StandardCode, D(priceDate), M(price), int(key.ObjeType)});
+}
+
+void TPriceHistory::SetPrice(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate,
+                             Money price)
+{
+    if (key.IsCurrency())
+        global->ExecSql(QStringLiteral("UPDATE HistCurrPrice SET Price=:Price "
+                                       "WHERE StandardCode=:StandardCode AND PriceDate=:PriceDate"),
+                        QVariantList{M(price), key.StandardCode, D(priceDate)});
+    else
+        global->ExecSql(QStringLiteral("UPDATE HistSecuPrice SET Price=:Price "
+                                       "WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType AND PriceDate=:PriceDate"),
+                        QVariantList{M(price), key.StandardCode, int(key.ObjeType), D(priceDate)});
+}
+
+void TPriceHistory::Write(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate,
+                          Money price)
+{
+    if (HasRow(global, key, priceDate))
+        SetPrice(global, key, priceDate, price);
+    else
+        Insert(global, key, priceDate, price);
+}
+
+// --- TTranObjectItem ----------------------------------------------------------------
+
+TTranObjectItem::TTranObjectItem()
+    : FPriceDate(TDateTime::Today()), FPrice(Money(1)), FCurrName(QStringLiteral("人民币"))
+{
+}
+
+void TTranObjectItem::Assign(const TPersistent &source)
+{
+    if (const auto *item = dynamic_cast<const TTranObjectItem *>(&source)) {
+        FObjeType = item->FObjeType;
+        FStandardCode = item->FStandardCode;
+        FPriceDate = item->FPriceDate;
+        FPrice = item->FPrice;
+        FCurrName = item->FCurrName;
+        FComment = item->FComment;
+    }
+    TVtCollectionItem::Assign(source);
+}
+
+int TTranObjectItem::NextID()
+{
+    return 0;
+}
+
+TGlobalObject *TTranObjectItem::Global() const
+{
+    if (const auto *list = dynamic_cast<const TTranObject *>(VtCollection()))
+        return list->Global();
+    return Require(VtGlobalObject());
+}
+
+// --- TTranObject --------------------------------------------------------------------
+
+TTranObject::TTranObject(TGlobalObject *global) : FGlobal(global) {}
+
+TGlobalObject *TTranObject::Global() const
+{
+    return Require(FGlobal ? FGlobal : VtGlobalObject());
+}
+
+TTranObjectItem *TTranObject::Items(int index) const
+{
+    auto *item = dynamic_cast<TTranObjectItem *>(TVtCollection::Items(index));
+    if (!item)
+        throw EVtError(QStringLiteral("列表项%1不是交易对象").arg(index));
+    return item;
+}
+
+void TTranObject::SetItem(int index, const TTranObjectItem &value)
+{
+    Items(index)->Assign(value);
+}
+
+Money TTranObject::GetPriceByID(int id) const
+{
+    const auto *item = dynamic_cast<const TTranObjectItem *>(FindItemID(id));
+    return item ? item->Price() : Money();
+}
+
+int TTranObject::ItemIndexByStandardCode(const QString &code) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        const auto *item = dynamic_cast<const TTranObjectItem *>(FItems[size_t(i)].get());
+        if (item && item->StandardCode() == code)
+            return i;
+    }
+    return -1;
+}
+
+QString TTranObject::GetStandardCodeByID(int id) const
+{
+    const auto *item = dynamic_cast<const TTranObjectItem *>(FindItemID(id));
+    return item ? item->StandardCode() : QString();
+}
+
+int TTranObject::GetIDByStandardCode(const QString &standardCode) const
+{
+    const int index = ItemIndexByStandardCode(standardCode);
+    return index < 0 ? 0 : FItems[size_t(index)]->ID();
+}
+
+int TTranObject::GetCurrIDByID(int id) const
+{
+    const auto *item = dynamic_cast<const TTranObjectItem *>(FindItemID(id));
+    if (!item)
+        return 0;
+    const TCurrency *currencies = Global()->CurrencyList();
+    return currencies ? currencies->GetIDByName(item->CurrName()) : 0;
+}
+
+void TTranObject::EnterPrice(TTranObjectItem *item, const TPriceHistoryKey &key, bool usedByLedger,
+                             const QString &kindTable, Money price, const TDateTime &priceDate,
+                             TAlertType alertType)
+{
+    TGlobalObject *global = Global();
+    // Read before the history is written: a row of this very date must not
+    // make the date count as newest.
+    const TDateTime newest = TPriceHistory::NewestDate(global, key);
+    if (usedByLedger)
+        TPriceHistory::Write(global, key, priceDate, price);
+    if (priceDate >= newest) {
+        global->ExecSql(QStringLiteral("UPDATE ObjeList SET PriceDate=:PriceDate,Price=:Price "
+                                       "WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
+                        QVariantList{D(priceDate), M(price), item->ID(), int(item->ObjeType())});
+        global->ExecSql(QStringLiteral("UPDATE ") + kindTable
+                            + QStringLiteral(" SET PriceDate=:PriceDate,Price=:Price WHERE ObjeID=:ObjeID"),
+                        QVariantList{D(priceDate), M(price), item->ID()});
+        item->SetPriceDate(priceDate);
+        item->SetPrice(price);
+    }
+    RaisePriceAlert(item, alertType, price, priceDate);
+}
+
+void TTranObject::RaisePriceAlert(const TTranObjectItem *item, TAlertType alertType, Money price,
+                                  const TDateTime &priceDate)
+{
+    TGlobalObject *global = Global();
+    TAlertMsg msg;
+    msg.TranDate = priceDate;
+    msg.AlertType = alertType;
+    msg.ObjecID = item->ID();
+    const TCurrency *currencies = global->CurrencyList();
+    msg.CurrID = currencies ? currencies->GetIDByName(item->CurrName()) : 0;
+    msg.Amount = price;
+    global->HandleAlert(msg);
+}
+
+void TTranObject::DropItem(TTranObjectItem *item)
+{
+    const int index = item->Index();
+    if (index >= 0 && item->VtCollection() == this)
+        Delete(index);
+}
+
+// --- TObjeList ----------------------------------------------------------------------
+
+QString TObjeList::GetObjectName(int id)
+{
+    return NullToStr(Global()->SqlOneValue(QStringLiteral("SELECT ObjeName FROM ObjeList WHERE ObjeID=:AID"),
+                                           QVariantList{id}));
+}
+
+TObjeType TObjeList::GetObjectType(int id)
+{
+    if (id <= 0)
+        return otNone;
+    const QVariant type =
+        Global()->SqlOneValue(QStringLiteral("SELECT ObjeType FROM ObjeList WHERE ObjeID=:AID"), QVariantList{id});
+    if (type.isNull())
+        return otNone;
+    return VtEnumFromOrdinal<TObjeType>(NullToInt(type)).value_or(otNone);
+}
+
+// --- TGlobalObject: the catalogue lists and the price update --------------------------
+
+TObjeList *TGlobalObject::ObjeList()
+{
+    return dynamic_cast<TObjeList *>(List(TGlobalList::ObjeList));
+}
+
+TSecurity *TGlobalObject::SecurityList()
+{
+    return dynamic_cast<TSecurity *>(List(TGlobalList::SecurityList));
+}
+
+TOpenFund *TGlobalObject::OpenFundList()
+{
+    return dynamic_cast<TOpenFund *>(List(TGlobalList::OpenFundList));
+}
+
+TBond *TGlobalObject::BondList()
+{
+    return dynamic_cast<TBond *>(List(TGlobalList::BondList));
+}
+
+TOtherInve *TGlobalObject::OtherInveList()
+{
+    return dynamic_cast<TOtherInve *>(List(TGlobalList::OtherInveList));
+}
+
+TGold *TGlobalObject::GoldList()
+{
+    return dynamic_cast<TGold *>(List(TGlobalList::GoldList));
+}
+
+TBankFinance *TGlobalObject::BankFinanceList()
+{
+    return dynamic_cast<TBankFinance *>(List(TGlobalList::BankFinanceList));
+}
+
+int TGlobalObject::UpdateHolderPrice(QList<THolder> &holders)
+{
+    int updated = 0;
+    int total = 0;
+    for (const THolder &holder : holders)
+        if (holder.IsGeted)
+            ++total;
+    for (THolder &holder : holders) {
+        if (!holder.IsGeted || holder.Price <= Money())
+            continue;
+        // Each price is written whole or not at all; the prices written
+        // before a failure stay, and so do their IsUpdated marks.
+        int ticket = 0;
+        BeginTrans(ticket);
+        try {
+            switch (holder.ObjeType) {
+            case otSecurity:
+                if (TSecurity *list = SecurityList())
+                    list->UpdatePrice(holder.ObjeID, holder.Price, holder.PriceDate);
+                break;
+            case otOpenFund:
+                if (TOpenFund *list = OpenFundList())
+                    list->UpdatePrice(holder.ObjeID, holder.Price, holder.PriceDate);
+                break;
+            case otCurrency:
+                if (TCurrency *list = CurrencyList())
+                    list->UpdatePrice(holder.ObjeID, holder.Price, holder.PriceDate);
+                break;
+            case otGold:
+                if (TGold *list = GoldList())
+                    list->UpdatePrice(holder.ObjeID, holder.Price, holder.PriceDate);
+                break;
+            default:
+                break;
+            }
+            CommitTrans(ticket);
+        } catch (const std::exception &e) {
+            RollBackTrans(ticket, e, QStringLiteral("VtGlobal"), QStringLiteral("TGlobalObject.UpdateHolderPrice"),
+                          holder.ObjeName);
+        }
+        holder.IsUpdated = true;
+        ++updated;
+        if (OnUpateHolderPrice)
+            OnUpateHolderPrice(this, holder.ObjeName, holder.Price, updated, total);
+    }
+    return updated;
+}

@@ -1,0 +1,153 @@
+// The catalogues of traded objects: what every kind shares.
+//
+// Every object an account can hold besides plain money (a currency, a security,
+// a fund, a bond, another investment, gold, a bank product, an inventory item)
+// has one row in its kind's table and one row in the index table ObjeList,
+// which ties the object ID to its kind, name, code, current price, price date
+// and currency name. Ledger lines, holdings, alerts and reports name an object
+// by its ID alone and look it up in ObjeList.
+//
+// The current price of an object is the one with the newest date. History rows
+// (HistCurrPrice for currencies, HistSecuPrice for the other kinds) are kept
+// only for objects that ledger lines use; a price entered with an older date
+// than the newest history row fills in history without moving the current
+// price.
+//
+// The item classes write their own rows (Add, Delete, Update) but never change
+// the in-memory list and never begin a database transaction: the caller adds
+// the item to the list, begins the transaction, calls Add and commits, and on
+// any error removes the item again and rolls back.
+#pragma once
+
+#include "VtClasses.h"
+
+class TGlobalObject;
+class TTranObject;
+
+// Where the price history of one object lives: currencies in HistCurrPrice by
+// their code; every other kind in HistSecuPrice by its key (code, ID or name)
+// together with its kind.
+struct TPriceHistoryKey
+{
+    TObjeType ObjeType = otNone;
+    QString StandardCode;
+
+    bool IsCurrency() const { return ObjeType == otCurrency; }
+};
+
+// The reads and writes of the two history tables.
+class TPriceHistory
+{
+public:
+    // The largest PriceDate of the key's rows; the empty date 1949-10-01 when
+    // there is none or it cannot be read.
+    static TDateTime NewestDate(TGlobalObject *global, const TPriceHistoryKey &key);
+    // Whether a row of the key with exactly this date exists.
+    static bool HasRow(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate);
+    // Adds a row without looking for one of the same date.
+    static void Insert(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate, Money price);
+    // Sets the price of the row of exactly this date; nothing when there is none.
+    static void SetPrice(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate, Money price);
+    // Sets the price of the row of this date, or adds the row when there is none.
+    static void Write(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate, Money price);
+};
+
+class TTranObjectItem : public TVtCollectionItem
+{
+public:
+    TTranObjectItem();
+
+    // Copies ObjeType, StandardCode, PriceDate, Price, CurrName and Comment
+    // from another catalogue item, then the base fields.
+    void Assign(const TPersistent &source) override;
+    // The ID that Add gives a new object of the kind; every kind decides.
+    virtual int NextID();
+
+    const QString &StandardCode() const { return FStandardCode; }
+    void SetStandardCode(const QString &value) { FStandardCode = value; }
+    const TDateTime &PriceDate() const { return FPriceDate; }
+    void SetPriceDate(const TDateTime &value) { FPriceDate = value; }
+    Money Price() const { return FPrice; }
+    void SetPrice(Money value)
+    {
+        if (FPrice != value)
+            FPrice = value;
+    }
+    const QString &CurrName() const { return FCurrName; }
+    void SetCurrName(const QString &value) { FCurrName = value; }
+    TObjeType ObjeType() const { return FObjeType; }
+    void SetObjeType(TObjeType value) { FObjeType = value; }
+    const QString &Comment() const { return FComment; }
+    void SetComment(const QString &value) { FComment = value; }
+
+    // The global object of the owning list, else that of the open book;
+    // raises when there is none.
+    TGlobalObject *Global() const;
+
+protected:
+    QString FStandardCode;
+    TDateTime FPriceDate;
+    Money FPrice;
+    QString FCurrName;
+    TObjeType FObjeType = otNone;
+    QString FComment;
+};
+
+// The list of one kind of traded object.
+class TTranObject : public TVtCollection
+{
+public:
+    // A list of the given book; with none, the list works on the open book.
+    explicit TTranObject(TGlobalObject *global = nullptr);
+
+    TTranObjectItem *Items(int index) const;
+    TTranObjectItem *GetItem(int index) const { return Items(index); }
+    // Copies the value into the item at that position.
+    void SetItem(int index, const TTranObjectItem &value);
+
+    // Price of the first item with that ID; 0 when there is none.
+    Money GetPriceByID(int id) const;
+    // Position of the first item whose code equals the argument exactly (case
+    // and blanks count); -1 when there is none.
+    int ItemIndexByStandardCode(const QString &code) const;
+    QString GetStandardCodeByID(int id) const;
+    // ID of the first item whose code equals the argument exactly; 0 when none.
+    int GetIDByStandardCode(const QString &standardCode) const;
+    // The currency of an object: the ID of the currency named by the item's
+    // CurrName; 0 when the item or the currency is not found.
+    virtual int GetCurrIDByID(int id) const;
+
+    // The global object the list works on; raises when there is none.
+    TGlobalObject *Global() const;
+
+protected:
+    // The price-entry rule for an item of this list: fills in the history when
+    // the object is used by ledger lines, makes the price current (in ObjeList,
+    // the kind table and the item) when its date is not older than the newest
+    // history row, and raises the price alert whatever was written.
+    void EnterPrice(TTranObjectItem *item, const TPriceHistoryKey &key, bool usedByLedger,
+                    const QString &kindTable, Money price, const TDateTime &priceDate, TAlertType alertType);
+    // Hands the price alert of an item to the alert model.
+    void RaisePriceAlert(const TTranObjectItem *item, TAlertType alertType, Money price,
+                         const TDateTime &priceDate);
+
+    // Removes an item of this list that a failed Add left behind.
+    void DropItem(TTranObjectItem *item);
+
+private:
+    TGlobalObject *FGlobal;
+};
+
+// The object index: answers questions about an object of any kind straight
+// from ObjeList. It holds no items.
+class TObjeList : public TTranObject
+{
+public:
+    explicit TObjeList(TGlobalObject *global = nullptr) : TTranObject(global) {}
+
+    // ObjeName of the object's row; empty when there is none.
+    QString GetObjectName(int id);
+    // The object's kind; otNone for an ID of 0 or below (no query) and for an
+    // ID without a row.
+    TObjeType GetObjectType(int id);
+};

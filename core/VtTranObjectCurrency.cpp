@@ -1,0 +1,305 @@
+#include "VtTranObjectCurrency.h"
+
+#include "VtGlobal.h"
+
+namespace {
+
+QVariant M(Money value)
+{
+    return QVariant::fromValue(value);
+}
+
+QVariant D(const TDateTime &value)
+{
+    return QVariant::fromValue(value);
+}
+
+const QString &UnitTranObject()
+{
+    static const QString unit = QStringLiteral("VtTranObject");
+    return unit;
+}
+
+const QString &UnitCurrency()
+{
+    static const QString unit = QStringLiteral("VtCurrency");
+    return unit;
+}
+
+TPriceHistoryKey CurrencyKey(const QString &code)
+{
+    return TPriceHistoryKey{otCurrency, code};
+}
+
+// The ID written as decimal text, as ExchangeRate takes it.
+int IdFromText(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw EVtError(QStringLiteral("'%1'不是有效的整数值").arg(text));
+    return value;
+}
+
+} // namespace
+
+// --- TGlobalObject ------------------------------------------------------------------
+
+TCurrency *TGlobalObject::CurrencyList()
+{
+    return dynamic_cast<TCurrency *>(List(TGlobalList::CurrencyList));
+}
+
+// --- TCurrencyItem ------------------------------------------------------------------
+
+TCurrencyItem::TCurrencyItem()
+{
+    FObjeType = otCurrency;
+}
+
+void TCurrencyItem::Add()
+{
+    try {
+        TGlobalObject *global = Global();
+        const int id = NextID();
+        // A new currency always starts its rate history, used or not.
+        TPriceHistory::Insert(global, CurrencyKey(FStandardCode), FPriceDate, FPrice);
+        global->ExecSql(QStringLiteral("INSERT INTO ObjeCurrency (ObjeID,ChineseName,StandardCode,Price,PriceDate) "
+                                       "VALUES (:id,:name,:code,:Price,:PriceDate)"),
+                        QVariantList{id, FName, FStandardCode, M(FPrice), D(FPriceDate)});
+        global->ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName) "
+                                       "VALUES (:ObjeID,:ObjeType,:ObjeName,:StandardCode,:PriceDate,:Price,:CurrName)"),
+                        QVariantList{id, int(otCurrency), FName, FStandardCode, D(FPriceDate), M(FPrice),
+                                     QStringLiteral("人民币")});
+        FID = id;
+    } catch (const std::exception &e) {
+        RaiseError(e, UnitTranObject(), QStringLiteral("TCurrencyItem.Add"));
+    }
+}
+
+void TCurrencyItem::Delete()
+{
+    try {
+        TGlobalObject *global = Global();
+        global->ExecSql(QStringLiteral("DELETE FROM ObjeCurrency WHERE ObjeID=:id"), QVariantList{FID});
+        global->ExecSql(QStringLiteral("DELETE FROM ObjeList WHERE ObjeID=:id"), QVariantList{FID});
+        // The history is keyed by the code: it stays while another currency of
+        // the book still has that code.
+        global->ExecSql(QStringLiteral("DELETE FROM HistCurrPrice WHERE StandardCode=:StandardCode "
+                                       "AND NOT EXISTS (SELECT 1 FROM ObjeCurrency "
+                                       "WHERE StandardCode=:StandardCode AND ObjeID<>:id)"),
+                        QVariantList{FStandardCode, FStandardCode, FID});
+        global->ExecSql(QStringLiteral("DELETE FROM SyncNetRule WHERE RuleType=0 AND RuleDest=:id"),
+                        QVariantList{FID});
+    } catch (const std::exception &e) {
+        RaiseError(e, UnitCurrency(), QStringLiteral("TCurrencyItem.Delete"));
+    }
+}
+
+// --- TCurrency ----------------------------------------------------------------------
+
+TCurrencyItem *TCurrency::Items(int index) const
+{
+    auto *item = dynamic_cast<TCurrencyItem *>(TTranObject::Items(index));
+    if (!item)
+        throw EVtError(QStringLiteral("列表项%1不是货币").arg(index));
+    return item;
+}
+
+int TCurrency::BaseCurrID() const
+{
+    return Global()->Code().SC_BASECURR();
+}
+
+void TCurrency::LoadFromDB()
+{
+    Clear();
+    TGlobalObject *global = Global();
+    auto q = global->OpenSql(QStringLiteral("SELECT a.ObjeID,a.ChineseName,a.StandardCode,b.Pricedate,b.price "
+                                            "FROM ObjeCurrency a,ObjeList b WHERE a.ObjeID=b.ObjeID and a.ObjeID>=:AObjeID"),
+                             QVariantList{global->Code().SC_CurrencyLow()});
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto *item = Add<TCurrencyItem>();
+        item->SetID(q->FieldByName(QStringLiteral("ObjeID")).AsInteger());
+        item->SetName(q->FieldByName(QStringLiteral("ChineseName")).AsString());
+        item->SetStandardCode(q->FieldByName(QStringLiteral("StandardCode")).AsString());
+        item->SetPriceDate(NullToDate(q->Value(QStringLiteral("PriceDate"))));
+        item->SetPrice(NullToCurr(q->Value(QStringLiteral("Price"))));
+    }
+    global->CloseSql(q);
+}
+
+void TCurrency::UpdateNameCode(int objeId, const QString &chineseName, const QString &standardCode)
+{
+    try {
+        TGlobalObject *global = Global();
+        global->ExecSql(QStringLiteral("UPDATE ObjeList SET ObjeName=:ObjeName,StandardCode=:StandardCode "
+                                       "WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
+                        QVariantList{chineseName, standardCode, objeId, int(otCurrency)});
+        global->ExecSql(QStringLiteral("UPDATE ObjeCurrency SET ChineseName=:ChineseName,StandardCode=:StandardCode "
+                                       "WHERE ObjeID=:ObjeID"),
+                        QVariantList{chineseName, standardCode, objeId});
+        if (auto *item = dynamic_cast<TCurrencyItem *>(FindItemID(objeId))) {
+            item->SetName(chineseName);
+            item->SetStandardCode(standardCode);
+        }
+    } catch (const std::exception &e) {
+        RaiseError(e, UnitCurrency(), QStringLiteral("TCurrency.UpdateNameCode"));
+    }
+}
+
+void TCurrency::UpdatePrice(int objeId, Money price, const TDateTime &priceDate)
+{
+    try {
+        auto *item = dynamic_cast<TCurrencyItem *>(FindItemID(objeId));
+        // The base currency's rate is 1 for good.
+        if (!item || objeId == BaseCurrID())
+            return;
+        EnterPrice(item, CurrencyKey(item->StandardCode()), Global()->ExistCurrTran(objeId),
+                   QStringLiteral("ObjeCurrency"), price, priceDate, alCurrency);
+    } catch (const std::exception &e) {
+        RaiseError(e, UnitCurrency(), QStringLiteral("TCurrency.UpdatePrice"));
+    }
+}
+
+void TCurrency::NetUpdate(const QString &standardCode, Money price, const TDateTime &priceDate)
+{
+    try {
+        if (GetIDByStandardCode(standardCode) == BaseCurrID())
+            return;
+        const int index = ItemIndexByStandardCode(standardCode);
+        if (index < 0)
+            return;
+        TCurrencyItem *item = Items(index);
+        TGlobalObject *global = Global();
+        global->ExecSql(QStringLiteral("UPDATE ObjeList SET PriceDate=:PriceDate,Price=:Price "
+                                       "WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType"),
+                        QVariantList{D(priceDate), M(price), standardCode, int(otCurrency)});
+        global->ExecSql(QStringLiteral("UPDATE ObjeCurrency SET Price=:Price,PriceDate=:PriceDate "
+                                       "WHERE StandardCode=:StandardCode"),
+                        QVariantList{M(price), D(priceDate), standardCode});
+        if (global->ExistCurrTran(item->ID())) {
+            const TPriceHistoryKey key = CurrencyKey(standardCode);
+            if (priceDate > TPriceHistory::NewestDate(global, key))
+                TPriceHistory::Insert(global, key, priceDate, price);
+            else
+                TPriceHistory::SetPrice(global, key, priceDate, price);
+        }
+        item->SetPriceDate(priceDate);
+        item->SetPrice(price);
+        RaisePriceAlert(item, alCurrency, price, priceDate);
+    } catch (const std::exception &e) {
+        RaiseError(e, UnitCurrency(), QStringLiteral("TCurrency.NetUpdate"));
+    }
+}
+
+void TCurrency::Import(const QString &standardCode, const QString &chineseName, Money price,
+                       const TDateTime &priceDate)
+{
+    Q_UNUSED(chineseName); // a known currency keeps its name, a new one takes the reference name
+    if (ItemIndexByStandardCode(standardCode) >= 0) {
+        NetUpdate(standardCode, price, priceDate);
+        return;
+    }
+    TGlobalObject *global = Global();
+    auto q = global->OpenSql(QStringLiteral("SELECT * FROM InfoCurrency WHERE StandardCode=:Code"),
+                             QVariantList{standardCode});
+    if (q->IsEmpty()) {
+        global->CloseSql(q);
+        throw EVtError(QStringLiteral("不支持") + standardCode + QStringLiteral("货币的导入"));
+    }
+    const int currId = q->FieldByName(QStringLiteral("CurrID")).AsInteger();
+    const QString currName = q->FieldByName(QStringLiteral("CurrName")).AsString();
+    global->CloseSql(q);
+
+    auto *item = Add<TCurrencyItem>();
+    item->SetID(currId);
+    item->SetStandardCode(standardCode);
+    item->SetName(currName);
+    item->SetPrice(price);
+    item->SetPriceDate(priceDate);
+    try {
+        item->Add();
+    } catch (...) {
+        DropItem(item);
+        throw;
+    }
+}
+
+Money TCurrency::ConvertToBase(int currId, Money amount) const
+{
+    if (currId == BaseCurrID())
+        return amount;
+    const auto *item = dynamic_cast<const TCurrencyItem *>(FindItemID(currId));
+    return item ? amount * item->Price() : Money();
+}
+
+Money TCurrency::ConvertCurrency(int fromCurrId, int toCurrId, Money amount) const
+{
+    if (fromCurrId == toCurrId)
+        return amount;
+    const Money from = GetPriceByID(fromCurrId);
+    const Money to = GetPriceByID(toCurrId);
+    if (to.IsZero())
+        return Money();
+    // amount x from / to, rounded once.
+    return Money::FromRaw(VtDivRoundHalfEven(__int128(amount.Raw()) * from.Raw(), to.Raw()));
+}
+
+Money TCurrency::ExchangeRate(const QString &a, const QString &b, int way) const
+{
+    if (way < 0 || way > 2)
+        return Money();
+    Money rateA;
+    Money rateB;
+    // Every item is tested against both texts; the last match wins.
+    for (int i = 0; i < Count(); ++i) {
+        const TCurrencyItem *item = Items(i);
+        bool matchA = false;
+        bool matchB = false;
+        switch (way) {
+        case 0:
+            matchA = item->StandardCode() == a;
+            matchB = item->StandardCode() == b;
+            break;
+        case 1:
+            matchA = item->Name() == a;
+            matchB = item->Name() == b;
+            break;
+        default:
+            matchA = item->ID() == IdFromText(a);
+            matchB = item->ID() == IdFromText(b);
+            break;
+        }
+        if (matchA)
+            rateA = item->Price();
+        if (matchB)
+            rateB = item->Price();
+    }
+    if (rateB.IsZero())
+        return Money();
+    return rateA / rateB;
+}
+
+bool TCurrency::CanDelCurrency(int currId)
+{
+    static const char *const tables[] = {"TranBill", "AcctBasic", "BudgetList", "GoalList", "ObjeOtherInve",
+                                         "ObjeBankFinance", "ObjeBond", "ObjeInventory"};
+    TGlobalObject *global = Global();
+    for (const char *table : tables) {
+        const QString sql = QStringLiteral("SELECT Count(CurrID) FROM %1 WHERE CurrID=:AID").arg(QLatin1String(table));
+        if (NullToInt(global->SqlOneValue(sql, QVariantList{currId})) > 0)
+            return false;
+    }
+    return NullToInt(global->SqlOneValue(
+               QStringLiteral("SELECT Count(*) FROM PlanRecord WHERE CurrIDA=:AID OR CurrIDB=:BID"),
+               QVariantList{currId, currId}))
+           == 0;
+}
+
+bool TCurrency::ExistCurr(int currId) const
+{
+    if (currId < Global()->Code().SC_CurrencyLow())
+        return false;
+    return HasItemID(currId);
+}

@@ -1,0 +1,21 @@
+CREATE TABLE ObjeBond (
+    ObjeID     INTEGER NOT NULL PRIMARY KEY,
+    BondName   TEXT,
+    BondType   TEXT,
+    CurrID     INTEGER,
+    Pubber     TEXT,
+    PubDate    TEXT,
+    BondTerm   INTEGER,
+    TermUnit   TEXT,
+    EndDate    TEXT,
+    AnnualRate REAL,
+    PayWay     TEXT,
+    PayType    TEXT,
+    PayMonth1  TEXT,
+    PayMonth2  TEXT,
+    PayDay1    TEXT,
+    PayDay2    TEXT,
+    ParValue   REAL,
+    TaxFree    BOOLEAN NOT NULL DEFAULT 0,
+    Comment    TEXT
+);

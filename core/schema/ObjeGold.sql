@@ -1,0 +1,7 @@
+CREATE TABLE ObjeGold (
+    ObjeID    INTEGER NOT NULL PRIMARY KEY,
+    ObjeName  TEXT,
+    Price     REAL,
+    PriceDate TEXT,
+    CurrName  TEXT
+);
