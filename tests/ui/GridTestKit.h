@@ -1,0 +1,89 @@
+// Shared pieces of the grid tests: a temporary home (data folder and
+// configuration), a fake tick clock and a dialog runner that records.
+#pragma once
+
+#include "ModalFrm.h"
+#include "VtGrid.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+namespace gridtest {
+
+// HOME and XDG_CONFIG_HOME point into a temporary folder while it lives, so
+// the data folder is "<tmp>/Documents/Vantrel/".
+class TTempHome
+{
+public:
+    TTempHome()
+    {
+        m_home = qgetenv("HOME");
+        m_config = qgetenv("XDG_CONFIG_HOME");
+        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        QDir(m_dir.path()).mkpath(QStringLiteral("Documents"));
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/.config")).toLocal8Bit());
+    }
+    ~TTempHome()
+    {
+        qputenv("HOME", m_home);
+        if (m_hadConfig)
+            qputenv("XDG_CONFIG_HOME", m_config);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    QString Path() const { return m_dir.path(); }
+    QString DataFolder() const { return m_dir.path() + QStringLiteral("/Documents/Vantrel/"); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_home;
+    QByteArray m_config;
+    bool m_hadConfig = false;
+};
+
+// A tick count that moves on by 10 at every reading.
+class TFakeClock
+{
+public:
+    TFakeClock()
+    {
+        SetVtTickSource([this]() { return m_now += 10; });
+    }
+    ~TFakeClock() { SetVtTickSource({}); }
+    quint32 Now() const { return m_now; }
+
+private:
+    quint32 m_now = 1000;
+};
+
+// Runs every dialog through a function instead of exec().
+class TDialogScript
+{
+public:
+    explicit TDialogScript(std::function<int(QDialog &)> script)
+    {
+        m_previous = SetVtDialogRunner([this, script](QDialog &d) {
+            ++Runs;
+            return script(d);
+        });
+    }
+    ~TDialogScript() { SetVtDialogRunner(m_previous); }
+    int Runs = 0;
+
+private:
+    TVtDialogRunner m_previous;
+};
+
+// Reads a whole file.
+inline QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+} // namespace gridtest

@@ -1,0 +1,144 @@
+#include "VtTest.h"
+
+#include "GridTestKit.h"
+#include "VtError.h"
+#include "VtExcel.h"
+#include "VtGrid.h"
+
+using namespace gridtest;
+
+namespace {
+
+// The fixture of the golden file: a hidden key column, a column too narrow
+// to export, an empty cell, a cell merged over two columns, one merged over
+// two rows, and texts that HTML would take for markup.
+void FillFixture(VtGrid &grid)
+{
+    grid.SetColCount(6);
+    grid.SetHeaders({"代码", "日期", "人员", "金额", "备注", "标记"});
+    const int widths[] = {0, 80, 100, 60, 120, 5};
+    for (int c = 0; c < 6; ++c)
+        grid.SetColWidths(c, widths[c]);
+    grid.SetRowCount(5);
+    const QList<QStringList> rows = {
+        {"101", "2024-03-01", "A&B <公司>", "12.50", "", "x"},
+        {"102", "2024-03-02", "张三", "合并两列", "", "x"},
+        {"103", "2024-03-03", "李四", "1.00", "备注\"引号\"", ""},
+        {"104", "2024-03-04", "", "2.00", "&nbsp;", ""},
+    };
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 6; ++c)
+            grid.SetCells(c, r + 1, rows[r][c]);
+    grid.MergeCells(3, 2, 2, 1);
+    grid.MergeCells(2, 3, 1, 2);
+}
+
+QStringList Lines(const TVtExcel &excel)
+{
+    return excel.Html();
+}
+
+} // namespace
+
+class TestVtExcel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fixtureMatchesTheGoldenFile()
+    {
+        VtGrid grid;
+        FillFixture(grid);
+        TVtExcel excel;
+        excel.SetTitle(QStringLiteral("流水帐<全部>"));
+        excel.SetSummary(QStringLiteral("合计：4笔 & 23.50元"));
+        excel.ReadFromGrid(&grid);
+        QCOMPARE(excel.TotalCols(), 4);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/导出.XLS");
+        excel.SaveToFile(file);
+        const QByteArray expected = ReadAll(QStringLiteral(":/testdata/export_fixture.html"));
+        QVERIFY(!expected.isEmpty());
+        const QByteArray actual = ReadAll(file);
+        if (actual != expected) {
+            // show the first differing line
+            const QList<QByteArray> a = actual.split('\n'), e = expected.split('\n');
+            for (int i = 0; i < std::min(a.size(), e.size()); ++i)
+                QCOMPARE(QString::fromUtf8(a[i]), QString::fromUtf8(e[i]));
+            QCOMPARE(a.size(), e.size());
+        }
+        QCOMPARE(actual, expected);
+    }
+
+    void oneNarrowColumnGivesOneHeaderCell()
+    {
+        VtGrid grid;
+        grid.SetColCount(3);
+        grid.SetHeaders({"代码", "名称", "x"});
+        grid.SetColWidths(0, 0);
+        grid.SetColWidths(1, 40);
+        grid.SetColWidths(2, 5);
+        TVtExcel excel;
+        excel.ReadFromGrid(&grid);
+        QCOMPARE(excel.TotalCols(), 1);
+        const QStringList lines = Lines(excel);
+        QCOMPARE(lines.filter(QStringLiteral("<th width=")),
+                 QStringList({"<th width=\"40\" style=\"background:#CCE0F5;\">名称</th>"}));
+        QVERIFY(lines.contains(QStringLiteral(
+            "<th colspan=\"1\" align=\"center\" style=\"background:#E3E3E3;font-size:18px;height:40px;color:#6699cc;\">")));
+    }
+
+    void noDataRowsAndDefaultTexts()
+    {
+        VtGrid grid;
+        grid.SetColCount(1);
+        grid.SetHeaders({"名称"});
+        grid.SetColWidths(0, 60);
+        TVtExcel excel;
+        QCOMPARE(excel.Title(), QStringLiteral("&nbsp;"));
+        excel.ReadFromGrid(&grid);
+        const QStringList lines = Lines(excel);
+        const int body = int(lines.indexOf(QStringLiteral("<tbody id=\"idRecordBody\">")));
+        QVERIFY(body > 0);
+        QCOMPARE(lines.at(body + 1), QStringLiteral("</tbody>"));
+        QCOMPARE(lines.at(9), QStringLiteral("&nbsp;"));  // title
+        QCOMPARE(lines.at(14), QStringLiteral("&nbsp;")); // subtitle
+        QVERIFY(lines.contains(QStringLiteral("<strong>&nbsp;</strong>")));
+        QCOMPARE(lines.last(), QStringLiteral("</html>"));
+    }
+
+    void filteredRowsAreLeftOut()
+    {
+        VtGrid grid;
+        grid.SetColCount(1);
+        grid.SetHeaders({"名称"});
+        grid.SetColWidths(0, 60);
+        grid.SetRowCount(3);
+        grid.SetCells(0, 1, QStringLiteral("甲"));
+        grid.SetCells(0, 2, QStringLiteral("乙"));
+        grid.SetFilter(0, QStringLiteral("甲"));
+        grid.SetFilterActive(true);
+        TVtExcel excel;
+        excel.ReadFromGrid(&grid);
+        QVERIFY(excel.Html().contains(QStringLiteral(">甲</td>")));
+        QVERIFY(!excel.Html().contains(QStringLiteral(">乙</td>")));
+    }
+
+    void unwritableFileRaises()
+    {
+        QTemporaryDir dir;
+        const QString blocker = dir.path() + QStringLiteral("/file");
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+        f.close();
+        VtGrid grid;
+        TVtExcel excel;
+        excel.ReadFromGrid(&grid);
+        QVERIFY_THROWS_EXCEPTION(EVtError, excel.SaveToFile(blocker + QStringLiteral("/out.xls")));
+        QCOMPARE(ReadAll(blocker), QByteArray("keep"));
+    }
+};
+
+VT_TEST_CLASS(TestVtExcel)
+#include "tst_export.moc"

@@ -1,0 +1,458 @@
+#include "VtTest.h"
+
+#include "GridTestKit.h"
+#include "VtGrid.h"
+#include "VtIniFile.h"
+#include "VtProgram.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QSignalSpy>
+
+using namespace gridtest;
+
+namespace {
+
+// A grid of the given header and rows (each row a list of cell texts).
+void Fill(VtGrid &grid, const QStringList &headers, const QList<QStringList> &rows)
+{
+    grid.SetColCount(int(headers.size()));
+    grid.SetHeaders(headers);
+    grid.SetRowCount(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            grid.SetCells(c, r + 1, rows[r][c]);
+}
+
+QStringList Column(const VtGrid &grid, int col)
+{
+    QStringList values;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        values << grid.Cells(col, r);
+    return values;
+}
+
+QPoint CellCenter(VtGrid &grid, int col, int row)
+{
+    return grid.visualRect(grid.model()->index(row - 1, col)).center();
+}
+
+} // namespace
+
+class TestVtGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsAreNumberedFromTheHeader()
+    {
+        VtGrid grid;
+        Fill(grid, {"代码", "名称"}, {{"1", "甲"}, {"2", "乙"}});
+        QCOMPARE(grid.RowCount(), 3);
+        QCOMPARE(grid.rowCount(), 2);
+        QCOMPARE(grid.Cells(1, 0), QStringLiteral("名称"));
+        QCOMPARE(grid.Cells(1, 2), QStringLiteral("乙"));
+        QCOMPARE(grid.Cells(5, 1), QString());
+        grid.SetRowCount(0);
+        QCOMPARE(grid.RowCount(), 1);
+        QCOMPARE(grid.Cells(1, 0), QStringLiteral("名称"));
+    }
+
+    void insertRemoveAndMoveRows()
+    {
+        VtGrid grid;
+        Fill(grid, {"代码"}, {{"1"}, {"2"}, {"3"}});
+        grid.InsertRows(2, 1);
+        QCOMPARE(Column(grid, 0), QStringList({"1", "", "2", "3"}));
+        grid.InsertRows(grid.RowCount(), 1); // appends
+        QCOMPARE(grid.RowCount(), 6);
+        grid.InsertRows(0, 1); // the header row cannot be displaced
+        grid.InsertRows(9, 1);
+        QCOMPARE(grid.RowCount(), 6);
+        grid.RemoveRows(2, 1);
+        grid.RemoveRows(4, 3); // past the end: only what exists
+        QCOMPARE(Column(grid, 0), QStringList({"1", "2", "3"}));
+        grid.SetObjects(0, 3, 42);
+        grid.MoveRow(3, 1);
+        QCOMPARE(Column(grid, 0), QStringList({"3", "1", "2"}));
+        QCOMPARE(grid.Objects(0, 1).toInt(), 42);
+        grid.ClearRows();
+        QCOMPARE(grid.RowCount(), 1);
+    }
+
+    void hiddenColumnsHaveWidthZero()
+    {
+        VtGrid grid;
+        Fill(grid, {"代码", "名称"}, {{"1", "甲"}});
+        grid.SetColWidths(0, 0);
+        grid.SetColWidths(1, 77);
+        QCOMPARE(grid.ColWidths(0), 0);
+        QVERIFY(grid.isColumnHidden(0));
+        QCOMPARE(grid.ColWidths(1), 77);
+        grid.SetColWidths(0, 3);
+        QCOMPARE(grid.ColWidths(0), 3);
+        QCOMPARE(grid.ColWidths(7), 0);
+    }
+
+    void columnNamesCompareExactly()
+    {
+        VtGrid grid;
+        Fill(grid, {"日期", "金额"}, {});
+        grid.SetColumnName(0, QStringLiteral("trandate"));
+        grid.SetColumnName(1, QStringLiteral("amount"));
+        QCOMPARE(grid.ColumnByName(QStringLiteral("amount")), 1);
+        QCOMPARE(grid.ColumnByName(QStringLiteral("TranDate")), -1);
+        QCOMPARE(grid.ColumnName(0), QStringLiteral("trandate"));
+    }
+
+    void sortPutsBlanksLast_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("numbers up") << QStringList{"10", "", "2", "33"} << true << QStringList{"2", "10", "33", ""};
+        QTest::newRow("numbers down") << QStringList{"10", "", "2", "33"} << false << QStringList{"33", "10", "2", ""};
+        QTest::newRow("thousands") << QStringList{"1,200.50", "300", " ", "-5"} << true
+                                   << QStringList{"-5", "300", "1,200.50", " "};
+        QTest::newRow("text up") << QStringList{"b", "", "a", "c"} << true << QStringList{"a", "b", "c", ""};
+        QTest::newRow("text down") << QStringList{"b", "", "a", "c"} << false << QStringList{"c", "b", "a", ""};
+        QTest::newRow("dates") << QStringList{"2024-03-01", "", "2023-12-31", "2024-01-15"} << true
+                               << QStringList{"2023-12-31", "2024-01-15", "2024-03-01", ""};
+        QTest::newRow("mixed is text") << QStringList{"9", "a", "10"} << true << QStringList{"9", "10", "a"};
+    }
+    void sortPutsBlanksLast()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(bool, ascending);
+        QFETCH(QStringList, expected);
+        VtGrid grid;
+        QList<QStringList> rows;
+        for (int i = 0; i < values.size(); ++i)
+            rows << QStringList{QString::number(i), values[i]};
+        Fill(grid, {"代码", "值"}, rows);
+        grid.SortByColumn(1, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        QCOMPARE(Column(grid, 1), expected);
+        // every row moved whole
+        for (int r = 1; r < grid.RowCount(); ++r)
+            QCOMPARE(grid.Cells(1, r), values[grid.Cells(0, r).toInt()]);
+    }
+
+    void sortKeepsEqualRowsInOrder()
+    {
+        VtGrid grid;
+        Fill(grid, {"代码", "值"}, {{"1", "b"}, {"2", "a"}, {"3", "b"}, {"4", "a"}});
+        grid.SortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(Column(grid, 0), QStringList({"2", "4", "1", "3"}));
+    }
+
+    void headerClickSortsAndToggles()
+    {
+        VtGrid grid;
+        Fill(grid, {"代码", "值"}, {{"1", "5"}, {"2", ""}, {"3", "7"}});
+        grid.resize(300, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy sorted(&grid, &VtGrid::ClickSort);
+        QHeaderView *header = grid.horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(1) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(sorted.count(), 1);
+        QCOMPARE(grid.SortColumn(), 1);
+        QCOMPARE(grid.SortDirection(), Qt::AscendingOrder);
+        QCOMPARE(Column(grid, 1), QStringList({"5", "7", ""}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(grid.SortDirection(), Qt::DescendingOrder);
+        QCOMPARE(Column(grid, 1), QStringList({"7", "5", ""}));
+        grid.SetSortOnHeaderClick(false);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(sorted.count(), 2);
+    }
+
+    void mergedCellsFollowRows()
+    {
+        VtGrid grid;
+        Fill(grid, {"a", "b", "c"}, {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}});
+        grid.MergeCells(1, 1, 2, 2);
+        QCOMPARE(grid.CellSpan(1, 1), QSize(2, 2));
+        QVERIFY(grid.IsCoveredCell(2, 1));
+        QVERIFY(grid.IsCoveredCell(1, 2));
+        QVERIFY(!grid.IsCoveredCell(1, 1));
+        QCOMPARE(grid.CellSpan(2, 2), QSize(1, 1));
+        QCOMPARE(grid.columnSpan(0, 1), 2);
+
+        grid.InsertRows(1, 1); // a row above moves the block down
+        QCOMPARE(grid.CellSpan(1, 2), QSize(2, 2));
+        QVERIFY(!grid.IsCoveredCell(1, 1));
+        grid.InsertRows(3, 1); // a row inside makes it taller
+        QCOMPARE(grid.CellSpan(1, 2), QSize(2, 3));
+        grid.RemoveRows(3, 2); // rows inside go away
+        QCOMPARE(grid.CellSpan(1, 2), QSize(2, 1));
+        grid.RemoveRows(2, 1); // the top-left row goes: the block goes
+        QCOMPARE(grid.CellSpan(1, 2), QSize(1, 1));
+        QVERIFY(!grid.IsCoveredCell(2, 2));
+
+        grid.MergeCells(1, 1, 2, 1);
+        grid.SetColCount(2); // the block loses its second column
+        QCOMPARE(grid.CellSpan(1, 1), QSize(1, 1));
+        grid.SetColCount(3);
+        QVERIFY(!grid.IsCoveredCell(2, 1));
+    }
+
+    void mergeReplacesOverlappingBlocks()
+    {
+        VtGrid grid;
+        Fill(grid, {"a", "b", "c"}, {{"1", "2", "3"}, {"4", "5", "6"}});
+        grid.MergeCells(0, 1, 2, 1);
+        grid.MergeCells(1, 1, 2, 2);
+        QCOMPARE(grid.CellSpan(0, 1), QSize(1, 1));
+        QCOMPARE(grid.CellSpan(1, 1), QSize(2, 2));
+        grid.MergeCells(2, 2, 5, 5); // clipped to 1 x 1: no block, nothing replaced
+        QCOMPARE(grid.CellSpan(1, 1), QSize(2, 2));
+        QCOMPARE(grid.CellSpan(2, 2), QSize(1, 1));
+        grid.MergeCells(0, 1, 9, 1); // clipped to the three columns
+        QCOMPARE(grid.CellSpan(0, 1), QSize(3, 1));
+        QCOMPARE(grid.CellSpan(1, 1), QSize(1, 1));
+        QVERIFY(!grid.IsCoveredCell(1, 2));
+        grid.SplitCells(0, 1);
+        QCOMPARE(grid.CellSpan(0, 1), QSize(1, 1));
+        QVERIFY(!grid.IsCoveredCell(1, 1));
+        QCOMPARE(grid.columnSpan(0, 0), 1);
+    }
+
+    void filterConditions_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("plain is whole cell") << "现金" << "现金" << true;
+        QTest::newRow("plain not part") << "现金" << "现金帐户" << false;
+        QTest::newRow("star") << "现金*" << "现金帐户" << true;
+        QTest::newRow("question") << "a?c" << "ABC" << true;
+        QTest::newRow("slash in text") << "*" << "a/b" << true;
+        QTest::newRow("regex chars literal") << "1+1" << "1+1" << true;
+        QTest::newRow("regex chars no match") << "1+1" << "11" << false;
+        QTest::newRow("equal") << "=abc" << "ABC" << true;
+        QTest::newRow("not equal") << "<>10" << "10.0" << false;
+        QTest::newRow("greater number") << ">9" << "10" << true;
+        QTest::newRow("greater text") << ">b" << "a" << false;
+        QTest::newRow("less equal") << "<=10" << "10" << true;
+        QTest::newRow("greater equal") << ">=1,000" << "999" << false;
+        QTest::newRow("less") << "<0" << "-3" << true;
+    }
+    void filterConditions()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QString, text);
+        QFETCH(bool, match);
+        QCOMPARE(VtGrid::MatchFilterCondition(condition, text), match);
+    }
+
+    void filterHidesRows()
+    {
+        VtGrid grid;
+        Fill(grid, {"类型", "金额"}, {{"10", "1"}, {"11", "2"}, {"10", "3"}});
+        grid.SetFilter(0, QStringLiteral("10"));
+        QVERIFY(grid.RowVisible(2)); // not active yet
+        grid.SetFilterActive(true);
+        QVERIFY(grid.RowVisible(1));
+        QVERIFY(!grid.RowVisible(2));
+        QVERIFY(grid.RowVisible(3));
+        grid.SetFilterActive(false);
+        QVERIFY(grid.RowVisible(2));
+    }
+
+    void findWalksTheShownCells()
+    {
+        VtGrid grid;
+        Fill(grid, {"代码", "人员", "备注"},
+             {{"ab1", "张三", "AB"}, {"x", "李四", "none"}, {"y", "ab", "ab"}, {"z", "王五", "-"}});
+        grid.SetColWidths(0, 0); // hidden key column
+        QSignalSpy rows(&grid, &VtGrid::RowChanged);
+        QCOMPARE(grid.FindFirst(QStringLiteral("ab"), -1, false), QPoint(2, 1));
+        QCOMPARE(grid.Row(), 1);
+        QCOMPARE(grid.FindNext(), QPoint(1, 3));
+        QCOMPARE(grid.Row(), 3);
+        QCOMPARE(grid.FindNext(), QPoint(2, 3));
+        QVERIFY(grid.SearchActive());
+        QCOMPARE(grid.FindNext(), QPoint(-1, -1));
+        QVERIFY(!grid.SearchActive());
+        QCOMPARE(grid.FindNext(), QPoint(-1, -1));
+
+        QCOMPARE(grid.FindFirst(QStringLiteral("ab"), -1, true), QPoint(2, 3));
+        QCOMPARE(grid.FindNext(), QPoint(1, 3));
+        QCOMPARE(grid.FindNext(), QPoint(2, 1));
+        QCOMPARE(grid.FindNext(), QPoint(-1, -1));
+
+        QCOMPARE(grid.FindFirst(QStringLiteral("AB"), 1, false), QPoint(1, 3));
+        QCOMPARE(grid.FindNext(), QPoint(-1, -1));
+        QCOMPARE(grid.FindFirst(QStringLiteral("ab1"), 0, false), QPoint(-1, -1)); // hidden column
+
+        grid.SetFilter(1, QStringLiteral("<>ab"));
+        grid.SetFilterActive(true);
+        QCOMPARE(grid.FindFirst(QStringLiteral("ab"), -1, false), QPoint(2, 1));
+        QCOMPARE(grid.FindNext(), QPoint(-1, -1)); // row 3 is filtered out
+        QVERIFY(rows.count() > 0);
+    }
+
+    void checkBoxes()
+    {
+        VtGrid grid;
+        Fill(grid, {"选择", "名称"}, {{"", "甲"}, {"", "乙"}});
+        QSignalSpy clicks(&grid, &VtGrid::CheckBoxClick);
+        grid.AddCheckBox(0, 1, true);
+        bool state = false;
+        QVERIFY(grid.GetCheckBoxState(0, 1, state));
+        QVERIFY(state);
+        QVERIFY(!grid.GetCheckBoxState(0, 2, state));
+        QVERIFY(state); // untouched
+        grid.SetCheckBoxState(0, 1, false);
+        QVERIFY(grid.GetCheckBoxState(0, 1, state));
+        QVERIFY(!state);
+        QCOMPARE(clicks.count(), 0); // only the user's clicks are reported
+        grid.CellItem(0, 1)->setCheckState(Qt::Checked); // what a click on the box does
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.at(0).at(1).toInt(), 1);
+        QCOMPARE(clicks.at(0).at(2).toBool(), true);
+        grid.SortByColumn(1, Qt::DescendingOrder);
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(grid.GetCheckBoxState(0, 2, state));
+        QVERIFY(state);
+        grid.RemoveCheckBox(0, 2);
+        QVERIFY(!grid.HasCheckBox(0, 2));
+    }
+
+    void clicksReportRowsAsPagesNumberThem()
+    {
+        VtGrid grid;
+        Fill(grid, {"代码", "名称"}, {{"1", "甲"}, {"2", "乙"}});
+        grid.resize(300, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy clicks(&grid, &VtGrid::ClickCell);
+        QSignalSpy rows(&grid, &VtGrid::RowChanged);
+        QSignalSpy right(&grid, &VtGrid::RightClickCell);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(grid, 1, 2));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.at(0).at(0).toInt(), 2);
+        QCOMPARE(clicks.at(0).at(1).toInt(), 1);
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.at(0).at(0).toInt(), 2);
+        QCOMPARE(grid.Row(), 2);
+        QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, CellCenter(grid, 0, 1));
+        QCOMPARE(right.count(), 1);
+        QCOMPARE(right.at(0).at(0).toInt(), 1);
+        QCOMPARE(grid.Row(), 1); // a right click selects the row as well
+        QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, QPoint(10, grid.viewport()->height() - 5));
+        QCOMPARE(right.count(), 2);
+        QCOMPARE(right.at(1).at(0).toInt(), -1);
+    }
+
+    void navigationKeysAreReported()
+    {
+        VtGrid grid;
+        Fill(grid, {"代码"}, {{"1"}, {"2"}});
+        QSignalSpy keys(&grid, &VtGrid::NavigationKeyUp);
+        QTest::keyRelease(&grid, Qt::Key_Down);
+        QTest::keyRelease(&grid, Qt::Key_A);
+        QTest::keyRelease(&grid, Qt::Key_PageUp);
+        QCOMPARE(keys.count(), 2);
+    }
+
+    void copyTakesTheShownColumns()
+    {
+        VtGrid grid;
+        Fill(grid, {"代码", "名称", "金额"}, {{"7", "甲", "1.00"}, {"8", "乙", "2.00"}});
+        grid.SetColWidths(0, 0);
+        grid.SelectRow(2);
+        QCOMPARE(grid.SelectedText(), QStringLiteral("乙\t2.00"));
+        grid.CopyToClipboard();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("乙\t2.00"));
+    }
+
+    void columnWidthsRoundTripThroughTheFile()
+    {
+        TTempHome home;
+        const QString file = home.Path() + QStringLiteral("/19201080.gcw2");
+        {
+            TVtIniFile other(file);
+            other.WriteInteger(QStringLiteral("PTOTHERPAGEGRIDMASTER"), QStringLiteral("Col0"), 11);
+            other.UpdateFile();
+        }
+        VtGrid grid;
+        Fill(grid, {"a", "b", "c"}, {});
+        grid.SetColWidths(0, 40);
+        grid.SetColWidths(1, 0);
+        grid.SetColWidths(2, 120);
+        grid.SetColumnSizeStore(file, QStringLiteral("PTWASTEBOOKPAGEGRIDMASTER"));
+        QVERIFY(grid.SaveColumnSizes());
+        const TVtIniFile ini(file);
+        QCOMPARE(ini.ReadSection(QStringLiteral("PTWASTEBOOKPAGEGRIDMASTER")),
+                 QStringList({"Col0", "Col1", "Col2"}));
+        QCOMPARE(ini.ReadInteger(QStringLiteral("PTWASTEBOOKPAGEGRIDMASTER"), QStringLiteral("Col1"), -1), 0);
+        QCOMPARE(ini.ReadInteger(QStringLiteral("PTWASTEBOOKPAGEGRIDMASTER"), QStringLiteral("Col2"), -1), 120);
+        QCOMPARE(ini.ReadInteger(QStringLiteral("PTOTHERPAGEGRIDMASTER"), QStringLiteral("Col0"), -1), 11);
+
+        VtGrid again;
+        Fill(again, {"a", "b", "c", "d"}, {});
+        again.SetColWidths(3, 66); // no key: keeps its width
+        again.SetColumnSizeStore(file, QStringLiteral("ptwastebookpagegridmaster"));
+        again.LoadColumnSizes();
+        QCOMPARE(again.ColWidths(0), 40);
+        QCOMPARE(again.ColWidths(1), 0);
+        QCOMPARE(again.ColWidths(2), 120);
+        QCOMPARE(again.ColWidths(3), 66);
+        again.SetSaveColumnSizesOnDestroy(false);
+    }
+
+    void missingOrUnreadableFileKeepsWidths()
+    {
+        TTempHome home;
+        VtGrid grid;
+        Fill(grid, {"a"}, {});
+        grid.SetColWidths(0, 55);
+        grid.SetSaveColumnSizesOnDestroy(false);
+        grid.SetColumnSizeStore(home.Path() + QStringLiteral("/none.gcw2"), QStringLiteral("S"));
+        grid.LoadColumnSizes();
+        QCOMPARE(grid.ColWidths(0), 55);
+        grid.SetColumnSizeStore(home.Path(), QStringLiteral("S")); // a folder
+        grid.LoadColumnSizes();
+        QCOMPARE(grid.ColWidths(0), 55);
+        QVERIFY(!grid.SaveColumnSizes());
+    }
+
+    void widthsAreSavedWhenTheGridGoes_data()
+    {
+        QTest::addColumn<bool>("saveOnDestroy");
+        QTest::addColumn<bool>("preference");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("on") << true << true << true;
+        QTest::newRow("switched off") << false << true << false;
+        QTest::newRow("preference off") << true << false << false;
+    }
+    void widthsAreSavedWhenTheGridGoes()
+    {
+        QFETCH(bool, saveOnDestroy);
+        QFETCH(bool, preference);
+        QFETCH(bool, written);
+        TTempHome home;
+        TVtProgram program;
+        program.SetAutoSaveGridColWidth(preference);
+        SetVtProgramObject(&program);
+        const QString file = home.Path() + QStringLiteral("/13660768.gcw2");
+        {
+            VtGrid grid;
+            Fill(grid, {"a"}, {});
+            grid.SetColWidths(0, 33);
+            grid.SetSaveColumnSizesOnDestroy(saveOnDestroy);
+            grid.SetColumnSizeStore(file, QStringLiteral("S"));
+        }
+        SetVtProgramObject(nullptr);
+        QCOMPARE(QFile::exists(file), written);
+        if (written)
+            QCOMPARE(TVtIniFile(file).ReadInteger(QStringLiteral("S"), QStringLiteral("Col0"), -1), 33);
+    }
+};
+
+VT_TEST_CLASS(TestVtGrid)
+#include "tst_grid.moc"

@@ -1,0 +1,584 @@
+#include "VtTest.h"
+
+#include "BaseGridFindFrm.h"
+#include "BaseGridPageUnit.h"
+#include "GridPreview.h"
+#include "GridTestKit.h"
+#include "VtError.h"
+#include "VtGrid.h"
+#include "VtIniFile.h"
+#include "VtPrintPreview.h"
+#include "VtProgram.h"
+#include "VtTBXControls.h"
+#include "VtTBXTabs.h"
+#include "DmUnit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace gridtest;
+
+namespace {
+
+const QString kSection = QStringLiteral("PTWASTEBOOKPAGEGRIDMASTER");
+
+// A grid page with a small journal: a hidden ID column, then date, payee and
+// amount. The clicks it sees are written into Clicks.
+class TProbeGridPage : public TBaseGridPage
+{
+public:
+    explicit TProbeGridPage(QWidget *parent = nullptr) : TBaseGridPage(parent)
+    {
+        SetPageTag(ptWasteBookPage);
+        resize(220, 300); // narrower than the columns: no widening
+    }
+
+    QStringList Clicks;
+    QList<QStringList> Rows = {{"101", "2024-03-01", "张三", "12.50"},
+                               {"102", "2024-03-02", "李四", "8.00"},
+                               {"103", "2024-03-03", "张五", "1.00"}};
+
+    using TBaseGridPage::ColumnMenuItemClick;
+    using TBaseGridPage::UpdateColumnMenu;
+
+    // Activates and shows the page as the host does.
+    void Open()
+    {
+        ActivatePage();
+        show();
+        QVERIFY(QTest::qWaitForWindowExposed(this));
+    }
+
+protected:
+    void LoadData() override
+    {
+        TBaseGridPage::LoadData();
+        GridMaster->SetColCount(4);
+        GridMaster->SetHeaders({"代码", "日期", "人员", "金额"});
+        const char *names[] = {"id", "trandate", "payee", "amount"};
+        const int widths[] = {0, 90, 100, 70};
+        for (int c = 0; c < 4; ++c) {
+            GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
+            GridMaster->SetColWidths(c, widths[c]);
+        }
+        GridMaster->SetRowCount(int(Rows.size()) + 1);
+        for (int r = 0; r < Rows.size(); ++r)
+            for (int c = 0; c < 4; ++c)
+                GridMaster->SetCells(c, r + 1, Rows[r][c]);
+    }
+    void DoAfterFirstClick(int ACol) override { Clicks << QStringLiteral("first:%1").arg(ACol); }
+    void DoAfterSecondClick(int ACol) override { Clicks << QStringLiteral("second:%1").arg(ACol); }
+    void DoAfterDblClick(int ACol) override
+    {
+        Clicks << QStringLiteral("dbl:%1").arg(ACol);
+        TBaseGridPage::DoAfterDblClick(ACol);
+    }
+};
+
+QPoint CellCenter(VtGrid *grid, int col, int row)
+{
+    return grid->visualRect(grid->model()->index(row - 1, col)).center();
+}
+
+int StoredWidth(const QString &file, int col)
+{
+    return TVtIniFile(file).ReadInteger(kSection, QStringLiteral("Col%1").arg(col), -1);
+}
+
+} // namespace
+
+class TestBaseGridPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        TBaseGridPage::PinGridScreenSize(std::nullopt);
+        SetVtProgramObject(nullptr);
+    }
+
+    void widthFileAndSection()
+    {
+        TTempHome home;
+        if (IsPortableMode())
+            QSKIP("the data folder lies beside the program in portable mode");
+        TBaseGridPage::PinGridScreenSize(QSize(1920, 1080));
+        TProbeGridPage page;
+        QCOMPARE(TBaseGridPage::GridColWidthFileName(), home.DataFolder() + QStringLiteral("19201080.gcw2"));
+        QCOMPARE(page.GridColWidthSection(page.GridMaster), kSection);
+        page.SetPageTag(ptAcctCashPage);
+        QCOMPARE(page.GridColWidthSection(page.GridMaster), QStringLiteral("PTACCTCASHPAGEGRIDMASTER"));
+    }
+
+    void eachResolutionHasItsOwnFile()
+    {
+        TTempHome home;
+        if (IsPortableMode())
+            QSKIP("the data folder lies beside the program in portable mode");
+        const QString small = home.DataFolder() + QStringLiteral("1366768.gcw2");
+        const QString large = home.DataFolder() + QStringLiteral("19201080.gcw2");
+        TBaseGridPage::PinGridScreenSize(QSize(1366, 768));
+        {
+            TProbeGridPage page;
+            page.Open();
+            QVERIFY(page.HasLoadGridState());
+            page.GridMaster->SetColWidths(2, 150);
+            page.SetNeedSaveCol(true);
+            page.hide();
+            QVERIFY(!page.NeedSaveCol());
+        }
+        TBaseGridPage::PinGridScreenSize(QSize(1920, 1080));
+        {
+            TProbeGridPage page;
+            page.Open();
+            QCOMPARE(page.GridMaster->ColWidths(2), 100); // nothing stored for this screen
+            page.GridMaster->SetColWidths(2, 222);
+            page.SetNeedSaveCol(true);
+            page.hide();
+        }
+        QCOMPARE(StoredWidth(small, 2), 150);
+        QCOMPARE(StoredWidth(small, 0), 0);
+        QCOMPARE(StoredWidth(large, 2), 222);
+        TBaseGridPage::PinGridScreenSize(QSize(1366, 768));
+        TProbeGridPage again;
+        again.Open();
+        QCOMPARE(again.GridMaster->ColWidths(2), 150);
+        QCOMPARE(again.GridMaster->ColWidths(1), 90);
+    }
+
+    void widthsLoadOnceAndNotWithoutPermission()
+    {
+        TTempHome home;
+        TBaseGridPage::PinGridScreenSize(QSize(800, 600));
+        {
+            TVtIniFile ini(TBaseGridPage::GridColWidthFileName());
+            ini.WriteInteger(kSection, QStringLiteral("Col1"), 44);
+            ini.UpdateFile();
+        }
+        TProbeGridPage page;
+        page.Open();
+        QCOMPARE(page.GridMaster->ColWidths(1), 44);
+        page.GridMaster->SetColWidths(1, 66);
+        page.hide();
+        page.ActivatePage(); // back to the page: data reloaded, widths not read again
+        page.show();
+        QCOMPARE(page.GridMaster->ColWidths(1), 90);
+
+        TProbeGridPage fixed;
+        fixed.SetAllowSaveGridState(false);
+        fixed.Open();
+        QCOMPARE(fixed.GridMaster->ColWidths(1), 90);
+        QVERIFY(!fixed.HasLoadGridState());
+    }
+
+    void preferenceOffSavesNothing()
+    {
+        TTempHome home;
+        TBaseGridPage::PinGridScreenSize(QSize(1024, 768));
+        TVtProgram program;
+        program.SetAutoSaveGridColWidth(false);
+        SetVtProgramObject(&program);
+        {
+            TProbeGridPage page;
+            page.Open();
+            page.GridMaster->SetColWidths(2, 150);
+            page.SetNeedSaveCol(true);
+            page.hide();
+        } // nor when the page goes
+        QVERIFY(!QFile::exists(TBaseGridPage::GridColWidthFileName()));
+        program.SetAutoSaveGridColWidth(true);
+        {
+            TProbeGridPage page;
+            page.Open();
+            page.GridMaster->SetColWidths(2, 150);
+            page.hide(); // nothing changed by the user: not on hiding
+            QVERIFY(!QFile::exists(TBaseGridPage::GridColWidthFileName()));
+        } // the grid writes its widths when it goes
+        QCOMPARE(StoredWidth(TBaseGridPage::GridColWidthFileName(), 2), 150);
+    }
+
+    void hiddenColumnStaysHidden()
+    {
+        TTempHome home;
+        TBaseGridPage::PinGridScreenSize(QSize(1366, 768));
+        const QString file = TBaseGridPage::GridColWidthFileName();
+        {
+            TProbeGridPage page;
+            page.SetAllowCustomGridMaster(true);
+            QAction *payee = page.pmucolgridmaster->addAction(QStringLiteral("人员"));
+            payee->setObjectName(QStringLiteral("timcolpayee"));
+            page.Open();
+            // a right click on the header offers the column switches
+            QHeaderView *header = page.GridMaster->horizontalHeader();
+            const QPoint at(header->sectionViewportPosition(2) + 5, header->height() / 2);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
+            QCoreApplication::sendEvent(header->viewport(), &event);
+            QCOMPARE(page.GridMaster->PopupMenu(), page.pmucolgridmaster);
+            QVERIFY(payee->isChecked());
+            page.pmucolgridmaster->hide();
+            payee->trigger(); // unchecks
+            QCOMPARE(page.GridMaster->ColWidths(2), 0);
+            QVERIFY(page.NeedSaveCol());
+            page.hide();
+        }
+        QCOMPARE(StoredWidth(file, 2), 0);
+        TProbeGridPage page;
+        page.SetAllowCustomGridMaster(true);
+        QAction *payee = page.pmucolgridmaster->addAction(QStringLiteral("人员"));
+        payee->setObjectName(QStringLiteral("timcolpayee"));
+        QAction *none = page.pmucolgridmaster->addAction(QStringLiteral("标记"));
+        none->setObjectName(QStringLiteral("timcolflag")); // no such column: left alone
+        page.Open();
+        QCOMPARE(page.GridMaster->ColWidths(2), 0);
+        page.UpdateColumnMenu();
+        QVERIFY(!payee->isChecked());
+        QVERIFY(!none->isCheckable());
+        payee->trigger(); // checks: a hidden column comes back 50 wide
+        QCOMPARE(page.GridMaster->ColWidths(2), 50);
+    }
+
+    void checkingAShownColumnKeepsItsWidth()
+    {
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        QAction item(QStringLiteral("金额"));
+        item.setObjectName(QStringLiteral("timcolamount"));
+        item.setCheckable(true);
+        item.setChecked(true);
+        page.ColumnMenuItemClick(&item);
+        QCOMPARE(page.GridMaster->ColWidths(3), 70);
+        QVERIFY(page.NeedSaveCol());
+    }
+
+    void fitGridColumns_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("narrower: widened, last shrunk to the room")
+            << 400 << QList<int>{100, 50, 0, 50} << QList<int>{200, 100, 0, 83};
+        QTest::newRow("single-precision factor") << 300 << QList<int>{3, 6} << QList<int>{99, 184};
+        QTest::newRow("wider: kept") << 150 << QList<int>{100, 100} << QList<int>{100, 100};
+        QTest::newRow("exactly the room") << 217 << QList<int>{100, 100} << QList<int>{108, 92};
+        QTest::newRow("no shown column") << 300 << QList<int>{0, 0} << QList<int>{0, 0};
+    }
+    void fitGridColumns()
+    {
+        QFETCH(int, gridWidth);
+        QFETCH(QList<int>, widths);
+        QFETCH(QList<int>, expected);
+        TProbeGridPage page;
+        VtGrid grid;
+        grid.SetColCount(int(widths.size()));
+        for (int c = 0; c < widths.size(); ++c)
+            grid.SetColWidths(c, widths[c]);
+        grid.resize(gridWidth, 100);
+        page.FitGridColumns(&grid);
+        QList<int> actual;
+        for (int c = 0; c < grid.ColCount(); ++c)
+            actual << grid.ColWidths(c);
+        QCOMPARE(actual, expected);
+    }
+
+    void clickModel()
+    {
+        TFakeClock clock;
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.resize(400, 300);
+        page.Open();
+        VtGrid *grid = page.GridMaster;
+        QWidget *view = grid->viewport();
+        // the first click on the row the grid rests on is a second click
+        QTest::mouseClick(view, Qt::LeftButton, {}, CellCenter(grid, 1, 1));
+        QCOMPARE(page.Clicks, QStringList({"second:1", "first:1"}));
+        page.Clicks.clear();
+        QTest::mouseClick(view, Qt::LeftButton, {}, CellCenter(grid, 2, 2));
+        QCOMPARE(page.Clicks, QStringList({"first:2"}));
+        QCOMPARE(page.SelectedRow(), 2);
+        page.Clicks.clear();
+        QTest::mouseClick(view, Qt::LeftButton, {}, CellCenter(grid, 3, 2));
+        QCOMPARE(page.Clicks, QStringList({"second:3", "first:3"}));
+        page.Clicks.clear();
+        // a navigation key moves the row; a click on that row is a second click
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(page.SelectedRow(), 3);
+        QCOMPARE(page.Clicks.size(), 1);
+        QVERIFY(page.Clicks[0].startsWith(QStringLiteral("first:")));
+        page.Clicks.clear();
+        QTest::mouseClick(view, Qt::LeftButton, {}, CellCenter(grid, 1, 3));
+        QCOMPARE(page.Clicks, QStringList({"second:1", "first:1"}));
+        page.Clicks.clear();
+        QTest::mouseDClick(view, Qt::LeftButton, {}, CellCenter(grid, 1, 3));
+        const int dbl = int(page.Clicks.indexOf(QStringLiteral("dbl:1")));
+        QVERIFY(dbl >= 0);
+        QCOMPARE(page.Clicks.value(dbl + 1), QStringLiteral("second:1"));
+    }
+
+    void rightClickChoosesThePopup()
+    {
+        TFakeClock clock;
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.resize(400, 300);
+        page.Open();
+        VtGrid *grid = page.GridMaster;
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 2, 2));
+        QCOMPARE(grid->PopupMenu(), page.pmugridmaster);
+        QCOMPARE(page.Clicks, QStringList({"first:2"}));
+        QCOMPARE(page.SelectedRow(), 2);
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint(20, grid->viewport()->height() - 4));
+        QCOMPARE(grid->PopupMenu(), static_cast<QMenu *>(nullptr));
+        QCOMPARE(page.Clicks.size(), 2);
+        // the click time counts: a left click on the selected row is a second click
+        page.Clicks.clear();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, 2, 2));
+        QCOMPARE(page.Clicks, QStringList({"second:2", "first:2"}));
+        const QStringList items = [&] {
+            QStringList s;
+            for (QAction *a : page.pmugridmaster->actions())
+                s << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return s;
+        }();
+        QCOMPARE(items, QStringList({"打印", "导出表格", "-", "查找"}));
+    }
+
+    void headerSortAndUserSizingMarkTheWidths()
+    {
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        page.GridMaster->SetColWidths(2, 120);
+        QVERIFY(!page.NeedSaveCol());
+        page.GridMaster->horizontalHeader()->resizeSection(2, 130); // what dragging does
+        QVERIFY(page.NeedSaveCol());
+        page.SetNeedSaveCol(false);
+        QHeaderView *header = page.GridMaster->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
+        QCOMPARE(page.SortedCol(), 3);
+        QCOMPARE(page.SortDir(), Qt::AscendingOrder);
+        QVERIFY(page.NeedSaveCol());
+        QCOMPARE(page.GridMaster->Cells(3, 1), QStringLiteral("1.00"));
+    }
+
+    void selectionAndIDs()
+    {
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        QCOMPARE(page.SelectRow(102), 2);
+        QCOMPARE(page.GridMaster->Row(), 2);
+        QCOMPARE(page.SelectedID(), 102);
+        QCOMPARE(page.SelectRow(999), -1);
+        QCOMPARE(page.SelectedRow(), 2);
+        QCOMPARE(page.GridMaster->Row(), 2);
+        page.SetSelectedRow(0);
+        QCOMPARE(page.SelectedID(), -1);
+        page.GridMaster->SetCells(0, 1, QStringLiteral("x1"));
+        page.SetSelectedRow(1);
+        QVERIFY_THROWS_EXCEPTION(EVtError, page.SelectedID());
+        page.GridMaster->SetCells(0, 3, QString());
+        page.SetSelectedRow(3);
+        QCOMPARE(page.SelectedID(), -1);
+        QCOMPARE(page.FirstEmptyRow(), 3);
+        page.GridMaster->SetCells(0, 3, QStringLiteral("103"));
+        QCOMPARE(page.FirstEmptyRow(), 4); // appended
+        QCOMPARE(page.GridMaster->RowCount(), 5);
+        page.SetRowIDCol(3);
+        QCOMPARE(page.SelectRow(8), -1); // "8.00" is no ID
+        QCOMPARE(page.pnlcommleft->windowTitle(), QStringLiteral("　"));
+        QVERIFY(page.CanPrinted());
+    }
+
+    void gridFilterShowsOneCondition()
+    {
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        page.GridFilter(QStringLiteral("张*"), 2);
+        QVERIFY(page.GridMaster->FilterActive());
+        QVERIFY(page.GridMaster->RowVisible(1));
+        QVERIFY(!page.GridMaster->RowVisible(2));
+        page.GridFilter(QStringLiteral("李四"), 2); // replaces the condition
+        QVERIFY(!page.GridMaster->RowVisible(1));
+        QVERIFY(page.GridMaster->RowVisible(2));
+    }
+
+    void fullPageRows_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("10 rows high") << 240 << 9;
+        QTest::newRow("10.5 rounds to 10") << 252 << 9;
+        QTest::newRow("11.5 rounds to 12") << 276 << 11;
+        QTest::newRow("fewer than the data") << 48 << 1;
+    }
+    void fullPageRows()
+    {
+        QFETCH(int, height);
+        QFETCH(int, rows);
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        page.GridMaster->SetRowCount(2);
+        page.SetFullPageRows(true);
+        page.GridMaster->resize(200, height);
+        QCOMPARE(page.GridMaster->RowCount(), std::max(rows, 2));
+    }
+
+    void findNextTwiceFindsTwoMatches()
+    {
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        QVERIFY(!page.FindForm());
+        page.atfind->trigger();
+        TBaseGridFindForm *find = page.FindForm();
+        QVERIFY(find);
+        QVERIFY(find->isVisible());
+        QVERIFY(!find->isModal());
+        QCOMPARE(find->windowTitle(), QStringLiteral("查找"));
+        QCOMPARE(find->vclfinditem->count(), 4); // all, then the shown columns
+        QCOMPARE(find->vclfinditem->itemText(0), QStringLiteral("全部项目"));
+        QCOMPARE(find->vclfinditem->itemText(2), QStringLiteral("人员"));
+        QVERIFY(find->rbndown->isChecked());
+        QTest::mouseClick(find->btnfindnext, Qt::LeftButton); // no text: nothing
+        QVERIFY(find->NewSearch());
+        find->vclfindtext->setText(QStringLiteral("张"));
+        QTest::mouseClick(find->btnfindnext, Qt::LeftButton);
+        QCOMPARE(page.GridMaster->Row(), 1);
+        QCOMPARE(page.SelectedRow(), 1);
+        QTest::mouseClick(find->btnfindnext, Qt::LeftButton);
+        QCOMPARE(page.GridMaster->Row(), 3);
+        QTest::mouseClick(find->btnfindnext, Qt::LeftButton); // no third match
+        QCOMPARE(page.GridMaster->Row(), 3);
+        find->rbnup->setChecked(true); // a new search, from the bottom up
+        QVERIFY(find->NewSearch());
+        QTest::mouseClick(find->btnfindnext, Qt::LeftButton);
+        QCOMPARE(page.GridMaster->Row(), 3);
+        QTest::mouseClick(find->btnfindnext, Qt::LeftButton);
+        QCOMPARE(page.GridMaster->Row(), 1);
+        find->rbndown->setChecked(true);
+        find->vclfinditem->setCurrentIndex(1); // 日期
+        QTest::mouseClick(find->btnfindnext, Qt::LeftButton);
+        QCOMPARE(page.GridMaster->Row(), 1); // nothing found: unchanged
+        find->vclfindtext->setText(QStringLiteral("03-02"));
+        QTest::mouseClick(find->btnfindnext, Qt::LeftButton);
+        QCOMPARE(page.GridMaster->Row(), 2);
+
+        int opened = 0;
+        const TVtDetailSearchOpener previous = SetVtDetailSearchOpener([&]() { ++opened; });
+        QTest::mouseClick(find->btnadvance, Qt::LeftButton);
+        SetVtDetailSearchOpener(previous);
+        QCOMPARE(opened, 1);
+        QVERIFY(!find->isVisible());
+        page.atfind->trigger(); // the same dialog again
+        QCOMPARE(page.FindForm(), find);
+        page.hide(); // leaving the page frees it
+        QVERIFY(!page.FindForm());
+    }
+
+    void exportWritesTheChosenFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/流水帐.XLS");
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        page.SetHeaderRight(QStringLiteral("单位：元"));
+        page.SetEndSummary(QStringLiteral("共3笔"));
+        {
+            TDialogScript cancel([](QDialog &) { return int(QDialog::Rejected); });
+            page.atexport->trigger();
+            QCOMPARE(cancel.Runs, 1);
+        }
+        QVERIFY(!QFile::exists(file));
+        QStringList filters;
+        TDialogScript save([&](QDialog &d) {
+            auto *fd = qobject_cast<QFileDialog *>(&d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            filters = fd->nameFilters();
+            fd->selectFile(file);
+            return int(QDialog::Accepted);
+        });
+        page.atexport->trigger();
+        QCOMPARE(filters, QStringList({"Excel文件 (*.XLS)", "HTML (*.HTML)"}));
+        const QStringList lines = QString::fromUtf8(ReadAll(file)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.at(9), QString()); // no print texts taken yet: the page's empty title
+        QCOMPARE(lines.at(14), QStringLiteral("单位：元"));
+        QVERIFY(lines.contains(QStringLiteral("<strong>共3笔</strong>")));
+        QVERIFY(lines.contains(QStringLiteral(">张三</td>")));
+        QVERIFY(!lines.contains(QStringLiteral(">101</td>"))); // the hidden ID column
+        page.SetPrintParam();
+        page.atexport->trigger();
+        QCOMPARE(QString::fromUtf8(ReadAll(file)).split(QStringLiteral("\r\n")).at(9), QStringLiteral("页面标题"));
+    }
+
+    void printShowsThePreview()
+    {
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        page.lblcommhead->setText(QStringLiteral("流水帐"));
+        page.SetHeaderLeft(QStringLiteral("左"));
+        page.SetFooterLeft(QStringLiteral("脚"));
+        QString title, caption, headerLeft, footer;
+        int pages = 0;
+        bool fit = false;
+        TDialogScript script([&](QDialog &d) {
+            auto *form = qobject_cast<TGridPreviewForm *>(&d);
+            if (!form)
+                return 0;
+            caption = form->windowTitle();
+            title = form->Preview()->Title();
+            headerLeft = form->Preview()->HeaderLeft();
+            footer = form->Preview()->FooterLeft();
+            fit = form->Preview()->FitToPage();
+            pages = form->Preview()->PageCount();
+            return 0;
+        });
+        page.atprint->trigger();
+        QCOMPARE(script.Runs, 1);
+        QCOMPARE(caption, QStringLiteral("打印预览"));
+        QCOMPARE(title, QStringLiteral("流水帐"));
+        QCOMPARE(page.PrintTitle(), QStringLiteral("流水帐"));
+        QCOMPARE(headerLeft, QStringLiteral("左"));
+        QCOMPARE(footer, QStringLiteral("脚"));
+        QVERIFY(fit);
+        QCOMPARE(pages, 1);
+    }
+
+    void layoutNames()
+    {
+        TProbeGridPage page;
+        for (const char *name : {"pnlcommright", "DockLeft", "pnlcommleft", "pnlhead", "lblcommhead", "TabControlMain",
+                                 "TabSheetDetail", "TabSheetMaster", "pnlcommtop", "pnlbutton", "pnlgridbackground",
+                                 "pnlgrid", "pnlgridtop", "GridMaster", "pnlgridbottom", "pnlcommbottom", "atprint",
+                                 "atfind", "atexport", "pmugridmaster", "pmucolgridmaster"})
+            QVERIFY2(page.findChild<QObject *>(QString::fromLatin1(name)), name);
+        QCOMPARE(page.lblcommhead->text(), QStringLiteral("页面标题"));
+        QCOMPARE(page.TabControlMain->count(), 2);
+        QCOMPARE(page.TabControlMain->tabText(0), QStringLiteral("明细"));
+        QCOMPARE(page.TabControlMain->tabText(1), QStringLiteral("概况"));
+        QCOMPARE(page.TabControlMain->currentIndex(), 0);
+        QCOMPARE(page.GridMaster->DefaultRowHeight(), 24);
+        QCOMPARE(page.SelectedRow(), 1);
+        QCOMPARE(page.RowIDCol(), 0);
+        QVERIFY(page.AllowSaveGridState());
+    }
+};
+
+VT_TEST_CLASS(TestBaseGridPage)
+#include "tst_gridpage.moc"

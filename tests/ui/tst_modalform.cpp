@@ -1,0 +1,259 @@
+#include "VtTest.h"
+#include "VtUiTestKit.h"
+
+#include "ModalFrm.h"
+#include "VtHintballoon.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace vtuitest;
+
+namespace {
+
+// A dialog written the way every dialog of the program is: controls on
+// TitleBar, a check that stops at the first failure with a balloon, and one
+// creator function.
+class TProbeNameForm : public TModalForm
+{
+public:
+    explicit TProbeNameForm(QWidget *parent = nullptr) : TModalForm(parent)
+    {
+        SetFormTitle(QStringLiteral("帐户名称"));
+        TopicID = QStringLiteral("ACCTNAME");
+        auto *layout = new QVBoxLayout(TitleBar);
+        edtName = new QLineEdit(TitleBar);
+        edtName->setObjectName(QStringLiteral("edtName"));
+        btnOK = new QPushButton(QStringLiteral("确定"), TitleBar);
+        btnOK->setObjectName(QStringLiteral("btnOK"));
+        layout->addWidget(edtName);
+        layout->addWidget(btnOK);
+        layout->addStretch(1);
+        connect(btnOK, &QPushButton::clicked, this, &TProbeNameForm::btnOKClick);
+    }
+    void InitForm(const QString &name) { edtName->setText(name); }
+    QString Name() const { return edtName->text().trimmed(); }
+
+    QLineEdit *edtName = nullptr;
+    QPushButton *btnOK = nullptr;
+
+private:
+    void btnOKClick()
+    {
+        if (Name().isEmpty()) {
+            HintError(edtName, QStringLiteral("请输入帐户名称！"));
+            return;
+        }
+        accept();
+    }
+};
+
+bool ShowProbeNameDlg(QString &name)
+{
+    TProbeNameForm form;
+    form.InitForm(name);
+    if (VtExecModal(form) != mrOk)
+        return false;
+    name = form.Name();
+    return true;
+}
+
+// Installs a runner for the life of the scope.
+class TRunnerScope
+{
+public:
+    explicit TRunnerScope(TVtDialogRunner runner) : m_previous(SetVtDialogRunner(std::move(runner))) {}
+    ~TRunnerScope() { SetVtDialogRunner(std::move(m_previous)); }
+
+private:
+    TVtDialogRunner m_previous;
+};
+
+} // namespace
+
+class TestModalForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    // Typed text: what the script types before pressing OK ("-" presses
+    // Escape instead).
+    void creatorRunsTheDialogThroughTheRunner_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("balloons");
+        QTest::newRow("typed and confirmed") << "" << QStringList{"工资卡"} << true << "工资卡" << 0;
+        QTest::newRow("empty, then typed") << "" << QStringList{"", "工资卡"} << true << "工资卡" << 1;
+        QTest::newRow("kept as it was") << "现金" << QStringList{"现金"} << true << "现金" << 0;
+        QTest::newRow("escape") << "现金" << QStringList{"-"} << false << "现金" << 0;
+        QTest::newRow("blank, then escape") << "" << QStringList{"  ", "-"} << false << "" << 1;
+    }
+    void creatorRunsTheDialogThroughTheRunner()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, result);
+        QFETCH(QString, name);
+        QFETCH(int, balloons);
+        int shown = 0;
+        int balloonsSeen = 0;
+        QStringList seen;
+        TRunnerScope scope([&](QDialog &dialog) {
+            ++shown;
+            dialog.show();
+            auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("edtName"));
+            auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("btnOK"));
+            for (const QString &text : std::as_const(typed)) {
+                if (text == QLatin1String("-")) {
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                    break;
+                }
+                // Chinese text arrives through the input method, not as key clicks
+                edit->setText(text);
+                QTest::mouseClick(ok, Qt::LeftButton);
+                if (dialog.isVisible()) {
+                    // a failed check leaves the dialog open with a balloon at the field
+                    auto *form = static_cast<TModalForm *>(&dialog);
+                    TVtHintBalloon *balloon = form->HintBalloon->LastBalloon();
+                    if (balloon) {
+                        ++balloonsSeen;
+                        seen << balloon->Settings().value("Title") << balloon->Settings().value("Text")
+                             << balloon->Settings().value("IconeResName");
+                    }
+                }
+            }
+            return dialog.result();
+        });
+        QString value = start;
+        QCOMPARE(ShowProbeNameDlg(value), result);
+        QCOMPARE(value, name);
+        QCOMPARE(shown, 1);
+        QCOMPARE(balloonsSeen, balloons);
+        for (int i = 0; i < balloonsSeen; ++i)
+            QCOMPARE(seen.mid(i * 3, 3), QStringList({"错误", "请输入帐户名称！", "ERROR"}));
+    }
+
+    void modalResults_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("accept") << "accept" << int(mrOk);
+        QTest::newRow("reject") << "reject" << int(mrCancel);
+        QTest::newRow("window closed") << "close" << int(mrCancel);
+        QTest::newRow("escape") << "escape" << int(mrCancel);
+        QTest::newRow("done yes") << "yes" << int(mrYes);
+        QTest::newRow("not answered") << "none" << 0;
+    }
+    void modalResults()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, expected);
+        TRunnerScope scope([&how](QDialog &dialog) {
+            dialog.show();
+            if (how == QLatin1String("accept"))
+                dialog.accept();
+            else if (how == QLatin1String("reject"))
+                dialog.reject();
+            else if (how == QLatin1String("close"))
+                dialog.close();
+            else if (how == QLatin1String("escape"))
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else if (how == QLatin1String("yes"))
+                dialog.done(mrYes);
+            return dialog.result();
+        });
+        TModalForm form;
+        QCOMPARE(VtExecModal(form), expected);
+    }
+
+    void errorBalloonPointsAtTheField()
+    {
+        TProbeNameForm form;
+        form.resize(300, 200);
+        form.move(200, 250);
+        form.show();
+        form.HintError(form.edtName, QStringLiteral("请输入帐户名称！"));
+        TVtHintBalloon *balloon = form.HintBalloon->LastBalloon();
+        QVERIFY(balloon);
+        QCOMPARE(int(balloon->Geometry().Position), int(bapTopLeft));
+        QCOMPARE(balloon->Geometry().Corner, form.edtName->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(balloon->Settings().value("MainPanelBestWidth"), QString::number(form.edtName->width()));
+        QCOMPARE(balloon->parentWidget(), &form);
+
+        form.HintInfo(form.btnOK, QStringLiteral("已保存"));
+        TVtHintBalloon *info = form.HintBalloon->LastBalloon();
+        QVERIFY(info != balloon);
+        QCOMPARE(info->Settings().value("Title"), QStringLiteral("提示"));
+        QCOMPARE(info->Settings().value("IconeResName"), QStringLiteral("INFO"));
+        QCOMPARE(info->CloseTimer(), nullptr);
+    }
+
+    void errorBalloonForAFieldAtTheScreenTopOpensBelow()
+    {
+        TProbeNameForm form;
+        form.resize(300, 200);
+        form.move(200, 0);
+        form.show();
+        const QPoint at = form.edtName->mapToGlobal(QPoint(0, 0));
+        if (at.y() >= 40)
+            QSKIP(qPrintable(QStringLiteral("the window system placed the field at %1").arg(at.y())));
+        form.HintError(form.edtName, QStringLiteral("请输入帐户名称！"));
+        TVtHintBalloon *balloon = form.HintBalloon->LastBalloon();
+        QCOMPARE(int(balloon->Geometry().Position), int(bapBottomLeft));
+        QCOMPARE(balloon->Geometry().Corner, QPoint(at.x(), at.y() + form.edtName->height()));
+    }
+
+    void titleAndComponents()
+    {
+        TProbeNameForm form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("帐户名称"));
+        form.SetFormTitle(QStringLiteral("新建帐户"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("新建帐户"));
+        QVERIFY(form.findChild<QFrame *>(QStringLiteral("FrmBackGround")));
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("TitleBar")));
+        QVERIFY(form.findChild<QAction *>(QStringLiteral("athelp")));
+        QVERIFY(form.findChild<TVtHintBalloonControl *>(QStringLiteral("HintBalloon")));
+        QVERIFY(form.isModal());
+    }
+
+    void helpOpensTheTopic()
+    {
+        QStringList topics;
+        TVtHelpTopicHandler previous = SetVtHelpTopicHandler([&topics](const QString &topic) { topics << topic; });
+        TProbeNameForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.athelp->trigger();
+        QTest::keyClick(&form, Qt::Key_F1);
+        QCOMPARE(topics, QStringList({"ACCTNAME", "ACCTNAME"}));
+        SetVtHelpTopicHandler(nullptr);
+        form.ShowHelpTopic(); // nothing registered: nothing happens
+        QCOMPARE(topics.size(), 2);
+        SetVtHelpTopicHandler(std::move(previous));
+    }
+
+    void dialogOpensAPageOfTheMainWindow()
+    {
+        TModalForm loose;
+        loose.ShowPage(ptHomePage); // no main window: nothing happens
+
+        THostFixture f;
+        TModalForm form;
+        form.ShowPage(TPageTag(TagOther), 110000001, QStringLiteral("ACCTMASTER"));
+        QCOMPARE(f.host.FormCount(), 1);
+        QCOMPARE(f.Active()->BusinessTag(), 110000001);
+        QCOMPARE(f.Active()->ParamTag(), QStringLiteral("ACCTMASTER"));
+        QCOMPARE(CurrentPageForm(), f.host.ActiveForm());
+    }
+};
+
+VT_TEST_CLASS(TestModalForm)
+#include "tst_modalform.moc"

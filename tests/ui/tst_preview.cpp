@@ -1,0 +1,492 @@
+#include "VtTest.h"
+
+#include "GridPreview.h"
+#include "GridTestKit.h"
+#include "VtDateValue.h"
+#include "VtGrid.h"
+#include "VtPrintPreview.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTextItem>
+
+using namespace gridtest;
+
+namespace {
+
+// What a recorded page draws: its texts (with baseline point and boldness)
+// and its rectangles.
+struct TDrawnText
+{
+    QString Text;
+    QPointF Pos;
+    bool Bold;
+};
+
+class TRecordingEngine : public QPaintEngine
+{
+public:
+    TRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & QPaintEngine::DirtyFont)
+            m_font = state.font();
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        Texts.append({item.text(), p, item.font().bold()});
+    }
+    void drawRects(const QRect *rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Rects.append(rects[i]);
+    }
+    void drawRects(const QRectF *rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Rects.append(rects[i].toRect());
+    }
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    // A rectangle outline with a scaling pen arrives as a path.
+    void drawPath(const QPainterPath &path) override { Rects.append(path.boundingRect().toRect()); }
+    Type type() const override { return QPaintEngine::User; }
+
+    QList<TDrawnText> Texts;
+    QList<QRect> Rects;
+
+private:
+    QFont m_font;
+};
+
+class TRecordingDevice : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    TRecordingEngine &Engine() { return m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return 816;
+        case PdmHeight:
+            return 1056;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    mutable TRecordingEngine m_engine;
+};
+
+struct TPageDrawing
+{
+    QList<TDrawnText> Texts;
+    QList<QRect> Rects;
+    QStringList Strings() const
+    {
+        QStringList s;
+        for (const TDrawnText &t : Texts)
+            s << t.Text;
+        return s;
+    }
+};
+
+TPageDrawing Replay(const QPicture &page)
+{
+    TRecordingDevice device;
+    QPainter p(&device);
+    QPicture copy = page;
+    copy.play(&p);
+    p.end();
+    return TPageDrawing{device.Engine().Texts, device.Engine().Rects};
+}
+
+// A grid of a header and n numbered rows ("行1", "行2", ...).
+void FillRows(VtGrid &grid, int rows)
+{
+    grid.SetColCount(3);
+    grid.SetHeaders({"代码", "名称", "金额"});
+    grid.SetColWidths(0, 0);
+    grid.SetColWidths(1, 100);
+    grid.SetColWidths(2, 50);
+    grid.SetRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        grid.SetCells(0, r, QString::number(r));
+        grid.SetCells(1, r, QStringLiteral("行%1").arg(r));
+        grid.SetCells(2, r, QStringLiteral("%1.00").arg(r));
+    }
+}
+
+void SetTexts(TNicePreview *preview)
+{
+    preview->SetTitle(QStringLiteral("流水帐"));
+    preview->SetHeaderLeft(QStringLiteral("帐户：现金"));
+    preview->SetHeaderRight(QStringLiteral("单位：元"));
+    preview->SetFooterLeft(QStringLiteral("家庭理财"));
+}
+
+} // namespace
+
+class TestGridPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { TDateTime::PinNow(std::nullopt); }
+
+    void headerOnlyGridGivesOnePage()
+    {
+        VtGrid grid;
+        FillRows(grid, 0);
+        TGridPreviewForm form;
+        SetTexts(form.Preview());
+        form.RenderAdvGrid(&grid);
+        QCOMPARE(form.Preview()->PageCount(), 1);
+        const TPageDrawing page = Replay(form.Preview()->Page(0));
+        const QStringList texts = page.Strings();
+        for (const char *t : {"流水帐", "帐户：现金", "单位：元", "家庭理财", "-1-", "名称", "金额"})
+            QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
+        QVERIFY(!texts.contains(QStringLiteral("代码"))); // hidden column
+        for (const TDrawnText &t : page.Texts)
+            if (t.Text == QLatin1String("名称"))
+                QVERIFY(t.Bold);
+        QCOMPARE(form.PageStatusText(), QStringLiteral("第 1页/总计1页"));
+    }
+
+    void tallGridRepeatsTheFrameButNotTheHeaderRow()
+    {
+        VtGrid grid;
+        FillRows(grid, 120);
+        TGridPreviewForm form;
+        TNicePreview *preview = form.Preview();
+        SetTexts(preview);
+        preview->SetEndSummary(QStringLiteral("合计：120笔"));
+        form.RenderAdvGrid(&grid);
+        const int pages = preview->PageCount();
+        QVERIFY(pages >= 3);
+        const int bottom = preview->PageHeight() - preview->MarginBottom();
+        QStringList rowsSeen;
+        for (int i = 0; i < pages; ++i) {
+            const TPageDrawing page = Replay(preview->Page(i));
+            const QStringList texts = page.Strings();
+            QCOMPARE(texts.count(QStringLiteral("流水帐")), 1);
+            QVERIFY(texts.contains(QStringLiteral("帐户：现金")));
+            QVERIFY(texts.contains(QStringLiteral("-%1-").arg(i + 1)));
+            QCOMPARE(texts.contains(QStringLiteral("名称")), i == 0);
+            for (const TDrawnText &t : page.Texts)
+                if (t.Text.startsWith(QStringLiteral("行"))) {
+                    rowsSeen << t.Text;
+                    QVERIFY2(t.Pos.y() < bottom, qPrintable(t.Text)); // inside the printable height
+                }
+            for (const QRect &r : page.Rects)
+                QVERIFY(r.bottom() < bottom);
+        }
+        QCOMPARE(rowsSeen.size(), 120); // every row once, in order
+        for (int r = 0; r < 120; ++r)
+            QCOMPARE(rowsSeen[r], QStringLiteral("行%1").arg(r + 1));
+        QVERIFY(Replay(preview->Page(pages - 1)).Strings().contains(QStringLiteral("合计：120笔")));
+        preview->SetPageIndex(1);
+        QCOMPARE(form.PageStatusText(), QStringLiteral("第 2页/总计%1页").arg(pages));
+    }
+
+    void summaryWithoutRoomGoesOnABarePage()
+    {
+        // Find the row count that fills the first page exactly: one row more
+        // starts a second page.
+        VtGrid grid;
+        TGridPreviewForm form;
+        TNicePreview *preview = form.Preview();
+        SetTexts(preview);
+        int full = 0;
+        for (int rows = 1; rows < 200 && !full; ++rows) {
+            FillRows(grid, rows + 1);
+            form.RenderAdvGrid(&grid);
+            if (preview->PageCount() == 2)
+                full = rows;
+        }
+        QVERIFY(full > 0);
+        FillRows(grid, full);
+        preview->SetEndSummary(QStringLiteral("合计"));
+        form.RenderAdvGrid(&grid);
+        QCOMPARE(preview->PageCount(), 2);
+        QCOMPARE(Replay(preview->Page(1)).Strings(), QStringList({"合计"}));
+        preview->SetEndSummary(QString());
+        form.RenderAdvGrid(&grid);
+        QCOMPARE(preview->PageCount(), 1);
+    }
+
+    void columnsShareThePrintableWidth()
+    {
+        VtGrid grid;
+        FillRows(grid, 1);
+        grid.SetColCount(4);
+        grid.SetColWidths(3, 5); // narrower than 6: left out
+        TGridPreviewForm form;
+        TNicePreview *preview = form.Preview();
+        form.RenderAdvGrid(&grid);
+        const int printable = preview->PageWidth() - preview->MarginLeft() - preview->MarginRight();
+        QList<QRect> header = Replay(preview->Page(0)).Rects.mid(0, 2);
+        const int first = int(100.0 / 150 * printable), second = int(50.0 / 150 * printable);
+        QCOMPARE(header[0], QRect(preview->MarginLeft(), preview->MarginTop(), first - 1, header[0].height()));
+        // the second cell overlaps the first one's right border
+        QCOMPARE(header[1].left(), preview->MarginLeft() + first - 1);
+        QCOMPARE(header[1].width(), second - 1);
+        QCOMPARE(Replay(preview->Page(0)).Rects.size(), 4);
+
+        preview->SetFitToPage(false);
+        form.RenderAdvGrid(&grid);
+        header = Replay(preview->Page(0)).Rects.mid(0, 2);
+        QCOMPARE(header[0].width(), 99);
+        QCOMPARE(header[1].width(), 49);
+    }
+
+    void pagesPlayBackOntoAPainterWithoutClip()
+    {
+        VtGrid grid;
+        FillRows(grid, 5);
+        TGridPreviewForm form;
+        TNicePreview *preview = form.Preview();
+        form.RenderAdvGrid(&grid);
+        const QList<QRect> rects = Replay(preview->Page(0)).Rects;
+        QVERIFY(rects.size() >= 8);
+        // the last cell of the third data row
+        const QRect cell = rects[7];
+        QImage image(preview->PageWidth(), preview->PageHeight(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        QPicture page = preview->Page(0);
+        page.play(&p);
+        p.end();
+        // its right border and its bottom border (outside the cell before it)
+        QCOMPARE(QColor(image.pixel(cell.left() + cell.width(), cell.top() + 3)), QColor(Qt::black));
+        QCOMPARE(QColor(image.pixel(cell.left() + 3, cell.top() + cell.height())), QColor(Qt::black));
+    }
+
+    void dateTokens_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("date") << "打印日期：[DATE]" << "打印日期：2024年03月05日";
+        QTest::newRow("twice") << "[DATE]-[DATE]" << "2024年03月05日-2024年03月05日";
+        QTest::newRow("date time") << "[DATETIME]" << "2024年03月05日14:07";
+        QTest::newRow("both") << "[DATE] [DATETIME]" << "2024年03月05日 2024年03月05日14:07";
+        QTest::newRow("none") << "DATE" << "DATE";
+    }
+    void dateTokens()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        TDateTime::PinNow(TDateTime::Encode(2024, 3, 5, 14, 7, 31));
+        QCOMPARE(TGridPreviewForm::ReplaceDateTokens(text), expected);
+    }
+
+    void headerWithDateIsPrinted()
+    {
+        TDateTime::PinNow(TDateTime::Encode(2024, 3, 5, 9, 0, 0));
+        VtGrid grid;
+        FillRows(grid, 1);
+        TGridPreviewForm form;
+        form.Preview()->SetHeaderLeft(QStringLiteral("[DATE]"));
+        form.Preview()->SetFooterLeft(QStringLiteral("[DATE]"));
+        form.RenderAdvGrid(&grid);
+        QCOMPARE(Replay(form.Preview()->Page(0)).Strings().count(QStringLiteral("2024年03月05日")), 2);
+    }
+
+    void zoomByClicksStaysInRange()
+    {
+        VtGrid grid;
+        FillRows(grid, 3);
+        TGridPreviewForm form;
+        form.resize(800, 600);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TNicePreview *preview = form.Preview();
+        form.RenderAdvGrid(&grid);
+        preview->ViewActualSize();
+        preview->SetPreviewMode(pmZoomIn);
+        for (int i = 0; i < 60; ++i) {
+            const QPoint at = preview->PageRect(0).topLeft() + QPoint(10, 10);
+            QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(preview->LastZoom(), zmCustom);
+        QVERIFY(preview->Magnification() < 5.0f);
+        QVERIFY(preview->Magnification() > 4.85f);
+        preview->SetPreviewMode(pmZoomOut);
+        for (int i = 0; i < 60; ++i) {
+            const QPoint at = preview->PageRect(0).topLeft() + QPoint(2, 2);
+            QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, at);
+        }
+        QVERIFY(preview->Magnification() > 0.1f);
+        QVERIFY(preview->Magnification() < 0.15f);
+        QCOMPARE(form.ZoomStatusText(), QStringLiteral("缩放：10%"));
+    }
+
+    void magnificationOutOfRangeIsIgnored_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<float>("expected");
+        QTest::newRow("inside") << 2.5f << 2.5f;
+        QTest::newRow("0.1") << 0.1f << 1.0f;
+        QTest::newRow("5") << 5.0f << 1.0f;
+        QTest::newRow("negative") << -1.0f << 1.0f;
+    }
+    void magnificationOutOfRangeIsIgnored()
+    {
+        QFETCH(float, value);
+        QFETCH(float, expected);
+        TNicePreview preview;
+        preview.SetMagnification(value);
+        QCOMPARE(preview.Magnification(), expected);
+    }
+
+    void zoomModes()
+    {
+        TGridPreviewForm form;
+        form.resize(900, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TNicePreview *preview = form.Preview();
+        form.cbxviewmode->setCurrentIndex(1);
+        emit form.cbxviewmode->activated(1);
+        QCOMPARE(preview->LastZoom(), zmActualSize);
+        QCOMPARE(preview->Magnification(), 1.0f);
+        preview->ViewTwoPage();
+        QCOMPARE(preview->LastZoom(), zmTwoPages);
+        const int v = preview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, preview);
+        QCOMPARE(preview->Magnification(), float((preview->contentsRect().width() - v - 90) / 2.0 / 816));
+        preview->ViewFitToWidth();
+        const float fit = preview->Magnification();
+        form.resize(1000, 700); // a zoom mode follows the size
+        QTRY_VERIFY(preview->Magnification() > fit);
+    }
+
+    void pageSizeFromPrinter()
+    {
+        TNicePreview preview;
+        QCOMPARE(preview.PageWidth(), 816);
+        QCOMPARE(preview.PageHeight(), 1056);
+        preview.ReadPrinterConfig(nullptr);
+        const int dpi = VtScreenPixelsPerInch();
+        QCOMPARE(preview.PageWidth(), VtRoundHalfEven(3060.0 / 360 * dpi));
+        QCOMPARE(preview.PageHeight(), VtRoundHalfEven(3960.0 / 360 * dpi));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        preview.ReadPrinterConfig(&printer);
+        const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+        QCOMPARE(preview.PageWidth(), VtRoundHalfEven(double(paper.width()) / printer.resolution() * dpi));
+        QCOMPARE(preview.PageHeight(), VtRoundHalfEven(double(paper.height()) / printer.resolution() * dpi));
+        QVERIFY(qAbs(preview.PageWidth() - 210 / 25.4 * dpi) < 1.5); // about A4
+    }
+
+    void roundingHalvesToEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0.5") << 0.5 << 0;
+        QTest::newRow("1.5") << 1.5 << 2;
+        QTest::newRow("2.5") << 2.5 << 2;
+        QTest::newRow("-2.5") << -2.5 << -2;
+        QTest::newRow("2.51") << 2.51 << 3;
+    }
+    void roundingHalvesToEven()
+    {
+        QFETCH(double, value);
+        QFETCH(int, expected);
+        QCOMPARE(VtRoundHalfEven(value), expected);
+    }
+
+    void marginsToPixels_data()
+    {
+        QTest::addColumn<int>("hundredthsMm");
+        QTest::addColumn<int>("pixels");
+        // 96 pixels per inch: 37795 pixels per 10000 mm
+        QTest::newRow("25 mm") << 2500 << 94;
+        QTest::newRow("25.4 mm") << 2540 << 95;
+        QTest::newRow("10 mm") << 1000 << 37;
+        QTest::newRow("0") << 0 << 0;
+    }
+    void marginsToPixels()
+    {
+        QFETCH(int, hundredthsMm);
+        QFETCH(int, pixels);
+        if (VtScreenPixelsPerInch() != 96)
+            QSKIP("the table is for a 96 pixels per inch screen");
+        QCOMPARE(TGridPreviewForm::MarginToPixels(hundredthsMm), pixels);
+    }
+
+    void printingWithoutPagesDoesNothing()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/out.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        TNicePreview preview;
+        preview.PrintAll(&printer);
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void printsEveryPageToPdf()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/out.pdf");
+        VtGrid grid;
+        FillRows(grid, 80);
+        TGridPreviewForm form;
+        form.Preview()->SetTitle(QStringLiteral("流水帐"));
+        form.RenderAdvGrid(&grid);
+        const int pages = form.Preview()->PageCount();
+        QVERIFY(pages >= 2);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        form.Preview()->PrintAll(&printer);
+        QCOMPARE(printer.docName(), QStringLiteral("流水帐"));
+        const QByteArray pdf = ReadAll(file);
+        QVERIFY(pdf.startsWith("%PDF"));
+        QCOMPARE(int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ")
+                     + pdf.count("/Type /Page/")),
+                 pages);
+    }
+
+    void pageSetupRendersAgain()
+    {
+        VtGrid grid;
+        FillRows(grid, 60);
+        TGridPreviewForm form;
+        form.RenderAdvGrid(&grid);
+        const int pages = form.Preview()->PageCount();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageMargins(QMarginsF(50, 50, 50, 50), QPageLayout::Millimeter);
+        form.ApplyPageSetup(&printer);
+        QCOMPARE(form.Preview()->MarginLeft(), TGridPreviewForm::MarginToPixels(5000));
+        QVERIFY(form.Preview()->PageCount() > pages); // less room: more pages
+    }
+};
+
+VT_TEST_CLASS(TestGridPreview)
+#include "tst_preview.moc"

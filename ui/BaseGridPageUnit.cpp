@@ -1,0 +1,577 @@
+#include "BaseGridPageUnit.h"
+
+#include "BaseGridFindFrm.h"
+#include "DmUnit.h"
+#include "GridPreview.h"
+#include "ModalFrm.h"
+#include "VtExcel.h"
+#include "VtGrid.h"
+#include "VtPrintPreview.h"
+#include "VtProgram.h"
+#include "VtTBXControls.h"
+#include "VtTBXTabs.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+std::optional<QSize> &PinnedScreenSize()
+{
+    static std::optional<QSize> size;
+    return size;
+}
+
+// The preference that decides whether column widths are saved; on while
+// there is no preferences object, as its default is.
+bool AutoSaveGridColWidth()
+{
+    const TVtProgram *program = VtProgramObject();
+    return program ? program->AutoSaveGridColWidth() : true;
+}
+
+QFrame *Panel(QWidget *parent, const char *name, QBoxLayout::Direction direction)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QBoxLayout(direction, panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return panel;
+}
+
+void AddTo(QWidget *parent, QWidget *child, int stretch = 0)
+{
+    static_cast<QBoxLayout *>(parent->layout())->addWidget(child, stretch);
+}
+
+} // namespace
+
+TBaseGridPage::TBaseGridPage(QWidget *parent)
+    : TCommPage(parent)
+{
+    setObjectName(QStringLiteral("BaseGridPage"));
+    auto *background = new QHBoxLayout(pnlbackgroud);
+    background->setContentsMargins(0, 0, 0, 0);
+    background->setSpacing(0);
+
+    // The left dock with its panel; pages that use it show it.
+    DockLeft = Panel(pnlbackgroud, "DockLeft", QBoxLayout::TopToBottom);
+    pnlcommleft = Panel(DockLeft, "pnlcommleft", QBoxLayout::TopToBottom);
+    AddTo(DockLeft, pnlcommleft, 1);
+    DockLeft->setVisible(false);
+    background->addWidget(DockLeft);
+
+    pnlcommright = Panel(pnlbackgroud, "pnlcommright", QBoxLayout::TopToBottom);
+    background->addWidget(pnlcommright, 1);
+
+    pnlhead = Panel(pnlcommright, "pnlhead", QBoxLayout::LeftToRight);
+    lblcommhead = new TVtTBXLinkLabel(QStringLiteral("页面标题"), pnlhead);
+    lblcommhead->setObjectName(QStringLiteral("lblcommhead"));
+    AddTo(pnlhead, lblcommhead, 1);
+    AddTo(pnlcommright, pnlhead);
+
+    TabControlMain = new TVtTBXTabControl(pnlcommright);
+    TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
+    TabSheetDetail = Panel(TabControlMain, "TabSheetDetail", QBoxLayout::TopToBottom);
+    TabSheetMaster = Panel(TabControlMain, "TabSheetMaster", QBoxLayout::TopToBottom);
+    TabControlMain->addTab(TabSheetDetail, QStringLiteral("明细"));
+    TabControlMain->addTab(TabSheetMaster, QStringLiteral("概况"));
+    TabControlMain->setCurrentIndex(0);
+    AddTo(pnlcommright, TabControlMain, 1);
+
+    pnlcommtop = Panel(TabSheetDetail, "pnlcommtop", QBoxLayout::TopToBottom);
+    pnlbutton = Panel(pnlcommtop, "pnlbutton", QBoxLayout::LeftToRight);
+    pnlgridbackground = Panel(pnlcommtop, "pnlgridbackground", QBoxLayout::TopToBottom);
+    pnlgrid = Panel(pnlgridbackground, "pnlgrid", QBoxLayout::TopToBottom);
+    pnlgridtop = Panel(pnlgrid, "pnlgridtop", QBoxLayout::LeftToRight);
+    GridMaster = new VtGrid(pnlgrid);
+    GridMaster->setObjectName(QStringLiteral("GridMaster"));
+    pnlgridbottom = Panel(pnlgrid, "pnlgridbottom", QBoxLayout::LeftToRight);
+    AddTo(pnlgrid, pnlgridtop);
+    AddTo(pnlgrid, GridMaster, 1);
+    AddTo(pnlgrid, pnlgridbottom);
+    AddTo(pnlgridbackground, pnlgrid, 1);
+    AddTo(pnlcommtop, pnlbutton);
+    AddTo(pnlcommtop, pnlgridbackground, 1);
+    pnlcommbottom = Panel(TabSheetDetail, "pnlcommbottom", QBoxLayout::TopToBottom);
+    AddTo(TabSheetDetail, pnlcommtop, 1);
+    AddTo(TabSheetDetail, pnlcommbottom);
+
+    atprint = new QAction(QStringLiteral("打印"), this);
+    atprint->setObjectName(QStringLiteral("atprint"));
+    atfind = new QAction(QStringLiteral("查找"), this);
+    atfind->setObjectName(QStringLiteral("atfind"));
+    atexport = new QAction(QStringLiteral("导出表格"), this);
+    atexport->setObjectName(QStringLiteral("atexport"));
+    addAction(atprint);
+    addAction(atfind);
+    addAction(atexport);
+    connect(atprint, &QAction::triggered, this, &TBaseGridPage::atprintExecute);
+    connect(atfind, &QAction::triggered, this, &TBaseGridPage::atfindExecute);
+    connect(atexport, &QAction::triggered, this, &TBaseGridPage::atexportExecute);
+
+    pmugridmaster = new QMenu(this);
+    pmugridmaster->setObjectName(QStringLiteral("pmugridmaster"));
+    pmugridmaster->addAction(atprint);
+    pmugridmaster->addAction(atexport);
+    pmugridmaster->addSeparator();
+    pmugridmaster->addAction(atfind);
+    pmucolgridmaster = new QMenu(this);
+    pmucolgridmaster->setObjectName(QStringLiteral("pmucolgridmaster"));
+    GridMaster->SetPopupMenu(pmugridmaster);
+
+    connect(GridMaster, &VtGrid::RowChanged, this, &TBaseGridPage::GridMasterRowChanged);
+    connect(GridMaster, &VtGrid::CellSelected, this, &TBaseGridPage::GridMasterSelectCell);
+    connect(GridMaster, &VtGrid::ClickCell, this, &TBaseGridPage::GridMasterClickCell);
+    connect(GridMaster, &VtGrid::DblClickCell, this, &TBaseGridPage::GridMasterDblClickCell);
+    connect(GridMaster, &VtGrid::RightClickCell, this, &TBaseGridPage::GridMasterRightClickCell);
+    connect(GridMaster, &VtGrid::NavigationKeyUp, this, &TBaseGridPage::GridMasterKeyUp);
+    connect(GridMaster, &VtGrid::ClickSort, this, &TBaseGridPage::GridMasterClickSort);
+    connect(GridMaster, &VtGrid::ColumnSized, this, [this](int, int) { FNeedSaveCol = true; });
+    connect(GridMaster, &VtGrid::Resized, this, &TBaseGridPage::GridMasterResize);
+
+    SetCanPrinted(true);
+}
+
+TBaseGridPage::~TBaseGridPage()
+{
+    SaveStateOnLeave();
+    CloseFindForm();
+}
+
+// ---------------------------------------------------------------------------
+// activation
+
+void TBaseGridPage::ActivatePage()
+{
+    TCommPage::ActivatePage();
+}
+
+void TBaseGridPage::LoadData()
+{
+    TCommPage::LoadData();
+}
+
+void TBaseGridPage::SetControlsState()
+{
+    TCommPage::SetControlsState();
+    GridMaster->setAlternatingRowColors(true);
+}
+
+void TBaseGridPage::InitializeVcl()
+{
+    TCommPage::InitializeVcl();
+    // one full-width space: the panel shows no title
+    pnlcommleft->setWindowTitle(QStringLiteral("　"));
+}
+
+void TBaseGridPage::SetPrintParam()
+{
+    TCommPage::SetPrintParam();
+    FPrintTitle = lblcommhead->text();
+}
+
+void TBaseGridPage::showEvent(QShowEvent *event)
+{
+    TCommPage::showEvent(event);
+    // The widths load once, the first time the page shows, after its
+    // first ActivatePage has loaded the data.
+    if (!event->spontaneous() && !FHasLoadGridState && FAllowSaveGridState) {
+        FHasLoadGridState = true;
+        LoadGridState();
+    }
+}
+
+void TBaseGridPage::hideEvent(QHideEvent *event)
+{
+    TCommPage::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    SaveStateOnLeave();
+    CloseFindForm();
+}
+
+void TBaseGridPage::SaveStateOnLeave()
+{
+    if (FNeedSaveCol && FAllowSaveGridState)
+        SaveGridState();
+    FNeedSaveCol = false;
+}
+
+void TBaseGridPage::CloseFindForm()
+{
+    if (BaseGridFindForm) {
+        BaseGridFindForm->close();
+        delete BaseGridFindForm.data();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// selection
+
+int TBaseGridPage::GetSelectedID() const
+{
+    if (FSelectedRow == 0)
+        return -1;
+    const QString text = GridMaster->Cells(FRowIDCol, FSelectedRow).trimmed();
+    if (text.isEmpty())
+        return -1;
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (!ok)
+        throw EVtError(QStringLiteral("'%1'不是有效的整数值").arg(text));
+    return id;
+}
+
+int TBaseGridPage::FirstEmptyRow()
+{
+    for (int r = 1; r < GridMaster->RowCount(); ++r)
+        if (GridMaster->Cells(FRowIDCol, r).isEmpty())
+            return r;
+    GridMaster->SetRowCount(GridMaster->RowCount() + 1);
+    return GridMaster->RowCount() - 1;
+}
+
+int TBaseGridPage::SelectRow(int AObjeID)
+{
+    for (int r = 1; r < GridMaster->RowCount(); ++r) {
+        const QString text = GridMaster->Cells(FRowIDCol, r).trimmed();
+        if (text.isEmpty())
+            continue;
+        bool ok = false;
+        if (text.toInt(&ok) == AObjeID && ok) {
+            GridMaster->SelectRow(r);
+            FSelectedRow = r;
+            return r;
+        }
+    }
+    return -1;
+}
+
+void TBaseGridPage::ScrollGridToBottom()
+{
+    GridMaster->scrollToBottom();
+}
+
+void TBaseGridPage::GridFilter(const QString &ACondition, int AColumn)
+{
+    GridMaster->ClearFilter();
+    GridMaster->SetFilter(AColumn, ACondition);
+    GridMaster->SetFilterActive(true);
+}
+
+// ---------------------------------------------------------------------------
+// hooks, empty in the base
+
+void TBaseGridPage::DoAfterFirstClick(int)
+{
+}
+
+void TBaseGridPage::DoAfterSecondClick(int)
+{
+}
+
+void TBaseGridPage::DoAfterDblClick(int ACol)
+{
+    DoAfterSecondClick(ACol);
+}
+
+void TBaseGridPage::ExportGrid()
+{
+    ExportGridToFile(GridMaster);
+}
+
+void TBaseGridPage::AddRecord()
+{
+}
+
+void TBaseGridPage::UpdateRecord()
+{
+}
+
+void TBaseGridPage::DeleteRecord()
+{
+}
+
+void TBaseGridPage::LoadHabit()
+{
+}
+
+void TBaseGridPage::SaveHabit()
+{
+}
+
+void TBaseGridPage::LoadGridState()
+{
+    LoadGridColSizes(GridMaster);
+}
+
+void TBaseGridPage::SaveGridState()
+{
+    SaveGridColSizes(GridMaster);
+}
+
+// ---------------------------------------------------------------------------
+// the grid's events
+
+void TBaseGridPage::GridMasterRowChanged(int ANewRow)
+{
+    FSelectDate = VtTickCount();
+    FSelectedRow = ANewRow;
+}
+
+void TBaseGridPage::GridMasterSelectCell(int, int ARow)
+{
+    FSelectedRow = ARow;
+}
+
+void TBaseGridPage::GridMasterClickCell(int ARow, int ACol)
+{
+    if (ARow <= 0)
+        return;
+    FNowDate = VtTickCount();
+    // A second click: since the row was selected, a navigation key went up
+    // or the row was clicked already.
+    const bool keyBetween = FKeyDate >= FSelectDate && FKeyDate <= FNowDate;
+    const bool clickBetween = FClickDate >= FSelectDate && FClickDate <= FNowDate;
+    if (keyBetween || clickBetween)
+        DoAfterSecondClick(ACol);
+    FClickDate = FNowDate;
+    DoAfterFirstClick(ACol);
+}
+
+void TBaseGridPage::GridMasterDblClickCell(int ARow, int ACol)
+{
+    if (ARow > 0)
+        DoAfterDblClick(ACol);
+}
+
+void TBaseGridPage::GridMasterRightClickCell(int ARow, int ACol)
+{
+    if (ARow > 0) {
+        GridMaster->SetPopupMenu(pmugridmaster);
+    } else if (ARow < 0) {
+        GridMaster->SetPopupMenu(nullptr);
+    } else if (FAllowCustomGridMaster) {
+        UpdateColumnMenu();
+        GridMaster->SetPopupMenu(pmucolgridmaster);
+    }
+    FClickDate = VtTickCount();
+    DoAfterFirstClick(ACol);
+}
+
+void TBaseGridPage::GridMasterKeyUp(int)
+{
+    FKeyDate = VtTickCount();
+    DoAfterFirstClick(GridMaster->Col());
+}
+
+void TBaseGridPage::GridMasterClickSort(int ACol)
+{
+    FSortedCol = ACol;
+    FSortDir = GridMaster->SortDirection();
+    FNeedSaveCol = true;
+}
+
+void TBaseGridPage::GridMasterResize()
+{
+    if (!FFullPageRows)
+        return;
+    try {
+        const int rows = VtRoundHalfEven(double(GridMaster->height()) / GridMaster->DefaultRowHeight()) - 1;
+        if (GridMaster->RowCount() < rows)
+            GridMaster->SetRowCount(rows);
+    } catch (...) {
+        // filling the visible height is a nicety; a failure leaves the rows
+    }
+}
+
+// ---------------------------------------------------------------------------
+// column switches
+
+void TBaseGridPage::UpdateColumnMenu()
+{
+    for (QAction *item : pmucolgridmaster->actions()) {
+        if (item->isSeparator())
+            continue;
+        // item "timcolflag" switches column "flag"
+        const int col = GridMaster->ColumnByName(item->objectName().mid(6));
+        if (col < 0)
+            continue;
+        item->setCheckable(true);
+        item->setChecked(GridMaster->ColWidths(col) != 0);
+        disconnect(item, &QAction::triggered, this, nullptr);
+        connect(item, &QAction::triggered, this, [this, item]() { ColumnMenuItemClick(item); });
+    }
+}
+
+void TBaseGridPage::ColumnMenuItemClick(QAction *Sender)
+{
+    if (!Sender)
+        return;
+    const int col = GridMaster->ColumnByName(Sender->objectName().mid(6));
+    if (col >= 0) {
+        if (!Sender->isChecked())
+            GridMaster->SetColWidths(col, 0);
+        else if (GridMaster->ColWidths(col) == 0)
+            GridMaster->SetColWidths(col, 50);
+    }
+    FNeedSaveCol = true;
+}
+
+// ---------------------------------------------------------------------------
+// column widths
+
+QSize TBaseGridPage::GridScreenSize()
+{
+    if (PinnedScreenSize())
+        return *PinnedScreenSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->size();
+    return QSize(0, 0);
+}
+
+void TBaseGridPage::PinGridScreenSize(std::optional<QSize> ASize)
+{
+    PinnedScreenSize() = ASize;
+}
+
+QString TBaseGridPage::GridColWidthFileName()
+{
+    const QSize screen = GridScreenSize();
+    return GetDataPath() + QString::number(screen.width()) + QString::number(screen.height())
+           + QStringLiteral(".gcw2");
+}
+
+QString TBaseGridPage::GridColWidthSection(const VtGrid *AGrid) const
+{
+    return (VtEnumName(PageTag()) + (AGrid ? AGrid->objectName() : QString())).toUpper();
+}
+
+void TBaseGridPage::LoadGridColSizes(VtGrid *AGrid)
+{
+    if (!AGrid)
+        return;
+    AGrid->SetColumnSizeStore(GridColWidthFileName(), GridColWidthSection(AGrid));
+    AGrid->LoadColumnSizes();
+    FitGridColumns(AGrid);
+}
+
+void TBaseGridPage::SaveGridColSizes(VtGrid *AGrid)
+{
+    if (!AGrid || !AutoSaveGridColWidth())
+        return;
+    AGrid->SetColumnSizeStore(GridColWidthFileName(), GridColWidthSection(AGrid));
+    AGrid->SaveColumnSizes();
+}
+
+void TBaseGridPage::FitGridColumns(VtGrid *AGrid)
+{
+    if (!AGrid)
+        return;
+    long long total = 0;
+    for (int c = 0; c < AGrid->ColCount(); ++c)
+        total += AGrid->ColWidths(c);
+    const int width = AGrid->width();
+    const int room = width - AGrid->ScrollWidth();
+    if (room < total) {
+        AGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        AGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        return;
+    }
+    if (total <= 0)
+        return; // no shown column to widen
+    // The factor is a single-precision value; each width is truncated.
+    const float factor = float(width) / float(total);
+    long long newTotal = 0;
+    int last = -1;
+    for (int c = 0; c < AGrid->ColCount(); ++c) {
+        const int w = int(std::trunc(double(AGrid->ColWidths(c)) * double(factor)));
+        if (AGrid->ColWidths(c) > 0) {
+            AGrid->SetColWidths(c, w);
+            if (w > 0)
+                last = c;
+        }
+        newTotal += AGrid->ColWidths(c);
+    }
+    if (newTotal > room && last >= 0)
+        AGrid->SetColWidths(last, AGrid->ColWidths(last) - int(newTotal - room));
+}
+
+// ---------------------------------------------------------------------------
+// print, export, find
+
+void TBaseGridPage::Print()
+{
+    PrintGrid(GridMaster);
+}
+
+void TBaseGridPage::PrintGrid(VtGrid *AGrid)
+{
+    SetPrintParam();
+    TGridPreviewForm form(this);
+    TNicePreview *preview = form.Preview();
+    preview->SetFitToPage(true);
+    preview->SetTitle(FPrintTitle);
+    preview->SetHeaderLeft(FHeaderLeft);
+    preview->SetHeaderRight(FHeaderRight);
+    preview->SetFooterLeft(FFooterLeft);
+    preview->SetEndSummary(FEndSummary);
+    form.RenderAdvGrid(AGrid);
+    VtExecModal(form);
+}
+
+void TBaseGridPage::ExportGridToFile(VtGrid *AGrid)
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("GridSaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QStringLiteral("Excel文件 (*.XLS)"), QStringLiteral("HTML (*.HTML)")});
+    if (VtExecModal(dialog) != QDialog::Accepted)
+        return;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return;
+    TVtExcel excel;
+    excel.SetTitle(FPrintTitle);
+    excel.SetSubTitle(FHeaderRight);
+    excel.SetSummary(FEndSummary);
+    excel.ReadFromGrid(AGrid);
+    excel.SaveToFile(files.first());
+}
+
+void TBaseGridPage::atprintExecute()
+{
+    Print();
+}
+
+void TBaseGridPage::atexportExecute()
+{
+    ExportGrid();
+}
+
+TBaseGridFindForm *TBaseGridPage::FindForm() const
+{
+    return BaseGridFindForm.data();
+}
+
+void TBaseGridPage::atfindExecute()
+{
+    if (!BaseGridFindForm)
+        BaseGridFindForm = new TBaseGridFindForm(nullptr);
+    BaseGridFindForm->SetGrid(GridMaster);
+    BaseGridFindForm->show();
+    BaseGridFindForm->raise();
+}

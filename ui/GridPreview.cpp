@@ -1,0 +1,330 @@
+#include "GridPreview.h"
+
+#include "ModalFrm.h"
+#include "VtDateValue.h"
+#include "VtGrid.h"
+#include "VtPrintPreview.h"
+#include "VtTheme.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// A font of the program's CJK family at a point size, as pixels at the
+// screen's resolution so that the recorded pages scale with the painter.
+// "宋体" (the body text) and "黑体" (the title) both map onto it.
+QFont PreviewFont(int pointSize, bool bold)
+{
+    QFont font(VtThemeFontFamily());
+    font.setPixelSize((pointSize * VtScreenPixelsPerInch() + 36) / 72);
+    font.setBold(bold);
+    return font;
+}
+
+QString DateText(const QDate &d)
+{
+    return QStringLiteral("%1年%2月%3日")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+// Draws a text with its top-left corner at (x, y).
+void TextOut(QPainter *p, int x, int y, const QString &text)
+{
+    p->drawText(x, y + p->fontMetrics().ascent(), text);
+}
+
+} // namespace
+
+TGridPreviewForm::TGridPreviewForm(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("GridPreviewForm"));
+    setWindowTitle(QStringLiteral("打印预览"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(900, 700);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto addAction = [this](const char *name, const QString &caption) {
+        QAction *a = ToolBar->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    atprint = addAction("atprint", QStringLiteral("打印"));
+    atpagesetup = addAction("atpagesetup", QStringLiteral("页面设置"));
+    ToolBar->addSeparator();
+    atzoomout = addAction("atzoomout", QStringLiteral("缩小"));
+    atzoomin = addAction("atzoomin", QStringLiteral("放大"));
+    atnormal = addAction("atnormal", QStringLiteral("默认"));
+    atdrag = addAction("atdrag", QStringLiteral("拖放"));
+    ToolBar->addSeparator();
+    auto *modeLabel = new QLabel(QStringLiteral("预览方式："), ToolBar);
+    ToolBar->addWidget(modeLabel);
+    cbxviewmode = new QComboBox(ToolBar);
+    cbxviewmode->setObjectName(QStringLiteral("cbxviewmode"));
+    cbxviewmode->addItems({QStringLiteral("页宽"), QStringLiteral("实际尺寸"), QStringLiteral("整页"),
+                           QStringLiteral("双页"), QStringLiteral("四页")});
+    ToolBar->addWidget(cbxviewmode);
+    ToolBar->addSeparator();
+    atclose = addAction("atclose", QStringLiteral("关闭"));
+    layout->addWidget(ToolBar);
+
+    FPreview = new TNicePreview(this);
+    FPreview->setObjectName(QStringLiteral("Preview"));
+    FPreview->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(FPreview, 1);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    lblpage = new QLabel(StatusBar);
+    lblpage->setObjectName(QStringLiteral("lblpage"));
+    lblzoom = new QLabel(StatusBar);
+    lblzoom->setObjectName(QStringLiteral("lblzoom"));
+    StatusBar->addWidget(lblpage);
+    StatusBar->addWidget(lblzoom);
+    layout->addWidget(StatusBar);
+
+    connect(atprint, &QAction::triggered, this, &TGridPreviewForm::PrintClick);
+    connect(atpagesetup, &QAction::triggered, this, &TGridPreviewForm::PageSetupClick);
+    connect(atzoomout, &QAction::triggered, this, [this]() { FPreview->SetPreviewMode(pmZoomOut); });
+    connect(atzoomin, &QAction::triggered, this, [this]() { FPreview->SetPreviewMode(pmZoomIn); });
+    connect(atnormal, &QAction::triggered, this, [this]() { FPreview->SetPreviewMode(pmNormal); });
+    connect(atdrag, &QAction::triggered, this, [this]() { FPreview->SetPreviewMode(pmDrag); });
+    connect(cbxviewmode, &QComboBox::activated, this, &TGridPreviewForm::ViewModeChange);
+    connect(atclose, &QAction::triggered, this, &QDialog::reject);
+    connect(FPreview, &TNicePreview::Change, this, &TGridPreviewForm::PreviewChange);
+    PreviewChange();
+}
+
+TGridPreviewForm::~TGridPreviewForm() = default;
+
+QPrinter *TGridPreviewForm::Printer()
+{
+    if (!FPrinter)
+        FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return FPrinter.get();
+}
+
+void TGridPreviewForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FPreview->setFocus();
+}
+
+QString TGridPreviewForm::PageStatusText() const
+{
+    const int page = FPreview->PageIndex() < 0 ? 1 : FPreview->PageIndex() + 1;
+    return QStringLiteral("第 ") + QString::number(page) + QStringLiteral("页/总计")
+           + QString::number(FPreview->PageCount()) + QStringLiteral("页");
+}
+
+QString TGridPreviewForm::ZoomStatusText() const
+{
+    return QStringLiteral("缩放：") + QString::number(VtRoundHalfEven(double(FPreview->Magnification()) * 100))
+           + QStringLiteral("%");
+}
+
+void TGridPreviewForm::PreviewChange()
+{
+    lblpage->setText(PageStatusText());
+    lblzoom->setText(ZoomStatusText());
+}
+
+void TGridPreviewForm::ViewModeChange(int AIndex)
+{
+    switch (AIndex) {
+    case 0:
+        FPreview->ViewFitToWidth();
+        break;
+    case 1:
+        FPreview->ViewActualSize();
+        break;
+    case 2:
+        FPreview->ViewWholePage();
+        break;
+    case 3:
+        FPreview->ViewTwoPage();
+        break;
+    case 4:
+        FPreview->ViewFourPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void TGridPreviewForm::PrintClick()
+{
+    QPrintDialog dialog(Printer(), this);
+    if (VtExecModal(dialog) == QDialog::Accepted)
+        FPreview->PrintAll(Printer());
+}
+
+void TGridPreviewForm::PageSetupClick()
+{
+    QPageSetupDialog dialog(Printer(), this);
+    if (VtExecModal(dialog) == QDialog::Accepted)
+        ApplyPageSetup(Printer());
+}
+
+int TGridPreviewForm::MarginToPixels(int AHundredthsMm)
+{
+    // pixels per millimetre in fixed point (x 10000)
+    const int p = VtRoundHalfEven(VtScreenPixelsPerInch() / 25.4 * 10000);
+    return int(std::trunc(double(AHundredthsMm) * p / 100 / 10000));
+}
+
+void TGridPreviewForm::ApplyPageSetup(const QPrinter *APrinter)
+{
+    FPreview->ReadPrinterConfig(QPrinterInfo::availablePrinters().isEmpty() ? nullptr : APrinter);
+    if (APrinter) {
+        const QMarginsF mm = APrinter->pageLayout().margins(QPageLayout::Millimeter);
+        auto px = [](double v) { return MarginToPixels(VtRoundHalfEven(v * 100)); };
+        FPreview->SetMargins(px(mm.left()), px(mm.top()), px(mm.right()), px(mm.bottom()));
+    }
+    if (FGrid)
+        RenderAdvGrid(FGrid);
+}
+
+QString TGridPreviewForm::ReplaceDateTokens(const QString &AText)
+{
+    QString text = AText;
+    // A text with both tokens gets both replaced.
+    if (text.contains(QLatin1String("[DATE]")))
+        text.replace(QLatin1String("[DATE]"), DateText(TDateTime::Today().Date()));
+    if (text.contains(QLatin1String("[DATETIME]"))) {
+        const TDateTime now = TDateTime::Now();
+        text.replace(QLatin1String("[DATETIME]"),
+                     DateText(now.Date()) + now.Time().toString(QStringLiteral("HH:mm")));
+    }
+    return text;
+}
+
+void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
+{
+    FGrid = Grid;
+    TNicePreview *pv = FPreview;
+    pv->Clear();
+    if (!Grid)
+        return;
+
+    const int pageWidth = pv->PageWidth(), pageHeight = pv->PageHeight();
+    const int ml = pv->MarginLeft(), mt = pv->MarginTop(), mr = pv->MarginRight(), mb = pv->MarginBottom();
+    const int printWidth = pageWidth - ml - mr;
+    const int printHeight = pageHeight - mt - mb;
+
+    struct TPrintColumn
+    {
+        int Col;
+        int Width;
+    };
+    QVector<TPrintColumn> columns;
+    long long total = 0;
+    for (int c = 0; c < Grid->ColCount(); ++c) {
+        const int width = Grid->ColWidths(c);
+        if (width < 6)
+            continue;
+        columns.append(TPrintColumn{c, width});
+        total += width;
+    }
+    if (pv->FitToPage() && total > 0)
+        for (TPrintColumn &col : columns)
+            col.Width = int(std::trunc(double(col.Width) / double(total) * printWidth));
+
+    const QFont song = PreviewFont(9, false);
+    const QFont songBold = PreviewFont(9, true);
+    const QFont hei = PreviewFont(12, false);
+    const QFontMetrics songMetrics(song);
+    const QFontMetrics heiMetrics(hei);
+    const int textHeight = songMetrics.height();
+    const int rowHeight = textHeight + 8;
+
+    const QString headerLeft = ReplaceDateTokens(pv->HeaderLeft());
+    const QString headerRight = ReplaceDateTokens(pv->HeaderRight());
+    const QString footerLeft = ReplaceDateTokens(pv->FooterLeft());
+
+    QPainter *p = nullptr;
+    int pageNo = 0;
+    int y = mt;
+    int rowsOnPage = 0;
+
+    auto startPage = [&](bool decorated) {
+        if (p)
+            pv->EndPage();
+        p = pv->BeginPage();
+        ++pageNo;
+        y = mt;
+        rowsOnPage = 0;
+        p->setPen(Qt::black);
+        // A clip from the start: a recorded page played back restores the
+        // cells' clips to this one (played onto a painter without a clip, a
+        // restore would keep the last cell's clip).
+        p->setClipRect(QRect(0, 0, pageWidth, pageHeight));
+        if (!decorated)
+            return;
+        p->setFont(hei);
+        const QString title = pv->Title();
+        TextOut(p, ml + (printWidth - heiMetrics.horizontalAdvance(title)) / 2, mt / 2 + 5, title);
+        p->setFont(song);
+        const int headerTop = mt - textHeight - 5;
+        if (!headerLeft.isEmpty())
+            TextOut(p, ml, headerTop, headerLeft);
+        if (!headerRight.isEmpty())
+            TextOut(p, pageWidth - mr - songMetrics.horizontalAdvance(headerRight), headerTop, headerRight);
+        const int footerTop = pageHeight - mb + 5;
+        TextOut(p, pageWidth - mr - songMetrics.horizontalAdvance(QStringLiteral("-10-")), footerTop,
+                QStringLiteral("-") + QString::number(pageNo) + QStringLiteral("-"));
+        if (!footerLeft.isEmpty())
+            TextOut(p, ml, footerTop, footerLeft);
+    };
+
+    startPage(true);
+    for (int r = 0; r < Grid->RowCount(); ++r) {
+        if (r > 0 && !Grid->RowVisible(r))
+            continue; // filtered out
+        // A new page when less than one row height remains (a page takes at
+        // least one row however small it is).
+        if (rowsOnPage > 0 && y + rowHeight > mt + printHeight)
+            startPage(true);
+        p->setFont(r == 0 ? songBold : song);
+        int x = ml;
+        for (const TPrintColumn &col : columns) {
+            const QRect cell(x, y, col.Width, rowHeight);
+            p->setPen(Qt::black);
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(cell.adjusted(0, 0, -1, -1));
+            p->save();
+            p->setClipRect(cell);
+            TextOut(p, x + 5, y + 5, Grid->Cells(col.Col, r));
+            p->restore();
+            x += col.Width - 1;
+        }
+        y += rowHeight - 1;
+        ++rowsOnPage;
+    }
+    if (!pv->EndSummary().isEmpty()) {
+        if (mt + printHeight - y < rowHeight)
+            startPage(false);
+        p->setFont(songBold);
+        TextOut(p, ml + 5, y + 5, pv->EndSummary());
+    }
+    pv->EndPage();
+}

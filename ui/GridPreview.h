@@ -1,0 +1,77 @@
+// The print preview window of the grids: lays a grid out onto pages with a
+// title, header and footer texts, page numbers and a closing summary, shows
+// them, and prints them on request.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QStatusBar;
+class QToolBar;
+class TNicePreview;
+class VtGrid;
+
+class TGridPreviewForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TGridPreviewForm(QWidget *parent = nullptr);
+    ~TGridPreviewForm() override;
+
+    TNicePreview *Preview() const { return FPreview; }
+
+    // Clears the preview and lays the grid out onto pages; the grid is
+    // remembered so that a page setup can lay it out again.
+    void RenderAdvGrid(VtGrid *Grid);
+
+    // A confirmed page setup: the page size from the printer (none when the
+    // system has no printer), the printer's margins converted to screen
+    // pixels, and the remembered grid laid out again.
+    void ApplyPageSetup(const QPrinter *APrinter);
+    // A margin in hundredths of a millimetre as screen pixels.
+    static int MarginToPixels(int AHundredthsMm);
+
+    // "[DATE]" and "[DATETIME]" replaced by today's date "YYYY年MM月DD日" and
+    // the current date and time "YYYY年MM月DD日HH:MM".
+    static QString ReplaceDateTokens(const QString &AText);
+
+    // The status bar texts.
+    QString PageStatusText() const;
+    QString ZoomStatusText() const;
+
+    // The printer the window prints to and sets up.
+    QPrinter *Printer();
+
+    // --- components
+    QToolBar *ToolBar = nullptr;
+    QAction *atprint = nullptr;
+    QAction *atpagesetup = nullptr;
+    QAction *atzoomout = nullptr;
+    QAction *atzoomin = nullptr;
+    QAction *atnormal = nullptr;
+    QAction *atdrag = nullptr;
+    QComboBox *cbxviewmode = nullptr;
+    QAction *atclose = nullptr;
+    QStatusBar *StatusBar = nullptr;
+    QLabel *lblpage = nullptr;
+    QLabel *lblzoom = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void PrintClick();
+    void PageSetupClick();
+    void ViewModeChange(int AIndex);
+    void PreviewChange();
+
+    TNicePreview *FPreview = nullptr;
+    QPointer<VtGrid> FGrid;
+    std::unique_ptr<QPrinter> FPrinter;
+};

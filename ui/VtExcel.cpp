@@ -1,0 +1,107 @@
+#include "VtExcel.h"
+
+#include "VtError.h"
+#include "VtGrid.h"
+
+#include <QSaveFile>
+
+namespace {
+
+const QString kBlank = QStringLiteral("&nbsp;");
+
+// Cell and print texts carry the user's data (payees, comments, account
+// names); they are escaped so that a "<" or "&" cannot break the table.
+QString HtmlText(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// The title, subtitle and summary: "&nbsp;", the value they start with,
+// stands for "no text" and is written as the markup it is.
+QString PrintText(const QString &text)
+{
+    return text == kBlank ? text : HtmlText(text);
+}
+
+} // namespace
+
+TVtExcel::TVtExcel()
+    : FTitle(kBlank), FSubTitle(kBlank), FSummary(kBlank)
+{
+}
+
+TVtExcel::~TVtExcel() = default;
+
+void TVtExcel::ReadFromGrid(const VtGrid *Grid)
+{
+    FGrid = Grid;
+    FHtml.clear();
+    GP.clear();
+    if (!FGrid)
+        return;
+    for (int c = 0; c < FGrid->ColCount(); ++c) {
+        const int width = FGrid->ColWidths(c);
+        if (width > 5)
+            GP.append(TGridColumn{c, width});
+    }
+    FTotalCols = int(GP.size());
+    const QString n = QString::number(FTotalCols);
+
+    FHtml << QStringLiteral("<html>") << QStringLiteral("<head>")
+          << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"application/vnd.ms-excel;charset=UTF-8\" />")
+          << QStringLiteral("</head>") << QStringLiteral("<body>") << QStringLiteral("<table border=\"1\">");
+    FHtml << QStringLiteral("<thead>") << QStringLiteral("<tr>");
+    FHtml << QStringLiteral("<th colspan=\"%1\" align=\"center\" "
+                            "style=\"background:#E3E3E3;font-size:18px;height:40px;color:#6699cc;\">")
+                 .arg(n)
+          << PrintText(FTitle) << QStringLiteral("</th>") << QStringLiteral("</tr>");
+    FHtml << QStringLiteral("<tr>")
+          << QStringLiteral("<th colspan=\"%1\" align=\"right\" style=\"font-size:13px;line-height:20px;color:red;\">")
+                 .arg(n)
+          << PrintText(FSubTitle) << QStringLiteral("</th>") << QStringLiteral("</tr>");
+    FHtml << QStringLiteral("<tr>");
+    for (const TGridColumn &col : GP)
+        FHtml << QStringLiteral("<th width=\"%1\" style=\"background:#CCE0F5;\">%2</th>")
+                     .arg(col.Width)
+                     .arg(HtmlText(FGrid->Cells(col.Col, 0)));
+    FHtml << QStringLiteral("</tr>") << QStringLiteral("</thead>") << QStringLiteral("<tbody id=\"idRecordBody\">");
+
+    for (int r = 1; r < FGrid->RowCount(); ++r) {
+        if (!FGrid->RowVisible(r))
+            continue; // filtered out
+        FHtml << QStringLiteral("<tr>");
+        for (const TGridColumn &col : GP) {
+            if (FGrid->IsCoveredCell(col.Col, r))
+                continue;
+            FHtml << QStringLiteral("<td");
+            const QSize span = FGrid->CellSpan(col.Col, r);
+            if (span.height() > 1)
+                FHtml << QStringLiteral(" rowspan=\"%1\"").arg(span.height());
+            if (span.width() > 1)
+                FHtml << QStringLiteral(" colspan=\"%1\"").arg(span.width());
+            const QString text = FGrid->Cells(col.Col, r);
+            FHtml << QStringLiteral(">") + (text.isEmpty() ? kBlank : HtmlText(text)) + QStringLiteral("</td>");
+        }
+        FHtml << QStringLiteral("</tr>");
+    }
+
+    FHtml << QStringLiteral("</tbody>") << QStringLiteral("<tfoot>") << QStringLiteral("<tr>");
+    FHtml << QStringLiteral("<th colspan=\"%1\" align=\"left\" "
+                            "style=\"font-size:14px;height:40px;background:#CCE0F5;height:27px;\">")
+                 .arg(n);
+    FHtml << QStringLiteral("<strong>") + PrintText(FSummary) + QStringLiteral("</strong>");
+    FHtml << QStringLiteral("</th>") << QStringLiteral("</tr>") << QStringLiteral("</tfoot>");
+    FHtml << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
+}
+
+void TVtExcel::SaveToFile(const QString &FileName) const
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString &line : FHtml) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EVtError(QStringLiteral("无法写入文件：") + FileName);
+}

@@ -1,0 +1,971 @@
+#include "VtGrid.h"
+
+#include "VtError.h"
+#include "VtIniFile.h"
+#include "VtProgram.h"
+#include "VtTheme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCollator>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kObjectRole = Qt::UserRole + 1;
+constexpr int kColumnNameRole = Qt::UserRole + 2;
+constexpr int kLastCheckRole = Qt::UserRole + 3;
+
+
+std::function<quint32()> &TickSource()
+{
+    static std::function<quint32()> source;
+    return source;
+}
+
+// A cell text as a number for sorting and filtering: blanks and thousands
+// separators are ignored.
+bool CellNumber(const QString &text, double &value)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+} // namespace
+
+quint32 VtTickCount()
+{
+    if (TickSource())
+        return TickSource()();
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    // A tick count starts above 0 so that it never equals the grid pages'
+    // initial click time.
+    return quint32(timer.elapsed()) + 1000;
+}
+
+void SetVtTickSource(std::function<quint32()> source)
+{
+    TickSource() = std::move(source);
+}
+
+VtGrid::VtGrid(QWidget *parent)
+    : QTableWidget(parent)
+{
+    ApplyLook();
+    connect(this, &QTableWidget::currentCellChanged, this,
+            [this](int currentRow, int currentColumn, int previousRow, int) {
+                if (currentRow < 0)
+                    return;
+                // Row 1 is where a grid rests before anything is selected:
+                // its becoming current then is no change of row.
+                if (currentRow != previousRow && !(previousRow < 0 && currentRow == 0))
+                    emit RowChanged(currentRow + 1);
+                emit CellSelected(currentColumn, currentRow + 1);
+            });
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) { emit ClickCell(row + 1, col); });
+    connect(this, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int col) { emit DblClickCell(row + 1, col); });
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (FSettingCheck || !(item->flags() & Qt::ItemIsUserCheckable))
+            return;
+        const bool checked = item->checkState() == Qt::Checked;
+        const QVariant last = item->data(kLastCheckRole);
+        if (last.isValid() && last.toBool() == checked)
+            return;
+        item->setData(kLastCheckRole, checked);
+        emit CheckBoxClick(item->column(), item->row() + 1, checked);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &VtGrid::HeaderClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {
+        if (!FSettingWidths)
+            emit ColumnSized(section, newSize);
+    });
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &VtGrid::HeaderContextMenu);
+
+    // Merged blocks follow inserted and removed rows as the view's own spans do.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        const int n = last - first + 1;
+        for (Merge &m : FMerges) {
+            if (first <= m.row)
+                m.row += n;
+            else if (first < m.row + m.rows)
+                m.rows += n;
+        }
+    });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        std::vector<Merge> kept;
+        for (Merge m : FMerges) {
+            const int top = m.row, bottom = m.row + m.rows - 1;
+            const int overlap = std::max(0, std::min(bottom, last) - std::max(top, first) + 1);
+            if (first <= top && last >= top) {
+                // the top-left cell went away: the block goes with it
+                if (last >= bottom)
+                    continue;
+                m.row = first;
+                m.rows -= overlap;
+            } else if (last < top) {
+                m.row -= last - first + 1;
+            } else {
+                m.rows -= overlap;
+            }
+            if (m.rows > 1 || m.cols > 1)
+                kept.push_back(m);
+        }
+        FMerges = kept;
+    });
+}
+
+VtGrid::~VtGrid()
+{
+    // Only while the preference is on: the shell switches it off before it
+    // deletes the width file to restore the designed widths, and the pages
+    // closing at the end of the run must not write the file again.
+    const TVtProgram *program = VtProgramObject();
+    const bool autoSave = program ? program->AutoSaveGridColWidth() : true;
+    if (FSaveSizesOnDestroy && autoSave && !FSizeFile.isEmpty() && !FSizeSection.isEmpty())
+        SaveColumnSizes();
+}
+
+void VtGrid::ApplyLook()
+{
+    setAlternatingRowColors(true);
+    QPalette pal = palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, QColor::fromRgb(VtThemeColor::GridBandEven));
+        pal.setColor(g, QPalette::AlternateBase, QColor::fromRgb(VtThemeColor::GridBandOdd));
+        pal.setColor(g, QPalette::Highlight, QColor::fromRgb(VtThemeColor::GridActiveRow));
+        pal.setColor(g, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(pal);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(24);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setMinimumHeight(24);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setSortingEnabled(false);
+}
+
+// ---------------------------------------------------------------------------
+// size
+
+void VtGrid::SetRowCount(int rows)
+{
+    setRowCount(std::max(rows, 1) - 1);
+}
+
+void VtGrid::SetColCount(int cols)
+{
+    const int old = columnCount();
+    setColumnCount(std::max(cols, 0));
+    for (int c = old; c < columnCount(); ++c)
+        EnsureHeaderItem(c);
+    for (auto it = FAlignments.begin(); it != FAlignments.end();) {
+        if (it.key() >= columnCount())
+            it = FAlignments.erase(it);
+        else
+            ++it;
+    }
+    // Blocks lose the columns that went; a block whose top-left cell went goes.
+    std::vector<Merge> kept;
+    for (Merge m : FMerges) {
+        if (m.col >= columnCount())
+            continue;
+        m.cols = std::min(m.cols, columnCount() - m.col);
+        if (m.cols > 1 || m.rows > 1)
+            kept.push_back(m);
+    }
+    FMerges = kept;
+}
+
+void VtGrid::InsertRows(int ARow, int ACount)
+{
+    if (ACount <= 0 || ARow < 1 || ARow > RowCount())
+        return;
+    for (int i = 0; i < ACount; ++i)
+        insertRow(ARow - 1);
+}
+
+void VtGrid::RemoveRows(int ARow, int ACount)
+{
+    for (int i = 0; i < ACount; ++i) {
+        if (ARow < 1 || ARow >= RowCount())
+            return;
+        removeRow(ARow - 1);
+    }
+}
+
+void VtGrid::ClearRows()
+{
+    FSearchActive = false;
+    setRowCount(0);
+    FMerges.clear();
+}
+
+void VtGrid::MoveRow(int AFromRow, int AToRow)
+{
+    if (AFromRow == AToRow || AFromRow < 1 || AFromRow >= RowCount() || AToRow < 1 || AToRow >= RowCount())
+        return;
+    const int from = AFromRow - 1, to = AToRow - 1;
+    const int keepColumn = std::max(currentColumn(), 0);
+    const bool wasCurrent = currentRow() == from;
+    QList<QTableWidgetItem *> items;
+    for (int c = 0; c < columnCount(); ++c)
+        items.append(takeItem(from, c));
+    const bool hidden = isRowHidden(from);
+    removeRow(from);
+    insertRow(to);
+    for (int c = 0; c < columnCount(); ++c)
+        if (items[c])
+            setItem(to, c, items[c]);
+    setRowHidden(to, hidden);
+    if (wasCurrent)
+        setCurrentCell(to, keepColumn);
+}
+
+int VtGrid::DefaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+// ---------------------------------------------------------------------------
+// cells
+
+QTableWidgetItem *VtGrid::CellItem(int ACol, int ARow)
+{
+    if (ACol < 0 || ACol >= columnCount() || ARow < 1 || ARow >= RowCount())
+        return nullptr;
+    QTableWidgetItem *it = item(ARow - 1, ACol);
+    if (!it) {
+        it = new QTableWidgetItem();
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it->setTextAlignment(ColumnAlignment(ACol));
+        setItem(ARow - 1, ACol, it);
+    }
+    return it;
+}
+
+const QTableWidgetItem *VtGrid::CellItem(int ACol, int ARow) const
+{
+    if (ACol < 0 || ACol >= columnCount() || ARow < 1 || ARow >= RowCount())
+        return nullptr;
+    return item(ARow - 1, ACol);
+}
+
+void VtGrid::EnsureHeaderItem(int ACol)
+{
+    if (!horizontalHeaderItem(ACol))
+        setHorizontalHeaderItem(ACol, new QTableWidgetItem(QString()));
+}
+
+QString VtGrid::Cells(int ACol, int ARow) const
+{
+    if (ACol < 0 || ACol >= columnCount())
+        return QString();
+    if (ARow == 0) {
+        const QTableWidgetItem *h = horizontalHeaderItem(ACol);
+        return h ? h->text() : QString();
+    }
+    const QTableWidgetItem *it = CellItem(ACol, ARow);
+    return it ? it->text() : QString();
+}
+
+void VtGrid::SetCells(int ACol, int ARow, const QString &AText)
+{
+    if (ARow == 0) {
+        if (ACol < 0 || ACol >= columnCount())
+            return;
+        EnsureHeaderItem(ACol);
+        horizontalHeaderItem(ACol)->setText(AText);
+        return;
+    }
+    if (QTableWidgetItem *it = CellItem(ACol, ARow))
+        it->setText(AText);
+}
+
+void VtGrid::SetHeaders(const QStringList &AHeaders)
+{
+    if (columnCount() < AHeaders.size())
+        SetColCount(int(AHeaders.size()));
+    for (int c = 0; c < AHeaders.size(); ++c)
+        SetCells(c, 0, AHeaders[c]);
+}
+
+QVariant VtGrid::Objects(int ACol, int ARow) const
+{
+    const QTableWidgetItem *it = CellItem(ACol, ARow);
+    return it ? it->data(kObjectRole) : QVariant();
+}
+
+void VtGrid::SetObjects(int ACol, int ARow, const QVariant &AValue)
+{
+    if (QTableWidgetItem *it = CellItem(ACol, ARow))
+        it->setData(kObjectRole, AValue);
+}
+
+void VtGrid::SetFontColor(int ACol, int ARow, const QColor &AColor)
+{
+    if (QTableWidgetItem *it = CellItem(ACol, ARow))
+        it->setForeground(AColor.isValid() ? QBrush(AColor) : QBrush());
+}
+
+QColor VtGrid::FontColor(int ACol, int ARow) const
+{
+    const QTableWidgetItem *it = CellItem(ACol, ARow);
+    if (!it || it->foreground().style() == Qt::NoBrush)
+        return QColor();
+    return it->foreground().color();
+}
+
+void VtGrid::SetCellColor(int ACol, int ARow, const QColor &AColor)
+{
+    if (QTableWidgetItem *it = CellItem(ACol, ARow))
+        it->setBackground(AColor.isValid() ? QBrush(AColor) : QBrush());
+}
+
+void VtGrid::SetCellBold(int ACol, int ARow, bool ABold)
+{
+    if (QTableWidgetItem *it = CellItem(ACol, ARow)) {
+        QFont f = it->font();
+        f.setBold(ABold);
+        it->setFont(f);
+    }
+}
+
+bool VtGrid::CellBold(int ACol, int ARow) const
+{
+    const QTableWidgetItem *it = CellItem(ACol, ARow);
+    return it && it->font().bold();
+}
+
+void VtGrid::SetCellIcon(int ACol, int ARow, const QIcon &AIcon)
+{
+    if (QTableWidgetItem *it = CellItem(ACol, ARow))
+        it->setIcon(AIcon);
+}
+
+void VtGrid::RemoveCellIcon(int ACol, int ARow)
+{
+    if (QTableWidgetItem *it = CellItem(ACol, ARow))
+        it->setIcon(QIcon());
+}
+
+bool VtGrid::HasCellIcon(int ACol, int ARow) const
+{
+    const QTableWidgetItem *it = CellItem(ACol, ARow);
+    return it && !it->icon().isNull();
+}
+
+void VtGrid::SetCellHint(int ACol, int ARow, const QString &AHint)
+{
+    if (QTableWidgetItem *it = CellItem(ACol, ARow))
+        it->setToolTip(AHint);
+}
+
+// ---------------------------------------------------------------------------
+// check boxes
+
+void VtGrid::AddCheckBox(int ACol, int ARow, bool AChecked)
+{
+    if (QTableWidgetItem *it = CellItem(ACol, ARow)) {
+        FSettingCheck = true;
+        it->setData(kLastCheckRole, AChecked);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
+        FSettingCheck = false;
+    }
+}
+
+void VtGrid::RemoveCheckBox(int ACol, int ARow)
+{
+    if (QTableWidgetItem *it = CellItem(ACol, ARow)) {
+        FSettingCheck = true;
+        it->setFlags(it->flags() & ~Qt::ItemIsUserCheckable);
+        it->setData(Qt::CheckStateRole, QVariant());
+        it->setData(kLastCheckRole, QVariant());
+        FSettingCheck = false;
+    }
+}
+
+bool VtGrid::HasCheckBox(int ACol, int ARow) const
+{
+    const QTableWidgetItem *it = CellItem(ACol, ARow);
+    return it && (it->flags() & Qt::ItemIsUserCheckable);
+}
+
+bool VtGrid::GetCheckBoxState(int ACol, int ARow, bool &AChecked) const
+{
+    if (!HasCheckBox(ACol, ARow))
+        return false;
+    AChecked = CellItem(ACol, ARow)->checkState() == Qt::Checked;
+    return true;
+}
+
+void VtGrid::SetCheckBoxState(int ACol, int ARow, bool AChecked)
+{
+    if (!HasCheckBox(ACol, ARow))
+        return;
+    QTableWidgetItem *it = CellItem(ACol, ARow);
+    FSettingCheck = true;
+    it->setData(kLastCheckRole, AChecked);
+    it->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
+    FSettingCheck = false;
+}
+
+// ---------------------------------------------------------------------------
+// merged cells
+
+const VtGrid::Merge *VtGrid::MergeAt(int ACol, int AViewRow) const
+{
+    for (const Merge &m : FMerges)
+        if (ACol >= m.col && ACol < m.col + m.cols && AViewRow >= m.row && AViewRow < m.row + m.rows)
+            return &m;
+    return nullptr;
+}
+
+void VtGrid::MergeCells(int ACol, int ARow, int AColCount, int ARowCount)
+{
+    if (ACol < 0 || ARow < 1 || AColCount < 1 || ARowCount < 1)
+        return;
+    AColCount = std::min(AColCount, columnCount() - ACol);
+    ARowCount = std::min(ARowCount, RowCount() - ARow);
+    if (AColCount < 1 || ARowCount < 1 || (AColCount == 1 && ARowCount == 1))
+        return;
+    // A new block replaces every block it touches.
+    const int r0 = ARow - 1;
+    std::vector<Merge> kept;
+    for (const Merge &m : FMerges) {
+        const bool overlaps = m.col < ACol + AColCount && ACol < m.col + m.cols && m.row < r0 + ARowCount
+                              && r0 < m.row + m.rows;
+        if (overlaps)
+            setSpan(m.row, m.col, 1, 1);
+        else
+            kept.push_back(m);
+    }
+    FMerges = kept;
+    FMerges.push_back(Merge{ACol, r0, AColCount, ARowCount});
+    setSpan(r0, ACol, ARowCount, AColCount);
+}
+
+void VtGrid::SplitCells(int ACol, int ARow)
+{
+    const int r0 = ARow - 1;
+    for (auto it = FMerges.begin(); it != FMerges.end(); ++it) {
+        if (it->col == ACol && it->row == r0) {
+            setSpan(r0, ACol, 1, 1);
+            FMerges.erase(it);
+            return;
+        }
+    }
+}
+
+void VtGrid::SplitAllCells()
+{
+    FMerges.clear();
+    clearSpans();
+}
+
+QSize VtGrid::CellSpan(int ACol, int ARow) const
+{
+    const Merge *m = MergeAt(ACol, ARow - 1);
+    if (m && m->col == ACol && m->row == ARow - 1)
+        return QSize(m->cols, m->rows);
+    return QSize(1, 1);
+}
+
+bool VtGrid::IsCoveredCell(int ACol, int ARow) const
+{
+    const Merge *m = MergeAt(ACol, ARow - 1);
+    return m && !(m->col == ACol && m->row == ARow - 1);
+}
+
+// ---------------------------------------------------------------------------
+// columns
+
+int VtGrid::ColWidths(int ACol) const
+{
+    if (ACol < 0 || ACol >= columnCount() || isColumnHidden(ACol))
+        return 0;
+    return columnWidth(ACol);
+}
+
+void VtGrid::SetColWidths(int ACol, int AWidth)
+{
+    if (ACol < 0 || ACol >= columnCount())
+        return;
+    FSettingWidths = true;
+    if (AWidth <= 0) {
+        setColumnHidden(ACol, true);
+    } else {
+        setColumnHidden(ACol, false);
+        setColumnWidth(ACol, AWidth);
+    }
+    FSettingWidths = false;
+}
+
+QString VtGrid::ColumnName(int ACol) const
+{
+    const QTableWidgetItem *h = (ACol >= 0 && ACol < columnCount()) ? horizontalHeaderItem(ACol) : nullptr;
+    return h ? h->data(kColumnNameRole).toString() : QString();
+}
+
+void VtGrid::SetColumnName(int ACol, const QString &AName)
+{
+    if (ACol < 0 || ACol >= columnCount())
+        return;
+    EnsureHeaderItem(ACol);
+    horizontalHeaderItem(ACol)->setData(kColumnNameRole, AName);
+}
+
+int VtGrid::ColumnByName(const QString &AName) const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (ColumnName(c) == AName)
+            return c;
+    return -1;
+}
+
+void VtGrid::SetColumnAlignment(int ACol, Qt::Alignment AAlign)
+{
+    if (ACol < 0 || ACol >= columnCount())
+        return;
+    FAlignments[ACol] = AAlign;
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem *it = item(r, ACol))
+            it->setTextAlignment(AAlign);
+}
+
+Qt::Alignment VtGrid::ColumnAlignment(int ACol) const
+{
+    return FAlignments.value(ACol, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// ---------------------------------------------------------------------------
+// current row
+
+int VtGrid::Row() const
+{
+    return currentRow() < 0 ? 0 : currentRow() + 1;
+}
+
+int VtGrid::Col() const
+{
+    return std::max(currentColumn(), 0);
+}
+
+void VtGrid::SelectRow(int ARow, int ACol)
+{
+    if (ARow < 1 || ARow >= RowCount())
+        return;
+    int col = ACol >= 0 ? ACol : std::max(currentColumn(), 0);
+    if (col >= columnCount())
+        col = 0;
+    setCurrentCell(ARow - 1, col);
+    selectRow(ARow - 1);
+}
+
+void VtGrid::ScrollToRow(int ARow)
+{
+    if (ARow < 1 || ARow >= RowCount() || columnCount() == 0)
+        return;
+    scrollTo(model()->index(ARow - 1, 0));
+}
+
+QList<int> VtGrid::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        rows.append(i.row() + 1);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// ---------------------------------------------------------------------------
+// sorting
+
+void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
+{
+    if (ACol < 0 || ACol >= columnCount())
+        return;
+    FSortColumn = ACol;
+    FSortDirection = AOrder;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(ACol, AOrder);
+    const int rows = rowCount();
+    if (rows < 2)
+        return;
+    // Merged blocks do not survive a reordering of their rows.
+    SplitAllCells();
+    FSearchActive = false;
+
+    struct RowData
+    {
+        QList<QTableWidgetItem *> items;
+        bool hidden;
+        int height;
+        QString key;
+        double number;
+        bool blank;
+    };
+    std::vector<RowData> data(rows);
+    bool numeric = true;
+    for (int r = 0; r < rows; ++r) {
+        RowData &d = data[r];
+        const QTableWidgetItem *keyItem = item(r, ACol);
+        d.key = keyItem ? keyItem->text() : QString();
+        d.blank = d.key.trimmed().isEmpty();
+        d.number = 0;
+        if (!d.blank && !CellNumber(d.key, d.number))
+            numeric = false;
+    }
+    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    collator.setNumericMode(true);
+    std::vector<int> order(rows);
+    for (int r = 0; r < rows; ++r)
+        order[r] = r;
+    const bool ascending = AOrder == Qt::AscendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const RowData &x = data[a], &y = data[b];
+        if (x.blank || y.blank)
+            return !x.blank && y.blank; // blanks last in either direction
+        int cmp;
+        if (numeric)
+            cmp = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+        else
+            cmp = collator.compare(x.key, y.key);
+        return ascending ? cmp < 0 : cmp > 0;
+    });
+
+    const int cols = columnCount();
+    const int currentCol = currentColumn();
+    const int current = currentRow();
+    for (int r = 0; r < rows; ++r) {
+        data[r].hidden = isRowHidden(r);
+        data[r].height = rowHeight(r);
+        for (int c = 0; c < cols; ++c)
+            data[r].items.append(takeItem(r, c));
+    }
+    for (int r = 0; r < rows; ++r) {
+        const RowData &d = data[order[r]];
+        for (int c = 0; c < cols; ++c)
+            if (d.items[c])
+                setItem(r, c, d.items[c]);
+        setRowHidden(r, d.hidden);
+        setRowHeight(r, d.height);
+    }
+    if (current >= 0)
+        setCurrentCell(current, std::max(currentCol, 0));
+}
+
+void VtGrid::HeaderClicked(int ASection)
+{
+    emit ClickCell(0, ASection);
+    if (!FSortOnHeaderClick)
+        return;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (ASection == FSortColumn && FSortDirection == Qt::AscendingOrder)
+        order = Qt::DescendingOrder;
+    SortByColumn(ASection, order);
+    emit ClickSort(ASection);
+}
+
+// ---------------------------------------------------------------------------
+// filter
+
+bool VtGrid::MatchFilterCondition(const QString &ACondition, const QString &AText)
+{
+    static const char *const ops[] = {">=", "<=", "<>", ">", "<", "="};
+    const QString cond = ACondition.trimmed();
+    for (const char *op : ops) {
+        const QString o = QString::fromLatin1(op);
+        if (!cond.startsWith(o))
+            continue;
+        const QString value = cond.mid(o.size()).trimmed();
+        double a = 0, b = 0;
+        int cmp;
+        if (CellNumber(AText, a) && CellNumber(value, b))
+            cmp = a < b ? -1 : (a > b ? 1 : 0);
+        else
+            cmp = QString::compare(AText.trimmed(), value, Qt::CaseInsensitive);
+        if (o == QLatin1String(">="))
+            return cmp >= 0;
+        if (o == QLatin1String("<="))
+            return cmp <= 0;
+        if (o == QLatin1String("<>"))
+            return cmp != 0;
+        if (o == QLatin1String(">"))
+            return cmp > 0;
+        if (o == QLatin1String("<"))
+            return cmp < 0;
+        return cmp == 0;
+    }
+    // A pattern: * stands for any run of characters, ? for one character.
+    QString pattern;
+    for (const QChar ch : cond) {
+        if (ch == QLatin1Char('*'))
+            pattern += QStringLiteral(".*");
+        else if (ch == QLatin1Char('?'))
+            pattern += QLatin1Char('.');
+        else
+            pattern += QRegularExpression::escape(QString(ch));
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
+                                QRegularExpression::CaseInsensitiveOption
+                                    | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(AText).hasMatch();
+}
+
+void VtGrid::ClearFilter()
+{
+    FFilter.clear();
+    ApplyFilter();
+}
+
+void VtGrid::SetFilter(int ACol, const QString &ACondition)
+{
+    FFilter[ACol] = ACondition;
+    ApplyFilter();
+}
+
+void VtGrid::SetFilterActive(bool AValue)
+{
+    FFilterActive = AValue;
+    ApplyFilter();
+}
+
+void VtGrid::ApplyFilter()
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        bool shown = true;
+        if (FFilterActive) {
+            for (auto it = FFilter.cbegin(); it != FFilter.cend() && shown; ++it) {
+                const QTableWidgetItem *cell =
+                    (it.key() >= 0 && it.key() < columnCount()) ? item(r, it.key()) : nullptr;
+                shown = MatchFilterCondition(it.value(), cell ? cell->text() : QString());
+            }
+        }
+        setRowHidden(r, !shown);
+    }
+}
+
+bool VtGrid::RowVisible(int ARow) const
+{
+    return ARow >= 1 && ARow < RowCount() && !isRowHidden(ARow - 1);
+}
+
+// ---------------------------------------------------------------------------
+// find
+
+bool VtGrid::CellMatches(int ACol, int AViewRow) const
+{
+    if (isRowHidden(AViewRow) || ColWidths(ACol) <= 0)
+        return false;
+    if (FSearchCol >= 0 && ACol != FSearchCol)
+        return false;
+    const QTableWidgetItem *it = item(AViewRow, ACol);
+    return it && it->text().contains(FSearchText, Qt::CaseInsensitive);
+}
+
+QPoint VtGrid::SearchFrom(int ACol, int AViewRow, bool AIncludeStart)
+{
+    const int cols = columnCount();
+    const int rows = rowCount();
+    if (cols == 0 || rows == 0)
+        return QPoint(-1, -1);
+    long long pos = (long long)AViewRow * cols + ACol;
+    const long long last = (long long)rows * cols - 1;
+    const int step = FSearchBackward ? -1 : 1;
+    if (!AIncludeStart)
+        pos += step;
+    for (; pos >= 0 && pos <= last; pos += step) {
+        const int r = int(pos / cols), c = int(pos % cols);
+        if (CellMatches(c, r)) {
+            FSearchFoundCol = c;
+            FSearchFoundRow = r;
+            setCurrentCell(r, c);
+            selectRow(r);
+            scrollTo(model()->index(r, c));
+            return QPoint(c, r + 1);
+        }
+    }
+    FSearchActive = false;
+    return QPoint(-1, -1);
+}
+
+QPoint VtGrid::FindFirst(const QString &AText, int ACol, bool ABackward)
+{
+    FSearchText = AText;
+    FSearchCol = ACol;
+    FSearchBackward = ABackward;
+    FSearchActive = !AText.isEmpty();
+    if (!FSearchActive)
+        return QPoint(-1, -1);
+    if (ABackward)
+        return SearchFrom(columnCount() - 1, rowCount() - 1, true);
+    return SearchFrom(0, 0, true);
+}
+
+QPoint VtGrid::FindNext()
+{
+    if (!FSearchActive)
+        return QPoint(-1, -1);
+    return SearchFrom(FSearchFoundCol, FSearchFoundRow, false);
+}
+
+// ---------------------------------------------------------------------------
+// clipboard
+
+QString VtGrid::SelectedText() const
+{
+    QStringList lines;
+    for (int row : SelectedRows()) {
+        QStringList cells;
+        for (int c = 0; c < columnCount(); ++c)
+            if (ColWidths(c) > 0)
+                cells.append(Cells(c, row));
+        lines.append(cells.join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void VtGrid::CopyToClipboard() const
+{
+    const QString text = SelectedText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+// ---------------------------------------------------------------------------
+// column widths in the INI file
+
+void VtGrid::SetColumnSizeStore(const QString &AFileName, const QString &ASection)
+{
+    FSizeFile = AFileName;
+    FSizeSection = ASection;
+}
+
+void VtGrid::LoadColumnSizes()
+{
+    if (FSizeFile.isEmpty() || FSizeSection.isEmpty())
+        return;
+    try {
+        const TVtIniFile ini(FSizeFile);
+        for (int c = 0; c < columnCount(); ++c) {
+            const int current = ColWidths(c);
+            const int width = ini.ReadInteger(FSizeSection, QStringLiteral("Col%1").arg(c), current);
+            if (width != current)
+                SetColWidths(c, width);
+        }
+    } catch (const EVtError &) {
+        // an unreadable file leaves the widths as designed
+    }
+}
+
+bool VtGrid::SaveColumnSizes() const
+{
+    if (FSizeFile.isEmpty() || FSizeSection.isEmpty())
+        return false;
+    try {
+        // The other sections of the file (other pages, other grids) are kept.
+        TVtIniFile ini(FSizeFile);
+        for (int c = 0; c < columnCount(); ++c)
+            ini.WriteInteger(FSizeSection, QStringLiteral("Col%1").arg(c), ColWidths(c));
+        ini.UpdateFile();
+        return true;
+    } catch (const EVtError &) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// events
+
+void VtGrid::mousePressEvent(QMouseEvent *event)
+{
+    QTableWidget::mousePressEvent(event);
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        const int col = index.isValid() ? index.column() : columnAt(int(event->position().x()));
+        emit RightClickCell(index.isValid() ? index.row() + 1 : -1, col);
+    }
+}
+
+void VtGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopyToClipboard();
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void VtGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    QTableWidget::keyReleaseEvent(event);
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (!event->isAutoRepeat())
+            emit NavigationKeyUp(event->key());
+        break;
+    default:
+        break;
+    }
+}
+
+void VtGrid::ShowPopup(const QPoint &AGlobalPos)
+{
+    if (FPopupMenu)
+        FPopupMenu->popup(AGlobalPos);
+}
+
+void VtGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    ShowPopup(event->globalPos());
+    event->accept();
+}
+
+void VtGrid::HeaderContextMenu(const QPoint &APos)
+{
+    emit RightClickCell(0, horizontalHeader()->logicalIndexAt(APos));
+    ShowPopup(horizontalHeader()->mapToGlobal(APos));
+}
+
+void VtGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    emit Resized();
+}

@@ -1,0 +1,234 @@
+// The one grid of the program: every list page, register, report and grid
+// dialog shows its rows in a VtGrid.
+//
+// Rows are numbered as the pages number them: row 0 is the header row and the
+// data rows run from 1 to RowCount() - 1. Cells are addressed by column first
+// and row second, Cells(ACol, ARow). A column of width 0 is hidden (key
+// columns); ColWidths() answers 0 for it. Sorting reorders the rows
+// physically, so a row number always means the row as it is shown.
+//
+// Keep the calls below as the grid's whole interface: pages do not reach
+// through to QTableWidget for rows and cells, so the widget underneath can be
+// replaced without touching them.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QMenu>
+#include <QPointer>
+#include <QTableWidget>
+#include <functional>
+#include <vector>
+
+
+// Milliseconds since an arbitrary start, like the system tick count; the
+// click model of the grid pages and grid dialogs compares these.
+quint32 VtTickCount();
+// Replaces the tick source (tests); an empty function restores the real one.
+void SetVtTickSource(std::function<quint32()> source);
+
+class VtGrid : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VtGrid(QWidget *parent = nullptr);
+    ~VtGrid() override;
+
+    // ---- size
+    // Rows including the header row 0 (at least 1).
+    int RowCount() const { return rowCount() + 1; }
+    void SetRowCount(int rows);
+    int ColCount() const { return columnCount(); }
+    void SetColCount(int cols);
+    // Inserts empty rows before ARow (1 .. RowCount()); RowCount() appends.
+    void InsertRows(int ARow, int ACount);
+    // Removes data rows ARow .. ARow + ACount - 1 (rows out of range are ignored).
+    void RemoveRows(int ARow, int ACount);
+    // Removes every data row; the header stays.
+    void ClearRows();
+    // Moves a data row to another data row position (both from 1).
+    void MoveRow(int AFromRow, int AToRow);
+    int DefaultRowHeight() const;
+
+    // ---- cells (row 0 is the header)
+    QString Cells(int ACol, int ARow) const;
+    void SetCells(int ACol, int ARow, const QString &AText);
+    // Header texts of columns 0, 1, ... in one call; the column count grows to fit.
+    void SetHeaders(const QStringList &AHeaders);
+    // A value kept with a cell (an ID, a type, a status code); invalid when none.
+    QVariant Objects(int ACol, int ARow) const;
+    void SetObjects(int ACol, int ARow, const QVariant &AValue);
+    void SetFontColor(int ACol, int ARow, const QColor &AColor);
+    QColor FontColor(int ACol, int ARow) const;
+    void SetCellColor(int ACol, int ARow, const QColor &AColor);
+    void SetCellBold(int ACol, int ARow, bool ABold);
+    bool CellBold(int ACol, int ARow) const;
+    void SetCellIcon(int ACol, int ARow, const QIcon &AIcon);
+    void RemoveCellIcon(int ACol, int ARow);
+    bool HasCellIcon(int ACol, int ARow) const;
+    void SetCellHint(int ACol, int ARow, const QString &AHint);
+
+    // ---- check boxes in cells
+    void AddCheckBox(int ACol, int ARow, bool AChecked);
+    void RemoveCheckBox(int ACol, int ARow);
+    bool HasCheckBox(int ACol, int ARow) const;
+    // False (and AChecked untouched) for a cell without a check box.
+    bool GetCheckBoxState(int ACol, int ARow, bool &AChecked) const;
+    void SetCheckBoxState(int ACol, int ARow, bool AChecked);
+
+    // ---- merged cells (data rows only)
+    void MergeCells(int ACol, int ARow, int AColCount, int ARowCount);
+    void SplitCells(int ACol, int ARow);
+    void SplitAllCells();
+    // Columns x rows of the block whose top-left cell this is; 1 x 1 for a
+    // plain cell and for a cell covered by another cell's block.
+    QSize CellSpan(int ACol, int ARow) const;
+    // True for a cell inside another cell's merged block.
+    bool IsCoveredCell(int ACol, int ARow) const;
+
+    // ---- columns
+    // 0 for a hidden column.
+    int ColWidths(int ACol) const;
+    // A width of 0 (or less) hides the column.
+    void SetColWidths(int ACol, int AWidth);
+    // The name a column is known by (compared exactly, letter case included).
+    QString ColumnName(int ACol) const;
+    void SetColumnName(int ACol, const QString &AName);
+    // -1 when no column has that name.
+    int ColumnByName(const QString &AName) const;
+    void SetColumnAlignment(int ACol, Qt::Alignment AAlign);
+    Qt::Alignment ColumnAlignment(int ACol) const;
+    // The room kept for a vertical scroll bar when columns are fitted (17).
+    int ScrollWidth() const { return FScrollWidth; }
+    void SetScrollWidth(int AValue) { FScrollWidth = AValue; }
+
+    // ---- current row and column (row 0 when no data row is current)
+    int Row() const;
+    int Col() const;
+    // Makes a data row current and selects it; ignored for rows out of range.
+    void SelectRow(int ARow, int ACol = -1);
+    void ScrollToRow(int ARow);
+    // Rows (from 1) of the whole-row selection, in ascending order.
+    QList<int> SelectedRows() const;
+
+    // ---- sorting: rows are reordered physically, blank cells last in
+    // either direction; numbers compare as numbers when every filled cell of
+    // the column is a number.
+    void SortByColumn(int ACol, Qt::SortOrder AOrder);
+    int SortColumn() const { return FSortColumn; }
+    Qt::SortOrder SortDirection() const { return FSortDirection; }
+    // A click on a header sorts by that column (on by default).
+    bool SortOnHeaderClick() const { return FSortOnHeaderClick; }
+    void SetSortOnHeaderClick(bool AValue) { FSortOnHeaderClick = AValue; }
+
+    // ---- filter: one condition per column; rows that fail are hidden.
+    // A condition is a text with an optional leading operator (=, <>, >, <,
+    // >=, <=) or a pattern with * and ?; without either it is a
+    // case-insensitive pattern match of the whole cell.
+    void ClearFilter();
+    void SetFilter(int ACol, const QString &ACondition);
+    bool FilterActive() const { return FFilterActive; }
+    void SetFilterActive(bool AValue);
+    // True when the row is shown (not hidden by the filter).
+    bool RowVisible(int ARow) const;
+    static bool MatchFilterCondition(const QString &ACondition, const QString &AText);
+
+    // ---- find: case-insensitive substring search over the cells of the
+    // shown data rows and columns, row by row from left to right (backward
+    // from the last cell). The found cell becomes current and selected.
+    // Returns the cell as (column, row), or (-1, -1) when nothing more is found.
+    QPoint FindFirst(const QString &AText, int ACol, bool ABackward);
+    QPoint FindNext();
+    bool SearchActive() const { return FSearchActive; }
+    void EndSearch() { FSearchActive = false; }
+
+    // ---- clipboard: the selected rows' shown columns, tab separated
+    QString SelectedText() const;
+    void CopyToClipboard() const;
+
+    // ---- pop-up menu shown on a right click (set by the grid's owner, often
+    // from the RightClickCell handler)
+    QMenu *PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu *AMenu) { FPopupMenu = AMenu; }
+
+    // ---- column widths kept in an INI file
+    // File and section of the widths; Col0, Col1, ... hold each column's width.
+    void SetColumnSizeStore(const QString &AFileName, const QString &ASection);
+    QString ColumnSizeFile() const { return FSizeFile; }
+    QString ColumnSizeSection() const { return FSizeSection; }
+    // Writes the widths when it is destroyed (once the file and section are
+    // set), while the preference AutoSaveGridColWidth is on.
+    bool SaveColumnSizesOnDestroy() const { return FSaveSizesOnDestroy; }
+    void SetSaveColumnSizesOnDestroy(bool AValue) { FSaveSizesOnDestroy = AValue; }
+    // Reads the stored width of each column, the current width as default;
+    // a missing or unreadable file changes nothing.
+    void LoadColumnSizes();
+    // Writes every width to the file and section; false when it cannot be
+    // written (the file is then left as it was).
+    bool SaveColumnSizes() const;
+
+    // A cell's item, created on demand (never for the header row).
+    QTableWidgetItem *CellItem(int ACol, int ARow);
+    const QTableWidgetItem *CellItem(int ACol, int ARow) const;
+
+signals:
+    // Row numbers as above; ARow is -1 for a click below the last row.
+    void ClickCell(int ARow, int ACol);
+    void DblClickCell(int ARow, int ACol);
+    void RightClickCell(int ARow, int ACol);
+    void RowChanged(int ANewRow);
+    void CellSelected(int ACol, int ARow);
+    // A navigation key (page up/down, end, home, arrows) was released.
+    void NavigationKeyUp(int AKey);
+    // The user sorted by a header click.
+    void ClickSort(int ACol);
+    // The user resized a column.
+    void ColumnSized(int ACol, int AWidth);
+    void CheckBoxClick(int ACol, int ARow, bool AState);
+    void Resized();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Merge
+    {
+        int col, row, cols, rows; // view rows (data row - 1)
+    };
+
+    void ApplyLook();
+    void EnsureHeaderItem(int ACol);
+    const Merge *MergeAt(int ACol, int AViewRow) const;
+    void ApplyFilter();
+    QPoint SearchFrom(int ACol, int AViewRow, bool AIncludeStart);
+    bool CellMatches(int ACol, int AViewRow) const;
+    void HeaderClicked(int ASection);
+    void HeaderContextMenu(const QPoint &APos);
+    void ShowPopup(const QPoint &AGlobalPos);
+
+    int FScrollWidth = 17;
+    int FSortColumn = -1;
+    Qt::SortOrder FSortDirection = Qt::AscendingOrder;
+    bool FSortOnHeaderClick = true;
+    bool FFilterActive = false;
+    QHash<int, QString> FFilter;
+    bool FSearchActive = false;
+    QString FSearchText;
+    int FSearchCol = -1;
+    bool FSearchBackward = false;
+    int FSearchFoundCol = -1;
+    int FSearchFoundRow = -1;
+    std::vector<Merge> FMerges;
+    QHash<int, Qt::Alignment> FAlignments;
+    QPointer<QMenu> FPopupMenu;
+    QString FSizeFile;
+    QString FSizeSection;
+    bool FSaveSizesOnDestroy = true;
+    bool FSettingWidths = false;
+    bool FSettingCheck = false;
+};

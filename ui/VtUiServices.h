@@ -1,0 +1,51 @@
+// What the page framework needs of the main window, as hooks the shell fills
+// in at start-up. (The online state that the error report reads is the core's
+// SetVtNetConnectedProbe.) Every call is safe while nothing
+// is registered: it does nothing (or answers "no") and says so in the debug
+// log (category "vantrel.ui").
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QObject;
+class QWidget;
+class TCommPage;
+class TVtPageDisplay;
+
+// ---------------------------------------------------------------------------
+// The main window's page host
+
+// Registers the main window's page host (null to forget it) and gives it the
+// main window's two handlers below. The shell adds behaviour of its own
+// through the host's OnChange.
+void SetVtMainPageDisplay(TVtPageDisplay *host);
+TVtPageDisplay *VtMainPageDisplay();
+
+// Before a hosted page becomes active: runs its ActivatePage, then makes it
+// the current page. Never cancels.
+void VtMainPageChanging(QObject *Sender, QWidget *NewForm, bool &Cancel);
+// After a page was added to the host: takes any stand-alone form out, hands
+// the page the host and the navigation values in progress, and takes its
+// TopicID as the current help topic.
+void VtMainPageAfterAddForm(QObject *Sender, QWidget *NewForm);
+
+// The content page on show (the page activated last), or null.
+TCommPage *CurrentPageForm();
+// The help topic of the page added last.
+QString VtCurrentTopicID();
+
+// A transaction dialog saved a new transaction or changed one: tells the
+// current page at once (before the dialog commits), with the transaction ID.
+void VtNotifyRecordAdded(int tranId);
+void VtNotifyRecordChanged(int tranId);
+
+// ---------------------------------------------------------------------------
+// Help
+
+using TVtHelpTopicHandler = std::function<void(const QString &Topic)>;
+// Installs the handler that opens the program's help at a topic; returns the
+// previous one.
+TVtHelpTopicHandler SetVtHelpTopicHandler(TVtHelpTopicHandler handler);
+// Opens the help at a topic.
+void ShowHelpTopic(const QString &Topic);
