@@ -1,0 +1,191 @@
+// Balances of an account: summed from the ledger lines on every read, and the
+// AcctBalance rows that hold the current quantities for other readers.
+//
+// The rows follow three rules by kind: a plain account (and any other that is
+// not multi-holding) has one row in its own currency, cached in FBalance; a
+// multi-currency account has one row per currency it has held; a holding
+// account has one row per object, counting units, which goes only when taking
+// a line back leaves exactly zero.
+#include "VtAccountInternal.h"
+#include "VtTranObjectCurrency.h"
+
+using namespace vtacct;
+
+namespace {
+
+// A base-currency amount in the account's currency.
+Money FromBase(TGlobalObject &global, int currId, Money amount)
+{
+    const TCurrency *currencies = global.CurrencyList();
+    if (!currencies)
+        return Money();
+    return currencies->ConvertCurrency(global.Code().SC_BASECURR(), currId, amount);
+}
+
+void InsertMultiHoldRow(TGlobalObject &global, int acctId, int currId, int objeId, Money quantity)
+{
+    global.ExecSql(QStringLiteral("Insert into AcctBalance (AcctID,CurrID,ObjeID,Quantity,ISMultiHold)"
+                                  " VALUES (:AcctID,:CurrID,:ObjeID,:Quantity,:ISMultiHold)"),
+                   QVariantList{acctId, currId, objeId, Cur(quantity), true});
+}
+
+} // namespace
+
+Money TAcctBasicItem::GetBalance() const
+{
+    return CalcBalance(MaxDate());
+}
+
+Money TAcctBasicItem::CalcBalance(const TDateTime &toDate) const
+{
+    TGlobalObject &global = Global();
+    // Whole days: every line dated on toDate counts, at any time of day.
+    const TDateTime bound = toDate.DateOnly().AddDays(1);
+    if (IsPlainKind(FAcctType))
+        return NullToCurr(global.SqlOneValue(
+            QStringLiteral("SELECT SUM(DEBIT-CREDIT) FROM TranBill WHERE TranDate<:TranDate AND AcctID=:AcctID"),
+            QVariantList{Dt(bound), FID}));
+    if (IsMultiCurrKind(FAcctType)) {
+        // Every line at the current rate of its currency gives base currency.
+        const Money base = NullToCurr(global.SqlOneValue(
+            QStringLiteral(" SELECT SUM((A.Debit-A.Credit)*B.Price) FROM TranBill A,ObjeCurrency B "
+                           " WHERE TranDate<:TranDate AND AcctID=:AcctID AND A.CurrID=B.ObjeID"),
+            QVariantList{Dt(bound), FID}));
+        return FromBase(global, FCurrID, base);
+    }
+    if (IsHoldingKind(FAcctType)) {
+        // The units held at the bound at today's price of the object and
+        // today's rate of its currency.
+        const Money base = NullToCurr(global.SqlOneValue(
+            QStringLiteral("SELECT SUM(A.Quantity*B.Price*C.Price) FROM TranBill A,ObjeList B,ObjeCurrency C"
+                           " WHERE A.AcctID=:ID AND A.ObjeID=B.ObjeID AND B.CurrName=c.ChineseName AND A.TranDate<:TD "),
+            QVariantList{FID, Dt(bound)}));
+        return FromBase(global, FCurrID, base);
+    }
+    return Money();
+}
+
+Money TAcctBasicItem::BaseBalance() const
+{
+    const TCurrency *currencies = Global().CurrencyList();
+    return currencies ? currencies->ConvertToBase(FCurrID, Balance()) : Money();
+}
+
+Money TAcctBasicItem::ConvertBalance(int toCurrId) const
+{
+    const TCurrency *currencies = Global().CurrencyList();
+    return currencies ? currencies->ConvertCurrency(FCurrID, toCurrId, Balance()) : Money();
+}
+
+bool TAcctBasicItem::ChangeBalance(const TBalanceMsg &balanceMsg)
+{
+    TGlobalObject &global = Global();
+    const bool reverse = balanceMsg.Action != asAdd;
+    // The money side of the line as it changes the account.
+    const Money moneyChange = reverse ? balanceMsg.Credit - balanceMsg.Debit : balanceMsg.Debit - balanceMsg.Credit;
+
+    TAlertMsg alert;
+    alert.TranDate = balanceMsg.TranDate;
+    alert.AlertType = alBalance;
+    alert.ObjecID = FID;
+
+    const bool cached = !IsMultiCurrKind(FAcctType) && !IsHoldingKind(FAcctType);
+    const Money newBalance = FBalance + moneyChange;
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    try {
+        if (IsMultiCurrKind(FAcctType)) {
+            auto q = global.OpenSql(
+                QStringLiteral("SELECT Quantity FROM AcctBalance WHERE AcctID=:AcctID AND ObjeID=:CurrID"),
+                QVariantList{FID, balanceMsg.CurrID});
+            Money quantity = moneyChange;
+            if (q->IsEmpty()) {
+                InsertMultiHoldRow(global, FID, balanceMsg.CurrID, balanceMsg.CurrID, quantity);
+            } else {
+                quantity = NullToCurr(q->Value(QStringLiteral("Quantity"))) + moneyChange;
+                global.ExecSql(
+                    QStringLiteral("Update AcctBalance Set Quantity=:Balance Where AcctID=:AcctID AND ObjeID=:CurrID"),
+                    QVariantList{Cur(quantity), FID, balanceMsg.CurrID});
+            }
+            global.CloseSql(q);
+            alert.CurrID = balanceMsg.CurrID;
+            alert.Amount = quantity;
+        } else if (IsHoldingKind(FAcctType)) {
+            const Money unitChange = reverse ? -balanceMsg.Quantity : balanceMsg.Quantity;
+            auto q = global.OpenSql(
+                QStringLiteral("SELECT Quantity FROM AcctBalance WHERE AcctID=:AcctID AND ObjeID=:AObjeID"),
+                QVariantList{FID, balanceMsg.ObjeID});
+            if (q->IsEmpty()) {
+                InsertMultiHoldRow(global, FID, balanceMsg.CurrID, balanceMsg.ObjeID, unitChange);
+            } else {
+                const Money units = NullToCurr(q->Value(QStringLiteral("Quantity"))) + unitChange;
+                global.ExecSql(
+                    QStringLiteral("Update AcctBalance Set Quantity=:Balance Where AcctID=:AcctID AND ObjeID=:AObjeID"),
+                    QVariantList{Cur(units), FID, balanceMsg.ObjeID});
+                // Only taking a line back removes a holding that reaches
+                // nothing; a posting that reaches zero keeps its row.
+                if (reverse && units.IsZero())
+                    global.ExecSql(QStringLiteral("DELETE FROM AcctBalance WHERE AcctID=:AcctID AND ObjeID=:ObjeID"),
+                                   QVariantList{FID, balanceMsg.ObjeID});
+            }
+            global.CloseSql(q);
+            alert.CurrID = balanceMsg.CurrID;
+            alert.Amount = moneyChange;
+        } else {
+            global.ExecSql(QStringLiteral("Update AcctBalance Set Quantity=:Balance Where AcctID=:AcctID"),
+                           QVariantList{Cur(newBalance), FID});
+            alert.CurrID = FCurrID;
+            alert.Amount = newBalance;
+        }
+        global.HandleAlert(alert);
+        IncUseCount();
+        global.CommitTrans(ticket);
+    } catch (...) {
+        global.RollBackTrans(ticket);
+        throw;
+    }
+    if (cached)
+        FBalance = newBalance;
+    return true;
+}
+
+void TAcctBasicItem::ReCalcBalance()
+{
+    TGlobalObject &global = Global();
+    const bool plain = IsPlainKind(FAcctType);
+    if (!plain && !IsMultiCurrKind(FAcctType) && !IsHoldingKind(FAcctType))
+        return; // their single row is kept by the postings alone
+    Money balance;
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    try {
+        if (plain) {
+            balance = CalcBalance(MaxDate());
+            global.ExecSql(QStringLiteral("DELETE FROM AcctBalance WHERE AcctID=:AcctID"), QVariantList{FID});
+            global.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity)"
+                                          " VALUES (:AcctID,:CurrID,:ObjeID,:Quantity)"),
+                           QVariantList{FID, FCurrID, FCurrID, Cur(balance)});
+        } else {
+            const bool multiCurr = IsMultiCurrKind(FAcctType);
+            auto q = global.OpenSql(
+                multiCurr ? QStringLiteral("SELECT CurrID,SUM(Debit-Credit) FROM TranBill WHERE AcctID=:AcctID GROUP BY CurrID")
+                          : QStringLiteral("SELECT ObjeID,SUM(Quantity) FROM TranBill WHERE AcctID=:AcctID GROUP BY ObjeID"),
+                QVariantList{FID});
+            global.ExecSql(QStringLiteral("DELETE FROM AcctBalance WHERE AcctID=:AcctID"), QVariantList{FID});
+            for (q->First(); !q->Eof(); q->Next()) {
+                const int key = NullToInt(q->Fields(0).Value());
+                const Money quantity = NullToCurr(q->Fields(1).Value());
+                global.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity,IsMultiHold)"
+                                              " VALUES (:AcctID,:CurrID,:ObjeID,:Quantity,1)"),
+                               QVariantList{FID, multiCurr ? key : FCurrID, key, Cur(quantity)});
+            }
+            global.CloseSql(q);
+        }
+        global.CommitTrans(ticket);
+    } catch (...) {
+        global.RollBackTrans(ticket);
+        throw;
+    }
+    if (plain)
+        FBalance = balance;
+}

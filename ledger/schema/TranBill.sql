@@ -1,0 +1,29 @@
+-- The double-entry ledger lines: one row per line against an account
+-- (AcctType 0) or an income/expense category (AcctType 1). On an account line
+-- Debit is money into the account, Credit money out; Quantity counts the units
+-- of ObjeID moved and SoldQuantity the units of this lot sold since. ID is
+-- assigned by the database on insert; lot matching refers to lines by it.
+CREATE TABLE TranBill (
+    ID           INTEGER PRIMARY KEY,
+    TranID       INTEGER NOT NULL DEFAULT 0,
+    TranDate     TEXT,
+    TranType     INTEGER NOT NULL DEFAULT 0,
+    AcctID       INTEGER NOT NULL DEFAULT 0,
+    RelateAcct   INTEGER NOT NULL DEFAULT 0,
+    CurrID       INTEGER NOT NULL DEFAULT 0,
+    Debit        REAL NOT NULL DEFAULT 0,
+    Credit       REAL NOT NULL DEFAULT 0,
+    ObjeID       INTEGER NOT NULL DEFAULT 0,
+    Quantity     REAL NOT NULL DEFAULT 0,
+    SoldQuantity REAL NOT NULL DEFAULT 0,
+    Amount       REAL NOT NULL DEFAULT 0,
+    CashFlow     BOOLEAN NOT NULL DEFAULT 1,
+    GainLoss     BOOLEAN NOT NULL DEFAULT 1,
+    DetailID     INTEGER NOT NULL DEFAULT 0,
+    BillID       INTEGER NOT NULL DEFAULT 0,
+    AcctType     INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE INDEX TranBill_Acct ON TranBill (AcctID, TranDate);
+CREATE INDEX TranBill_Tran ON TranBill (TranID);
+CREATE INDEX TranBill_Obje ON TranBill (ObjeID);
