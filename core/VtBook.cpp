@@ -1,0 +1,613 @@
+#include "VtBook.h"
+
+#include "DmUnit.h"
+#include "VtDateUtils.h"
+#include "VtGlobal.h"
+#include "VtProgram.h"
+#include "VtSettings.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryFile>
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcBook, "vantrel.book")
+
+namespace {
+
+const QString kUnit = QStringLiteral("VtBook");
+const QString kParamSql = QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName=:AName");
+const QString kBookFilter = QStringLiteral("账簿文件(*.vtb)|*.vtb");
+const QString kLastedFile = QStringLiteral("LastedFile");
+const QString kBackUpHistory = QStringLiteral("BackUpHistory");
+const QString kBackUp = QStringLiteral("BackUp");
+const QString kAutoBackUp = QStringLiteral("AutoBackUp");
+const QString kLastBackUpTime = QStringLiteral("LastBackUpTime");
+// Backups recorded in the history of manual backups.
+constexpr int kHistoryCount = 10;
+// An automatic backup dated this far ahead of now is left alone.
+constexpr int64_t kFutureBackUpMSecs = 120LL * 3600 * 1000;
+
+TVtBookFileDialog &FileDialog()
+{
+    static TVtBookFileDialog dialog;
+    return dialog;
+}
+
+TVtFirstFormDialog &FirstFormDialog()
+{
+    static TVtFirstFormDialog dialog;
+    return dialog;
+}
+
+QString ProgramDir()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty())
+        dir = QDir::currentPath();
+    return dir;
+}
+
+// The folder "data" beside the program.
+QString ProgramDataDir()
+{
+    return ProgramDir() + QStringLiteral("/data/");
+}
+
+// The date-time text that names backups and records the last backup: it
+// sorts in time order and TextToDateTime reads it back.
+QString NowText()
+{
+    const TDateTime now = TDateTime::Now();
+    return now.Date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+           + now.Time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+// The extension with its dot, taken after the last folder separator; '' when
+// the name has none.
+QString FileExt(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < slash)
+        return QString();
+    return path.mid(dot);
+}
+
+QString AskFile(const TVtBookFileRequest &request)
+{
+    if (!FileDialog()) {
+        qCDebug(lcBook).noquote() << "no file chooser registered; nothing chosen for" << request.Title;
+        return QString();
+    }
+    return FileDialog()(request);
+}
+
+TVtBookFileRequest BookFileRequest(bool save, const QString &title, const QString &initialDir)
+{
+    TVtBookFileRequest request;
+    request.Save = save;
+    request.Title = title;
+    request.DefaultExt = QStringLiteral("vtb");
+    request.Filter = kBookFilter;
+    request.InitialDir = initialDir;
+    return request;
+}
+
+// The program settings file itself, for the group of the backup history:
+// the same file as VtSettingValue's (QSettings shares one in-memory copy of a
+// file between its objects, so neither loses the other's changes).
+class TBookSettings : public QSettings
+{
+public:
+    TBookSettings()
+        : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"))
+    {
+    }
+};
+
+// Copies the template whole over the target; the target is replaced only by
+// a complete copy.
+bool CopyBookFile(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qCWarning(lcBook).noquote() << "new book: cannot read the template" << source << in.errorString();
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        qCWarning(lcBook).noquote() << "new book: cannot write" << target << out.errorString();
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            break;
+        if (out.write(chunk) != chunk.size())
+            break;
+    }
+    if (in.error() != QFileDevice::NoError || !in.atEnd()) {
+        out.cancelWriting();
+        qCWarning(lcBook).noquote() << "new book: cannot copy the template to" << target;
+        return false;
+    }
+    if (!out.commit()) {
+        qCWarning(lcBook).noquote() << "new book: cannot write" << target << out.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Writes a book parameter, adding its row when the book has none.
+void WriteParam(TGlobalObject &global, const QString &name, const QString &value)
+{
+    const int rows = NullToInt(global.SqlOneValue(
+        QStringLiteral("SELECT count(*) FROM ProgSystem WHERE ParamName=:AName"), QVariantList{name}));
+    if (rows > 0)
+        global.ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=:AValue WHERE ParamName=:AName"),
+                       QVariantList{value, name});
+    else
+        global.ExecSql(QStringLiteral("INSERT INTO ProgSystem (ParamName,ParamValue) VALUES (:AName,:AValue)"),
+                       QVariantList{name, value});
+}
+
+void WriteLastBackUpTime(const QString &text)
+{
+    TVtProgram *program = VtProgramObject();
+    if (!program) {
+        qCDebug(lcBook) << "no preferences object; the last backup time is not recorded";
+        return;
+    }
+    program->UserHabit()->WriteString(kBackUp, kLastBackUpTime, text);
+}
+
+} // namespace
+
+TVtBookFileDialog SetVtBookFileDialog(TVtBookFileDialog dialog)
+{
+    TVtBookFileDialog previous = std::move(FileDialog());
+    FileDialog() = std::move(dialog);
+    return previous;
+}
+
+TVtFirstFormDialog SetVtFirstFormDialog(TVtFirstFormDialog dialog)
+{
+    TVtFirstFormDialog previous = std::move(FirstFormDialog());
+    FirstFormDialog() = std::move(dialog);
+    return previous;
+}
+
+// ---------------------------------------------------------------------------
+
+TVtBook::TVtBook()
+    : FBookPath(GetDataPath()), FBlankFile(QStringLiteral("VtBlank.dll")), FTranProtectDate(EmptyDate())
+{
+}
+
+TVtBook::~TVtBook() = default;
+
+TGlobalObject &TVtBook::Global() const
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        throw EVtError(QStringLiteral("数据库未打开"));
+    return *global;
+}
+
+// --- choosing the book ------------------------------------------------------
+
+bool TVtBook::LoadBookFile()
+{
+    return LoadBookFile(QCoreApplication::arguments().mid(1));
+}
+
+bool TVtBook::LoadBookFile(const QStringList &arguments)
+{
+    const QString first = arguments.value(0);
+    if (first.isEmpty() || first == QLatin1String("/T"))
+        return OpenLastedFile();
+    const QString ext = FileExt(first);
+    if (ext == QLatin1String(".vtb"))
+        return OpenBook(first);
+    if (ext == QLatin1String(".vtz"))
+        return OpenBackFile(first);
+    return false;
+}
+
+QString TVtBook::GetLastedFile() const
+{
+    QString book;
+    if (IsPortableMode() && IsRemovableDrive()) {
+        // The books travel with the program; this machine's settings name
+        // books of another.
+        book = FindFirstBookFile(ProgramDataDir());
+    } else {
+        book = VtSettingValue(kLastedFile, QString()).toString();
+        if (!book.isEmpty() && !QFileInfo::exists(book))
+            book.clear();
+        if (book.isEmpty())
+            book = FindFirstBookFile(FBookPath);
+        if (book.isEmpty())
+            book = FindFirstBookFile(ProgramDataDir());
+    }
+    if (!book.isEmpty() && !QFileInfo::exists(book))
+        book.clear();
+    return book;
+}
+
+bool TVtBook::OpenLastedFile()
+{
+    QString book = GetLastedFile();
+    if (book.isEmpty()) {
+        QString name;
+        if (ShowFirstForm(name) == 1) {
+            book = AskFile(BookFileRequest(false, QStringLiteral("打开理财帐簿文件"), FBookPath));
+            if (!book.isEmpty() && !QFileInfo::exists(book))
+                book.clear();
+        } else {
+            book = NewBook(name);
+        }
+        if (book.isEmpty())
+            return false;
+    }
+    return OpenBook(book);
+}
+
+QString TVtBook::FindFirstBookFile(const QString &folder)
+{
+    if (folder.isEmpty())
+        return QString();
+    QString dir = folder;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    // The folder's own order, hidden files included.
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (FileExt(name) == QLatin1String(".vtb"))
+            return dir + name;
+    }
+    return QString();
+}
+
+int TVtBook::ShowFirstForm(QString &bookFile)
+{
+    if (!FirstFormDialog()) {
+        qCDebug(lcBook) << "no welcome dialog registered; taken as a new book";
+        return 0;
+    }
+    return FirstFormDialog()(bookFile);
+}
+
+// --- creating, opening and closing ----------------------------------------
+
+QString TVtBook::NewBook(const QString &fileName)
+{
+    try {
+        const QString blank = ProgramDir() + QLatin1Char('/') + FBlankFile;
+        QString target;
+        if (!fileName.isEmpty()) {
+            target = FBookPath + fileName;
+        } else {
+            TVtBookFileRequest request = BookFileRequest(true, QStringLiteral("新建理财帐簿文件"), FBookPath);
+            request.FileName = QStringLiteral("账本") + TDateTime::Today().Date().toString(QStringLiteral("yyyyMMdd"));
+            target = AskFile(request);
+        }
+        if (target.isEmpty())
+            return QString();
+        return CopyBookFile(blank, target) ? target : QString();
+    } catch (const std::exception &e) {
+        throw EVtError(QStringLiteral("新建账簿时发生错误：") + VtExceptionMessage(e));
+    }
+}
+
+bool TVtBook::OpenBook(const QString &fileName)
+{
+    VtSetSettingValue(kLastedFile, fileName);
+    FActiveBookFile = fileName;
+
+    TGlobalObject *global = VtGlobalObject();
+    if (!global) {
+        FGlobalObject = std::make_unique<TGlobalObject>();
+        global = FGlobalObject.get();
+        SetVtGlobalObject(global);
+    }
+
+    try {
+        global->OpenDB(fileName);
+    } catch (const std::exception &e) {
+        // The main window tells the user; the file itself is not touched.
+        const QString reason = fileName + QStringLiteral("打开失败。错误原因：") + VtExceptionMessage(e);
+        if (TVtProgram *program = VtProgramObject()) {
+            program->SetDBdamaged(true);
+            program->SetDBdamgeReason(reason);
+        } else {
+            qCDebug(lcBook).noquote() << "no preferences object for the damage notice:" << reason;
+        }
+        return false;
+    }
+
+    // The book's parameters.
+    int fiscalMonth = 1;
+    try {
+        fiscalMonth = NullToInt(global->SqlOneValue(kParamSql, QVariantList{QStringLiteral("FISCALMONTH")}));
+    } catch (const std::exception &) {
+        fiscalMonth = 1;
+    }
+    VtDateTime()->SetFiscalMonth(fiscalMonth);
+    global->Code().LoadBaseCurr();
+    {
+        TVtQueryPtr query = global->OpenSql(
+            QStringLiteral("SELECT ParamValue,ParamFlag FROM ProgSystem WHERE ParamName=:AName"),
+            QVariantList{QStringLiteral("TRANPROTECT")});
+        const int value = query->IsEmpty() ? 0 : NullToInt(query->Value(QStringLiteral("ParamValue")));
+        if (value <= 0) {
+            FTranProtected = false;
+        } else {
+            FTranProtected = true;
+            FTranProtectDate = value < 30 ? NullToDate(query->Value(QStringLiteral("ParamFlag")))
+                                          : TDateTime::Now().AddDays(-value);
+        }
+        global->CloseSql(query);
+    }
+
+    // The alert model reports through the book.
+    TAlertMasterBase *alerts = global->AlertList();
+    if (alerts)
+        alerts->OnAlertMessage = [this](TPersistent *sender, TAlertType alertType, int poolId) {
+            DoAlertMessage(sender, alertType, poolId);
+        };
+    else
+        qCDebug(lcBook) << "no alert model registered; the book's alerts are not forwarded";
+
+    // What is due at opening: the scheduled entries, then the alert scans.
+    if (TScheduleBase *plans = global->PlanList())
+        plans->AutoExecuteAll();
+    else
+        qCDebug(lcBook) << "no schedule list registered; no scheduled entries made";
+    if (alerts) {
+        alerts->AlertBirthDay();
+        alerts->AlertFollowUp();
+        alerts->AlertPayCard();
+    }
+
+    FOpened = true;
+    return true;
+}
+
+bool TVtBook::CloseBook(bool /*backUp*/)
+{
+    if (TGlobalObject *global = VtGlobalObject()) {
+        global->CloseDB();
+        SetVtGlobalObject(nullptr);
+    }
+    // Frees every list of the book with it.
+    FGlobalObject.reset();
+    FOpened = false;
+    return true;
+}
+
+void TVtBook::DoAlertMessage(TPersistent * /*sender*/, TAlertType alertType, int poolId)
+{
+    if (FOnAlert)
+        FOnAlert(this, alertType, poolId);
+}
+
+// --- backups ------------------------------------------------------------------
+
+bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const QString &password)
+{
+    const QFileInfo targetInfo(target);
+    QTemporaryFile temp(targetInfo.absolutePath() + QStringLiteral("/.vtrestore-XXXXXX"));
+    if (!temp.open()) {
+        qCWarning(lcBook).noquote() << "restore: cannot write in" << targetInfo.absolutePath() << temp.errorString();
+        return false;
+    }
+    temp.close();
+    const QString unpacked = temp.fileName();
+    if (!TVtPack::UnPackBook(backFile, unpacked, password))
+        return false;
+    try {
+        TVtDataBase db;
+        db.OpenDB(unpacked);
+        db.SqlOneValue(QStringLiteral("SELECT count(*) FROM ProgSystem"));
+        db.CloseDB();
+    } catch (const std::exception &e) {
+        qCWarning(lcBook).noquote() << "restore: the backup holds no book:" << VtExceptionMessage(e);
+        return false;
+    }
+    if (targetInfo.exists())
+        QFile::setPermissions(unpacked, QFile::permissions(target));
+    // One step: the target is either the old book or the restored one.
+    if (std::rename(QFile::encodeName(unpacked).constData(), QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0) {
+        qCWarning(lcBook).noquote() << "restore: cannot replace" << target;
+        return false;
+    }
+    return true;
+}
+
+bool TVtBook::OpenBackFile(const QString &backFile)
+{
+    const QString target = AskFile(BookFileRequest(false, QStringLiteral("将理财帐簿文件恢复为"), FBookPath));
+    if (target.isEmpty())
+        return false;
+    if (!RestoreInto(backFile, target, QString()))
+        return false;
+    return OpenBook(target);
+}
+
+bool TVtBook::BackUpBook(const QString &bookFile, const QString &backFile)
+{
+    if (!TVtPack::PackBook(bookFile, backFile, QString()))
+        return false;
+    const QString now = NowText();
+    {
+        TBookSettings settings;
+        settings.beginGroup(kBackUpHistory);
+        QStringList names = settings.childKeys();
+        names.removeAll(now);
+        names.append(now);
+        settings.setValue(now, backFile);
+        // The newest ten stay, the new one last.
+        for (int i = int(names.size()) - 1; i >= 0; --i) {
+            if (i < int(names.size()) - kHistoryCount)
+                settings.remove(names[i]);
+        }
+        settings.endGroup();
+    }
+    WriteLastBackUpTime(now);
+    return true;
+}
+
+bool TVtBook::QuitBackUpBook(const QString &bookFile, const QString &backFile, bool autoBackUp)
+{
+    if (!autoBackUp)
+        return BackUpBook(bookFile, backFile);
+    // A backup that was not made is neither recorded nor a reason to delete
+    // the older ones.
+    if (!TVtPack::PackBook(bookFile, backFile, QString()))
+        return false;
+    TVtProgram *program = VtProgramObject();
+    if (!program) {
+        qCDebug(lcBook) << "no preferences object; the automatic backup is not recorded";
+        return true;
+    }
+    TVtIniFile *ini = program->UserHabit();
+    const QString now = NowText();
+    ini->WriteString(kAutoBackUp, now, backFile);
+    ini->WriteString(kBackUp, kLastBackUpTime, now);
+
+    // The one just made always stays.
+    const int keep = qMax(1, program->KeepBackFile());
+    const QStringList names = ini->ReadSection(kAutoBackUp);
+    const TDateTime limit = TDateTime::Now().AddMSecs(kFutureBackUpMSecs);
+    for (int i = 0; i < int(names.size()) - keep; ++i) {
+        TDateTime made;
+        try {
+            made = TextToDateTime(names[i]);
+        } catch (const std::exception &) {
+            qCDebug(lcBook).noquote() << "automatic backup with an unreadable name left alone:" << names[i];
+            continue;
+        }
+        if (made >= limit)
+            continue;
+        const QString file = ini->ReadString(kAutoBackUp, names[i], QString());
+        if (!file.isEmpty() && QFile::remove(file))
+            ini->DeleteKey(kAutoBackUp, names[i]);
+    }
+    return true;
+}
+
+QString TVtBook::GetAutoBackUpFileName() const
+{
+    const TVtProgram *program = VtProgramObject();
+    QString path = program ? program->BackupPath() : FBookPath;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    const TDateTime now = TDateTime::Now();
+    return path + FileNameNoExt(FActiveBookFile) + now.Date().toString(QStringLiteral("yyyy年MM月dd日"))
+           + now.Time().toString(QStringLiteral("hh时mm分ss秒")) + QStringLiteral("备份.vtz");
+}
+
+QString TVtBook::GetLastBackUpTime() const
+{
+    const TVtProgram *program = VtProgramObject();
+    if (!program)
+        return QString();
+    return program->UserHabit()->ReadString(kBackUp, kLastBackUpTime, QString());
+}
+
+bool TVtBook::RestoreBook(const QString &backFile, const QString &password)
+{
+    const QString previous = FActiveBookFile;
+    QString target;
+    if (!previous.isEmpty()) {
+        target = previous;
+        CloseBook(false);
+    } else {
+        const QFileInfo back(backFile);
+        target = back.absolutePath() + QLatin1Char('/') + back.fileName() + QStringLiteral(".vtb");
+    }
+    if (RestoreInto(backFile, target, password)) {
+        FActiveBookFile = target;
+        return OpenBook(target);
+    }
+    // Nothing was replaced: the previous book opens as it was.
+    if (!previous.isEmpty())
+        OpenBook(previous);
+    return false;
+}
+
+// --- password ---------------------------------------------------------------
+
+bool TVtBook::PassWordProtected()
+{
+    const QVariant value = Global().SqlOneValue(kParamSql, QVariantList{QStringLiteral("PassWord")});
+    return !value.isNull() && !VtTrim(NullToStr(value)).isEmpty();
+}
+
+bool TVtBook::VerifyPassword(const QString &password)
+{
+    const QString stored = NullToStr(Global().SqlOneValue(kParamSql, QVariantList{QStringLiteral("PassWord")}));
+    return PasswordDigest(password) == stored;
+}
+
+bool TVtBook::SetPassword(const QString &newPassword, const QString &passHint)
+{
+    TGlobalObject &global = Global();
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    try {
+        WriteParam(global, QStringLiteral("PassWord"), PasswordDigest(newPassword));
+        WriteParam(global, QStringLiteral("PASSHINT"), passHint);
+        global.CommitTrans(ticket);
+    } catch (const std::exception &e) {
+        global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TVtBook.SetPassword"));
+    }
+    return true;
+}
+
+// --- date protection --------------------------------------------------------
+
+bool TVtBook::CancelTranProtect()
+{
+    Global().ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=0 WHERE ParamName=:AName "),
+                     QVariantList{QStringLiteral("TRANPROTECT")});
+    FTranProtected = false;
+    return true;
+}
+
+bool TVtBook::SaveDateTranProtect(const TDateTime &protectDate)
+{
+    Global().ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=1,ParamFlag=:Flag WHERE ParamName=:AName "),
+                     QVariantList{QVariant::fromValue(protectDate), QStringLiteral("TRANPROTECT")});
+    FTranProtected = true;
+    FTranProtectDate = protectDate;
+    return true;
+}
+
+bool TVtBook::SaveDaysTranProtect(int days)
+{
+    Global().ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=:AValue WHERE ParamName=:AName "),
+                     QVariantList{days, QStringLiteral("TRANPROTECT")});
+    FTranProtected = true;
+    FTranProtectDate = TDateTime::Now().AddDays(-days);
+    return true;
+}
+
+int TVtBook::GetTranProtectMode(int &mode)
+{
+    const int value = NullToInt(Global().SqlOneValue(kParamSql, QVariantList{QStringLiteral("TRANPROTECT")}));
+    if (value >= 30) {
+        mode = 1;
+        return value;
+    }
+    mode = value >= 1 ? 0 : -1;
+    return 0;
+}

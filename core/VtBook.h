@@ -1,0 +1,175 @@
+// The book object of the main window: which book file is active, choosing
+// the book at start-up, creating a book from the empty template, opening and
+// closing books (with the global object), backups and restores, the book
+// password, the date protection of old records, and the open book's alerts.
+//
+// The book object asks the user through two hooks that the shell registers
+// at start-up (the welcome dialog and the file chooser); with nothing
+// registered they answer "nothing chosen" and say so in the debug log
+// (category vantrel.book).
+//
+// The last book and the history of manual backups are program settings
+// (VtSettings.h): "LastedFile" and the group "BackUpHistory", one value per
+// backup named by its date-time "yyyy-MM-dd hh:mm:ss" (so the settings' sorted
+// order is the order of time). Automatic backups are the keys of section
+// [AutoBackUp] of "UserHabit.dat", named by the same date-time text.
+#pragma once
+
+#include "VtClasses.h"
+#include "VtPlanningBase.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TGlobalObject;
+
+// What a file chooser is asked to show.
+struct TVtBookFileRequest
+{
+    bool Save = false;   // a save dialog; an open dialog otherwise
+    QString Title;
+    QString DefaultExt;  // added to a typed name without extension, no dot
+    QString Filter;      // "description|pattern" pairs, joined by '|'
+    QString InitialDir;
+    QString FileName;    // the proposed name
+};
+
+// Shows a file chooser; the chosen path, '' when cancelled.
+using TVtBookFileDialog = std::function<QString(const TVtBookFileRequest &request)>;
+// Installs the file chooser (an empty one removes it); returns the previous.
+TVtBookFileDialog SetVtBookFileDialog(TVtBookFileDialog dialog);
+
+// Shows the welcome dialog: 0 new book, 1 open an existing one. BookFile
+// comes back with the name of the new book ('' to choose it in a save dialog).
+using TVtFirstFormDialog = std::function<int(QString &bookFile)>;
+// Installs the welcome dialog (an empty one removes it); returns the previous.
+TVtFirstFormDialog SetVtFirstFormDialog(TVtFirstFormDialog dialog);
+
+class TVtBook : public TPersistent
+{
+public:
+    // Takes the data folder (GetDataPath, which raises when it cannot be had).
+    TVtBook();
+    // Frees the global object the book created.
+    ~TVtBook() override;
+    TVtBook(const TVtBook &) = delete;
+    TVtBook &operator=(const TVtBook &) = delete;
+
+    // The book opened last ('' until one is); kept after closing.
+    const QString &ActiveBookFile() const { return FActiveBookFile; }
+    void SetActiveBookFile(const QString &value) { FActiveBookFile = value; }
+    // The data folder, with a trailing "/".
+    const QString &BookPath() const { return FBookPath; }
+    // The empty template book's file name, in the program's folder.
+    const QString &BlankFile() const { return FBlankFile; }
+    bool Opened() const { return FOpened; }
+    // Set by the shell once the user has given the book password.
+    bool PassVerified() const { return FPassVerified; }
+    void SetPassVerified(bool value) { FPassVerified = value; }
+    // Records up to TranProtectDate may not be changed.
+    bool TranProtected() const { return FTranProtected; }
+    void SetTranProtected(bool value) { FTranProtected = value; }
+    const TDateTime &TranProtectDate() const { return FTranProtectDate; }
+    void SetTranProtectDate(const TDateTime &value) { FTranProtectDate = value; }
+    // The open book's alerts: (the book, alert type, pool row ID).
+    const TOnAlertMessage &OnAlert() const { return FOnAlert; }
+    void SetOnAlert(TOnAlertMessage value) { FOnAlert = std::move(value); }
+
+    // Start-up: the program's first argument decides. A ".vtb" file opens,
+    // a ".vtz" backup is restored into a file the user picks and opened, any
+    // other extension opens nothing (compared with case); no argument or
+    // "/T" opens the last book. True when a book was opened.
+    bool LoadBookFile();
+    // The same with the program's arguments after its own name.
+    bool LoadBookFile(const QStringList &arguments);
+    // Opens the last book, or asks through the welcome dialog for a new book
+    // or an existing one.
+    bool OpenLastedFile();
+    // The book to open at start-up: the last book opened when it still
+    // exists, else the first book of the data folder, else the first one of
+    // the folder "data" beside the program ('' when there is none). On a
+    // removable drive in portable mode only that "data" folder counts.
+    QString GetLastedFile() const;
+    // Opens a book file. A file that cannot be opened as a book sets the
+    // preferences' damage flag and reason and gives false (nothing is written
+    // to it). Errors while reading its parameters, entering the due
+    // schedules and running the alert scans pass to the caller.
+    bool OpenBook(const QString &fileName);
+    // A copy of the empty template: in the data folder under FileName, or,
+    // when FileName is '', under the name chosen in a save dialog. The new
+    // file's path, '' when nothing was created. Raises "新建账簿时发生错误："
+    // followed by the cause on an error.
+    QString NewBook(const QString &fileName);
+    // Closes the open book and frees the global object. The flag has no
+    // effect. Always true.
+    bool CloseBook(bool backUp);
+    // Restores a backup into a book file the user picks and opens it; false
+    // when cancelled or when the backup cannot be restored.
+    bool OpenBackFile(const QString &backFile);
+    // A backup without user password, recorded in the backup history (the
+    // newest ten are kept) and as the last backup time. False, with nothing
+    // recorded, when the archive cannot be written.
+    bool BackUpBook(const QString &bookFile, const QString &backFile);
+    // The backup on quitting: a manual backup, or an automatic one recorded
+    // in [AutoBackUp], after which only the newest KeepBackFile automatic
+    // backups are kept. A failed automatic backup records and deletes
+    // nothing. The outcome of the packing.
+    bool QuitBackUpBook(const QString &bookFile, const QString &backFile, bool autoBackUp);
+    // Restores a backup over the active book (closing it first), or, with no
+    // active book, into the backup's name followed by ".vtb" beside it, and
+    // opens the result. The archive is unpacked to a temporary file that
+    // replaces the book only when it opens as a book; on failure the previous
+    // book is opened again, unchanged, and the result is false.
+    bool RestoreBook(const QString &backFile, const QString &password);
+    // "<BackupPath>/<book name>yyyy年MM月dd日hh时mm分ss秒备份.vtz".
+    QString GetAutoBackUpFileName() const;
+    // The last backup's date-time text, '' when never.
+    QString GetLastBackUpTime() const;
+
+    // The book has a password. Needs an open book.
+    bool PassWordProtected();
+    // The typed text is the password (an empty text matches a book without).
+    bool VerifyPassword(const QString &password);
+    // Stores the password's digest ('' removes the password) and the hint.
+    // Always true.
+    bool SetPassword(const QString &newPassword, const QString &passHint);
+
+    // Protection off. Always true.
+    bool CancelTranProtect();
+    // Protection of records up to a fixed date. Always true.
+    bool SaveDateTranProtect(const TDateTime &protectDate);
+    // Protection of the last Days days, rolling. Always true. A number below
+    // 30 reads back as the fixed-date kind at the next opening.
+    bool SaveDaysTranProtect(int days);
+    // The stored kind: Mode -1 none, 0 a fixed date, 1 rolling days (the
+    // number of days is the result, 0 otherwise).
+    int GetTranProtectMode(int &mode);
+
+    // The first file of the folder whose extension is exactly ".vtb", in the
+    // folder's own order; '' when there is none.
+    static QString FindFirstBookFile(const QString &folder);
+    // The welcome dialog: 0 new book (BookFile its name, '' to choose one),
+    // 1 open an existing book.
+    int ShowFirstForm(QString &bookFile);
+    // Forwards an alert of the alert model to OnAlert, with the book as sender.
+    void DoAlertMessage(TPersistent *sender, TAlertType alertType, int poolId);
+
+private:
+    TGlobalObject &Global() const;
+    // Unpacks the backup into a temporary file beside Target, checks that it
+    // opens as a book and then puts it in Target's place.
+    bool RestoreInto(const QString &backFile, const QString &target, const QString &password);
+
+    QString FActiveBookFile;
+    QString FBookPath;
+    QString FBlankFile;
+    bool FOpened = false;
+    bool FPassVerified = false;
+    bool FTranProtected = false;
+    TDateTime FTranProtectDate;
+    TOnAlertMessage FOnAlert;
+    // The global object this book created; freed when the book closes.
+    std::unique_ptr<TGlobalObject> FGlobalObject;
+};

@@ -1,0 +1,104 @@
+#include "FirstFrm.h"
+
+#include "DmUnit.h"
+#include "VtDialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDefaultBookName = QStringLiteral("我的账本");
+
+} // namespace
+
+TFirstForm::TFirstForm(QWidget *parent) : TModalForm(parent)
+{
+    SetFormTitle(QStringLiteral("欢迎使用Vantrel理财"));
+    auto *layout = new QVBoxLayout(TitleBar);
+    pcFirst = new QStackedWidget(TitleBar);
+    pcFirst->setObjectName(QStringLiteral("pcFirst"));
+    layout->addWidget(pcFirst);
+
+    tsWelcome = new QWidget(pcFirst);
+    tsWelcome->setObjectName(QStringLiteral("tsWelcome"));
+    auto *welcome = new QVBoxLayout(tsWelcome);
+    btnNewBook = new QPushButton(QStringLiteral("我是新用户，我要建立新账簿"), tsWelcome);
+    btnNewBook->setObjectName(QStringLiteral("btnNewBook"));
+    btnOpenBook = new QPushButton(QStringLiteral("我是老用户，我要打开已有账簿"), tsWelcome);
+    btnOpenBook->setObjectName(QStringLiteral("btnOpenBook"));
+    welcome->addStretch(1);
+    welcome->addWidget(btnNewBook);
+    welcome->addWidget(btnOpenBook);
+    welcome->addStretch(1);
+    pcFirst->addWidget(tsWelcome);
+
+    tsBookName = new QWidget(pcFirst);
+    tsBookName->setObjectName(QStringLiteral("tsBookName"));
+    auto *bookName = new QVBoxLayout(tsBookName);
+    lblBookName = new QLabel(QStringLiteral("请输入账簿名称："), tsBookName);
+    lblBookName->setObjectName(QStringLiteral("lblBookName"));
+    edtBookName = new QLineEdit(kDefaultBookName, tsBookName);
+    edtBookName->setObjectName(QStringLiteral("edtBookName"));
+    lblBookName->setBuddy(edtBookName);
+    lblPortable = new QLabel(
+        QStringLiteral("软件现在运行在绿色版模式，账本及个人设置将默认保存在软件安装目录下的data文件夹。"), tsBookName);
+    lblPortable->setObjectName(QStringLiteral("lblPortable"));
+    lblPortable->setWordWrap(true);
+    btnOK = new QPushButton(QStringLiteral("确定"), tsBookName);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    bookName->addWidget(lblBookName);
+    bookName->addWidget(edtBookName);
+    bookName->addWidget(lblPortable);
+    bookName->addStretch(1);
+    bookName->addWidget(btnOK, 0, Qt::AlignRight);
+    pcFirst->addWidget(tsBookName);
+
+    pcFirst->setCurrentWidget(tsWelcome);
+    connect(btnNewBook, &QPushButton::clicked, this, &TFirstForm::btnNewBookClick);
+    connect(btnOpenBook, &QPushButton::clicked, this, &TFirstForm::btnOpenBookClick);
+    connect(btnOK, &QPushButton::clicked, this, &TFirstForm::btnOKClick);
+}
+
+void TFirstForm::btnNewBookClick()
+{
+    if (IsPortableMode()) {
+        // The book goes beside the program: ask for its name here.
+        pcFirst->setCurrentWidget(tsBookName);
+        edtBookName->setFocus();
+        edtBookName->selectAll();
+        return;
+    }
+    FResult = 0;
+    done(mrOk);
+}
+
+void TFirstForm::btnOpenBookClick()
+{
+    FResult = 1;
+    done(mrOk);
+}
+
+void TFirstForm::btnOKClick()
+{
+    QString name = edtBookName->text().trimmed();
+    if (name.isEmpty())
+        name = kDefaultBookName;
+    FBookFile = name + QStringLiteral(".vtb");
+    FResult = 0;
+    done(mrOk);
+}
+
+int ExecuteFirstForm(QString &bookFile)
+{
+    TFirstForm form;
+    VtExecModal(form);
+    // Only the dialog's own buttons change the name; closing it otherwise
+    // leaves the name as it was.
+    if (!form.BookFile().isEmpty())
+        bookFile = form.BookFile();
+    return form.Result();
+}

@@ -1,0 +1,47 @@
+#include "VtBookDialogs.h"
+
+#include "FirstFrm.h"
+#include "ModalFrm.h"
+
+#include <QFileDialog>
+
+QString VtBookDialogFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        // The dialog reads the patterns from the parentheses at the end.
+        if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            filters << description;
+        else
+            filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString ExecuteBookFileDialog(const TVtBookFileRequest &request)
+{
+    QFileDialog dialog;
+    dialog.setWindowTitle(request.Title);
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.DefaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.DefaultExt);
+    if (!request.Filter.isEmpty())
+        dialog.setNameFilter(VtBookDialogFilter(request.Filter));
+    if (!request.InitialDir.isEmpty())
+        dialog.setDirectory(request.InitialDir);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (VtExecModal(dialog) != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void RegisterShellBookDialogs()
+{
+    SetVtFirstFormDialog(&ExecuteFirstForm);
+    SetVtBookFileDialog(&ExecuteBookFileDialog);
+}

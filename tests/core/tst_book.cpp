@@ -1,0 +1,1097 @@
+#include "VtTest.h"
+
+#include "DmUnit.h"
+#include "VtBook.h"
+#include "VtDB.h"
+#include "VtDateUtils.h"
+#include "VtGlobal.h"
+#include "VtProgram.h"
+#include "VtSettings.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+// Everything the probe lists see, in order.
+QStringList &CallLog()
+{
+    static QStringList log;
+    return log;
+}
+
+bool g_failSchedule = false;
+int g_probeListsAlive = 0;
+
+// The schedule list as the planning layer will register it: it notes what
+// the book had set up when it was asked to enter the due entries.
+class TProbeSchedule : public TScheduleBase
+{
+public:
+    TProbeSchedule() { ++g_probeListsAlive; }
+    ~TProbeSchedule() override { --g_probeListsAlive; }
+    void AutoExecuteAll() override
+    {
+        TGlobalObject *global = VtGlobalObject();
+        const bool hooked = global && global->HasList(TGlobalList::AlertList) && global->AlertList()->OnAlertMessage;
+        CallLog() << QStringLiteral("AutoExecuteAll month=%1 base=%2%3")
+                         .arg(VtDateTime()->FiscalMonth())
+                         .arg(global ? global->Code().SC_BASECURR() : 0)
+                         .arg(hooked ? QStringLiteral(" hooked") : QString());
+        if (g_failSchedule)
+            throw EVtError(QStringLiteral("计划执行失败"));
+    }
+};
+
+class TProbeAlerts : public TAlertMasterBase
+{
+public:
+    TProbeAlerts() { ++g_probeListsAlive; }
+    ~TProbeAlerts() override { --g_probeListsAlive; }
+    bool HandleAlertMessage(const TAlertMsg &) override { return false; }
+    int AlertPayCard() override
+    {
+        CallLog() << QStringLiteral("AlertPayCard");
+        return 0;
+    }
+    int AlertBirthDay() override
+    {
+        CallLog() << QStringLiteral("AlertBirthDay");
+        return 0;
+    }
+    int AlertFollowUp() override
+    {
+        CallLog() << QStringLiteral("AlertFollowUp");
+        return 0;
+    }
+    bool AlertCanBeDefer(int) override { return false; }
+    bool DeferAlert(int) override { return false; }
+    void DeleteAlertItem(int) override {}
+};
+
+void RegisterProbeLists()
+{
+    TGlobalObject::RegisterListFactory(TGlobalList::PlanList, [](TGlobalObject &) -> std::unique_ptr<TPersistent> {
+        return std::make_unique<TProbeSchedule>();
+    });
+    TGlobalObject::RegisterListFactory(TGlobalList::AlertList, [](TGlobalObject &) -> std::unique_ptr<TPersistent> {
+        return std::make_unique<TProbeAlerts>();
+    });
+}
+
+void RestoreLists()
+{
+    TGlobalObject::RegisterListFactory(TGlobalList::PlanList, VtCoreListFactory(TGlobalList::PlanList));
+    TGlobalObject::RegisterListFactory(TGlobalList::AlertList, VtCoreListFactory(TGlobalList::AlertList));
+}
+
+QString TemplatePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll");
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+QByteArray Digest(const QString &path)
+{
+    return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha1).toHex();
+}
+
+bool WriteAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    return f.write(data) == data.size();
+}
+
+QByteArray RandomBytes(int size)
+{
+    QRandomGenerator random(11);
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char(random.bounded(256));
+    return data;
+}
+
+// A fresh book at the path, a copy of the template.
+void CopyTemplate(const QString &path)
+{
+    QFile::remove(path);
+    QVERIFY(QFile::copy(TemplatePath(), path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// Writes a book parameter straight into a closed book file (NULL for a
+// null variant); adds the row when it is missing.
+void SetParam(const QString &path, const QString &name, const QVariant &value, const QVariant &flag = QVariant())
+{
+    TVtDataBase db;
+    db.OpenDB(path);
+    db.ExecSql(QStringLiteral("DELETE FROM ProgSystem WHERE ParamName=:N"), QVariantList{name});
+    db.ExecSql(QStringLiteral("INSERT INTO ProgSystem (ParamName,ParamValue,ParamFlag) VALUES (:N,:V,:F)"),
+               QVariantList{name, value, flag});
+}
+
+QVariant OpenBookParam(const QString &name)
+{
+    return VtGlobalObject()->SqlOneValue(QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName=:N"),
+                                         QVariantList{name});
+}
+
+TDateTime Stamp(const QString &text)
+{
+    if (text.isEmpty())
+        return EmptyDate();
+    return *TDateTime::FromSqlText(text);
+}
+
+// The settings file of the program, as the book object reads it.
+class TProgramSettings : public QSettings
+{
+public:
+    TProgramSettings()
+        : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"))
+    {
+    }
+};
+
+} // namespace
+
+// The book object against a private home: the data folder, the program
+// settings and "UserHabit.dat" live in a temporary folder, and the clock is
+// pinned at 2024-05-20 13:45:10.
+class TestBook : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QByteArray m_oldHome, m_oldConfig;
+    bool m_hadConfig = false;
+    std::unique_ptr<TVtProgram> m_program;
+    std::unique_ptr<TVtBook> m_book;
+    // What the hooks were asked, and what they answer.
+    QList<TVtBookFileRequest> m_requests;
+    QString m_fileAnswer;
+    int m_welcomeCalls = 0;
+
+    QString DataPath() const { return m_home.path() + QStringLiteral("/Documents/Vantrel/"); }
+    QString Work() const { return m_home.path() + QStringLiteral("/work/"); }
+    // "%w/" is the work folder, "%d/" the data folder.
+    QString Expand(const QString &text) const
+    {
+        QString s = text;
+        return s.replace(QStringLiteral("%w/"), Work()).replace(QStringLiteral("%d/"), DataPath());
+    }
+    void AnswerFileDialog(const QString &answer)
+    {
+        m_fileAnswer = answer;
+        SetVtBookFileDialog([this](const TVtBookFileRequest &request) {
+            m_requests << request;
+            return m_fileAnswer;
+        });
+    }
+    void AnswerWelcome(int result, const QString &name)
+    {
+        SetVtFirstFormDialog([this, result, name](QString &bookFile) {
+            ++m_welcomeCalls;
+            bookFile = name;
+            return result;
+        });
+    }
+    static void EmptyFolder(const QString &path)
+    {
+        QDir(path).removeRecursively();
+        QDir().mkpath(path);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        m_oldHome = qgetenv("HOME");
+        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        QDir(m_home.path()).mkpath(QStringLiteral("Documents"));
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/cfg")).toLocal8Bit());
+        if (IsPortableMode())
+            QSKIP("the program runs in portable mode here; its data folder is not a temporary one");
+        // The settings path is fixed by the first settings object of the
+        // process: run alone, this class is the first.
+        if (!TProgramSettings().fileName().startsWith(m_home.path() + QLatin1Char('/')))
+            QSKIP("program settings were opened before the home was redirected; run this class on its own");
+        if (!TVtBook::FindFirstBookFile(QCoreApplication::applicationDirPath() + QStringLiteral("/data")).isEmpty())
+            QSKIP("a book lies in the folder \"data\" beside the test program");
+    }
+    void cleanupTestCase()
+    {
+        qputenv("HOME", m_oldHome);
+        if (m_hadConfig)
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    void init()
+    {
+        EmptyFolder(DataPath());
+        EmptyFolder(Work());
+        {
+            TProgramSettings settings;
+            settings.clear();
+        }
+        CallLog().clear();
+        g_failSchedule = false;
+        m_requests.clear();
+        m_fileAnswer.clear();
+        m_welcomeCalls = 0;
+        VtDateTime()->SetFiscalMonth(1);
+        TDateTime::PinNow(TDateTime::Encode(2024, 5, 20, 13, 45, 10));
+        m_program = std::make_unique<TVtProgram>();
+        SetVtProgramObject(m_program.get());
+        m_book = std::make_unique<TVtBook>();
+    }
+    void cleanup()
+    {
+        if (m_book)
+            m_book->CloseBook(false);
+        m_book.reset();
+        SetVtProgramObject(nullptr);
+        m_program.reset();
+        SetVtBookFileDialog(nullptr);
+        SetVtFirstFormDialog(nullptr);
+        RestoreLists();
+        VtDateTime()->SetFiscalMonth(1);
+        TDateTime::PinNow(std::nullopt);
+        QCOMPARE(g_probeListsAlive, 0);
+    }
+
+    void defaults()
+    {
+        QCOMPARE(m_book->ActiveBookFile(), QString());
+        QCOMPARE(m_book->BookPath(), DataPath());
+        QCOMPARE(m_book->BlankFile(), QStringLiteral("VtBlank.dll"));
+        QVERIFY(!m_book->Opened());
+        QVERIFY(!m_book->PassVerified());
+        QVERIFY(!m_book->TranProtected());
+        QCOMPARE(m_book->TranProtectDate(), Stamp(QStringLiteral("1949-10-01")));
+        QCOMPARE(m_book->GetLastBackUpTime(), QString());
+    }
+
+    // --- creating ---------------------------------------------------------
+
+    // name: NewBook's argument; answer: the save dialog's answer ("-" no
+    // dialog registered); result: the expected path ('' none).
+    void newBookCopiesTheTemplate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("named, in the data folder") << "新账本.vtb" << "-" << "%d/新账本.vtb";
+        QTest::newRow("named over an existing file") << "existing.vtb" << "-" << "%d/existing.vtb";
+        QTest::newRow("named, folder missing") << "nowhere/x.vtb" << "-" << "";
+        QTest::newRow("chosen in the save dialog") << "" << "%w/选的.vtb" << "%w/选的.vtb";
+        QTest::newRow("save dialog cancelled") << "" << "" << "";
+        QTest::newRow("no save dialog registered") << "" << "-" << "";
+    }
+    void newBookCopiesTheTemplate()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, answer);
+        QFETCH(QString, result);
+        QVERIFY(WriteAll(DataPath() + QStringLiteral("existing.vtb"), "old content"));
+        if (answer != QLatin1String("-"))
+            AnswerFileDialog(Expand(answer));
+        const QString created = m_book->NewBook(name);
+        QCOMPARE(created, Expand(result));
+        if (!created.isEmpty()) {
+            QCOMPARE(Digest(created), Digest(TemplatePath()));
+            QVERIFY(QFileInfo(created).isWritable());
+            QVERIFY(m_book->OpenBook(created));
+        }
+        if (name.isEmpty() && answer != QLatin1String("-")) {
+            QCOMPARE(m_requests.size(), 1);
+            const TVtBookFileRequest &request = m_requests.first();
+            QVERIFY(request.Save);
+            QCOMPARE(request.Title, QStringLiteral("新建理财帐簿文件"));
+            QCOMPARE(request.DefaultExt, QStringLiteral("vtb"));
+            QCOMPARE(request.Filter, QStringLiteral("账簿文件(*.vtb)|*.vtb"));
+            QCOMPARE(request.InitialDir, DataPath());
+            QCOMPARE(request.FileName, QStringLiteral("账本20240520"));
+        } else {
+            QVERIFY(m_requests.isEmpty());
+        }
+    }
+
+    void newBookWrapsErrors()
+    {
+        SetVtBookFileDialog([](const TVtBookFileRequest &) -> QString { throw EVtError(QStringLiteral("磁盘已满")); });
+        try {
+            m_book->NewBook(QString());
+            QFAIL("no error");
+        } catch (const EVtError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("新建账簿时发生错误：磁盘已满"));
+        }
+    }
+
+    // --- opening ----------------------------------------------------------
+
+    // The parameters are read before the due work runs, and the work runs
+    // in its fixed order.
+    void openBookReadsParametersAndRunsDueWork_data()
+    {
+        QTest::addColumn<QVariant>("fiscalMonth");
+        QTest::addColumn<int>("baseCurr");
+        QTest::addColumn<int>("month");
+        QTest::newRow("template") << QVariant(QStringLiteral("1")) << 50000001 << 1;
+        QTest::newRow("April, dollars") << QVariant(QStringLiteral("4")) << 50000002 << 4;
+        QTest::newRow("month out of range is ignored") << QVariant(QStringLiteral("13")) << 50000001 << 1;
+        QTest::newRow("month missing is ignored") << QVariant() << 50000001 << 1;
+    }
+    void openBookReadsParametersAndRunsDueWork()
+    {
+        QFETCH(QVariant, fiscalMonth);
+        QFETCH(int, baseCurr);
+        QFETCH(int, month);
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        SetParam(path, QStringLiteral("FISCALMONTH"), fiscalMonth);
+        SetParam(path, QStringLiteral("BASECURR"), QString::number(baseCurr));
+        RegisterProbeLists();
+
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(m_book->Opened());
+        QCOMPARE(m_book->ActiveBookFile(), path);
+        QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), path);
+        QVERIFY(VtGlobalObject());
+        QCOMPARE(VtDateTime()->FiscalMonth(), month);
+        QCOMPARE(VtGlobalObject()->Code().SC_BASECURR(), baseCurr);
+        QCOMPARE(CallLog(), QStringList({QStringLiteral("AutoExecuteAll month=%1 base=%2 hooked").arg(month).arg(baseCurr),
+                                         QStringLiteral("AlertBirthDay"), QStringLiteral("AlertFollowUp"),
+                                         QStringLiteral("AlertPayCard")}));
+    }
+
+    void alertsReachTheBooksEvent()
+    {
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        RegisterProbeLists();
+        QList<QPair<TPersistent *, QPair<TAlertType, int>>> seen;
+        m_book->SetOnAlert([&](TPersistent *sender, TAlertType type, int poolId) { seen.append({sender, {type, poolId}}); });
+        QVERIFY(m_book->OpenBook(path));
+        VtGlobalObject()->AlertList()->OnAlertMessage(VtGlobalObject()->AlertList(), alBirthDay, 7);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].first, static_cast<TPersistent *>(m_book.get()));
+        QCOMPARE(seen[0].second.first, alBirthDay);
+        QCOMPARE(seen[0].second.second, 7);
+    }
+
+    void openBookWithoutPlanningLayer()
+    {
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(m_book->Opened());
+        QVERIFY(CallLog().isEmpty());
+    }
+
+    void errorsOfTheDueWorkReachTheCaller()
+    {
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        RegisterProbeLists();
+        g_failSchedule = true;
+        QVERIFY_THROWS_EXCEPTION(EVtError, m_book->OpenBook(path));
+        QVERIFY(!m_book->Opened());
+        QCOMPARE(CallLog().size(), 1); // no alert scan after the failure
+        QVERIFY(!m_program->DBdamaged());
+    }
+
+    void closeBookFreesTheGlobalObject()
+    {
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        RegisterProbeLists();
+        QVERIFY(m_book->OpenBook(path));
+        QCOMPARE(g_probeListsAlive, 2);
+        QVERIFY(m_book->CloseBook(false));
+        QVERIFY(!m_book->Opened());
+        QVERIFY(!VtGlobalObject());
+        QCOMPARE(g_probeListsAlive, 0);
+        QCOMPARE(m_book->ActiveBookFile(), path);
+        QVERIFY(m_book->CloseBook(false)); // nothing open: still true
+        // The next book gets a global object of its own.
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(VtGlobalObject());
+    }
+
+    // kind: what lies at the path.
+    void bookThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("another key") << "otherkey";
+    }
+    void bookThatCannotBeOpened()
+    {
+        QFETCH(QString, kind);
+        const QString path = Work() + QStringLiteral("坏账簿.vtb");
+        if (kind == QLatin1String("garbage")) {
+            QVERIFY(WriteAll(path, RandomBytes(20480)));
+        } else if (kind == QLatin1String("empty")) {
+            QVERIFY(WriteAll(path, QByteArray()));
+        } else if (kind == QLatin1String("otherkey")) {
+            TVtDataBase db;
+            db.CreateDB(path, QStringLiteral("another-key-0123"));
+            db.ExecSql(QStringLiteral("CREATE TABLE ProgSystem (ParamName TEXT, ParamValue TEXT, ParamFlag TEXT)"));
+        }
+        const QByteArray before = ReadAll(path);
+        RegisterProbeLists();
+
+        QVERIFY(!m_book->OpenBook(path));
+        QVERIFY(!m_book->Opened());
+        QVERIFY(m_program->DBdamaged());
+        const QString prefix = path + QStringLiteral("打开失败。错误原因：");
+        QVERIFY2(m_program->DBdamgeReason().startsWith(prefix), qPrintable(m_program->DBdamgeReason()));
+        QVERIFY(m_program->DBdamgeReason().size() > prefix.size());
+        QCOMPARE(ReadAll(path), before);
+        QCOMPARE(m_book->ActiveBookFile(), path);
+        QVERIFY(CallLog().isEmpty());
+        // The global object stays, without a connection.
+        QVERIFY(VtGlobalObject());
+        QVERIFY(!VtGlobalObject()->UniDB()->Connected());
+    }
+
+    // value, flag: the stored "TRANPROTECT" row (a null value for none).
+    void protectionIsReadAtOpening_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("flag");
+        QTest::addColumn<bool>("isProtected");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("off") << QVariant(QStringLiteral("0")) << QVariant() << false << "1949-10-01";
+        QTest::newRow("up to a date") << QVariant(QStringLiteral("1")) << QVariant(QStringLiteral("2023-12-31 00:00:00")) << true
+                                      << "2023-12-31";
+        QTest::newRow("29 reads the date") << QVariant(QStringLiteral("29")) << QVariant(QStringLiteral("2024-01-15 00:00:00"))
+                                           << true << "2024-01-15";
+        QTest::newRow("30 days") << QVariant(QStringLiteral("30")) << QVariant(QStringLiteral("2024-01-15 00:00:00")) << true
+                                 << "2024-04-20 13:45:10";
+        QTest::newRow("45 days") << QVariant(QStringLiteral("45")) << QVariant() << true << "2024-04-05 13:45:10";
+        QTest::newRow("negative") << QVariant(QStringLiteral("-5")) << QVariant() << false << "1949-10-01";
+        QTest::newRow("null") << QVariant() << QVariant() << false << "1949-10-01";
+    }
+    void protectionIsReadAtOpening()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, flag);
+        QFETCH(bool, isProtected);
+        QFETCH(QString, date);
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        SetParam(path, QStringLiteral("TRANPROTECT"), value, flag);
+        QVERIFY(m_book->OpenBook(path));
+        QCOMPARE(m_book->TranProtected(), isProtected);
+        QCOMPARE(m_book->TranProtectDate(), Stamp(date));
+    }
+
+    void unprotectedBookAfterAProtectedOne()
+    {
+        const QString locked = Work() + QStringLiteral("locked.vtb");
+        const QString open = Work() + QStringLiteral("open.vtb");
+        CopyTemplate(locked);
+        CopyTemplate(open);
+        SetParam(locked, QStringLiteral("TRANPROTECT"), QStringLiteral("45"));
+        QVERIFY(m_book->OpenBook(locked));
+        QVERIFY(m_book->TranProtected());
+        m_book->CloseBook(false);
+        QVERIFY(m_book->OpenBook(open));
+        QVERIFY(!m_book->TranProtected());
+    }
+
+    // action: "date" (up to 2024-01-01), "days" (the number), "cancel"
+    // (after protecting by date); then the stored mode, and what the next
+    // opening reads.
+    void protectionIsSaved_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("reopenedProtected");
+        QTest::addColumn<QString>("reopenedDate");
+        QTest::newRow("up to a date") << "date" << 0 << "2024-01-01" << 0 << 0 << true << "2024-01-01";
+        QTest::newRow("45 days") << "days" << 45 << "2024-04-05 13:45:10" << 1 << 45 << true << "2024-04-05 13:45:10";
+        QTest::newRow("30 days") << "days" << 30 << "2024-04-20 13:45:10" << 1 << 30 << true << "2024-04-20 13:45:10";
+        // Below 30 the stored number reads as the date kind, with the date
+        // that the parameter row holds (none here).
+        QTest::newRow("10 days") << "days" << 10 << "2024-05-10 13:45:10" << 0 << 0 << true << "1949-10-01";
+        QTest::newRow("cancelled") << "cancel" << 0 << "2024-01-01" << -1 << 0 << false << "1949-10-01";
+    }
+    void protectionIsSaved()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, days);
+        QFETCH(QString, date);
+        QFETCH(int, mode);
+        QFETCH(int, result);
+        QFETCH(bool, reopenedProtected);
+        QFETCH(QString, reopenedDate);
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        QVERIFY(m_book->OpenBook(path));
+        if (action == QLatin1String("days")) {
+            QVERIFY(m_book->SaveDaysTranProtect(days));
+            QVERIFY(m_book->TranProtected());
+        } else {
+            QVERIFY(m_book->SaveDateTranProtect(Stamp(QStringLiteral("2024-01-01"))));
+            QVERIFY(m_book->TranProtected());
+            if (action == QLatin1String("cancel")) {
+                QVERIFY(m_book->CancelTranProtect());
+                QVERIFY(!m_book->TranProtected());
+            }
+        }
+        QCOMPARE(m_book->TranProtectDate(), Stamp(date));
+        int storedMode = 99;
+        QCOMPARE(m_book->GetTranProtectMode(storedMode), result);
+        QCOMPARE(storedMode, mode);
+
+        m_book->CloseBook(false);
+        TVtBook reader;
+        QVERIFY(reader.OpenBook(path));
+        QCOMPARE(reader.TranProtected(), reopenedProtected);
+        QCOMPARE(reader.TranProtectDate(), Stamp(reopenedDate));
+        reader.CloseBook(false);
+    }
+
+    // --- start-up choice -------------------------------------------------
+
+    // argument: the first program argument ("" none); %w/ is the work
+    // folder. The work folder holds the books book.vtb, BOOK.VTB and
+    // book.txt, and the backup backup.vtz; the last book is lasted.vtb.
+    void loadBookFileByExtension_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("a book") << "%w/book.vtb" << true << "%w/book.vtb" << "";
+        QTest::newRow("upper-case extension") << "%w/BOOK.VTB" << false << "" << "";
+        QTest::newRow("other extension") << "%w/book.txt" << false << "" << "";
+        QTest::newRow("no extension") << "%w/book" << false << "" << "";
+        QTest::newRow("/T") << "/T" << true << "%w/lasted.vtb" << "";
+        QTest::newRow("no argument") << "" << true << "%w/lasted.vtb" << "";
+        QTest::newRow("a backup") << "%w/backup.vtz" << true << "%w/restored.vtb" << "将理财帐簿文件恢复为";
+    }
+    void loadBookFileByExtension()
+    {
+        QFETCH(QString, argument);
+        QFETCH(bool, result);
+        QFETCH(QString, active);
+        QFETCH(QString, dialog);
+        for (const char *name : {"book.vtb", "BOOK.VTB", "book.txt", "book", "lasted.vtb"})
+            CopyTemplate(Work() + QString::fromLatin1(name));
+        QVERIFY(TVtPack::PackBook(Work() + QStringLiteral("book.vtb"), Work() + QStringLiteral("backup.vtz"), QString()));
+        VtSetSettingValue(QStringLiteral("LastedFile"), Work() + QStringLiteral("lasted.vtb"));
+        AnswerFileDialog(Work() + QStringLiteral("restored.vtb"));
+
+        const QStringList arguments = argument.isEmpty() ? QStringList() : QStringList{Expand(argument)};
+        QCOMPARE(m_book->LoadBookFile(arguments), result);
+        QCOMPARE(m_book->Opened(), result);
+        QCOMPARE(m_book->ActiveBookFile(), Expand(active));
+        if (dialog.isEmpty()) {
+            QVERIFY(m_requests.isEmpty());
+        } else {
+            QCOMPARE(m_requests.size(), 1);
+            QCOMPARE(m_requests[0].Title, dialog);
+            QVERIFY(!m_requests[0].Save);
+            QCOMPARE(m_requests[0].InitialDir, DataPath());
+        }
+        QCOMPARE(m_welcomeCalls, 0);
+    }
+
+    // A backup given at start-up that cannot be restored opens nothing, not
+    // even the file that was picked.
+    void loadBookFileWithBadBackup_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("picked an existing book") << "%w/book.vtb";
+        QTest::newRow("picked a new name") << "%w/new.vtb";
+        QTest::newRow("cancelled") << "";
+    }
+    void loadBookFileWithBadBackup()
+    {
+        QFETCH(QString, answer);
+        CopyTemplate(Work() + QStringLiteral("book.vtb"));
+        const QByteArray before = ReadAll(Work() + QStringLiteral("book.vtb"));
+        // Made with a password the start-up restore does not know.
+        QVERIFY(TVtPack::PackBook(Work() + QStringLiteral("book.vtb"), Work() + QStringLiteral("backup.vtz"),
+                                  QStringLiteral("秘密")));
+        AnswerFileDialog(Expand(answer));
+        QVERIFY(!m_book->LoadBookFile({Work() + QStringLiteral("backup.vtz")}));
+        QVERIFY(!m_book->Opened());
+        QCOMPARE(ReadAll(Work() + QStringLiteral("book.vtb")), before);
+        QVERIFY(!QFile::exists(Work() + QStringLiteral("new.vtb")));
+    }
+
+    // lasted: the setting "LastedFile"; books: files in the data folder;
+    // welcome: the welcome dialog's answer (-1: must not be asked) and name;
+    // answer: the file chooser's answer.
+    void openLastedFile_data()
+    {
+        QTest::addColumn<QString>("lasted");
+        QTest::addColumn<QStringList>("books");
+        QTest::addColumn<int>("welcome");
+        QTest::addColumn<QString>("welcomeName");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("the last book") << "%w/last.vtb" << QStringList{"data.vtb"} << -1 << "" << "" << true << "%w/last.vtb" << "";
+        QTest::newRow("last book deleted: the data folder's")
+            << "%w/gone.vtb" << QStringList{"data.vtb"} << -1 << "" << "" << true << "%d/data.vtb" << "";
+        QTest::newRow("no last book: the data folder's")
+            << "" << QStringList{"notes.txt", "data.vtb"} << -1 << "" << "" << true << "%d/data.vtb" << "";
+        QTest::newRow("other extensions only: welcome, open cancelled")
+            << "" << QStringList{"a.VTB", "b.vtz"} << 1 << "" << "" << false << "" << "打开理财帐簿文件";
+        QTest::newRow("welcome, open an existing book")
+            << "" << QStringList() << 1 << "" << "%w/last.vtb" << true << "%w/last.vtb" << "打开理财帐簿文件";
+        QTest::newRow("welcome, open a file that is not there")
+            << "" << QStringList() << 1 << "" << "%w/none.vtb" << false << "" << "打开理财帐簿文件";
+        QTest::newRow("welcome, new book by name")
+            << "" << QStringList() << 0 << "我的账本.vtb" << "" << true << "%d/我的账本.vtb" << "";
+        QTest::newRow("welcome, new book chosen in the save dialog")
+            << "" << QStringList() << 0 << "" << "%w/新.vtb" << true << "%w/新.vtb" << "新建理财帐簿文件";
+        QTest::newRow("welcome, save dialog cancelled") << "" << QStringList() << 0 << "" << "" << false << "" << "新建理财帐簿文件";
+    }
+    void openLastedFile()
+    {
+        QFETCH(QString, lasted);
+        QFETCH(QStringList, books);
+        QFETCH(int, welcome);
+        QFETCH(QString, welcomeName);
+        QFETCH(QString, answer);
+        QFETCH(bool, result);
+        QFETCH(QString, active);
+        QFETCH(QString, dialog);
+        CopyTemplate(Work() + QStringLiteral("last.vtb"));
+        for (const QString &name : std::as_const(books))
+            CopyTemplate(DataPath() + name);
+        if (!lasted.isEmpty())
+            VtSetSettingValue(QStringLiteral("LastedFile"), Expand(lasted));
+        AnswerWelcome(welcome, welcomeName);
+        AnswerFileDialog(Expand(answer));
+
+        QCOMPARE(m_book->OpenLastedFile(), result);
+        QCOMPARE(m_book->Opened(), result);
+        QCOMPARE(m_book->ActiveBookFile(), Expand(active));
+        QCOMPARE(m_welcomeCalls, welcome < 0 ? 0 : 1);
+        QCOMPARE(m_requests.isEmpty() ? QString() : m_requests[0].Title, dialog);
+        if (result)
+            QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), Expand(active));
+    }
+
+    void openLastedFileWithoutDialogs()
+    {
+        // Nothing registered: nobody is asked and nothing opens.
+        QVERIFY(!m_book->OpenLastedFile());
+        QVERIFY(!m_book->Opened());
+        QVERIFY(QDir(DataPath()).entryList(QDir::Files).filter(QStringLiteral(".vtb")).isEmpty());
+    }
+
+    void findFirstBookFile_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("the only book") << QStringList{"a.txt", "b.vtb"} << "%w/" << "%w/b.vtb";
+        QTest::newRow("without trailing slash") << QStringList{"b.vtb"} << "%w" << "%w/b.vtb";
+        QTest::newRow("case counts") << QStringList{"a.VTB", "b.Vtb", "c.vtz"} << "%w/" << "";
+        QTest::newRow("a folder named like a book") << QStringList{"d.vtb/"} << "%w/" << "";
+        QTest::newRow("hidden book") << QStringList{".h.vtb"} << "%w/" << "%w/.h.vtb";
+        QTest::newRow("missing folder") << QStringList() << "%w/none" << "";
+        QTest::newRow("no folder") << QStringList() << "" << "";
+    }
+    void findFirstBookFile()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, folder);
+        QFETCH(QString, result);
+        for (const QString &name : std::as_const(files)) {
+            if (name.endsWith(QLatin1Char('/')))
+                QVERIFY(QDir(Work()).mkdir(name.chopped(1)));
+            else
+                QVERIFY(WriteAll(Work() + name, "x"));
+        }
+        const QString expanded = folder == QLatin1String("%w") ? Work().chopped(1) : Expand(folder);
+        QCOMPARE(TVtBook::FindFirstBookFile(expanded), Expand(result));
+    }
+
+    // --- backups ----------------------------------------------------------
+
+    // The book survives create, write, back up, change, restore with its old
+    // value back; the backup is recorded.
+    void backUpAndRestoreCycle()
+    {
+        const QString book = m_book->NewBook(QStringLiteral("cycle.vtb"));
+        QVERIFY(!book.isEmpty());
+        QVERIFY(m_book->OpenBook(book));
+        VtGlobalObject()->ExecSql(QStringLiteral("INSERT INTO ProgSystem (ParamName,ParamValue) VALUES ('PROBE',:V)"),
+                                  QVariantList{QStringLiteral("旧值")});
+        const QString backup = Work() + QStringLiteral("备份/cycle.vtz");
+        QVERIFY(m_book->BackUpBook(book, backup));
+        VtGlobalObject()->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=:V WHERE ParamName='PROBE'"),
+                                  QVariantList{QStringLiteral("新值")});
+
+        QVERIFY(m_book->RestoreBook(backup, QString()));
+        QVERIFY(m_book->Opened());
+        QCOMPARE(m_book->ActiveBookFile(), book);
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("旧值"));
+        QCOMPARE(m_book->GetLastBackUpTime(), QStringLiteral("2024-05-20 13:45:10"));
+        TProgramSettings settings;
+        settings.beginGroup(QStringLiteral("BackUpHistory"));
+        QCOMPARE(settings.childKeys(), QStringList{QStringLiteral("2024-05-20 13:45:10")});
+        QCOMPARE(settings.value(QStringLiteral("2024-05-20 13:45:10")).toString(), backup);
+        // No temporary file is left beside the book.
+        QCOMPARE(QDir(DataPath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("cycle.vtb")});
+    }
+
+    // The archive a restore is given, with the open book holding "新值" and
+    // its backup "旧值": kind "book" (the backup), "junk" (a file that is no
+    // book), "small" (below the smallest book), "none" (no archive).
+    void restoreOverTheOpenBook_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("packPassword");
+        QTest::addColumn<QString>("restorePassword");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("plain backup") << "book" << "" << "" << true;
+        QTest::newRow("with the user's password") << "book" << "口令'123" << "口令'123" << true;
+        QTest::newRow("wrong password") << "book" << "口令'123" << "" << false;
+        QTest::newRow("not a book") << "junk" << "" << "" << false;
+        QTest::newRow("too small") << "small" << "" << "" << false;
+        QTest::newRow("no archive") << "none" << "" << "" << false;
+    }
+    void restoreOverTheOpenBook()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, packPassword);
+        QFETCH(QString, restorePassword);
+        QFETCH(bool, result);
+        const QString book = Work() + QStringLiteral("book.vtb");
+        const QString backup = Work() + QStringLiteral("back.vtz");
+        CopyTemplate(book);
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("旧值"));
+        if (kind == QLatin1String("book")) {
+            QVERIFY(TVtPack::PackBook(book, backup, packPassword));
+        } else if (kind != QLatin1String("none")) {
+            const QString other = Work() + QStringLiteral("other.bin");
+            QVERIFY(WriteAll(other, RandomBytes(kind == QLatin1String("junk") ? 40000 : 100)));
+            QVERIFY(TVtPack::PackBook(other, backup, packPassword));
+            QFile::remove(other);
+        }
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("新值"));
+        QVERIFY(m_book->OpenBook(book));
+        m_book->CloseBook(false);
+        const QByteArray before = ReadAll(book);
+        QVERIFY(m_book->OpenBook(book));
+
+        QCOMPARE(m_book->RestoreBook(backup, restorePassword), result);
+        QVERIFY(m_book->Opened());
+        QCOMPARE(m_book->ActiveBookFile(), book);
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), result ? QStringLiteral("旧值") : QStringLiteral("新值"));
+        if (!result) {
+            m_book->CloseBook(false);
+            QCOMPARE(ReadAll(book), before);
+        }
+        QStringList left = QDir(Work()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected{QStringLiteral("book.vtb")};
+        if (kind != QLatin1String("none"))
+            expected.prepend(QStringLiteral("back.vtz"));
+        QCOMPARE(left, expected);
+    }
+
+    void restoreWithNoActiveBook_data()
+    {
+        QTest::addColumn<QString>("restorePassword");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("restored beside the backup") << "" << true;
+        QTest::newRow("wrong password") << "错" << false;
+    }
+    void restoreWithNoActiveBook()
+    {
+        QFETCH(QString, restorePassword);
+        QFETCH(bool, result);
+        const QString source = Work() + QStringLiteral("source.vtb");
+        CopyTemplate(source);
+        SetParam(source, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
+        QDir(Work()).mkdir(QStringLiteral("folder"));
+        const QString backup = Work() + QStringLiteral("folder/x.vtz");
+        QVERIFY(TVtPack::PackBook(source, backup, QString()));
+
+        QCOMPARE(m_book->RestoreBook(backup, restorePassword), result);
+        const QString restored = Work() + QStringLiteral("folder/x.vtz.vtb");
+        QCOMPARE(QFile::exists(restored), result);
+        QCOMPARE(m_book->Opened(), result);
+        QCOMPARE(m_book->ActiveBookFile(), result ? restored : QString());
+        if (result)
+            QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("备份里的"));
+        QCOMPARE(QDir(Work() + QStringLiteral("folder")).entryList(QDir::Files | QDir::Hidden).size(), result ? 2 : 1);
+    }
+
+    // existing: backups already in the history; the newest ten stay.
+    void backUpHistoryKeepsTheNewestTen_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<QStringList>("removed");
+        QTest::newRow("first backup") << 0 << QStringList();
+        QTest::newRow("nine before") << 9 << QStringList();
+        QTest::newRow("eleven before") << 11 << QStringList{"2020-01-01 08:00:00", "2020-01-02 08:00:00"};
+    }
+    void backUpHistoryKeepsTheNewestTen()
+    {
+        QFETCH(int, existing);
+        QFETCH(QStringList, removed);
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        QStringList before;
+        {
+            TProgramSettings settings;
+            settings.beginGroup(QStringLiteral("BackUpHistory"));
+            for (int i = 1; i <= existing; ++i) {
+                const QString name = QStringLiteral("2020-01-%1 08:00:00").arg(i, 2, 10, QLatin1Char('0'));
+                settings.setValue(name, Work() + QStringLiteral("old%1.vtz").arg(i));
+                before << name;
+            }
+        }
+        QVERIFY(m_book->BackUpBook(book, Work() + QStringLiteral("new.vtz")));
+        TProgramSettings settings;
+        settings.beginGroup(QStringLiteral("BackUpHistory"));
+        QStringList expected = before;
+        for (const QString &name : std::as_const(removed))
+            expected.removeAll(name);
+        expected << QStringLiteral("2024-05-20 13:45:10");
+        QCOMPARE(settings.childKeys(), expected);
+        QCOMPARE(settings.value(QStringLiteral("2024-05-20 13:45:10")).toString(), Work() + QStringLiteral("new.vtz"));
+    }
+
+    void failedBackUpRecordsNothing_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("manual") << false;
+        QTest::newRow("automatic") << true;
+    }
+    void failedBackUpRecordsNothing()
+    {
+        QFETCH(bool, automatic);
+        QVERIFY(!m_book->QuitBackUpBook(Work() + QStringLiteral("none.vtb"), Work() + QStringLiteral("b.vtz"), automatic));
+        QCOMPARE(m_book->GetLastBackUpTime(), QString());
+        QVERIFY(m_program->UserHabit()->ReadSection(QStringLiteral("AutoBackUp")).isEmpty());
+        TProgramSettings settings;
+        settings.beginGroup(QStringLiteral("BackUpHistory"));
+        QVERIFY(settings.childKeys().isEmpty());
+        QVERIFY(!QFile::exists(Work() + QStringLiteral("b.vtz")));
+    }
+
+    void manualBackUpOnQuitting()
+    {
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        QVERIFY(m_book->QuitBackUpBook(book, Work() + QStringLiteral("quit.vtz"), false));
+        QVERIFY(m_program->UserHabit()->ReadSection(QStringLiteral("AutoBackUp")).isEmpty());
+        QCOMPARE(m_book->GetLastBackUpTime(), QStringLiteral("2024-05-20 13:45:10"));
+        TProgramSettings settings;
+        settings.beginGroup(QStringLiteral("BackUpHistory"));
+        QCOMPARE(settings.childKeys(), QStringList{QStringLiteral("2024-05-20 13:45:10")});
+    }
+
+    // entries: the recorded automatic backups in file order, "name|file"
+    // with a backup file or "name|missing" without; keep: KeepBackFile;
+    // packs: whether the new backup can be made; remaining: the names left,
+    // in order ("new" is the backup just made).
+    void automaticBackUpsKeepTheNewest_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<bool>("packs");
+        QTest::addColumn<QStringList>("remaining");
+        QStringList eleven;
+        for (int i = 1; i <= 11; ++i)
+            eleven << QStringLiteral("2024-04-%1 08:00:00|file").arg(i, 2, 10, QLatin1Char('0'));
+        QStringList elevenNames;
+        for (const QString &e : std::as_const(eleven))
+            elevenNames << e.section(QLatin1Char('|'), 0, 0);
+        QTest::newRow("12 with a limit of 10") << eleven << 10 << true << (elevenNames.mid(2) << "new");
+        QTest::newRow("pack fails: nothing removed") << eleven << 10 << false << elevenNames;
+        QTest::newRow("under the limit") << eleven.mid(0, 5) << 10 << true << (elevenNames.mid(0, 5) << "new");
+        QTest::newRow("limit 3") << eleven.mid(0, 5) << 3 << true << (elevenNames.mid(3, 2) << "new");
+        QTest::newRow("limit 0 keeps the new one") << eleven.mid(0, 2) << 0 << true << QStringList{"new"};
+        QTest::newRow("dated 120 hours ahead stays")
+            << QStringList{"2024-05-25 13:45:10|file", "2024-05-25 13:45:09|file", "2024-04-01 08:00:00|file"} << 1 << true
+            << QStringList{"2024-05-25 13:45:10", "new"};
+        QTest::newRow("file already gone keeps its name")
+            << QStringList{"2024-04-01 08:00:00|missing", "2024-04-02 08:00:00|file"} << 1 << true
+            << QStringList{"2024-04-01 08:00:00", "new"};
+        QTest::newRow("unreadable name left alone")
+            << QStringList{"last week|file", "2024-04-02 08:00:00|file"} << 1 << true << QStringList{"last week", "new"};
+    }
+    void automaticBackUpsKeepTheNewest()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(int, keep);
+        QFETCH(bool, packs);
+        QFETCH(QStringList, remaining);
+        const QString book = Work() + QStringLiteral("book.vtb");
+        if (packs)
+            CopyTemplate(book);
+        QDir(Work()).mkdir(QStringLiteral("auto"));
+        TVtIniFile *ini = m_program->UserHabit();
+        m_program->SetKeepBackFile(keep);
+        QHash<QString, QString> files;
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString name = entries[i].section(QLatin1Char('|'), 0, 0);
+            const QString file = Work() + QStringLiteral("auto/%1.vtz").arg(i);
+            if (entries[i].endsWith(QLatin1String("|file")))
+                QVERIFY(WriteAll(file, "backup"));
+            ini->WriteString(QStringLiteral("AutoBackUp"), name, file);
+            files.insert(name, file);
+        }
+        const QString newFile = Work() + QStringLiteral("auto/new.vtz");
+
+        QCOMPARE(m_book->QuitBackUpBook(book, newFile, true), packs);
+        QStringList expected = remaining;
+        expected.replaceInStrings(QRegularExpression(QStringLiteral("^new$")), QStringLiteral("2024-05-20 13:45:10"));
+        QCOMPARE(ini->ReadSection(QStringLiteral("AutoBackUp")), expected);
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            const bool kept = remaining.contains(it.key());
+            const bool hadFile = entries.contains(it.key() + QStringLiteral("|file"));
+            QCOMPARE(QFile::exists(it.value()), kept && hadFile);
+        }
+        QCOMPARE(QFile::exists(newFile), packs);
+        if (packs) {
+            QCOMPARE(ini->ReadString(QStringLiteral("AutoBackUp"), QStringLiteral("2024-05-20 13:45:10"), QString()), newFile);
+            QCOMPARE(m_book->GetLastBackUpTime(), QStringLiteral("2024-05-20 13:45:10"));
+        } else {
+            QCOMPARE(m_book->GetLastBackUpTime(), QString());
+        }
+    }
+
+    void autoBackUpFileName_data()
+    {
+        QTest::addColumn<QString>("backupPath");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("default: the data folder") << "" << "%d/家庭账本2024年05月20日13时45分10秒备份.vtz";
+        QTest::newRow("own folder") << "%w/备份" << "%w/备份/家庭账本2024年05月20日13时45分10秒备份.vtz";
+        QTest::newRow("own folder with slash") << "%w/备份/" << "%w/备份/家庭账本2024年05月20日13时45分10秒备份.vtz";
+    }
+    void autoBackUpFileName()
+    {
+        QFETCH(QString, backupPath);
+        QFETCH(QString, result);
+        if (!backupPath.isEmpty())
+            m_program->SetBackupPath(Expand(backupPath));
+        m_book->SetActiveBookFile(QStringLiteral("/somewhere/家庭账本.vtb"));
+        QCOMPARE(m_book->GetAutoBackUpFileName(), Expand(result));
+    }
+
+    // --- password ---------------------------------------------------------
+
+    void password_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("isProtected");
+        QTest::addColumn<bool>("verified");
+        QTest::newRow("quotes are data") << "it's \"秘密\"" << "别忘了'引号'" << "it's \"秘密\"" << true << true;
+        QTest::newRow("SQL-looking text") << "x' OR '1'='1" << "'); DROP TABLE ProgSystem; --" << "x' OR '1'='1" << true << true;
+        QTest::newRow("wrong case") << "abc" << "" << "ABC" << true << false;
+        QTest::newRow("blanks count") << " a " << "" << "a" << true << false;
+        QTest::newRow("empty removes the password") << "" << "" << "" << false << true;
+        QTest::newRow("empty typed, book protected") << "abc" << "" << "" << true << false;
+    }
+    void password()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, hint);
+        QFETCH(QString, typed);
+        QFETCH(bool, isProtected);
+        QFETCH(bool, verified);
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        SetParam(path, QStringLiteral("PassWord"), PasswordDigest(QStringLiteral("earlier")));
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(m_book->PassWordProtected());
+        const QString countSql = QStringLiteral("SELECT count(*) FROM ProgSystem");
+        const int rows = NullToInt(VtGlobalObject()->SqlOneValue(countSql));
+        QVERIFY(m_book->SetPassword(password, hint));
+        QCOMPARE(m_book->PassWordProtected(), isProtected);
+        QCOMPARE(m_book->VerifyPassword(typed), verified);
+        QCOMPARE(m_book->VerifyPassword(password), true);
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PASSHINT"))), hint);
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PassWord"))), PasswordDigest(password));
+        QCOMPARE(NullToInt(VtGlobalObject()->SqlOneValue(countSql)), rows);
+    }
+
+    // A book without the rows, or with null values, still takes the password.
+    void passwordRows_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("rows missing") << "missing";
+        QTest::newRow("null values") << "null";
+    }
+    void passwordRows()
+    {
+        QFETCH(QString, state);
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        {
+            TVtDataBase db;
+            db.OpenDB(path);
+            if (state == QLatin1String("missing"))
+                db.ExecSql(QStringLiteral("DELETE FROM ProgSystem WHERE ParamName IN ('PassWord','PASSHINT')"));
+            else
+                db.ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=NULL WHERE ParamName IN ('PassWord','PASSHINT')"));
+        }
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(!m_book->PassWordProtected());
+        QVERIFY(m_book->VerifyPassword(QString()));
+        QVERIFY(m_book->SetPassword(QStringLiteral("新密码"), QStringLiteral("提示")));
+        QVERIFY(m_book->PassWordProtected());
+        QVERIFY(m_book->VerifyPassword(QStringLiteral("新密码")));
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PASSHINT"))), QStringLiteral("提示"));
+    }
+
+    void blankPasswordIsNoPassword()
+    {
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        SetParam(path, QStringLiteral("PassWord"), QStringLiteral("  \t"));
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(!m_book->PassWordProtected());
+    }
+
+    void passwordNeedsAnOpenBook()
+    {
+        QVERIFY(!VtGlobalObject());
+        QVERIFY_THROWS_EXCEPTION(EVtError, m_book->PassWordProtected());
+        QVERIFY_THROWS_EXCEPTION(EVtError, m_book->SetPassword(QStringLiteral("a"), QString()));
+    }
+};
+
+VT_TEST_CLASS(TestBook)
+#include "tst_book.moc"
