@@ -1,0 +1,47 @@
+// The program's help and the opening of addresses outside the program.
+//
+// The help is a folder "help" of HTML pages beside the program: "index.html"
+// is the table of contents, and a topic has the page "<topic>.html" when it
+// has one of its own. A topic without a page of its own opens the contents.
+//
+// Every address the program opens goes through one URL opener (the desktop's
+// browser in the program; tests install their own). Addresses that come from
+// outside the program (settings, the information feed) are opened only when
+// they are web addresses (http or https).
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// Opens an address outside the program; true when it was handed on.
+using TVtUrlOpener = std::function<bool(const QUrl &url)>;
+// Installs the opener (an empty one restores the desktop's); returns the
+// previous one.
+TVtUrlOpener SetVtUrlOpener(TVtUrlOpener opener);
+// Opens the address through the opener in use.
+bool VtOpenUrl(const QUrl &url);
+
+// True for a well-formed http or https address with a host.
+bool VtIsWebAddress(const QString &address);
+// Opens the address only when it is a web address; anything else is refused
+// (and logged). True when it was handed on.
+bool VtOpenWebAddress(const QString &address);
+
+// The help folder: "help" in the program's folder.
+QString VtHelpFolder();
+// The page of a topic in a help folder: "<topic>.html" when it exists (the
+// name compared without regard to case), else "index.html"; '' when neither
+// exists. A topic that is empty or holds anything but letters, digits, '_'
+// and '-' has no page of its own.
+QString VtHelpPagePath(const QString &topic, const QString &folder);
+// Opens the help at a topic (or its contents); false when the program has no
+// help pages.
+bool VtOpenHelpTopic(const QString &topic);
+// Opens the help's table of contents.
+void ShowHelpContents();
+
+// Makes these pages the program's help: the help of dialogs and pages
+// (ShowHelpTopic) and the help button of message boxes (the contents). The
+// program calls it once at start-up.
+void RegisterShellHelp();

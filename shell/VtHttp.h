@@ -1,0 +1,111 @@
+// The program's one small HTTP layer. Every online part of the program fetches
+// through it: plain GET requests on the main thread with a time-out, an abort,
+// a cap on the size of a reply and the proxy of the system.
+//
+// Requests never block the thread: TVtHttpClient::Get starts one and reports
+// it through Finished. Where a caller's flow has to wait for the answer,
+// GetAndWait runs a local event loop that delivers no user input while it
+// waits: no click, key press or close request of the window system can close
+// the window or page that waits (the input is held back and delivered after
+// the wait), while timers, painting and the network go on. A wait ends at the
+// latest with the client's time-out. Objects whose deletion was requested before the wait are
+// not deleted inside it either (Qt defers such deletions to the event loop
+// that asked for them).
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+// The outcome of one request.
+struct TVtHttpResult
+{
+    // A complete reply with a success status (2xx), within the size cap.
+    bool Ok = false;
+    // The HTTP status of the reply; 0 when none came.
+    int StatusCode = 0;
+    // The reply's body; empty unless Ok.
+    QByteArray Body;
+    // Why the request failed, for the debug log ('' when Ok).
+    QString ErrorText;
+    bool TimedOut = false;
+    bool Aborted = false;
+    bool TooLarge = false;
+};
+
+// One HTTP client: one request at a time.
+class TVtHttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeoutMs = 15000;
+    static constexpr qint64 DefaultMaxReplyBytes = 16 * 1024 * 1024;
+
+    explicit TVtHttpClient(QObject *parent = nullptr);
+    // Abandons the request under way (Finished is not emitted then).
+    ~TVtHttpClient() override;
+
+    // The whole request, from start to the last byte, must be done within
+    // the time-out; otherwise it is abandoned as timed out.
+    int TimeoutMs() const { return FTimeoutMs; }
+    void SetTimeoutMs(int value) { FTimeoutMs = value > 0 ? value : DefaultTimeoutMs; }
+    // A reply longer than this is abandoned as too large.
+    qint64 MaxReplyBytes() const { return FMaxReplyBytes; }
+    void SetMaxReplyBytes(qint64 value) { FMaxReplyBytes = value > 0 ? value : DefaultMaxReplyBytes; }
+
+    // Starts a GET of an http or https address. False, with nothing sent,
+    // when a request is already under way (Result() still belongs to that
+    // one) or when the address is not an http or https address with a host
+    // (Result() tells why). Once started,
+    // Finished is emitted exactly once: never from inside Get, and from
+    // inside Abort when that ends the request.
+    bool Get(const QUrl &url, const QByteArray &userAgent = QByteArray());
+    // Get, then waits for the outcome in a local event loop that delivers no
+    // user input (see the top of this file).
+    TVtHttpResult GetAndWait(const QUrl &url, const QByteArray &userAgent = QByteArray());
+    bool Busy() const { return !FReply.isNull(); }
+    // Abandons the request under way; it finishes as aborted. Nothing
+    // happens when none is under way.
+    void Abort();
+    // The outcome of the last request (or of the last refused Get).
+    const TVtHttpResult &Result() const { return FResult; }
+
+signals:
+    void Finished(const TVtHttpResult &result);
+
+private:
+    void ReplyReadyRead();
+    void ReplyFinished();
+    void TimerFired();
+    void Fail(bool timedOut, bool tooLarge, const QString &errorText);
+
+    int FTimeoutMs = DefaultTimeoutMs;
+    qint64 FMaxReplyBytes = DefaultMaxReplyBytes;
+    QPointer<QNetworkReply> FReply;
+    QTimer *FTimer = nullptr;
+    QByteArray FBody;
+    TVtHttpResult FResult;
+};
+
+// The network access manager every client shares (main thread). Proxies come
+// from the system's configuration; loopback addresses are always reached
+// directly.
+QNetworkAccessManager *VtNetworkManager();
+
+// True for an http or https address with a host: the only addresses the
+// program requests or opens.
+bool VtIsWebUrl(const QUrl &url);
+
+// A service address: the base address held in the setting (scheme, host,
+// optional port and folder; trailing "/" ignored) followed by the path and
+// the query. Invalid (empty) when the setting is empty or not an http or
+// https address: the service then counts as not configured.
+QUrl VtServiceUrl(const QString &baseAddress, const QString &path, const QUrlQuery &query = QUrlQuery());
+QString VtServiceSetting(const QString &settingKey);

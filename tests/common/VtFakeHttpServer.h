@@ -1,0 +1,215 @@
+// A small HTTP server on 127.0.0.1 for the tests of online features: canned
+// replies per request target, replies that come late or never, and a record
+// of every request received. It runs on the test's own event loop, so a test
+// waits for a client the way the program does (or with QTRY_*).
+//
+// Replies are HTTP/1.1 with "Connection: close"; the server closes each
+// connection once its reply is written.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+class VtFakeHttpServer
+{
+public:
+    struct Reply
+    {
+        int Status = 200;
+        QByteArray Body;
+        // Extra header lines, such as {"Content-Type", "text/xml"}.
+        QList<QPair<QByteArray, QByteArray>> Headers;
+        // Milliseconds before the reply is written.
+        int DelayMs = 0;
+        // Accept the request and never answer it.
+        bool Never = false;
+    };
+
+    struct Request
+    {
+        QByteArray Method;
+        // The request target as sent: path and query, percent-encoded.
+        QByteArray Target;
+        // Header names in lower case.
+        QMap<QByteArray, QByteArray> Headers;
+        QByteArray Body;
+
+        QString Path() const { return QUrl::fromPercentEncoding(Target.left(PathLength())); }
+        QString Query() const
+        {
+            const int q = int(Target.indexOf('?'));
+            return q < 0 ? QString() : QUrl::fromPercentEncoding(Target.mid(q + 1));
+        }
+        QByteArray Header(const QByteArray &name) const { return Headers.value(name.toLower()); }
+
+    private:
+        int PathLength() const
+        {
+            const int q = int(Target.indexOf('?'));
+            return q < 0 ? int(Target.size()) : q;
+        }
+    };
+
+    VtFakeHttpServer() : m_server(std::make_unique<QTcpServer>())
+    {
+        m_default.Status = 404;
+        m_default.Body = "not found";
+        if (!m_server->listen(QHostAddress::LocalHost, 0))
+            qFatal("the fake HTTP server cannot listen on 127.0.0.1: %s", qPrintable(m_server->errorString()));
+        QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] { Accept(); });
+    }
+    ~VtFakeHttpServer()
+    {
+        m_server->close();
+        m_server.reset(); // its sockets go with it
+    }
+    VtFakeHttpServer(const VtFakeHttpServer &) = delete;
+    VtFakeHttpServer &operator=(const VtFakeHttpServer &) = delete;
+
+    quint16 Port() const { return m_server->serverPort(); }
+    // "http://127.0.0.1:<port>", the base address to put into a setting.
+    QString BaseAddress() const { return QStringLiteral("http://127.0.0.1:%1").arg(Port()); }
+    QUrl Url(const QString &target) const { return QUrl(BaseAddress() + target); }
+
+    // The reply to a target: the exact target ("/a?b=1") first, then its
+    // path alone ("/a"); anything else gets the default reply (404).
+    void SetReply(const QString &target, const Reply &reply) { m_replies.insert(Key(target), reply); }
+    void SetReply(const QString &target, const QByteArray &body, int status = 200)
+    {
+        Reply reply;
+        reply.Status = status;
+        reply.Body = body;
+        SetReply(target, reply);
+    }
+    void SetNeverReply(const QString &target)
+    {
+        Reply reply;
+        reply.Never = true;
+        SetReply(target, reply);
+    }
+    void SetDefaultReply(const Reply &reply) { m_default = reply; }
+    void ClearReplies() { m_replies.clear(); }
+
+    // Called for every request once it is read, before it is answered.
+    void SetOnRequest(std::function<void(const Request &)> handler) { m_onRequest = std::move(handler); }
+
+    const QList<Request> &Requests() const { return m_requests; }
+    int RequestCount() const { return int(m_requests.size()); }
+    // The decoded paths (with query) of the requests, in order.
+    QStringList Targets() const
+    {
+        QStringList targets;
+        for (const Request &request : m_requests)
+            targets << QUrl::fromPercentEncoding(request.Target);
+        return targets;
+    }
+    void ClearRequests() { m_requests.clear(); }
+
+private:
+    // Targets are compared as sent on the wire.
+    static QByteArray Key(const QString &target) { return QUrl(target).toEncoded(); }
+
+    void Accept()
+    {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                *buffer += socket->readAll();
+                Request request;
+                if (!Parse(*buffer, request))
+                    return;
+                buffer->clear();
+                QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+                Answer(socket, request);
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    // True once the whole request (header and body) is in the buffer.
+    static bool Parse(const QByteArray &buffer, Request &request)
+    {
+        const int end = int(buffer.indexOf("\r\n\r\n"));
+        if (end < 0)
+            return false;
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.Method = first.value(0);
+        request.Target = first.value(1);
+        for (int i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const int colon = int(line.indexOf(':'));
+            if (colon > 0)
+                request.Headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        }
+        const int length = request.Headers.value("content-length").toInt();
+        if (buffer.size() < end + 4 + length)
+            return false;
+        request.Body = buffer.mid(end + 4, length);
+        return true;
+    }
+
+    Reply Find(const QByteArray &target) const
+    {
+        if (m_replies.contains(target))
+            return m_replies.value(target);
+        const int q = int(target.indexOf('?'));
+        if (q >= 0 && m_replies.contains(target.left(q)))
+            return m_replies.value(target.left(q));
+        return m_default;
+    }
+
+    void Answer(QTcpSocket *socket, const Request &request)
+    {
+        m_requests.append(request);
+        const Reply reply = Find(request.Target);
+        QPointer<QTcpSocket> guard(socket);
+        if (m_onRequest)
+            m_onRequest(request);
+        if (!guard || reply.Never)
+            return;
+        auto write = [guard, reply] {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+                return;
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.Status) + " " + Reason(reply.Status) + "\r\n";
+            head += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
+            head += "Connection: close\r\n";
+            for (const auto &header : reply.Headers)
+                head += header.first + ": " + header.second + "\r\n";
+            head += "\r\n";
+            guard->write(head + reply.Body);
+            guard->disconnectFromHost();
+        };
+        if (reply.DelayMs > 0)
+            QTimer::singleShot(reply.DelayMs, socket, write);
+        else
+            write();
+    }
+
+    static QByteArray Reason(int status)
+    {
+        switch (status) {
+        case 200: return "OK";
+        case 404: return "Not Found";
+        case 500: return "Internal Server Error";
+        default: return "Status";
+        }
+    }
+
+    std::unique_ptr<QTcpServer> m_server;
+    QHash<QByteArray, Reply> m_replies;
+    Reply m_default;
+    std::function<void(const Request &)> m_onRequest;
+    QList<Request> m_requests;
+};

@@ -1,0 +1,155 @@
+// Shared pieces of the shell's dialog tests: a dialog runner and a message
+// service for the length of a scope, a private home (data folder and program
+// settings in a temporary folder), and an open book with its preferences.
+#pragma once
+
+#include "DmUnit.h"
+#include "ModalFrm.h"
+#include "VtBook.h"
+#include "VtDialogs.h"
+#include "VtGlobal.h"
+#include "VtProgram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace vtshelltest {
+
+// Installs a dialog runner for the life of the scope.
+class TRunnerScope
+{
+public:
+    explicit TRunnerScope(TVtDialogRunner runner) : m_previous(SetVtDialogRunner(std::move(runner))) {}
+    ~TRunnerScope() { SetVtDialogRunner(std::move(m_previous)); }
+
+private:
+    TVtDialogRunner m_previous;
+};
+
+// Records every message box instead of showing it, and answers OK.
+class TRecordingMessages : public TVtMessageService
+{
+public:
+    TRecordingMessages() { m_previous = SetVtMessageService(this); }
+    ~TRecordingMessages() override { SetVtMessageService(m_previous); }
+    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons, int, int, int,
+                              const QString &) override
+    {
+        messages << message;
+        types << type;
+        return mrOk;
+    }
+    QStringList messages;
+    QList<TMsgDlgType> types;
+
+private:
+    TVtMessageService *m_previous = nullptr;
+};
+
+// HOME and XDG_CONFIG_HOME in a temporary folder, so the data folder and the
+// program settings are private. Redirect() answers why the class must be
+// skipped ('' when it need not).
+class THomeRedirect
+{
+public:
+    QString Redirect()
+    {
+        if (!m_home.isValid())
+            return QStringLiteral("no temporary folder");
+        m_oldHome = qgetenv("HOME");
+        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        QDir(m_home.path()).mkpath(QStringLiteral("Documents"));
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/cfg")).toLocal8Bit());
+        m_redirected = true;
+        if (IsPortableMode())
+            return QStringLiteral("the program runs in portable mode here; its data folder is not a temporary one");
+        QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"),
+                        QStringLiteral("Vantrel"));
+        if (!probe.fileName().startsWith(m_home.path() + QLatin1Char('/')))
+            return QStringLiteral("program settings were opened before the home was redirected; run this class on its own");
+        return QString();
+    }
+    void Restore()
+    {
+        if (!m_redirected)
+            return;
+        qputenv("HOME", m_oldHome);
+        if (m_hadConfig)
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        m_redirected = false;
+    }
+    ~THomeRedirect() { Restore(); }
+
+    QString Path() const { return m_home.path(); }
+    QString DataPath() const { return m_home.path() + QStringLiteral("/Documents/Vantrel/"); }
+    // Clears the data folder and the program settings.
+    void Clear()
+    {
+        QDir(DataPath()).removeRecursively();
+        QDir().mkpath(DataPath());
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"))
+            .clear();
+    }
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_oldHome, m_oldConfig;
+    bool m_hadConfig = false;
+    bool m_redirected = false;
+};
+
+// The preferences and a book object with a fresh copy of the template book
+// open, inside a redirected home.
+class TOpenBook
+{
+public:
+    explicit TOpenBook(const THomeRedirect &home)
+    {
+        program = std::make_unique<TVtProgram>();
+        SetVtProgramObject(program.get());
+        book = std::make_unique<TVtBook>();
+        path = home.Path() + QStringLiteral("/work/测试账簿.vtb");
+        QDir().mkpath(home.Path() + QStringLiteral("/work"));
+        QFile::remove(path);
+        const QString blank = QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll");
+        if (!QFile::copy(blank, path))
+            qFatal("cannot copy the template book");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        opened = book->OpenBook(path);
+    }
+    ~TOpenBook()
+    {
+        book->CloseBook(false);
+        book.reset();
+        SetVtProgramObject(nullptr);
+        program.reset();
+    }
+    // Closes the book and opens it again: what the book reads at opening.
+    bool Reopen()
+    {
+        book->CloseBook(false);
+        return book->OpenBook(path);
+    }
+    // A book parameter's value and flag as stored.
+    QVariant Param(const QString &name, const QString &column = QStringLiteral("ParamValue")) const
+    {
+        return VtGlobalObject()->SqlOneValue(
+            QStringLiteral("SELECT %1 FROM ProgSystem WHERE ParamName=:AName").arg(column), QVariantList{name});
+    }
+
+    std::unique_ptr<TVtProgram> program;
+    std::unique_ptr<TVtBook> book;
+    QString path;
+    bool opened = false;
+};
+
+} // namespace vtshelltest

@@ -1,0 +1,242 @@
+#include "VtTest.h"
+
+#include "ShellTestKit.h"
+
+#include "PassWordFrm.h"
+#include "VtHintballoon.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace vtshelltest;
+
+namespace {
+
+const QString kFirstHint = QStringLiteral("您准备打开的帐簿受密码保护，您必须输入正确的密码才能打开。");
+const QString kGiveUp = QStringLiteral("您已累计输错6次密码，请勿再次尝试！");
+
+QString Wrong(int count, const QString &hint = QString())
+{
+    QString text = QStringLiteral("您已输错%1次密码!注意密码区分大小写。").arg(count);
+    if (!hint.isEmpty())
+        text += QStringLiteral("密码提示：") + hint;
+    return text;
+}
+
+} // namespace
+
+class TestSecureEdit : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The text leaves the edit through HrText only; the edit is locked again
+    // after every access.
+    void textLeavesOnlyThroughHrText()
+    {
+        THrSecureEdit edit;
+        QVERIFY(edit.Locked());
+        QCOMPARE(edit.echoMode(), QLineEdit::Password);
+        edit.SetHrText(QStringLiteral("Secret 1"));
+        QVERIFY(edit.Locked());
+        QCOMPARE(edit.HrText(), QStringLiteral("Secret 1"));
+        QVERIFY(edit.Locked());
+        edit.selectAll();
+        for (Qt::InputMethodQuery query :
+             {Qt::ImSurroundingText, Qt::ImCurrentSelection, Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor})
+            QCOMPARE(edit.inputMethodQuery(query).toString(), QString());
+        QVERIFY(!edit.dragEnabled());
+    }
+};
+
+// The prompt against a real book whose password is set per case.
+class TestPassWordForm : public QObject
+{
+    Q_OBJECT
+
+    THomeRedirect m_home;
+    QString m_skip;
+    std::unique_ptr<TOpenBook> m_open;
+
+    TVtBook &Book() { return *m_open->book; }
+
+private slots:
+    // A skip in initTestCase would end every later class of a whole-suite
+    // run as well, so each test skips by itself.
+    void initTestCase() { m_skip = m_home.Redirect(); }
+    void cleanupTestCase() { m_home.Restore(); }
+    void init()
+    {
+        if (!m_skip.isEmpty())
+            QSKIP(qPrintable(m_skip));
+        m_home.Clear();
+        m_open = std::make_unique<TOpenBook>(m_home);
+        QVERIFY(m_open->opened);
+    }
+    void cleanup()
+    {
+        TVtHintBalloonControl::CloseHintBalloons();
+        m_open.reset();
+    }
+
+    void layout()
+    {
+        Book().SetPassword(QStringLiteral("secret"), QString());
+        TPassWordForm form(Book());
+        QCOMPARE(form.windowTitle(), QStringLiteral("欢迎使用Vantrel"));
+        QCOMPARE(form.lblHint->text(), kFirstHint);
+        QCOMPARE(form.lblPass->text(), QStringLiteral("帐簿密码："));
+        QCOMPARE(form.lblBook->text(), m_open->path);
+        QCOMPARE(form.btnOK->text(), QStringLiteral("确定 "));
+        QCOMPARE(form.btnCancel->text(), QStringLiteral("取消"));
+        QCOMPARE(form.btnSoftKey->text(), QStringLiteral("软键盘"));
+        QVERIFY(form.SoftKeyboard->isHidden());
+        QCOMPARE(form.vclold->HrText(), QString());
+        QCOMPARE(form.PassError(), 0);
+        form.show();
+        QCOMPARE(form.focusWidget(), form.vclold);
+    }
+
+    // password and hint: what the book holds. steps: "ok:<text>" types the
+    // text and presses "确定 ", "enter:<text>" types it and presses Enter,
+    // "cancel" presses "取消", "esc" presses Escape. labels: the hint label
+    // after each step.
+    void attempts_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("boxes");
+
+        const QString pw = QStringLiteral("secret");
+        const QString hint = QStringLiteral("我的生日");
+        QTest::newRow("right at once") << pw << hint << QStringList{"ok:secret"} << int(mrOk) << 0
+                                       << QStringList{kFirstHint} << QStringList{};
+        QTest::newRow("by Enter") << pw << hint << QStringList{"enter:secret"} << int(mrOk) << 0
+                                  << QStringList{kFirstHint} << QStringList{};
+        QTest::newRow("blank input not counted")
+            << pw << hint << QStringList{"ok:   ", "ok:", "enter: ", "ok:secret"} << int(mrOk) << 0
+            << QStringList{kFirstHint, kFirstHint, kFirstHint, kFirstHint} << QStringList{};
+        QTest::newRow("case matters") << pw << hint << QStringList{"ok:SECRET", "ok:secret"} << int(mrOk) << 1
+                                      << QStringList{Wrong(1), Wrong(1)} << QStringList{};
+        QTest::newRow("leading blanks compared untrimmed")
+            << QStringLiteral("  lead") << hint << QStringList{"ok:lead", "ok:  lead ", "cancel"} << int(mrCancel) << 2
+            << QStringList{Wrong(1), Wrong(2), Wrong(2)} << QStringList{};
+        QTest::newRow("leading blanks typed") << QStringLiteral("  lead") << hint << QStringList{"ok:  lead"}
+                                              << int(mrOk) << 0 << QStringList{kFirstHint} << QStringList{};
+        QTest::newRow("hint at the third failure only")
+            << pw << hint << QStringList{"ok:a", "ok:b", "enter:c", "ok:d", "ok:e", "ok:secret"} << int(mrOk) << 5
+            << QStringList{Wrong(1), Wrong(2), Wrong(3, hint), Wrong(4), Wrong(5), Wrong(5)} << QStringList{};
+        QTest::newRow("no hint stored") << pw << QString() << QStringList{"ok:a", "ok:b", "ok:c", "cancel"}
+                                        << int(mrCancel) << 3 << QStringList{Wrong(1), Wrong(2), Wrong(3), Wrong(3)} << QStringList{};
+        QTest::newRow("blank hint") << pw << QStringLiteral("   ") << QStringList{"ok:a", "ok:b", "ok:c", "cancel"}
+                                    << int(mrCancel) << 3 << QStringList{Wrong(1), Wrong(2), Wrong(3), Wrong(3)}
+                                    << QStringList{};
+        QTest::newRow("sixth failure gives up")
+            << pw << hint << QStringList{"ok:1", "ok:2", "ok:3", "ok:4", "ok:5", "ok:6", "ok:secret"} << int(mrCancel)
+            << 6 << QStringList{Wrong(1), Wrong(2), Wrong(3, hint), Wrong(4), Wrong(5), Wrong(6)}
+            << QStringList{kGiveUp};
+        QTest::newRow("blanks between failures") << pw << hint
+                                                 << QStringList{"ok:1", "ok:  ", "ok:2", "ok:", "ok:3", "cancel"}
+                                                 << int(mrCancel) << 3
+                                                 << QStringList{Wrong(1), Wrong(1), Wrong(2), Wrong(2),
+                                                                Wrong(3, hint), Wrong(3, hint)}
+                                                 << QStringList{};
+        QTest::newRow("cancel") << pw << hint << QStringList{"ok:x", "cancel"} << int(mrCancel) << 1
+                                << QStringList{Wrong(1), Wrong(1)} << QStringList{};
+        QTest::newRow("escape") << pw << hint << QStringList{"esc"} << int(mrCancel) << 0
+                                << QStringList{kFirstHint} << QStringList{};
+    }
+    void attempts()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, hint);
+        QFETCH(QStringList, steps);
+        QFETCH(int, result);
+        QFETCH(int, errors);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, boxes);
+        Book().SetPassword(password, hint);
+        QVERIFY(!Book().PassVerified());
+
+        TRecordingMessages messages;
+        QStringList seen;
+        int errorsSeen = -1;
+        int shown = 0;
+        TRunnerScope scope([&](QDialog &dialog) {
+            ++shown;
+            auto *form = qobject_cast<TPassWordForm *>(&dialog);
+            if (!form)
+                return int(mrNone);
+            form->show();
+            for (const QString &step : std::as_const(steps)) {
+                if (!form->isVisible())
+                    break;
+                if (step.startsWith(QLatin1String("ok:"))) {
+                    form->vclold->SetHrText(step.mid(3));
+                    QTest::mouseClick(form->btnOK, Qt::LeftButton);
+                } else if (step.startsWith(QLatin1String("enter:"))) {
+                    form->vclold->SetHrText(step.mid(6));
+                    QTest::keyClick(form->vclold, Qt::Key_Return);
+                } else if (step == QLatin1String("cancel")) {
+                    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+                } else if (step == QLatin1String("esc")) {
+                    QTest::keyClick(form, Qt::Key_Escape);
+                }
+                seen << form->lblHint->text();
+            }
+            errorsSeen = form->PassError();
+            return form->result();
+        });
+        QCOMPARE(ExecutePassWordForm(Book()), result);
+        QCOMPARE(shown, 1);
+        QCOMPARE(Book().PassVerified(), result == mrOk);
+        QCOMPARE(errorsSeen, errors);
+        QCOMPARE(seen, labels);
+        QCOMPARE(messages.messages, boxes);
+    }
+
+    // The keypad opens below the password and types into it, with shift and
+    // back-space.
+    void keypadTypesIntoThePassword_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letters and digits") << QStringList{"a", "b", "1"} << "ab1";
+        QTest::newRow("shift") << QStringList{"a", "Shift", "A", "!", "Shift", "b"} << "aA!b";
+        QTest::newRow("back-space") << QStringList{"a", "b", "←", "c"} << "ac";
+        QTest::newRow("back-space on nothing") << QStringList{"←", "z"} << "z";
+    }
+    void keypadTypesIntoThePassword()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, typed);
+        Book().SetPassword(QStringLiteral("aA!b"), QString());
+        TPassWordForm form(Book());
+        form.show();
+        const int height = form.height();
+        QTest::mouseClick(form.btnSoftKey, Qt::LeftButton);
+        QVERIFY(!form.SoftKeyboard->isHidden());
+        QVERIFY(form.btnSoftKey->isHidden());
+        QCOMPARE(form.height(), height + TPassWordForm::SoftKeyboardHeight);
+        for (const QString &key : std::as_const(keys)) {
+            QToolButton *button = key == QLatin1String("Shift") ? form.SoftKeyboard->btnShift
+                                  : key == QStringLiteral("←")  ? form.SoftKeyboard->btnBackSpace
+                                                                : form.SoftKeyboard->KeyFor(key.front());
+            QVERIFY2(button, qPrintable(key));
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(form.vclold->HrText(), typed);
+        // What the keypad typed is checked like typed text.
+        QTest::mouseClick(form.btnOK, Qt::LeftButton);
+        QCOMPARE(form.result(), typed == QLatin1String("aA!b") ? int(mrOk) : int(mrNone));
+    }
+};
+
+VT_TEST_CLASS(TestSecureEdit)
+VT_TEST_CLASS(TestPassWordForm)
+#include "tst_password.moc"
