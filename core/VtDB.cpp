@@ -396,6 +396,9 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     if (!create && tables == 0)
         fail(QStringLiteral("不是有效的账簿文件：%1").arg(fileName));
     sqlite3_busy_timeout(db, 5000);
+    // Every page read from the file is decrypted; keep a generous page cache
+    // (about 32 MB) so balances and reports do not decrypt the same pages again.
+    sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     m_db = db;
     m_fileName = fileName;
 }
@@ -482,6 +485,19 @@ QString TVtDataBase::Positional(const QString &sql, QStringList *names)
         ++i;
     }
     return out;
+}
+
+const TVtDataBase::TParsedSql &TVtDataBase::Parsed(const QString &sql)
+{
+    auto it = m_parsed.find(sql);
+    if (it == m_parsed.end()) {
+        if (m_parsed.size() >= 1024)
+            m_parsed.clear();
+        TParsedSql parsed;
+        parsed.Positional = Positional(sql, &parsed.Names);
+        it = m_parsed.insert(sql, std::move(parsed));
+    }
+    return *it;
 }
 
 QVariantList TVtDataBase::ParameterList(const QVariant &parameters, const QStringList &names,
@@ -606,9 +622,9 @@ void TVtDataBase::Bind(sqlite3_stmt *stmt, const QVariantList &values)
 void TVtDataBase::ExecSql(const QString &sql, const QVariant &parameters)
 {
     try {
-        QStringList names;
-        const QString positional = Positional(sql, &names);
-        const QVariantList values = ParameterList(parameters, names, QString());
+        const TParsedSql &parsed = Parsed(sql);
+        const QString positional = parsed.Positional;
+        const QVariantList values = ParameterList(parameters, parsed.Names, QString());
         if (!m_db)
             throw EVtError(QStringLiteral("数据库未打开"));
         QString error;
@@ -696,8 +712,9 @@ void TVtDataBase::Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows)
 
 void TVtDataBase::RunQuery(const QString &sql, const QVariant &parameters, TVtQuery &into, int maxRows)
 {
-    QStringList names;
-    const QString positional = Positional(sql, &names);
+    const TParsedSql &parsed = Parsed(sql);
+    const QString positional = parsed.Positional;
+    const QStringList names = parsed.Names; // shared copy: the cache may rehash
     QString error;
     sqlite3_stmt *stmt = Prepare(positional, true, &error);
     if (!stmt)

@@ -194,6 +194,13 @@ private:
     void OpenConnection(const QString &fileName, const QString &key, bool create);
     // Rewrites named parameters to positional ones; names in order of appearance.
     static QString Positional(const QString &sql, QStringList *names);
+    // The same, remembered per statement text (the model repeats its texts).
+    struct TParsedSql
+    {
+        QString Positional;
+        QStringList Names;
+    };
+    const TParsedSql &Parsed(const QString &sql);
     sqlite3_stmt *Prepare(const QString &positionalSql, bool cache, QString *error);
     void Release(sqlite3_stmt *stmt, bool cached);
     void FinalizeCache();
@@ -207,6 +214,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_fileName;
     QHash<QString, sqlite3_stmt *> m_cache;
+    QHash<QString, TParsedSql> m_parsed;
     TVtQuery m_query{this};
     TVtTable m_table{this};
 };

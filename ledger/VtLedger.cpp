@@ -1,6 +1,8 @@
 #include "VtLedger.h"
 
 #include "VtAccount.h"
+#include "VtTransact.h"
+#include "VtTranObjectCategory.h"
 
 void VtRegisterLedger()
 {
@@ -15,4 +17,12 @@ void VtRegisterLedger()
                                            list->LoadFromDB();
                                            return list;
                                        });
+    // Deleting an account or a category deletes its transactions, each
+    // through its own class, so every account they touch is taken back.
+    TAcctBasicItem::RegisterTranDeleter([](TGlobalObject &global, int tranId, int tranType) {
+        DeleteTransactByID(global, tranId, TTranType(tranType));
+    });
+    TInexCategory::RegisterTranDeleter([](TGlobalObject &global, int categoryId) {
+        DeleteCategoryTransacts(global, categoryId);
+    });
 }

@@ -48,4 +48,6 @@ CREATE TABLE TranRecord (
 CREATE INDEX TranRecord_AcctA ON TranRecord (AcctIDA, TranDate);
 CREATE INDEX TranRecord_AcctB ON TranRecord (AcctIDB, TranDate);
 CREATE INDEX TranRecord_Bill ON TranRecord (BillID);
+-- Every new record takes MAX(ID)+1, and registers order by it.
+CREATE INDEX TranRecord_ID ON TranRecord (ID);
 CREATE INDEX TranRecord_Guid ON TranRecord (GuidID);

@@ -821,6 +821,8 @@ private slots:
     // deleted, and nothing of it is touched; one without is deleted.
     void deleteWithoutTransactionLayer()
     {
+        // As before the transaction classes register their deleter.
+        TAcctBasicItem::RegisterTranDeleter(nullptr);
         VtTestBook book;
         StandInLaterTables(book);
         auto *card = static_cast<TAcctCardItem *>(NewAccount(book, 50, QStringLiteral("信用卡")));

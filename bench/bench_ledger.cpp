@@ -1,0 +1,593 @@
+// bench_ledger: posting and balance speed of the ledger, and peak memory.
+//
+// Builds a book of N transactions (incomes, expenses and splits over 50
+// accounts and five years, from a fixed seed) and prints side by side:
+//   (a) posting through TTransact::Add inside one database transaction
+//       against raw INSERTs of the same rows into a second book;
+//   (b) every account balance through the account list against one raw
+//       SUM ... GROUP BY over TranBill, on the same file;
+//   (c) the peak resident memory of the run.
+// With --journal it also writes the same transactions as a plain-text
+// double-entry journal, so other tools can be timed on identical data.
+//
+// usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R]
+#include "VtLedger.h"
+#include "VtRelation.h"
+#include "VtSettings.h"
+#include "VtTransact.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kAccounts = 50;
+
+struct Options
+{
+    int Count = 100000;
+    QString Book;
+    QString Journal;
+    quint64 Seed = 20240315;
+    int Repeat = 5;
+};
+
+struct Part
+{
+    int CategoryID;
+    Money Value; // positive; the category's type gives the side
+};
+
+enum Kind { kIncome, kExpense, kSplit };
+
+struct Tran
+{
+    Kind Type;
+    TDateTime Date;
+    int Account;     // index into the accounts
+    int CategoryID;  // income and expense
+    Money Amount;    // income and expense
+    QList<Part> Parts; // split
+    QString Payee;
+};
+
+struct Account
+{
+    int Type; // account-type code
+    QString Name;
+    QString JournalName;
+    int ID = 0;
+};
+
+struct Category
+{
+    int ID;
+    QString Name;
+    bool Income;
+};
+
+[[noreturn]] void Usage(const char *message = nullptr)
+{
+    if (message)
+        std::fprintf(stderr, "bench_ledger: %s\n", message);
+    std::fprintf(stderr, "usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R]\n"
+                         "  -n N            transactions to post (default 100000)\n"
+                         "  --book FILE     keep the book posted through TTransact::Add as FILE (a new file)\n"
+                         "  --journal FILE  write the transactions as a plain-text double-entry journal\n"
+                         "                  (an existing FILE is replaced)\n"
+                         "  --seed S        seed of the generator (default 20240315)\n"
+                         "  --repeat R      runs of each balance method, the median is shown (default 5)\n");
+    std::exit(2);
+}
+
+Options ParseOptions(const QStringList &args)
+{
+    Options o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size())
+                Usage("an option lacks its value");
+            return args.at(++i);
+        };
+        bool ok = true;
+        if (a == QLatin1String("-n") || a == QLatin1String("--count"))
+            o.Count = value().toInt(&ok);
+        else if (a == QLatin1String("--book"))
+            o.Book = value();
+        else if (a == QLatin1String("--journal"))
+            o.Journal = value();
+        else if (a == QLatin1String("--seed"))
+            o.Seed = value().toULongLong(&ok);
+        else if (a == QLatin1String("--repeat"))
+            o.Repeat = value().toInt(&ok);
+        else if (a == QLatin1String("-h") || a == QLatin1String("--help"))
+            Usage();
+        else
+            Usage("unknown option");
+        if (!ok)
+            Usage("an option's value is not a number");
+    }
+    if (o.Count < 1 || o.Repeat < 1)
+        Usage("counts must be at least 1");
+    return o;
+}
+
+QList<Account> MakeAccounts()
+{
+    QList<Account> accounts;
+    for (int i = 0; i < kAccounts; ++i) {
+        Account a;
+        const QString number = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        if (i < 15) {
+            a.Type = 10;
+            a.Name = QStringLiteral("现金") + number;
+            a.JournalName = QStringLiteral("Assets:Cash:A") + number;
+        } else if (i < 45) {
+            a.Type = 11;
+            a.Name = QStringLiteral("活期") + number;
+            a.JournalName = QStringLiteral("Assets:Bank:A") + number;
+        } else {
+            a.Type = 50;
+            a.Name = QStringLiteral("信用卡") + number;
+            a.JournalName = QStringLiteral("Liabilities:Card:A") + number;
+        }
+        accounts << a;
+    }
+    return accounts;
+}
+
+QList<Category> LoadCategories(TGlobalObject &global)
+{
+    QList<Category> categories;
+    auto q = global.OpenSql(QStringLiteral("SELECT CategoryID,CategoryName,CategoryType FROM InexCategory"
+                                           " WHERE InexAttr=1 ORDER BY CategoryID"));
+    for (q->First(); !q->Eof(); q->Next())
+        categories << Category{NullToInt(q->Fields(0).Value()), NullToStr(q->Fields(1).Value()),
+                               NullToInt(q->Fields(2).Value()) == 0};
+    global.CloseSql(q);
+    return categories;
+}
+
+// The transactions, in date order, from the seed alone.
+QList<Tran> Generate(const Options &o, const QList<Category> &categories)
+{
+    std::mt19937_64 rng(o.Seed);
+    QList<int> incomes, expenses;
+    for (int i = 0; i < categories.size(); ++i)
+        (categories[i].Income ? incomes : expenses) << i;
+    auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    auto cents = [&](int from, int to) {
+        return Money::FromRaw(int64_t(std::uniform_int_distribution<int>(from * 100, to * 100)(rng)) * 100);
+    };
+    const TDateTime first = TDateTime::Encode(2019, 1, 1);
+    const int days = int(TDateTime::Encode(2024, 1, 1).DayNumber() - first.DayNumber());
+    static const char *const payees[] = {"超市", "公司", "餐馆", "房东", "电信", "加油站", "药店", "书店"};
+
+    QList<Tran> trans;
+    trans.reserve(o.Count);
+    for (int i = 0; i < o.Count; ++i) {
+        Tran t;
+        t.Date = first.AddDays(pick(days));
+        t.Payee = QString::fromUtf8(payees[pick(8)]);
+        const int roll = pick(100);
+        if (roll < 30) {
+            t.Type = kIncome;
+            t.Account = pick(45); // cash and bank accounts
+            const Category &c = categories[incomes[pick(int(incomes.size()))]];
+            t.CategoryID = c.ID;
+            t.Amount = cents(100, 20000);
+        } else if (roll < 90) {
+            t.Type = kExpense;
+            t.Account = pick(kAccounts);
+            t.CategoryID = categories[expenses[pick(int(expenses.size()))]].ID;
+            t.Amount = cents(1, 2000);
+        } else {
+            t.Type = kSplit;
+            t.Account = pick(45);
+            const int parts = 2 + pick(3);
+            for (int p = 0; p < parts; ++p) {
+                const bool income = pick(5) == 0;
+                const QList<int> &from = income ? incomes : expenses;
+                t.Parts << Part{categories[from[pick(int(from.size()))]].ID, cents(1, 800)};
+            }
+        }
+        trans << t;
+    }
+    std::stable_sort(trans.begin(), trans.end(), [](const Tran &a, const Tran &b) { return a.Date < b.Date; });
+    return trans;
+}
+
+// The net of a split's parts: income parts in, expense parts out.
+Money SplitNet(const Tran &t, int expenseLow)
+{
+    Money net;
+    for (const Part &p : t.Parts)
+        net += p.CategoryID < expenseLow ? p.Value : -p.Value;
+    return net;
+}
+
+std::unique_ptr<TGlobalObject> OpenBook(const QString &path)
+{
+    auto global = std::make_unique<TGlobalObject>();
+    global->OpenDB(path);
+    global->Code().LoadBaseCurr();
+    SetVtGlobalObject(global.get());
+    return global;
+}
+
+void CloseBook(std::unique_ptr<TGlobalObject> &global)
+{
+    SetVtGlobalObject(nullptr);
+    global.reset();
+}
+
+void CopyTemplate(const QString &templatePath, const QString &path)
+{
+    QFile::remove(path);
+    if (!QFile::copy(templatePath, path))
+        throw EVtError(QStringLiteral("cannot copy the template book to ") + path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void AddAccounts(TGlobalObject &global, QList<Account> &accounts)
+{
+    TAccount *list = AcctList(global);
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    for (Account &a : accounts) {
+        TAcctItemClass itemClass = GetAcctItemClass(a.Type);
+        TAcctBasicItem *item = itemClass();
+        list->TVtCollection::Add(item);
+        item->SetNameField(a.Name);
+        item->SetCurrID(global.Code().SC_BASECURR());
+        item->Add();
+        a.ID = item->ID();
+    }
+    global.CommitTrans(ticket);
+}
+
+// (a) through the model.
+double PostThroughModel(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts)
+{
+    const int expenseLow = global.Code().SC_ExpenseLow();
+    QElapsedTimer timer;
+    timer.start();
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    try {
+        for (const Tran &t : trans) {
+            std::unique_ptr<TTransact> object;
+            switch (t.Type) {
+            case kIncome:
+                object = CreateTransact(ttIncome, &global);
+                object->SetDebitA(t.Amount);
+                object->SetCategoryID(t.CategoryID);
+                break;
+            case kExpense:
+                object = CreateTransact(ttExpense, &global);
+                object->SetCreditA(t.Amount);
+                object->SetCategoryID(t.CategoryID);
+                break;
+            case kSplit: {
+                object = CreateTransact(ttSplit, &global);
+                auto *split = static_cast<TSplitTransact *>(object.get());
+                for (const Part &p : t.Parts) {
+                    split->CategoryList() << QString::number(p.CategoryID);
+                    split->ValueList() << p.Value.ToString();
+                    split->ContactList() << t.Payee;
+                    split->CommentList() << QString();
+                }
+                const Money net = SplitNet(t, expenseLow);
+                if (net >= Money())
+                    object->SetDebitA(net);
+                else
+                    object->SetCreditA(-net);
+                break;
+            }
+            }
+            object->SetTranDate(t.Date);
+            object->SetAcctIDA(accounts[t.Account].ID);
+            object->SetPayee(t.Payee);
+            if (!object->Add())
+                throw EVtError(QStringLiteral("refused: ") + object->RulesErrorMsg());
+        }
+        global.CommitTrans(ticket);
+    } catch (const std::exception &e) {
+        global.RollBackTrans(ticket, e, QStringLiteral("bench_ledger"), QStringLiteral("PostThroughModel"));
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// (a) the same rows written by bare INSERT statements.
+double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts)
+{
+    const QString insertRecord = QStringLiteral(
+        "INSERT INTO TranRecord (ID,TranID,TranDate,TranType,AcctIDA,CurrIDA,DebitA,CreditA,ObjeIDA,"
+        "AcctIDB,CurrIDB,DebitB,CreditB,ObjeIDB,Quantity,Price,IParam,CParam,Fee,Amount,ValidFlag,"
+        "CheckFlag,InputWay,BookID,PlanID,WParam,LParam,DetailID,GuidID,TranIcon,FollowUp,Attached,"
+        "InBudget,BillID,RecordAttr,FITID,CreateTime,UpdateTime)"
+        " VALUES (:ID,:TranID,:TranDate,:TranType,:AcctIDA,:CurrIDA,:DebitA,:CreditA,:ObjeIDA,"
+        ":AcctIDB,:CurrIDB,:DebitB,:CreditB,:ObjeIDB,:Quantity,:Price,:IParam,:CParam,:Fee,:Amount,"
+        ":ValidFlag,:CheckFlag,:InputWay,:BookID,:PlanID,:WParam,:LParam,:DetailID,:GuidID,:TranIcon,"
+        ":FollowUp,:Attached,:InBudget,:BillID,:RecordAttr,:FITID,:CreateTime,:UpdateTime)");
+    const QString insertDetail = QStringLiteral(
+        "INSERT INTO TranDetail (DetailID,TranID,TranNum,TranPlace,TranTag,TranBalance,CategoryID,Payee,Comment)"
+        " VALUES (:DetailID,:TranID,:TranNum,:TranPlace,:TranTag,:TranBalance,:CategoryID,:Payee,:Comment)");
+    const QString insertLine = QStringLiteral(
+        "INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,"
+        "ObjeID,Quantity,SoldQuantity,Amount,CashFlow,GainLoss,DetailID,BillID,AcctType)"
+        " VALUES (:TranID,:TranDate,:TranType,:AcctID,:RelateAcct,:CurrID,:Debit,:Credit,"
+        ":ObjeID,:Quantity,:SoldQuantity,:Amount,:CashFlow,:GainLoss,:DetailID,:BillID,:AcctType)");
+    const int curr = global.Code().SC_BASECURR();
+    const int expenseLow = global.Code().SC_ExpenseLow();
+    const QVariant zero = QVariant::fromValue(Money());
+    auto cur = [](Money m) { return QVariant::fromValue(m); };
+    auto line = [&](int tranId, const Tran &t, int type, int acct, int relate, Money debit, Money credit, bool cashFlow,
+                    bool gainLoss, int detailId, int acctType) {
+        global.ExecSql(insertLine, QVariantList{tranId, QVariant::fromValue(t.Date), type, acct, relate, curr, cur(debit),
+                                                cur(credit), 0, zero, zero, zero, cashFlow, gainLoss, detailId, tranId,
+                                                acctType});
+    };
+
+    QElapsedTimer timer;
+    timer.start();
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    try {
+        int detailId = 0;
+        int tranId = 0;
+        for (const Tran &t : trans) {
+            ++tranId;
+            const int mainDetail = ++detailId;
+            const int acct = accounts[t.Account].ID;
+            const TTranType type = t.Type == kIncome ? ttIncome : t.Type == kExpense ? ttExpense : ttSplit;
+            Money debitA, creditA;
+            if (t.Type == kIncome)
+                debitA = t.Amount;
+            else if (t.Type == kExpense)
+                creditA = t.Amount;
+            else {
+                const Money net = SplitNet(t, expenseLow);
+                (net >= Money() ? debitA : creditA) = net >= Money() ? net : -net;
+            }
+            const QVariant now = QVariant::fromValue(TDateTime::Now());
+            global.ExecSql(insertRecord,
+                           QVariantList{tranId, tranId, QVariant::fromValue(t.Date), int(type), acct, curr, cur(debitA),
+                                        cur(creditA), 0, 0, curr, zero, zero, 0, zero, zero, zero, 0, zero, zero, true,
+                                        QStringLiteral("U"), 0, 0, 0, QStringLiteral("0"), QString(), mainDetail,
+                                        TVtCode::NewGUID(), QString(), false, false, true, tranId, 0, QString(), now,
+                                        now});
+            const int category = t.Type == kSplit ? 0 : t.CategoryID;
+            global.ExecSql(insertDetail, QVariantList{mainDetail, tranId, QString(), QString(), QString(), zero, category,
+                                                      t.Payee, QString()});
+            if (t.Type == kSplit) {
+                for (const Part &p : t.Parts) {
+                    const int lineDetail = ++detailId;
+                    const bool income = p.CategoryID < expenseLow;
+                    line(tranId, t, int(type), p.CategoryID, acct, income ? Money() : p.Value, income ? p.Value : Money(),
+                         true, true, lineDetail, 1);
+                    global.ExecSql(insertDetail, QVariantList{lineDetail, tranId, QString(), QString(), QString(), zero,
+                                                              p.CategoryID, t.Payee, QString()});
+                }
+                const bool in = SplitNet(t, expenseLow) >= Money();
+                line(tranId, t, int(type), acct, 0, in ? debitA : Money(), in ? Money() : creditA, true, false,
+                     mainDetail, 0);
+            } else {
+                line(tranId, t, int(type), acct, 0, debitA, creditA, true, false, mainDetail, 0);
+                line(tranId, t, int(type), t.CategoryID, acct, creditA, debitA, true, true, mainDetail, 1);
+            }
+        }
+        global.CommitTrans(ticket);
+    } catch (const std::exception &e) {
+        global.RollBackTrans(ticket, e, QStringLiteral("bench_ledger"), QStringLiteral("PostRaw"));
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+QHash<int, Money> BalancesThroughList(TGlobalObject &global, double &seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QHash<int, Money> result;
+    TAccount *list = AcctList(global);
+    for (int i = 0; i < list->Count(); ++i)
+        result.insert(list->Items(i)->ID(), list->Items(i)->Balance());
+    seconds = double(timer.nsecsElapsed()) / 1e9;
+    return result;
+}
+
+QHash<int, Money> BalancesBySum(TGlobalObject &global, double &seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QHash<int, Money> result;
+    auto q = global.OpenSql(
+        QStringLiteral("SELECT AcctID,SUM(Debit-Credit) FROM TranBill WHERE AcctType=0 GROUP BY AcctID"));
+    for (q->First(); !q->Eof(); q->Next())
+        result.insert(NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value()));
+    global.CloseSql(q);
+    seconds = double(timer.nsecsElapsed()) / 1e9;
+    return result;
+}
+
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+void WriteJournal(const QString &path, const QList<Tran> &trans, const QList<Account> &accounts,
+                  const QList<Category> &categories, int expenseLow)
+{
+    QHash<int, QString> names;
+    for (const Category &c : categories)
+        names.insert(c.ID, (c.Income ? QStringLiteral("Income:C") : QStringLiteral("Expenses:C")) + QString::number(c.ID));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw EVtError(QStringLiteral("cannot write ") + path);
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    out << "; " << trans.size() << " transactions written by bench_ledger; amounts in CNY\n";
+    out << "; debits (money into an account, spending on a category) are positive\n\n";
+    auto posting = [&](const QString &account, Money amount) {
+        out << "    " << account << "  " << amount.ToFixed(2) << " CNY\n";
+    };
+    for (const Tran &t : trans) {
+        const QString &account = accounts[t.Account].JournalName;
+        out << t.Date.ToDateText() << " * " << t.Payee << '\n';
+        switch (t.Type) {
+        case kIncome:
+            posting(account, t.Amount);
+            posting(names.value(t.CategoryID), -t.Amount);
+            break;
+        case kExpense:
+            posting(names.value(t.CategoryID), t.Amount);
+            posting(account, -t.Amount);
+            break;
+        case kSplit:
+            for (const Part &p : t.Parts)
+                posting(names.value(p.CategoryID), p.CategoryID < expenseLow ? -p.Value : p.Value);
+            posting(account, SplitNet(t, expenseLow));
+            break;
+        }
+        out << '\n';
+    }
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.flush())
+        throw EVtError(QStringLiteral("cannot write ") + path);
+}
+
+QString Seconds(double s)
+{
+    return QStringLiteral("%1 s").arg(s, 9, 'f', 3);
+}
+
+QString PerTran(double s, int n)
+{
+    return QStringLiteral("%1 us").arg(s * 1e6 / n, 8, 'f', 1);
+}
+
+long PeakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss; // kilobytes on Linux
+}
+
+int Run(const Options &o)
+{
+    const QString templatePath = QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll");
+    if (!QFile::exists(templatePath))
+        throw EVtError(QStringLiteral("the template book is missing: ") + templatePath);
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        throw EVtError(QStringLiteral("cannot create a temporary folder"));
+    // A book is never written over: the name may be that of a real one.
+    if (!o.Book.isEmpty() && QFile::exists(o.Book))
+        throw EVtError(QStringLiteral("the book file exists already, choose another name: ") + o.Book);
+    const QString modelBook = o.Book.isEmpty() ? temp.filePath(QStringLiteral("model.vtb")) : o.Book;
+    const QString rawBook = temp.filePath(QStringLiteral("raw.vtb"));
+
+    QList<Account> accounts = MakeAccounts();
+    CopyTemplate(templatePath, modelBook);
+    auto global = OpenBook(modelBook);
+    const QList<Category> categories = LoadCategories(*global);
+    const int expenseLow = global->Code().SC_ExpenseLow();
+    const QList<Tran> trans = Generate(o, categories);
+    int incomes = 0, expenses = 0, splits = 0, lines = 0;
+    for (const Tran &t : trans) {
+        incomes += t.Type == kIncome;
+        expenses += t.Type == kExpense;
+        splits += t.Type == kSplit;
+        lines += t.Type == kSplit ? int(t.Parts.size()) + 1 : 2;
+    }
+    std::printf("Vantrel ledger benchmark: %d transactions (%d incomes, %d expenses, %d splits), %d ledger lines,\n"
+                "%d accounts, 2019-01-01 to 2023-12-31, seed %llu; no alert model is registered (requests are dropped)\n\n",
+                int(trans.size()), incomes, expenses, splits, lines, kAccounts, (unsigned long long)o.Seed);
+
+    // (a)
+    AddAccounts(*global, accounts);
+    const double model = PostThroughModel(*global, trans, accounts);
+    CloseBook(global);
+
+    CopyTemplate(templatePath, rawBook);
+    global = OpenBook(rawBook);
+    QList<Account> rawAccounts = MakeAccounts();
+    AddAccounts(*global, rawAccounts);
+    const double raw = PostRaw(*global, trans, rawAccounts);
+    CloseBook(global);
+
+    std::printf("(a) posting, one database transaction          total        per transaction\n");
+    std::printf("    TTransact::Add                         %s   %s\n", qPrintable(Seconds(model)),
+                qPrintable(PerTran(model, int(trans.size()))));
+    std::printf("    raw INSERTs of the same rows           %s   %s\n", qPrintable(Seconds(raw)),
+                qPrintable(PerTran(raw, int(trans.size()))));
+    std::printf("    ratio Add / raw                        %9.2fx\n\n", model / raw);
+
+    // (b) on the book posted through the model
+    QList<double> listTimes, sumTimes;
+    QHash<int, Money> byList, bySum;
+    for (int r = 0; r < o.Repeat; ++r) {
+        double s = 0;
+        global = OpenBook(modelBook);
+        byList = BalancesThroughList(*global, s);
+        listTimes << s;
+        CloseBook(global);
+        global = OpenBook(modelBook);
+        bySum = BalancesBySum(*global, s);
+        sumTimes << s;
+        CloseBook(global);
+    }
+    int mismatches = 0;
+    Money total;
+    for (auto it = byList.cbegin(); it != byList.cend(); ++it) {
+        total += it.value();
+        if (bySum.value(it.key()) != it.value())
+            ++mismatches;
+    }
+    const double listTime = Median(listTimes);
+    const double sumTime = Median(sumTimes);
+    std::printf("(b) all %d account balances, median of %d runs\n", int(byList.size()), o.Repeat);
+    std::printf("    account list, Balance() per account    %s\n", qPrintable(Seconds(listTime)));
+    std::printf("    one SUM ... GROUP BY over TranBill     %s\n", qPrintable(Seconds(sumTime)));
+    std::printf("    ratio list / SUM                       %9.2fx\n", listTime / sumTime);
+    std::printf("    balances agree: %s (net %s)\n\n", mismatches == 0 ? "yes" : "NO", qPrintable(total.ToFixed(2)));
+
+    if (!o.Journal.isEmpty())
+        WriteJournal(o.Journal, trans, accounts, categories, expenseLow);
+
+    std::printf("(c) peak memory (getrusage ru_maxrss)      %9.1f MiB\n", double(PeakKiB()) / 1024.0);
+    if (!o.Book.isEmpty())
+        std::printf("\nbook kept: %s\n", qPrintable(o.Book));
+    if (!o.Journal.isEmpty())
+        std::printf("journal written: %s\n", qPrintable(o.Journal));
+    return mismatches == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // No alert model is registered in this program: the requests postings
+    // send are dropped, and their debug notes would flood the output.
+    QLoggingCategory::setFilterRules(QStringLiteral("vantrel.*.debug=false"));
+    const Options o = ParseOptions(app.arguments());
+    VtRegisterLedger();
+    try {
+        return Run(o);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_ledger: %s\n", qPrintable(VtExceptionMessage(e).replace(QChar(13), QLatin1Char('\n'))));
+        return 1;
+    }
+}

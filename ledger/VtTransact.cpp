@@ -1,0 +1,992 @@
+// The transaction base: the ledger line, the record and its loading, the
+// add, modify and delete protocol, and the base posting (the system-category
+// line and the lines of the extra accounts of a multi-account transaction).
+// The income, expense, instalment and split classes are in
+// VtTransactInex.cpp, the type table and the factory in VtTransactFactory.cpp.
+#include "VtTransactInternal.h"
+
+using namespace vttran;
+
+namespace {
+
+TTranType TypeFrom(const QVariant &stored)
+{
+    return TTranType(NullToInt(stored));
+}
+
+TRecordAttr AttrFrom(const QVariant &stored)
+{
+    return VtEnumFromOrdinal<TRecordAttr>(NullToInt(stored)).value_or(raSingle);
+}
+
+QString AmountText(Money value)
+{
+    return value.IsZero() ? QString() : value.ToString();
+}
+
+// Fills a record from the current row of the record query (the record row
+// joined with its main detail row).
+void ReadRow(const TVtQuery &q, TTransactRec &r)
+{
+    r.ID = NullToInt(q.Value(QStringLiteral("ID")));
+    r.TranID = NullToInt(q.Value(QStringLiteral("TranID")));
+    r.TranDate = NullToDate(q.Value(QStringLiteral("TranDate")));
+    r.TranType = TypeFrom(q.Value(QStringLiteral("TranType")));
+    r.AcctIDA = NullToInt(q.Value(QStringLiteral("AcctIDA")));
+    r.CurrIDA = NullToInt(q.Value(QStringLiteral("CurrIDA")));
+    r.DebitA = NullToCurr(q.Value(QStringLiteral("DebitA")));
+    r.CreditA = NullToCurr(q.Value(QStringLiteral("CreditA")));
+    r.ObjeIDA = NullToInt(q.Value(QStringLiteral("ObjeIDA")));
+    r.AcctIDB = NullToInt(q.Value(QStringLiteral("AcctIDB")));
+    r.CurrIDB = NullToInt(q.Value(QStringLiteral("CurrIDB")));
+    r.DebitB = NullToCurr(q.Value(QStringLiteral("DebitB")));
+    r.CreditB = NullToCurr(q.Value(QStringLiteral("CreditB")));
+    r.ObjeIDB = NullToInt(q.Value(QStringLiteral("ObjeIDB")));
+    r.Quantity = NullToCurr(q.Value(QStringLiteral("Quantity")));
+    r.Price = NullToCurr(q.Value(QStringLiteral("Price")));
+    r.IParam = NullToCurr(q.Value(QStringLiteral("IParam")));
+    r.CParam = NullToInt(q.Value(QStringLiteral("CParam")));
+    r.Fee = NullToCurr(q.Value(QStringLiteral("Fee")));
+    r.Amount = NullToCurr(q.Value(QStringLiteral("Amount")));
+    r.WParam = NullToStr(q.Value(QStringLiteral("WParam")));
+    r.LParam = NullToStr(q.Value(QStringLiteral("LParam")));
+    r.ValidFlag = NullToBool(q.Value(QStringLiteral("ValidFlag")));
+    r.CheckFlag = NullToStr(q.Value(QStringLiteral("CheckFlag")));
+    r.InputWay = NullToInt(q.Value(QStringLiteral("InputWay")));
+    r.BookID = NullToInt(q.Value(QStringLiteral("BookID")));
+    r.PlanID = NullToInt(q.Value(QStringLiteral("PlanID")));
+    r.TranIcon = NullToStr(q.Value(QStringLiteral("TranIcon")));
+    r.FollowUp = NullToBool(q.Value(QStringLiteral("FollowUp")));
+    r.Attached = NullToBool(q.Value(QStringLiteral("Attached")));
+    r.InBudget = NullToBool(q.Value(QStringLiteral("InBudget")));
+    r.DetailID = NullToInt(q.Value(QStringLiteral("DetailID")));
+    r.BillID = NullToInt(q.Value(QStringLiteral("BillID")));
+    r.TranNum = NullToStr(q.Value(QStringLiteral("TranNum")));
+    r.TranPlace = NullToStr(q.Value(QStringLiteral("TranPlace")));
+    r.TranTag = NullToStr(q.Value(QStringLiteral("TranTag")));
+    r.TranBalance = NullToCurr(q.Value(QStringLiteral("TranBalance")));
+    r.CategoryID = NullToInt(q.Value(QStringLiteral("CategoryID")));
+    r.Payee = NullToStr(q.Value(QStringLiteral("Payee")));
+    r.Comment = NullToStr(q.Value(QStringLiteral("Comment")));
+    r.GuidID = NullToStr(q.Value(QStringLiteral("GuidID")));
+    r.RecordAttr = AttrFrom(q.Value(QStringLiteral("RecordAttr")));
+    r.FITID = NullToStr(q.Value(QStringLiteral("FITID")));
+    r.CreateTime = NullToDateTime(q.Value(QStringLiteral("CreateTime")));
+    r.UpdateTime = NullToDateTime(q.Value(QStringLiteral("UpdateTime")));
+}
+
+// The record row joined with its main detail row (a split has further detail
+// rows under the same TranID; the record's DetailID names the main one).
+TVtQueryPtr OpenRecord(TGlobalObject &global, int tranId)
+{
+    return global.OpenSql(
+        QStringLiteral("SELECT a.*,b.trannum,b.TranPlace,b.TranTag,b.TranBalance,b.categoryid,b.Payee,b.comment"
+                       " FROM TranRecord a,TranDetail b WHERE a.TranID=b.TranID AND a.DetailID=b.DetailID"
+                       " AND a.TranID=:TranID"),
+        QVariantList{tranId});
+}
+
+// Loads a stored record (the master for an extra row of a multi-account
+// transaction) with the lists of its extra accounts; false when the ID is not
+// stored.
+bool LoadStored(TGlobalObject &global, int tranId, TTransactRec &r)
+{
+    auto q = OpenRecord(global, tranId);
+    if (q->IsEmpty()) {
+        global.CloseSql(q);
+        return false;
+    }
+    if (AttrFrom(q->Value(QStringLiteral("RecordAttr"))) == raMultiSlave) {
+        const QVariant master = global.SqlOneValue(
+            QStringLiteral("SELECT TranID FROM TranRecord WHERE BillID=:BillID AND RecordAttr=:Attr"),
+            QVariantList{NullToInt(q->Value(QStringLiteral("BillID"))), int(raMultiMaster)});
+        if (!master.isNull()) {
+            auto m = OpenRecord(global, NullToInt(master));
+            if (!m->IsEmpty())
+                q = std::move(m);
+        }
+    }
+    r.AcctList.clear();
+    r.CurrList.clear();
+    r.AmountList.clear();
+    if (AttrFrom(q->Value(QStringLiteral("RecordAttr"))) == raMultiMaster) {
+        auto extra = global.OpenSql(QStringLiteral("SELECT * FROM TranRecord WHERE BillID=:BillID AND RecordAttr=:Attr"),
+                                    QVariantList{NullToInt(q->Value(QStringLiteral("BillID"))), int(raMultiSlave)});
+        for (extra->First(); !extra->Eof(); extra->Next()) {
+            r.AcctList << QString::number(NullToInt(extra->Value(QStringLiteral("AcctIDA"))));
+            r.CurrList << QString::number(NullToInt(extra->Value(QStringLiteral("CurrIDA"))));
+            r.AmountList << AmountText(NullToCurr(extra->Value(QStringLiteral("DebitA")))
+                                       + NullToCurr(extra->Value(QStringLiteral("CreditA"))));
+        }
+        global.CloseSql(extra);
+    }
+    ReadRow(*q, r);
+    global.CloseSql(q);
+    return true;
+}
+
+// The tables that hang on a record by its TranID, deleted with it.
+const char *const kRecordTables[] = {"TranRecord", "TranDetail", "TranFollowUp", "TranAttach", "TranCost", "SyncDetail"};
+
+void DeleteRecordRows(TGlobalObject &global, int tranId)
+{
+    for (const char *table : kRecordTables)
+        global.ExecSql(QStringLiteral("DELETE FROM %1  WHERE TranID=:TranID").arg(QLatin1String(table)),
+                       QVariantList{tranId});
+}
+
+} // namespace
+
+// --- TTranBill ---------------------------------------------------------------------------
+
+TTranBill::TTranBill(TGlobalObject *global) : FGlobal(global)
+{
+    InitField();
+}
+
+void TTranBill::InitField()
+{
+    TGlobalObject *global = FGlobal ? FGlobal : VtGlobalObject();
+    FTranID = 0;
+    FTranDate = TDateTime::Today();
+    FTranType = ttAdjust;
+    FAcctID = 0;
+    FRelateAcct = 0;
+    FCurrID = global ? global->Code().SC_BASECURR() : 0;
+    FDebit = Money();
+    FCredit = Money();
+    FObjeID = 0;
+    FQuantity = Money();
+    FSoldQuantity = Money();
+    FAmount = Money();
+    FCashFlow = true;
+    FGainLoss = true;
+    FDetailID = 0;
+    FBillID = 0;
+    FAcctType = 0;
+}
+
+void TTranBill::Add()
+{
+    try {
+        TGlobalObject &global = Require(FGlobal);
+        global.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,"
+                                      "ObjeID,Quantity,SoldQuantity,Amount,CashFlow,GainLoss,DetailID,BillID,AcctType)"
+                                      " VALUES (:TranID,:TranDate,:TranType,:AcctID,:RelateAcct,:CurrID,:Debit,:Credit,"
+                                      ":ObjeID,:Quantity,:SoldQuantity,:Amount,:CashFlow,:GainLoss,:DetailID,:BillID,:AcctType)"),
+                       QVariantList{FTranID, Dt(FTranDate), int(FTranType), FAcctID, FRelateAcct, FCurrID, Cur(FDebit),
+                                    Cur(FCredit), FObjeID, Cur(FQuantity), Cur(FSoldQuantity), Cur(FAmount), FCashFlow,
+                                    FGainLoss, FDetailID, FBillID, FAcctType});
+        const TVtCode &code = global.Code();
+        if (FAcctID >= code.SC_InExLow() && FAcctID <= code.SC_InExTop())
+            global.ExecSql(QStringLiteral("UPDATE InexCategory SET UseCount=UseCount+1 WHERE CategoryID=:CategoryID"),
+                           QVariantList{FAcctID});
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TTranBill.Add"));
+    }
+}
+
+void TTranBill::Delete()
+{
+    try {
+        Require(FGlobal).ExecSql(QStringLiteral("DELETE FROM TranBill WHERE TranID=:TranID"), QVariantList{FTranID});
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TTranBill.Delete"));
+    }
+}
+
+// --- TTransact: construction, copies -------------------------------------------------------
+
+TTransact::TTransact(TGlobalObject *global) : Bill(global), FGlobal(global)
+{
+    FActionState = asAdd;
+    FCashEnterWay = ewDebit;
+    InitField();
+}
+
+TTransact::~TTransact() = default;
+
+TGlobalObject &TTransact::Global() const
+{
+    return Require(FGlobal);
+}
+
+void TTransact::InitField()
+{
+    TGlobalObject *global = FGlobal ? FGlobal : VtGlobalObject();
+    const int base = global ? global->Code().SC_BASECURR() : 0;
+    FDetailID = 0;
+    FBillID = 0;
+    FID = 0;
+    FTranID = 0;
+    FTranDate = EmptyDate();
+    FAcctIDA = 0;
+    FCurrIDA = base;
+    FDebitA = Money();
+    FCreditA = Money();
+    FObjeIDA = 0;
+    FAcctIDB = 0;
+    FCurrIDB = base;
+    FDebitB = Money();
+    FCreditB = Money();
+    FObjeIDB = 0;
+    FQuantity = Money();
+    FPrice = Money();
+    FIParam = Money();
+    FCParam = 0;
+    FFee = Money();
+    FAmount = Money();
+    FWParam = QStringLiteral("0");
+    FLParam.clear();
+    FValidFlag = true;
+    FCheckFlag = QStringLiteral("U");
+    FInputWay = 0;
+    FBookID = 0;
+    FPlanID = 0;
+    FTranIcon.clear();
+    FFollowUp = false;
+    FAttached = false;
+    FInBudget = true;
+    FTranNum.clear();
+    FTranPlace.clear();
+    FTranTag.clear();
+    FTranBalance = Money();
+    FCategoryID = 0;
+    FPayee.clear();
+    FComment.clear();
+    FGuidID.clear();
+    FRecordAttr = raSingle;
+    FFITID.clear();
+    FCashAcctName.clear();
+    FIDList.clear();
+    FTranList.clear();
+    FDetailList.clear();
+    FCreateTime = TDateTime::Now();
+    FUpdateTime = FCreateTime;
+    FRulesErrorMsg.clear();
+    AcctList.clear();
+    CurrList.clear();
+    AmountList.clear();
+}
+
+void TTransact::ClearData()
+{
+    TGlobalObject *global = FGlobal ? FGlobal : VtGlobalObject();
+    const int base = global ? global->Code().SC_BASECURR() : 0;
+    FAcctIDA = 0;
+    FCurrIDA = base;
+    FCurrIDB = base;
+    FDebitA = Money();
+    FCreditA = Money();
+    FObjeIDA = 0;
+    FAcctIDB = 0;
+    FDebitB = Money();
+    FCreditB = Money();
+    FObjeIDB = 0;
+    FQuantity = Money();
+    FPrice = Money();
+    FIParam = Money();
+    FCParam = 0;
+    FFee = Money();
+    FAmount = Money();
+    FWParam = QStringLiteral("0");
+    FLParam.clear();
+    FTranNum.clear();
+    FTranPlace.clear();
+    FTranTag.clear();
+    FTranBalance = Money();
+    FCategoryID = 0;
+    FPayee.clear();
+    FComment.clear();
+    FCashAcctName.clear();
+}
+
+void TTransact::Assign(const TPersistent &source)
+{
+    const auto *s = dynamic_cast<const TTransact *>(&source);
+    if (!s) {
+        TPersistent::Assign(source);
+        return;
+    }
+    TTransactRec rec;
+    s->AssignToTransactRec(rec);
+    AssignFromTransactRec(rec);
+    FCashEnterWay = s->FCashEnterWay;
+}
+
+void TTransact::AssignToTransactRec(TTransactRec &v) const
+{
+    v.ID = FID;
+    v.TranID = FTranID;
+    v.BillID = FBillID;
+    v.TranDate = FTranDate;
+    v.TranType = FTranType;
+    v.AcctIDA = FAcctIDA;
+    v.CurrIDA = GetCurrIDA();
+    v.DebitA = FDebitA;
+    v.CreditA = FCreditA;
+    v.ObjeIDA = FObjeIDA;
+    v.AcctIDB = FAcctIDB;
+    v.CurrIDB = GetCurrIDB();
+    v.DebitB = FDebitB;
+    v.CreditB = FCreditB;
+    v.ObjeIDB = FObjeIDB;
+    v.Quantity = FQuantity;
+    v.Price = FPrice;
+    v.IParam = FIParam;
+    v.CParam = FCParam;
+    v.Fee = FFee;
+    v.Amount = FAmount;
+    v.WParam = FWParam;
+    v.LParam = FLParam;
+    v.ValidFlag = FValidFlag;
+    v.CheckFlag = FCheckFlag;
+    v.InputWay = FInputWay;
+    v.BookID = FBookID;
+    v.PlanID = FPlanID;
+    v.TranIcon = FTranIcon;
+    v.FollowUp = FFollowUp;
+    v.Attached = FAttached;
+    v.InBudget = FInBudget;
+    v.DetailID = FDetailID;
+    v.TranNum = FTranNum;
+    v.TranPlace = FTranPlace;
+    v.TranTag = FTranTag;
+    v.TranBalance = FTranBalance;
+    v.CategoryID = FCategoryID;
+    v.Payee = FPayee;
+    v.Comment = FComment;
+    v.GuidID = FGuidID;
+    v.CreateTime = FCreateTime;
+    v.UpdateTime = FUpdateTime;
+    v.RecordAttr = FRecordAttr;
+    v.FITID = FFITID;
+    v.CashAcctName = FCashAcctName;
+    v.AcctList = AcctList;
+    v.CurrList = CurrList;
+    v.AmountList = AmountList;
+}
+
+void TTransact::AssignFromTransactRec(const TTransactRec &v)
+{
+    ReadRecord(v);
+    FCashAcctName = v.CashAcctName;
+    AcctList = v.AcctList;
+    CurrList = v.CurrList;
+    AmountList = v.AmountList;
+}
+
+// Every stored field of the record (what the loaders read).
+void TTransact::ReadRecord(const TTransactRec &v)
+{
+    FID = v.ID;
+    FTranID = v.TranID;
+    FBillID = v.BillID;
+    FTranDate = v.TranDate;
+    FTranType = v.TranType;
+    FAcctIDA = v.AcctIDA;
+    FCurrIDA = v.CurrIDA;
+    FDebitA = v.DebitA;
+    FCreditA = v.CreditA;
+    FObjeIDA = v.ObjeIDA;
+    FAcctIDB = v.AcctIDB;
+    FCurrIDB = v.CurrIDB;
+    FDebitB = v.DebitB;
+    FCreditB = v.CreditB;
+    FObjeIDB = v.ObjeIDB;
+    FQuantity = v.Quantity;
+    FPrice = v.Price;
+    FIParam = v.IParam;
+    FCParam = v.CParam;
+    FFee = v.Fee;
+    FAmount = v.Amount;
+    FWParam = v.WParam;
+    FLParam = v.LParam;
+    FValidFlag = v.ValidFlag;
+    FCheckFlag = v.CheckFlag;
+    FInputWay = v.InputWay;
+    FBookID = v.BookID;
+    FPlanID = v.PlanID;
+    FTranIcon = v.TranIcon;
+    FFollowUp = v.FollowUp;
+    FAttached = v.Attached;
+    FInBudget = v.InBudget;
+    FDetailID = v.DetailID;
+    FTranNum = v.TranNum;
+    FTranPlace = v.TranPlace;
+    FTranTag = v.TranTag;
+    FTranBalance = v.TranBalance;
+    FCategoryID = v.CategoryID;
+    FPayee = v.Payee;
+    FComment = v.Comment;
+    FGuidID = v.GuidID;
+    FCreateTime = v.CreateTime;
+    FUpdateTime = v.UpdateTime;
+    FRecordAttr = v.RecordAttr;
+    FFITID = v.FITID;
+}
+
+// --- loading and lookups ----------------------------------------------------------------
+
+void TTransact::LoadByID(int tranId)
+{
+    TTransactRec rec;
+    if (!LoadStored(Global(), tranId, rec))
+        return;
+    ReadRecord(rec);
+    // The lists always describe the record just loaded, so that a reused
+    // object never carries extra accounts of an earlier one into a modify.
+    AcctList = rec.AcctList;
+    CurrList = rec.CurrList;
+    AmountList = rec.AmountList;
+}
+
+bool TTransact::LoadByGuid(const QString &guid)
+{
+    const QVariant tranId =
+        Global().SqlOneValue(QStringLiteral("SELECT TranID FROM TranRecord WHERE GuidID=:AID"), QVariantList{guid});
+    if (tranId.isNull())
+        return false;
+    LoadByID(NullToInt(tranId));
+    return true;
+}
+
+void TTransact::LoadOldTranRecord()
+{
+    LoadToRecord(FTranID, OldTranRecord, &Global());
+}
+
+bool TTransact::LoadToRecord(int tranId, TTransactRec &value, TGlobalObject *global)
+{
+    // A record that is not stored reads as the readers' defaults.
+    TTransactRec rec;
+    rec.TranDate = EmptyDate();
+    rec.CreateTime = EmptyDateTime();
+    rec.UpdateTime = EmptyDateTime();
+    LoadStored(Require(global), tranId, rec);
+    // The fields the loading does not read keep their values.
+    rec.CashAcctName = value.CashAcctName;
+    rec.SystemCategory = value.SystemCategory;
+    rec.ProLost = value.ProLost;
+    rec.ProLostCateGory = value.ProLostCateGory;
+    value = rec;
+    return true;
+}
+
+TTranType TTransact::GetTranType(int tranId, TGlobalObject *global)
+{
+    return TypeFrom(Require(global).SqlOneValue(QStringLiteral("SELECT TranType FROM TranRecord WHERE TranID=:AID"),
+                                                QVariantList{tranId}));
+}
+
+TDateTime TTransact::GetTranDate(int tranId, TGlobalObject *global)
+{
+    return NullToDateTime(Require(global).SqlOneValue(QStringLiteral("SELECT TranDate FROM TranRecord WHERE TranID=:AID"),
+                                                      QVariantList{tranId}));
+}
+
+bool TTransact::ExchangeID(int aTranId, int bTranId, TGlobalObject *globalObject)
+{
+    TGlobalObject &global = Require(globalObject);
+    const QString read = QStringLiteral("SELECT ID FROM TranRecord WHERE TranID=:TranID");
+    const QVariant a = global.SqlOneValue(read, QVariantList{aTranId});
+    const QVariant b = global.SqlOneValue(read, QVariantList{bTranId});
+    // A record that is not stored has no place to swap; reading its ID as 0
+    // would move the rows that happen to carry ID 0.
+    if (a.isNull() || b.isNull())
+        return false;
+    const QString update = QStringLiteral("Update TranRecord Set ID=:NewID WHERE ID=:OldID");
+    global.ExecSql(update, QVariantList{-1, NullToInt(a)});
+    global.ExecSql(update, QVariantList{NullToInt(a), NullToInt(b)});
+    global.ExecSql(update, QVariantList{NullToInt(b), -1});
+    return true;
+}
+
+bool TTransact::ExistFITTD(const QString &fitId)
+{
+    if (fitId.isEmpty())
+        return false;
+    return NullToInt(Global().SqlOneValue(QStringLiteral("SELECT Count(TranID) FROM TranRecord WHERE FITID=:ID"),
+                                          QVariantList{fitId}))
+           > 0;
+}
+
+// --- currencies and accounts --------------------------------------------------------------
+
+TAcctBasicItem *TTransact::FindAccount(int acctId) const
+{
+    TGlobalObject *global = FGlobal ? FGlobal : VtGlobalObject();
+    if (!global)
+        return nullptr;
+    TAccount *accounts = ::AcctList(*global);
+    if (!accounts || !accounts->ExistAcct(acctId))
+        return nullptr;
+    return accounts->FindItemID(acctId);
+}
+
+bool TTransact::IsCapitalAccount(int acctId) const
+{
+    const TAcctBasicItem *account = FindAccount(acctId);
+    return account && account->IsCapitalAccount();
+}
+
+namespace {
+int SideCurrency(int acctId, int stored, TGlobalObject *global)
+{
+    if (!global)
+        return stored;
+    int result = stored;
+    const TVtCode &code = global->Code();
+    if (acctId >= code.SC_AccountLow()) {
+        TAccount *accounts = ::AcctList(*global);
+        if (const TAcctBasicItem *account = accounts ? accounts->FindItemID(acctId) : nullptr) {
+            if (!account->MultiCurr())
+                result = account->CurrID();
+        }
+    }
+    if (result < code.SC_CurrencyLow())
+        result = code.SC_BASECURR();
+    return result;
+}
+} // namespace
+
+int TTransact::GetCurrIDA() const
+{
+    return SideCurrency(FAcctIDA, FCurrIDA, FGlobal ? FGlobal : VtGlobalObject());
+}
+
+int TTransact::GetCurrIDB() const
+{
+    return SideCurrency(FAcctIDB, FCurrIDB, FGlobal ? FGlobal : VtGlobalObject());
+}
+
+// --- rules ----------------------------------------------------------------------------------
+
+bool TTransact::FitRules()
+{
+    const TVtCode &code = Global().Code();
+    const TAcctBasicItem *a = FindAccount(FAcctIDA);
+    if (!a) {
+        FRulesErrorMsg = QStringLiteral("主账户必须存在");
+        return false;
+    }
+    const int currA = GetCurrIDA();
+    if (currA < code.SC_CurrencyLow()) {
+        FRulesErrorMsg = QStringLiteral("主账户币种必须设置");
+        return false;
+    }
+    if (!a->MultiCurr() && currA != a->CurrID()) {
+        FRulesErrorMsg = QStringLiteral("币种与账户币种不匹配");
+        return false;
+    }
+    if (!a->AllowTranType(FTranType)) {
+        FRulesErrorMsg = QStringLiteral("主账户不支持此类交易");
+        return false;
+    }
+    const TAcctBasicItem *b = FindAccount(FAcctIDB);
+    if (!b)
+        return true;
+    const int currB = GetCurrIDB();
+    if (currB < code.SC_CurrencyLow()) {
+        FRulesErrorMsg = QStringLiteral("对方账户币种必须设置");
+        return false;
+    }
+    if (!b->MultiCurr() && currB != b->CurrID()) {
+        FRulesErrorMsg = QStringLiteral("币种与对方账户币种不匹配");
+        return false;
+    }
+    return true;
+}
+
+// --- the protocol -----------------------------------------------------------------------
+
+bool TTransact::Add()
+{
+    if (!FitRules())
+        return false;
+    FActionState = asAdd;
+    try {
+        DoBeforeAdd();
+        AddRecord();
+        AddBill();
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TTransact.Add"));
+    }
+    return true;
+}
+
+bool TTransact::Modify()
+{
+    FActionState = asUpdate;
+    if (!FitRules())
+        return false;
+    if (FRecordAttr == raSingle && !AcctList.isEmpty())
+        FRecordAttr = raMultiMaster;
+    try {
+        LoadOldTranRecord();
+        if (FRecordAttr == raSingle || FRecordAttr == raMultiRecord) {
+            UpdateRecord();
+            UpdateBill();
+        } else {
+            DeleteBill();
+            DeleteRecord();
+            AddRecord();
+            AddBill();
+        }
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TTransact.Update"));
+    }
+    return true;
+}
+
+bool TTransact::Delete()
+{
+    FActionState = asDelete;
+    try {
+        DeleteBill();
+        DeleteRecord();
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TTransact.Delete"));
+    }
+    return true;
+}
+
+void TTransact::DoBeforeAdd() {}
+
+// --- record rows ---------------------------------------------------------------------------
+
+void TTransact::InsertRecordRow()
+{
+    Global().ExecSql(
+        QStringLiteral("INSERT INTO TranRecord (ID,TranID,TranDate,TranType,AcctIDA,CurrIDA,DebitA,CreditA,ObjeIDA,"
+                       "AcctIDB,CurrIDB,DebitB,CreditB,ObjeIDB,Quantity,Price,IParam,CParam,Fee,Amount,ValidFlag,"
+                       "CheckFlag,InputWay,BookID,PlanID,WParam,LParam,DetailID,GuidID,TranIcon,FollowUp,Attached,"
+                       "InBudget,BillID,RecordAttr,FITID,CreateTime,UpdateTime)"
+                       " VALUES (:ID,:TranID,:TranDate,:TranType,:AcctIDA,:CurrIDA,:DebitA,:CreditA,:ObjeIDA,"
+                       ":AcctIDB,:CurrIDB,:DebitB,:CreditB,:ObjeIDB,:Quantity,:Price,:IParam,:CParam,:Fee,:Amount,"
+                       ":ValidFlag,:CheckFlag,:InputWay,:BookID,:PlanID,:WParam,:LParam,:DetailID,:GuidID,:TranIcon,"
+                       ":FollowUp,:Attached,:InBudget,:BillID,:RecordAttr,:FITID,:CreateTime,:UpdateTime)"),
+        QVariantList{FID,          FTranID,       Dt(FTranDate), int(FTranType), FAcctIDA,       GetCurrIDA(),
+                     Cur(FDebitA), Cur(FCreditA), FObjeIDA,      FAcctIDB,       GetCurrIDB(),   Cur(FDebitB),
+                     Cur(FCreditB), FObjeIDB,     Cur(FQuantity), Cur(FPrice),   Cur(FIParam),   FCParam,
+                     Cur(FFee),    Cur(FAmount),  FValidFlag,    FCheckFlag,     FInputWay,      FBookID,
+                     FPlanID,      FWParam,       FLParam,       FDetailID,      FGuidID,        FTranIcon,
+                     FFollowUp,    FAttached,     FInBudget,     FBillID,        int(FRecordAttr), FFITID,
+                     Dt(FCreateTime), Dt(FUpdateTime)});
+    Global().ExecSql(QStringLiteral("Insert into TranDetail (DetailID,TranID,TranNum,TranPlace,TranTag,TranBalance,"
+                                    "CategoryID,Payee,Comment)"
+                                    " Values (:DetailID,:TranID,:TranNum,:TranPlace,:TranTag,:TranBalance,:CategoryID,"
+                                    ":Payee,:Comment)"),
+                     QVariantList{FDetailID, FTranID, FTranNum, FTranPlace, FTranTag, Cur(FTranBalance), FCategoryID,
+                                  FPayee, FComment});
+}
+
+void TTransact::InsertSlaveRows()
+{
+    TGlobalObject &global = Global();
+    TVtCode &code = global.Code();
+    FIDList.clear();
+    FTranList.clear();
+    FDetailList.clear();
+    // The currencies are rebuilt with the rows, index by index with AcctList,
+    // so that a changed list never posts a line in an earlier account's
+    // currency; an entry that names no account keeps its place empty.
+    CurrList.clear();
+    const int currA = GetCurrIDA();
+    for (int i = 0; i < AcctList.size(); ++i) {
+        const int acctId = TextToInt(AcctList.at(i));
+        const TAcctBasicItem *account = FindAccount(acctId);
+        if (!account) {
+            FIDList << QString();
+            FTranList << QString();
+            FDetailList << QString();
+            CurrList << QString();
+            continue;
+        }
+        const Money amount = TextToMoney(AmountList.value(i));
+        const Money debit = FCashEnterWay == ewDebit ? amount : Money();
+        const Money credit = FCashEnterWay == ewDebit ? Money() : amount;
+        const int id = code.TranRecordNextID();
+        const int tranId = code.NextTranID();
+        const int detailId = code.NextDetailID();
+        FIDList << QString::number(id);
+        FTranList << QString::number(tranId);
+        FDetailList << QString::number(detailId);
+        const int currId = account->CurrID() < code.SC_CurrencyLow() ? code.SC_BASECURR() : account->CurrID();
+        CurrList << QString::number(currId);
+        const Money zero;
+        global.ExecSql(
+            QStringLiteral("INSERT INTO TranRecord (ID,TranID,TranDate,TranType,AcctIDA,CurrIDA,DebitA,CreditA,ObjeIDA,"
+                           "AcctIDB,CurrIDB,DebitB,CreditB,ObjeIDB,Quantity,Price,IParam,CParam,Fee,Amount,ValidFlag,"
+                           "CheckFlag,InputWay,BookID,PlanID,WParam,LParam,DetailID,GuidID,TranIcon,FollowUp,Attached,"
+                           "InBudget,BillID,RecordAttr,FITID,CreateTime,UpdateTime)"
+                           " VALUES (:ID,:TranID,:TranDate,:TranType,:AcctIDA,:CurrIDA,:DebitA,:CreditA,:ObjeIDA,"
+                           ":AcctIDB,:CurrIDB,:DebitB,:CreditB,:ObjeIDB,:Quantity,:Price,:IParam,:CParam,:Fee,:Amount,"
+                           ":ValidFlag,:CheckFlag,:InputWay,:BookID,:PlanID,:WParam,:LParam,:DetailID,:GuidID,:TranIcon,"
+                           ":FollowUp,:Attached,:InBudget,:BillID,:RecordAttr,:FITID,:CreateTime,:UpdateTime)"),
+            QVariantList{id,        tranId,     Dt(FTranDate), int(FTranType), acctId,    currId,     Cur(debit),
+                         Cur(credit), 0,        FAcctIDA,      currA,          Cur(zero), Cur(zero),  0,
+                         Cur(zero), Cur(zero),  Cur(zero),     0,              Cur(zero), Cur(zero),  FValidFlag,
+                         FCheckFlag, FInputWay, FBookID,       FPlanID,        FWParam,   FLParam,    detailId,
+                         FGuidID,   FTranIcon,  FFollowUp,     FAttached,      FInBudget, FBillID,    int(raMultiSlave),
+                         FFITID,    Dt(FCreateTime), Dt(FUpdateTime)});
+        global.ExecSql(QStringLiteral("Insert into TranDetail (DetailID,TranID,TranNum,TranPlace,TranTag,TranBalance,"
+                                      "CategoryID,Payee,Comment)"
+                                      " Values (:DetailID,:TranID,:TranNum,:TranPlace,:TranTag,:TranBalance,:CategoryID,"
+                                      ":Payee,:Comment)"),
+                       QVariantList{detailId, tranId, FTranNum, FTranPlace, FTranTag, Cur(FTranBalance), 0, FPayee,
+                                    FComment});
+    }
+}
+
+void TTransact::AddRecord()
+{
+    try {
+        TVtCode &code = Global().Code();
+        FID = code.TranRecordNextID();
+        FTranID = code.NextTranID();
+        FDetailID = code.NextDetailID();
+        FGuidID = TVtCode::NewGUID();
+        FBillID = code.NextBillID();
+        if (FRecordAttr == raMultiMaster && AcctList.isEmpty())
+            FRecordAttr = raSingle;
+        InsertRecordRow();
+        if (IsMultiAccount())
+            InsertSlaveRows();
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TTransact.AddRecord"));
+    }
+}
+
+void TTransact::UpdateRecord()
+{
+    try {
+        TGlobalObject &global = Global();
+        global.ExecSql(
+            QStringLiteral("UPDATE TranRecord SET TranDate=:TranDate,TranType=:TranType,AcctIDA=:AcctIDA,CurrIDA=:CurrIDA,"
+                           "DebitA=:DebitA,CreditA=:CreditA,ObjeIDA=:ObjeIDA,AcctIDB=:AcctIDB,CurrIDB=:CurrIDB,"
+                           "DebitB=:DebitB,CreditB=:CreditB,ObjeIDB=:ObjeIDB,Quantity=:Quantity,Price=:Price,"
+                           "IParam=:IParam,CParam=:CParam,Fee=:Fee,Amount=:Amount,ValidFlag=:ValidFlag,"
+                           "CheckFlag=:CheckFlag,InputWay=:InputWay,BookID=:BookID,PlanID=:PlanID,WParam=:WParam,"
+                           "LParam=:LParam,CreateTime=:CreateTime,UpdateTime=:UpdateTime WHERE TranID=:TranID"),
+            QVariantList{Dt(FTranDate), int(FTranType), FAcctIDA,     GetCurrIDA(),   Cur(FDebitA), Cur(FCreditA),
+                         FObjeIDA,      FAcctIDB,       GetCurrIDB(), Cur(FDebitB),   Cur(FCreditB), FObjeIDB,
+                         Cur(FQuantity), Cur(FPrice),   Cur(FIParam), FCParam,        Cur(FFee),    Cur(FAmount),
+                         FValidFlag,    FCheckFlag,     FInputWay,    FBookID,        FPlanID,      FWParam,
+                         FLParam,       Dt(FCreateTime), Dt(FUpdateTime), FTranID});
+        global.ExecSql(QStringLiteral("UPDATE TranDetail SET TranNum=:TranNum,TranPlace=:TranPlace,TranTag=:TranTag,"
+                                      "TranBalance=:TranBalance,CategoryID=:CategoryID,"
+                                      "Payee=:Payee,Comment=:Comment WHERE DetailID=:DetailID"),
+                       QVariantList{FTranNum, FTranPlace, FTranTag, Cur(FTranBalance), FCategoryID, FPayee, FComment,
+                                    FDetailID});
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TTransact.UpdateRecord"));
+    }
+}
+
+void TTransact::DeleteRecord()
+{
+    TGlobalObject &global = Global();
+    // A multi-account transaction goes by its BillID; a record without one
+    // (BillID 0) is only ever its own row, never every row that lacks one.
+    if (IsMultiAccount() && FBillID > 0) {
+        try {
+            QList<int> tranIds;
+            auto q = global.OpenSql(QStringLiteral("SELECT * FROM TranRecord WHERE BillID=:BillID"), QVariantList{FBillID});
+            for (q->First(); !q->Eof(); q->Next())
+                tranIds << NullToInt(q->Value(QStringLiteral("TranID")));
+            global.CloseSql(q);
+            for (int tranId : tranIds)
+                DeleteRecordRows(global, tranId);
+        } catch (const std::exception &e) {
+            RaiseError(e, Unit(), QStringLiteral("TMultiCashTransact.DeleteRecord"));
+        }
+        return;
+    }
+    try {
+        DeleteRecordRows(global, FTranID);
+        global.ExecSql(QStringLiteral("Update ObjeInventory Set TranRecordID=0 WHERE TranRecordID=:ID"),
+                       QVariantList{FTranID});
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TTransact.DeleteRecord"));
+    }
+}
+
+// --- ledger lines ----------------------------------------------------------------------------
+
+void TTransact::InitBill()
+{
+    Bill.SetGlobal(&Global());
+    Bill.InitField();
+    Bill.SetTranID(FTranID);
+    Bill.SetTranDate(FTranDate);
+    Bill.SetTranType(FTranType);
+    Bill.SetDetailID(FDetailID);
+    Bill.SetBillID(FBillID);
+}
+
+Money TTransact::TextToMoney(const QString &text)
+{
+    // The typed forms TextToFloat accepts (thousands separators, full-width
+    // digits), read exactly when they are plain decimals.
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    for (QChar &c : t)
+        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
+            c = QChar(u'0' + (c.unicode() - 0xFF10));
+    t = t.trimmed();
+    if (t.isEmpty())
+        return Money();
+    if (const auto exact = Money::Parse(t))
+        return *exact;
+    return Money::FromDouble(TextToFloat(text));
+}
+
+Money TTransact::GetMultiAmount() const
+{
+    Money total;
+    for (const QString &text : AmountList)
+        total += TextToMoney(text);
+    return total;
+}
+
+void TTransact::SendBalance(int acctId, const TDateTime &tranDate, TTranType tranType, int currId, Money debit,
+                            Money credit, TActionState action) const
+{
+    TBalanceMsg msg;
+    msg.TranDate = tranDate;
+    msg.TranType = tranType;
+    msg.CurrID = currId;
+    msg.Debit = debit;
+    msg.Credit = credit;
+    msg.ObjeID = 0;
+    msg.Quantity = Money();
+    msg.Amount = Money();
+    msg.Action = action;
+    Global().ChangeBalance(acctId, msg);
+}
+
+void TTransact::SendInexAlert() const
+{
+    TAlertMsg msg;
+    msg.TranDate = FTranDate;
+    msg.AlertType = alInex;
+    msg.ObjecID = Bill.AcctID();
+    msg.CurrID = Bill.CurrID();
+    msg.Amount = Bill.Debit() + Bill.Credit();
+    Global().HandleAlert(msg);
+}
+
+void TTransact::AddSysCategoryBill()
+{
+    if (FSystemCategory == 0)
+        return; // no type posts to code 0: no lookup needed
+    int categoryType = 0;
+    const int categoryId = Global().Code().InexSysID(FSystemCategory, categoryType);
+    if (categoryId < Global().Code().SC_InExLow())
+        return;
+    const bool single = FRecordAttr == raSingle || FRecordAttr == raMultiRecord;
+    bool found = false;
+    int relate = 0;
+    int currId = 0;
+    Money amount;
+    if (IsAccount(FAcctIDA)) {
+        if (single && IsCapitalAccount(FAcctIDB)) {
+            found = true;
+            relate = FAcctIDB;
+            currId = GetCurrIDB();
+            amount = FDebitB + FCreditB;
+        } else if (FRecordAttr == raMultiMaster) {
+            found = true;
+            relate = FAcctIDA;
+            currId = GetCurrIDA();
+            amount = GetMultiAmount();
+        }
+    }
+    if (!found && IsAccount(FAcctIDB)) {
+        if (single && IsCapitalAccount(FAcctIDA)) {
+            found = true;
+            relate = FAcctIDA;
+            currId = GetCurrIDA();
+            amount = FDebitA + FCreditA;
+        } else if (FRecordAttr == raMultiMaster) {
+            found = true;
+            relate = FAcctIDB;
+            currId = GetCurrIDB();
+            amount = GetMultiAmount();
+        }
+    }
+    if (!found)
+        return;
+    InitBill();
+    Bill.SetAcctID(categoryId);
+    Bill.SetRelateAcct(relate);
+    Bill.SetCurrID(currId);
+    if (categoryType != 0)
+        Bill.SetDebit(amount);
+    else
+        Bill.SetCredit(amount);
+    Bill.SetCashFlow(true);
+    Bill.SetGainLoss(false);
+    Bill.SetAcctType(1);
+    Bill.Add();
+    SendInexAlert();
+}
+
+void TTransact::AddBill()
+{
+    AddSysCategoryBill();
+    if (!IsMultiAccount() || AcctList.isEmpty())
+        return;
+    for (int i = 0; i < AcctList.size(); ++i) {
+        const int acctId = TextToInt(AcctList.at(i));
+        if (!IsAccount(acctId))
+            continue;
+        const Money amount = TextToMoney(AmountList.value(i));
+        InitBill();
+        Bill.SetTranID(TextToInt(FTranList.value(i)));
+        Bill.SetAcctID(acctId);
+        Bill.SetRelateAcct(FAcctIDA);
+        Bill.SetCurrID(TextToInt(CurrList.value(i)));
+        if (FCashEnterWay == ewDebit)
+            Bill.SetDebit(amount);
+        else
+            Bill.SetCredit(amount);
+        Bill.SetCashFlow(true);
+        Bill.SetGainLoss(false);
+        Bill.SetAcctType(0);
+        Bill.Add();
+        SendBalance(acctId, FTranDate, FTranType, Bill.CurrID(), Bill.Debit(), Bill.Credit(), asAdd);
+    }
+}
+
+void TTransact::DeleteBill()
+{
+    InitBill();
+    Bill.Delete();
+    if (!IsMultiAccount() || FBillID <= 0)
+        return;
+    TGlobalObject &global = Global();
+    struct Row
+    {
+        int AcctID;
+        int CurrID;
+        Money Debit;
+        Money Credit;
+    };
+    QList<Row> rows;
+    auto q = global.OpenSql(QStringLiteral("SELECT * FROM TranRecord WHERE BillID=:BillID"), QVariantList{FBillID});
+    for (q->First(); !q->Eof(); q->Next())
+        rows.append({NullToInt(q->Value(QStringLiteral("AcctIDA"))), NullToInt(q->Value(QStringLiteral("CurrIDA"))),
+                     NullToCurr(q->Value(QStringLiteral("DebitA"))), NullToCurr(q->Value(QStringLiteral("CreditA")))});
+    global.CloseSql(q);
+    for (const Row &row : rows)
+        SendBalance(row.AcctID, FTranDate, FTranType, row.CurrID, row.Debit, row.Credit, asDelete);
+    global.ExecSql(QStringLiteral("DELETE FROM TranBill WHERE BillID>0 AND BillID=:BillID"), QVariantList{FBillID});
+}
+
+void TTransact::UpdateBill()
+{
+    DeleteBill();
+    AddBill();
+}

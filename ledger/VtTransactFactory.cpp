@@ -1,0 +1,189 @@
+// The transaction-type table: each type's class and caption, the factory that
+// turns a stored type into an object of its class, and the deletion of stored
+// transactions through their own classes.
+#include "VtTransactInternal.h"
+
+using namespace vttran;
+
+namespace {
+
+template <class T>
+TTransactClass TransactClass()
+{
+    return [](TGlobalObject *global) -> TTransact * { return new T(global); };
+}
+
+struct TTranTypeRow
+{
+    TTranType Type;
+    const char *ClassName;
+    const char *Caption; // UTF-8
+    // Null while the class is not part of this program yet.
+    TTransactClass Class;
+};
+
+// One row per type, in ordinal order.
+const std::vector<TTranTypeRow> &TypeRows()
+{
+    static const std::vector<TTranTypeRow> rows = {
+        {ttNone, "TTransferTransact", "", nullptr},
+        {ttAdjust, "TAdjustTransact", "余额调整", nullptr},
+        {ttIncome, "TIncomeTransact", "收入", TransactClass<TIncomeTransact>()},
+        {ttExpense, "TExpenseTransact", "支出", TransactClass<TExpenseTransact>()},
+        {ttSplit, "TSplitTransact", "收支拆分", TransactClass<TSplitTransact>()},
+        {ttTransfer, "TTransferTransact", "资金划转", nullptr},
+        {ttExchange, "TExchangeTransact", "外币兑换", nullptr},
+        {ttBalance, "TBalanceTransact", "对帐", nullptr},
+        {ttFixDeposit, "TFixDepositTransact", "定期存款", nullptr},
+        {ttFixWithDraw, "TFixWithDrawTransact", "定期取款", nullptr},
+        {ttFixExtend, "TFixExtendTransact", "到期/续存", nullptr},
+        {ttForeign, "TForeignTransact", "外汇交易", nullptr},
+        {ttSecuAdjust, "TSecuAdjustTransact", "证券调整", nullptr},
+        {ttSecuBuy, "TSecuBuyTransact", "买入证券", nullptr},
+        {ttSecuSell, "TSecuSellTransact", "卖出证券", nullptr},
+        {ttSecuDonate, "TSecuDonateTransact", "证券送股", nullptr},
+        {ttSecuMatch, "TSecuMatchTransact", "证券配股", nullptr},
+        {ttSecuNew, "TSecuNewTransact", "买入新股", nullptr},
+        {ttSecuBonus, "TSecuBonusTransact", "证券红利", nullptr},
+        {ttSecuMature, "TSecuMatureTransact", "债券到期", nullptr},
+        {ttSecuRight, "TSecuRightTransact", "权证行权", nullptr},
+        {ttRightNoUse, "TRightNoUseTransact", "放弃行权", nullptr},
+        {ttFundAdjust, "TFundAdjustTransact", "基金调整", nullptr},
+        {ttFundBuy, "TFundBuyTransact", "基金申购", nullptr},
+        {ttFundSell, "TFundSellTransact", "基金赎回", nullptr},
+        {ttFundBonus, "TFundBonusTransact", "基金红利", nullptr},
+        {ttFundReInvest, "TFundReInvestTransact", "基金再投", nullptr},
+        {ttFundTransfer, "TFundTransferTransact", "基金转换", nullptr},
+        {ttBondAdjust, "TBondAdjustTransact", "债券调整", nullptr},
+        {ttBondBuy, "TBondBuyTransact", "债券买入", nullptr},
+        {ttBondSell, "TBondSellTransact", "债券卖出", nullptr},
+        {ttBondMature, "TBondMatureTransact", "债券到期", nullptr},
+        {ttBondWithDraw, "TBondWithDrawTransact", "债券兑取", nullptr},
+        {ttBondBonus, "TBondBonusTransact", "债券利息", nullptr},
+        {ttOtherInveBuy, "TOtherInveBuyTransact", "其它投资", nullptr},
+        {ttOtherInveSell, "TOtherInveSellTransact", "投资卖出", nullptr},
+        {ttOtherInveAdjust, "TOtherInveAdjustTransact", "投资调整", nullptr},
+        {ttOtherInveInex, "TOtherInveInexTransact", "投资损益", nullptr},
+        {ttOtherInveReInvest, "TOtherInveReInvestTransact", "其它再投", nullptr},
+        {ttInsurePay, "TInsurePayTransact", "保险缴费", nullptr},
+        {ttInsureGather, "TInsureGatherTransact", "保险返还", nullptr},
+        {ttInsureCancel, "TInsureCancelTransact", "保险退保", nullptr},
+        {ttInsureAdjust, "TInsureAdjustTransact", "保险调整", nullptr},
+        {ttLend, "TRightDebtLendTransact", "借出款项", nullptr},
+        {ttBorrow, "TRightDebtBorrowTransact", "借入款项", nullptr},
+        {ttGather, "TRightDebtGatherTransact", "收回借款", nullptr},
+        {ttPay, "TRightDebtPayTransact", "归还借款", nullptr},
+        {ttPeriodGather, "TRightDebtPeriodGatherTransact", "分期收款", nullptr},
+        {ttPeriodPay, "TRightDebtPeriodPayTransact", "分期还款", nullptr},
+        {ttBadDebt, "TRightDebtBadDebtTransact", "借款坏帐", nullptr},
+        {ttRightDebtInex, "TRightDebtInexTransact", "以债抵支", nullptr},
+        {ttPayForRepaid, "TRightDebtPayForRepaidTransact", "垫付", nullptr},
+        {ttReimburse, "TRightDebtReimburseTransact", "报销", nullptr},
+        {ttBankBuy, "TBankBuyTransact", "理财购买", nullptr},
+        {ttBankWithDraw, "TBankWithDrawTransact", "理财赎回", nullptr},
+        {ttBankBonus, "TBankBonusTransact", "理财利息", nullptr},
+        {ttBankAdjust, "TBankAdjustTransact", "理财调整", nullptr},
+        {ttGoldAdjust, "TGoldAdjustTransact", "黄金调整", nullptr},
+        {ttGoldBuy, "TGoldBuyTransact", "黄金买入", nullptr},
+        {ttGoldSell, "TGoldSellTransact", "黄金卖出", nullptr},
+        {ttGoldBonus, "TGoldBonusTransact", "黄金损益", nullptr},
+        {ttDeposit, "TDepositTransact", "存款", nullptr},
+        {ttWithDraw, "TWithDrawTransact", "取款", nullptr},
+        {ttValuableBuy, "TValuableBuyTransact", "资产买入", nullptr},
+        {ttValuableSell, "TValuableSellTransact", "资产卖出", nullptr},
+        {ttValuableInex, "TValuableInexTransact", "资产收益", nullptr},
+        {ttValuableAdjust, "TValuableAdjustTransact", "资产调整", nullptr},
+        {ttValuableAdd, "TValuableAddTransact", "追加资产", nullptr},
+        {ttInsureBonus, "TInsureBonusTransact", "保险收益", nullptr},
+        {ttFundNew, "TFundNewTransact", "基金认购", nullptr},
+        {ttFundSplit, "TFundSplitTransact", "基金拆分", nullptr},
+        {ttSecuRightBuy, "TSecuRightTransact", "权证行权", nullptr},
+        {ttSecuRightSell, "TSecuRightTransact", "权证行权", nullptr},
+        {ttCardPeriod, "TCardPeriodTransact", "信用分期", TransactClass<TCardPeriodTransact>()},
+        {ttCardPay, "TCardPayTransact", "信用还款", nullptr},
+        {ttCardCash, "TCardCashTransact", "信用取现", nullptr},
+    };
+    return rows;
+}
+
+// The row of a type; values outside the table go with ttNone to the
+// transfer class.
+const TTranTypeRow &RowOf(TTranType tranType)
+{
+    const auto &rows = TypeRows();
+    const int ordinal = int(tranType);
+    if (ordinal < 0 || ordinal >= int(rows.size()))
+        return rows.front();
+    return rows[size_t(ordinal)];
+}
+
+} // namespace
+
+TTransactClass GetTransactClass(TTranType tranType)
+{
+    const TTranTypeRow &row = RowOf(tranType);
+    if (!row.Class)
+        throw EVtError(QStringLiteral("暂不能处理此类交易：%1（类型%2，%3）")
+                           .arg(QString::fromUtf8(row.Caption))
+                           .arg(int(tranType))
+                           .arg(QString::fromLatin1(row.ClassName)));
+    return row.Class;
+}
+
+bool HasTransactClass(TTranType tranType)
+{
+    return RowOf(tranType).Class != nullptr;
+}
+
+QString GetTransactClassName(TTranType tranType)
+{
+    return QString::fromLatin1(RowOf(tranType).ClassName);
+}
+
+std::unique_ptr<TTransact> CreateTransact(TTranType tranType, TGlobalObject *global)
+{
+    return std::unique_ptr<TTransact>(GetTransactClass(tranType)(global));
+}
+
+QString GetTranTypeName(TTranType tranType)
+{
+    const int ordinal = int(tranType);
+    if (ordinal <= 0 || ordinal >= int(TypeRows().size()))
+        return QString();
+    return QString::fromUtf8(TypeRows()[size_t(ordinal)].Caption);
+}
+
+// --- deleting stored transactions ------------------------------------------------------------
+
+void DeleteTransactByID(TGlobalObject &global, int tranId, TTranType tranType)
+{
+    std::unique_ptr<TTransact> transact = CreateTransact(tranType, &global);
+    transact->LoadByID(tranId);
+    if (transact->TranID() == 0)
+        return; // not stored
+    transact->Delete();
+}
+
+void DeleteCategoryTransacts(TGlobalObject &global, int categoryId)
+{
+    // The records are collected first, so the deletions cannot disturb the
+    // walk; a record already gone with an earlier one (the rows of one
+    // multi-account transaction) is skipped.
+    QList<std::pair<int, int>> records;
+    auto q = global.OpenSql(QStringLiteral("SELECT TranID,TranType FROM TranRecord WHERE TranID IN ("
+                                           "SELECT TranID FROM TranDetail WHERE CategoryID=:CategoryID"
+                                           " UNION SELECT TranID FROM TranBill WHERE AcctID=:AcctID)"
+                                           " ORDER BY TranID"),
+                            QVariantList{categoryId, categoryId});
+    for (q->First(); !q->Eof(); q->Next())
+        records.append({NullToInt(q->Value(QStringLiteral("TranID"))), NullToInt(q->Value(QStringLiteral("TranType")))});
+    global.CloseSql(q);
+    for (const auto &[tranId, tranType] : records) {
+        const bool stillThere = NullToInt(global.SqlOneValue(
+                                    QStringLiteral("SELECT Count(*) FROM TranRecord WHERE TranID=:TranID"),
+                                    QVariantList{tranId}))
+                                > 0;
+        if (stillThere)
+            DeleteTransactByID(global, tranId, TTranType(tranType));
+    }
+}

@@ -1,0 +1,363 @@
+// The everyday cash transactions: income and expense against one category,
+// the credit-card instalment purchase with its terms and instalment rows, and
+// the split transaction.
+#include "VtTransactInternal.h"
+
+using namespace vttran;
+
+// --- income and expense ----------------------------------------------------------------
+
+TInexTransact::TInexTransact(TGlobalObject *global) : TTransact(global) {}
+
+bool TInexTransact::FitRules()
+{
+    if (!TTransact::FitRules())
+        return false;
+    TGlobalObject &global = Global();
+    const TVtCode &code = global.Code();
+    TInexCategory *categories = global.InexCategoryList();
+    // A category line may only go to a category the book holds: any other ID
+    // would post a line that no category, report or balance ever sees.
+    const int categoryId = CategoryID();
+    if (categoryId < code.SC_InExLow() || categoryId > code.SC_InExTop() || !categories
+        || !categories->ExistCate(categoryId)) {
+        SetRulesErrorMsg(QStringLiteral("收支类型必须设置"));
+        return false;
+    }
+    const int categoryType = categories->GetCategoryType(categoryId);
+    if ((categoryType == 0 && CreditA() > Money()) || (categoryType == 1 && DebitA() > Money())) {
+        SetRulesErrorMsg(QStringLiteral("收支类别与金额借贷方向不匹配"));
+        return false;
+    }
+    return true;
+}
+
+void TInexTransact::AddBill()
+{
+    TTransact::AddBill();
+    const int currA = GetCurrIDA();
+
+    InitBill();
+    Bill.SetAcctID(AcctIDA());
+    Bill.SetCurrID(currA);
+    Bill.SetDebit(DebitA());
+    Bill.SetCredit(CreditA());
+    Bill.SetCashFlow(true);
+    Bill.SetGainLoss(false);
+    Bill.SetAcctType(0);
+    Bill.Add();
+
+    InitBill();
+    Bill.SetAcctID(CategoryID());
+    Bill.SetRelateAcct(AcctIDA());
+    Bill.SetCurrID(currA);
+    Bill.SetDebit(CreditA());
+    Bill.SetCredit(DebitA());
+    Bill.SetCashFlow(IsCapitalAccount(AcctIDA()));
+    Bill.SetGainLoss(true);
+    Bill.SetAcctType(1);
+    Bill.Add();
+
+    SendBalance(AcctIDA(), TranDate(), TranType(), currA, DebitA(), CreditA(), asAdd);
+    SendInexAlert();
+}
+
+void TInexTransact::DeleteBill()
+{
+    TTransact::DeleteBill();
+    // The base class takes back every row of a multi-account transaction,
+    // the main account's included; a second notice would count it twice.
+    if (IsMultiAccount())
+        return;
+    if (ActionState() == asUpdate) {
+        const TTransactRec &old = OldTranRecord;
+        SendBalance(old.AcctIDA, old.TranDate, old.TranType, old.CurrIDA, old.DebitA, old.CreditA, asDelete);
+    } else {
+        SendBalance(AcctIDA(), TranDate(), TranType(), GetCurrIDA(), DebitA(), CreditA(), asDelete);
+    }
+}
+
+TIncomeTransact::TIncomeTransact(TGlobalObject *global) : TInexTransact(global)
+{
+    SetTranType(ttIncome);
+}
+
+TExpenseTransact::TExpenseTransact(TGlobalObject *global) : TInexTransact(global)
+{
+    SetTranType(ttExpense);
+}
+
+// --- credit-card instalments -------------------------------------------------------------
+
+namespace {
+const QString kNoPeriods = QStringLiteral("分期期数必须大于0");
+
+QVariantList TermValues(const TTranCardPeriod &cp)
+{
+    return QVariantList{Dt(cp.FirstDate),    cp.TotalPeriods, cp.PayedPeriods, cp.FeeWay,
+                        Cur(cp.FeeRate),     Cur(cp.FeeAmount), cp.FreeFeePeriods, cp.InterestWay,
+                        Cur(cp.InterestRate), Cur(cp.InterestAmount), cp.FreeInterestPeriods};
+}
+
+// Rounds raw / divisor (raw in ten-thousandths) to whole cents, half away
+// from zero, in one step.
+Money CentsQuotient(Money value, int divisor)
+{
+    const __int128 raw = value.Raw();
+    const __int128 unit = __int128(divisor) * 100; // ten-thousandths per cent, times the divisor
+    const __int128 magnitude = raw < 0 ? -raw : raw;
+    __int128 cents = (2 * magnitude + unit) / (2 * unit);
+    if (raw < 0)
+        cents = -cents;
+    return Money::FromRaw(int64_t(cents * 100));
+}
+} // namespace
+
+TCardPeriodTransact::TCardPeriodTransact(TGlobalObject *global) : TExpenseTransact(global)
+{
+    SetTranType(ttCardPeriod);
+}
+
+bool TCardPeriodTransact::FitRules()
+{
+    if (!TExpenseTransact::FitRules())
+        return false;
+    if (TranCP.TotalPeriods < 1) {
+        SetRulesErrorMsg(kNoPeriods);
+        return false;
+    }
+    return true;
+}
+
+void TCardPeriodTransact::LoadTranCP()
+{
+    TGlobalObject &global = Global();
+    auto q = global.OpenSql(QStringLiteral("SELECT * FROM TranCardPeriod WHERE TranID=:ID"), QVariantList{TranID()});
+    if (!q->IsEmpty()) {
+        TranCP.ID = NullToInt(q->Value(QStringLiteral("ID")));
+        TranCP.TranID = NullToInt(q->Value(QStringLiteral("TranID")));
+        TranCP.FirstDate = NullToDate(q->Value(QStringLiteral("FirstDate")));
+        TranCP.TotalPeriods = NullToInt(q->Value(QStringLiteral("TotalPeriods")));
+        TranCP.PayedPeriods = NullToInt(q->Value(QStringLiteral("PayedPeriods")));
+        TranCP.FeeWay = NullToInt(q->Value(QStringLiteral("FeeWay")));
+        TranCP.FeeRate = NullToCurr(q->Value(QStringLiteral("FeeRate")));
+        TranCP.FeeAmount = NullToCurr(q->Value(QStringLiteral("FeeAmount")));
+        TranCP.FreeFeePeriods = NullToInt(q->Value(QStringLiteral("FreeFeePeriods")));
+        TranCP.InterestWay = NullToInt(q->Value(QStringLiteral("InterestWay")));
+        TranCP.InterestRate = NullToCurr(q->Value(QStringLiteral("InterestRate")));
+        TranCP.InterestAmount = NullToCurr(q->Value(QStringLiteral("InterestAmount")));
+        TranCP.FreeInterestPeriods = NullToInt(q->Value(QStringLiteral("FreeInterestPeriods")));
+    }
+    global.CloseSql(q);
+}
+
+void TCardPeriodTransact::WriteTerms(bool insert)
+{
+    TGlobalObject &global = Global();
+    QVariantList values{TranID()};
+    values << TermValues(TranCP);
+    if (insert) {
+        global.ExecSql(QStringLiteral("INSERT INTO TranCardPeriod ("
+                                      "TranID,FirstDate,TotalPeriods,PayedPeriods,FeeWay,FeeRate,"
+                                      "FeeAmount,FreeFeePeriods,InterestWay,InterestRate,InterestAmount,FreeInterestPeriods"
+                                      ") VALUES ("
+                                      ":TranID,:FirstDate,:TotalPeriods,:PayedPeriods,:FeeWay,:FeeRate,"
+                                      ":FeeAmount,:FreeFeePeriods,:InterestWay,:InterestRate,:InterestAmount,"
+                                      ":FreeInterestPeriods)"),
+                       values);
+        TranCP.ID = int(global.UniDB()->LastInsertRowId());
+    } else {
+        values = TermValues(TranCP);
+        values << TranID();
+        global.ExecSql(QStringLiteral("UPDATE TranCardPeriod SET "
+                                      "FirstDate=:FirstDate,TotalPeriods=:TotalPeriods,PayedPeriods=:PayedPeriods,"
+                                      "FeeWay=:FeeWay,FeeRate=:FeeRate,FeeAmount=:FeeAmount,FreeFeePeriods=:FreeFeePeriods,"
+                                      "InterestWay=:InterestWay,InterestRate=:InterestRate,InterestAmount=:InterestAmount,"
+                                      "FreeInterestPeriods=:FreeInterestPeriods"
+                                      " WHERE TranID=:id"),
+                       values);
+    }
+    TranCP.TranID = TranID();
+}
+
+void TCardPeriodTransact::AddCostRows()
+{
+    const TTranCardPeriod &cp = TranCP;
+    if (cp.TotalPeriods < 1)
+        throw EVtError(kNoPeriods);
+    // Every instalment is the purchase divided to whole cents; the last one
+    // takes what that rounding left over, so the instalments add up to the
+    // purchase exactly.
+    const Money principal = CentsQuotient(CreditA(), cp.TotalPeriods);
+    const Money last = CreditA() - principal * (cp.TotalPeriods - 1);
+    const Money fee = cp.FeeWay >= 1 ? cp.FeeAmount : Money();
+    const Money interest = cp.InterestWay >= 1 ? cp.InterestAmount : Money();
+    TGlobalObject &global = Global();
+    const int currA = GetCurrIDA();
+    TDateTime d = cp.FirstDate;
+    for (int n = 1; n <= cp.TotalPeriods; ++n) {
+        if (n >= cp.PayedPeriods) {
+            Money amount = n == cp.TotalPeriods ? last : principal;
+            if ((cp.FeeWay == 1 && n == 1) || (cp.FeeWay == 2 && n > cp.FreeFeePeriods))
+                amount += fee;
+            if ((cp.InterestWay == 1 && n == 1) || (cp.InterestWay == 2 && n > cp.FreeInterestPeriods))
+                amount += interest;
+            global.ExecSql(QStringLiteral("INSERT INTO TranCost (BillID,TranID,TranDate,TranType,AcctID,"
+                                          "RelateAcct,CurrID,Debit,Credit,ObjeID,Quantity,SoldQuantity,Amount,DetailID,AcctType)"
+                                          " VALUES (:BillID,:TranID,:TranDate,:TranType,:AcctID,"
+                                          ":RelateAcct,:CurrID,:Debit,:Credit,:ObjeID,:Quantity,0,:Amount,:DetailID,1)"),
+                           QVariantList{BillID(), TranID(), Dt(d), int(TranType()), CategoryID(), AcctIDA(), currA,
+                                        Cur(amount), Cur(Money()), ObjeIDA(), Cur(Quantity()), Cur(Amount()),
+                                        DetailID()});
+        }
+        d = d.AddMonths(1);
+    }
+}
+
+void TCardPeriodTransact::AddRecord()
+{
+    TTransact::AddRecord();
+    try {
+        WriteTerms(true);
+        AddCostRows();
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TCardPeriodTransact.AddRecord"));
+    }
+}
+
+void TCardPeriodTransact::UpdateRecord()
+{
+    TTransact::UpdateRecord();
+    try {
+        TGlobalObject &global = Global();
+        global.ExecSql(QStringLiteral("DELETE FROM TranCost WHERE TranID=:ID"), QVariantList{TranID()});
+        // A purchase whose terms were never stored (entered under another
+        // type first) gets them now, so the terms and the rows agree.
+        const bool stored = NullToInt(global.SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranCardPeriod WHERE TranID=:ID"),
+                                                         QVariantList{TranID()}))
+                            > 0;
+        WriteTerms(!stored);
+        AddCostRows();
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TCardPeriodTransact.UpdateRecord"));
+    }
+}
+
+void TCardPeriodTransact::DeleteRecord()
+{
+    TTransact::DeleteRecord();
+    try {
+        Global().ExecSql(QStringLiteral("DELETE FROM TranCardPeriod WHERE TranID=:ID"), QVariantList{TranID()});
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TCardPeriodTransact.DeleteRecord"));
+    }
+}
+
+// --- split -------------------------------------------------------------------------------
+
+TSplitTransact::TSplitTransact(TGlobalObject *global) : TTransact(global)
+{
+    SetTranType(ttSplit);
+}
+
+bool TSplitTransact::FitRules()
+{
+    const bool fit = TTransact::FitRules();
+    if (FCategoryList.isEmpty()) {
+        SetRulesErrorMsg(QStringLiteral("收支必须设置"));
+        return false;
+    }
+    return fit;
+}
+
+void TSplitTransact::ExecDetailAdd(int detailId, int categoryId, const QString &payee, const QString &comment)
+{
+    try {
+        Global().ExecSql(QStringLiteral("INSERT INTO TranDetail (DetailID,TranID,TranNum,TranPlace,TranTag,TranBalance,"
+                                        "CategoryID,Payee,Comment)"
+                                        " VALUES ("
+                                        ":DetailID,:TranID,:TranNum,:TranPlace,:TranTag,:TranBalance,:CategoryID,:Payee,"
+                                        ":Comment)"),
+                         QVariantList{detailId, TranID(), TranNum(), TranPlace(), TranTag(), Cur(TranBalance()),
+                                      categoryId, payee, comment});
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TTransact.ExecDetailAdd"));
+    }
+}
+
+void TSplitTransact::AddBill()
+{
+    // No system-category line and no extra accounts: the base posting is not
+    // run.
+    TGlobalObject &global = Global();
+    TVtCode &code = global.Code();
+    global.ExecSql(QStringLiteral("Delete from TranDetail where TranID=:TranID and DetailID<>:DetailID"),
+                   QVariantList{TranID(), DetailID()});
+    const int currA = GetCurrIDA();
+    Money net;
+    for (int i = 0; i < FCategoryList.size(); ++i) {
+        const int detailId = code.NextDetailID();
+        const int categoryId = TextToInt(FCategoryList.at(i));
+        const Money value = TextToMoney(FValueList.value(i));
+        InitBill();
+        Bill.SetAcctID(categoryId);
+        Bill.SetRelateAcct(AcctIDA());
+        Bill.SetCurrID(currA);
+        Bill.SetDetailID(detailId);
+        Bill.SetCashFlow(true);
+        Bill.SetGainLoss(true);
+        Bill.SetAcctType(1);
+        if (categoryId < code.SC_ExpenseLow()) {
+            Bill.SetCredit(value);
+            net += value;
+        } else {
+            Bill.SetDebit(value);
+            net -= value;
+        }
+        Bill.Add();
+        ExecDetailAdd(detailId, categoryId, FContactList.value(i), FCommentList.value(i));
+    }
+
+    const bool comesIn = net >= Money();
+    struct Side
+    {
+        int AcctID;
+        int CurrID;
+        Money Debit;
+        Money Credit;
+    };
+    const Side sides[] = {{AcctIDA(), currA, DebitA(), CreditA()}, {AcctIDB(), GetCurrIDB(), DebitB(), CreditB()}};
+    for (const Side &side : sides) {
+        if (!IsAccount(side.AcctID))
+            continue;
+        InitBill();
+        Bill.SetAcctID(side.AcctID);
+        Bill.SetCurrID(side.CurrID);
+        if (comesIn)
+            Bill.SetDebit(side.Debit);
+        else
+            Bill.SetCredit(side.Credit);
+        Bill.SetCashFlow(true);
+        Bill.SetGainLoss(false);
+        Bill.SetAcctType(0);
+        Bill.Add();
+        SendBalance(side.AcctID, TranDate(), TranType(), side.CurrID, Bill.Debit(), Bill.Credit(), asAdd);
+    }
+}
+
+void TSplitTransact::DeleteBill()
+{
+    TTransact::DeleteBill();
+    if (ActionState() == asUpdate) {
+        const TTransactRec &old = OldTranRecord;
+        if (IsAccount(old.AcctIDA))
+            SendBalance(old.AcctIDA, old.TranDate, old.TranType, old.CurrIDA, old.DebitA, old.CreditA, asDelete);
+        if (IsAccount(old.AcctIDB))
+            SendBalance(old.AcctIDB, old.TranDate, old.TranType, old.CurrIDB, old.DebitB, old.CreditB, asDelete);
+    } else {
+        if (IsAccount(AcctIDA()))
+            SendBalance(AcctIDA(), TranDate(), TranType(), GetCurrIDA(), DebitA(), CreditA(), asDelete);
+        if (IsAccount(AcctIDB()))
+            SendBalance(AcctIDB(), TranDate(), TranType(), GetCurrIDB(), DebitB(), CreditB(), asDelete);
+    }
+}
