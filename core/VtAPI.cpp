@@ -6,14 +6,6 @@ namespace {
 
 const QString kUnit = QStringLiteral("VtAPI");
 
-TGlobalObject &Global()
-{
-    TGlobalObject *global = VtGlobalObject();
-    if (!global)
-        throw EVtError(QStringLiteral("没有打开的账本"));
-    return *global;
-}
-
 } // namespace
 
 // --- TSyncMaster -----------------------------------------------------------
@@ -23,7 +15,7 @@ TSyncMaster::TSyncMaster() : FSyncDate(TDateTime::Now()), FSyncDataDate(EmptyDat
 void TSyncMaster::Add()
 {
     try {
-        TGlobalObject &global = Global();
+        TGlobalObject &global = VtRequireGlobal();
         FSyncID = global.Code().GenSerialID(QStringLiteral("SyncID"), QStringLiteral("SyncMaster"));
         global.ExecSql(QStringLiteral("INSERT INTO SyncMaster (SyncID,SyncType,SyncSource,SyncDate,SyncCount,Comment) "
                                       "VALUES (:SyncID,:SyncType,:SyncSource,:SyncDate,:SyncCount,:Comment)"),
@@ -37,7 +29,7 @@ void TSyncMaster::Add()
 void TSyncMaster::UpdateCount(int count)
 {
     try {
-        Global().ExecSql(QStringLiteral("UPDATE SyncMaster SET SyncCount=:SyncCount WHERE SyncID=:SyncID"),
+        VtRequireGlobal().ExecSql(QStringLiteral("UPDATE SyncMaster SET SyncCount=:SyncCount WHERE SyncID=:SyncID"),
                          QVariantList{count, FSyncID});
     } catch (const std::exception &e) {
         RaiseError(e, kUnit, QStringLiteral("TSyncMaster.UpdateCount"));
@@ -47,7 +39,7 @@ void TSyncMaster::UpdateCount(int count)
 void TSyncMaster::UpdateCountDate(int count, const TDateTime &dataDate)
 {
     try {
-        TGlobalObject &global = Global();
+        TGlobalObject &global = VtRequireGlobal();
         const TDateTime stored = NullToDate(global.SqlOneValue(
             QStringLiteral("SELECT SyncDataDate FROM SyncMaster WHERE SyncID=:SyncID"), QVariantList{FSyncID}));
         if (dataDate > stored)
@@ -67,7 +59,7 @@ void TSyncMaster::Delete(int syncId)
     TGlobalObject *global = nullptr;
     int ticket = 0;
     try {
-        global = &Global();
+        global = &VtRequireGlobal();
         global->BeginTrans(ticket);
     } catch (const std::exception &e) {
         RaiseError(e, kUnit, QStringLiteral("TSyncMaster.Delete"));
@@ -86,7 +78,7 @@ void TSyncMaster::Delete(int syncId)
 void TSyncDetail::Add()
 {
     try {
-        Global().ExecSql(QStringLiteral("INSERT INTO SyncDetail (SyncID,TranID,SyncWay) VALUES (:SyncID,:TranID,:SyncWay)"),
+        VtRequireGlobal().ExecSql(QStringLiteral("INSERT INTO SyncDetail (SyncID,TranID,SyncWay) VALUES (:SyncID,:TranID,:SyncWay)"),
                          QVariantList{FSyncID, FTranID, FSyncWay});
     } catch (const std::exception &e) {
         RaiseError(e, kUnit, QStringLiteral("TSyncDetail.Add"));

@@ -4,16 +4,6 @@
 
 namespace {
 
-QVariant Cur(Money value)
-{
-    return QVariant::fromValue(value);
-}
-
-QVariant Dt(const TDateTime &value)
-{
-    return QVariant::fromValue(value);
-}
-
 } // namespace
 
 // --- TFinanceInfoBase ----------------------------------------------------------------
@@ -249,7 +239,7 @@ bool TFICompany::Add()
                {QStringLiteral("WorkType"), WorkType},
                {QStringLiteral("Flag"), Flag},
                {QStringLiteral("Comment"), Comment},
-               {QStringLiteral("UpdateDate"), Dt(UpdateDate)},
+               {QStringLiteral("UpdateDate"), ToVariant(UpdateDate)},
                {QStringLiteral("SystemData"), SystemData}});
     return true;
 }
@@ -266,7 +256,7 @@ bool TFICompany::Update()
                {QStringLiteral("Capital"), Capital},
                {QStringLiteral("WorkType"), WorkType},
                {QStringLiteral("Comment"), Comment},
-               {QStringLiteral("UpdateDate"), Dt(UpdateDate)},
+               {QStringLiteral("UpdateDate"), ToVariant(UpdateDate)},
                {QStringLiteral("SystemData"), SystemData}},
               QStringLiteral("ID=:ID"), QVariantList{ID});
     return true;
@@ -317,7 +307,7 @@ bool TFIBankCard::Add()
                {QStringLiteral("MaxOverdraft"), MaxOverdraft},
                {QStringLiteral("OverdraftDay"), OverdraftDay},
                {QStringLiteral("Comment"), Comment},
-               {QStringLiteral("UpdateDate"), Dt(UpdateDate)},
+               {QStringLiteral("UpdateDate"), ToVariant(UpdateDate)},
                {QStringLiteral("SystemData"), SystemData}});
     return true;
 }
@@ -332,7 +322,7 @@ bool TFIBankCard::Update()
                {QStringLiteral("MaxOverdraft"), MaxOverdraft},
                {QStringLiteral("OverdraftDay"), OverdraftDay},
                {QStringLiteral("Comment"), Comment},
-               {QStringLiteral("UpdateDate"), Dt(UpdateDate)},
+               {QStringLiteral("UpdateDate"), ToVariant(UpdateDate)},
                {QStringLiteral("SystemData"), SystemData}},
               QStringLiteral("ID=:ID"), QVariantList{ID});
     return true;
@@ -395,7 +385,7 @@ bool TFITax::Add()
                {QStringLiteral("DeductAmount"), DeductAmount},
                {QStringLiteral("TaxBase"), TaxBase},
                {QStringLiteral("Comment"), Comment},
-               {QStringLiteral("UpdateDate"), Dt(UpdateDate)},
+               {QStringLiteral("UpdateDate"), ToVariant(UpdateDate)},
                {QStringLiteral("SystemData"), SystemData}});
     return true;
 }
@@ -411,7 +401,7 @@ bool TFITax::Update()
                {QStringLiteral("DeductAmount"), DeductAmount},
                {QStringLiteral("TaxBase"), TaxBase},
                {QStringLiteral("Comment"), Comment},
-               {QStringLiteral("UpdateDate"), Dt(UpdateDate)},
+               {QStringLiteral("UpdateDate"), ToVariant(UpdateDate)},
                {QStringLiteral("SystemData"), SystemData}},
               QStringLiteral("ID=:ID"), QVariantList{ID});
     return true;
@@ -462,12 +452,12 @@ void TFISecurityFee::Clear()
 namespace {
 QList<TFinanceInfoBase::TColumnValue> FeeRates(const TFISecurityFee &f)
 {
-    return {{QStringLiteral("BuyTaxRate"), Cur(f.BuyTaxRate)},     {QStringLiteral("SellTaxRate"), Cur(f.SellTaxRate)},
-            {QStringLiteral("BuyCommRate"), Cur(f.BuyCommRate)},   {QStringLiteral("MinBuyComm"), Cur(f.MinBuyComm)},
-            {QStringLiteral("SellCommRate"), Cur(f.SellCommRate)}, {QStringLiteral("MinSellComm"), Cur(f.MinSellComm)},
-            {QStringLiteral("SpecialFee"), Cur(f.SpecialFee)},     {QStringLiteral("AccountRate"), Cur(f.AccountRate)},
-            {QStringLiteral("MinAccount"), Cur(f.MinAccount)},     {QStringLiteral("SettleRate"), Cur(f.SettleRate)},
-            {QStringLiteral("MaxSettle"), Cur(f.MaxSettle)},       {QStringLiteral("ManageRate"), Cur(f.ManageRate)}};
+    return {{QStringLiteral("BuyTaxRate"), ToVariant(f.BuyTaxRate)},     {QStringLiteral("SellTaxRate"), ToVariant(f.SellTaxRate)},
+            {QStringLiteral("BuyCommRate"), ToVariant(f.BuyCommRate)},   {QStringLiteral("MinBuyComm"), ToVariant(f.MinBuyComm)},
+            {QStringLiteral("SellCommRate"), ToVariant(f.SellCommRate)}, {QStringLiteral("MinSellComm"), ToVariant(f.MinSellComm)},
+            {QStringLiteral("SpecialFee"), ToVariant(f.SpecialFee)},     {QStringLiteral("AccountRate"), ToVariant(f.AccountRate)},
+            {QStringLiteral("MinAccount"), ToVariant(f.MinAccount)},     {QStringLiteral("SettleRate"), ToVariant(f.SettleRate)},
+            {QStringLiteral("MaxSettle"), ToVariant(f.MaxSettle)},       {QStringLiteral("ManageRate"), ToVariant(f.ManageRate)}};
 }
 } // namespace
 
@@ -478,7 +468,7 @@ bool TFISecurityFee::Add()
                                 {QStringLiteral("AcctFeeID"), AcctFeeID},
                                 {QStringLiteral("ItemName"), ItemName}};
     columns << FeeRates(*this);
-    columns << TColumnValue{QStringLiteral("Comment"), Comment} << TColumnValue{QStringLiteral("UpdateDate"), Dt(UpdateDate)}
+    columns << TColumnValue{QStringLiteral("Comment"), Comment} << TColumnValue{QStringLiteral("UpdateDate"), ToVariant(UpdateDate)}
             << TColumnValue{QStringLiteral("SystemData"), SystemData};
     InsertRow(columns);
     return true;
@@ -487,7 +477,7 @@ bool TFISecurityFee::Add()
 bool TFISecurityFee::Update()
 {
     QList<TColumnValue> columns = FeeRates(*this);
-    columns << TColumnValue{QStringLiteral("Comment"), Comment} << TColumnValue{QStringLiteral("UpdateDate"), Dt(UpdateDate)}
+    columns << TColumnValue{QStringLiteral("Comment"), Comment} << TColumnValue{QStringLiteral("UpdateDate"), ToVariant(UpdateDate)}
             << TColumnValue{QStringLiteral("SystemData"), SystemData};
     if (AcctFeeID < Global().Code().SC_AccountLow())
         UpdateRow(columns, QStringLiteral("ID=:ID"), QVariantList{ID});
@@ -548,18 +538,18 @@ QList<TFinanceInfoBase::TColumnValue> RightColumns(const TFISecuRight &r)
     return {{QStringLiteral("StandardCode"), r.StandardCode},
             {QStringLiteral("ItemName"), r.ItemName},
             {QStringLiteral("RightAttr"), r.RightAttr},
-            {QStringLiteral("RightPrice"), Cur(r.RightPrice)},
-            {QStringLiteral("RightPercent"), Cur(r.RightPercent)},
-            {QStringLiteral("BeginDate"), Dt(r.BeginDate)},
-            {QStringLiteral("EndDate"), Dt(r.EndDate)},
+            {QStringLiteral("RightPrice"), ToVariant(r.RightPrice)},
+            {QStringLiteral("RightPercent"), ToVariant(r.RightPercent)},
+            {QStringLiteral("BeginDate"), ToVariant(r.BeginDate)},
+            {QStringLiteral("EndDate"), ToVariant(r.EndDate)},
             {QStringLiteral("GoalCode"), r.GoalCode},
             {QStringLiteral("GoalName"), r.GoalName},
             {QStringLiteral("RightWay"), r.RightWay},
-            {QStringLiteral("Quantity"), Cur(r.Quantity)},
+            {QStringLiteral("Quantity"), ToVariant(r.Quantity)},
             {QStringLiteral("SettleWay"), r.SettleWay},
-            {QStringLiteral("SettlePrice"), Cur(r.SettlePrice)},
+            {QStringLiteral("SettlePrice"), ToVariant(r.SettlePrice)},
             {QStringLiteral("Comment"), r.Comment},
-            {QStringLiteral("UpdateDate"), Dt(r.UpdateDate)},
+            {QStringLiteral("UpdateDate"), ToVariant(r.UpdateDate)},
             {QStringLiteral("SystemData"), r.SystemData}};
 }
 } // namespace
@@ -637,14 +627,14 @@ QList<TFinanceInfoBase::TColumnValue> RateColumns(const TFIBankRate &r)
     return {{QStringLiteral("StandardCode"), r.StandardCode},
             {QStringLiteral("ItemName"), r.ItemName},
             {QStringLiteral("CurrCode"), r.CurrCode},
-            {QStringLiteral("YearRate"), Cur(r.YearRate)},
+            {QStringLiteral("YearRate"), ToVariant(r.YearRate)},
             {QStringLiteral("CalcMonth"), r.CalcMonth},
             {QStringLiteral("CurrName"), r.CurrName},
             {QStringLiteral("BrFlag"), r.BrFlag},
             {QStringLiteral("BrType"), r.BrType},
             {QStringLiteral("BrTime"), r.BrTime},
             {QStringLiteral("Comment"), r.Comment},
-            {QStringLiteral("UpdateDate"), Dt(r.UpdateDate)},
+            {QStringLiteral("UpdateDate"), ToVariant(r.UpdateDate)},
             {QStringLiteral("SystemData"), r.SystemData}};
 }
 } // namespace
@@ -731,7 +721,7 @@ QList<TFinanceInfoBase::TColumnValue> InsureColumns(const TFIInsure &r)
             {QStringLiteral("Feature"), r.Feature},
             {QStringLiteral("Liability"), r.Liability},
             {QStringLiteral("Comment"), r.Comment},
-            {QStringLiteral("UpdateDate"), Dt(r.UpdateDate)},
+            {QStringLiteral("UpdateDate"), ToVariant(r.UpdateDate)},
             {QStringLiteral("SystemData"), r.SystemData}};
 }
 } // namespace
@@ -794,7 +784,7 @@ QList<TFinanceInfoBase::TColumnValue> IntrustColumns(const TFIIntrust &r)
             {QStringLiteral("MinAmount"), r.MinAmount},
             {QStringLiteral("MarginRate"), r.MarginRate},
             {QStringLiteral("Comment"), r.Comment},
-            {QStringLiteral("UpdateDate"), Dt(r.UpdateDate)},
+            {QStringLiteral("UpdateDate"), ToVariant(r.UpdateDate)},
             {QStringLiteral("SystemData"), r.SystemData}};
 }
 } // namespace

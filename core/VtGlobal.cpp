@@ -58,6 +58,15 @@ void SetVtGlobalObject(TGlobalObject *globalObject)
     g_globalObject = globalObject;
 }
 
+TGlobalObject &VtRequireGlobal(TGlobalObject *global)
+{
+    if (!global)
+        global = g_globalObject;
+    if (!global)
+        throw EVtError(QStringLiteral("没有打开的账本"));
+    return *global;
+}
+
 // --- TVtCode ---------------------------------------------------------------------------
 
 TVtCode::TVtCode(TGlobalObject *owner) : FOwner(owner) {}

@@ -280,4 +280,7 @@ private:
 
 // The global object of the open book; null while no book is open.
 TGlobalObject *VtGlobalObject();
+// The given global object, else the open book's; raises "没有打开的账本" when
+// there is neither.
+TGlobalObject &VtRequireGlobal(TGlobalObject *global = nullptr);
 void SetVtGlobalObject(TGlobalObject *globalObject);

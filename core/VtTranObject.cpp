@@ -7,23 +7,6 @@
 
 namespace {
 
-QVariant M(Money value)
-{
-    return QVariant::fromValue(value);
-}
-
-QVariant D(const TDateTime &value)
-{
-    return QVariant::fromValue(value);
-}
-
-TGlobalObject *Require(TGlobalObject *global)
-{
-    if (!global)
-        throw EVtError(QStringLiteral("没有打开的账本"));
-    return global;
-}
-
 } // namespace
 
 // --- TPriceHistory ------------------------------------------------------------------
@@ -44,10 +27,10 @@ bool TPriceHistory::HasRow(TGlobalObject *global, const TPriceHistoryKey &key, c
     const QVariant count = key.IsCurrency()
         ? global->SqlOneValue(QStringLiteral("SELECT Count(ID) FROM HistCurrPrice "
                                              "WHERE StandardCode=:ACode AND PriceDate=:APriceDate"),
-                              QVariantList{key.StandardCode, D(priceDate)})
+                              QVariantList{key.StandardCode, ToVariant(priceDate)})
         : global->SqlOneValue(QStringLiteral("SELECT Count(ID) FROM HistSecuPrice "
                                              "WHERE StandardCode=:ACode AND ObjeType=:AType AND PriceDate=:APriceDate"),
-                              QVariantList{key.StandardCode, int(key.ObjeType), D(priceDate)});
+                              QVariantList{key.StandardCode, int(key.ObjeType), ToVariant(priceDate)});
     return NullToInt(count) > 0;
 }
 
@@ -57,11 +40,11 @@ void TPriceHistory::Insert(TGlobalObject *global, const TPriceHistoryKey &key, c
     if (key.IsCurrency())
         global->ExecSql(QStringLiteral("INSERT INTO HistCurrPrice (StandardCode,PriceDate,Price) "
                                        "VALUES (:StandardCode,:PriceDate,:Price)"),
-                        QVariantList{key.StandardCode, D(priceDate), M(price)});
+                        QVariantList{key.StandardCode, ToVariant(priceDate), ToVariant(price)});
     else
         global->ExecSql(QStringLiteral("INSERT INTO HistSecuPrice (StandardCode,PriceDate,Price,ObjeType) "
                                        "VALUES (:StandardCode,:PriceDate,:Price,:ObjeType)"),
-                        QVariantList{key.StandardCode, D(priceDate), M(price), int(key.ObjeType)});
+                        QVariantList{key.StandardCode, ToVariant(priceDate), ToVariant(price), int(key.ObjeType)});
 }
 
 void TPriceHistory::SetPrice(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate,
@@ -70,11 +53,11 @@ void TPriceHistory::SetPrice(TGlobalObject *global, const TPriceHistoryKey &key,
     if (key.IsCurrency())
         global->ExecSql(QStringLiteral("UPDATE HistCurrPrice SET Price=:Price "
                                        "WHERE StandardCode=:StandardCode AND PriceDate=:PriceDate"),
-                        QVariantList{M(price), key.StandardCode, D(priceDate)});
+                        QVariantList{ToVariant(price), key.StandardCode, ToVariant(priceDate)});
     else
         global->ExecSql(QStringLiteral("UPDATE HistSecuPrice SET Price=:Price "
                                        "WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType AND PriceDate=:PriceDate"),
-                        QVariantList{M(price), key.StandardCode, int(key.ObjeType), D(priceDate)});
+                        QVariantList{ToVariant(price), key.StandardCode, int(key.ObjeType), ToVariant(priceDate)});
 }
 
 void TPriceHistory::Write(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate,
@@ -115,7 +98,7 @@ TGlobalObject *TTranObjectItem::Global() const
 {
     if (const auto *list = dynamic_cast<const TTranObject *>(VtCollection()))
         return list->Global();
-    return Require(VtGlobalObject());
+    return &VtRequireGlobal();
 }
 
 // --- TTranObject --------------------------------------------------------------------
@@ -124,7 +107,7 @@ TTranObject::TTranObject(TGlobalObject *global) : FGlobal(global) {}
 
 TGlobalObject *TTranObject::Global() const
 {
-    return Require(FGlobal ? FGlobal : VtGlobalObject());
+    return &VtRequireGlobal(FGlobal);
 }
 
 TTranObjectItem *TTranObject::Items(int index) const
@@ -190,10 +173,10 @@ void TTranObject::EnterPrice(TTranObjectItem *item, const TPriceHistoryKey &key,
     if (priceDate >= newest) {
         global->ExecSql(QStringLiteral("UPDATE ObjeList SET PriceDate=:PriceDate,Price=:Price "
                                        "WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
-                        QVariantList{D(priceDate), M(price), item->ID(), int(item->ObjeType())});
+                        QVariantList{ToVariant(priceDate), ToVariant(price), item->ID(), int(item->ObjeType())});
         global->ExecSql(QStringLiteral("UPDATE ") + kindTable
                             + QStringLiteral(" SET PriceDate=:PriceDate,Price=:Price WHERE ObjeID=:ObjeID"),
-                        QVariantList{D(priceDate), M(price), item->ID()});
+                        QVariantList{ToVariant(priceDate), ToVariant(price), item->ID()});
         item->SetPriceDate(priceDate);
         item->SetPrice(price);
     }

@@ -9,23 +9,6 @@ namespace {
 
 const QString kUnit = QStringLiteral("VtTranObject");
 
-TGlobalObject &Require(TGlobalObject *global)
-{
-    if (!global)
-        throw EVtError(QStringLiteral("没有打开的账本"));
-    return *global;
-}
-
-QVariant Cur(Money value)
-{
-    return QVariant::fromValue(value);
-}
-
-QVariant Dt(const TDateTime &value)
-{
-    return QVariant::fromValue(value);
-}
-
 // A money value of a placement query; a failed query counts as 0.
 Money OrderValue(TGlobalObject &global, const QString &sql, const QVariant &params)
 {
@@ -60,7 +43,7 @@ Money SubListOrder(TGlobalObject &global, int parentId)
                                QVariantList{parentId});
     const Money base = l.IsZero() ? h : l;
     const Money m = OrderValue(global, QStringLiteral("Select Min(ListOrder)  from InexCateGory WHERE ListOrder>:ListOrder"),
-                               QVariantList{Cur(base)});
+                               QVariantList{ToVariant(base)});
     if (!m.IsZero())
         return (base + m).DivInt(2);
     return base + Money(1000000);
@@ -75,7 +58,7 @@ TInexTranDeleter &TranDeleter()
 void WriteListOrder(TGlobalObject &global, int categoryId, Money listOrder)
 {
     global.ExecSql(QStringLiteral("Update InexCategory set ListOrder=:ListOrder,UpdateTime=:UpdateTime where CateGoryID=:CateGoryID"),
-                  QVariantList{Cur(listOrder), Dt(TDateTime::Now()), categoryId});
+                  QVariantList{ToVariant(listOrder), ToVariant(TDateTime::Now()), categoryId});
 }
 
 // The category row and the rows that hang on it.
@@ -132,7 +115,7 @@ TGlobalObject &TInexCategoryItem::Global() const
 {
     if (const auto *list = dynamic_cast<const TInexCategory *>(FVtCollection))
         return list->Global();
-    return Require(VtGlobalObject());
+    return VtRequireGlobal(VtGlobalObject());
 }
 
 int TInexCategoryItem::NextID()
@@ -159,8 +142,8 @@ void TInexCategoryItem::Add()
                            ",:GroupName,:Ordinary,:Levy,:HintLevy,:TaxItem,:Period,:HintPeriod,:Hide,:ListOrder,:UseCount,:InexAttr,:Userdecide,:CashType,:Comment,:FastCode,:GuidID,:CreateTime,:UpdateTime)"),
             QVariantList{newId,       FParentID,  FName,      FInexUsage,  FCateGoryType, FNecessary,
                          FGroupName,  FOrdinary,  FLevy,      FHintLevy,   FTaxItem,      FPeriod,
-                         FHintPeriod, FHide,      Cur(listOrder), FUseCount, FInexAttr,   FUserdecide,
-                         FCashType,   FComment,   FFastCode,  FGuidID,     Dt(FCreateTime), Dt(FUpdateTime)});
+                         FHintPeriod, FHide,      ToVariant(listOrder), FUseCount, FInexAttr,   FUserdecide,
+                         FCashType,   FComment,   FFastCode,  FGuidID,     ToVariant(FCreateTime), ToVariant(FUpdateTime)});
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {
         global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TInexCategoryItem.Add"));
@@ -220,8 +203,8 @@ void TInexCategoryItem::Update()
                            " WHERE CategoryID=:CategoryID"),
             QVariantList{FParentID,  FName,     FInexUsage,  FCateGoryType, FNecessary,     FGroupName,
                          FOrdinary,  FLevy,     FHintLevy,   FTaxItem,      FPeriod,        FHintPeriod,
-                         FHide,      Cur(listOrder), FUseCount, FInexAttr,  FUserdecide,    FCashType,
-                         FComment,   FFastCode, FGuidID,     Dt(FCreateTime), Dt(FUpdateTime), FID});
+                         FHide,      ToVariant(listOrder), FUseCount, FInexAttr,  FUserdecide,    FCashType,
+                         FComment,   FFastCode, FGuidID,     ToVariant(FCreateTime), ToVariant(FUpdateTime), FID});
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {
         global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TInexCategory.Update"));
@@ -261,7 +244,7 @@ Money TInexCategoryItem::MonthSum(const TDateTime &month)
                        " WHERE a.Currid=b.ObjeID AND a.AcctID=c.CategoryID "
                        " AND (c.CategoryID=:AID  OR  c.ParentID=:BID)"
                        " AND a.TranDate>=:FromDate AND a.TranDate<=:ToDate"),
-        QVariantList{FID, FID, Dt(from), Dt(to)}));
+        QVariantList{FID, FID, ToVariant(from), ToVariant(to)}));
     return sum < Money() ? -sum : sum;
 }
 
@@ -271,7 +254,7 @@ TInexCategory::TInexCategory(TGlobalObject *global) : FGlobal(global) {}
 
 TGlobalObject &TInexCategory::Global() const
 {
-    return Require(FGlobal ? FGlobal : VtGlobalObject());
+    return VtRequireGlobal(FGlobal ? FGlobal : VtGlobalObject());
 }
 
 void TInexCategory::LoadFromDB()
@@ -504,7 +487,7 @@ int TInexCategory::FlipFlag(int objeId, const QString &column, bool hide)
     const bool value = hide ? !item->Hide() : !item->Ordinary();
     global.ExecSql(QStringLiteral("UPDATE InexCategory SET ") + column + QStringLiteral("=:") + column
                        + QStringLiteral(",UpdateTime=:UpdateTime WHERE CategoryID=:CategoryID or ParentID=:ParentID"),
-                   QVariantList{value, Dt(TDateTime::Now()), objeId, objeId});
+                   QVariantList{value, ToVariant(TDateTime::Now()), objeId, objeId});
     if (hide)
         item->SetHide(value);
     else

@@ -9,13 +9,6 @@ namespace {
 
 const QString kUnit = QStringLiteral("VtTranObject");
 
-TGlobalObject &Require(TGlobalObject *global)
-{
-    if (!global)
-        throw EVtError(QStringLiteral("没有打开的账本"));
-    return *global;
-}
-
 // One card column and the field it holds.
 struct TCardColumn
 {
@@ -256,7 +249,7 @@ TGlobalObject &TContactItem::Global() const
 {
     if (const auto *list = dynamic_cast<const TContact *>(FVtCollection))
         return list->Global();
-    return Require(VtGlobalObject());
+    return VtRequireGlobal(VtGlobalObject());
 }
 
 void TContactItem::Assign(const TPersistent &source)
@@ -360,7 +353,7 @@ TContact::TContact(TGlobalObject *global) : FGlobal(global) {}
 
 TGlobalObject &TContact::Global() const
 {
-    return Require(FGlobal ? FGlobal : VtGlobalObject());
+    return VtRequireGlobal(FGlobal ? FGlobal : VtGlobalObject());
 }
 
 void TContact::LoadFromDB()

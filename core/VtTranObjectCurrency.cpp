@@ -4,16 +4,6 @@
 
 namespace {
 
-QVariant M(Money value)
-{
-    return QVariant::fromValue(value);
-}
-
-QVariant D(const TDateTime &value)
-{
-    return QVariant::fromValue(value);
-}
-
 const QString &UnitTranObject()
 {
     static const QString unit = QStringLiteral("VtTranObject");
@@ -66,10 +56,10 @@ void TCurrencyItem::Add()
         TPriceHistory::Insert(global, CurrencyKey(FStandardCode), FPriceDate, FPrice);
         global->ExecSql(QStringLiteral("INSERT INTO ObjeCurrency (ObjeID,ChineseName,StandardCode,Price,PriceDate) "
                                        "VALUES (:id,:name,:code,:Price,:PriceDate)"),
-                        QVariantList{id, FName, FStandardCode, M(FPrice), D(FPriceDate)});
+                        QVariantList{id, FName, FStandardCode, ToVariant(FPrice), ToVariant(FPriceDate)});
         global->ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName) "
                                        "VALUES (:ObjeID,:ObjeType,:ObjeName,:StandardCode,:PriceDate,:Price,:CurrName)"),
-                        QVariantList{id, int(otCurrency), FName, FStandardCode, D(FPriceDate), M(FPrice),
+                        QVariantList{id, int(otCurrency), FName, FStandardCode, ToVariant(FPriceDate), ToVariant(FPrice),
                                      QStringLiteral("人民币")});
         FID = id;
     } catch (const std::exception &e) {
@@ -174,10 +164,10 @@ void TCurrency::NetUpdate(const QString &standardCode, Money price, const TDateT
         TGlobalObject *global = Global();
         global->ExecSql(QStringLiteral("UPDATE ObjeList SET PriceDate=:PriceDate,Price=:Price "
                                        "WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType"),
-                        QVariantList{D(priceDate), M(price), standardCode, int(otCurrency)});
+                        QVariantList{ToVariant(priceDate), ToVariant(price), standardCode, int(otCurrency)});
         global->ExecSql(QStringLiteral("UPDATE ObjeCurrency SET Price=:Price,PriceDate=:PriceDate "
                                        "WHERE StandardCode=:StandardCode"),
-                        QVariantList{M(price), D(priceDate), standardCode});
+                        QVariantList{ToVariant(price), ToVariant(priceDate), standardCode});
         if (global->ExistCurrTran(item->ID())) {
             const TPriceHistoryKey key = CurrencyKey(standardCode);
             if (priceDate > TPriceHistory::NewestDate(global, key))

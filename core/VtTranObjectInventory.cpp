@@ -7,31 +7,14 @@ namespace {
 
 const QString kUnit = QStringLiteral("VtInventory");
 
-TGlobalObject &Require(TGlobalObject *global)
-{
-    if (!global)
-        throw EVtError(QStringLiteral("没有打开的账本"));
-    return *global;
-}
-
-QVariant Cur(Money value)
-{
-    return QVariant::fromValue(value);
-}
-
-QVariant Dt(const TDateTime &value)
-{
-    return QVariant::fromValue(value);
-}
-
 // The stored columns after the key, in the order the row is written.
 QVariantList StoredValues(const TInventoryItem &i)
 {
     return {i.Name(),           i.TypeID(),         i.TypeID0(),        i.TypeID1(),
-            i.TypeID2(),        i.TypeID3(),        Cur(i.Quantity()),  i.CurrID(),
-            i.QuantityUnit(),   Cur(i.PurchaseCost()), Cur(i.CurrentValue()), Cur(i.ReplaceValue()),
-            i.PurchaseAt(),     Dt(i.PurchaseDate()), i.MakeModel(),     i.SerialNumber(),
-            Dt(i.WarrantyExpire()), i.ServicePhone(), i.Insure(),        i.Location(),
+            i.TypeID2(),        i.TypeID3(),        ToVariant(i.Quantity()),  i.CurrID(),
+            i.QuantityUnit(),   ToVariant(i.PurchaseCost()), ToVariant(i.CurrentValue()), ToVariant(i.ReplaceValue()),
+            i.PurchaseAt(),     ToVariant(i.PurchaseDate()), i.MakeModel(),     i.SerialNumber(),
+            ToVariant(i.WarrantyExpire()), i.ServicePhone(), i.Insure(),        i.Location(),
             i.PhotoLocation(),  i.Comment(),        i.WarrantyAt(),     i.ServiceWebsite(),
             i.AsAssetDebt(),    i.WarrantyDetails(), i.TranRecordID()};
 }
@@ -51,7 +34,7 @@ TGlobalObject &TInventoryItem::Global() const
 {
     if (const auto *list = dynamic_cast<const TInventory *>(FVtCollection))
         return list->Global();
-    return Require(VtGlobalObject());
+    return VtRequireGlobal(VtGlobalObject());
 }
 
 void TInventoryItem::Assign(const TPersistent &source)
@@ -194,7 +177,7 @@ TInventory::~TInventory() = default;
 
 TGlobalObject &TInventory::Global() const
 {
-    return Require(FGlobal ? FGlobal : VtGlobalObject());
+    return VtRequireGlobal(FGlobal ? FGlobal : VtGlobalObject());
 }
 
 Money TInventory::Balance()

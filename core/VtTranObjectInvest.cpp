@@ -5,16 +5,6 @@
 
 namespace {
 
-QVariant M(Money value)
-{
-    return QVariant::fromValue(value);
-}
-
-QVariant D(const TDateTime &value)
-{
-    return QVariant::fromValue(value);
-}
-
 const QString &UnitTranObject()
 {
     static const QString unit = QStringLiteral("VtTranObject");
@@ -46,7 +36,7 @@ void InsertObjeListRow(TGlobalObject *global, int id, TObjeType type, const QStr
 {
     global->ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName) "
                                    "VALUES (:ObjeID,:ObjeType,:ObjeName,:StandardCode,:PriceDate,:Price,:CurrName)"),
-                    QVariantList{id, int(type), name, code, D(priceDate), M(price), currName});
+                    QVariantList{id, int(type), name, code, ToVariant(priceDate), ToVariant(price), currName});
 }
 
 void DeleteIdHistory(TGlobalObject *global, TObjeType type, int id)
@@ -112,9 +102,9 @@ void TBondItem::Add()
                                        "ParValue,TaxFree,Comment) VALUES (:ObjeID,:BondName,:BondType,:CurrID,:Pubber,"
                                        ":PubDate,:BondTerm,:TermUnit,:EndDate,:AnnualRate,:PayWay,:PayType,:PayMonth1,"
                                        ":PayMonth2,:PayDay1,:PayDay2,:ParValue,:TaxFree,:Comment)"),
-                        QVariantList{id, FName, FBondType, FCurrID, FPubber, D(FPubDate), FBondTerm, FTermUnit,
-                                     D(FEndDate), M(FAnnualRate), FPayWay, FPayType, FPayMonth1, FPayMonth2, FPayDay1,
-                                     FPayDay2, M(FParValue), FTaxFree, FBondComment});
+                        QVariantList{id, FName, FBondType, FCurrID, FPubber, ToVariant(FPubDate), FBondTerm, FTermUnit,
+                                     ToVariant(FEndDate), ToVariant(FAnnualRate), FPayWay, FPayType, FPayMonth1, FPayMonth2, FPayDay1,
+                                     FPayDay2, ToVariant(FParValue), FTaxFree, FBondComment});
         InsertObjeListRow(global, id, otBond, FName, QString::number(id), FPubDate, FParValue, FCurrName);
         TPriceHistory::Insert(global, IdKey(otBond, id), FPubDate, FParValue);
         FID = id;
@@ -130,19 +120,19 @@ void TBondItem::Update()
         FCurrName = CurrencyName(global, FCurrID);
         global->ExecSql(QStringLiteral("UPDATE ObjeList SET ObjeName=:ObjeName,PriceDate=:PriceDate,Price=:Price,"
                                        "CurrName=:CurrName WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
-                        QVariantList{FName, D(FPubDate), M(FParValue), FCurrName, FID, int(otBond)});
+                        QVariantList{FName, ToVariant(FPubDate), ToVariant(FParValue), FCurrName, FID, int(otBond)});
         global->ExecSql(QStringLiteral("UPDATE ObjeBond SET BondName=:BondName,BondType=:BondType,CurrID=:CurrID,"
                                        "Pubber=:Pubber,PubDate=:PubDate,BondTerm=:BondTerm,TermUnit=:TermUnit,"
                                        "EndDate=:EndDate,AnnualRate=:AnnualRate,PayWay=:PayWay,PayType=:PayType,"
                                        "PayMonth1=:PayMonth1,PayMonth2=:PayMonth2,PayDay1=:PayDay1,PayDay2=:PayDay2,"
                                        "ParValue=:ParValue,TaxFree=:TaxFree,Comment=:Comment WHERE ObjeID=:ObjeID"),
-                        QVariantList{FName, FBondType, FCurrID, FPubber, D(FPubDate), FBondTerm, FTermUnit,
-                                     D(FEndDate), M(FAnnualRate), FPayWay, FPayType, FPayMonth1, FPayMonth2, FPayDay1,
-                                     FPayDay2, M(FParValue), FTaxFree, FBondComment, FID});
+                        QVariantList{FName, FBondType, FCurrID, FPubber, ToVariant(FPubDate), FBondTerm, FTermUnit,
+                                     ToVariant(FEndDate), ToVariant(FAnnualRate), FPayWay, FPayType, FPayMonth1, FPayMonth2, FPayDay1,
+                                     FPayDay2, ToVariant(FParValue), FTaxFree, FBondComment, FID});
         // The one history row of a bond is its par value at the issue date.
         global->ExecSql(QStringLiteral("UPDATE HistSecuPrice SET PriceDate=:PriceDate,Price=:Price "
                                        "WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType"),
-                        QVariantList{D(FPubDate), M(FParValue), QString::number(FID), int(otBond)});
+                        QVariantList{ToVariant(FPubDate), ToVariant(FParValue), QString::number(FID), int(otBond)});
     } catch (const std::exception &e) {
         RaiseError(e, UnitTranObject(), QStringLiteral("TBondItem.Update"));
     }
@@ -252,7 +242,7 @@ void TOtherInveItem::Add()
                                        ":ObjeName,:QuantityUnit,:ObjeClass,:CurrID,:OtherInveDest,:OtherInveDetail,"
                                        ":OtherInveMature,:Price,:PriceDate)"),
                         QVariantList{id, FName, FQuantityUnit, FObjeClass, FCurrID, FOtherInveDest, FOtherInveDetail,
-                                     D(FOtherInveMature), M(FPrice), D(FPriceDate)});
+                                     ToVariant(FOtherInveMature), ToVariant(FPrice), ToVariant(FPriceDate)});
         InsertObjeListRow(global, id, otOtherInve, FName, QString::number(id), FPriceDate, FPrice,
                           CurrencyName(global, FCurrID));
         TPriceHistory::Insert(global, IdKey(otOtherInve, id), FPriceDate, FPrice);
@@ -268,14 +258,14 @@ void TOtherInveItem::Update()
         TGlobalObject *global = Global();
         global->ExecSql(QStringLiteral("UPDATE ObjeList SET ObjeName=:ObjeName,Price=:Price,PriceDate=:PriceDate,"
                                        "CurrName=:CurrName WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
-                        QVariantList{FName, M(FPrice), D(FPriceDate), CurrencyName(global, FCurrID), FID,
+                        QVariantList{FName, ToVariant(FPrice), ToVariant(FPriceDate), CurrencyName(global, FCurrID), FID,
                                      int(otOtherInve)});
         global->ExecSql(QStringLiteral("UPDATE ObjeOtherInve SET ObjeName=:ObjeName,QuantityUnit=:QuantityUnit,"
                                        "ObjeClass=:ObjeClass,CurrID=:CurrID,OtherInveDest=:OtherInveDest,"
                                        "OtherInveDetail=:OtherInveDetail,OtherInveMature=:OtherInveMature,Price=:Price,"
                                        "PriceDate=:PriceDate WHERE ObjeID=:ObjeID"),
                         QVariantList{FName, FQuantityUnit, FObjeClass, FCurrID, FOtherInveDest, FOtherInveDetail,
-                                     D(FOtherInveMature), M(FPrice), D(FPriceDate), FID});
+                                     ToVariant(FOtherInveMature), ToVariant(FPrice), ToVariant(FPriceDate), FID});
         // Every update records the price of its date.
         TPriceHistory::Write(global, IdKey(otOtherInve, FID), FPriceDate, FPrice);
     } catch (const std::exception &e) {
@@ -351,7 +341,7 @@ void TGoldItem::Add()
         const int id = NextID();
         global->ExecSql(QStringLiteral("INSERT INTO ObjeGold (ObjeID,ObjeName,Price,PriceDate,CurrName) "
                                        "VALUES (:ObjeID,:ObjeName,:Price,:PriceDate,:CurrName)"),
-                        QVariantList{id, FName, M(FPrice), D(FPriceDate), FCurrName});
+                        QVariantList{id, FName, ToVariant(FPrice), ToVariant(FPriceDate), FCurrName});
         InsertObjeListRow(global, id, otGold, FName, FName, FPriceDate, FPrice, FCurrName);
         TPriceHistory::Insert(global, TPriceHistoryKey{otGold, FName}, FPriceDate, FPrice);
         FID = id;
@@ -366,10 +356,10 @@ void TGoldItem::Update()
         TGlobalObject *global = Global();
         global->ExecSql(QStringLiteral("UPDATE ObjeGold SET ObjeName=:ObjeName,Price=:Price,PriceDate=:PriceDate,"
                                        "CurrName=:CurrName WHERE ObjeID=:ObjeID"),
-                        QVariantList{FName, M(FPrice), D(FPriceDate), FCurrName, FID});
+                        QVariantList{FName, ToVariant(FPrice), ToVariant(FPriceDate), FCurrName, FID});
         global->ExecSql(QStringLiteral("UPDATE ObjeList SET ObjeName=:ObjeName,StandardCode=:StandardCode,Price=:Price,"
                                        "PriceDate=:PriceDate,CurrName=:CurrName WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
-                        QVariantList{FName, FName, M(FPrice), D(FPriceDate), FCurrName, FID, int(otGold)});
+                        QVariantList{FName, FName, ToVariant(FPrice), ToVariant(FPriceDate), FCurrName, FID, int(otGold)});
         TPriceHistory::Write(global, TPriceHistoryKey{otGold, FName}, FPriceDate, FPrice);
     } catch (const std::exception &e) {
         RaiseError(e, UnitTranObject(), QStringLiteral("TGoldItem.Update"));
@@ -513,8 +503,8 @@ void TBankFinanceItem::Add()
                                        "AdminTerm,AdminTermUnit,MarginRate,MarginType,ContractNo,ProductNo,Comment) "
                                        "VALUES (:ObjeID,:ObjeName,:Company,:BeginDate,:EndDate,:CurrID,:AdminTerm,"
                                        ":AdminTermUnit,:MarginRate,:MarginType,:ContractNo,:ProductNo,:Comment)"),
-                        QVariantList{id, FName, FCompany, D(FBeginDate), D(FEndDate), FCurrID, FAdminTerm,
-                                     FAdminTermUnit, M(FMarginRate), FMarginType, FContractNo, FProductNo, FComment});
+                        QVariantList{id, FName, FCompany, ToVariant(FBeginDate), ToVariant(FEndDate), FCurrID, FAdminTerm,
+                                     FAdminTermUnit, ToVariant(FMarginRate), FMarginType, FContractNo, FProductNo, FComment});
         // A bank product is held at its amount: its price is 1 for good.
         InsertObjeListRow(global, id, otBankFinance, FName, QString::number(id), FBeginDate, Money(1),
                           CurrencyName(global, FCurrID));
@@ -533,11 +523,11 @@ void TBankFinanceItem::Update()
                                        "BeginDate=:BeginDate,EndDate=:EndDate,CurrID=:CurrID,AdminTerm=:AdminTerm,"
                                        "AdminTermUnit=:AdminTermUnit,MarginRate=:MarginRate,MarginType=:MarginType,"
                                        "ContractNo=:ContractNo,ProductNo=:ProductNo,Comment=:Comment WHERE ObjeID=:ObjeID"),
-                        QVariantList{FName, FCompany, D(FBeginDate), D(FEndDate), FCurrID, FAdminTerm, FAdminTermUnit,
-                                     M(FMarginRate), FMarginType, FContractNo, FProductNo, FComment, FID});
+                        QVariantList{FName, FCompany, ToVariant(FBeginDate), ToVariant(FEndDate), FCurrID, FAdminTerm, FAdminTermUnit,
+                                     ToVariant(FMarginRate), FMarginType, FContractNo, FProductNo, FComment, FID});
         global->ExecSql(QStringLiteral("UPDATE ObjeList SET ObjeName=:ObjeName,PriceDate=:PriceDate,CurrName=:CurrName "
                                        "WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
-                        QVariantList{FName, D(FBeginDate), CurrencyName(global, FCurrID), FID, int(otBankFinance)});
+                        QVariantList{FName, ToVariant(FBeginDate), CurrencyName(global, FCurrID), FID, int(otBankFinance)});
     } catch (const std::exception &e) {
         RaiseError(e, UnitTranObject(), QStringLiteral("TBankFinanceItem.Update"));
     }

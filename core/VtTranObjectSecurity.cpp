@@ -5,16 +5,6 @@
 
 namespace {
 
-QVariant M(Money value)
-{
-    return QVariant::fromValue(value);
-}
-
-QVariant D(const TDateTime &value)
-{
-    return QVariant::fromValue(value);
-}
-
 const QString &UnitTranObject()
 {
     static const QString unit = QStringLiteral("VtTranObject");
@@ -35,8 +25,8 @@ void InsertObjeListRow(TGlobalObject *global, const TTranObjectItem &item, int i
 {
     global->ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName) "
                                    "VALUES (:ObjeID,:ObjeType,:ObjeName,:StandardCode,:PriceDate,:Price,:CurrName)"),
-                    QVariantList{id, int(item.ObjeType()), item.Name(), item.StandardCode(), D(item.PriceDate()),
-                                 M(item.Price()), item.CurrName()});
+                    QVariantList{id, int(item.ObjeType()), item.Name(), item.StandardCode(), ToVariant(item.PriceDate()),
+                                 ToVariant(item.Price()), item.CurrName()});
 }
 
 } // namespace
@@ -67,7 +57,7 @@ void TSecurityItem::Add()
         const int id = NextID();
         global->ExecSql(QStringLiteral("INSERT INTO ObjeSecurity (ObjeID,SecuName,StandardCode,SecuType,Price,PriceDate,CurrName) "
                                        "VALUES (:ObjeID,:SecuName,:StandardCode,:SecuType,:Price,:PriceDate,:CurrName)"),
-                        QVariantList{id, FName, FStandardCode, FSecuType, M(FPrice), D(FPriceDate), FCurrName});
+                        QVariantList{id, FName, FStandardCode, FSecuType, ToVariant(FPrice), ToVariant(FPriceDate), FCurrName});
         InsertObjeListRow(global, *this, id);
         TPriceHistory::Insert(global, TPriceHistoryKey{otSecurity, FStandardCode}, FPriceDate, FPrice);
         FID = id;
@@ -293,8 +283,8 @@ void TOpenFundItem::Add()
         global->ExecSql(QStringLiteral("INSERT INTO ObjeOpenFund (ObjeID,OpenFundName,StandardCode,CurrName,SgRate,ShRate,"
                                        "Price,PriceDate,ObjectClass,Conductor) VALUES (:ObjeID,:OpenFundName,:StandardCode,"
                                        ":CurrName,:SgRate,:ShRate,:Price,:PriceDate,:ObjectClass,:Conductor)"),
-                        QVariantList{id, FName, FStandardCode, FCurrName, M(FSgRate), M(FShRate), M(FPrice),
-                                     D(FPriceDate), FObjectClass, FConductor});
+                        QVariantList{id, FName, FStandardCode, FCurrName, ToVariant(FSgRate), ToVariant(FShRate), ToVariant(FPrice),
+                                     ToVariant(FPriceDate), FObjectClass, FConductor});
         InsertObjeListRow(global, *this, id);
         TPriceHistory::Insert(global, TPriceHistoryKey{otOpenFund, FStandardCode}, FPriceDate, FPrice);
         FID = id;
@@ -364,7 +354,7 @@ void TOpenFund::UpdateNameCode(int objeId, const QString &openFundName, const QS
         global->ExecSql(QStringLiteral("UPDATE ObjeOpenFund SET OpenFundName=:OpenFundName,StandardCode=:StandardCode,"
                                        "CurrName=:CurrName,SgRate=:SgRate,ShRate=:ShRate,ObjectClass=:ObjectClass,"
                                        "Conductor=:Conductor WHERE ObjeID=:ObjeID"),
-                        QVariantList{openFundName, standardCode, currName, M(sgRate), M(shRate), objectClass, conductor,
+                        QVariantList{openFundName, standardCode, currName, ToVariant(sgRate), ToVariant(shRate), objectClass, conductor,
                                      objeId});
         if (auto *item = dynamic_cast<TOpenFundItem *>(FindItemID(objeId))) {
             item->SetName(openFundName);

@@ -267,6 +267,16 @@ struct TAcctBalanceType
     Money AssetSum, DebtSum, TotalBalalance;
 };
 
+// A money value or a date-time as the value of a statement's parameter.
+inline QVariant ToVariant(Money value)
+{
+    return QVariant::fromValue(value);
+}
+inline QVariant ToVariant(const TDateTime &value)
+{
+    return QVariant::fromValue(value);
+}
+
 // ---------------------------------------------------------------------------
 // Sentinels
 

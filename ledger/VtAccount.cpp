@@ -46,11 +46,11 @@ QVariantList RowValues(const TAcctBasicItem &a, bool withCounters)
                         a.AcctType(), a.CurrID(), a.MultiCurr(), a.AcctOwner(), a.ParentID(), a.GroupID(),
                         a.RelateAcct(), a.WriteOff(), a.Hide(), a.AsAssetDebt(), a.Flag(), a.Comment()};
     if (withCounters)
-        values << a.UseCount() << Cur(a.ListOrder());
-    values << a.Institution() << a.AcctNo() << a.CardNo() << a.ClientNo() << Cur(a.AnnualRate()) << a.LevyInterest()
-           << Cur(a.LevyRate()) << a.ContactWay() << a.ContactPhone() << a.PassWord() << a.IsSyncora() << a.NetPlugIn()
-           << Dt(a.NetBalanceDate()) << Cur(a.NetBalance()) << a.FinanceComment() << a.GuidID() << Dt(a.CreateTime())
-           << Dt(a.UpdateTime());
+        values << a.UseCount() << ToVariant(a.ListOrder());
+    values << a.Institution() << a.AcctNo() << a.CardNo() << a.ClientNo() << ToVariant(a.AnnualRate()) << a.LevyInterest()
+           << ToVariant(a.LevyRate()) << a.ContactWay() << a.ContactPhone() << a.PassWord() << a.IsSyncora() << a.NetPlugIn()
+           << ToVariant(a.NetBalanceDate()) << ToVariant(a.NetBalance()) << a.FinanceComment() << a.GuidID() << ToVariant(a.CreateTime())
+           << ToVariant(a.UpdateTime());
     return values;
 }
 
@@ -116,7 +116,7 @@ TGlobalObject &TAcctBasicItem::Global() const
 {
     if (const auto *list = dynamic_cast<const TAccount *>(FVtCollection))
         return list->Global();
-    return Require(VtGlobalObject());
+    return VtRequireGlobal(VtGlobalObject());
 }
 
 // --- kind sets -----------------------------------------------------------------------
@@ -237,7 +237,7 @@ void TAcctBasicItem::Add()
             quantity = GetBalance();
             global.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity,ISMultiHold)"
                                           " VALUES (:AcctID,:CurrID,:ObjeID,:Quantity,:ISMultiHold)"),
-                           QVariantList{FID, FCurrID, FCurrID, Cur(quantity), false});
+                           QVariantList{FID, FCurrID, FCurrID, ToVariant(quantity), false});
         }
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {
@@ -350,7 +350,7 @@ void TAcctBasicItem::ExecColumn(const QString &column, const QVariant &value)
     // The column is one of this class's own names, never user input.
     Global().ExecSql(QStringLiteral("UPDATE AcctBasic SET ") + column + QStringLiteral("=:") + column
                          + QStringLiteral(",UpdateTime=:UpdateTime WHERE AcctID=:id"),
-                     QVariantList{value, Dt(TDateTime::Now()), FID});
+                     QVariantList{value, ToVariant(TDateTime::Now()), FID});
 }
 
 bool TAcctBasicItem::WriteColumn(const QString &column, const QVariant &value, const QString &procName)
@@ -438,7 +438,7 @@ bool TAcctBasicItem::SetComment(const QString &value)
 
 bool TAcctBasicItem::SetListOrder(Money value)
 {
-    WriteColumn(QStringLiteral("ListOrder"), Cur(value), QStringLiteral("TAcctBasicItem.SetListOrder"));
+    WriteColumn(QStringLiteral("ListOrder"), ToVariant(value), QStringLiteral("TAcctBasicItem.SetListOrder"));
     FListOrder = value;
     return true;
 }
@@ -473,7 +473,7 @@ bool TAcctBasicItem::SetClientNo(const QString &value)
 
 bool TAcctBasicItem::SetAnnualRate(Money value)
 {
-    WriteColumn(QStringLiteral("AnnualRate"), Cur(value), QStringLiteral("TAcctBasicItem.SetAnnualRate"));
+    WriteColumn(QStringLiteral("AnnualRate"), ToVariant(value), QStringLiteral("TAcctBasicItem.SetAnnualRate"));
     FAnnualRate = value;
     return true;
 }
@@ -487,7 +487,7 @@ bool TAcctBasicItem::SetLevyInterest(bool value)
 
 bool TAcctBasicItem::SetLevyRate(Money value)
 {
-    WriteColumn(QStringLiteral("LevyRate"), Cur(value), QStringLiteral("TAcctBasicItem.SetLevyRate"));
+    WriteColumn(QStringLiteral("LevyRate"), ToVariant(value), QStringLiteral("TAcctBasicItem.SetLevyRate"));
     FLevyRate = value;
     return true;
 }
@@ -529,14 +529,14 @@ bool TAcctBasicItem::SetNetPlugIn(const QString &value)
 
 bool TAcctBasicItem::SetNetBalanceDate(const TDateTime &value)
 {
-    WriteColumn(QStringLiteral("NetBalanceDate"), Dt(value), QStringLiteral("TAcctBasicItem.SetNetBalanceDate"));
+    WriteColumn(QStringLiteral("NetBalanceDate"), ToVariant(value), QStringLiteral("TAcctBasicItem.SetNetBalanceDate"));
     FNetBalanceDate = value;
     return true;
 }
 
 bool TAcctBasicItem::SetNetBalance(Money value)
 {
-    WriteColumn(QStringLiteral("NetBalance"), Cur(value), QStringLiteral("TAcctBasicItem.SetNetBalance"));
+    WriteColumn(QStringLiteral("NetBalance"), ToVariant(value), QStringLiteral("TAcctBasicItem.SetNetBalance"));
     FNetBalance = value;
     return true;
 }
@@ -578,7 +578,7 @@ TVtQueryPtr TAcctBasicItem::LoadFromDB(const TDateTime &fromDate, const TDateTim
             " LEFT JOIN ObjeList f ON a.ObjeIDB=f.ObjeID LEFT JOIN AcctBasic g ON a.AcctIDA=g.AcctID"
             " WHERE a.AcctIDB=:AcctIDB AND a.TranDate>:FromDate AND a.TranDate<:ToDate"
             " ) ORDER BY TranDate,ID"),
-        QVariantList{FID, Dt(fromBound), Dt(toBound), FID, Dt(fromBound), Dt(toBound)});
+        QVariantList{FID, ToVariant(fromBound), ToVariant(toBound), FID, ToVariant(fromBound), ToVariant(toBound)});
 }
 
 QString TAcctBasicItem::GetFirstEnterDate() const

@@ -26,7 +26,7 @@ void InsertMultiHoldRow(TGlobalObject &global, int acctId, int currId, int objeI
 {
     global.ExecSql(QStringLiteral("Insert into AcctBalance (AcctID,CurrID,ObjeID,Quantity,ISMultiHold)"
                                   " VALUES (:AcctID,:CurrID,:ObjeID,:Quantity,:ISMultiHold)"),
-                   QVariantList{acctId, currId, objeId, Cur(quantity), true});
+                   QVariantList{acctId, currId, objeId, ToVariant(quantity), true});
 }
 
 } // namespace
@@ -44,13 +44,13 @@ Money TAcctBasicItem::CalcBalance(const TDateTime &toDate) const
     if (IsPlainKind(FAcctType))
         return NullToCurr(global.SqlOneValue(
             QStringLiteral("SELECT SUM(DEBIT-CREDIT) FROM TranBill WHERE TranDate<:TranDate AND AcctID=:AcctID"),
-            QVariantList{Dt(bound), FID}));
+            QVariantList{ToVariant(bound), FID}));
     if (IsMultiCurrKind(FAcctType)) {
         // Every line at the current rate of its currency gives base currency.
         const Money base = NullToCurr(global.SqlOneValue(
             QStringLiteral(" SELECT SUM((A.Debit-A.Credit)*B.Price) FROM TranBill A,ObjeCurrency B "
                            " WHERE TranDate<:TranDate AND AcctID=:AcctID AND A.CurrID=B.ObjeID"),
-            QVariantList{Dt(bound), FID}));
+            QVariantList{ToVariant(bound), FID}));
         return FromBase(global, FCurrID, base);
     }
     if (IsHoldingKind(FAcctType)) {
@@ -59,7 +59,7 @@ Money TAcctBasicItem::CalcBalance(const TDateTime &toDate) const
         const Money base = NullToCurr(global.SqlOneValue(
             QStringLiteral("SELECT SUM(A.Quantity*B.Price*C.Price) FROM TranBill A,ObjeList B,ObjeCurrency C"
                            " WHERE A.AcctID=:ID AND A.ObjeID=B.ObjeID AND B.CurrName=c.ChineseName AND A.TranDate<:TD "),
-            QVariantList{FID, Dt(bound)}));
+            QVariantList{FID, ToVariant(bound)}));
         return FromBase(global, FCurrID, base);
     }
     return Money();
@@ -105,7 +105,7 @@ bool TAcctBasicItem::ChangeBalance(const TBalanceMsg &balanceMsg)
                 quantity = NullToCurr(q->Value(QStringLiteral("Quantity"))) + moneyChange;
                 global.ExecSql(
                     QStringLiteral("Update AcctBalance Set Quantity=:Balance Where AcctID=:AcctID AND ObjeID=:CurrID"),
-                    QVariantList{Cur(quantity), FID, balanceMsg.CurrID});
+                    QVariantList{ToVariant(quantity), FID, balanceMsg.CurrID});
             }
             global.CloseSql(q);
             alert.CurrID = balanceMsg.CurrID;
@@ -121,7 +121,7 @@ bool TAcctBasicItem::ChangeBalance(const TBalanceMsg &balanceMsg)
                 const Money units = NullToCurr(q->Value(QStringLiteral("Quantity"))) + unitChange;
                 global.ExecSql(
                     QStringLiteral("Update AcctBalance Set Quantity=:Balance Where AcctID=:AcctID AND ObjeID=:AObjeID"),
-                    QVariantList{Cur(units), FID, balanceMsg.ObjeID});
+                    QVariantList{ToVariant(units), FID, balanceMsg.ObjeID});
                 // Only taking a line back removes a holding that reaches
                 // nothing; a posting that reaches zero keeps its row.
                 if (reverse && units.IsZero())
@@ -133,7 +133,7 @@ bool TAcctBasicItem::ChangeBalance(const TBalanceMsg &balanceMsg)
             alert.Amount = moneyChange;
         } else {
             global.ExecSql(QStringLiteral("Update AcctBalance Set Quantity=:Balance Where AcctID=:AcctID"),
-                           QVariantList{Cur(newBalance), FID});
+                           QVariantList{ToVariant(newBalance), FID});
             alert.CurrID = FCurrID;
             alert.Amount = newBalance;
         }
@@ -164,7 +164,7 @@ void TAcctBasicItem::ReCalcBalance()
             global.ExecSql(QStringLiteral("DELETE FROM AcctBalance WHERE AcctID=:AcctID"), QVariantList{FID});
             global.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity)"
                                           " VALUES (:AcctID,:CurrID,:ObjeID,:Quantity)"),
-                           QVariantList{FID, FCurrID, FCurrID, Cur(balance)});
+                           QVariantList{FID, FCurrID, FCurrID, ToVariant(balance)});
         } else {
             const bool multiCurr = IsMultiCurrKind(FAcctType);
             auto q = global.OpenSql(
@@ -177,7 +177,7 @@ void TAcctBasicItem::ReCalcBalance()
                 const Money quantity = NullToCurr(q->Fields(1).Value());
                 global.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity,IsMultiHold)"
                                               " VALUES (:AcctID,:CurrID,:ObjeID,:Quantity,1)"),
-                               QVariantList{FID, multiCurr ? key : FCurrID, key, Cur(quantity)});
+                               QVariantList{FID, multiCurr ? key : FCurrID, key, ToVariant(quantity)});
             }
             global.CloseSql(q);
         }

@@ -14,10 +14,10 @@ QVariantList GroupValues(const TAcctGroupItem &g, bool withUseCount)
     QVariantList values{int(g.GroupType()), g.Comment()};
     if (withUseCount)
         values << g.UseCount();
-    values << g.Institution() << g.AcctNo() << g.CardNo() << g.ClientNo() << Cur(g.AnnualRate()) << g.LevyInterest()
-           << Cur(g.LevyRate()) << g.ContactWay() << g.ContactPhone() << g.PassWord() << g.IsSyncora() << g.NetPlugIn()
-           << Dt(g.NetBalanceDate()) << Cur(g.NetBalance()) << g.FinanceComment() << g.ListOrder() << g.GuidID()
-           << Dt(g.CreateTime()) << Dt(g.UpdateTime());
+    values << g.Institution() << g.AcctNo() << g.CardNo() << g.ClientNo() << ToVariant(g.AnnualRate()) << g.LevyInterest()
+           << ToVariant(g.LevyRate()) << g.ContactWay() << g.ContactPhone() << g.PassWord() << g.IsSyncora() << g.NetPlugIn()
+           << ToVariant(g.NetBalanceDate()) << ToVariant(g.NetBalance()) << g.FinanceComment() << g.ListOrder() << g.GuidID()
+           << ToVariant(g.CreateTime()) << ToVariant(g.UpdateTime());
     return values;
 }
 
@@ -34,7 +34,7 @@ TGlobalObject &TAcctGroupItem::Global() const
 {
     if (const auto *list = dynamic_cast<const TAcctGroup *>(FVtCollection))
         return list->Global();
-    return Require(VtGlobalObject());
+    return VtRequireGlobal(VtGlobalObject());
 }
 
 void TAcctGroupItem::Assign(const TPersistent &source)
@@ -162,7 +162,7 @@ bool TAcctGroupItem::WriteColumn(const QString &column, const QVariant &value, c
         // The column is one of this class's own names, never user input.
         Global().ExecSql(QStringLiteral("UPDATE AcctGroup SET ") + column + QStringLiteral("=:") + column
                              + QStringLiteral(",UpdateTime=:UpdateTime WHERE GroupID=:GroupID"),
-                         QVariantList{value, Dt(TDateTime::Now()), FID});
+                         QVariantList{value, ToVariant(TDateTime::Now()), FID});
     } catch (const std::exception &e) {
         RaiseError(e, Unit(), procName);
     }
@@ -213,7 +213,7 @@ bool TAcctGroupItem::SetClientNo(const QString &value)
 
 bool TAcctGroupItem::SetAnnualRate(Money value)
 {
-    WriteColumn(QStringLiteral("AnnualRate"), Cur(value), QStringLiteral("TAcctGroupItem.SetAnnualRate"));
+    WriteColumn(QStringLiteral("AnnualRate"), ToVariant(value), QStringLiteral("TAcctGroupItem.SetAnnualRate"));
     FAnnualRate = value;
     return true;
 }
@@ -227,7 +227,7 @@ bool TAcctGroupItem::SetLevyInterest(bool value)
 
 bool TAcctGroupItem::SetLevyRate(Money value)
 {
-    WriteColumn(QStringLiteral("LevyRate"), Cur(value), QStringLiteral("TAcctGroupItem.SetLevyRate"));
+    WriteColumn(QStringLiteral("LevyRate"), ToVariant(value), QStringLiteral("TAcctGroupItem.SetLevyRate"));
     FLevyRate = value;
     return true;
 }
@@ -269,14 +269,14 @@ bool TAcctGroupItem::SetNetPlugIn(const QString &value)
 
 bool TAcctGroupItem::SetNetBalanceDate(const TDateTime &value)
 {
-    WriteColumn(QStringLiteral("NetBalanceDate"), Dt(value), QStringLiteral("TAcctGroupItem.SetNetBalanceDate"));
+    WriteColumn(QStringLiteral("NetBalanceDate"), ToVariant(value), QStringLiteral("TAcctGroupItem.SetNetBalanceDate"));
     FNetBalanceDate = value;
     return true;
 }
 
 bool TAcctGroupItem::SetNetBalance(Money value)
 {
-    WriteColumn(QStringLiteral("NetBalance"), Cur(value), QStringLiteral("TAcctGroupItem.SetNetBalance"));
+    WriteColumn(QStringLiteral("NetBalance"), ToVariant(value), QStringLiteral("TAcctGroupItem.SetNetBalance"));
     FNetBalance = value;
     return true;
 }
@@ -294,7 +294,7 @@ TAcctGroup::TAcctGroup(TGlobalObject *global) : FGlobal(global) {}
 
 TGlobalObject &TAcctGroup::Global() const
 {
-    return Require(FGlobal ? FGlobal : VtGlobalObject());
+    return VtRequireGlobal(FGlobal ? FGlobal : VtGlobalObject());
 }
 
 void TAcctGroup::LoadFromDB()

@@ -17,23 +17,6 @@ inline const QString &Unit()
     return unit;
 }
 
-inline QVariant Cur(Money value)
-{
-    return QVariant::fromValue(value);
-}
-
-inline QVariant Dt(const TDateTime &value)
-{
-    return QVariant::fromValue(value);
-}
-
-inline TGlobalObject &Require(TGlobalObject *global)
-{
-    if (!global)
-        throw EVtError(QStringLiteral("没有打开的账本"));
-    return *global;
-}
-
 // An enumeration read from the book: the stored ordinal when it is one of
 // the type's values, else the fallback.
 template <class E>

@@ -129,7 +129,7 @@ void TAcctCardItem::Add()
                                       "LastInBill,MonthEndBillDay)"
                                       " values (:AcctID,:CardType,:OverLimit,:PayLoanDay,:PayIsDefer,:BillDay,"
                                       ":LastInBill,:MonthEndBillDay)"),
-                       QVariantList{FID, CardType(), Cur(OverLimit()), PayLoanDay(), PayIsDefer(), BillDay(),
+                       QVariantList{FID, CardType(), ToVariant(OverLimit()), PayLoanDay(), PayIsDefer(), BillDay(),
                                     LastInBill(), MonthEndBillDay()});
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {
@@ -148,7 +148,7 @@ void TAcctCardItem::Update()
         global.ExecSql(QStringLiteral("Update AcctCard set CardType=:CardType,OverLimit=:OverLimit,PayLoanDay=:PayLoanDay,"
                                       "PayIsDefer=:PayIsDefer,BillDay=:BillDay,LastInBill=:LastInBill,"
                                       "MonthEndBillDay=:MonthEndBillDay WHERE AcctID=:AcctID"),
-                       QVariantList{CardType(), Cur(OverLimit()), PayLoanDay(), PayIsDefer(), BillDay(), LastInBill(),
+                       QVariantList{CardType(), ToVariant(OverLimit()), PayLoanDay(), PayIsDefer(), BillDay(), LastInBill(),
                                     MonthEndBillDay(), FID});
         TAcctCapitalItem::Update();
         global.CommitTrans(ticket);
@@ -233,8 +233,8 @@ void TAcctFixItem::Add()
                                       "FixEndDate,FixContinue,FixFlag)"
                                       " VALUES (:AcctID,:FixType,:FixMonth,:FixAmount,:FixEndAmount,:FixOpenDate,"
                                       ":FixEndDate,:FixContinue,:FixFlag)"),
-                       QVariantList{FID, FixType(), FixMonth(), Cur(FixAmount()), Cur(FixEndAmount()), Dt(FixOpenDate()),
-                                    Dt(FixEndDate()), FixContinue(), GetFixFlag()});
+                       QVariantList{FID, FixType(), FixMonth(), ToVariant(FixAmount()), ToVariant(FixEndAmount()), ToVariant(FixOpenDate()),
+                                    ToVariant(FixEndDate()), FixContinue(), GetFixFlag()});
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {
         RestoreAfterFailedAdd(oldId, oldListOrder);
@@ -252,8 +252,8 @@ void TAcctFixItem::Update()
         global.ExecSql(QStringLiteral("Update AcctFix set FixType=:FixType,FixMonth=:FixMonth,FixAmount=:FixAmount,"
                                       "FixEndAmount=:FixEndAmount,FixOpenDate=:FixOpenDate,FixEndDate=:FixEndDate,"
                                       "FixContinue=:FixContinue,FixFlag=:FixFlag where AcctID=:AcctID"),
-                       QVariantList{FixType(), FixMonth(), Cur(FixAmount()), Cur(FixEndAmount()), Dt(FixOpenDate()),
-                                    Dt(FixEndDate()), FixContinue(), GetFixFlag(), FID});
+                       QVariantList{FixType(), FixMonth(), ToVariant(FixAmount()), ToVariant(FixEndAmount()), ToVariant(FixOpenDate()),
+                                    ToVariant(FixEndDate()), FixContinue(), GetFixFlag(), FID});
         TAcctCapitalItem::Update();
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {
@@ -515,10 +515,10 @@ namespace {
 // The eighteen detail columns in table order.
 QVariantList RightDebtValues(const TAcctRightDebtItem &r)
 {
-    return {r.RightDebtAttr(), Dt(r.LoanOpenDate()), r.LoanMonths(),     Dt(r.LoanEndDate()), r.Party(),
-            r.Warrantor(),     Cur(r.LoanAmount()),  Cur(r.LoanAnnualRate()), r.PayMode(),    r.TotalTimes(),
-            r.PayPeriod(),     Cur(r.EveryAmount()), r.LoanAssetID(),    r.LeftTimes(),       Cur(r.LeftAmount()),
-            Cur(r.BalloonEnd()), r.RateType(),      Dt(r.FirstPayDate())};
+    return {r.RightDebtAttr(), ToVariant(r.LoanOpenDate()), r.LoanMonths(),     ToVariant(r.LoanEndDate()), r.Party(),
+            r.Warrantor(),     ToVariant(r.LoanAmount()),  ToVariant(r.LoanAnnualRate()), r.PayMode(),    r.TotalTimes(),
+            r.PayPeriod(),     ToVariant(r.EveryAmount()), r.LoanAssetID(),    r.LeftTimes(),       ToVariant(r.LeftAmount()),
+            ToVariant(r.BalloonEnd()), r.RateType(),      ToVariant(r.FirstPayDate())};
 }
 
 } // namespace
@@ -545,7 +545,7 @@ void TAcctRightDebtItem::Add()
             values);
         global.ExecSql(QStringLiteral("INSERT INTO AcctRightDebtRate (AcctID,ChangeDate,AnnualRate)"
                                       " VALUES (:AcctID,:ChangeDate,:AnnualRate)"),
-                       QVariantList{FID, Dt(LoanOpenDate()), Cur(LoanAnnualRate())});
+                       QVariantList{FID, ToVariant(LoanOpenDate()), ToVariant(LoanAnnualRate())});
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {
         RestoreAfterFailedAdd(oldId, oldListOrder);
@@ -712,8 +712,8 @@ namespace {
 QVariantList InsureValues(const TAcctInsureItem &i)
 {
     return {i.InsureClass(),       i.InsureType(),         i.InsureInstitution(), i.InsureOwner(),
-            i.Beneficiary(),       i.Insurer(),            Cur(i.InsureAmount()), Dt(i.InsureOpenDate()),
-            Dt(i.InsureEndDate()), i.FeeYear(),            i.LifeTime(),          i.InsurePaper(),
+            i.Beneficiary(),       i.Insurer(),            ToVariant(i.InsureAmount()), ToVariant(i.InsureOpenDate()),
+            ToVariant(i.InsureEndDate()), i.FeeYear(),            i.LifeTime(),          i.InsurePaper(),
             i.InsureCity(),        i.CashValue()};
 }
 

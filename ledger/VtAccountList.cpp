@@ -9,7 +9,7 @@ TAccount::TAccount(TGlobalObject *global) : FGlobal(global) {}
 
 TGlobalObject &TAccount::Global() const
 {
-    return Require(FGlobal ? FGlobal : VtGlobalObject());
+    return VtRequireGlobal(FGlobal ? FGlobal : VtGlobalObject());
 }
 
 void TAccount::LoadFromDB()

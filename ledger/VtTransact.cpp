@@ -169,13 +169,13 @@ void TTranBill::InitField()
 void TTranBill::Add()
 {
     try {
-        TGlobalObject &global = Require(FGlobal);
+        TGlobalObject &global = VtRequireGlobal(FGlobal);
         global.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,"
                                       "ObjeID,Quantity,SoldQuantity,Amount,CashFlow,GainLoss,DetailID,BillID,AcctType)"
                                       " VALUES (:TranID,:TranDate,:TranType,:AcctID,:RelateAcct,:CurrID,:Debit,:Credit,"
                                       ":ObjeID,:Quantity,:SoldQuantity,:Amount,:CashFlow,:GainLoss,:DetailID,:BillID,:AcctType)"),
-                       QVariantList{FTranID, Dt(FTranDate), int(FTranType), FAcctID, FRelateAcct, FCurrID, Cur(FDebit),
-                                    Cur(FCredit), FObjeID, Cur(FQuantity), Cur(FSoldQuantity), Cur(FAmount), FCashFlow,
+                       QVariantList{FTranID, ToVariant(FTranDate), int(FTranType), FAcctID, FRelateAcct, FCurrID, ToVariant(FDebit),
+                                    ToVariant(FCredit), FObjeID, ToVariant(FQuantity), ToVariant(FSoldQuantity), ToVariant(FAmount), FCashFlow,
                                     FGainLoss, FDetailID, FBillID, FAcctType});
         const TVtCode &code = global.Code();
         if (FAcctID >= code.SC_InExLow() && FAcctID <= code.SC_InExTop())
@@ -189,7 +189,7 @@ void TTranBill::Add()
 void TTranBill::Delete()
 {
     try {
-        Require(FGlobal).ExecSql(QStringLiteral("DELETE FROM TranBill WHERE TranID=:TranID"), QVariantList{FTranID});
+        VtRequireGlobal(FGlobal).ExecSql(QStringLiteral("DELETE FROM TranBill WHERE TranID=:TranID"), QVariantList{FTranID});
     } catch (const std::exception &e) {
         RaiseError(e, Unit(), QStringLiteral("TTranBill.Delete"));
     }
@@ -208,7 +208,7 @@ TTransact::~TTransact() = default;
 
 TGlobalObject &TTransact::Global() const
 {
-    return Require(FGlobal);
+    return VtRequireGlobal(FGlobal);
 }
 
 void TTransact::InitField()
@@ -463,7 +463,7 @@ bool TTransact::LoadToRecord(int tranId, TTransactRec &value, TGlobalObject *glo
     rec.TranDate = EmptyDate();
     rec.CreateTime = EmptyDateTime();
     rec.UpdateTime = EmptyDateTime();
-    LoadStored(Require(global), tranId, rec);
+    LoadStored(VtRequireGlobal(global), tranId, rec);
     // The fields the loading does not read keep their values.
     rec.CashAcctName = value.CashAcctName;
     rec.SystemCategory = value.SystemCategory;
@@ -475,19 +475,19 @@ bool TTransact::LoadToRecord(int tranId, TTransactRec &value, TGlobalObject *glo
 
 TTranType TTransact::GetTranType(int tranId, TGlobalObject *global)
 {
-    return TypeFrom(Require(global).SqlOneValue(QStringLiteral("SELECT TranType FROM TranRecord WHERE TranID=:AID"),
+    return TypeFrom(VtRequireGlobal(global).SqlOneValue(QStringLiteral("SELECT TranType FROM TranRecord WHERE TranID=:AID"),
                                                 QVariantList{tranId}));
 }
 
 TDateTime TTransact::GetTranDate(int tranId, TGlobalObject *global)
 {
-    return NullToDateTime(Require(global).SqlOneValue(QStringLiteral("SELECT TranDate FROM TranRecord WHERE TranID=:AID"),
+    return NullToDateTime(VtRequireGlobal(global).SqlOneValue(QStringLiteral("SELECT TranDate FROM TranRecord WHERE TranID=:AID"),
                                                       QVariantList{tranId}));
 }
 
 bool TTransact::ExchangeID(int aTranId, int bTranId, TGlobalObject *globalObject)
 {
-    TGlobalObject &global = Require(globalObject);
+    TGlobalObject &global = VtRequireGlobal(globalObject);
     const QString read = QStringLiteral("SELECT ID FROM TranRecord WHERE TranID=:TranID");
     const QVariant a = global.SqlOneValue(read, QVariantList{aTranId});
     const QVariant b = global.SqlOneValue(read, QVariantList{bTranId});
@@ -666,18 +666,18 @@ void TTransact::InsertRecordRow()
                        ":AcctIDB,:CurrIDB,:DebitB,:CreditB,:ObjeIDB,:Quantity,:Price,:IParam,:CParam,:Fee,:Amount,"
                        ":ValidFlag,:CheckFlag,:InputWay,:BookID,:PlanID,:WParam,:LParam,:DetailID,:GuidID,:TranIcon,"
                        ":FollowUp,:Attached,:InBudget,:BillID,:RecordAttr,:FITID,:CreateTime,:UpdateTime)"),
-        QVariantList{FID,          FTranID,       Dt(FTranDate), int(FTranType), FAcctIDA,       GetCurrIDA(),
-                     Cur(FDebitA), Cur(FCreditA), FObjeIDA,      FAcctIDB,       GetCurrIDB(),   Cur(FDebitB),
-                     Cur(FCreditB), FObjeIDB,     Cur(FQuantity), Cur(FPrice),   Cur(FIParam),   FCParam,
-                     Cur(FFee),    Cur(FAmount),  FValidFlag,    FCheckFlag,     FInputWay,      FBookID,
+        QVariantList{FID,          FTranID,       ToVariant(FTranDate), int(FTranType), FAcctIDA,       GetCurrIDA(),
+                     ToVariant(FDebitA), ToVariant(FCreditA), FObjeIDA,      FAcctIDB,       GetCurrIDB(),   ToVariant(FDebitB),
+                     ToVariant(FCreditB), FObjeIDB,     ToVariant(FQuantity), ToVariant(FPrice),   ToVariant(FIParam),   FCParam,
+                     ToVariant(FFee),    ToVariant(FAmount),  FValidFlag,    FCheckFlag,     FInputWay,      FBookID,
                      FPlanID,      FWParam,       FLParam,       FDetailID,      FGuidID,        FTranIcon,
                      FFollowUp,    FAttached,     FInBudget,     FBillID,        int(FRecordAttr), FFITID,
-                     Dt(FCreateTime), Dt(FUpdateTime)});
+                     ToVariant(FCreateTime), ToVariant(FUpdateTime)});
     Global().ExecSql(QStringLiteral("Insert into TranDetail (DetailID,TranID,TranNum,TranPlace,TranTag,TranBalance,"
                                     "CategoryID,Payee,Comment)"
                                     " Values (:DetailID,:TranID,:TranNum,:TranPlace,:TranTag,:TranBalance,:CategoryID,"
                                     ":Payee,:Comment)"),
-                     QVariantList{FDetailID, FTranID, FTranNum, FTranPlace, FTranTag, Cur(FTranBalance), FCategoryID,
+                     QVariantList{FDetailID, FTranID, FTranNum, FTranPlace, FTranTag, ToVariant(FTranBalance), FCategoryID,
                                   FPayee, FComment});
 }
 
@@ -724,17 +724,17 @@ void TTransact::InsertSlaveRows()
                            ":AcctIDB,:CurrIDB,:DebitB,:CreditB,:ObjeIDB,:Quantity,:Price,:IParam,:CParam,:Fee,:Amount,"
                            ":ValidFlag,:CheckFlag,:InputWay,:BookID,:PlanID,:WParam,:LParam,:DetailID,:GuidID,:TranIcon,"
                            ":FollowUp,:Attached,:InBudget,:BillID,:RecordAttr,:FITID,:CreateTime,:UpdateTime)"),
-            QVariantList{id,        tranId,     Dt(FTranDate), int(FTranType), acctId,    currId,     Cur(debit),
-                         Cur(credit), 0,        FAcctIDA,      currA,          Cur(zero), Cur(zero),  0,
-                         Cur(zero), Cur(zero),  Cur(zero),     0,              Cur(zero), Cur(zero),  FValidFlag,
+            QVariantList{id,        tranId,     ToVariant(FTranDate), int(FTranType), acctId,    currId,     ToVariant(debit),
+                         ToVariant(credit), 0,        FAcctIDA,      currA,          ToVariant(zero), ToVariant(zero),  0,
+                         ToVariant(zero), ToVariant(zero),  ToVariant(zero),     0,              ToVariant(zero), ToVariant(zero),  FValidFlag,
                          FCheckFlag, FInputWay, FBookID,       FPlanID,        FWParam,   FLParam,    detailId,
                          FGuidID,   FTranIcon,  FFollowUp,     FAttached,      FInBudget, FBillID,    int(raMultiSlave),
-                         FFITID,    Dt(FCreateTime), Dt(FUpdateTime)});
+                         FFITID,    ToVariant(FCreateTime), ToVariant(FUpdateTime)});
         global.ExecSql(QStringLiteral("Insert into TranDetail (DetailID,TranID,TranNum,TranPlace,TranTag,TranBalance,"
                                       "CategoryID,Payee,Comment)"
                                       " Values (:DetailID,:TranID,:TranNum,:TranPlace,:TranTag,:TranBalance,:CategoryID,"
                                       ":Payee,:Comment)"),
-                       QVariantList{detailId, tranId, FTranNum, FTranPlace, FTranTag, Cur(FTranBalance), 0, FPayee,
+                       QVariantList{detailId, tranId, FTranNum, FTranPlace, FTranTag, ToVariant(FTranBalance), 0, FPayee,
                                     FComment});
     }
 }
@@ -769,15 +769,15 @@ void TTransact::UpdateRecord()
                            "IParam=:IParam,CParam=:CParam,Fee=:Fee,Amount=:Amount,ValidFlag=:ValidFlag,"
                            "CheckFlag=:CheckFlag,InputWay=:InputWay,BookID=:BookID,PlanID=:PlanID,WParam=:WParam,"
                            "LParam=:LParam,CreateTime=:CreateTime,UpdateTime=:UpdateTime WHERE TranID=:TranID"),
-            QVariantList{Dt(FTranDate), int(FTranType), FAcctIDA,     GetCurrIDA(),   Cur(FDebitA), Cur(FCreditA),
-                         FObjeIDA,      FAcctIDB,       GetCurrIDB(), Cur(FDebitB),   Cur(FCreditB), FObjeIDB,
-                         Cur(FQuantity), Cur(FPrice),   Cur(FIParam), FCParam,        Cur(FFee),    Cur(FAmount),
+            QVariantList{ToVariant(FTranDate), int(FTranType), FAcctIDA,     GetCurrIDA(),   ToVariant(FDebitA), ToVariant(FCreditA),
+                         FObjeIDA,      FAcctIDB,       GetCurrIDB(), ToVariant(FDebitB),   ToVariant(FCreditB), FObjeIDB,
+                         ToVariant(FQuantity), ToVariant(FPrice),   ToVariant(FIParam), FCParam,        ToVariant(FFee),    ToVariant(FAmount),
                          FValidFlag,    FCheckFlag,     FInputWay,    FBookID,        FPlanID,      FWParam,
-                         FLParam,       Dt(FCreateTime), Dt(FUpdateTime), FTranID});
+                         FLParam,       ToVariant(FCreateTime), ToVariant(FUpdateTime), FTranID});
         global.ExecSql(QStringLiteral("UPDATE TranDetail SET TranNum=:TranNum,TranPlace=:TranPlace,TranTag=:TranTag,"
                                       "TranBalance=:TranBalance,CategoryID=:CategoryID,"
                                       "Payee=:Payee,Comment=:Comment WHERE DetailID=:DetailID"),
-                       QVariantList{FTranNum, FTranPlace, FTranTag, Cur(FTranBalance), FCategoryID, FPayee, FComment,
+                       QVariantList{FTranNum, FTranPlace, FTranTag, ToVariant(FTranBalance), FCategoryID, FPayee, FComment,
                                     FDetailID});
     } catch (const std::exception &e) {
         RaiseError(e, Unit(), QStringLiteral("TTransact.UpdateRecord"));

@@ -94,9 +94,9 @@ const QString kNoPeriods = QStringLiteral("分期期数必须大于0");
 
 QVariantList TermValues(const TTranCardPeriod &cp)
 {
-    return QVariantList{Dt(cp.FirstDate),    cp.TotalPeriods, cp.PayedPeriods, cp.FeeWay,
-                        Cur(cp.FeeRate),     Cur(cp.FeeAmount), cp.FreeFeePeriods, cp.InterestWay,
-                        Cur(cp.InterestRate), Cur(cp.InterestAmount), cp.FreeInterestPeriods};
+    return QVariantList{ToVariant(cp.FirstDate),    cp.TotalPeriods, cp.PayedPeriods, cp.FeeWay,
+                        ToVariant(cp.FeeRate),     ToVariant(cp.FeeAmount), cp.FreeFeePeriods, cp.InterestWay,
+                        ToVariant(cp.InterestRate), ToVariant(cp.InterestAmount), cp.FreeInterestPeriods};
 }
 
 // Rounds raw / divisor (raw in ten-thousandths) to whole cents, half away
@@ -206,8 +206,8 @@ void TCardPeriodTransact::AddCostRows()
                                           "RelateAcct,CurrID,Debit,Credit,ObjeID,Quantity,SoldQuantity,Amount,DetailID,AcctType)"
                                           " VALUES (:BillID,:TranID,:TranDate,:TranType,:AcctID,"
                                           ":RelateAcct,:CurrID,:Debit,:Credit,:ObjeID,:Quantity,0,:Amount,:DetailID,1)"),
-                           QVariantList{BillID(), TranID(), Dt(d), int(TranType()), CategoryID(), AcctIDA(), currA,
-                                        Cur(amount), Cur(Money()), ObjeIDA(), Cur(Quantity()), Cur(Amount()),
+                           QVariantList{BillID(), TranID(), ToVariant(d), int(TranType()), CategoryID(), AcctIDA(), currA,
+                                        ToVariant(amount), ToVariant(Money()), ObjeIDA(), ToVariant(Quantity()), ToVariant(Amount()),
                                         DetailID()});
         }
         d = d.AddMonths(1);
@@ -278,7 +278,7 @@ void TSplitTransact::ExecDetailAdd(int detailId, int categoryId, const QString &
                                         " VALUES ("
                                         ":DetailID,:TranID,:TranNum,:TranPlace,:TranTag,:TranBalance,:CategoryID,:Payee,"
                                         ":Comment)"),
-                         QVariantList{detailId, TranID(), TranNum(), TranPlace(), TranTag(), Cur(TranBalance()),
+                         QVariantList{detailId, TranID(), TranNum(), TranPlace(), TranTag(), ToVariant(TranBalance()),
                                       categoryId, payee, comment});
     } catch (const std::exception &e) {
         RaiseError(e, Unit(), QStringLiteral("TTransact.ExecDetailAdd"));

@@ -14,23 +14,4 @@ inline const QString &Unit()
     return unit;
 }
 
-inline QVariant Cur(Money value)
-{
-    return QVariant::fromValue(value);
-}
-
-inline QVariant Dt(const TDateTime &value)
-{
-    return QVariant::fromValue(value);
-}
-
-inline TGlobalObject &Require(TGlobalObject *global)
-{
-    if (!global)
-        global = VtGlobalObject();
-    if (!global)
-        throw EVtError(QStringLiteral("没有打开的账本"));
-    return *global;
-}
-
 } // namespace vttran
