@@ -22,11 +22,13 @@ test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD_DIR)/bin/vantrel ]; then \
-		exec $(BUILD_DIR)/bin/vantrel; \
-	else \
-		echo "Everything is built; the Vantrel program itself does not exist yet."; \
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "Vantrel is built, but there is no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)."; \
+		echo "Run it on a virtual X display instead:"; \
+		echo "    xvfb-run -a $(BUILD_DIR)/bin/vantrel"; \
+		exit 1; \
 	fi
+	@exec $(BUILD_DIR)/bin/vantrel
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -309,6 +309,8 @@ QString TVtBook::NewBook(const QString &fileName)
 
 bool TVtBook::OpenBook(const QString &fileName)
 {
+    // A password given for the previous book says nothing about this one.
+    FPassVerified = false;
     VtSetSettingValue(kLastedFile, fileName);
     FActiveBookFile = fileName;
 

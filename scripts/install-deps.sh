@@ -24,6 +24,8 @@ bzip2
 libbz2-dev
 fonts-wqy-microhei
 fonts-noto-cjk
+xvfb
+xauth
 "
 
 missing=""

@@ -521,6 +521,19 @@ private slots:
         QVERIFY(!m_book->TranProtected());
     }
 
+    void passwordOfThePreviousBookDoesNotCarryOver()
+    {
+        const QString first = Work() + QStringLiteral("first.vtb");
+        const QString second = Work() + QStringLiteral("second.vtb");
+        CopyTemplate(first);
+        CopyTemplate(second);
+        QVERIFY(m_book->OpenBook(first));
+        m_book->SetPassVerified(true);
+        m_book->CloseBook(false);
+        QVERIFY(m_book->OpenBook(second));
+        QVERIFY(!m_book->PassVerified());
+    }
+
     // action: "date" (up to 2024-01-01), "days" (the number), "cancel"
     // (after protecting by date); then the stored mode, and what the next
     // opening reads.

@@ -1,0 +1,246 @@
+// The main window: the frame of the program with its menu bar, toolbar, page
+// host and status bar. While it is created it opens the start-up book (asking
+// for its password), registers the page table with the page host, checks the
+// maker's feed for a new version and, in a tray start, goes to the tray. Every
+// navigation of the program ends in its page host.
+//
+// A book opened without its password (a tray start, or a refused prompt on
+// restoring) stays locked: the book's menus, toolbar and pages stay hidden
+// and no page opens until the password is given. A refused prompt at opening
+// closes the book, at start-up and from the menus alike.
+#pragma once
+
+#include "VtBook.h"
+#include "VtFormDisplay.h"
+#include "VtMruList.h"
+#include "VtUtils.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TInactivityApp;
+class TNetAdmin;
+
+// The page host of the main window; it can also let go of every page, which
+// it does when the book they show is closed.
+class TVtMainPageDisplay : public TVtPageDisplay
+{
+    Q_OBJECT
+public:
+    using TVtPageDisplay::TVtPageDisplay;
+    // Frees every hosted page and empties the history.
+    void ClearPages();
+};
+
+// One line of the status-bar news: its text and its code (-1 the new-version
+// line, "1111" followed by the ID an announcement, "2222" followed by the ID
+// an advert).
+struct TVtNewsLine
+{
+    QString Text;
+    int Code = 0;
+};
+
+class TVtMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Arguments: the program's command-line arguments after its own name.
+    // Runs the whole start-up; see the top of this file.
+    explicit TVtMainForm(const QStringList &arguments, QWidget *parent = nullptr);
+    // Closes the book and frees the book object, the feed client and the
+    // preferences object.
+    ~TVtMainForm() override;
+
+    // The user started an upgrade while the window was created: the program
+    // is to end at once (no book was opened).
+    bool Terminated() const { return FTerminated; }
+    // Shows the window after its creation: normally; in a tray start with a
+    // book, not at all (the tray icon stands for it) or, where there is no
+    // tray, minimised.
+    void ShowAtStart();
+
+    // --- navigation
+    // Opens a page: the four values go unchanged to the page host's AddFormEx.
+    // Nothing opens while the book is locked.
+    void ShowPage(TPageTag APageTag, int ABusinessTag = 0, const QString &AParamTag = QString(),
+                  const QString &ALongParam = QString());
+    void ShowHome();
+    // Whether the page table names a class for the tag that the program
+    // provides.
+    bool PageAvailable(TPageTag APageTag) const;
+
+    // --- books
+    // Opens a book file as the open-book command and the recent-books list
+    // do; false when it does not exist, cannot be opened or its password was
+    // not given (the book is then closed).
+    bool OpenBook(const QString &ABookFile);
+    // Shows or hides everything that works on a book.
+    void SetMenusVisible(bool Visible);
+    // A book is open and protected, and its password has not been given.
+    bool BookLocked();
+    // Closes the book and writes the recent-books list; errors are ignored.
+    void CloseBookAndSaveMru();
+    // Writes the recent-books list to its file; raises EVtError when it
+    // cannot.
+    void SaveMruList();
+    const TVtMruList &MruList() const { return FMruList; }
+
+    // --- tray start and restore
+    // The tray start's reminder: a balloon when nothing was entered for more
+    // than three days.
+    void ShowIdleReminder();
+    // The restore request of a second start: a window hidden in the tray
+    // comes back (asking for the password when the book is protected and
+    // either the password is asked after the tray or not given yet); then the
+    // window comes to the front.
+    void RestoreRequest();
+    // Minimises, to the tray or to the task bar as the preferences (or the
+    // question on minimising) say.
+    void atMiniMizeExecute();
+    // Restores and maximises the window, asking for the password first when
+    // the book needs it.
+    void atMaximizeExecute();
+    void StartIdleWatch();
+    void IdleTimeout();
+
+    // --- first activation and status-bar news
+    void FormActivate();
+    void LoadStatusNews();
+    void AdvertTimerTimer();
+    void StatusNewsClick();
+    const QList<TVtNewsLine> &AdvertStrList() const { return FAdvertStrList; }
+    int CurrentAdvert() const { return FCurrentAdvert; }
+
+    // --- state
+    bool HasShowHome() const { return FHasShowHome; }
+    void SetHasShowHome(bool value) { FHasShowHome = value; }
+    bool HasShowUpdatePrice() const { return FHasShowUpdatePrice; }
+    void SetHasShowUpdatePrice(bool value) { FHasShowUpdatePrice = value; }
+    bool HasUpdateStatusBar() const { return FHasUpdateStatusBar; }
+    bool MaxForm() const { return FMaxForm; }
+    bool TrayStart() const { return FFirstArgument == QLatin1String("/T"); }
+    const QString &CurrentTopicID() const { return FCurrentTopicID; }
+    TVtBook *Book() const { return FBook.get(); }
+    TNetAdmin *NetAdmin() const { return FNetAdmin; }
+    // An action by its name; null when there is none.
+    QAction *Action(const QString &name) const { return FActions.value(name); }
+
+    // Fields the tray and the session end use.
+    bool WindowDown = false;
+    QPoint TrayLeftClickPoint;
+    qint64 TrayLeftClickTime = 0;
+    TInactivityApp *IdleApp = nullptr;
+
+    // --- components (object names as the design names them)
+    TVtMainPageDisplay *frmdsp = nullptr;
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuImportExport = nullptr;
+    QMenu *mnuEnter = nullptr;
+    QMenu *mnuSelectAcct = nullptr;
+    QMenu *mnuRegister = nullptr;
+    QMenu *mnuPlan = nullptr;
+    QMenu *mnuReport = nullptr;
+    QMenu *mnuSetup = nullptr;
+    QMenu *mnuTool = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QToolBar *tbrMain = nullptr;
+    QAction *timnewalert = nullptr;
+    QAction *timusbdisk = nullptr;
+    QToolButton *stiNews = nullptr;
+    QSystemTrayIcon *TrayIcon = nullptr;
+    QTimer *AdvertTimer = nullptr;
+    // The recent books of the File menu, newest first.
+    QList<QAction *> MRUList;
+    // Actions the window's own code runs.
+    QAction *actnewfile = nullptr;
+    QAction *actopenfile = nullptr;
+    QAction *actrestorefile = nullptr;
+    QAction *actclose = nullptr;
+    QAction *actprogramupdate = nullptr;
+    QAction *atMiniMize = nullptr;
+    QAction *atMaximize = nullptr;
+
+signals:
+    // A tray balloon was shown (or would have been, where there is no tray).
+    void BalloonShown(const QString &title, const QString &text);
+
+protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void RegisterPageTable();
+    void FormCreate();
+    bool LoadStartBook();
+    void SetBookTitle();
+    void ClearBookTitle();
+    void CloseOpenBook();
+    void UpdateMruMenu();
+    void MruItemClick(int index);
+    void actnewfileExecute();
+    void actopenfileExecute();
+    void ReportItemClick(const QString &itemName);
+    void frmdspChanging(QObject *Sender, QWidget *NewForm, bool &Cancel);
+    void frmdspAfterAddForm(QObject *Sender, QWidget *NewForm);
+    void ShowTrayBalloon(const QString &title, const QString &text);
+    bool TrayAvailable() const;
+    void ShowRestored();
+    void UnlockAfterRestore();
+    bool AskPassword();
+    void ShowNewsLine(int index);
+    void QueueFormActivate();
+
+    QAction *AddAction(const QString &name, const QString &caption);
+
+    QStringList FArguments;
+    QString FFirstArgument;
+    std::unique_ptr<TVtBook> FBook;
+    TNetAdmin *FNetAdmin = nullptr;
+    TVtMruList FMruList;
+    QHash<QString, QAction *> FActions;
+    QAction *FMruSeparator = nullptr;
+    QList<TVtNewsLine> FAdvertStrList;
+    int FCurrentAdvert = 0;
+    int FShownNewsCode = 0;
+    QString FCurrentTopicID;
+    bool FHasShowHome = false;
+    bool FHasShowUpdatePrice = false;
+    bool FHasUpdateStatusBar = false;
+    bool FMaxForm = false;
+    bool FTerminated = false;
+    bool FStartInTray = false;
+    bool FUnlocking = false;
+    bool FInActivate = false;
+    bool FActivatePending = false;
+    bool FSkipNextActivation = false;
+};
+
+// The main window of the program; null while there is none.
+TVtMainForm *VtMainForm();
+
+// The motto of the day: the line of the motto file whose zero-based index is
+// the day of the month, after "--理财格言--", when the file has more lines
+// than that; otherwise "理财贵在坚持，点点滴滴之中必有收获。".
+QString VtMottoText(const QString &mottoFile, const TDateTime &today);
+// The tray start's reminder text for the book's latest entry date: the whole
+// calendar days since then followed by "天没有记账了!" and the motto, when the
+// entry lies between the empty date and today and more than three days back;
+// '' otherwise.
+QString VtIdleReminderText(const TDateTime &lastEntry, const TDateTime &today, const QString &mottoFile);

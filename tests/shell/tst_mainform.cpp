@@ -1,0 +1,1159 @@
+#include "VtTest.h"
+
+#include "ShellTestKit.h"
+
+#include "AlertUpgradeFrm.h"
+#include "CommPageUnit.h"
+#include "DBdamageFrm.h"
+#include "FirstFrm.h"
+#include "HelpUnit.h"
+#include "PassWordFrm.h"
+#include "TrayOptionFrm.h"
+#include "VtBookDialogs.h"
+#include "VtClassRegistry.h"
+#include "VtFakeHttpServer.h"
+#include "VtMainFrm.h"
+#include "VtNet.h"
+#include "VtSettings.h"
+#include "VtUiServices.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace vtshelltest;
+
+namespace {
+
+// A page that remembers what the host handed it.
+class TShellProbePage : public TCommPage
+{
+public:
+    explicit TShellProbePage(QWidget *parent = nullptr) : TCommPage(parent) { TopicID = QStringLiteral("PROBETOPIC"); }
+    int Activations = 0;
+
+protected:
+    void InitializeVar() override { ++Activations; }
+};
+
+// The home page stands in for the real one: it says it was shown, as the
+// real one does.
+class TShellProbeHome : public TShellProbePage
+{
+public:
+    using TShellProbePage::TShellProbePage;
+
+protected:
+    void InitializeVar() override
+    {
+        TShellProbePage::InitializeVar();
+        if (TVtMainForm *main = VtMainForm())
+            main->SetHasShowHome(true);
+    }
+};
+
+// The price-update page likewise.
+class TShellProbePrice : public TShellProbePage
+{
+public:
+    using TShellProbePage::TShellProbePage;
+
+protected:
+    void InitializeVar() override
+    {
+        TShellProbePage::InitializeVar();
+        if (TVtMainForm *main = VtMainForm())
+            main->SetHasShowUpdatePrice(true);
+    }
+};
+
+// Registers a page class under a name for the life of the scope, then puts
+// back what was registered before (nothing, for names no page provides).
+class TClassScope
+{
+public:
+    TClassScope(const QString &name, TVtFormClass formClass)
+        : m_name(name), m_previous(VtFormClasses().FindClass(name))
+    {
+        VtFormClasses().RegisterClass(name, std::move(formClass));
+    }
+    ~TClassScope() { VtFormClasses().RegisterClass(m_name, m_previous); }
+
+private:
+    QString m_name;
+    TVtFormClass m_previous;
+};
+
+template <class T>
+TVtFormClass ClassOf()
+{
+    return [](QWidget *owner) -> QWidget * { return new T(owner); };
+}
+
+// Answers the dialogs of the window: the password prompt by the answers
+// given ("ok" types the password and confirms, anything else cancels), the
+// question on minimising by confirming it, any other dialog by cancelling.
+// Records the class of every dialog shown.
+class TDialogAnswers
+{
+public:
+    explicit TDialogAnswers(QStringList answers = {}, QString password = QStringLiteral("secret"))
+        : m_answers(std::move(answers)), m_password(std::move(password)),
+          m_scope([this](QDialog &dialog) { return Answer(dialog); })
+    {
+    }
+    QStringList shown;
+    int Prompts() const { return int(shown.count(QStringLiteral("TPassWordForm"))); }
+
+private:
+    int Answer(QDialog &dialog)
+    {
+        shown << QString::fromLatin1(dialog.metaObject()->className());
+        if (auto *prompt = qobject_cast<TPassWordForm *>(&dialog)) {
+            const QString answer = m_answers.isEmpty() ? QStringLiteral("cancel") : m_answers.takeFirst();
+            prompt->show();
+            if (answer == QLatin1String("ok")) {
+                prompt->vclold->SetHrText(m_password);
+                QTest::mouseClick(prompt->btnOK, Qt::LeftButton);
+                return prompt->result();
+            }
+            return int(mrCancel);
+        }
+        if (auto *tray = qobject_cast<TTrayOptionForm *>(&dialog)) {
+            tray->Confirm();
+            return tray->result();
+        }
+        return int(mrCancel);
+    }
+
+    QStringList m_answers;
+    QString m_password;
+    TRunnerScope m_scope;
+};
+
+QString MottoFile()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/motto.txt");
+}
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+    THomeRedirect m_home;
+    QString m_skip;
+
+    QString Work() const { return m_home.Path() + QStringLiteral("/work/"); }
+
+    // A fresh copy of the template book; with a password when one is given.
+    QString MakeBook(const QString &name, const QString &password = QString())
+    {
+        QDir().mkpath(Work());
+        const QString path = Work() + name;
+        QFile::remove(path);
+        if (!QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), path))
+            qFatal("cannot copy the template book");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        if (!password.isEmpty()) {
+            TVtBook book;
+            if (!book.OpenBook(path))
+                qFatal("cannot open the new book");
+            book.SetPassword(password, QStringLiteral("提示"));
+            book.CloseBook(false);
+        }
+        return path;
+    }
+
+    // A file that is no book.
+    QString MakeCorruptBook(const QString &name)
+    {
+        QDir().mkpath(Work());
+        const QString path = Work() + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the corrupt book");
+        file.write(QByteArray(20000, 'x'));
+        return path;
+    }
+
+    // The preferences the window takes over (it frees them).
+    TVtProgram *Program()
+    {
+        if (!VtProgramObject())
+            SetVtProgramObject(new TVtProgram());
+        return VtProgramObject();
+    }
+
+    std::unique_ptr<TVtMainForm> Window(const QStringList &arguments = {})
+    {
+        Program();
+        return std::make_unique<TVtMainForm>(arguments);
+    }
+
+    static bool BookMenusVisible(TVtMainForm &window)
+    {
+        const bool visible = window.Action(QStringLiteral("actdirectory"))->isVisible();
+        // Everything that works on a book goes together.
+        const QList<bool> all{
+            window.Action(QStringLiteral("actchangepassword"))->isVisible(),
+            window.Action(QStringLiteral("actoptimize"))->isVisible(),
+            window.Action(QStringLiteral("actbackupfile"))->isVisible(),
+            window.Action(QStringLiteral("actprint"))->isVisible(),
+            window.mnuImportExport->menuAction()->isVisible(),
+            window.mnuEnter->menuAction()->isVisible(),
+            window.mnuPlan->menuAction()->isVisible(),
+            window.mnuReport->menuAction()->isVisible(),
+            window.mnuSetup->menuAction()->isVisible(),
+            window.mnuTool->menuAction()->isVisible(),
+            !window.tbrMain->isHidden(),
+            !window.statusBar()->isHidden(),
+            !window.frmdsp->isHidden(),
+        };
+        for (bool each : all) {
+            if (each != visible)
+                qFatal("the book's menus are not shown or hidden together");
+        }
+        // What works without a book stays.
+        for (const char *name : {"actnewfile", "actopenfile", "actrestorefile", "actclose"}) {
+            if (!window.Action(QString::fromLatin1(name))->isVisible())
+                qFatal("%s is hidden", name);
+        }
+        if (!window.mnuHelp->menuAction()->isVisible())
+            qFatal("the Help menu is hidden");
+        return visible;
+    }
+
+    static QString MruFile(const THomeRedirect &home) { return home.DataPath() + QStringLiteral("quvelmru.dat"); }
+
+private slots:
+    void initTestCase()
+    {
+        m_skip = m_home.Redirect();
+        // As the program does at start-up.
+        RegisterShellBookDialogs();
+    }
+    void cleanupTestCase() { m_home.Restore(); }
+    void init()
+    {
+        if (!m_skip.isEmpty())
+            QSKIP(qPrintable(m_skip));
+        m_home.Clear();
+        QDir(Work()).removeRecursively();
+        TDateTime::PinNow(std::nullopt);
+    }
+    void cleanup()
+    {
+        if (TDBdamageForm *notice = DBdamageForm())
+            delete notice;
+        TDateTime::PinNow(std::nullopt);
+        if (TVtProgram *program = VtProgramObject()) {
+            SetVtProgramObject(nullptr);
+            delete program;
+        }
+    }
+
+    void startOpensTheLastBook()
+    {
+        MakeBook(QStringLiteral("甲账本.vtb"));
+        const QString book = MakeBook(QStringLiteral("乙账本.vtb"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        TRecordingMessages messages;
+        TDialogAnswers answers;
+        {
+            auto window = Window();
+            QCOMPARE(answers.shown, QStringList{});
+            QCOMPARE(messages.messages, QStringList{});
+            QCOMPARE(VtMainForm(), window.get());
+            QVERIFY(window->Book()->Opened());
+            QCOMPARE(window->Book()->ActiveBookFile(), book);
+            QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel-乙账本"));
+            QVERIFY(!window->BookLocked());
+            QVERIFY(BookMenusVisible(*window));
+            QVERIFY(!window->Terminated());
+            QVERIFY(!window->TrayStart());
+            // Added to the recent books in memory only.
+            QCOMPARE(window->MruList().Items(), QStringList{book});
+            QCOMPARE(window->MRUList.size(), 1);
+            QCOMPARE(window->MRUList.at(0)->text(), QStringLiteral("&1 ") + book);
+            QVERIFY(!QFile::exists(MruFile(m_home)));
+            // The page host: history of six, the program's page table, the
+            // host of every navigation.
+            QCOMPARE(window->frmdsp->KeepCount(), 6);
+            TVtFormList table;
+            VtFillPageTable(table);
+            QCOMPARE(window->frmdsp->ALLFormList().Count(), table.Count());
+            QCOMPARE(VtMainPageDisplay(), window->frmdsp);
+            QCOMPARE(VtNetAdmin(), window->NetAdmin());
+            QVERIFY(VtGlobalObject());
+            // No home page in this program yet: the host stays empty.
+            QCOMPARE(window->frmdsp->FormCount(), 0);
+        }
+        // The window takes everything with it.
+        QCOMPARE(VtMainForm(), nullptr);
+        QCOMPARE(VtProgramObject(), nullptr);
+        QCOMPARE(VtGlobalObject(), nullptr);
+        QCOMPARE(VtMainPageDisplay(), nullptr);
+        QCOMPARE(VtNetAdmin(), nullptr);
+    }
+
+    // The first argument decides; "book" stands for a fresh book's path.
+    void startArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("a book") << QStringList{"book"} << true << QStringLiteral("Vantrel-命令行账本");
+        QTest::newRow("lower-case /t is a file name") << QStringList{"/t"} << false << QStringLiteral("Vantrel理财");
+        QTest::newRow("another kind of file") << QStringList{"notes.txt"} << false << QStringLiteral("Vantrel理财");
+        QTest::newRow("extension compared with case") << QStringList{"BOOK.VTB"} << false
+                                                       << QStringLiteral("Vantrel理财");
+        QTest::newRow("only the first argument counts")
+            << QStringList{"notes.txt", "book"} << false << QStringLiteral("Vantrel理财");
+    }
+    void startArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, opened);
+        QFETCH(QString, title);
+        const QString book = MakeBook(QStringLiteral("命令行账本.vtb"));
+        // A last book exists as well; only a missing argument opens it.
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("上次.vtb")));
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^book$")), book);
+        TRecordingMessages messages;
+        TDialogAnswers answers;
+        auto window = Window(arguments);
+        QCOMPARE(window->Book()->Opened(), opened);
+        QCOMPARE(window->windowTitle(), title);
+        QCOMPARE(BookMenusVisible(*window), opened);
+        QVERIFY(!window->TrayStart());
+        QCOMPARE(DBdamageForm(), nullptr);
+        QCOMPARE(answers.shown, QStringList{});
+        QCOMPARE(messages.messages, QStringList{});
+        window->ShowAtStart();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
+    }
+
+    // No book anywhere: the welcome dialog first.
+    void welcomeDialogWhenThereIsNoBook_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("a new book") << true;
+        QTest::newRow("nothing chosen") << false;
+    }
+    void welcomeDialogWhenThereIsNoBook()
+    {
+        QFETCH(bool, create);
+        const QString target = m_home.DataPath() + QStringLiteral("新账本.vtb");
+        QStringList shown;
+        TRunnerScope scope([&](QDialog &dialog) {
+            shown << QString::fromLatin1(dialog.metaObject()->className());
+            if (auto *first = qobject_cast<TFirstForm *>(&dialog)) {
+                first->show();
+                QTest::mouseClick(first->btnNewBook, Qt::LeftButton);
+                return first->result();
+            }
+            if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+                files->show();
+                if (!create) {
+                    files->reject();
+                    return files->result();
+                }
+                files->selectFile(target);
+                static_cast<QDialog *>(files)->accept();
+                return files->result();
+            }
+            return int(mrCancel);
+        });
+        auto window = Window();
+        QCOMPARE(shown, (QStringList{"TFirstForm", "QFileDialog"}));
+        QCOMPARE(window->Book()->Opened(), create);
+        QCOMPARE(BookMenusVisible(*window), create);
+        QCOMPARE(window->windowTitle(), create ? QStringLiteral("Vantrel-新账本") : QStringLiteral("Vantrel理财"));
+    }
+
+    // A protected book asks for its password at start; refusing closes it.
+    void protectedBookAtStart_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("password given") << QStringList{"ok"} << true;
+        QTest::newRow("prompt cancelled") << QStringList{"cancel"} << false;
+    }
+    void protectedBookAtStart()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, opened);
+        const QString book = MakeBook(QStringLiteral("加密账本.vtb"), QStringLiteral("secret"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        TDialogAnswers dialogs(answers);
+        auto window = Window();
+        QCOMPARE(dialogs.shown, QStringList{"TPassWordForm"});
+        QCOMPARE(window->Book()->Opened(), opened);
+        QCOMPARE(window->Book()->PassVerified(), opened);
+        QCOMPARE(VtGlobalObject() != nullptr, opened);
+        QCOMPARE(BookMenusVisible(*window), opened);
+        QCOMPARE(window->windowTitle(), opened ? QStringLiteral("Vantrel-加密账本") : QStringLiteral("Vantrel理财"));
+        QVERIFY(!window->BookLocked());
+        QCOMPARE(window->MruList().Count(), opened ? 1 : 0);
+        // The file stays the active one (a restore or a quit backup uses it).
+        QCOMPARE(window->Book()->ActiveBookFile(), book);
+    }
+
+    // "/T": nothing is asked, and the window goes to the tray (or, where
+    // there is none, to the task bar). A protected book stays locked.
+    void trayStart_data()
+    {
+        QTest::addColumn<bool>("protectedBook");
+        QTest::newRow("protected book") << true;
+        QTest::newRow("book without password") << false;
+    }
+    void trayStart()
+    {
+        QFETCH(bool, protectedBook);
+        const QString book =
+            MakeBook(QStringLiteral("托盘账本.vtb"), protectedBook ? QStringLiteral("secret") : QString());
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        TClassScope probe(QStringLiteral("TFuncMapPage"), ClassOf<TShellProbePage>());
+        TDialogAnswers dialogs;
+        auto window = Window({QStringLiteral("/T")});
+        QCOMPARE(dialogs.shown, QStringList{});
+        QVERIFY(window->TrayStart());
+        QVERIFY(window->Book()->Opened());
+        QCOMPARE(window->BookLocked(), protectedBook);
+        QCOMPARE(BookMenusVisible(*window), !protectedBook);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel-托盘账本"));
+        window->ShowAtStart();
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            QVERIFY(!window->isVisible());
+            QVERIFY(window->TrayIcon->isVisible());
+        } else {
+            QVERIFY(window->isMinimized());
+        }
+        // While locked, no page opens.
+        window->ShowPage(ptFuncMapPage);
+        QCOMPARE(window->frmdsp->FormCount(), protectedBook ? 0 : 1);
+        QCOMPARE(dialogs.shown, QStringList{});
+    }
+
+    // The restore request of a second start to a window waiting hidden in
+    // the tray.
+    void restoreRequestFromTheTray_data()
+    {
+        QTest::addColumn<bool>("protectedBook");
+        QTest::addColumn<bool>("verified");
+        QTest::addColumn<bool>("passForTray");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("prompts");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("locked: password given") << true << false << false << QStringList{"ok"} << 1 << true;
+        QTest::newRow("locked: prompt cancelled") << true << false << false << QStringList{"cancel"} << 1 << false;
+        QTest::newRow("locked, password after the tray: asked once")
+            << true << false << true << QStringList{"ok"} << 1 << true;
+        QTest::newRow("verified") << true << true << false << QStringList{} << 0 << true;
+        QTest::newRow("verified, password after the tray")
+            << true << true << true << QStringList{"ok"} << 1 << true;
+        QTest::newRow("verified, password after the tray, cancelled")
+            << true << true << true << QStringList{"cancel"} << 1 << false;
+        QTest::newRow("no password") << false << false << true << QStringList{} << 0 << true;
+    }
+    void restoreRequestFromTheTray()
+    {
+        QFETCH(bool, protectedBook);
+        QFETCH(bool, verified);
+        QFETCH(bool, passForTray);
+        QFETCH(QStringList, answers);
+        QFETCH(int, prompts);
+        QFETCH(bool, restored);
+        const QString book =
+            MakeBook(QStringLiteral("托盘账本.vtb"), protectedBook ? QStringLiteral("secret") : QString());
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        Program()->SetPassForTray(passForTray);
+        auto window = Window({QStringLiteral("/T")});
+        window->ShowAtStart();
+        window->hide(); // as in the tray
+        if (verified) {
+            window->Book()->SetPassVerified(true);
+            window->SetMenusVisible(true);
+        }
+        TDialogAnswers dialogs(answers);
+        window->RestoreRequest();
+        QCOMPARE(dialogs.Prompts(), prompts);
+        if (restored) {
+            QVERIFY(window->isVisible());
+            QVERIFY(window->isMaximized());
+            QVERIFY(!window->BookLocked());
+            QVERIFY(BookMenusVisible(*window));
+            QVERIFY(!window->TrayIcon->isVisible());
+        } else {
+            // Back to the tray (the question on minimising comes first).
+            QVERIFY(dialogs.shown.contains(QStringLiteral("TTrayOptionForm")));
+            QVERIFY(!window->isVisible() || window->isMinimized());
+            QCOMPARE(window->BookLocked(), !verified);
+        }
+    }
+
+    // Restoring the window (a double click on the tray icon): the password
+    // is asked when the book is protected and either not yet verified, or
+    // the password is asked after the tray and the window is away.
+    void restoringAsksForThePassword_data()
+    {
+        QTest::addColumn<bool>("protectedBook");
+        QTest::addColumn<bool>("verified");
+        QTest::addColumn<bool>("passForTray");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("asked");
+        for (const char *state : {"hidden", "minimised", "normal"}) {
+            const QString name = QString::fromLatin1(state);
+            const bool away = name != QLatin1String("normal");
+            QTest::addRow("not verified, %s", state) << true << false << false << name << true;
+            QTest::addRow("not verified, password after the tray, %s", state) << true << false << true << name << true;
+            QTest::addRow("verified, %s", state) << true << true << false << name << false;
+            QTest::addRow("verified, password after the tray, %s", state) << true << true << true << name << away;
+            QTest::addRow("no password, password after the tray, %s", state) << false << false << true << name << false;
+        }
+    }
+    void restoringAsksForThePassword()
+    {
+        QFETCH(bool, protectedBook);
+        QFETCH(bool, verified);
+        QFETCH(bool, passForTray);
+        QFETCH(QString, state);
+        QFETCH(bool, asked);
+        VtSetSettingValue(QStringLiteral("LastedFile"),
+                          MakeBook(QStringLiteral("账本.vtb"), protectedBook ? QStringLiteral("secret") : QString()));
+        Program()->SetPassForTray(passForTray);
+        auto window = Window({QStringLiteral("/T")});
+        if (verified)
+            window->Book()->SetPassVerified(true);
+        if (state == QLatin1String("hidden"))
+            window->hide();
+        else if (state == QLatin1String("minimised"))
+            window->showMinimized();
+        else
+            window->showNormal();
+        TDialogAnswers dialogs({QStringLiteral("cancel")});
+        window->atMaximize->trigger();
+        QCOMPARE(dialogs.Prompts(), asked ? 1 : 0);
+        // A refused password leaves the window where it was.
+        QCOMPARE(window->isMaximized(), !asked);
+        QCOMPARE(window->isVisible(), !asked || state != QLatin1String("hidden"));
+    }
+
+    // A visible window is only brought to the front; nothing is asked.
+    void restoreRequestToAVisibleWindow()
+    {
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb"), QStringLiteral("secret")));
+        Program()->SetPassForTray(true);
+        TDialogAnswers dialogs({QStringLiteral("ok")});
+        auto window = Window();
+        window->show();
+        const int before = dialogs.Prompts();
+        window->RestoreRequest();
+        QCOMPARE(dialogs.Prompts(), before);
+        QVERIFY(window->isVisible());
+    }
+
+    // Where there is no tray the locked window waits on the task bar;
+    // bringing it back asks for the password, and a refusal sends it back.
+    void leavingTheTaskBarUnlocks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("password given") << QStringLiteral("ok");
+        QTest::newRow("prompt cancelled") << QStringLiteral("cancel");
+    }
+    void leavingTheTaskBarUnlocks()
+    {
+        QFETCH(QString, answer);
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("a tray exists here; the window waits in it");
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb"), QStringLiteral("secret")));
+        auto window = Window({QStringLiteral("/T")});
+        window->ShowAtStart();
+        QVERIFY(window->isMinimized());
+        TDialogAnswers dialogs({answer});
+        window->showNormal();
+        QTRY_COMPARE(dialogs.Prompts(), 1);
+        const bool given = answer == QLatin1String("ok");
+        QCOMPARE(window->BookLocked(), !given);
+        QCOMPARE(BookMenusVisible(*window), given);
+        QTRY_COMPARE(window->isMinimized(), !given);
+    }
+
+    void recentBooks()
+    {
+        QStringList books;
+        for (int i = 1; i <= 6; ++i)
+            books << MakeBook(QStringLiteral("账本%1.vtb").arg(i));
+        VtSetSettingValue(QStringLiteral("LastedFile"), books.at(0));
+        TRecordingMessages messages;
+        auto window = Window();
+        for (int i = 1; i < 6; ++i)
+            QVERIFY(window->OpenBook(books.at(i)));
+        const QStringList newest{books.at(5), books.at(4), books.at(3), books.at(2), books.at(1)};
+        QCOMPARE(window->MruList().Items(), newest);
+        QCOMPARE(window->MRUList.size(), 5);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(window->MRUList.at(i)->text(), QStringLiteral("&%1 ").arg(i + 1) + newest.at(i));
+        // Written by opening.
+        TVtMruList saved;
+        saved.LoadFromFile(MruFile(m_home));
+        QCOMPARE(saved.Items(), newest);
+
+        // Choosing an entry moves it to the top and opens it.
+        window->MRUList.at(2)->trigger();
+        QCOMPARE(window->Book()->ActiveBookFile(), books.at(3));
+        QCOMPARE(window->MruList().Items().first(), books.at(3));
+        QCOMPARE(window->MruList().Count(), 5);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel-账本4"));
+
+        // A path that differs only in case is the same entry.
+        const QString upper = MakeBook(QStringLiteral("账本4.VTB"));
+        QVERIFY(upper.compare(books.at(3), Qt::CaseInsensitive) == 0);
+        QVERIFY(window->OpenBook(upper));
+        QCOMPARE(window->MruList().Count(), 5);
+        QCOMPARE(window->MruList().Items().first(), upper);
+        QCOMPARE(window->MruList().IndexOf(books.at(3)), 0);
+        QCOMPARE(messages.messages, QStringList{});
+    }
+
+    // The start-up book is listed in memory; closing writes the list.
+    void closingWritesTheRecentBooks()
+    {
+        const QString book = MakeBook(QStringLiteral("账本.vtb"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        auto window = Window();
+        QVERIFY(!QFile::exists(MruFile(m_home)));
+        window->CloseBookAndSaveMru();
+        QVERIFY(!window->Book()->Opened());
+        QCOMPARE(VtGlobalObject(), nullptr);
+        TVtMruList saved;
+        saved.LoadFromFile(MruFile(m_home));
+        QCOMPARE(saved.Items(), QStringList{book});
+    }
+
+    void openingAMissingBookChangesNothing()
+    {
+        const QString book = MakeBook(QStringLiteral("账本.vtb"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        TRecordingMessages messages;
+        auto window = Window();
+        QVERIFY(!window->OpenBook(Work() + QStringLiteral("没有这个账本.vtb")));
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("账簿文件不存在")});
+        QVERIFY(window->Book()->Opened());
+        QCOMPARE(window->Book()->ActiveBookFile(), book);
+        QVERIFY(BookMenusVisible(*window));
+        QCOMPARE(window->MruList().Items(), QStringList{book});
+    }
+
+    // A refused password from the menus closes the book as at start-up;
+    // opening another book shows the menus again.
+    void openingAProtectedBookFromTheMenus_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("password given") << QStringLiteral("ok");
+        QTest::newRow("prompt cancelled") << QStringLiteral("cancel");
+    }
+    void openingAProtectedBookFromTheMenus()
+    {
+        QFETCH(QString, answer);
+        const QString plain = MakeBook(QStringLiteral("普通.vtb"));
+        const QString locked = MakeBook(QStringLiteral("加密.vtb"), QStringLiteral("secret"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), plain);
+        auto window = Window();
+        TDialogAnswers dialogs({answer});
+        const bool given = answer == QLatin1String("ok");
+        QCOMPARE(window->OpenBook(locked), given);
+        QCOMPARE(dialogs.Prompts(), 1);
+        QCOMPARE(window->Book()->Opened(), given);
+        QCOMPARE(BookMenusVisible(*window), given);
+        QCOMPARE(window->windowTitle(), given ? QStringLiteral("Vantrel-加密") : QStringLiteral("Vantrel理财"));
+        QCOMPARE(window->MruList().Items().first(), given ? locked : plain);
+        QVERIFY(window->OpenBook(plain));
+        QVERIFY(BookMenusVisible(*window));
+    }
+
+    // A verified book does not make the next book verified.
+    void theNextBookAsksAgain()
+    {
+        const QString first = MakeBook(QStringLiteral("一.vtb"), QStringLiteral("secret"));
+        const QString second = MakeBook(QStringLiteral("二.vtb"), QStringLiteral("secret"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), first);
+        TDialogAnswers dialogs({QStringLiteral("ok"), QStringLiteral("cancel")});
+        auto window = Window();
+        QVERIFY(window->Book()->PassVerified());
+        QVERIFY(!window->OpenBook(second));
+        QCOMPARE(dialogs.Prompts(), 2);
+        QVERIFY(!window->Book()->Opened());
+    }
+
+    // A file that cannot be opened as a book: menus hidden and the notice
+    // with the reason and the restore button.
+    void damagedBook_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("at start") << true;
+        QTest::newRow("from the menus") << false;
+    }
+    void damagedBook()
+    {
+        QFETCH(bool, atStart);
+        const QString corrupt = MakeCorruptBook(QStringLiteral("坏账本.vtb"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), atStart ? corrupt : MakeBook(QStringLiteral("好账本.vtb")));
+        TRecordingMessages messages;
+        auto window = Window();
+        if (!atStart) {
+            QCOMPARE(DBdamageForm(), nullptr);
+            QVERIFY(!window->OpenBook(corrupt));
+        }
+        QVERIFY(!window->Book()->Opened());
+        QVERIFY(!BookMenusVisible(*window));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel理财"));
+        TDBdamageForm *notice = DBdamageForm();
+        QVERIFY(notice);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->windowTitle(), QStringLiteral("提示"));
+        QVERIFY(notice->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(notice->lblError->text().startsWith(corrupt + QStringLiteral("打开失败。错误原因：")));
+        QVERIFY(notice->lblError->text().size() > (corrupt + QStringLiteral("打开失败。错误原因：")).size());
+        QCOMPARE(notice->lblAdvice->text(),
+                 QStringLiteral("您的账簿有可能因电脑掉电、死机、硬件故障等原因造成损坏，您可以尝试从备份文件恢复。"));
+        QCOMPARE(notice->btnRestore->text(), QStringLiteral("恢复"));
+        QCOMPARE(messages.messages, QStringList{});
+
+        // "恢复" closes the notice and runs the window's restore command.
+        window->actrestorefile->setEnabled(true);
+        QSignalSpy restore(window->actrestorefile, &QAction::triggered);
+        QTest::mouseClick(notice->btnRestore, Qt::LeftButton);
+        QCOMPARE(restore.count(), 1);
+        QTRY_COMPARE(DBdamageForm(), nullptr);
+    }
+
+    // A failure of another kind is not a damaged book: no notice.
+    void otherFailuresShowNoNotice()
+    {
+        auto window = Window({QStringLiteral("notes.txt")});
+        QVERIFY(!window->Book()->Opened());
+        QCOMPARE(DBdamageForm(), nullptr);
+    }
+
+    // Pages: the four values reach the page, the page on show is the current
+    // page, and the history keeps six.
+    void pageHistoryOfSix()
+    {
+        TClassScope one(QStringLiteral("TFuncMapPage"), ClassOf<TShellProbePage>());
+        TClassScope two(QStringLiteral("TIntrustObjectPage"), ClassOf<TShellProbePage>());
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        TRecordingMessages messages;
+        auto window = Window();
+        for (int i = 0; i < 8; ++i)
+            window->ShowPage(i % 2 ? ptIntrustObjectPage : ptFuncMapPage, 100 + i, QStringLiteral("P%1").arg(i),
+                             QStringLiteral("L%1").arg(i));
+        QCOMPARE(window->frmdsp->FormCount(), 6);
+        QCOMPARE(window->frmdsp->UseFormList().Count(), 6);
+        auto *page = qobject_cast<TCommPage *>(window->frmdsp->ActiveForm());
+        QVERIFY(page);
+        QCOMPARE(CurrentPageForm(), page);
+        QCOMPARE(page->PageTag(), ptIntrustObjectPage);
+        QCOMPARE(page->BusinessTag(), 107);
+        QCOMPARE(page->ParamTag(), QStringLiteral("P7"));
+        QCOMPARE(page->LongParam(), QStringLiteral("L7"));
+        QCOMPARE(page->PageAdmin(), window->frmdsp);
+        QCOMPARE(window->CurrentTopicID(), QStringLiteral("PROBETOPIC"));
+        QCOMPARE(static_cast<TShellProbePage *>(page)->Activations, 1);
+
+        // Back: the page before becomes current again and reloads.
+        window->findChild<QAction *>(QStringLiteral("timback"))->trigger();
+        auto *previous = dynamic_cast<TShellProbePage *>(window->frmdsp->ActiveForm());
+        QCOMPARE(CurrentPageForm(), previous);
+        QCOMPARE(previous->BusinessTag(), 106);
+        QCOMPARE(previous->Activations, 2);
+        window->findChild<QAction *>(QStringLiteral("timforward"))->trigger();
+        QCOMPARE(CurrentPageForm(), page);
+
+        // A page this program does not provide yet: the host says so and
+        // keeps what it has.
+        QCOMPARE(messages.messages, QStringList{});
+        window->ShowPage(ptWasteBookPage);
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("Class TWasteBookPage not found")});
+        QCOMPARE(window->frmdsp->FormCount(), 6);
+        QCOMPARE(CurrentPageForm(), page);
+        // The menu commands that open pages go the same way.
+        window->Action(QStringLiteral("actwastebook"))->trigger();
+        QCOMPARE(messages.messages.size(), 2);
+    }
+
+    // The pages of a book go when the book is closed.
+    void anotherBookClearsThePages()
+    {
+        TClassScope one(QStringLiteral("TFuncMapPage"), ClassOf<TShellProbePage>());
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("甲.vtb")));
+        const QString other = MakeBook(QStringLiteral("乙.vtb"));
+        auto window = Window();
+        window->ShowPage(ptFuncMapPage);
+        window->ShowPage(ptFuncMapPage);
+        QCOMPARE(window->frmdsp->FormCount(), 2);
+        QVERIFY(window->OpenBook(other));
+        QCOMPARE(window->frmdsp->FormCount(), 0);
+        QCOMPARE(window->frmdsp->UseFormList().Count(), 0);
+    }
+
+    // The report items open their pages by their names.
+    void reportItems()
+    {
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        TClassScope balance(QStringLiteral("TReportBalancePage"), ClassOf<TShellProbePage>());
+        auto window = Window();
+        auto *item = window->findChild<QAction *>(QStringLiteral("RPBALANCE"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("资产负债表"));
+        item->trigger();
+        auto *page = qobject_cast<TCommPage *>(window->frmdsp->ActiveForm());
+        QVERIFY(page);
+        QCOMPARE(page->PageTag(), ptReportBalancePage);
+    }
+
+    // First activation: the home page once (when the program has one) and
+    // maximised once.
+    void firstActivation_data()
+    {
+        QTest::addColumn<bool>("homePage");
+        QTest::newRow("with a home page") << true;
+        QTest::newRow("without a home page") << false;
+    }
+    void firstActivation()
+    {
+        QFETCH(bool, homePage);
+        std::unique_ptr<TClassScope> home;
+        if (homePage)
+            home = std::make_unique<TClassScope>(QStringLiteral("THomePage"), ClassOf<TShellProbeHome>());
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        TRecordingMessages messages;
+        auto window = Window();
+        QCOMPARE(window->frmdsp->FormCount(), 0);
+        window->show();
+        window->FormActivate();
+        QVERIFY(window->MaxForm());
+        QVERIFY(window->isMaximized());
+        QCOMPARE(window->frmdsp->FormCount(), homePage ? 1 : 0);
+        QCOMPARE(window->HasShowHome(), homePage);
+        if (homePage)
+            QCOMPARE(CurrentPageForm()->PageTag(), ptHomePage);
+        // Once only.
+        window->showNormal();
+        window->FormActivate();
+        QVERIFY(!window->isMaximized());
+        QCOMPARE(window->frmdsp->FormCount(), homePage ? 1 : 0);
+        QCOMPARE(messages.messages, QStringList{});
+    }
+
+    // Online with the price update on: the price-update page comes first,
+    // the home page at the next activation.
+    void priceUpdatePageFirst()
+    {
+        TClassScope home(QStringLiteral("THomePage"), ClassOf<TShellProbeHome>());
+        TClassScope price(QStringLiteral("TUpdatePricePage"), ClassOf<TShellProbePrice>());
+        VtFakeHttpServer server;
+        server.SetReply(QStringLiteral("/infodown/"),
+                        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><ServerInfo><CodeInfo>200"
+                                          "</CodeInfo></ServerInfo><PCSoft Version=\"0.0\" Date=\"2024-03-01\"/>"
+                                          "</Root>"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        Program()->SetCheckNewPrice(true);
+        auto window = Window();
+        window->NetAdmin()->SetNetAliveProbe([] { return true; });
+        window->NetAdmin()->SetFeedServer(server.BaseAddress());
+        QVERIFY(window->NetAdmin()->GetBaseInfo());
+        window->show();
+        window->FormActivate();
+        QCOMPARE(CurrentPageForm()->PageTag(), ptUpdatePricePage);
+        QVERIFY(window->HasShowUpdatePrice());
+        QVERIFY(!window->HasShowHome());
+        window->FormActivate();
+        QCOMPARE(CurrentPageForm()->PageTag(), ptHomePage);
+        window->FormActivate();
+        QCOMPARE(window->frmdsp->FormCount(), 2);
+    }
+
+    // Nothing entered for more than three days: the reminder with the motto.
+    void idleReminder_data()
+    {
+        QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<bool>("balloon");
+        QTest::newRow("three days") << 3 << false;
+        QTest::newRow("four days") << 4 << true;
+        QTest::newRow("forty days") << 40 << true;
+        QTest::newRow("today") << 0 << false;
+        QTest::newRow("nothing entered") << -1 << false;
+    }
+    void idleReminder()
+    {
+        QFETCH(int, daysAgo);
+        QFETCH(bool, balloon);
+        const TDateTime now = TDateTime::Encode(2024, 5, 5, 9, 30);
+        TDateTime::PinNow(now);
+        const QString book = MakeBook(QStringLiteral("账本.vtb"));
+        if (daysAgo >= 0) {
+            VtTestBookRow(book, TDateTime::Encode(2024, 5, 5, 18, 0).AddDays(-daysAgo));
+        }
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        auto window = Window({QStringLiteral("/T")});
+        QSignalSpy shown(window.get(), &TVtMainForm::BalloonShown);
+        window->ShowIdleReminder();
+        QCOMPARE(shown.count(), balloon ? 1 : 0);
+        if (balloon) {
+            QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Vantrel理财"));
+            QCOMPARE(shown.at(0).at(1).toString(), QString::number(daysAgo) + QStringLiteral("天没有记账了!")
+                                                        + VtMottoText(MottoFile(), now));
+            QVERIFY(shown.at(0).at(1).toString().contains(QStringLiteral("--理财格言--")));
+        }
+    }
+
+    // The status-bar news of the feed, shown in turn.
+    void statusNews()
+    {
+        VtFakeHttpServer server;
+        const QString title40 = QStringLiteral("一二三四五六七八九十").repeated(4);
+        server.SetReply(
+            QStringLiteral("/infodown/"),
+            QStringLiteral(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><ServerInfo><CodeInfo>200</CodeInfo></ServerInfo>"
+                "<PCSoft Version=\"99.0\" Date=\"2024-03-01\"/>"
+                "<AdvertList>"
+                "<Advert><ID>7</ID><Title>理财讲座</Title><Content>本周六开讲</Content>"
+                "<Url>https://www.vantrel.example/a</Url><ShowWay>0</ShowWay></Advert>"
+                "<Advert><ID>8</ID><Title>不显示</Title><ShowWay>1</ShowWay></Advert>"
+                "<Advert><ID>123456</ID><Title>编号太长</Title><ShowWay>0</ShowWay></Advert>"
+                "</AdvertList><AnnounceList>"
+                "<Announce><ID>3</ID><Title>%1超出部分</Title><Content>新版本发布</Content>"
+                "<Url>https://www.vantrel.example/n</Url><ShowWay>0</ShowWay></Announce>"
+                "</AnnounceList></Root>")
+                .arg(title40)
+                .toUtf8());
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        auto window = Window();
+        TNetAdmin *net = window->NetAdmin();
+        net->SetNetAliveProbe([] { return true; });
+        net->SetFeedServer(server.BaseAddress());
+        QVERIFY(net->GetBaseInfo());
+        QVERIFY(window->stiNews->isHidden());
+        window->show();
+        window->FormActivate();
+        QVERIFY(window->HasUpdateStatusBar());
+        const QList<TVtNewsLine> lines = window->AdvertStrList();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0).Text, QStringLiteral("Vantrel99.0发布了，请尽快升级！"));
+        QCOMPARE(lines.at(0).Code, -1);
+        QCOMPARE(lines.at(1).Code, 11113);
+        QCOMPARE(lines.at(2).Text, QStringLiteral("理财讲座"));
+        QCOMPARE(lines.at(2).Code, 22227);
+        // Nothing shows before the first tick.
+        QVERIFY(window->AdvertTimer->isActive());
+        QCOMPARE(window->AdvertTimer->interval(), 20000);
+        QVERIFY(window->stiNews->isHidden());
+
+        QList<QUrl> opened;
+        const TVtUrlOpener previous = SetVtUrlOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        window->AdvertTimerTimer();
+        QVERIFY(!window->stiNews->isHidden());
+        QCOMPARE(window->stiNews->text(), lines.at(0).Text);
+        window->AdvertTimerTimer();
+        QCOMPARE(window->stiNews->text(), title40);
+        QCOMPARE(window->stiNews->toolTip(), QStringLiteral("新版本发布......点击查看详细内容"));
+        QTest::mouseClick(window->stiNews, Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://www.vantrel.example/n"))});
+        window->AdvertTimerTimer();
+        QCOMPARE(window->stiNews->text(), QStringLiteral("理财讲座"));
+        QCOMPARE(window->stiNews->toolTip(), QStringLiteral("本周六开讲......点击查看详细内容"));
+        window->AdvertTimerTimer(); // round again
+        QCOMPARE(window->stiNews->text(), lines.at(0).Text);
+        QCOMPARE(window->CurrentAdvert(), 1);
+        SetVtUrlOpener(previous);
+    }
+
+    // The feed announces a new version while the window is created.
+    void upgradeNoticeAtStart_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("skipVer");
+        QTest::addColumn<bool>("noticed");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("later") << QStringLiteral("later") << 0 << true << true;
+        QTest::newRow("upgrade started") << QStringLiteral("upgrade") << 0 << true << false;
+        QTest::newRow("version skipped") << QString() << 99 << false << true;
+    }
+    void upgradeNoticeAtStart()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, skipVer);
+        QFETCH(bool, noticed);
+        QFETCH(bool, opened);
+        if (!TNetAdmin().IsNetAlive())
+            QSKIP("this computer reports no network connection; the feed is never asked");
+        VtFakeHttpServer server;
+        server.SetReply(QStringLiteral("/infodown/"),
+                        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><ServerInfo><CodeInfo>200"
+                                          "</CodeInfo></ServerInfo><PCSoft Version=\"99.0\" Date=\"2024-03-01\"/>"
+                                          "</Root>"));
+        VtSetSettingValue(QStringLiteral("Online/FeedServer"), server.BaseAddress());
+        VtSetSettingValue(QStringLiteral("Upgrade/Updater"), QStringLiteral("/bin/true"));
+        QStringList launched;
+        const TVtProgramLauncher previous = SetVtProgramLauncher([&](const QString &program, const QStringList &) {
+            launched << program;
+            return true;
+        });
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        Program()->SetSkipVer(Money::FromUnits(skipVer));
+        QStringList shown;
+        TRunnerScope scope([&](QDialog &dialog) {
+            shown << QString::fromLatin1(dialog.metaObject()->className());
+            if (auto *notice = qobject_cast<TAlertUpgradeForm *>(&dialog)) {
+                if (button == QLatin1String("upgrade"))
+                    notice->btnUpgradeClick();
+                else
+                    notice->btnLaterClick();
+                return notice->result();
+            }
+            return int(mrCancel);
+        });
+        auto window = Window();
+        SetVtProgramLauncher(previous);
+        QCOMPARE(shown, noticed ? QStringList{"TAlertUpgradeForm"} : QStringList{});
+        QCOMPARE(window->Terminated(), !opened);
+        QCOMPARE(window->Book() && window->Book()->Opened(), opened);
+        QCOMPARE(launched, opened ? QStringList{} : QStringList{"/bin/true"});
+        VtSetSettingValue(QStringLiteral("Online/FeedServer"), QString());
+        VtSetSettingValue(QStringLiteral("Upgrade/Updater"), QString());
+    }
+
+    // The menu bar and the toolbar with their captions.
+    void menusAndToolBar()
+    {
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        auto window = Window();
+        QStringList titles;
+        for (QAction *action : window->menuBar()->actions())
+            titles << action->text();
+        QCOMPARE(titles, (QStringList{"文件(&F)", "记帐(&J)", "计划(&G)", "报表(&R)", "设置(&S)", "工具(&L)", "帮助(&H)"}));
+        QCOMPARE(window->tbrMain->windowTitle(), QStringLiteral("工具条"));
+        QStringList tools;
+        for (QAction *action : window->tbrMain->actions()) {
+            if (!action->text().isEmpty())
+                tools << action->text();
+        }
+        QCOMPARE(tools.mid(0, 11), (QStringList{"后退", "前进", "财务概览", "收支记帐", "我的账户", "控制消费", "投资一览",
+                                                "理财计划", "统计分析", "基础设置", "理财资讯"}));
+        QVERIFY(!window->timnewalert->isVisible());
+        QCOMPARE(window->timusbdisk->isVisible(), IsPortableMode() && IsRemovableDrive());
+        const QList<QPair<QString, QString>> captions{
+            {"actnewfile", "新建帐簿"},     {"actopenfile", "打开帐簿"},  {"actdirectory", "打开账簿所在文件夹"},
+            {"actchangepassword", "安全设置"}, {"actoptimize", "帐簿优化"}, {"actbackupfile", "备份帐簿"},
+            {"actrestorefile", "恢复帐簿"}, {"actprint", "打印当前页面"}, {"actclose", "退出"},
+        };
+        for (const auto &[name, caption] : captions)
+            QCOMPARE(window->Action(name)->text(), caption);
+        QVERIFY(!window->Action(QStringLiteral("atCustomHome"))->isVisible());
+        QVERIFY(!window->Action(QStringLiteral("atCustomHome"))->isEnabled());
+    }
+
+    void mottoText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("motto");
+        const QString fixed = QStringLiteral("理财贵在坚持，点点滴滴之中必有收获。");
+        const QByteArray six = QStringLiteral("零\n一\n二\n三\n四\n五\n").toUtf8();
+        QTest::newRow("line of the day, counted from 0") << six << 5 << QStringLiteral("--理财格言--五");
+        QTest::newRow("the first of the month") << six << 1 << QStringLiteral("--理财格言--一");
+        QTest::newRow("exactly as many lines as the day: fixed motto")
+            << QStringLiteral("零\n一\n二\n三\n四\n").toUtf8() << 5 << fixed;
+        QTest::newRow("short file") << six << 30 << fixed;
+        QTest::newRow("CR LF lines") << QStringLiteral("零\r\n一\r\n二\r\n").toUtf8() << 2 << QStringLiteral("--理财格言--二");
+        QTest::newRow("last line without break") << QStringLiteral("零\n一\n二").toUtf8() << 2
+                                                 << QStringLiteral("--理财格言--二");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + six << 1 << QStringLiteral("--理财格言--一");
+        QTest::newRow("empty line of the day") << QStringLiteral("零\n\n二\n").toUtf8() << 1
+                                               << QStringLiteral("--理财格言--");
+        QTest::newRow("empty file") << QByteArray() << 1 << fixed;
+    }
+    void mottoText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, day);
+        QFETCH(QString, motto);
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath(QStringLiteral("motto.txt"));
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QCOMPARE(VtMottoText(fileName, TDateTime::Encode(2024, 3, day)), motto);
+    }
+
+    void mottoWithoutFile()
+    {
+        QCOMPARE(VtMottoText(Work() + QStringLiteral("nowhere/motto.txt"), TDateTime::Encode(2024, 3, 5)),
+                 QStringLiteral("理财贵在坚持，点点滴滴之中必有收获。"));
+    }
+
+    void idleReminderText_data()
+    {
+        QTest::addColumn<TDateTime>("lastEntry");
+        QTest::addColumn<QString>("start");
+        const TDateTime today = TDateTime::Encode(2024, 5, 5);
+        QTest::newRow("three days") << today.AddDays(-3) << QString();
+        QTest::newRow("four days") << today.AddDays(-4) << QStringLiteral("4天没有记账了!");
+        QTest::newRow("four calendar days, late in the day")
+            << TDateTime::Encode(2024, 5, 1, 23, 59, 59) << QStringLiteral("4天没有记账了!");
+        QTest::newRow("three calendar days, early in the day")
+            << TDateTime::Encode(2024, 5, 2, 0, 0, 1) << QString();
+        QTest::newRow("today") << TDateTime::Encode(2024, 5, 5, 8, 0) << QString();
+        QTest::newRow("in the future") << today.AddDays(10) << QString();
+        QTest::newRow("the empty date") << EmptyDate() << QString();
+        QTest::newRow("before the empty date") << EmptyDate().AddDays(-1) << QString();
+        QTest::newRow("the day after the empty date") << EmptyDate().AddDays(1) << QStringLiteral("27244天没有记账了!");
+    }
+    void idleReminderText()
+    {
+        QFETCH(TDateTime, lastEntry);
+        QFETCH(QString, start);
+        const TDateTime today = TDateTime::Encode(2024, 5, 5, 14, 0);
+        const QString text = VtIdleReminderText(lastEntry, today, MottoFile());
+        if (start.isEmpty()) {
+            QCOMPARE(text, QString());
+        } else {
+            QVERIFY2(text.startsWith(start), qPrintable(text));
+            QVERIFY(text.endsWith(VtMottoText(MottoFile(), today)));
+        }
+    }
+
+private:
+    // Adds one entered record to a book, dated by its entry time.
+    static void VtTestBookRow(const QString &book, const TDateTime &updateTime)
+    {
+        TGlobalObject global;
+        global.OpenDB(book);
+        global.ExecSql(QStringLiteral("INSERT INTO TranRecord (TranID, TranDate, UpdateTime) "
+                                      "VALUES (:ATranID, :ATranDate, :AUpdateTime)"),
+                       QVariantList{1, updateTime.ToSqlText(), updateTime.ToSqlText()});
+        global.CloseDB();
+    }
+};
+
+VT_TEST_CLASS(TestMainForm)
+#include "tst_mainform.moc"

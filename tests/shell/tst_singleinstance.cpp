@@ -1,0 +1,320 @@
+#include "VtTest.h"
+
+#include "VtSingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <cstring>
+
+namespace {
+
+// XDG_RUNTIME_DIR in a private temporary folder for the life of the scope.
+class TRuntimeScope
+{
+public:
+    TRuntimeScope()
+    {
+        m_old = qgetenv("XDG_RUNTIME_DIR");
+        m_had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit());
+    }
+    ~TRuntimeScope()
+    {
+        if (m_had)
+            qputenv("XDG_RUNTIME_DIR", m_old);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    QString Path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+    bool m_had = false;
+};
+
+// A socket file nobody listens on, as a copy that ended abnormally leaves it.
+bool MakeStaleSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (size_t(name.size()) >= sizeof address.sun_path) {
+        ::close(fd);
+        return false;
+    }
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd); // the file stays
+    return bound && QFile::exists(path);
+}
+
+} // namespace
+
+// The lock and the socket within one process.
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void namesFollowUserAndProgram()
+    {
+        TRuntimeScope runtime;
+        const QString a = TVtSingleInstance::InstanceKey(QStringLiteral("/opt/vantrel/vantrel"));
+        QCOMPARE(TVtSingleInstance::InstanceKey(QStringLiteral("/opt/vantrel/vantrel")), a);
+        QVERIFY(a != TVtSingleInstance::InstanceKey(QStringLiteral("/opt/other/vantrel")));
+        QVERIFY(a.startsWith(QLatin1String("vantrel-")));
+        TVtSingleInstance instance(QStringLiteral("/opt/vantrel/vantrel"));
+        QCOMPARE(instance.LockFileName(), runtime.Path() + QLatin1Char('/') + a + QStringLiteral(".lock"));
+        QCOMPARE(instance.ServerName(), runtime.Path() + QLatin1Char('/') + a + QStringLiteral(".sock"));
+    }
+
+    void secondStartTellsTheFirstToRestore()
+    {
+        TRuntimeScope runtime;
+        TVtSingleInstance first(QStringLiteral("/opt/vantrel/vantrel"));
+        QVERIFY(first.TryFirstCopy());
+        QVERIFY(first.HoldsLock());
+        QVERIFY(first.Listening());
+        QSignalSpy restored(&first, &TVtSingleInstance::RestoreRequested);
+
+        TVtSingleInstance second(QStringLiteral("/opt/vantrel/vantrel"));
+        QVERIFY(!second.TryFirstCopy());
+        QVERIFY(!second.HoldsLock());
+        QVERIFY(!second.Listening());
+        QVERIFY(second.SendRestoreRequest());
+        QTRY_COMPARE(restored.count(), 1);
+
+        // Another program file is another program.
+        TVtSingleInstance other(QStringLiteral("/opt/other/vantrel"));
+        QVERIFY(other.TryFirstCopy());
+    }
+
+    void nobodyListening()
+    {
+        TRuntimeScope runtime;
+        TVtSingleInstance alone(QStringLiteral("/opt/vantrel/vantrel"));
+        QVERIFY(!alone.SendRestoreRequest(500));
+    }
+
+    // What a connection brings, and whether the running copy restores.
+    void onlyTheRestoreRequestCounts_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<bool>("restores");
+        const QByteArray request = TVtSingleInstance::RestoreRequest();
+        QTest::newRow("the request") << QList<QByteArray>{request} << true;
+        QTest::newRow("the request in two parts") << QList<QByteArray>{request.left(5), request.mid(5)} << true;
+        QTest::newRow("nothing") << QList<QByteArray>{} << false;
+        QTest::newRow("without its line break") << QList<QByteArray>{request.chopped(1)} << false;
+        QTest::newRow("with more after it") << QList<QByteArray>{request + "open /etc/passwd\n"} << false;
+        QTest::newRow("in capitals") << QList<QByteArray>{request.toUpper()} << false;
+        QTest::newRow("a book path") << QList<QByteArray>{QByteArray("/home/u/book.vtb\n")} << false;
+        QTest::newRow("a long text") << QList<QByteArray>{QByteArray(100000, 'x')} << false;
+    }
+    void onlyTheRestoreRequestCounts()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(bool, restores);
+        TRuntimeScope runtime;
+        TVtSingleInstance first(QStringLiteral("/opt/vantrel/vantrel"));
+        QVERIFY(first.TryFirstCopy());
+        QSignalSpy restored(&first, &TVtSingleInstance::RestoreRequested);
+
+        QLocalSocket socket;
+        socket.connectToServer(first.ServerName());
+        QVERIFY(socket.waitForConnected(5000));
+        for (const QByteArray &chunk : std::as_const(chunks)) {
+            socket.write(chunk);
+            socket.flush();
+            QTest::qWait(20);
+        }
+        if (chunks.isEmpty())
+            socket.disconnectFromServer();
+        // The running copy answers every connection by closing it.
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(restored.count(), restores ? 1 : 0);
+    }
+
+    // A copy that ended abnormally left its lock file and socket: its
+    // process is gone, so the next start is the first copy and listens on
+    // the old name.
+    void staleLockAndSocketAreTakenOver()
+    {
+        TRuntimeScope runtime;
+        TVtSingleInstance instance(QStringLiteral("/opt/vantrel/vantrel"));
+        // A lock file of a process that does not exist.
+        QFile lock(instance.LockFileName());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("2147483000\nvantrel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+        QVERIFY(MakeStaleSocket(instance.ServerName()));
+
+        QVERIFY(instance.TryFirstCopy());
+        QVERIFY(instance.HoldsLock());
+        QVERIFY(instance.Listening());
+        QSignalSpy restored(&instance, &TVtSingleInstance::RestoreRequested);
+        TVtSingleInstance second(QStringLiteral("/opt/vantrel/vantrel"));
+        QVERIFY(!second.TryFirstCopy());
+        QVERIFY(second.SendRestoreRequest());
+        QTRY_COMPARE(restored.count(), 1);
+    }
+
+    // While the owner lives, a later start removes nothing of it.
+    void aLiveOwnerKeepsItsSocket()
+    {
+        TRuntimeScope runtime;
+        TVtSingleInstance first(QStringLiteral("/opt/vantrel/vantrel"));
+        QVERIFY(first.TryFirstCopy());
+        QSignalSpy restored(&first, &TVtSingleInstance::RestoreRequested);
+        for (int i = 0; i < 3; ++i) {
+            TVtSingleInstance later(QStringLiteral("/opt/vantrel/vantrel"));
+            QVERIFY(!later.TryFirstCopy());
+        }
+        QVERIFY(QFile::exists(first.ServerName()));
+        TVtSingleInstance last(QStringLiteral("/opt/vantrel/vantrel"));
+        QVERIFY(!last.TryFirstCopy());
+        QVERIFY(last.SendRestoreRequest());
+        QTRY_COMPARE(restored.count(), 1);
+    }
+};
+
+// The program itself, started as a process in a private home.
+class TestSingleInstanceProcess : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString m_program;
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/cfg"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path() + QStringLiteral("/run"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   QStringLiteral("*.debug=false;vantrel.instance.info=true;vantrel.main.info=true"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return env;
+    }
+
+    void Start(QProcess &process, const QStringList &arguments) const
+    {
+        process.setProcessEnvironment(Environment());
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(m_program, arguments);
+    }
+
+    // Waits until the process has written the text to its error output; the
+    // output read so far is kept in log.
+    static bool WaitForLog(QProcess &process, QByteArray &log, const QByteArray &text, int timeoutMs = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!log.contains(text)) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            process.waitForReadyRead(200);
+            log += process.readAllStandardError();
+            if (process.state() == QProcess::NotRunning) {
+                log += process.readAllStandardError();
+                return log.contains(text);
+            }
+        }
+        return true;
+    }
+
+    static void Kill(QProcess &process)
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill(); // SIGKILL: nothing of the program runs any more
+            process.waitForFinished(30000);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        m_program = QCoreApplication::applicationDirPath() + QStringLiteral("/vantrel");
+        QVERIFY2(QFile::exists(m_program), qPrintable(m_program));
+        const QString data = m_home.path() + QStringLiteral("/Documents/Vantrel");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QDir().mkpath(m_home.path() + QStringLiteral("/run")));
+        QFile::setPermissions(m_home.path() + QStringLiteral("/run"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A book in the data folder, so the first copy opens it without the
+        // welcome dialog; no start sound.
+        const QString book = data + QStringLiteral("/家庭账本.vtb");
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), book));
+        QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+        QFile habit(data + QStringLiteral("/UserHabit.dat"));
+        QVERIFY(habit.open(QIODevice::WriteOnly));
+        habit.write("[Comm]\nSoundStart=0\nSoundQuit=0\n");
+    }
+
+    // A second start, even with a book to open, only brings the running copy
+    // to the front and ends; it opens nothing. After the first copy is
+    // killed, the next start is the first copy again.
+    void startTwiceThenAfterACrash()
+    {
+        QProcess first;
+        QByteArray firstLog;
+        Start(first, {});
+        QVERIFY2(WaitForLog(first, firstLog, "first copy: listening on"), firstLog.constData());
+        // The first copy has opened its book once the last book is recorded.
+        const auto lastedFile = [this] {
+            QSettings settings(m_home.path() + QStringLiteral("/cfg/Vantrel/Vantrel.conf"), QSettings::IniFormat);
+            return settings.value(QStringLiteral("LastedFile")).toString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lastedFile().endsWith(QStringLiteral("家庭账本.vtb")), 60000);
+        firstLog.clear();
+
+        const QString otherBook = m_home.path() + QStringLiteral("/other.vtb");
+        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), otherBook);
+        QProcess second;
+        Start(second, {otherBook});
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        const QByteArray secondLog = second.readAllStandardError();
+        QVERIFY2(secondLog.contains("second start: restore request sent"), secondLog.constData());
+
+        QVERIFY2(WaitForLog(first, firstLog, "restore request received"), firstLog.constData());
+        QVERIFY2(WaitForLog(first, firstLog, "restore request: window"), firstLog.constData());
+        QCOMPARE(first.state(), QProcess::Running);
+        // The second start's book was not opened: the last book is the
+        // first copy's.
+        QVERIFY(lastedFile().endsWith(QStringLiteral("家庭账本.vtb")));
+
+        Kill(first);
+        QProcess third;
+        QByteArray thirdLog;
+        Start(third, {QStringLiteral("/T")});
+        QVERIFY2(WaitForLog(third, thirdLog, "first copy: listening on"), thirdLog.constData());
+        QVERIFY(!thirdLog.contains("second start"));
+        Kill(third);
+    }
+};
+
+VT_TEST_CLASS(TestSingleInstance)
+VT_TEST_CLASS(TestSingleInstanceProcess)
+#include "tst_singleinstance.moc"
