@@ -8,11 +8,15 @@
 #include "VtLedger.h"
 #include "VtRelation.h"
 #include "VtTestBook.h"
+#include "VtTestKit.h"
 
 #include <QStringList>
 #include <memory>
 
 namespace ledgertest {
+
+using vttest::AlertRecorder;
+using vttest::StandIn;
 
 constexpr int kCNY = 50000001;
 constexpr int kUSD = 50000002;
@@ -55,57 +59,6 @@ inline QStringList Rows(VtTestBook &book, const QString &sql, const QVariant &pa
 inline int Count(VtTestBook &book, const QString &sql, const QVariant &params = QVariant())
 {
     return NullToInt(book->SqlOneValue(sql, params));
-}
-
-// Records every alert request of the books opened while it lives, then
-// removes its alert model again.
-class AlertRecorder
-{
-public:
-    AlertRecorder()
-    {
-        auto store = m_received;
-        TGlobalObject::RegisterListFactory(TGlobalList::AlertList, [store](TGlobalObject &) {
-            return std::make_unique<Alerts>(store);
-        });
-    }
-    ~AlertRecorder() { TGlobalObject::RegisterListFactory(TGlobalList::AlertList, nullptr); }
-    AlertRecorder(const AlertRecorder &) = delete;
-    AlertRecorder &operator=(const AlertRecorder &) = delete;
-
-    const QList<TAlertMsg> &Received() const { return *m_received; }
-    void Clear() { m_received->clear(); }
-
-private:
-    class Alerts : public TAlertMasterBase
-    {
-    public:
-        explicit Alerts(std::shared_ptr<QList<TAlertMsg>> store) : m_store(std::move(store)) {}
-        bool HandleAlertMessage(const TAlertMsg &msg) override
-        {
-            m_store->append(msg);
-            return false;
-        }
-        int AlertPayCard() override { return 0; }
-        int AlertBirthDay() override { return 0; }
-        int AlertFollowUp() override { return 0; }
-        bool AlertCanBeDefer(int) override { return false; }
-        bool DeferAlert(int) override { return false; }
-        void DeleteAlertItem(int) override {}
-
-    private:
-        std::shared_ptr<QList<TAlertMsg>> m_store;
-    };
-
-    std::shared_ptr<QList<TAlertMsg>> m_received = std::make_shared<QList<TAlertMsg>>();
-};
-
-// A table of a later layer with only the columns a test needs; whatever the
-// template holds under that name is replaced (the book is a throw-away copy).
-inline void StandIn(VtTestBook &book, const QString &table, const QString &columns)
-{
-    book->ExecSql(QStringLiteral("DROP TABLE IF EXISTS ") + table);
-    book->ExecSql(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + columns + QStringLiteral(")"));
 }
 
 // The tables of later layers that deleting an account and the register

@@ -7,6 +7,7 @@
 #include "ModalFrm.h"
 #include "VtBook.h"
 #include "VtDialogs.h"
+#include "VtTestKit.h"
 #include "VtGlobal.h"
 #include "VtProgram.h"
 
@@ -31,25 +32,7 @@ private:
     TVtDialogRunner m_previous;
 };
 
-// Records every message box instead of showing it, and answers OK.
-class TRecordingMessages : public TVtMessageService
-{
-public:
-    TRecordingMessages() { m_previous = SetVtMessageService(this); }
-    ~TRecordingMessages() override { SetVtMessageService(m_previous); }
-    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons, int, int, int,
-                              const QString &) override
-    {
-        messages << message;
-        types << type;
-        return mrOk;
-    }
-    QStringList messages;
-    QList<TMsgDlgType> types;
-
-private:
-    TVtMessageService *m_previous = nullptr;
-};
+using vttest::TRecordingMessages;
 
 // HOME and XDG_CONFIG_HOME in a temporary folder, so the data folder and the
 // program settings are private. Redirect() answers why the class must be

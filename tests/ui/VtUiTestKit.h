@@ -6,6 +6,7 @@
 #include "CommPageUnit.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
+#include "VtTestKit.h"
 #include "VtError.h"
 #include "VtFormDisplay.h"
 #include "VtUiServices.h"
@@ -14,24 +15,7 @@
 
 namespace vtuitest {
 
-class TRecordingMessages : public TVtMessageService
-{
-public:
-    TRecordingMessages() { m_previous = SetVtMessageService(this); }
-    ~TRecordingMessages() override { SetVtMessageService(m_previous); }
-    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons, int, int, int,
-                              const QString &) override
-    {
-        messages << message;
-        types << type;
-        return mrOk;
-    }
-    QStringList messages;
-    QList<TMsgDlgType> types;
-
-private:
-    TVtMessageService *m_previous = nullptr;
-};
+using vttest::TRecordingMessages;
 
 // A page that writes every activation step into a shared log.
 class TProbePage : public TCommPage
