@@ -1,5 +1,6 @@
 #include "VtTest.h"
 #include "VtTestBook.h"
+#include "VtTestKit.h"
 
 #include <QStandardPaths>
 
@@ -159,21 +160,6 @@ private slots:
     }
 };
 
-namespace {
-class TRecordingMessages : public TVtMessageService
-{
-public:
-    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons, int, int, int,
-                              const QString &) override
-    {
-        shown << message;
-        types << type;
-        return mrOk;
-    }
-    QStringList shown;
-    QList<TMsgDlgType> types;
-};
-} // namespace
 
 class TestErrorBoundary : public QObject
 {
@@ -181,8 +167,7 @@ class TestErrorBoundary : public QObject
 private slots:
     void modelErrorRollsBackAndIsShown()
     {
-        TRecordingMessages messages;
-        TVtMessageService *previous = SetVtMessageService(&messages);
+        vttest::TRecordingMessages messages;
         VtTestBook book;
         book->ExecSql(QStringLiteral("CREATE TABLE Probe (ID INTEGER)"));
         int ticket = 0;
@@ -191,9 +176,8 @@ private slots:
         VtHandleModelError(EVtError(QStringLiteral("余额不足")));
         QVERIFY(!book->InTrans());
         QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT count(*) FROM Probe"))), 0);
-        QCOMPARE(messages.shown, QStringList({QStringLiteral("余额不足")}));
+        QCOMPARE(messages.messages, QStringList({QStringLiteral("余额不足")}));
         QCOMPARE(messages.types.value(0), mtError);
-        SetVtMessageService(previous);
     }
 
     void errorLogIsReplacedWhole()
