@@ -76,9 +76,9 @@ QByteArray Body(const QString &kind)
 }
 
 // "S:code[:flag][:name]", "F:code[:name]" or "<type>:code".
-THolder MakeHolder(const QString &spec)
+THolder MakeHolder(const QString &text)
 {
-    const QStringList parts = spec.split(QLatin1Char(':'));
+    const QStringList parts = text.split(QLatin1Char(':'));
     THolder holder;
     const QString kind = parts.value(0);
     holder.ObjeType = kind == QLatin1String("S") ? int(otSecurity) : kind == QLatin1String("F") ? int(otOpenFund) : kind.toInt();
