@@ -41,7 +41,8 @@ private slots:
         TAcctBasicItem *cash2 = NewAccount(book, 10, QStringLiteral("现金2"));
         TAcctBasicItem *card = NewAccount(book, 50, QStringLiteral("信用卡"));
         card->SetListOrder(Amount("1"));
-        const QList<int> expected{card->ID(), cash->ID(), cash2->ID(), current->ID()};
+        const int cardId = card->ID();
+        const QList<int> expected{cardId, cash->ID(), cash2->ID(), current->ID()};
         // Rows below the account range are no accounts.
         StoreAccount(book, 5, 10, QStringLiteral("不是帐户"));
 
@@ -51,7 +52,8 @@ private slots:
         for (int i = 0; i < list->Count(); ++i)
             ids << list->Items(i)->ID();
         QCOMPARE(ids, expected);
-        QCOMPARE(typeid(*list->FindItemID(card->ID())).name(), typeid(TAcctCardItem).name());
+        // (the items made before reopening are gone with the old list)
+        QCOMPARE(typeid(*list->FindItemID(cardId)).name(), typeid(TAcctCardItem).name());
         // The global object keeps the one list it loaded.
         QCOMPARE(AcctList(*book.Global()), list);
     }
