@@ -69,6 +69,23 @@ void TPriceHistory::Write(TGlobalObject *global, const TPriceHistoryKey &key, co
         Insert(global, key, priceDate, price);
 }
 
+void TPriceHistory::DeleteUnshared(TGlobalObject *global, const TPriceHistoryKey &key, const QString &kindTable,
+                                   const QString &keyColumn, int objeId)
+{
+    // kindTable and keyColumn are the callers' own constants, never user text.
+    global->ExecSql(QStringLiteral("DELETE FROM HistSecuPrice WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType "
+                                   "AND NOT EXISTS (SELECT 1 FROM ")
+                        + kindTable + QStringLiteral(" WHERE ") + keyColumn
+                        + QStringLiteral("=:StandardCode AND ObjeID<>:ObjeID)"),
+                    QVariantList{key.StandardCode, int(key.ObjeType), key.StandardCode, objeId});
+}
+
+const QString &VtTranObjectUnit()
+{
+    static const QString unit = QStringLiteral("VtTranObject");
+    return unit;
+}
+
 // --- TTranObjectItem ----------------------------------------------------------------
 
 TTranObjectItem::TTranObjectItem()
@@ -205,6 +222,14 @@ void TTranObject::DropItem(TTranObjectItem *item)
 }
 
 // --- TObjeList ----------------------------------------------------------------------
+
+void TObjeList::InsertRow(TGlobalObject *global, int id, TObjeType type, const QString &name, const QString &code,
+                          const TDateTime &priceDate, Money price, const QString &currName)
+{
+    global->ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName) "
+                                   "VALUES (:ObjeID,:ObjeType,:ObjeName,:StandardCode,:PriceDate,:Price,:CurrName)"),
+                    QVariantList{id, int(type), name, code, ToVariant(priceDate), ToVariant(price), currName});
+}
 
 QString TObjeList::GetObjectName(int id)
 {

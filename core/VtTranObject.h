@@ -50,6 +50,11 @@ public:
     static void SetPrice(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate, Money price);
     // Sets the price of the row of this date, or adds the row when there is none.
     static void Write(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate, Money price);
+    // Deletes the key's rows unless another object of the kind still uses
+    // them: one whose keyColumn in kindTable holds the key's code (objects of
+    // one code, or of one name for gold, share their history).
+    static void DeleteUnshared(TGlobalObject *global, const TPriceHistoryKey &key, const QString &kindTable,
+                               const QString &keyColumn, int objeId);
 };
 
 class TTranObjectItem : public TVtCollectionItem
@@ -150,4 +155,11 @@ public:
     // The object's kind; otNone for an ID of 0 or below (no query) and for an
     // ID without a row.
     TObjeType GetObjectType(int id);
+
+    // Writes the index row of a new object.
+    static void InsertRow(TGlobalObject *global, int id, TObjeType type, const QString &name, const QString &code,
+                          const TDateTime &priceDate, Money price, const QString &currName);
 };
+
+// The unit name that the errors of the catalogues carry.
+const QString &VtTranObjectUnit();

@@ -4,12 +4,6 @@
 
 namespace {
 
-const QString &UnitTranObject()
-{
-    static const QString unit = QStringLiteral("VtTranObject");
-    return unit;
-}
-
 const QString &UnitCurrency()
 {
     static const QString unit = QStringLiteral("VtCurrency");
@@ -57,13 +51,10 @@ void TCurrencyItem::Add()
         global->ExecSql(QStringLiteral("INSERT INTO ObjeCurrency (ObjeID,ChineseName,StandardCode,Price,PriceDate) "
                                        "VALUES (:id,:name,:code,:Price,:PriceDate)"),
                         QVariantList{id, FName, FStandardCode, ToVariant(FPrice), ToVariant(FPriceDate)});
-        global->ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName) "
-                                       "VALUES (:ObjeID,:ObjeType,:ObjeName,:StandardCode,:PriceDate,:Price,:CurrName)"),
-                        QVariantList{id, int(otCurrency), FName, FStandardCode, ToVariant(FPriceDate), ToVariant(FPrice),
-                                     QStringLiteral("人民币")});
+        TObjeList::InsertRow(global, id, otCurrency, FName, FStandardCode, FPriceDate, FPrice, QStringLiteral("人民币"));
         FID = id;
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TCurrencyItem.Add"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TCurrencyItem.Add"));
     }
 }
 

@@ -5,12 +5,6 @@
 
 namespace {
 
-const QString &UnitTranObject()
-{
-    static const QString unit = QStringLiteral("VtTranObject");
-    return unit;
-}
-
 // The base currency of the open book, the currency of a new object.
 int DefaultCurrID()
 {
@@ -29,14 +23,6 @@ QString CurrencyName(TGlobalObject *global, int currId)
 TPriceHistoryKey IdKey(TObjeType type, int id)
 {
     return TPriceHistoryKey{type, QString::number(id)};
-}
-
-void InsertObjeListRow(TGlobalObject *global, int id, TObjeType type, const QString &name, const QString &code,
-                       const TDateTime &priceDate, Money price, const QString &currName)
-{
-    global->ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName) "
-                                   "VALUES (:ObjeID,:ObjeType,:ObjeName,:StandardCode,:PriceDate,:Price,:CurrName)"),
-                    QVariantList{id, int(type), name, code, ToVariant(priceDate), ToVariant(price), currName});
 }
 
 void DeleteIdHistory(TGlobalObject *global, TObjeType type, int id)
@@ -105,11 +91,11 @@ void TBondItem::Add()
                         QVariantList{id, FName, FBondType, FCurrID, FPubber, ToVariant(FPubDate), FBondTerm, FTermUnit,
                                      ToVariant(FEndDate), ToVariant(FAnnualRate), FPayWay, FPayType, FPayMonth1, FPayMonth2, FPayDay1,
                                      FPayDay2, ToVariant(FParValue), FTaxFree, FBondComment});
-        InsertObjeListRow(global, id, otBond, FName, QString::number(id), FPubDate, FParValue, FCurrName);
+        TObjeList::InsertRow(global, id, otBond, FName, QString::number(id), FPubDate, FParValue, FCurrName);
         TPriceHistory::Insert(global, IdKey(otBond, id), FPubDate, FParValue);
         FID = id;
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TBondItem.Add"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TBondItem.Add"));
     }
 }
 
@@ -134,7 +120,7 @@ void TBondItem::Update()
                                        "WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType"),
                         QVariantList{ToVariant(FPubDate), ToVariant(FParValue), QString::number(FID), int(otBond)});
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TBondItem.Update"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TBondItem.Update"));
     }
 }
 
@@ -147,7 +133,7 @@ void TBondItem::Delete()
                         QVariantList{FID, int(otBond)});
         DeleteIdHistory(global, otBond, FID);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TBondItem.Delete"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TBondItem.Delete"));
     }
 }
 
@@ -243,12 +229,12 @@ void TOtherInveItem::Add()
                                        ":OtherInveMature,:Price,:PriceDate)"),
                         QVariantList{id, FName, FQuantityUnit, FObjeClass, FCurrID, FOtherInveDest, FOtherInveDetail,
                                      ToVariant(FOtherInveMature), ToVariant(FPrice), ToVariant(FPriceDate)});
-        InsertObjeListRow(global, id, otOtherInve, FName, QString::number(id), FPriceDate, FPrice,
+        TObjeList::InsertRow(global, id, otOtherInve, FName, QString::number(id), FPriceDate, FPrice,
                           CurrencyName(global, FCurrID));
         TPriceHistory::Insert(global, IdKey(otOtherInve, id), FPriceDate, FPrice);
         FID = id;
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TOtherInveItem.Add"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TOtherInveItem.Add"));
     }
 }
 
@@ -269,7 +255,7 @@ void TOtherInveItem::Update()
         // Every update records the price of its date.
         TPriceHistory::Write(global, IdKey(otOtherInve, FID), FPriceDate, FPrice);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TOtherInveItem.Update"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TOtherInveItem.Update"));
     }
 }
 
@@ -281,7 +267,7 @@ void TOtherInveItem::Delete()
         global->ExecSql(QStringLiteral("DELETE FROM ObjeList WHERE ObjeID=:ObjeID"), QVariantList{FID});
         DeleteIdHistory(global, otOtherInve, FID);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TOtherInveItem.Delete"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TOtherInveItem.Delete"));
     }
 }
 
@@ -342,11 +328,11 @@ void TGoldItem::Add()
         global->ExecSql(QStringLiteral("INSERT INTO ObjeGold (ObjeID,ObjeName,Price,PriceDate,CurrName) "
                                        "VALUES (:ObjeID,:ObjeName,:Price,:PriceDate,:CurrName)"),
                         QVariantList{id, FName, ToVariant(FPrice), ToVariant(FPriceDate), FCurrName});
-        InsertObjeListRow(global, id, otGold, FName, FName, FPriceDate, FPrice, FCurrName);
+        TObjeList::InsertRow(global, id, otGold, FName, FName, FPriceDate, FPrice, FCurrName);
         TPriceHistory::Insert(global, TPriceHistoryKey{otGold, FName}, FPriceDate, FPrice);
         FID = id;
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TGoldItem.Add"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TGoldItem.Add"));
     }
 }
 
@@ -362,7 +348,7 @@ void TGoldItem::Update()
                         QVariantList{FName, FName, ToVariant(FPrice), ToVariant(FPriceDate), FCurrName, FID, int(otGold)});
         TPriceHistory::Write(global, TPriceHistoryKey{otGold, FName}, FPriceDate, FPrice);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TGoldItem.Update"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TGoldItem.Update"));
     }
 }
 
@@ -375,11 +361,10 @@ void TGoldItem::Delete()
                         QVariantList{FID, int(otGold)});
         // Gold keys its history by name: it stays while another gold of that
         // name still uses it.
-        global->ExecSql(QStringLiteral("DELETE FROM HistSecuPrice WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType "
-                                       "AND NOT EXISTS (SELECT 1 FROM ObjeGold WHERE ObjeName=:StandardCode AND ObjeID<>:ObjeID)"),
-                        QVariantList{FName, int(otGold), FName, FID});
+        TPriceHistory::DeleteUnshared(global, TPriceHistoryKey{otGold, FName}, QStringLiteral("ObjeGold"),
+                                      QStringLiteral("ObjeName"), FID);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TGoldItem.Delete"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TGoldItem.Delete"));
     }
 }
 
@@ -421,7 +406,7 @@ void TGold::UpdateName(int objeId, const QString &goldName)
         if (auto *item = dynamic_cast<TGoldItem *>(FindItemID(objeId)))
             item->SetName(goldName);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TGold.UpdateName"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TGold.UpdateName"));
     }
 }
 
@@ -434,7 +419,7 @@ void TGold::UpdatePrice(int objeId, Money price, const TDateTime &priceDate)
         EnterPrice(item, TPriceHistoryKey{otGold, item->Name()}, Global()->ExistObjeTran(objeId),
                    QStringLiteral("ObjeGold"), price, priceDate, alGold);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TGold.UpdatePrice"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TGold.UpdatePrice"));
     }
 }
 
@@ -506,12 +491,12 @@ void TBankFinanceItem::Add()
                         QVariantList{id, FName, FCompany, ToVariant(FBeginDate), ToVariant(FEndDate), FCurrID, FAdminTerm,
                                      FAdminTermUnit, ToVariant(FMarginRate), FMarginType, FContractNo, FProductNo, FComment});
         // A bank product is held at its amount: its price is 1 for good.
-        InsertObjeListRow(global, id, otBankFinance, FName, QString::number(id), FBeginDate, Money(1),
+        TObjeList::InsertRow(global, id, otBankFinance, FName, QString::number(id), FBeginDate, Money(1),
                           CurrencyName(global, FCurrID));
         TPriceHistory::Insert(global, IdKey(otBankFinance, id), FBeginDate, Money(1));
         FID = id;
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TBankFinanceItem.Add"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TBankFinanceItem.Add"));
     }
 }
 
@@ -529,7 +514,7 @@ void TBankFinanceItem::Update()
                                        "WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
                         QVariantList{FName, ToVariant(FBeginDate), CurrencyName(global, FCurrID), FID, int(otBankFinance)});
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TBankFinanceItem.Update"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TBankFinanceItem.Update"));
     }
 }
 
@@ -542,7 +527,7 @@ void TBankFinanceItem::Delete()
                         QVariantList{FID, int(otBankFinance)});
         DeleteIdHistory(global, otBankFinance, FID);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TBankFinanceItem.Delete"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TBankFinanceItem.Delete"));
     }
 }
 

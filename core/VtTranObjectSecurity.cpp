@@ -5,12 +5,6 @@
 
 namespace {
 
-const QString &UnitTranObject()
-{
-    static const QString unit = QStringLiteral("VtTranObject");
-    return unit;
-}
-
 const QString &UnitSecurity()
 {
     static const QString unit = QStringLiteral("VtSecurity");
@@ -20,14 +14,6 @@ const QString &UnitSecurity()
 // Account type codes whose holdings the imports test.
 constexpr int SecurityAcctType = 20;
 constexpr int OpenFundAcctType = 21;
-
-void InsertObjeListRow(TGlobalObject *global, const TTranObjectItem &item, int id)
-{
-    global->ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName) "
-                                   "VALUES (:ObjeID,:ObjeType,:ObjeName,:StandardCode,:PriceDate,:Price,:CurrName)"),
-                    QVariantList{id, int(item.ObjeType()), item.Name(), item.StandardCode(), ToVariant(item.PriceDate()),
-                                 ToVariant(item.Price()), item.CurrName()});
-}
 
 } // namespace
 
@@ -58,11 +44,11 @@ void TSecurityItem::Add()
         global->ExecSql(QStringLiteral("INSERT INTO ObjeSecurity (ObjeID,SecuName,StandardCode,SecuType,Price,PriceDate,CurrName) "
                                        "VALUES (:ObjeID,:SecuName,:StandardCode,:SecuType,:Price,:PriceDate,:CurrName)"),
                         QVariantList{id, FName, FStandardCode, FSecuType, ToVariant(FPrice), ToVariant(FPriceDate), FCurrName});
-        InsertObjeListRow(global, *this, id);
+        TObjeList::InsertRow(global, id, FObjeType, FName, FStandardCode, FPriceDate, FPrice, FCurrName);
         TPriceHistory::Insert(global, TPriceHistoryKey{otSecurity, FStandardCode}, FPriceDate, FPrice);
         FID = id;
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TSecurityItem.Add"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TSecurityItem.Add"));
     }
 }
 
@@ -74,12 +60,10 @@ void TSecurityItem::Delete()
         global->ExecSql(QStringLiteral("DELETE FROM ObjeList WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
                         QVariantList{FID, int(otSecurity)});
         // Securities of one code share their history; it goes with the last.
-        global->ExecSql(QStringLiteral("DELETE FROM HistSecuPrice WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType "
-                                       "AND NOT EXISTS (SELECT 1 FROM ObjeSecurity "
-                                       "WHERE StandardCode=:StandardCode AND ObjeID<>:ObjeID)"),
-                        QVariantList{FStandardCode, int(otSecurity), FStandardCode, FID});
+        TPriceHistory::DeleteUnshared(global, TPriceHistoryKey{otSecurity, FStandardCode}, QStringLiteral("ObjeSecurity"),
+                                      QStringLiteral("StandardCode"), FID);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TSecurityItem.Delete"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TSecurityItem.Delete"));
     }
 }
 
@@ -129,7 +113,7 @@ void TSecurity::UpdateNameCode(int objeId, const QString &secuName, const QStrin
             item->SetCurrName(currName);
         }
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TSecurity.UpdateNameCode"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TSecurity.UpdateNameCode"));
     }
 }
 
@@ -144,7 +128,7 @@ void TSecurity::ConvertCode(int objeId, const QString &standardCode)
         if (auto *item = dynamic_cast<TSecurityItem *>(FindItemID(objeId)))
             item->SetStandardCode(standardCode);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TSecurity.ConvertCode"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TSecurity.ConvertCode"));
     }
 }
 
@@ -285,11 +269,11 @@ void TOpenFundItem::Add()
                                        ":CurrName,:SgRate,:ShRate,:Price,:PriceDate,:ObjectClass,:Conductor)"),
                         QVariantList{id, FName, FStandardCode, FCurrName, ToVariant(FSgRate), ToVariant(FShRate), ToVariant(FPrice),
                                      ToVariant(FPriceDate), FObjectClass, FConductor});
-        InsertObjeListRow(global, *this, id);
+        TObjeList::InsertRow(global, id, FObjeType, FName, FStandardCode, FPriceDate, FPrice, FCurrName);
         TPriceHistory::Insert(global, TPriceHistoryKey{otOpenFund, FStandardCode}, FPriceDate, FPrice);
         FID = id;
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TOpenFundItem.Add"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TOpenFundItem.Add"));
     }
 }
 
@@ -300,12 +284,10 @@ void TOpenFundItem::Delete()
         global->ExecSql(QStringLiteral("DELETE FROM ObjeOpenFund WHERE ObjeID=:ObjeID"), QVariantList{FID});
         global->ExecSql(QStringLiteral("DELETE FROM ObjeList WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
                         QVariantList{FID, int(otOpenFund)});
-        global->ExecSql(QStringLiteral("DELETE FROM HistSecuPrice WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType "
-                                       "AND NOT EXISTS (SELECT 1 FROM ObjeOpenFund "
-                                       "WHERE StandardCode=:StandardCode AND ObjeID<>:ObjeID)"),
-                        QVariantList{FStandardCode, int(otOpenFund), FStandardCode, FID});
+        TPriceHistory::DeleteUnshared(global, TPriceHistoryKey{otOpenFund, FStandardCode}, QStringLiteral("ObjeOpenFund"),
+                                      QStringLiteral("StandardCode"), FID);
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TOpenFundItem.Delete"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TOpenFundItem.Delete"));
     }
 }
 
@@ -366,7 +348,7 @@ void TOpenFund::UpdateNameCode(int objeId, const QString &openFundName, const QS
             item->SetConductor(conductor);
         }
     } catch (const std::exception &e) {
-        RaiseError(e, UnitTranObject(), QStringLiteral("TOpenFund.UpdateNameCode"));
+        RaiseError(e, VtTranObjectUnit(), QStringLiteral("TOpenFund.UpdateNameCode"));
     }
 }
 
