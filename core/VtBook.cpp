@@ -563,15 +563,10 @@ bool TVtBook::VerifyPassword(const QString &password)
 bool TVtBook::SetPassword(const QString &newPassword, const QString &passHint)
 {
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, kUnit, QStringLiteral("TVtBook.SetPassword"), [&] {
         WriteParam(global, QStringLiteral("PassWord"), PasswordDigest(newPassword));
         WriteParam(global, QStringLiteral("PASSHINT"), passHint);
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TVtBook.SetPassword"));
-    }
+    });
     return true;
 }
 

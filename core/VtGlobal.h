@@ -278,6 +278,22 @@ private:
     std::array<std::unique_ptr<TPersistent>, size_t(TGlobalList::Count)> FLists;
 };
 
+// Runs work inside the open database transaction, or in one of its own when
+// none is open (committed when the work is done). A failure rolls back what it
+// began and raises through RaiseError with the unit and procedure lines.
+template <class Work>
+void VtInTrans(TGlobalObject &global, const QString &unitName, const QString &procName, Work &&work)
+{
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    try {
+        work();
+        global.CommitTrans(ticket);
+    } catch (const std::exception &e) {
+        global.RollBackTrans(ticket, e, unitName, procName);
+    }
+}
+
 // The global object of the open book; null while no book is open.
 TGlobalObject *VtGlobalObject();
 // The given global object, else the open book's; raises "没有打开的账本" when

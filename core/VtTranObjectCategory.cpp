@@ -130,9 +130,7 @@ void TInexCategoryItem::Add()
     const bool sub = FParentID >= low;
     int newId = 0;
     Money listOrder;
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, kUnit, QStringLiteral("TInexCategoryItem.Add"), [&] {
         listOrder = sub ? SubListOrder(global, FParentID) : TopListOrder(global);
         newId = NextID();
         global.ExecSql(
@@ -144,10 +142,7 @@ void TInexCategoryItem::Add()
                          FGroupName,  FOrdinary,  FLevy,      FHintLevy,   FTaxItem,      FPeriod,
                          FHintPeriod, FHide,      ToVariant(listOrder), FUseCount, FInexAttr,   FUserdecide,
                          FCashType,   FComment,   FFastCode,  FGuidID,     ToVariant(FCreateTime), ToVariant(FUpdateTime)});
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TInexCategoryItem.Add"));
-    }
+    });
     FID = newId;
     FListOrder = listOrder;
 
@@ -177,9 +172,7 @@ void TInexCategoryItem::Update()
     TGlobalObject &global = Global();
     const int low = global.Code().SC_InExLow();
     Money listOrder = FListOrder;
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, kUnit, QStringLiteral("TInexCategory.Update"), [&] {
         auto q = global.OpenSql(QStringLiteral("SELECT ParentID,CategoryType FROM InexCategory WHERE CategoryID=:CategoryID"),
                                 QVariantList{FID});
         q->First();
@@ -205,10 +198,7 @@ void TInexCategoryItem::Update()
                          FOrdinary,  FLevy,     FHintLevy,   FTaxItem,      FPeriod,        FHintPeriod,
                          FHide,      ToVariant(listOrder), FUseCount, FInexAttr,  FUserdecide,    FCashType,
                          FComment,   FFastCode, FGuidID,     ToVariant(FCreateTime), ToVariant(FUpdateTime), FID});
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TInexCategory.Update"));
-    }
+    });
     FListOrder = listOrder;
     TVtCollectionItem::Update();
 }
@@ -216,14 +206,9 @@ void TInexCategoryItem::Update()
 void TInexCategoryItem::Delete()
 {
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, kUnit, QStringLiteral("TInexCategoryItem.Delete"), [&] {
         DeleteCategoryRows(global, FID);
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TInexCategoryItem.Delete"));
-    }
+    });
     TVtCollectionItem::Delete();
 }
 
@@ -604,9 +589,7 @@ bool TInexCategory::MergeCategory(int objectId, int replaceId)
     if (replaceId == objectId)
         throw EVtError(QStringLiteral("不能将收支分类合并到它自身"));
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, kUnit, QStringLiteral("TInexCategory.MergeCategory"), [&] {
         global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE CategoryID=:AID"), QVariantList{objectId});
         global.ExecSql(QStringLiteral("UPDATE PlanRecord SET CategoryID=:AID WHERE CategoryID=:BID"),
                        QVariantList{replaceId, objectId});
@@ -616,10 +599,7 @@ bool TInexCategory::MergeCategory(int objectId, int replaceId)
                        QVariantList{replaceId, objectId});
         global.ExecSql(QStringLiteral("UPDATE InexSystemCategory SET CategoryID=:AID WHERE CategoryID=:BID"),
                        QVariantList{replaceId, objectId});
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TInexCategory.MergeCategory"));
-    }
+    });
     return true;
 }
 

@@ -309,15 +309,10 @@ void TContactItem::Update()
 void TContactItem::Delete()
 {
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, kUnit, QStringLiteral("TContactItem.Delete"), [&] {
         global.ExecSql(QStringLiteral("delete from  Contact where ContactID=:id"), QVariantList{FID});
         global.ExecSql(QStringLiteral("delete from  ContactDetail where ContactID=:id"), QVariantList{FID});
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TContactItem.Delete"));
-    }
+    });
 }
 
 void TContactItem::LoadFromDbByID(int contactId)

@@ -80,9 +80,7 @@ void TInventoryItem::Add()
 {
     TGlobalObject &global = Global();
     int newId = 0;
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, kUnit, QStringLiteral("TInventoryItem.Add"), [&] {
         newId = NextID();
         QVariantList values{newId};
         values << StoredValues(*this);
@@ -96,10 +94,7 @@ void TInventoryItem::Add()
                            ":MakeModel,:SerialNumber,:WarrantyExpire,:ServicePhone,:Insure,:Location,:PhotoLocation,:Comment,"
                            ":WarrantyAt,:ServiceWebsite,:AsAssetDebt,:WarrantyDetails,:TranRecordID)"),
             values);
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TInventoryItem.Add"));
-    }
+    });
     FID = newId;
 }
 

@@ -373,16 +373,11 @@ bool TAcctBasicItem::SetName(const QString &value)
 bool TAcctBasicItem::SetAcctOwner(const QString &value)
 {
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, Unit(), QStringLiteral("TAcctBasicItem.SetAcctOwner"), [&] {
         ExecColumn(QStringLiteral("AcctOwner"), value);
         if (TContact *contacts = global.ContactList())
             contacts->QuickAdd(value, QStringLiteral("家庭成员"));
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctBasicItem.SetAcctOwner"));
-    }
+    });
     FAcctOwner = value;
     return true;
 }

@@ -75,9 +75,7 @@ void TAcctGroupItem::Add()
 {
     TGlobalObject &global = Global();
     int newId = 0;
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, Unit(), QStringLiteral("TAcctGroupItem.Add"), [&] {
         newId = NextID();
         QVariantList values{newId, FName};
         values << GroupValues(*this, true);
@@ -90,10 +88,7 @@ void TAcctGroupItem::Add()
                                       ":ContactPhone,:AcctPassWord,:IsSyncora,:NetPlugIn,:NetBalanceDate,:NetBalance,"
                                       ":FinanceComment,:ListOrder,:GuidID,:CreateTime,:UpdateTime)"),
                        values);
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctGroupItem.Add"));
-    }
+    });
     FID = newId;
 }
 
@@ -119,15 +114,10 @@ void TAcctGroupItem::Update()
 void TAcctGroupItem::Delete()
 {
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, Unit(), QStringLiteral("TAcctGroupItem.Delete"), [&] {
         global.ExecSql(QStringLiteral("delete from  AcctGroup where GroupID=:id"), QVariantList{FID});
         global.ExecSql(QStringLiteral("Update AcctBasic Set GroupID=0 where GroupID=:id"), QVariantList{FID});
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctGroupItem.Delete"));
-    }
+    });
     // The loaded accounts of the group follow the book, so that a later
     // Update of one of them does not point it at the deleted group again.
     if (global.HasList(TGlobalList::AcctList)) {

@@ -161,15 +161,10 @@ void TAcctCardItem::Delete()
 {
     RefuseDeleteWithoutTranDeleter();
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, Unit(), QStringLiteral("TAcctCardItem.Delete"), [&] {
         global.ExecSql(QStringLiteral("delete from  AcctCard where AcctID=:id"), QVariantList{FID});
         TAcctCapitalItem::Delete();
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctCardItem.Delete"));
-    }
+    });
 }
 
 // --- fixed deposit ---------------------------------------------------------------------
@@ -265,15 +260,10 @@ void TAcctFixItem::Delete()
 {
     RefuseDeleteWithoutTranDeleter();
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, Unit(), QStringLiteral("TAcctFixItem.Delete"), [&] {
         global.ExecSql(QStringLiteral("DELETE FROM AcctFix where AcctID=:id"), QVariantList{FID});
         TAcctCapitalItem::Delete();
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctFixItem.Delete"));
-    }
+    });
 }
 
 // --- investment accounts ------------------------------------------------------------
@@ -363,17 +353,12 @@ void TAcctSecurityItem::Delete()
 {
     RefuseDeleteWithoutTranDeleter();
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, Unit(), QStringLiteral("TAcctSecurityItem.Delete"), [&] {
         global.ExecSql(QStringLiteral("DELETE FROM AcctSecurity where AcctID=:id"), QVariantList{FID});
         // The account's own fee schedule; the default schedule 0 stays.
         global.ExecSql(QStringLiteral("DELETE FROM InfoSecurityFee WHERE AcctFeeID=:AcctFeeID"), QVariantList{FID});
         TAcctInveItem::Delete();
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctSecurityItem.Delete"));
-    }
+    });
 }
 
 TAcctOpenFundItem::TAcctOpenFundItem()
@@ -581,16 +566,11 @@ void TAcctRightDebtItem::Delete()
 {
     RefuseDeleteWithoutTranDeleter();
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, Unit(), QStringLiteral("TAcctRightDebtItem.Delete"), [&] {
         global.ExecSql(QStringLiteral("delete from  AcctRightDebt where AcctID=:id"), QVariantList{FID});
         global.ExecSql(QStringLiteral("delete from  AcctRightDebtRate where AcctID=:id"), QVariantList{FID});
         TAcctBasicItem::Delete();
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctRightDebtItem.Delete"));
-    }
+    });
 }
 
 TAcctRightItem::TAcctRightItem()
@@ -772,13 +752,8 @@ void TAcctInsureItem::Delete()
 {
     RefuseDeleteWithoutTranDeleter();
     TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
+    VtInTrans(global, Unit(), QStringLiteral("TAcctInsureItem.Delete"), [&] {
         global.ExecSql(QStringLiteral("delete from  AcctInsure where AcctID=:id"), QVariantList{FID});
         TAcctBasicItem::Delete();
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctInsureItem.Delete"));
-    }
+    });
 }
