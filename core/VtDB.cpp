@@ -399,6 +399,7 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     // Every page read from the file is decrypted; keep a generous page cache
     // (about 32 MB) so balances and reports do not decrypt the same pages again.
     sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    sqlite3_rollback_hook(db, &TVtDataBase::RollbackHook, this);
     m_db = db;
     m_fileName = fileName;
 }
@@ -409,9 +410,15 @@ void TVtDataBase::CloseDB()
     m_table.Close();
     if (!m_db)
         return;
+    // Closing with a transaction open rolls it back without calling the hook.
+    const bool openTrans = InTrans();
     FinalizeCache();
+    sqlite3_rollback_hook(m_db, nullptr, nullptr);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    if (openTrans)
+        RunTransEnd(false);
+    m_transEnd.clear();
 }
 
 void TVtDataBase::FinalizeCache()
@@ -775,6 +782,34 @@ void TVtDataBase::CommitTrans()
         sqlite3_free(err);
         throw EVtError(message);
     }
+    RunTransEnd(true);
+}
+
+void TVtDataBase::OnTransEnd(std::function<void(bool committed)> work)
+{
+    if (!work)
+        return;
+    if (!InTrans()) {
+        work(true);
+        return;
+    }
+    m_transEnd.push_back(std::move(work));
+}
+
+void TVtDataBase::RunTransEnd(bool committed)
+{
+    // Taken out first: the work may register work for a later transaction.
+    std::vector<std::function<void(bool)>> pending;
+    pending.swap(m_transEnd);
+    for (auto &work : pending)
+        work(committed);
+}
+
+void TVtDataBase::RollbackHook(void *self)
+{
+    // Called by SQLite inside the statement that rolls back (ours or its own
+    // after an error); the work touches memory only.
+    static_cast<TVtDataBase *>(self)->RunTransEnd(false);
 }
 
 void TVtDataBase::RollBackTrans()

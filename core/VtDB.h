@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -178,6 +179,14 @@ public:
     [[noreturn]] void RollBackTrans(const std::exception &e, const QString &unitName,
                                     const QString &procName, const QString &message);
     bool InTrans() const;
+    // Work to run once the open transaction ends, with whether it was
+    // committed: in-memory figures (balances, counters, orders) that moved
+    // together with rows undo themselves when a rollback takes the rows
+    // back. Every way a transaction ends counts: COMMIT, ROLLBACK, a
+    // rollback SQLite makes on its own after an error, closing the book.
+    // Outside a transaction a statement commits at once, so the work runs
+    // at once with true. The work must not use the database.
+    void OnTransEnd(std::function<void(bool committed)> work);
 
     TVtQuery &Query() { return m_query; }
     TVtTable &Table() { return m_table; }
@@ -210,8 +219,11 @@ private:
     void Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows);
     void RunQuery(const QString &sql, const QVariant &parameters, TVtQuery &into, int maxRows);
     QString ErrorText() const;
+    void RunTransEnd(bool committed);
+    static void RollbackHook(void *self);
 
     sqlite3 *m_db = nullptr;
+    std::vector<std::function<void(bool)>> m_transEnd;
     QString m_fileName;
     QHash<QString, sqlite3_stmt *> m_cache;
     QHash<QString, TParsedSql> m_parsed;

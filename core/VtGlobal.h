@@ -230,6 +230,9 @@ public:
     [[noreturn]] void RollBackTrans(int ticket, const std::exception &e, const QString &unitName,
                                     const QString &procName, const QString &message = QString());
     bool InTrans() const { return FDataBase->InTrans(); }
+    // Undo work for a cached figure that moved with the open transaction
+    // (see TVtDataBase::OnTransEnd).
+    void OnTransEnd(std::function<void(bool committed)> work) { FDataBase->OnTransEnd(std::move(work)); }
 
     // Hands a ledger line's balance change to its account; false when no
     // account has that ID.

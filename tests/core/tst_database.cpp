@@ -306,6 +306,52 @@ private slots:
         book->RollBackTrans(t);
         QCOMPARE(Rows(book), 0);
     }
+
+    // Undo work registered for the open transaction runs once, with how the
+    // transaction ended, whichever way it ended.
+    void transEndWorkRunsOnce_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("commit") << "commit" << true;
+        QTest::newRow("rollback") << "rollback" << false;
+        QTest::newRow("rollback with error") << "raise" << false;
+        QTest::newRow("statement ROLLBACK") << "sql" << false;
+        QTest::newRow("book closed") << "close" << false;
+        QTest::newRow("no transaction") << "none" << true;
+    }
+    void transEndWorkRunsOnce()
+    {
+        QFETCH(QString, ending);
+        QFETCH(bool, committed);
+        VtTestBook book;
+        book->ExecSql(kCreate);
+        QList<bool> calls;
+        int t = 0;
+        if (ending != QLatin1String("none"))
+            book->BeginTrans(t);
+        Insert(book, 1);
+        book->OnTransEnd([&calls](bool c) { calls << c; });
+        if (ending == QLatin1String("commit"))
+            book->CommitTrans(t);
+        else if (ending == QLatin1String("rollback"))
+            book->RollBackTrans(t);
+        else if (ending == QLatin1String("raise"))
+            QVERIFY_THROWS_EXCEPTION(EVtError, book->RollBackTrans(t, std::runtime_error("x"), QStringLiteral("U"),
+                                                                   QStringLiteral("P")));
+        else if (ending == QLatin1String("sql"))
+            book->ExecSql(QStringLiteral("ROLLBACK"));
+        else if (ending == QLatin1String("close"))
+            book->CloseDB();
+        QCOMPARE(calls, QList<bool>{committed});
+        if (ending == QLatin1String("close"))
+            return;
+        // the next transaction starts with nothing pending
+        book->BeginTrans(t);
+        Insert(book, 2);
+        book->CommitTrans(t);
+        QCOMPARE(calls.size(), 1);
+    }
 };
 
 class TestTemplateBook : public QObject
