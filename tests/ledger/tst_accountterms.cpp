@@ -1,10 +1,10 @@
 #include "VtCalc.h"
-#include "VtLedgerTestKit.h"
+#include "VtTransactTestKit.h"
 #include "VtTest.h"
 
 #include <functional>
 
-using namespace ledgertest;
+using namespace trantest;
 
 using DetailSetter = std::function<bool(TAcctBasicItem *, int round)>;
 using DetailGetter = std::function<QString(TAcctBasicItem *)>;
@@ -62,20 +62,6 @@ QString Text(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 QString Text(const QString &v) { return v; }
 QString Text(Money v) { return v.ToString(); }
 QString Text(const TDateTime &v) { return v.ToSqlText(); }
-
-// The named columns of every row of a register, joined by "|".
-QStringList Register(VtTestBook &book, TVtQueryPtr q, const QString &columns)
-{
-    QStringList rows;
-    for (q->First(); !q->Eof(); q->Next()) {
-        QStringList fields;
-        for (const QString &c : columns.split(QLatin1Char(',')))
-            fields << NullToStr(q->Value(c));
-        rows << fields.join(QLatin1Char('|'));
-    }
-    book->CloseSql(q);
-    return rows;
-}
 
 } // namespace
 
@@ -472,7 +458,7 @@ private slots:
         // A repayment from the bank account: the card on side B.
         AddRec(book, Rec{3, Day(2024, 3, 31, 20, 0), int(ttCardPay), bank->ID(), card->ID(), Money(), Amount("50"),
                          kCNY, kCNY});
-        QCOMPARE(Register(book, card->LoadFromDB(Day(2024, 3, 1), Day(2024, 3, 31)),
+        QCOMPARE(RegisterRows(book, card->LoadFromDB(Day(2024, 3, 1), Day(2024, 3, 31)),
                           QStringLiteral("TranID,CurrIDA,ChineseName,DebitA,CreditA,RMBAmount,AcctName")),
                  (QStringList{QStringLiteral("1|%1|人民币|0|100|-100|").arg(kCNY),
                               QStringLiteral("2|%1|美元|0|10|-70|").arg(kUSD),
@@ -492,7 +478,7 @@ private slots:
         // A transfer in from the bank account: no object on either side.
         AddRec(book, Rec{4, Day(2024, 3, 31, 18, 0), int(ttTransfer), bank->ID(), fx->ID(), Money(), Amount("500")});
         AddRec(book, Rec{5, Day(2024, 4, 1), int(ttTransfer), fx->ID(), bank->ID(), Amount("2"), Money()});
-        QCOMPARE(Register(book, fx->LoadFromDB(Day(2024, 3, 1), Day(2024, 3, 31)),
+        QCOMPARE(RegisterRows(book, fx->LoadFromDB(Day(2024, 3, 1), Day(2024, 3, 31)),
                           QStringLiteral("TranID,ShortName,CurrIDAName,DebitA,ObjeIDBName,CreditA,DebitB,CreditB")),
                  (QStringList{QStringLiteral("2|外汇交易|人民币|0|美元|70|70|0"),
                               QStringLiteral("3|外汇交易|美元|10|美元|0|0|10"),
@@ -522,9 +508,41 @@ private slots:
         // Settled from one cash account: a single record.
         AddRec(book, Rec{20, Day(2024, 1, 2), type, account->ID(), wallet->ID(), Amount("50"), Money()});
         // Whatever dates the page asks for, every record is listed.
-        QCOMPARE(Register(book, account->LoadFromDB(Day(2030, 1, 1), Day(2030, 1, 2)),
+        QCOMPARE(RegisterRows(book, account->LoadFromDB(Day(2030, 1, 1), Day(2030, 1, 2)),
                           QStringLiteral("TranID,CashAmount,CashCount,AcctName")),
                  (QStringList{QStringLiteral("20|50|1|钱包"), QStringLiteral("10|300|2|工资卡")}));
+    }
+
+    // The register finds the first cash account in the record after the
+    // account's own: the transaction protocol gives the extra rows the
+    // TranIDs right after the master's, also when a modify writes the
+    // transaction anew.
+    void cashRegisterFollowsTheProtocol()
+    {
+        TranBook b;
+        TTransact t(b.G());
+        t.SetTranType(ttLend);
+        t.SetSystemCategory(kLendCode);
+        t.SetCashEnterWay(ewCredit);
+        t.SetTranDate(Day(2024, 3, 8));
+        t.SetAcctIDA(b.loan->ID());
+        t.SetRecordAttr(raMultiMaster);
+        t.AcctList << QString::number(b.bank->ID()) << QString::number(b.cash->ID());
+        t.AmountList << QStringLiteral("100") << QStringLiteral("200");
+        t.SetDebitA(Amount("300"));
+        QVERIFY(t.Add());
+        const QString columns = QStringLiteral("CashAmount,CashCount,AcctName");
+        QCOMPARE(RegisterRows(b.book, b.loan->LoadFromDB(Day(2024, 3, 1), Day(2024, 3, 31)), columns),
+                 QStringList{QStringLiteral("300|2|工资卡")});
+
+        TTransact edit(b.G());
+        edit.LoadByID(t.TranID());
+        edit.AcctList = QStringList{QString::number(b.cash->ID()), QString::number(b.bank->ID())};
+        edit.AmountList = QStringList{QStringLiteral("50"), QStringLiteral("30")};
+        edit.SetDebitA(Amount("80"));
+        QVERIFY(edit.Modify());
+        QCOMPARE(RegisterRows(b.book, b.loan->LoadFromDB(Day(2024, 3, 1), Day(2024, 3, 31)), columns),
+                 QStringList{QStringLiteral("80|2|现金")});
     }
 };
 
