@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(card->GetCurrentPayDay(), Day(2024, 4, 8));
     }
 
-    void shouldPayOneCurrencyIsLiteral()
+    void shouldPayInOneCurrencyIsUnconverted()
     {
         VtTestBook book;
         TAcctCardItem *card = NewCard(book, 1, 20);
