@@ -545,35 +545,46 @@ bool TAcctBasicItem::SetFinanceComment(const QString &value)
 
 // --- register and activity dates --------------------------------------------------------
 
-TVtQueryPtr TAcctBasicItem::LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate)
+QString vtacct::TwoSidedRegister(const QString &half, const QString &orderBy)
 {
-    // Both given days whole: after the last moment of the day before the
-    // first, before the start of the day after the last.
-    const TDateTime fromBound = fromDate.DateOnly().AddMSecs(-1);
-    const TDateTime toBound = toDate.DateOnly().AddDays(1);
+    auto side = [&half](const char *own, const char *other) {
+        return QString(half)
+            .replace(QStringLiteral("{S}"), QLatin1String(own))
+            .replace(QStringLiteral("{O}"), QLatin1String(other));
+    };
+    return QStringLiteral("SELECT * FROM (") + side("A", "B") + QStringLiteral(" UNION ALL ") + side("B", "A")
+           + QStringLiteral(") ORDER BY ") + orderBy;
+}
+
+QString vtacct::BaseRegisterHalf(const QString &afterShortName, const QString &afterCreditA, const QString &joins)
+{
     // Outer joins: a record whose other side is a category or nothing, that
     // has no category or no object still belongs to the register.
-    return Global().OpenSql(
-        QStringLiteral(
-            " SELECT * FROM (SELECT a.ID,a.TranID,a.WParam,a.TranDate,a.TranType,b.ShortName,a.DebitA,a.CreditA,"
-            "a.DebitB,a.CreditB,a.TranIcon,a.FollowUp,a.Attached,f.Objename,e.CategoryID,c.CategoryName,e.Payee,"
-            "e.Comment,e.TranNum,e.TranPlace,e.TranTag,a.Quantity,a.Price,a.IParam,a.CParam,a.fee,a.amount,g.AcctName,"
-            "a.CheckFlag"
-            " From TranRecord a LEFT JOIN TypeTran b ON a.TranType=b.TypeID"
-            " LEFT JOIN TranDetail e ON a.DetailID=e.DetailID LEFT JOIN InexCategory c ON e.CategoryID=c.CategoryID"
-            " LEFT JOIN ObjeList f ON a.ObjeIDA=f.ObjeID LEFT JOIN AcctBasic g ON a.AcctIDB=g.AcctID"
-            " WHERE a.AcctIDA=:AcctIDA AND a.TranDate>:FromDate AND a.TranDate<:ToDate"
-            " UNION All"
-            " SELECT a.ID,a.TranID,a.WParam,a.TranDate,a.TranType,b.ShortName,a.DebitB as DebitA,a.CreditB as CreditA,"
-            "a.DebitA as DebitB,a.CreditA as CreditB,a.TranIcon,a.FollowUp,a.Attached,f.Objename,e.CategoryID,"
-            "c.CategoryName,e.Payee,e.Comment,e.TranNum,e.TranPlace,e.TranTag,a.Quantity,a.Price,a.IParam,a.CParam,"
-            "a.fee,a.amount,g.AcctName,a.CheckFlag"
-            " From TranRecord a LEFT JOIN TypeTran b ON a.TranType=b.TypeID"
-            " LEFT JOIN TranDetail e ON a.DetailID=e.DetailID LEFT JOIN InexCategory c ON e.CategoryID=c.CategoryID"
-            " LEFT JOIN ObjeList f ON a.ObjeIDB=f.ObjeID LEFT JOIN AcctBasic g ON a.AcctIDA=g.AcctID"
-            " WHERE a.AcctIDB=:AcctIDB AND a.TranDate>:FromDate AND a.TranDate<:ToDate"
-            " ) ORDER BY TranDate,ID"),
-        QVariantList{FID, ToVariant(fromBound), ToVariant(toBound), FID, ToVariant(fromBound), ToVariant(toBound)});
+    return QStringLiteral("SELECT a.ID,a.TranID,a.WParam,a.TranDate,a.TranType,b.ShortName,") + afterShortName
+           + QStringLiteral("a.Debit{S} AS DebitA,a.Credit{S} AS CreditA,") + afterCreditA
+           + QStringLiteral(
+               "a.Debit{O} AS DebitB,a.Credit{O} AS CreditB,a.TranIcon,a.FollowUp,a.Attached,f.Objename,e.CategoryID,"
+               "c.CategoryName,e.Payee,e.Comment,e.TranNum,e.TranPlace,e.TranTag,a.Quantity,a.Price,a.IParam,a.CParam,"
+               "a.fee,a.amount,g.AcctName,a.CheckFlag"
+               " FROM TranRecord a LEFT JOIN TypeTran b ON a.TranType=b.TypeID"
+               " LEFT JOIN TranDetail e ON a.DetailID=e.DetailID LEFT JOIN InexCategory c ON e.CategoryID=c.CategoryID"
+               " LEFT JOIN ObjeList f ON a.ObjeID{S}=f.ObjeID LEFT JOIN AcctBasic g ON a.AcctID{O}=g.AcctID")
+           + joins + QStringLiteral(" WHERE a.AcctID{S}=:AcctID{S} AND a.TranDate>:FromDate AND a.TranDate<:ToDate");
+}
+
+QVariantList vtacct::DatedRegisterParams(int acctId, const TDateTime &fromDate, const TDateTime &toDate)
+{
+    // After the last moment of the day before the first, before the start of
+    // the day after the last.
+    const QVariant fromBound = ToVariant(fromDate.DateOnly().AddMSecs(-1));
+    const QVariant toBound = ToVariant(toDate.DateOnly().AddDays(1));
+    return {acctId, fromBound, toBound, acctId, fromBound, toBound};
+}
+
+TVtQueryPtr TAcctBasicItem::LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate)
+{
+    return Global().OpenSql(TwoSidedRegister(BaseRegisterHalf(), QStringLiteral("TranDate,ID")),
+                            DatedRegisterParams(FID, fromDate, toDate));
 }
 
 QString TAcctBasicItem::GetFirstEnterDate() const

@@ -36,6 +36,10 @@
 
 class TAccount;
 class TAcctGroup;
+namespace vtacct {
+template <class Item>
+class TDetailTable;
+}
 
 // Deletes one transaction record through its own transaction class, so that
 // every account it touches has its balance taken back. The transaction layer
@@ -250,6 +254,13 @@ protected:
     void RefuseDeleteWithoutTranDeleter() const;
     // The in-memory row of a new item that failed to be added.
     void RestoreAfterFailedAdd(int oldId, Money oldListOrder);
+    // Add, Update and Delete of a kind with a detail row: the account row and
+    // the detail row in one database transaction, reported under procName.
+    // The detail row is loaded first, so what is written is the stored row
+    // with the caller's edits.
+    void AddWithDetail(const std::function<void()> &insertDetail, const QString &procName);
+    void UpdateWithDetail(const std::function<void()> &updateDetail, const QString &procName);
+    void DeleteWithDetail(const std::function<void()> &deleteDetail, const QString &procName);
 
     TAccountCategory FAcctCategory = acgCashBank;
     TAccountClass1 FAcctClass1 = ac1Asset;
@@ -337,6 +348,10 @@ class TAcctForeignItem : public TAcctCapitalItem
 public:
     TAcctForeignItem();
     bool AllowTranType(TTranType value) const override;
+    // Each line with the name of its currency on the account side
+    // (CurrIDAName) and of the object on the other side (ObjeIDBName),
+    // ordered by date and transaction ID.
+    TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate) override;
 };
 
 class TAcctCardItem : public TAcctCapitalItem
@@ -367,6 +382,39 @@ public:
     bool MonthEndBillDay() const { return FMonthEndBillDay; }
     void SetMonthEndBillDayField(bool value) { FMonthEndBillDay = value; }
 
+    // Single-column setters of the detail row (as those of the base).
+    bool SetBillDay(int value);
+    bool SetCardType(const QString &value);
+    bool SetLastInBill(bool value);
+    bool SetOverLimit(Money value);
+    bool SetPayIsDefer(bool value);
+    bool SetMonthEndBillDay(bool value);
+    bool SetPayLoanDay(int value);
+
+    // Billing, by the stored rule (each loads the detail row first); "today"
+    // is TDateTime::Today(). A bill date is day BillDay of its month (the
+    // month's last day when shorter), or the month's last day with
+    // MonthEndBillDay. A purchase after the bill date, or on it without
+    // LastInBill, falls into the next month's bill. A bill is due PayLoanDay
+    // days after its date with PayIsDefer, else on day PayLoanDay of the
+    // bill's month when that comes after the bill date, otherwise of the
+    // month after.
+    // The due date of the bill that a purchase on tranDate falls into.
+    TDateTime GetLastPayDay(const TDateTime &tranDate) const;
+    // This month's bill date, and last month's.
+    TDateTime GetCurrentBillDay() const;
+    TDateTime GetPriorBillDay() const;
+    // The due date of this month's bill.
+    TDateTime GetCurrentPayDay() const;
+    // What this month's bill asks for: the spending less the repayments of
+    // its cycle, each currency converted to the card's at its current rate;
+    // an instalment purchase counts by its instalments dated in the cycle.
+    Money GetShouldPay() const;
+    // The base register with, after ShortName, the line's currency (CurrIDA)
+    // and its name (ChineseName), and after CreditA the line in the base
+    // currency (RMBAmount).
+    TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate) override;
+
 protected:
     QString FCardType;
     Money FOverLimit;
@@ -375,6 +423,12 @@ protected:
     int FBillDay = 1;
     bool FLastInBill = false;
     bool FMonthEndBillDay = false;
+
+private:
+    static const vtacct::TDetailTable<TAcctCardItem> &Details();
+    // The bill date of a month, and the due date of that bill.
+    TDateTime BillDate(int year, int month) const;
+    TDateTime DueDate(const TDateTime &billDate) const;
 };
 
 class TAcctFixItem : public TAcctCapitalItem
@@ -409,6 +463,15 @@ public:
     QString GetFixFlag() const { EnsureExtend(); return FFixFlag; }
     void SetFixFlagField(const QString &value) { FFixFlag = value; }
 
+    // Single-column setters of the detail row (as those of the base).
+    bool SetFixMonth(int value);
+    bool SetFixAmount(Money value);
+    bool SetFixEndAmount(Money value);
+    bool SetFixOpenDate(const TDateTime &value);
+    bool SetFixEndDate(const TDateTime &value);
+    bool SetFixContinue(bool value);
+    bool SetFixFlag(const QString &value);
+
 protected:
     int FFixType = 0;
     int FFixMonth = 1;
@@ -418,6 +481,9 @@ protected:
     TDateTime FFixEndDate;
     bool FFixContinue = false;
     QString FFixFlag;
+
+private:
+    static const vtacct::TDetailTable<TAcctFixItem> &Details();
 };
 
 // ---------------------------------------------------------------------------
@@ -562,6 +628,34 @@ public:
     TDateTime FirstPayDate() const { EnsureExtend(); return FFirstPayDate; }
     void SetFirstPayDateField(const TDateTime &value) { FFirstPayDate = value; }
 
+    // Single-column setters of the detail row (as those of the base).
+    bool SetRightDebtAttr(int value);
+    bool SetLoanOpenDate(const TDateTime &value);
+    bool SetLoanMonths(int value);
+    bool SetLoanEndDate(const TDateTime &value);
+    // These two also offer a named party to the contacts ("未分类").
+    bool SetParty(const QString &value);
+    bool SetWarrantor(const QString &value);
+    bool SetLoanAmount(Money value);
+    bool SetPayMode(int value);
+    bool SetPayPeriod(int value);
+    bool SetLoanAssetID(int value);
+    bool SetBalloonEnd(Money value);
+    bool SetRateType(int value);
+    bool SetFirstPayDate(const TDateTime &value);
+
+    // Recalculates the instalment plan on what is owed now (the absolute
+    // balance): leftTimes instalments every payPeriod months at annualRate
+    // percent, one fewer when the last one is a balloon. Stores the plan
+    // (TotalTimes = payedTimes + leftTimes) and returns the total interest.
+    Money SetTotalTimes(int payedTimes, int leftTimes, int payPeriod, Money annualRate);
+
+    // Every record of the account, whatever the dates, with the cash amount
+    // that settled it (CashAmount), the number of cash accounts (CashCount)
+    // and the first cash account's name (AcctName).
+    TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate) override;
+    static TVtQueryPtr LoadCashRegister(TGlobalObject &global, int acctId);
+
 protected:
     int FRightDebtAttr = 0;
     TDateTime FLoanOpenDate;
@@ -581,6 +675,10 @@ protected:
     Money FBalloonEnd;
     int FRateType = 0;
     TDateTime FFirstPayDate;
+
+private:
+    static const vtacct::TDetailTable<TAcctRightDebtItem> &Details();
+    bool SetContactColumn(QString TAcctRightDebtItem::*field, const QString &value);
 };
 
 class TAcctRightItem : public TAcctRightDebtItem
@@ -615,6 +713,8 @@ class TAcctValuableItem : public TAcctBasicItem
 public:
     TAcctValuableItem();
     bool AllowTranType(TTranType value) const override;
+    // The register of loans: every record with the cash account that settled it.
+    TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate) override;
 };
 
 class TAcctInventoryItem : public TAcctBasicItem
@@ -667,6 +767,22 @@ public:
     bool CashValue() const { EnsureExtend(); return FCashValue; }
     void SetCashValueField(bool value) { FCashValue = value; }
 
+    // Single-column setters of the detail row (as those of the base).
+    bool SetInsureClass(const QString &value);
+    bool SetInsureType(const QString &value);
+    bool SetInsureInstitution(const QString &value);
+    bool SetInsureOwner(const QString &value);
+    bool SetBeneficiary(const QString &value);
+    bool SetInsurer(const QString &value);
+    bool SetInsurePaper(const QString &value);
+    bool SetInsureCity(const QString &value);
+    bool SetInsureAmount(Money value);
+    bool SetInsureOpenDate(const TDateTime &value);
+    bool SetInsureEndDate(const TDateTime &value);
+    bool SetFeeYear(int value);
+    bool SetLifeTime(bool value);
+    bool SetCashValue(bool value);
+
 protected:
     QString FInsureClass;
     QString FInsureType;
@@ -682,6 +798,9 @@ protected:
     QString FInsurePaper;
     QString FInsureCity;
     bool FCashValue = false;
+
+private:
+    static const vtacct::TDetailTable<TAcctInsureItem> &Details();
 };
 
 // ---------------------------------------------------------------------------

@@ -27,4 +27,19 @@ E EnumOr(const QVariant &stored, E fallback)
     return VtEnumFromOrdinal<E>(NullToInt(stored)).value_or(fallback);
 }
 
+// The register queries. A register is written once as the half that has the
+// account on side A, with "{S}" for the letter of the account's side and "{O}"
+// for the other side's ("a.DebitA" is "a.Debit{S}"); TwoSidedRegister adds
+// the same half for side B with the letters exchanged, joined by UNION ALL
+// and ordered as given. Each half filters on "a.AcctID{S}=:AcctID{S}" and,
+// when it is dated, on ":FromDate" and ":ToDate".
+QString TwoSidedRegister(const QString &half, const QString &orderBy);
+// The base register's half, with extra columns after ShortName and after
+// CreditA, and extra joins.
+QString BaseRegisterHalf(const QString &afterShortName = QString(), const QString &afterCreditA = QString(),
+                         const QString &joins = QString());
+// The parameters of a two-sided dated register: both given days whole, so a
+// line with a time of day on the last day is inside.
+QVariantList DatedRegisterParams(int acctId, const TDateTime &fromDate, const TDateTime &toDate);
+
 } // namespace vtacct

@@ -7,7 +7,8 @@
 // the stored values, not the defaults. Assign copies the detail values from an
 // account of the same kind (loading the source's row) and counts them as
 // loaded, so the copy's own edits are what Update writes.
-#include "VtAccountInternal.h"
+#include "VtAccountDetail.h"
+#include "VtTranObjectContact.h"
 
 using namespace vtacct;
 
@@ -66,6 +67,45 @@ bool TAcctForeignItem::AllowTranType(TTranType value) const
     return CapitalTypes(value) || value == ttForeign;
 }
 
+// --- kinds with a detail row ----------------------------------------------------------
+
+void TAcctBasicItem::AddWithDetail(const std::function<void()> &insertDetail, const QString &procName)
+{
+    TGlobalObject &global = Global();
+    const int oldId = FID;
+    const Money oldListOrder = FListOrder;
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    try {
+        EnsureExtend();
+        TAcctBasicItem::Add();
+        insertDetail();
+        global.CommitTrans(ticket);
+    } catch (const std::exception &e) {
+        RestoreAfterFailedAdd(oldId, oldListOrder);
+        global.RollBackTrans(ticket, e, Unit(), procName);
+    }
+}
+
+void TAcctBasicItem::UpdateWithDetail(const std::function<void()> &updateDetail, const QString &procName)
+{
+    TGlobalObject &global = Global();
+    VtInTrans(global, Unit(), procName, [&] {
+        EnsureExtend();
+        updateDetail();
+        TAcctBasicItem::Update();
+    });
+}
+
+void TAcctBasicItem::DeleteWithDetail(const std::function<void()> &deleteDetail, const QString &procName)
+{
+    RefuseDeleteWithoutTranDeleter();
+    VtInTrans(Global(), Unit(), procName, [&] {
+        deleteDetail();
+        TAcctBasicItem::Delete();
+    });
+}
+
 // --- credit card -----------------------------------------------------------------------
 
 TAcctCardItem::TAcctCardItem() : FCardType(QStringLiteral("贷记卡"))
@@ -75,6 +115,19 @@ TAcctCardItem::TAcctCardItem() : FCardType(QStringLiteral("贷记卡"))
     FAcctClass1 = ac1Debt;
     FAcctClass2 = ac2CurrentDebt;
     FMultiCurr = true;
+}
+
+const TDetailTable<TAcctCardItem> &TAcctCardItem::Details()
+{
+    static const auto table = TDetailTable<TAcctCardItem>("AcctCard", "TAcctCardItem")
+                                  .Column("CardType", &TAcctCardItem::FCardType)
+                                  .Column("OverLimit", &TAcctCardItem::FOverLimit)
+                                  .Column("PayIsDefer", &TAcctCardItem::FPayIsDefer)
+                                  .Column("PayLoanDay", &TAcctCardItem::FPayLoanDay)
+                                  .Column("BillDay", &TAcctCardItem::FBillDay)
+                                  .Column("LastInBill", &TAcctCardItem::FLastInBill)
+                                  .Column("MonthEndBillDay", &TAcctCardItem::FMonthEndBillDay);
+    return table;
 }
 
 void TAcctCardItem::Assign(const TPersistent &source)
@@ -101,70 +154,34 @@ bool TAcctCardItem::AllowTranType(TTranType value) const
 
 void TAcctCardItem::LoadExtend()
 {
-    auto q = Global().OpenSql(QStringLiteral("SELECT * FROM AcctCard WHERE AcctID=:AcctID"), QVariantList{FID});
-    if (!q->IsEmpty()) {
-        FCardType = NullToStr(q->Value(QStringLiteral("CardType")));
-        FOverLimit = NullToCurr(q->Value(QStringLiteral("OverLimit")));
-        FPayIsDefer = NullToBool(q->Value(QStringLiteral("PayIsDefer")));
-        FPayLoanDay = NullToInt(q->Value(QStringLiteral("PayLoanDay")));
-        FBillDay = NullToInt(q->Value(QStringLiteral("BillDay")));
-        FLastInBill = NullToBool(q->Value(QStringLiteral("LastInBill")));
-        FMonthEndBillDay = NullToBool(q->Value(QStringLiteral("MonthEndBillDay")));
-    }
-    Global().CloseSql(q);
+    Details().Load(*this);
     FExtendLoaded = true;
 }
 
 void TAcctCardItem::Add()
 {
-    TGlobalObject &global = Global();
-    const int oldId = FID;
-    const Money oldListOrder = FListOrder;
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
-        EnsureExtend();
-        TAcctCapitalItem::Add();
-        global.ExecSql(QStringLiteral("insert into AcctCard (AcctID,CardType,OverLimit,PayLoanDay,PayIsDefer,BillDay,"
-                                      "LastInBill,MonthEndBillDay)"
-                                      " values (:AcctID,:CardType,:OverLimit,:PayLoanDay,:PayIsDefer,:BillDay,"
-                                      ":LastInBill,:MonthEndBillDay)"),
-                       QVariantList{FID, CardType(), ToVariant(OverLimit()), PayLoanDay(), PayIsDefer(), BillDay(),
-                                    LastInBill(), MonthEndBillDay()});
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        RestoreAfterFailedAdd(oldId, oldListOrder);
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctcardItem.Add"));
-    }
+    AddWithDetail([this] { Details().Insert(*this); }, QStringLiteral("TAcctcardItem.Add"));
 }
 
 void TAcctCardItem::Update()
 {
-    TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
-        EnsureExtend();
-        global.ExecSql(QStringLiteral("Update AcctCard set CardType=:CardType,OverLimit=:OverLimit,PayLoanDay=:PayLoanDay,"
-                                      "PayIsDefer=:PayIsDefer,BillDay=:BillDay,LastInBill=:LastInBill,"
-                                      "MonthEndBillDay=:MonthEndBillDay WHERE AcctID=:AcctID"),
-                       QVariantList{CardType(), ToVariant(OverLimit()), PayLoanDay(), PayIsDefer(), BillDay(), LastInBill(),
-                                    MonthEndBillDay(), FID});
-        TAcctCapitalItem::Update();
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctCardItem.Update"));
-    }
+    UpdateWithDetail([this] { Details().Update(*this); }, QStringLiteral("TAcctCardItem.Update"));
 }
 
 void TAcctCardItem::Delete()
 {
-    RefuseDeleteWithoutTranDeleter();
-    TGlobalObject &global = Global();
-    VtInTrans(global, Unit(), QStringLiteral("TAcctCardItem.Delete"), [&] {
-        global.ExecSql(QStringLiteral("delete from  AcctCard where AcctID=:id"), QVariantList{FID});
-        TAcctCapitalItem::Delete();
-    });
+    DeleteWithDetail([this] { Details().Delete(*this); }, QStringLiteral("TAcctCardItem.Delete"));
+}
+
+bool TAcctCardItem::SetBillDay(int value) { return Details().Set(*this, &TAcctCardItem::FBillDay, value); }
+bool TAcctCardItem::SetCardType(const QString &value) { return Details().Set(*this, &TAcctCardItem::FCardType, value); }
+bool TAcctCardItem::SetLastInBill(bool value) { return Details().Set(*this, &TAcctCardItem::FLastInBill, value); }
+bool TAcctCardItem::SetOverLimit(Money value) { return Details().Set(*this, &TAcctCardItem::FOverLimit, value); }
+bool TAcctCardItem::SetPayIsDefer(bool value) { return Details().Set(*this, &TAcctCardItem::FPayIsDefer, value); }
+bool TAcctCardItem::SetPayLoanDay(int value) { return Details().Set(*this, &TAcctCardItem::FPayLoanDay, value); }
+bool TAcctCardItem::SetMonthEndBillDay(bool value)
+{
+    return Details().Set(*this, &TAcctCardItem::FMonthEndBillDay, value);
 }
 
 // --- fixed deposit ---------------------------------------------------------------------
@@ -172,6 +189,21 @@ void TAcctCardItem::Delete()
 TAcctFixItem::TAcctFixItem() : FFixOpenDate(TDateTime::Today()), FFixEndDate(TDateTime::Today())
 {
     FAcctType = 12;
+}
+
+const TDetailTable<TAcctFixItem> &TAcctFixItem::Details()
+{
+    static const auto table = TDetailTable<TAcctFixItem>("AcctFix", "TAcctFixItem")
+                                  .Column("FixType", &TAcctFixItem::FFixType)
+                                  .Column("FixMonth", &TAcctFixItem::FFixMonth)
+                                  .Column("FixAmount", &TAcctFixItem::FFixAmount)
+                                  .Column("FixEndAmount", &TAcctFixItem::FFixEndAmount)
+                                  .Column("FixOpenDate", &TAcctFixItem::FFixOpenDate)
+                                  .Column("FixEndDate", &TAcctFixItem::FFixEndDate)
+                                  // The procedure name this setter has always reported.
+                                  .Column("FixContinue", &TAcctFixItem::FFixContinue, "TAcctFixItem.FixContinue")
+                                  .Column("FixFlag", &TAcctFixItem::FFixFlag);
+    return table;
 }
 
 void TAcctFixItem::Assign(const TPersistent &source)
@@ -199,72 +231,38 @@ bool TAcctFixItem::AllowTranType(TTranType value) const
 
 void TAcctFixItem::LoadExtend()
 {
-    auto q = Global().OpenSql(QStringLiteral("SELECT * FROM AcctFix WHERE AcctID=:AcctID"), QVariantList{FID});
-    if (!q->IsEmpty()) {
-        FFixType = NullToInt(q->Value(QStringLiteral("FixType")));
-        FFixMonth = NullToInt(q->Value(QStringLiteral("FixMonth")));
-        FFixAmount = NullToCurr(q->Value(QStringLiteral("FixAmount")));
-        FFixEndAmount = NullToCurr(q->Value(QStringLiteral("FixEndAmount")));
-        FFixOpenDate = NullToDate(q->Value(QStringLiteral("FixOpenDate")));
-        FFixEndDate = NullToDate(q->Value(QStringLiteral("FixEndDate")));
-        FFixContinue = NullToBool(q->Value(QStringLiteral("FixContinue")));
-        FFixFlag = NullToStr(q->Value(QStringLiteral("FixFlag")));
-    }
-    Global().CloseSql(q);
+    Details().Load(*this);
     FExtendLoaded = true;
 }
 
 void TAcctFixItem::Add()
 {
-    TGlobalObject &global = Global();
-    const int oldId = FID;
-    const Money oldListOrder = FListOrder;
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
-        EnsureExtend();
-        TAcctCapitalItem::Add();
-        global.ExecSql(QStringLiteral("INSERT INTO AcctFix (AcctID,FixType,FixMonth,FixAmount,FixEndAmount,FixOpenDate,"
-                                      "FixEndDate,FixContinue,FixFlag)"
-                                      " VALUES (:AcctID,:FixType,:FixMonth,:FixAmount,:FixEndAmount,:FixOpenDate,"
-                                      ":FixEndDate,:FixContinue,:FixFlag)"),
-                       QVariantList{FID, FixType(), FixMonth(), ToVariant(FixAmount()), ToVariant(FixEndAmount()), ToVariant(FixOpenDate()),
-                                    ToVariant(FixEndDate()), FixContinue(), GetFixFlag()});
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        RestoreAfterFailedAdd(oldId, oldListOrder);
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctFixItem.Add"));
-    }
+    AddWithDetail([this] { Details().Insert(*this); }, QStringLiteral("TAcctFixItem.Add"));
 }
 
 void TAcctFixItem::Update()
 {
-    TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
-        EnsureExtend();
-        global.ExecSql(QStringLiteral("Update AcctFix set FixType=:FixType,FixMonth=:FixMonth,FixAmount=:FixAmount,"
-                                      "FixEndAmount=:FixEndAmount,FixOpenDate=:FixOpenDate,FixEndDate=:FixEndDate,"
-                                      "FixContinue=:FixContinue,FixFlag=:FixFlag where AcctID=:AcctID"),
-                       QVariantList{FixType(), FixMonth(), ToVariant(FixAmount()), ToVariant(FixEndAmount()), ToVariant(FixOpenDate()),
-                                    ToVariant(FixEndDate()), FixContinue(), GetFixFlag(), FID});
-        TAcctCapitalItem::Update();
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctFixItem.Update"));
-    }
+    UpdateWithDetail([this] { Details().Update(*this); }, QStringLiteral("TAcctFixItem.Update"));
 }
 
 void TAcctFixItem::Delete()
 {
-    RefuseDeleteWithoutTranDeleter();
-    TGlobalObject &global = Global();
-    VtInTrans(global, Unit(), QStringLiteral("TAcctFixItem.Delete"), [&] {
-        global.ExecSql(QStringLiteral("DELETE FROM AcctFix where AcctID=:id"), QVariantList{FID});
-        TAcctCapitalItem::Delete();
-    });
+    DeleteWithDetail([this] { Details().Delete(*this); }, QStringLiteral("TAcctFixItem.Delete"));
 }
+
+bool TAcctFixItem::SetFixMonth(int value) { return Details().Set(*this, &TAcctFixItem::FFixMonth, value); }
+bool TAcctFixItem::SetFixAmount(Money value) { return Details().Set(*this, &TAcctFixItem::FFixAmount, value); }
+bool TAcctFixItem::SetFixEndAmount(Money value) { return Details().Set(*this, &TAcctFixItem::FFixEndAmount, value); }
+bool TAcctFixItem::SetFixOpenDate(const TDateTime &value)
+{
+    return Details().Set(*this, &TAcctFixItem::FFixOpenDate, value);
+}
+bool TAcctFixItem::SetFixEndDate(const TDateTime &value)
+{
+    return Details().Set(*this, &TAcctFixItem::FFixEndDate, value);
+}
+bool TAcctFixItem::SetFixContinue(bool value) { return Details().Set(*this, &TAcctFixItem::FFixContinue, value); }
+bool TAcctFixItem::SetFixFlag(const QString &value) { return Details().Set(*this, &TAcctFixItem::FFixFlag, value); }
 
 // --- investment accounts ------------------------------------------------------------
 
@@ -435,6 +433,31 @@ TAcctRightDebtItem::TAcctRightDebtItem()
     FAcctClass2 = ac2CurrentAssetDebt;
 }
 
+const TDetailTable<TAcctRightDebtItem> &TAcctRightDebtItem::Details()
+{
+    using R = TAcctRightDebtItem;
+    static const auto table = TDetailTable<R>("AcctRightDebt", "TAcctRightDebtItem")
+                                  .Column("RightDebtAttr", &R::FRightDebtAttr)
+                                  .Column("LoanOpenDate", &R::FLoanOpenDate)
+                                  .Column("LoanMonths", &R::FLoanMonths)
+                                  .Column("LoanEndDate", &R::FLoanEndDate)
+                                  .Column("Party", &R::FParty)
+                                  .Column("Warrantor", &R::FWarrantor)
+                                  .Column("LoanAmount", &R::FLoanAmount)
+                                  .Column("LoanAnnualRate", &R::FLoanAnnualRate)
+                                  .Column("PayMode", &R::FPayMode)
+                                  .Column("TotalTimes", &R::FTotalTimes)
+                                  .Column("PayPeriod", &R::FPayPeriod)
+                                  .Column("EveryAmount", &R::FEveryAmount)
+                                  .Column("LoanAssetID", &R::FLoanAssetID)
+                                  .Column("LeftTimes", &R::FLeftTimes)
+                                  .Column("LeftAmount", &R::FLeftAmount)
+                                  .Column("BalloonEnd", &R::FBalloonEnd)
+                                  .Column("RateType", &R::FRateType)
+                                  .Column("FirstPayDate", &R::FFirstPayDate);
+    return table;
+}
+
 void TAcctRightDebtItem::Assign(const TPersistent &source)
 {
     const auto *r = dynamic_cast<const TAcctRightDebtItem *>(&source);
@@ -470,108 +493,63 @@ bool TAcctRightDebtItem::AllowTranType(TTranType value) const
 
 void TAcctRightDebtItem::LoadExtend()
 {
-    auto q = Global().OpenSql(QStringLiteral("SELECT * FROM AcctRightDebt WHERE AcctID=:AcctID"), QVariantList{FID});
-    if (!q->IsEmpty()) {
-        FRightDebtAttr = NullToInt(q->Value(QStringLiteral("RightDebtAttr")));
-        FLoanOpenDate = NullToDate(q->Value(QStringLiteral("LoanOpenDate")));
-        FLoanMonths = NullToInt(q->Value(QStringLiteral("LoanMonths")));
-        FLoanEndDate = NullToDate(q->Value(QStringLiteral("LoanEndDate")));
-        FParty = NullToStr(q->Value(QStringLiteral("Party")));
-        FWarrantor = NullToStr(q->Value(QStringLiteral("Warrantor")));
-        FLoanAmount = NullToCurr(q->Value(QStringLiteral("LoanAmount")));
-        FLoanAnnualRate = NullToCurr(q->Value(QStringLiteral("LoanAnnualRate")));
-        FPayMode = NullToInt(q->Value(QStringLiteral("PayMode")));
-        FTotalTimes = NullToInt(q->Value(QStringLiteral("TotalTimes")));
-        FPayPeriod = NullToInt(q->Value(QStringLiteral("PayPeriod")));
-        FEveryAmount = NullToCurr(q->Value(QStringLiteral("EveryAmount")));
-        FLoanAssetID = NullToInt(q->Value(QStringLiteral("LoanAssetID")));
-        FLeftTimes = NullToInt(q->Value(QStringLiteral("LeftTimes")));
-        FLeftAmount = NullToCurr(q->Value(QStringLiteral("LeftAmount")));
-        FBalloonEnd = NullToCurr(q->Value(QStringLiteral("BalloonEnd")));
-        FRateType = NullToInt(q->Value(QStringLiteral("RateType")));
-        FFirstPayDate = NullToDate(q->Value(QStringLiteral("FirstPayDate")));
-    }
-    Global().CloseSql(q);
+    Details().Load(*this);
     FExtendLoaded = true;
 }
 
-namespace {
-
-// The eighteen detail columns in table order.
-QVariantList RightDebtValues(const TAcctRightDebtItem &r)
-{
-    return {r.RightDebtAttr(), ToVariant(r.LoanOpenDate()), r.LoanMonths(),     ToVariant(r.LoanEndDate()), r.Party(),
-            r.Warrantor(),     ToVariant(r.LoanAmount()),  ToVariant(r.LoanAnnualRate()), r.PayMode(),    r.TotalTimes(),
-            r.PayPeriod(),     ToVariant(r.EveryAmount()), r.LoanAssetID(),    r.LeftTimes(),       ToVariant(r.LeftAmount()),
-            ToVariant(r.BalloonEnd()), r.RateType(),      ToVariant(r.FirstPayDate())};
-}
-
-} // namespace
-
 void TAcctRightDebtItem::Add()
 {
-    TGlobalObject &global = Global();
-    const int oldId = FID;
-    const Money oldListOrder = FListOrder;
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
-        EnsureExtend();
-        TAcctBasicItem::Add();
-        QVariantList values{FID};
-        values << RightDebtValues(*this);
-        global.ExecSql(
-            QStringLiteral("insert into AcctRightDebt (AcctID,RightDebtAttr,LoanOpenDate,LoanMonths,LoanEndDate,Party,"
-                           "Warrantor,LoanAmount,LoanAnnualRate,PayMode,TotalTimes,PayPeriod,EveryAmount,LoanAssetID,"
-                           "LeftTimes,LeftAmount,BalloonEnd,RateType,FirstPayDate)"
-                           " values (:AcctID,:RightDebtAttr,:LoanOpenDate,:LoanMonths,:LoanEndDate,:Party,:Warrantor,"
-                           ":LoanAmount,:LoanAnnualRate,:PayMode,:TotalTimes,:PayPeriod,:EveryAmount,:LoanAssetID,"
-                           ":LeftTimes,:LeftAmount,:BalloonEnd,:RateType,:FirstPayDate)"),
-            values);
-        global.ExecSql(QStringLiteral("INSERT INTO AcctRightDebtRate (AcctID,ChangeDate,AnnualRate)"
-                                      " VALUES (:AcctID,:ChangeDate,:AnnualRate)"),
-                       QVariantList{FID, ToVariant(LoanOpenDate()), ToVariant(LoanAnnualRate())});
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        RestoreAfterFailedAdd(oldId, oldListOrder);
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctRightDebtItem.Add"));
-    }
+    AddWithDetail(
+        [this] {
+            Details().Insert(*this);
+            Global().ExecSql(QStringLiteral("INSERT INTO AcctRightDebtRate (AcctID,ChangeDate,AnnualRate)"
+                                            " VALUES (:AcctID,:ChangeDate,:AnnualRate)"),
+                             QVariantList{FID, ToVariant(LoanOpenDate()), ToVariant(LoanAnnualRate())});
+        },
+        QStringLiteral("TAcctRightDebtItem.Add"));
 }
 
 void TAcctRightDebtItem::Update()
 {
-    TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
-        EnsureExtend();
-        QVariantList values = RightDebtValues(*this);
-        values << FID;
-        global.ExecSql(
-            QStringLiteral("Update AcctRightDebt set RightDebtAttr=:RightDebtAttr,LoanOpenDate=:LoanOpenDate,"
-                           "LoanMonths=:LoanMonths,LoanEndDate=:LoanEndDate,Party=:Party,Warrantor=:Warrantor,"
-                           "LoanAmount=:LoanAmount,LoanAnnualRate=:LoanAnnualRate,PayMode=:PayMode,TotalTimes=:TotalTimes,"
-                           "PayPeriod=:PayPeriod,EveryAmount=:EveryAmount,LoanAssetID=:LoanAssetID,LeftTimes=:LeftTimes,"
-                           "LeftAmount=:LeftAmount,BalloonEnd=:BalloonEnd,RateType=:RateType,FirstPayDate=:FirstPayDate"
-                           " WHERE AcctID=:AcctID"),
-            values);
-        TAcctBasicItem::Update();
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctRightDebtItem.Update"));
-    }
+    UpdateWithDetail([this] { Details().Update(*this); }, QStringLiteral("TAcctRightDebtItem.Update"));
 }
 
 void TAcctRightDebtItem::Delete()
 {
-    RefuseDeleteWithoutTranDeleter();
-    TGlobalObject &global = Global();
-    VtInTrans(global, Unit(), QStringLiteral("TAcctRightDebtItem.Delete"), [&] {
-        global.ExecSql(QStringLiteral("delete from  AcctRightDebt where AcctID=:id"), QVariantList{FID});
-        global.ExecSql(QStringLiteral("delete from  AcctRightDebtRate where AcctID=:id"), QVariantList{FID});
-        TAcctBasicItem::Delete();
+    DeleteWithDetail(
+        [this] {
+            Details().Delete(*this);
+            Global().ExecSql(QStringLiteral("delete from  AcctRightDebtRate where AcctID=:id"), QVariantList{FID});
+        },
+        QStringLiteral("TAcctRightDebtItem.Delete"));
+}
+
+bool TAcctRightDebtItem::SetContactColumn(QString TAcctRightDebtItem::*field, const QString &value)
+{
+    // The name becomes a contact only with the column written; a blank name
+    // adds none.
+    return Details().Set(*this, field, value, [&] {
+        if (VtTrim(value).isEmpty())
+            return;
+        if (TContact *contacts = Global().ContactList())
+            contacts->QuickAdd(value, QStringLiteral("未分类"));
     });
 }
+
+using RD = TAcctRightDebtItem;
+bool RD::SetRightDebtAttr(int value) { return Details().Set(*this, &RD::FRightDebtAttr, value); }
+bool RD::SetLoanOpenDate(const TDateTime &value) { return Details().Set(*this, &RD::FLoanOpenDate, value); }
+bool RD::SetLoanMonths(int value) { return Details().Set(*this, &RD::FLoanMonths, value); }
+bool RD::SetLoanEndDate(const TDateTime &value) { return Details().Set(*this, &RD::FLoanEndDate, value); }
+bool RD::SetParty(const QString &value) { return SetContactColumn(&RD::FParty, value); }
+bool RD::SetWarrantor(const QString &value) { return SetContactColumn(&RD::FWarrantor, value); }
+bool RD::SetLoanAmount(Money value) { return Details().Set(*this, &RD::FLoanAmount, value); }
+bool RD::SetPayMode(int value) { return Details().Set(*this, &RD::FPayMode, value); }
+bool RD::SetPayPeriod(int value) { return Details().Set(*this, &RD::FPayPeriod, value); }
+bool RD::SetLoanAssetID(int value) { return Details().Set(*this, &RD::FLoanAssetID, value); }
+bool RD::SetBalloonEnd(Money value) { return Details().Set(*this, &RD::FBalloonEnd, value); }
+bool RD::SetRateType(int value) { return Details().Set(*this, &RD::FRateType, value); }
+bool RD::SetFirstPayDate(const TDateTime &value) { return Details().Set(*this, &RD::FFirstPayDate, value); }
 
 TAcctRightItem::TAcctRightItem()
 {
@@ -630,6 +608,27 @@ TAcctInsureItem::TAcctInsureItem()
     FAcctClass2 = ac2LongInvest;
 }
 
+const TDetailTable<TAcctInsureItem> &TAcctInsureItem::Details()
+{
+    using I = TAcctInsureItem;
+    static const auto table = TDetailTable<I>("AcctInsure", "TAcctInsureItem")
+                                  .Column("InsureClass", &I::FInsureClass)
+                                  .Column("InsureType", &I::FInsureType)
+                                  .Column("InsureInstitution", &I::FInsureInstitution)
+                                  .Column("InsureOwner", &I::FInsureOwner)
+                                  .Column("Beneficiary", &I::FBeneficiary)
+                                  .Column("Insurer", &I::FInsurer)
+                                  .Column("InsureAmount", &I::FInsureAmount)
+                                  .Column("InsureOpenDate", &I::FInsureOpenDate)
+                                  .Column("InsureEndDate", &I::FInsureEndDate)
+                                  .Column("FeeYear", &I::FFeeYear)
+                                  .Column("LifeTime", &I::FLifeTime)
+                                  .Column("InsurePaper", &I::FInsurePaper)
+                                  .Column("InsureCity", &I::FInsureCity)
+                                  .Column("CashValue", &I::FCashValue);
+    return table;
+}
+
 void TAcctInsureItem::Assign(const TPersistent &source)
 {
     const auto *i = dynamic_cast<const TAcctInsureItem *>(&source);
@@ -666,94 +665,37 @@ bool TAcctInsureItem::GetIsCapitalAccount() const
 
 void TAcctInsureItem::LoadExtend()
 {
-    auto q = Global().OpenSql(QStringLiteral("SELECT * FROM AcctInsure WHERE AcctID=:AcctID"), QVariantList{FID});
-    if (!q->IsEmpty()) {
-        FInsureClass = NullToStr(q->Value(QStringLiteral("InsureClass")));
-        FInsureType = NullToStr(q->Value(QStringLiteral("InsureType")));
-        FInsureInstitution = NullToStr(q->Value(QStringLiteral("InsureInstitution")));
-        FInsureOwner = NullToStr(q->Value(QStringLiteral("InsureOwner")));
-        FBeneficiary = NullToStr(q->Value(QStringLiteral("Beneficiary")));
-        FInsurer = NullToStr(q->Value(QStringLiteral("Insurer")));
-        FInsureAmount = NullToCurr(q->Value(QStringLiteral("InsureAmount")));
-        FInsureOpenDate = NullToDate(q->Value(QStringLiteral("InsureOpenDate")));
-        FInsureEndDate = NullToDate(q->Value(QStringLiteral("InsureEndDate")));
-        FFeeYear = NullToInt(q->Value(QStringLiteral("FeeYear")));
-        FLifeTime = NullToBool(q->Value(QStringLiteral("LifeTime")));
-        FInsurePaper = NullToStr(q->Value(QStringLiteral("InsurePaper")));
-        FInsureCity = NullToStr(q->Value(QStringLiteral("InsureCity")));
-        FCashValue = NullToBool(q->Value(QStringLiteral("CashValue")));
-    }
-    Global().CloseSql(q);
+    Details().Load(*this);
     FExtendLoaded = true;
 }
 
-namespace {
-
-QVariantList InsureValues(const TAcctInsureItem &i)
-{
-    return {i.InsureClass(),       i.InsureType(),         i.InsureInstitution(), i.InsureOwner(),
-            i.Beneficiary(),       i.Insurer(),            ToVariant(i.InsureAmount()), ToVariant(i.InsureOpenDate()),
-            ToVariant(i.InsureEndDate()), i.FeeYear(),            i.LifeTime(),          i.InsurePaper(),
-            i.InsureCity(),        i.CashValue()};
-}
-
-} // namespace
-
 void TAcctInsureItem::Add()
 {
-    TGlobalObject &global = Global();
-    const int oldId = FID;
-    const Money oldListOrder = FListOrder;
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
-        EnsureExtend();
-        TAcctBasicItem::Add();
-        QVariantList values{FID};
-        values << InsureValues(*this);
-        global.ExecSql(QStringLiteral("INSERT INTO AcctInsure (AcctID,InsureClass,InsureType,InsureInstitution,"
-                                      "InsureOwner,Beneficiary,Insurer,InsureAmount,InsureOpenDate,"
-                                      "InsureEndDate,FeeYear,LifeTime,InsurePaper,InsureCity,CashValue)"
-                                      " VALUES (:AcctID,:InsureClass,:InsureType,:InsureInstitution,"
-                                      ":InsureOwner,:Beneficiary,:Insurer,:InsureAmount,:InsureOpenDate,"
-                                      ":InsureEndDate,:FeeYear,:LifeTime,:InsurePaper,:InsureCity,:CashValue)"),
-                       values);
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        RestoreAfterFailedAdd(oldId, oldListOrder);
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctInsureItem.Add"));
-    }
+    AddWithDetail([this] { Details().Insert(*this); }, QStringLiteral("TAcctInsureItem.Add"));
 }
 
 void TAcctInsureItem::Update()
 {
-    TGlobalObject &global = Global();
-    int ticket = 0;
-    global.BeginTrans(ticket);
-    try {
-        EnsureExtend();
-        QVariantList values = InsureValues(*this);
-        values << FID;
-        global.ExecSql(QStringLiteral("Update AcctInsure set InsureClass=:InsureClass,InsureType=:InsureType,"
-                                      "InsureInstitution=:InsureInstitution,InsureOwner=:InsureOwner,"
-                                      "Beneficiary=:Beneficiary,Insurer=:Insurer,InsureAmount=:InsureAmount,"
-                                      "InsureOpenDate=:InsureOpenDate,InsureEndDate=:InsureEndDate,FeeYear=:FeeYear,"
-                                      "LifeTime=:LifeTime,InsurePaper=:InsurePaper,"
-                                      "InsureCity=:InsureCity,CashValue=:CashValue WHERE AcctID=:AcctID"),
-                       values);
-        TAcctBasicItem::Update();
-        global.CommitTrans(ticket);
-    } catch (const std::exception &e) {
-        global.RollBackTrans(ticket, e, Unit(), QStringLiteral("TAcctInsureItem.Update"));
-    }
+    UpdateWithDetail([this] { Details().Update(*this); }, QStringLiteral("TAcctInsureItem.Update"));
 }
 
 void TAcctInsureItem::Delete()
 {
-    RefuseDeleteWithoutTranDeleter();
-    TGlobalObject &global = Global();
-    VtInTrans(global, Unit(), QStringLiteral("TAcctInsureItem.Delete"), [&] {
-        global.ExecSql(QStringLiteral("delete from  AcctInsure where AcctID=:id"), QVariantList{FID});
-        TAcctBasicItem::Delete();
-    });
+    DeleteWithDetail([this] { Details().Delete(*this); }, QStringLiteral("TAcctInsureItem.Delete"));
 }
+
+using Ins = TAcctInsureItem;
+bool Ins::SetInsureClass(const QString &value) { return Details().Set(*this, &Ins::FInsureClass, value); }
+bool Ins::SetInsureType(const QString &value) { return Details().Set(*this, &Ins::FInsureType, value); }
+bool Ins::SetInsureInstitution(const QString &value) { return Details().Set(*this, &Ins::FInsureInstitution, value); }
+bool Ins::SetInsureOwner(const QString &value) { return Details().Set(*this, &Ins::FInsureOwner, value); }
+bool Ins::SetBeneficiary(const QString &value) { return Details().Set(*this, &Ins::FBeneficiary, value); }
+bool Ins::SetInsurer(const QString &value) { return Details().Set(*this, &Ins::FInsurer, value); }
+bool Ins::SetInsurePaper(const QString &value) { return Details().Set(*this, &Ins::FInsurePaper, value); }
+bool Ins::SetInsureCity(const QString &value) { return Details().Set(*this, &Ins::FInsureCity, value); }
+bool Ins::SetInsureAmount(Money value) { return Details().Set(*this, &Ins::FInsureAmount, value); }
+bool Ins::SetInsureOpenDate(const TDateTime &value) { return Details().Set(*this, &Ins::FInsureOpenDate, value); }
+bool Ins::SetInsureEndDate(const TDateTime &value) { return Details().Set(*this, &Ins::FInsureEndDate, value); }
+bool Ins::SetFeeYear(int value) { return Details().Set(*this, &Ins::FFeeYear, value); }
+bool Ins::SetLifeTime(bool value) { return Details().Set(*this, &Ins::FLifeTime, value); }
+bool Ins::SetCashValue(bool value) { return Details().Set(*this, &Ins::FCashValue, value); }

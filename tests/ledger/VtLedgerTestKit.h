@@ -56,6 +56,21 @@ inline QStringList Rows(VtTestBook &book, const QString &sql, const QVariant &pa
     return rows;
 }
 
+// The named columns of every row of a register query, joined by "|"; closes
+// the query.
+inline QStringList RegisterRows(VtTestBook &book, TVtQueryPtr q, const QString &columns)
+{
+    QStringList rows;
+    for (q->First(); !q->Eof(); q->Next()) {
+        QStringList fields;
+        for (const QString &c : columns.split(QLatin1Char(',')))
+            fields << NullToStr(q->Value(c));
+        rows << fields.join(QLatin1Char('|'));
+    }
+    book->CloseSql(q);
+    return rows;
+}
+
 inline int Count(VtTestBook &book, const QString &sql, const QVariant &params = QVariant())
 {
     return NullToInt(book->SqlOneValue(sql, params));

@@ -682,16 +682,7 @@ private slots:
 
         const QString columns = QStringLiteral("TranID,TranType,ShortName,DebitA,CreditA,DebitB,CreditB,CategoryName,AcctName");
         auto read = [&](TAcctBasicItem *account) {
-            TVtQueryPtr q = account->LoadFromDB(Day(2024, 3, 1), Day(2024, 3, 31));
-            QStringList rows;
-            for (q->First(); !q->Eof(); q->Next()) {
-                QStringList fields;
-                for (const QString &c : columns.split(QLatin1Char(',')))
-                    fields << NullToStr(q->Value(c));
-                rows << fields.join(QLatin1Char('|'));
-            }
-            book->CloseSql(q);
-            return rows;
+            return RegisterRows(book, account->LoadFromDB(Day(2024, 3, 1), Day(2024, 3, 31)), columns);
         };
         QCOMPARE(read(cash), (QStringList{QStringLiteral("1|2|收入|100|0|0|100|工资收入|"),
                                           QStringLiteral("2|5|资金划转|0|50|50|0||工资卡"),

@@ -1,0 +1,319 @@
+#include "VtCalc.h"
+#include "VtTest.h"
+
+Q_DECLARE_METATYPE(TDepoType)
+
+namespace {
+
+TDateTime D(int y, int m, int d)
+{
+    return TDateTime::Encode(y, m, d);
+}
+
+Money M(const char *text)
+{
+    return *Money::Parse(QString::fromLatin1(text));
+}
+
+// "capital|interest" of payment n of an equal-instalment schedule.
+QString BxPayment(Money capital, int months, int interval, float rate, int n)
+{
+    Money monthCapital;
+    Money monthInterest;
+    TCalcInterest::CalcSameBxNAmount(capital, months, interval, rate, n, monthCapital, monthInterest);
+    return monthCapital.ToString() + QLatin1Char('|') + monthInterest.ToString();
+}
+
+} // namespace
+
+class TestCalc : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void depoDays_data()
+    {
+        QTest::addColumn<TDateTime>("from");
+        QTest::addColumn<TDateTime>("to");
+        QTest::addColumn<int>("days");
+        QTest::newRow("same month") << D(2014, 1, 5) << D(2014, 1, 20) << 15;
+        QTest::newRow("31st to 1st, two months") << D(2014, 1, 31) << D(2014, 3, 1) << 30;
+        QTest::newRow("one year") << D(2014, 1, 15) << D(2015, 1, 15) << 360;
+        QTest::newRow("February counts 30") << D(2023, 2, 1) << D(2023, 3, 1) << 30;
+        QTest::newRow("same day") << D(2024, 5, 7) << D(2024, 5, 7) << 0;
+        QTest::newRow("to before from") << D(2024, 5, 7) << D(2024, 5, 2) << 0;
+        QTest::newRow("to in an earlier month") << D(2024, 5, 7) << D(2024, 3, 20) << 0;
+    }
+    void depoDays()
+    {
+        QFETCH(TDateTime, from);
+        QFETCH(TDateTime, to);
+        QFETCH(int, days);
+        QCOMPARE(TCalcInterest::CalcDepoDays(from, to), days);
+    }
+
+    void totalRate_data()
+    {
+        QTest::addColumn<int>("months");
+        QTest::addColumn<float>("annual");
+        QTest::addColumn<float>("total");
+        QTest::newRow("18 months") << 18 << 3.0f << 4.5f;
+        QTest::newRow("two whole years") << 24 << 3.0f << 6.0f;
+        QTest::newRow("no months") << 0 << 3.0f << 0.0f;
+        QTest::newRow("no rate") << 12 << 0.0f << 0.0f;
+        QTest::newRow("3 months") << 3 << 2.0f << 0.5f;
+    }
+    void totalRate()
+    {
+        QFETCH(int, months);
+        QFETCH(float, annual);
+        QFETCH(float, total);
+        QCOMPARE(TCalcInterest::CalcTotalRate(months, annual), total);
+    }
+
+    void matureAndOverdue()
+    {
+        // Month ends clamp; the time of day is kept.
+        QCOMPARE(TCalcInterest::CalcMatureDate(1, D(2024, 1, 31)), D(2024, 2, 29));
+        QCOMPARE(TCalcInterest::CalcMatureDate(1, D(2023, 1, 31)), D(2023, 2, 28));
+        QCOMPARE(TCalcInterest::CalcMatureDate(7, D(2024, 1, 31)), D(2024, 8, 31));
+        QCOMPARE(TCalcInterest::CalcMatureDate(12, D(2024, 2, 29)), D(2025, 2, 28));
+        QCOMPARE(TCalcInterest::CalcOverDueDays(12, D(2024, 1, 10), D(2025, 1, 20)), 10);
+        QCOMPARE(TCalcInterest::CalcOverDueDays(12, D(2024, 1, 10), D(2024, 12, 1)), 0);
+        int years = -1;
+        int months = -1;
+        TCalcInterest::CalcDepoYears(30, years, months);
+        QCOMPARE(years, 2);
+        QCOMPARE(months, 6);
+    }
+
+    void depoInterest_data()
+    {
+        QTest::addColumn<TDepoType>("kind");
+        QTest::addColumn<QString>("capital");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<float>("rate");
+        QTest::addColumn<TDateTime>("from");
+        QTest::addColumn<TDateTime>("to");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("interest");
+        const TDateTime open = D(2024, 1, 10);
+        const TDateTime mature = D(2025, 1, 10);
+        // 3 % is 0.0299999993294477 in single precision: not cut to cents.
+        QTest::newRow("lump sum, whole units only") << ftzczq << "10000.75" << 12 << 3.0f << open << open << 0
+                                                    << "300";
+        QTest::newRow("lump sum at maturity") << ftzczq << "10000" << 12 << 3.0f << open << mature << 1 << "300";
+        QTest::newRow("lump sum 10 days overdue") << ftzczq << "10000" << 12 << 3.0f << open << D(2025, 1, 20) << 1
+                                                  << "308.3333";
+        QTest::newRow("lump sum withdrawn after 90 days") << ftzczq << "10000" << 12 << 3.0f << open
+                                                          << D(2024, 4, 10) << 1 << "75";
+        QTest::newRow("unknown way") << ftcbqx << "10000" << 12 << 3.0f << open << mature << 2 << "0";
+        QTest::newRow("principal kept, term") << ftcbqx << "10000" << 24 << 3.0f << open << open << 0 << "600";
+        // 1000 a month for 12 months: 78 deposit-months at a twelfth of 3 %.
+        QTest::newRow("instalment deposit") << ftlczq << "1000" << 12 << 3.0f << open << open << 0 << "195";
+        QTest::newRow("education savings overdue") << ftjycx << "1000" << 12 << 3.0f << open << D(2025, 1, 20) << 1
+                                                   << "205";
+        QTest::newRow("instalment deposit early") << ftlczq << "1000" << 12 << 3.0f << open << D(2024, 4, 10) << 1
+                                                  << "90";
+        // 12.5 % is exact in single precision: cut to cents.
+        QTest::newRow("flexible, two months: 60 %") << ftdhlb << "10000" << 0 << 12.5f << open << D(2024, 3, 10)
+                                                    << 0 << "125";
+        QTest::newRow("flexible, exactly three months") << ftdhlb << "10000" << 0 << 12.5f << open
+                                                        << D(2024, 4, 10) << 0 << "187.5";
+        QTest::newRow("flexible, four months: all") << ftdhlb << "10000" << 0 << 12.5f << open << D(2024, 5, 10)
+                                                    << 0 << "416.67";
+        QTest::newRow("lump-sum deposit, instalment withdrawal") << ftzclq << "12000" << 12 << 3.0f << open << open
+                                                                 << 0 << "195";
+        QTest::newRow("demand at 12.5 %") << fthqck << "10000" << 0 << 12.5f << open << D(2024, 1, 25) << 0
+                                          << "52.08";
+        QTest::newRow("demand at 3.25 %") << fthqck << "10000" << 0 << 3.25f << open << D(2024, 1, 25) << 0
+                                          << "13.5417";
+        QTest::newRow("call deposit at 0 %") << fttzck << "10000" << 0 << 0.0f << open << D(2024, 1, 25) << 0 << "0";
+    }
+    void depoInterest()
+    {
+        QFETCH(TDepoType, kind);
+        QFETCH(QString, capital);
+        QFETCH(int, months);
+        QFETCH(float, rate);
+        QFETCH(TDateTime, from);
+        QFETCH(TDateTime, to);
+        QFETCH(int, way);
+        QFETCH(QString, interest);
+        QCOMPARE(TCalcInterest::CalcDepoInterest(kind, *Money::Parse(capital), months, rate, from, to, way).ToString(),
+                 interest);
+    }
+
+    void equalInstalments()
+    {
+        // Single precision gives 10327.9899, a couple of cents from the
+        // 10327.97 of double precision.
+        QCOMPARE(TCalcInterest::CalcSameBxMonthAvg(M("120000"), 12, 1, 6.0f), M("10327.9899"));
+        QCOMPARE(TCalcInterest::CalcSameBxInterestSum(M("120000"), 12, 1, 6.0f), M("3935.8788"));
+        QCOMPARE(TCalcInterest::CalcSameBxMonthAvg(M("120000"), 12, 1, 0.0f), M("10000"));
+        QCOMPARE(TCalcInterest::CalcSameBxInterestSum(M("120000"), 12, 1, 0.0f), Money());
+        QCOMPARE(TCalcInterest::CalcSameBxMonthAvg(M("120000"), 12, 0, 6.0f), Money());
+        QCOMPARE(TCalcInterest::CalcSameBxInterestSum(M("120000"), 12, 0, 6.0f), Money());
+        // The first payment: interest on the whole capital for a month.
+        QCOMPARE(BxPayment(M("120000"), 12, 1, 6.0f, 1), QStringLiteral("9727.9899|600"));
+    }
+
+    void equalInstalmentsRepay_data()
+    {
+        QTest::addColumn<QString>("capital");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<float>("rate");
+        QTest::newRow("12 monthly at 6 %") << "120000" << 12 << 1 << 6.0f;
+        QTest::newRow("13 months every 2") << "60000" << 13 << 2 << 6.0f;
+        QTest::newRow("without interest") << "1000" << 3 << 1 << 0.0f;
+        QTest::newRow("quarterly at 4.9 %") << "300000" << 36 << 3 << 4.9f;
+    }
+    void equalInstalmentsRepay()
+    {
+        QFETCH(QString, capital);
+        QFETCH(int, months);
+        QFETCH(int, interval);
+        QFETCH(float, rate);
+        const Money c = *Money::Parse(capital);
+        const int n = months / interval;
+        const Money payment = TCalcInterest::CalcSameBxMonthAvg(c, months, interval, rate);
+        Money principal;
+        for (int k = 1; k <= n; ++k) {
+            Money monthCapital;
+            Money monthInterest;
+            TCalcInterest::CalcSameBxNAmount(c, months, interval, rate, k, monthCapital, monthInterest);
+            // Every payment but the last is the equal payment; the last one
+            // clears what is left of the capital.
+            if (k < n)
+                QCOMPARE(monthCapital + monthInterest, payment);
+            principal += monthCapital;
+        }
+        QCOMPARE(principal, c);
+    }
+
+    void equalPrincipal()
+    {
+        const Money c = M("12000");
+        QCOMPARE(TCalcInterest::CalcSameBjMonthCapital(c, 12, 1, 6.0f), M("1000"));
+        QCOMPARE(TCalcInterest::CalcSameBjNInterest(c, 12, 1, 6.0f, 1), M("60"));
+        QCOMPARE(TCalcInterest::CalcSameBjNInterest(c, 12, 1, 6.0f, 2), M("55"));
+        QCOMPARE(TCalcInterest::CalcSameBjNSum(c, 12, 1, 6.0f, 2), M("1055"));
+        QCOMPARE(TCalcInterest::CalcSameBjInterestSum(c, 12, 1, 6.0f), M("390"));
+        QCOMPARE(TCalcInterest::CalcSameBjMonthCapital(c, 12, 0, 6.0f), Money());
+        QCOMPARE(TCalcInterest::CalcSameBjInterestSum(c, 12, 0, 6.0f), Money());
+    }
+
+    void stockFee()
+    {
+        TSecuFeeRate rate;
+        rate.BuyTaxRate = M("0");
+        rate.SellTaxRate = M("0.1");
+        rate.BuyCommRate = M("0.03");
+        rate.MinBuyComm = M("5");
+        rate.SellCommRate = M("0.03");
+        rate.MinSellComm = M("5");
+        rate.AccountRate = M("0.1");
+        rate.MinAccount = M("1");
+        rate.SettleRate = M("0.01");
+        rate.MaxSettle = M("1.5");
+        TSecuFeeAmount r;
+        TCalcSecu::CalcStockFee(QString(), M("1000"), M("10"), M("12"), rate, r);
+        QCOMPARE(r.BuyAmount, M("10000"));
+        QCOMPARE(r.BuyCommission, M("5"));  // 3 raised to the minimum
+        QCOMPARE(r.BuyAccount, M("1"));     // 1000 shares at 0.1 %
+        QCOMPARE(r.BuySettle, M("1"));      // under the cap
+        QCOMPARE(r.BuyFee, M("7"));
+        QCOMPARE(r.BuyCost, M("10007"));
+        QCOMPARE(r.SellAmount, M("12000"));
+        QCOMPARE(r.SellTax, M("12"));
+        QCOMPARE(r.SellCommission, M("5"));
+        QCOMPARE(r.SellAccount, r.BuyAccount);
+        QCOMPARE(r.SellSettle, M("1.2"));
+        QCOMPARE(r.SellFee, M("19.2"));
+        QCOMPARE(r.SellCost, M("11980.8"));
+        QCOMPARE(r.CostPrice, M("10.014")); // (2 x 7 + 10000) / 1000
+        QCOMPARE(r.ProfitORLoss, M("1973.8"));
+        QCOMPARE(r.ProfitRate, M("19.7242"));
+
+        // A large trade: commission above its minimum, settlement cut to its cap.
+        TCalcSecu::CalcStockFee(QString(), M("100000"), M("20"), M("20"), rate, r);
+        QCOMPARE(r.BuyCommission, M("600"));
+        QCOMPARE(r.BuySettle, M("1.5"));
+        QCOMPARE(r.SellSettle, M("1.5"));
+        QCOMPARE(r.BuyAccount, M("100"));
+
+        // Without shares the cost price and the profit rate keep what was there.
+        r.CostPrice = M("3.3");
+        r.ProfitRate = M("4.4");
+        TCalcSecu::CalcStockFee(QString(), Money(), M("20"), M("20"), TSecuFeeRate(), r);
+        QCOMPARE(r.CostPrice, M("3.3"));
+        QCOMPARE(r.ProfitRate, M("4.4"));
+        QCOMPARE(r.BuyCost, Money());
+    }
+
+    void fund()
+    {
+        Money buyFee, buyShares, sellFee, returnAmount, proLo, profitRate;
+        TCalcSecu::CalcFund(M("10000"), M("1"), M("1.1"), M("0.015"), M("0.005"), buyFee, buyShares, sellFee,
+                            returnAmount, proLo, profitRate);
+        QCOMPARE(buyShares, M("9852.22"));
+        QCOMPARE(buyFee, M("147.78"));
+        QCOMPARE(sellFee, M("54.1872"));
+        QCOMPARE(returnAmount, M("10783.2548"));
+        QCOMPARE(proLo, M("783.2548"));
+        QCOMPARE(profitRate, M("7.8325"));
+
+        // No price: nothing bought, the whole amount lost.
+        TCalcSecu::CalcFund(M("500"), Money(), M("1.1"), M("0.015"), M("0.005"), buyFee, buyShares, sellFee,
+                            returnAmount, proLo, profitRate);
+        QCOMPARE(buyShares, Money());
+        QCOMPARE(buyFee, Money());
+        QCOMPARE(proLo, M("-500"));
+        QCOMPARE(profitRate, M("-100"));
+    }
+
+    void bond()
+    {
+        Money termInterest, totalInterest, totalAmount;
+        TCalcSecu::CalcBond(M("10000"), 24, 3.0f, 6, termInterest, totalInterest, totalAmount);
+        QCOMPARE(totalInterest, M("600"));
+        QCOMPARE(termInterest, M("150"));
+        QCOMPARE(totalAmount, M("10600"));
+        // A term the interval does not divide: real division.
+        TCalcSecu::CalcBond(M("10000"), 18, 4.0f, 12, termInterest, totalInterest, totalAmount);
+        QCOMPARE(totalInterest, M("600"));
+        QCOMPARE(termInterest, M("400"));
+
+        termInterest = M("1");
+        totalInterest = M("2");
+        totalAmount = M("3");
+        TCalcSecu::CalcBond(M("10000"), 24, 3.0f, 0, termInterest, totalInterest, totalAmount);
+        QCOMPARE(termInterest, M("1"));
+        QCOMPARE(totalInterest, M("2"));
+        QCOMPARE(totalAmount, M("3"));
+    }
+
+    void tax_data()
+    {
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("deduct");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("tax");
+        QTest::newRow("plain") << "5000" << "0" << "3" << "150";
+        QTest::newRow("with deduction") << "20000" << "1410" << "20" << "2590";
+        QTest::newRow("deduction larger") << "1000" << "500" << "10" << "0";
+        QTest::newRow("four decimals") << "333.33" << "0" << "3" << "9.9999";
+    }
+    void tax()
+    {
+        QFETCH(QString, net);
+        QFETCH(QString, deduct);
+        QFETCH(QString, rate);
+        QFETCH(QString, tax);
+        QCOMPARE(TCalcTax::CalcTax(*Money::Parse(net), *Money::Parse(deduct), *Money::Parse(rate)).ToString(), tax);
+    }
+};
+
+VT_TEST_CLASS(TestCalc)
+#include "tst_calc.moc"
