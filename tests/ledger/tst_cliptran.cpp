@@ -165,7 +165,10 @@ private slots:
         QVERIFY(!clip->CanPaste(m.bank->ID()));
         QCOMPARE(clip->Paste(m.bank->ID(), Day(2024, 3, 12)), -1);
         // Nor once another transaction has taken over its TranID.
-        QCOMPARE(AddMeal(m), source);
+        const int other = AddMeal(m);
+        for (const char *table : {"TranRecord", "TranDetail", "TranBill"})
+            m.book->ExecSql(QStringLiteral("UPDATE %1 SET TranID=:S WHERE TranID=:O").arg(QLatin1String(table)),
+                            QVariantList{source, other});
         QVERIFY(!clip->CanPaste(m.bank->ID()));
         QCOMPARE(clip->Paste(m.bank->ID(), Day(2024, 3, 12)), -1);
     }
