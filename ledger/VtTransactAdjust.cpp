@@ -5,33 +5,6 @@
 
 using namespace vttran;
 
-namespace {
-
-// A category the book holds.
-bool IsCategory(TGlobalObject &global, int categoryId)
-{
-    const TVtCode &code = global.Code();
-    if (categoryId < code.SC_InExLow() || categoryId > code.SC_InExTop())
-        return false;
-    const TInexCategory *categories = global.InexCategoryList();
-    return categories && categories->ExistCate(categoryId);
-}
-
-// The category of a system code; 0 when the book does not hold it.
-int SysCategory(TGlobalObject &global, int sysCode)
-{
-    const int id = global.Code().InexSysID(sysCode);
-    return id < global.Code().SC_InExLow() ? 0 : id;
-}
-
-bool WrongDirections(const TTransact &t)
-{
-    const Money zero;
-    return (t.DebitA() > zero && t.DebitB() > zero) || (t.CreditA() > zero && t.CreditB() > zero);
-}
-
-} // namespace
-
 // --- foreign-exchange trade ----------------------------------------------------------------
 
 TForeignTransact::TForeignTransact(TGlobalObject *global) : TTransact(global)
@@ -47,7 +20,7 @@ bool TForeignTransact::FitRules()
         SetRulesErrorMsg(QStringLiteral("买入与卖出不能为同种货币"));
         return false;
     }
-    if (WrongDirections(*this)) {
+    if (SidesMismatch(*this)) {
         SetRulesErrorMsg(QStringLiteral("主账户与对方账户的借贷方向不匹配"));
         return false;
     }
@@ -71,29 +44,9 @@ void TForeignTransact::UpdateRecord()
 void TForeignTransact::AddBill()
 {
     TTransact::AddBill();
-    const int currA = GetCurrIDA();
+    AddAccountBill(AcctIDA(), 0, GetCurrIDA(), DebitA(), CreditA(), true);
     const int currB = GetCurrIDB();
-
-    InitBill();
-    Bill.SetAcctID(AcctIDA());
-    Bill.SetCurrID(currA);
-    Bill.SetDebit(DebitA());
-    Bill.SetCredit(CreditA());
-    Bill.SetCashFlow(true);
-    Bill.SetGainLoss(false);
-    Bill.SetAcctType(0);
-    Bill.Add();
-    SendBalance(AcctIDA(), TranDate(), TranType(), currA, DebitA(), CreditA(), asAdd);
-
-    InitBill();
-    Bill.SetAcctID(AcctIDA());
-    Bill.SetCurrID(currB);
-    Bill.SetDebit(DebitB());
-    Bill.SetCredit(CreditB());
-    Bill.SetCashFlow(true);
-    Bill.SetGainLoss(false);
-    Bill.SetAcctType(0);
-    Bill.Add();
+    AddAccountLine(AcctIDA(), 0, currB, DebitB(), CreditB(), true);
     // Taking back the exchanged amounts books the second leg as an addition.
     SendBalance(AcctIDA(), TranDate(), TranType(), currB, CreditB(), DebitB(), asDelete);
 }
@@ -103,12 +56,12 @@ void TForeignTransact::DeleteBill()
     TTransact::DeleteBill();
     if (IsMultiAccount())
         return;
+    ReverseSideA(false);
+    // The second leg, on the same account, in the other currency.
     if (ActionState() == asUpdate) {
         const TTransactRec &old = OldTranRecord;
-        SendBalance(old.AcctIDA, TranDate(), TranType(), old.CurrIDA, old.DebitA, old.CreditA, asDelete);
         SendBalance(old.AcctIDA, TranDate(), TranType(), old.CurrIDB, old.DebitB, old.CreditB, asDelete);
     } else {
-        SendBalance(AcctIDA(), TranDate(), TranType(), GetCurrIDA(), DebitA(), CreditA(), asDelete);
         SendBalance(AcctIDA(), TranDate(), TranType(), GetCurrIDB(), DebitB(), CreditB(), asDelete);
     }
 }
@@ -125,7 +78,7 @@ bool TBalanceTransact::FitRules()
     if (!TTransact::FitRules())
         return false;
     TGlobalObject &global = Global();
-    if (!IsCategory(global, CategoryID()))
+    if (!IsBookCategory(global, CategoryID()))
         return true;
     const int categoryType = global.InexCategoryList()->GetCategoryType(CategoryID());
     const Money zero;
@@ -145,49 +98,22 @@ void TBalanceTransact::AddBill()
     TTransact::AddBill();
     TGlobalObject &global = Global();
     const int currA = GetCurrIDA();
-
-    InitBill();
-    Bill.SetAcctID(AcctIDA());
-    Bill.SetCurrID(currA);
-    Bill.SetDebit(DebitA());
-    Bill.SetCredit(CreditA());
-    Bill.SetCashFlow(true);
-    Bill.SetGainLoss(false);
-    Bill.SetAcctType(0);
-    Bill.Add();
-    SendBalance(AcctIDA(), TranDate(), TranType(), currA, DebitA(), CreditA(), asAdd);
-
-    const bool chosen = IsCategory(global, CategoryID());
+    AddAccountBill(AcctIDA(), 0, currA, DebitA(), CreditA(), true);
     const bool raise = DebitA() > Money();
-    const int categoryId = chosen ? CategoryID() : SysCategory(global, raise ? 102 : 103);
+    const int categoryId =
+        IsBookCategory(global, CategoryID()) ? CategoryID() : SysCategoryID(global, raise ? 102 : 103);
     if (categoryId == 0)
         return;
-    InitBill();
-    Bill.SetAcctID(categoryId);
-    Bill.SetRelateAcct(AcctIDA());
-    Bill.SetCurrID(currA);
     if (raise)
-        Bill.SetCredit(DebitA());
+        AddCategoryBill(categoryId, AcctIDA(), currA, Money(), DebitA(), true, true);
     else
-        Bill.SetDebit(CreditA());
-    Bill.SetCashFlow(true);
-    Bill.SetGainLoss(true);
-    Bill.SetAcctType(1);
-    Bill.Add();
-    SendInexAlert();
+        AddCategoryBill(categoryId, AcctIDA(), currA, CreditA(), Money(), true, true);
 }
 
 void TBalanceTransact::DeleteBill()
 {
     TTransact::DeleteBill();
-    if (IsMultiAccount())
-        return;
-    if (ActionState() == asUpdate) {
-        const TTransactRec &old = OldTranRecord;
-        SendBalance(old.AcctIDA, old.TranDate, old.TranType, old.CurrIDA, old.DebitA, old.CreditA, asDelete);
-    } else {
-        SendBalance(AcctIDA(), TranDate(), TranType(), GetCurrIDA(), DebitA(), CreditA(), asDelete);
-    }
+    ReverseSideA(true);
 }
 
 // --- balance adjustment -----------------------------------------------------------------------
@@ -203,69 +129,37 @@ void TAdjustTransact::AddBill()
     TGlobalObject &global = Global();
     const int currA = GetCurrIDA();
     const Money zero;
-
-    InitBill();
-    Bill.SetAcctID(AcctIDA());
-    Bill.SetCurrID(currA);
-    Bill.SetDebit(DebitA());
-    Bill.SetCredit(CreditA());
     // The valuables reports read the account line's Amount as cost.
-    if (DebitA() > zero)
-        Bill.SetAmount(Amount());
-    else if (CreditA() > zero)
-        Bill.SetAmount(-Amount());
-    Bill.SetCashFlow(true);
-    Bill.SetGainLoss(false);
-    Bill.SetAcctType(0);
-    Bill.Add();
-    SendBalance(AcctIDA(), TranDate(), TranType(), currA, DebitA(), CreditA(), asAdd);
+    const Money cost = DebitA() > zero ? Amount() : CreditA() > zero ? -Amount() : zero;
+    AddAccountBill(AcctIDA(), 0, currA, DebitA(), CreditA(), true, cost);
 
-    InitBill();
     int categoryId = 0;
-    if (IsCategory(global, CategoryID())) {
-        // A category of the user's: the counter side of the account, as the
-        // adjustment categories take it.
+    // The adjustment categories take the counter side of the account, as a
+    // category of the user's does; those of receivables and debts take the
+    // account's own sides.
+    Money debit = CreditA();
+    Money credit = DebitA();
+    bool gainLoss = true;
+    if (IsBookCategory(global, CategoryID())) {
         categoryId = CategoryID();
-        Bill.SetDebit(CreditA());
-        Bill.SetCredit(DebitA());
-        Bill.SetGainLoss(true);
     } else {
         const TAcctBasicItem *account = FindAccount(AcctIDA());
         const int acctType = account ? account->AcctType() : 0;
         const bool up = !DebitA().IsZero();
+        gainLoss = false;
         if (acctType == 43 || acctType == 52 || acctType == 80) {
-            // Receivables and debts: the lending categories on the account's
-            // own sides.
-            categoryId = SysCategory(global, up ? 932 : 933);
-            Bill.SetDebit(DebitA());
-            Bill.SetCredit(CreditA());
+            categoryId = SysCategoryID(global, up ? 932 : 933);
+            std::swap(debit, credit);
         } else {
-            categoryId = SysCategory(global, up ? 900 : 901);
-            Bill.SetDebit(CreditA());
-            Bill.SetCredit(DebitA());
+            categoryId = SysCategoryID(global, up ? 900 : 901);
         }
-        Bill.SetGainLoss(false);
     }
-    if (categoryId == 0)
-        return;
-    Bill.SetAcctID(categoryId);
-    Bill.SetRelateAcct(AcctIDA());
-    Bill.SetCurrID(currA);
-    Bill.SetCashFlow(IsCapitalAccount(AcctIDA()));
-    Bill.SetAcctType(1);
-    Bill.Add();
-    SendInexAlert();
+    if (categoryId != 0)
+        AddCategoryBill(categoryId, AcctIDA(), currA, debit, credit, IsCapitalAccount(AcctIDA()), gainLoss);
 }
 
 void TAdjustTransact::DeleteBill()
 {
     TTransact::DeleteBill();
-    if (IsMultiAccount())
-        return;
-    if (ActionState() == asUpdate) {
-        const TTransactRec &old = OldTranRecord;
-        SendBalance(old.AcctIDA, TranDate(), TranType(), old.CurrIDA, old.DebitA, old.CreditA, asDelete);
-    } else {
-        SendBalance(AcctIDA(), TranDate(), TranType(), GetCurrIDA(), DebitA(), CreditA(), asDelete);
-    }
+    ReverseSideA(false);
 }

@@ -24,18 +24,11 @@ bool TTransferTransact::FitRules()
         SetRulesErrorMsg(QStringLiteral("同账户同币种不能转账"));
         return false;
     }
-    const Money zero;
-    if ((DebitA() > zero && DebitB() > zero) || (CreditA() > zero && CreditB() > zero)) {
+    if (SidesMismatch(*this)) {
         SetRulesErrorMsg(QStringLiteral("主账户与对方账户的借贷方向不匹配"));
         return false;
     }
     return true;
-}
-
-int TTransferTransact::SysCategoryID(int sysCode) const
-{
-    const int id = Global().Code().InexSysID(sysCode);
-    return id < Global().Code().SC_InExLow() ? 0 : id;
 }
 
 int TTransferTransact::AccountType(int acctId) const
@@ -53,30 +46,15 @@ TTransactRec TTransferTransact::ReversalState() const
     return current;
 }
 
-void TTransferTransact::AddSideBill(int acctId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow)
-{
-    InitBill();
-    Bill.SetAcctID(acctId);
-    Bill.SetRelateAcct(relateAcct);
-    Bill.SetCurrID(currId);
-    Bill.SetDebit(debit);
-    Bill.SetCredit(credit);
-    Bill.SetCashFlow(cashFlow);
-    Bill.SetGainLoss(false);
-    Bill.SetAcctType(0);
-    Bill.Add();
-    SendBalance(acctId, TranDate(), TranType(), currId, debit, credit, asAdd);
-}
-
 void TTransferTransact::AddTransferBill()
 {
     const bool sideA = IsAccount(AcctIDA());
     const bool sideB = IsAccount(AcctIDB());
     const bool both = sideA && sideB;
     if (sideA)
-        AddSideBill(AcctIDA(), AcctIDB(), GetCurrIDA(), DebitA(), CreditA(), both);
+        AddAccountBill(AcctIDA(), AcctIDB(), GetCurrIDA(), DebitA(), CreditA(), both);
     if (sideB)
-        AddSideBill(AcctIDB(), AcctIDA(), GetCurrIDB(), DebitB(), CreditB(), both);
+        AddAccountBill(AcctIDB(), AcctIDA(), GetCurrIDB(), DebitB(), CreditB(), both);
 }
 
 void TTransferTransact::AddBill()
@@ -120,22 +98,13 @@ void TTransferTransact::AddFeeBill(int sysCode, bool expense)
         side = AcctIDA();
         currId = GetCurrIDA();
     }
-    const int categoryId = SysCategoryID(sysCode);
+    const int categoryId = SysCategoryID(Global(), sysCode);
     if (side == 0 || categoryId == 0)
         return;
-    InitBill();
-    Bill.SetAcctID(categoryId);
-    Bill.SetRelateAcct(side);
-    Bill.SetCurrID(currId);
     if (expense)
-        Bill.SetDebit(Fee());
+        AddCategoryBill(categoryId, side, currId, Fee(), Money(), true, true);
     else
-        Bill.SetCredit(Fee());
-    Bill.SetCashFlow(true);
-    Bill.SetGainLoss(true);
-    Bill.SetAcctType(1);
-    Bill.Add();
-    SendInexAlert();
+        AddCategoryBill(categoryId, side, currId, Money(), Fee(), true, true);
 }
 
 // --- deposits, withdrawals, cards ---------------------------------------------------------
@@ -210,32 +179,14 @@ void TFixExtendTransact::AddRollOverBill()
 {
     // The interest is added to each fixed-deposit side, which stays open; no
     // money moves between the sides.
-    const int interestCategory = SysCategoryID(107);
+    const int interestCategory = SysCategoryID(Global(), 107);
     const std::pair<int, int> sides[] = {{AcctIDA(), GetCurrIDA()}, {AcctIDB(), GetCurrIDB()}};
     for (const auto &[acctId, currId] : sides) {
         if (AccountType(acctId) != kFixDepositType)
             continue;
-        InitBill();
-        Bill.SetAcctID(acctId);
-        Bill.SetRelateAcct(interestCategory);
-        Bill.SetCurrID(currId);
-        Bill.SetDebit(Fee());
-        Bill.SetCashFlow(true);
-        Bill.SetGainLoss(false);
-        Bill.SetAcctType(0);
-        Bill.Add();
-        if (interestCategory != 0) {
-            InitBill();
-            Bill.SetAcctID(interestCategory);
-            Bill.SetRelateAcct(acctId);
-            Bill.SetCurrID(currId);
-            Bill.SetCredit(Fee());
-            Bill.SetCashFlow(true);
-            Bill.SetGainLoss(true);
-            Bill.SetAcctType(1);
-            Bill.Add();
-            SendInexAlert();
-        }
+        AddAccountLine(acctId, interestCategory, currId, Fee(), Money(), true);
+        if (interestCategory != 0)
+            AddCategoryBill(interestCategory, acctId, currId, Money(), Fee(), true, true);
         FindAccount(acctId)->SetWriteOff(false);
         // The notice carries what the account line carries.
         SendBalance(acctId, TranDate(), TranType(), currId, Fee(), Money(), asAdd);
@@ -258,24 +209,12 @@ void TFixExtendTransact::AddMaturityBill()
     }
     if (side == 0)
         return;
-    const int interestCategory = SysCategoryID(107);
-    if (interestCategory != 0) {
-        InitBill();
-        Bill.SetAcctID(interestCategory);
-        Bill.SetRelateAcct(side);
-        Bill.SetCurrID(currId);
-        Bill.SetCredit(Fee());
-        Bill.SetCashFlow(true);
-        Bill.SetGainLoss(true);
-        Bill.SetAcctType(1);
-        Bill.Add();
-    }
+    if (const int interestCategory = SysCategoryID(Global(), 107))
+        AddCategoryBill(interestCategory, side, currId, Money(), Fee(), true, true);
     // Read after the lines are written, inside the caller's transaction.
     TAcctBasicItem *deposit = FindAccount(side);
     if (deposit->Balance().IsZero())
         deposit->SetWriteOff(true);
-    if (interestCategory != 0)
-        SendInexAlert();
 }
 
 void TFixExtendTransact::DeleteBill()

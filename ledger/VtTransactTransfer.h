@@ -39,8 +39,6 @@ protected:
     // record; side B of a multi-account record (the base takes back every
     // row's side A).
     void ReverseTransferBill();
-    // One account line of a side and its asAdd notice.
-    void AddSideBill(int acctId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow);
     // The state whose lines are being taken back: the stored one while
     // modifying, the object's own while deleting.
     TTransactRec ReversalState() const;
@@ -48,8 +46,6 @@ protected:
     // is an account, else A; only a cash-kind account): a debit of Fee when
     // expense, else a credit; with its alert. Nothing for a Fee of 0.
     void AddFeeBill(int sysCode, bool expense);
-    // The category of a system code; 0 when the book does not hold it.
-    int SysCategoryID(int sysCode) const;
     // The account-type code of an account; 0 for anything else.
     int AccountType(int acctId) const;
 };
