@@ -148,14 +148,7 @@ private slots:
     // Add, a modify of the amounts, a modify moving side A to another
     // account of its kind, and the delete each leave every stored balance
     // equal to the ledger; rebuilding the rows afterwards changes none.
-    void balancesFollowEveryStep_data()
-    {
-        AddSpecColumns();
-        QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<int>("notices");
-        QTest::addColumn<int>("inexAlerts");
-        AddPostingRows();
-    }
+    void balancesFollowEveryStep_data() { postings_data(); }
 
     void balancesFollowEveryStep()
     {
@@ -357,6 +350,35 @@ private slots:
         QCOMPARE(m.StoredBalance(m.bank->ID()), M(QStringLiteral("-1650")));
         QCOMPARE(m.StoredBalance(m.fx->ID(), kUSD), M(QStringLiteral("100")));
         QCOMPARE(m.Disagreements(), QStringList());
+    }
+
+    // A modify takes side A back with the stored account and amounts; the
+    // balance check with its stored date, the adjustment with the new one.
+    void reversalDates_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("reversalDate");
+        QTest::newRow("balance check") << int(ttBalance) << "2024-03-10";
+        QTest::newRow("adjustment") << int(ttAdjust) << "2024-03-12";
+    }
+
+    void reversalDates()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, reversalDate);
+        MoneyBook m;
+        std::unique_ptr<TTransact> t = m.Make({type, "cash", "", "", "", "10 0 0 0 0", 0, 0});
+        QVERIFY(t->Add());
+        m.alerts.Clear();
+        t->SetAcctIDA(m.bank->ID());
+        t->SetTranDate(Day(2024, 3, 12));
+        QVERIFY(t->Modify());
+        QStringList balanceAlerts;
+        for (const TAlertMsg &a : m.alerts.Received())
+            if (a.AlertType == alBalance)
+                balanceAlerts << m.Name(a.ObjecID) + QLatin1Char(' ') + a.TranDate.ToDateText() + QLatin1Char(' ')
+                                     + a.Amount.ToString();
+        QCOMPARE(balanceAlerts, (QStringList{"cash " + reversalDate + " 0", "bank 2024-03-12 -990"}));
     }
 
     // The account line of an adjustment carries its Amount as cost: plus for
