@@ -93,6 +93,17 @@ public:
     virtual TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate);
     // Rebuilds the account's AcctBalance rows from its ledger lines.
     virtual void ReCalcBalance();
+    // Closing (true: DoWriteOff) or reopening (false: UndoWriteOff) the
+    // account. Always true.
+    virtual bool SetWriteOff(bool value);
+    // Closes the account: one balance adjustment (LParam "WRITEOFF", comment
+    // "账户注销") per non-zero balance, through the adjustment's own Add, then
+    // the WriteOff flag. A refused adjustment raises its message before
+    // anything is written.
+    virtual void DoWriteOff();
+    // Reopens the account: deletes its "WRITEOFF" transactions, newest first,
+    // then clears the flag.
+    virtual void UndoWriteOff();
 
     // Single-column setters: the column and UpdateTime in the book, then the
     // field; the in-memory UpdateTime is left as it was. A failed write leaves

@@ -1,6 +1,7 @@
 #include "VtLedger.h"
 
 #include "VtAccount.h"
+#include "VtClipTran.h"
 #include "VtTransact.h"
 #include "VtTranObjectCategory.h"
 
@@ -17,6 +18,9 @@ void VtRegisterLedger()
                                            list->LoadFromDB();
                                            return list;
                                        });
+    TGlobalObject::RegisterListFactory(TGlobalList::ClipTran, [](TGlobalObject &global) -> std::unique_ptr<TPersistent> {
+        return std::make_unique<TClipTran>(&global);
+    });
     // Deleting an account or a category deletes its transactions, each
     // through its own class, so every account they touch is taken back.
     TAcctBasicItem::RegisterTranDeleter([](TGlobalObject &global, int tranId, int tranType) {

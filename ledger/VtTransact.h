@@ -381,6 +381,21 @@ protected:
     bool IsMultiAccount() const { return FRecordAttr == raMultiMaster || FRecordAttr == raMultiSlave; }
     // A text amount of AmountList or a split list in money units.
     static Money TextToMoney(const QString &text);
+    // One account line (GainLoss false, AcctType 0) without its notice.
+    void AddAccountLine(int acctId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
+                        Money amount = Money());
+    // One account line and its asAdd notice.
+    void AddAccountBill(int acctId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
+                        Money amount = Money());
+    // One category line (GainLoss as given, AcctType 1) and its alert request.
+    void AddCategoryBill(int categoryId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
+                         bool gainLoss);
+    // The asDelete notice that takes back side A's line of a single record:
+    // the object's values while deleting, the stored ones (OldTranRecord)
+    // while modifying, with the stored date and type when storedDateType
+    // (else the object's). Nothing for a multi-account record, whose rows
+    // the base takes back.
+    void ReverseSideA(bool storedDateType);
 
     TTranBill Bill;
     // Set by investment sells; not written by the base class.

@@ -2,6 +2,7 @@
 // turns a stored type into an object of its class, and the deletion of stored
 // transactions through their own classes.
 #include "VtTransactInternal.h"
+#include "VtTransactTransfer.h"
 
 using namespace vttran;
 
@@ -27,17 +28,17 @@ const std::vector<TTranTypeRow> &TypeRows()
 {
     static const std::vector<TTranTypeRow> rows = {
         {ttNone, "TTransferTransact", "", nullptr},
-        {ttAdjust, "TAdjustTransact", "余额调整", nullptr},
+        {ttAdjust, "TAdjustTransact", "余额调整", TransactClass<TAdjustTransact>()},
         {ttIncome, "TIncomeTransact", "收入", TransactClass<TIncomeTransact>()},
         {ttExpense, "TExpenseTransact", "支出", TransactClass<TExpenseTransact>()},
         {ttSplit, "TSplitTransact", "收支拆分", TransactClass<TSplitTransact>()},
-        {ttTransfer, "TTransferTransact", "资金划转", nullptr},
-        {ttExchange, "TExchangeTransact", "外币兑换", nullptr},
-        {ttBalance, "TBalanceTransact", "对帐", nullptr},
-        {ttFixDeposit, "TFixDepositTransact", "定期存款", nullptr},
-        {ttFixWithDraw, "TFixWithDrawTransact", "定期取款", nullptr},
-        {ttFixExtend, "TFixExtendTransact", "到期/续存", nullptr},
-        {ttForeign, "TForeignTransact", "外汇交易", nullptr},
+        {ttTransfer, "TTransferTransact", "资金划转", TransactClass<TTransferTransact>()},
+        {ttExchange, "TExchangeTransact", "外币兑换", TransactClass<TExchangeTransact>()},
+        {ttBalance, "TBalanceTransact", "对帐", TransactClass<TBalanceTransact>()},
+        {ttFixDeposit, "TFixDepositTransact", "定期存款", TransactClass<TFixDepositTransact>()},
+        {ttFixWithDraw, "TFixWithDrawTransact", "定期取款", TransactClass<TFixWithDrawTransact>()},
+        {ttFixExtend, "TFixExtendTransact", "到期/续存", TransactClass<TFixExtendTransact>()},
+        {ttForeign, "TForeignTransact", "外汇交易", TransactClass<TForeignTransact>()},
         {ttSecuAdjust, "TSecuAdjustTransact", "证券调整", nullptr},
         {ttSecuBuy, "TSecuBuyTransact", "买入证券", nullptr},
         {ttSecuSell, "TSecuSellTransact", "卖出证券", nullptr},
@@ -87,8 +88,8 @@ const std::vector<TTranTypeRow> &TypeRows()
         {ttGoldBuy, "TGoldBuyTransact", "黄金买入", nullptr},
         {ttGoldSell, "TGoldSellTransact", "黄金卖出", nullptr},
         {ttGoldBonus, "TGoldBonusTransact", "黄金损益", nullptr},
-        {ttDeposit, "TDepositTransact", "存款", nullptr},
-        {ttWithDraw, "TWithDrawTransact", "取款", nullptr},
+        {ttDeposit, "TDepositTransact", "存款", TransactClass<TDepositTransact>()},
+        {ttWithDraw, "TWithDrawTransact", "取款", TransactClass<TWithDrawTransact>()},
         {ttValuableBuy, "TValuableBuyTransact", "资产买入", nullptr},
         {ttValuableSell, "TValuableSellTransact", "资产卖出", nullptr},
         {ttValuableInex, "TValuableInexTransact", "资产收益", nullptr},
@@ -100,8 +101,8 @@ const std::vector<TTranTypeRow> &TypeRows()
         {ttSecuRightBuy, "TSecuRightTransact", "权证行权", nullptr},
         {ttSecuRightSell, "TSecuRightTransact", "权证行权", nullptr},
         {ttCardPeriod, "TCardPeriodTransact", "信用分期", TransactClass<TCardPeriodTransact>()},
-        {ttCardPay, "TCardPayTransact", "信用还款", nullptr},
-        {ttCardCash, "TCardCashTransact", "信用取现", nullptr},
+        {ttCardPay, "TCardPayTransact", "信用还款", TransactClass<TCardPayTransact>()},
+        {ttCardCash, "TCardCashTransact", "信用取现", TransactClass<TCardCashTransact>()},
     };
     return rows;
 }

@@ -14,4 +14,30 @@ inline const QString &Unit()
     return unit;
 }
 
+// The category of a system-category code; 0 when the book does not hold it
+// (no line is written for it then).
+inline int SysCategoryID(TGlobalObject &global, int sysCode)
+{
+    const int id = global.Code().InexSysID(sysCode);
+    return id < global.Code().SC_InExLow() ? 0 : id;
+}
+
+// An income or expense category the book holds.
+inline bool IsBookCategory(TGlobalObject &global, int categoryId)
+{
+    const TVtCode &code = global.Code();
+    if (categoryId < code.SC_InExLow() || categoryId > code.SC_InExTop())
+        return false;
+    const TInexCategory *categories = global.InexCategoryList();
+    return categories && categories->ExistCate(categoryId);
+}
+
+// Both sides debited or both credited: the two sides of a movement must go
+// opposite ways.
+inline bool SidesMismatch(const TTransact &t)
+{
+    const Money zero;
+    return (t.DebitA() > zero && t.DebitB() > zero) || (t.CreditA() > zero && t.CreditB() > zero);
+}
+
 } // namespace vttran

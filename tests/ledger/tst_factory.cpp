@@ -1,6 +1,10 @@
 #include "VtTransactTestKit.h"
 #include "VtTest.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
 using namespace trantest;
 
 namespace {
@@ -11,21 +15,30 @@ const QHash<int, QString> &BuiltClasses()
     static const QHash<int, QString> built{{int(ttIncome), QStringLiteral("TIncomeTransact")},
                                            {int(ttExpense), QStringLiteral("TExpenseTransact")},
                                            {int(ttSplit), QStringLiteral("TSplitTransact")},
-                                           {int(ttCardPeriod), QStringLiteral("TCardPeriodTransact")}};
+                                           {int(ttCardPeriod), QStringLiteral("TCardPeriodTransact")},
+                                           {int(ttAdjust), QStringLiteral("TAdjustTransact")},
+                                           {int(ttTransfer), QStringLiteral("TTransferTransact")},
+                                           {int(ttExchange), QStringLiteral("TExchangeTransact")},
+                                           {int(ttBalance), QStringLiteral("TBalanceTransact")},
+                                           {int(ttFixDeposit), QStringLiteral("TFixDepositTransact")},
+                                           {int(ttFixWithDraw), QStringLiteral("TFixWithDrawTransact")},
+                                           {int(ttFixExtend), QStringLiteral("TFixExtendTransact")},
+                                           {int(ttForeign), QStringLiteral("TForeignTransact")},
+                                           {int(ttDeposit), QStringLiteral("TDepositTransact")},
+                                           {int(ttWithDraw), QStringLiteral("TWithDrawTransact")},
+                                           {int(ttCardPay), QStringLiteral("TCardPayTransact")},
+                                           {int(ttCardCash), QStringLiteral("TCardCashTransact")}};
     return built;
 }
 
+// The most derived class of the object, by its C++ name.
 QString RuntimeClass(const TTransact &t)
 {
-    if (dynamic_cast<const TCardPeriodTransact *>(&t))
-        return QStringLiteral("TCardPeriodTransact");
-    if (dynamic_cast<const TIncomeTransact *>(&t))
-        return QStringLiteral("TIncomeTransact");
-    if (dynamic_cast<const TExpenseTransact *>(&t))
-        return QStringLiteral("TExpenseTransact");
-    if (dynamic_cast<const TSplitTransact *>(&t))
-        return QStringLiteral("TSplitTransact");
-    return QStringLiteral("?");
+    int status = 0;
+    char *name = abi::__cxa_demangle(typeid(t).name(), nullptr, nullptr, &status);
+    const QString result = status == 0 && name ? QString::fromLatin1(name) : QStringLiteral("?");
+    std::free(name);
+    return result;
 }
 
 } // namespace
@@ -178,13 +191,13 @@ private slots:
         TIncomeTransact in(b.G());
         SetInex(in, b.cash->ID(), kSalary, "500", "0");
         QVERIFY(in.Add());
-        AddRecord(b.book, 900, Day(2024, 3, 5), int(ttTransfer), b.cash->ID(), b.bank->ID(), Money(), Amount("30"));
+        AddRecord(b.book, 900, Day(2024, 3, 5), int(ttSecuBuy), b.cash->ID(), b.bank->ID(), Money(), Amount("30"));
         const QString footprint = b.Footprint();
         try {
             b.cash->Delete();
             QFAIL("the account was deleted");
         } catch (const EVtError &e) {
-            QVERIFY(e.Message().startsWith(QStringLiteral("暂不能处理此类交易：资金划转")));
+            QVERIFY(e.Message().startsWith(QStringLiteral("暂不能处理此类交易：买入证券")));
             QVERIFY(e.Message().contains(QStringLiteral("过程名称:TAcctBasicItem.Delete")));
         }
         QCOMPARE(b.Footprint(), footprint);

@@ -1,0 +1,240 @@
+#include "VtClipTran.h"
+#include "VtMoneyTestKit.h"
+#include "VtTest.h"
+
+using namespace moneytest;
+
+namespace {
+
+// A cash account that takes no balance adjustment.
+class TNoAdjustCashItem : public TAcctCashItem
+{
+public:
+    bool AllowTranType(TTranType value) const override { return value != ttAdjust && TAcctCashItem::AllowTranType(value); }
+};
+
+// "date|type|currency|debitA|creditA|CParam|LParam|comment" of each closing
+// adjustment of the account, oldest first.
+QStringList Closings(MoneyBook &m, int acctId)
+{
+    QStringList out;
+    auto q = m.book->OpenSql(QStringLiteral("SELECT a.TranDate,a.TranType,a.CurrIDA,a.DebitA,a.CreditA,a.CParam,a.LParam,b.Comment"
+                                            " FROM TranRecord a,TranDetail b WHERE a.DetailID=b.DetailID AND a.AcctIDA=:A"
+                                            " AND a.LParam='WRITEOFF' ORDER BY a.ID"),
+                             QVariantList{acctId});
+    for (q->First(); !q->Eof(); q->Next())
+        out << QStringList{NullToStr(q->Fields(0).Value()), VtEnumName(TTranType(NullToInt(q->Fields(1).Value()))),
+                           m.Name(NullToInt(q->Fields(2).Value())), NullToCurr(q->Fields(3).Value()).ToString(),
+                           NullToCurr(q->Fields(4).Value()).ToString(), NullToStr(q->Fields(5).Value()),
+                           NullToStr(q->Fields(6).Value()), NullToStr(q->Fields(7).Value())}
+                   .join(QLatin1Char('|'));
+    m.book->CloseSql(q);
+    return out;
+}
+
+// The row counts and the stored quantities of the footprint (deleting a line
+// leaves its category's use count raised).
+QString Rowprint(const MoneyBook &m)
+{
+    return m.Footprint().section(QLatin1Char('|'), 0, 5);
+}
+
+int StoredFlag(MoneyBook &m, int acctId)
+{
+    return Count(m.book, QStringLiteral("SELECT WriteOff FROM AcctBasic WHERE AcctID=:A"), QVariantList{acctId});
+}
+
+} // namespace
+
+class TestWriteOff : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { VtRegisterLedger(); }
+
+    // Nothing to zero: closing only sets the flag, reopening only clears it.
+    void zeroBalanceOnlyFlags_data()
+    {
+        QTest::addColumn<int>("acctType");
+        QTest::newRow("cash") << 10;
+        QTest::newRow("foreign exchange") << 13;
+        QTest::newRow("car") << 41;
+    }
+
+    void zeroBalanceOnlyFlags()
+    {
+        QFETCH(int, acctType);
+        MoneyBook m;
+        TAcctBasicItem *a = m.Account(acctType, QStringLiteral("new"));
+        const QString footprint = m.Footprint();
+        QVERIFY(a->SetWriteOff(true));
+        QVERIFY(a->WriteOff());
+        QCOMPARE(StoredFlag(m, a->ID()), 1);
+        QCOMPARE(m.Footprint(), footprint);
+        QVERIFY(a->SetWriteOff(false));
+        QVERIFY(!a->WriteOff());
+        QCOMPARE(StoredFlag(m, a->ID()), 0);
+        QCOMPARE(m.Footprint(), footprint);
+    }
+
+    // One adjustment takes a plain balance to zero, through the adjustment's
+    // own posting; reopening deletes it. Closing and reopening repeat.
+    void plainAccountClosedAndReopened_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("cash with money")
+            << "cash" << "2024-03-15 09:30:00|ttAdjust|CNY|0|500|1|WRITEOFF|账户注销"
+            << QStringList{"cash|0|CNY|0|500|1|0|0", "c901|cash|CNY|500|0|1|0|1"} << "500";
+        QTest::newRow("a loan owed")
+            << "debt" << "2024-03-15 09:30:00|ttAdjust|CNY|500|0|0|WRITEOFF|账户注销"
+            << QStringList{"debt|0|CNY|500|0|1|0|0", "c932|debt|CNY|500|0|0|0|1"} << "-500";
+    }
+
+    void plainAccountClosedAndReopened()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, closing);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, balance);
+        MoneyBook m;
+        TAcctBasicItem *a = AcctList(*m.G())->FindItemID(m.Id(account));
+        std::unique_ptr<TTransact> t = m.Make({int(ttAdjust), account, "", "", "", balance.startsWith(QLatin1Char('-'))
+                                                                                         ? "0 500 0 0 0"
+                                                                                         : "500 0 0 0 0",
+                                               0, kSalary});
+        if (account == QLatin1String("debt"))
+            t->SetCategoryID(kMeals);
+        QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
+        const QString opened = Rowprint(m);
+        QCOMPARE(a->Balance(), M(balance));
+
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(a->SetWriteOff(true));
+            QVERIFY(a->WriteOff());
+            QCOMPARE(StoredFlag(m, a->ID()), 1);
+            QCOMPARE(Closings(m, a->ID()), QStringList{closing});
+            const int closingId = Count(m.book, QStringLiteral("SELECT TranID FROM TranRecord WHERE LParam='WRITEOFF'"));
+            QCOMPARE(m.Lines(closingId), lines);
+            QCOMPARE(a->Balance(), Money());
+            QCOMPARE(m.Disagreements(), QStringList());
+
+            QVERIFY(a->SetWriteOff(false));
+            QVERIFY(!a->WriteOff());
+            QCOMPARE(StoredFlag(m, a->ID()), 0);
+            QCOMPARE(Closings(m, a->ID()), QStringList());
+            QCOMPARE(a->Balance(), M(balance));
+            QCOMPARE(Rowprint(m), opened);
+            QCOMPARE(m.Disagreements(), QStringList());
+        }
+    }
+
+    // The closing is dated on the last entry when that is later than now.
+    void closingDatedOnALaterEntry()
+    {
+        MoneyBook m;
+        std::unique_ptr<TTransact> t = m.Make({int(ttIncome), "cash", "", "", "", "80 0 0 0 0", 0, kSalary});
+        t->SetTranDate(Day(2024, 6, 1));
+        QVERIFY(t->Add());
+        QVERIFY(m.cash->SetWriteOff(true));
+        QCOMPARE(Closings(m, m.cash->ID()), QStringList{"2024-06-01 00:00:00|ttAdjust|CNY|0|80|1|WRITEOFF|账户注销"});
+    }
+
+    // A foreign-exchange account holding two currencies gets one adjustment
+    // per currency.
+    void foreignExchangeAccountHoldingTwoCurrencies()
+    {
+        MoneyBook m;
+        std::unique_ptr<TTransact> t = m.Make({int(ttForeign), "fx", "", "CNY", "USD", "0 650 100 0 0", 0, 0});
+        QVERIFY(t->Add());
+        const QString opened = Rowprint(m);
+        QVERIFY(m.fx->SetWriteOff(true));
+        QCOMPARE(Closings(m, m.fx->ID()),
+                 (QStringList{"2024-03-15 09:30:00|ttAdjust|CNY|650|0|0|WRITEOFF|账户注销",
+                              "2024-03-15 09:30:00|ttAdjust|USD|0|100|1|WRITEOFF|账户注销"}));
+        QCOMPARE(m.LineBalance(m.fx->ID(), kCNY), Money());
+        QCOMPARE(m.LineBalance(m.fx->ID(), kUSD), Money());
+        QCOMPARE(m.Disagreements(), QStringList());
+        QVERIFY(m.fx->SetWriteOff(false));
+        QCOMPARE(Rowprint(m), opened);
+        QCOMPARE(m.StoredBalance(m.fx->ID(), kUSD), M(QStringLiteral("100")));
+        QCOMPARE(m.Disagreements(), QStringList());
+    }
+
+    // An adjustment the account refuses stops the closing with its message,
+    // before anything is written.
+    void refusedAdjustmentRaises()
+    {
+        MoneyBook m;
+        TAccount *list = AcctList(*m.G());
+        auto *odd = new TNoAdjustCashItem;
+        list->TVtCollection::Add(odd);
+        odd->SetNameField(QStringLiteral("odd"));
+        odd->SetCurrID(kCNY);
+        odd->Add();
+        TIncomeTransact in(m.G());
+        SetInex(in, odd->ID(), kSalary, "70", "0");
+        QVERIFY(in.Add());
+        const QString footprint = m.Footprint();
+        try {
+            odd->SetWriteOff(true);
+            QFAIL("the closing went through");
+        } catch (const EVtError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("主账户不支持此类交易"));
+        }
+        QVERIFY(!odd->WriteOff());
+        QCOMPARE(StoredFlag(m, odd->ID()), 0);
+        QCOMPARE(m.Footprint(), footprint);
+        QCOMPARE(odd->Balance(), M(QStringLiteral("70")));
+    }
+
+    // A user's sequence of every movement leaves every stored balance equal
+    // to what rebuilding from the ledger gives.
+    void aHouseholdsMonth()
+    {
+        MoneyBook m;
+        const TxSpec steps[] = {
+            {int(ttDeposit), "bank", "cash", "", "", "300 0 0 300 0", 0, 0},
+            {int(ttTransfer), "bank", "cash", "", "", "0 120 120 0 0", 0, 0},
+            {int(ttCardPay), "card", "bank", "", "", "200 0 0 205 5", 0, 0},
+            {int(ttFixDeposit), "fix", "bank", "", "", "400 0 0 400 0", 0, 0},
+            {int(ttFixExtend), "fix", "", "", "", "0 0 0 0 14", 1, 0},
+            {int(ttFixExtend), "fix", "bank", "", "", "0 1414 1450 0 36", 0, 0},
+            {int(ttExchange), "bank", "usd", "", "USD", "0 650 100 0 0", 0, 0},
+            {int(ttForeign), "fx", "", "CNY", "USD", "0 130 20 0 0", 0, 0},
+            {int(ttAdjust), "cash", "", "", "", "0 15 0 0 0", 0, 0},
+        };
+        QList<int> ids;
+        for (const TxSpec &s : steps) {
+            std::unique_ptr<TTransact> t = m.Make(s);
+            QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
+            ids << t->TranID();
+        }
+        QVERIFY(m.fix->WriteOff());
+        TClipTran *clip = ClipTran(*m.G());
+        clip->Copy(ids.at(0));
+        QVERIFY(clip->Paste(m.bank->ID(), Day(2024, 3, 20)) > 0);
+        clip->Cut(ids.at(2));
+        const int moved = clip->Paste(m.card->ID(), Day(2024, 3, 21));
+        QVERIFY(moved > 0);
+        std::unique_ptr<TTransact> transfer = CreateTransact(ttTransfer, m.G());
+        transfer->LoadByID(ids.at(1));
+        transfer->SetCreditA(M(QStringLiteral("90")));
+        transfer->SetDebitB(M(QStringLiteral("90")));
+        QVERIFY(transfer->Modify());
+        QVERIFY(m.usd->SetWriteOff(true));
+        QVERIFY(m.fx->SetWriteOff(true));
+        QVERIFY(m.cash->SetWriteOff(true));
+        QVERIFY(m.cash->SetWriteOff(false));
+        QCOMPARE(m.Disagreements(), QStringList());
+        const QStringList rows = m.BalanceRows();
+        m.ReCalcAll();
+        QCOMPARE(m.BalanceRows(), rows);
+        QCOMPARE(m.usd->Balance(), Money());
+    }
+};
+
+VT_TEST_CLASS(TestWriteOff)
+#include "tst_writeoff.moc"
