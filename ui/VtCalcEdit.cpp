@@ -291,7 +291,8 @@ bool TVtCustomNumEdit::AcceptsText(const QString &AText) const
             }
         }
         const int decimals = exponent >= 0 ? exponent - sep : int(s.size()) - sep - 1;
-        if (decimals > FDecimalPlaces)
+        // With no decimal places the separator itself is refused.
+        if (FDecimalPlaces == 0 || decimals > FDecimalPlaces)
             return false;
     }
     for (QChar c : s) {
