@@ -81,11 +81,7 @@ void TDropTreeButton::paintEvent(QPaintEvent *event)
 {
     QToolButton::paintEvent(event);
     QPainter painter(this);
-    QStyleOption option;
-    option.initFrom(this);
-    const QRect r = rect();
-    option.rect = QRect(r.center().x() - 4, r.center().y() - 3, 9, 7);
-    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
+    VtDrawDropArrow(painter, this);
 }
 
 TVtBaseComboBox::TVtBaseComboBox(QWidget *parent) : TVtTBXMaskEdit(parent), FButton(new TDropTreeButton(this))

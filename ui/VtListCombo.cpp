@@ -16,9 +16,18 @@ QSize GetAveCharSize(const QFontMetrics &AMetrics)
     return QSize(AMetrics.horizontalAdvance(letters) / 52, AMetrics.height());
 }
 
-TVtListCombo::TVtListCombo(QWidget *parent) : TVtBaseComboBox(parent)
+TVtListCombo::TVtListCombo(QWidget *parent) : TVtListCombo(parent, QString()) {}
+
+TVtListCombo::TVtListCombo(QWidget *parent, const QString &AFindTextHint)
+    : TVtBaseComboBox(parent), FFindTextHint(AFindTextHint)
 {
     CreateDropForm();
+}
+
+void TVtListCombo::ListItemFont(int AIndex, QFont &AFont)
+{
+    if (OnSetListItemFont)
+        OnSetListItemFont(AIndex, AFont);
 }
 
 void TVtListCombo::BuildDropForm(TDropTreeForm *AForm)
@@ -55,6 +64,7 @@ void TVtListCombo::BuildDropForm(TDropTreeForm *AForm)
     bar->addWidget(FFindEdit);
     layout->addWidget(FBottom);
 
+    FDropList->OnSetFontStyle = [this](int index, QFont &font) { ListItemFont(index, font); };
     FFindEdit->installEventFilter(this);
     FDropList->installEventFilter(this);
     FDropList->viewport()->installEventFilter(this);
@@ -161,14 +171,8 @@ void TVtListCombo::DropDown()
     QScreen *scr = screen();
     const QRect area = scr ? scr->geometry() : QRect(0, 0, 1920, 1080);
     const int y = VtDropTop(QRect(p, size()), DropHeight(), area, DropPosition());
-    DropForm()->move(p.x(), y);
-    if (window()->windowHandle()) {
-        DropForm()->winId();
-        if (DropForm()->windowHandle())
-            DropForm()->windowHandle()->setTransientParent(window()->windowHandle());
-    }
     FDropped = true;
-    DropForm()->show();
+    VtShowPopupWindow(DropForm(), this, QPoint(p.x(), y));
     FFindEdit->clear();
     if (FShowFindEdit)
         FFindEdit->setFocus(Qt::PopupFocusReason);

@@ -61,6 +61,8 @@ public:
     QPushButton *NewButton() const { return FNewButton; }
     QLabel *FindLabel() const { return FFindLabel; }
 
+    // (row, font): the font of a list row.
+    std::function<void(int, QFont &)> OnSetListItemFont;
     // (value, accepted): veto of a pick.
     std::function<void(int, bool &)> OnAcceptSelect;
     // (added text, added verify text, added value): a typed text matches
@@ -73,7 +75,11 @@ signals:
     void AfterDataChanged();
 
 protected:
+    // The find box's hint and placeholder are taken once, when the drop-down
+    // window is built: pickers pass theirs here.
+    TVtListCombo(QWidget *parent, const QString &AFindTextHint);
     virtual void FillData() {}
+    virtual void ListItemFont(int AIndex, QFont &AFont);
     virtual void FindEditKeyUp(QKeyEvent *event);
     virtual void NewButtonClick() {}
     void DropButtonDown() override;

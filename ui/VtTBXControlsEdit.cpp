@@ -35,6 +35,26 @@ QPoint VtPopupPlacement(const QRect &editRect, const QSize &popupSize, const QRe
     return QPoint(x, y);
 }
 
+void VtShowPopupWindow(QWidget *APopup, QWidget *AOwner, const QPoint &AOrigin)
+{
+    APopup->move(AOrigin);
+    if (AOwner && AOwner->window()->windowHandle()) {
+        APopup->winId();
+        if (APopup->windowHandle())
+            APopup->windowHandle()->setTransientParent(AOwner->window()->windowHandle());
+    }
+    APopup->show();
+}
+
+void VtDrawDropArrow(QPainter &APainter, QWidget *AButton)
+{
+    QStyleOption option;
+    option.initFrom(AButton);
+    const QRect r = AButton->rect();
+    option.rect = QRect(r.center().x() - 4, r.center().y() - 3, 9, 7);
+    AButton->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &APainter, AButton);
+}
+
 // ---------------------------------------------------------------- TVtTBXMaskEdit
 
 TVtTBXMaskEdit::TVtTBXMaskEdit(QWidget *parent) : QLineEdit(parent)
@@ -99,10 +119,7 @@ void TVtEditButton::paintEvent(QPaintEvent *event)
         return;
     // The drop-down arrow: the style's own, also for a default glyph that
     // the program does not carry.
-    QStyleOption option;
-    option.initFrom(this);
-    option.rect = QRect(r.center().x() - 4, r.center().y() - 3, 9, 7);
-    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
+    VtDrawDropArrow(painter, this);
 }
 
 void TVtEditButton::mousePressEvent(QMouseEvent *event)
@@ -153,13 +170,7 @@ void TVtTBXPopupWindow::RepaintEditor()
 
 void TVtTBXPopupWindow::ShowAt(const QPoint &AOrigin)
 {
-    move(AOrigin);
-    if (FEditor && FEditor->window()->windowHandle()) {
-        winId();
-        if (windowHandle())
-            windowHandle()->setTransientParent(FEditor->window()->windowHandle());
-    }
-    show();
+    VtShowPopupWindow(this, FEditor, AOrigin);
 }
 
 void TVtTBXPopupWindow::HidePopup()

@@ -23,6 +23,8 @@
 #include <QVariant>
 #include <functional>
 
+class QPainter;
+
 class TVtComboEdit;
 
 enum class TPopupAlign { epaRight, epaLeft };
@@ -34,6 +36,12 @@ enum class TGlyphKind { gkCustom, gkDefault, gkDropDown, gkEllipsis };
 // edit's right (epaRight) or left (epaLeft) edge, then kept inside the
 // screen's left and right edges.
 QPoint VtPopupPlacement(const QRect &editRect, const QSize &popupSize, const QRect &screen, TPopupAlign align);
+
+// Shows a pop-up window at a screen point, transient for the window of its
+// owner (Wayland places pop-ups only so).
+void VtShowPopupWindow(QWidget *APopup, QWidget *AOwner, const QPoint &AOrigin);
+// The style's drop-down arrow, centred in a button.
+void VtDrawDropArrow(QPainter &APainter, QWidget *AButton);
 
 // A line edit whose frame the theme paints, hot under the mouse and while
 // focused.

@@ -316,6 +316,19 @@ private slots:
         QVERIFY(edit.Calendar());
     }
 
+    void DayMonthYearOrder()
+    {
+        TVtRegionalSettings rs = VtRegional();
+        rs.ShortDateFormat = QStringLiteral("DD.MM.YYYY");
+        rs.DateSeparator = QLatin1Char('.');
+        VtSetRegional(rs);
+        TVtDateEdit edit;
+        QCOMPARE(edit.inputMask(), QStringLiteral("00-00-0000"));
+        edit.SetDate(D(2014, 7, 9));
+        QCOMPARE(edit.text(), QStringLiteral("09-07-2014"));
+        QCOMPARE(edit.Date(), D(2014, 7, 9));
+    }
+
     void TwoDigitYears()
     {
         TVtDateEdit edit;
@@ -476,6 +489,36 @@ private slots:
         QTest::keyClicks(f.combo, QStringLiteral("new"));
         QTest::keyClick(f.combo, Qt::Key_Tab);
         QCOMPARE(f.combo->Value(), QStringLiteral("77"));
+    }
+
+    void DropOptions()
+    {
+        TDateDialog f;
+        QVERIFY(f.Ready());
+        f.FillCombo();
+        QCOMPARE(f.combo->DropList()->SelectedValue(), QString());
+        f.combo->DropList()->setCurrentRow(0);
+        QCOMPARE(f.combo->DropList()->SelectedValue(), QString());
+        f.combo->DropList()->setCurrentRow(2);
+        QCOMPARE(f.combo->DropList()->SelectedValue(), QStringLiteral("15"));
+        QCOMPARE(f.combo->DropList()->SelectedShort(), QStringLiteral("jt"));
+        // A refused opening shows nothing.
+        f.combo->OnDropDown = [](bool &accept) { accept = false; };
+        QSignalSpy before(f.combo, &TVtListCombo::BeforeDropDown);
+        f.combo->DropDown();
+        QVERIFY(!f.combo->Dropped());
+        QCOMPARE(before.count(), 0);
+        f.combo->OnDropDown = nullptr;
+        f.combo->SetShowNewButton(false);
+        f.combo->SetShowFindEdit(false);
+        f.combo->DropDown();
+        QVERIFY(f.combo->Dropped());
+        QCOMPARE(before.count(), 1);
+        QVERIFY(!f.combo->NewButton()->isVisible());
+        QVERIFY(!f.combo->FindEdit()->isVisible());
+        QVERIFY(f.combo->DropList()->hasFocus());
+        QTest::keyClick(f.combo->DropList(), Qt::Key_F4);
+        QVERIFY(!f.combo->Dropped());
     }
 
     void AverageCharSize()
