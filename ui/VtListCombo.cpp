@@ -24,6 +24,13 @@ TVtListCombo::TVtListCombo(QWidget *parent, const QString &AFindTextHint)
     CreateDropForm();
 }
 
+TVtListCombo::~TVtListCombo()
+{
+    if (DropForm())
+        DropForm()->OnHidden = nullptr;
+    FDropped = false;
+}
+
 void TVtListCombo::ListItemFont(int AIndex, QFont &AFont)
 {
     if (OnSetListItemFont)

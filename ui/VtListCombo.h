@@ -27,6 +27,7 @@ class TVtListCombo : public TVtBaseComboBox
 
 public:
     explicit TVtListCombo(QWidget *parent = nullptr);
+    ~TVtListCombo() override;
 
     QString Value() const;
     void SetValue(const QString &AValue) { FValue = AValue; }

@@ -245,8 +245,12 @@ TVtComboEdit::TVtComboEdit(QWidget *parent) : TVtTBXMaskEdit(parent), FButton(ne
 
 TVtComboEdit::~TVtComboEdit()
 {
-    if (FPopup)
+    // The pop-up goes first, while this edit is still whole.
+    FPopupShown = false;
+    if (FPopup) {
         FPopup->OnCloseUp = nullptr;
+        delete FPopup.data();
+    }
 }
 
 void TVtComboEdit::SetPopup(TVtTBXPopupWindow *APopup)

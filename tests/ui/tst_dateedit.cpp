@@ -329,6 +329,33 @@ private slots:
         QCOMPARE(edit.Date(), D(2014, 7, 9));
     }
 
+    void LocaleChangeRereadsTheSettings()
+    {
+        TVtRegionalSettings rs = VtRegional();
+        rs.ShortDateFormat = QStringLiteral("DD.MM.YYYY");
+        VtSetRegional(rs);
+        TVtDateEdit edit;
+        edit.SetDate(D(2014, 7, 9));
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(&edit, &change);
+        const TVtRegionalSettings system = TVtRegionalSettings::FromLocale(QLocale::system());
+        QCOMPARE(VtRegional().ShortDateFormat, system.ShortDateFormat);
+        QCOMPARE(edit.inputMask(), DateInputMaskFor(DateOrderOf(system.ShortDateFormat), QLatin1Char(' '), true)
+                                       .chopped(2));
+        QCOMPARE(edit.Date(), D(2014, 7, 9));
+    }
+
+    void DestroyedWhileOpen()
+    {
+        TDateDialog f;
+        QVERIFY(f.Ready());
+        f.date->DoClick();
+        f.combo->DropDown();
+        QVERIFY(f.date->PopupVisible() || f.combo->Dropped());
+        delete f.date;
+        delete f.combo;
+    }
+
     void TwoDigitYears()
     {
         TVtDateEdit edit;
