@@ -526,6 +526,13 @@ void TVtCustomCalcEdit::keyPressEvent(QKeyEvent *event)
     if (PopupVisible()) {
         const TVtRegionalSettings &rs = VtRegional();
         QChar key;
+        if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste)) {
+            // The calculator's own clipboard keys: its display out, a number in.
+            FCalculator->Calculator()->CalcKeyPress(
+                QChar(event->matches(QKeySequence::Copy) ? VtCalcKey::Copy : VtCalcKey::Paste));
+            event->accept();
+            return;
+        }
         if (event->key() == Qt::Key_Backspace)
             key = QChar(VtCalcKey::Backspace);
         else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)

@@ -465,7 +465,9 @@ void TVtComboEdit::ButtonPressed()
 
 void TVtComboEdit::keyPressEvent(QKeyEvent *event)
 {
-    const QKeySequence pressed(event->keyCombination());
+    // Arrow keys carry the keypad flag on some platforms; the click key
+    // does not.
+    const QKeySequence pressed(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
     if (FButtonWidth > 0 && !FClickKey.isEmpty() && pressed == FClickKey) {
         EditButtonPressed();
         event->accept();

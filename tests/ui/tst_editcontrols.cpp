@@ -540,6 +540,23 @@ private slots:
         QVERIFY(f.dialog.isVisible());
     }
 
+    void ClipboardWhileOpen()
+    {
+        TEditDialog f;
+        QVERIFY(f.Ready());
+        f.calc->SetValue(3);
+        f.calc->DoClick();
+        QApplication::clipboard()->setText(QStringLiteral("¥12.5"));
+        QTest::keyClick(f.calc->Popup(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.calc->Calculator()->GetPopupText(), QStringLiteral("12.5"));
+        TypeToPopup(f.calc, QStringLiteral("*2="));
+        QCOMPARE(f.calc->text(), QStringLiteral("25"));
+        f.calc->DoClick();
+        QTest::keyClick(f.calc->Popup(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("25"));
+        f.calc->ClosePopup(false);
+    }
+
     void EscapeClosesOnlyThePopup()
     {
         TEditDialog f;
@@ -618,7 +635,7 @@ private slots:
         QTest::keyClick(f.calc, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(f.calc, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(f.calc->text(), QStringLiteral("7"));
-        QTest::keyClick(f.calc, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(f.calc, Qt::Key_Down, Qt::AltModifier | Qt::KeypadModifier);
         QVERIFY(f.calc->PopupVisible());
         TypeToPopup(f.calc, QStringLiteral("+1\r"));
         QCOMPARE(f.calc->text(), QStringLiteral("8"));
