@@ -266,7 +266,7 @@ TVtPopupCalendar::TVtPopupCalendar(TVtComboEdit *editor) : TVtTBXPopupWindow(edi
     auto *top = new QWidget(this);
     top->setObjectName(QStringLiteral("pnlCalendarTop"));
     top->setAttribute(Qt::WA_NoMousePropagation);
-    top->setGeometry(0, 0, width, 40);
+    top->setGeometry(1, 1, width - 2, 39);
     const int shift = (width - 220) / 2;
     const struct
     {
@@ -286,7 +286,7 @@ TVtPopupCalendar::TVtPopupCalendar(TVtComboEdit *editor) : TVtTBXPopupWindow(edi
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(QString::fromUtf16(nav[i].hint));
         button->setProperty("vtCalendarNav", true);
-        button->setGeometry(nav[i].x + shift, 9, 20, 20);
+        button->setGeometry(nav[i].x + shift - 1, 8, 20, 20);
         FNav[i] = button;
     }
     auto makeTitle = [&](const char *name, int x, const char16_t *hint) {
@@ -299,7 +299,7 @@ TVtPopupCalendar::TVtPopupCalendar(TVtComboEdit *editor) : TVtTBXPopupWindow(edi
         label->setAttribute(Qt::WA_Hover);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(QString::fromUtf16(hint));
-        label->setGeometry(x + shift - 4, 9, 48, 20);
+        label->setGeometry(x + shift - 5, 8, 48, 20);
         label->installEventFilter(this);
         return label;
     };
@@ -312,25 +312,25 @@ TVtPopupCalendar::TVtPopupCalendar(TVtComboEdit *editor) : TVtTBXPopupWindow(edi
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("pnlCalendarBottom"));
     bottom->setAttribute(Qt::WA_NoMousePropagation);
-    bottom->setGeometry(0, height - 26, width, 26);
+    bottom->setGeometry(1, height - 26, width - 2, 25);
     auto *line = new QFrame(bottom);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(4, 0, width - 8, 1);
+    line->setGeometry(3, 0, width - 8, 1);
     FToday->setParent(bottom);
-    FToday->setGeometry(0, 1, width, 25);
+    FToday->setGeometry(0, 1, width - 2, 24);
 
     FYearMonthPanel = new QWidget(this);
     FYearMonthPanel->setObjectName(QStringLiteral("pnlYearMonth"));
     FYearMonthPanel->setAttribute(Qt::WA_NoMousePropagation);
     FYearMonthPanel->setAutoFillBackground(true);
-    FYearMonthPanel->setGeometry(0, 0, width, height);
+    FYearMonthPanel->setGeometry(contentsRect());
     const int xs[4] = {12, 67, 122, 177};
     for (int i = 0; i < 12; ++i) {
         auto *month = new QPushButton(QStringLiteral("%1月").arg(i + 1), FYearMonthPanel);
         month->setFlat(true);
         month->setFocusPolicy(Qt::NoFocus);
-        month->setGeometry(xs[i % 4] + shift, 5 + 30 * (i / 4), 36, 22);
+        month->setGeometry(xs[i % 4] + shift - 1, 4 + 30 * (i / 4), 36, 22);
         connect(month, &QPushButton::clicked, this, [this, i] {
             FCalendar->SetCalendarDate(SafeMonth(FCalendar->Year(), i + 1, FCalendar->Day()));
             HideYearMonthPanel();
@@ -341,7 +341,7 @@ TVtPopupCalendar::TVtPopupCalendar(TVtComboEdit *editor) : TVtTBXPopupWindow(edi
         auto *yearButton = new QPushButton(QString::number(year), FYearMonthPanel);
         yearButton->setFlat(true);
         yearButton->setFocusPolicy(Qt::NoFocus);
-        yearButton->setGeometry(xs[i % 4] + shift, 95 + 30 * (i / 4), 36, 22);
+        yearButton->setGeometry(xs[i % 4] + shift - 1, 94 + 30 * (i / 4), 36, 22);
         connect(yearButton, &QPushButton::clicked, this, [this, year] {
             FCalendar->SetCalendarDate(SafeMonth(year, FCalendar->Month(), FCalendar->Day()));
             HideYearMonthPanel();

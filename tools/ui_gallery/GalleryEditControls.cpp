@@ -150,6 +150,8 @@ int GrabEdits(const QString &folder, QApplication &app)
         form.dtpDate->setFocus();
         form.dtpDate->DoClick();
         save(QStringLiteral("edits-calendar.png"), form.dtpDate->Popup());
+        form.dtpDate->Calendar()->ShowYearMonthPanel();
+        save(QStringLiteral("edits-calendar-months.png"), form.dtpDate->Popup());
         form.dtpDate->ClosePopup(false);
 
         form.cmbAccount->setFocus();
