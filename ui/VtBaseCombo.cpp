@@ -1,6 +1,7 @@
 #include "VtBaseCombo.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -97,6 +98,13 @@ void TVtBaseComboBox::CreateDropForm()
         return;
     FDropForm = new TDropTreeForm(this);
     BuildDropForm(FDropForm);
+}
+
+void TVtBaseComboBox::keyPressEvent(QKeyEvent *event)
+{
+    TVtTBXMaskEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
 }
 
 void TVtBaseComboBox::resizeEvent(QResizeEvent *event)

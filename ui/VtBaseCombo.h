@@ -96,6 +96,8 @@ protected:
     // their constructor (a virtual call does not reach them from here).
     void CreateDropForm();
     void resizeEvent(QResizeEvent *event) override;
+    // Enter stays with the edit.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TDropTreeForm *FDropForm = nullptr;

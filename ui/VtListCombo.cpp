@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QCoreApplication>
@@ -71,6 +72,10 @@ void TVtListCombo::BuildDropForm(TDropTreeForm *AForm)
     bar->addWidget(FFindEdit);
     layout->addWidget(FBottom);
 
+    connect(FDropList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (FListPopupMenu)
+            FListPopupMenu->popup(FDropList->viewport()->mapToGlobal(at));
+    });
     FDropList->OnSetFontStyle = [this](int index, QFont &font) { ListItemFont(index, font); };
     FFindEdit->installEventFilter(this);
     FDropList->installEventFilter(this);
@@ -240,9 +245,12 @@ void TVtListCombo::keyPressEvent(QKeyEvent *event)
         return;
     }
     TVtBaseComboBox::keyPressEvent(event);
-    // Enter stays with the edit.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        event->accept();
+}
+
+void TVtListCombo::SetListPopupMenu(QMenu *AMenu)
+{
+    FListPopupMenu = AMenu;
+    FDropList->setContextMenuPolicy(AMenu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
 }
 
 void TVtListCombo::wheelEvent(QWheelEvent *event)

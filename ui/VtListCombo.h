@@ -11,6 +11,8 @@
 #include "VtListBox.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -46,6 +48,10 @@ public:
     void SetShowFindEdit(bool AValue) { FShowFindEdit = AValue; }
     QString FindTextHint() const { return FFindTextHint; }
     void SetFindTextHint(const QString &AValue) { FFindTextHint = AValue; }
+
+    // The list's context menu.
+    QMenu *ListPopupMenu() const { return FListPopupMenu; }
+    void SetListPopupMenu(QMenu *AMenu);
 
     void AssignValue(int AValue, const QString &AText);
     void AssignValue(const QString &AValue, const QString &AText);
@@ -109,4 +115,5 @@ private:
     QString FFindTextHint;
     bool FDropped = false;
     bool FClosing = false;
+    QPointer<QMenu> FListPopupMenu;
 };
