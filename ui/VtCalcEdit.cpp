@@ -391,7 +391,9 @@ void TVtCustomNumEdit::focusInEvent(QFocusEvent *event)
 void TVtCustomNumEdit::focusOutEvent(QFocusEvent *event)
 {
     TVtComboEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || PopupVisible() || !FEditing)
+    // Another window becoming active is no leaving of the edit.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason || PopupVisible()
+        || !FEditing)
         return;
     try {
         if (FCheckOnExit) {

@@ -366,7 +366,7 @@ void TVtCustomDateEdit::wheelEvent(QWheelEvent *event)
 
 void TVtCustomDateEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::PopupFocusReason && FCheckOnExit)
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && FCheckOnExit)
         CheckValidDate();
     TVtComboEdit::focusOutEvent(event);
 }

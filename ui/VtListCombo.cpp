@@ -264,7 +264,8 @@ void TVtListCombo::wheelEvent(QWheelEvent *event)
 void TVtListCombo::focusOutEvent(QFocusEvent *event)
 {
     TVtBaseComboBox::focusOutEvent(event);
-    if (FDropped || event->reason() == Qt::PopupFocusReason || FDirectInput)
+    if (FDropped || event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason
+        || FDirectInput)
         return;
     const QString t = text().trimmed();
     const int row = FDropList->currentRow();

@@ -446,6 +446,13 @@ private slots:
         QTRY_VERIFY(f.calc->hasFocus());
         QCOMPARE(messages.messages, QStringList{QStringLiteral("数值超范围")});
         QCOMPARE(f.calc->selectedText(), QStringLiteral("150"));
+        // Another window becoming active is no leaving.
+        messages.messages.clear();
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(f.calc, &away);
+        QCoreApplication::processEvents();
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(f.calc->text(), QStringLiteral("150"));
         // Mended, the focus may go.
         QTest::keyClicks(f.calc, QStringLiteral("99"));
         f.other->setFocus();
