@@ -170,6 +170,8 @@ void TVtTBXPopupWindow::RepaintEditor()
 
 void TVtTBXPopupWindow::ShowAt(const QPoint &AOrigin)
 {
+    // Input methods compose into the edit, as far as the edit takes them.
+    setAttribute(Qt::WA_InputMethodEnabled, FEditor && FEditor->testAttribute(Qt::WA_InputMethodEnabled));
     VtShowPopupWindow(this, FEditor, AOrigin);
 }
 
@@ -195,6 +197,11 @@ bool TVtTBXPopupWindow::event(QEvent *event)
         break;
     }
     return QFrame::event(event);
+}
+
+QVariant TVtTBXPopupWindow::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return FEditor ? FEditor->inputMethodQuery(query) : QFrame::inputMethodQuery(query);
 }
 
 void TVtTBXPopupWindow::mousePressEvent(QMouseEvent *event)

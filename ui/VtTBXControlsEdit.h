@@ -118,6 +118,8 @@ public:
     void ShowAt(const QPoint &AOrigin);
     void HidePopup();
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -73,6 +74,18 @@ void TypeToPopup(TVtComboEdit *edit, const QString &keys)
             QTest::keyClick(edit->Popup(), c.toLatin1());
     }
 }
+
+// An edit with a plain pop-up, made as descendants make theirs.
+class TPlainPopupEdit : public TVtComboEdit
+{
+public:
+    explicit TPlainPopupEdit(QWidget *parent) : TVtComboEdit(parent)
+    {
+        auto *popup = new TVtTBXPopupWindow(this);
+        popup->resize(80, 60);
+        SetPopup(popup);
+    }
+};
 
 } // namespace
 
@@ -646,6 +659,28 @@ private slots:
         QVERIFY(f.calc->PopupVisible());
         TypeToPopup(f.calc, QStringLiteral("+1\r"));
         QCOMPARE(f.calc->text(), QStringLiteral("8"));
+    }
+
+    void InputMethodGoesToTheEdit()
+    {
+        // An edit that takes input methods gets their text through its
+        // open pop-up.
+        QDialog dialog;
+        auto *edit = new TPlainPopupEdit(&dialog);
+        TVtTBXPopupWindow *popup = edit->Popup();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        edit->setFocus();
+        edit->PopupDropDown(false);
+        QVERIFY(edit->PopupVisible());
+        QVERIFY(popup->testAttribute(Qt::WA_InputMethodEnabled));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("午饭"));
+        QCoreApplication::sendEvent(popup, &commit);
+        QCOMPARE(edit->text(), QStringLiteral("午饭"));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!edit->PopupVisible());
     }
 
     void TabNeverStopsOnTheButton()
