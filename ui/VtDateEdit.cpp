@@ -66,42 +66,40 @@ void TVtCustomDateEdit::SetDate(TDateTime AValue)
     if (!IsValidDateValue(AValue) || AValue.DateOnly() == BlankDate())
         AValue = DefaultDate();
     const TDateTime old = Date();
-    const bool formatting = FFormatting;
-    FFormatting = true;
-    if (AValue.DateOnly() != BlankDate())
-        setText(FormatDateBy(FDateFormat, AValue));
-    else
-        clear();
-    FFormatting = formatting;
+    const QString text = AValue.DateOnly() != BlankDate() ? FormatDateBy(FDateFormat, AValue) : QString();
+    // The change event fires when the shown date changes.
+    if (displayText() != text) {
+        if (text.isEmpty())
+            clear();
+        else
+            setText(text);
+    }
     setModified(Date() != old);
 }
 
 void TVtCustomDateEdit::ApplyDate(TDateTime AValue)
 {
-    const TDateTime old = Date();
     SetDate(AValue);
     selectAll();
-    if (Date() != old)
-        emit Changed();
 }
 
 void TVtCustomDateEdit::UpdateMask()
 {
     const TDateTime keep = FDateFormat.isEmpty() ? TDateTime::Today() : Date();
+    const bool formatting = FFormatting;
+    FFormatting = true;
     const bool four = FourDigitYear();
     const QString format = DateFormatFor(four);
     const QString mask = DateInputMaskFor(DateOrderOf(VtRegional().ShortDateFormat), FBlanksChar, four);
     if (mask != FMask || format != FDateFormat) {
         FDateFormat = format;
         FMask = mask;
-        const bool formatting = FFormatting;
-        FFormatting = true;
         clear();
         setInputMask(mask);
-        FFormatting = formatting;
     }
     PassCalendarSettings();
     SetDate(keep);
+    FFormatting = formatting;
 }
 
 void TVtCustomDateEdit::CheckValidDate()
@@ -361,7 +359,6 @@ void TVtCustomDateEdit::wheelEvent(QWheelEvent *event)
         setSelection(8, 2);
         break;
     }
-    emit Changed();
 }
 
 void TVtCustomDateEdit::focusOutEvent(QFocusEvent *event)

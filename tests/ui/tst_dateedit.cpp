@@ -224,8 +224,11 @@ private slots:
         TDateDialog f;
         QVERIFY(f.Ready());
         f.date->SetDate(D(2014, 12, 31));
+        QSignalSpy changed(f.date, &TVtComboEdit::Changed);
         QTest::keyClick(f.date, Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(f.date->Date(), D(2015, 1, 1));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(f.date->selectedText(), QStringLiteral("2015-01-01"));
         QTest::keyClick(f.date, Qt::Key_Minus, Qt::KeypadModifier);
         QTest::keyClick(f.date, Qt::Key_Minus, Qt::KeypadModifier);
         QCOMPARE(f.date->Date(), D(2014, 12, 30));
@@ -274,9 +277,12 @@ private slots:
         QTest::keyClick(f.date->Popup(), Qt::Key_PageDown);
         QTest::keyClick(f.date->Popup(), Qt::Key_Right);
         QCOMPARE(f.date->text(), QStringLiteral("2014-01-31"));
+        QSignalSpy changed(f.date, &TVtComboEdit::Changed);
         QTest::keyClick(f.date->Popup(), Qt::Key_Return);
         QVERIFY(!f.date->PopupVisible());
         QCOMPARE(f.date->Date(), D(2014, 3, 1));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(f.date->isModified());
         QCOMPARE(f.okPresses, 0);
 
         // A refusing handler leaves the edit as it was.
