@@ -57,7 +57,9 @@ TVtListBox::TVtListBox(QWidget *parent) : QListWidget(parent)
 {
     setItemDelegate(new TVtListBoxDelegate(this));
     setUniformItemSizes(true);
+    // The row under the mouse is selected as it moves.
     setMouseTracking(true);
+    viewport()->setMouseTracking(true);
 }
 
 void TVtListBox::AddItems(const QString &AText, const QString &AValue, const QString &ASecond, const QString &AShort)
