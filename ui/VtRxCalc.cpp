@@ -285,9 +285,6 @@ TVtCalculatorPanel::TVtCalculatorPanel(QWidget *parent, TCalcPanelLayout layout)
     Q_UNUSED(layout); // the program builds only the pop-up keypad
     setFixedSize(98, 124);
     setFocusPolicy(Qt::NoFocus);
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
     struct TKey
     {
         TCalcBtnKind kind;

@@ -6,7 +6,8 @@
 // characters alone, so it is tested without widgets. The keypad's buttons
 // never take the focus: the amount edit keeps it and hands its keys over.
 // The theme styles the keys through the dynamic property "vtCalcKey"
-// ("digit", "operator", "function", "clear").
+// ("digit", "operator", "function", "clear"); the keys are drawn bold by the
+// theme.
 #pragma once
 
 #include "VtTBXControlsEdit.h"

@@ -293,9 +293,6 @@ TVtPopupCalendar::TVtPopupCalendar(TVtComboEdit *editor) : TVtTBXPopupWindow(edi
         auto *label = new QLabel(top);
         label->setObjectName(QString::fromLatin1(name));
         label->setAlignment(Qt::AlignCenter);
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
         label->setAttribute(Qt::WA_Hover);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(QString::fromUtf16(hint));

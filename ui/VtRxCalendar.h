@@ -6,7 +6,8 @@
 // The grid never takes the focus: the date edit keeps it and hands its keys
 // over. The theme styles the pieces through their object names
 // ("VtPopupCalendar", "lblYearTitle", "lblMonthTitle", "btnToday",
-// "pnlYearMonth") and the dynamic property "vtCalendarNav" of the arrows.
+// "pnlYearMonth") and the dynamic property "vtCalendarNav" of the arrows; the
+// two titles are bold and turn the calendar blue under the mouse by the theme.
 #pragma once
 
 #include "VtRxUtil.h"
