@@ -6,6 +6,7 @@
 //   ui_gallery --grab-dialog dlg.png    the dialog with an error balloon
 
 #include "CommPageUnit.h"
+#include "GalleryEditControls.h"
 #include "ModalFrm.h"
 #include "VtDialogs.h"
 #include "VtFormDisplay.h"
@@ -181,7 +182,10 @@ int main(int argc, char **argv)
                                   QStringLiteral("file"));
     parser.addOption(grab);
     parser.addOption(grabDialog);
+    AddEditControlOptions(parser);
     parser.process(app);
+    if (const int rc = RunEditControlGallery(parser, app); rc >= 0)
+        return rc;
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Vantrel 页面框架"));

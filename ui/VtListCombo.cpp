@@ -1,0 +1,360 @@
+#include "VtListCombo.h"
+
+#include "VtClasses.h"
+#include "VtError.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QCoreApplication>
+#include <QWindow>
+
+QSize GetAveCharSize(const QFontMetrics &AMetrics)
+{
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return QSize(AMetrics.horizontalAdvance(letters) / 52, AMetrics.height());
+}
+
+TVtListCombo::TVtListCombo(QWidget *parent) : TVtListCombo(parent, QString()) {}
+
+TVtListCombo::TVtListCombo(QWidget *parent, const QString &AFindTextHint)
+    : TVtBaseComboBox(parent), FFindTextHint(AFindTextHint)
+{
+    CreateDropForm();
+}
+
+TVtListCombo::~TVtListCombo()
+{
+    if (DropForm())
+        DropForm()->OnHidden = nullptr;
+    FDropped = false;
+}
+
+void TVtListCombo::ListItemFont(int AIndex, QFont &AFont)
+{
+    if (OnSetListItemFont)
+        OnSetListItemFont(AIndex, AFont);
+}
+
+void TVtListCombo::BuildDropForm(TDropTreeForm *AForm)
+{
+    auto *layout = new QVBoxLayout(AForm);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    FDropList = new TVtDropList(AForm);
+    FDropList->setObjectName(QStringLiteral("lstDrop"));
+    layout->addWidget(FDropList, 1);
+    FBottom = new QWidget(AForm);
+    FBottom->setObjectName(QStringLiteral("pnlDropBottom"));
+    FBottom->setFixedHeight(24);
+    auto *bar = new QHBoxLayout(FBottom);
+    bar->setContentsMargins(0, 0, 2, 0);
+    bar->setSpacing(0);
+    FNewButton = new QPushButton(QStringLiteral("新建"), FBottom);
+    FNewButton->setObjectName(QStringLiteral("btnNew"));
+    FNewButton->setFlat(true);
+    FNewButton->setFocusPolicy(Qt::NoFocus);
+    FNewButton->setFixedWidth(40);
+    FFindLabel = new QLabel(QStringLiteral("查找:"), FBottom);
+    FFindLabel->setObjectName(QStringLiteral("lblFind"));
+    FFindLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FFindLabel->setFixedWidth(45);
+    FFindEdit = new QLineEdit(FBottom);
+    FFindEdit->setObjectName(QStringLiteral("edtFind"));
+    FFindEdit->setFixedWidth(100);
+    FFindEdit->setToolTip(FFindTextHint);
+    FFindEdit->setPlaceholderText(FFindTextHint);
+    bar->addWidget(FNewButton);
+    bar->addStretch(1);
+    bar->addWidget(FFindLabel);
+    bar->addWidget(FFindEdit);
+    layout->addWidget(FBottom);
+
+    connect(FDropList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (FListPopupMenu)
+            FListPopupMenu->popup(FDropList->viewport()->mapToGlobal(at));
+    });
+    FDropList->OnSetFontStyle = [this](int index, QFont &font) { ListItemFont(index, font); };
+    FFindEdit->installEventFilter(this);
+    FDropList->installEventFilter(this);
+    FDropList->viewport()->installEventFilter(this);
+    connect(FNewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
+    connect(FDropList, &QListWidget::itemEntered, this, [this](QListWidgetItem *item) {
+        if (item->flags() & Qt::ItemIsSelectable)
+            FDropList->setCurrentItem(item);
+    });
+    connect(FDropList, &QListWidget::currentRowChanged, this, [this](int row) {
+        // While the list is open the edit shows the row under the cursor.
+        if (FDropped && row >= 0) {
+            setText(FDropList->Items().value(row));
+            selectAll();
+        }
+    });
+    connect(FDropList, &QListWidget::itemDoubleClicked, this, [this] {
+        if (FSelectMode == TSelectMode::smDblClick)
+            PickRow();
+    });
+    AForm->OnHidden = [this] {
+        // Hidden by the system or a press outside it: a cancel.
+        if (FDropped && !FClosing)
+            CloseList(true);
+    };
+}
+
+QString TVtListCombo::Value() const
+{
+    bool ok = false;
+    const int key = FValue.toInt(&ok);
+    if (!ok || key < 1 || text() != FVerifyText)
+        return QStringLiteral("0");
+    return FValue;
+}
+
+int TVtListCombo::IntValue() const
+{
+    bool ok = false;
+    const int value = Value().toInt(&ok);
+    return ok ? value : 0;
+}
+
+void TVtListCombo::AssignValue(int AValue, const QString &AText)
+{
+    AssignValue(QString::number(AValue), AText);
+}
+
+void TVtListCombo::AssignValue(const QString &AValue, const QString &AText)
+{
+    FValue = AValue;
+    setText(AText);
+    FVerifyText = AText;
+}
+
+void TVtListCombo::ClearValue()
+{
+    FValue = QStringLiteral("0");
+    setText(QString());
+    FVerifyText.clear();
+}
+
+void TVtListCombo::AssignObject(TVtCollection *AObjeList, int AObjeID)
+{
+    try {
+        TVtCollectionItem *item = AObjeList ? AObjeList->FindItemID(AObjeID) : nullptr;
+        if (!item) {
+            ClearValue();
+            return;
+        }
+        AssignValue(AObjeID, item->Name());
+    } catch (const EVtError &) {
+        ClearValue();
+    }
+}
+
+void TVtListCombo::DropButtonDown()
+{
+    if (!DropForm() || DropForm()->isVisible())
+        return;
+    const qint64 hidden = DropForm()->HiddenAt();
+    if (hidden >= 0 && VtDropTickCount() - hidden <= 250)
+        return;
+    DropDown();
+}
+
+void TVtListCombo::DropDown()
+{
+    if (FDropped || !DropForm())
+        return;
+    FillData();
+    FTextBefore = text();
+    DropForm()->resize(DropWidth(), DropHeight());
+    FNewButton->setVisible(FShowNewButton);
+    FFindLabel->setVisible(FShowFindEdit);
+    FFindEdit->setVisible(FShowFindEdit);
+    FBottom->setVisible(FShowNewButton || FShowFindEdit);
+    const QPoint p = mapToGlobal(QPoint(0, 0));
+    bool accept = true;
+    if (OnDropDown)
+        OnDropDown(accept);
+    if (!accept)
+        return;
+    emit BeforeDropDown();
+    QScreen *scr = screen();
+    const QRect area = scr ? scr->geometry() : QRect(0, 0, 1920, 1080);
+    const int y = VtDropTop(QRect(p, size()), DropHeight(), area, DropPosition());
+    FDropped = true;
+    VtShowPopupWindow(DropForm(), this, QPoint(p.x(), y));
+    FFindEdit->clear();
+    if (FShowFindEdit)
+        FFindEdit->setFocus(Qt::PopupFocusReason);
+    else
+        FDropList->setFocus(Qt::PopupFocusReason);
+}
+
+void TVtListCombo::CloseList(bool Cancel)
+{
+    if (!FDropped || FClosing)
+        return;
+    FClosing = true;
+    DropForm()->hide();
+    FDropped = false;
+    if (Cancel) {
+        setText(FTextBefore);
+    } else {
+        const int row = FDropList->currentRow();
+        if (row >= 0 && row < FDropList->Items().size()) {
+            bool ok = false;
+            const int value = FValueMode ? FDropList->ValueItems().value(row).toInt(&ok) : 0;
+            bool accepted = true;
+            if (OnAcceptSelect)
+                OnAcceptSelect(value, accepted);
+            if (accepted) {
+                const QString shown = FDropList->Items().value(row).trimmed();
+                setText(shown);
+                FVerifyText = shown;
+                if (FValueMode)
+                    FValue = FDropList->ValueItems().value(row);
+                emit Select(value);
+            }
+        }
+    }
+    setFocus(Qt::PopupFocusReason);
+    emit DropUp(Cancel);
+    FClosing = false;
+}
+
+void TVtListCombo::PickRow()
+{
+    CloseList(false);
+}
+
+void TVtListCombo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
+        DropDown();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F4) {
+        if (FDropped)
+            CloseList(false);
+        else
+            DropDown();
+        event->accept();
+        return;
+    }
+    TVtBaseComboBox::keyPressEvent(event);
+}
+
+void TVtListCombo::SetListPopupMenu(QMenu *AMenu)
+{
+    FListPopupMenu = AMenu;
+    FDropList->setContextMenuPolicy(AMenu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+}
+
+void TVtListCombo::wheelEvent(QWheelEvent *event)
+{
+    if (FDropped)
+        QCoreApplication::sendEvent(FDropList->viewport(), event);
+    else
+        TVtBaseComboBox::wheelEvent(event);
+}
+
+void TVtListCombo::focusOutEvent(QFocusEvent *event)
+{
+    TVtBaseComboBox::focusOutEvent(event);
+    if (FDropped || event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason
+        || FDirectInput)
+        return;
+    const QString t = text().trimmed();
+    const int row = FDropList->currentRow();
+    const QString rowText = row >= 0 ? FDropList->Items().value(row) : QString();
+    if (t != FVerifyText && !t.isEmpty() && (row < 0 || t != rowText)) {
+        if (OnNewText) {
+            QString verify = FVerifyText;
+            QString value = FValue;
+            OnNewText(text(), verify, value);
+            FVerifyText = verify;
+            FValue = value;
+        } else {
+            ClearValue();
+        }
+    } else if (t == FVerifyText || t.isEmpty()) {
+        emit AfterDataChanged();
+    }
+}
+
+void TVtListCombo::FindEditKeyUp(QKeyEvent *event)
+{
+    const int count = FDropList->count();
+    if (count == 0)
+        return;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (FDropList->currentRow() <= 0)
+            FDropList->setCurrentRow(0);
+        FDropList->setFocus();
+        PickRow();
+        break;
+    case Qt::Key_Up:
+        FDropList->setFocus();
+        FDropList->setCurrentRow(0);
+        break;
+    case Qt::Key_Down:
+        FDropList->setFocus();
+        FDropList->setCurrentRow(count - 1);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TVtListCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FFindEdit && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
+            CloseList(true);
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Up
+            || key->key() == Qt::Key_Down) {
+            FindEditKeyUp(key);
+            return true;
+        }
+    }
+    if (watched == FDropList && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            PickRow();
+            return true;
+        case Qt::Key_Escape:
+        case Qt::Key_F4:
+            CloseList(true);
+            return true;
+        default:
+            if (!key->text().isEmpty() && key->text().at(0).unicode() <= 27)
+                return true;
+            break;
+        }
+    }
+    if (watched == FDropList->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && FSelectMode == TSelectMode::smSingleClick) {
+            QListWidgetItem *item = FDropList->itemAt(mouse->position().toPoint());
+            if (item) {
+                const int row = FDropList->row(item);
+                if (!FDropList->DisableItems.contains(QString::number(row)) && !FDropList->IsDisable(row)) {
+                    FDropList->setCurrentRow(row);
+                    PickRow();
+                }
+                return true;
+            }
+        }
+    }
+    return TVtBaseComboBox::eventFilter(watched, event);
+}
