@@ -3,7 +3,13 @@
 #include "FirstFrm.h"
 #include "ModalFrm.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QTranslator>
+
+Q_LOGGING_CATEGORY(lcBookDialogs, "vantrel.bookdialogs")
 
 QString VtBookDialogFilter(const QString &filter)
 {
@@ -44,4 +50,20 @@ void RegisterShellBookDialogs()
 {
     SetVtFirstFormDialog(&ExecuteFirstForm);
     SetVtBookFileDialog(&ExecuteBookFileDialog);
+}
+
+bool InstallQtChineseTranslations()
+{
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return true;
+    auto *candidate = new QTranslator(QCoreApplication::instance());
+    if (!candidate->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qCWarning(lcBookDialogs) << "Qt's Chinese translations are not installed";
+        delete candidate;
+        return false;
+    }
+    QCoreApplication::installTranslator(candidate);
+    translator = candidate;
+    return true;
 }
