@@ -1,7 +1,6 @@
 #include "OptimizeBookFrm.h"
 
 #include "VtGlobal.h"
-#include "VtMainFrm.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -44,7 +43,7 @@ void VtPrunePriceHistory(const QString &table)
                     + table + QStringLiteral(" L WHERE L.StandardCode=") + table + QStringLiteral(".StandardCode)"));
 }
 
-TOptimizeBookForm::TOptimizeBookForm(QWidget *parent) : TModalForm(parent)
+TOptimizeBookForm::TOptimizeBookForm(const QString &bookFile, QWidget *parent) : TModalForm(parent), FBookFile(bookFile)
 {
     SetFormTitle(QStringLiteral("优化帐簿"));
     auto *layout = new QVBoxLayout(TitleBar);
@@ -95,8 +94,6 @@ TOptimizeBookForm::TOptimizeBookForm(QWidget *parent) : TModalForm(parent)
     connect(btnOptimize, &QPushButton::clicked, this, &TOptimizeBookForm::btnOptimizeClick);
     connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
 
-    if (const TVtMainForm *main = VtMainForm(); main && main->Book())
-        FBookFile = main->Book()->ActiveBookFile();
     lblFileName->setText(FBookFile);
     FOldSize = VtBookFileSizeKB(FBookFile);
     lblOldSize->setText(QStringLiteral("帐簿大小：") + SizeText(FOldSize) + QStringLiteral("KB"));
@@ -146,8 +143,8 @@ void TOptimizeBookForm::btnOptimizeClick()
     btnClose->setFocus();
 }
 
-void ExecuteOptimizeBookForm()
+void ExecuteOptimizeBookForm(const QString &bookFile)
 {
-    TOptimizeBookForm form;
+    TOptimizeBookForm form(bookFile);
     VtExecModal(form);
 }

@@ -20,7 +20,7 @@ class TOptimizeBookForm : public TModalForm
 {
     Q_OBJECT
 public:
-    explicit TOptimizeBookForm(QWidget *parent = nullptr);
+    explicit TOptimizeBookForm(const QString &bookFile, QWidget *parent = nullptr);
 
     // "优化".
     void btnOptimizeClick();
@@ -47,4 +47,5 @@ private:
     Money FNewSize;
 };
 
-void ExecuteOptimizeBookForm();
+// Optimises the open book, whose file is BookFile.
+void ExecuteOptimizeBookForm(const QString &bookFile);

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include "VtDialogs.h"
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QTranslator>
@@ -41,9 +43,20 @@ QString ExecuteBookFileDialog(const TVtBookFileRequest &request)
         dialog.setDirectory(request.InitialDir);
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
+    // The overwrite question is ours, so it speaks through the program's
+    // message service like every other question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (VtExecModal(dialog) != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().value(0);
+    const QString file = dialog.selectedFiles().value(0);
+    if (!request.Save || file.isEmpty() || !QFileInfo::exists(file))
+        return file;
+    // No: nothing is chosen, nothing is replaced.
+    if (ShowMessageDlg(QStringLiteral("“") + file + QStringLiteral("”已经存在，要替换它吗？"), mtConfirmation,
+                       mbYes | mbNo)
+        != mrYes)
+        return QString();
+    return file;
 }
 
 void RegisterShellBookDialogs()

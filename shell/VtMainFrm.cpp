@@ -635,7 +635,7 @@ void TVtMainForm::RunCommand(const QString &name)
     else if (name == QLatin1String("actchangepassword"))
         ExecutePassSetForm(*FBook);
     else if (name == QLatin1String("actoptimize"))
-        ExecuteOptimizeBookForm();
+        ExecuteOptimizeBookForm(FBook->ActiveBookFile());
     else if (name == QLatin1String("actbackupfile"))
         ExecuteManulBackUpForm(*FBook);
     else if (name == QLatin1String("actrestorefile"))
