@@ -108,6 +108,15 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     int status = 0;
+    // Before the main window exists (the welcome dialog, the password prompt)
+    // nothing is written yet: the program simply ends.
+    QPointer<TVtMainForm> form;
+    WatchEndSignals(&app, [&form] {
+        if (form)
+            form->EndSession(true);
+        else
+            std::_Exit(0);
+    });
     try {
         InstallQtChineseTranslations();
         RegisterStartUp();
@@ -127,11 +136,7 @@ int main(int argc, char **argv)
         mainForm->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(mainForm, &QObject::destroyed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         QObject::connect(&instance, &TVtSingleInstance::RestoreRequested, mainForm, &TVtMainForm::RestoreRequest);
-        QPointer<TVtMainForm> form(mainForm);
-        WatchEndSignals(&app, [form] {
-            if (form)
-                form->EndSession(true);
-        });
+        form = mainForm;
         // The desktop session ends: save now, the session may end.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm,
                          [form](QSessionManager &) {
