@@ -84,10 +84,10 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
     GridBack->SetHeaders({QStringLiteral("备份日期"), QStringLiteral("文件大小"), QStringLiteral("文件名称")});
     GridBack->SetColWidths(0, 130);
     GridBack->SetColWidths(1, 90);
-    GridBack->SetColWidths(2, 420);
+    GridBack->SetColWidths(2, 560);
     GridBack->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridBack->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridBack->setMinimumSize(660, 240);
+    GridBack->setMinimumSize(800, 240);
     localLayout->addWidget(GridBack, 1);
     pgcRestore->addTab(local, QStringLiteral("本地恢复"));
     // The cloud tab comes with the cloud-disk client.

@@ -9,6 +9,7 @@
 #include "OptionFrm.h"
 #include "PassSetFrm.h"
 #include "RestoreSelectFrm.h"
+#include "SkinPickerFrm.h"
 #include "VtAccount.h"
 #include "VtCommands.h"
 #include "VtRelation.h"
@@ -862,6 +863,24 @@ void TVtMainForm::CreateMenus()
     mnuHelp = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("帮助(&H)"));
     fill(mnuHelp, {"acthelpfile", "-", "actpostsuggest", "atvisitHome", "-", "actabout"});
 
+    // The two buttons at the right of the menu bar.
+    auto *corner = new QWidget(menuBar());
+    auto *cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 0, 0);
+    btnSkin = new QToolButton(corner);
+    btnSkin->setObjectName(QStringLiteral("btnSkin"));
+    btnSkin->setText(QStringLiteral("换肤"));
+    btnSkin->setAutoRaise(true);
+    connect(btnSkin, &QToolButton::clicked, this, &TVtMainForm::ShowSkinPicker);
+    auto *contact = new QToolButton(corner);
+    contact->setObjectName(QStringLiteral("btnContact"));
+    contact->setText(QStringLiteral("联系我们"));
+    contact->setAutoRaise(true);
+    connect(contact, &QToolButton::clicked, this, [] { ExecuteAboutForm(); });
+    cornerLayout->addWidget(btnSkin);
+    cornerLayout->addWidget(contact);
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+
     // Whether a command can run is asked again whenever a menu opens (the
     // print item follows the page on show).
     for (QMenu *menu : {mnuFile, mnuEnter, mnuPlan, mnuReport, mnuSetup, mnuTool, mnuHelp})
@@ -1046,6 +1065,8 @@ void TVtMainForm::FormCreate()
     if (!VtProgramObject())
         SetVtProgramObject(new TVtProgram());
     TVtProgram *program = VtProgramObject();
+    if (program->SkinMode() == 1)
+        VtApplySkin(program->SkinName());
 
     FNetAdmin = new TNetAdmin(this);
     SetVtNetAdmin(FNetAdmin);
@@ -2058,4 +2079,15 @@ void TVtAlertWindow::CloseWindow()
     FMessages.clear();
     FCurrent = 0;
     hide();
+}
+
+// --- skins ---------------------------------------------------------------------------
+
+void TVtMainForm::ShowSkinPicker()
+{
+    if (!SkinPicker)
+        SkinPicker = new TSkinPickerForm(this);
+    SkinPicker->adjustSize();
+    SkinPicker->move(btnSkin->mapToGlobal(QPoint(btnSkin->width() - SkinPicker->width(), btnSkin->height())));
+    SkinPicker->show();
 }

@@ -178,6 +178,12 @@ public:
     TVtAlertWindow *AlertWin = nullptr;
     QTimer *BlinkTimer = nullptr;
 
+    // --- skins
+    // The skin picker under "换肤".
+    void ShowSkinPicker();
+    QToolButton *btnSkin = nullptr;
+    QWidget *SkinPicker = nullptr;
+
     // --- tray
     // A left click on the tray icon at a point: the menu opens there once
     // 500 ms have passed without a second click.

@@ -13,6 +13,8 @@
 #include "VtMruList.h"
 #include "VtPlanningBase.h"
 #include "VtSettings.h"
+#include "SkinPickerFrm.h"
+#include <QApplication>
 #include "VtUiServices.h"
 
 #include <QAction>
@@ -637,6 +639,26 @@ private slots:
         TAnswerAll answers;
         window->IdleApp->CheckNow();
         QCOMPARE(fired.count(), 1);
+    }
+
+    // A swatch picks a variant of the theme and stores it as the skin.
+    void skinPicker()
+    {
+        auto window = OpenWindow();
+        window->show();
+        const QColor before = QApplication::palette().color(QPalette::Highlight);
+        QTest::mouseClick(window->btnSkin, Qt::LeftButton);
+        QVERIFY(window->SkinPicker && window->SkinPicker->isVisible());
+        auto *swatch = window->SkinPicker->findChild<QToolButton *>(QStringLiteral("btnSkin2"));
+        QCOMPARE(swatch->size(), QSize(70, 40));
+        QTest::mouseClick(swatch, Qt::LeftButton);
+        QVERIFY(!window->SkinPicker->isVisible());
+        const TVtIniFile disk(m_home.DataPath() + QStringLiteral("UserHabit.dat"));
+        QCOMPARE(disk.ReadInteger(QStringLiteral("Skin"), QStringLiteral("SkinMode"), 0), 1);
+        QCOMPARE(disk.ReadString(QStringLiteral("Skin"), QStringLiteral("SkinName"), QString()), QStringLiteral("Office绿"));
+        QVERIFY(QApplication::palette().color(QPalette::Highlight) != before);
+        QVERIFY(!VtApplySkin(QStringLiteral("没有这个")));
+        QVERIFY(VtApplySkin(QStringLiteral("Office蓝")));
     }
 
     // The three ways of an alert, read from stand-in alert tables.

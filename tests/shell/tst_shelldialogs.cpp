@@ -13,6 +13,7 @@
 #include "VtDateUtils.h"
 #include "VtGrid.h"
 #include "VtSettings.h"
+#include "VtApplication.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -330,6 +331,20 @@ private slots:
             QVERIFY(FileBytes(target) != before);
             QVERIFY(TVtBook::CheckBookFile(target).isEmpty());
         }
+    }
+
+    // Books, backups and the error log are the owner's alone.
+    void privateFiles()
+    {
+        const QString created = m_book->book->NewBook(QStringLiteral("新账本.vtb"));
+        QCOMPARE(created, m_home.DataPath() + QStringLiteral("新账本.vtb"));
+        QVERIFY(OwnerOnly(created));
+        const QString backup = Work() + QStringLiteral("私有.vtz");
+        QVERIFY(TVtPack::PackBook(m_book->path, backup, QString()));
+        QVERIFY(OwnerOnly(backup));
+        VtWriteErrorLog(QStringLiteral("测试"), QString());
+        QVERIFY(OwnerOnly(VtErrorLogPath()));
+        QCOMPARE(QFileInfo(m_home.DataPath()).permissions() & 0x0077, QFile::Permissions());
     }
 
     // The hint of the automatic backup turns its wheel by 11 every 100 ms.
