@@ -5,6 +5,8 @@
 #include "VtBookDialogs.h"
 #include "VtDialogs.h"
 
+#include "VtDialogButtons.h"
+
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,23 +65,16 @@ TBackUpBaseForm::TBackUpBaseForm(TVtBook &book, QWidget *parent) : TModalForm(pa
     pgcBackup->setTabVisible(1, false);
     pgcBackup->tabBar()->setVisible(false);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnbackup = new QPushButton(QStringLiteral("备份后退出"), TitleBar);
-    btnbackup->setObjectName(QStringLiteral("btnbackup"));
-    btnbackup->setDefault(true);
-    btnnoback = new QPushButton(QStringLiteral("不备份退出"), TitleBar);
-    btnnoback->setObjectName(QStringLiteral("btnnoback"));
+    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
+                                        {{QStringLiteral("备份后退出"), QStringLiteral("btnbackup")},
+                                         {QStringLiteral("不备份退出"), QStringLiteral("btnnoback")},
+                                         {QStringLiteral("取消"), QStringLiteral("btncancel")}});
+    btnbackup = buttons[0];
+    btnnoback = buttons[1];
+    btncancel = buttons[2];
     btnnoback->setVisible(false);
-    btncancel = new QPushButton(QStringLiteral("取消"), TitleBar);
-    btncancel->setObjectName(QStringLiteral("btncancel"));
-    buttons->addWidget(btnbackup);
-    buttons->addWidget(btnnoback);
-    buttons->addWidget(btncancel);
-    layout->addLayout(buttons);
     connect(btnbackup, &QPushButton::clicked, this, [this] { LocalBackup(); });
     connect(btnnoback, &QPushButton::clicked, this, [this] { accept(); });
-    connect(btncancel, &QPushButton::clicked, this, [this] { reject(); });
 
     vclbackupfile->setText(FBook.GetAutoBackUpFileName());
     const QString last = FBook.GetLastBackUpTime();

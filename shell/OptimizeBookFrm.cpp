@@ -2,6 +2,8 @@
 
 #include "VtGlobal.h"
 
+#include "VtDialogButtons.h"
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -81,18 +83,12 @@ TOptimizeBookForm::TOptimizeBookForm(const QString &bookFile, QWidget *parent) :
     dataLayout->addWidget(lblSecuCount);
     layout->addWidget(dataBox);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOptimize = new QPushButton(QStringLiteral("优化"), TitleBar);
-    btnOptimize->setObjectName(QStringLiteral("btnOptimize"));
-    btnOptimize->setDefault(true);
-    btnClose = new QPushButton(QStringLiteral("关闭"), TitleBar);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    buttons->addWidget(btnOptimize);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
+    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
+                                        {{QStringLiteral("优化"), QStringLiteral("btnOptimize")},
+                                         {QStringLiteral("关闭"), QStringLiteral("btnClose")}});
+    btnOptimize = buttons[0];
+    btnClose = buttons[1];
     connect(btnOptimize, &QPushButton::clicked, this, &TOptimizeBookForm::btnOptimizeClick);
-    connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
 
     lblFileName->setText(FBookFile);
     FOldSize = VtBookFileSizeKB(FBookFile);

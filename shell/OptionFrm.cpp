@@ -11,6 +11,8 @@
 #include "VtMainFrm.h"
 #include "VtProgram.h"
 
+#include "VtDialogButtons.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -239,18 +241,12 @@ TOptionForm::TOptionForm(QWidget *parent) : TModalForm(parent)
     connect(btnBaseCurr, &QPushButton::clicked, this, &TOptionForm::btnBaseCurrClick);
     connect(btnResetGrid, &QPushButton::clicked, this, &TOptionForm::btnResetGridClick);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("确定"), TitleBar);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("取消"), TitleBar);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
+                                        {{QStringLiteral("确定"), QStringLiteral("btnOK")},
+                                         {QStringLiteral("取消"), QStringLiteral("btnCancel")}});
+    btnOK = buttons[0];
+    btnCancel = buttons[1];
     connect(btnOK, &QPushButton::clicked, this, &TOptionForm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 
     // The preferences.
     if (const TVtProgram *program = VtProgramObject()) {

@@ -7,6 +7,8 @@
 #include "VtProgram.h"
 #include "VtSettings.h"
 
+#include "VtDialogButtons.h"
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -97,22 +99,16 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
     pgcRestore->setTabVisible(1, false);
     pgcRestore->tabBar()->setVisible(false);
 
-    auto *buttons = new QHBoxLayout;
     btnOther = new QPushButton(QStringLiteral("选择其它备份"), TitleBar);
     btnOther->setObjectName(QStringLiteral("btnOther"));
-    buttons->addWidget(btnOther);
-    buttons->addStretch(1);
-    btnRestore = new QPushButton(QStringLiteral("恢复"), TitleBar);
-    btnRestore->setObjectName(QStringLiteral("btnRestore"));
-    btnRestore->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("取消"), TitleBar);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnRestore);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
+                                        {{QStringLiteral("恢复"), QStringLiteral("btnRestore")},
+                                         {QStringLiteral("取消"), QStringLiteral("btnCancel")}},
+                                        btnOther);
+    btnRestore = buttons[0];
+    btnCancel = buttons[1];
     connect(btnRestore, &QPushButton::clicked, this, &TRestoreSelectForm::btnRestoreClick);
     connect(btnOther, &QPushButton::clicked, this, &TRestoreSelectForm::btnOtherClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 
     const QList<TVtBackupEntry> entries = VtBackupList();
     GridBack->SetRowCount(int(entries.size()) + 1);

@@ -3,6 +3,8 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 
+#include "VtDialogButtons.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,18 +31,12 @@ TSetBaseCurrForm::TSetBaseCurrForm(QWidget *parent) : TModalForm(parent)
                                  query->FieldByName(QStringLiteral("ObjeID")).AsInteger());
     }
     cbxCurrency->setCurrentIndex(-1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("确认"), TitleBar);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("取消"), TitleBar);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
+                                        {{QStringLiteral("确认"), QStringLiteral("btnOK")},
+                                         {QStringLiteral("取消"), QStringLiteral("btnCancel")}});
+    btnOK = buttons[0];
+    btnCancel = buttons[1];
     connect(btnOK, &QPushButton::clicked, this, &TSetBaseCurrForm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
     cbxCurrency->setFocus();
 }
 

@@ -4,6 +4,8 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 
+#include "VtDialogButtons.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,18 +29,12 @@ TSetFiscalMonthForm::TSetFiscalMonthForm(QWidget *parent) : TModalForm(parent)
     row->addWidget(label);
     row->addWidget(cbxMonth, 1);
     layout->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("确认"), TitleBar);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("取消"), TitleBar);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
+                                        {{QStringLiteral("确认"), QStringLiteral("btnOK")},
+                                         {QStringLiteral("取消"), QStringLiteral("btnCancel")}});
+    btnOK = buttons[0];
+    btnCancel = buttons[1];
     connect(btnOK, &QPushButton::clicked, this, &TSetFiscalMonthForm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
     cbxMonth->setFocus();
 }
 

@@ -135,4 +135,24 @@ public:
     bool opened = false;
 };
 
+// A fresh copy of the template book in the folder (created when missing),
+// owned by the user alone; with a password when one is given.
+inline QString MakeTestBook(const QString &folder, const QString &name, const QString &password = QString())
+{
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile::remove(path);
+    if (!QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), path))
+        qFatal("cannot copy the template book");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (!password.isEmpty()) {
+        TVtBook book;
+        if (!book.OpenBook(path))
+            qFatal("cannot open the new book");
+        book.SetPassword(password, QString());
+        book.CloseBook(false);
+    }
+    return path;
+}
+
 } // namespace vtshelltest

@@ -154,19 +154,7 @@ class TestCommandTable : public QObject
 
     QString MakeBook(const QString &name, const QString &password = QString())
     {
-        const QString dir = m_home.Path() + QStringLiteral("/work/");
-        QDir().mkpath(dir);
-        const QString path = dir + name;
-        QFile::remove(path);
-        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        if (!password.isEmpty()) {
-            TVtBook book;
-            book.OpenBook(path);
-            book.SetPassword(password, QString());
-            book.CloseBook(false);
-        }
-        return path;
+        return MakeTestBook(m_home.Path() + QStringLiteral("/work"), name, password);
     }
 
     std::unique_ptr<TVtMainForm> Window(const QStringList &arguments = {})
@@ -349,19 +337,7 @@ class TestQuit : public QObject
 
     QString MakeBook(const QString &name, const QString &password = QString())
     {
-        const QString dir = m_home.Path() + QStringLiteral("/work/");
-        QDir().mkpath(dir);
-        const QString path = dir + name;
-        QFile::remove(path);
-        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        if (!password.isEmpty()) {
-            TVtBook book;
-            book.OpenBook(path);
-            book.SetPassword(password, QString());
-            book.CloseBook(false);
-        }
-        return path;
+        return MakeTestBook(m_home.Path() + QStringLiteral("/work"), name, password);
     }
     TVtProgram *Program()
     {
@@ -527,12 +503,7 @@ class TestTrayAndAlerts : public QObject
 
     std::unique_ptr<TVtMainForm> OpenWindow(const QStringList &arguments = {})
     {
-        const QString dir = m_home.Path() + QStringLiteral("/work/");
-        QDir().mkpath(dir);
-        const QString path = dir + QStringLiteral("账本.vtb");
-        QFile::remove(path);
-        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QString path = MakeTestBook(m_home.Path() + QStringLiteral("/work"), QStringLiteral("账本.vtb"));
         VtSetSettingValue(QStringLiteral("LastedFile"), path);
         if (!VtProgramObject())
             SetVtProgramObject(new TVtProgram());

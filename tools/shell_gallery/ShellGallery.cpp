@@ -116,6 +116,12 @@ int main(int argc, char **argv)
     ExecuteRestoreSelectForm(*window.Book());
     ExecuteOptionForm(0);
     ExecuteOptimizeBookForm(book);
+    // Qt's own file dialog, in Chinese.
+    TVtBookFileRequest request;
+    request.Title = QStringLiteral("打开理财帐簿文件");
+    request.Filter = QStringLiteral("账簿文件(*.vtb)|*.vtb");
+    request.InitialDir = data;
+    ExecuteBookFileDialog(request);
     window.EndSession(false);
     return 0;
 }
