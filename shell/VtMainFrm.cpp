@@ -1326,8 +1326,7 @@ void TVtMainForm::MruItemClick(int index)
     const QString path = FMruList.Items().value(index);
     if (path.isEmpty())
         return;
-    FMruList.Add(path);
-    UpdateMruMenu();
+    // The list changes only when the book opened (OpenBook moves it up).
     OpenBook(path);
 }
 

@@ -270,6 +270,27 @@ private slots:
         }
     }
 
+    // Without a data folder the error log goes to the program's private
+    // runtime folder, never to a fixed name in the shared temporary folder.
+    void errorLogWithoutDataFolder()
+    {
+        QTemporaryDir home;
+        QFile blocker(home.path() + QStringLiteral("/Documents"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
+        const QString path = VtErrorLogPath();
+        if (hadRuntime)
+            qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qunsetenv("XDG_CACHE_HOME");
+        QCOMPARE(path, home.path() + QStringLiteral("/cache/vantrel/run/error.log"));
+        QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & 0x0077, QFile::Permissions());
+    }
+
     void findFiles()
     {
         QTemporaryDir dir;

@@ -135,6 +135,31 @@ public:
     bool opened = false;
 };
 
+// Answers the questions of the message service in turn (yes/no), records
+// every message.
+class TAnsweringMessages : public TVtMessageService
+{
+public:
+    explicit TAnsweringMessages(QList<int> answers = {}) : m_answers(std::move(answers))
+    {
+        m_previous = SetVtMessageService(this);
+    }
+    ~TAnsweringMessages() override { SetVtMessageService(m_previous); }
+    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons buttons, int, int, int,
+                              const QString &) override
+    {
+        messages << message;
+        if (buttons & mbYes)
+            return m_answers.isEmpty() ? int(mrNo) : m_answers.takeFirst();
+        return mrOk;
+    }
+    QStringList messages;
+
+private:
+    QList<int> m_answers;
+    TVtMessageService *m_previous = nullptr;
+};
+
 // A fresh copy of the template book in the folder (created when missing),
 // owned by the user alone; with a password when one is given.
 inline QString MakeTestBook(const QString &folder, const QString &name, const QString &password = QString())

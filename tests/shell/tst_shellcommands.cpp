@@ -2,7 +2,9 @@
 
 #include "ShellTestKit.h"
 
+#include "BackUpFrm.h"
 #include "CInactivityApp.h"
+#include "RestoreSelectFrm.h"
 #include "CommPageUnit.h"
 #include "PassWordFrm.h"
 #include "TrayOptionFrm.h"
@@ -18,6 +20,7 @@
 #include "VtUiServices.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QDirIterator>
 #include <QLabel>
 #include <QMenu>
@@ -306,6 +309,41 @@ private slots:
         auto window = WindowIn(QStringLiteral("open"));
         QCOMPARE(window->Action(QStringLiteral("actpostsuggest"))->isEnabled(), enabled);
         QCOMPARE(window->Action(QStringLiteral("atvisitHome"))->isEnabled(), enabled);
+    }
+
+    // 文件 › 备份账簿, then 恢复账簿: the book comes back as it was backed up
+    // and the window shows it again.
+    void backupThenRestore()
+    {
+        auto window = WindowIn(QStringLiteral("open"));
+        const QString backup = m_home.Path() + QStringLiteral("/work/菜单备份.vtz");
+        TAnsweringMessages messages({mrYes});
+        {
+            TRunnerScope scope([&](QDialog &dialog) {
+                auto *form = qobject_cast<TManulBackUpForm *>(&dialog);
+                form->vclbackupfile->setText(backup);
+                QTest::mouseClick(form->btnbackup, Qt::LeftButton);
+                return form->result();
+            });
+            window->Action(QStringLiteral("actbackupfile"))->trigger();
+        }
+        QVERIFY(QFile::exists(backup));
+        VtGlobalObject()->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue='7' WHERE ParamName='FISCALMONTH'"));
+        {
+            TRunnerScope scope([&](QDialog &dialog) {
+                auto *form = qobject_cast<TRestoreSelectForm *>(&dialog);
+                [&] { QCOMPARE(form->BackFile(), backup); }();
+                QTest::mouseClick(form->btnRestore, Qt::LeftButton);
+                return form->result();
+            });
+            window->Action(QStringLiteral("actrestorefile"))->trigger();
+        }
+        QVERIFY(window->Book()->Opened());
+        QCOMPARE(NullToInt(VtGlobalObject()->SqlOneValue(
+                     QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName='FISCALMONTH'"))),
+                 1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel-账本"));
+        QVERIFY(window->Action(QStringLiteral("actbackupfile"))->isEnabled());
     }
 
     // The account submenu lists the usable accounts by type; the register

@@ -30,31 +30,6 @@ using namespace vtshelltest;
 
 namespace {
 
-// Answers the questions of the message service in turn (yes/no), records
-// every message.
-class TAnsweringMessages : public TVtMessageService
-{
-public:
-    explicit TAnsweringMessages(QList<int> answers = {}) : m_answers(std::move(answers))
-    {
-        m_previous = SetVtMessageService(this);
-    }
-    ~TAnsweringMessages() override { SetVtMessageService(m_previous); }
-    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons buttons, int, int, int,
-                              const QString &) override
-    {
-        messages << message;
-        if (buttons & mbYes)
-            return m_answers.isEmpty() ? int(mrNo) : m_answers.takeFirst();
-        return mrOk;
-    }
-    QStringList messages;
-
-private:
-    QList<int> m_answers;
-    TVtMessageService *m_previous = nullptr;
-};
-
 QByteArray FileBytes(const QString &path)
 {
     QFile file(path);
