@@ -80,6 +80,9 @@ constexpr int kReminderDays = 3;
 // A left click on the tray icon opens its menu only once this long has
 // passed without a second click.
 constexpr qint64 kTrayMenuDelay = 500;
+// A minimised state reported this soon after the program minimised the
+// window itself is its own, not the user's.
+constexpr qint64 kOwnMinimiseWindow = 1000;
 
 QString ProgramDir()
 {
@@ -1088,6 +1091,7 @@ void TVtMainForm::FormCreate()
 
     if (TrayStart()) {
         FStartInTray = true;
+        MarkOwnMinimise();
         setWindowState(Qt::WindowMinimized);
         if (TrayAvailable()) {
             if (!windowIcon().isNull())
@@ -1171,6 +1175,7 @@ void TVtMainForm::ShowAtStart()
         FSkipNextActivation = true;
         QueueFormActivate();
     } else if (!TrayAvailable()) {
+        MarkOwnMinimise();
         showMinimized(); // no tray to wait in: the task bar stands for it
     }
 }
@@ -1454,6 +1459,13 @@ void TVtMainForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        // Minimised by the user (not by the program's own steps, whose state
+        // changes may come back from the window system a little later).
+        if (!(change->oldState() & Qt::WindowMinimized) && (windowState() & Qt::WindowMinimized)) {
+            const bool own = FOwnMinimise && TrayTicks() - FOwnMinimiseAt < kOwnMinimiseWindow;
+            if (!own && !FUnlocking)
+                QTimer::singleShot(0, this, &TVtMainForm::MinimisedByUser);
+        }
         // Leaving the task bar with a locked book asks for the password.
         if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized) && isVisible()
             && !FUnlocking && BookLocked())
@@ -1671,8 +1683,25 @@ void TVtMainForm::UnlockAfterRestore()
 {
     if (FUnlocking || !BookLocked() || isMinimized() || !isVisible())
         return;
-    if (!AskPassword())
+    if (!AskPassword()) {
+        MarkOwnMinimise();
         showMinimized();
+    }
+}
+
+void TVtMainForm::MarkOwnMinimise()
+{
+    FOwnMinimiseAt = TrayTicks();
+    FOwnMinimise = true;
+}
+
+void TVtMainForm::MinimisedByUser()
+{
+    // The title bar's minimise: the question and the tray, as the command
+    // does; the window is minimised already.
+    if (!isMinimized() || !isVisible() || FUnlocking)
+        return;
+    atMiniMizeExecute();
 }
 
 void TVtMainForm::atMiniMizeExecute()
@@ -1691,8 +1720,10 @@ void TVtMainForm::atMiniMizeExecute()
         hide();
         if (asked)
             ShowTrayBalloon(QStringLiteral("Vantrel"), QStringLiteral("单击弹出菜单，双击恢复窗口！"));
+        MarkOwnMinimise();
         setWindowState(windowState() | Qt::WindowMinimized);
     } else {
+        MarkOwnMinimise();
         showMinimized();
     }
 }

@@ -323,6 +323,8 @@ private:
     void TrayMenuOpening();
     void BlinkTimerTimer();
     void ShowAlertMessage(int poolId, const QString &detail);
+    void MarkOwnMinimise();
+    void MinimisedByUser();
 
     QStringList FArguments;
     QString FFirstArgument;
@@ -355,6 +357,8 @@ private:
     QAction *FTrayTransfer = nullptr;
     QList<QAction *> FTraySeparators;
     QElapsedTimer FTrayClock;
+    bool FOwnMinimise = false;
+    qint64 FOwnMinimiseAt = 0;
 };
 
 // Processes pending events until the time has passed.

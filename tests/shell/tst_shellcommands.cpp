@@ -629,6 +629,26 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
+    // Minimising from the title bar asks the tray question as the command
+    // does; the program's own minimising does not ask again.
+    void titleBarMinimiseAsks()
+    {
+        auto window = OpenWindow();
+        window->show();
+        QStringList shown;
+        TRunnerScope scope([&](QDialog &dialog) {
+            shown << QString::fromLatin1(dialog.metaObject()->className());
+            return int(mrCancel);
+        });
+        window->showMinimized(); // as the title bar's button does
+        QTRY_COMPARE(shown, QStringList{"TTrayOptionForm"});
+        window->showNormal();
+        shown.clear();
+        window->atMiniMize->trigger();
+        QTest::qWait(50);
+        QCOMPARE(shown, QStringList{"TTrayOptionForm"});
+    }
+
     // An idle setting of 90 minutes waits 59.
     void idleClamp()
     {
