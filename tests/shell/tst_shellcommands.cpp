@@ -12,6 +12,9 @@
 #include "VtClassRegistry.h"
 #include "VtCommands.h"
 #include "VtMainFrm.h"
+#include "VtAccount.h"
+#include "VtRelation.h"
+#include "VtLedger.h"
 #include "VtMruList.h"
 #include "VtPlanningBase.h"
 #include "VtSettings.h"
@@ -344,6 +347,43 @@ private slots:
                  1);
         QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel-账本"));
         QVERIFY(window->Action(QStringLiteral("actbackupfile"))->isEnabled());
+    }
+
+    // The account submenu leaves hidden and written-off accounts out; the
+    // fixed-deposit command opens the first usable account of its type.
+    void accountsByType()
+    {
+        TClassScope fixPage(QStringLiteral("TAcctFixPage"));
+        VtRegisterLedger(); // the account list, as the program's start registers it
+        auto window = WindowIn(QStringLiteral("open"));
+        TAccount *list = AcctList(*VtGlobalObject());
+        QVERIFY(list);
+        const auto add = [list](int type, const QString &name, bool hide, bool writtenOff) {
+            TAcctBasicItem *item = GetAcctItemClass(type)();
+            list->TVtCollection::Add(item);
+            item->SetNameField(name);
+            item->SetCurrID(VtGlobalObject()->Code().SC_CNY());
+            item->SetHideField(hide);
+            item->SetWriteOffField(writtenOff);
+            item->Add();
+            return item->ID();
+        };
+        add(10, QStringLiteral("钱包"), false, false);
+        add(10, QStringLiteral("藏起来的"), true, false);
+        add(12, QStringLiteral("已销户定期"), false, true);
+        const int fixed = add(12, QStringLiteral("三年定期"), false, false);
+        window->FillAccountMenu();
+        QHash<QString, QStringList> byType;
+        for (QAction *type : window->mnuSelectAcct->actions())
+            for (QAction *item : type->menu()->actions())
+                byType[type->text()] << item->text();
+        QCOMPARE(byType.value(QStringLiteral("现金")), QStringList{QStringLiteral("钱包")});
+        QCOMPARE(byType.value(QStringLiteral("定期")), QStringList{QStringLiteral("三年定期")});
+        window->UpdateCommands();
+        QCOMPARE(window->CommandTarget(QStringLiteral("actenterfix")), QStringLiteral("page:ptAcctFixPage"));
+        window->Action(QStringLiteral("actenterfix"))->trigger();
+        QCOMPARE(CurrentPageForm()->PageTag(), ptAcctFixPage);
+        QCOMPARE(CurrentPageForm()->BusinessTag(), fixed);
     }
 
     // The account submenu lists the usable accounts by type; the register
