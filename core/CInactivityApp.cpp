@@ -5,10 +5,14 @@
 #include <QMetaMethod>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
+
 TInactivityApp::TInactivityApp(QObject *owner, quint32 intervalCheck)
     : QObject(owner), FInactivityIntervalCheck(intervalCheck)
 {
-    _IniInactivityTime = TDateTime::Now();
+    FMonotonic.start();
+    _IniInactivityTime = Clock();
     _InternalTimer = new QTimer(this);
     _InternalTimer->setInterval(int(std::min<quint32>(FInactivityIntervalCheck, INT_MAX)));
     connect(_InternalTimer, &QTimer::timeout, this, &TInactivityApp::InternalTimerTick);
@@ -20,6 +24,17 @@ TInactivityApp::~TInactivityApp()
 {
     if (QCoreApplication *app = QCoreApplication::instance())
         app->removeEventFilter(this);
+}
+
+qint64 TInactivityApp::Clock() const
+{
+    return FClock ? FClock() : FMonotonic.elapsed();
+}
+
+void TInactivityApp::SetClock(std::function<qint64()> clock)
+{
+    FClock = std::move(clock);
+    _IniInactivityTime = Clock();
 }
 
 void TInactivityApp::SetInactivityMin(int value)
@@ -59,7 +74,7 @@ void TInactivityApp::ResetTimer()
 {
     if (!FActive)
         return;
-    _IniInactivityTime = TDateTime::Now();
+    _IniInactivityTime = Clock();
     emit OnResetTimer();
 }
 
@@ -78,7 +93,7 @@ void TInactivityApp::InternalTimerTick()
 {
     if (!FActive || VHooked)
         return;
-    const int64_t elapsed = TDateTime::Now().MSecs() - _IniInactivityTime.MSecs();
+    const int64_t elapsed = Clock() - _IniInactivityTime;
     _diffSec = elapsed > 0 ? quint32(std::min<int64_t>(elapsed / 1000, UINT32_MAX)) : 0;
     emit OnInactivityStep();
     if (_diffSec >= _TotalInactivity && isSignalConnected(QMetaMethod::fromSignal(&TInactivityApp::OnInactivityComplete))) {

@@ -1,10 +1,12 @@
 // The idle watcher: counts the whole seconds since the last key press or
 // mouse move anywhere in the application and says when a limit is reached.
+// It measures on the monotonic clock, so changes of the wall clock (daylight
+// saving, a corrected system time) neither shorten nor lengthen the wait.
 #pragma once
 
-#include "VtDateValue.h"
-
+#include <QElapsedTimer>
 #include <QObject>
+#include <functional>
 
 class QTimer;
 
@@ -28,6 +30,13 @@ public:
     bool Active() const { return FActive; }
     // Starts or stops the timer; switching on restarts the count.
     void SetActive(bool value);
+
+    // The clock the watcher reads, in milliseconds of any fixed origin; the
+    // monotonic clock unless a test puts its own in place (an empty function
+    // restores the monotonic one).
+    void SetClock(std::function<qint64()> clock);
+    // Runs one check now, as the timer does.
+    void CheckNow() { InternalTimerTick(); }
 
     // Whole seconds counted at the last tick.
     quint32 DiffSec() const { return _diffSec; }
@@ -54,7 +63,10 @@ private:
     int FInactivitySeconds = 0;
     bool FActive = false;
     QTimer *_InternalTimer = nullptr;
-    TDateTime _IniInactivityTime;
+    qint64 Clock() const;
+    QElapsedTimer FMonotonic;
+    std::function<qint64()> FClock;
+    qint64 _IniInactivityTime = 0;
     quint32 _TotalInactivity = 0;
     quint32 _diffSec = 0;
     bool VHooked = false;

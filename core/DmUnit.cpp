@@ -10,6 +10,11 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #ifndef VANTREL_VERSION_MAJOR
 #define VANTREL_VERSION_MAJOR 0
 #define VANTREL_VERSION_MINOR 0
@@ -79,21 +84,77 @@ bool IsPortableMode()
     return QFileInfo(dir).isWritable();
 }
 
+namespace {
+
+// Creates Folder and its missing parents; the folders made here are the
+// owner's alone. Raises naming the folder and the system's reason.
+void MakeFolderPath(const QString &folder)
+{
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList missing;
+    QString probe = absolute;
+    while (!probe.isEmpty() && !QFileInfo(probe).exists()) {
+        missing.prepend(probe);
+        const QString parent = QFileInfo(probe).path();
+        if (parent == probe)
+            break;
+        probe = parent;
+    }
+    for (const QString &path : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+            throw EVtError(QStringLiteral("无法创建数据文件夹“") + absolute + QStringLiteral("”：")
+                           + QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!QFileInfo(absolute).isDir())
+        throw EVtError(QStringLiteral("无法创建数据文件夹“") + absolute + QStringLiteral("”：")
+                       + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+}
+
+} // namespace
+
 QString GetDataPath()
 {
-    if (IsPortableMode())
-        return ProgramDir() + QStringLiteral("/data/");
-    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (docs.isEmpty())
-        docs = QDir::homePath() + QStringLiteral("/Documents");
-    const QString folder = docs + QStringLiteral("/Vantrel");
-    QFileInfo fi(folder);
-    if (!fi.isDir()) {
-        // One level: the documents folder itself must exist.
-        if (fi.exists() || !QDir(docs).exists() || !QDir().mkdir(folder))
-            throw EVtError(QStringLiteral("没有目录写入权限，请用管理员身份运行！"));
+    QString folder;
+    if (IsPortableMode()) {
+        folder = ProgramDir() + QStringLiteral("/data");
+    } else {
+        QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (docs.isEmpty())
+            docs = QDir::homePath() + QStringLiteral("/Documents");
+        folder = docs + QStringLiteral("/Vantrel");
     }
+    if (!QFileInfo(folder).isDir())
+        MakeFolderPath(folder);
+    VtMakePrivate(folder);
     return folder + QLatin1Char('/');
+}
+
+void VtMakePrivate(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.ownerId() != ::getuid())
+        return;
+    const mode_t mode = info.isDir() ? 0700 : 0600;
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+QString VtPrivateRuntimeDir()
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString folder;
+    if (!base.isEmpty() && QFileInfo(base).isDir()) {
+        folder = base + QStringLiteral("/vantrel");
+    } else {
+        // No runtime folder: a folder of our own in the user's cache, never a
+        // shared name in the temporary folder that another user could take.
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (base.isEmpty())
+            base = QDir::homePath() + QStringLiteral("/.cache");
+        folder = base + QStringLiteral("/vantrel/run");
+    }
+    MakeFolderPath(folder);
+    VtMakePrivate(folder);
+    return folder;
 }
 
 QString GetTempDir()

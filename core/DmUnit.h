@@ -15,9 +15,17 @@ bool IsRemovableDrive();
 // "portable.txt" lies beside it and that folder is writable.
 bool IsPortableMode();
 // The data folder with a trailing "/": "<program folder>/data/" in portable
-// mode (not created here), else "<documents>/Vantrel/", created when missing.
-// Raises "没有目录写入权限，请用管理员身份运行！" when it cannot be created.
+// mode, else "<documents>/Vantrel/". Created with its missing parents when
+// missing; the data folder itself is the owner's alone (0700). Raises an
+// error naming the folder and the system's reason when it cannot be created.
 QString GetDataPath();
+// Makes a file (0600) or folder (0700) of the current user the owner's alone;
+// nothing for a missing path or one of another owner.
+void VtMakePrivate(const QString &path);
+// A folder of the user's alone for the program's runtime files (lock, socket,
+// fallback logs): "vantrel" in XDG_RUNTIME_DIR, else "vantrel/run" in the
+// user's cache folder. Created when missing; raises as GetDataPath.
+QString VtPrivateRuntimeDir();
 // The system temporary folder.
 QString GetTempDir();
 // Always true here: the modern-platform branch of every choice that asks.

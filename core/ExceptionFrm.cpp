@@ -101,7 +101,7 @@ TExceptionForm::TExceptionForm(QWidget *parent) : QDialog(parent), FReportUrl(De
     FMessageMemo->setReadOnly(true);
     messageLayout->addWidget(FMessageMemo, 1);
     FHintLabel = new QLabel(QStringLiteral("为了帮助我们改进软件，恳请您将本错误报告提交给我们。报告内容仅用于分析问题，"
-                                           "我们将严格保密，提交是匿名的。如需帮助，请访问我们的网站 ")
+                                           "我们将严格保密，提交是匿名的：只提交上面的错误信息、软件版本、操作系统名称和您填写的补充信息。如需帮助，请访问我们的网站 ")
                             + MakerWebAddress() + QStringLiteral(" 或发送邮件至 support@vantrel.example。"));
     FHintLabel->setObjectName(QStringLiteral("lblHint"));
     FHintLabel->setWordWrap(true);
@@ -188,11 +188,10 @@ void TExceptionForm::SendError(const QString &contact, const QString &descriptio
     for (QPushButton *button : {FDetailButton, FDirectSendButton, FSendButton})
         button->setEnabled(false);
 
-    // The error log holds the stack as well; without it the message alone.
+    // Only what the dialog showed and the user typed goes out: the message,
+    // never the error log (it holds the book's statement texts) nor the
+    // machine's name.
     QString detail = FMessageMemo->toPlainText();
-    QFile log(VtErrorLogPath());
-    if (log.exists() && log.open(QIODevice::ReadOnly))
-        detail = QString::fromUtf8(log.readAll());
     if (!description.isEmpty())
         detail += QStringLiteral("\n补充说明\n") + FDetailMemo->toPlainText();
     if (!contact.isEmpty())
@@ -203,7 +202,7 @@ void TExceptionForm::SendError(const QString &contact, const QString &descriptio
         {QStringLiteral("bugtime"), TDateTime::Now().ToSqlText()},
         {QStringLiteral("appver"), GetAppVersionText()},
         {QStringLiteral("bugdetail"), detail},
-        {QStringLiteral("computername"), GetComputerNameText()},
+        {QStringLiteral("computername"), QString()},
         {QStringLiteral("username"), FUserName},
         {QStringLiteral("userplatform"), GetWindowsVersionName()},
     };

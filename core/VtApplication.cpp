@@ -126,16 +126,26 @@ QString VtErrorLogPath()
     try {
         folder = GetDataPath();
     } catch (const std::exception &) {
-        folder = GetTempDir() + QLatin1Char('/');
+        // Never a fixed name in the shared temporary folder.
+        try {
+            folder = VtPrivateRuntimeDir() + QLatin1Char('/');
+        } catch (const std::exception &) {
+            return QString();
+        }
     }
     return folder + QStringLiteral("error.log");
 }
 
 void VtWriteErrorLog(const QString &message, const QString &stack)
 {
-    QFile file(VtErrorLogPath());
+    const QString path = VtErrorLogPath();
+    if (path.isEmpty())
+        return;
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
+    // The log holds statement texts of the book.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString when = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     file.write((when + message + stack).toUtf8());
 }

@@ -124,6 +124,9 @@ bool CopyBookFile(const QString &source, const QString &target)
         qCWarning(lcBook).noquote() << "new book: cannot write" << target << out.errorString();
         return false;
     }
+    // Every book shares the program's key: the file's mode is what keeps it
+    // from other users of the machine.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
@@ -311,7 +314,6 @@ bool TVtBook::OpenBook(const QString &fileName)
 {
     // A password given for the previous book says nothing about this one.
     FPassVerified = false;
-    VtSetSettingValue(kLastedFile, fileName);
     FActiveBookFile = fileName;
 
     TGlobalObject *global = VtGlobalObject();
@@ -380,7 +382,24 @@ bool TVtBook::OpenBook(const QString &fileName)
     }
 
     FOpened = true;
+    // Only a book that opened is the one to open at the next start.
+    VtSetSettingValue(kLastedFile, fileName);
     return true;
+}
+
+QString TVtBook::CheckBookFile(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return QStringLiteral("文件不存在");
+    try {
+        TVtDataBase db;
+        db.OpenDB(fileName);
+        db.SqlOneValue(QStringLiteral("SELECT count(*) FROM ProgSystem"));
+        db.CloseDB();
+    } catch (const std::exception &e) {
+        return VtExceptionMessage(e);
+    }
+    return QString();
 }
 
 bool TVtBook::CloseBook(bool /*backUp*/)
@@ -436,7 +455,8 @@ bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const 
 
 bool TVtBook::OpenBackFile(const QString &backFile)
 {
-    const QString target = AskFile(BookFileRequest(false, QStringLiteral("将理财帐簿文件恢复为"), FBookPath));
+    // A save dialog: choosing an existing book asks before it is replaced.
+    const QString target = AskFile(BookFileRequest(true, QStringLiteral("将理财帐簿文件恢复为"), FBookPath));
     if (target.isEmpty())
         return false;
     if (!RestoreInto(backFile, target, QString()))

@@ -94,10 +94,14 @@ public:
     QString GetLastedFile() const;
     // Opens a book file. A file that cannot be opened as a book sets the
     // preferences' damage flag and reason and gives false (nothing is written
-    // to it). Errors while reading its parameters, entering the due
+    // to it). "LastedFile" names the file only once it opened. Errors while reading its parameters, entering the due
     // schedules and running the alert scans pass to the caller.
     bool OpenBook(const QString &fileName);
-    // A copy of the empty template: in the data folder under FileName, or,
+    // Whether a file opens as a book, on a connection of its own (the open
+    // book is not touched, nothing is written): '' when it does, else the
+    // reason ("文件不存在" for a missing file, else the database's message).
+    static QString CheckBookFile(const QString &fileName);
+    // A copy of the empty template (mode 0600): in the data folder under FileName, or,
     // when FileName is '', under the name chosen in a save dialog. The new
     // file's path, '' when nothing was created. Raises "新建账簿时发生错误："
     // followed by the cause on an error.

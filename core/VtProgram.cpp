@@ -524,7 +524,23 @@ bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const Q
         return false;
     }
     archive.za = nullptr;
+    // The archive holds the book: it is the owner's alone, like the book.
+    VtMakePrivate(back.absoluteFilePath());
     return true;
+}
+
+bool TVtPack::IsBackupArchive(const QString &backFile)
+{
+    int code = 0;
+    ZipArchive archive;
+    archive.za = zip_open(QFile::encodeName(backFile).constData(), ZIP_RDONLY, &code);
+    if (!archive.za || zip_get_num_entries(archive.za, 0) < 1)
+        return false;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.za, 0, 0, &stat) < 0)
+        return false;
+    return !(stat.valid & ZIP_STAT_SIZE) || stat.size >= zip_uint64_t(MinBookSize);
 }
 
 bool TVtPack::UnPackBook(const QString &backFile, const QString &bookFile, const QString &password)

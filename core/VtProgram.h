@@ -153,6 +153,9 @@ public:
     // password (one attempt, nobody is asked), a missing or damaged archive,
     // an archive without entries or an entry shorter than 10241 bytes.
     static bool UnPackBook(const QString &backFile, const QString &bookFile, const QString &password);
+    // Whether the file is a zip archive whose first entry may be a book (no
+    // password is tried).
+    static bool IsBackupArchive(const QString &backFile);
     // The archive password: the fixed archive password when Password is
     // empty, else the first 18 characters of Password followed by the fixed
     // suffix. Both fixed values are settings (never logged or shown).

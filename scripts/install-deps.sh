@@ -26,6 +26,7 @@ fonts-wqy-microhei
 fonts-noto-cjk
 xvfb
 xauth
+qt6-translations-l10n
 "
 
 missing=""

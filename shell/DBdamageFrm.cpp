@@ -4,6 +4,7 @@
 #include "VtProgram.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,32 @@ namespace {
 
 QPointer<TDBdamageForm> g_dbDamageForm;
 
+const QString kReasonMark = QStringLiteral("错误原因：");
+
 } // namespace
+
+bool VtBookDamaged(const QString &fileName, const QString &reason)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() == 0)
+        return false;
+    return !reason.contains(QLatin1String("not a database"), Qt::CaseInsensitive)
+           && !reason.contains(QLatin1String("file is encrypted"), Qt::CaseInsensitive);
+}
+
+QString VtBookFailureText(const QString &fileName, const QString &reason)
+{
+    QString technical = reason;
+    const int mark = technical.indexOf(kReasonMark);
+    if (mark >= 0)
+        technical = technical.mid(mark + kReasonMark.size());
+    if (!QFileInfo(fileName).isFile())
+        return QStringLiteral("账簿文件“") + fileName + QStringLiteral("”不存在。");
+    if (!VtBookDamaged(fileName, technical))
+        return QStringLiteral("“") + fileName + QStringLiteral("”不是账簿文件，或者不能用本软件的密钥打开。\n")
+               + technical;
+    return fileName + QStringLiteral("打开失败。") + kReasonMark + technical;
+}
 
 TDBdamageForm *DBdamageForm()
 {
@@ -69,8 +95,16 @@ TDBdamageForm::TDBdamageForm(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt:
     layout->addLayout(buttons);
     setFixedWidth(420);
 
-    if (const TVtProgram *program = VtProgramObject())
-        lblError->setText(program->DBdamgeReason());
+    if (const TVtProgram *program = VtProgramObject()) {
+        const TVtMainForm *main = VtMainForm();
+        const QString file = main && main->Book() ? main->Book()->ActiveBookFile() : QString();
+        const QString reason = program->DBdamgeReason();
+        lblError->setText(file.isEmpty() ? reason : VtBookFailureText(file, reason));
+        // The advice to restore fits a damaged book; for another file it is
+        // still the way to bring the book back.
+        if (!file.isEmpty() && !VtBookDamaged(file, reason))
+            lblAdvice->setText(QStringLiteral("如果这是您的账簿，您可以尝试从备份文件恢复。"));
+    }
 
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -14,7 +14,8 @@ class TDBdamageForm : public QWidget
 {
     Q_OBJECT
 public:
-    // The reason comes from the preferences (DBdamgeReason).
+    // The reason comes from the preferences (DBdamgeReason), the file is the
+    // book object's active book file.
     explicit TDBdamageForm(QWidget *parent = nullptr);
     // Clears the notice global.
     ~TDBdamageForm() override;
@@ -27,6 +28,14 @@ public:
     QLabel *lblAdvice = nullptr;
     QPushButton *btnRestore = nullptr;
 };
+
+// Why a book file did not open, as the user reads it: a missing file and a
+// file that is no book (or whose key does not fit) are said plainly, with the
+// technical reason on a second line; a damaged book keeps the damage text
+// "<file>打开失败。错误原因：<reason>".
+QString VtBookFailureText(const QString &fileName, const QString &reason);
+// Whether the reason says the file is damaged (rather than missing or no book).
+bool VtBookDamaged(const QString &fileName, const QString &reason);
 
 // The notice on show; null when none is.
 TDBdamageForm *DBdamageForm();

@@ -22,7 +22,8 @@ Q_LOGGING_CATEGORY(lcPassSet, "vantrel.passset")
 
 namespace {
 
-constexpr int kMaxIdleMinutes = 120;
+// The idle watcher waits at most 59 minutes: no longer wait is offered.
+constexpr int kMaxIdleMinutes = 59;
 constexpr int kMaxProtectDays = 10000;
 constexpr int kDefaultProtectDays = 30;
 

@@ -3,7 +3,15 @@
 #include "FirstFrm.h"
 #include "ModalFrm.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include "VtDialogs.h"
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QTranslator>
+
+Q_LOGGING_CATEGORY(lcBookDialogs, "vantrel.bookdialogs")
 
 QString VtBookDialogFilter(const QString &filter)
 {
@@ -35,13 +43,40 @@ QString ExecuteBookFileDialog(const TVtBookFileRequest &request)
         dialog.setDirectory(request.InitialDir);
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
+    // The overwrite question is ours, so it speaks through the program's
+    // message service like every other question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (VtExecModal(dialog) != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().value(0);
+    const QString file = dialog.selectedFiles().value(0);
+    if (!request.Save || file.isEmpty() || !QFileInfo::exists(file))
+        return file;
+    // No: nothing is chosen, nothing is replaced.
+    if (ShowMessageDlg(QStringLiteral("“") + file + QStringLiteral("”已经存在，要替换它吗？"), mtConfirmation,
+                       mbYes | mbNo)
+        != mrYes)
+        return QString();
+    return file;
 }
 
 void RegisterShellBookDialogs()
 {
     SetVtFirstFormDialog(&ExecuteFirstForm);
     SetVtBookFileDialog(&ExecuteBookFileDialog);
+}
+
+bool InstallQtChineseTranslations()
+{
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return true;
+    auto *candidate = new QTranslator(QCoreApplication::instance());
+    if (!candidate->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qCWarning(lcBookDialogs) << "Qt's Chinese translations are not installed";
+        delete candidate;
+        return false;
+    }
+    QCoreApplication::installTranslator(candidate);
+    translator = candidate;
+    return true;
 }

@@ -16,3 +16,7 @@ QString VtBookDialogFilter(const QString &filter);
 // Hands the welcome dialog and the file chooser to the book object. The
 // program's main and the test mains call it once at start-up.
 void RegisterShellBookDialogs();
+
+// Loads Qt's own Chinese texts (standard buttons, file dialogs) from Qt's
+// translations folder; false when they are not installed.
+bool InstallQtChineseTranslations();

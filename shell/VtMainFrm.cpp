@@ -2,6 +2,18 @@
 
 #include "AboutFrm.h"
 #include "AlertUpgradeFrm.h"
+#include "BackHintFrm.h"
+#include "BackUpFrm.h"
+#include "CommPageUnit.h"
+#include "OptimizeBookFrm.h"
+#include "OptionFrm.h"
+#include "PassSetFrm.h"
+#include "RestoreSelectFrm.h"
+#include "SkinPickerFrm.h"
+#include "VtAccount.h"
+#include "VtCommands.h"
+#include "VtRelation.h"
+#include "VtSettings.h"
 #include "CInactivityApp.h"
 #include "DBdamageFrm.h"
 #include "DmUnit.h"
@@ -19,6 +31,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QPropertyAnimation>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +77,12 @@ constexpr int kAdvertInterval = 20000;
 constexpr int kIdleCheckInterval = 1000;
 // Nothing entered for more than this many days gives the tray reminder.
 constexpr int kReminderDays = 3;
+// A left click on the tray icon opens its menu only once this long has
+// passed without a second click.
+constexpr qint64 kTrayMenuDelay = 500;
+// A minimised state reported this soon after the program minimised the
+// window itself is its own, not the user's.
+constexpr qint64 kOwnMinimiseWindow = 1000;
 
 QString ProgramDir()
 {
@@ -140,38 +169,106 @@ const TActionDef kActions[] = {
     {"actinvebook", "投资一览"},
     {"atMiniMize", "最小化"},
     {"atMaximize", "最大化"},
+    {"actplancenter", "理财计划"},
 };
 
-// Actions that open a page: name, page, business tag.
-struct TPageActionDef
+// What each command runs, which decides whether it is enabled:
+//   ckPage     a page, enabled when its class is registered and the book is
+//              open and unlocked;
+//   ckDialog   a dialog registered under the command's name (VtCommands.h),
+//              enabled when registered and the book is open and unlocked;
+//   ckAcctList the first account of a type on its register page, or the
+//              new-account wizard when there is none (ShowAcctList);
+//   ckOwn      the window's own handler; OwnCommandAvailable decides.
+enum TCmdKind : int { ckOwn, ckPage, ckDialog, ckAcctList };
+// The page field of a command that opens no page.
+constexpr TPageTag kNoPage = ptHomePage;
+
+struct TCommandDef
 {
     const char *name;
+    TCmdKind kind;
     TPageTag tag;
     int businessTag;
+    int acctType;
 };
 
-const TPageActionDef kPageActions[] = {
-    {"acthome", ptHomePage, 0},
-    {"actwastebook", ptWasteBookPage, 0},
-    {"actgroup", ptAcctGridListPage, 1},
-    {"actinventory", ptInventoryPage, 0},
-    {"actSyncCenter", ptSyncCenterPage, 0},
-    {"actplan", ptPlanListPage, 0},
-    {"actcalendar", ptCalendarPage, 0},
-    {"actbudget", ptBudgetItemPage, 0},
-    {"actgoal", ptGoalListPage, 0},
-    {"atlifeplan", ptCFPBaseParamPage, 0},
-    {"actreportcenter", ptReportCenterPage, 0},
-    {"actaccountbalance", ptAcctGridListPage, 0},
-    {"actinex", ptInexCategoryPage, 0},
-    {"actcontact", ptContactHomePage, 0},
-    {"actcurrency", ptCurrencyPage, 0},
-    {"actsecurity", ptSecurityObjectPage, 0},
-    {"actopenfund", ptOpenFundObjectPage, 0},
-    {"actonlinecenter", ptOnlineCenterPage, 0},
-    {"actspendbook", ptSpendBookPage, 0},
-    {"actinvebook", ptInveBookPage, 0},
+const TCommandDef kCommands[] = {
+    {"actnewfile", ckOwn, kNoPage, 0, 0},
+    {"actopenfile", ckOwn, kNoPage, 0, 0},
+    {"actdirectory", ckOwn, kNoPage, 0, 0},
+    {"actchangepassword", ckOwn, kNoPage, 0, 0},
+    {"actoptimize", ckOwn, kNoPage, 0, 0},
+    {"actbackupfile", ckOwn, kNoPage, 0, 0},
+    {"actrestorefile", ckOwn, kNoPage, 0, 0},
+    {"actXmlExport", ckDialog, kNoPage, 0, 0},
+    {"actXmlImport", ckDialog, kNoPage, 0, 0},
+    {"atCommImport", ckDialog, kNoPage, 0, 0},
+    {"actQifExport", ckDialog, kNoPage, 0, 0},
+    {"actQifImport", ckDialog, kNoPage, 0, 0},
+    {"actprint", ckOwn, kNoPage, 0, 0},
+    {"actclose", ckOwn, kNoPage, 0, 0},
+    {"actwastebook", ckPage, ptWasteBookPage, 0, 0},
+    {"actnewaccount", ckOwn, kNoPage, 0, 0},
+    {"actgroup", ckPage, ptAcctGridListPage, 1, 0},
+    {"actenterfix", ckAcctList, ptAcctFixPage, 0, 12},
+    {"actenterforeign", ckAcctList, ptAcctForeignPage, 0, 13},
+    {"actbankfinance", ckAcctList, ptAcctBankFinancePage, 0, 25},
+    {"actentersecurity", ckAcctList, ptAcctSecurityPage, 0, 20},
+    {"actenterfund", ckAcctList, ptAcctOpenFundPage, 0, 21},
+    {"actenterbond", ckAcctList, ptAcctBondPage, 0, 22},
+    {"actentergold", ckAcctList, ptAcctGoldPage, 0, 26},
+    {"actenterotherinve", ckAcctList, ptAcctOtherInvePage, 0, 23},
+    {"actentervaluable", ckAcctList, ptAcctValuablePage, 0, 44},
+    {"actenterloan", ckOwn, ptAcctRightDebtPage, 0, 0},
+    {"actenterinsure", ckAcctList, ptAcctInsurePage, 0, 24},
+    {"actinventory", ckPage, ptInventoryPage, 0, 0},
+    {"actSyncCenter", ckPage, ptSyncCenterPage, 0, 0},
+    {"actadminregister", ckDialog, kNoPage, 0, 0},
+    {"actplan", ckPage, ptPlanListPage, 0, 0},
+    {"actalert", ckOwn, kNoPage, 0, 0},
+    {"actcalendar", ckPage, ptCalendarPage, 0, 0},
+    {"actbudget", ckPage, ptBudgetItemPage, 0, 0},
+    {"actgoal", ckPage, ptGoalListPage, 0, 0},
+    {"actalertsetup", ckDialog, kNoPage, 0, 0},
+    {"atlifeplan", ckPage, ptCFPBaseParamPage, 0, 0},
+    {"actreportcenter", ckPage, ptReportCenterPage, 0, 0},
+    {"actaccountbalance", ckPage, ptAcctGridListPage, 0, 0},
+    {"actinex", ckPage, ptInexCategoryPage, 0, 0},
+    {"actcontact", ckPage, ptContactHomePage, 0, 0},
+    {"actcurrency", ckPage, ptCurrencyPage, 0, 0},
+    {"actsecurity", ckPage, ptSecurityObjectPage, 0, 0},
+    {"actopenfund", ckPage, ptOpenFundObjectPage, 0, 0},
+    {"acttrantag", ckDialog, kNoPage, 0, 0},
+    {"actoption", ckOwn, kNoPage, 0, 0},
+    {"atCustomHome", ckOwn, kNoPage, 0, 0},
+    {"actonlinecenter", ckPage, ptOnlineCenterPage, 0, 0},
+    {"actupdateinfo", ckDialog, kNoPage, 0, 0},
+    {"actdiary", ckDialog, kNoPage, 0, 0},
+    {"actCalc", ckOwn, kNoPage, 0, 0},
+    {"actfinancecalc", ckDialog, kNoPage, 0, 0},
+    {"actprogramupdate", ckOwn, kNoPage, 0, 0},
+    {"acthelpfile", ckOwn, kNoPage, 0, 0},
+    {"acthelptopic", ckOwn, kNoPage, 0, 0},
+    {"actpostsuggest", ckOwn, kNoPage, 0, 0},
+    {"atvisitHome", ckOwn, kNoPage, 0, 0},
+    {"actabout", ckOwn, kNoPage, 0, 0},
+    {"acthome", ckPage, ptHomePage, 0, 0},
+    {"actspendbook", ckPage, ptSpendBookPage, 0, 0},
+    {"actinvebook", ckPage, ptInveBookPage, 0, 0},
+    {"atMiniMize", ckOwn, kNoPage, 0, 0},
+    {"atMaximize", ckOwn, kNoPage, 0, 0},
+    {"actplancenter", ckPage, ptPlanCenterPage, 0, 0},
 };
+
+const TCommandDef *FindCommand(const QString &name)
+{
+    for (const TCommandDef &def : kCommands) {
+        if (name == QLatin1String(def.name))
+            return &def;
+    }
+    return nullptr;
+}
 
 // The report items of "报表(R)": submenu, caption, item name, page.
 struct TReportItemDef
@@ -217,17 +314,17 @@ QAction *ProxyItem(QObject *owner, const QString &name, const QString &caption, 
     return item;
 }
 
-// The code of a news item: the prefix digits followed by the item's ID, when
-// that is a number of the 32-bit signed range.
-bool NewsCode(const char *prefix, int id, int &code)
+// The code of a news item: the prefix digits followed by the item's ID, as a
+// 64-bit number (every ID of the feed fits).
+bool NewsCode(const char *prefix, int id, qint64 &code)
 {
     if (id < 0)
         return false;
     bool ok = false;
     const qint64 value = (QString::fromLatin1(prefix) + QString::number(id)).toLongLong(&ok);
-    if (!ok || value > std::numeric_limits<int>::max())
+    if (!ok)
         return false;
-    code = int(value);
+    code = value;
     return true;
 }
 
@@ -242,7 +339,7 @@ const TPushPost *FindPost(const QList<TPushPost> &posts, int id)
 
 // The feed item behind a news code of more than four digits; null for any
 // other code.
-const TPushPost *PostOfCode(const TNetAdmin *net, int code)
+const TPushPost *PostOfCode(const TNetAdmin *net, qint64 code)
 {
     if (!net)
         return nullptr;
@@ -339,15 +436,12 @@ TVtMainForm::TVtMainForm(const QStringList &arguments, QWidget *parent)
     CreateToolBar();
     CreateStatusBar();
 
-    TrayIcon = new QSystemTrayIcon(this);
-    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-    TrayIcon->setToolTip(QStringLiteral("Vantrel"));
-    if (!windowIcon().isNull())
-        TrayIcon->setIcon(windowIcon());
-    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            atMaximizeExecute();
-    });
+    CreateTray();
+
+    BlinkTimer = new QTimer(this);
+    BlinkTimer->setObjectName(QStringLiteral("BlinkTimer"));
+    BlinkTimer->setInterval(200);
+    connect(BlinkTimer, &QTimer::timeout, this, &TVtMainForm::BlinkTimerTimer);
 
     AdvertTimer = new QTimer(this);
     AdvertTimer->setObjectName(QStringLiteral("AdvertTimer"));
@@ -408,31 +502,287 @@ void TVtMainForm::CreateActions()
     atMiniMize = Action(QStringLiteral("atMiniMize"));
     atMaximize = Action(QStringLiteral("atMaximize"));
 
-    // Every action starts without a handler and disabled; the ones the
-    // window runs itself are switched on below.
-    for (QAction *action : std::as_const(FActions))
-        action->setEnabled(false);
-    const auto wire = [this](const char *name, auto handler) {
-        QAction *action = Action(QString::fromLatin1(name));
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, handler);
-    };
-    for (const TPageActionDef &def : kPageActions) {
-        const TPageTag tag = def.tag;
-        const int business = def.businessTag;
-        wire(def.name, [this, tag, business] { ShowPage(tag, business); });
+    // Every command runs through RunCommand; UpdateCommands enables exactly
+    // those whose target is there.
+    for (const TCommandDef &def : kCommands) {
+        const QString name = QString::fromLatin1(def.name);
+        connect(Action(name), &QAction::triggered, this, [this, name] { RunCommand(name); });
     }
-    wire("actnewfile", [this] { actnewfileExecute(); });
-    wire("actopenfile", [this] { actopenfileExecute(); });
-    wire("actclose", [this] { close(); });
-    wire("actprogramupdate", [] { VtStartUpgrade(); });
-    wire("acthelpfile", [] { ShowHelpContents(); });
-    wire("acthelptopic", [this] { ShowHelpTopic(FCurrentTopicID); });
-    wire("actabout", [] { ExecuteAboutForm(); });
-    wire("atMiniMize", [this] { atMiniMizeExecute(); });
-    wire("atMaximize", [this] { atMaximizeExecute(); });
     // Created hidden and disabled.
     Action(QStringLiteral("atCustomHome"))->setVisible(false);
+    UpdateCommands();
+}
+
+// --- the command table -------------------------------------------------------
+
+bool TVtMainForm::BookUsable()
+{
+    return FBook && FBook->Opened() && !BookLocked();
+}
+
+QString TVtMainForm::WebAddressSetting(const QString &name)
+{
+    const QString text = VtSettingValue(QStringLiteral("Web/") + name, QString()).toString().trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid()
+        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) || url.host().isEmpty())
+        return QString();
+    return text;
+}
+
+QString TVtMainForm::CalculatorProgram()
+{
+    for (const char *name : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+bool TVtMainForm::OwnCommandAvailable(const QString &name)
+{
+    if (name == QLatin1String("actdirectory"))
+        return BookUsable() && QFileInfo::exists(FBook->ActiveBookFile());
+    if (name == QLatin1String("actchangepassword") || name == QLatin1String("actoptimize")
+        || name == QLatin1String("actbackupfile"))
+        return BookUsable();
+    if (name == QLatin1String("actrestorefile"))
+        return FBook && !BookLocked();
+    if (name == QLatin1String("actprint")) {
+        const TCommPage *page = CurrentPageForm();
+        return BookUsable() && page && page->CanPrinted();
+    }
+    if (name == QLatin1String("actnewaccount"))
+        return BookUsable() && bool(VtAddAccountWizard()) && PageAvailable(ptAcctGridListPage);
+    if (name == QLatin1String("actenterloan"))
+        return BookUsable() && PageAvailable(ptAcctRightDebtPage)
+               && (FirstAccountOfType({43, 52}) > 0 || bool(VtAddAccountWizard()));
+    if (name == QLatin1String("actalert"))
+        return FBook && FBook->Opened() && VtCommandRegistered(name);
+    if (name == QLatin1String("atCustomHome"))
+        return false;
+    if (name == QLatin1String("actCalc"))
+        return !CalculatorProgram().isEmpty();
+    if (name == QLatin1String("actpostsuggest"))
+        return !WebAddressSetting(QStringLiteral("Suggest")).isEmpty();
+    if (name == QLatin1String("atvisitHome"))
+        return !WebAddressSetting(QStringLiteral("Home")).isEmpty();
+    // New, open, close, options, help, about, upgrade, minimise, restore.
+    return true;
+}
+
+QString TVtMainForm::CommandTarget(const QString &name)
+{
+    const TCommandDef *def = FindCommand(name);
+    if (!def)
+        return QString();
+    switch (def->kind) {
+    case ckPage:
+        return BookUsable() && PageAvailable(def->tag) ? QStringLiteral("page:") + VtEnumName(def->tag) : QString();
+    case ckDialog:
+        return BookUsable() && VtCommandRegistered(name) ? QStringLiteral("dialog:") + name : QString();
+    case ckAcctList:
+        if (!BookUsable() || !PageAvailable(def->tag))
+            return QString();
+        if (FirstAccountOfType({def->acctType}) > 0 || VtAddAccountWizard())
+            return QStringLiteral("page:") + VtEnumName(def->tag);
+        return QString();
+    case ckOwn:
+        return OwnCommandAvailable(name) ? QStringLiteral("own:") + name : QString();
+    }
+    return QString();
+}
+
+void TVtMainForm::UpdateCommands()
+{
+    for (const TCommandDef &def : kCommands) {
+        const QString name = QString::fromLatin1(def.name);
+        Action(name)->setEnabled(!CommandTarget(name).isEmpty());
+    }
+    for (QAction *item : std::as_const(FReportItems))
+        item->setEnabled(!ReportItemTarget(item->objectName().toUpper()).isEmpty());
+    if (FBackAction) {
+        FBackAction->setEnabled(BookUsable());
+        FForwardAction->setEnabled(BookUsable());
+    }
+}
+
+void TVtMainForm::RunCommand(const QString &name)
+{
+    // A command may have become unavailable since its item was drawn.
+    if (CommandTarget(name).isEmpty()) {
+        UpdateCommands();
+        return;
+    }
+    const TCommandDef *def = FindCommand(name);
+    switch (def->kind) {
+    case ckPage:
+        ShowPage(def->tag, def->businessTag);
+        return;
+    case ckDialog:
+        if (const TVtCommandHandler handler = VtCommand(name); handler && handler())
+            RefreshActivePage();
+        return;
+    case ckAcctList:
+        ShowAcctList(def->acctType, def->tag);
+        return;
+    case ckOwn:
+        break;
+    }
+    if (name == QLatin1String("actnewfile"))
+        actnewfileExecute();
+    else if (name == QLatin1String("actopenfile"))
+        actopenfileExecute();
+    else if (name == QLatin1String("actdirectory"))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(FBook->ActiveBookFile()).absolutePath()));
+    else if (name == QLatin1String("actchangepassword"))
+        ExecutePassSetForm(*FBook);
+    else if (name == QLatin1String("actoptimize"))
+        ExecuteOptimizeBookForm(FBook->ActiveBookFile());
+    else if (name == QLatin1String("actbackupfile"))
+        ExecuteManulBackUpForm(*FBook);
+    else if (name == QLatin1String("actrestorefile"))
+        actrestorefileExecute();
+    else if (name == QLatin1String("actprint")) {
+        if (TCommPage *page = CurrentPageForm())
+            page->Print();
+    } else if (name == QLatin1String("actclose"))
+        close();
+    else if (name == QLatin1String("actnewaccount"))
+        actnewaccountExecute();
+    else if (name == QLatin1String("actenterloan"))
+        actenterloanExecute();
+    else if (name == QLatin1String("actalert"))
+        actalertExecute();
+    else if (name == QLatin1String("actoption"))
+        ExecuteOptionForm(0);
+    else if (name == QLatin1String("actCalc"))
+        QProcess::startDetached(CalculatorProgram(), {});
+    else if (name == QLatin1String("actprogramupdate"))
+        VtStartUpgrade();
+    else if (name == QLatin1String("acthelpfile"))
+        ShowHelpContents();
+    else if (name == QLatin1String("acthelptopic"))
+        ::ShowHelpTopic(FCurrentTopicID);
+    else if (name == QLatin1String("actpostsuggest"))
+        VtOpenWebAddress(WebAddressSetting(QStringLiteral("Suggest")));
+    else if (name == QLatin1String("atvisitHome"))
+        VtOpenWebAddress(WebAddressSetting(QStringLiteral("Home")));
+    else if (name == QLatin1String("actabout"))
+        ExecuteAboutForm();
+    else if (name == QLatin1String("atMiniMize"))
+        atMiniMizeExecute();
+    else if (name == QLatin1String("atMaximize"))
+        atMaximizeExecute();
+    UpdateCommands();
+}
+
+QString TVtMainForm::ReportItemTarget(const QString &itemName)
+{
+    for (const TReportItemDef &def : kReportItems) {
+        if (itemName == QLatin1String(def.name))
+            return BookUsable() && PageAvailable(def.tag) ? QStringLiteral("page:") + VtEnumName(def.tag) : QString();
+    }
+    return QString();
+}
+
+void TVtMainForm::RefreshActivePage()
+{
+    if (TCommPage *page = CurrentPageForm())
+        page->ActivatePage();
+}
+
+int TVtMainForm::FirstAccountOfType(const QList<int> &types)
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global || !BookUsable())
+        return 0;
+    TAccount *accounts = nullptr;
+    try {
+        accounts = AcctList(*global);
+    } catch (const std::exception &e) {
+        qCWarning(lcMain).noquote() << "the account list cannot be read:" << VtExceptionMessage(e);
+        return 0;
+    }
+    if (!accounts)
+        return 0;
+    for (int i = 0; i < accounts->Count(); ++i) {
+        const auto *item = dynamic_cast<const TAcctBasicItem *>(accounts->Items(i));
+        if (item && types.contains(item->AcctType()) && !item->WriteOff())
+            return item->ID();
+    }
+    return 0;
+}
+
+void TVtMainForm::ShowAcctList(int acctType, TPageTag pageTag)
+{
+    int id = FirstAccountOfType({acctType});
+    if (id <= 0) {
+        if (const TVtAddAccountWizard wizard = VtAddAccountWizard())
+            wizard(acctType);
+        id = FirstAccountOfType({acctType});
+        BringToFront();
+    }
+    if (id > 0)
+        ShowPage(pageTag, id);
+}
+
+void TVtMainForm::actnewaccountExecute()
+{
+    const QList<int> ids = VtAddAccountWizard()(10);
+    if (!ids.isEmpty()) {
+        const int id = ids.first();
+        if (IsAccountId(id))
+            ShowPage(GetAcctPageTag(id), id);
+        else
+            ShowPage(ptAcctGridListPage, id);
+    }
+    BringToFront();
+}
+
+bool TVtMainForm::IsAccountId(int id)
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return false;
+    TAccount *accounts = AcctList(*global);
+    for (int i = 0; accounts && i < accounts->Count(); ++i) {
+        if (accounts->Items(i)->ID() == id)
+            return true;
+    }
+    return false;
+}
+
+void TVtMainForm::actenterloanExecute()
+{
+    int id = FirstAccountOfType({43, 52});
+    if (id <= 0) {
+        if (const TVtAddAccountWizard wizard = VtAddAccountWizard())
+            wizard(80);
+        id = FirstAccountOfType({43, 52});
+        BringToFront();
+    }
+    if (id > 0)
+        ShowPage(ptAcctRightDebtPage, id);
+}
+
+void TVtMainForm::actalertExecute()
+{
+    if (FBook && FBook->Opened() && BookLocked() && !AskPassword())
+        return;
+    StopAlertBlink();
+    if (const TVtCommandHandler handler = VtCommand(QStringLiteral("actalert")))
+        handler();
+    UpdateAlertCount();
+}
+
+void TVtMainForm::BringToFront()
+{
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void TVtMainForm::CreateMenus()
@@ -473,12 +823,12 @@ void TVtMainForm::CreateMenus()
     mnuEnter = addMenu(QStringLiteral("mnuEnter"), QStringLiteral("记帐(&J)"));
     fill(mnuEnter, {"actwastebook", "-", "actnewaccount", "-"});
     mnuSelectAcct = addSubMenu(mnuEnter, QStringLiteral("mnuSelectAcct"), QStringLiteral("选择帐户记帐"));
-    mnuSelectAcct->menuAction()->setEnabled(false);
+    connect(mnuSelectAcct, &QMenu::aboutToShow, this, &TVtMainForm::FillAccountMenu);
     fill(mnuEnter, {"-", "actgroup", "-", "actenterfix", "actenterforeign", "actbankfinance", "-", "actentersecurity",
                     "actenterfund", "actenterbond", "actentergold", "actenterotherinve", "-", "actentervaluable",
                     "actenterloan", "-", "actenterinsure", "-"});
     mnuRegister = addSubMenu(mnuEnter, QStringLiteral("mnuRegister"), QStringLiteral("登记簿"));
-    mnuRegister->menuAction()->setEnabled(false);
+    connect(mnuRegister, &QMenu::aboutToShow, this, &TVtMainForm::FillRegisterMenu);
     fill(mnuEnter, {"-", "actinventory", "-", "actSyncCenter"});
 
     mnuPlan = addMenu(QStringLiteral("mnuPlan"), QStringLiteral("计划(&G)"));
@@ -499,6 +849,7 @@ void TVtMainForm::CreateMenus()
         item->setObjectName(QString::fromLatin1(def.name));
         connect(item, &QAction::triggered, this, [this, item] { ReportItemClick(item->objectName().toUpper()); });
         menu->addAction(item);
+        FReportItems << item;
     }
 
     mnuSetup = addMenu(QStringLiteral("mnuSetup"), QStringLiteral("设置(&S)"));
@@ -514,6 +865,99 @@ void TVtMainForm::CreateMenus()
 
     mnuHelp = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("帮助(&H)"));
     fill(mnuHelp, {"acthelpfile", "-", "actpostsuggest", "atvisitHome", "-", "actabout"});
+
+    // The two buttons at the right of the menu bar.
+    auto *corner = new QWidget(menuBar());
+    auto *cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 0, 0);
+    btnSkin = new QToolButton(corner);
+    btnSkin->setObjectName(QStringLiteral("btnSkin"));
+    btnSkin->setText(QStringLiteral("换肤"));
+    btnSkin->setAutoRaise(true);
+    connect(btnSkin, &QToolButton::clicked, this, &TVtMainForm::ShowSkinPicker);
+    auto *contact = new QToolButton(corner);
+    contact->setObjectName(QStringLiteral("btnContact"));
+    contact->setText(QStringLiteral("联系我们"));
+    contact->setAutoRaise(true);
+    connect(contact, &QToolButton::clicked, this, [] { ExecuteAboutForm(); });
+    cornerLayout->addWidget(btnSkin);
+    cornerLayout->addWidget(contact);
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+
+    // Whether a command can run is asked again whenever a menu opens (the
+    // print item follows the page on show).
+    for (QMenu *menu : {mnuFile, mnuEnter, mnuPlan, mnuReport, mnuSetup, mnuTool, mnuHelp})
+        connect(menu, &QMenu::aboutToShow, this, &TVtMainForm::UpdateCommands);
+}
+
+void TVtMainForm::FillAccountMenu()
+{
+    for (QMenu *old : mnuSelectAcct->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    mnuSelectAcct->clear();
+    // The sixteen type submenus, in their order; a type's submenu by code.
+    static const char *const kTypeMenus[] = {"现金", "储值", "定期", "信用卡", "活期", "股票", "开放式基金", "债券",
+                                             "外汇交易", "保险", "银行理财产品", "黄金", "其它投资", "重大资产",
+                                             "借款和贷款", "证券资金"};
+    static const QHash<int, QString> kTypeMenuOf = {
+        {10, QStringLiteral("现金")},       {11, QStringLiteral("活期")},         {12, QStringLiteral("定期")},
+        {13, QStringLiteral("外汇交易")},   {14, QStringLiteral("证券资金")},     {15, QStringLiteral("储值")},
+        {20, QStringLiteral("股票")},       {21, QStringLiteral("开放式基金")},   {22, QStringLiteral("债券")},
+        {23, QStringLiteral("其它投资")},   {24, QStringLiteral("保险")},         {25, QStringLiteral("银行理财产品")},
+        {26, QStringLiteral("黄金")},       {43, QStringLiteral("借款和贷款")},   {52, QStringLiteral("借款和贷款")},
+        {80, QStringLiteral("借款和贷款")}, {44, QStringLiteral("重大资产")},     {50, QStringLiteral("信用卡")},
+    };
+    QHash<QString, QMenu *> menus;
+    for (const char *caption : kTypeMenus) {
+        QMenu *menu = mnuSelectAcct->addMenu(QString::fromUtf8(caption));
+        menus.insert(QString::fromUtf8(caption), menu);
+    }
+    TGlobalObject *global = VtGlobalObject();
+    if (!global || !BookUsable())
+        return;
+    TAccount *accounts = AcctList(*global);
+    for (int i = 0; accounts && i < accounts->Count(); ++i) {
+        const auto *item = dynamic_cast<const TAcctBasicItem *>(accounts->Items(i));
+        if (!item || item->Hide() || item->WriteOff() || !kTypeMenuOf.contains(item->AcctType()))
+            continue;
+        QMenu *menu = menus.value(kTypeMenuOf.value(item->AcctType()));
+        QAction *entry = menu->addAction(item->Name());
+        entry->setObjectName(QStringLiteral("selectacctitem") + QString::number(i));
+        entry->setData(item->ID());
+        connect(entry, &QAction::triggered, this, [this, entry] {
+            const int id = entry->data().toInt();
+            ShowPage(GetAcctPageTag(id), id);
+        });
+    }
+    for (QMenu *menu : std::as_const(menus))
+        menu->menuAction()->setEnabled(!menu->isEmpty());
+}
+
+void TVtMainForm::FillRegisterMenu()
+{
+    mnuRegister->clear();
+    mnuRegister->addAction(ProxyItem(mnuRegister, QStringLiteral("timadminregister"), Action(QStringLiteral("actadminregister"))->text(),
+                                     Action(QStringLiteral("actadminregister"))));
+    mnuRegister->addSeparator();
+    TGlobalObject *global = VtGlobalObject();
+    if (!global || !BookUsable())
+        return;
+    try {
+        if (NullToInt(global->SqlOneValue(QStringLiteral(
+                "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='AcctRegister'")))
+            == 0)
+            return; // the registers come with their own table
+        TVtQueryPtr query = global->OpenSql(QStringLiteral("SELECT * FROM AcctRegister"));
+        int row = 0;
+        for (query->First(); !query->Eof(); query->Next()) {
+            QAction *entry = mnuRegister->addAction(query->FieldByName(QStringLiteral("RegisterName")).AsString());
+            entry->setObjectName(QStringLiteral("selectregister") + QString::number(row++));
+            entry->setData(query->FieldByName(QStringLiteral("RegisterID")).AsInteger());
+            connect(entry, &QAction::triggered, this, [this, entry] { ShowPage(ptWasteBookPage, entry->data().toInt()); });
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcMain).noquote() << "the registers cannot be read:" << VtExceptionMessage(e);
+    }
 }
 
 void TVtMainForm::CreateToolBar()
@@ -524,10 +968,10 @@ void TVtMainForm::CreateToolBar()
     tbrMain->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addToolBar(Qt::TopToolBarArea, tbrMain);
 
-    QAction *back = tbrMain->addAction(QStringLiteral("后退"), this, [this] { frmdsp->SelectNextForm(false); });
-    back->setObjectName(QStringLiteral("timback"));
-    QAction *forward = tbrMain->addAction(QStringLiteral("前进"), this, [this] { frmdsp->SelectNextForm(true); });
-    forward->setObjectName(QStringLiteral("timforward"));
+    FBackAction = tbrMain->addAction(QStringLiteral("后退"), this, [this] { frmdsp->SelectNextForm(false); });
+    FBackAction->setObjectName(QStringLiteral("timback"));
+    FForwardAction = tbrMain->addAction(QStringLiteral("前进"), this, [this] { frmdsp->SelectNextForm(true); });
+    FForwardAction->setObjectName(QStringLiteral("timforward"));
     tbrMain->addSeparator();
     const struct
     {
@@ -544,8 +988,8 @@ void TVtMainForm::CreateToolBar()
     for (const auto &item : items)
         tbrMain->addAction(ProxyItem(this, QString::fromLatin1(item.name), QString::fromUtf8(item.caption),
                                      Action(QString::fromLatin1(item.action))));
-    QAction *plan = tbrMain->addAction(QStringLiteral("理财计划"), this, [this] { ShowPage(ptPlanCenterPage); });
-    plan->setObjectName(QStringLiteral("timplancenter"));
+    tbrMain->addAction(ProxyItem(this, QStringLiteral("timplancenter"), QStringLiteral("理财计划"),
+                                 Action(QStringLiteral("actplancenter"))));
     const struct
     {
         const char *name;
@@ -624,6 +1068,8 @@ void TVtMainForm::FormCreate()
     if (!VtProgramObject())
         SetVtProgramObject(new TVtProgram());
     TVtProgram *program = VtProgramObject();
+    if (program->SkinMode() == 1)
+        VtApplySkin(program->SkinName());
 
     FNetAdmin = new TNetAdmin(this);
     SetVtNetAdmin(FNetAdmin);
@@ -645,6 +1091,7 @@ void TVtMainForm::FormCreate()
 
     if (TrayStart()) {
         FStartInTray = true;
+        MarkOwnMinimise();
         setWindowState(Qt::WindowMinimized);
         if (TrayAvailable()) {
             if (!windowIcon().isNull())
@@ -663,6 +1110,30 @@ bool TVtMainForm::LoadStartBook()
     TVtProgram *program = VtProgramObject();
     program->SetDBdamaged(false);
     FBook->SetPassVerified(false);
+    // What the command line names and cannot be opened is said in a window,
+    // not only on the error output.
+    const QString first = FArguments.value(0);
+    if (!first.isEmpty() && first != QLatin1String("/T")) {
+        const QString ext = QFileInfo(first).suffix();
+        if (ext != QLatin1String("vtb") && ext != QLatin1String("vtz")) {
+            ShowMessageDlg(QStringLiteral("无法打开“") + first
+                               + QStringLiteral("”：只能打开账簿文件(*.vtb)或账簿备份文件(*.vtz)。"),
+                           mtError, mbOK);
+            SetMenusVisible(false);
+            return false;
+        }
+        if (!QFileInfo(first).isFile()) {
+            ShowMessageDlg(VtBookFailureText(first, TVtBook::CheckBookFile(first)), mtError, mbOK);
+            SetMenusVisible(false);
+            return false;
+        }
+        if (ext == QLatin1String("vtz") && !TVtPack::IsBackupArchive(first)) {
+            ShowMessageDlg(QStringLiteral("“") + first + QStringLiteral("”不是账簿备份文件，或者已经损坏，无法恢复。"),
+                           mtError, mbOK);
+            SetMenusVisible(false);
+            return false;
+        }
+    }
     try {
         if (!FBook->LoadBookFile(FArguments)) {
             CloseOpenBook();
@@ -682,6 +1153,8 @@ bool TVtMainForm::LoadStartBook()
         ShowMessageDlg(VtExceptionMessage(e), mtError, mbOK);
         return false;
     }
+    FOpenedThisSession = !BookLocked();
+    BookOpened();
     SetBookTitle();
     FMruList.Add(FBook->ActiveBookFile());
     UpdateMruMenu();
@@ -702,6 +1175,7 @@ void TVtMainForm::ShowAtStart()
         FSkipNextActivation = true;
         QueueFormActivate();
     } else if (!TrayAvailable()) {
+        MarkOwnMinimise();
         showMinimized(); // no tray to wait in: the task bar stands for it
     }
 }
@@ -726,6 +1200,7 @@ void TVtMainForm::CloseOpenBook()
     if (FBook)
         FBook->CloseBook(false);
     ClearBookTitle();
+    UpdateCommands();
 }
 
 void TVtMainForm::SetBookTitle()
@@ -742,12 +1217,16 @@ bool TVtMainForm::OpenBook(const QString &ABookFile)
 {
     if (!FBook)
         return false;
-    if (!QFileInfo::exists(ABookFile)) {
-        ShowPlainMessage(QStringLiteral("账簿文件不存在"));
+    // The file must open as a book before the book on show is given up: a
+    // bad file costs the user nothing.
+    const QString reason = TVtBook::CheckBookFile(ABookFile);
+    if (!reason.isEmpty()) {
+        ShowMessageDlg(VtBookFailureText(ABookFile, reason), mtError, mbOK);
         return false;
     }
     if (FBook->Opened())
         CloseOpenBook();
+    FOpenedThisSession = false;
     TVtProgram *program = VtProgramObject();
     program->SetDBdamaged(false);
     FBook->SetPassVerified(false);
@@ -771,6 +1250,8 @@ bool TVtMainForm::OpenBook(const QString &ABookFile)
         ShowMessageDlg(VtExceptionMessage(e), mtError, mbOK);
         return false;
     }
+    FOpenedThisSession = true;
+    BookOpened();
     SetMenusVisible(true);
     ShowHome();
     SetBookTitle();
@@ -781,11 +1262,18 @@ bool TVtMainForm::OpenBook(const QString &ABookFile)
     } catch (const std::exception &e) {
         qCWarning(lcMain).noquote() << "recent books not written:" << VtExceptionMessage(e);
     }
+    UpdateCommands();
     return true;
+}
+
+void TVtMainForm::BookOpened()
+{
+    FBook->SetOnAlert([this](TPersistent *, TAlertType alertType, int poolId) { HandleBookAlert(alertType, poolId); });
 }
 
 void TVtMainForm::SetMenusVisible(bool Visible)
 {
+    const auto update = qScopeGuard([this] { UpdateCommands(); });
     for (const char *name : {"actdirectory", "actchangepassword", "actoptimize", "actbackupfile", "actprint"})
         Action(QString::fromLatin1(name))->setVisible(Visible);
     mnuImportExport->menuAction()->setVisible(Visible);
@@ -843,8 +1331,7 @@ void TVtMainForm::MruItemClick(int index)
     const QString path = FMruList.Items().value(index);
     if (path.isEmpty())
         return;
-    FMruList.Add(path);
-    UpdateMruMenu();
+    // The list changes only when the book opened (OpenBook moves it up).
     OpenBook(path);
 }
 
@@ -853,6 +1340,28 @@ void TVtMainForm::actnewfileExecute()
     const QString file = FBook->NewBook(QString());
     if (!file.isEmpty())
         OpenBook(file);
+}
+
+void TVtMainForm::actrestorefileExecute()
+{
+    const TGlobalObject *before = VtGlobalObject();
+    if (!ExecuteRestoreSelectForm(*FBook)) {
+        // A failed restore reopens the previous book under a new global
+        // object: the pages of the old one go.
+        if (VtGlobalObject() != before) {
+            frmdsp->ClearPages();
+            if (FBook->Opened())
+                ShowHome();
+        }
+        UpdateCommands();
+        return;
+    }
+    // The restored book opened in place of the old one: the window follows
+    // it as after any opening (password, pages, title, recent books).
+    const QString file = FBook->ActiveBookFile();
+    frmdsp->ClearPages();
+    FBook->CloseBook(false);
+    OpenBook(file);
 }
 
 void TVtMainForm::actopenfileExecute()
@@ -898,6 +1407,8 @@ void TVtMainForm::ShowHome()
 
 void TVtMainForm::ReportItemClick(const QString &itemName)
 {
+    if (ReportItemTarget(itemName).isEmpty())
+        return; // a name not in the table, or a report not in this program
     for (const TReportItemDef &def : kReportItems) {
         if (itemName == QLatin1String(def.name)) {
             ShowPage(def.tag);
@@ -948,6 +1459,13 @@ void TVtMainForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        // Minimised by the user (not by the program's own steps, whose state
+        // changes may come back from the window system a little later).
+        if (!(change->oldState() & Qt::WindowMinimized) && (windowState() & Qt::WindowMinimized)) {
+            const bool own = FOwnMinimise && TrayTicks() - FOwnMinimiseAt < kOwnMinimiseWindow;
+            if (!own && !FUnlocking)
+                QTimer::singleShot(0, this, &TVtMainForm::MinimisedByUser);
+        }
         // Leaving the task bar with a locked book asks for the password.
         if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized) && isVisible()
             && !FUnlocking && BookLocked())
@@ -1002,7 +1520,7 @@ void TVtMainForm::LoadStatusNews()
         for (const TPushPost &post : posts) {
             if (post.ShowWay != 0)
                 continue;
-            int code = 0;
+            qint64 code = 0;
             if (NewsCode(prefix, post.ID, code))
                 FAdvertStrList << TVtNewsLine{post.Title, code};
             else
@@ -1092,6 +1610,7 @@ bool TVtMainForm::AskPassword()
     FUnlocking = false;
     if (result != mrOk)
         return false;
+    FOpenedThisSession = true;
     SetMenusVisible(true);
     return true;
 }
@@ -1101,7 +1620,8 @@ void TVtMainForm::RestoreRequest()
     qCInfo(lcMain) << "restore request: window" << (isVisible() ? "visible" : "hidden");
     if (FUnlocking)
         return; // the password prompt is on show already
-    if (!isVisible()) {
+    // Hidden in the tray or minimised on the task bar: the window comes back.
+    if (!isVisible() || isMinimized()) {
         if (!FBook) {
             atMaximizeExecute();
         } else if (FBook->Opened()) {
@@ -1163,8 +1683,25 @@ void TVtMainForm::UnlockAfterRestore()
 {
     if (FUnlocking || !BookLocked() || isMinimized() || !isVisible())
         return;
-    if (!AskPassword())
+    if (!AskPassword()) {
+        MarkOwnMinimise();
         showMinimized();
+    }
+}
+
+void TVtMainForm::MarkOwnMinimise()
+{
+    FOwnMinimiseAt = TrayTicks();
+    FOwnMinimise = true;
+}
+
+void TVtMainForm::MinimisedByUser()
+{
+    // The title bar's minimise: the question and the tray, as the command
+    // does; the window is minimised already.
+    if (!isMinimized() || !isVisible() || FUnlocking)
+        return;
+    atMiniMizeExecute();
 }
 
 void TVtMainForm::atMiniMizeExecute()
@@ -1183,8 +1720,10 @@ void TVtMainForm::atMiniMizeExecute()
         hide();
         if (asked)
             ShowTrayBalloon(QStringLiteral("Vantrel"), QStringLiteral("单击弹出菜单，双击恢复窗口！"));
+        MarkOwnMinimise();
         setWindowState(windowState() | Qt::WindowMinimized);
     } else {
+        MarkOwnMinimise();
         showMinimized();
     }
 }
@@ -1209,4 +1748,376 @@ void TVtMainForm::IdleTimeout()
     if (!isVisible() || isMinimized())
         return;
     atMiniMizeExecute();
+}
+
+// --- quitting -------------------------------------------------------------------
+
+void TVtMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!QuitSequence()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QMainWindow::closeEvent(event);
+}
+
+bool TVtMainForm::QuitSequence()
+{
+    if (FNetAdmin)
+        FNetAdmin->Stop();
+    StopAlertBlink();
+    if (WindowDown)
+        return true;
+    TVtProgram *program = VtProgramObject();
+    const int quitWay = program ? program->QuitWay() : 2;
+    if (program && program->SoundQuit() && !TrayStart() && quitWay != 2)
+        program->PlayMusic(program->SoundQuitFile());
+    if (!FBook || FBook->ActiveBookFile().isEmpty())
+        return true;
+    switch (quitWay) {
+    case 0:
+        if (FBook->Opened()) {
+            if (ExecuteQuitBackupForm(*FBook) == mrCancel)
+                return false; // the program keeps running with its book
+            CloseBookAndSaveMru();
+        }
+        break;
+    case 1:
+        // Only a book that was opened and given its password in this run is
+        // backed up: a book that never opened, or whose password was refused,
+        // would push a good automatic backup out of the kept ones.
+        if (FOpenedThisSession && FBook->Opened()) {
+            auto *hint = new TBackHintForm();
+            hint->show();
+            QCoreApplication::processEvents();
+            const QString book = FBook->ActiveBookFile();
+            const QString backFile = FBook->GetAutoBackUpFileName();
+            CloseBookAndSaveMru();
+            if (!FBook->QuitBackUpBook(book, backFile, true))
+                qCWarning(lcMain).noquote() << "the automatic backup was not made:" << backFile;
+            VtWaitPumpingMessages(FQuitHintMSecs);
+            hint->close();
+        } else {
+            CloseBookAndSaveMru();
+        }
+        break;
+    default:
+        CloseBookAndSaveMru();
+        break;
+    }
+    return true;
+}
+
+void TVtMainForm::EndSession(bool quit)
+{
+    WindowDown = true;
+    if (FNetAdmin)
+        FNetAdmin->Stop();
+    CloseBookAndSaveMru();
+    if (quit)
+        close();
+}
+
+void VtWaitPumpingMessages(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// --- tray ------------------------------------------------------------------------
+
+void TVtMainForm::CreateTray()
+{
+    TrayIcon = new QSystemTrayIcon(this);
+    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon->setToolTip(QStringLiteral("Vantrel"));
+    if (!windowIcon().isNull())
+        TrayIcon->setIcon(windowIcon());
+
+    TrayMenu = new QMenu(this);
+    TrayMenu->setObjectName(QStringLiteral("TrayMenu"));
+    QAction *open = TrayMenu->addAction(QStringLiteral("打开软件"), this, [this] {
+        TrayTimer->stop();
+        atMaximize->trigger();
+    });
+    open->setObjectName(QStringLiteral("tmiopen"));
+    TrayMenu->addSeparator();
+    FTrayAlert = ProxyItem(TrayMenu, QStringLiteral("tmialert"), QStringLiteral("近期提醒"), Action(QStringLiteral("actalert")));
+    TrayMenu->addAction(FTrayAlert);
+    FTraySeparators << TrayMenu->addSeparator();
+    FTrayExpense = TrayMenu->addAction(QStringLiteral("记收支"), this, [] {
+        if (const TVtCommandHandler handler = VtCommand(QStringLiteral("trayexpense")))
+            handler();
+    });
+    FTrayExpense->setObjectName(QStringLiteral("tmiexpense"));
+    FTraySeparators << TrayMenu->addSeparator();
+    FTrayTransfer = TrayMenu->addAction(QStringLiteral("记转账"), this, [] {
+        if (const TVtCommandHandler handler = VtCommand(QStringLiteral("traytransfer")))
+            handler();
+    });
+    FTrayTransfer->setObjectName(QStringLiteral("tmitransfer"));
+    FTraySeparators << TrayMenu->addSeparator();
+    TrayMenu->addAction(ProxyItem(TrayMenu, QStringLiteral("tmiabout"), QStringLiteral("关于本软件"), Action(QStringLiteral("actabout"))));
+    TrayMenu->addSeparator();
+    TrayMenu->addAction(ProxyItem(TrayMenu, QStringLiteral("tmiclose"), QStringLiteral("退出"), actclose));
+    connect(TrayMenu, &QMenu::aboutToShow, this, &TVtMainForm::TrayMenuOpening);
+    TrayIcon->setContextMenu(TrayMenu);
+
+    TrayTimer = new QTimer(this);
+    TrayTimer->setObjectName(QStringLiteral("TrayTimer"));
+    TrayTimer->setInterval(250);
+    connect(TrayTimer, &QTimer::timeout, this, &TVtMainForm::TrayTimerTimer);
+    FTrayClock.start();
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            TrayLeftPress(QCursor::pos());
+        else if (reason == QSystemTrayIcon::DoubleClick)
+            TrayDoubleClick();
+    });
+}
+
+qint64 TVtMainForm::TrayTicks() const
+{
+    return TrayClock ? TrayClock() : FTrayClock.elapsed();
+}
+
+void TVtMainForm::TrayLeftPress(const QPoint &point)
+{
+    if (!TrayMenu)
+        return;
+    TrayLeftClickPoint = point;
+    TrayLeftClickTime = TrayTicks();
+    if (!TrayTimer->isActive())
+        TrayTimer->start();
+}
+
+void TVtMainForm::TrayTimerTimer()
+{
+    // A second click within 500 ms is the double click: no menu.
+    if (TrayTicks() - TrayLeftClickTime < kTrayMenuDelay)
+        return;
+    TrayTimer->stop();
+    QCoreApplication::processEvents();
+    TrayMenu->popup(TrayLeftClickPoint);
+}
+
+void TVtMainForm::TrayDoubleClick()
+{
+    TrayTimer->stop();
+    atMaximize->trigger();
+}
+
+void TVtMainForm::TrayMenuOpening()
+{
+    TrayTimer->stop();
+    const bool book = FBook && FBook->Opened();
+    FTrayAlert->setVisible(book);
+    FTrayExpense->setVisible(book);
+    FTrayTransfer->setVisible(book);
+    FTrayExpense->setEnabled(book && VtCommandRegistered(QStringLiteral("trayexpense")));
+    FTrayTransfer->setEnabled(book && VtCommandRegistered(QStringLiteral("traytransfer")));
+    for (QAction *separator : std::as_const(FTraySeparators))
+        separator->setVisible(book);
+}
+
+// --- alerts -------------------------------------------------------------------------
+
+void TVtMainForm::HandleBookAlert(TAlertType AType, int APoolID)
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    int way = -1;
+    QString detail;
+    try {
+        TVtQueryPtr query = global->OpenSql(
+            QStringLiteral(" SELECT A.AlertWay,B.* FROM AlertSet A,AlertPool B WHERE A.AlertType=B.AlertType AND "
+                           "A.AlertType=:AType AND B.ID=:ID"),
+            QVariantList{int(AType), APoolID});
+        if (query->IsEmpty())
+            return;
+        way = query->FieldByName(QStringLiteral("AlertWay")).AsInteger();
+        detail = query->FieldByName(QStringLiteral("Detail")).AsString();
+    } catch (const std::exception &e) {
+        qCWarning(lcMain).noquote() << "the alert cannot be read:" << VtExceptionMessage(e);
+        return;
+    }
+    UpdateAlertCount();
+    switch (way) {
+    case 1: // awList
+        StartAlertBlink();
+        break;
+    case 2: // awBallon
+        ShowAlertMessage(APoolID, detail);
+        break;
+    case 0: // awTopHint
+        if (TCommPage *page = CurrentPageForm())
+            page->AddTopWarn(APoolID, detail);
+        break;
+    default:
+        break;
+    }
+}
+
+void TVtMainForm::UpdateAlertCount()
+{
+    const TVtUnseenAlertCount source = VtUnseenAlertCount();
+    const int count = source && FBook && FBook->Opened() ? source() : 0;
+    timnewalert->setVisible(count > 0);
+    timnewalert->setToolTip(QStringLiteral("有") + QString::number(count) + QStringLiteral("条新提醒"));
+}
+
+void TVtMainForm::StartAlertBlink()
+{
+    BlinkTimer->start();
+    const TVtProgram *program = VtProgramObject();
+    if (program && program->SoundAlert())
+        VtProgramObject()->PlayMusic(program->SoundAlertFile());
+}
+
+void TVtMainForm::StopAlertBlink()
+{
+    if (!BlinkTimer)
+        return;
+    BlinkTimer->stop();
+    FBlinkOn = false;
+    if (QWidget *button = tbrMain->widgetForAction(timnewalert))
+        button->setStyleSheet(QString());
+}
+
+void TVtMainForm::BlinkTimerTimer()
+{
+    FBlinkOn = !FBlinkOn;
+    if (QWidget *button = tbrMain->widgetForAction(timnewalert))
+        button->setStyleSheet(FBlinkOn ? QStringLiteral("color: red;") : QString());
+}
+
+void TVtMainForm::ShowAlertMessage(int poolId, const QString &detail)
+{
+    if (!AlertWin) {
+        AlertWin = new TVtAlertWindow(this);
+        connect(AlertWin, &TVtAlertWindow::LinkClicked, this, [this](const QString &link) {
+            bool ok = false;
+            const int id = link.toInt(&ok);
+            if (ok) {
+                try {
+                    if (TGlobalObject *global = VtGlobalObject())
+                        if (TAlertMasterBase *alerts = global->AlertList())
+                            alerts->DeferAlert(id);
+                } catch (const std::exception &e) {
+                    qCWarning(lcMain).noquote() << "the alert was not deferred:" << VtExceptionMessage(e);
+                }
+            }
+            AlertWin->NextOrClose();
+        });
+    }
+    // The detail is the book's text: it goes in as text, not as markup.
+    AlertWin->AddMessage(detail.toHtmlEscaped() + QStringLiteral(" (<a href=\"") + QString::number(poolId)
+                         + QStringLiteral("\">本月不再提醒</a>)"));
+    AlertWin->ShowFirst();
+}
+
+// --- the alert window ---------------------------------------------------------------
+
+TVtAlertWindow::TVtAlertWindow(QWidget *parent)
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("AlertWin"));
+    setFrameShape(QFrame::StyledPanel);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    lblMessage = new QLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->setTextFormat(Qt::RichText);
+    lblMessage->setWordWrap(true);
+    lblMessage->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(lblMessage, &QLabel::linkActivated, this, &TVtAlertWindow::LinkClicked);
+    btnPrior = new QToolButton(this);
+    btnPrior->setObjectName(QStringLiteral("btnPrior"));
+    btnPrior->setText(QStringLiteral("<"));
+    btnPrior->setToolTip(QStringLiteral("上一条"));
+    btnNext = new QToolButton(this);
+    btnNext->setObjectName(QStringLiteral("btnNext"));
+    btnNext->setText(QStringLiteral(">"));
+    btnNext->setToolTip(QStringLiteral("下一条"));
+    btnClose = new QToolButton(this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setText(QStringLiteral("×"));
+    btnClose->setToolTip(QStringLiteral("关闭"));
+    connect(btnPrior, &QToolButton::clicked, this, [this] { ShowMessage(FCurrent - 1); });
+    connect(btnNext, &QToolButton::clicked, this, [this] { ShowMessage(FCurrent + 1); });
+    connect(btnClose, &QToolButton::clicked, this, &TVtAlertWindow::CloseWindow);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnPrior);
+    buttons->addWidget(btnNext);
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(lblMessage, 1);
+    setFixedSize(300, 140);
+    HideTimer = new QTimer(this);
+    HideTimer->setSingleShot(true);
+    HideTimer->setInterval(10000);
+    connect(HideTimer, &QTimer::timeout, this, &TVtAlertWindow::CloseWindow);
+}
+
+void TVtAlertWindow::AddMessage(const QString &html)
+{
+    FMessages << html;
+}
+
+void TVtAlertWindow::ShowFirst()
+{
+    ShowMessage(0);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.right() - width(), area.bottom() - height());
+    }
+    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setStartValue(150.0 / 255.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(400);
+    show();
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    HideTimer->start();
+}
+
+void TVtAlertWindow::ShowMessage(int index)
+{
+    if (FMessages.isEmpty())
+        return;
+    FCurrent = qBound(0, index, int(FMessages.size()) - 1);
+    lblMessage->setText(FMessages.at(FCurrent));
+    btnPrior->setEnabled(FCurrent > 0);
+    btnNext->setEnabled(FCurrent + 1 < FMessages.size());
+}
+
+void TVtAlertWindow::NextOrClose()
+{
+    if (FCurrent + 1 >= FMessages.size())
+        CloseWindow();
+    else
+        ShowMessage(FCurrent + 1);
+}
+
+void TVtAlertWindow::CloseWindow()
+{
+    HideTimer->stop();
+    FMessages.clear();
+    FCurrent = 0;
+    hide();
+}
+
+// --- skins ---------------------------------------------------------------------------
+
+void TVtMainForm::ShowSkinPicker()
+{
+    if (!SkinPicker)
+        SkinPicker = new TSkinPickerForm(this);
+    SkinPicker->adjustSize();
+    SkinPicker->move(btnSkin->mapToGlobal(QPoint(btnSkin->width() - SkinPicker->width(), btnSkin->height())));
+    SkinPicker->show();
 }

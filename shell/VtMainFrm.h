@@ -15,15 +15,19 @@
 #include "VtMruList.h"
 #include "VtUtils.h"
 
+#include <QElapsedTimer>
+#include <QFrame>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
@@ -46,11 +50,43 @@ public:
 
 // One line of the status-bar news: its text and its code (-1 the new-version
 // line, "1111" followed by the ID an announcement, "2222" followed by the ID
-// an advert).
+// an advert). The code is 64-bit, so no ID of the feed ends the program.
 struct TVtNewsLine
 {
     QString Text;
-    int Code = 0;
+    qint64 Code = 0;
+};
+
+// The alert window: on top at the bottom right of the screen, it pages
+// through its messages (rich text that may hold a link), fades in and hides
+// itself after 10 seconds.
+class TVtAlertWindow : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TVtAlertWindow(QWidget *parent = nullptr);
+    void AddMessage(const QString &html);
+    // Shows the first message and the window.
+    void ShowFirst();
+    void ShowMessage(int index);
+    // Closes the window after its last message, else shows the next one.
+    void NextOrClose();
+    void CloseWindow();
+    int Current() const { return FCurrent; }
+    int MessageCount() const { return int(FMessages.size()); }
+
+    QLabel *lblMessage = nullptr;
+    QToolButton *btnPrior = nullptr;
+    QToolButton *btnNext = nullptr;
+    QToolButton *btnClose = nullptr;
+    QTimer *HideTimer = nullptr;
+
+signals:
+    void LinkClicked(const QString &link);
+
+private:
+    QStringList FMessages;
+    int FCurrent = 0;
 };
 
 class TVtMainForm : public QMainWindow
@@ -97,6 +133,68 @@ public:
     // cannot.
     void SaveMruList();
     const TVtMruList &MruList() const { return FMruList; }
+
+    // --- the command table
+    // What a command runs while it is enabled: "page:<page tag>",
+    // "dialog:<command>", "own:<command>"; '' while it is disabled (its page
+    // class or dialog is not registered, or the book state does not allow it).
+    QString CommandTarget(const QString &name);
+    // The same for a report item, by its upper-cased component name.
+    QString ReportItemTarget(const QString &itemName);
+    // Enables every command exactly when CommandTarget names a target.
+    void UpdateCommands();
+    // Runs a command of the table (nothing when it is disabled).
+    void RunCommand(const QString &name);
+    // The report items of "报表(R)".
+    const QList<QAction *> &ReportItems() const { return FReportItems; }
+    void ReportItemClick(const QString &itemName);
+    // The first account of the account list with the type, not written off,
+    // on the page; the new-account wizard first when there is none.
+    void ShowAcctList(int acctType, TPageTag pageTag);
+    // The page on show reloads.
+    void RefreshActivePage();
+    // The account submenu "选择帐户记帐" and the register submenu "登记簿", as
+    // they are rebuilt each time they open.
+    void FillAccountMenu();
+    void FillRegisterMenu();
+
+    // --- quitting
+    // The quit sequence by QuitWay; false when the user cancelled (the
+    // program keeps running).
+    bool QuitSequence();
+    // The end of the session (or SIGTERM): the book is closed and the recent
+    // books written, no dialog, sound or backup; with quit, the window closes.
+    void EndSession(bool quit);
+    // The book was opened and given its password in this run.
+    bool OpenedThisSession() const { return FOpenedThisSession; }
+    // How long the backup hint stays after the automatic quit backup.
+    int FQuitHintMSecs = 1000;
+
+    // --- alerts
+    void HandleBookAlert(TAlertType AType, int APoolID);
+    void UpdateAlertCount();
+    void StartAlertBlink();
+    void StopAlertBlink();
+    TVtAlertWindow *AlertWin = nullptr;
+    QTimer *BlinkTimer = nullptr;
+
+    // --- skins
+    // The skin picker under "换肤".
+    void ShowSkinPicker();
+    QToolButton *btnSkin = nullptr;
+    QWidget *SkinPicker = nullptr;
+
+    // --- tray
+    // A left click on the tray icon at a point: the menu opens there once
+    // 500 ms have passed without a second click.
+    void TrayLeftPress(const QPoint &point);
+    void TrayTimerTimer();
+    void TrayDoubleClick();
+    // The clock of the tray timing in milliseconds (monotonic unless a test
+    // puts its own in place).
+    std::function<qint64()> TrayClock;
+    QMenu *TrayMenu = nullptr;
+    QTimer *TrayTimer = nullptr;
 
     // --- tray start and restore
     // The tray start's reminder: a balloon when nothing was entered for more
@@ -180,6 +278,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void CreateActions();
@@ -196,7 +295,6 @@ private:
     void MruItemClick(int index);
     void actnewfileExecute();
     void actopenfileExecute();
-    void ReportItemClick(const QString &itemName);
     void frmdspChanging(QObject *Sender, QWidget *NewForm, bool &Cancel);
     void frmdspAfterAddForm(QObject *Sender, QWidget *NewForm);
     void ShowTrayBalloon(const QString &title, const QString &text);
@@ -208,6 +306,25 @@ private:
     void QueueFormActivate();
 
     QAction *AddAction(const QString &name, const QString &caption);
+    bool BookUsable();
+    bool OwnCommandAvailable(const QString &name);
+    static QString WebAddressSetting(const QString &name);
+    static QString CalculatorProgram();
+    int FirstAccountOfType(const QList<int> &types);
+    bool IsAccountId(int id);
+    void actnewaccountExecute();
+    void actenterloanExecute();
+    void actalertExecute();
+    void actrestorefileExecute();
+    void BringToFront();
+    void BookOpened();
+    void CreateTray();
+    qint64 TrayTicks() const;
+    void TrayMenuOpening();
+    void BlinkTimerTimer();
+    void ShowAlertMessage(int poolId, const QString &detail);
+    void MarkOwnMinimise();
+    void MinimisedByUser();
 
     QStringList FArguments;
     QString FFirstArgument;
@@ -218,7 +335,7 @@ private:
     QAction *FMruSeparator = nullptr;
     QList<TVtNewsLine> FAdvertStrList;
     int FCurrentAdvert = 0;
-    int FShownNewsCode = 0;
+    qint64 FShownNewsCode = 0;
     QString FCurrentTopicID;
     bool FHasShowHome = false;
     bool FHasShowUpdatePrice = false;
@@ -230,7 +347,22 @@ private:
     bool FInActivate = false;
     bool FActivatePending = false;
     bool FSkipNextActivation = false;
+    bool FOpenedThisSession = false;
+    bool FBlinkOn = false;
+    QList<QAction *> FReportItems;
+    QAction *FBackAction = nullptr;
+    QAction *FForwardAction = nullptr;
+    QAction *FTrayAlert = nullptr;
+    QAction *FTrayExpense = nullptr;
+    QAction *FTrayTransfer = nullptr;
+    QList<QAction *> FTraySeparators;
+    QElapsedTimer FTrayClock;
+    bool FOwnMinimise = false;
+    qint64 FOwnMinimiseAt = 0;
 };
+
+// Processes pending events until the time has passed.
+void VtWaitPumpingMessages(int milliseconds);
 
 // The main window of the program; null while there is none.
 TVtMainForm *VtMainForm();

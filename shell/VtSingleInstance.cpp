@@ -1,5 +1,8 @@
 #include "VtSingleInstance.h"
 
+#include "DmUnit.h"
+#include "VtError.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +27,10 @@ const char *const kBufferProperty = "vtRequestBuffer";
 
 TVtSingleInstance::TVtSingleInstance(const QString &programPath, QObject *parent) : QObject(parent)
 {
-    const QString base = RuntimeFolder() + QLatin1Char('/') + InstanceKey(programPath);
+    const QString folder = RuntimeFolder();
+    if (folder.isEmpty())
+        return; // no private folder: the program runs as the first copy
+    const QString base = folder + QLatin1Char('/') + InstanceKey(programPath);
     FLockFileName = base + QStringLiteral(".lock");
     FServerName = base + QStringLiteral(".sock");
 }
@@ -51,10 +57,12 @@ QString TVtSingleInstance::InstanceKey(const QString &programPath)
 
 QString TVtSingleInstance::RuntimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
-    return folder;
+    try {
+        return VtPrivateRuntimeDir();
+    } catch (const std::exception &e) {
+        qCWarning(lcInstance).noquote() << VtExceptionMessage(e);
+        return QString();
+    }
 }
 
 QByteArray TVtSingleInstance::RestoreRequest()
@@ -74,6 +82,8 @@ bool TVtSingleInstance::Listening() const
 
 bool TVtSingleInstance::TryFirstCopy()
 {
+    if (FLockFileName.isEmpty())
+        return true;
     if (!FLock) {
         FLock = std::make_unique<QLockFile>(FLockFileName);
         // The copy owns the lock as long as its process lives, however long
@@ -160,6 +170,8 @@ void TVtSingleInstance::FinishRequest(QLocalSocket *socket)
 
 bool TVtSingleInstance::SendRestoreRequest(int timeoutMs) const
 {
+    if (FServerName.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(FServerName);
     if (!socket.waitForConnected(timeoutMs)) {

@@ -1,7 +1,7 @@
 // One running copy of the program per user and program file.
 //
 // The first copy holds a lock file and listens on a local socket, both in the
-// user's runtime folder and both named after the user and the program's
+// program's private runtime folder and both named after the user and the program's
 // path. A later start finds the lock held, sends the fixed restore request
 // over the socket and ends; it passes nothing else (no file name, no
 // arguments). The running copy acts on that one request and ignores anything
@@ -49,8 +49,9 @@ public:
     // "vantrel-" followed by a digest of the user's ID and the program's
     // canonical path.
     static QString InstanceKey(const QString &programPath);
-    // The user's runtime folder (XDG_RUNTIME_DIR), the temporary folder when
-    // there is none.
+    // The program's private runtime folder (VtPrivateRuntimeDir: in
+    // XDG_RUNTIME_DIR, else in the user's cache folder, never a shared name in
+    // the temporary folder); '' when it cannot be made.
     static QString RuntimeFolder();
     // The one request a second start sends.
     static QByteArray RestoreRequest();

@@ -24,7 +24,16 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QStringList>
+
+#include <csignal>
+#include <functional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,10 +51,44 @@ void RegisterStartUp()
     RegisterShellHelp();
 }
 
+// SIGTERM and SIGHUP (the end of a desktop session, a system shutdown, kill)
+// reach the event loop through this pair: the handler only writes a byte.
+int g_endSignalPipe[2] = {-1, -1};
+
+void EndSignalHandler(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_endSignalPipe[1], &byte, 1);
+}
+
+// The end of the session: the book is closed and the recent books written,
+// no dialog, no sound, no backup; then the program ends.
+void WatchEndSignals(QObject *owner, const std::function<void()> &endSession)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_endSignalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_endSignalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [notifier, endSession] {
+        char byte = 0;
+        [[maybe_unused]] const auto read = ::read(g_endSignalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        endSession();
+    });
+    struct sigaction action = {};
+    action.sa_handler = EndSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Quiet by default: the program's own debug and info lines appear only
+    // when QT_LOGGING_RULES (which takes precedence) turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("vantrel.*.debug=false\nvantrel.*.info=false"));
     TVtApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -65,7 +108,17 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     int status = 0;
+    // Before the main window exists (the welcome dialog, the password prompt)
+    // nothing is written yet: the program simply ends.
+    QPointer<TVtMainForm> form;
+    WatchEndSignals(&app, [&form] {
+        if (form)
+            form->EndSession(true);
+        else
+            std::_Exit(0);
+    });
     try {
+        InstallQtChineseTranslations();
         RegisterStartUp();
 
         auto *flash = new TFlashForm(first);
@@ -83,6 +136,13 @@ int main(int argc, char **argv)
         mainForm->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(mainForm, &QObject::destroyed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         QObject::connect(&instance, &TVtSingleInstance::RestoreRequested, mainForm, &TVtMainForm::RestoreRequest);
+        form = mainForm;
+        // The desktop session ends: save now, the session may end.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm,
+                         [form](QSessionManager &) {
+                             if (form)
+                                 form->EndSession(false);
+                         });
         mainForm->ShowAtStart();
         status = TVtApplication::exec();
     } catch (const std::exception &e) {

@@ -630,7 +630,8 @@ private slots:
         } else {
             QCOMPARE(m_requests.size(), 1);
             QCOMPARE(m_requests[0].Title, dialog);
-            QVERIFY(!m_requests[0].Save);
+            // A save dialog: an existing book is replaced only after asking.
+            QVERIFY(m_requests[0].Save);
             QCOMPARE(m_requests[0].InitialDir, DataPath());
         }
         QCOMPARE(m_welcomeCalls, 0);

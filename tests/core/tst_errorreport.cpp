@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "CInactivityApp.h"
+#include "VtDateValue.h"
 #include "DmUnit.h"
 #include "ExceptionFrm.h"
 #include "VtApplication.h"
@@ -225,7 +226,7 @@ private slots:
             {"bugtime", "2024-05-06 07:08:09"},
             {"appver", GetAppVersionText()},
             {"bugdetail", "访问违例"},
-            {"computername", GetComputerNameText()},
+            {"computername", ""},
             {"username", "张三"},
             {"userplatform", GetWindowsVersionName()},
         };
@@ -252,12 +253,13 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("detail");
         QTest::newRow("the message") << QByteArray() << "" << "" << "访问违例";
-        QTest::newRow("the error log replaces it") << QByteArray("2024-05-06 07:08:09访问违例#0 main\n") << "" << ""
-                                                  << "2024-05-06 07:08:09访问违例#0 main\n";
+        // The log holds statement texts of the book: it never leaves the machine.
+        QTest::newRow("the error log is not sent") << QByteArray("2024-05-06 07:08:09访问违例 SELECT secret#0 main\n")
+                                                   << "" << "" << "访问违例";
         QTest::newRow("description and contact") << QByteArray() << "qq 12345" << "保存交易时出错"
                                                  << "访问违例\n补充说明\n保存交易时出错\n联系方式\nqq 12345";
         QTest::newRow("contact alone") << QByteArray("log") << "a@b.example" << ""
-                                       << "log\n联系方式\na@b.example";
+                                       << "访问违例\n联系方式\na@b.example";
     }
     void detailText()
     {
@@ -375,8 +377,14 @@ class TestInactivity : public QObject
 {
     Q_OBJECT
     TDateTime m_start = TDateTime::Encode(2024, 1, 31, 23, 59, 30);
+    // The watcher's clock in these tests; the wall clock is pinned apart.
+    qint64 m_now = 0;
 
-    void Advance(int64_t ms) { TDateTime::PinNow(m_start.AddMSecs(ms)); }
+    void Advance(int64_t ms) { m_now = ms; }
+    void Use(TInactivityApp &watcher)
+    {
+        watcher.SetClock([this] { return m_now; });
+    }
 
     static void SendMouse(QObject *target, QEvent::Type type, Qt::MouseButton button)
     {
@@ -386,12 +394,17 @@ class TestInactivity : public QObject
     }
 
 private slots:
-    void init() { TDateTime::PinNow(m_start); }
+    void init()
+    {
+        m_now = 0;
+        TDateTime::PinNow(m_start);
+    }
     void cleanup() { TDateTime::PinNow(std::nullopt); }
 
     void defaults()
     {
         TInactivityApp watcher;
+        Use(watcher);
         QCOMPARE(watcher.InactivityIntervalCheck(), 1000u);
         QCOMPARE(watcher.InactivityMin(), 0);
         QCOMPARE(watcher.InactivitySec(), 0);
@@ -414,6 +427,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, expected);
         TInactivityApp watcher;
+        Use(watcher);
         watcher.SetInactivityMin(value);
         watcher.SetInactivitySec(value);
         QCOMPARE(watcher.InactivityMin(), expected);
@@ -423,6 +437,7 @@ private slots:
     void aChangedLimitRestartsTheCount()
     {
         TInactivityApp watcher(nullptr, 1000000);
+        Use(watcher);
         QSignalSpy reset(&watcher, &TInactivityApp::OnResetTimer);
         watcher.SetInactivityMin(5); // inactive: no count to restart
         QCOMPARE(reset.count(), 0);
@@ -445,6 +460,7 @@ private slots:
     void zeroLimitFiresAtTheFirstTick()
     {
         TInactivityApp watcher(nullptr, 1);
+        Use(watcher);
         QSignalSpy complete(&watcher, &TInactivityApp::OnInactivityComplete);
         QSignalSpy step(&watcher, &TInactivityApp::OnInactivityStep);
         watcher.SetActive(true);
@@ -484,6 +500,7 @@ private slots:
         QFETCH(int, counted);
         QFETCH(bool, fired);
         TInactivityApp watcher(nullptr, 1);
+        Use(watcher);
         watcher.SetInactivityMin(minutes);
         watcher.SetInactivitySec(seconds);
         QSignalSpy complete(&watcher, &TInactivityApp::OnInactivityComplete);
@@ -519,6 +536,7 @@ private slots:
         QFETCH(QString, input);
         QFETCH(bool, restarts);
         TInactivityApp watcher(nullptr, 1);
+        Use(watcher);
         watcher.SetInactivitySec(10);
         QSignalSpy reset(&watcher, &TInactivityApp::OnResetTimer);
         QSignalSpy step(&watcher, &TInactivityApp::OnInactivityStep);
@@ -551,9 +569,32 @@ private slots:
         QCOMPARE(watcher.DiffSec(), restarts ? 1u : 9u);
     }
 
+    // The wall clock moving (daylight saving, a corrected system time) does
+    // not move the idle count: an hour back does not delay, an hour ahead
+    // does not fire at once.
+    void wallClockChangesDoNotCount_data()
+    {
+        QTest::addColumn<qint64>("jump");
+        QTest::newRow("an hour back") << qint64(-3600000);
+        QTest::newRow("an hour ahead") << qint64(3600000);
+    }
+    void wallClockChangesDoNotCount()
+    {
+        QFETCH(qint64, jump);
+        TInactivityApp watcher(nullptr, 1000000); // ticks only when asked
+        watcher.SetInactivityMin(1);
+        QSignalSpy complete(&watcher, &TInactivityApp::OnInactivityComplete);
+        watcher.SetActive(true);
+        TDateTime::PinNow(m_start.AddMSecs(jump));
+        watcher.CheckNow();
+        QCOMPARE(complete.count(), 0);
+        QVERIFY(watcher.DiffSec() < 60);
+    }
+
     void withoutAHandlerNothingFires()
     {
         TInactivityApp watcher(nullptr, 1);
+        Use(watcher);
         QSignalSpy step(&watcher, &TInactivityApp::OnInactivityStep);
         watcher.SetActive(true);
         Advance(5000);
@@ -565,6 +606,7 @@ private slots:
     void inactiveWatcherDoesNotTick()
     {
         TInactivityApp watcher(nullptr, 1);
+        Use(watcher);
         QSignalSpy step(&watcher, &TInactivityApp::OnInactivityStep);
         QSignalSpy reset(&watcher, &TInactivityApp::OnResetTimer);
         QWidget widget;

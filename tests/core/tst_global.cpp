@@ -1,4 +1,7 @@
 #include "VtTest.h"
+
+#include <cerrno>
+#include <cstring>
 #include "VtTestBook.h"
 #include "VtTestKit.h"
 
@@ -232,6 +235,20 @@ private slots:
         QCOMPARE(GetDataPath(), path); // exists already
     }
 
+    // A fresh home without a documents folder: the folders are made, the data
+    // folder the owner's alone.
+    void createdWithItsParents()
+    {
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+        const QString path = GetDataPath();
+        QCOMPARE(path, home.path() + QStringLiteral("/Documents/Vantrel/"));
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFile::Permissions());
+        QVERIFY(QFileInfo(path).permissions() & QFile::WriteOwner);
+    }
+
     void cannotBeCreated()
     {
         QTemporaryDir home;
@@ -245,8 +262,33 @@ private slots:
             GetDataPath();
             QFAIL("no error");
         } catch (const EVtError &e) {
-            QCOMPARE(e.Message(), QStringLiteral("没有目录写入权限，请用管理员身份运行！"));
+            // The folder and the system's reason; no advice to run as
+            // administrator.
+            QVERIFY2(e.Message().contains(home.path() + QStringLiteral("/Documents/Vantrel")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))), qPrintable(e.Message()));
+            QVERIFY(!e.Message().contains(QStringLiteral("管理员")));
         }
+    }
+
+    // Without a data folder the error log goes to the program's private
+    // runtime folder, never to a fixed name in the shared temporary folder.
+    void errorLogWithoutDataFolder()
+    {
+        QTemporaryDir home;
+        QFile blocker(home.path() + QStringLiteral("/Documents"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
+        const QString path = VtErrorLogPath();
+        if (hadRuntime)
+            qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qunsetenv("XDG_CACHE_HOME");
+        QCOMPARE(path, home.path() + QStringLiteral("/cache/vantrel/run/error.log"));
+        QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & 0x0077, QFile::Permissions());
     }
 
     void findFiles()

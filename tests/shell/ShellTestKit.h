@@ -135,4 +135,49 @@ public:
     bool opened = false;
 };
 
+// Answers the questions of the message service in turn (yes/no), records
+// every message.
+class TAnsweringMessages : public TVtMessageService
+{
+public:
+    explicit TAnsweringMessages(QList<int> answers = {}) : m_answers(std::move(answers))
+    {
+        m_previous = SetVtMessageService(this);
+    }
+    ~TAnsweringMessages() override { SetVtMessageService(m_previous); }
+    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons buttons, int, int, int,
+                              const QString &) override
+    {
+        messages << message;
+        if (buttons & mbYes)
+            return m_answers.isEmpty() ? int(mrNo) : m_answers.takeFirst();
+        return mrOk;
+    }
+    QStringList messages;
+
+private:
+    QList<int> m_answers;
+    TVtMessageService *m_previous = nullptr;
+};
+
+// A fresh copy of the template book in the folder (created when missing),
+// owned by the user alone; with a password when one is given.
+inline QString MakeTestBook(const QString &folder, const QString &name, const QString &password = QString())
+{
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile::remove(path);
+    if (!QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), path))
+        qFatal("cannot copy the template book");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (!password.isEmpty()) {
+        TVtBook book;
+        if (!book.OpenBook(path))
+            qFatal("cannot open the new book");
+        book.SetPassword(password, QString());
+        book.CloseBook(false);
+    }
+    return path;
+}
+
 } // namespace vtshelltest

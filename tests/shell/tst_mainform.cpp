@@ -314,19 +314,27 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<QString>("title");
-        QTest::newRow("a book") << QStringList{"book"} << true << QStringLiteral("Vantrel-命令行账本");
-        QTest::newRow("lower-case /t is a file name") << QStringList{"/t"} << false << QStringLiteral("Vantrel理财");
-        QTest::newRow("another kind of file") << QStringList{"notes.txt"} << false << QStringLiteral("Vantrel理财");
+        // What cannot be opened is said in a window, naming the file.
+        QTest::addColumn<QString>("message");
+        const QString kinds = QStringLiteral("”：只能打开账簿文件(*.vtb)或账簿备份文件(*.vtz)。");
+        QTest::newRow("a book") << QStringList{"book"} << true << QStringLiteral("Vantrel-命令行账本") << QString();
+        QTest::newRow("lower-case /t is a file name")
+            << QStringList{"/t"} << false << QStringLiteral("Vantrel理财") << QStringLiteral("无法打开“/t") + kinds;
+        QTest::newRow("another kind of file") << QStringList{"notes.txt"} << false << QStringLiteral("Vantrel理财")
+                                              << QStringLiteral("无法打开“notes.txt") + kinds;
         QTest::newRow("extension compared with case") << QStringList{"BOOK.VTB"} << false
-                                                       << QStringLiteral("Vantrel理财");
+                                                       << QStringLiteral("Vantrel理财")
+                                                       << QStringLiteral("无法打开“BOOK.VTB") + kinds;
         QTest::newRow("only the first argument counts")
-            << QStringList{"notes.txt", "book"} << false << QStringLiteral("Vantrel理财");
+            << QStringList{"notes.txt", "book"} << false << QStringLiteral("Vantrel理财")
+            << QStringLiteral("无法打开“notes.txt") + kinds;
     }
     void startArguments()
     {
         QFETCH(QStringList, arguments);
         QFETCH(bool, opened);
         QFETCH(QString, title);
+        QFETCH(QString, message);
         const QString book = MakeBook(QStringLiteral("命令行账本.vtb"));
         // A last book exists as well; only a missing argument opens it.
         VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("上次.vtb")));
@@ -340,7 +348,7 @@ private slots:
         QVERIFY(!window->TrayStart());
         QCOMPARE(DBdamageForm(), nullptr);
         QCOMPARE(answers.shown, QStringList{});
-        QCOMPARE(messages.messages, QStringList{});
+        QCOMPARE(messages.messages, message.isEmpty() ? QStringList{} : QStringList{message});
         window->ShowAtStart();
         QVERIFY(window->isVisible());
         QVERIFY(!window->isMinimized());
@@ -651,7 +659,9 @@ private slots:
         TRecordingMessages messages;
         auto window = Window();
         QVERIFY(!window->OpenBook(Work() + QStringLiteral("没有这个账本.vtb")));
-        QCOMPARE(messages.messages, QStringList{QStringLiteral("账簿文件不存在")});
+        QCOMPARE(messages.messages,
+                 QStringList{QStringLiteral("账簿文件“") + Work() + QStringLiteral("没有这个账本.vtb”不存在。")});
+        QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), book);
         QVERIFY(window->Book()->Opened());
         QCOMPARE(window->Book()->ActiveBookFile(), book);
         QVERIFY(BookMenusVisible(*window));
@@ -699,25 +709,16 @@ private slots:
         QVERIFY(!window->Book()->Opened());
     }
 
-    // A file that cannot be opened as a book: menus hidden and the notice
-    // with the reason and the restore button.
-    void damagedBook_data()
+    // A file that is no book, at start: menus hidden and the notice saying
+    // so plainly, with the technical reason on its second line, and the
+    // restore button; the next start does not take it for the last book.
+    void notABookAtStart()
     {
-        QTest::addColumn<bool>("atStart");
-        QTest::newRow("at start") << true;
-        QTest::newRow("from the menus") << false;
-    }
-    void damagedBook()
-    {
-        QFETCH(bool, atStart);
+        const QString good = MakeBook(QStringLiteral("好账本.vtb"));
         const QString corrupt = MakeCorruptBook(QStringLiteral("坏账本.vtb"));
-        VtSetSettingValue(QStringLiteral("LastedFile"), atStart ? corrupt : MakeBook(QStringLiteral("好账本.vtb")));
+        VtSetSettingValue(QStringLiteral("LastedFile"), good);
         TRecordingMessages messages;
-        auto window = Window();
-        if (!atStart) {
-            QCOMPARE(DBdamageForm(), nullptr);
-            QVERIFY(!window->OpenBook(corrupt));
-        }
+        auto window = Window({corrupt});
         QVERIFY(!window->Book()->Opened());
         QVERIFY(!BookMenusVisible(*window));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel理财"));
@@ -726,19 +727,131 @@ private slots:
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->windowTitle(), QStringLiteral("提示"));
         QVERIFY(notice->windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(notice->lblError->text().startsWith(corrupt + QStringLiteral("打开失败。错误原因：")));
-        QVERIFY(notice->lblError->text().size() > (corrupt + QStringLiteral("打开失败。错误原因：")).size());
-        QCOMPARE(notice->lblAdvice->text(),
-                 QStringLiteral("您的账簿有可能因电脑掉电、死机、硬件故障等原因造成损坏，您可以尝试从备份文件恢复。"));
+        const QStringList lines = notice->lblError->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), QStringLiteral("“") + corrupt + QStringLiteral("”不是账簿文件，或者不能用本软件的密钥打开。"));
+        QVERIFY(!lines.at(1).isEmpty());
         QCOMPARE(notice->btnRestore->text(), QStringLiteral("恢复"));
         QCOMPARE(messages.messages, QStringList{});
+        QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), good);
+        QCOMPARE(window->MruList().Count(), 0);
 
-        // "恢复" closes the notice and runs the window's restore command.
-        window->actrestorefile->setEnabled(true);
-        QSignalSpy restore(window->actrestorefile, &QAction::triggered);
+        // "恢复" closes the notice and opens the restore dialog for that file.
+        QStringList shown;
+        TRunnerScope scope([&](QDialog &dialog) {
+            shown << QString::fromLatin1(dialog.metaObject()->className());
+            return int(mrCancel);
+        });
         QTest::mouseClick(notice->btnRestore, Qt::LeftButton);
-        QCOMPARE(restore.count(), 1);
+        QCOMPARE(shown, QStringList{"TRestoreSelectForm"});
         QTRY_COMPARE(DBdamageForm(), nullptr);
+        QCOMPARE(window->Book()->ActiveBookFile(), corrupt);
+    }
+
+    // The damage text stays for a book whose reason is not "no book".
+    void damageTexts_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("malformed") << QStringLiteral("database disk image is malformed") << true;
+        QTest::newRow("not a database") << QStringLiteral("file is not a database") << false;
+    }
+    void damageTexts()
+    {
+        QFETCH(QString, reason);
+        QFETCH(bool, damaged);
+        const QString book = MakeBook(QStringLiteral("账本.vtb"));
+        QCOMPARE(VtBookDamaged(book, reason), damaged);
+        const QString text = VtBookFailureText(book, book + QStringLiteral("打开失败。错误原因：") + reason);
+        if (damaged)
+            QCOMPARE(text, book + QStringLiteral("打开失败。错误原因：") + reason);
+        else
+            QCOMPARE(text, QStringLiteral("“") + book + QStringLiteral("”不是账簿文件，或者不能用本软件的密钥打开。\n")
+                               + reason);
+    }
+
+    // Opening a file that does not open as a book, from the menus: the book on
+    // show stays open, the last book and the recent list stay, and the
+    // message names the case.
+    void failedOpenKeepsTheCurrentBook_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("not a book") << "garbage" << QStringLiteral("”不是账簿文件，或者不能用本软件的密钥打开。");
+        QTest::newRow("truncated") << "truncated" << QStringLiteral("”不是账簿文件，或者不能用本软件的密钥打开。");
+        QTest::newRow("empty") << "empty" << QStringLiteral("”不是账簿文件，或者不能用本软件的密钥打开。");
+        QTest::newRow("missing") << "missing" << QStringLiteral("”不存在。");
+    }
+    void failedOpenKeepsTheCurrentBook()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, headline);
+        const QString good = MakeBook(QStringLiteral("好账本.vtb"));
+        const QString other = MakeBook(QStringLiteral("另一本.vtb"));
+        QString bad = Work() + QStringLiteral("坏.vtb");
+        if (kind == QLatin1String("garbage")) {
+            bad = MakeCorruptBook(QStringLiteral("坏.vtb"));
+        } else if (kind == QLatin1String("truncated")) {
+            bad = MakeBook(QStringLiteral("坏.vtb"));
+            QFile file(bad);
+            QVERIFY(file.resize(1000));
+        } else if (kind == QLatin1String("empty")) {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        VtSetSettingValue(QStringLiteral("LastedFile"), other);
+        auto window = Window();
+        QVERIFY(window->OpenBook(good));
+        const QStringList recent = window->MruList().Items();
+        const QByteArray savedList = [this] {
+            QFile f(MruFile(m_home));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        TRecordingMessages messages;
+        QVERIFY(!window->OpenBook(bad));
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.messages.at(0).contains(bad + headline), qPrintable(messages.messages.at(0)));
+        QVERIFY(window->Book()->Opened());
+        QCOMPARE(window->Book()->ActiveBookFile(), good);
+        QVERIFY(VtGlobalObject());
+        QVERIFY(BookMenusVisible(*window));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel-好账本"));
+        QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), good);
+        QCOMPARE(window->MruList().Items(), recent);
+        QFile f(MruFile(m_home));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), savedList);
+        QCOMPARE(DBdamageForm(), nullptr);
+    }
+
+    // From the command line: a backup that is no archive, a missing book.
+    void failedStartArguments_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not an archive") << "fake.vtz" << QStringLiteral("”不是账簿备份文件，或者已经损坏，无法恢复。");
+        QTest::newRow("missing book") << "none.vtb" << QStringLiteral("”不存在。");
+    }
+    void failedStartArguments()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        const QString good = MakeBook(QStringLiteral("好账本.vtb"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), good);
+        const QString path = Work() + file;
+        if (file.endsWith(QLatin1String(".vtz"))) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a zip archive");
+        }
+        TRecordingMessages messages;
+        TDialogAnswers answers;
+        auto window = Window({path});
+        QCOMPARE(answers.shown, QStringList{});
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.messages.at(0).contains(path + message), qPrintable(messages.messages.at(0)));
+        QVERIFY(!window->Book()->Opened());
+        QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), good);
     }
 
     // A failure of another kind is not a damaged book: no notice.
@@ -783,16 +896,14 @@ private slots:
         window->findChild<QAction *>(QStringLiteral("timforward"))->trigger();
         QCOMPARE(CurrentPageForm(), page);
 
-        // A page this program does not provide yet: the host says so and
-        // keeps what it has.
+        // A page this program does not provide yet: its command is disabled
+        // and, triggered anyway, shows nothing and keeps what there is.
         QCOMPARE(messages.messages, QStringList{});
-        window->ShowPage(ptWasteBookPage);
-        QCOMPARE(messages.messages, QStringList{QStringLiteral("Class TWasteBookPage not found")});
+        QVERIFY(!window->Action(QStringLiteral("actwastebook"))->isEnabled());
+        window->Action(QStringLiteral("actwastebook"))->trigger();
+        QCOMPARE(messages.messages, QStringList{});
         QCOMPARE(window->frmdsp->FormCount(), 6);
         QCOMPARE(CurrentPageForm(), page);
-        // The menu commands that open pages go the same way.
-        window->Action(QStringLiteral("actwastebook"))->trigger();
-        QCOMPARE(messages.messages.size(), 2);
     }
 
     // The pages of a book go when the book is closed.
@@ -953,12 +1064,15 @@ private slots:
         window->FormActivate();
         QVERIFY(window->HasUpdateStatusBar());
         const QList<TVtNewsLine> lines = window->AdvertStrList();
-        QCOMPARE(lines.size(), 3);
+        // A long ID fits the 64-bit code: shown, and the program goes on.
+        QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.at(0).Text, QStringLiteral("Vantrel99.0发布了，请尽快升级！"));
         QCOMPARE(lines.at(0).Code, -1);
         QCOMPARE(lines.at(1).Code, 11113);
         QCOMPARE(lines.at(2).Text, QStringLiteral("理财讲座"));
         QCOMPARE(lines.at(2).Code, 22227);
+        QCOMPARE(lines.at(3).Text, QStringLiteral("编号太长"));
+        QCOMPARE(lines.at(3).Code, Q_INT64_C(2222123456));
         // Nothing shows before the first tick.
         QVERIFY(window->AdvertTimer->isActive());
         QCOMPARE(window->AdvertTimer->interval(), 20000);
@@ -980,6 +1094,8 @@ private slots:
         window->AdvertTimerTimer();
         QCOMPARE(window->stiNews->text(), QStringLiteral("理财讲座"));
         QCOMPARE(window->stiNews->toolTip(), QStringLiteral("本周六开讲......点击查看详细内容"));
+        window->AdvertTimerTimer();
+        QCOMPARE(window->stiNews->text(), QStringLiteral("编号太长"));
         window->AdvertTimerTimer(); // round again
         QCOMPARE(window->stiNews->text(), lines.at(0).Text);
         QCOMPARE(window->CurrentAdvert(), 1);

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(form.btnsavepass->text(), QStringLiteral("更改密码"));
         QCOMPARE(form.VclPassForTray->text(), QStringLiteral("如果已设置密码，则从通知栏恢复窗口时要求输入密码"));
         QCOMPARE(form.vclidleminutes->minimum(), 0);
-        QCOMPARE(form.vclidleminutes->maximum(), 120);
+        QCOMPARE(form.vclidleminutes->maximum(), 59); // the idle watcher waits no longer
         QCOMPARE(form.lblIdleUnit->text(), QStringLiteral("分钟。（推荐10分钟；设为0表示不进行离开保护）"));
         QCOMPARE(form.btnformprotect->text(), QStringLiteral("保存设置"));
         QCOMPARE(form.cbxtranprotect->text(), QStringLiteral("开启收支数据保护功能"));
@@ -107,8 +107,8 @@ private slots:
         QTest::addColumn<int>("idleShown");
         QTest::newRow("plain book") << "" << "none" << false << 0 << 0;
         QTest::newRow("password, by date") << "pw" << "date" << true << 10 << 10;
-        QTest::newRow("password, by days") << "pw" << "days" << false << 120 << 120;
-        QTest::newRow("idle above the range") << "" << "days" << true << 500 << 120;
+        QTest::newRow("password, by days") << "pw" << "days" << false << 59 << 59;
+        QTest::newRow("idle above the range") << "" << "days" << true << 500 << 59;
     }
     void initialState()
     {
@@ -266,8 +266,8 @@ private slots:
         QTest::newRow("both changed") << false << 0 << true << 10 << 10;
         QTest::newRow("unchanged") << true << 10 << true << 10 << 10;
         QTest::newRow("switched off") << true << 30 << false << 0 << 0;
-        QTest::newRow("above the range") << false << 5 << false << 500 << 120;
-        QTest::newRow("stored above the range") << false << 500 << false << 500 << 120;
+        QTest::newRow("above the range") << false << 5 << false << 500 << 59;
+        QTest::newRow("stored above the range") << false << 500 << false << 500 << 59;
     }
     void windowProtection()
     {

@@ -2,6 +2,8 @@
 
 #include "VtSingleInstance.h"
 
+#include <QScopeGuard>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -79,8 +81,37 @@ private slots:
         QVERIFY(a != TVtSingleInstance::InstanceKey(QStringLiteral("/opt/other/vantrel")));
         QVERIFY(a.startsWith(QLatin1String("vantrel-")));
         TVtSingleInstance instance(QStringLiteral("/opt/vantrel/vantrel"));
-        QCOMPARE(instance.LockFileName(), runtime.Path() + QLatin1Char('/') + a + QStringLiteral(".lock"));
-        QCOMPARE(instance.ServerName(), runtime.Path() + QLatin1Char('/') + a + QStringLiteral(".sock"));
+        const QString folder = runtime.Path() + QStringLiteral("/vantrel/");
+        QCOMPARE(instance.LockFileName(), folder + a + QStringLiteral(".lock"));
+        QCOMPARE(instance.ServerName(), folder + a + QStringLiteral(".sock"));
+        QCOMPARE(QFileInfo(folder).permissions() & 0x7777,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                     | QFile::ExeUser);
+    }
+
+    // Without a runtime folder the lock and the socket go to a folder of the
+    // user's own (0700), never to a shared name in the temporary folder that
+    // another local user could hold.
+    void withoutRuntimeFolderAPrivateOne()
+    {
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        const bool hadCache = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+        QTemporaryDir cache;
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            hadRuntime ? void(qputenv("XDG_RUNTIME_DIR", oldRuntime)) : void(qunsetenv("XDG_RUNTIME_DIR"));
+            hadCache ? void(qputenv("XDG_CACHE_HOME", oldCache)) : void(qunsetenv("XDG_CACHE_HOME"));
+        });
+        TVtSingleInstance instance(QStringLiteral("/opt/vantrel/vantrel"));
+        const QString folder = cache.path() + QStringLiteral("/vantrel/run");
+        QCOMPARE(QFileInfo(instance.LockFileName()).path(), folder);
+        QVERIFY(!instance.LockFileName().startsWith(QDir::tempPath() + QStringLiteral("/vantrel-")));
+        QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFile::Permissions());
+        QVERIFY(instance.TryFirstCopy());
+        QVERIFY(instance.Listening());
     }
 
     void secondStartTellsTheFirstToRestore()

@@ -1,0 +1,80 @@
+#include "BackHintFrm.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TBackHintForm> g_backHint;
+
+} // namespace
+
+TVtProgressWheel::TVtProgressWheel(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(80, 80);
+}
+
+void TVtProgressWheel::SetValue(int value)
+{
+    FValue = value;
+    update();
+}
+
+void TVtProgressWheel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(6, 6, -6, -6);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 6));
+    painter.drawEllipse(box);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(box, 90 * 16, -int(360.0 * 16 * FValue / 100));
+}
+
+TBackHintForm *BackHintForm()
+{
+    return g_backHint;
+}
+
+TBackHintForm::TBackHintForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("BackHintForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    g_backHint = this;
+    auto *layout = new QVBoxLayout(this);
+    Wheel = new TVtProgressWheel(this);
+    Wheel->setObjectName(QStringLiteral("Wheel"));
+    layout->addWidget(Wheel, 0, Qt::AlignHCenter);
+    lblHint = new QLabel(QStringLiteral("正在自动备份，备份结束后将自动退出软件，请稍候..."), this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    layout->addWidget(lblHint, 0, Qt::AlignHCenter);
+    Timer = new QTimer(this);
+    Timer->setInterval(100);
+    connect(Timer, &QTimer::timeout, this, &TBackHintForm::TimerTick);
+    Timer->start();
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+TBackHintForm::~TBackHintForm()
+{
+    if (g_backHint == this)
+        g_backHint = nullptr;
+}
+
+void TBackHintForm::TimerTick()
+{
+    int value = Wheel->Value() + 11;
+    if (value >= 100)
+        value = 0;
+    Wheel->SetValue(value);
+}

@@ -1,0 +1,65 @@
+// The backup dialogs: the base with its local tab, the dialog asked at quit
+// and the one of the menu "备份帐簿". The cloud tab waits for the cloud-disk
+// client and stays hidden until then.
+#pragma once
+
+#include "ModalFrm.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TVtBook;
+
+class TBackUpBaseForm : public TModalForm
+{
+    Q_OBJECT
+public:
+    explicit TBackUpBaseForm(TVtBook &book, QWidget *parent = nullptr);
+
+    // "备份后退出" on the local tab: a manual backup of the active book into
+    // the file of the edit; closes with OK when it was made.
+    virtual bool LocalBackup();
+
+    // --- components
+    QTabWidget *pgcBackup = nullptr;
+    QWidget *tsLocal = nullptr;
+    QWidget *tsQuaipan = nullptr;
+    QLabel *lblNote = nullptr;
+    QLineEdit *vclbackupfile = nullptr;
+    QToolButton *btnbrowse = nullptr;
+    QLabel *vclLastBackTime = nullptr;
+    QLabel *lblsetauto = nullptr;
+    QPushButton *btnbackup = nullptr;
+    QPushButton *btnnoback = nullptr;
+    QPushButton *btncancel = nullptr;
+
+protected:
+    TVtBook &FBook;
+
+private:
+    void BrowseBackupFile();
+};
+
+// Asked at quit: "不备份退出" closes with OK without a backup.
+class TQuitBackupForm : public TBackUpBaseForm
+{
+    Q_OBJECT
+public:
+    explicit TQuitBackupForm(TVtBook &book, QWidget *parent = nullptr);
+};
+
+// The menu's backup: the button reads "备份" and a made backup says so.
+class TManulBackUpForm : public TBackUpBaseForm
+{
+    Q_OBJECT
+public:
+    explicit TManulBackUpForm(TVtBook &book, QWidget *parent = nullptr);
+    bool LocalBackup() override;
+};
+
+// Each shows its dialog modally and returns the modal result (cancel: do
+// not quit).
+int ExecuteQuitBackupForm(TVtBook &book);
+int ExecuteManulBackUpForm(TVtBook &book);

@@ -1,0 +1,146 @@
+#include "OptimizeBookFrm.h"
+
+#include "VtGlobal.h"
+
+#include "VtDialogButtons.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCurrAdvise = 500;
+constexpr int kSecuAdvise = 1500;
+
+QString SizeText(Money size)
+{
+    return MoneyToStr(size, false);
+}
+
+} // namespace
+
+Money VtBookFileSizeKB(const QString &fileName)
+{
+    const qint64 bytes = QFileInfo(fileName).size();
+    // Whole hundredths of a KB, cut.
+    const qint64 hundredths = bytes * 100 / 1024;
+    return Money::FromRaw(hundredths * 100);
+}
+
+void VtPrunePriceHistory(const QString &table)
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    // The table name is one of two fixed names, never outside input.
+    if (table != QLatin1String("HistCurrPrice") && table != QLatin1String("HistSecuPrice"))
+        return;
+    global->ExecSql(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE PriceDate < (SELECT MAX(L.PriceDate) FROM ")
+                    + table + QStringLiteral(" L WHERE L.StandardCode=") + table + QStringLiteral(".StandardCode)"));
+}
+
+TOptimizeBookForm::TOptimizeBookForm(const QString &bookFile, QWidget *parent) : TModalForm(parent), FBookFile(bookFile)
+{
+    SetFormTitle(QStringLiteral("优化帐簿"));
+    auto *layout = new QVBoxLayout(TitleBar);
+    lblHint = new QLabel(QStringLiteral("优化帐簿可以加快软件的运行速度。"), TitleBar);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    layout->addWidget(lblHint);
+
+    auto *fileBox = new QGroupBox(QStringLiteral("帐簿文件"), TitleBar);
+    auto *fileLayout = new QVBoxLayout(fileBox);
+    lblFileName = new QLabel(fileBox);
+    lblFileName->setObjectName(QStringLiteral("lblFileName"));
+    lblFileName->setWordWrap(true);
+    lblOldSize = new QLabel(fileBox);
+    lblOldSize->setObjectName(QStringLiteral("lblOldSize"));
+    lblNewSize = new QLabel(fileBox);
+    lblNewSize->setObjectName(QStringLiteral("lblNewSize"));
+    fileLayout->addWidget(lblFileName);
+    fileLayout->addWidget(lblOldSize);
+    fileLayout->addWidget(lblNewSize);
+    layout->addWidget(fileBox);
+
+    auto *dataBox = new QGroupBox(QStringLiteral("清理不必要的数据"), TitleBar);
+    auto *dataLayout = new QVBoxLayout(dataBox);
+    cbxCurrPrice = new QCheckBox(QStringLiteral("删除货币的历史汇率行情"), dataBox);
+    cbxCurrPrice->setObjectName(QStringLiteral("cbxCurrPrice"));
+    lblCurrCount = new QLabel(dataBox);
+    lblCurrCount->setObjectName(QStringLiteral("lblCurrCount"));
+    cbxSecuPrice = new QCheckBox(QStringLiteral("删除投资产品的历史行情"), dataBox);
+    cbxSecuPrice->setObjectName(QStringLiteral("cbxSecuPrice"));
+    lblSecuCount = new QLabel(dataBox);
+    lblSecuCount->setObjectName(QStringLiteral("lblSecuCount"));
+    dataLayout->addWidget(cbxCurrPrice);
+    dataLayout->addWidget(lblCurrCount);
+    dataLayout->addWidget(cbxSecuPrice);
+    dataLayout->addWidget(lblSecuCount);
+    layout->addWidget(dataBox);
+
+    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
+                                        {{QStringLiteral("优化"), QStringLiteral("btnOptimize")},
+                                         {QStringLiteral("关闭"), QStringLiteral("btnClose")}});
+    btnOptimize = buttons[0];
+    btnClose = buttons[1];
+    connect(btnOptimize, &QPushButton::clicked, this, &TOptimizeBookForm::btnOptimizeClick);
+
+    lblFileName->setText(FBookFile);
+    FOldSize = VtBookFileSizeKB(FBookFile);
+    lblOldSize->setText(QStringLiteral("帐簿大小：") + SizeText(FOldSize) + QStringLiteral("KB"));
+    RefreshCounts();
+    btnOptimize->setFocus();
+}
+
+void TOptimizeBookForm::RefreshCounts()
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    const int curr = NullToInt(global->SqlOneValue(QStringLiteral("SELECT COUNT(ID) FROM HistCurrPrice")));
+    const int secu = NullToInt(global->SqlOneValue(QStringLiteral("SELECT COUNT(ID) FROM HistSecuPrice")));
+    lblCurrCount->setText(QStringLiteral("货币的历史汇率数据已有") + QString::number(curr) + QStringLiteral("条")
+                          + (curr <= kCurrAdvise ? QStringLiteral(",可暂时不清理。") : QStringLiteral(",建议立即清理。")));
+    if (curr > kCurrAdvise)
+        cbxCurrPrice->setChecked(true);
+    lblSecuCount->setText(QStringLiteral("投资产品(股票、基金等)的历史行情数据已有") + QString::number(secu)
+                          + QStringLiteral("条")
+                          + (secu <= kSecuAdvise ? QStringLiteral(",可暂时不清理。") : QStringLiteral(",建议立即清理。")));
+    if (secu > kSecuAdvise)
+        cbxSecuPrice->setChecked(true);
+}
+
+void TOptimizeBookForm::btnOptimizeClick()
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    VtInTrans(*global, QStringLiteral("OptimizeBookFrm"), QStringLiteral("TOptimizeBookForm.btnOptimizeClick"), [&] {
+        if (cbxCurrPrice->isChecked())
+            VtPrunePriceHistory(QStringLiteral("HistCurrPrice"));
+        if (cbxSecuPrice->isChecked())
+            VtPrunePriceHistory(QStringLiteral("HistSecuPrice"));
+    });
+    global->ExecSql(QStringLiteral("VACUUM"));
+    FNewSize = VtBookFileSizeKB(FBookFile);
+    QString ratio = QStringLiteral("0");
+    if (FOldSize.Raw() > 0)
+        ratio = QString::number((FOldSize.Raw() - FNewSize.Raw()) * 100 / FOldSize.Raw());
+    lblNewSize->setText(QStringLiteral("优化后大小：") + SizeText(FNewSize) + QStringLiteral("KB") + QStringLiteral("，优化比例")
+                        + ratio + QStringLiteral("%。"));
+    btnOptimize->setEnabled(false);
+    RefreshCounts();
+    lblHint->setText(QStringLiteral("已成功完成优化！"));
+    btnClose->setFocus();
+}
+
+void ExecuteOptimizeBookForm(const QString &bookFile)
+{
+    TOptimizeBookForm form(bookFile);
+    VtExecModal(form);
+}

@@ -1,0 +1,51 @@
+// "优化帐簿": prunes the price history of currencies and investment products
+// to each code's latest date, compacts the book file and reports its size
+// before and after.
+#pragma once
+
+#include "ModalFrm.h"
+#include "VtMoney.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+// The book file's size in KB with two decimals, cut (not rounded).
+Money VtBookFileSizeKB(const QString &fileName);
+// Deletes, for every code with more than one row, the rows dated before the
+// code's latest PriceDate (table: HistCurrPrice or HistSecuPrice).
+void VtPrunePriceHistory(const QString &table);
+
+class TOptimizeBookForm : public TModalForm
+{
+    Q_OBJECT
+public:
+    explicit TOptimizeBookForm(const QString &bookFile, QWidget *parent = nullptr);
+
+    // "优化".
+    void btnOptimizeClick();
+    void RefreshCounts();
+
+    Money OldSize() const { return FOldSize; }
+    Money NewSize() const { return FNewSize; }
+
+    // --- components
+    QLabel *lblHint = nullptr;
+    QLabel *lblFileName = nullptr;
+    QLabel *lblOldSize = nullptr;
+    QLabel *lblNewSize = nullptr;
+    QCheckBox *cbxCurrPrice = nullptr;
+    QLabel *lblCurrCount = nullptr;
+    QCheckBox *cbxSecuPrice = nullptr;
+    QLabel *lblSecuCount = nullptr;
+    QPushButton *btnOptimize = nullptr;
+    QPushButton *btnClose = nullptr;
+
+private:
+    QString FBookFile;
+    Money FOldSize;
+    Money FNewSize;
+};
+
+// Optimises the open book, whose file is BookFile.
+void ExecuteOptimizeBookForm(const QString &bookFile);

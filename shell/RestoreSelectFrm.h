@@ -1,0 +1,62 @@
+// The restore dialog: the backups that still exist (manual ones from the
+// history first, then the automatic ones), "恢复" into the active book, and
+// "选择其它备份" for an archive elsewhere. The cloud tab waits for the
+// cloud-disk client and stays hidden until then.
+#pragma once
+
+#include "ModalFrm.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class TVtBook;
+class VtGrid;
+
+// One row of the restore list.
+struct TVtBackupEntry
+{
+    QString Path;
+    QDateTime Created; // creation time, else the last modification
+    qint64 Size = 0;
+};
+
+// The backups the restore list shows, in its order: the manual ones of the
+// history, then the automatic ones of [AutoBackUp] in file order; only files
+// that exist.
+QList<TVtBackupEntry> VtBackupList();
+// "#,##0KB" of a size in bytes (whole KB, truncated).
+QString VtBackupSizeText(qint64 bytes);
+
+class TRestoreSelectForm : public TModalForm
+{
+    Q_OBJECT
+public:
+    explicit TRestoreSelectForm(TVtBook &book, QWidget *parent = nullptr);
+
+    const QString &BackFile() const { return FBackFile; }
+    // "恢复": asks, then restores BackFile into the active book.
+    void btnRestoreClick();
+    // "选择其它备份": an archive chosen in a file dialog, asked and restored.
+    void btnOtherClick();
+
+    // --- components
+    QTabWidget *pgcRestore = nullptr;
+    QLabel *lblHint = nullptr;
+    VtGrid *GridBack = nullptr;
+    QPushButton *btnRestore = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QPushButton *btnOther = nullptr;
+
+private:
+    // 1 restored, 0 failed, -1 not confirmed.
+    int AskAndRestore(const QString &backFile);
+
+    TVtBook &FBook;
+    QString FBackFile;
+};
+
+// True when a backup was restored into the active book file.
+bool ExecuteRestoreSelectForm(TVtBook &book);

@@ -1,0 +1,34 @@
+// The skin picker "换肤": six colour swatches, three to a row. The program
+// has one theme; a skin is one of its six colour variants (the accent and a
+// light background of the same hue), stored as the skin name.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+// One skin: its swatch colour and its name.
+struct TVtSkin
+{
+    QColor Color;
+    const char *Name;
+};
+
+// The six skins, in swatch order.
+const TVtSkin *VtSkins();
+constexpr int VtSkinCount = 6;
+// Applies the variant of the named skin to the running application's palette
+// (accent and window background); false for a name that is no skin (nothing
+// changes).
+bool VtApplySkin(const QString &skinName);
+// Picks a skin: applies it, stores SkinMode 1 and the name in the
+// preferences and saves them. False for a name that is no skin.
+bool VtSaveSkinChoice(const QString &skinName);
+
+class TSkinPickerForm : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TSkinPickerForm(QWidget *parent = nullptr);
+    // The swatch buttons, named "btnSkin1".."btnSkin6".
+};

@@ -1,0 +1,127 @@
+// shell_gallery <folder>: writes main-*.png (the main window with each menu
+// open) and the dialogs' pictures into the folder. It runs in a temporary
+// home, so nothing of the user's is touched.
+
+#include "BackUpFrm.h"
+#include "DmUnit.h"
+#include "ModalFrm.h"
+#include "OptimizeBookFrm.h"
+#include "OptionFrm.h"
+#include "RestoreSelectFrm.h"
+#include "VtBookDialogs.h"
+#include "VtClassRegistry.h"
+#include "VtDialogs.h"
+#include "VtLedger.h"
+#include "VtMainFrm.h"
+#include "VtProgram.h"
+#include "VtSettings.h"
+#include "VtTheme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QString g_folder;
+
+void Save(QWidget *widget, const QString &name)
+{
+    widget->grab().save(g_folder + QLatin1Char('/') + name);
+}
+
+// The window with a menu open over it.
+void SaveWithMenu(TVtMainForm &window, QMenu *menu, const QString &name)
+{
+    const QRect item = window.menuBar()->actionGeometry(menu->menuAction());
+    const QPoint at = window.menuBar()->mapTo(&window, item.bottomLeft());
+    menu->popup(window.mapToGlobal(at));
+    QCoreApplication::processEvents();
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(at, menu->grab());
+    painter.end();
+    menu->close();
+    picture.save(g_folder + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
+    QApplication app(argc, argv);
+    g_folder = app.arguments().value(1, QStringLiteral("."));
+    QDir().mkpath(g_folder);
+    InstallQtChineseTranslations();
+    VtInstallDefaultMessageService();
+    VtApplyTheme();
+    VtRegisterLedger();
+    RegisterUiClasses();
+    RegisterShellBookDialogs();
+
+    const QString data = GetDataPath();
+    const QString book = data + QStringLiteral("家庭账本.vtb");
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), book);
+    QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+    VtSetSettingValue(QStringLiteral("LastedFile"), book);
+    SetVtProgramObject(new TVtProgram());
+    VtProgramObject()->SetSoundStart(false);
+    // Two backups for the restore list.
+    TVtBook probe;
+    probe.OpenBook(book);
+    probe.BackUpBook(book, data + QStringLiteral("家庭账本2024年01月05日备份.vtz"));
+    probe.QuitBackUpBook(book, data + QStringLiteral("家庭账本2024年01月09日备份.vtz"), true);
+    probe.CloseBook(false);
+
+    TVtMainForm window({});
+    window.resize(1100, 720);
+    window.show();
+    QCoreApplication::processEvents();
+    const QList<QPair<QMenu *, QString>> menus = {
+        {window.mnuFile, QStringLiteral("main-file.png")},     {window.mnuEnter, QStringLiteral("main-enter.png")},
+        {window.mnuPlan, QStringLiteral("main-plan.png")},     {window.mnuReport, QStringLiteral("main-report.png")},
+        {window.mnuSetup, QStringLiteral("main-setup.png")},   {window.mnuTool, QStringLiteral("main-tool.png")},
+        {window.mnuHelp, QStringLiteral("main-help.png")},
+    };
+    Save(&window, QStringLiteral("main.png"));
+    for (const auto &[menu, name] : menus)
+        SaveWithMenu(window, menu, name);
+
+    // The dialogs: each is shown, grabbed and closed by the runner.
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        QString name = QString::fromLatin1(dialog.metaObject()->className());
+        if (auto *options = qobject_cast<TOptionForm *>(&dialog)) {
+            for (int i = 0; i < options->pgcOption->count(); ++i) {
+                options->pgcOption->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                Save(&dialog, QStringLiteral("%1-%2.png").arg(name).arg(i));
+            }
+        } else {
+            Save(&dialog, name + QStringLiteral(".png"));
+        }
+        return int(mrCancel);
+    });
+    ExecuteManulBackUpForm(*window.Book());
+    ExecuteQuitBackupForm(*window.Book());
+    ExecuteRestoreSelectForm(*window.Book());
+    ExecuteOptionForm(0);
+    ExecuteOptimizeBookForm(book);
+    // Qt's own file dialog, in Chinese.
+    TVtBookFileRequest request;
+    request.Title = QStringLiteral("打开理财帐簿文件");
+    request.Filter = QStringLiteral("账簿文件(*.vtb)|*.vtb");
+    request.InitialDir = data;
+    ExecuteBookFileDialog(request);
+    window.EndSession(false);
+    return 0;
+}
