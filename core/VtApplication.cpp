@@ -76,14 +76,34 @@ void SetVtBeforeCrashExit(std::function<void()> hook)
     g_beforeExit = std::move(hook);
 }
 
+namespace {
+std::function<void()> &DamagedBookNotice()
+{
+    static std::function<void()> notice;
+    return notice;
+}
+} // namespace
+
+void SetVtDamagedBookNotice(std::function<void()> notice)
+{
+    DamagedBookNotice() = std::move(notice);
+}
+
 void VtHandleModelError(const std::exception &e)
 {
+    bool damaged = false;
     if (TGlobalObject *global = VtGlobalObject()) {
         try {
             if (global->InTrans())
                 global->UniDB()->RollBackTrans();
         } catch (const std::exception &) {
         }
+        damaged = global->UniDB()->Damaged();
+    }
+    // A damaged book is the user's news, not the statement that found it.
+    if (damaged && DamagedBookNotice()) {
+        DamagedBookNotice()();
+        return;
     }
     ShowMessageDlg(VtExceptionMessage(e), mtError, mbOK, 0);
 }

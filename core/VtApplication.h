@@ -25,6 +25,11 @@ void SetVtCrashReporter(TVtCrashReporter reporter);
 // Runs before the program ends after a crash (closes the book).
 void SetVtBeforeCrashExit(std::function<void()> hook);
 
+// The damaged-book notice of the main window. A model error that comes
+// from a book found damaged while it is open shows this notice in place of
+// the error message (nothing registered: the message as usual).
+void SetVtDamagedBookNotice(std::function<void()> notice);
+
 // A model error that reached the event loop: roll back, tell the user, go on.
 void VtHandleModelError(const std::exception &e);
 // Any other failure: error log, report, end of the program.

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -27,6 +28,10 @@ const QString kBackUpHistory = QStringLiteral("BackUpHistory");
 const QString kBackUp = QStringLiteral("BackUp");
 const QString kAutoBackUp = QStringLiteral("AutoBackUp");
 const QString kLastBackUpTime = QStringLiteral("LastBackUpTime");
+// The book of each automatic backup, under the backup's key.
+const QString kAutoBackUpBook = QStringLiteral("AutoBackUpBook");
+// What follows the book's name in an automatic backup's file name.
+const QString kBackUpNamePattern = QStringLiteral("\\d{4}年\\d{2}月\\d{2}日\\d{2}时\\d{2}分\\d{2}秒备份\\.vtz$");
 // Backups recorded in the history of manual backups.
 constexpr int kHistoryCount = 10;
 // An automatic backup dated this far ahead of now is left alone.
@@ -144,6 +149,21 @@ bool CopyBookFile(const QString &source, const QString &target)
         return false;
     }
     return true;
+}
+
+// Replaces a book file: a journal a crash left beside the old file is
+// settled first (it would be played back onto the new file at its next
+// opening), then Replace puts the new file in place, then the result must
+// open as a sound book. Raises with the reason.
+void ReplaceBookFile(const QString &target, const std::function<void()> &replace)
+{
+    const QString journal = TVtDataBase::SettleJournal(target);
+    if (!journal.isEmpty())
+        throw EVtError(journal);
+    replace();
+    const QString damage = TVtDataBase::VerifyBookFile(target);
+    if (!damage.isEmpty())
+        throw EVtError(QStringLiteral("替换后的账簿文件无法通过检查：") + damage);
 }
 
 // Writes a book parameter, adding its row when the book has none.
@@ -304,7 +324,13 @@ QString TVtBook::NewBook(const QString &fileName)
         }
         if (target.isEmpty())
             return QString();
-        return CopyBookFile(blank, target) ? target : QString();
+        ReplaceBookFile(target, [&] {
+            if (!QFileInfo(blank).isFile())
+                throw EVtError(QStringLiteral("找不到空白账簿模板：") + blank);
+            if (!CopyBookFile(blank, target))
+                throw EVtError(QStringLiteral("无法写入账簿文件：") + target);
+        });
+        return target;
     } catch (const std::exception &e) {
         throw EVtError(QStringLiteral("新建账簿时发生错误：") + VtExceptionMessage(e));
     }
@@ -432,22 +458,35 @@ bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const 
     }
     temp.close();
     const QString unpacked = temp.fileName();
-    if (!TVtPack::UnPackBook(backFile, unpacked, password))
-        return false;
-    try {
-        TVtDataBase db;
-        db.OpenDB(unpacked);
-        db.SqlOneValue(QStringLiteral("SELECT count(*) FROM ProgSystem"));
-        db.CloseDB();
-    } catch (const std::exception &e) {
-        qCWarning(lcBook).noquote() << "restore: the backup holds no book:" << VtExceptionMessage(e);
+    FRestoreError.clear();
+    if (!TVtPack::UnPackBook(backFile, unpacked, password)) {
+        FRestoreError = QStringLiteral("无法解开备份文件（文件已损坏或密码不正确）：") + backFile;
         return false;
     }
-    if (targetInfo.exists())
-        QFile::setPermissions(unpacked, QFile::permissions(target));
-    // One step: the target is either the old book or the restored one.
-    if (std::rename(QFile::encodeName(unpacked).constData(), QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0) {
-        qCWarning(lcBook).noquote() << "restore: cannot replace" << target;
+    try {
+        // A damaged copy never replaces a book: the whole file is checked
+        // before the rename.
+        const QString damage = TVtDataBase::VerifyBookFile(unpacked);
+        if (!damage.isEmpty())
+            throw EVtError(QStringLiteral("备份中的账簿文件已损坏，未恢复。") + damage);
+        {
+            TVtDataBase db;
+            db.OpenDB(unpacked);
+            db.SqlOneValue(QStringLiteral("SELECT count(*) FROM ProgSystem"));
+            db.CloseDB();
+        }
+        ReplaceBookFile(targetInfo.absoluteFilePath(), [&] {
+            if (targetInfo.exists())
+                QFile::setPermissions(unpacked, QFile::permissions(target));
+            // One step: the target is either the old book or the restored one.
+            if (std::rename(QFile::encodeName(unpacked).constData(),
+                            QFile::encodeName(targetInfo.absoluteFilePath()).constData())
+                != 0)
+                throw EVtError(QStringLiteral("无法替换账簿文件：") + target);
+        });
+    } catch (const std::exception &e) {
+        FRestoreError = VtExceptionMessage(e);
+        qCWarning(lcBook).noquote() << "restore: not restored:" << FRestoreError;
         return false;
     }
     return true;
@@ -503,27 +542,55 @@ bool TVtBook::QuitBackUpBook(const QString &bookFile, const QString &backFile, b
     TVtIniFile *ini = program->UserHabit();
     const QString now = NowText();
     ini->WriteString(kAutoBackUp, now, backFile);
+    ini->WriteString(kAutoBackUpBook, now, QFileInfo(bookFile).absoluteFilePath());
     ini->WriteString(kBackUp, kLastBackUpTime, now);
+    PruneAutoBackUps(*ini, bookFile, qMax(1, program->KeepBackFile()), program->BackupPath());
+    return true;
+}
 
-    // The one just made always stays.
-    const int keep = qMax(1, program->KeepBackFile());
-    const QStringList names = ini->ReadSection(kAutoBackUp);
+void TVtBook::PruneAutoBackUps(TVtIniFile &ini, const QString &bookFile, int keep, const QString &backupPath)
+{
+    // Only this book's backups count, newest last (the names sort by time):
+    // those recorded with it, and older records without a book whose file
+    // carries this book's backup name.
+    const QString book = QFileInfo(bookFile).absoluteFilePath();
+    const QRegularExpression ownName(QStringLiteral("^") + QRegularExpression::escape(FileNameNoExt(bookFile))
+                                     + kBackUpNamePattern);
+    QStringList own;
+    for (const QString &name : ini.ReadSection(kAutoBackUp)) {
+        const QString recorded = ini.ReadString(kAutoBackUpBook, name, QString());
+        const QString file = ini.ReadString(kAutoBackUp, name, QString());
+        if (recorded.isEmpty() ? ownName.match(QFileInfo(file).fileName()).hasMatch() : recorded == book)
+            own << name;
+    }
+    // The one just made always stays, and so does the last one of a book.
     const TDateTime limit = TDateTime::Now().AddMSecs(kFutureBackUpMSecs);
-    for (int i = 0; i < int(names.size()) - keep; ++i) {
+    const QString folder = QDir::cleanPath(QDir(backupPath).absolutePath());
+    const QRegularExpression backUpName(QStringLiteral("^.+") + kBackUpNamePattern);
+    for (int i = 0; i < int(own.size()) - keep; ++i) {
         TDateTime made;
         try {
-            made = TextToDateTime(names[i]);
+            made = TextToDateTime(own[i]);
         } catch (const std::exception &) {
-            qCDebug(lcBook).noquote() << "automatic backup with an unreadable name left alone:" << names[i];
+            qCDebug(lcBook).noquote() << "automatic backup with an unreadable name left alone:" << own[i];
             continue;
         }
         if (made >= limit)
             continue;
-        const QString file = ini->ReadString(kAutoBackUp, names[i], QString());
-        if (!file.isEmpty() && QFile::remove(file))
-            ini->DeleteKey(kAutoBackUp, names[i]);
+        // Only a backup file in the backup folder under the backup naming
+        // is ever deleted; a path read from the settings alone is not proof.
+        const QFileInfo file(ini.ReadString(kAutoBackUp, own[i], QString()));
+        if (file.fileName().isEmpty() || QDir::cleanPath(file.absolutePath()) != folder
+            || !backUpName.match(file.fileName()).hasMatch()) {
+            qCDebug(lcBook).noquote() << "automatic backup outside the backup folder left alone:" << file.filePath();
+            continue;
+        }
+        qCDebug(lcBook).noquote() << "automatic backup beyond the kept ones:" << own[i] << file.filePath();
+        if (QFile::remove(file.absoluteFilePath())) {
+            ini.DeleteKey(kAutoBackUp, own[i]);
+            ini.DeleteKey(kAutoBackUpBook, own[i]);
+        }
     }
-    return true;
 }
 
 QString TVtBook::GetAutoBackUpFileName() const

@@ -24,6 +24,7 @@
 #include <memory>
 
 class TGlobalObject;
+class TVtIniFile;
 
 // What a file chooser is asked to show.
 struct TVtBookFileRequest
@@ -127,6 +128,8 @@ public:
     // replaces the book only when it opens as a book; on failure the previous
     // book is opened again, unchanged, and the result is false.
     bool RestoreBook(const QString &backFile, const QString &password);
+    // Why the last restore failed ('' after a success).
+    const QString &RestoreError() const { return FRestoreError; }
     // "<BackupPath>/<book name>yyyy年MM月dd日hh时mm分ss秒备份.vtz".
     QString GetAutoBackUpFileName() const;
     // The last backup's date-time text, '' when never.
@@ -163,8 +166,13 @@ public:
 private:
     TGlobalObject &Global() const;
     // Unpacks the backup into a temporary file beside Target, checks that it
-    // opens as a book and then puts it in Target's place.
+    // is a sound book (PRAGMA quick_check), settles a journal a crash left
+    // beside Target and then puts it in Target's place, where it must open
+    // and pass the check again.
     bool RestoreInto(const QString &backFile, const QString &target, const QString &password);
+    // Deletes the automatic backups of BookFile beyond the newest Keep; the
+    // backups of other books are not touched.
+    static void PruneAutoBackUps(TVtIniFile &ini, const QString &bookFile, int keep, const QString &backupPath);
 
     QString FActiveBookFile;
     QString FBookPath;
@@ -174,6 +182,7 @@ private:
     bool FTranProtected = false;
     TDateTime FTranProtectDate;
     TOnAlertMessage FOnAlert;
+    QString FRestoreError;
     // The global object this book created; freed when the book closes.
     std::unique_ptr<TGlobalObject> FGlobalObject;
 };

@@ -34,6 +34,21 @@ TVtCollectionItemClass VtItemClass()
     return []() -> TVtCollectionItem * { return new T(); };
 }
 
+// Lives exactly as long as the object holding it: a copy gets a token of its
+// own. Work that runs later (a transaction's undo) keeps a weak reference to
+// know whether the object is still there.
+class TVtLifeToken
+{
+public:
+    TVtLifeToken() : FToken(std::make_shared<char>()) {}
+    TVtLifeToken(const TVtLifeToken &) : TVtLifeToken() {}
+    TVtLifeToken &operator=(const TVtLifeToken &) { return *this; }
+    std::weak_ptr<const void> Watch() const { return FToken; }
+
+private:
+    std::shared_ptr<char> FToken;
+};
+
 class TVtCollectionItem : public TPersistent
 {
 public:
@@ -65,6 +80,8 @@ public:
     int Index() const;
     // Moves the item within its owner's list; nothing without an owner.
     void SetIndex(int value);
+    // Expires when the item is freed.
+    std::weak_ptr<const void> LifeToken() const { return FLife.Watch(); }
 
 protected:
     friend class TVtCollection;
@@ -73,6 +90,9 @@ protected:
     int FUserID = 0;
     int FID = 0;
     QString FName;
+
+private:
+    TVtLifeToken FLife;
 };
 
 class TVtCollection : public TPersistent

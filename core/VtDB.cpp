@@ -1,4 +1,5 @@
 #include "VtDB.h"
+#include "VtProgram.h"
 #include "VtSettings.h"
 
 #ifndef SQLITE_HAS_CODEC
@@ -64,6 +65,35 @@ bool OnlyBlanks(const char *tail)
             return false;
     }
     return true;
+}
+
+qint64 PragmaNumber(sqlite3 *db, const char *pragma)
+{
+    sqlite3_stmt *stmt = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// A cheap check of a book just opened, before anything reads its tables: a
+// file cut short (an interrupted copy, a full disk) is not a whole number of
+// pages or has fewer pages than its header counts. '' when it agrees.
+QString PageMismatch(sqlite3 *db, const QString &fileName)
+{
+    const qint64 pageSize = PragmaNumber(db, "PRAGMA page_size");
+    const qint64 pageCount = PragmaNumber(db, "PRAGMA page_count");
+    const qint64 size = QFileInfo(fileName).size();
+    if (pageSize <= 0 || pageCount < 0)
+        return QStringLiteral("无法读取账簿文件的页数：%1").arg(fileName);
+    if (size % pageSize != 0 || size != pageCount * pageSize)
+        return QStringLiteral("账簿文件不完整（文件长度%1字节，应为%2页×%3字节），文件可能已损坏：%4")
+            .arg(size)
+            .arg(pageCount)
+            .arg(pageSize)
+            .arg(fileName);
+    return QString();
 }
 
 } // namespace
@@ -335,7 +365,100 @@ QString TVtDataBase::StatementText(const QString &sql)
 
 QString TVtDataBase::ErrorText() const
 {
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开");
+    if (!m_db)
+        return QStringLiteral("数据库未打开");
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const int code = sqlite3_errcode(m_db) & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        NoteDamage(message);
+    return message;
+}
+
+namespace {
+// Set while a file that is not the open book is being checked: what that
+// check finds is its answer, not a notice about the open book.
+thread_local int t_checkingFile = 0;
+
+struct TCheckingFile
+{
+    TCheckingFile() { ++t_checkingFile; }
+    ~TCheckingFile() { --t_checkingFile; }
+};
+} // namespace
+
+void TVtDataBase::NoteDamage(const QString &message) const
+{
+    if (m_damaged)
+        return;
+    m_damaged = true;
+    if (t_checkingFile > 0)
+        return;
+    // The main window shows the damaged-book notice from these.
+    if (TVtProgram *program = VtProgramObject()) {
+        program->SetDBdamaged(true);
+        program->SetDBdamgeReason(m_fileName + QStringLiteral("读取失败。错误原因：") + message);
+    }
+}
+
+void TVtDataBase::RefuseWhenDamaged() const
+{
+    if (m_damaged)
+        throw EVtError(QStringLiteral("账簿文件已损坏，不能再写入：%1").arg(m_fileName));
+}
+
+QString TVtDataBase::VerifyBookFile(const QString &fileName)
+{
+    return VerifyBookFile(fileName, VtBookKey());
+}
+
+QString TVtDataBase::VerifyBookFile(const QString &fileName, const QString &key)
+{
+    const TCheckingFile checking;
+    try {
+        TVtDataBase db;
+        db.OpenDB(fileName, key);
+        const QVariant answer = db.SqlOneValue(QStringLiteral("PRAGMA quick_check"));
+        db.CloseDB();
+        if (NullToStr(answer) != QLatin1String("ok"))
+            return QStringLiteral("账簿文件已损坏：") + NullToStr(answer);
+        return QString();
+    } catch (const std::exception &e) {
+        return VtExceptionMessage(e);
+    }
+}
+
+QString TVtDataBase::SettleJournal(const QString &fileName)
+{
+    const QString journals[] = {fileName + QStringLiteral("-journal"), fileName + QStringLiteral("-wal")};
+    auto left = [&]() -> QString {
+        for (const QString &journal : journals)
+            if (QFileInfo::exists(journal))
+                return journal;
+        return QString();
+    };
+    if (left().isEmpty())
+        return QString();
+    const TCheckingFile checking;
+    if (QFileInfo::exists(fileName)) {
+        // The first read rolls a hot journal back and deletes it.
+        try {
+            TVtDataBase db;
+            db.OpenDB(fileName);
+            db.CloseDB();
+        } catch (const std::exception &e) {
+            return QStringLiteral("账簿文件有未完成的写入，无法恢复到一致状态：") + VtExceptionMessage(e);
+        }
+        // An empty journal or one that SQLite left as not hot holds nothing
+        // to play back.
+        const QString journal = left();
+        if (!journal.isEmpty() && QFileInfo(journal).size() > 0)
+            return QStringLiteral("账簿文件有未完成的写入，无法恢复到一致状态：") + journal;
+    }
+    // A journal without its book (or an empty one) belongs to nothing.
+    for (const QString &journal : journals)
+        if (QFileInfo::exists(journal) && !QFile::remove(journal))
+            return QStringLiteral("无法删除遗留的日志文件：") + journal;
+    return QString();
 }
 
 void TVtDataBase::OpenDB(const QString &fileName)
@@ -395,6 +518,11 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
         fail(probeError);
     if (!create && tables == 0)
         fail(QStringLiteral("不是有效的账簿文件：%1").arg(fileName));
+    if (!create) {
+        const QString cut = PageMismatch(db, fileName);
+        if (!cut.isEmpty())
+            fail(cut);
+    }
     sqlite3_busy_timeout(db, 5000);
     // Every page read from the file is decrypted; keep a generous page cache
     // (about 32 MB) so balances and reports do not decrypt the same pages again.
@@ -402,6 +530,7 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     sqlite3_rollback_hook(db, &TVtDataBase::RollbackHook, this);
     m_db = db;
     m_fileName = fileName;
+    m_damaged = false;
 }
 
 void TVtDataBase::CloseDB()
@@ -431,6 +560,11 @@ void TVtDataBase::FinalizeCache()
 qint64 TVtDataBase::LastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+qint64 TVtDataBase::TotalChanges() const
+{
+    return m_db ? sqlite3_total_changes(m_db) : 0;
 }
 
 bool TVtDataBase::InTrans() const
@@ -629,6 +763,7 @@ void TVtDataBase::Bind(sqlite3_stmt *stmt, const QVariantList &values)
 void TVtDataBase::ExecSql(const QString &sql, const QVariant &parameters)
 {
     try {
+        RefuseWhenDamaged();
         const TParsedSql &parsed = Parsed(sql);
         const QString positional = parsed.Positional;
         const QVariantList values = ParameterList(parameters, parsed.Names, QString());
@@ -764,6 +899,7 @@ void TVtDataBase::BeginTrans()
         return;
     if (!m_db)
         throw EVtError(QStringLiteral("数据库未打开"));
+    RefuseWhenDamaged();
     char *err = nullptr;
     if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : "BEGIN");

@@ -159,6 +159,23 @@ public:
     void CreateDB(const QString &fileName, const QString &key);
     void CloseDB();
     bool Connected() const { return m_db != nullptr; }
+    // A statement of the open book failed with SQLite's corruption codes
+    // (SQLITE_CORRUPT, SQLITE_NOTADB): the preferences' damage flag and
+    // reason are set, and from then on nothing is written to the book
+    // (ExecSql and BeginTrans refuse) until it is opened again.
+    bool Damaged() const { return m_damaged; }
+    // Checks a book file that is not open: '' when it opens under the book
+    // key, its size agrees with its pages and PRAGMA quick_check answers
+    // "ok"; the reason otherwise. Writes nothing but what SQLite itself does
+    // to roll back a journal a crash left.
+    static QString VerifyBookFile(const QString &fileName);
+    static QString VerifyBookFile(const QString &fileName, const QString &key);
+    // Before a book file is replaced: a "-journal" or "-wal" file that a
+    // crash left beside it would be played back onto the new file at its
+    // next opening. Opening the old file once rolls it back (SQLite deletes
+    // it); a journal without its book is removed. '' when nothing is left
+    // beside the file, the reason otherwise.
+    static QString SettleJournal(const QString &fileName);
     const QString &FileName() const { return m_fileName; }
 
     // Runs one statement (or several separated by ";"). Any failure raises a
@@ -192,6 +209,9 @@ public:
     TVtTable &Table() { return m_table; }
     sqlite3 *Handle() const { return m_db; }
     qint64 LastInsertRowId() const;
+    // Rows inserted, changed or deleted through this connection since it
+    // opened (a difference tells whether a step wrote anything).
+    qint64 TotalChanges() const;
 
     // The statement as the error messages show it: each line followed by CR LF.
     static QString StatementText(const QString &sql);
@@ -218,11 +238,15 @@ private:
                                       const QString &prefixOnError);
     void Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows);
     void RunQuery(const QString &sql, const QVariant &parameters, TVtQuery &into, int maxRows);
+    // SQLite's message of the last failure; notes a damaged book.
     QString ErrorText() const;
+    void NoteDamage(const QString &message) const;
+    void RefuseWhenDamaged() const;
     void RunTransEnd(bool committed);
     static void RollbackHook(void *self);
 
     sqlite3 *m_db = nullptr;
+    mutable bool m_damaged = false;
     std::vector<std::function<void(bool)>> m_transEnd;
     QString m_fileName;
     QHash<QString, sqlite3_stmt *> m_cache;

@@ -35,14 +35,11 @@ const char *ListName(TGlobalList kind)
 }
 
 // MAX()+1 style serials: any error counts as 1, and so does a result below 1.
+// The next serial from a MAX()+1 query: 1 for an empty table. A query that
+// fails raises: an ID guessed as 1 would collide with a stored row.
 int SerialFrom(TGlobalObject *owner, const QString &sql, const QVariant &params)
 {
-    int value = 1;
-    try {
-        value = VarToIntDef(owner->SqlOneValue(sql, params));
-    } catch (const std::exception &) {
-        value = 1;
-    }
+    const int value = VarToIntDef(owner->SqlOneValue(sql, params));
     return value < 1 ? 1 : value;
 }
 
@@ -117,25 +114,15 @@ int TVtCode::FinanceInfoNextID(const QString &tableName)
 
 int TVtCode::AcctNextID(int acctType)
 {
-    int next = 1;
-    try {
-        next = NullToInt(FOwner->SqlOneValue(
-            QStringLiteral("Select Max(AcctID)+1 from AcctBasic WHERE AcctType=:AcctType"), QVariantList{acctType}));
-    } catch (const std::exception &) {
-        next = 1;
-    }
+    const int next = NullToInt(FOwner->SqlOneValue(
+        QStringLiteral("Select Max(AcctID)+1 from AcctBasic WHERE AcctType=:AcctType"), QVariantList{acctType}));
     return std::max(next, acctType * 1000000 + 100000001);
 }
 
 Money TVtCode::AcctNextListOrder(int acctType)
 {
-    int next = 1;
-    try {
-        next = NullToInt(FOwner->SqlOneValue(
-            QStringLiteral("Select Max(AcctID)+400 from AcctBasic WHERE AcctType=:AcctType"), QVariantList{acctType}));
-    } catch (const std::exception &) {
-        next = 1;
-    }
+    const int next = NullToInt(FOwner->SqlOneValue(
+        QStringLiteral("Select Max(AcctID)+400 from AcctBasic WHERE AcctType=:AcctType"), QVariantList{acctType}));
     return Money::FromUnits(std::max(next, acctType * 1000000 + 100000001));
 }
 
@@ -205,6 +192,17 @@ void TVtCode::ChangeBaseCurr(int currId)
     FOwner->ExecSql(QStringLiteral("UPDATE ObjeCurrency SET Price=1 WHERE ObjeID=:AID"), QVariantList{currId});
     FOwner->ExecSql(QStringLiteral("UPDATE ObjeList SET Price=1 WHERE ObjeID=:AID AND ObjeType=0"), QVariantList{currId});
     FOwner->ExecSql(QStringLiteral("UPDATE HistCurrPrice SET Price=1 WHERE StandardCode=:ACode"), QVariantList{code});
+    // Inside a transaction that rolls back, the old base and its old rate
+    // come back with the rows.
+    if (FOwner->InTrans()) {
+        const Money oldPrice = item->Price();
+        const std::weak_ptr<const void> life = item->LifeToken();
+        FOwner->OnTransEnd([item, oldPrice, life](bool committed) {
+            if (!committed && !life.expired())
+                item->SetPrice(oldPrice);
+        });
+        FOwner->RestoreOnRollback(FSC_BASECURR);
+    }
     item->SetPrice(Money(1));
     FSC_BASECURR = currId;
 }
@@ -220,6 +218,15 @@ TGlobalObject::TGlobalObject()
 
 TGlobalObject::~TGlobalObject()
 {
+    // A transaction still open is rolled back while the lists and the ID
+    // generator its undo work restores still exist.
+    if (FDataBase && FDataBase->InTrans()) {
+        try {
+            FDataBase->RollBackTrans();
+        } catch (const std::exception &) {
+            // Closing the database below rolls back all the same.
+        }
+    }
     // Lists first, in their fixed order (ClipTran last of them), then the ID
     // generator and the database.
     for (auto &list : FLists)

@@ -233,6 +233,22 @@ public:
     // Undo work for a cached figure that moved with the open transaction
     // (see TVtDataBase::OnTransEnd).
     void OnTransEnd(std::function<void(bool committed)> work) { FDataBase->OnTransEnd(std::move(work)); }
+    // Call before changing a cached figure together with rows: when the open
+    // transaction rolls back, Field gets back the value it has now. With an
+    // Owner, nothing is restored once that item has been freed. Outside a
+    // transaction nothing is registered (the change is final at once).
+    template <class T>
+    void RestoreOnRollback(T &field, const TVtCollectionItem *owner = nullptr)
+    {
+        if (!InTrans())
+            return;
+        const bool guarded = owner != nullptr;
+        std::weak_ptr<const void> life = guarded ? owner->LifeToken() : std::weak_ptr<const void>();
+        OnTransEnd([&field, old = field, guarded, life](bool committed) {
+            if (!committed && !(guarded && life.expired()))
+                field = old;
+        });
+    }
 
     // Hands a ledger line's balance change to its account; false when no
     // account has that ID.

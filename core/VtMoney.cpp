@@ -13,7 +13,7 @@ constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 int64_t CheckedRaw(__int128 v)
 {
     if (v > kMax || v < kMin)
-        throw EVtError(QStringLiteral("金额超出范围"));
+        VtMoneyOverflow();
     return int64_t(v);
 }
 
@@ -47,6 +47,18 @@ bool RoundDigits(const std::string &keep, const std::string &rest, __int128 &out
 
 } // namespace
 
+void VtMoneyOverflow()
+{
+    throw EVtError(QStringLiteral("金额超出范围"));
+}
+
+Money Money::CheckEntry(Money value)
+{
+    if (!WithinEntryLimit(value))
+        throw EVtError(QStringLiteral("金额超出可记录的范围：金额的绝对值必须小于%1").arg(EntryLimitUnits));
+    return value;
+}
+
 int64_t VtDivRoundHalfEven(__int128 numerator, __int128 divisor)
 {
     if (divisor == 0)
@@ -74,7 +86,7 @@ Money Money::FromDouble(double value)
     const auto parsed = Parse(QString::fromLatin1(buf, int(res.ptr - buf)));
     if (!parsed)
         throw EVtError(QStringLiteral("金额超出范围"));
-    return *parsed;
+    return CheckEntry(*parsed);
 }
 
 std::optional<Money> Money::Parse(const QString &input, QChar decimalPoint)

@@ -17,10 +17,25 @@
 #include <cstdint>
 #include <optional>
 
+// Raises "金额超出范围": a sum, difference, product or quotient left the range
+// of the money type.
+[[noreturn]] void VtMoneyOverflow();
+
 class Money
 {
 public:
     static constexpr int64_t Scale = 10000;
+    // The book keeps amounts as REAL numbers, exact to 15 significant digits:
+    // with four decimals that is any amount below 10^11 in magnitude. Amounts
+    // entering the book (typed, imported, from a double) must stay below it.
+    static constexpr int64_t EntryLimitUnits = 100000000000LL;
+    // Raises with a clear message when the amount is at or beyond the entry
+    // limit; returns it otherwise.
+    static Money CheckEntry(Money value);
+    static constexpr bool WithinEntryLimit(Money value)
+    {
+        return value.m_raw < EntryLimitUnits * Scale && value.m_raw > -EntryLimitUnits * Scale;
+    }
 
     constexpr Money() = default;
     // An integer amount of whole units (5 is 5.0000).
@@ -30,7 +45,8 @@ public:
     static constexpr Money FromUnits(int64_t units) { return FromRaw(units * Scale); }
     // Rounds value x 10000 to the nearest integer, ties to even. The double is
     // first written as its shortest round-trip decimal, so 0.1 + 0.2 gives
-    // 0.3 and a typed 1.00005 is a true tie.
+    // 0.3 and a typed 1.00005 is a true tie. An amount at or beyond the entry
+    // limit raises (CheckEntry).
     static Money FromDouble(double value);
     // Exact decimal parse ("-12.3456", "1e3", ".5"); rounds beyond four decimals
     // ties-to-even. No thousands separators. Empty result on any error or
@@ -49,16 +65,42 @@ public:
     // Fixed number of decimals (0..4), rounded half away from zero.
     QString ToFixed(int decimals) const;
 
-    constexpr Money operator-() const { return FromRaw(-m_raw); }
-    constexpr Money operator+(Money o) const { return FromRaw(m_raw + o.m_raw); }
-    constexpr Money operator-(Money o) const { return FromRaw(m_raw - o.m_raw); }
-    Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    // Sums, differences and negations are checked: leaving the range raises
+    // "金额超出范围" instead of wrapping round to the other sign.
+    constexpr Money operator-() const
+    {
+        int64_t r = 0;
+        if (__builtin_sub_overflow(int64_t(0), m_raw, &r))
+            VtMoneyOverflow();
+        return FromRaw(r);
+    }
+    constexpr Money operator+(Money o) const
+    {
+        int64_t r = 0;
+        if (__builtin_add_overflow(m_raw, o.m_raw, &r))
+            VtMoneyOverflow();
+        return FromRaw(r);
+    }
+    constexpr Money operator-(Money o) const
+    {
+        int64_t r = 0;
+        if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
+            VtMoneyOverflow();
+        return FromRaw(r);
+    }
+    Money &operator+=(Money o) { return *this = *this + o; }
+    Money &operator-=(Money o) { return *this = *this - o; }
     // Product and quotient of two money values through a 128-bit intermediate,
     // rounded once to four decimals, ties to even. Division by zero raises.
     Money operator*(Money o) const;
     Money operator/(Money o) const;
-    Money operator*(int64_t n) const { return FromRaw(m_raw * n); }
+    Money operator*(int64_t n) const
+    {
+        int64_t r = 0;
+        if (__builtin_mul_overflow(m_raw, n, &r))
+            VtMoneyOverflow();
+        return FromRaw(r);
+    }
     // Quotient by an integer count, rounded to four decimals, ties to even.
     Money DivInt(int64_t n) const;
 

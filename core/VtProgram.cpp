@@ -471,11 +471,23 @@ QString ZipOpenError(int code)
 
 } // namespace
 
+// Archives used to be keyed by the first 18 characters of password and
+// suffix; a longer password now keys its archive whole.
+constexpr int kLegacyKeyLength = 18;
+
 QString TVtPack::ArchivePassword(const QString &password)
 {
     if (password.isEmpty())
         return FixedArchivePassword();
-    return (password + FixedArchiveSuffix()).left(18);
+    const QString keyed = password + FixedArchiveSuffix();
+    return password.size() <= kLegacyKeyLength ? keyed.left(kLegacyKeyLength) : keyed;
+}
+
+QString TVtPack::LegacyArchivePassword(const QString &password)
+{
+    if (password.isEmpty())
+        return FixedArchivePassword();
+    return (password + FixedArchiveSuffix()).left(kLegacyKeyLength);
 }
 
 bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const QString &password)
@@ -545,6 +557,16 @@ bool TVtPack::IsBackupArchive(const QString &backFile)
 
 bool TVtPack::UnPackBook(const QString &backFile, const QString &bookFile, const QString &password)
 {
+    const QString key = ArchivePassword(password);
+    if (UnPackWith(backFile, bookFile, key))
+        return true;
+    // An archive written before long passwords were keyed whole.
+    const QString legacy = LegacyArchivePassword(password);
+    return legacy != key && UnPackWith(backFile, bookFile, legacy);
+}
+
+bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const QString &key)
+{
     int code = 0;
     ZipArchive archive;
     archive.za = zip_open(QFile::encodeName(backFile).constData(), ZIP_RDONLY, &code);
@@ -567,7 +589,7 @@ bool TVtPack::UnPackBook(const QString &backFile, const QString &bookFile, const
         return false;
     }
     // One attempt with the archive password; nobody is asked for another.
-    const QByteArray archivePassword = ArchivePassword(password).toUtf8();
+    const QByteArray archivePassword = key.toUtf8();
     zip_file_t *entry = zip_fopen_index_encrypted(archive.za, 0, 0, archivePassword.constData());
     if (!entry) {
         qCWarning(lcProgram).noquote() << "restore:" << zip_strerror(archive.za);

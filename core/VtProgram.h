@@ -157,9 +157,17 @@ public:
     // password is tried).
     static bool IsBackupArchive(const QString &backFile);
     // The archive password: the fixed archive password when Password is
-    // empty, else the first 18 characters of Password followed by the fixed
-    // suffix. Both fixed values are settings (never logged or shown).
+    // empty, else Password followed by the fixed suffix, cut to 18
+    // characters only while Password itself has no more than 18 (so two long
+    // passwords sharing their start key different archives). Both fixed
+    // values are settings (never logged or shown).
     static QString ArchivePassword(const QString &password);
+    // The key archives were written with before: the first 18 characters of
+    // Password and suffix. UnPackBook falls back to it.
+    static QString LegacyArchivePassword(const QString &password);
     // Entries shorter than this are never restored.
     static constexpr qint64 MinBookSize = 10241;
+
+private:
+    static bool UnPackWith(const QString &backFile, const QString &bookFile, const QString &key);
 };

@@ -194,10 +194,27 @@ void TTranObject::EnterPrice(TTranObjectItem *item, const TPriceHistoryKey &key,
         global->ExecSql(QStringLiteral("UPDATE ") + kindTable
                             + QStringLiteral(" SET PriceDate=:PriceDate,Price=:Price WHERE ObjeID=:ObjeID"),
                         QVariantList{ToVariant(priceDate), ToVariant(price), item->ID()});
+        RestorePriceOnRollback(item);
         item->SetPriceDate(priceDate);
         item->SetPrice(price);
     }
     RaisePriceAlert(item, alertType, price, priceDate);
+}
+
+void TTranObject::RestorePriceOnRollback(TTranObjectItem *item)
+{
+    TGlobalObject *global = Global();
+    if (!global->InTrans())
+        return;
+    const Money oldPrice = item->Price();
+    const TDateTime oldDate = item->PriceDate();
+    const std::weak_ptr<const void> life = item->LifeToken();
+    global->OnTransEnd([item, oldPrice, oldDate, life](bool committed) {
+        if (committed || life.expired())
+            return;
+        item->SetPrice(oldPrice);
+        item->SetPriceDate(oldDate);
+    });
 }
 
 void TTranObject::RaisePriceAlert(const TTranObjectItem *item, TAlertType alertType, Money price,
@@ -297,6 +314,10 @@ int TGlobalObject::UpdateHolderPrice(QList<THolder> &holders)
             continue;
         // Each price is written whole or not at all; the prices written
         // before a failure stay, and so do their IsUpdated marks.
+        // Only a price that reached the book counts: an object the lists do
+        // not hold, or a price older than the stored history, writes nothing.
+        const qint64 changesBefore = FDataBase->TotalChanges();
+        bool written = false;
         int ticket = 0;
         BeginTrans(ticket);
         try {
@@ -320,11 +341,14 @@ int TGlobalObject::UpdateHolderPrice(QList<THolder> &holders)
             default:
                 break;
             }
+            written = FDataBase->TotalChanges() != changesBefore;
             CommitTrans(ticket);
         } catch (const std::exception &e) {
             RollBackTrans(ticket, e, QStringLiteral("VtGlobal"), QStringLiteral("TGlobalObject.UpdateHolderPrice"),
                           holder.ObjeName);
         }
+        if (!written)
+            continue;
         holder.IsUpdated = true;
         ++updated;
         if (OnUpateHolderPrice)

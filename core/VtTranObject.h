@@ -132,6 +132,9 @@ protected:
     // history row, and raises the price alert whatever was written.
     void EnterPrice(TTranObjectItem *item, const TPriceHistoryKey &key, bool usedByLedger,
                     const QString &kindTable, Money price, const TDateTime &priceDate, TAlertType alertType);
+    // The item's price and price date come back when the open transaction
+    // rolls back (nothing outside a transaction).
+    void RestorePriceOnRollback(TTranObjectItem *item);
     // Hands the price alert of an item to the alert model.
     void RaisePriceAlert(const TTranObjectItem *item, TAlertType alertType, Money price,
                          const TDateTime &priceDate);

@@ -418,6 +418,7 @@ TMovedCount TInexCategory::MoveItem(int objectId, bool upOrient)
     int ticket = 0;
     global.BeginTrans(ticket);
     try {
+        RestoreOrderOnRollback();
         const Money eOrder = e->ListOrder();
         const Money pOrder = p->ListOrder();
         WriteListOrder(global, e->ID(), pOrder);
@@ -461,6 +462,47 @@ TMovedCount TInexCategory::MoveItem(int objectId, bool upOrient)
 
     result = {c + 1, d + 1};
     return result;
+}
+
+void TInexCategory::RestoreOrderOnRollback()
+{
+    TGlobalObject &global = Global();
+    if (!global.InTrans())
+        return;
+    struct TPlace
+    {
+        TInexCategoryItem *Item;
+        std::weak_ptr<const void> Life;
+        Money Order;
+    };
+    std::vector<TPlace> places;
+    places.reserve(FItems.size());
+    for (int i = 0; i < Count(); ++i)
+        places.push_back({Items(i), Items(i)->LifeToken(), Items(i)->ListOrder()});
+    global.OnTransEnd([this, places = std::move(places)](bool committed) {
+        if (committed)
+            return;
+        for (const TPlace &p : places)
+            if (p.Life.expired())
+                return; // the list changed under the transaction; it reloads
+        for (const TPlace &p : places)
+            p.Item->SetListOrder(p.Order);
+        if (places.size() != FItems.size())
+            return;
+        // The items back in the places they had, when the list still holds
+        // exactly them.
+        QHash<const TVtCollectionItem *, size_t> now;
+        for (size_t i = 0; i < FItems.size(); ++i)
+            now.insert(FItems[i].get(), i);
+        for (const TPlace &p : places)
+            if (!now.contains(p.Item))
+                return;
+        std::vector<std::unique_ptr<TVtCollectionItem>> reordered;
+        reordered.reserve(FItems.size());
+        for (const TPlace &p : places)
+            reordered.push_back(std::move(FItems[now.value(p.Item)]));
+        FItems = std::move(reordered);
+    });
 }
 
 int TInexCategory::FlipFlag(int objeId, const QString &column, bool hide)
@@ -530,6 +572,7 @@ int TransactionRows(TGlobalObject &global, int categoryId)
                                           QVariantList{categoryId}));
 }
 
+const QString kHasChildren = QStringLiteral("该收支分类下还有子分类，请先删除或移走它的子分类");
 const QString kHasTransactions =
     QStringLiteral("该收支分类已有交易记录，不能直接删除。请选择一个收支分类来替换它。");
 } // namespace
@@ -540,6 +583,12 @@ bool TInexCategory::DeleteCategory(int objectId, int replaceId)
     const TVtCode &code = global.Code();
     if (replaceId == objectId)
         throw EVtError(QStringLiteral("不能用收支分类自身替换它"));
+    // Sub-categories would be left under a parent that no longer exists,
+    // their transactions with them.
+    if (NullToInt(global.SqlOneValue(QStringLiteral("SELECT count(*) FROM InexCategory WHERE ParentID=:AID"),
+                                     QVariantList{objectId}))
+        > 0)
+        throw EVtError(kHasChildren);
     const bool replace = replaceId >= code.SC_InExLow() && replaceId <= code.SC_InExTop();
     // Transactions are never cut out by bare statements: account balances
     // and split transactions would be left inconsistent. They go through

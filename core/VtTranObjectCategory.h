@@ -169,7 +169,8 @@ public:
     // With a replacement inside the category range everything that uses the
     // category moves to it; without one its budget items, plans and sync
     // rules go, and its transactions are deleted through the registered
-    // deleter (refused while none is registered). The row goes last.
+    // deleter (refused while none is registered). The row goes last. A
+    // category with sub-categories is refused: they go (or move) first.
     bool DeleteCategory(int objectId, int replaceId);
     // Moves everything that uses the category to the target; the source row
     // stays.
@@ -182,6 +183,10 @@ public:
     TGlobalObject &Global() const;
 
 private:
+    // The items' orders and places come back when the open transaction
+    // rolls back.
+    void RestoreOrderOnRollback();
+
     TGlobalObject *FGlobal;
     int FlipFlag(int objeId, const QString &column, bool hide);
 };

@@ -26,8 +26,18 @@ std::optional<QString> VariantText(const QVariant &v)
     case QMetaType::ULong:
         return QString::number(v.toULongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return VtShortestDoubleText(v.toDouble());
+    case QMetaType::Float: {
+        // A REAL reads as its number written out in full, never in exponent
+        // form: 100000000.0 is "100000000" (an integer), 2000000.0 "2000000".
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return VtShortestDoubleText(d);
+        char buf[400];
+        const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+        if (res.ec != std::errc())
+            return VtShortestDoubleText(d);
+        return QString::fromLatin1(buf, int(res.ptr - buf));
+    }
     case QMetaType::QByteArray:
         return QString::fromUtf8(v.toByteArray());
     case QMetaType::QDate:
@@ -454,24 +464,106 @@ QString TextToMoneyStr(const QString &text, bool blankZero)
     return MoneyToStr(TextToFloat(text), blankZero);
 }
 
+namespace {
+
+// The typed forms of a number as plain ASCII text that Money::Parse and
+// QString::toDouble read: full-width digits, point, comma and signs (a Chinese
+// input method types them) become ASCII; one currency sign may lead; commas
+// are thousands separators and only stand between groups of three digits of
+// the whole part. Empty for any other text.
+std::optional<QString> PlainNumberText(const QString &input)
+{
+    QString t = input.trimmed();
+    for (QChar &c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(char16_t(u'0' + (u - 0xFF10)));
+        else if (u == 0xFF0E)
+            c = QLatin1Char('.');
+        else if (u == 0xFF0C)
+            c = QLatin1Char(',');
+        else if (u == 0xFF0D)
+            c = QLatin1Char('-');
+        else if (u == 0xFF0B)
+            c = QLatin1Char('+');
+    }
+    QString sign;
+    auto takeSign = [&] {
+        if (sign.isEmpty() && !t.isEmpty() && (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+'))) {
+            sign = t.left(1);
+            t.remove(0, 1);
+        }
+    };
+    takeSign();
+    if (!t.isEmpty()
+        && (t[0] == QChar(0xFFE5) || t[0] == QChar(0x00A5) || t[0] == QLatin1Char('$'))) {
+        t.remove(0, 1);
+        takeSign();
+    }
+    t = t.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (t.contains(QLatin1Char(','))) {
+        // Separators belong to the whole part only: 1,234 and 12,345,678.9.
+        int end = 0;
+        while (end < t.size() && (t[end].isDigit() || t[end] == QLatin1Char(',')))
+            ++end;
+        const QString whole = t.left(end);
+        if (t.indexOf(QLatin1Char(','), end) >= 0)
+            return std::nullopt;
+        const QStringList groups = whole.split(QLatin1Char(','));
+        if (groups.first().isEmpty() || groups.first().size() > 3)
+            return std::nullopt;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups[i].size() != 3)
+                return std::nullopt;
+        t = groups.join(QString()) + t.mid(end);
+    }
+    for (const QChar c : std::as_const(t))
+        if (c.unicode() > 0x7F)
+            return std::nullopt;
+    return sign + t;
+}
+
+} // namespace
+
 double TextToFloat(const QString &input)
 {
-    QString text = input;
-    text.remove(QLatin1Char(','));
-    if (!text.isEmpty() && text[0].unicode() > 0xFF) {
-        for (QChar &c : text) {
-            if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
-                c = QChar(u'0' + (c.unicode() - 0xFF10));
-        }
-    }
-    text = text.trimmed();
-    if (text.isEmpty())
+    const auto text = PlainNumberText(input);
+    if (!text)
         return 0.0;
     bool ok = false;
-    const double d = text.toDouble(&ok);
+    const double d = text->toDouble(&ok);
     if (!ok || !std::isfinite(d))
         return 0.0;
     return d;
+}
+
+std::optional<Money> VtAmountFromText(const QString &text, QString *error)
+{
+    const auto plain = PlainNumberText(text);
+    const auto amount = plain ? Money::Parse(*plain) : std::nullopt;
+    if (!amount) {
+        if (error)
+            *error = VtAmountTextError();
+        return std::nullopt;
+    }
+    if (!Money::WithinEntryLimit(*amount)) {
+        if (error) {
+            try {
+                Money::CheckEntry(*amount);
+            } catch (const std::exception &e) {
+                *error = VtExceptionMessage(e);
+            }
+        }
+        return std::nullopt;
+    }
+    return amount;
+}
+
+QString VtAmountTextError()
+{
+    return QStringLiteral("金额必须是有效的数字");
 }
 
 int TextToInt(const QString &input)

@@ -290,7 +290,8 @@ TDateTime MaxDate();
 // ---------------------------------------------------------------------------
 // Readers of query fields. They never raise: null, empty or unconvertible
 // values give their default. They act on the value and its type: a REAL reads
-// through its shortest decimal text (12.0 reads as "12"), a text as written.
+// through its shortest decimal text written out without exponent (12.0 reads
+// as "12", 2000000.0 as "2000000"), a text as written.
 
 QString NullToStr(const QVariant &v);
 QString VarToStrDef(const QVariant &v);
@@ -330,7 +331,16 @@ QString FloatToStrBlank(double value);
 QString MoneyToStr(double value, bool blankZero);
 QString MoneyToStr(Money value, bool blankZero);
 QString TextToMoneyStr(const QString &text, bool blankZero);
+// A typed number: full-width digits and point, one leading currency sign
+// ("￥12.5") and thousands separators between groups of three ("1,234.5") are
+// read; any other text, "12,5" and "12.5元" among them, reads as 0.
 double TextToFloat(const QString &text);
+// A typed amount in the forms TextToFloat reads, exactly to four decimals;
+// empty (with the reason in Error) for text that is not a number, for ''
+// and for an amount beyond Money::EntryLimitUnits.
+std::optional<Money> VtAmountFromText(const QString &text, QString *error = nullptr);
+// "金额必须是有效的数字": the rules' message for an amount that is not a number.
+QString VtAmountTextError();
 int TextToInt(const QString &text);
 bool IsNumericText(const QString &text);
 QString SqlCaseWhen(const QString &condition, const QString &thenExpr, const QString &elseExpr);

@@ -238,6 +238,7 @@ void TAcctBasicItem::Add()
             global.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity,ISMultiHold)"
                                           " VALUES (:AcctID,:CurrID,:ObjeID,:Quantity,:ISMultiHold)"),
                            QVariantList{FID, FCurrID, FCurrID, ToVariant(quantity), false});
+            global.RestoreOnRollback(FBalance, this);
         }
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {

@@ -139,6 +139,10 @@ bool TAcctBasicItem::ChangeBalance(const TBalanceMsg &balanceMsg)
         }
         global.HandleAlert(alert);
         IncUseCount();
+        // Inside the caller's transaction the cached figure must follow the
+        // rows back when that transaction rolls back.
+        if (cached)
+            global.RestoreOnRollback(FBalance, this);
         global.CommitTrans(ticket);
     } catch (...) {
         global.RollBackTrans(ticket);
@@ -181,6 +185,8 @@ void TAcctBasicItem::ReCalcBalance()
             }
             global.CloseSql(q);
         }
+        if (plain)
+            global.RestoreOnRollback(FBalance, this);
         global.CommitTrans(ticket);
     } catch (...) {
         global.RollBackTrans(ticket);

@@ -495,10 +495,13 @@ bool TTransact::ExchangeID(int aTranId, int bTranId, TGlobalObject *globalObject
     // would move the rows that happen to carry ID 0.
     if (a.isNull() || b.isNull())
         return false;
-    const QString update = QStringLiteral("Update TranRecord Set ID=:NewID WHERE ID=:OldID");
-    global.ExecSql(update, QVariantList{-1, NullToInt(a)});
-    global.ExecSql(update, QVariantList{NullToInt(a), NullToInt(b)});
-    global.ExecSql(update, QVariantList{NullToInt(b), -1});
+    // Three steps through a free ID: all of them or none.
+    VtInTrans(global, Unit(), QStringLiteral("TTransact.ExchangeID"), [&] {
+        const QString update = QStringLiteral("Update TranRecord Set ID=:NewID WHERE ID=:OldID");
+        global.ExecSql(update, QVariantList{-1, NullToInt(a)});
+        global.ExecSql(update, QVariantList{NullToInt(a), NullToInt(b)});
+        global.ExecSql(update, QVariantList{NullToInt(b), -1});
+    });
     return true;
 }
 
@@ -583,6 +586,8 @@ bool TTransact::FitRules()
         FRulesErrorMsg = QStringLiteral("主账户不支持此类交易");
         return false;
     }
+    if (!FitAmountTexts(AmountList, true))
+        return false;
     const TAcctBasicItem *b = FindAccount(FAcctIDB);
     if (!b)
         return true;
@@ -620,6 +625,19 @@ bool TTransact::Modify()
     FActionState = asUpdate;
     if (!FitRules())
         return false;
+    // What the rewrite of a multi-account transaction changes in the object.
+    // A failed modify gives it back, so that saving again rewrites the stored
+    // transaction instead of adding a second copy of it.
+    const int oldId = FID;
+    const int oldTranId = FTranID;
+    const int oldDetailId = FDetailID;
+    const int oldBillId = FBillID;
+    const QString oldGuid = FGuidID;
+    const TRecordAttr oldAttr = FRecordAttr;
+    const QStringList oldIds = FIDList;
+    const QStringList oldTrans = FTranList;
+    const QStringList oldDetails = FDetailList;
+    const QStringList oldCurrs = CurrList;
     if (FRecordAttr == raSingle && !AcctList.isEmpty())
         FRecordAttr = raMultiMaster;
     try {
@@ -628,15 +646,92 @@ bool TTransact::Modify()
             UpdateRecord();
             UpdateBill();
         } else {
-            DeleteBill();
-            DeleteRecord();
-            AddRecord();
-            AddBill();
+            RewriteMultiRecord();
         }
     } catch (const std::exception &e) {
+        FID = oldId;
+        FTranID = oldTranId;
+        FDetailID = oldDetailId;
+        FBillID = oldBillId;
+        FGuidID = oldGuid;
+        FRecordAttr = oldAttr;
+        FIDList = oldIds;
+        FTranList = oldTrans;
+        FDetailList = oldDetails;
+        CurrList = oldCurrs;
         RaiseError(e, Unit(), QStringLiteral("TTransact.Update"));
     }
     return true;
+}
+
+namespace {
+// What hangs on a transaction by its TranID besides its own rows: kept when
+// the transaction is rewritten under new IDs.
+const char *const kHangingTables[] = {"TranFollowUp", "TranAttach", "SyncDetail"};
+
+void MoveHangingRows(TGlobalObject &global, int fromTranId, int toTranId)
+{
+    for (const char *table : kHangingTables)
+        global.ExecSql(QStringLiteral("UPDATE %1 SET TranID=:ToID WHERE TranID=:FromID").arg(QLatin1String(table)),
+                       QVariantList{toTranId, fromTranId});
+}
+} // namespace
+
+void TTransact::RewriteMultiRecord()
+{
+    TGlobalObject &global = Global();
+    const int oldTranId = FTranID;
+    const QString guid = FGuidID;
+    // The stored extra rows, by account, in the order they were written.
+    QList<QPair<int, int>> oldSlaves; // (account, TranID)
+    if (FBillID > 0) {
+        auto q = global.OpenSql(QStringLiteral("SELECT TranID,AcctIDA FROM TranRecord WHERE BillID=:BillID AND RecordAttr=:Attr"
+                                               " ORDER BY ID"),
+                                QVariantList{FBillID, int(raMultiSlave)});
+        for (q->First(); !q->Eof(); q->Next())
+            oldSlaves << qMakePair(NullToInt(q->Value(QStringLiteral("AcctIDA"))), NullToInt(q->Value(QStringLiteral("TranID"))));
+        global.CloseSql(q);
+    }
+    // Attachments, follow-up and sync links step aside (under the negative
+    // TranID no record has) while the rows are deleted and written again.
+    MoveHangingRows(global, oldTranId, -oldTranId);
+    for (const auto &slave : std::as_const(oldSlaves))
+        if (slave.second != oldTranId)
+            MoveHangingRows(global, slave.second, -slave.second);
+
+    DeleteBill();
+    DeleteRecord();
+    AddRecord();
+    AddBill();
+
+    // The transaction stays the same one for sync and links: its GUID.
+    if (!guid.isEmpty()) {
+        FGuidID = guid;
+        global.ExecSql(QStringLiteral("UPDATE TranRecord SET GuidID=:GuidID WHERE TranID=:TranID"),
+                       QVariantList{guid, FTranID});
+        for (const QString &tranId : std::as_const(FTranList))
+            if (!tranId.isEmpty())
+                global.ExecSql(QStringLiteral("UPDATE TranRecord SET GuidID=:GuidID WHERE TranID=:TranID"),
+                               QVariantList{guid, tranId.toInt()});
+    }
+    MoveHangingRows(global, -oldTranId, FTranID);
+    // An extra row's links go to the new row of the same account, or to the
+    // transaction itself when that account left it.
+    QList<int> taken;
+    for (const auto &slave : std::as_const(oldSlaves)) {
+        if (slave.second == oldTranId)
+            continue;
+        int target = FTranID;
+        for (int i = 0; i < AcctList.size() && i < FTranList.size(); ++i) {
+            const int newTranId = FTranList.at(i).toInt();
+            if (newTranId > 0 && TextToInt(AcctList.at(i)) == slave.first && !taken.contains(newTranId)) {
+                target = newTranId;
+                taken << newTranId;
+                break;
+            }
+        }
+        MoveHangingRows(global, -slave.second, target);
+    }
 }
 
 bool TTransact::Delete()
@@ -827,19 +922,28 @@ void TTransact::InitBill()
 
 Money TTransact::TextToMoney(const QString &text)
 {
-    // The typed forms TextToFloat accepts (thousands separators, full-width
-    // digits), read exactly when they are plain decimals.
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    for (QChar &c : t)
-        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
-            c = QChar(u'0' + (c.unicode() - 0xFF10));
-    t = t.trimmed();
-    if (t.isEmpty())
+    // An empty entry is no amount; any other text must read as one exactly:
+    // the rules refuse the rest before anything is posted.
+    if (text.trimmed().isEmpty())
         return Money();
-    if (const auto exact = Money::Parse(t))
-        return *exact;
-    return Money::FromDouble(TextToFloat(text));
+    QString error;
+    if (const auto amount = VtAmountFromText(text, &error))
+        return *amount;
+    throw EVtError(error);
+}
+
+bool TTransact::FitAmountTexts(const QStringList &texts, bool allowEmpty)
+{
+    for (const QString &text : texts) {
+        if (allowEmpty && text.trimmed().isEmpty())
+            continue;
+        QString error;
+        if (!VtAmountFromText(text, &error)) {
+            FRulesErrorMsg = error;
+            return false;
+        }
+    }
+    return true;
 }
 
 Money TTransact::GetMultiAmount() const

@@ -379,7 +379,8 @@ protected:
     // The total of AmountList.
     Money GetMultiAmount() const;
     bool IsMultiAccount() const { return FRecordAttr == raMultiMaster || FRecordAttr == raMultiSlave; }
-    // A text amount of AmountList or a split list in money units.
+    // A text amount of AmountList or a split list in money units; '' is 0,
+    // text that is no amount raises.
     static Money TextToMoney(const QString &text);
     // One account line (GainLoss false, AcctType 0) without its notice.
     void AddAccountLine(int acctId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
@@ -396,6 +397,12 @@ protected:
     // (else the object's). Nothing for a multi-account record, whose rows
     // the base takes back.
     void ReverseSideA(bool storedDateType);
+    // Every text reads as an amount (blank ones too when AllowEmpty); false
+    // with the reason as the rules' message otherwise.
+    bool FitAmountTexts(const QStringList &texts, bool allowEmpty);
+    // The category of a category line is one the book holds; false with
+    // "收支类型必须设置" otherwise.
+    bool FitCategory(int categoryId);
 
     TTranBill Bill;
     // Set by investment sells; not written by the base class.
@@ -403,6 +410,10 @@ protected:
 
 private:
     void ReadRecord(const TTransactRec &rec);
+    // Modify of a multi-account transaction: deletes and writes it again
+    // under new IDs, keeping its GUID and moving its attachments, follow-up
+    // and sync links to the new rows.
+    void RewriteMultiRecord();
     void InsertRecordRow();
     void InsertSlaveRows();
 
@@ -597,3 +608,15 @@ void DeleteTransactByID(TGlobalObject &global, int tranId, TTranType tranType);
 // Deletes, each through its own class, every transaction whose detail names
 // the category or that has a ledger line on it.
 void DeleteCategoryTransacts(TGlobalObject &global, int categoryId);
+
+// Instalment N (counting from 0) of a monthly series that starts on First:
+// First plus N months, the day cut to the month's length, always counted
+// from First so that a short month does not move the later dates (31 January,
+// 29 February, 31 March, 30 April). Every monthly series the ledger builds
+// from a first date uses it.
+TDateTime VtMonthlyDate(const TDateTime &first, int n);
+// Total split into Count instalments of whole cents that add up to Total
+// exactly: each gets the total divided down to cents, the cents left over go
+// one each to the first instalments and anything below a cent to the first.
+// No instalment has the other sign than the total. Count must be at least 1.
+QList<Money> VtSpreadInstalments(Money total, int count);

@@ -9,22 +9,29 @@ using namespace vttran;
 
 TInexTransact::TInexTransact(TGlobalObject *global) : TTransact(global) {}
 
-bool TInexTransact::FitRules()
+bool TTransact::FitCategory(int categoryId)
 {
-    if (!TTransact::FitRules())
-        return false;
     TGlobalObject &global = Global();
     const TVtCode &code = global.Code();
-    TInexCategory *categories = global.InexCategoryList();
+    const TInexCategory *categories = global.InexCategoryList();
     // A category line may only go to a category the book holds: any other ID
     // would post a line that no category, report or balance ever sees.
-    const int categoryId = CategoryID();
     if (categoryId < code.SC_InExLow() || categoryId > code.SC_InExTop() || !categories
         || !categories->ExistCate(categoryId)) {
         SetRulesErrorMsg(QStringLiteral("收支类型必须设置"));
         return false;
     }
-    const int categoryType = categories->GetCategoryType(categoryId);
+    return true;
+}
+
+bool TInexTransact::FitRules()
+{
+    if (!TTransact::FitRules())
+        return false;
+    const int categoryId = CategoryID();
+    if (!FitCategory(categoryId))
+        return false;
+    const int categoryType = Global().InexCategoryList()->GetCategoryType(categoryId);
     if ((categoryType == 0 && CreditA() > Money()) || (categoryType == 1 && DebitA() > Money())) {
         SetRulesErrorMsg(QStringLiteral("收支类别与金额借贷方向不匹配"));
         return false;
@@ -99,18 +106,6 @@ QVariantList TermValues(const TTranCardPeriod &cp)
                         ToVariant(cp.InterestRate), ToVariant(cp.InterestAmount), cp.FreeInterestPeriods};
 }
 
-// Rounds raw / divisor (raw in ten-thousandths) to whole cents, half away
-// from zero, in one step.
-Money CentsQuotient(Money value, int divisor)
-{
-    const __int128 raw = value.Raw();
-    const __int128 unit = __int128(divisor) * 100; // ten-thousandths per cent, times the divisor
-    const __int128 magnitude = raw < 0 ? -raw : raw;
-    __int128 cents = (2 * magnitude + unit) / (2 * unit);
-    if (raw < 0)
-        cents = -cents;
-    return Money::FromRaw(int64_t(cents * 100));
-}
 } // namespace
 
 TCardPeriodTransact::TCardPeriodTransact(TGlobalObject *global) : TExpenseTransact(global)
@@ -185,19 +180,15 @@ void TCardPeriodTransact::AddCostRows()
     const TTranCardPeriod &cp = TranCP;
     if (cp.TotalPeriods < 1)
         throw EVtError(kNoPeriods);
-    // Every instalment is the purchase divided to whole cents; the last one
-    // takes what that rounding left over, so the instalments add up to the
-    // purchase exactly.
-    const Money principal = CentsQuotient(CreditA(), cp.TotalPeriods);
-    const Money last = CreditA() - principal * (cp.TotalPeriods - 1);
+    const QList<Money> principals = VtSpreadInstalments(CreditA(), cp.TotalPeriods);
     const Money fee = cp.FeeWay >= 1 ? cp.FeeAmount : Money();
     const Money interest = cp.InterestWay >= 1 ? cp.InterestAmount : Money();
     TGlobalObject &global = Global();
     const int currA = GetCurrIDA();
-    TDateTime d = cp.FirstDate;
     for (int n = 1; n <= cp.TotalPeriods; ++n) {
         if (n >= cp.PayedPeriods) {
-            Money amount = n == cp.TotalPeriods ? last : principal;
+            const TDateTime d = VtMonthlyDate(cp.FirstDate, n - 1);
+            Money amount = principals.at(n - 1);
             if ((cp.FeeWay == 1 && n == 1) || (cp.FeeWay == 2 && n > cp.FreeFeePeriods))
                 amount += fee;
             if ((cp.InterestWay == 1 && n == 1) || (cp.InterestWay == 2 && n > cp.FreeInterestPeriods))
@@ -210,7 +201,6 @@ void TCardPeriodTransact::AddCostRows()
                                         ToVariant(amount), ToVariant(Money()), ObjeIDA(), ToVariant(Quantity()), ToVariant(Amount()),
                                         DetailID()});
         }
-        d = d.AddMonths(1);
     }
 }
 
@@ -267,7 +257,38 @@ bool TSplitTransact::FitRules()
         SetRulesErrorMsg(QStringLiteral("收支必须设置"));
         return false;
     }
-    return fit;
+    if (!fit)
+        return false;
+    // Every line follows the category rule of an income or expense, and
+    // every amount reads as one.
+    if (!FitAmountTexts(FValueList.mid(0, FCategoryList.size()), false))
+        return false;
+    if (FValueList.size() < FCategoryList.size()) {
+        SetRulesErrorMsg(VtAmountTextError());
+        return false;
+    }
+    const int expenseLow = Global().Code().SC_ExpenseLow();
+    Money net;
+    for (int i = 0; i < FCategoryList.size(); ++i) {
+        const int categoryId = TextToInt(FCategoryList.at(i));
+        if (!FitCategory(categoryId))
+            return false;
+        const Money value = TextToMoney(FValueList.at(i));
+        net += categoryId < expenseLow ? value : -value;
+    }
+    // Double entry: what the accounts take in or pay out is what the lines
+    // add up to.
+    const bool comesIn = net >= Money();
+    Money accounts;
+    if (IsAccount(AcctIDA()))
+        accounts += comesIn ? DebitA() : CreditA();
+    if (IsAccount(AcctIDB()))
+        accounts += comesIn ? DebitB() : CreditB();
+    if (accounts != (comesIn ? net : -net)) {
+        SetRulesErrorMsg(QStringLiteral("拆分金额合计与帐户金额不符"));
+        return false;
+    }
+    return true;
 }
 
 void TSplitTransact::ExecDetailAdd(int detailId, int categoryId, const QString &payee, const QString &comment)
@@ -360,4 +381,33 @@ void TSplitTransact::DeleteBill()
         if (IsAccount(AcctIDB()))
             SendBalance(AcctIDB(), TranDate(), TranType(), GetCurrIDB(), DebitB(), CreditB(), asDelete);
     }
+}
+
+// --- monthly series ----------------------------------------------------------------------
+
+TDateTime VtMonthlyDate(const TDateTime &first, int n)
+{
+    return first.AddMonths(n);
+}
+
+QList<Money> VtSpreadInstalments(Money total, int count)
+{
+    if (count < 1)
+        throw EVtError(kNoPeriods);
+    constexpr int64_t cent = Money::Scale / 100;
+    const bool negative = total < Money();
+    const int64_t magnitude = negative ? -total.Raw() : total.Raw();
+    const int64_t cents = magnitude / cent;
+    const int64_t below = magnitude % cent;
+    const int64_t each = cents / count;
+    const int64_t extra = cents % count;
+    QList<Money> result;
+    result.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        int64_t raw = (each + (i < extra ? 1 : 0)) * cent;
+        if (i == 0)
+            raw += below;
+        result << Money::FromRaw(negative ? -raw : raw);
+    }
+    return result;
 }

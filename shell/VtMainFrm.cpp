@@ -450,6 +450,9 @@ TVtMainForm::TVtMainForm(const QStringList &arguments, QWidget *parent)
 
     // After a crash the book is closed and the recent books written.
     SetVtBeforeCrashExit([this] { CloseBookAndSaveMru(); });
+    // A book found damaged while open: the damaged-book window, not the
+    // message of the statement that found it.
+    SetVtDamagedBookNotice([] { ShowDBdamageForm(); });
 
     FormCreate();
 }
@@ -459,6 +462,7 @@ TVtMainForm::~TVtMainForm()
     if (g_mainForm == this)
         g_mainForm = nullptr;
     SetVtBeforeCrashExit({});
+    SetVtDamagedBookNotice({});
     AdvertTimer->stop();
     delete IdleApp;
     IdleApp = nullptr;

@@ -16,6 +16,15 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlcipher/sqlite3.h>
+
 namespace {
 
 // Everything the probe lists see, in order.
@@ -122,6 +131,36 @@ QByteArray RandomBytes(int size)
     QByteArray data(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
         data[i] = char(random.bounded(256));
+    return data;
+}
+
+qint64 PageSize(const QString &book)
+{
+    TVtDataBase db;
+    db.OpenDB(book);
+    return NullToInt(db.SqlOneValue(QStringLiteral("PRAGMA page_size")));
+}
+
+// The first page of a table, counting from 1.
+qint64 RootPage(const QString &book, const QString &table)
+{
+    TVtDataBase db;
+    db.OpenDB(book);
+    return NullToInt(db.SqlOneValue(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name=:N"), QVariantList{table}));
+}
+
+// Damages a copy of a sound book the way a disk or a copy does.
+QByteArray Damaged(const QByteArray &sound, const QString &kind, qint64 pageSize, qint64 page)
+{
+    QByteArray data = sound;
+    if (kind == QLatin1String("part of a page"))
+        data.chop(pageSize / 3);
+    else if (kind == QLatin1String("whole pages"))
+        data.chop(2 * pageSize);
+    else if (kind == QLatin1String("a zeroed page"))
+        data.replace((page - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    else if (kind == QLatin1String("garbage"))
+        data = RandomBytes(sound.size());
     return data;
 }
 
@@ -300,7 +339,6 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::newRow("named, in the data folder") << "新账本.vtb" << "-" << "%d/新账本.vtb";
         QTest::newRow("named over an existing file") << "existing.vtb" << "-" << "%d/existing.vtb";
-        QTest::newRow("named, folder missing") << "nowhere/x.vtb" << "-" << "";
         QTest::newRow("chosen in the save dialog") << "" << "%w/选的.vtb" << "%w/选的.vtb";
         QTest::newRow("save dialog cancelled") << "" << "" << "";
         QTest::newRow("no save dialog registered") << "" << "-" << "";
@@ -332,6 +370,19 @@ private slots:
         } else {
             QVERIFY(m_requests.isEmpty());
         }
+    }
+
+    // A book that cannot be written is an error, not an empty name.
+    void newBookThatCannotBeWrittenRaises()
+    {
+        try {
+            m_book->NewBook(QStringLiteral("nowhere/x.vtb"));
+            QFAIL("no error");
+        } catch (const EVtError &e) {
+            QVERIFY2(e.Message().startsWith(QStringLiteral("新建账簿时发生错误：")), qPrintable(e.Message()));
+            QVERIFY(e.Message().contains(QStringLiteral("nowhere/x.vtb")));
+        }
+        QVERIFY(!QFile::exists(DataPath() + QStringLiteral("nowhere/x.vtb")));
     }
 
     void newBookWrapsErrors()
@@ -473,6 +524,147 @@ private slots:
         // The global object stays, without a connection.
         QVERIFY(VtGlobalObject());
         QVERIFY(!VtGlobalObject()->UniDB()->Connected());
+    }
+
+    // A book cut short opens as damaged before anything reads its tables;
+    // a zeroed page passes the cheap check at opening (whole pages), but no
+    // restore takes it.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("cut by part of a page") << "part of a page" << false;
+        QTest::newRow("cut by whole pages") << "whole pages" << false;
+        QTest::newRow("a zeroed page in the middle") << "a zeroed page" << true;
+        QTest::newRow("garbage") << "garbage" << false;
+    }
+    void damagedFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, opens);
+        const QString sound = Work() + QStringLiteral("sound.vtb");
+        CopyTemplate(sound);
+        SetParam(sound, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
+        const QString bad = Work() + QStringLiteral("bad.vtb");
+        QVERIFY(WriteAll(bad, Damaged(ReadAll(sound), kind, PageSize(sound), RootPage(sound, QStringLiteral("TranBill")))));
+        const QByteArray badBytes = ReadAll(bad);
+
+        // Opening.
+        QCOMPARE(m_book->OpenBook(bad), opens);
+        QCOMPARE(m_program->DBdamaged(), !opens);
+        m_book->CloseBook(false);
+        QCOMPARE(ReadAll(bad), badBytes);
+
+        // Restoring it over a sound book, with the book open.
+        m_program->SetDBdamaged(false);
+        const QString backup = Work() + QStringLiteral("bad.vtz");
+        QVERIFY(TVtPack::PackBook(bad, backup, QString()));
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("现在的"));
+        const QByteArray before = ReadAll(book);
+        QVERIFY(m_book->OpenBook(book));
+        QVERIFY(!m_book->RestoreBook(backup, QString()));
+        QVERIFY(!m_book->RestoreError().isEmpty());
+        QVERIFY(m_book->Opened());
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("现在的"));
+        m_book->CloseBook(false);
+        QCOMPARE(ReadAll(book), before);
+
+        // Restoring it from the command line into a book the user picks.
+        AnswerFileDialog(book);
+        QVERIFY(!m_book->OpenBackFile(backup));
+        QCOMPARE(ReadAll(book), before);
+        QCOMPARE(ReadAll(bad), badBytes);
+    }
+
+    // A read that finds a damaged page while the book is open sets the
+    // damage flag and reason, and nothing more is written to the book.
+    void readFailureDuringWorkMarksTheBook()
+    {
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        const QByteArray bad = Damaged(ReadAll(book), QStringLiteral("a zeroed page"), PageSize(book),
+                                       RootPage(book, QStringLiteral("TranBill")));
+        QVERIFY(WriteAll(book, bad));
+        QVERIFY(m_book->OpenBook(book));
+        QVERIFY(!m_program->DBdamaged());
+        // A scan of the table itself (a count would read a smaller index).
+        QVERIFY_THROWS_EXCEPTION(EVtError, VtGlobalObject()->OpenSql(QStringLiteral("SELECT * FROM TranBill")));
+        QVERIFY(m_program->DBdamaged());
+        QVERIFY2(m_program->DBdamgeReason().startsWith(book), qPrintable(m_program->DBdamgeReason()));
+        QVERIFY(VtGlobalObject()->UniDB()->Damaged());
+        try {
+            VtGlobalObject()->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue='x' WHERE ParamName='PassWord'"));
+            QFAIL("a damaged book was written");
+        } catch (const EVtError &e) {
+            QVERIFY(e.Message().contains(QStringLiteral("已损坏")));
+        }
+        int ticket = 0;
+        QVERIFY_THROWS_EXCEPTION(EVtError, VtGlobalObject()->BeginTrans(ticket));
+        m_book->CloseBook(false);
+        QCOMPARE(ReadAll(book), bad);
+    }
+
+    // A program killed in the middle of a write leaves a journal beside the
+    // book; restoring a backup over that book gives a sound book with the
+    // backup's content, not the old pages played back onto it.
+    void restoreOverABookACrashLeftHalfWritten()
+    {
+        const QString book = Work() + QStringLiteral("crash.vtb");
+        CopyTemplate(book);
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
+        const QString backup = Work() + QStringLiteral("crash.vtz");
+        QVERIFY(TVtPack::PackBook(book, backup, QString()));
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("崩溃前"));
+
+        const QByteArray path = QFile::encodeName(book);
+        const QByteArray key = VtBookKey().toUtf8();
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // The child writes more than its page cache holds, so changed
+            // pages reach the file, and dies before committing.
+            sqlite3 *db = nullptr;
+            if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+                || sqlite3_key(db, key.constData(), key.size()) != SQLITE_OK)
+                _exit(2);
+            const char *work = "PRAGMA cache_size=8;"
+                               "BEGIN;"
+                               "UPDATE ProgSystem SET ParamValue='半截' WHERE ParamName='PROBE';"
+                               "CREATE TABLE Filler (X BLOB);"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000)"
+                               " INSERT INTO Filler SELECT randomblob(300) FROM n;";
+            if (sqlite3_exec(db, work, nullptr, nullptr, nullptr) != SQLITE_OK)
+                _exit(3);
+            kill(getpid(), SIGKILL);
+            _exit(4);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, qPrintable(QString::number(status)));
+        QVERIFY(QFileInfo(book + QStringLiteral("-journal")).size() > 0);
+
+        AnswerFileDialog(book);
+        QVERIFY(m_book->OpenBackFile(backup));
+        QVERIFY(m_book->Opened());
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("备份里的"));
+        QCOMPARE(NullToStr(VtGlobalObject()->SqlOneValue(QStringLiteral("PRAGMA quick_check"))), QStringLiteral("ok"));
+        QVERIFY(!QFile::exists(book + QStringLiteral("-journal")));
+        m_book->CloseBook(false);
+        QCOMPARE(TVtDataBase::VerifyBookFile(book), QString());
+    }
+
+    // A new book over a name whose old file a crash left with a journal is
+    // the template, whole.
+    void newBookOverABookWithAJournal()
+    {
+        const QString book = DataPath() + QStringLiteral("crash.vtb");
+        CopyTemplate(book);
+        QVERIFY(WriteAll(book + QStringLiteral("-journal"), QByteArray()));
+        QCOMPARE(m_book->NewBook(QStringLiteral("crash.vtb")), book);
+        QVERIFY(!QFile::exists(book + QStringLiteral("-journal")));
+        QCOMPARE(Digest(book), Digest(TemplatePath()));
     }
 
     // value, flag: the stored "TRANPROTECT" row (a null value for none).
@@ -975,10 +1167,12 @@ private slots:
         QDir(Work()).mkdir(QStringLiteral("auto"));
         TVtIniFile *ini = m_program->UserHabit();
         m_program->SetKeepBackFile(keep);
+        m_program->SetBackupPath(Work() + QStringLiteral("auto"));
         QHash<QString, QString> files;
         for (int i = 0; i < entries.size(); ++i) {
             const QString name = entries[i].section(QLatin1Char('|'), 0, 0);
-            const QString file = Work() + QStringLiteral("auto/%1.vtz").arg(i);
+            // Older records name no book: their file's backup name tells it.
+            const QString file = Work() + QStringLiteral("auto/book2024年04月%1日08时00分00秒备份.vtz").arg(i, 2, 10, QLatin1Char('0'));
             if (entries[i].endsWith(QLatin1String("|file")))
                 QVERIFY(WriteAll(file, "backup"));
             ini->WriteString(QStringLiteral("AutoBackUp"), name, file);
@@ -1002,6 +1196,63 @@ private slots:
         } else {
             QCOMPARE(m_book->GetLastBackUpTime(), QString());
         }
+    }
+
+    // Each book keeps its own newest backups; another book's are not
+    // counted and not touched.
+    void automaticBackUpsArePerBook()
+    {
+        const QString folder = Work() + QStringLiteral("auto/");
+        QDir().mkpath(folder);
+        m_program->SetBackupPath(folder);
+        m_program->SetKeepBackFile(3);
+        const QString bookA = Work() + QStringLiteral("家庭.vtb");
+        const QString bookB = Work() + QStringLiteral("家庭账.vtb");
+        CopyTemplate(bookA);
+        CopyTemplate(bookB);
+        QStringList madeA, madeB;
+        for (int i = 0; i < 5; ++i) {
+            for (const QString &book : {bookA, bookB}) {
+                TDateTime::PinNow(TDateTime::Encode(2024, 5, 20 + i, 13, 45, book == bookA ? 10 : 20));
+                const QString file = folder + FileNameNoExt(book)
+                                     + TDateTime::Now().Date().toString(QStringLiteral("yyyy年MM月dd日"))
+                                     + TDateTime::Now().Time().toString(QStringLiteral("hh时mm分ss秒")) + QStringLiteral("备份.vtz");
+                QVERIFY(m_book->QuitBackUpBook(book, file, true));
+                (book == bookA ? madeA : madeB) << file;
+            }
+        }
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(QFile::exists(madeA[i]), i >= 2);
+            QCOMPARE(QFile::exists(madeB[i]), i >= 2);
+        }
+        QCOMPARE(m_program->UserHabit()->ReadSection(QStringLiteral("AutoBackUp")).size(), 6);
+    }
+
+    // Only backup files in the backup folder are deleted, never a path the
+    // settings file alone names.
+    void automaticBackUpsDeleteOnlyBackupFiles()
+    {
+        const QString folder = Work() + QStringLiteral("auto/");
+        QDir().mkpath(folder);
+        m_program->SetBackupPath(folder);
+        m_program->SetKeepBackFile(1);
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        TVtIniFile *ini = m_program->UserHabit();
+        const QString precious = Work() + QStringLiteral("precious.vtb");
+        const QString outside = Work() + QStringLiteral("book2024年04月01日08时00分00秒备份.vtz");
+        const QString oddName = folder + QStringLiteral("book.vtb");
+        for (const QString &file : {precious, outside, oddName})
+            QVERIFY(WriteAll(file, "keep me"));
+        ini->WriteString(QStringLiteral("AutoBackUp"), QStringLiteral("2024-04-01 08:00:00"), precious);
+        ini->WriteString(QStringLiteral("AutoBackUpBook"), QStringLiteral("2024-04-01 08:00:00"), book);
+        ini->WriteString(QStringLiteral("AutoBackUp"), QStringLiteral("2024-04-02 08:00:00"), outside);
+        ini->WriteString(QStringLiteral("AutoBackUpBook"), QStringLiteral("2024-04-02 08:00:00"), book);
+        ini->WriteString(QStringLiteral("AutoBackUp"), QStringLiteral("2024-04-03 08:00:00"), oddName);
+        ini->WriteString(QStringLiteral("AutoBackUpBook"), QStringLiteral("2024-04-03 08:00:00"), book);
+        QVERIFY(m_book->QuitBackUpBook(book, folder + QStringLiteral("book2024年05月20日13时45分10秒备份.vtz"), true));
+        for (const QString &file : {precious, outside, oddName})
+            QCOMPARE(ReadAll(file), QByteArray("keep me"));
     }
 
     void autoBackUpFileName_data()

@@ -472,21 +472,20 @@ private slots:
             holder(fund.id, otOpenFund, "华夏成长", "0", true),        // no price: skipped
             holder(dollar.id, otCurrency, "美元", "7.1", false),       // not fetched: skipped
             holder(gold.id, otGold, "黄金T+D", "450.5", true),
-            holder(550000001, otBond, "国债", "101", true),             // counted, nothing written
-            holder(50000001, otCurrency, "人民币", "2", true),          // the base: counted, never re-rated
+            holder(550000001, otBond, "国债", "101", true),             // nothing written: not counted
+            holder(50000001, otCurrency, "人民币", "2", true),          // the base is never re-rated: not counted
         };
         QStringList progress;
         book->OnUpateHolderPrice = [&](TGlobalObject *sender, const QString &name, Money price, int position, int total) {
             QCOMPARE(sender, book.Global());
             progress << QStringLiteral("%1 %2 %3/%4").arg(name, price.ToString()).arg(position).arg(total);
         };
-        QCOMPARE(book->UpdateHolderPrice(holders), 4);
-        QCOMPARE(progress, QStringList({QStringLiteral("浦发银行 11 1/5"), QStringLiteral("黄金T+D 450.5 2/5"),
-                                        QStringLiteral("国债 101 3/5"), QStringLiteral("人民币 2 4/5")}));
+        QCOMPARE(book->UpdateHolderPrice(holders), 2);
+        QCOMPARE(progress, QStringList({QStringLiteral("浦发银行 11 1/5"), QStringLiteral("黄金T+D 450.5 2/5")}));
         QList<bool> updated;
         for (const THolder &h : holders)
             updated << h.IsUpdated;
-        QCOMPARE(updated, QList<bool>({true, false, false, true, true, true}));
+        QCOMPARE(updated, QList<bool>({true, false, false, true, false, false}));
 
         QCOMPARE(book->SecurityList()->GetPriceByID(security.id), Money(11));
         QCOMPARE(book->OpenFundList()->GetPriceByID(fund.id), Money(10));

@@ -52,8 +52,8 @@ private slots:
         VtTestBook book;
         book->ExecSql(QStringLiteral("DROP TABLE IF EXISTS Contact; CREATE TABLE Contact (ContactID INTEGER, UserID INTEGER)"));
         QCOMPARE(book->Code().ContactNextID(), 1);
-        // a missing table counts as 1 too
-        QCOMPARE(book->Code().TemplateNextID(), 1);
+        // a missing table is an error, not ID 1
+        QVERIFY_THROWS_EXCEPTION(EVtError, book->Code().TemplateNextID());
         book->ExecSql(QStringLiteral("INSERT INTO Contact VALUES (41, 0); INSERT INTO Contact VALUES (77, 3)"));
         QCOMPARE(book->Code().ContactNextID(), 78);
         QCOMPARE(book->Code().GenUserSerialID(QStringLiteral("ContactID"), QStringLiteral("Contact")), 42);
@@ -87,6 +87,21 @@ private slots:
         QCOMPARE(book->Code().AcctNextID(10), 110000008);
         QCOMPARE(book->Code().AcctNextListOrder(10).Raw(), Money::FromUnits(110000407).Raw());
         QCOMPARE(book->Code().AcctNextID(50), 150000001);
+    }
+
+    // A serial query that fails raises: an ID guessed as 1 would collide
+    // with a stored row.
+    void failingSerialQueriesRaise()
+    {
+        VtTestBook book;
+        book->ExecSql(QStringLiteral("DROP TABLE Contact"));
+        QVERIFY_THROWS_EXCEPTION(EVtError, book->Code().GenSerialID(QStringLiteral("ContactID"), QStringLiteral("Contact")));
+        QVERIFY_THROWS_EXCEPTION(EVtError, book->Code().ContactNextID());
+        QVERIFY_THROWS_EXCEPTION(EVtError,
+                                 book->Code().GenUserSerialID(QStringLiteral("ContactID"), QStringLiteral("Contact")));
+        book->ExecSql(QStringLiteral("DROP TABLE AcctBasic"));
+        QVERIFY_THROWS_EXCEPTION(EVtError, book->Code().AcctNextID(10));
+        QVERIFY_THROWS_EXCEPTION(EVtError, book->Code().AcctNextListOrder(10));
     }
 
     void guids()

@@ -183,6 +183,41 @@ private slots:
         QCOMPARE(messages.types.value(0), mtError);
     }
 
+    // An error from a book found damaged while open shows the damaged-book
+    // notice instead of the statement's message.
+    void damagedBookErrorShowsTheNotice()
+    {
+        vttest::TRecordingMessages messages;
+        VtTestBook book;
+        const qint64 pageSize = NullToInt(book->SqlOneValue(QStringLiteral("PRAGMA page_size")));
+        const qint64 root = NullToInt(book->SqlOneValue(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='TranBill'")));
+        book.Close();
+        {
+            QFile file(book.Path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek((root - 1) * pageSize));
+            QCOMPARE(file.write(QByteArray(pageSize, '\0')), pageSize);
+        }
+        book.Open();
+        int notices = 0;
+        SetVtDamagedBookNotice([&] { ++notices; });
+        try {
+            book->OpenSql(QStringLiteral("SELECT * FROM TranBill"));
+            QFAIL("the damaged page was read");
+        } catch (const EVtError &e) {
+            VtHandleModelError(e);
+        }
+        SetVtDamagedBookNotice({});
+        QVERIFY(book->UniDB()->Damaged());
+        QCOMPARE(notices, 1);
+        QVERIFY(messages.messages.isEmpty());
+        // Nothing more is written to it.
+        QVERIFY_THROWS_EXCEPTION(EVtError, book->ExecSql(QStringLiteral("DELETE FROM ProgSystem")));
+        // Without a notice registered the message shows as before.
+        VtHandleModelError(EVtError(QStringLiteral("读取失败")));
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("读取失败")});
+    }
+
     void errorLogIsReplacedWhole()
     {
         QTemporaryDir home;

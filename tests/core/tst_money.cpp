@@ -1,6 +1,8 @@
 #include "VtTest.h"
 #include "VtUtils.h"
 
+#include <limits>
+
 class TestMoney : public QObject
 {
     Q_OBJECT
@@ -15,7 +17,7 @@ private slots:
         QTest::newRow("tie to even, up") << 1.00015 << qint64(10002);
         QTest::newRow("negative tie") << -2.00025 << qint64(-20002);
         QTest::newRow("beyond tie") << 1.000051 << qint64(10001);
-        QTest::newRow("large") << 123456789012.3456 << qint64(1234567890123456);
+        QTest::newRow("large") << 12345678901.2345 << qint64(123456789012345);
         QTest::newRow("zero") << 0.0 << qint64(0);
         QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << qint64(0);
     }
@@ -69,6 +71,106 @@ private slots:
         QCOMPARE(Money::FromRaw(5).DivInt(2).Raw(), qint64(2));
         QCOMPARE(Money::FromRaw(7).DivInt(2).Raw(), qint64(4));
         QVERIFY_THROWS_EXCEPTION(EVtError, Money(1) / Money());
+    }
+
+    // Sums, differences and negations that leave the range raise instead
+    // of wrapping round to the other sign; right at the edge they do not.
+    void checkedArithmetic_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<qint64>("a");
+        QTest::addColumn<qint64>("b");
+        QTest::addColumn<bool>("raises");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("largest plus 0.0001") << "+" << max << qint64(1) << true;
+        QTest::newRow("largest plus 0") << "+" << max << qint64(0) << false;
+        QTest::newRow("smallest plus -0.0001") << "+" << min << qint64(-1) << true;
+        QTest::newRow("largest minus -0.0001") << "-" << max << qint64(-1) << true;
+        QTest::newRow("smallest minus 0.0001") << "-" << min << qint64(1) << true;
+        QTest::newRow("smallest minus -0.0001") << "-" << min << qint64(-1) << false;
+        QTest::newRow("negating the smallest") << "neg" << min << qint64(0) << true;
+        QTest::newRow("negating the largest") << "neg" << max << qint64(0) << false;
+        QTest::newRow("largest += 0.0001") << "+=" << max << qint64(1) << true;
+        QTest::newRow("smallest -= 0.0001") << "-=" << min << qint64(1) << true;
+        QTest::newRow("times a count beyond the range") << "*n" << max / 2 << qint64(3) << true;
+        QTest::newRow("times a count inside the range") << "*n" << max / 3 << qint64(3) << false;
+    }
+    void checkedArithmetic()
+    {
+        QFETCH(QString, operation);
+        QFETCH(qint64, a);
+        QFETCH(qint64, b);
+        QFETCH(bool, raises);
+        const Money x = Money::FromRaw(a);
+        const Money y = Money::FromRaw(b);
+        auto run = [&] {
+            Money r = x;
+            if (operation == QLatin1String("+"))
+                r = x + y;
+            else if (operation == QLatin1String("-"))
+                r = x - y;
+            else if (operation == QLatin1String("neg"))
+                r = -x;
+            else if (operation == QLatin1String("+="))
+                r += y;
+            else if (operation == QLatin1String("-="))
+                r -= y;
+            else
+                r = x * int64_t(b);
+            return r;
+        };
+        if (raises) {
+            try {
+                run();
+                QFAIL("no error");
+            } catch (const EVtError &e) {
+                QCOMPARE(e.Message(), QStringLiteral("金额超出范围"));
+            }
+        } else {
+            const Money r = run();
+            if (operation == QLatin1String("neg"))
+                QCOMPARE(r.Raw(), -a);
+            else if (operation == QLatin1String("*n"))
+                QCOMPARE(r.Raw(), a * b);
+            else
+                QCOMPARE(r.Raw(), operation == QLatin1String("+") ? a + b : a - b);
+        }
+    }
+
+    // Amounts entering the book stay below 10^11, where a stored REAL still
+    // holds all four decimals.
+    void entryLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("just below") << "99999999999.9999" << 99999999999.9999 << true;
+        QTest::newRow("the limit") << "100000000000" << 100000000000.0 << false;
+        QTest::newRow("just below, negative") << "-99999999999.9999" << -99999999999.9999 << true;
+        QTest::newRow("the limit, negative") << "-100000000000" << -100000000000.0 << false;
+        QTest::newRow("far beyond") << "900000000000.0001" << 900000000000.0001 << false;
+    }
+    void entryLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(bool, accepted);
+        QString error;
+        const auto fromText = VtAmountFromText(text, &error);
+        QCOMPARE(fromText.has_value(), accepted);
+        if (accepted) {
+            QCOMPARE(fromText->ToString(), text);
+            QCOMPARE(Money::FromDouble(value).ToString(), text);
+            QCOMPARE(Money::CheckEntry(*fromText), *fromText);
+        } else {
+            QVERIFY(error.contains(QStringLiteral("金额超出可记录的范围")));
+            QVERIFY_THROWS_EXCEPTION(EVtError, Money::FromDouble(value));
+            QVERIFY_THROWS_EXCEPTION(EVtError, Money::CheckEntry(*Money::Parse(text)));
+        }
+        // The stored REAL reads back to the same amount below the limit.
+        if (accepted)
+            QCOMPARE(Money::Parse(VtShortestDoubleText(fromText->ToDouble()))->Raw(), fromText->Raw());
     }
 
     void roundToCents_data()

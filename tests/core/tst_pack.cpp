@@ -122,9 +122,15 @@ private slots:
         // A short password is completed from the start of the suffix.
         QCOMPARE(TVtPack::ArchivePassword(QStringLiteral("abc")), QStringLiteral("abc") + suffix.left(15));
         QCOMPARE(TVtPack::ArchivePassword(QStringLiteral("密码")), QStringLiteral("密码") + suffix.left(16));
-        // 18 characters or more stand alone, cut to 18.
+        // 18 characters stand alone; a longer password keys the archive
+        // whole, so two long passwords sharing their start differ.
         QCOMPARE(TVtPack::ArchivePassword(QStringLiteral("abcdefghijklmnopqr")), QStringLiteral("abcdefghijklmnopqr"));
-        QCOMPARE(TVtPack::ArchivePassword(QStringLiteral("abcdefghijklmnopqrST")), QStringLiteral("abcdefghijklmnopqr"));
+        QVERIFY(TVtPack::ArchivePassword(QStringLiteral("abcdefghijklmnopqrST")).startsWith(QStringLiteral("abcdefghijklmnopqrST")));
+        QVERIFY(TVtPack::ArchivePassword(QStringLiteral("abcdefghijklmnopqrST"))
+                != TVtPack::ArchivePassword(QStringLiteral("abcdefghijklmnopqrUV")));
+        // The key archives were written with before.
+        QCOMPARE(TVtPack::LegacyArchivePassword(QStringLiteral("abcdefghijklmnopqrST")), QStringLiteral("abcdefghijklmnopqr"));
+        QCOMPARE(TVtPack::LegacyArchivePassword(QStringLiteral("abc")), TVtPack::ArchivePassword(QStringLiteral("abc")));
         QVERIFY(fixed != TVtPack::ArchivePassword(QStringLiteral("x")));
     }
 
@@ -136,10 +142,12 @@ private slots:
         QTest::addColumn<bool>("restored");
         QTest::newRow("fixed password, 20 KB") << "" << "" << qint64(20480) << true;
         QTest::newRow("user password") << "家庭账本2024" << "家庭账本2024" << qint64(20480) << true;
-        QTest::newRow("20 characters protect with their first 18")
-            << "abcdefghijklmnopqrST" << "abcdefghijklmnopqr" << qint64(20480) << true;
-        QTest::newRow("anything after the 18th character is ignored")
-            << "abcdefghijklmnopqrST" << "abcdefghijklmnopqrXYZ" << qint64(20480) << true;
+        QTest::newRow("20 characters protect whole") << "abcdefghijklmnopqrST" << "abcdefghijklmnopqrST"
+                                                     << qint64(20480) << true;
+        QTest::newRow("the first 18 of 20 characters are not enough")
+            << "abcdefghijklmnopqrST" << "abcdefghijklmnopqr" << qint64(20480) << false;
+        QTest::newRow("the characters after the 18th count")
+            << "abcdefghijklmnopqrST" << "abcdefghijklmnopqrXYZ" << qint64(20480) << false;
         QTest::newRow("17 characters are not 18")
             << "abcdefghijklmnopqrST" << "abcdefghijklmnopq" << qint64(20480) << false;
         QTest::newRow("wrong password") << "secret" << "other" << qint64(20480) << false;
@@ -223,6 +231,35 @@ private slots:
         const QString target = dir.path() + QStringLiteral("/book.vtb");
         QCOMPARE(TVtPack::UnPackBook(back, target, unpackPassword), restored);
         QCOMPARE(ReadFile(target), restored ? content : QByteArray("<missing>"));
+    }
+
+    // Two long passwords that share their first 18 characters no longer open
+    // each other's backups; an archive keyed the old way still opens with
+    // its own password.
+    void longPasswordsKeyTheirArchivesWhole()
+    {
+        QTemporaryDir dir;
+        const QString book = dir.path() + QStringLiteral("/book.vtb");
+        const QByteArray content = BookBytes(20480, 9);
+        QFile f(book);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const QString mine = QStringLiteral("我家的账本密码一二三四五六七八九十甲乙-妈妈");
+        const QString theirs = QStringLiteral("我家的账本密码一二三四五六七八九十甲乙-爸爸");
+        const QString back = dir.path() + QStringLiteral("/new.vtz");
+        QVERIFY(TVtPack::PackBook(book, back, mine));
+        const QString target = dir.path() + QStringLiteral("/out.vtb");
+        QVERIFY(!TVtPack::UnPackBook(back, target, theirs));
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(TVtPack::UnPackBook(back, target, mine));
+        QCOMPARE(ReadFile(target), content);
+
+        const QString old = dir.path() + QStringLiteral("/old.vtz");
+        QVERIFY(WriteArchive(old, {{"book.vtb", content}}, ZIP_EM_AES_256, TVtPack::LegacyArchivePassword(mine)));
+        const QString restored = dir.path() + QStringLiteral("/restored.vtb");
+        QVERIFY(TVtPack::UnPackBook(old, restored, mine));
+        QCOMPARE(ReadFile(restored), content);
     }
 
     void entryNamesNeverChooseThePath_data()

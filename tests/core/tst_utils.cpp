@@ -100,6 +100,12 @@ private slots:
         QTest::newRow("text 12.0") << QVariant(QStringLiteral("12.0")) << "12.0" << 0 << qint64(120000) << true
                                    << "1949-10-01";
         QTest::newRow("real 12.0") << QVariant(12.0) << "12" << 12 << qint64(120000) << true << "1949-10-01";
+        // Written out in full, the loose date parser reads these digits as an
+        // impossible date and clamps it, as it does any long integer.
+        QTest::newRow("real hundred million") << QVariant(100000000.0) << "100000000" << 100000000
+                                              << qint64(1000000000000LL) << true << "2000-01-01";
+        QTest::newRow("real two million") << QVariant(2000000.0) << "2000000" << 2000000 << qint64(20000000000LL)
+                                          << true << "2000-01-01";
         QTest::newRow("real sum noise") << QVariant(0.1 + 0.2) << "0.30000000000000004" << 0 << qint64(3000) << true
                                         << "1949-10-01";
         QTest::newRow("text 12.3456") << QVariant(QStringLiteral("12.3456")) << "12.3456" << 0 << qint64(123456)
@@ -172,7 +178,7 @@ private slots:
         QTest::newRow("thousands") << "1,234.5" << 1234.5;
         QTest::newRow("full-width digits") << QStringLiteral("１２３") << 123.0;
         QTest::newRow("full-width comma") << QStringLiteral("１，２３") << 0.0;
-        QTest::newRow("full-width after ascii") << QStringLiteral("1２3") << 0.0;
+        QTest::newRow("full-width after ascii") << QStringLiteral("1２3") << 123.0;
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("garbage") << "12abc" << 0.0;
         QTest::newRow("exponent") << "-1.5E-3" << -0.0015;
@@ -183,6 +189,45 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(TextToFloat(text), value);
+    }
+
+    // Typed amounts: what a Chinese input method or a pasted figure gives
+    // reads as the number it shows; anything else is refused, never 0.
+    void amountText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("amount"); // '' refused
+        QTest::newRow("plain") << "12.5" << "12.5";
+        QTest::newRow("full-width digits and point") << QStringLiteral("１２．５") << "12.5";
+        QTest::newRow("currency sign") << QStringLiteral("￥12.5") << "12.5";
+        QTest::newRow("half-width yen sign") << QStringLiteral("¥12.5") << "12.5";
+        QTest::newRow("thousands separator") << "1,234.5" << "1234.5";
+        QTest::newRow("two separators") << "12,345,678.9" << "12345678.9";
+        QTest::newRow("negative with sign") << QStringLiteral("-￥1,234.5") << "-1234.5";
+        QTest::newRow("blanks around") << " 12.5 " << "12.5";
+        QTest::newRow("comma as decimal point") << "12,5" << "";
+        QTest::newRow("full-width comma as decimal point") << QStringLiteral("12，5") << "";
+        QTest::newRow("separator in the decimals") << "1.234,5" << "";
+        QTest::newRow("separator after four digits") << "1234,567" << "";
+        QTest::newRow("unit after the number") << QStringLiteral("12.5元") << "";
+        QTest::newRow("word") << "abc" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("two points") << "1.2.3" << "";
+    }
+    void amountText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, amount);
+        QString error;
+        const auto parsed = VtAmountFromText(text, &error);
+        QCOMPARE(parsed.has_value(), !amount.isEmpty());
+        if (parsed) {
+            QCOMPARE(parsed->ToString(), amount);
+            QCOMPARE(TextToFloat(text), amount.toDouble());
+        } else {
+            QCOMPARE(error, VtAmountTextError());
+            QCOMPARE(TextToFloat(text), 0.0);
+        }
     }
 
     void textToInt()

@@ -96,18 +96,18 @@ private slots:
             << Terms{"600", 3, 0, 2, "6", 0, 1, "2.5", 0} << jan << Schedule(jan, 1, {"208.5", "206", "206"});
         QTest::newRow("interest every period after one free")
             << Terms{"600", 3, 0, 0, "9", 0, 2, "1.25", 1} << jan << Schedule(jan, 1, {"200", "201.25", "201.25"});
-        QTest::newRow("the last instalment takes the rounding")
-            << Terms{"1000", 3, 0, 0, "0", 0, 0, "0", 0} << jan << Schedule(jan, 1, {"333.33", "333.33", "333.34"});
-        QTest::newRow("rounding and a one-off fee")
+        QTest::newRow("the first instalments take the cents left over")
+            << Terms{"1000", 3, 0, 0, "0", 0, 0, "0", 0} << jan << Schedule(jan, 1, {"333.34", "333.33", "333.33"});
+        QTest::newRow("cents left over and a one-off fee")
             << Terms{"100", 6, 0, 1, "1.2", 0, 0, "0", 0} << jan
-            << Schedule(jan, 1, {"17.87", "16.67", "16.67", "16.67", "16.67", "16.65"});
+            << Schedule(jan, 1, {"17.87", "16.67", "16.67", "16.67", "16.66", "16.66"});
         QTest::newRow("a single instalment") << Terms{"99.99", 1, 0, 1, "1", 0, 0, "0", 0} << jan
                                              << QStringList{"2024-01-15|100.99"};
         QTest::newRow("every period booked writes only the last")
             << Terms{"300", 3, 3, 0, "0", 0, 0, "0", 0} << jan << QStringList{"2024-03-15|100"};
-        QTest::newRow("from a month end each month moves on from the last")
+        QTest::newRow("from a month end every date counts from the first")
             << Terms{"400", 4, 0, 0, "0", 0, 0, "0", 0} << Day(2024, 1, 31)
-            << QStringList{"2024-01-31|100", "2024-02-29|100", "2024-03-29|100", "2024-04-29|100"};
+            << QStringList{"2024-01-31|100", "2024-02-29|100", "2024-03-31|100", "2024-04-30|100"};
     }
 
     void instalments()

@@ -383,7 +383,7 @@ private slots:
         QVERIFY(edit.Modify());
         QVERIFY(edit.TranID() != oldTranId);
         QVERIFY(edit.BillID() != oldBillId);
-        QVERIFY(edit.GuidID() != oldGuid);
+        QCOMPARE(edit.GuidID(), oldGuid); // still the same transaction
         QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE BillID=:B OR TranID=:T"),
                        QVariantList{oldBillId, oldTranId}),
                  0);
@@ -393,6 +393,103 @@ private slots:
                  (QStringList{"lend|loan|CNY|80|0|1|0|1", "bank|loan|CNY|0|80|1|0|0", "loan|0|CNY|80|0|1|0|0"}));
         QCOMPARE(b.Balances({b.cash, b.bank, b.loan}), QStringLiteral("cash=100/100 bank=-80/-80 loan=80/80"));
         QCOMPARE(edit.CurrList, QStringList{QString::number(kCNY)});
+    }
+
+    // What hangs on the transaction survives the rewrite: attachments and
+    // follow-up move to the new master, sync links to the new row of their
+    // account, and every row keeps the GUID.
+    void multiAccountModifyKeepsWhatHangsOnIt()
+    {
+        TranBook b;
+        TLendProbe t(b.G());
+        SetLend(t, b.loan->ID(), {{b.cash->ID(), "100"}, {b.bank->ID(), "50"}});
+        t.SetAttached(true);
+        t.SetFollowUp(true);
+        QVERIFY(t.Add());
+        const QString guid = t.GuidID();
+        const int bankRow = t.TranList().at(1).toInt();
+        b.book->ExecSql(QStringLiteral("INSERT INTO TranFollowUp (ID,TranID,Notes) VALUES (1,:T,'回头核对')"),
+                        QVariantList{t.TranID()});
+        b.book->ExecSql(QStringLiteral("INSERT INTO TranAttach (ID,TranID,FileName) VALUES (1,:T,'a.jpg')"),
+                        QVariantList{t.TranID()});
+        b.book->ExecSql(QStringLiteral("INSERT INTO TranAttach (ID,TranID,FileName) VALUES (2,:T,'b.jpg')"),
+                        QVariantList{t.TranID()});
+        b.book->ExecSql(QStringLiteral("INSERT INTO SyncDetail (SyncID,TranID) VALUES (7,:T)"), QVariantList{t.TranID()});
+        b.book->ExecSql(QStringLiteral("INSERT INTO SyncDetail (SyncID,TranID) VALUES (8,:T)"), QVariantList{bankRow});
+
+        TLendProbe edit(b.G());
+        edit.LoadByID(t.TranID());
+        SetLend(edit, b.loan->ID(), {{b.bank->ID(), "80"}, {b.cash->ID(), "5"}});
+        QVERIFY(edit.Modify());
+        QCOMPARE(edit.GuidID(), guid);
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT DISTINCT GuidID FROM TranRecord")), QStringList{guid});
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT Attached,FollowUp FROM TranRecord WHERE TranID=:T"),
+                      QVariantList{edit.TranID()}),
+                 QStringList{"1|1"});
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT TranID,Notes FROM TranFollowUp")),
+                 QStringList{QString::number(edit.TranID()) + QStringLiteral("|回头核对")});
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT TranID,FileName FROM TranAttach ORDER BY ID")),
+                 (QStringList{QString::number(edit.TranID()) + QStringLiteral("|a.jpg"),
+                              QString::number(edit.TranID()) + QStringLiteral("|b.jpg")}));
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT SyncID,TranID FROM SyncDetail ORDER BY SyncID")),
+                 (QStringList{QStringLiteral("7|") + QString::number(edit.TranID()),
+                              QStringLiteral("8|") + edit.TranList().at(0)}));
+        // An account that left the transaction hands its links to the master.
+        TLendProbe again(b.G());
+        again.LoadByID(edit.TranID());
+        SetLend(again, b.loan->ID(), {{b.cash->ID(), "85"}});
+        QVERIFY(again.Modify());
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT SyncID,TranID FROM SyncDetail ORDER BY SyncID")),
+                 (QStringList{QStringLiteral("7|") + QString::number(again.TranID()),
+                              QStringLiteral("8|") + QString::number(again.TranID())}));
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranAttach WHERE TranID=:T"),
+                       QVariantList{again.TranID()}),
+                 2);
+    }
+
+    // A modify that fails gives the object its stored IDs back: saving
+    // again rewrites the transaction once instead of adding a copy.
+    void failedMultiAccountModifyRetriedPostsOnce()
+    {
+        TranBook b;
+        TLendProbe t(b.G());
+        SetLend(t, b.loan->ID(), {{b.cash->ID(), "100"}, {b.bank->ID(), "50"}});
+        QVERIFY(t.Add());
+        TLendProbe edit(b.G());
+        edit.LoadByID(t.TranID());
+        const int tranId = edit.TranID();
+        const int billId = edit.BillID();
+        const int id = edit.ID();
+        const int detailId = edit.DetailID();
+        const QString guid = edit.GuidID();
+        const QStringList trans = edit.TranList();
+        SetLend(edit, b.loan->ID(), {{b.cash->ID(), "70"}, {b.bank->ID(), "10"}});
+        b.book->ExecSql(QStringLiteral("CREATE TRIGGER NoSeventy BEFORE INSERT ON TranBill WHEN NEW.Credit=70"
+                                       " BEGIN SELECT RAISE(ABORT,'disk full'); END"));
+        int ticket = 0;
+        b.G()->BeginTrans(ticket);
+        try {
+            edit.Modify();
+            QFAIL("the modify went through");
+        } catch (const EVtError &) {
+            b.G()->RollBackTrans(ticket);
+        }
+        QCOMPARE(edit.TranID(), tranId);
+        QCOMPARE(edit.BillID(), billId);
+        QCOMPARE(edit.ID(), id);
+        QCOMPARE(edit.DetailID(), detailId);
+        QCOMPARE(edit.GuidID(), guid);
+        QCOMPARE(edit.TranList(), trans);
+        QCOMPARE(b.Balances({b.cash, b.bank, b.loan}), QStringLiteral("cash=-100/-100 bank=-50/-50 loan=150/150"));
+
+        // The dialog stays open; the second "确认" succeeds.
+        b.book->ExecSql(QStringLiteral("DROP TRIGGER NoSeventy"));
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("retry"), [&] { QVERIFY(edit.Modify()); });
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE RecordAttr=:A"),
+                       QVariantList{int(raMultiMaster)}),
+                 1);
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord")), 3);
+        QCOMPARE(b.Balances({b.cash, b.bank, b.loan}), QStringLiteral("cash=-70/-70 bank=-10/-10 loan=80/80"));
     }
 
     // A master whose list of extra accounts became empty is stored as a
