@@ -498,7 +498,9 @@ private slots:
         QDir().mkpath(m_home.Path() + QStringLiteral("/backups"));
         QStringList older;
         for (int i = 1; i <= 3; ++i) {
-            const QString file = m_home.Path() + QStringLiteral("/backups/old%1.vtz").arg(i);
+            // Named as automatic backups of this book are: only such files are pruned.
+            const QString file =
+                m_home.Path() + QStringLiteral("/backups/账本2020年01月0%1日00时00分00秒备份.vtz").arg(i);
             QVERIFY(TVtPack::PackBook(book, file, QString()));
             Program()->UserHabit()->WriteString(QStringLiteral("AutoBackUp"),
                                                 QStringLiteral("2020-01-0%1 00:00:00").arg(i), file);
@@ -514,7 +516,8 @@ private slots:
         const QStringList left = Backups();
         QCOMPARE(left.size(), 2);
         QVERIFY(left.contains(older.at(2)));
-        const QStringList made = QStringList(left).filter(QStringLiteral("备份.vtz"));
+        QStringList made = left;
+        made.removeAll(older.at(2));
         QCOMPARE(made.size(), 1);
         QVERIFY(TVtPack::IsBackupArchive(made.first()));
         const QFile::Permissions p = QFileInfo(made.first()).permissions();
