@@ -168,12 +168,6 @@ void TPassSetForm::UpdateOldPassword()
 {
     const bool protectedBook = FBook.PassWordProtected();
     vclold->setEnabled(protectedBook);
-    QPalette palette = vclold->palette();
-    if (protectedBook)
-        palette.setColor(QPalette::Base, this->palette().color(QPalette::Base));
-    else
-        palette.setColor(QPalette::Base, QColor(Qt::gray));
-    vclold->setPalette(palette);
 }
 
 void TPassSetForm::cbxtranprotectClick(bool checked)
