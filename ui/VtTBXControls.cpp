@@ -26,8 +26,12 @@ constexpr int kImageSize = 16;
 // its set (pointing up when expanded, down when collapsed).
 QPixmap DrawExpandPicture(bool expanded, int state)
 {
-    QPixmap pm(16, 16);
-    pm.fill(QColor::fromRgb(state == 2 ? kExpandDownTransparent : kExpandTransparent));
+    // Drawn at the screen's pixel density on a clear ground, so the chevron
+    // stays sharp when the desktop scales.
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(16, 16) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QPen pen(QColor::fromRgb(state == 0 ? VtThemeColor::Muted : VtThemeColor::Link), 2);
@@ -529,7 +533,7 @@ QList<TVtPicButtonLine> TVtPicButton::CaptionLayout() const
     if (caption.isEmpty())
         return result;
     const QPixmap pm = CurrentPicture();
-    const int x = pm.isNull() ? 2 : 4 + pm.width() + 3;
+    const int x = pm.isNull() ? 2 : 4 + int(pm.deviceIndependentSize().width()) + 3;
     const QStringList lines = CaptionLines(caption);
     const QFontMetrics headingMetrics(FHeadingFont);
     const QFontMetrics bodyMetrics(font());
@@ -560,8 +564,9 @@ void TVtPicButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QPixmap pm = CurrentPicture();
     if (!pm.isNull()) {
-        const int x = text().isEmpty() ? (width() - pm.width()) / 2 : 4;
-        p.drawPixmap(x, (height() - pm.height()) / 2, pm);
+        const QSize logical = pm.deviceIndependentSize().toSize();
+        const int x = text().isEmpty() ? (width() - logical.width()) / 2 : 4;
+        p.drawPixmap(x, (height() - logical.height()) / 2, pm);
     }
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     for (const TVtPicButtonLine &line : CaptionLayout()) {

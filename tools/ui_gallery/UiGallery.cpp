@@ -10,7 +10,14 @@
 // Later screens add their pictures to GrabSet, so every screen can be looked
 // at before and after a change.
 
+#include "AboutFrm.h"
+#include "AlertUpgradeFrm.h"
 #include "BaseGridPageUnit.h"
+#include "DBdamageFrm.h"
+#include "FirstFrm.h"
+#include "PassSetFrm.h"
+#include "PassWordFrm.h"
+#include "VtBook.h"
 #include "CommPageUnit.h"
 #include "GridPreview.h"
 #include "ModalFrm.h"
@@ -460,6 +467,38 @@ int GrabSet(const QString &dir)
         panel.resize(1000, 300);
         panel.show();
         Save(&panel, dir, QStringLiteral("tabs-and-checklists"), failed);
+    }
+
+    // The program's own dialogs as they stand on the bases.
+    {
+        const auto shoot = [&](QWidget &w, const char *name) {
+            w.show();
+            Save(&w, dir, QString::fromLatin1(name), failed);
+            w.hide();
+        };
+        TAboutForm about;
+        shoot(about, "about");
+        TAlertUpgradeForm upgrade(QStringLiteral("2.1.0.0"), QString());
+        shoot(upgrade, "upgrade-notice");
+        TFirstForm welcome;
+        shoot(welcome, "welcome");
+        // The password screens read the open book; without one they are
+        // left out of the set.
+        try {
+            TVtBook book;
+            TPassWordForm password(book);
+            shoot(password, "password-prompt");
+            TPassSetForm settings(book);
+            shoot(settings, "password-settings");
+        } catch (...) {
+            std::fprintf(stderr, "password screens left out: they need an open book\n");
+        }
+        try {
+            TDBdamageForm damaged;
+            shoot(damaged, "damaged-book");
+        } catch (...) {
+            std::fprintf(stderr, "damaged-book notice left out: it needs the program's settings\n");
+        }
     }
 
     if (!failed.isEmpty()) {
