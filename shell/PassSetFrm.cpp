@@ -57,7 +57,7 @@ TPassSetForm::TPassSetForm(TVtBook &book, QWidget *parent) : TModalForm(parent),
     for (int row = 0; row < rows.size(); ++row) {
         auto *label = new QLabel(rows[row].first, gbxPassWord);
         label->setBuddy(rows[row].second);
-        passGrid->addWidget(label, row, 0);
+        passGrid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         passGrid->addWidget(rows[row].second, row, 1);
     }
     btnsavepass = new QPushButton(QStringLiteral("更改密码"), gbxPassWord);

@@ -158,6 +158,16 @@ void TModalForm::ClearErrorMark()
     FErrorBalloon = nullptr;
 }
 
+void TModalForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QLayout *frame = layout(); frame && frame->hasHeightForWidth()) {
+        const int needed = frame->totalHeightForWidth(width());
+        if (needed > height())
+            resize(width(), needed);
+    }
+}
+
 bool TModalForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && FErrorField

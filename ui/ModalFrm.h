@@ -91,6 +91,8 @@ protected slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Gives word-wrapped texts the height they need at the dialog's width.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QDialogButtonBox *FButtonBar = nullptr;

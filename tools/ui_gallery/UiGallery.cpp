@@ -18,6 +18,7 @@
 #include "PassSetFrm.h"
 #include "PassWordFrm.h"
 #include "VtBook.h"
+#include "VtProgram.h"
 #include "CommPageUnit.h"
 #include "GridPreview.h"
 #include "ModalFrm.h"
@@ -37,11 +38,13 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTreeWidgetItem>
 #include <cstdio>
 #include <QLabel>
@@ -482,16 +485,32 @@ int GrabSet(const QString &dir)
         shoot(upgrade, "upgrade-notice");
         TFirstForm welcome;
         shoot(welcome, "welcome");
-        // The password screens read the open book; without one they are
-        // left out of the set.
+        // The password screens read an open book: a copy of the empty
+        // template in a scratch folder (GrabAll points HOME there too, so
+        // the program's settings stay out of the user's own).
         try {
+            QTemporaryDir scratch;
+            TVtProgram program;
+            SetVtProgramObject(&program);
             TVtBook book;
-            TPassWordForm password(book);
-            shoot(password, "password-prompt");
-            TPassSetForm settings(book);
-            shoot(settings, "password-settings");
-        } catch (...) {
-            std::fprintf(stderr, "password screens left out: they need an open book\n");
+            const QString path = scratch.filePath(QStringLiteral("我的家庭账簿.vtb"));
+            QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), path);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            if (book.OpenBook(path)) {
+                {
+                    TPassWordForm password(book);
+                    shoot(password, "password-prompt");
+                    TPassSetForm settings(book);
+                    shoot(settings, "password-settings");
+                }
+                book.CloseBook(false);
+            } else {
+                std::fprintf(stderr, "password screens left out: the template book did not open\n");
+            }
+            SetVtProgramObject(nullptr);
+        } catch (const std::exception &e) {
+            SetVtProgramObject(nullptr);
+            std::fprintf(stderr, "password screens left out: %s\n", e.what());
         }
         try {
             TDBdamageForm damaged;
@@ -516,6 +535,11 @@ int GrabAll(const QString &dir)
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(factor));
+        // The sample book and settings live in a scratch home.
+        QTemporaryDir home;
+        QDir(home.path()).mkpath(QStringLiteral("Documents"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("cfg")));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(),
