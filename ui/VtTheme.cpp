@@ -227,7 +227,7 @@ QString VtThemeStyleSheet()
         "*[vtText=\"section\"] { font-size: %4pt; font-weight: bold; }\n"
         "*[vtText=\"secondary\"] { font-size: %5pt; color: %6; }\n"
         "*[vtText=\"link\"] { color: %3; }\n"
-        "*[vtText=\"onAccent\"] { color: %8; }\n"
+        "*[vtText=\"onAccent\"] { color: %13; }\n"
         "*[vtText=\"negative\"], *[vtText=\"error\"] { color: %7; }\n"
         "*[vtText=\"warning\"] { background-color: %1; border: 1px solid %2; padding: 8px; }\n"
         // amounts are typed and shown right-aligned
@@ -247,7 +247,8 @@ QString VtThemeStyleSheet()
         .arg(Hex(VtThemeColor::Muted), Hex(VtThemeColor::Error), Hex(VtThemeColor::GridBandEven),
              Hex(VtThemeColor::HeaderBackground))
         .arg(VtThemeMetric::CellPadding)
-        .arg(Hex(VtThemeColor::HeaderRule), Hex(VtThemeColor::GridRule));
+        .arg(Hex(VtThemeColor::HeaderRule), Hex(VtThemeColor::GridRule))
+        .arg(Hex(VtThemeColor::OnAccent));
 }
 
 void VtApplyTheme()
