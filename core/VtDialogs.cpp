@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QScreen>
@@ -88,30 +90,16 @@ const ButtonKind kButtonKinds[] = {
     {mbHelp, "Help", "帮助", mrNone},
     {mbClose, "Close", "关闭", mrClose},
 };
-constexpr int kButtonKindCount = int(sizeof(kButtonKinds) / sizeof(kButtonKinds[0]));
-
-// Caption widths, measured once per kind for the life of the program.
-int g_captionWidths[kButtonKindCount] = {};
 
 TVtHelpHandler g_helpHandler;
 
-int MulDiv(int number, int numerator, int denominator)
-{
-    const qint64 product = qint64(number) * numerator;
-    const qint64 half = denominator / 2;
-    return int((product >= 0 ? product + half : product - half) / denominator);
-}
-
-// Average width of the Latin letters and the height of a line.
-QSize AverageCharSize(const QFontMetrics &fm)
-{
-    QString letters;
-    for (char c = 'A'; c <= 'Z'; ++c)
-        letters += QLatin1Char(c);
-    for (char c = 'a'; c <= 'z'; ++c)
-        letters += QLatin1Char(c);
-    return QSize(fm.horizontalAdvance(letters) / 52, fm.height());
-}
+// The message dialog's measures: the text block is 320 to 480 px wide.
+constexpr int kMessageMinWidth = 320;
+constexpr int kMessageMaxWidth = 480;
+constexpr int kMessageIconSize = 32;
+constexpr int kMessageIconGap = 12;
+constexpr int kMessageSectionGap = 16;
+constexpr int kMessageButtonMinWidth = 80;
 
 QString DialogTitle(TMsgDlgType type)
 {
@@ -122,7 +110,7 @@ QString DialogTitle(TMsgDlgType type)
     case mtConfirmation: return QStringLiteral("确认");
     case mtCustom: break;
     }
-    return QGuiApplication::applicationDisplayName();
+    return VtProgramCaption();
 }
 
 bool DialogIcon(TMsgDlgType type, QStyle::StandardPixmap *icon)
@@ -215,81 +203,65 @@ void TMessageForm::HelpButtonClick()
 std::unique_ptr<TMessageForm> CreateMessageDlgForm(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons)
 {
     auto form = std::make_unique<TMessageForm>();
-    form->setFont(QApplication::font("QMessageBox"));
+    TMessageForm *owner = form.get();
     const QFontMetrics fm(form->font());
-    const QSize charSize = AverageCharSize(fm);
-    const int cx = charSize.width();
-    const int cy = charSize.height();
-    const int horzMargin = MulDiv(8, cx, 4);
-    const int vertMargin = MulDiv(8, cy, 8);
-    const int horzSpacing = MulDiv(10, cx, 4);
-    const int vertSpacing = MulDiv(10, cy, 8);
-    const int buttonHeight = MulDiv(14, cy, 8);
-    const int buttonSpacing = MulDiv(4, cx, 4);
 
-    int buttonWidth = MulDiv(50, cx, 4);
-    int buttonCount = 0;
-    for (int i = 0; i < kButtonKindCount; ++i) {
-        if (!buttons.testFlag(kButtonKinds[i].button))
-            continue;
-        ++buttonCount;
-        if (g_captionWidths[i] == 0)
-            g_captionWidths[i] = fm.horizontalAdvance(QString::fromUtf8(kButtonKinds[i].caption)) + 8;
-        buttonWidth = std::max(buttonWidth, g_captionWidths[i]);
-    }
+    // An error's message carries its unit and procedure after lone CRs:
+    // each gets a line of its own.
+    QString shown = message;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    const QRect textRect = fm.boundingRect(QRect(0, 0, screenRect.width() / 2, 0),
-                                           Qt::AlignLeft | Qt::TextWordWrap | Qt::TextExpandTabs, message);
-    QStyle::StandardPixmap iconKind = QStyle::SP_MessageBoxInformation;
-    const bool hasIcon = DialogIcon(type, &iconKind);
-    int iconTextWidth = textRect.width();
-    int iconTextHeight = textRect.height();
-    if (hasIcon) {
-        iconTextWidth += 32 + horzSpacing;
-        iconTextHeight = std::max(iconTextHeight, 32);
-    }
-    const int buttonGroupWidth = buttonCount > 0 ? buttonCount * buttonWidth + (buttonCount - 1) * buttonSpacing : 0;
-    const int clientWidth = std::max(iconTextWidth, buttonGroupWidth) + 2 * horzMargin;
-    const int clientHeight = iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin;
-
-    form->setWindowTitle(DialogTitle(type));
-    form->setFixedSize(clientWidth, clientHeight);
-    form->move(screenRect.x() + (screenRect.width() - clientWidth) / 2,
-               screenRect.y() + (screenRect.height() - clientHeight) / 2);
-
-    const bool mirrored = form->layoutDirection() == Qt::RightToLeft;
-    auto place = [&](QWidget *w, int left, int top, int width, int height) {
-        w->setGeometry(mirrored ? clientWidth - left - width : left, top, width, height);
-    };
-    if (hasIcon) {
-        auto *image = new QLabel(form.get());
-        image->setObjectName(QStringLiteral("Image"));
-        image->setPixmap(form->style()->standardIcon(iconKind, nullptr, form.get()).pixmap(32, 32));
-        place(image, horzMargin, vertMargin, 32, 32);
-    }
-    auto *label = new QLabel(form.get());
+    auto *label = new QLabel(owner);
     label->setObjectName(QStringLiteral("Message"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment((mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-    label->setText(message);
-    place(label, iconTextWidth - textRect.width() + horzMargin, vertMargin, textRect.width(), textRect.height());
+    label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setText(shown);
+    // A short text keeps the dialog at its smallest width; a long one wraps
+    // at a width that still reads as one block.
+    const QRect natural = fm.boundingRect(QRect(0, 0, kMessageMaxWidth, 0),
+                                          Qt::AlignLeft | Qt::TextWordWrap | Qt::TextExpandTabs, shown);
+    const int textWidth = std::clamp(natural.width() + 2, kMessageMinWidth, kMessageMaxWidth);
+    label->setFixedWidth(textWidth);
+    label->setMinimumHeight(label->heightForWidth(textWidth));
     form->FMessage = label;
 
+    auto *outer = new QVBoxLayout(owner);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->setSpacing(kMessageSectionGap);
+    auto *body = new QHBoxLayout;
+    body->setSpacing(kMessageIconGap);
+    QStyle::StandardPixmap iconKind = QStyle::SP_MessageBoxInformation;
+    if (DialogIcon(type, &iconKind)) {
+        auto *image = new QLabel(owner);
+        image->setObjectName(QStringLiteral("Image"));
+        image->setFixedSize(kMessageIconSize, kMessageIconSize);
+        image->setPixmap(form->style()->standardIcon(iconKind, nullptr, owner)
+                             .pixmap(QSize(kMessageIconSize, kMessageIconSize), owner->devicePixelRatioF()));
+        body->addWidget(image, 0, Qt::AlignTop);
+    }
+    body->addWidget(label, 1, Qt::AlignTop);
+    outer->addLayout(body);
+
+    // One row of equal buttons at the right.
+    int buttonWidth = kMessageButtonMinWidth;
+    for (const ButtonKind &kind : kButtonKinds) {
+        if (buttons.testFlag(kind.button))
+            buttonWidth = std::max(buttonWidth, fm.horizontalAdvance(QString::fromUtf8(kind.caption)) + 24);
+    }
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
     const TMsgDlgBtn defaultButton = buttons.testFlag(mbOK) ? mbOK : buttons.testFlag(mbYes) ? mbYes : mbRetry;
     const TMsgDlgBtn cancelButton = buttons.testFlag(mbCancel) ? mbCancel : buttons.testFlag(mbNo) ? mbNo : mbOK;
-    int x = (clientWidth - buttonGroupWidth) / 2;
-    const int y = iconTextHeight + vertMargin + vertSpacing;
-    TMessageForm *owner = form.get();
     for (const ButtonKind &kind : kButtonKinds) {
         if (!buttons.testFlag(kind.button))
             continue;
         auto *button = new QPushButton(QString::fromUtf8(kind.caption), owner);
         button->setObjectName(QString::fromLatin1(kind.name));
-        button->setGeometry(x, y, buttonWidth, buttonHeight);
-        x += buttonWidth + buttonSpacing;
+        button->setFixedWidth(buttonWidth);
+        row->addWidget(button);
         if (kind.button == mbHelp) {
             QObject::connect(button, &QPushButton::clicked, owner, [owner] { owner->HelpButtonClick(); });
         } else {
@@ -303,7 +275,39 @@ std::unique_ptr<TMessageForm> CreateMessageDlgForm(const QString &message, TMsgD
         if (kind.button == cancelButton)
             owner->FCancelButton = button;
     }
+    outer->addLayout(row);
+
+    form->setWindowTitle(DialogTitle(type));
+    outer->activate();
+    form->setFixedSize(form->sizeHint());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    form->move(screenRect.x() + (screenRect.width() - form->width()) / 2,
+               screenRect.y() + (screenRect.height() - form->height()) / 2);
     return form;
+}
+
+namespace {
+QString &ProgramCaption()
+{
+    static QString caption;
+    return caption;
+}
+} // namespace
+
+void SetVtProgramCaption(const QString &caption)
+{
+    ProgramCaption() = caption;
+}
+
+QString VtProgramCaption()
+{
+    return ProgramCaption().isEmpty() ? QCoreApplication::applicationName() : ProgramCaption();
+}
+
+void VtApplyLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 }
 
 void SetVtHelpHandler(TVtHelpHandler handler)

@@ -123,6 +123,15 @@ std::unique_ptr<TMessageForm> CreateMessageDlgForm(const QString &message, TMsgD
 using TVtHelpHandler = std::function<void(int helpContext, const QString &helpFileName)>;
 void SetVtHelpHandler(TVtHelpHandler handler);
 
+// The caption of a message without a kind of its own (mtCustom): the
+// program's name, set once at start-up. Empty gives the application name.
+void SetVtProgramCaption(const QString &caption);
+QString VtProgramCaption();
+
+// Qt's own texts (calendars, numbers, context menus) follow Chinese (China).
+// The theme calls it at start-up, and the test main, so both share it.
+void VtApplyLocale();
+
 // Makes the message dialog the message service when no service is set.
 // The program calls it once at start-up, after creating the application.
 void VtInstallDefaultMessageService();

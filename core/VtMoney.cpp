@@ -213,6 +213,24 @@ QString Money::ToFixed(int decimals) const
     return s;
 }
 
+QString VtFormatMoney(Money AValue, int ADecimals)
+{
+    QString text = AValue.ToFixed(ADecimals);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const int start = negative ? 1 : 0;
+    int point = text.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        point = text.size();
+    for (int i = point - 3; i > start; i -= 3)
+        text.insert(i, QLatin1Char(','));
+    return text;
+}
+
+QString VtFormatMoney(double AValue, int ADecimals)
+{
+    return VtFormatMoney(Money::FromDouble(AValue), ADecimals);
+}
+
 Money Money::operator*(Money o) const
 {
     return FromRaw(VtDivRoundHalfEven(__int128(m_raw) * o.m_raw, Scale));

@@ -116,6 +116,12 @@ Q_DECLARE_METATYPE(Money)
 // -12.345 gives -12.35).
 Money RoundToCents(Money value);
 
+// An amount as the screens show it: ADecimals decimals (0..4, rounded half
+// away from zero), "," between thousands, the sign in front
+// ("-1,234,567.89"). Independent of the locale, like the book's own texts.
+QString VtFormatMoney(Money AValue, int ADecimals = 2);
+QString VtFormatMoney(double AValue, int ADecimals = 2);
+
 // Divides a 128-bit value by a positive or negative divisor, rounding the
 // quotient to the nearest integer with ties to even.
 int64_t VtDivRoundHalfEven(__int128 numerator, __int128 divisor);

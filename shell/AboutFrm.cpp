@@ -3,6 +3,7 @@
 #include "HelpUnit.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -124,6 +125,10 @@ TAboutForm::TAboutForm(QWidget *parent) : TModalForm(parent)
     contact->addWidget(lblCommunity, 3, 0, 1, 2);
     contact->setColumnStretch(1, 1);
     layout->addWidget(gbxContact);
+
+    // The box has nothing to confirm: one button closes it.
+    AddButtonBar(false);
+    OkButton()->setText(QStringLiteral("关闭"));
 }
 
 void ExecuteAboutForm()

@@ -1,4 +1,5 @@
 #include "DBdamageFrm.h"
+#include "VtTheme.h"
 
 #include "VtMainFrm.h"
 #include "VtProgram.h"
@@ -71,9 +72,7 @@ TDBdamageForm::TDBdamageForm(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt:
     lblError->setWordWrap(true);
     lblError->setTextFormat(Qt::PlainText);
     lblError->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette palette = lblError->palette();
-    palette.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    lblError->setPalette(palette);
+    VtSetTextRole(lblError, QStringLiteral("error"));
 
     lblAdvice = new QLabel(
         QStringLiteral("您的账簿有可能因电脑掉电、死机、硬件故障等原因造成损坏，您可以尝试从备份文件恢复。"), this);
@@ -88,8 +87,6 @@ TDBdamageForm::TDBdamageForm(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt:
     buttons->addStretch();
     buttons->addWidget(btnRestore);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->setSpacing(10);
     layout->addWidget(lblError);
     layout->addWidget(lblAdvice);
     layout->addLayout(buttons);

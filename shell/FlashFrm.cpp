@@ -1,4 +1,5 @@
 #include "FlashFrm.h"
+#include "VtTheme.h"
 
 #include "DmUnit.h"
 #include "VtProgram.h"
@@ -63,9 +64,7 @@ TFlashForm::TFlashForm(const QString &firstArgument, QWidget *parent)
     lblVersion->setGeometry(FormWidth - 232, FormHeight - 34, 220, 20);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblVersion->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette palette = lblVersion->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    lblVersion->setPalette(palette);
+    VtSetTextRole(lblVersion, QStringLiteral("onAccent")); // light text on the picture
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -58,7 +58,7 @@ TPassSetForm::TPassSetForm(TVtBook &book, QWidget *parent) : TModalForm(parent),
     for (int row = 0; row < rows.size(); ++row) {
         auto *label = new QLabel(rows[row].first, gbxPassWord);
         label->setBuddy(rows[row].second);
-        passGrid->addWidget(label, row, 0);
+        passGrid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         passGrid->addWidget(rows[row].second, row, 1);
     }
     btnsavepass = new QPushButton(QStringLiteral("更改密码"), gbxPassWord);
@@ -169,12 +169,6 @@ void TPassSetForm::UpdateOldPassword()
 {
     const bool protectedBook = FBook.PassWordProtected();
     vclold->setEnabled(protectedBook);
-    QPalette palette = vclold->palette();
-    if (protectedBook)
-        palette.setColor(QPalette::Base, this->palette().color(QPalette::Base));
-    else
-        palette.setColor(QPalette::Base, QColor(Qt::gray));
-    vclold->setPalette(palette);
 }
 
 void TPassSetForm::cbxtranprotectClick(bool checked)

@@ -1,4 +1,5 @@
 #include "PassWordFrm.h"
+#include "VtTheme.h"
 
 #include "VtBook.h"
 #include "VtClasses.h"
@@ -29,7 +30,7 @@ constexpr int kLastAttempt = 6;
 void VtSetPasswordChar(QLineEdit *edit, QChar value)
 {
     edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(value.unicode()));
+    VtThemePasswordCharacter(edit, value);
 }
 
 // --- THrSecureEdit -----------------------------------------------------------
@@ -246,7 +247,7 @@ void TPassWordForm::VerifyPass()
             message += QStringLiteral("密码提示：") + hint;
     }
     lblHint->setText(message);
-    lblHint->setStyleSheet(QStringLiteral("color: red;"));
+    VtSetTextRole(lblHint, QStringLiteral("error"));
     if (passError >= kLastAttempt) {
         ShowMessageDlg(QStringLiteral("您已累计输错6次密码，请勿再次尝试！"), mtWarning, mbOK);
         done(mrCancel);

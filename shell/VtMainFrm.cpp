@@ -1,4 +1,5 @@
 #include "VtMainFrm.h"
+#include "VtTheme.h"
 
 #include "AboutFrm.h"
 #include "AlertUpgradeFrm.h"
@@ -1022,6 +1023,7 @@ void TVtMainForm::CreateToolBar()
     tbrMain->addAction(timusbdisk);
     tbrMain->addAction(ProxyItem(this, QStringLiteral("timhelptopic"), QStringLiteral("帮助"),
                                  Action(QStringLiteral("acthelptopic"))));
+    VtThemeMainWindow(this);
 }
 
 void TVtMainForm::CreateStatusBar()

@@ -102,7 +102,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantrel-爱生活爱理财"));
+    // The program's name heads plain messages; it is not a display name,
+    // which Qt would append to every window title.
+    SetVtProgramCaption(QStringLiteral("Vantrel-爱生活爱理财"));
     // The window may wait hidden in the tray while dialogs come and go; the
     // program ends when the main window closes.
     QApplication::setQuitOnLastWindowClosed(false);

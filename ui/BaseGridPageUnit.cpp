@@ -10,6 +10,7 @@
 #include "VtProgram.h"
 #include "VtTBXControls.h"
 #include "VtTBXTabs.h"
+#include "VtTheme.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -72,11 +74,16 @@ TBaseGridPage::TBaseGridPage(QWidget *parent)
     background->addWidget(DockLeft);
 
     pnlcommright = Panel(pnlbackgroud, "pnlcommright", QBoxLayout::TopToBottom);
+    // Title, tabs and grid keep the page margin off the window's edge.
+    pnlcommright->layout()->setContentsMargins(VtThemeMetric::LayoutMargin, VtThemeMetric::LayoutMargin,
+                                               VtThemeMetric::LayoutMargin, VtThemeMetric::LayoutMargin);
+    pnlcommright->layout()->setSpacing(VtThemeMetric::Spacing);
     background->addWidget(pnlcommright, 1);
 
     pnlhead = Panel(pnlcommright, "pnlhead", QBoxLayout::LeftToRight);
     lblcommhead = new TVtTBXLinkLabel(QStringLiteral("页面标题"), pnlhead);
     lblcommhead->setObjectName(QStringLiteral("lblcommhead"));
+    VtSetTextRole(lblcommhead, QStringLiteral("title"));
     AddTo(pnlhead, lblcommhead, 1);
     AddTo(pnlcommright, pnlhead);
 
@@ -113,6 +120,12 @@ TBaseGridPage::TBaseGridPage(QWidget *parent)
     atfind->setObjectName(QStringLiteral("atfind"));
     atexport = new QAction(QStringLiteral("导出表格"), this);
     atexport->setObjectName(QStringLiteral("atexport"));
+    atprint->setIcon(VtIcon(QStringLiteral("print")));
+    atfind->setIcon(VtIcon(QStringLiteral("find")));
+    atexport->setIcon(VtIcon(QStringLiteral("export")));
+    // Ctrl+F finds in the page's grid while the page has the focus.
+    atfind->setShortcut(QKeySequence::Find);
+    atfind->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(atprint);
     addAction(atfind);
     addAction(atexport);
@@ -181,8 +194,23 @@ void TBaseGridPage::SetPrintParam()
     FPrintTitle = lblcommhead->text();
 }
 
+void TBaseGridPage::UpdateMasterTab()
+{
+    // The summary tab shows only when the page put something on it; a lone
+    // tab needs no tab bar.
+    const bool hasMaster = !TabSheetMaster->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+    const int index = TabControlMain->indexOf(TabSheetMaster);
+    if (index >= 0)
+        TabControlMain->setTabVisible(index, hasMaster);
+    int shown = 0;
+    for (int i = 0; i < TabControlMain->count(); ++i)
+        shown += TabControlMain->isTabVisible(i) ? 1 : 0;
+    TabControlMain->tabBar()->setVisible(shown > 1);
+}
+
 void TBaseGridPage::showEvent(QShowEvent *event)
 {
+    UpdateMasterTab();
     TCommPage::showEvent(event);
     // The widths load once, the first time the page shows, after its
     // first ActivatePage has loaded the data.

@@ -143,6 +143,9 @@ protected:
     void LoadData() override;
 
     void showEvent(QShowEvent *event) override;
+    // Shows the summary tab only when it has content (called on show; a
+    // page that fills the tab later calls it again).
+    void UpdateMasterTab();
     void hideEvent(QHideEvent *event) override;
 
     // The grid's events.

@@ -1,5 +1,7 @@
 #include "CommPageUnit.h"
 
+#include "VtTheme.h"
+
 #include "VtFormDisplay.h"
 #include "VtGlobal.h"
 #include "VtHintballoon.h"
@@ -25,13 +27,13 @@ TAlertMasterBase *AlertModel()
     return global ? global->AlertList() : nullptr;
 }
 
-QToolButton *BarButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon)
+QToolButton *BarButton(QWidget *parent, const char *name, const char *icon)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(VtIcon(QString::fromLatin1(icon)));
     button->resize(24, 24);
     return button;
 }
@@ -53,7 +55,7 @@ TCommPage::TCommPage(QWidget *parent) : QWidget(parent)
 
     ImgTopWarnFlag = new QLabel(PnlTopHint);
     ImgTopWarnFlag->setObjectName(QStringLiteral("ImgTopWarnFlag"));
-    ImgTopWarnFlag->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    ImgTopWarnFlag->setPixmap(VtIcon(QStringLiteral("warning")).pixmap(QSize(16, 16), devicePixelRatioF()));
     ImgTopWarnFlag->setAlignment(Qt::AlignCenter);
 
     LblTopWarnMain = new QLabel(PnlTopHint);
@@ -67,12 +69,12 @@ TCommPage::TCommPage(QWidget *parent) : QWidget(parent)
     btnnoalert->setFocusPolicy(Qt::NoFocus);
     btnnoalert->setVisible(false);
 
-    btnTopWarnPrior = BarButton(PnlTopHint, "btnTopWarnPrior", QStyle::SP_ArrowLeft);
-    btnTopWarnNext = BarButton(PnlTopHint, "btnTopWarnNext", QStyle::SP_ArrowRight);
+    btnTopWarnPrior = BarButton(PnlTopHint, "btnTopWarnPrior", "back");
+    btnTopWarnNext = BarButton(PnlTopHint, "btnTopWarnNext", "forward");
     lbltopwarnsum = new QLabel(QStringLiteral("1/2"), PnlTopHint);
     lbltopwarnsum->setObjectName(QStringLiteral("lbltopwarnsum"));
     lbltopwarnsum->setAlignment(Qt::AlignCenter);
-    btntophintclose = BarButton(PnlTopHint, "btntophintclose", QStyle::SP_TitleBarCloseButton);
+    btntophintclose = BarButton(PnlTopHint, "btntophintclose", "close");
 
     connect(btnTopWarnNext, &QToolButton::clicked, this, &TCommPage::btnTopWarnNextClick);
     connect(btnTopWarnPrior, &QToolButton::clicked, this, &TCommPage::btnTopWarnPriorClick);
@@ -141,7 +143,7 @@ void TCommPage::ResetChart(QChart *AChart)
         AChart->removeAxis(axis);
         delete axis;
     }
-    AChart->setBackgroundBrush(Qt::white);
+    AChart->setBackgroundBrush(palette().color(QPalette::Base));
     AChart->setPlotAreaBackgroundVisible(false);
     AChart->setDropShadowEnabled(false);
     AChart->setTitle(QString());

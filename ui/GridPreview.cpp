@@ -23,6 +23,9 @@ namespace {
 // A font of the program's CJK family at a point size, as pixels at the
 // screen's resolution so that the recorded pages scale with the painter.
 // "宋体" (the body text) and "黑体" (the title) both map onto it.
+// The room between a printed cell's text and its column's edges.
+constexpr int kCellPadding = 5;
+
 QFont PreviewFont(int pointSize, bool bold)
 {
     QFont font(VtThemeFontFamily());
@@ -273,7 +276,7 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
         ++pageNo;
         y = mt;
         rowsOnPage = 0;
-        p->setPen(Qt::black);
+        p->setPen(QColor::fromRgb(VtThemeColor::PrintText));
         // A clip from the start: a recorded page played back restores the
         // cells' clips to this one (played onto a painter without a clip, a
         // restore would keep the last cell's clip).
@@ -296,35 +299,47 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
             TextOut(p, ml, footerTop, footerLeft);
     };
 
-    startPage(true);
-    for (int r = 0; r < Grid->RowCount(); ++r) {
-        if (r > 0 && !Grid->RowVisible(r))
-            continue; // filtered out
-        // A new page when less than one row height remains (a page takes at
-        // least one row however small it is).
-        if (rowsOnPage > 0 && y + rowHeight > mt + printHeight)
-            startPage(true);
+    // One row of cells: the text in the grid's alignment and colour, a light
+    // rule below (a dark one under the header), no boxes.
+    auto drawRow = [&](int r) {
         p->setFont(r == 0 ? songBold : song);
         int x = ml;
         for (const TPrintColumn &col : columns) {
             const QRect cell(x, y, col.Width, rowHeight);
-            p->setPen(Qt::black);
-            p->setBrush(Qt::NoBrush);
-            p->drawRect(cell.adjusted(0, 0, -1, -1));
             p->save();
             p->setClipRect(cell);
-            TextOut(p, x + 5, y + 5, Grid->Cells(col.Col, r));
+            const QColor colour = r > 0 ? Grid->FontColor(col.Col, r) : QColor();
+            p->setPen(colour.isValid() ? colour : QColor::fromRgb(VtThemeColor::PrintText));
+            const Qt::Alignment align = (Grid->ColumnAlignment(col.Col) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+            p->drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0), int(align), Grid->Cells(col.Col, r));
             p->restore();
-            x += col.Width - 1;
+            x += col.Width;
         }
-        y += rowHeight - 1;
+        p->setPen(QPen(QColor::fromRgb(r == 0 ? VtThemeColor::PrintText : VtThemeColor::PrintRule), 1));
+        p->drawLine(ml, y + rowHeight - 1, x - 1, y + rowHeight - 1);
+        y += rowHeight;
         ++rowsOnPage;
+    };
+
+    startPage(true);
+    drawRow(0);
+    for (int r = 1; r < Grid->RowCount(); ++r) {
+        if (!Grid->RowVisible(r))
+            continue; // filtered out
+        // A new page when less than one row height remains; the header row
+        // heads every page.
+        if (rowsOnPage > 1 && y + rowHeight > mt + printHeight) {
+            startPage(true);
+            drawRow(0);
+        }
+        drawRow(r);
     }
     if (!pv->EndSummary().isEmpty()) {
         if (mt + printHeight - y < rowHeight)
             startPage(false);
         p->setFont(songBold);
-        TextOut(p, ml + 5, y + 5, pv->EndSummary());
+        p->setPen(QColor::fromRgb(VtThemeColor::PrintText));
+        TextOut(p, ml + kCellPadding, y + 5, pv->EndSummary());
     }
     pv->EndPage();
 }

@@ -3,10 +3,15 @@
 #include "VtDialogs.h"
 #include "VtFormDisplay.h"
 #include "VtHintballoon.h"
+#include "VtTheme.h"
 #include "VtUiServices.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
@@ -40,7 +45,10 @@ TModalForm::TModalForm(QWidget *parent) : QDialog(parent)
     inner->setSpacing(0);
     TitleBar = new QWidget(FrmBackGround);
     TitleBar->setObjectName(QStringLiteral("TitleBar"));
-    inner->addWidget(TitleBar);
+    // The style gives a layout on the content the dialog margin.
+    TitleBar->setProperty(VtThemeProperty::Frame, QStringLiteral("dialog"));
+    inner->addWidget(TitleBar, 1);
+    setMinimumWidth(VtThemeMetric::DialogMinWidth);
 
     athelp = new QAction(this);
     athelp->setObjectName(QStringLiteral("athelp"));
@@ -59,20 +67,119 @@ void TModalForm::SetFormTitle(const QString &AStr)
     setWindowTitle(AStr);
 }
 
+QDialogButtonBox *TModalForm::AddButtonBar(bool ACancel)
+{
+    if (FButtonBar)
+        return FButtonBar;
+    FButtonBar = new QDialogButtonBox(FrmBackGround);
+    FButtonBar->setObjectName(QStringLiteral("ButtonBar"));
+    FButtonBar->setContentsMargins(VtThemeMetric::DialogMargin, 0, VtThemeMetric::DialogMargin,
+                                   VtThemeMetric::DialogMargin);
+    QPushButton *ok = FButtonBar->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TModalForm::OkClicked);
+    if (ACancel) {
+        QPushButton *cancel = FButtonBar->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("btnCancel"));
+        cancel->setAutoDefault(false);
+        connect(cancel, &QPushButton::clicked, this, &TModalForm::reject);
+    }
+    static_cast<QVBoxLayout *>(FrmBackGround->layout())->addWidget(FButtonBar);
+    return FButtonBar;
+}
+
+QPushButton *TModalForm::OkButton() const
+{
+    return FButtonBar ? FButtonBar->findChild<QPushButton *>(QStringLiteral("btnOK")) : nullptr;
+}
+
+QPushButton *TModalForm::CancelButton() const
+{
+    return FButtonBar ? FButtonBar->findChild<QPushButton *>(QStringLiteral("btnCancel")) : nullptr;
+}
+
+QFormLayout *TModalForm::NewFormLayout()
+{
+    auto *form = new QFormLayout(TitleBar);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return form;
+}
+
+void TModalForm::OkClicked()
+{
+    accept();
+}
+
+QString VtFormLabel(const QString &AText)
+{
+    QString text = AText.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    if (!text.endsWith(QChar(0xFF1A)))
+        text += QChar(0xFF1A);
+    return text;
+}
+
 void TModalForm::HintError(QWidget *AControl, const QString &AHintStr)
 {
     if (!AControl)
         return;
-    HintBalloon->ShowTextHintBalloon(bmtError, QStringLiteral("错误"), AHintStr, AControl->width(), AControl->x(),
-                                     AControl->y() + AControl->height(), AControl, bapTopLeft);
+    ClearErrorMark();
+    // The field itself says what is wrong with it until the user types into it.
+    VtSetErrorMark(AControl, true);
+    FErrorField = AControl;
+    AControl->installEventFilter(this);
+    if (QWidget *proxy = AControl->focusProxy())
+        proxy->installEventFilter(this);
+    AControl->setFocus(Qt::OtherFocusReason);
+    FErrorBalloon = HintBalloon->ShowFieldHintBalloon(bmtError, QStringLiteral("错误"), AHintStr, AControl);
 }
 
 void TModalForm::HintInfo(QWidget *AControl, const QString &AHintStr)
 {
     if (!AControl)
         return;
-    HintBalloon->ShowTextHintBalloon(bmtInfo, QStringLiteral("提示"), AHintStr, AControl->width(), AControl->x(),
-                                     AControl->y() + AControl->height(), AControl, bapTopLeft);
+    HintBalloon->ShowFieldHintBalloon(bmtInfo, QStringLiteral("提示"), AHintStr, AControl);
+}
+
+void TModalForm::ClearErrorMark()
+{
+    if (FErrorField) {
+        VtSetErrorMark(FErrorField, false);
+        FErrorField->removeEventFilter(this);
+        if (QWidget *proxy = FErrorField->focusProxy())
+            proxy->removeEventFilter(this);
+    }
+    FErrorField = nullptr;
+    if (FErrorBalloon)
+        FErrorBalloon->OnFormClick();
+    FErrorBalloon = nullptr;
+}
+
+void TModalForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QLayout *frame = layout(); frame && frame->hasHeightForWidth()) {
+        const int needed = frame->totalHeightForWidth(width());
+        if (needed > height())
+            resize(width(), needed);
+    }
+}
+
+bool TModalForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && FErrorField
+        && (watched == FErrorField || watched == FErrorField->focusProxy())) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Enter and Escape act on the dialog; any other key is the user
+        // mending the field.
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape
+            && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            ClearErrorMark();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TModalForm::ShowHelpTopic()

@@ -7,21 +7,33 @@
 // registered dialog runner: exec() in the program, a script in tests, so a
 // test drives a dialog without a blocking event loop.
 //
-// A failed check shows an error balloon at the field (HintError) and leaves
-// the dialog open. Closing a dialog (Escape, the window's close button,
+// The frame is the base's: it owns the margins (16 px around the content),
+// a minimum width of 360 px and, when the dialog asks for it with
+// AddButtonBar, the bottom bar of right-aligned buttons with 确定 as the
+// default and 取消. The bar's 确定 calls OkClicked, which a dialog overrides
+// to check its fields before it accepts. Form labels come from the style:
+// every QFormLayout aligns its labels right, and VtFormLabel gives a label
+// text its closing "：".
+//
+// A failed check shows an error balloon at the field (HintError), marks the
+// field and leaves the dialog open. Closing a dialog (Escape, the window's close button,
 // reject()) gives mrCancel, accept() gives mrOk, done(mr...) any other
 // modal result.
 #pragma once
 
+#include "VtHintballoon.h"
 #include "VtUtils.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
 class QAction;
+class QDialogButtonBox;
+class QFormLayout;
 class QFrame;
-class TVtHintBalloonControl;
+class QPushButton;
 
 class TModalForm : public QDialog
 {
@@ -32,11 +44,26 @@ public:
 
     // Sets the dialog's caption.
     void SetFormTitle(const QString &AStr);
-    // An error balloon "错误" pointing at the control's top-left corner (or
-    // on the next side of it that has room).
+    // Refuses a field: marks it (VtThemeProperty::Error), gives it the focus
+    // and opens an error balloon "错误" below it. The mark and the balloon go
+    // with the next key typed into the field.
     void HintError(QWidget *AControl, const QString &AHintStr);
-    // The same as an information balloon "提示".
+    // The field HintError marked last, until the mark goes.
+    QWidget *ErrorField() const { return FErrorField; }
+    TVtHintBalloon *ErrorBalloon() const { return FErrorBalloon; }
+    void ClearErrorMark();
+    // An information balloon "提示" below the control.
     void HintInfo(QWidget *AControl, const QString &AHintStr);
+    // The bottom button bar: 确定 (btnOK, the default) and 取消 (btnCancel)
+    // unless ACancel is false. Calling it again returns the same bar, so a
+    // dialog may add buttons of its own (QDialogButtonBox::addButton).
+    QDialogButtonBox *AddButtonBar(bool ACancel = true);
+    QDialogButtonBox *ButtonBar() const { return FButtonBar; }
+    QPushButton *OkButton() const;
+    QPushButton *CancelButton() const;
+    // A form layout on TitleBar (labels right-aligned, fields growing).
+    QFormLayout *NewFormLayout();
+
     // Opens the help at the dialog's TopicID.
     void ShowHelpTopic();
     // Opens a page of the main window from the dialog.
@@ -59,7 +86,23 @@ public:
 
 protected slots:
     void athelpExecute();
+    // The bar's 确定: accepts; a dialog overrides it to check its fields first.
+    virtual void OkClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Gives word-wrapped texts the height they need at the dialog's width.
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QDialogButtonBox *FButtonBar = nullptr;
+    QPointer<QWidget> FErrorField;
+    QPointer<TVtHintBalloon> FErrorBalloon;
 };
+
+// A form label's text ending in the full-width colon "：" ("名称" gives
+// "名称：", "名称：" stays).
+QString VtFormLabel(const QString &AText);
 
 // Shows a dialog modally and returns its modal result.
 using TVtDialogRunner = std::function<int(QDialog &dialog)>;

@@ -2,9 +2,11 @@
 
 #include "VtDialogs.h"
 #include "VtError.h"
+#include "VtTheme.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QResizeEvent>
 
 Q_DECLARE_LOGGING_CATEGORY(lcUi)
@@ -229,6 +231,25 @@ QRect CalcFormBounds(TVTFormDisplayPosition position, const QSize &form, const Q
 
 TVtFormDisplay::TVtFormDisplay(QWidget *parent) : QWidget(parent)
 {
+}
+
+void TVtFormDisplay::SetEmptyText(const QString &value)
+{
+    FEmptyText = value;
+    update();
+}
+
+void TVtFormDisplay::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    const QWidget *shown = FForm ? FForm.data() : ActiveForm();
+    if (FEmptyText.isEmpty() || (shown && shown->isVisible()))
+        return;
+    QPainter p(this);
+    p.setPen(QColor::fromRgb(VtThemeColor::Muted));
+    p.drawText(rect().adjusted(VtThemeMetric::DialogMargin, VtThemeMetric::DialogMargin, -VtThemeMetric::DialogMargin,
+                               -VtThemeMetric::DialogMargin),
+               Qt::AlignCenter | Qt::TextWordWrap, FEmptyText);
 }
 
 TVtFormDisplay::~TVtFormDisplay()
@@ -494,6 +515,7 @@ void TVtFormDisplay::SetFormName(const QString &value)
 
 TVtPageDisplay::TVtPageDisplay(QWidget *parent) : TVtFormDisplay(parent)
 {
+    SetEmptyText(QStringLiteral("还没有打开的页面，请从工具条或菜单选择要查看的内容"));
 }
 
 bool TVtPageDisplay::AddFormEx(int AFormTag, int ABusinessTag, const QString &AParamTag, const QString &ALongParam)

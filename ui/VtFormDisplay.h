@@ -139,6 +139,10 @@ public:
     // first top-level window of that object name.
     void SetFormName(const QString &value);
 
+    // The muted line shown while no form is shown (empty: nothing).
+    QString EmptyText() const { return FEmptyText; }
+    void SetEmptyText(const QString &value);
+
     TVTFormDisplayChangeEvent OnChanging;
     TVtNotifyEvent OnChange;
     TVTFormDisplayAfterAddFormEvent AfterAddForm;
@@ -146,6 +150,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void AlignActiveForm();
     // Frees a form; the active one (a caller may be running inside it) only
     // once control is back in the event loop.
@@ -154,6 +159,7 @@ protected:
 private:
     QPointer<QWidget> FForm;
     QString FFormName;
+    QString FEmptyText;
     QList<QPointer<QWidget>> FList;
     int FActiveIndex = -1;
     TVTFormDisplayPosition FPosition = fdpClient;

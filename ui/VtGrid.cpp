@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -144,15 +145,11 @@ VtGrid::~VtGrid()
 
 void VtGrid::ApplyLook()
 {
+    // Colours, selection and padding come from the theme's palette, style
+    // and item delegate; the grid only chooses its surface.
+    VtThemeItemView(this);
     setAlternatingRowColors(true);
-    QPalette pal = palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(g, QPalette::Base, QColor::fromRgb(VtThemeColor::GridBandEven));
-        pal.setColor(g, QPalette::AlternateBase, QColor::fromRgb(VtThemeColor::GridBandOdd));
-        pal.setColor(g, QPalette::Highlight, QColor::fromRgb(VtThemeColor::GridActiveRow));
-        pal.setColor(g, QPalette::HighlightedText, Qt::black);
-    }
-    setPalette(pal);
+    setShowGrid(false);
     setFrameShape(QFrame::NoFrame);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -162,14 +159,62 @@ void VtGrid::ApplyLook()
     setWordWrap(false);
     verticalHeader()->setVisible(false);
     verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(24);
+    verticalHeader()->setDefaultSectionSize(VtThemeRowHeight());
     horizontalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setMinimumHeight(24);
+    horizontalHeader()->setMinimumHeight(VtThemeRowHeight());
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setStretchLastSection(false);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSortingEnabled(false);
+}
+
+void VtGrid::SetEmptyText(const QString &AText)
+{
+    FEmptyText = AText;
+    viewport()->update();
+}
+
+bool VtGrid::ShowsEmptyText() const
+{
+    if (FEmptyText.isEmpty())
+        return false;
+    for (int r = 0; r < rowCount(); ++r)
+        if (!isRowHidden(r))
+            return false;
+    return true;
+}
+
+void VtGrid::paintEvent(QPaintEvent *event)
+{
+    QTableWidget::paintEvent(event);
+    if (!ShowsEmptyText())
+        return;
+    QPainter p(viewport());
+    p.setPen(QColor::fromRgb(VtThemeColor::Muted));
+    const QRect area = viewport()->rect().adjusted(VtThemeMetric::DialogMargin, VtThemeMetric::DialogMargin,
+                                                   -VtThemeMetric::DialogMargin, -VtThemeMetric::DialogMargin);
+    // A little above the middle, where the eye looks into an empty list.
+    QRect band = area;
+    band.setHeight(std::max(area.height() * 2 / 3, VtThemeRowHeight()));
+    p.drawText(band, Qt::AlignCenter | Qt::TextWordWrap, FEmptyText);
+}
+
+void VtGrid::SetMoneyCell(int ACol, int ARow, Money AValue, int ADecimals)
+{
+    QTableWidgetItem *it = CellItem(ACol, ARow);
+    if (!it)
+        return;
+    if (!FAlignments.contains(ACol) || !(FAlignments.value(ACol) & Qt::AlignRight))
+        SetColumnAlignment(ACol, Qt::AlignRight | Qt::AlignVCenter);
+    it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    it->setText(VtFormatMoney(AValue, ADecimals));
+    it->setForeground(AValue.Raw() < 0 ? QBrush(QColor::fromRgb(VtThemeColor::Negative)) : QBrush());
+}
+
+void VtGrid::SetMoneyCell(int ACol, int ARow, double AValue, int ADecimals)
+{
+    SetMoneyCell(ACol, ARow, Money::FromDouble(AValue), ADecimals);
 }
 
 // ---------------------------------------------------------------------------
@@ -556,6 +601,9 @@ void VtGrid::SetColumnAlignment(int ACol, Qt::Alignment AAlign)
     if (ACol < 0 || ACol >= columnCount())
         return;
     FAlignments[ACol] = AAlign;
+    // The title stands over its figures.
+    EnsureHeaderItem(ACol);
+    horizontalHeaderItem(ACol)->setTextAlignment(AAlign);
     for (int r = 0; r < rowCount(); ++r)
         if (QTableWidgetItem *it = item(r, ACol))
             it->setTextAlignment(AAlign);

@@ -12,6 +12,8 @@
 // replaced without touching them.
 #pragma once
 
+#include "VtMoney.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QMenu>
@@ -68,6 +70,16 @@ public:
     void RemoveCellIcon(int ACol, int ARow);
     bool HasCellIcon(int ACol, int ARow) const;
     void SetCellHint(int ACol, int ARow, const QString &AHint);
+    // An amount: formatted by VtFormatMoney, right-aligned with its column
+    // and header, a negative one in the theme's negative colour.
+    void SetMoneyCell(int ACol, int ARow, Money AValue, int ADecimals = 2);
+    void SetMoneyCell(int ACol, int ARow, double AValue, int ADecimals = 2);
+
+    // ---- empty state: a centred muted line saying what to do next, shown
+    // while no data row is shown; an empty text shows nothing.
+    void SetEmptyText(const QString &AText);
+    QString EmptyText() const { return FEmptyText; }
+    bool ShowsEmptyText() const;
 
     // ---- check boxes in cells
     void AddCheckBox(int ACol, int ARow, bool AChecked);
@@ -97,6 +109,7 @@ public:
     void SetColumnName(int ACol, const QString &AName);
     // -1 when no column has that name.
     int ColumnByName(const QString &AName) const;
+    // Aligns the column's cells and its header alike.
     void SetColumnAlignment(int ACol, Qt::Alignment AAlign);
     Qt::Alignment ColumnAlignment(int ACol) const;
     // The room kept for a vertical scroll bar when columns are fitted (17).
@@ -194,6 +207,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct Merge
@@ -225,6 +239,7 @@ private:
     int FSearchFoundRow = -1;
     std::vector<Merge> FMerges;
     QHash<int, Qt::Alignment> FAlignments;
+    QString FEmptyText;
     QPointer<QMenu> FPopupMenu;
     QString FSizeFile;
     QString FSizeSection;

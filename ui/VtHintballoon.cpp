@@ -71,17 +71,14 @@ QString QuoteSetting(const QString &text)
 
 QPixmap BalloonIcon(const QString &name)
 {
-    QStyle::StandardPixmap kind;
-    if (name.compare(QLatin1String("INFO"), Qt::CaseInsensitive) == 0)
-        kind = QStyle::SP_MessageBoxInformation;
-    else if (name.compare(QLatin1String("ERROR"), Qt::CaseInsensitive) == 0)
-        kind = QStyle::SP_MessageBoxCritical;
-    else if (name.compare(QLatin1String("WARNING"), Qt::CaseInsensitive) == 0)
-        kind = QStyle::SP_MessageBoxWarning;
-    else
+    QString icon;
+    for (const char *kind : {"info", "error", "warning"})
+        if (name.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
+            icon = QString::fromLatin1(kind);
+    if (icon.isEmpty())
         return QPixmap();
-    const int size = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
-    return QApplication::style()->standardIcon(kind).pixmap(size, size);
+    const int size = VtThemeMetric::SmallIcon;
+    return VtIcon(icon).pixmap(QSize(size, size), qApp->devicePixelRatio());
 }
 
 } // namespace
@@ -447,7 +444,7 @@ void TVtHintBalloon::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QPainterPath shape = BalloonShape(FGeometry.Position, size());
     painter.fillPath(shape, MainPanel->palette().color(QPalette::Window));
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(QColor::fromRgb(VtThemeColor::BalloonBorder), 1));
     painter.drawPath(BalloonShape(FGeometry.Position, size() - QSize(1, 1)));
 }
 
@@ -488,13 +485,8 @@ void VtTextBalloonContent(TVtHintBalloon *balloon)
 {
     const QMap<QString, QString> settings = balloon->Settings();
     QFrame *panel = balloon->MainPanel;
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(VtThemeColor::InfoBackground));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Base, QColor::fromRgb(VtThemeColor::InfoBackground));
-    panel->setPalette(palette);
-    QFont font(VtThemeFontFamily(), 8);
-    panel->setFont(font);
+    VtThemeNotice(panel);
+    const QFont font = panel->font();
     QFont bold = font;
     bold.setBold(true);
 
@@ -561,9 +553,7 @@ void VtPictureBalloonContent(TVtHintBalloon *balloon)
 {
     const QMap<QString, QString> settings = balloon->Settings();
     QFrame *panel = balloon->MainPanel;
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(palette);
+    VtThemeNotice(panel, VtThemeColor::PictureBackdrop);
     const int maxW = settings.value(QStringLiteral("MainPanelMaxWidth")).toInt();
     const int maxH = settings.value(QStringLiteral("MainPanelMaxHeight")).toInt();
 
@@ -590,26 +580,45 @@ TVtHintBalloonControl::TVtHintBalloonControl(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("HintBalloon"));
 }
 
+namespace {
+QString BalloonIconName(TVtHintBalloonMsgType type)
+{
+    switch (type) {
+    case bmtInfo: return QStringLiteral("INFO");
+    case bmtError: return QStringLiteral("ERROR");
+    case bmtWarning: return QStringLiteral("WARNING");
+    case bmtNone: break;
+    }
+    return QString();
+}
+} // namespace
+
+TVtHintBalloon *TVtHintBalloonControl::ShowFieldHintBalloon(TVtHintBalloonMsgType blnMsgType,
+                                                            const QString &blnTitle, const QString &blnText,
+                                                            QWidget *blnField)
+{
+    if (!blnField)
+        return nullptr;
+    constexpr int kMinWidth = 240;
+    constexpr int kMaxWidth = 360;
+    const int width = std::clamp(blnField->width(), kMinWidth, kMaxWidth);
+    // The arrow points at the field's lower edge, a little in from its left
+    // end, so the balloon hangs below the field and leaves its label free.
+    const QPoint tip = blnField->mapToGlobal(QPoint(std::min(blnField->width() / 2, 24), blnField->height()));
+    const QString settings = VtBalloonPropertyText({{QStringLiteral("IconeResName"), BalloonIconName(blnMsgType)},
+                                                    {QStringLiteral("Title"), blnTitle},
+                                                    {QStringLiteral("Text"), blnText},
+                                                    {QStringLiteral("MainPanelBestWidth"), QString::number(width)}});
+    return Show(VtTextBalloonContent, settings, tip.x(), tip.y(), nullptr, bapBottomRight, blnField->window());
+}
+
 TVtHintBalloon *TVtHintBalloonControl::ShowTextHintBalloon(TVtHintBalloonMsgType blnMsgType,
                                                            const QString &blnTitle, const QString &blnText,
                                                            int blnBestWidth, int blnLeft, int blnTop,
                                                            QWidget *blnSourceControl,
                                                            TVtHintBalloonArrowPosition blnArrowPosition)
 {
-    QString icon;
-    switch (blnMsgType) {
-    case bmtInfo:
-        icon = QStringLiteral("INFO");
-        break;
-    case bmtError:
-        icon = QStringLiteral("ERROR");
-        break;
-    case bmtWarning:
-        icon = QStringLiteral("WARNING");
-        break;
-    case bmtNone:
-        break;
-    }
+    const QString icon = BalloonIconName(blnMsgType);
     const QString settings = VtBalloonPropertyText({{QStringLiteral("IconeResName"), icon},
                                                     {QStringLiteral("Title"), blnTitle},
                                                     {QStringLiteral("Text"), blnText},
@@ -634,9 +643,9 @@ TVtHintBalloon *TVtHintBalloonControl::ShowCustomHintBalloon(
 
 TVtHintBalloon *TVtHintBalloonControl::Show(const TVtHintBalloonCreateContentProcess &content,
                                             const QString &settings, int left, int top, QWidget *source,
-                                            TVtHintBalloonArrowPosition arrow)
+                                            TVtHintBalloonArrowPosition arrow, QWidget *owner)
 {
-    auto *balloon = new TVtHintBalloon(source ? source->window() : nullptr);
+    auto *balloon = new TVtHintBalloon(owner ? owner : source ? source->window() : nullptr);
     balloon->SetCustomProperty(settings);
     balloon->ShowHintBalloon(content, left, top, source, FDuration, arrow, FAnimationType, FAnimationSpeed);
     FLastBalloon = balloon;

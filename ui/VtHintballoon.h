@@ -189,6 +189,12 @@ public:
                                           QWidget *blnSourceControl,
                                           TVtHintBalloonArrowPosition blnArrowPosition);
 
+    // The balloon of a field: opens below the field (above it only when the
+    // screen has no room below), its arrow near the field's left end, the
+    // text 240 to 360 px wide.
+    TVtHintBalloon *ShowFieldHintBalloon(TVtHintBalloonMsgType blnMsgType, const QString &blnTitle,
+                                         const QString &blnText, QWidget *blnField);
+
     // The balloon shown last, while it lives.
     TVtHintBalloon *LastBalloon() const { return FLastBalloon; }
 
@@ -197,7 +203,7 @@ public:
 
 private:
     TVtHintBalloon *Show(const TVtHintBalloonCreateContentProcess &content, const QString &settings, int left,
-                         int top, QWidget *source, TVtHintBalloonArrowPosition arrow);
+                         int top, QWidget *source, TVtHintBalloonArrowPosition arrow, QWidget *owner = nullptr);
 
     int FDuration = 0;
     TVtHintBalloonAnimationType FAnimationType = batBlend;

@@ -1,5 +1,7 @@
 #include "VtPrintPreview.h"
 
+#include "VtTheme.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,11 +43,7 @@ TNicePreview::TNicePreview(QWidget *parent)
 {
     setFrameShape(QFrame::Box);
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Window, QColor(160, 160, 160)); // button shadow
-    viewport()->setPalette(pal);
-    viewport()->setBackgroundRole(QPalette::Window);
-    viewport()->setAutoFillBackground(true);
+    viewport()->setAutoFillBackground(false); // the surround is painted with the pages
     horizontalScrollBar()->setSingleStep(kLineStep);
     verticalScrollBar()->setSingleStep(kLineStep);
     horizontalScrollBar()->setPageStep(kPageStep);
@@ -297,20 +295,23 @@ void TNicePreview::ScrollToAnchor()
 void TNicePreview::paintEvent(QPaintEvent *)
 {
     QPainter p(viewport());
+    p.fillRect(viewport()->rect(), QColor::fromRgb(VtThemeColor::PreviewSurround));
     for (int i = 0; i < PageCount(); ++i) {
         const QRect r = PageRect(i);
         if (!r.adjusted(0, 0, kShadow + 1, kShadow + 1).intersects(viewport()->rect()))
             continue;
-        p.fillRect(QRect(r.right() + 1, r.top() + kShadow, kShadow, r.height()), Qt::black);
-        p.fillRect(QRect(r.left() + kShadow, r.bottom() + 1, r.width(), kShadow), Qt::black);
-        p.fillRect(r, Qt::white);
+        const QColor shadow = QColor::fromRgb(VtThemeColor::PreviewShadow);
+        p.fillRect(QRect(r.right() + 1, r.top() + kShadow, kShadow, r.height()), shadow);
+        p.fillRect(QRect(r.left() + kShadow, r.bottom() + 1, r.width(), kShadow), shadow);
+        p.fillRect(r, QColor::fromRgb(VtThemeColor::Paper));
         p.save();
         p.translate(r.topLeft());
         p.scale(r.width() / double(FPageWidth), r.height() / double(FPageHeight));
         p.setClipRect(QRect(0, 0, FPageWidth, FPageHeight));
         p.drawPicture(0, 0, *Pages[size_t(i)]);
         p.restore();
-        p.setPen(i == FPageIndex ? Qt::red : Qt::black);
+        // The current page is outlined in the accent colour, the others quietly.
+        p.setPen(QColor::fromRgb(i == FPageIndex ? VtThemeColor::Link : VtThemeColor::PreviewShadow));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }

@@ -1,5 +1,8 @@
 #include "VtTBXControls.h"
 
+#include "VtTheme.h"
+
+#include <QApplication>
 #include <QBitmap>
 #include <QDialog>
 #include <QEnterEvent>
@@ -9,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 namespace {
@@ -21,11 +26,15 @@ constexpr int kImageSize = 16;
 // its set (pointing up when expanded, down when collapsed).
 QPixmap DrawExpandPicture(bool expanded, int state)
 {
-    QPixmap pm(16, 16);
-    pm.fill(QColor::fromRgb(state == 2 ? kExpandDownTransparent : kExpandTransparent));
+    // Drawn at the screen's pixel density on a clear ground, so the chevron
+    // stays sharp when the desktop scales.
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(16, 16) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(state == 0 ? QColor(90, 90, 90) : QColor(30, 100, 190), 2);
+    QPen pen(QColor::fromRgb(state == 0 ? VtThemeColor::Muted : VtThemeColor::Link), 2);
     p.setPen(pen);
     const int shift = state == 2 ? 1 : 0;
     QPolygon chevron;
@@ -37,22 +46,21 @@ QPixmap DrawExpandPicture(bool expanded, int state)
     return pm;
 }
 
-// The check-state glyphs of the check tree: none, unchecked, checked, grey.
+// The check-state glyphs of the check tree: none, unchecked, checked,
+// partly checked, drawn by the style like every other check box.
 QPixmap DrawCheckStates()
 {
     QPixmap pm(4 * kImageSize, kImageSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
+    QStyle *style = QApplication::style();
+    const QStyle::State states[] = {QStyle::State_Off, QStyle::State_On, QStyle::State_NoChange};
     for (int i = 1; i < 4; ++i) {
-        const QRect box(i * kImageSize + 2, 2, 12, 12);
-        p.setPen(QColor(80, 80, 80));
-        p.setBrush(i == 3 ? QColor(225, 225, 225) : QColor(Qt::white));
-        p.drawRect(box.adjusted(0, 0, -1, -1));
-        if (i >= 2) {
-            p.setPen(QPen(i == 3 ? QColor(150, 150, 150) : QColor(0, 0, 0), 2));
-            p.drawPolyline(QPolygon({QPoint(box.left() + 2, box.top() + 6), QPoint(box.left() + 5, box.top() + 9),
-                                     QPoint(box.left() + 10, box.top() + 3)}));
-        }
+        QStyleOptionButton option;
+        option.rect = QRect(i * kImageSize + 1, 1, kImageSize - 2, kImageSize - 2);
+        option.state = QStyle::State_Enabled | states[i - 1];
+        option.palette = QApplication::palette();
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p);
     }
     return pm;
 }
@@ -90,7 +98,7 @@ QPixmap VtBitmapResource(const QString &AName)
 
 QColor VtButtonShadowColor()
 {
-    return QColor(160, 160, 160);
+    return QColor::fromRgb(VtThemeColor::ButtonShadow);
 }
 
 // ---------------------------------------------------------------------------
@@ -258,7 +266,7 @@ int TVtNavLabel::CurrentImageIndex() const
 QColor TVtNavLabel::CurrentFontColor() const
 {
     if (FHot && FShowHotBand)
-        return Qt::white;
+        return QColor::fromRgb(VtThemeColor::OnAccent);
     return palette().color(foregroundRole());
 }
 
@@ -525,7 +533,7 @@ QList<TVtPicButtonLine> TVtPicButton::CaptionLayout() const
     if (caption.isEmpty())
         return result;
     const QPixmap pm = CurrentPicture();
-    const int x = pm.isNull() ? 2 : 4 + pm.width() + 3;
+    const int x = pm.isNull() ? 2 : 4 + int(pm.deviceIndependentSize().width()) + 3;
     const QStringList lines = CaptionLines(caption);
     const QFontMetrics headingMetrics(FHeadingFont);
     const QFontMetrics bodyMetrics(font());
@@ -556,8 +564,9 @@ void TVtPicButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QPixmap pm = CurrentPicture();
     if (!pm.isNull()) {
-        const int x = text().isEmpty() ? (width() - pm.width()) / 2 : 4;
-        p.drawPixmap(x, (height() - pm.height()) / 2, pm);
+        const QSize logical = pm.deviceIndependentSize().toSize();
+        const int x = text().isEmpty() ? (width() - logical.width()) / 2 : 4;
+        p.drawPixmap(x, (height() - logical.height()) / 2, pm);
     }
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     for (const TVtPicButtonLine &line : CaptionLayout()) {

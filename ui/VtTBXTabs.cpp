@@ -31,9 +31,12 @@ void TVtTBXTabControl::DrawBackground(QPainter *APainter, const QRect &ARect)
     if (!APainter || ARect.isEmpty())
         return;
     const bool handler = isSignalConnected(QMetaMethod::fromSignal(&TVtTBXTabControl::DrawBackgroundEvent));
-    if (FBackground.isNull() || FBackground.size() != ARect.size() || handler) {
-        QPixmap bitmap(ARect.size());
-        bitmap.fill(Qt::white);
+    if (FBackground.isNull() || FBackground.deviceIndependentSize().toSize() != ARect.size() || handler) {
+        // Drawn at the screen's pixel density, so the pane stays sharp when scaled.
+        const qreal dpr = devicePixelRatioF();
+        QPixmap bitmap(ARect.size() * dpr);
+        bitmap.setDevicePixelRatio(dpr);
+        bitmap.fill(palette().color(QPalette::Base));
         QPainter p(&bitmap);
         const QRect local(QPoint(0, 0), ARect.size());
         bool paintDefault = true;

@@ -1,12 +1,39 @@
 #include "VtTheme.h"
 
 #include "DmUnit.h"
+#include "VtDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
-#include <QStyle>
+#include <QFontMetrics>
+#include <QHash>
+#include <QIcon>
+#include <QAction>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QToolBar>
+#include <QLocale>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <cmath>
+#include <typeinfo>
+
+static void VtInitIconResource()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(vticons);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
 
 namespace {
 
@@ -15,7 +42,155 @@ QString Hex(QRgb rgb)
     return QColor::fromRgb(rgb).name(QColor::HexRgb).toUpper();
 }
 
+// The desktop's own font size, read once before the theme replaces it.
+double &DesktopPointSize()
+{
+    static double size = 0;
+    return size;
+}
+
+class TVtProxyStyle : public QProxyStyle
+{
+public:
+    explicit TVtProxyStyle(QStyle *base) : QProxyStyle(base) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_LayoutLeftMargin:
+        case PM_LayoutTopMargin:
+        case PM_LayoutRightMargin:
+        case PM_LayoutBottomMargin:
+            if (widget && (widget->isWindow()
+                           || widget->property(VtThemeProperty::Frame).toString() == QLatin1String("dialog")))
+                return VtThemeMetric::DialogMargin;
+            return VtThemeMetric::LayoutMargin;
+        case PM_LayoutHorizontalSpacing:
+        case PM_LayoutVerticalSpacing:
+            return VtThemeMetric::Spacing;
+        case PM_SmallIconSize:
+        case PM_ButtonIconSize:
+        case PM_ListViewIconSize:
+            return VtThemeMetric::SmallIcon;
+        case PM_ToolBarIconSize:
+            return VtThemeMetric::ToolBarIcon;
+        case PM_FocusFrameHMargin:
+            // The item views pad their text by this margin + 1.
+            if (qobject_cast<const QAbstractItemView *>(widget))
+                return VtThemeMetric::CellPadding - 1;
+            break;
+        default:
+            break;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        switch (hint) {
+        case SH_DialogButtonLayout:
+            return QDialogButtonBox::WinLayout;
+        case SH_DialogButtonBox_ButtonsHaveIcons:
+            return 0;
+        case SH_FormLayoutLabelAlignment:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        case SH_FormLayoutFormAlignment:
+            return int(Qt::AlignLeft | Qt::AlignTop);
+        case SH_FormLayoutFieldGrowthPolicy:
+            return 2; // QFormLayout::AllNonFixedFieldsGrow
+        case SH_FormLayoutWrapPolicy:
+            return 0; // QFormLayout::DontWrapRows
+        case SH_MessageBox_CenterButtons:
+            return 0;
+        case SH_ItemView_ShowDecorationSelected:
+            return 1;
+        default:
+            break;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        // The message icons of Qt's own dialogs come from the bundled set too.
+        static const QHash<int, const char *> names{{SP_MessageBoxInformation, "info"},
+                                                    {SP_MessageBoxQuestion, "question"},
+                                                    {SP_MessageBoxWarning, "warning"},
+                                                    {SP_MessageBoxCritical, "error"}};
+        if (const char *name = names.value(int(icon), nullptr)) {
+            const QIcon own = VtIcon(QString::fromLatin1(name));
+            if (!own.isNull())
+                return own;
+        }
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (auto *view = qobject_cast<QAbstractItemView *>(widget))
+            VtThemeItemView(view);
+    }
+    using QProxyStyle::polish;
+};
+
+QPalette ThemePalette(const QPalette &standard)
+{
+    QPalette pal = standard;
+    const QColor text = pal.color(QPalette::Active, QPalette::Text);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, QColor::fromRgb(VtThemeColor::GridBandEven));
+        pal.setColor(g, QPalette::AlternateBase, QColor::fromRgb(VtThemeColor::GridBandOdd));
+        pal.setColor(g, QPalette::Highlight,
+                     QColor::fromRgb(g == QPalette::Active ? VtThemeColor::SelectionFocused
+                                                           : VtThemeColor::SelectionUnfocused));
+        pal.setColor(g, QPalette::HighlightedText, g == QPalette::Disabled ? pal.color(g, QPalette::Text) : text);
+        pal.setColor(g, QPalette::Link, QColor::fromRgb(VtThemeColor::Link));
+        pal.setColor(g, QPalette::LinkVisited, QColor::fromRgb(VtThemeColor::Link));
+        pal.setColor(g, QPalette::PlaceholderText, QColor::fromRgb(VtThemeColor::Muted));
+        pal.setColor(g, QPalette::ToolTipBase, QColor::fromRgb(VtThemeColor::InfoBackground));
+        pal.setColor(g, QPalette::ToolTipText, text);
+    }
+    return pal;
+}
+
 } // namespace
+
+TVtItemDelegate::TVtItemDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), FView(view)
+{
+    view->installEventFilter(this);
+}
+
+QSize TVtItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), VtThemeRowHeight()));
+    return size;
+}
+
+bool TVtItemDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // The view itself is watched only for its focus (the base class would
+    // take it for an editor).
+    if (watched == FView) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            FView->viewport()->update();
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void TVtItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+    if (!FView->hasFocus())
+        option->state &= ~QStyle::State_Active;
+    // A negative amount stays red on a selected row.
+    if (index.data(Qt::ForegroundRole).isValid())
+        option->palette.setBrush(QPalette::HighlightedText, option->palette.brush(QPalette::Text));
+}
 
 QString VtThemeFontFamily()
 {
@@ -28,20 +203,194 @@ QString VtThemeFontFamily()
     return GetDefaultFontName();
 }
 
+int VtThemeBodyPointSize()
+{
+    if (DesktopPointSize() <= 0)
+        DesktopPointSize() = QGuiApplication::font().pointSizeF();
+    return std::max(10, int(std::lround(DesktopPointSize())));
+}
+
+int VtThemeRowHeight()
+{
+    return QFontMetrics(QApplication::font()).height() + 8;
+}
+
 QString VtThemeStyleSheet()
 {
-    return QStringLiteral("#PnlTopHint { background-color: %1; border-bottom: 1px solid #D8D2A8; }\n"
-                          "#PnlTopHint QToolButton#btnnoalert { color: #1F4E9A; }\n")
-        .arg(Hex(VtThemeColor::InfoBackground));
+    const int body = VtThemeBodyPointSize();
+    QString css = QStringLiteral(
+        // the notice band of a page
+        "#PnlTopHint { background-color: %1; border-bottom: 1px solid %2; }\n"
+        "#PnlTopHint QToolButton#btnnoalert { color: %3; }\n"
+        // the type scale
+        "*[vtText=\"title\"] { font-size: 13pt; font-weight: bold; }\n"
+        "*[vtText=\"section\"] { font-size: %4pt; font-weight: bold; }\n"
+        "*[vtText=\"secondary\"] { font-size: %5pt; color: %6; }\n"
+        "*[vtText=\"link\"] { color: %3; }\n"
+        "*[vtText=\"onAccent\"] { color: %13; }\n"
+        "*[vtText=\"negative\"], *[vtText=\"error\"] { color: %7; }\n"
+        "*[vtText=\"warning\"] { background-color: %1; border: 1px solid %2; padding: 8px; }\n"
+        // amounts are typed and shown right-aligned
+        "QLineEdit[vtText=\"money\"] { qproperty-alignment: 'AlignRight | AlignVCenter'; }\n"
+        // a field the dialog refused
+        "QLineEdit[vtError=\"true\"], QComboBox[vtError=\"true\"], QAbstractSpinBox[vtError=\"true\"], "
+        "QPlainTextEdit[vtError=\"true\"], QTextEdit[vtError=\"true\"] "
+        "{ border: 1px solid %7; border-radius: 2px; padding: 2px; background-color: %8; }\n"
+        // grid headers: flat, padded, one rule below, no stub beyond the last column
+        "QHeaderView { background-color: %9; border: none; }\n"
+        "QHeaderView::section { background-color: %9; padding: 0px %10px; border: none; "
+        "border-bottom: 1px solid %11; border-right: 1px solid %12; }\n"
+        "QTableView { gridline-color: %12; }\n");
+    return css.arg(Hex(VtThemeColor::InfoBackground), Hex(VtThemeColor::InfoBorder), Hex(VtThemeColor::Link))
+        .arg(body)
+        .arg(VtThemeMinPointSize)
+        .arg(Hex(VtThemeColor::Muted), Hex(VtThemeColor::Error), Hex(VtThemeColor::GridBandEven),
+             Hex(VtThemeColor::HeaderBackground))
+        .arg(VtThemeMetric::CellPadding)
+        .arg(Hex(VtThemeColor::HeaderRule), Hex(VtThemeColor::GridRule))
+        .arg(Hex(VtThemeColor::OnAccent));
 }
 
 void VtApplyTheme()
 {
+    VtInitIconResource();
+    VtApplyLocale();
+    VtThemeBodyPointSize(); // keeps the desktop's size before it is replaced
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(fusion);
-        QApplication::setPalette(fusion->standardPalette());
+        auto *style = new TVtProxyStyle(fusion);
+        QApplication::setStyle(style);
+        QApplication::setPalette(ThemePalette(style->standardPalette()));
     }
-    QFont font(VtThemeFontFamily(), VtThemeFontSize);
+    QFont font(VtThemeFontFamily(), VtThemeBodyPointSize());
     QApplication::setFont(font);
+    // Qt would append the display name to every window title.
+    QGuiApplication::setApplicationDisplayName(QString());
     qApp->setStyleSheet(VtThemeStyleSheet());
+}
+
+void VtSetTextRole(QWidget *AWidget, const QString &ARole)
+{
+    if (!AWidget)
+        return;
+    AWidget->setProperty(VtThemeProperty::Text, ARole);
+    AWidget->style()->unpolish(AWidget);
+    AWidget->style()->polish(AWidget);
+    AWidget->update();
+}
+
+void VtThemePasswordCharacter(QLineEdit *AEdit, QChar ACharacter)
+{
+    if (AEdit)
+        AEdit->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(ACharacter.unicode()));
+}
+
+void VtSetErrorMark(QWidget *AWidget, bool AError)
+{
+    if (!AWidget || VtHasErrorMark(AWidget) == AError)
+        return;
+    AWidget->setProperty(VtThemeProperty::Error, AError);
+    AWidget->style()->unpolish(AWidget);
+    AWidget->style()->polish(AWidget);
+    AWidget->update();
+}
+
+bool VtHasErrorMark(const QWidget *AWidget)
+{
+    return AWidget && AWidget->property(VtThemeProperty::Error).toBool();
+}
+
+void VtThemeNotice(QWidget *AWidget, QRgb ABackground)
+{
+    if (!AWidget)
+        return;
+    QPalette palette = AWidget->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(ABackground));
+    palette.setColor(QPalette::Base, QColor::fromRgb(ABackground));
+    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Text));
+    AWidget->setPalette(palette);
+    AWidget->setFont(QApplication::font());
+}
+
+void VtThemeItemView(QAbstractItemView *AView)
+{
+    if (!AView)
+        return;
+    QAbstractItemDelegate *current = AView->itemDelegate();
+    if (current && dynamic_cast<TVtItemDelegate *>(current))
+        return;
+    // Only the plain default delegate is replaced; a view with a delegate of
+    // its own (combo pop-ups, calendars, editors) keeps it.
+    if (current && typeid(*current) != typeid(QStyledItemDelegate))
+        return;
+    AView->setItemDelegate(new TVtItemDelegate(AView));
+    if (current && current->parent() == AView)
+        current->deleteLater();
+}
+
+void VtThemeMainWindow(QMainWindow *AWindow)
+{
+    if (!AWindow)
+        return;
+    struct Look
+    {
+        const char *name;
+        const char *icon;
+        QKeySequence::StandardKey key;
+    };
+    static const Look looks[] = {
+        {"timback", "back", QKeySequence::Back},
+        {"timforward", "forward", QKeySequence::Forward},
+        {"timhome", "home", QKeySequence::UnknownKey},
+        {"timwastebook", "record", QKeySequence::UnknownKey},
+        {"timaccount", "book", QKeySequence::UnknownKey},
+        {"timspendbook", "report", QKeySequence::UnknownKey},
+        {"timinvebook", "report", QKeySequence::UnknownKey},
+        {"timplancenter", "calendar", QKeySequence::UnknownKey},
+        {"timreport", "report", QKeySequence::UnknownKey},
+        {"timinex", "settings", QKeySequence::UnknownKey},
+        {"timonline", "info", QKeySequence::UnknownKey},
+        {"timnewalert", "warning", QKeySequence::UnknownKey},
+        {"timhelptopic", "help", QKeySequence::UnknownKey},
+        {"actnewfile", "new", QKeySequence::New},
+        {"actopenfile", "open", QKeySequence::Open},
+        {"actprint", "print", QKeySequence::Print},
+        {"actbackupfile", "backup", QKeySequence::UnknownKey},
+        {"actrestorefile", "restore", QKeySequence::UnknownKey},
+        {"actchangepassword", "lock", QKeySequence::UnknownKey},
+        {"actwastebook", "record", QKeySequence::UnknownKey},
+        {"actcalendar", "calendar", QKeySequence::UnknownKey},
+        {"actoption", "settings", QKeySequence::UnknownKey},
+        {"acthelptopic", "help", QKeySequence::HelpContents},
+        {"actclose", "exit", QKeySequence::UnknownKey},
+    };
+    const QList<QAction *> actions = AWindow->findChildren<QAction *>();
+    for (const Look &look : looks) {
+        for (QAction *action : actions) {
+            if (action->objectName() != QLatin1String(look.name))
+                continue;
+            action->setIcon(VtIcon(QString::fromLatin1(look.icon)));
+            if (look.key != QKeySequence::UnknownKey && action->shortcut().isEmpty()) {
+                // A key another command already answers stays with it.
+                const QList<QKeySequence> keys = QKeySequence::keyBindings(look.key);
+                bool taken = false;
+                for (QAction *other : actions)
+                    taken = taken || (other != action && !keys.isEmpty() && other->shortcuts().contains(keys.first()));
+                if (!taken)
+                    action->setShortcuts(look.key);
+            }
+        }
+    }
+    for (QToolBar *bar : AWindow->findChildren<QToolBar *>()) {
+        bar->setIconSize(QSize(VtThemeMetric::ToolBarIcon, VtThemeMetric::ToolBarIcon));
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+}
+
+QIcon VtIcon(const QString &AName)
+{
+    VtInitIconResource();
+    const QString path = QStringLiteral(":/vticons/%1.svg").arg(AName);
+    if (!QFile::exists(path))
+        return QIcon();
+    return QIcon(path);
 }

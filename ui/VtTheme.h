@@ -1,32 +1,149 @@
-// The one look of the program: the Fusion style, a palette, a CJK
-// application font and one application style sheet holding the colours of
-// the program's controls. The program and the gallery call VtApplyTheme once
-// at start-up, after the application object exists.
+// The one look of the program. Every colour, font size, margin and row height
+// is decided here or in the page and dialog bases; a page or dialog only says
+// what a thing is (a title, an amount, a negative figure, a field in error),
+// never how it looks.
+//
+// VtApplyTheme installs, once at start-up after the application object
+// exists: the Chinese (China) default locale, a proxy style over Fusion
+// (layout margins and spacing, right-aligned form labels, the dialog button
+// order, item padding, icon sizes), the light application palette (one
+// selection colour for every item view), the application font and the style
+// sheet that reads the properties below. The program, the gallery and the
+// tests call it, so they all see the same look.
 #pragma once
 
 #include <QColor>
 #include <QString>
+#include <QStyledItemDelegate>
 
+class QAbstractItemView;
+class QIcon;
+class QWidget;
+
+// Named colour roles. Nothing outside the theme writes a colour literal.
 namespace VtThemeColor {
-// The background of notices: the warning bar of a page and the balloons.
-constexpr QRgb InfoBackground = 0xFFFFFFE1; // RGB(255, 255, 225)
-// Grid rows: odd data rows, even data rows, the selected row.
-constexpr QRgb GridBandOdd = 0xFFF7F7FF;   // RGB(247, 247, 255)
+// A negative amount, a deficit, an error text and the border of a field in
+// error: at least 5:1 contrast on white, the stripe and both selections.
+constexpr QRgb Negative = 0xFFB00000;
+constexpr QRgb Error = Negative;
+// Securities: the local convention, red for a rise and green for a fall.
+constexpr QRgb Rise = 0xFFB00000;
+constexpr QRgb Fall = 0xFF00703A;
+// A link and a link-like button.
+constexpr QRgb Link = 0xFF1F4E9A;
+// Secondary text (hints, empty states, captions of lesser weight).
+constexpr QRgb Muted = 0xFF666666;
+// The warning band of a page and the balloons: background and its rule.
+constexpr QRgb InfoBackground = 0xFFFFFFE1;
+constexpr QRgb InfoBorder = 0xFFD8D2A8;
+// Item views: plain rows, striped rows, the selection while the view has the
+// focus and while it has not, the rules under rows and headers.
 constexpr QRgb GridBandEven = 0xFFFFFFFF;
-constexpr QRgb GridActiveRow = 0xFFFFF3C6;
-// The band of a list's current item.
-constexpr QRgb ListBand = 0xFFFFF0C2; // RGB(255, 240, 194)
-// Calendar: a hot title, the header row, the selected day.
-constexpr QRgb CalendarHot = 0xFF00A9EA; // RGB(0, 169, 234)
-constexpr QRgb CalendarSelectedDay = 0xFFFBE694; // RGB(251, 230, 148)
+constexpr QRgb GridBandOdd = 0xFFF4F6F8;
+constexpr QRgb SelectionFocused = 0xFFCCE8FF;
+constexpr QRgb SelectionUnfocused = 0xFFE2E2E2;
+constexpr QRgb GridRule = 0xFFE3E5E8;
+constexpr QRgb HeaderBackground = 0xFFF3F4F6;
+constexpr QRgb HeaderRule = 0xFFCDD1D6;
+// The underline of link labels and other quiet rules on a window.
+constexpr QRgb ButtonShadow = 0xFFA0A0A0;
+// Text on a dark accent band, and the balloon's outline.
+constexpr QRgb OnAccent = 0xFFFFFFFF;
+constexpr QRgb BalloonBorder = 0xFF8C8660;
+// The backdrop of a picture balloon.
+constexpr QRgb PictureBackdrop = 0xFF000000;
+// Printed text and rules (paper is white whatever the screen shows).
+constexpr QRgb PrintText = 0xFF000000;
+constexpr QRgb PrintRule = 0xFFD0D0D0;
+constexpr QRgb Paper = 0xFFFFFFFF;
+// The surround of pages in the print preview and its page shadow.
+constexpr QRgb PreviewSurround = 0xFFA0A0A0;
+constexpr QRgb PreviewShadow = 0xFF707070;
+// Calendar: a hot title and the selected day.
+constexpr QRgb CalendarHot = 0xFF1F6FB2;
+constexpr QRgb CalendarSelectedDay = SelectionFocused;
 } // namespace VtThemeColor
+
+// Sizes on a 4 px grid.
+namespace VtThemeMetric {
+constexpr int LayoutMargin = 12;  // a widget's layout
+constexpr int Spacing = 8;        // between the items of a layout
+constexpr int DialogMargin = 16;  // around a dialog's content
+constexpr int DialogMinWidth = 360;
+constexpr int CellPadding = 6;    // left and right inside cells and headers
+constexpr int SmallIcon = 16;     // menus, grids, buttons
+constexpr int ToolBarIcon = 24;   // the main toolbar
+} // namespace VtThemeMetric
+
+// Properties the style sheet reads: a widget says what it is.
+namespace VtThemeProperty {
+// "title" (page title, 13 pt bold), "section" (10 pt bold), "secondary"
+// (9 pt muted), "link", "negative", "warning" (the notice band).
+constexpr const char *Text = "vtText";
+// True while the field holds a value the dialog refused (red border).
+constexpr const char *Error = "vtError";
+// "dialog" on a dialog's content widget (dialog margins).
+constexpr const char *Frame = "vtFrame";
+} // namespace VtThemeProperty
 
 // The family of the application font: "Noto Sans CJK SC" when installed,
 // else "WenQuanYi Micro Hei", else the core's default user-interface font.
 QString VtThemeFontFamily();
-// The point size of the application font.
-constexpr int VtThemeFontSize = 9;
+// The point size of body text: the larger of the desktop's size and 10 pt.
+int VtThemeBodyPointSize();
+// The smallest point size anything is drawn in (balloons, secondary text).
+constexpr int VtThemeMinPointSize = 9;
+// The height of one row of a grid, list or tree: font height + 8.
+int VtThemeRowHeight();
 // The application style sheet.
 QString VtThemeStyleSheet();
-// Applies style, palette, font and style sheet to the running application.
+// Applies locale, style, palette, font and style sheet to the application.
 void VtApplyTheme();
+
+// Marks a widget as what it is (VtThemeProperty::Text) and refreshes its look.
+void VtSetTextRole(QWidget *AWidget, const QString &ARole);
+// The character a password edit shows for each typed character.
+class QLineEdit;
+void VtThemePasswordCharacter(QLineEdit *AEdit, QChar ACharacter);
+// Sets or clears the error mark of a field and refreshes its look.
+void VtSetErrorMark(QWidget *AWidget, bool AError);
+bool VtHasErrorMark(const QWidget *AWidget);
+
+// The one item delegate of grids, lists and trees: one row height, the cell
+// padding of the style, no focus frame around the current cell of a row
+// selection, an item's own text colour kept on a selected row (a negative
+// amount stays red), and the grey selection while the view has no focus.
+// A view needing a delegate of its own derives it from this one.
+class TVtItemDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TVtItemDelegate(QAbstractItemView *view);
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Public so tests and printing read the option a cell is painted with.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    QAbstractItemView *FView;
+};
+
+// Gives a notice surface (a balloon's panel) the notice background and the
+// body font.
+void VtThemeNotice(QWidget *AWidget, QRgb ABackground = VtThemeColor::InfoBackground);
+
+// Gives an item view the shared item delegate (row height, padding, no
+// per-cell focus frame, item colours kept on selection, grey selection while
+// the view has no focus). The style does it for every view it polishes whose
+// delegate is the plain default one.
+void VtThemeItemView(QAbstractItemView *AView);
+
+// Gives the main window's commands their icons and the frequent ones their
+// standard shortcuts (new, open, print, help, back, forward), looked up by the
+// actions' object names; the main toolbar shows 24 px icons beside the text.
+// An action that already has a shortcut keeps it.
+class QMainWindow;
+void VtThemeMainWindow(QMainWindow *AWindow);
+
+// An icon of the bundled set by name ("new", "open", "find", "print", ...);
+// a null icon for an unknown name.
+QIcon VtIcon(const QString &AName);

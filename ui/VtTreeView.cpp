@@ -1,5 +1,7 @@
 #include "VtTreeView.h"
 
+#include "VtTheme.h"
+
 #include "VtTBXControls.h"
 
 #include <QMouseEvent>
@@ -17,10 +19,10 @@ constexpr int kStateRole = Qt::UserRole + 5; // the state-image index, -1 for no
 constexpr int kStateGap = 2;
 
 // Draws a node's state glyph in front of its text.
-class TStateDelegate : public QStyledItemDelegate
+class TStateDelegate : public TVtItemDelegate
 {
 public:
-    explicit TStateDelegate(TVtTreeView *tree) : QStyledItemDelegate(tree), FTree(tree) {}
+    explicit TStateDelegate(TVtTreeView *tree) : TVtItemDelegate(tree), FTree(tree) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -36,12 +38,12 @@ public:
             if (state >= 0)
                 opt.rect.setLeft(opt.rect.left() + size + kStateGap);
         }
-        QStyledItemDelegate::paint(painter, opt, index);
+        TVtItemDelegate::paint(painter, opt, index);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        QSize s = TVtItemDelegate::sizeHint(option, index);
         const QList<QPixmap> &images = FTree->StateImages();
         if (FTree->CheckBoxes() && index.column() == 0 && !images.isEmpty()) {
             s.rwidth() += images.first().width() + kStateGap;

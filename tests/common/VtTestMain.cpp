@@ -1,4 +1,5 @@
 #include "VtTest.h"
+#include "VtDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    VtApplyLocale();
 
     const char *wanted = nullptr;
     std::vector<char *> rest{argv[0]};

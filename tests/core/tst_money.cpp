@@ -1,4 +1,6 @@
 #include "VtTest.h"
+
+#include <QLocale>
 #include "VtUtils.h"
 
 #include <limits>
@@ -199,6 +201,34 @@ private slots:
         QCOMPARE(Money::FromRaw(-49).ToFixed(2), QStringLiteral("0.00"));
         QCOMPARE(Money(3).ToFixed(2), QStringLiteral("3.00"));
     }
+
+    // The amounts the screens show: grouped thousands, two decimals, the
+    // sign in front, whatever the locale.
+    void formatMoney_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero") << "0" << 2 << "0.00";
+        QTest::newRow("half") << "0.5" << 2 << "0.50";
+        QTest::newRow("thousand") << "1234.5" << 2 << "1,234.50";
+        QTest::newRow("negative million") << "-1234567.891" << 2 << "-1,234,567.89";
+        QTest::newRow("half away from zero") << "-0.005" << 2 << "-0.01";
+        QTest::newRow("rounds to zero") << "-0.004" << 2 << "0.00";
+        QTest::newRow("hundreds") << "-999.999" << 2 << "-1,000.00";
+        QTest::newRow("whole units") << "1234567" << 0 << "1,234,567";
+        QTest::newRow("largest") << "922337203685477.5807" << 2 << "922,337,203,685,477.58";
+        QTest::newRow("smallest") << "-922337203685477.5807" << 2 << "-922,337,203,685,477.58";
+    }
+    void formatMoney()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, shown);
+        QCOMPARE(VtFormatMoney(*Money::Parse(value), decimals), shown);
+        QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
+    }
+    void formatMoneyFromDouble() { QCOMPARE(VtFormatMoney(-1234567.891), QStringLiteral("-1,234,567.89")); }
 };
 
 VT_TEST_CLASS(TestMoney)

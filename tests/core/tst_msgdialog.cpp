@@ -117,7 +117,7 @@ private slots:
         }
         QCOMPARE(defaults, defaultButton.isEmpty() ? QStringList() : QStringList{defaultButton});
 
-        // One row, one width, centred under the text.
+        // One row, one width, at the right under the text.
         const int width = list.first()->width();
         for (int i = 0; i < list.size(); ++i) {
             QCOMPARE(list[i]->width(), width);
@@ -127,7 +127,8 @@ private slots:
         }
         const int left = list.first()->x();
         const int right = form->width() - (list.last()->x() + width);
-        QVERIFY(qAbs(left - right) <= 1);
+        QVERIFY(right <= 16);
+        QVERIFY(left >= right);
         QVERIFY(list.first()->y() > form->findChild<QLabel *>(QStringLiteral("Message"))->geometry().bottom());
         QVERIFY(list.first()->geometry().bottom() < form->height());
 
@@ -208,7 +209,7 @@ private slots:
         QTest::newRow("error") << int(mtError) << "错误" << true;
         QTest::newRow("information") << int(mtInformation) << "提示" << true;
         QTest::newRow("confirmation") << int(mtConfirmation) << "确认" << true;
-        QTest::newRow("custom") << int(mtCustom) << QGuiApplication::applicationDisplayName() << false;
+        QTest::newRow("custom") << int(mtCustom) << VtProgramCaption() << false;
     }
     void titlesAndIcons()
     {
@@ -246,23 +247,42 @@ private slots:
         QCOMPARE(message->text(), QStringLiteral("<b>粗体</b> & 1 < 2"));
     }
 
-    void longMessageWrapsAtHalfTheScreen()
+    void textWidthStaysInBounds_data()
     {
-        QString text;
-        for (int i = 0; i < 60; ++i)
-            text += QStringLiteral("账户余额不足，无法完成本次转账。");
-        text += QStringLiteral(" and some words that go on and on and on and on and on and on and on");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QString longText;
+        while (longText.size() < 2000)
+            longText += QStringLiteral("账户余额不足，无法完成本次转账。");
+        longText += QStringLiteral(" and some words that go on and on and on and on and on and on and on");
+        QTest::newRow("one word") << QStringLiteral("好") << false;
+        QTest::newRow("2000 characters") << longText << true;
+    }
+    void textWidthStaysInBounds()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
         auto form = CreateMessageDlgForm(text, mtWarning, TMsgDlgButtons(mbOK));
         QLabel *message = form->findChild<QLabel *>(QStringLiteral("Message"));
-        const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
-        QVERIFY2(message->width() <= half, qPrintable(QString::number(message->width())));
-        QVERIFY(message->width() > half * 3 / 4);
+        QVERIFY2(message->width() >= 320 && message->width() <= 480, qPrintable(QString::number(message->width())));
         const QFontMetrics fm(form->font());
-        QVERIFY(message->height() >= 5 * fm.height());
-        QVERIFY(form->width() < half + 32 + 200);
-        // The label's own word wrap needs no more room than was measured.
+        if (wraps)
+            QVERIFY(message->height() >= 20 * fm.height());
+        QVERIFY(form->width() < 480 + 32 + 100);
+        // The label's own word wrap needs no more room than it has.
         QVERIFY(message->heightForWidth(message->width()) <= message->height());
         QVERIFY(form->height() > message->geometry().bottom());
+    }
+
+    void errorUnitAndProcedureOnOwnLines()
+    {
+        const QString text = QStringLiteral("数据库已锁定\r单元名称:VtDB\r过程名称:TVtDataBase.Exec");
+        auto form = CreateMessageDlgForm(text, mtError, TMsgDlgButtons(mbOK));
+        QLabel *message = form->findChild<QLabel *>(QStringLiteral("Message"));
+        QCOMPARE(message->text().split(QLatin1Char('\n')),
+                 QStringList({"数据库已锁定", "单元名称:VtDB", "过程名称:TVtDataBase.Exec"}));
+        const QFontMetrics fm(form->font());
+        QVERIFY(message->height() >= 3 * fm.height());
     }
 
     void ctrlCCopiesTheDialog()
@@ -288,7 +308,7 @@ private slots:
     void plainMessage()
     {
         auto form = CreateMessageDlgForm(QStringLiteral("备份完成。"), mtCustom, mbOK);
-        QCOMPARE(form->windowTitle(), QGuiApplication::applicationDisplayName());
+        QCOMPARE(form->windowTitle(), VtProgramCaption());
         QCOMPARE(form->findChild<QLabel *>(QStringLiteral("Image")), nullptr);
         QCOMPARE(Captions(Buttons(*form)), QStringList{"确定"});
         QVERIFY(Buttons(*form).first()->isDefault());
@@ -336,7 +356,6 @@ private slots:
         const QFontMetrics fm(form->font());
         for (QPushButton *b : Buttons(*form))
             QVERIFY(b->width() >= fm.horizontalAdvance(b->text()) + 8);
-        // The button row is wider than the text: it sets the width.
         const QList<QPushButton *> list = Buttons(*form);
         QVERIFY(form->width() > list.last()->geometry().right());
     }

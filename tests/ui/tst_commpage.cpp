@@ -6,6 +6,9 @@
 #include "VtPlanningBase.h"
 #include "VtTheme.h"
 
+#include <QLocale>
+#include <QProxyStyle>
+
 #include <QApplication>
 #include <QBarSeries>
 #include <QFontDatabase>
@@ -286,11 +289,17 @@ private slots:
 
         VtApplyTheme();
         QCOMPARE(QApplication::font().family(), family);
-        QCOMPARE(QApplication::font().pointSize(), VtThemeFontSize);
+        QVERIFY(QApplication::font().pointSize() >= 10);
+        QCOMPARE(QApplication::font().pointSize(), VtThemeBodyPointSize());
         QCOMPARE(qApp->styleSheet(), VtThemeStyleSheet());
-        // the style under the style sheet
+        QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
+        // no display name for Qt to append to window titles
+        QVERIFY(QGuiApplication::applicationDisplayName().isEmpty());
+        // the style under the style sheet: our proxy over Fusion
         qApp->setStyleSheet(QString());
-        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        QCOMPARE(proxy->baseStyle()->name(), QStringLiteral("fusion"));
     }
 };
 

@@ -1,4 +1,7 @@
 #include "VtTest.h"
+#include <QTabBar>
+#include <QLabel>
+#include "VtTheme.h"
 
 #include "BaseGridFindFrm.h"
 #include "BaseGridPageUnit.h"
@@ -417,17 +420,19 @@ private slots:
 
     void fullPageRows_data()
     {
-        QTest::addColumn<int>("height");
+        // heights in rows of the theme's row height
+        QTest::addColumn<double>("rowsHigh");
         QTest::addColumn<int>("rows");
-        QTest::newRow("10 rows high") << 240 << 9;
-        QTest::newRow("10.5 rounds to 10") << 252 << 9;
-        QTest::newRow("11.5 rounds to 12") << 276 << 11;
-        QTest::newRow("fewer than the data") << 48 << 1;
+        QTest::newRow("10 rows high") << 10.0 << 9;
+        QTest::newRow("10.5 rounds to 10") << 10.5 << 9;
+        QTest::newRow("11.5 rounds to 12") << 11.5 << 11;
+        QTest::newRow("fewer than the data") << 2.0 << 1;
     }
     void fullPageRows()
     {
-        QFETCH(int, height);
+        QFETCH(double, rowsHigh);
         QFETCH(int, rows);
+        const int height = int(rowsHigh * VtThemeRowHeight());
         TProbeGridPage page;
         page.SetAllowSaveGridState(false);
         page.Open();
@@ -560,6 +565,21 @@ private slots:
         QCOMPARE(pages, 1);
     }
 
+    void summaryTabShowsOnlyWithContent()
+    {
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        // the empty summary tab stays out of sight, and a lone tab needs no tab bar
+        QVERIFY(!page.TabControlMain->isTabVisible(1));
+        QVERIFY(page.TabControlMain->tabBar()->isHidden());
+        page.hide();
+        new QLabel(QStringLiteral("本月收支概况"), page.TabSheetMaster);
+        page.show();
+        QVERIFY(page.TabControlMain->isTabVisible(1));
+        QVERIFY(!page.TabControlMain->tabBar()->isHidden());
+    }
+
     void layoutNames()
     {
         TProbeGridPage page;
@@ -573,7 +593,7 @@ private slots:
         QCOMPARE(page.TabControlMain->tabText(0), QStringLiteral("明细"));
         QCOMPARE(page.TabControlMain->tabText(1), QStringLiteral("概况"));
         QCOMPARE(page.TabControlMain->currentIndex(), 0);
-        QCOMPARE(page.GridMaster->DefaultRowHeight(), 24);
+        QCOMPARE(page.GridMaster->DefaultRowHeight(), VtThemeRowHeight());
         QCOMPARE(page.SelectedRow(), 1);
         QCOMPARE(page.RowIDCol(), 0);
         QVERIFY(page.AllowSaveGridState());

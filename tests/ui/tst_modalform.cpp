@@ -3,8 +3,11 @@
 
 #include "ModalFrm.h"
 #include "VtHintballoon.h"
+#include "VtTheme.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPointer>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +81,7 @@ class TestModalForm : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { VtApplyTheme(); }
     void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
 
     // Typed text: what the script types before pressing OK ("-" presses
@@ -173,7 +177,7 @@ private slots:
         QCOMPARE(VtExecModal(form), expected);
     }
 
-    void errorBalloonPointsAtTheField()
+    void errorBalloonOpensBelowTheField()
     {
         TProbeNameForm form;
         form.resize(300, 200);
@@ -182,10 +186,18 @@ private slots:
         form.HintError(form.edtName, QStringLiteral("请输入帐户名称！"));
         TVtHintBalloon *balloon = form.HintBalloon->LastBalloon();
         QVERIFY(balloon);
-        QCOMPARE(int(balloon->Geometry().Position), int(bapTopLeft));
-        QCOMPARE(balloon->Geometry().Corner, form.edtName->mapToGlobal(QPoint(0, 0)));
-        QCOMPARE(balloon->Settings().value("MainPanelBestWidth"), QString::number(form.edtName->width()));
+        QCOMPARE(form.ErrorBalloon(), balloon);
         QCOMPARE(balloon->parentWidget(), &form);
+        // Below the field, its arrow on the field's lower edge, inside the screen.
+        const QRect field(form.edtName->mapToGlobal(QPoint(0, 0)), form.edtName->size());
+        QCOMPARE(int(balloon->Geometry().Position), int(bapBottomRight));
+        QCOMPARE(balloon->Geometry().Corner.y(), field.y() + field.height());
+        QVERIFY(balloon->Geometry().Corner.x() > field.left() && balloon->Geometry().Corner.x() < field.right());
+        QVERIFY(balloon->geometry().top() >= field.bottom() - 2); // the arrow touches the field's edge
+        QVERIFY(form.screen()->geometry().contains(balloon->geometry()));
+        const int best = balloon->Settings().value("MainPanelBestWidth").toInt();
+        QVERIFY(best >= 240 && best <= 360);
+        QCOMPARE(balloon->MainPanel->font().pointSize(), QApplication::font().pointSize());
 
         form.HintInfo(form.btnOK, QStringLiteral("已保存"));
         TVtHintBalloon *info = form.HintBalloon->LastBalloon();
@@ -195,19 +207,67 @@ private slots:
         QCOMPARE(info->CloseTimer(), nullptr);
     }
 
-    void errorBalloonForAFieldAtTheScreenTopOpensBelow()
+    void fieldInErrorIsMarkedUntilTheNextKey()
+    {
+        TProbeNameForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.btnOK->setFocus();
+        form.btnOK->click();
+        // the dialog refused: the field is marked and has the focus
+        QVERIFY(form.isVisible());
+        QVERIFY(VtHasErrorMark(form.edtName));
+        QCOMPARE(form.ErrorField(), form.edtName);
+        QCOMPARE(QApplication::focusWidget(), form.edtName);
+        QPointer<TVtHintBalloon> balloon = form.ErrorBalloon();
+        QVERIFY(balloon && balloon->isVisible());
+        // the next key typed into the field takes mark and balloon away
+        QTest::keyClick(form.edtName, Qt::Key_A);
+        QVERIFY(!VtHasErrorMark(form.edtName));
+        QCOMPARE(form.ErrorField(), nullptr);
+        QVERIFY(!balloon || !balloon->isVisible());
+        QCOMPARE(form.edtName->text(), QStringLiteral("a"));
+    }
+
+    void errorBalloonForAFieldAtTheScreenBottomOpensAbove()
     {
         TProbeNameForm form;
         form.resize(300, 200);
-        form.move(200, 0);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        form.move(200, screen.bottom() - 120);
         form.show();
-        const QPoint at = form.edtName->mapToGlobal(QPoint(0, 0));
-        if (at.y() >= 40)
-            QSKIP(qPrintable(QStringLiteral("the window system placed the field at %1").arg(at.y())));
+        const QRect field(form.edtName->mapToGlobal(QPoint(0, 0)), form.edtName->size());
+        if (screen.bottom() - field.bottom() > 60)
+            QSKIP(qPrintable(QStringLiteral("the window system placed the field at %1").arg(field.y())));
         form.HintError(form.edtName, QStringLiteral("请输入帐户名称！"));
         TVtHintBalloon *balloon = form.HintBalloon->LastBalloon();
-        QCOMPARE(int(balloon->Geometry().Position), int(bapBottomLeft));
-        QCOMPARE(balloon->Geometry().Corner, QPoint(at.x(), at.y() + form.edtName->height()));
+        QVERIFY(balloon->geometry().bottom() <= field.bottom());
+        QVERIFY(screen.contains(balloon->geometry()));
+    }
+
+    void buttonBarOfTheFrame()
+    {
+        TModalForm form;
+        QDialogButtonBox *bar = form.AddButtonBar();
+        QCOMPARE(form.AddButtonBar(), bar);
+        QVERIFY(form.OkButton() && form.CancelButton());
+        QCOMPARE(form.OkButton()->text(), QStringLiteral("确定"));
+        QCOMPARE(form.CancelButton()->text(), QStringLiteral("取消"));
+        QVERIFY(form.OkButton()->isDefault());
+        QVERIFY(form.OkButton()->icon().isNull());
+        QVERIFY(form.minimumWidth() >= 360);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // right-aligned, 确定 before 取消, above the bottom margin
+        QVERIFY(form.OkButton()->x() < form.CancelButton()->x());
+        const int right = form.width() - form.CancelButton()->mapTo(&form, QPoint(form.CancelButton()->width(), 0)).x();
+        QCOMPARE(right, 16);
+        QVERIFY(form.OkButton()->mapTo(&form, QPoint(0, 0)).x() > 2 * right);
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(form.result(), int(mrOk));
+        QCOMPARE(VtFormLabel(QStringLiteral("名称")), QStringLiteral("名称："));
+        QCOMPARE(VtFormLabel(QStringLiteral("名称：")), QStringLiteral("名称："));
+        QCOMPARE(VtFormLabel(QStringLiteral("名称:")), QStringLiteral("名称："));
     }
 
     void titleAndComponents()

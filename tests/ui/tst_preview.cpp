@@ -1,4 +1,5 @@
 #include "VtTest.h"
+#include "VtTheme.h"
 
 #include "GridPreview.h"
 #include "GridTestKit.h"
@@ -11,6 +12,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTextItem>
@@ -54,13 +57,42 @@ public:
         for (int i = 0; i < count; ++i)
             Rects.append(rects[i].toRect());
     }
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-    // A rectangle outline with a scaling pen arrives as a path.
-    void drawPath(const QPainterPath &path) override { Rects.append(path.boundingRect().toRect()); }
+    void drawLines(const QLine *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Lines.append(lines[i]);
+    }
+    void drawLines(const QLineF *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Lines.append(lines[i].toLine());
+    }
+    // A rule with a scaling pen arrives as a thin polygon or path; a
+    // rectangle outline as a path.
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode) override
+    {
+        const QRectF r = QPolygonF(QList<QPointF>(points, points + count)).boundingRect();
+        if (r.height() <= 1.5)
+            AddRule(r);
+    }
+    void drawPath(const QPainterPath &path) override
+    {
+        const QRectF r = path.boundingRect();
+        if (r.height() <= 1.5)
+            AddRule(r);
+        else
+            Rects.append(r.toRect());
+    }
+    void AddRule(const QRectF &r)
+    {
+        const int y = int(std::floor(r.center().y()));
+        Lines.append(QLine(qRound(r.left()), y, qRound(r.right()), y));
+    }
     Type type() const override { return QPaintEngine::User; }
 
     QList<TDrawnText> Texts;
     QList<QRect> Rects;
+    QList<QLine> Lines;
 
 private:
     QFont m_font;
@@ -104,6 +136,7 @@ struct TPageDrawing
 {
     QList<TDrawnText> Texts;
     QList<QRect> Rects;
+    QList<QLine> Lines;
     QStringList Strings() const
     {
         QStringList s;
@@ -120,7 +153,7 @@ TPageDrawing Replay(const QPicture &page)
     QPicture copy = page;
     copy.play(&p);
     p.end();
-    return TPageDrawing{device.Engine().Texts, device.Engine().Rects};
+    return TPageDrawing{device.Engine().Texts, device.Engine().Rects, device.Engine().Lines};
 }
 
 // A grid of a header and n numbered rows ("行1", "行2", ...).
@@ -175,7 +208,7 @@ private slots:
         QCOMPARE(form.PageStatusText(), QStringLiteral("第 1页/总计1页"));
     }
 
-    void tallGridRepeatsTheFrameButNotTheHeaderRow()
+    void tallGridRepeatsTheFrameAndTheHeaderRow()
     {
         VtGrid grid;
         FillRows(grid, 120);
@@ -194,14 +227,14 @@ private slots:
             QCOMPARE(texts.count(QStringLiteral("流水帐")), 1);
             QVERIFY(texts.contains(QStringLiteral("帐户：现金")));
             QVERIFY(texts.contains(QStringLiteral("-%1-").arg(i + 1)));
-            QCOMPARE(texts.contains(QStringLiteral("名称")), i == 0);
+            QCOMPARE(texts.count(QStringLiteral("名称")), 1); // the header row heads every page
             for (const TDrawnText &t : page.Texts)
                 if (t.Text.startsWith(QStringLiteral("行"))) {
                     rowsSeen << t.Text;
                     QVERIFY2(t.Pos.y() < bottom, qPrintable(t.Text)); // inside the printable height
                 }
-            for (const QRect &r : page.Rects)
-                QVERIFY(r.bottom() < bottom);
+            for (const QLine &l : page.Lines)
+                QVERIFY(l.y1() < bottom);
         }
         QCOMPARE(rowsSeen.size(), 120); // every row once, in order
         for (int r = 0; r < 120; ++r)
@@ -243,45 +276,63 @@ private slots:
         FillRows(grid, 1);
         grid.SetColCount(4);
         grid.SetColWidths(3, 5); // narrower than 6: left out
+        grid.SetColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         TGridPreviewForm form;
         TNicePreview *preview = form.Preview();
         form.RenderAdvGrid(&grid);
         const int printable = preview->PageWidth() - preview->MarginLeft() - preview->MarginRight();
-        QList<QRect> header = Replay(preview->Page(0)).Rects.mid(0, 2);
-        const int first = int(100.0 / 150 * printable), second = int(50.0 / 150 * printable);
-        QCOMPARE(header[0], QRect(preview->MarginLeft(), preview->MarginTop(), first - 1, header[0].height()));
-        // the second cell overlaps the first one's right border
-        QCOMPARE(header[1].left(), preview->MarginLeft() + first - 1);
-        QCOMPARE(header[1].width(), second - 1);
-        QCOMPARE(Replay(preview->Page(0)).Rects.size(), 4);
+        // the header texts start one padding inside their columns
+        auto headerX = [&](const char *text) {
+            for (const TDrawnText &t : Replay(preview->Page(0)).Texts)
+                if (t.Text == QString::fromUtf8(text))
+                    return int(t.Pos.x());
+            return -1;
+        };
+        const int first = int(100.0 / 150 * printable);
+        QCOMPARE(headerX("名称"), preview->MarginLeft() + 5);
+        // 金额 holds amounts: right-aligned, its header too
+        const int amountRight = preview->MarginLeft() + first + int(50.0 / 150 * printable) - 5;
+        QVERIFY(headerX("金额") > preview->MarginLeft() + first + 5);
+        QVERIFY(headerX("金额") < amountRight);
+        // rules under rows, no boxes around cells
+        const TPageDrawing page = Replay(preview->Page(0));
+        QCOMPARE(page.Rects.size(), 0);
+        QCOMPARE(page.Lines.size(), 2);
+        QCOMPARE(page.Lines[0].x1(), preview->MarginLeft());
 
         preview->SetFitToPage(false);
         form.RenderAdvGrid(&grid);
-        header = Replay(preview->Page(0)).Rects.mid(0, 2);
-        QCOMPARE(header[0].width(), 99);
-        QCOMPARE(header[1].width(), 49);
+        QVERIFY(headerX("金额") > preview->MarginLeft() + 100);
+        QVERIFY(headerX("金额") < preview->MarginLeft() + 150 - 5);
     }
 
-    void pagesPlayBackOntoAPainterWithoutClip()
+    void printFollowsTheGridsAlignmentAndColours()
     {
         VtGrid grid;
-        FillRows(grid, 5);
+        FillRows(grid, 3);
+        grid.SetMoneyCell(2, 2, Money(-45));
         TGridPreviewForm form;
         TNicePreview *preview = form.Preview();
         form.RenderAdvGrid(&grid);
-        const QList<QRect> rects = Replay(preview->Page(0)).Rects;
-        QVERIFY(rects.size() >= 8);
-        // the last cell of the third data row
-        const QRect cell = rects[7];
         QImage image(preview->PageWidth(), preview->PageHeight(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
         QPicture page = preview->Page(0);
         page.play(&p);
         p.end();
-        // its right border and its bottom border (outside the cell before it)
-        QCOMPARE(QColor(image.pixel(cell.left() + cell.width(), cell.top() + 3)), QColor(Qt::black));
-        QCOMPARE(QColor(image.pixel(cell.left() + 3, cell.top() + cell.height())), QColor(Qt::black));
+        const TPageDrawing drawing = Replay(preview->Page(0));
+        QCOMPARE(drawing.Lines.size(), 4); // one rule under the header and each row
+        const QLine headerRule = drawing.Lines[0], rowRule = drawing.Lines[1];
+        QCOMPARE(QColor(image.pixel(headerRule.x1() + 3, headerRule.y1())), QColor::fromRgb(VtThemeColor::PrintText));
+        QCOMPARE(QColor(image.pixel(rowRule.x1() + 3, rowRule.y1())), QColor::fromRgb(VtThemeColor::PrintRule));
+        // the negative amount (second data row) prints in the negative colour
+        bool red = false;
+        for (int y = rowRule.y1() + 1; y < drawing.Lines[2].y1() && !red; ++y)
+            for (int x = 0; x < image.width() && !red; ++x) {
+                const QColor c(image.pixel(x, y));
+                red = c.red() > 120 && c.green() < 80 && c.blue() < 80;
+            }
+        QVERIFY(red);
     }
 
     void dateTokens_data()
