@@ -3,24 +3,12 @@
 // light background of the same hue), stored as the skin name.
 #pragma once
 
-#include <QColor>
+#include "VtTheme.h"
+
 #include <QFrame>
 #include <QString>
 
-// One skin: its swatch colour and its name.
-struct TVtSkin
-{
-    QColor Color;
-    const char *Name;
-};
-
-// The six skins, in swatch order.
-const TVtSkin *VtSkins();
-constexpr int VtSkinCount = 6;
-// Applies the variant of the named skin to the running application's palette
-// (accent and window background); false for a name that is no skin (nothing
-// changes).
-bool VtApplySkin(const QString &skinName);
+// The skins and VtApplySkin are the theme's (ui/VtTheme.h).
 // Picks a skin: applies it, stores SkinMode 1 and the name in the
 // preferences and saves them. False for a name that is no skin.
 bool VtSaveSkinChoice(const QString &skinName);

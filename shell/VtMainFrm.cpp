@@ -1991,14 +1991,14 @@ void TVtMainForm::StopAlertBlink()
     BlinkTimer->stop();
     FBlinkOn = false;
     if (QWidget *button = tbrMain->widgetForAction(timnewalert))
-        button->setStyleSheet(QString());
+        VtSetTextRole(button, QString());
 }
 
 void TVtMainForm::BlinkTimerTimer()
 {
     FBlinkOn = !FBlinkOn;
     if (QWidget *button = tbrMain->widgetForAction(timnewalert))
-        button->setStyleSheet(FBlinkOn ? QStringLiteral("color: red;") : QString());
+        VtSetTextRole(button, FBlinkOn ? QStringLiteral("negative") : QString());
 }
 
 void TVtMainForm::ShowAlertMessage(int poolId, const QString &detail)

@@ -1,4 +1,5 @@
 #include "VtDateEdit.h"
+#include "VtTheme.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -151,12 +152,8 @@ void TVtCustomDateEdit::SetWeekendColor(const QColor &AValue)
 void TVtCustomDateEdit::SetPopupColor(const QColor &AValue)
 {
     FPopupColor = AValue;
-    if (FCalendar && AValue.isValid()) {
-        QPalette palette = FCalendar->palette();
-        palette.setColor(QPalette::Window, AValue);
-        FCalendar->setPalette(palette);
-        FCalendar->setAutoFillBackground(true);
-    }
+    if (FCalendar)
+        VtThemeBackground(FCalendar, AValue);
 }
 
 TCalendarStyle TVtCustomDateEdit::CalendarStyle() const

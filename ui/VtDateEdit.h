@@ -8,6 +8,7 @@
 // year, month or day the wheel steps that field (wheel up subtracts).
 #pragma once
 
+#include "VtTheme.h"
 #include "VtRxCalendar.h"
 #include "VtTBXControlsEdit.h"
 
@@ -91,7 +92,7 @@ private:
     QChar FBlanksChar = QLatin1Char(' ');
     TDayOfWeekName FStartOfWeek = TDayOfWeekName::Mon;
     TDaysOfWeek FWeekends{TDayOfWeekName::Sun, TDayOfWeekName::Sat};
-    QColor FWeekendColor = Qt::red;
+    QColor FWeekendColor = QColor::fromRgb(VtThemeColor::CalendarWeekend);
     QColor FPopupColor;
     QStringList FCalendarHints;
     QString FDialogTitle;

@@ -156,7 +156,7 @@ void TBasicPopupCalendar::DrawCell(QPainter &APainter, int ACol, int ARow, const
     const QString text = CellText(ACol, ARow);
     if (ARow == 0) {
         APainter.fillRect(ARect, QColor::fromRgb(VtThemeColor::CalendarHot));
-        APainter.setPen(Qt::white);
+        APainter.setPen(QColor::fromRgb(VtThemeColor::OnAccent));
     } else if (IsWeekendColumn(ACol) && !(ACol == FCol && ARow == FRow)) {
         APainter.setPen(FWeekendColor);
     } else {

@@ -10,6 +10,7 @@
 // two titles are bold and turn the calendar blue under the mouse by the theme.
 #pragma once
 
+#include "VtTheme.h"
 #include "VtRxUtil.h"
 #include "VtTBXControlsEdit.h"
 
@@ -83,7 +84,7 @@ private:
     bool FReadOnly = false;
     TDayOfWeekName FStartOfWeek = TDayOfWeekName::Mon;
     TDaysOfWeek FWeekends{TDayOfWeekName::Sun, TDayOfWeekName::Sat};
-    QColor FWeekendColor = Qt::black;
+    QColor FWeekendColor = QColor::fromRgb(VtThemeColor::CalendarPlainDay);
     int FMonthOffset = 0;
     int FCol = 0;
     int FRow = 1;

@@ -394,3 +394,56 @@ QIcon VtIcon(const QString &AName)
         return QIcon();
     return QIcon(path);
 }
+
+namespace {
+
+const TVtSkin kSkins[VtSkinCount] = {
+    {qRgb(21, 179, 253), "Office蓝"},  {qRgb(164, 200, 162), "Office绿"}, {qRgb(255, 230, 244), "Office粉"},
+    {qRgb(199, 201, 206), "Office银"}, {qRgb(236, 175, 0), "Office黄"},   {qRgb(98, 149, 255), "Office天蓝"},
+};
+
+// The palette of the theme as it was before any skin.
+QPalette &SkinBasePalette()
+{
+    static QPalette palette = QApplication::palette();
+    return palette;
+}
+
+} // namespace
+
+const TVtSkin *VtSkins()
+{
+    return kSkins;
+}
+
+bool VtApplySkin(const QString &skinName)
+{
+    for (const TVtSkin &skin : kSkins) {
+        if (skinName != QString::fromUtf8(skin.Name))
+            continue;
+        QPalette palette = SkinBasePalette();
+        const QColor swatch = QColor::fromRgb(skin.Color);
+        // A light swatch gives a darker accent so selected text stays readable.
+        const QColor accent = swatch.lightness() > 170 ? swatch.darker(160) : swatch;
+        palette.setColor(QPalette::Highlight, accent);
+        palette.setColor(QPalette::Link, accent.darker(130));
+        const QColor base = palette.color(QPalette::Window);
+        const QColor window = QColor::fromHsl(swatch.hslHue() < 0 ? base.hslHue() : swatch.hslHue(),
+                                              qMin(60, swatch.hslSaturation()), qMax(base.lightness(), 238));
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::Button, window);
+        QApplication::setPalette(palette);
+        return true;
+    }
+    return false;
+}
+
+void VtThemeBackground(QWidget *AWidget, const QColor &AColor)
+{
+    if (!AWidget || !AColor.isValid())
+        return;
+    QPalette palette = AWidget->palette();
+    palette.setColor(QPalette::Window, AColor);
+    AWidget->setPalette(palette);
+    AWidget->setAutoFillBackground(true);
+}

@@ -62,6 +62,10 @@ constexpr QRgb PreviewShadow = 0xFF707070;
 // Calendar: a hot title and the selected day.
 constexpr QRgb CalendarHot = 0xFF1F6FB2;
 constexpr QRgb CalendarSelectedDay = SelectionFocused;
+// Weekend days: plain text in the bare pop-up calendar, the negative red in
+// the date edit's calendar.
+constexpr QRgb CalendarPlainDay = 0xFF000000;
+constexpr QRgb CalendarWeekend = Negative;
 } // namespace VtThemeColor
 
 // Sizes on a 4 px grid.
@@ -143,6 +147,23 @@ void VtThemeItemView(QAbstractItemView *AView);
 // An action that already has a shortcut keeps it.
 class QMainWindow;
 void VtThemeMainWindow(QMainWindow *AWindow);
+
+// The skins: six colour variants of the one theme (an accent and a light
+// window background of the same hue), in swatch order, named as the
+// preferences store them.
+struct TVtSkin
+{
+    QRgb Color;       // the swatch
+    const char *Name; // UTF-8, e.g. "Office蓝"
+};
+constexpr int VtSkinCount = 6;
+const TVtSkin *VtSkins();
+// Applies the variant of the named skin to the application's palette; false
+// for a name that is no skin (nothing changes).
+bool VtApplySkin(const QString &skinName);
+// Gives a widget its own window background (a colour its caller was given,
+// e.g. a pop-up colour property), filling it.
+void VtThemeBackground(QWidget *AWidget, const QColor &AColor);
 
 // An icon of the bundled set by name ("new", "open", "find", "print", ...);
 // a null icon for an unknown name.

@@ -4,6 +4,7 @@
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
 #include "VtListCombo.h"
+#include "VtTheme.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -104,7 +105,7 @@ QPixmap GrabScreen(QWidget *dialog, QWidget *popup)
         area |= popup->geometry();
     area.adjust(-20, -20, 20, 20);
     QPixmap shot(area.size());
-    shot.fill(QColor(0x60, 0x70, 0x80));
+    shot.fill(QColor::fromRgb(VtThemeColor::PreviewSurround));
     QPainter painter(&shot);
     painter.drawPixmap(dialog->mapToGlobal(QPoint(0, 0)) - area.topLeft(), dialog->grab());
     if (popup && popup->isVisible())
