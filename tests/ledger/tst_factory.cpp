@@ -1,5 +1,8 @@
 #include "VtTransactTestKit.h"
 #include "VtTest.h"
+#include "VtTransactInvest.h"
+
+#include <cxxabi.h>
 
 using namespace trantest;
 
@@ -11,7 +14,44 @@ const QHash<int, QString> &BuiltClasses()
     static const QHash<int, QString> built{{int(ttIncome), QStringLiteral("TIncomeTransact")},
                                            {int(ttExpense), QStringLiteral("TExpenseTransact")},
                                            {int(ttSplit), QStringLiteral("TSplitTransact")},
-                                           {int(ttCardPeriod), QStringLiteral("TCardPeriodTransact")}};
+                                           {int(ttCardPeriod), QStringLiteral("TCardPeriodTransact")},
+                                           // investments
+                                           {int(ttSecuAdjust), QStringLiteral("TSecuAdjustTransact")},
+                                           {int(ttSecuBuy), QStringLiteral("TSecuBuyTransact")},
+                                           {int(ttSecuSell), QStringLiteral("TSecuSellTransact")},
+                                           {int(ttSecuDonate), QStringLiteral("TSecuDonateTransact")},
+                                           {int(ttSecuMatch), QStringLiteral("TSecuMatchTransact")},
+                                           {int(ttSecuNew), QStringLiteral("TSecuNewTransact")},
+                                           {int(ttSecuBonus), QStringLiteral("TSecuBonusTransact")},
+                                           {int(ttSecuMature), QStringLiteral("TSecuMatureTransact")},
+                                           {int(ttRightNoUse), QStringLiteral("TRightNoUseTransact")},
+                                           {int(ttFundAdjust), QStringLiteral("TFundAdjustTransact")},
+                                           {int(ttFundBuy), QStringLiteral("TFundBuyTransact")},
+                                           {int(ttFundSell), QStringLiteral("TFundSellTransact")},
+                                           {int(ttFundBonus), QStringLiteral("TFundBonusTransact")},
+                                           {int(ttFundReInvest), QStringLiteral("TFundReInvestTransact")},
+                                           {int(ttFundTransfer), QStringLiteral("TFundTransferTransact")},
+                                           {int(ttBondAdjust), QStringLiteral("TBondAdjustTransact")},
+                                           {int(ttBondBuy), QStringLiteral("TBondBuyTransact")},
+                                           {int(ttBondSell), QStringLiteral("TBondSellTransact")},
+                                           {int(ttBondMature), QStringLiteral("TBondMatureTransact")},
+                                           {int(ttBondWithDraw), QStringLiteral("TBondWithDrawTransact")},
+                                           {int(ttBondBonus), QStringLiteral("TBondBonusTransact")},
+                                           {int(ttOtherInveBuy), QStringLiteral("TOtherInveBuyTransact")},
+                                           {int(ttOtherInveSell), QStringLiteral("TOtherInveSellTransact")},
+                                           {int(ttOtherInveAdjust), QStringLiteral("TOtherInveAdjustTransact")},
+                                           {int(ttOtherInveInex), QStringLiteral("TOtherInveInexTransact")},
+                                           {int(ttOtherInveReInvest), QStringLiteral("TOtherInveReInvestTransact")},
+                                           {int(ttBankBuy), QStringLiteral("TBankBuyTransact")},
+                                           {int(ttBankWithDraw), QStringLiteral("TBankWithDrawTransact")},
+                                           {int(ttBankBonus), QStringLiteral("TBankBonusTransact")},
+                                           {int(ttBankAdjust), QStringLiteral("TBankAdjustTransact")},
+                                           {int(ttGoldAdjust), QStringLiteral("TGoldAdjustTransact")},
+                                           {int(ttGoldBuy), QStringLiteral("TGoldBuyTransact")},
+                                           {int(ttGoldSell), QStringLiteral("TGoldSellTransact")},
+                                           {int(ttGoldBonus), QStringLiteral("TGoldBonusTransact")},
+                                           {int(ttFundNew), QStringLiteral("TFundNewTransact")},
+                                           {int(ttFundSplit), QStringLiteral("TFundSplitTransact")}};
     return built;
 }
 
@@ -25,7 +65,12 @@ QString RuntimeClass(const TTransact &t)
         return QStringLiteral("TExpenseTransact");
     if (dynamic_cast<const TSplitTransact *>(&t))
         return QStringLiteral("TSplitTransact");
-    return QStringLiteral("?");
+    // Any other class by its own name.
+    int status = 0;
+    char *name = abi::__cxa_demangle(typeid(t).name(), nullptr, nullptr, &status);
+    const QString result = status == 0 && name ? QString::fromLatin1(name) : QStringLiteral("?");
+    std::free(name);
+    return result;
 }
 
 } // namespace
