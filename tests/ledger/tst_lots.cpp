@@ -196,6 +196,141 @@ class TestLots : public QObject
 private slots:
     void initTestCase() { VtRegisterLedger(); }
 
+    // Scripts over one fund: "b<day> <qty> <cost>" buy, "s<day> <qty> m<method>
+    // [lot#:qty ...]" sell at 10 without fee, "u<day> <qty> <cost>" increasing
+    // and "j<day> <qty> <amount>" decreasing adjust (CParam 1), "d#" delete,
+    // "D# <day>" move a transaction's date, "C#" edit its comment only;
+    // # counts the transactions added, from 1. The result: each holding line
+    // "#:quantity:amount:sold", the ObjeCost rows "sell>lot:qty", each sell's
+    // "#:gain:gain lines".
+    void workedCases_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("FIFO takes the lower TranID of one day")
+            << "b1 100 100; b1 100 200; s2 50 m0" << "1:100:100:50 2:100:200:0 3:-50:-50:0 | 3>1:50 | 3:450:1";
+        QTest::newRow("LIFO takes the higher TranID of one day")
+            << "b1 100 100; b1 100 200; s2 50 m1" << "1:100:100:0 2:100:200:50 3:-50:-100:0 | 3>2:50 | 3:400:1";
+        QTest::newRow("lowest unit cost first")
+            << "b1 100 300; b2 100 100; s3 50 m2" << "1:100:300:0 2:100:100:50 3:-50:-50:0 | 3>2:50 | 3:450:1";
+        QTest::newRow("highest unit cost first")
+            << "b1 100 100; b2 100 300; s3 50 m3" << "1:100:100:0 2:100:300:50 3:-50:-150:0 | 3>2:50 | 3:350:1";
+        QTest::newRow("a sell beyond the lots costs only what they hold")
+            << "b1 100 100; b1 30 60; s2 150 m0" << "1:100:100:100 2:30:60:30 3:-150:-160:0 | 3>1:100 3>2:30 | 3:1340:1";
+        QTest::newRow("average without earlier rows costs nothing") << "s2 10 m4" << "1:-10:0:0 | | 1:100:1";
+        QTest::newRow("average of everything before it")
+            << "b1 100 100; b2 100 300; s3 50 m4" << "1:100:100:0 2:100:300:0 3:-50:-100:0 | | 3:400:1";
+        QTest::newRow("a buy dated before a sell re-matches it")
+            << "b1 100 100; s3 50 m0; b0 100 300" << "1:100:100:0 2:-50:-150:0 3:100:300:50 | 2>3:50 | 2:350:1";
+        QTest::newRow("deleting a consumed buy re-matches the sell")
+            << "b1 100 100; b2 100 200; s3 50 m0; d1" << "2:100:200:50 3:-50:-100:0 | 3>2:50 | 3:400:1";
+        QTest::newRow("moving a buy after its sell re-matches the sell")
+            << "b1 100 100; b2 100 200; s3 50 m0; D1 4" << "1:100:100:0 2:100:200:50 3:-50:-100:0 | 3>2:50 | 3:400:1";
+        QTest::newRow("a comment edit keeps the lots and the cost")
+            << "b1 100 100; s2 50 m0; C1" << "1:100:100:50 2:-50:-50:0 | 2>1:50 | 2:450:1";
+        QTest::newRow("a break-even sell posts no gain line")
+            << "b1 100 1000; s2 100 m0" << "1:100:1000:100 2:-100:-1000:0 | 2>1:100 | 2:0:0";
+        QTest::newRow("a decreasing adjust stays negative after an edit")
+            << "u1 100 100; j2 30 40; C2" << "1:100:100:30 2:-30:-40:0 | 2>1:30 |";
+        QTest::newRow("picked lots go back when their sell is deleted")
+            << "b1 100 100; b1 100 200; s2 40 m5 2:40; d3" << "1:100:100:0 2:100:200:0 | |";
+        QTest::newRow("picked lots stay for their sell")
+            << "b1 100 100; b1 100 200; s2 40 m5 2:40" << "1:100:100:0 2:100:200:40 3:-40:-80:0 | 3>2:40 | 3:320:1";
+        QTest::newRow("a change before a picked sell matches it like FIFO")
+            << "b1 100 100; b1 100 200; s2 40 m5 2:40; b0 10 50"
+            << "1:100:100:30 2:100:200:0 3:-40:-80:0 4:10:50:10 | 3>1:30 3>4:10 | 3:320:1";
+        QTest::newRow("a back-dated buy keeps LIFO and average sells their own")
+            << "b1 100 100; b2 100 300; s3 50 m1; s3 50 m4; b0 100 200"
+            << "1:100:100:0 2:100:300:50 3:-50:-150:0 4:-50:-90:0 5:100:200:0 | 3>2:50 | 3:350:1 4:410:1";
+    }
+
+    void workedCases()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, expected);
+        TranBook b;
+        TAcctBasicItem *fund = b.Account(21, QStringLiteral("基金账户"));
+        AddObject(b.book, kFundA, QStringLiteral("成长基金"), "1.5");
+        QList<int> ids; // script number - 1 -> TranID
+        QHash<int, QList<TSoldLot>> rowOf;
+        auto load = [&](int n) {
+            std::unique_ptr<TTransact> t = CreateTransact(TTransact::GetTranType(ids.at(n - 1), b.G()), b.G());
+            t->LoadByID(ids.at(n - 1));
+            return t;
+        };
+        for (const QString &raw : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList f = raw.trimmed().split(QLatin1Char(' '));
+            const QChar op = f[0].at(0);
+            const int arg = f[0].mid(1).toInt();
+            if (op == u'd') {
+                QVERIFY(load(arg)->Delete());
+                continue;
+            }
+            if (op == u'D' || op == u'C') {
+                std::unique_ptr<TTransact> t = load(arg);
+                if (op == u'D')
+                    t->SetTranDate(Day(2024, 5, 1 + f[1].toInt()));
+                else
+                    t->SetComment(QStringLiteral("备注"));
+                QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
+                continue;
+            }
+            const TTranType type = op == u'b' ? ttFundBuy : op == u's' ? ttFundSell : ttFundAdjust;
+            std::unique_ptr<TTransact> t = CreateTransact(type, b.G());
+            t->SetTranDate(Day(2024, 5, 1 + arg));
+            t->SetAcctIDA(fund->ID());
+            t->SetObjeIDA(kFundA);
+            t->SetQuantity(Amount(qPrintable(f[1])));
+            if (op == u'b') {
+                t->SetAcctIDB(b.cash->ID());
+                t->SetDebitA(Amount(qPrintable(f[2])));
+                t->SetCreditB(t->DebitA());
+            } else if (op == u's') {
+                t->SetAcctIDB(b.cash->ID());
+                t->SetPrice(Amount("10"));
+                t->SetCreditA(t->Quantity() * Amount("10"));
+                t->SetDebitB(t->CreditA());
+                t->SetCParam(f[2].mid(1).toInt());
+                for (int i = 3; i < f.size(); ++i) {
+                    const QStringList pick = f[i].split(QLatin1Char(':'));
+                    const int lotTran = ids.at(pick[0].toInt() - 1);
+                    const int rowId = Count(b.book, QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND Quantity>0"),
+                                            QVariantList{lotTran});
+                    static_cast<TInveSellBuyTransact &>(*t).SoldLots().append({rowId, Amount(qPrintable(pick[1]))});
+                }
+            } else {
+                t->SetCParam(op == u'j' ? 1 : 0);
+                t->SetAmount(Amount(qPrintable(f[2])));
+            }
+            QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
+            ids << t->TranID();
+        }
+        auto number = [&ids](int tranId) { return QString::number(ids.indexOf(tranId) + 1); };
+        QStringList lines, costs, gains;
+        for (const QString &row : Rows(b.book, QStringLiteral("SELECT TranID,Quantity,Amount,SoldQuantity FROM TranBill"
+                                                              " WHERE AcctID=:A AND Quantity<>0"),
+                                       QVariantList{fund->ID()})) {
+            const QStringList f = row.split(QLatin1Char('|'));
+            lines << QStringList{number(f[0].toInt()), f[1], f[2], f[3]}.join(QLatin1Char(':'));
+        }
+        for (const QString &row : Rows(b.book, QStringLiteral("SELECT TranID,SoldTranID,SoldQuantity FROM ObjeCost")))
+            costs << number(row.section(QLatin1Char('|'), 0, 0).toInt()) + QLatin1Char('>')
+                         + number(row.section(QLatin1Char('|'), 1, 1).toInt()) + QLatin1Char(':')
+                         + row.section(QLatin1Char('|'), 2, 2);
+        for (const QString &row : Rows(b.book, QStringLiteral("SELECT R.TranID,R.IParam,(SELECT Count(*) FROM TranBill B"
+                                                              " WHERE B.TranID=R.TranID AND B.GainLoss=1 AND B.AcctType=1)"
+                                                              " FROM TranRecord R WHERE R.TranType=:T"),
+                                       QVariantList{int(ttFundSell)}))
+            gains << number(row.section(QLatin1Char('|'), 0, 0).toInt()) + QLatin1Char(':')
+                         + row.section(QLatin1Char('|'), 1, 2).replace(QLatin1Char('|'), QLatin1Char(':'));
+        lines.sort();
+        costs.sort();
+        gains.sort();
+        QCOMPARE(QStringList({lines.join(QLatin1Char(' ')), costs.join(QLatin1Char(' ')), gains.join(QLatin1Char(' '))})
+                     .join(QStringLiteral(" | ")).simplified(),
+                 expected.simplified());
+    }
+
     void randomHistories_data()
     {
         QTest::addColumn<quint32>("seed");
