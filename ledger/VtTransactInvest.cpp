@@ -515,6 +515,8 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
             }
             if (!IsLotSell(x.Type))
                 continue; // a decreasing adjust keeps the amount it was entered with
+            if (x.Type == ttSecuRightSell && !(saving && x.TranID == TranID()))
+                MoveRightCost(x.TranID, cost);
             if (x.Amount != -cost) {
                 x.Amount = -cost;
                 global.ExecSql(QStringLiteral("UPDATE TranBill SET Amount=:Amount WHERE ID=:ID"),
@@ -546,6 +548,32 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
         }
         i = end;
     }
+}
+
+void TInveSellBuyTransact::MoveRightCost(int warrantTranId, Money cost)
+{
+    TGlobalObject &global = Global();
+    const QVariant exercise = global.SqlOneValue(
+        QStringLiteral("SELECT RightObjeID FROM TranRight WHERE RightID=:T AND RightType=0"), QVariantList{warrantTranId});
+    if (exercise.isNull())
+        return;
+    auto q = global.OpenSql(QStringLiteral("SELECT AcctIDA,ObjeIDA,TranDate FROM TranRecord WHERE TranID=:T"),
+                            QVariantList{exercise});
+    if (q->IsEmpty()) {
+        global.CloseSql(q);
+        return;
+    }
+    const int acctId = NullToInt(q->Fields(0).Value());
+    const int objeId = NullToInt(q->Fields(1).Value());
+    const TDateTime date = NullToDateTime(q->Fields(2).Value());
+    global.CloseSql(q);
+    const QVariant current = global.SqlOneValue(
+        QStringLiteral("SELECT Amount FROM TranBill WHERE TranID=:T AND AcctID=:A AND ObjeID=:O AND Quantity=0 AND AcctType=0"),
+        QVariantList{exercise, acctId, objeId});
+    if (!current.isNull() && NullToCurr(current) == (cost < Money() ? -cost : cost))
+        return;
+    TSecuRightTransact::PostCostLine(global, NullToInt(exercise), cost);
+    ReMatch(acctId, objeId, date);
 }
 
 namespace {

@@ -80,6 +80,9 @@ private:
     void SignQuantity();
     void ReMatch(int acctId, int objeId, const TDateTime &fromDate);
     void PostGain(int inveAcct, int inveCurr, int capitalAcct, int capitalCurr);
+    // A warrant leg whose cost changed moves the new cost into the target of
+    // its buying exercise, which is then matched again.
+    void MoveRightCost(int warrantTranId, Money cost);
 
     TInveBuySellFlag FSellBuyFlag = ssbBuy;
     QList<TSoldLot> FSoldLots;
@@ -202,4 +205,54 @@ class TFundTransferTransact : public TTransact
 {
 public:
     explicit TFundTransferTransact(TGlobalObject *global = nullptr);
+};
+
+// A warrant exercise: entered as one transaction, stored as two linked by
+// TranRight on the same securities account: a warrant leg that gives up the
+// warrants (a ttSecuRightSell taking the warrant lots) and an exercise leg
+// that buys the target (a ttSecuRightBuy) or sells it (a second
+// ttSecuRightSell). ObjeIDA is the warrant, ObjeIDB the target, Quantity the
+// warrants, IParam the target units per warrant, Price and Fee those of the
+// target, CParam 0 a buying and any other value a selling exercise;
+// CategoryID and WParam (as text) the gain of a selling one. Loading either
+// leg loads the whole.
+class TSecuRightTransact : public TTransact
+{
+public:
+    explicit TSecuRightTransact(TGlobalObject *global = nullptr);
+    ~TSecuRightTransact() override;
+
+    void LoadByID(int tranId) override;
+    // The base rules, both codes set, then the rules of both legs: a refusal
+    // of either writes nothing.
+    bool FitRules() override;
+    bool Add() override;
+    bool Modify() override;
+    // Both legs and the link; nothing when the link is missing.
+    bool Delete() override;
+
+    TSecuRightBuyTransact &RightBuy() { return *FRightBuy; }
+    TSecuRightSellTransact &RightSell() { return *FRightSell; }
+
+    // Writes the line that moves the warrants' cost into the target of a
+    // buying exercise leg (replacing the one it has).
+    static void PostCostLine(TGlobalObject &global, int exerciseTranId, Money cost);
+
+private:
+    struct Link
+    {
+        int ID = 0;
+        int RightID = 0;
+        int RightObjeID = 0;
+        int RightType = 0;
+    };
+    bool ReadLink(int tranId, Link &link) const;
+    Money TargetQuantity() const;
+    void FillWarrantLeg(TTransact &leg) const;
+    void FillExerciseLeg(TTransact &leg, bool keepText) const;
+    std::unique_ptr<TInveSellBuyTransact> NewExerciseLeg() const;
+    bool CheckLeg(TTransact &leg);
+
+    std::unique_ptr<TSecuRightBuyTransact> FRightBuy;
+    std::unique_ptr<TSecuRightSellTransact> FRightSell;
 };

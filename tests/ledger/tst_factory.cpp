@@ -51,7 +51,10 @@ const QHash<int, QString> &BuiltClasses()
                                            {int(ttGoldSell), QStringLiteral("TGoldSellTransact")},
                                            {int(ttGoldBonus), QStringLiteral("TGoldBonusTransact")},
                                            {int(ttFundNew), QStringLiteral("TFundNewTransact")},
-                                           {int(ttFundSplit), QStringLiteral("TFundSplitTransact")}};
+                                           {int(ttFundSplit), QStringLiteral("TFundSplitTransact")},
+                                           {int(ttSecuRight), QStringLiteral("TSecuRightTransact")},
+                                           {int(ttSecuRightBuy), QStringLiteral("TSecuRightTransact")},
+                                           {int(ttSecuRightSell), QStringLiteral("TSecuRightTransact")}};
     return built;
 }
 
@@ -135,10 +138,12 @@ private slots:
             QCOMPARE(GetTransactClassName(tt), built);
             std::unique_ptr<TTransact> t = CreateTransact(tt, b.G());
             QCOMPARE(RuntimeClass(*t), built);
-            QCOMPARE(t->TranType(), tt);
+            // Either leg of a warrant exercise opens the whole exercise.
+            const TTranType own = built == QLatin1String("TSecuRightTransact") ? ttSecuRight : tt;
+            QCOMPARE(t->TranType(), own);
             QCOMPARE(t->ActionState(), asAdd);
             std::unique_ptr<TTransact> viaClass(GetTransactClass(tt)(b.G()));
-            QCOMPARE(viaClass->TranType(), tt);
+            QCOMPARE(viaClass->TranType(), own);
         } else {
             // Refused with the type named, never built as another type.
             try {
