@@ -61,25 +61,7 @@ QList<Trade> Generate(int count, quint64 seed)
     return trades;
 }
 
-Money MulDiv(Money a, Money b, Money c)
-{
-    if (c.IsZero())
-        return Money();
-    __int128 num = __int128(a.Raw()) * b.Raw();
-    __int128 den = c.Raw();
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    __int128 q = num / den, r = num % den;
-    if (r < 0) {
-        q -= 1;
-        r += den;
-    }
-    if (2 * r > den || (2 * r == den && (q & 1)))
-        q += 1;
-    return Money::FromRaw(int64_t(q));
-}
+using vtinve::MulDiv;
 
 // The cost of every sell matched in memory, in posting order (which is the
 // (date, TranID) order): FIFO over the lots dated on or before the sell, or

@@ -81,10 +81,7 @@ bool IsInveAcctType(int acctType)
 
 using namespace vtinve;
 
-namespace {
-
-// a x b / c to four decimals, ties to the even neighbour; 0 when c is 0.
-Money MulDiv(Money a, Money b, Money c)
+Money vtinve::MulDiv(Money a, Money b, Money c)
 {
     if (c.IsZero())
         return Money();
@@ -104,6 +101,8 @@ Money MulDiv(Money a, Money b, Money c)
         q += 1;
     return Money::FromRaw(int64_t(q));
 }
+
+namespace {
 
 // One open lot as matching sees it.
 struct Lot
@@ -737,6 +736,25 @@ void TInveSellBuyTransact::DeleteBill()
 
 // --- buy, sell, adjust -------------------------------------------------------------------
 
+bool TInveSellBuyTransact::FitTradeRules(const QString &noObject, bool quantityOk, Money wrongSide)
+{
+    if (!TTransact::FitRules())
+        return false;
+    QString message;
+    if (ObjeIDA() <= 0)
+        message = noObject;
+    else if (!quantityOk)
+        message = QStringLiteral("数量必须设置");
+    else if (IsAccount(AcctIDB()) && !IsCapitalAccount(AcctIDB()))
+        message = QStringLiteral("对方账户必须是资金账户");
+    else if (IsCapitalAccount(AcctIDB()) && wrongSide > Money())
+        message = QStringLiteral("资金账户的借贷方向有错");
+    if (message.isEmpty())
+        return true;
+    SetRulesErrorMsg(message);
+    return false;
+}
+
 TInveBuyTransact::TInveBuyTransact(TGlobalObject *global) : TInveSellBuyTransact(global)
 {
     SetSellBuyFlag(ssbBuy);
@@ -744,25 +762,7 @@ TInveBuyTransact::TInveBuyTransact(TGlobalObject *global) : TInveSellBuyTransact
 
 bool TInveBuyTransact::FitRules()
 {
-    if (!TTransact::FitRules())
-        return false;
-    if (ObjeIDA() <= 0) {
-        SetRulesErrorMsg(QStringLiteral("必须设置买入对象"));
-        return false;
-    }
-    if (Quantity() <= Money()) {
-        SetRulesErrorMsg(QStringLiteral("数量必须设置"));
-        return false;
-    }
-    if (IsAccount(AcctIDB()) && !IsCapitalAccount(AcctIDB())) {
-        SetRulesErrorMsg(QStringLiteral("对方账户必须是资金账户"));
-        return false;
-    }
-    if (IsCapitalAccount(AcctIDB()) && DebitB() > Money()) {
-        SetRulesErrorMsg(QStringLiteral("资金账户的借贷方向有错"));
-        return false;
-    }
-    return true;
+    return FitTradeRules(QStringLiteral("必须设置买入对象"), Quantity() > Money(), DebitB());
 }
 
 TInveSellTransact::TInveSellTransact(TGlobalObject *global) : TInveSellBuyTransact(global)
@@ -772,25 +772,7 @@ TInveSellTransact::TInveSellTransact(TGlobalObject *global) : TInveSellBuyTransa
 
 bool TInveSellTransact::FitRules()
 {
-    if (!TTransact::FitRules())
-        return false;
-    if (ObjeIDA() <= 0) {
-        SetRulesErrorMsg(QStringLiteral("必须设置卖出对象"));
-        return false;
-    }
-    if (Quantity().IsZero()) {
-        SetRulesErrorMsg(QStringLiteral("数量必须设置"));
-        return false;
-    }
-    if (IsAccount(AcctIDB()) && !IsCapitalAccount(AcctIDB())) {
-        SetRulesErrorMsg(QStringLiteral("对方账户必须是资金账户"));
-        return false;
-    }
-    if (IsCapitalAccount(AcctIDB()) && CreditB() > Money()) {
-        SetRulesErrorMsg(QStringLiteral("资金账户的借贷方向有错"));
-        return false;
-    }
-    return true;
+    return FitTradeRules(QStringLiteral("必须设置卖出对象"), !Quantity().IsZero(), CreditB());
 }
 
 TInveAdjustTransact::TInveAdjustTransact(TGlobalObject *global) : TInveSellBuyTransact(global) {}

@@ -28,6 +28,9 @@ bool IsAmountType(TTranType type, bool decreasing);
 // Securities, open fund, bond, other investment, bank product and gold
 // accounts (20 to 23, 25, 26).
 bool IsInveAcctType(int acctType);
+// a x b / c to four decimals, ties to the even neighbour; 0 when c is 0.
+// Every cost of a lot taken in part is Amount x taken / Quantity by this rule.
+Money MulDiv(Money a, Money b, Money c);
 
 } // namespace vtinve
 
@@ -75,9 +78,13 @@ protected:
 
     // The holding line's Amount as posted (matching fills a sell's later).
     Money HoldingAmount(Money inveDebit) const;
+    // The rules buys and sells share: an object, a quantity, and a money
+    // account on side B (when B is an account) paying on the right side.
+    bool FitTradeRules(const QString &noObject, bool quantityOk, Money wrongSide);
 
 private:
     void SignQuantity();
+
     void ReMatch(int acctId, int objeId, const TDateTime &fromDate);
     void PostGain(int inveAcct, int inveCurr, int capitalAcct, int capitalCurr);
     // A warrant leg whose cost changed moves the new cost into the target of
@@ -252,6 +259,10 @@ private:
     void FillExerciseLeg(TTransact &leg, bool keepText) const;
     std::unique_ptr<TInveSellBuyTransact> NewExerciseLeg() const;
     bool CheckLeg(TTransact &leg);
+    // Adds the exercise leg of the current kind (with the cost line of a
+    // buying one); returns its TranID.
+    int AddExerciseLeg(Money warrantCost);
+    void DeleteExerciseLeg(const Link &link);
 
     std::unique_ptr<TSecuRightBuyTransact> FRightBuy;
     std::unique_ptr<TSecuRightSellTransact> FRightSell;

@@ -16,6 +16,14 @@ Money TextNumber(const QString &text)
     return Money::Parse(text.trimmed()).value_or(Money());
 }
 
+// A new leg object in its slot.
+template <class Leg>
+Leg &Fresh(std::unique_ptr<Leg> &slot, TGlobalObject &global)
+{
+    slot = std::make_unique<Leg>(&global);
+    return *slot;
+}
+
 } // namespace
 
 TSecuRightTransact::TSecuRightTransact(TGlobalObject *global)
@@ -162,6 +170,31 @@ void TSecuRightTransact::PostCostLine(TGlobalObject &global, int exerciseTranId,
     bill.Add();
 }
 
+int TSecuRightTransact::AddExerciseLeg(Money warrantCost)
+{
+    TGlobalObject &global = Global();
+    TInveSellBuyTransact &leg = CParam() != 0 ? static_cast<TInveSellBuyTransact &>(Fresh(FRightSell, global))
+                                              : static_cast<TInveSellBuyTransact &>(Fresh(FRightBuy, global));
+    FillExerciseLeg(leg, false);
+    leg.Add();
+    if (CParam() == 0) {
+        // The warrants' cost moves into the target; the target is then
+        // matched with that line in place.
+        PostCostLine(global, leg.TranID(), warrantCost);
+        leg.ReCalcSoldCost(AcctIDA(), ObjeIDB());
+    }
+    return leg.TranID();
+}
+
+void TSecuRightTransact::DeleteExerciseLeg(const Link &link)
+{
+    TGlobalObject &global = Global();
+    TInveSellBuyTransact &leg = link.RightType != 0 ? static_cast<TInveSellBuyTransact &>(Fresh(FRightSell, global))
+                                                    : static_cast<TInveSellBuyTransact &>(Fresh(FRightBuy, global));
+    leg.LoadByID(link.RightObjeID);
+    leg.Delete();
+}
+
 bool TSecuRightTransact::Add()
 {
     SetActionState(asAdd);
@@ -169,27 +202,13 @@ bool TSecuRightTransact::Add()
         return false;
     try {
         TGlobalObject &global = Global();
-        FRightSell = std::make_unique<TSecuRightSellTransact>(&global);
-        FillWarrantLeg(*FRightSell);
+        FillWarrantLeg(Fresh(FRightSell, global));
         FRightSell->Add();
         const int rightId = FRightSell->TranID();
         const Money warrantCost = FRightSell->Amount();
         SetTranID(rightId);
         SetID(FRightSell->ID());
-        int exerciseId = 0;
-        if (CParam() != 0) {
-            FRightSell = std::make_unique<TSecuRightSellTransact>(&global);
-            FillExerciseLeg(*FRightSell, false);
-            FRightSell->Add();
-            exerciseId = FRightSell->TranID();
-        } else {
-            FRightBuy = std::make_unique<TSecuRightBuyTransact>(&global);
-            FillExerciseLeg(*FRightBuy, false);
-            FRightBuy->Add();
-            exerciseId = FRightBuy->TranID();
-            PostCostLine(global, exerciseId, warrantCost);
-            FRightBuy->ReCalcSoldCost(AcctIDA(), ObjeIDB());
-        }
+        const int exerciseId = AddExerciseLeg(warrantCost);
         global.ExecSql(QStringLiteral("INSERT INTO TranRight (RightID,RightObjeID,RightType) VALUES (:RightID,:RightObjeID,:RightType)"),
                        QVariantList{rightId, exerciseId, CParam()});
     } catch (const std::exception &e) {
@@ -250,53 +269,32 @@ bool TSecuRightTransact::Modify()
     }
     try {
         TGlobalObject &global = Global();
-        FRightSell = std::make_unique<TSecuRightSellTransact>(&global);
-        FRightSell->LoadByID(link.RightID);
-        FillWarrantLeg(*FRightSell);
-        FRightSell->SetUpdateTime(TDateTime::Now());
-        FRightSell->Modify();
-        const Money warrantCost = FRightSell->Amount();
+        TSecuRightSellTransact &warrant = Fresh(FRightSell, global);
+        warrant.LoadByID(link.RightID);
+        FillWarrantLeg(warrant);
+        warrant.SetUpdateTime(TDateTime::Now());
+        warrant.Modify();
+        const Money warrantCost = warrant.Amount();
 
         const bool selling = CParam() != 0;
         int exerciseId = link.RightObjeID;
         if (selling != (link.RightType != 0)) {
             // The kind changed: the stored leg goes and one of the other kind
             // takes its place.
-            std::unique_ptr<TInveSellBuyTransact> stored;
-            if (link.RightType != 0)
-                stored = std::make_unique<TSecuRightSellTransact>(&global);
-            else
-                stored = std::make_unique<TSecuRightBuyTransact>(&global);
-            stored->LoadByID(link.RightObjeID);
-            stored->Delete();
-            if (selling) {
-                FRightSell = std::make_unique<TSecuRightSellTransact>(&global);
-                FillExerciseLeg(*FRightSell, false);
-                FRightSell->Add();
-                exerciseId = FRightSell->TranID();
-            } else {
-                FRightBuy = std::make_unique<TSecuRightBuyTransact>(&global);
-                FillExerciseLeg(*FRightBuy, false);
-                FRightBuy->Add();
-                exerciseId = FRightBuy->TranID();
-                PostCostLine(global, exerciseId, warrantCost);
-                FRightBuy->ReCalcSoldCost(AcctIDA(), ObjeIDB());
-            }
-        } else if (selling) {
-            FRightSell = std::make_unique<TSecuRightSellTransact>(&global);
-            FRightSell->LoadByID(link.RightObjeID);
-            FillExerciseLeg(*FRightSell, true);
-            FRightSell->SetUpdateTime(TDateTime::Now());
-            FRightSell->Modify();
+            DeleteExerciseLeg(link);
+            exerciseId = AddExerciseLeg(warrantCost);
         } else {
-            FRightBuy = std::make_unique<TSecuRightBuyTransact>(&global);
-            FRightBuy->LoadByID(link.RightObjeID);
-            FillExerciseLeg(*FRightBuy, true);
-            FRightBuy->SetUpdateTime(TDateTime::Now());
-            FRightBuy->Modify();
-            // The leg's own posting removed the cost line with its others.
-            PostCostLine(global, exerciseId, warrantCost);
-            FRightBuy->ReCalcSoldCost(AcctIDA(), ObjeIDB());
+            TInveSellBuyTransact &leg = selling ? static_cast<TInveSellBuyTransact &>(Fresh(FRightSell, global))
+                                                : static_cast<TInveSellBuyTransact &>(Fresh(FRightBuy, global));
+            leg.LoadByID(exerciseId);
+            FillExerciseLeg(leg, true);
+            leg.SetUpdateTime(TDateTime::Now());
+            leg.Modify();
+            if (!selling) {
+                // The leg's own posting removed the cost line with its others.
+                PostCostLine(global, exerciseId, warrantCost);
+                leg.ReCalcSoldCost(AcctIDA(), ObjeIDB());
+            }
         }
         global.ExecSql(QStringLiteral("Update TranRight Set RightID=:RightID,RightObjeID=:RightObjeID,RightType=:RightType"
                                       " WHERE ID=:id"),
@@ -315,18 +313,10 @@ bool TSecuRightTransact::Delete()
         return true;
     try {
         TGlobalObject &global = Global();
-        FRightSell = std::make_unique<TSecuRightSellTransact>(&global);
-        FRightSell->LoadByID(link.RightID);
-        FRightSell->Delete();
-        if (link.RightType != 0) {
-            FRightSell = std::make_unique<TSecuRightSellTransact>(&global);
-            FRightSell->LoadByID(link.RightObjeID);
-            FRightSell->Delete();
-        } else {
-            FRightBuy = std::make_unique<TSecuRightBuyTransact>(&global);
-            FRightBuy->LoadByID(link.RightObjeID);
-            FRightBuy->Delete();
-        }
+        TSecuRightSellTransact &warrant = Fresh(FRightSell, global);
+        warrant.LoadByID(link.RightID);
+        warrant.Delete();
+        DeleteExerciseLeg(link);
         global.ExecSql(QStringLiteral("DELETE FROM TranRight WHERE ID=:ID"), QVariantList{link.ID});
     } catch (const std::exception &e) {
         RaiseError(e, Unit(), QStringLiteral("TSecuRightTransact.Delete"));

@@ -15,28 +15,8 @@ namespace {
 constexpr int kFundA = 70000001;
 constexpr int kFundB = 70000002;
 
-// a x b / c to four decimals, ties to even.
-Money RefMulDiv(Money a, Money b, Money c)
-{
-    if (c.IsZero())
-        return Money();
-    long double exact = (long double)a.Raw() * (long double)b.Raw() / (long double)c.Raw();
-    __int128 num = __int128(a.Raw()) * b.Raw();
-    __int128 den = c.Raw();
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    __int128 q = num / den, r = num % den;
-    if (r < 0) {
-        q -= 1;
-        r += den;
-    }
-    if (2 * r > den || (2 * r == den && (q & 1)))
-        q += 1;
-    Q_UNUSED(exact);
-    return Money::FromRaw(int64_t(q));
-}
+// The rounding of a part of a lot's cost is the book's own rule.
+using vtinve::MulDiv;
 
 Money Abs(Money m)
 {
@@ -121,7 +101,7 @@ RefResult Match(const std::map<int, RefTran> &trans)
             for (const auto &[lot, q] : t->Picks) {
                 RefLot &l = lots[lotIndex.at(lot)];
                 l.Sold += q;
-                cost += RefMulDiv(l.T->Cost, q, l.T->Qty);
+                cost += MulDiv(l.T->Cost, q, l.T->Qty);
                 addRow(t->TranID, lot, q, 5);
             }
             lineAmount[t->TranID] = -cost;
@@ -144,7 +124,7 @@ RefResult Match(const std::map<int, RefTran> &trans)
                     a += lineAmount[y->TranID];
                     q += (y->K == kSell || y->K == kAdjDown) ? -y->Qty : y->Qty;
                 }
-                cost = RefMulDiv(a, x->Qty, q);
+                cost = MulDiv(a, x->Qty, q);
             } else {
                 const int method = x->Method >= 1 && x->Method <= 3 ? x->Method : 0;
                 std::vector<size_t> cand;
@@ -169,7 +149,7 @@ RefResult Match(const std::map<int, RefTran> &trans)
                     const Money take = std::min(need, l.T->Qty - l.Sold);
                     l.Sold += take;
                     need -= take;
-                    cost += RefMulDiv(l.T->Cost, take, l.T->Qty);
+                    cost += MulDiv(l.T->Cost, take, l.T->Qty);
                     addRow(x->TranID, l.T->TranID, take, method);
                 }
             }
@@ -406,7 +386,7 @@ private slots:
                 t.SetAcctIDB(b.cash->ID());
                 t.SetDebitA(r.Cost);
                 t.SetCreditB(r.Cost);
-                t.SetPrice(RefMulDiv(r.Cost, Money(1), r.Qty));
+                t.SetPrice(MulDiv(r.Cost, Money(1), r.Qty));
                 break;
             case kSell: {
                 t.SetAcctIDB(b.cash->ID());
