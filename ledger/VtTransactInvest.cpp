@@ -206,7 +206,7 @@ std::vector<Lot> LoadOpenLots(TGlobalObject &global, int acctId, int objeId)
 {
     std::vector<Lot> lots;
     auto q = global.OpenSql(QStringLiteral("SELECT ID,TranID,TranDate,Quantity,SoldQuantity,Amount FROM TranBill"
-                                           " WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND Quantity>0"
+                                           " WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND Quantity>SoldQuantity AND Quantity>0"
                                            " AND Quantity-SoldQuantity>=0.0001 ORDER BY TranDate,TranID,ID"),
                             QVariantList{acctId, objeId});
     lots.reserve(size_t(q->RecordCount()));
