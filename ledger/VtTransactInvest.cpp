@@ -280,8 +280,10 @@ void RepostGain(TGlobalObject &global, const Line &sell, int inveAcct, int objeI
     global.ExecSql(QStringLiteral("UPDATE TranRecord Set IParam=:IParam WHERE TranID=:TranID"),
                    QVariantList{ToVariant(gain), sell.TranID});
 
+    // The unary plus keeps the lookup on the transaction's own lines (the
+    // holding and category indexes would walk the whole history).
     const QVariant costLine = global.SqlOneValue(
-        QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:TranID AND AcctID=:AcctID AND ObjeID=:ObjeID"
+        QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:TranID AND +AcctID=:AcctID AND +ObjeID=:ObjeID"
                        " AND Quantity=0 AND AcctType=0"),
         QVariantList{sell.TranID, inveAcct, objeId});
     if (!costLine.isNull()) {
@@ -293,7 +295,7 @@ void RepostGain(TGlobalObject &global, const Line &sell, int inveAcct, int objeI
         return;
     }
 
-    global.ExecSql(QStringLiteral("DELETE FROM TranBill WHERE TranID=:TranID AND AcctID=:AcctID AND AcctType=1"
+    global.ExecSql(QStringLiteral("DELETE FROM TranBill WHERE TranID=:TranID AND +AcctID=:AcctID AND AcctType=1"
                                   " AND GainLoss=1"),
                    QVariantList{sell.TranID, categoryId});
     if (gain.IsZero())
@@ -567,7 +569,7 @@ void TInveSellBuyTransact::MoveRightCost(int warrantTranId, Money cost)
     const TDateTime date = NullToDateTime(q->Fields(2).Value());
     global.CloseSql(q);
     const QVariant current = global.SqlOneValue(
-        QStringLiteral("SELECT Amount FROM TranBill WHERE TranID=:T AND AcctID=:A AND ObjeID=:O AND Quantity=0 AND AcctType=0"),
+        QStringLiteral("SELECT Amount FROM TranBill WHERE TranID=:T AND +AcctID=:A AND +ObjeID=:O AND Quantity=0 AND AcctType=0"),
         QVariantList{exercise, acctId, objeId});
     if (!current.isNull() && NullToCurr(current) == (cost < Money() ? -cost : cost))
         return;

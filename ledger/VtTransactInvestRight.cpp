@@ -160,7 +160,7 @@ void TSecuRightTransact::PostCostLine(TGlobalObject &global, int exerciseTranId,
     bill.SetCurrID(NullToInt(q->Fields(3).Value()));
     bill.SetObjeID(NullToInt(q->Fields(4).Value()));
     global.CloseSql(q);
-    global.ExecSql(QStringLiteral("DELETE FROM TranBill WHERE TranID=:T AND AcctID=:A AND ObjeID=:O AND Quantity=0"
+    global.ExecSql(QStringLiteral("DELETE FROM TranBill WHERE TranID=:T AND +AcctID=:A AND +ObjeID=:O AND Quantity=0"
                                   " AND AcctType=0 AND BillID=0"),
                    QVariantList{exerciseTranId, bill.AcctID(), bill.ObjeID()});
     bill.SetAmount(cost < Money() ? -cost : cost);
