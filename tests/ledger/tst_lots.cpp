@@ -311,6 +311,89 @@ private slots:
                  expected.simplified());
     }
 
+    // A sell matched again as a later transaction posts its new gain in the
+    // form its own posting used.
+    void laterGainForms_data()
+    {
+        QTest::addColumn<QString>("stored"); // "computed", "amount-only", "break-even"
+        QTest::addColumn<QString>("expected");
+        // Buy 100 for 1000, sell 100 at 10 (proceeds 1000); a back-dated buy
+        // of 100 for 500 then becomes the FIFO lot: gain 500.
+        QTest::newRow("category line") << "computed" << "500|cat110:0:500";
+        QTest::newRow("amount-only line keeps its form") << "amount-only" << "500|fund:-500";
+        QTest::newRow("no line before: a category by the sign") << "break-even" << "500|cat110:0:500";
+    }
+
+    void laterGainForms()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        TranBook b;
+        TAcctBasicItem *fund = b.Account(21, QStringLiteral("基金账户"));
+        AddObject(b.book, kFundA, QStringLiteral("成长基金"), "1.5");
+        int type = 0;
+        const int cat110 = b.G()->Code().InexSysID(110, type);
+        auto buy = [&](int day, const char *cost) {
+            TFundBuyTransact t(b.G());
+            t.SetTranDate(Day(2024, 5, day));
+            t.SetAcctIDA(fund->ID());
+            t.SetObjeIDA(kFundA);
+            t.SetQuantity(Amount("100"));
+            t.SetDebitA(Amount(cost));
+            QVERIFY(t.Add());
+        };
+        buy(2, "1000");
+        TFundSellTransact sell(b.G());
+        sell.SetTranDate(Day(2024, 5, 3));
+        sell.SetAcctIDA(fund->ID());
+        sell.SetObjeIDA(kFundA);
+        sell.SetQuantity(Amount("100"));
+        sell.SetPrice(Amount("10"));
+        sell.SetCreditA(Amount("1000"));
+        if (stored == QLatin1String("amount-only"))
+            sell.SetIParam(Amount("7")); // a gain the caller keeps, booked on the holding
+        QVERIFY(sell.Add());
+        buy(1, "500");
+        QStringList lines;
+        for (const QString &row : Rows(b.book, QStringLiteral("SELECT AcctID,Debit,Credit,Amount,Quantity FROM TranBill"
+                                                              " WHERE TranID=:T AND (AcctType=1 AND GainLoss=1 OR Quantity=0)"
+                                                              " AND AcctID<>:C"),
+                                       QVariantList{sell.TranID(), b.cash->ID()})) {
+            const QStringList f = row.split(QLatin1Char('|'));
+            if (f[0].toInt() == fund->ID())
+                lines << QStringLiteral("fund:") + f[3];
+            else
+                lines << (f[0].toInt() == cat110 ? QStringLiteral("cat110") : f[0]) + QLatin1Char(':') + f[1] + QLatin1Char(':') + f[2];
+        }
+        const QString iparam = NullToStr(
+            b.book->SqlOneValue(QStringLiteral("SELECT IParam FROM TranRecord WHERE TranID=:T"), QVariantList{sell.TranID()}));
+        QCOMPARE(iparam + QLatin1Char('|') + lines.join(QLatin1Char(' ')), expected);
+    }
+
+    void calcSellCost()
+    {
+        TranBook b;
+        TAcctBasicItem *fund = b.Account(21, QStringLiteral("基金账户"));
+        AddObject(b.book, kFundA, QStringLiteral("成长基金"), "1.5");
+        TFundBuyTransact lot(b.G());
+        lot.SetTranDate(Day(2024, 5, 1));
+        lot.SetAcctIDA(fund->ID());
+        lot.SetObjeIDA(kFundA);
+        lot.SetQuantity(Amount("3"));
+        lot.SetDebitA(Amount("10"));
+        QVERIFY(lot.Add());
+        TFundSellTransact probe(b.G());
+        // A third of 10, to four decimals; the part no lot holds costs nothing.
+        QCOMPARE(probe.CalcSellCost(0, 999, Day(2024, 5, 2), fund->ID(), kFundA, -Amount("1")), -Amount("3.3333"));
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT TranID,SoldQuantity,CostType FROM ObjeCost")),
+                 QStringList{QStringLiteral("999|1|0")});
+        probe.RollBackSold(999);
+        QCOMPARE(probe.CalcSellCost(4, 999, Day(2024, 5, 2), fund->ID(), kFundA, Amount("1.5")), Amount("5"));
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM ObjeCost")), 0);
+        QCOMPARE(probe.CalcSellCost(1, 999, Day(2024, 5, 2), fund->ID(), kFundA, Amount("5")), Amount("10"));
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT SoldQuantity FROM TranBill WHERE TranID=:T"), QVariantList{lot.TranID()}), 3);
+    }
+
     void randomHistories_data()
     {
         QTest::addColumn<quint32>("seed");
