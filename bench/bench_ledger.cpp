@@ -6,11 +6,15 @@
 //       against raw INSERTs of the same rows into a second book;
 //   (b) every account balance through the account list against one raw
 //       SUM ... GROUP BY over TranBill, on the same file;
-//   (c) the peak resident memory of the run.
+//   (c) the peak resident memory of the run;
+//   (d) lots: buys and sells of one security costed by FIFO and by average
+//       (bench_lots.cpp).
 // With --journal it also writes the same transactions as a plain-text
 // double-entry journal, so other tools can be timed on identical data.
 //
-// usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R]
+// usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N]
+#include "bench_lots.h"
+
 #include "VtLedger.h"
 #include "VtRelation.h"
 #include "VtSettings.h"
@@ -39,6 +43,7 @@ struct Options
     QString Journal;
     quint64 Seed = 20240315;
     int Repeat = 5;
+    int Lots = 10000;
 };
 
 struct Part
@@ -79,13 +84,14 @@ struct Category
 {
     if (message)
         std::fprintf(stderr, "bench_ledger: %s\n", message);
-    std::fprintf(stderr, "usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R]\n"
+    std::fprintf(stderr, "usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N]\n"
                          "  -n N            transactions to post (default 100000)\n"
                          "  --book FILE     keep the book posted through TTransact::Add as FILE (a new file)\n"
                          "  --journal FILE  write the transactions as a plain-text double-entry journal\n"
                          "                  (an existing FILE is replaced)\n"
                          "  --seed S        seed of the generator (default 20240315)\n"
-                         "  --repeat R      runs of each balance method, the median is shown (default 5)\n");
+                         "  --repeat R      runs of each balance method, the median is shown (default 5)\n"
+                         "  --lots N        buys and sells of the lot part (d) (default 10000, 0 skips it)\n");
     std::exit(2);
 }
 
@@ -110,6 +116,8 @@ Options ParseOptions(const QStringList &args)
             o.Seed = value().toULongLong(&ok);
         else if (a == QLatin1String("--repeat"))
             o.Repeat = value().toInt(&ok);
+        else if (a == QLatin1String("--lots"))
+            o.Lots = value().toInt(&ok);
         else if (a == QLatin1String("-h") || a == QLatin1String("--help"))
             Usage();
         else
@@ -117,7 +125,7 @@ Options ParseOptions(const QStringList &args)
         if (!ok)
             Usage("an option's value is not a number");
     }
-    if (o.Count < 1 || o.Repeat < 1)
+    if (o.Count < 1 || o.Repeat < 1 || o.Lots < 0)
         Usage("counts must be at least 1");
     return o;
 }
@@ -566,12 +574,16 @@ int Run(const Options &o)
     if (!o.Journal.isEmpty())
         WriteJournal(o.Journal, trans, accounts, categories, expenseLow);
 
+    bool lotsGood = true;
+    if (o.Lots > 0)
+        lotsGood = RunLotsPart(templatePath, temp.path(), o.Lots, o.Seed);
+
     std::printf("(c) peak memory (getrusage ru_maxrss)      %9.1f MiB\n", double(PeakKiB()) / 1024.0);
     if (!o.Book.isEmpty())
         std::printf("\nbook kept: %s\n", qPrintable(o.Book));
     if (!o.Journal.isEmpty())
         std::printf("journal written: %s\n", qPrintable(o.Journal));
-    return mismatches == 0 ? 0 : 1;
+    return mismatches == 0 && lotsGood ? 0 : 1;
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "VtClasses.h"
 #include "VtGlobal.h"
 
+#include <array>
 #include <functional>
 
 class TAccount;
@@ -504,6 +505,23 @@ class TAcctInveItem : public TAcctBasicItem
 {
 public:
     TAcctInveItem();
+
+    using TAcctBasicItem::LoadFromDB;
+    // The register of one object: the records whose object on the account's
+    // own side is that object, both days whole; the caller closes the query.
+    TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate, int objeId);
+};
+
+// The fee-schedule row that charges a security in a securities account: the
+// security's market and the twelve rates of InfoSecurityFee in column order
+// (BuyTaxRate, SellTaxRate, BuyCommRate, MinBuyComm, SellCommRate,
+// MinSellComm, SpecialFee, AccountRate, MinAccount, SettleRate, MaxSettle,
+// ManageRate); all 0 when the schedule has no row for the market.
+struct TSecuFeeSchedule
+{
+    QString Market;
+    int ScheduleID = 0;
+    std::array<Money, 12> Rates{};
 };
 
 class TAcctSecurityItem : public TAcctInveItem
@@ -528,6 +546,14 @@ public:
     void SetSecuType(const QString &value) { FSecuType = value; }
     int AcctFeeID() const { EnsureExtend(); return FAcctFeeID; }
     void SetAcctFeeID(int value) { FAcctFeeID = value; }
+    // The detail-setter pattern: the column and the account's UpdateTime,
+    // then the field.
+    bool SetHolderCode1(const QString &value);
+    bool SetHolderCode2(const QString &value);
+
+    // The account's own schedule once it has rows for any market, else the
+    // default schedule 0; the market from the security's catalogue row.
+    static TSecuFeeSchedule FeeSchedule(int acctId, const QString &stockCode, TGlobalObject *global = nullptr);
 
 protected:
     QString FHolderCode1;
@@ -541,6 +567,9 @@ class TAcctOpenFundItem : public TAcctInveItem
 public:
     TAcctOpenFundItem();
     bool AllowTranType(TTranType value) const override;
+    // The price at which selling the holding recovers its cost and the
+    // redemption fee (ShRate percent of the holding at cost); 0 for no units.
+    static Money CalcBBPrice(int acctId, int objeId, Money costPrice, Money shares, TGlobalObject *global = nullptr);
 };
 
 class TAcctBondItem : public TAcctInveItem
@@ -555,6 +584,8 @@ class TAcctOtherInveItem : public TAcctInveItem
 public:
     TAcctOtherInveItem();
     bool AllowTranType(TTranType value) const override;
+    // The cost price itself; 0 for no units.
+    static Money CalcBBPrice(int acctId, int objeId, Money costPrice, Money shares, TGlobalObject *global = nullptr);
 };
 
 class TAcctBankItem : public TAcctInveItem
@@ -569,6 +600,8 @@ class TAcctGoldItem : public TAcctInveItem
 public:
     TAcctGoldItem();
     bool AllowTranType(TTranType value) const override;
+    // The cost price itself; 0 for no units.
+    static Money CalcBBPrice(int acctId, int objeId, Money costPrice, Money shares, TGlobalObject *global = nullptr);
 };
 
 class TAcctTrustItem : public TAcctInveItem

@@ -349,6 +349,9 @@ public:
     TGlobalObject &Global() const;
 
 protected:
+    // For classes that run the protocol themselves (over objects of their own).
+    void SetActionState(TActionState value) { FActionState = value; }
+
     // --- the virtual operations of the classes -----------------------------------
     // Resets the line buffer and gives it the transaction's TranID, date,
     // type, DetailID and BillID.

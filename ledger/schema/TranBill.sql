@@ -27,3 +27,7 @@ CREATE TABLE TranBill (
 CREATE INDEX TranBill_Acct ON TranBill (AcctID, TranDate);
 CREATE INDEX TranBill_Tran ON TranBill (TranID);
 CREATE INDEX TranBill_Obje ON TranBill (ObjeID);
+-- Lot matching reads one account and object from a date on, sums its lines
+-- before a date (average cost), and looks up the lots still open.
+CREATE INDEX TranBill_Holding ON TranBill (AcctID, ObjeID, TranDate, Quantity, Amount);
+CREATE INDEX TranBill_OpenLot ON TranBill (AcctID, ObjeID, TranDate) WHERE Quantity>SoldQuantity;

@@ -1,5 +1,6 @@
 #include "VtTransactTestKit.h"
 #include "VtTest.h"
+#include "VtTransactInvest.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -27,7 +28,47 @@ const QHash<int, QString> &BuiltClasses()
                                            {int(ttDeposit), QStringLiteral("TDepositTransact")},
                                            {int(ttWithDraw), QStringLiteral("TWithDrawTransact")},
                                            {int(ttCardPay), QStringLiteral("TCardPayTransact")},
-                                           {int(ttCardCash), QStringLiteral("TCardCashTransact")}};
+                                           {int(ttCardCash), QStringLiteral("TCardCashTransact")},
+                                           // investments
+                                           {int(ttSecuAdjust), QStringLiteral("TSecuAdjustTransact")},
+                                           {int(ttSecuBuy), QStringLiteral("TSecuBuyTransact")},
+                                           {int(ttSecuSell), QStringLiteral("TSecuSellTransact")},
+                                           {int(ttSecuDonate), QStringLiteral("TSecuDonateTransact")},
+                                           {int(ttSecuMatch), QStringLiteral("TSecuMatchTransact")},
+                                           {int(ttSecuNew), QStringLiteral("TSecuNewTransact")},
+                                           {int(ttSecuBonus), QStringLiteral("TSecuBonusTransact")},
+                                           {int(ttSecuMature), QStringLiteral("TSecuMatureTransact")},
+                                           {int(ttRightNoUse), QStringLiteral("TRightNoUseTransact")},
+                                           {int(ttFundAdjust), QStringLiteral("TFundAdjustTransact")},
+                                           {int(ttFundBuy), QStringLiteral("TFundBuyTransact")},
+                                           {int(ttFundSell), QStringLiteral("TFundSellTransact")},
+                                           {int(ttFundBonus), QStringLiteral("TFundBonusTransact")},
+                                           {int(ttFundReInvest), QStringLiteral("TFundReInvestTransact")},
+                                           {int(ttFundTransfer), QStringLiteral("TFundTransferTransact")},
+                                           {int(ttBondAdjust), QStringLiteral("TBondAdjustTransact")},
+                                           {int(ttBondBuy), QStringLiteral("TBondBuyTransact")},
+                                           {int(ttBondSell), QStringLiteral("TBondSellTransact")},
+                                           {int(ttBondMature), QStringLiteral("TBondMatureTransact")},
+                                           {int(ttBondWithDraw), QStringLiteral("TBondWithDrawTransact")},
+                                           {int(ttBondBonus), QStringLiteral("TBondBonusTransact")},
+                                           {int(ttOtherInveBuy), QStringLiteral("TOtherInveBuyTransact")},
+                                           {int(ttOtherInveSell), QStringLiteral("TOtherInveSellTransact")},
+                                           {int(ttOtherInveAdjust), QStringLiteral("TOtherInveAdjustTransact")},
+                                           {int(ttOtherInveInex), QStringLiteral("TOtherInveInexTransact")},
+                                           {int(ttOtherInveReInvest), QStringLiteral("TOtherInveReInvestTransact")},
+                                           {int(ttBankBuy), QStringLiteral("TBankBuyTransact")},
+                                           {int(ttBankWithDraw), QStringLiteral("TBankWithDrawTransact")},
+                                           {int(ttBankBonus), QStringLiteral("TBankBonusTransact")},
+                                           {int(ttBankAdjust), QStringLiteral("TBankAdjustTransact")},
+                                           {int(ttGoldAdjust), QStringLiteral("TGoldAdjustTransact")},
+                                           {int(ttGoldBuy), QStringLiteral("TGoldBuyTransact")},
+                                           {int(ttGoldSell), QStringLiteral("TGoldSellTransact")},
+                                           {int(ttGoldBonus), QStringLiteral("TGoldBonusTransact")},
+                                           {int(ttFundNew), QStringLiteral("TFundNewTransact")},
+                                           {int(ttFundSplit), QStringLiteral("TFundSplitTransact")},
+                                           {int(ttSecuRight), QStringLiteral("TSecuRightTransact")},
+                                           {int(ttSecuRightBuy), QStringLiteral("TSecuRightTransact")},
+                                           {int(ttSecuRightSell), QStringLiteral("TSecuRightTransact")}};
     return built;
 }
 
@@ -103,10 +144,12 @@ private slots:
             QCOMPARE(GetTransactClassName(tt), built);
             std::unique_ptr<TTransact> t = CreateTransact(tt, b.G());
             QCOMPARE(RuntimeClass(*t), built);
-            QCOMPARE(t->TranType(), tt);
+            // Either leg of a warrant exercise opens the whole exercise.
+            const TTranType own = built == QLatin1String("TSecuRightTransact") ? ttSecuRight : tt;
+            QCOMPARE(t->TranType(), own);
             QCOMPARE(t->ActionState(), asAdd);
             std::unique_ptr<TTransact> viaClass(GetTransactClass(tt)(b.G()));
-            QCOMPARE(viaClass->TranType(), tt);
+            QCOMPARE(viaClass->TranType(), own);
         } else {
             // Refused with the type named, never built as another type.
             try {
@@ -191,13 +234,14 @@ private slots:
         TIncomeTransact in(b.G());
         SetInex(in, b.cash->ID(), kSalary, "500", "0");
         QVERIFY(in.Add());
-        AddRecord(b.book, 900, Day(2024, 3, 5), int(ttSecuBuy), b.cash->ID(), b.bank->ID(), Money(), Amount("30"));
+        // A stored type outside the table (a damaged or foreign record).
+        AddRecord(b.book, 900, Day(2024, 3, 5), 99, b.cash->ID(), b.bank->ID(), Money(), Amount("30"));
         const QString footprint = b.Footprint();
         try {
             b.cash->Delete();
             QFAIL("the account was deleted");
         } catch (const EVtError &e) {
-            QVERIFY(e.Message().startsWith(QStringLiteral("暂不能处理此类交易：买入证券")));
+            QVERIFY2(e.Message().startsWith(QStringLiteral("暂不能处理此类交易：")), qPrintable(e.Message()));
             QVERIFY(e.Message().contains(QStringLiteral("过程名称:TAcctBasicItem.Delete")));
         }
         QCOMPARE(b.Footprint(), footprint);

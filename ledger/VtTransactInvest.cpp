@@ -1,0 +1,803 @@
+// Lots and the cost of sells: the posting of buys, sells and adjusts of an
+// investment account, and the matching of consumers against the open lots.
+//
+// Matching is done in memory over the rows of one account and object: the
+// consumers in scope give their takes back, the open lots are read once, and
+// each consumer in (TranDate, TranID) order takes what its own method picks.
+// Quantities and costs are money values (four decimals), so a lot is open
+// exactly while anything of it is left.
+#include "VtTransactInvest.h"
+#include "VtTransactInternal.h"
+
+#include <algorithm>
+
+using namespace vttran;
+
+namespace vtinve {
+
+bool IsLotSell(TTranType type)
+{
+    return IsGainSell(type) || type == ttSecuRightSell;
+}
+
+bool IsGainSell(TTranType type)
+{
+    switch (type) {
+    case ttSecuSell:
+    case ttSecuMature:
+    case ttRightNoUse:
+    case ttFundSell:
+    case ttBondSell:
+    case ttBondMature:
+    case ttBondWithDraw:
+    case ttOtherInveSell:
+    case ttGoldSell:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsLotAdjust(TTranType type)
+{
+    switch (type) {
+    case ttSecuAdjust:
+    case ttFundAdjust:
+    case ttFundReInvest:
+    case ttBondAdjust:
+    case ttOtherInveAdjust:
+    case ttOtherInveReInvest:
+    case ttGoldAdjust:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsAmountType(TTranType type, bool decreasing)
+{
+    switch (type) {
+    case ttSecuAdjust:
+    case ttFundAdjust:
+    case ttFundReInvest:
+    case ttBondAdjust:
+    case ttOtherInveAdjust:
+    case ttBankAdjust:
+    case ttGoldAdjust:
+        return true;
+    case ttOtherInveReInvest:
+        return decreasing;
+    default:
+        return false;
+    }
+}
+
+bool IsInveAcctType(int acctType)
+{
+    return (acctType >= 20 && acctType <= 23) || acctType == 25 || acctType == 26;
+}
+
+} // namespace vtinve
+
+using namespace vtinve;
+
+Money vtinve::MulDiv(Money a, Money b, Money c)
+{
+    if (c.IsZero())
+        return Money();
+    __int128 num = __int128(a.Raw()) * b.Raw();
+    __int128 den = c.Raw();
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 q = num / den;
+    __int128 r = num % den;
+    if (r < 0) {
+        q -= 1;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && (q & 1) != 0))
+        q += 1;
+    return Money::FromRaw(int64_t(q));
+}
+
+namespace {
+
+// One open lot as matching sees it.
+struct Lot
+{
+    int ID = 0;
+    int TranID = 0;
+    TDateTime Date;
+    Money Quantity;
+    Money Sold;
+    Money Amount;
+    Money Open() const { return Quantity - Sold; }
+};
+
+// One ledger line of the account and object in the scope of a re-match.
+struct Line
+{
+    int ID = 0;
+    int TranID = 0;
+    TDateTime Date;
+    TTranType Type = ttNone;
+    Money Quantity;
+    Money Amount;
+    Money Credit;
+    int CParam = 0;
+};
+
+struct Sides
+{
+    int InveAcct = 0;
+    int InveCurr = 0;
+    Money InveDebit;
+    Money InveCredit;
+    int InveObje = 0;
+    int CapitalAcct = 0;
+    int CapitalCurr = 0;
+    Money CapitalDebit;
+    Money CapitalCredit;
+};
+
+bool IsConsumer(TTranType type, Money quantity)
+{
+    return quantity < Money() && (IsLotSell(type) || IsLotAdjust(type));
+}
+
+// The order in which a method offers the candidate lots (indexes into lots,
+// which are in TranDate, TranID, ID order).
+std::vector<size_t> Candidates(const std::vector<Lot> &lots, int method, int tranId, const TDateTime &date)
+{
+    std::vector<size_t> order;
+    for (size_t i = 0; i < lots.size(); ++i) {
+        const Lot &l = lots[i];
+        if (l.Date <= date && l.TranID != tranId && l.Open() > Money())
+            order.push_back(i);
+    }
+    auto cheaper = [&lots](size_t a, size_t b) {
+        // Amount/Quantity compared exactly; both quantities are positive.
+        return __int128(lots[a].Amount.Raw()) * lots[b].Quantity.Raw()
+               < __int128(lots[b].Amount.Raw()) * lots[a].Quantity.Raw();
+    };
+    switch (method) {
+    case 1:
+        std::reverse(order.begin(), order.end());
+        break;
+    case 2:
+        std::stable_sort(order.begin(), order.end(), cheaper);
+        break;
+    case 3:
+        std::stable_sort(order.begin(), order.end(), [&cheaper](size_t a, size_t b) { return cheaper(b, a); });
+        break;
+    default:
+        break;
+    }
+    return order;
+}
+
+// Takes need units by the method and records every take; returns the cost
+// of what was taken (the part no lot covers costs nothing).
+Money TakeLots(TGlobalObject &global, std::vector<Lot> &lots, int method, int tranId, int objeId, const TDateTime &date,
+               Money need)
+{
+    Money cost;
+    Money taken;
+    for (size_t i : Candidates(lots, method, tranId, date)) {
+        if (taken >= need)
+            break;
+        Lot &lot = lots[i];
+        const Money take = std::min(lot.Open(), need - taken);
+        cost += MulDiv(lot.Amount, take, lot.Quantity);
+        taken += take;
+        lot.Sold += take;
+        global.ExecSql(QStringLiteral("Update TranBill Set SoldQuantity=ROUND(SoldQuantity+:Sold,4) WHERE ID=:ID"),
+                       QVariantList{ToVariant(take), lot.ID});
+        global.ExecSql(QStringLiteral("INSERT INTO ObjeCost (TranID,ObjeID,SoldRowID,SoldTranID,SoldQuantity,CostType)"
+                                      " Values (:TranID,:ObjeID,:SoldRowID,:SoldTranID,:SoldQuantity,:CostType)"),
+                       QVariantList{tranId, objeId, lot.ID, lot.TranID, ToVariant(take), method});
+    }
+    return cost;
+}
+
+std::vector<Lot> LoadOpenLots(TGlobalObject &global, int acctId, int objeId)
+{
+    std::vector<Lot> lots;
+    auto q = global.OpenSql(QStringLiteral("SELECT ID,TranID,TranDate,Quantity,SoldQuantity,Amount FROM TranBill"
+                                           " WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND Quantity>SoldQuantity AND Quantity>0"
+                                           " AND Quantity-SoldQuantity>=0.0001 ORDER BY TranDate,TranID,ID"),
+                            QVariantList{acctId, objeId});
+    lots.reserve(size_t(q->RecordCount()));
+    for (q->First(); !q->Eof(); q->Next()) {
+        Lot l;
+        l.ID = NullToInt(q->Fields(0).Value());
+        l.TranID = NullToInt(q->Fields(1).Value());
+        l.Date = NullToDateTime(q->Fields(2).Value());
+        l.Quantity = NullToCurr(q->Fields(3).Value());
+        l.Sold = NullToCurr(q->Fields(4).Value());
+        l.Amount = NullToCurr(q->Fields(5).Value());
+        lots.push_back(l);
+    }
+    global.CloseSql(q);
+    return lots;
+}
+
+// The cost of the lots picked by hand for a sell.
+Money PickedCost(TGlobalObject &global, int tranId)
+{
+    Money cost;
+    auto q = global.OpenSql(QStringLiteral("SELECT A.Amount,A.Quantity,B.SoldQuantity FROM TranBill A,ObjeCost B"
+                                           " WHERE B.TranID=:TranID AND A.ID=B.SoldRowID"),
+                            QVariantList{tranId});
+    for (q->First(); !q->Eof(); q->Next())
+        cost += MulDiv(NullToCurr(q->Fields(0).Value()), NullToCurr(q->Fields(2).Value()), NullToCurr(q->Fields(1).Value()));
+    global.CloseSql(q);
+    return cost;
+}
+
+void SendHolding(TGlobalObject &global, int acctId, const TDateTime &date, TTranType type, int currId, Money debit,
+                 Money credit, int objeId, Money quantity, Money amount, TActionState action)
+{
+    TBalanceMsg msg;
+    msg.TranDate = date;
+    msg.TranType = type;
+    msg.CurrID = currId;
+    msg.Debit = debit;
+    msg.Credit = credit;
+    msg.ObjeID = objeId;
+    msg.Quantity = quantity;
+    msg.Amount = amount;
+    msg.Action = action;
+    global.ChangeBalance(acctId, msg);
+}
+
+// The gain of a sell matched again as a later transaction, posted as a
+// posting of its own would post it: a gain booked as an amount-only line on
+// the holding keeps that form; otherwise one category line by the sign
+// (110 or 142 when the stored category does not fit the sign), none for 0.
+void RepostGain(TGlobalObject &global, const Line &sell, int inveAcct, int objeId, Money gain,
+                const std::function<TAcctBasicItem *(int)> &findAccount)
+{
+    TVtCode &code = global.Code();
+    auto q = global.OpenSql(QStringLiteral("SELECT R.AcctIDB,R.CurrIDA,R.CurrIDB,R.DetailID,R.BillID,D.CategoryID"
+                                           " FROM TranRecord R LEFT JOIN TranDetail D ON D.TranID=R.TranID"
+                                           " AND D.DetailID=R.DetailID WHERE R.TranID=:TranID"),
+                            QVariantList{sell.TranID});
+    if (q->IsEmpty()) {
+        global.CloseSql(q);
+        return;
+    }
+    const int acctB = NullToInt(q->Fields(0).Value());
+    int currA = NullToInt(q->Fields(1).Value());
+    int currB = NullToInt(q->Fields(2).Value());
+    const int detailId = NullToInt(q->Fields(3).Value());
+    const int billId = NullToInt(q->Fields(4).Value());
+    int categoryId = NullToInt(q->Fields(5).Value());
+    global.CloseSql(q);
+
+    global.ExecSql(QStringLiteral("UPDATE TranRecord Set IParam=:IParam WHERE TranID=:TranID"),
+                   QVariantList{ToVariant(gain), sell.TranID});
+
+    // The unary plus keeps the lookup on the transaction's own lines (the
+    // holding and category indexes would walk the whole history).
+    const QVariant costLine = global.SqlOneValue(
+        QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:TranID AND +AcctID=:AcctID AND +ObjeID=:ObjeID"
+                       " AND Quantity=0 AND AcctType=0"),
+        QVariantList{sell.TranID, inveAcct, objeId});
+    if (!costLine.isNull()) {
+        if (gain.IsZero())
+            global.ExecSql(QStringLiteral("DELETE FROM TranBill WHERE ID=:ID"), QVariantList{costLine});
+        else
+            global.ExecSql(QStringLiteral("UPDATE TranBill SET Amount=:Amount WHERE ID=:ID"),
+                           QVariantList{ToVariant(-gain), costLine});
+        return;
+    }
+
+    global.ExecSql(QStringLiteral("DELETE FROM TranBill WHERE TranID=:TranID AND +AcctID=:AcctID AND AcctType=1"
+                                  " AND GainLoss=1"),
+                   QVariantList{sell.TranID, categoryId});
+    if (gain.IsZero())
+        return;
+    TInexCategory *categories = global.InexCategoryList();
+    const bool isCategory = categoryId >= code.SC_InExLow() && categories && categories->ExistCate(categoryId);
+    int categoryType = isCategory ? categories->GetCategoryType(categoryId) : (gain > Money() ? 0 : 1);
+    if (!isCategory || (gain > Money() && categoryType != 0) || (gain < Money() && categoryType == 0)) {
+        categoryId = code.InexSysID(gain > Money() ? 110 : 142, categoryType);
+        categoryType = gain > Money() ? 0 : 1;
+    }
+    int relate = inveAcct;
+    int currId = currA;
+    if (TAcctBasicItem *b = findAccount(acctB); b && b->IsCapitalAccount()) {
+        relate = acctB;
+        currId = b->MultiCurr() ? currB : b->CurrID();
+    } else if (TAcctBasicItem *a = findAccount(inveAcct); a && !a->MultiCurr()) {
+        currId = a->CurrID();
+    }
+    if (currId < code.SC_CurrencyLow())
+        currId = code.SC_BASECURR();
+    TTranBill bill(&global);
+    bill.SetTranID(sell.TranID);
+    bill.SetTranDate(sell.Date);
+    bill.SetTranType(sell.Type);
+    bill.SetAcctID(categoryId);
+    bill.SetRelateAcct(relate);
+    bill.SetCurrID(currId);
+    const Money size = gain < Money() ? -gain : gain;
+    if (categoryType == 0)
+        bill.SetCredit(size);
+    else
+        bill.SetDebit(size);
+    bill.SetObjeID(objeId);
+    bill.SetCashFlow(false);
+    bill.SetGainLoss(true);
+    bill.SetDetailID(detailId);
+    bill.SetBillID(billId);
+    bill.SetAcctType(1);
+    bill.Add();
+    global.ExecSql(QStringLiteral("UPDATE TranDetail Set CategoryID=:CategoryID WHERE TranID=:TranID AND DetailID=:DetailID"),
+                   QVariantList{categoryId, sell.TranID, detailId});
+}
+
+} // namespace
+
+// --- TInveSellBuyTransact ------------------------------------------------------------------
+
+TInveSellBuyTransact::TInveSellBuyTransact(TGlobalObject *global) : TTransact(global) {}
+
+void TInveSellBuyTransact::SignQuantity()
+{
+    const Money size = Quantity() < Money() ? -Quantity() : Quantity();
+    SetQuantity(FSellBuyFlag == ssbBuy ? size : -size);
+}
+
+void TInveSellBuyTransact::AddRecord()
+{
+    SignQuantity();
+    TTransact::AddRecord();
+    if (IsLotSell(TranType()) && CParam() == 5 && !FSoldLots.isEmpty())
+        WriteSoldLots(Global(), TranID(), ObjeIDA(), FSoldLots);
+}
+
+void TInveSellBuyTransact::UpdateRecord()
+{
+    SignQuantity();
+    TTransact::UpdateRecord();
+}
+
+void TInveSellBuyTransact::WriteSoldLots(TGlobalObject &global, int tranId, int objeId, const QList<TSoldLot> &lots)
+{
+    for (const TSoldLot &lot : lots) {
+        const QVariant lotTran =
+            global.SqlOneValue(QStringLiteral("SELECT TranID FROM TranBill WHERE ID=:ID"), QVariantList{lot.RowID});
+        if (lotTran.isNull() || lot.Quantity <= Money())
+            continue; // a line that is gone holds nothing to take
+        global.ExecSql(QStringLiteral("Update TranBill Set SoldQuantity=ROUND(SoldQuantity+:Sold,4) WHERE ID=:ID"),
+                       QVariantList{ToVariant(lot.Quantity), lot.RowID});
+        global.ExecSql(QStringLiteral("INSERT INTO ObjeCost (TranID,ObjeID,SoldRowID,SoldTranID,SoldQuantity,CostType)"
+                                      " Values (:TranID,:ObjeID,:SoldRowID,:SoldTranID,:SoldQuantity,:CostType)"),
+                       QVariantList{tranId, objeId, lot.RowID, NullToInt(lotTran), ToVariant(lot.Quantity), 5});
+    }
+}
+
+void TInveSellBuyTransact::RollBackSold(int tranId)
+{
+    TGlobalObject &global = Global();
+    QList<std::pair<int, Money>> rows;
+    auto q = global.OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID"),
+                            QVariantList{tranId});
+    for (q->First(); !q->Eof(); q->Next())
+        rows.append({NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())});
+    global.CloseSql(q);
+    if (rows.isEmpty())
+        return;
+    for (const auto &[rowId, sold] : rows)
+        global.ExecSql(QStringLiteral("UPDATE TranBill SET SoldQuantity=ROUND(SoldQuantity-:Sold,4) WHERE ID=:ID"),
+                       QVariantList{ToVariant(sold), rowId});
+    global.ExecSql(QStringLiteral("DELETE FROM ObjeCost WHERE TranID=:TranID"), QVariantList{tranId});
+}
+
+Money TInveSellBuyTransact::CalcSellCost(int costMethod, int sellTranId, const TDateTime &tranDate, int acctId, int objeId,
+                                         Money quantity)
+{
+    TGlobalObject &global = Global();
+    global.ExecSql(QStringLiteral("DELETE FROM ObjeCost WHERE TranID=:TranID"), QVariantList{sellTranId});
+    const Money need = quantity < Money() ? -quantity : quantity;
+    Money cost;
+    if (costMethod == 4) {
+        // The net cost basis over the net quantity of everything before the
+        // sell in (TranDate, TranID) order, and the same-day lots after it.
+        auto q = global.OpenSql(QStringLiteral("SELECT SUM(Amount),SUM(Quantity) FROM TranBill WHERE ObjeID=:ObjeID AND"
+                                               " AcctID=:AcctID AND TranID<>:TranID AND (TranDate<:TranDate OR"
+                                               " (TranDate=:TranDate AND (TranID<:TranID OR Quantity>0)))"),
+                                QVariantList{objeId, acctId, sellTranId, ToVariant(tranDate), ToVariant(tranDate), sellTranId});
+        cost = MulDiv(NullToCurr(q->Fields(0).Value()), need, NullToCurr(q->Fields(1).Value()));
+        global.CloseSql(q);
+    } else {
+        std::vector<Lot> lots = LoadOpenLots(global, acctId, objeId);
+        cost = TakeLots(global, lots, costMethod >= 1 && costMethod <= 3 ? costMethod : 0, sellTranId, objeId, tranDate,
+                        need);
+    }
+    return quantity < Money() ? -cost : cost;
+}
+
+void TInveSellBuyTransact::ReCalcSoldCost(int acctId, int objeId)
+{
+    TDateTime from = TranDate();
+    if (ActionState() == asUpdate && OldTranRecord.TranDate < from)
+        from = OldTranRecord.TranDate;
+    ReMatch(acctId, objeId, from);
+}
+
+void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &fromDate)
+{
+    TGlobalObject &global = Global();
+    const TDateTime from = fromDate.DateOnly();
+    const bool saving = ActionState() != asDelete;
+    // The hand-picked lots of the sell being saved stay as written.
+    const int keptTran = saving && IsLotSell(TranType()) && CParam() == 5 ? TranID() : 0;
+
+    std::vector<Line> lines;
+    {
+        auto q = global.OpenSql(
+            QStringLiteral("SELECT B.ID,B.TranID,B.TranDate,B.TranType,B.Quantity,B.Amount,B.Credit,R.CParam"
+                           " FROM TranBill B LEFT JOIN TranRecord R ON R.TranID=B.TranID"
+                           " WHERE B.AcctID=:AcctID AND B.ObjeID=:ObjeID AND B.TranDate>=:TranDate"
+                           " ORDER BY B.TranDate,B.TranID,B.ID"),
+            QVariantList{acctId, objeId, ToVariant(from)});
+        lines.reserve(size_t(q->RecordCount()));
+        for (q->First(); !q->Eof(); q->Next()) {
+            Line l;
+            l.ID = NullToInt(q->Fields(0).Value());
+            l.TranID = NullToInt(q->Fields(1).Value());
+            l.Date = NullToDateTime(q->Fields(2).Value());
+            l.Type = TTranType(NullToInt(q->Fields(3).Value()));
+            l.Quantity = NullToCurr(q->Fields(4).Value());
+            l.Amount = NullToCurr(q->Fields(5).Value());
+            l.Credit = NullToCurr(q->Fields(6).Value());
+            l.CParam = NullToInt(q->Fields(7).Value());
+            lines.push_back(l);
+        }
+        global.CloseSql(q);
+    }
+
+    bool needLots = false;
+    bool needAverage = false;
+    for (const Line &l : lines) {
+        if (!IsConsumer(l.Type, l.Quantity))
+            continue;
+        if (l.TranID == keptTran)
+            continue;
+        RollBackSold(l.TranID);
+        (l.CParam == 4 ? needAverage : needLots) = true;
+    }
+    std::vector<Lot> lots;
+    if (needLots)
+        lots = LoadOpenLots(global, acctId, objeId);
+    Money sumAmount;
+    Money sumQuantity;
+    if (needAverage) {
+        auto q = global.OpenSql(QStringLiteral("SELECT SUM(Amount),SUM(Quantity) FROM TranBill"
+                                               " WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND TranDate<:TranDate"),
+                                QVariantList{acctId, objeId, ToVariant(from)});
+        sumAmount = NullToCurr(q->Fields(0).Value());
+        sumQuantity = NullToCurr(q->Fields(1).Value());
+        global.CloseSql(q);
+    }
+
+    const std::function<TAcctBasicItem *(int)> find = [this](int id) { return FindAccount(id); };
+    size_t i = 0;
+    while (i < lines.size()) {
+        // One transaction's lines are together.
+        size_t end = i + 1;
+        while (end < lines.size() && lines[end].TranID == lines[i].TranID)
+            ++end;
+        for (size_t k = i; k < end; ++k) {
+            Line &x = lines[k];
+            if (!IsConsumer(x.Type, x.Quantity))
+                continue;
+            const Money need = -x.Quantity;
+            Money cost;
+            if (x.TranID == keptTran) {
+                cost = PickedCost(global, x.TranID);
+            } else if (x.CParam == 4) {
+                Money amount = sumAmount;
+                Money quantity = sumQuantity;
+                for (size_t j = i; j < lines.size() && lines[j].Date == x.Date; ++j)
+                    if (lines[j].TranID > x.TranID && lines[j].Quantity > Money()) {
+                        amount += lines[j].Amount;
+                        quantity += lines[j].Quantity;
+                    }
+                cost = MulDiv(amount, need, quantity);
+            } else {
+                const int method = x.CParam >= 1 && x.CParam <= 3 ? x.CParam : 0;
+                cost = TakeLots(global, lots, method, x.TranID, objeId, x.Date, need);
+            }
+            if (!IsLotSell(x.Type))
+                continue; // a decreasing adjust keeps the amount it was entered with
+            if (x.Type == ttSecuRightSell && !(saving && x.TranID == TranID()))
+                MoveRightCost(x.TranID, cost);
+            if (x.Amount != -cost) {
+                x.Amount = -cost;
+                global.ExecSql(QStringLiteral("UPDATE TranBill SET Amount=:Amount WHERE ID=:ID"),
+                               QVariantList{ToVariant(x.Amount), x.ID});
+            }
+            global.ExecSql(QStringLiteral("UPDATE TranRecord SET Amount=:Amount WHERE TranID=:TranID"),
+                           QVariantList{ToVariant(x.Amount), x.TranID});
+            if (saving && x.TranID == TranID()) {
+                SetAmount(x.Amount);
+                if (IsGainSell(x.Type) && CategoryID() < global.Code().SC_InExLow() && IParam().IsZero()) {
+                    const Money size = Quantity() < Money() ? -Quantity() : Quantity();
+                    SetIParam(size * Price() - Fee() - cost);
+                    if (!IParam().IsZero()) {
+                        int categoryType = 0;
+                        SetCategoryID(global.Code().InexSysID(IParam() > Money() ? 110 : 142, categoryType));
+                        global.ExecSql(QStringLiteral("UPDATE TranRecord Set IParam=:IParam WHERE TranID=:TranID"),
+                                       QVariantList{ToVariant(IParam()), TranID()});
+                        global.ExecSql(QStringLiteral("UPDATE TranDetail Set CategoryID=:CategoryID WHERE DetailID=:DetailID"),
+                                       QVariantList{CategoryID(), DetailID()});
+                    }
+                }
+            } else if (IsGainSell(x.Type)) {
+                RepostGain(global, x, acctId, objeId, x.Credit - cost, find);
+            }
+        }
+        for (size_t k = i; k < end; ++k) {
+            sumAmount += lines[k].Amount;
+            sumQuantity += lines[k].Quantity;
+        }
+        i = end;
+    }
+}
+
+void TInveSellBuyTransact::MoveRightCost(int warrantTranId, Money cost)
+{
+    TGlobalObject &global = Global();
+    const QVariant exercise = global.SqlOneValue(
+        QStringLiteral("SELECT RightObjeID FROM TranRight WHERE RightID=:T AND RightType=0"), QVariantList{warrantTranId});
+    if (exercise.isNull())
+        return;
+    auto q = global.OpenSql(QStringLiteral("SELECT AcctIDA,ObjeIDA,TranDate FROM TranRecord WHERE TranID=:T"),
+                            QVariantList{exercise});
+    if (q->IsEmpty()) {
+        global.CloseSql(q);
+        return;
+    }
+    const int acctId = NullToInt(q->Fields(0).Value());
+    const int objeId = NullToInt(q->Fields(1).Value());
+    const TDateTime date = NullToDateTime(q->Fields(2).Value());
+    global.CloseSql(q);
+    const QVariant current = global.SqlOneValue(
+        QStringLiteral("SELECT Amount FROM TranBill WHERE TranID=:T AND +AcctID=:A AND +ObjeID=:O AND Quantity=0 AND AcctType=0"),
+        QVariantList{exercise, acctId, objeId});
+    if (!current.isNull() && NullToCurr(current) == (cost < Money() ? -cost : cost))
+        return;
+    TSecuRightTransact::PostCostLine(global, NullToInt(exercise), cost);
+    ReMatch(acctId, objeId, date);
+}
+
+namespace {
+
+Sides FindSides(const TTransactRec &r, const std::function<TAcctBasicItem *(int)> &find, int currA, int currB)
+{
+    Sides s;
+    auto take = [&](int acctId, int currId, Money debit, Money credit, int objeId) {
+        TAcctBasicItem *a = find(acctId);
+        if (!a)
+            return;
+        if (IsInveAcctType(a->AcctType())) {
+            s.InveAcct = acctId;
+            s.InveCurr = currId;
+            s.InveDebit = debit;
+            s.InveCredit = credit;
+            s.InveObje = objeId;
+        } else if (a->IsCapitalAccount()) {
+            s.CapitalAcct = acctId;
+            s.CapitalCurr = currId;
+            s.CapitalDebit = debit;
+            s.CapitalCredit = credit;
+        }
+    };
+    take(r.AcctIDA, currA, r.DebitA, r.CreditA, r.ObjeIDA);
+    take(r.AcctIDB, currB, r.DebitB, r.CreditB, r.ObjeIDB);
+    return s;
+}
+
+} // namespace
+
+Money TInveSellBuyTransact::HoldingAmount(Money inveDebit) const
+{
+    const Money amount = Amount() < Money() ? -Amount() : Amount();
+    if (FSellBuyFlag == ssbBuy) {
+        if (IsAmountType(TranType(), false))
+            return amount;
+        if (TranType() == ttOtherInveReInvest && WParam() == QLatin1String("1"))
+            return Money();
+        return inveDebit;
+    }
+    if (IsAmountType(TranType(), true))
+        return -amount;
+    if (TranType() == ttBankWithDraw)
+        return -Amount();
+    return Money();
+}
+
+void TInveSellBuyTransact::AddBill()
+{
+    TTransact::AddBill();
+    TGlobalObject &global = Global();
+    const std::function<TAcctBasicItem *(int)> find = [this](int id) { return FindAccount(id); };
+    TTransactRec rec;
+    AssignToTransactRec(rec);
+    const Sides s = FindSides(rec, find, GetCurrIDA(), GetCurrIDB());
+
+    if (s.InveAcct != 0) {
+        InitBill();
+        Bill.SetAcctID(s.InveAcct);
+        Bill.SetRelateAcct(s.CapitalAcct);
+        Bill.SetCurrID(s.InveCurr);
+        Bill.SetDebit(FSellBuyFlag == ssbBuy ? s.InveDebit : Money());
+        Bill.SetCredit(FSellBuyFlag == ssbBuy ? Money() : s.InveCredit);
+        Bill.SetObjeID(s.InveObje);
+        Bill.SetQuantity(Quantity());
+        Bill.SetAmount(HoldingAmount(s.InveDebit));
+        Bill.SetCashFlow(true);
+        Bill.SetGainLoss(false);
+        Bill.SetAcctType(0);
+        Bill.Add();
+        SendHolding(global, s.InveAcct, TranDate(), TranType(), s.InveCurr, Bill.Debit(), Bill.Credit(), s.InveObje,
+                    Quantity(), Bill.Amount(), asAdd);
+
+        if (ActionState() == asUpdate) {
+            const Sides old = FindSides(OldTranRecord, find, OldTranRecord.CurrIDA, OldTranRecord.CurrIDB);
+            if (old.InveAcct != 0 && (old.InveAcct != s.InveAcct || old.InveObje != s.InveObje))
+                ReMatch(old.InveAcct, old.InveObje, OldTranRecord.TranDate);
+        }
+        ReCalcSoldCost(s.InveAcct, s.InveObje);
+    }
+
+    if (s.CapitalAcct != 0) {
+        InitBill();
+        Bill.SetAcctID(s.CapitalAcct);
+        Bill.SetRelateAcct(s.InveAcct);
+        Bill.SetCurrID(s.CapitalCurr);
+        Bill.SetDebit(s.CapitalDebit);
+        Bill.SetCredit(s.CapitalCredit);
+        Bill.SetCashFlow(true);
+        Bill.SetGainLoss(false);
+        Bill.SetAcctType(0);
+        Bill.Add();
+        SendHolding(global, s.CapitalAcct, TranDate(), TranType(), s.CapitalCurr, s.CapitalDebit, s.CapitalCredit, 0,
+                    Money(), Money(), asAdd);
+    }
+    PostGain(s.InveAcct, s.InveCurr, s.CapitalAcct, s.CapitalCurr);
+}
+
+void TInveSellBuyTransact::PostGain(int inveAcct, int inveCurr, int capitalAcct, int capitalCurr)
+{
+    if (IParam().IsZero())
+        return;
+    TGlobalObject &global = Global();
+    const TVtCode &code = global.Code();
+    InitBill();
+    if (CategoryID() >= code.SC_InExLow()) {
+        TInexCategory *categories = global.InexCategoryList();
+        const int categoryType = categories ? categories->GetCategoryType(CategoryID()) : 0;
+        const Money size = IParam() < Money() ? -IParam() : IParam();
+        Bill.SetAcctID(CategoryID());
+        Bill.SetRelateAcct(capitalAcct != 0 ? capitalAcct : inveAcct);
+        Bill.SetCurrID(capitalAcct != 0 ? capitalCurr : inveCurr);
+        if (categoryType == 0)
+            Bill.SetCredit(size);
+        else
+            Bill.SetDebit(size);
+        Bill.SetObjeID(ObjeIDA());
+        Bill.SetCashFlow(false);
+        Bill.SetGainLoss(true);
+        Bill.SetAcctType(1);
+        Bill.Add();
+    } else if (IsLotSell(TranType()) && inveAcct != 0) {
+        Bill.SetAcctID(inveAcct);
+        Bill.SetCurrID(inveCurr);
+        Bill.SetObjeID(ObjeIDA());
+        Bill.SetAmount(-IParam());
+        Bill.SetCashFlow(false);
+        Bill.SetGainLoss(false);
+        Bill.SetAcctType(0);
+        Bill.Add();
+    }
+}
+
+void TInveSellBuyTransact::DeleteBill()
+{
+    TTransact::DeleteBill();
+    TGlobalObject &global = Global();
+    const bool deleting = ActionState() == asDelete;
+    // A sell saved with hand-picked lots keeps what the picker wrote.
+    if (deleting || !(IsLotSell(TranType()) && CParam() == 5))
+        RollBackSold(TranID());
+    const std::function<TAcctBasicItem *(int)> find = [this](int id) { return FindAccount(id); };
+    TTransactRec current;
+    AssignToTransactRec(current);
+    const TTransactRec &rec = deleting ? current : OldTranRecord;
+    const Sides s = deleting ? FindSides(rec, find, GetCurrIDA(), GetCurrIDB())
+                             : FindSides(rec, find, rec.CurrIDA, rec.CurrIDB);
+    if (deleting && s.InveAcct != 0)
+        ReMatch(s.InveAcct, s.InveObje, TranDate());
+    // Back out exactly what the posting told each account.
+    if (s.InveAcct != 0) {
+        const bool buy = rec.Quantity >= Money();
+        SendHolding(global, s.InveAcct, TranDate(), TranType(), s.InveCurr, buy ? s.InveDebit : Money(),
+                    buy ? Money() : s.InveCredit, s.InveObje, rec.Quantity, rec.Amount, asDelete);
+    }
+    if (s.CapitalAcct != 0)
+        SendHolding(global, s.CapitalAcct, TranDate(), TranType(), s.CapitalCurr, s.CapitalDebit, s.CapitalCredit, 0,
+                    Money(), Money(), asDelete);
+}
+
+// --- buy, sell, adjust -------------------------------------------------------------------
+
+bool TInveSellBuyTransact::FitTradeRules(const QString &noObject, bool quantityOk, Money wrongSide)
+{
+    if (!TTransact::FitRules())
+        return false;
+    QString message;
+    if (ObjeIDA() <= 0)
+        message = noObject;
+    else if (!quantityOk)
+        message = QStringLiteral("数量必须设置");
+    else if (IsAccount(AcctIDB()) && !IsCapitalAccount(AcctIDB()))
+        message = QStringLiteral("对方账户必须是资金账户");
+    else if (IsCapitalAccount(AcctIDB()) && wrongSide > Money())
+        message = QStringLiteral("资金账户的借贷方向有错");
+    if (message.isEmpty())
+        return true;
+    SetRulesErrorMsg(message);
+    return false;
+}
+
+TInveBuyTransact::TInveBuyTransact(TGlobalObject *global) : TInveSellBuyTransact(global)
+{
+    SetSellBuyFlag(ssbBuy);
+}
+
+bool TInveBuyTransact::FitRules()
+{
+    return FitTradeRules(QStringLiteral("必须设置买入对象"), Quantity() > Money(), DebitB());
+}
+
+TInveSellTransact::TInveSellTransact(TGlobalObject *global) : TInveSellBuyTransact(global)
+{
+    SetSellBuyFlag(ssbSell);
+}
+
+bool TInveSellTransact::FitRules()
+{
+    return FitTradeRules(QStringLiteral("必须设置卖出对象"), !Quantity().IsZero(), CreditB());
+}
+
+TInveAdjustTransact::TInveAdjustTransact(TGlobalObject *global) : TInveSellBuyTransact(global) {}
+
+bool TInveAdjustTransact::FitRules()
+{
+    if (!TTransact::FitRules())
+        return false;
+    if (ObjeIDA() <= 0) {
+        SetRulesErrorMsg(QStringLiteral("必须设置调整对象"));
+        return false;
+    }
+    return true;
+}
+
+void TInveAdjustTransact::AddRecord()
+{
+    SetSellBuyFlag(CParam() != 0 ? ssbSell : ssbBuy);
+    TInveSellBuyTransact::AddRecord();
+}
+
+void TInveAdjustTransact::UpdateRecord()
+{
+    SetSellBuyFlag(CParam() != 0 ? ssbSell : ssbBuy);
+    TInveSellBuyTransact::UpdateRecord();
+}

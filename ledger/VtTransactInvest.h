@@ -1,0 +1,269 @@
+// Investment transactions: the lots of a holding and the cost of what a sell
+// takes from them, the concrete types of securities, funds, bonds, other
+// investments, bank products and gold, and the warrant exercise.
+//
+// Lots. A holding line is a ledger line of an investment account that names
+// an object. A line with a positive Quantity is a lot; its SoldQuantity is the
+// part that later sells and decreasing adjusts took from it, each take being
+// one ObjeCost row. A sell's holding line carries the negative cost of what
+// it took. Lots give one result whatever the order of edits: after any add,
+// modify or delete the account and object are matched again, each consumer
+// in (TranDate, TranID) order by its own cost method, from the earliest date
+// the change touches. Only the lots picked by hand for the sell being saved
+// (cost method 5) survive its own save; a change on or before that sell's
+// date matches it again like FIFO.
+#pragma once
+
+#include "VtTransact.h"
+
+namespace vtinve {
+
+// Sells that take lots; those of them that compute a gain; adjusts that take
+// lots when they decrease; types whose holding line carries the entered
+// Amount (for ttOtherInveReInvest only when decreasing).
+bool IsLotSell(TTranType type);
+bool IsGainSell(TTranType type);
+bool IsLotAdjust(TTranType type);
+bool IsAmountType(TTranType type, bool decreasing);
+// Securities, open fund, bond, other investment, bank product and gold
+// accounts (20 to 23, 25, 26).
+bool IsInveAcctType(int acctType);
+// a x b / c to four decimals, ties to the even neighbour; 0 when c is 0.
+// Every cost of a lot taken in part is Amount x taken / Quantity by this rule.
+Money MulDiv(Money a, Money b, Money c);
+
+} // namespace vtinve
+
+// One lot picked by hand for a sell: the lot's holding line and the quantity
+// taken from it.
+struct TSoldLot
+{
+    int RowID = 0;
+    Money Quantity;
+};
+
+// A transaction that changes the quantity held of an object in an investment
+// account. Side A is the investment account, side B the money account.
+class TInveSellBuyTransact : public TTransact
+{
+public:
+    explicit TInveSellBuyTransact(TGlobalObject *global = nullptr);
+
+    TInveBuySellFlag SellBuyFlag() const { return FSellBuyFlag; }
+    void SetSellBuyFlag(TInveBuySellFlag value) { FSellBuyFlag = value; }
+
+    // Gives back to the lots what the transaction took and removes its
+    // ObjeCost rows.
+    void RollBackSold(int tranId);
+    // The lots a new sell with cost method 5 takes; written under its TranID
+    // as soon as Add draws it, before the sell is costed.
+    QList<TSoldLot> &SoldLots() { return FSoldLots; }
+    // Records lots picked by hand for a stored sell, as the lot-selection
+    // dialog does before saving it.
+    static void WriteSoldLots(TGlobalObject &global, int tranId, int objeId, const QList<TSoldLot> &lots);
+
+    // Matches one sell or decreasing adjust against the open lots, replacing
+    // its ObjeCost rows (callers roll back first), and returns its cost
+    // signed like quantity.
+    Money CalcSellCost(int costMethod, int sellTranId, const TDateTime &tranDate, int acctId, int objeId, Money quantity);
+    // Matches the account and object again from the earliest date this
+    // transaction's change touches.
+    void ReCalcSoldCost(int acctId, int objeId);
+
+protected:
+    void AddRecord() override;
+    void UpdateRecord() override;
+    void AddBill() override;
+    void DeleteBill() override;
+
+    // The holding line's Amount as posted (matching fills a sell's later).
+    Money HoldingAmount(Money inveDebit) const;
+    // The rules buys and sells share: an object, a quantity, and a money
+    // account on side B (when B is an account) paying on the right side.
+    bool FitTradeRules(const QString &noObject, bool quantityOk, Money wrongSide);
+
+private:
+    void SignQuantity();
+
+    void ReMatch(int acctId, int objeId, const TDateTime &fromDate);
+    void PostGain(int inveAcct, int inveCurr, int capitalAcct, int capitalCurr);
+    // A warrant leg whose cost changed moves the new cost into the target of
+    // its buying exercise, which is then matched again.
+    void MoveRightCost(int warrantTranId, Money cost);
+
+    TInveBuySellFlag FSellBuyFlag = ssbBuy;
+    QList<TSoldLot> FSoldLots;
+};
+
+class TInveBuyTransact : public TInveSellBuyTransact
+{
+public:
+    explicit TInveBuyTransact(TGlobalObject *global = nullptr);
+    bool FitRules() override;
+};
+
+class TInveSellTransact : public TInveSellBuyTransact
+{
+public:
+    explicit TInveSellTransact(TGlobalObject *global = nullptr);
+    bool FitRules() override;
+};
+
+// Direction from CParam: 0 increases the holding, any other value decreases
+// it (and is then the cost method of what it takes).
+class TInveAdjustTransact : public TInveSellBuyTransact
+{
+public:
+    explicit TInveAdjustTransact(TGlobalObject *global = nullptr);
+    bool FitRules() override;
+
+protected:
+    void AddRecord() override;
+    void UpdateRecord() override;
+};
+
+// Dividend, interest and gain entries. CParam 0: the income is profit (money
+// account against the category, nothing on the holding); any other value: it
+// lowers the holding's cost basis by CreditA.
+class TInveInexTransact : public TTransact
+{
+public:
+    explicit TInveInexTransact(TGlobalObject *global = nullptr);
+    bool FitRules() override;
+
+protected:
+    void AddBill() override;
+    void DeleteBill() override;
+};
+
+// --- the concrete types: type, direction, system category and preset category
+// are set by the constructors (VtTransactInvestTypes.cpp).
+
+#define VT_INVE_CLASS(Name, Parent)                                                                                    \
+    class Name : public Parent                                                                                         \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        explicit Name(TGlobalObject *global = nullptr);                                                                \
+    };
+
+VT_INVE_CLASS(TSecuBuyTransact, TInveBuyTransact)
+VT_INVE_CLASS(TSecuSellTransact, TInveSellTransact)
+VT_INVE_CLASS(TSecuAdjustTransact, TInveAdjustTransact)
+VT_INVE_CLASS(TSecuDonateTransact, TInveBuyTransact)
+VT_INVE_CLASS(TSecuMatchTransact, TInveBuyTransact)
+VT_INVE_CLASS(TSecuNewTransact, TInveBuyTransact)
+VT_INVE_CLASS(TSecuBonusTransact, TInveInexTransact)
+VT_INVE_CLASS(TSecuMatureTransact, TInveSellTransact)
+VT_INVE_CLASS(TRightNoUseTransact, TSecuSellTransact)
+VT_INVE_CLASS(TSecuRightBuyTransact, TSecuBuyTransact)
+VT_INVE_CLASS(TSecuRightSellTransact, TSecuSellTransact)
+VT_INVE_CLASS(TFundAdjustTransact, TInveAdjustTransact)
+VT_INVE_CLASS(TFundNewTransact, TInveBuyTransact)
+VT_INVE_CLASS(TFundBuyTransact, TInveBuyTransact)
+VT_INVE_CLASS(TFundSellTransact, TInveSellTransact)
+VT_INVE_CLASS(TFundSplitTransact, TFundAdjustTransact)
+VT_INVE_CLASS(TFundBonusTransact, TInveInexTransact)
+VT_INVE_CLASS(TBondAdjustTransact, TInveAdjustTransact)
+VT_INVE_CLASS(TBondBuyTransact, TInveBuyTransact)
+VT_INVE_CLASS(TBondSellTransact, TInveSellTransact)
+VT_INVE_CLASS(TBondMatureTransact, TInveSellTransact)
+VT_INVE_CLASS(TBondWithDrawTransact, TInveSellTransact)
+VT_INVE_CLASS(TBondBonusTransact, TInveInexTransact)
+VT_INVE_CLASS(TOtherInveBuyTransact, TInveBuyTransact)
+VT_INVE_CLASS(TOtherInveSellTransact, TInveSellTransact)
+VT_INVE_CLASS(TOtherInveAdjustTransact, TInveAdjustTransact)
+VT_INVE_CLASS(TOtherInveInexTransact, TInveInexTransact)
+VT_INVE_CLASS(TBankBuyTransact, TInveBuyTransact)
+VT_INVE_CLASS(TBankWithDrawTransact, TInveSellTransact)
+VT_INVE_CLASS(TBankAdjustTransact, TInveAdjustTransact)
+VT_INVE_CLASS(TBankBonusTransact, TInveInexTransact)
+VT_INVE_CLASS(TGoldAdjustTransact, TInveAdjustTransact)
+VT_INVE_CLASS(TGoldBuyTransact, TInveBuyTransact)
+VT_INVE_CLASS(TGoldSellTransact, TInveSellTransact)
+VT_INVE_CLASS(TGoldBonusTransact, TInveInexTransact)
+
+#undef VT_INVE_CLASS
+
+// A reinvestment: the new units become a lot; with WParam "0" the income is
+// also booked (an income line and a purchase line). An other-investment
+// reinvestment with WParam "1" adds its units at no cost.
+class TFundReInvestTransact : public TInveAdjustTransact
+{
+public:
+    explicit TFundReInvestTransact(TGlobalObject *global = nullptr);
+
+protected:
+    void AddBill() override;
+};
+
+class TOtherInveReInvestTransact : public TInveAdjustTransact
+{
+public:
+    explicit TOtherInveReInvestTransact(TGlobalObject *global = nullptr);
+
+protected:
+    void AddBill() override;
+};
+
+// A fund conversion record: posts what the base posts for its fields. The
+// program books a conversion as a fund sell and a fund buy; a stored record
+// of this type loads, shows and deletes like any other.
+class TFundTransferTransact : public TTransact
+{
+public:
+    explicit TFundTransferTransact(TGlobalObject *global = nullptr);
+};
+
+// A warrant exercise: entered as one transaction, stored as two linked by
+// TranRight on the same securities account: a warrant leg that gives up the
+// warrants (a ttSecuRightSell taking the warrant lots) and an exercise leg
+// that buys the target (a ttSecuRightBuy) or sells it (a second
+// ttSecuRightSell). ObjeIDA is the warrant, ObjeIDB the target, Quantity the
+// warrants, IParam the target units per warrant, Price and Fee those of the
+// target, CParam 0 a buying and any other value a selling exercise;
+// CategoryID and WParam (as text) the gain of a selling one. Loading either
+// leg loads the whole.
+class TSecuRightTransact : public TTransact
+{
+public:
+    explicit TSecuRightTransact(TGlobalObject *global = nullptr);
+    ~TSecuRightTransact() override;
+
+    void LoadByID(int tranId) override;
+    // The base rules, both codes set, then the rules of both legs: a refusal
+    // of either writes nothing.
+    bool FitRules() override;
+    bool Add() override;
+    bool Modify() override;
+    // Both legs and the link; nothing when the link is missing.
+    bool Delete() override;
+
+    TSecuRightBuyTransact &RightBuy() { return *FRightBuy; }
+    TSecuRightSellTransact &RightSell() { return *FRightSell; }
+
+    // Writes the line that moves the warrants' cost into the target of a
+    // buying exercise leg (replacing the one it has).
+    static void PostCostLine(TGlobalObject &global, int exerciseTranId, Money cost);
+
+private:
+    struct Link
+    {
+        int ID = 0;
+        int RightID = 0;
+        int RightObjeID = 0;
+        int RightType = 0;
+    };
+    bool ReadLink(int tranId, Link &link) const;
+    Money TargetQuantity() const;
+    void FillWarrantLeg(TTransact &leg) const;
+    void FillExerciseLeg(TTransact &leg, bool keepText) const;
+    std::unique_ptr<TInveSellBuyTransact> NewExerciseLeg() const;
+    bool CheckLeg(TTransact &leg);
+    // Adds the exercise leg of the current kind (with the cost line of a
+    // buying one); returns its TranID.
+    int AddExerciseLeg(Money warrantCost);
+    void DeleteExerciseLeg(const Link &link);
+
+    std::unique_ptr<TSecuRightBuyTransact> FRightBuy;
+    std::unique_ptr<TSecuRightSellTransact> FRightSell;
+};
