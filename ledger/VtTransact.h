@@ -387,6 +387,10 @@ protected:
     // One account line and its asAdd notice.
     void AddAccountBill(int acctId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
                         Money amount = Money());
+    // One category line (GainLoss as given, AcctType 1) without its alert
+    // request; objeId names the item the line concerns.
+    void AddCategoryLine(int categoryId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
+                         bool gainLoss, int objeId = 0);
     // One category line (GainLoss as given, AcctType 1) and its alert request.
     void AddCategoryBill(int categoryId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
                          bool gainLoss);

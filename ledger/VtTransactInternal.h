@@ -40,4 +40,14 @@ inline bool SidesMismatch(const TTransact &t)
     return (t.DebitA() > zero && t.DebitB() > zero) || (t.CreditA() > zero && t.CreditB() > zero);
 }
 
+// A type whose money accounts stand in AcctList: each extra row's amount goes
+// on the side that way names.
+inline void MakeMultiMaster(TTransact &t, TTranType type, int systemCategory, TEnterWay way)
+{
+    t.SetTranType(type);
+    t.SetSystemCategory(systemCategory);
+    t.SetRecordAttr(raMultiMaster);
+    t.SetCashEnterWay(way);
+}
+
 } // namespace vttran
