@@ -176,12 +176,8 @@ bool TInsureBonusTransact::FitRules()
         return false;
     if (!PolicyWithoutCashValue())
         return true;
-    if (!IsAccount(AcctIDB())) {
-        SetRulesErrorMsg(QStringLiteral("必须选择资金账户"));
-        return false;
-    }
-    if (!IsCapitalAccount(AcctIDB())) {
-        SetRulesErrorMsg(QStringLiteral("必须设置资金账户"));
+    if (const QString refusal = MoneyAccountRefusal(FindAccount(AcctIDB())); !refusal.isEmpty()) {
+        SetRulesErrorMsg(refusal);
         return false;
     }
     if (CreditB() > Money()) {

@@ -50,4 +50,15 @@ inline void MakeMultiMaster(TTransact &t, TTranType type, int systemCategory, TE
     t.SetCashEnterWay(way);
 }
 
+// Why an entry whose money comes or goes through side B cannot use that
+// account; empty when it is a money account.
+inline QString MoneyAccountRefusal(const TAcctBasicItem *accountB)
+{
+    if (!accountB)
+        return QStringLiteral("必须选择资金账户");
+    if (!accountB->IsCapitalAccount())
+        return QStringLiteral("必须设置资金账户");
+    return QString();
+}
+
 } // namespace vttran

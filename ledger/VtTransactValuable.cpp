@@ -36,12 +36,8 @@ bool TValuableInexTransact::FitRules()
 {
     if (!TTransact::FitRules())
         return false;
-    if (!IsAccount(AcctIDB())) {
-        SetRulesErrorMsg(QStringLiteral("必须选择资金账户"));
-        return false;
-    }
-    if (!IsCapitalAccount(AcctIDB())) {
-        SetRulesErrorMsg(QStringLiteral("必须设置资金账户"));
+    if (const QString refusal = MoneyAccountRefusal(FindAccount(AcctIDB())); !refusal.isEmpty()) {
+        SetRulesErrorMsg(refusal);
         return false;
     }
     TGlobalObject &global = Global();

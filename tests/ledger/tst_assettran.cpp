@@ -157,6 +157,9 @@ void AddPostingRows()
     QTest::newRow("premium in expense mode moving the policy too")
         << int(ttInsurePay) << "policy" << "bank" << "100 0 0 100 0" << 1 << kMeals << "" << ""
         << L{"bank|policy|CNY|0|100|1|0|0", "policy|bank|CNY|100|0|1|0|0", "meals|bank|CNY|100|0|1|1|1"} << 2 << 1;
+    QTest::newRow("expense mode on a policy with cash value and no category: no category line")
+        << int(ttInsurePay) << "policy" << "bank" << "100 0 0 100 0" << 1 << none << "" << ""
+        << L{"bank|policy|CNY|0|100|1|0|0", "policy|bank|CNY|100|0|1|0|0"} << 2 << 0;
     QTest::newRow("expense mode without a counter account: no cash flow, no alert")
         << int(ttInsurePay) << "pure" << "" << "0 0 0 100 0" << 1 << kMeals << "" << ""
         << L{"meals|0|CNY|100|0|0|1|1"} << 0 << 0;
