@@ -151,6 +151,9 @@ void AddPostingRows()
     QTest::newRow("premium 1200 into a policy with cash value")
         << int(ttInsurePay) << "policy" << "bank" << "1200 0 0 1200 0" << 0 << none << "" << ""
         << L{"bank|policy|CNY|0|1200|1|0|0", "policy|bank|CNY|1200|0|1|0|0", "c929|policy|CNY|1200|0|1|0|1"} << 2 << 0;
+    QTest::newRow("premium 1200 raising the cash value by 1000")
+        << int(ttInsurePay) << "policy" << "bank" << "1000 0 0 1200 0" << 0 << none << "" << "1200"
+        << L{"bank|policy|CNY|0|1200|1|0|0", "policy|bank|CNY|1000|0|1|0|0", "c929|policy|CNY|1000|0|1|0|1"} << 2 << 0;
     QTest::newRow("premium 1200 in expense mode with the policy side empty")
         << int(ttInsurePay) << "pure" << "bank" << "0 0 0 1200 0" << 1 << kMeals << "" << ""
         << L{"bank|pure|CNY|0|1200|1|0|0", "meals|bank|CNY|1200|0|1|1|1"} << 1 << 1;
@@ -230,15 +233,22 @@ void AddPostingRows()
     QTest::newRow("advance paid from the bank")
         << int(ttPayForRepaid) << "loan" << "bank" << "520 0 0 520 0" << 0 << none << "" << ""
         << L{"c932|bank|CNY|520|0|1|0|1", "loan|bank|CNY|520|0|1|0|0", "bank|loan|CNY|0|520|1|0|0"} << 2 << 1;
-    QTest::newRow("reimbursement of 500 against 520 with an expense")
-        << int(ttReimburse) << "loan" << "bank" << "0 500 500 0 0" << 0 << kMeals << "" << "520"
-        << L{"c934|bank|CNY|0|500|1|0|1", "loan|bank|CNY|0|500|1|0|0", "bank|loan|CNY|500|0|1|0|0",
+    // As the settling dialog fills it: CreditA the advances settled, Amount
+    // and the money accounts what was received.
+    QTest::newRow("reimbursement of 500 against an advance of 520 with an expense")
+        << int(ttReimburse) << "loan" << "" << "0 520 0 0 0" << 0 << kMeals << "bank:500" << "500"
+        << L{"c934|loan|CNY|0|500|1|0|1", "bank|loan|CNY|500|0|1|0|0", "loan|0|CNY|0|520|0|0|0",
              "meals|0|CNY|20|0|1|1|1"}
         << 2 << 1;
     QTest::newRow("reimbursement of 550 against 520 with an income")
-        << int(ttReimburse) << "loan" << "" << "0 550 0 0 0" << 0 << kBonus << "cash:550" << "520"
-        << L{"c934|loan|CNY|0|550|1|0|1", "cash|loan|CNY|550|0|1|0|0", "loan|0|CNY|0|550|0|0|0",
+        << int(ttReimburse) << "loan" << "" << "0 520 0 0 0" << 0 << kBonus << "cash:550" << "550"
+        << L{"c934|loan|CNY|0|550|1|0|1", "cash|loan|CNY|550|0|1|0|0", "loan|0|CNY|0|520|0|0|0",
              "bonus|0|CNY|0|30|1|1|1"}
+        << 2 << 1;
+    QTest::newRow("reimbursement received on side B")
+        << int(ttReimburse) << "loan" << "bank" << "0 520 500 0 0" << 0 << kMeals << "" << "500"
+        << L{"c934|bank|CNY|0|500|1|0|1", "loan|bank|CNY|0|520|1|0|0", "bank|loan|CNY|500|0|1|0|0",
+             "meals|0|CNY|20|0|1|1|1"}
         << 2 << 1;
     QTest::newRow("reimbursement settling the whole advance: no difference line")
         << int(ttReimburse) << "loan" << "bank" << "0 520 520 0 0" << 0 << kMeals << "" << "520"
@@ -639,7 +649,7 @@ private slots:
             Make(m, {{int(ttPayForRepaid), "loan", "bank", "", "", "50 0 0 50 0", 0, 0}, "", ""});
         QVERIFY(other->Add());
         std::unique_ptr<TTransact> refund =
-            Make(m, {{int(ttReimburse), "loan", "", "", "", "0 500 0 0 0", 0, kMeals}, "bank:500", "520"});
+            Make(m, {{int(ttReimburse), "loan", "", "", "", "0 520 0 0 0", 0, kMeals}, "bank:500", "500"});
         QVERIFY(refund->Add());
         auto settle = [&] {
             for (const TTransact *advance : {first.get(), second.get()})
@@ -654,7 +664,7 @@ private slots:
         settle();
         QCOMPARE(open(), 1);
 
-        refund->SetCreditA(M(QStringLiteral("510")));
+        refund->SetAmount(M(QStringLiteral("510")));
         m.SetMoney(*refund, QStringLiteral("bank:510"));
         QVERIFY(refund->Modify());
         QCOMPARE(open(), 3);
@@ -742,7 +752,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             add({{int(ttPeriodPay), "mortgage", "", "", "", "0 0 0 0 0", 0, 0}, "cash:0 bank:400", ""});
         TTransact &advance = add({{int(ttPayForRepaid), "loan", "", "", "", "520 0 0 0 0", 0, 0}, "cash:520", ""});
-        TTransact &refund = add({{int(ttReimburse), "loan", "", "", "", "0 500 0 0 0", 0, kMeals}, "bank:500", "520"});
+        TTransact &refund = add({{int(ttReimburse), "loan", "", "", "", "0 520 0 0 0", 0, kMeals}, "bank:500", "500"});
         m.book->ExecSql(QStringLiteral("Update TranRecord Set CParam=:Info WHERE TranID=:ID"),
                         QVariantList{refund.TranID(), advance.TranID()});
         add({{int(ttInsurePay), "policy", "bank", "", "", "1200 0 0 1200 0", 0, 0}, "", ""});
