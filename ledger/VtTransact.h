@@ -400,6 +400,10 @@ protected:
     // (else the object's). Nothing for a multi-account record, whose rows
     // the base takes back.
     void ReverseSideA(bool storedDateType);
+    // The same notice whatever the record's shape, for a posting that
+    // notifies side A alone even when a money list turned the record into a
+    // multi-account one.
+    void TakeBackSideA(bool storedDateType);
 
     TTranBill Bill;
     // Set by investment sells; not written by the base class.

@@ -110,9 +110,12 @@ void TInsureBaseTransact::AddBill()
 
 void TInsureBaseTransact::DeleteBill()
 {
-    TTransact::DeleteBill();
-    // Exactly the notices the posting sent: the counter account always, the
-    // policy as its mode decided.
+    // Only the lines: the posting notifies no extra account, so a money list
+    // a caller filled in (which turns a modify into a multi-account rewrite)
+    // must not be taken back either. Then exactly the notices the posting
+    // sent: the counter account always, the policy as its mode decided.
+    InitBill();
+    Bill.Delete();
     const TTransactRec s = ReversalState();
     const bool policyOnA = PolicyOnA(s.AcctIDA, s.AcctIDB);
     const TSide policy = policyOnA ? SideA(s) : SideB(s);

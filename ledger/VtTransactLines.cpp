@@ -51,8 +51,12 @@ void TTransact::AddCategoryBill(int categoryId, int relateAcct, int currId, Mone
 
 void TTransact::ReverseSideA(bool storedDateType)
 {
-    if (IsMultiAccount())
-        return;
+    if (!IsMultiAccount())
+        TakeBackSideA(storedDateType);
+}
+
+void TTransact::TakeBackSideA(bool storedDateType)
+{
     if (ActionState() == asUpdate) {
         const TTransactRec &old = OldTranRecord;
         SendBalance(old.AcctIDA, storedDateType ? old.TranDate : TranDate(), storedDateType ? old.TranType : TranType(),

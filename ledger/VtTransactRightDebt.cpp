@@ -155,6 +155,13 @@ void TRightDebtBadDebtTransact::AddBill()
         AddCategoryBill(categoryId, AcctIDA(), currA, CreditA(), DebitA(), false, true);
 }
 
+void TRightDebtBadDebtTransact::DeleteBill()
+{
+    InitBill();
+    Bill.Delete();
+    TakeBackSideA(false);
+}
+
 TRightDebtInexTransact::TRightDebtInexTransact(TGlobalObject *global) : TInexTransact(global)
 {
     SetTranType(ttRightDebtInex);
@@ -175,6 +182,13 @@ void TRightDebtInexTransact::AddBill()
     AddCategoryLine(CategoryID(), AcctIDA(), currA, CreditA(), DebitA(), false, true);
     SendBalance(AcctIDA(), TranDate(), TranType(), currA, DebitA(), CreditA(), asAdd);
     SendInexAlert();
+}
+
+void TRightDebtInexTransact::DeleteBill()
+{
+    InitBill();
+    Bill.Delete();
+    TakeBackSideA(true);
 }
 
 // --- reimbursements --------------------------------------------------------------------------

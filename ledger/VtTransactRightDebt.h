@@ -83,6 +83,7 @@ public:
 
 protected:
     void AddBill() override;
+    void DeleteBill() override;
 };
 
 // An income or expense settled against a loan instead of money.
@@ -93,6 +94,7 @@ public:
 
 protected:
     void AddBill() override;
+    void DeleteBill() override;
 };
 
 // Money advanced for someone else; open while CParam is 0, and settled by a

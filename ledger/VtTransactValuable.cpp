@@ -70,10 +70,10 @@ void TValuableInexTransact::AddBill()
 
 void TValuableInexTransact::DeleteBill()
 {
-    TTransact::DeleteBill();
-    if (IsMultiAccount())
-        return; // the base took back every row
-    // Only the money account was notified; the valuables account never was.
+    // Only the lines, and only the money account's notice: the posting
+    // notified neither the valuables account nor any account of a money list.
+    InitBill();
+    Bill.Delete();
     if (ActionState() == asUpdate) {
         const TTransactRec &old = OldTranRecord;
         if (IsAccount(old.AcctIDB))

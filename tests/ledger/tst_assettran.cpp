@@ -403,6 +403,37 @@ private slots:
         QCOMPARE(m.alerts.Received().size(), 0);
     }
 
+    // Entries that post no money list take back only what they posted, even
+    // when a caller fills one in and the modify rewrites them as
+    // multi-account records.
+    void moneyListOnAnEntryWithoutOne_data()
+    {
+        AddSpecColumns();
+        QTest::newRow("premium") << int(ttInsurePay) << "policy" << "bank" << "1200 0 0 1200 0" << 0 << 0 << "" << "";
+        QTest::newRow("premium in expense mode")
+            << int(ttInsurePay) << "pure" << "bank" << "0 0 0 1200 0" << 1 << kMeals << "" << "";
+        QTest::newRow("rent of a valuable") << int(ttValuableInex) << "gem" << "bank" << "0 0 300 0 0" << 0 << kSalary << "" << "";
+        QTest::newRow("bad debt") << int(ttBadDebt) << "loan" << "" << "0 200 0 0 0" << 0 << 0 << "" << "";
+        QTest::newRow("expense against a debt") << int(ttRightDebtInex) << "loan" << "" << "0 80 0 0 0" << 0 << kMeals << "" << "";
+    }
+
+    void moneyListOnAnEntryWithoutOne()
+    {
+        AssetBook m;
+        std::unique_ptr<TTransact> t = Make(m, FetchSpec());
+        QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
+        m.SetMoney(*t, QStringLiteral("cash:100"));
+        QVERIFY(t->Modify());
+        QCOMPARE(m.Disagreements(), QStringList());
+        t->SetTranDate(Day(2024, 3, 12));
+        QVERIFY(t->Modify());
+        QCOMPARE(m.Disagreements(), QStringList());
+        QVERIFY(t->Delete());
+        QCOMPARE(Count(m.book, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE BillID=:B"), QVariantList{t->BillID()}), 0);
+        QCOMPARE(m.AllBalances(), QStringLiteral("cash=0/0 bank=-1000/-1000 loan=0/0 debt=0/0 policy=0/0 "
+                                                 "pure=0/0 gem=0/0 mortgage=0/0"));
+    }
+
     // A yield starts on the investment-yield category.
     void yieldPresetsItsCategory()
     {
