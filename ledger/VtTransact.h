@@ -391,6 +391,10 @@ protected:
     // One account line and its asAdd notice.
     void AddAccountBill(int acctId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
                         Money amount = Money());
+    // One category line (GainLoss as given, AcctType 1) without its alert
+    // request; objeId names the item the line concerns.
+    void AddCategoryLine(int categoryId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
+                         bool gainLoss, int objeId = 0);
     // One category line (GainLoss as given, AcctType 1) and its alert request.
     void AddCategoryBill(int categoryId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
                          bool gainLoss);
@@ -406,6 +410,10 @@ protected:
     // The category of a category line is one the book holds; false with
     // "收支类型必须设置" otherwise.
     bool FitCategory(int categoryId);
+    // The same notice whatever the record's shape, for a posting that
+    // notifies side A alone even when a money list turned the record into a
+    // multi-account one.
+    void TakeBackSideA(bool storedDateType);
 
     TTranBill Bill;
     // Set by investment sells; not written by the base class.

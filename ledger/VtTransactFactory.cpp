@@ -2,8 +2,11 @@
 // turns a stored type into an object of its class, and the deletion of stored
 // transactions through their own classes.
 #include "VtTransactInternal.h"
+#include "VtTransactInsure.h"
+#include "VtTransactRightDebt.h"
 #include "VtTransactTransfer.h"
 #include "VtTransactInvest.h"
+#include "VtTransactValuable.h"
 
 using namespace vttran;
 
@@ -67,20 +70,20 @@ const std::vector<TTranTypeRow> &TypeRows()
         {ttOtherInveAdjust, "TOtherInveAdjustTransact", "投资调整", TransactClass<TOtherInveAdjustTransact>()},
         {ttOtherInveInex, "TOtherInveInexTransact", "投资损益", TransactClass<TOtherInveInexTransact>()},
         {ttOtherInveReInvest, "TOtherInveReInvestTransact", "其它再投", TransactClass<TOtherInveReInvestTransact>()},
-        {ttInsurePay, "TInsurePayTransact", "保险缴费", nullptr},
-        {ttInsureGather, "TInsureGatherTransact", "保险返还", nullptr},
-        {ttInsureCancel, "TInsureCancelTransact", "保险退保", nullptr},
-        {ttInsureAdjust, "TInsureAdjustTransact", "保险调整", nullptr},
-        {ttLend, "TRightDebtLendTransact", "借出款项", nullptr},
-        {ttBorrow, "TRightDebtBorrowTransact", "借入款项", nullptr},
-        {ttGather, "TRightDebtGatherTransact", "收回借款", nullptr},
-        {ttPay, "TRightDebtPayTransact", "归还借款", nullptr},
-        {ttPeriodGather, "TRightDebtPeriodGatherTransact", "分期收款", nullptr},
-        {ttPeriodPay, "TRightDebtPeriodPayTransact", "分期还款", nullptr},
-        {ttBadDebt, "TRightDebtBadDebtTransact", "借款坏帐", nullptr},
-        {ttRightDebtInex, "TRightDebtInexTransact", "以债抵支", nullptr},
-        {ttPayForRepaid, "TRightDebtPayForRepaidTransact", "垫付", nullptr},
-        {ttReimburse, "TRightDebtReimburseTransact", "报销", nullptr},
+        {ttInsurePay, "TInsurePayTransact", "保险缴费", TransactClass<TInsurePayTransact>()},
+        {ttInsureGather, "TInsureGatherTransact", "保险返还", TransactClass<TInsureGatherTransact>()},
+        {ttInsureCancel, "TInsureCancelTransact", "保险退保", TransactClass<TInsureCancelTransact>()},
+        {ttInsureAdjust, "TInsureAdjustTransact", "保险调整", TransactClass<TInsureAdjustTransact>()},
+        {ttLend, "TRightDebtLendTransact", "借出款项", TransactClass<TRightDebtLendTransact>()},
+        {ttBorrow, "TRightDebtBorrowTransact", "借入款项", TransactClass<TRightDebtBorrowTransact>()},
+        {ttGather, "TRightDebtGatherTransact", "收回借款", TransactClass<TRightDebtGatherTransact>()},
+        {ttPay, "TRightDebtPayTransact", "归还借款", TransactClass<TRightDebtPayTransact>()},
+        {ttPeriodGather, "TRightDebtPeriodGatherTransact", "分期收款", TransactClass<TRightDebtPeriodGatherTransact>()},
+        {ttPeriodPay, "TRightDebtPeriodPayTransact", "分期还款", TransactClass<TRightDebtPeriodPayTransact>()},
+        {ttBadDebt, "TRightDebtBadDebtTransact", "借款坏帐", TransactClass<TRightDebtBadDebtTransact>()},
+        {ttRightDebtInex, "TRightDebtInexTransact", "以债抵支", TransactClass<TRightDebtInexTransact>()},
+        {ttPayForRepaid, "TRightDebtPayForRepaidTransact", "垫付", TransactClass<TRightDebtPayForRepaidTransact>()},
+        {ttReimburse, "TRightDebtReimburseTransact", "报销", TransactClass<TRightDebtReimburseTransact>()},
         {ttBankBuy, "TBankBuyTransact", "理财购买", TransactClass<TBankBuyTransact>()},
         {ttBankWithDraw, "TBankWithDrawTransact", "理财赎回", TransactClass<TBankWithDrawTransact>()},
         {ttBankBonus, "TBankBonusTransact", "理财利息", TransactClass<TBankBonusTransact>()},
@@ -91,12 +94,12 @@ const std::vector<TTranTypeRow> &TypeRows()
         {ttGoldBonus, "TGoldBonusTransact", "黄金损益", TransactClass<TGoldBonusTransact>()},
         {ttDeposit, "TDepositTransact", "存款", TransactClass<TDepositTransact>()},
         {ttWithDraw, "TWithDrawTransact", "取款", TransactClass<TWithDrawTransact>()},
-        {ttValuableBuy, "TValuableBuyTransact", "资产买入", nullptr},
-        {ttValuableSell, "TValuableSellTransact", "资产卖出", nullptr},
-        {ttValuableInex, "TValuableInexTransact", "资产收益", nullptr},
-        {ttValuableAdjust, "TValuableAdjustTransact", "资产调整", nullptr},
-        {ttValuableAdd, "TValuableAddTransact", "追加资产", nullptr},
-        {ttInsureBonus, "TInsureBonusTransact", "保险收益", nullptr},
+        {ttValuableBuy, "TValuableBuyTransact", "资产买入", TransactClass<TValuableBuyTransact>()},
+        {ttValuableSell, "TValuableSellTransact", "资产卖出", TransactClass<TValuableSellTransact>()},
+        {ttValuableInex, "TValuableInexTransact", "资产收益", TransactClass<TValuableInexTransact>()},
+        {ttValuableAdjust, "TValuableAdjustTransact", "资产调整", TransactClass<TValuableAdjustTransact>()},
+        {ttValuableAdd, "TValuableAddTransact", "追加资产", TransactClass<TValuableAddTransact>()},
+        {ttInsureBonus, "TInsureBonusTransact", "保险收益", TransactClass<TInsureBonusTransact>()},
         {ttFundNew, "TFundNewTransact", "基金认购", TransactClass<TFundNewTransact>()},
         {ttFundSplit, "TFundSplitTransact", "基金拆分", TransactClass<TFundSplitTransact>()},
         {ttSecuRightBuy, "TSecuRightTransact", "权证行权", TransactClass<TSecuRightTransact>()},

@@ -40,4 +40,25 @@ inline bool SidesMismatch(const TTransact &t)
     return (t.DebitA() > zero && t.DebitB() > zero) || (t.CreditA() > zero && t.CreditB() > zero);
 }
 
+// A type whose money accounts stand in AcctList: each extra row's amount goes
+// on the side that way names.
+inline void MakeMultiMaster(TTransact &t, TTranType type, int systemCategory, TEnterWay way)
+{
+    t.SetTranType(type);
+    t.SetSystemCategory(systemCategory);
+    t.SetRecordAttr(raMultiMaster);
+    t.SetCashEnterWay(way);
+}
+
+// Why an entry whose money comes or goes through side B cannot use that
+// account; empty when it is a money account.
+inline QString MoneyAccountRefusal(const TAcctBasicItem *accountB)
+{
+    if (!accountB)
+        return QStringLiteral("必须选择资金账户");
+    if (!accountB->IsCapitalAccount())
+        return QStringLiteral("必须设置资金账户");
+    return QString();
+}
+
 } // namespace vttran

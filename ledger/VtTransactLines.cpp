@@ -26,8 +26,8 @@ void TTransact::AddAccountBill(int acctId, int relateAcct, int currId, Money deb
     SendBalance(acctId, TranDate(), TranType(), currId, debit, credit, asAdd);
 }
 
-void TTransact::AddCategoryBill(int categoryId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
-                                bool gainLoss)
+void TTransact::AddCategoryLine(int categoryId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
+                                bool gainLoss, int objeId)
 {
     InitBill();
     Bill.SetAcctID(categoryId);
@@ -35,17 +35,28 @@ void TTransact::AddCategoryBill(int categoryId, int relateAcct, int currId, Mone
     Bill.SetCurrID(currId);
     Bill.SetDebit(debit);
     Bill.SetCredit(credit);
+    Bill.SetObjeID(objeId);
     Bill.SetCashFlow(cashFlow);
     Bill.SetGainLoss(gainLoss);
     Bill.SetAcctType(1);
     Bill.Add();
+}
+
+void TTransact::AddCategoryBill(int categoryId, int relateAcct, int currId, Money debit, Money credit, bool cashFlow,
+                                bool gainLoss)
+{
+    AddCategoryLine(categoryId, relateAcct, currId, debit, credit, cashFlow, gainLoss);
     SendInexAlert();
 }
 
 void TTransact::ReverseSideA(bool storedDateType)
 {
-    if (IsMultiAccount())
-        return;
+    if (!IsMultiAccount())
+        TakeBackSideA(storedDateType);
+}
+
+void TTransact::TakeBackSideA(bool storedDateType)
+{
     if (ActionState() == asUpdate) {
         const TTransactRec &old = OldTranRecord;
         SendBalance(old.AcctIDA, storedDateType ? old.TranDate : TranDate(), storedDateType ? old.TranType : TranType(),

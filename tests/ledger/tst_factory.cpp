@@ -68,7 +68,27 @@ const QHash<int, QString> &BuiltClasses()
                                            {int(ttFundSplit), QStringLiteral("TFundSplitTransact")},
                                            {int(ttSecuRight), QStringLiteral("TSecuRightTransact")},
                                            {int(ttSecuRightBuy), QStringLiteral("TSecuRightTransact")},
-                                           {int(ttSecuRightSell), QStringLiteral("TSecuRightTransact")}};
+                                           {int(ttSecuRightSell), QStringLiteral("TSecuRightTransact")},
+                                           {int(ttLend), QStringLiteral("TRightDebtLendTransact")},
+                                           {int(ttBorrow), QStringLiteral("TRightDebtBorrowTransact")},
+                                           {int(ttGather), QStringLiteral("TRightDebtGatherTransact")},
+                                           {int(ttPay), QStringLiteral("TRightDebtPayTransact")},
+                                           {int(ttPeriodGather), QStringLiteral("TRightDebtPeriodGatherTransact")},
+                                           {int(ttPeriodPay), QStringLiteral("TRightDebtPeriodPayTransact")},
+                                           {int(ttBadDebt), QStringLiteral("TRightDebtBadDebtTransact")},
+                                           {int(ttRightDebtInex), QStringLiteral("TRightDebtInexTransact")},
+                                           {int(ttPayForRepaid), QStringLiteral("TRightDebtPayForRepaidTransact")},
+                                           {int(ttReimburse), QStringLiteral("TRightDebtReimburseTransact")},
+                                           {int(ttInsurePay), QStringLiteral("TInsurePayTransact")},
+                                           {int(ttInsureGather), QStringLiteral("TInsureGatherTransact")},
+                                           {int(ttInsureCancel), QStringLiteral("TInsureCancelTransact")},
+                                           {int(ttInsureAdjust), QStringLiteral("TInsureAdjustTransact")},
+                                           {int(ttInsureBonus), QStringLiteral("TInsureBonusTransact")},
+                                           {int(ttValuableBuy), QStringLiteral("TValuableBuyTransact")},
+                                           {int(ttValuableSell), QStringLiteral("TValuableSellTransact")},
+                                           {int(ttValuableInex), QStringLiteral("TValuableInexTransact")},
+                                           {int(ttValuableAdjust), QStringLiteral("TValuableAdjustTransact")},
+                                           {int(ttValuableAdd), QStringLiteral("TValuableAddTransact")}};
     return built;
 }
 

@@ -1,0 +1,227 @@
+// The loan entries: lending, borrowing, repayments and instalments, bad
+// debts, expenses settled against a debt, advances and reimbursements.
+#include "VtTransactRightDebt.h"
+#include "VtCalc.h"
+#include "VtDateUtils.h"
+#include "VtTransactInternal.h"
+
+using namespace vttran;
+
+// --- lending, borrowing, advances -----------------------------------------------------------
+
+TRightDebtLendTransact::TRightDebtLendTransact(TGlobalObject *global) : TTransferTransact(global)
+{
+    MakeMultiMaster(*this, ttLend, 932, ewCredit);
+}
+
+TRightDebtBorrowTransact::TRightDebtBorrowTransact(TGlobalObject *global) : TTransferTransact(global)
+{
+    MakeMultiMaster(*this, ttBorrow, 933, ewDebit);
+}
+
+TRightDebtPayForRepaidTransact::TRightDebtPayForRepaidTransact(TGlobalObject *global) : TTransferTransact(global)
+{
+    MakeMultiMaster(*this, ttPayForRepaid, 932, ewCredit);
+}
+
+// --- repayments ------------------------------------------------------------------------------
+
+TRightDebtRepayTransact::TRightDebtRepayTransact(TGlobalObject *global, bool gathering)
+    : TTransferTransact(global), FGathering(gathering)
+{
+}
+
+void TRightDebtRepayTransact::AddSysCategoryBill()
+{
+    int categoryType = 0;
+    const int categoryId = Global().Code().InexSysID(SystemCategory(), categoryType);
+    if (categoryId < Global().Code().SC_InExLow())
+        return;
+    const Money principal = DebitA() + CreditA();
+    const Money debit = categoryType != 0 ? principal : Money();
+    const Money credit = categoryType != 0 ? Money() : principal;
+    AddCategoryBill(categoryId, AcctIDA(), GetCurrIDA(), debit, credit, !GetMultiAmount().IsZero(),
+                    FCapitalAsGainLosss);
+}
+
+void TRightDebtRepayTransact::AddBill()
+{
+    TTransferTransact::AddBill();
+    // The interest line is written even for no interest.
+    const int interestCategory = SysCategoryID(Global(), FGathering ? 107 : 108);
+    if (interestCategory == 0)
+        return;
+    const Money debit = FGathering ? Money() : Fee();
+    const Money credit = FGathering ? Fee() : Money();
+    AddCategoryBill(interestCategory, AcctIDA(), GetCurrIDA(), debit, credit, !AcctList.isEmpty(), true);
+}
+
+void TRightDebtRepayTransact::FillNextInstalment()
+{
+    auto *loan = dynamic_cast<TAcctRightDebtItem *>(FindAccount(AcctIDA()));
+    if (!loan)
+        return; // only a loan has a schedule
+    const Money zero;
+    const Money typed = FGathering ? CreditA() : DebitA();
+    if (!typed.IsZero() || !Fee().IsZero())
+        return; // the user's own figures stand
+
+    const int entered = NullToInt(Global().SqlOneValue(
+        QStringLiteral("SELECT Count(AcctID) FROM TranBill WHERE AcctID=:AcctID AND (TranType=:A or TranType=:B)"),
+        QVariantList{loan->ID(), int(ttPeriodGather), int(ttPeriodPay)}));
+    const int period = loan->PayPeriod();
+    const int months = loan->LoanMonths() - period * entered;
+    const Money balance = loan->Balance();
+    const Money capital = balance < zero ? -balance : balance;
+    const float rate = float(loan->LoanAnnualRate().ToDouble());
+    Money principal;
+    Money interest;
+    if (loan->PayMode() == 1) {
+        TCalcInterest::CalcSameBxNAmount(capital, months, period, rate, 1, principal, interest);
+    } else if (loan->PayMode() == 2) {
+        interest = TCalcInterest::CalcSameBjNInterest(capital, months, period, rate, 1);
+        principal = TCalcInterest::CalcSameBjNSum(capital, months, period, rate, 1) - interest;
+    }
+
+    if (FGathering)
+        SetCreditA(principal);
+    else
+        SetDebitA(principal);
+    SetFee(interest);
+    SetTranDate(TVtDateTime::IncMonth(loan->FirstPayDate(), period * entered));
+
+    // The money accounts together carry the instalment: the first takes what
+    // the others leave, or all of it when the others already exceed it.
+    const Money instalment = principal + interest;
+    if (AmountList.isEmpty())
+        return;
+    Money others;
+    for (int i = 1; i < AmountList.size(); ++i)
+        others += TextToMoney(AmountList.at(i));
+    if (others > instalment) {
+        for (int i = 1; i < AmountList.size(); ++i)
+            AmountList[i] = zero.ToString();
+        others = zero;
+    }
+    AmountList[0] = (instalment - others).ToString();
+}
+
+TRightDebtGatherTransact::TRightDebtGatherTransact(TGlobalObject *global) : TRightDebtRepayTransact(global, true)
+{
+    MakeMultiMaster(*this, ttGather, 934, ewDebit);
+}
+
+TRightDebtPayTransact::TRightDebtPayTransact(TGlobalObject *global) : TRightDebtRepayTransact(global, false)
+{
+    MakeMultiMaster(*this, ttPay, 935, ewCredit);
+}
+
+TRightDebtPeriodGatherTransact::TRightDebtPeriodGatherTransact(TGlobalObject *global)
+    : TRightDebtGatherTransact(global)
+{
+    MakeMultiMaster(*this, ttPeriodGather, 936, ewDebit);
+    SetCapitalAsGainLosss(true);
+}
+
+void TRightDebtPeriodGatherTransact::DoBeforeAdd()
+{
+    FillNextInstalment();
+}
+
+TRightDebtPeriodPayTransact::TRightDebtPeriodPayTransact(TGlobalObject *global) : TRightDebtPayTransact(global)
+{
+    MakeMultiMaster(*this, ttPeriodPay, 937, ewCredit);
+    SetCapitalAsGainLosss(true);
+}
+
+void TRightDebtPeriodPayTransact::DoBeforeAdd()
+{
+    FillNextInstalment();
+}
+
+// --- bad debts and expenses against a debt ---------------------------------------------------
+
+TRightDebtBadDebtTransact::TRightDebtBadDebtTransact(TGlobalObject *global) : TAdjustTransact(global)
+{
+    SetTranType(ttBadDebt);
+}
+
+void TRightDebtBadDebtTransact::AddBill()
+{
+    const int currA = GetCurrIDA();
+    AddAccountBill(AcctIDA(), 0, currA, DebitA(), CreditA(), false);
+    // A debited loan is a debt relieved, a credited one money lost.
+    if (const int categoryId = SysCategoryID(Global(), DebitA().IsZero() ? 945 : 944))
+        AddCategoryBill(categoryId, AcctIDA(), currA, CreditA(), DebitA(), false, true);
+}
+
+void TRightDebtBadDebtTransact::DeleteBill()
+{
+    InitBill();
+    Bill.Delete();
+    TakeBackSideA(false);
+}
+
+TRightDebtInexTransact::TRightDebtInexTransact(TGlobalObject *global) : TInexTransact(global)
+{
+    SetTranType(ttRightDebtInex);
+}
+
+void TRightDebtInexTransact::AddBill()
+{
+    const int currA = GetCurrIDA();
+    InitBill();
+    Bill.SetAcctID(AcctIDA());
+    Bill.SetCurrID(currA);
+    Bill.SetDebit(DebitA());
+    Bill.SetCredit(CreditA());
+    Bill.SetCashFlow(false);
+    Bill.SetGainLoss(true);
+    Bill.SetAcctType(0);
+    Bill.Add();
+    AddCategoryLine(CategoryID(), AcctIDA(), currA, CreditA(), DebitA(), false, true);
+    SendBalance(AcctIDA(), TranDate(), TranType(), currA, DebitA(), CreditA(), asAdd);
+    SendInexAlert();
+}
+
+void TRightDebtInexTransact::DeleteBill()
+{
+    InitBill();
+    Bill.Delete();
+    TakeBackSideA(true);
+}
+
+// --- reimbursements --------------------------------------------------------------------------
+
+TRightDebtReimburseTransact::TRightDebtReimburseTransact(TGlobalObject *global) : TTransferTransact(global)
+{
+    MakeMultiMaster(*this, ttReimburse, 934, ewDebit);
+}
+
+void TRightDebtReimburseTransact::AddBill()
+{
+    TTransferTransact::AddBill();
+    TGlobalObject &global = Global();
+    if (CategoryID() < global.Code().SC_InExLow())
+        return;
+    Money difference = DebitA() + CreditA() - Amount();
+    if (difference < Money())
+        difference = -difference;
+    if (difference.IsZero())
+        return;
+    const TInexCategory *categories = global.InexCategoryList();
+    const bool expense = categories && categories->GetCategoryType(CategoryID()) != 0;
+    AddCategoryLine(CategoryID(), 0, GetCurrIDA(), expense ? difference : Money(), expense ? Money() : difference,
+                    true, true);
+}
+
+void TRightDebtReimburseTransact::DeleteRecord()
+{
+    TTransferTransact::DeleteRecord();
+    try {
+        Global().ExecSql(QStringLiteral("Update TranRecord Set CParam=0 WHERE TranType=:Type AND CParam=:ID"),
+                         QVariantList{int(ttPayForRepaid), TranID()});
+    } catch (const std::exception &e) {
+        RaiseError(e, Unit(), QStringLiteral("TRightDebtReimburseTransact.DeleteRecord"));
+    }
+}

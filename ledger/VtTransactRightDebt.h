@@ -1,0 +1,118 @@
+// Loans (receivable and debt accounts): lending and borrowing, repayments
+// with their interest, instalments that follow the loan's schedule, bad
+// debts, expenses settled against a debt, advances paid for others and their
+// reimbursement.
+//
+// Side A is the loan account. The creating types are multi-account masters:
+// their money accounts stand in AcctList/AmountList (a modify writes them
+// anew under a new TranID); with an empty AcctList side B is the money side.
+#pragma once
+
+#include "VtTransactTransfer.h"
+
+class TRightDebtLendTransact : public TTransferTransact
+{
+public:
+    explicit TRightDebtLendTransact(TGlobalObject *global = nullptr);
+};
+
+class TRightDebtBorrowTransact : public TTransferTransact
+{
+public:
+    explicit TRightDebtBorrowTransact(TGlobalObject *global = nullptr);
+};
+
+// A repayment, gathered or paid: the transfer with a system line of the
+// principal moved on the loan and an interest line of Fee, written even at 0.
+class TRightDebtRepayTransact : public TTransferTransact
+{
+public:
+    // Whether the system line counts as gain or loss (instalments only).
+    bool CapitalAsGainLosss() const { return FCapitalAsGainLosss; }
+    void SetCapitalAsGainLosss(bool value) { FCapitalAsGainLosss = value; }
+
+protected:
+    TRightDebtRepayTransact(TGlobalObject *global, bool gathering);
+    void AddBill() override;
+    void AddSysCategoryBill() override;
+    // Fills an instalment left empty from the loan's schedule: principal,
+    // interest (Fee), date and the money amounts.
+    void FillNextInstalment();
+
+private:
+    bool FGathering;
+    bool FCapitalAsGainLosss = false;
+};
+
+class TRightDebtGatherTransact : public TRightDebtRepayTransact
+{
+public:
+    explicit TRightDebtGatherTransact(TGlobalObject *global = nullptr);
+};
+
+class TRightDebtPayTransact : public TRightDebtRepayTransact
+{
+public:
+    explicit TRightDebtPayTransact(TGlobalObject *global = nullptr);
+};
+
+class TRightDebtPeriodGatherTransact : public TRightDebtGatherTransact
+{
+public:
+    explicit TRightDebtPeriodGatherTransact(TGlobalObject *global = nullptr);
+
+protected:
+    void DoBeforeAdd() override;
+};
+
+class TRightDebtPeriodPayTransact : public TRightDebtPayTransact
+{
+public:
+    explicit TRightDebtPeriodPayTransact(TGlobalObject *global = nullptr);
+
+protected:
+    void DoBeforeAdd() override;
+};
+
+// A loan written off: the loan line against debt relief (a debited loan) or
+// bad-debt loss (a credited one).
+class TRightDebtBadDebtTransact : public TAdjustTransact
+{
+public:
+    explicit TRightDebtBadDebtTransact(TGlobalObject *global = nullptr);
+
+protected:
+    void AddBill() override;
+    void DeleteBill() override;
+};
+
+// An income or expense settled against a loan instead of money.
+class TRightDebtInexTransact : public TInexTransact
+{
+public:
+    explicit TRightDebtInexTransact(TGlobalObject *global = nullptr);
+
+protected:
+    void AddBill() override;
+    void DeleteBill() override;
+};
+
+// Money advanced for someone else; open while CParam is 0, and settled by a
+// reimbursement whose TranID the settling dialog writes into CParam.
+class TRightDebtPayForRepaidTransact : public TTransferTransact
+{
+public:
+    explicit TRightDebtPayForRepaidTransact(TGlobalObject *global = nullptr);
+};
+
+// The reimbursement of advances: Amount is the sum advanced; a difference to
+// the money received goes to CategoryID. Removing it opens its advances again.
+class TRightDebtReimburseTransact : public TTransferTransact
+{
+public:
+    explicit TRightDebtReimburseTransact(TGlobalObject *global = nullptr);
+
+protected:
+    void AddBill() override;
+    void DeleteRecord() override;
+};
