@@ -169,6 +169,8 @@ public:
     bool DeferAlert(int poolId) override;
 
     TGlobalObject &Global() const;
+    // False once the master is gone (undo work of a transaction may outlive it).
+    std::shared_ptr<bool> Alive() const { return FAlive; }
 
 private:
     struct TRequest;

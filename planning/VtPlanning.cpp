@@ -8,14 +8,23 @@
 namespace {
 
 // An account's thresholds and the plans whose template names it, removed
-// with the account. The plans leave the loaded list only when the deletion
-// commits.
+// with the account. Both leave their loaded lists only when the deletion
+// commits, so a deletion that rolls back leaves them in force.
 void CleanAccountPlanning(TGlobalObject &global, int acctId, int acctType)
 {
     if (auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList())) {
-        alerts->DeleteObjectAlertItem(acctId, alBalance);
-        if (acctType == 50)
-            alerts->DeleteObjectAlertItem(acctId, alOverDraft);
+        TAlert *thresholds = alerts->AlertSet();
+        for (int i = thresholds->Count() - 1; i >= 0; --i) {
+            TAlertItem *item = thresholds->GetItem(i);
+            const bool own = item->AlertType == alBalance || (acctType == 50 && item->AlertType == alOverDraft);
+            if (item->ObjectID != acctId || !own)
+                continue;
+            item->Delete();
+            global.OnTransEnd([thresholds, id = item->ID(), alive = alerts->Alive()](bool committed) {
+                if (committed && *alive)
+                    thresholds->DeleteByID(id);
+            });
+        }
     }
     auto *plans = dynamic_cast<TSchedule *>(global.PlanList());
     if (!plans)

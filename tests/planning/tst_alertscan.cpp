@@ -162,6 +162,22 @@ private slots:
         QCOMPARE(Count(*book, QStringLiteral("SELECT Count(*) FROM AlertPool")), 1);
     }
 
+    // A category alert deferred moves the category's line of this year's
+    // budget too.
+    void deferringACategoryAlertMovesItsBudgetLine()
+    {
+        FakeGoalsAndBudgets fakes;
+        fakes.AddBudget(87, QStringLiteral("2023年预算"), 2023, 3, "0", "0");
+        fakes.AddBudget(88, QStringLiteral("2024年预算"), 2024, 3, "0", "0");
+        StandInBudgetTables(*book);
+        (*book)->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID) VALUES (87,:C),(88,:C)"),
+                         QVariantList{kMeals, kMeals});
+        (*book)->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,ObjectID) VALUES (7,8,:C)"), QVariantList{kMeals});
+        QVERIFY(A()->DeferAlert(7));
+        QCOMPARE(Rows(*book, QStringLiteral("SELECT BudgetID,substr(AlertBeginDate,1,10) FROM BudgetItem ORDER BY BudgetID")),
+                 (QStringList{QStringLiteral("87|"), QStringLiteral("88|2024-04-01")}));
+    }
+
     void deferralOfAMissingRow()
     {
         QVERIFY(A()->AlertCanBeDefer(4711));

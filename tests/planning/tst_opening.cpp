@@ -99,6 +99,15 @@ private slots:
         Store(b.Global(), onB);
         Store(b.Global(), other);
         const int otherId = other->ID();
+        // A deletion that fails keeps everything, in the book and in memory.
+        b->ExecSql(QStringLiteral("CREATE TRIGGER NoDelete BEFORE DELETE ON AcctBasic BEGIN "
+                                      "SELECT RAISE(ABORT,'删除失败'); END"));
+        QVERIFY_THROWS_EXCEPTION(EVtError, card->Delete());
+        QCOMPARE(alerts->AlertSet()->Count(), 3);
+        QCOMPARE(Plans(b.Global())->Count(), 3);
+        QCOMPARE(Count(b, QStringLiteral("SELECT Count(*) FROM AlertSetItem")), 3);
+        QCOMPARE(Count(b, QStringLiteral("SELECT Count(*) FROM PlanList")), 3);
+        b->ExecSql(QStringLiteral("DROP TRIGGER NoDelete"));
         card->Delete();
         QCOMPARE(Rows(b, QStringLiteral("SELECT ObjectID FROM AlertSetItem")), QStringList{QString::number(cash->ID())});
         QCOMPARE(alerts->AlertSet()->Count(), 1);
