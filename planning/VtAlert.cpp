@@ -51,11 +51,11 @@ TGlobalObject &TAlertRowList::Global() const
 void TAlertMasterItem::Assign(const TPersistent &source)
 {
     if (const auto *s = dynamic_cast<const TAlertMasterItem *>(&source)) {
-        AlertType = s->AlertType;
-        NeedAlert = s->NeedAlert;
-        AlertWay = s->AlertWay;
-        KeepList = s->KeepList;
-        AlertSetup = s->AlertSetup;
+        FAlertType = s->FAlertType;
+        FNeedAlert = s->FNeedAlert;
+        FAlertWay = s->FAlertWay;
+        FKeepList = s->FKeepList;
+        FAlertSetup = s->FAlertSetup;
         FGlobal = s->FGlobal;
     }
     TVtCollectionItem::Assign(source);
@@ -72,7 +72,7 @@ void TAlertMasterItem::Add()
         FID = NextID();
         Global().ExecSql(QStringLiteral("insert into AlertSet (ID,AlertType,NeedAlert,AlertWay,KeepList) values "
                                         "(:ID,:AlertType,:NeedAlert,:AlertWay,:KeepList)"),
-                         QVariantList{FID, int(AlertType), NeedAlert, int(AlertWay), KeepList});
+                         QVariantList{FID, int(FAlertType), FNeedAlert, int(FAlertWay), FKeepList});
     });
 }
 
@@ -81,7 +81,7 @@ void TAlertMasterItem::Update()
     RowWrite("TAlertMasterItem.Update", [&] {
         Global().ExecSql(QStringLiteral("UPDATE AlertSet SET AlertType=:AlertType,NeedAlert=:NeedAlert,"
                                         "AlertWay=:AlertWay,KeepList=:KeepList WHERE ID=:ID"),
-                         QVariantList{int(AlertType), NeedAlert, int(AlertWay), KeepList, FID});
+                         QVariantList{int(FAlertType), FNeedAlert, int(FAlertWay), FKeepList, FID});
     });
 }
 
@@ -93,24 +93,24 @@ void TAlertMasterItem::Delete()
 
 // --- thresholds --------------------------------------------------------------------
 
-TAlertItem::TAlertItem() : BeginDate(EmptyDate())
+TAlertItem::TAlertItem() : FBeginDate(EmptyDate())
 {
     if (TGlobalObject *global = VtGlobalObject())
-        CurrID = global->Code().SC_BASECURR();
+        FCurrID = global->Code().SC_BASECURR();
 }
 
 void TAlertItem::Assign(const TPersistent &source)
 {
     if (const auto *s = dynamic_cast<const TAlertItem *>(&source)) {
-        ObjectID = s->ObjectID;
-        AlertType = s->AlertType;
-        CurrID = s->CurrID;
-        MinValue = s->MinValue;
-        MaxValue = s->MaxValue;
-        Flag = s->Flag;
-        ValueType = s->ValueType;
-        Comment = s->Comment;
-        BeginDate = s->BeginDate;
+        FObjectID = s->FObjectID;
+        FAlertType = s->FAlertType;
+        FCurrID = s->FCurrID;
+        FMinValue = s->FMinValue;
+        FMaxValue = s->FMaxValue;
+        FFlag = s->FFlag;
+        FValueType = s->FValueType;
+        FComment = s->FComment;
+        FBeginDate = s->FBeginDate;
         FGlobal = s->FGlobal;
     }
     TVtCollectionItem::Assign(source);
@@ -129,8 +129,8 @@ void TAlertItem::Add()
                                         "MinValue,MaxValue,Flag,ValueType,Comment,BeginDate) VALUES "
                                         "(:ID,:AlertType,:ObjectID,:CurrID,:MinValue,:MaxValue,:Flag,:ValueType,"
                                         ":Comment,:BeginDate)"),
-                         QVariantList{FID, int(AlertType), ObjectID, CurrID, ToVariant(MinValue), ToVariant(MaxValue), Flag,
-                                      ValueType, Comment, ToVariant(BeginDate)});
+                         QVariantList{FID, int(FAlertType), FObjectID, FCurrID, ToVariant(FMinValue), ToVariant(FMaxValue), FFlag,
+                                      FValueType, FComment, ToVariant(FBeginDate)});
     });
 }
 
@@ -140,8 +140,8 @@ void TAlertItem::Update()
         Global().ExecSql(QStringLiteral("UPDATE AlertSetItem SET AlertType=:AlertType,ObjectID=:ObjectID,CurrID=:CurrID,"
                                         "MinValue=:MinValue,MaxValue=:MaxValue,Flag=:Flag,ValueType=:ValueType,"
                                         "Comment=:Comment,BeginDate=:BeginDate WHERE ID=:ID"),
-                         QVariantList{int(AlertType), ObjectID, CurrID, ToVariant(MinValue), ToVariant(MaxValue), Flag,
-                                      ValueType, Comment, ToVariant(BeginDate), FID});
+                         QVariantList{int(FAlertType), FObjectID, FCurrID, ToVariant(FMinValue), ToVariant(FMaxValue), FFlag,
+                                      FValueType, FComment, ToVariant(FBeginDate), FID});
     });
 }
 
@@ -160,15 +160,15 @@ void TAlert::LoadFromDB()
     for (q->First(); !q->Eof(); q->Next()) {
         TAlertItem *item = NewItem();
         item->SetID(NullToInt(q->Fields(0).Value()));
-        item->AlertType = VtEnumFromOrdinal<TAlertType>(NullToInt(q->Fields(1).Value())).value_or(alBalance);
-        item->ObjectID = NullToInt(q->Fields(2).Value());
-        item->CurrID = NullToInt(q->Fields(3).Value());
-        item->MinValue = NullToCurr(q->Fields(4).Value());
-        item->MaxValue = NullToCurr(q->Fields(5).Value());
-        item->Flag = NullToStr(q->Fields(6).Value());
-        item->ValueType = NullToInt(q->Fields(7).Value());
-        item->Comment = NullToStr(q->Fields(8).Value());
-        item->BeginDate = NullToDate(q->Fields(9).Value());
+        item->SetAlertType(VtEnumFromOrdinal<TAlertType>(NullToInt(q->Fields(1).Value())).value_or(alBalance));
+        item->SetObjectID(NullToInt(q->Fields(2).Value()));
+        item->SetCurrID(NullToInt(q->Fields(3).Value()));
+        item->SetMinValue(NullToCurr(q->Fields(4).Value()));
+        item->SetMaxValue(NullToCurr(q->Fields(5).Value()));
+        item->SetFlag(NullToStr(q->Fields(6).Value()));
+        item->SetValueType(NullToInt(q->Fields(7).Value()));
+        item->SetComment(NullToStr(q->Fields(8).Value()));
+        item->SetBeginDate(NullToDate(q->Fields(9).Value()));
     }
     global.CloseSql(q);
 }
@@ -177,7 +177,7 @@ TAlertItem *TAlert::AlertObject(int objeId, TAlertType alertType) const
 {
     for (int i = 0; i < Count(); ++i) {
         TAlertItem *item = GetItem(i);
-        if (item->ObjectID == objeId && item->AlertType == alertType)
+        if (item->ObjectID() == objeId && item->AlertType() == alertType)
             return item;
     }
     return nullptr;
@@ -185,28 +185,28 @@ TAlertItem *TAlert::AlertObject(int objeId, TAlertType alertType) const
 
 // --- pool ----------------------------------------------------------------------------
 
-TAlertPoolItem::TAlertPoolItem() : AlertDate(TDateTime::Today()), KeepToDate(TDateTime::Today())
+TAlertPoolItem::TAlertPoolItem() : FAlertDate(TDateTime::Today()), FKeepToDate(TDateTime::Today())
 {
     if (TGlobalObject *global = VtGlobalObject())
-        CurrID = global->Code().SC_BASECURR();
+        FCurrID = global->Code().SC_BASECURR();
 }
 
 void TAlertPoolItem::Assign(const TPersistent &source)
 {
     if (const auto *s = dynamic_cast<const TAlertPoolItem *>(&source)) {
-        AlertType = s->AlertType;
-        AlertDate = s->AlertDate;
-        CurrID = s->CurrID;
-        ActualValue = s->ActualValue;
-        Detail = s->Detail;
-        UserKnown = s->UserKnown;
-        ObjectID = s->ObjectID;
-        MinValue = s->MinValue;
-        MaxValue = s->MaxValue;
-        Flag = s->Flag;
-        ValueType = s->ValueType;
-        Comment = s->Comment;
-        KeepToDate = s->KeepToDate;
+        FAlertType = s->FAlertType;
+        FAlertDate = s->FAlertDate;
+        FCurrID = s->FCurrID;
+        FActualValue = s->FActualValue;
+        FDetail = s->FDetail;
+        FUserKnown = s->FUserKnown;
+        FObjectID = s->FObjectID;
+        FMinValue = s->FMinValue;
+        FMaxValue = s->FMaxValue;
+        FFlag = s->FFlag;
+        FValueType = s->FValueType;
+        FComment = s->FComment;
+        FKeepToDate = s->FKeepToDate;
         FGlobal = s->FGlobal;
     }
     TVtCollectionItem::Assign(source);
@@ -225,9 +225,9 @@ void TAlertPoolItem::Add()
                                         "Detail,UserKnown,ObjectID,MinValue,MaxValue,Flag,ValueType,Comment,KeepToDate)"
                                         " values (:ID,:AlertType,:AlertDate,:CurrID,:ActualValue,:Detail,:UserKnown,"
                                         ":ObjectID,:MinValue,:MaxValue,:Flag,:ValueType,:Comment,:KeepToDate)"),
-                         QVariantList{FID, int(AlertType), ToVariant(AlertDate), CurrID, ToVariant(ActualValue), Detail,
-                                      UserKnown, ObjectID, ToVariant(MinValue), ToVariant(MaxValue), Flag, ValueType,
-                                      Comment, ToVariant(KeepToDate)});
+                         QVariantList{FID, int(FAlertType), ToVariant(FAlertDate), FCurrID, ToVariant(FActualValue), FDetail,
+                                      FUserKnown, FObjectID, ToVariant(FMinValue), ToVariant(FMaxValue), FFlag, FValueType,
+                                      FComment, ToVariant(FKeepToDate)});
     });
 }
 
@@ -239,9 +239,9 @@ void TAlertPoolItem::Update()
                                         "UserKnown=:UserKnown,ObjectID=:ObjectID,MinValue=:MinValue,"
                                         "MaxValue=:MaxValue,Flag=:Flag,ValueType=:ValueType,Comment=:Comment,"
                                         "KeepToDate=:KeepToDate WHERE ID=:ID"),
-                         QVariantList{int(AlertType), ToVariant(AlertDate), CurrID, ToVariant(ActualValue), Detail,
-                                      UserKnown, ObjectID, ToVariant(MinValue), ToVariant(MaxValue), Flag, ValueType,
-                                      Comment, ToVariant(KeepToDate), FID});
+                         QVariantList{int(FAlertType), ToVariant(FAlertDate), FCurrID, ToVariant(FActualValue), FDetail,
+                                      FUserKnown, FObjectID, ToVariant(FMinValue), ToVariant(FMaxValue), FFlag, FValueType,
+                                      FComment, ToVariant(FKeepToDate), FID});
     });
 }
 
@@ -261,19 +261,19 @@ void TAlertPool::LoadFromDB()
     for (q->First(); !q->Eof(); q->Next()) {
         TAlertPoolItem *item = NewItem();
         item->SetID(NullToInt(q->Fields(0).Value()));
-        item->AlertType = VtEnumFromOrdinal<TAlertType>(NullToInt(q->Fields(1).Value())).value_or(alBalance);
-        item->AlertDate = NullToDate(q->Fields(2).Value());
-        item->CurrID = NullToInt(q->Fields(3).Value());
-        item->ActualValue = NullToCurr(q->Fields(4).Value());
-        item->Detail = NullToStr(q->Fields(5).Value());
-        item->UserKnown = NullToBool(q->Fields(6).Value());
-        item->ObjectID = NullToInt(q->Fields(7).Value());
-        item->MinValue = NullToCurr(q->Fields(8).Value());
-        item->MaxValue = NullToCurr(q->Fields(9).Value());
-        item->Flag = NullToStr(q->Fields(10).Value());
-        item->ValueType = NullToInt(q->Fields(11).Value());
-        item->Comment = NullToStr(q->Fields(12).Value());
-        item->KeepToDate = NullToDate(q->Fields(13).Value());
+        item->SetAlertType(VtEnumFromOrdinal<TAlertType>(NullToInt(q->Fields(1).Value())).value_or(alBalance));
+        item->SetAlertDate(NullToDate(q->Fields(2).Value()));
+        item->SetCurrID(NullToInt(q->Fields(3).Value()));
+        item->SetActualValue(NullToCurr(q->Fields(4).Value()));
+        item->SetDetail(NullToStr(q->Fields(5).Value()));
+        item->SetUserKnown(NullToBool(q->Fields(6).Value()));
+        item->SetObjectID(NullToInt(q->Fields(7).Value()));
+        item->SetMinValue(NullToCurr(q->Fields(8).Value()));
+        item->SetMaxValue(NullToCurr(q->Fields(9).Value()));
+        item->SetFlag(NullToStr(q->Fields(10).Value()));
+        item->SetValueType(NullToInt(q->Fields(11).Value()));
+        item->SetComment(NullToStr(q->Fields(12).Value()));
+        item->SetKeepToDate(NullToDate(q->Fields(13).Value()));
     }
     global.CloseSql(q);
 }
@@ -313,12 +313,12 @@ void TAlertMaster::LoadFromDB()
         auto *item = Add<TAlertMasterItem>();
         item->SetGlobal(FGlobal);
         item->SetID(NullToInt(q->Fields(0).Value()));
-        item->AlertType = VtEnumFromOrdinal<TAlertType>(NullToInt(q->Fields(1).Value())).value_or(alBalance);
-        item->NeedAlert = NullToBool(q->Fields(2).Value());
-        item->AlertWay = VtEnumFromOrdinal<TAlertWay>(NullToInt(q->Fields(3).Value())).value_or(awTopHint);
-        item->KeepList = NullToInt(q->Fields(4).Value());
+        item->SetAlertType(VtEnumFromOrdinal<TAlertType>(NullToInt(q->Fields(1).Value())).value_or(alBalance));
+        item->SetNeedAlert(NullToBool(q->Fields(2).Value()));
+        item->SetAlertWay(VtEnumFromOrdinal<TAlertWay>(NullToInt(q->Fields(3).Value())).value_or(awTopHint));
+        item->SetKeepList(NullToInt(q->Fields(4).Value()));
         item->SetName(NullToStr(q->Fields(5).Value()));
-        item->AlertSetup = NullToBool(q->Fields(6).Value());
+        item->SetAlertSetup(NullToBool(q->Fields(6).Value()));
     }
     global.CloseSql(q);
     FPauseDay = EmptyDate();
@@ -344,7 +344,7 @@ TAlertMasterItem *TAlertMaster::FindSwitch(TAlertType type, bool onOnly) const
 {
     for (int i = 0; i < Count(); ++i) {
         TAlertMasterItem *item = GetItem(i);
-        if (item->AlertType == type && (!onOnly || item->NeedAlert))
+        if (item->AlertType() == type && (!onOnly || item->NeedAlert()))
             return item;
     }
     return nullptr;
@@ -356,28 +356,28 @@ void TAlertMaster::AddAlertItem(int objectId, TAlertType alertType, int currId, 
     TAlertItem *item = nullptr;
     for (int i = 0; i < FAlert->Count() && !item; ++i) {
         TAlertItem *c = FAlert->GetItem(i);
-        if (c->ObjectID == objectId && c->AlertType == alertType && c->CurrID == currId)
+        if (c->ObjectID() == objectId && c->AlertType() == alertType && c->CurrID() == currId)
             item = c;
     }
     const bool remove = minValue.IsZero() && maxValue.IsZero();
     if (remove && !item)
         return;
     TAlertMasterItem *sw = remove ? nullptr : FindSwitch(alertType, false);
-    const bool oldNeedAlert = sw ? sw->NeedAlert : false;
+    const bool oldNeedAlert = sw ? sw->NeedAlert() : false;
     if (sw)
-        sw->NeedAlert = true;
+        sw->SetNeedAlert(true);
     const bool added = !item;
     if (added)
         item = FAlert->NewItem();
     if (!remove) {
-        item->ObjectID = objectId;
-        item->AlertType = alertType;
-        item->CurrID = currId;
-        item->MinValue = minValue;
-        item->MaxValue = maxValue;
-        item->Flag = flag;
-        item->ValueType = valueType;
-        item->Comment = comment;
+        item->SetObjectID(objectId);
+        item->SetAlertType(alertType);
+        item->SetCurrID(currId);
+        item->SetMinValue(minValue);
+        item->SetMaxValue(maxValue);
+        item->SetFlag(flag);
+        item->SetValueType(valueType);
+        item->SetComment(comment);
     }
     TGlobalObject &global = Global();
     int ticket = 0;
@@ -398,7 +398,7 @@ void TAlertMaster::AddAlertItem(int objectId, TAlertType alertType, int currId, 
         if (added)
             FAlert->Delete(item->Index());
         if (sw)
-            sw->NeedAlert = oldNeedAlert;
+            sw->SetNeedAlert(oldNeedAlert);
         global.RollBackTrans(ticket, e, QStringLiteral("VtAlert"), QStringLiteral("TAlertMaster.AddAlertItem"));
     }
     if (remove)
@@ -414,12 +414,12 @@ void TAlertMaster::UpdateAlertItem(int id, int currId, Money minValue, Money max
     TAlertItem copy;
     copy.Assign(*item);
     copy.SetGlobal(FGlobal);
-    copy.CurrID = currId;
-    copy.MinValue = minValue;
-    copy.MaxValue = maxValue;
-    copy.Flag = flag;
-    copy.ValueType = valueType;
-    copy.Comment = comment;
+    copy.SetCurrID(currId);
+    copy.SetMinValue(minValue);
+    copy.SetMaxValue(maxValue);
+    copy.SetFlag(flag);
+    copy.SetValueType(valueType);
+    copy.SetComment(comment);
     copy.Update();
     item->Assign(copy);
 }
@@ -432,9 +432,9 @@ void TAlertMaster::UpdateAlertMasterItem(TAlertType alertType, bool needAlert, T
     TAlertMasterItem copy;
     copy.Assign(*item);
     copy.SetGlobal(FGlobal);
-    copy.NeedAlert = needAlert;
-    copy.AlertWay = alertWay;
-    copy.KeepList = keepList;
+    copy.SetNeedAlert(needAlert);
+    copy.SetAlertWay(alertWay);
+    copy.SetKeepList(keepList);
     copy.Update();
     item->Assign(copy);
 }
@@ -452,7 +452,7 @@ void TAlertMaster::RemoveThresholds(int objectId, const TAlertType *alertType)
 {
     for (int i = FAlert->Count() - 1; i >= 0; --i) {
         const TAlertItem *item = FAlert->GetItem(i);
-        if (item->ObjectID == objectId && (!alertType || item->AlertType == *alertType))
+        if (item->ObjectID() == objectId && (!alertType || item->AlertType() == *alertType))
             FAlert->Delete(i);
     }
 }

@@ -31,11 +31,23 @@ public:
     void Update() override;
     int NextID();
 
-    TAlertType AlertType = alBalance;
-    bool NeedAlert = false;
-    TAlertWay AlertWay = awTopHint;
-    int KeepList = 0;
-    bool AlertSetup = false;
+    TAlertType AlertType() const { return FAlertType; }
+    void SetAlertType(TAlertType value) { FAlertType = value; }
+    bool NeedAlert() const { return FNeedAlert; }
+    void SetNeedAlert(bool value) { FNeedAlert = value; }
+    TAlertWay AlertWay() const { return FAlertWay; }
+    void SetAlertWay(TAlertWay value) { FAlertWay = value; }
+    int KeepList() const { return FKeepList; }
+    void SetKeepList(int value) { FKeepList = value; }
+    bool AlertSetup() const { return FAlertSetup; }
+    void SetAlertSetup(bool value) { FAlertSetup = value; }
+
+private:
+    TAlertType FAlertType = alBalance;
+    bool FNeedAlert = false;
+    TAlertWay FAlertWay = awTopHint;
+    int FKeepList = 0;
+    bool FAlertSetup = false;
 };
 
 // One AlertSetItem row: a threshold of one object, kind and currency.
@@ -49,15 +61,35 @@ public:
     void Update() override;
     int NextID();
 
-    int ObjectID = 0;
-    TAlertType AlertType = alBalance;
-    int CurrID = 0;
-    Money MinValue;
-    Money MaxValue;
-    QString Flag;
-    int ValueType = 0;
-    QString Comment;
-    TDateTime BeginDate;
+    int ObjectID() const { return FObjectID; }
+    void SetObjectID(int value) { FObjectID = value; }
+    TAlertType AlertType() const { return FAlertType; }
+    void SetAlertType(TAlertType value) { FAlertType = value; }
+    int CurrID() const { return FCurrID; }
+    void SetCurrID(int value) { FCurrID = value; }
+    Money MinValue() const { return FMinValue; }
+    void SetMinValue(Money value) { FMinValue = value; }
+    Money MaxValue() const { return FMaxValue; }
+    void SetMaxValue(Money value) { FMaxValue = value; }
+    const QString &Flag() const { return FFlag; }
+    void SetFlag(const QString &value) { FFlag = value; }
+    int ValueType() const { return FValueType; }
+    void SetValueType(int value) { FValueType = value; }
+    const QString &Comment() const { return FComment; }
+    void SetComment(const QString &value) { FComment = value; }
+    const TDateTime &BeginDate() const { return FBeginDate; }
+    void SetBeginDate(const TDateTime &value) { FBeginDate = value; }
+
+private:
+    int FObjectID = 0;
+    TAlertType FAlertType = alBalance;
+    int FCurrID = 0;
+    Money FMinValue;
+    Money FMaxValue;
+    QString FFlag;
+    int FValueType = 0;
+    QString FComment;
+    TDateTime FBeginDate;
 };
 
 // One AlertPool row: a raised alert.
@@ -71,19 +103,47 @@ public:
     void Update() override;
     int NextID();
 
-    TAlertType AlertType = alBalance;
-    TDateTime AlertDate;
-    int CurrID = 0;
-    Money ActualValue;
-    QString Detail;
-    bool UserKnown = false;
-    int ObjectID = 0;
-    Money MinValue;
-    Money MaxValue;
-    QString Flag;
-    int ValueType = 0;
-    QString Comment;
-    TDateTime KeepToDate;
+    TAlertType AlertType() const { return FAlertType; }
+    void SetAlertType(TAlertType value) { FAlertType = value; }
+    const TDateTime &AlertDate() const { return FAlertDate; }
+    void SetAlertDate(const TDateTime &value) { FAlertDate = value; }
+    int CurrID() const { return FCurrID; }
+    void SetCurrID(int value) { FCurrID = value; }
+    Money ActualValue() const { return FActualValue; }
+    void SetActualValue(Money value) { FActualValue = value; }
+    const QString &Detail() const { return FDetail; }
+    void SetDetail(const QString &value) { FDetail = value; }
+    bool UserKnown() const { return FUserKnown; }
+    void SetUserKnown(bool value) { FUserKnown = value; }
+    int ObjectID() const { return FObjectID; }
+    void SetObjectID(int value) { FObjectID = value; }
+    Money MinValue() const { return FMinValue; }
+    void SetMinValue(Money value) { FMinValue = value; }
+    Money MaxValue() const { return FMaxValue; }
+    void SetMaxValue(Money value) { FMaxValue = value; }
+    const QString &Flag() const { return FFlag; }
+    void SetFlag(const QString &value) { FFlag = value; }
+    int ValueType() const { return FValueType; }
+    void SetValueType(int value) { FValueType = value; }
+    const QString &Comment() const { return FComment; }
+    void SetComment(const QString &value) { FComment = value; }
+    const TDateTime &KeepToDate() const { return FKeepToDate; }
+    void SetKeepToDate(const TDateTime &value) { FKeepToDate = value; }
+
+private:
+    TAlertType FAlertType = alBalance;
+    TDateTime FAlertDate;
+    int FCurrID = 0;
+    Money FActualValue;
+    QString FDetail;
+    bool FUserKnown = false;
+    int FObjectID = 0;
+    Money FMinValue;
+    Money FMaxValue;
+    QString FFlag;
+    int FValueType = 0;
+    QString FComment;
+    TDateTime FKeepToDate;
 };
 
 // A list of alert rows bound to one book.

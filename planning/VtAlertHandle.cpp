@@ -94,20 +94,20 @@ bool TAlertMaster::Raise(TRequest &request, TAlertType raisedType, const QString
             return false;
     }
     TAlertPoolItem *row = FAlertPool->NewItem();
-    row->AlertType = raisedType;
-    row->AlertDate = today;
-    row->CurrID = msg.CurrID;
-    row->ActualValue = msg.Amount;
-    row->Detail = text;
-    row->UserKnown = false;
-    row->ObjectID = msg.ObjecID;
+    row->SetAlertType(raisedType);
+    row->SetAlertDate(today);
+    row->SetCurrID(msg.CurrID);
+    row->SetActualValue(msg.Amount);
+    row->SetDetail(text);
+    row->SetUserKnown(false);
+    row->SetObjectID(msg.ObjecID);
     const TAlertItem *t = request.threshold;
-    row->MinValue = t ? t->MinValue : Money();
-    row->MaxValue = t ? t->MaxValue : request.maxValue;
-    row->Flag = t ? t->Flag : QString();
-    row->ValueType = t ? t->ValueType : 0;
-    row->Comment = t ? t->Comment : QString();
-    row->KeepToDate = today.AddDays(request.keepList);
+    row->SetMinValue(t ? t->MinValue() : Money());
+    row->SetMaxValue(t ? t->MaxValue() : request.maxValue);
+    row->SetFlag(t ? t->Flag() : QString());
+    row->SetValueType(t ? t->ValueType() : 0);
+    row->SetComment(t ? t->Comment() : QString());
+    row->SetKeepToDate(today.AddDays(request.keepList));
     try {
         row->Add();
     } catch (...) {
@@ -124,7 +124,7 @@ bool TAlertMaster::Raise(TRequest &request, TAlertType raisedType, const QString
         });
     }
     request.raised = true;
-    const bool inForce = !t || TDateTime::Now() > t->BeginDate;
+    const bool inForce = !t || TDateTime::Now() > t->BeginDate();
     if (inForce && today != FPauseDay && OnAlertMessage)
         OnAlertMessage(this, raisedType, poolId);
     return true;
@@ -143,7 +143,7 @@ bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
         sw = FindSwitch(alGoal, true);
     if (!sw)
         return false;
-    request.keepList = sw->KeepList;
+    request.keepList = sw->KeepList();
 
     switch (kind) {
     case alPlan:
@@ -164,8 +164,8 @@ bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
     // The loop may raise rows but never changes the thresholds.
     for (int i = 0; i < FAlert->Count(); ++i) {
         const TAlertItem *t = FAlert->GetItem(i);
-        if (t->ObjectID != alertMsg.ObjecID || t->CurrID != alertMsg.CurrID || t->AlertType != kind
-            || today < t->BeginDate.DateOnly())
+        if (t->ObjectID() != alertMsg.ObjecID || t->CurrID() != alertMsg.CurrID || t->AlertType() != kind
+            || today < t->BeginDate().DateOnly())
             continue;
         request.threshold = t;
         switch (kind) {
@@ -173,7 +173,7 @@ bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
             if (request.ownSwitch)
                 CheckBalanceLimits(request);
             for (int g = 0; g < FAlert->Count(); ++g)
-                if (FAlert->GetItem(g)->AlertType == alGoal) {
+                if (FAlert->GetItem(g)->AlertType() == alGoal) {
                     request.threshold = FAlert->GetItem(g);
                     CheckGoal(request);
                 }
@@ -246,10 +246,10 @@ void TAlertMaster::CheckBalanceLimits(TRequest &request)
     const TAlertItem *t = request.threshold;
     const QString head = NameIn(AcctList(Global()), msg.ObjecID) + QStringLiteral("余额为")
         + NameIn(Global().CurrencyList(), msg.CurrID) + AlertNumberText(msg.Amount);
-    if (!t->MaxValue.IsZero() && msg.Amount > t->MaxValue)
-        Raise(request, alBalance, head + kHigh + AlertNumberText(t->MaxValue));
-    if (!t->MinValue.IsZero() && msg.Amount < t->MinValue)
-        Raise(request, alBalance, head + kLow + AlertNumberText(t->MinValue));
+    if (!t->MaxValue().IsZero() && msg.Amount > t->MaxValue())
+        Raise(request, alBalance, head + kHigh + AlertNumberText(t->MaxValue()));
+    if (!t->MinValue().IsZero() && msg.Amount < t->MinValue())
+        Raise(request, alBalance, head + kLow + AlertNumberText(t->MinValue()));
 }
 
 void TAlertMaster::CheckPriceLimits(TRequest &request)
@@ -266,16 +266,16 @@ void TAlertMaster::CheckPriceLimits(TRequest &request)
     }
     const QString head = NameIn(objects, msg.ObjecID) + AlertDateText(msg.TranDate)
         + (msg.AlertType == alOpenFund ? QStringLiteral("净值为") : QStringLiteral("价格为")) + AlertNumberText(msg.Amount);
-    if (!t->MaxValue.IsZero() && msg.Amount > t->MaxValue)
-        Raise(request, msg.AlertType, head + kHigh + AlertNumberText(t->MaxValue));
-    else if (!t->MinValue.IsZero() && msg.Amount < t->MinValue)
-        Raise(request, msg.AlertType, head + kLow + AlertNumberText(t->MinValue));
+    if (!t->MaxValue().IsZero() && msg.Amount > t->MaxValue())
+        Raise(request, msg.AlertType, head + kHigh + AlertNumberText(t->MaxValue()));
+    else if (!t->MinValue().IsZero() && msg.Amount < t->MinValue())
+        Raise(request, msg.AlertType, head + kLow + AlertNumberText(t->MinValue()));
 }
 
 void TAlertMaster::CheckGoal(TRequest &request)
 {
     const TAlertItem *t = request.threshold;
-    const std::optional<TDateTime> until = ReadDate(t->Flag);
+    const std::optional<TDateTime> until = ReadDate(t->Flag());
     if (!until) {
         qCDebug(lcAlert) << "goal threshold" << t->ID() << "has no readable date; skipped";
         return;
@@ -283,33 +283,33 @@ void TAlertMaster::CheckGoal(TRequest &request)
     if (TDateTime::Today() > *until)
         return;
     TGoalListBase *goals = GoalList(Global());
-    auto *goal = goals ? dynamic_cast<TGoalItemBase *>(goals->FindItemID(t->ObjectID)) : nullptr;
+    auto *goal = goals ? dynamic_cast<TGoalItemBase *>(goals->FindItemID(t->ObjectID())) : nullptr;
     if (!goal) {
         if (goals)
-            qCDebug(lcAlert) << "goal" << t->ObjectID << "is not in the goal list; skipped";
+            qCDebug(lcAlert) << "goal" << t->ObjectID() << "is not in the goal list; skipped";
         return;
     }
     const Money balance = goal->GetBalance();
-    if (t->MaxValue > balance)
+    if (t->MaxValue() > balance)
         Raise(request, alGoal,
-              goal->Name() + QStringLiteral("在") + t->Flag + QStringLiteral("日完成") + AlertNumberText(balance)
-                  + QStringLiteral(",未能达到提醒金额") + AlertNumberText(t->MaxValue));
+              goal->Name() + QStringLiteral("在") + t->Flag() + QStringLiteral("日完成") + AlertNumberText(balance)
+                  + QStringLiteral(",未能达到提醒金额") + AlertNumberText(t->MaxValue()));
 }
 
 void TAlertMaster::CheckMonthLimit(TRequest &request)
 {
     const TAlertMsg &msg = request.msg;
     const TAlertItem *t = request.threshold;
-    if (t->MaxValue.IsZero())
+    if (t->MaxValue().IsZero())
         return;
     auto *category = dynamic_cast<TInexCategoryItem *>(Global().InexCategoryList()->FindItemID(msg.ObjecID));
     if (!category)
         return;
     const Money total = category->MonthSum(msg.TranDate);
-    if (total > t->MaxValue)
+    if (total > t->MaxValue())
         Raise(request, alInex,
               category->Name() + QString::number(msg.TranDate.Month()) + QStringLiteral("月份合计为")
-                  + AlertNumberText(total) + kHigh + AlertNumberText(t->MaxValue));
+                  + AlertNumberText(total) + kHigh + AlertNumberText(t->MaxValue()));
 }
 
 void TAlertMaster::CheckBudget(TRequest &request)
@@ -319,19 +319,19 @@ void TAlertMaster::CheckBudget(TRequest &request)
     const TAlertItem *t = request.threshold;
     TBudgetListBase *budgets = nullptr;
     auto budgetOf = [&](const TAlertItem *item) -> TBudgetItemBase * {
-        auto *b = budgets ? dynamic_cast<TBudgetItemBase *>(budgets->FindItemID(item->ObjectID)) : nullptr;
+        auto *b = budgets ? dynamic_cast<TBudgetItemBase *>(budgets->FindItemID(item->ObjectID())) : nullptr;
         return b && b->BudgetYear() == year ? b : nullptr;
     };
     if (!t) {
         // From a category request: the last budget threshold of that year.
         bool any = false;
         for (int i = 0; i < FAlert->Count() && !any; ++i)
-            any = FAlert->GetItem(i)->AlertType == alBudget;
+            any = FAlert->GetItem(i)->AlertType() == alBudget;
         if (!any)
             return;
         budgets = BudgetList(Global());
         for (int i = 0; i < FAlert->Count(); ++i)
-            if (FAlert->GetItem(i)->AlertType == alBudget && budgetOf(FAlert->GetItem(i)))
+            if (FAlert->GetItem(i)->AlertType() == alBudget && budgetOf(FAlert->GetItem(i)))
                 t = FAlert->GetItem(i);
         if (!t)
             return;
@@ -349,11 +349,11 @@ void TAlertMaster::CheckBudget(TRequest &request)
         return; // no ratio to a month without a budget
     // actual / budgeted x 100 >= MaxValue, exactly
     const __int128 lhs = __int128(actual.Raw()) * 1000000;
-    const __int128 rhs = __int128(t->MaxValue.Raw()) * budgeted.Raw();
+    const __int128 rhs = __int128(t->MaxValue().Raw()) * budgeted.Raw();
     if (budgeted > Money() ? lhs >= rhs : lhs <= rhs)
         Raise(request, alBudget,
               QStringLiteral("本月预算收支余额") + AlertNumberText(actual) + QStringLiteral(",已超过预算") + budget->Name()
-                  + AlertNumberText(budgeted) + QStringLiteral("的提醒比例") + AlertNumberText(t->MaxValue)
+                  + AlertNumberText(budgeted) + QStringLiteral("的提醒比例") + AlertNumberText(t->MaxValue())
                   + QStringLiteral("%"));
 }
 
@@ -404,16 +404,16 @@ int TAlertMaster::AlertPayCard()
     int posted = 0;
     std::vector<const TAlertItem *> due;
     for (int i = 0; i < FAlert->Count(); ++i)
-        if (FAlert->GetItem(i)->AlertType == alOverDraft && FAlert->GetItem(i)->BeginDate.DateOnly() <= today)
+        if (FAlert->GetItem(i)->AlertType() == alOverDraft && FAlert->GetItem(i)->BeginDate().DateOnly() <= today)
             due.push_back(FAlert->GetItem(i));
     for (const TAlertItem *t : due) {
-        const int days = int(t->MaxValue.Trunc());
-        auto *card = dynamic_cast<TAcctCardItem *>(AcctList(global)->FindItemID(t->ObjectID));
+        const int days = int(t->MaxValue().Trunc());
+        auto *card = dynamic_cast<TAcctCardItem *>(AcctList(global)->FindItemID(t->ObjectID()));
         if (!card || card->WriteOff() || card->AcctType() != 50)
             continue;
         const TDateTime payDay = card->GetCurrentPayDay().DateOnly();
         const Money shouldPay = card->GetShouldPay();
-        if (!(shouldPay > Money()) || (!t->MinValue.IsZero() && Abs(shouldPay) < Abs(t->MinValue)))
+        if (!(shouldPay > Money()) || (!t->MinValue().IsZero() && Abs(shouldPay) < Abs(t->MinValue())))
             continue;
         if (!(today < payDay) || today < payDay.AddDays(-days))
             continue;
@@ -528,8 +528,8 @@ bool TAlertMaster::DeferAlert(int poolId)
                        QVariantList{ToVariant(next), kind, objectId});
         for (int i = 0; i < FAlert->Count(); ++i) {
             TAlertItem *t = FAlert->GetItem(i);
-            if (int(t->AlertType) == kind && t->ObjectID == objectId)
-                t->BeginDate = next;
+            if (int(t->AlertType()) == kind && t->ObjectID() == objectId)
+                t->SetBeginDate(next);
         }
         if (kind == int(alInex)) {
             TBudgetListBase *budgets = BudgetList(global);

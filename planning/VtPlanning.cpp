@@ -16,8 +16,8 @@ void CleanAccountPlanning(TGlobalObject &global, int acctId, int acctType)
         TAlert *thresholds = alerts->AlertSet();
         for (int i = thresholds->Count() - 1; i >= 0; --i) {
             TAlertItem *item = thresholds->GetItem(i);
-            const bool own = item->AlertType == alBalance || (acctType == 50 && item->AlertType == alOverDraft);
-            if (item->ObjectID != acctId || !own)
+            const bool own = item->AlertType() == alBalance || (acctType == 50 && item->AlertType() == alOverDraft);
+            if (item->ObjectID() != acctId || !own)
                 continue;
             item->Delete();
             global.OnTransEnd([thresholds, id = item->ID(), alive = alerts->Alive()](bool committed) {

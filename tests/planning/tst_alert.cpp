@@ -46,9 +46,9 @@ struct AlertBook
     {
         TAlertMasterItem *sw = nullptr;
         for (int i = 0; i < A()->Count(); ++i)
-            if (A()->GetItem(i)->AlertType == type)
+            if (A()->GetItem(i)->AlertType() == type)
                 sw = A()->GetItem(i);
-        A()->UpdateAlertMasterItem(type, on, sw->AlertWay, sw->KeepList);
+        A()->UpdateAlertMasterItem(type, on, sw->AlertWay(), sw->KeepList());
     }
     QStringList Kinds() const
     {
@@ -78,7 +78,7 @@ private slots:
         AlertBook b;
         QCOMPARE(b.A()->Count(), 14);
         for (int i = 0; i < 14; ++i)
-            QCOMPARE(int(b.A()->GetItem(i)->AlertType), i);
+            QCOMPARE(int(b.A()->GetItem(i)->AlertType()), i);
         QCOMPARE(b.A()->PauseDay(), EmptyDate());
         QCOMPARE(b.A()->AlertSet()->Count(), 0);
         QCOMPARE(b.A()->AlertPool()->Count(), 0);
@@ -90,7 +90,7 @@ private slots:
         b.Switch(alBalance, false);
         b.Threshold(b.cash->ID(), alBalance, kCNY, "500", "0");
         QCOMPARE(b.A()->AlertSet()->Count(), 1);
-        QVERIFY(b.A()->GetItem(2)->NeedAlert);
+        QVERIFY(b.A()->GetItem(2)->NeedAlert());
         QCOMPARE(Rows(*b.book, QStringLiteral("SELECT NeedAlert FROM AlertSet WHERE AlertType=2")), QStringList{"1"});
         const QString item = QStringLiteral("SELECT AlertType,ObjectID,CurrID,MinValue,MaxValue,substr(BeginDate,1,10) FROM AlertSetItem ORDER BY ID");
         QCOMPARE(Rows(*b.book, item), QStringList{QStringLiteral("2|%1|%2|500|0|1949-10-01").arg(b.cash->ID()).arg(kCNY)});
@@ -101,21 +101,21 @@ private slots:
         // Another currency adds a second threshold.
         b.Threshold(b.cash->ID(), alBalance, kUSD, "10", "0");
         QCOMPARE(b.A()->AlertSet()->Count(), 2);
-        QCOMPARE(b.A()->AlertSet()->AlertObject(b.cash->ID(), alBalance)->CurrID, kCNY);
+        QCOMPARE(b.A()->AlertSet()->AlertObject(b.cash->ID(), alBalance)->CurrID(), kCNY);
         // Both limits 0 delete, and leave the switch alone.
         b.Switch(alBalance, false);
         b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "0");
         QCOMPARE(b.A()->AlertSet()->Count(), 1);
         QCOMPARE(Rows(*b.book, item).size(), 1);
-        QVERIFY(!b.A()->GetItem(2)->NeedAlert);
+        QVERIFY(!b.A()->GetItem(2)->NeedAlert());
         // ... and change nothing when there is nothing to delete.
         b.Threshold(b.card->ID(), alBalance, kCNY, "0", "0");
         QCOMPARE(b.A()->AlertSet()->Count(), 1);
         // What is stored is what the next opening loads.
         b.Reopen();
         QCOMPARE(b.A()->AlertSet()->Count(), 1);
-        QCOMPARE(b.A()->AlertSet()->GetItem(0)->MinValue, Amount("10"));
-        QCOMPARE(b.A()->AlertSet()->GetItem(0)->BeginDate, EmptyDate());
+        QCOMPARE(b.A()->AlertSet()->GetItem(0)->MinValue(), Amount("10"));
+        QCOMPARE(b.A()->AlertSet()->GetItem(0)->BeginDate(), EmptyDate());
     }
 
     void failedWriteRestores()
@@ -134,7 +134,7 @@ private slots:
                      qPrintable(e.Message()));
         }
         QCOMPARE(b.A()->AlertSet()->Count(), 0);
-        QVERIFY(!b.A()->GetItem(2)->NeedAlert);
+        QVERIFY(!b.A()->GetItem(2)->NeedAlert());
         QCOMPARE(Rows(*b.book, QStringLiteral("SELECT NeedAlert FROM AlertSet WHERE AlertType=2")), QStringList{"0"});
     }
 
@@ -144,12 +144,12 @@ private slots:
         b.Threshold(b.cash->ID(), alBalance, kCNY, "500", "0");
         TAlertItem *item = b.A()->AlertSet()->GetItem(0);
         b.A()->UpdateAlertItem(item->ID(), kCNY, Amount("300"), Amount("800"), QString(), 0, QStringLiteral("备注"));
-        QCOMPARE(item->MaxValue, Amount("800"));
+        QCOMPARE(item->MaxValue(), Amount("800"));
         QCOMPARE(Rows(*b.book, QStringLiteral("SELECT MinValue,MaxValue,Comment FROM AlertSetItem")), QStringList{"300|800|备注"});
         (*b.book)->ExecSql(QStringLiteral("CREATE TRIGGER NoChange BEFORE UPDATE ON AlertSetItem BEGIN "
                                        "SELECT RAISE(ABORT,'写入失败'); END"));
         QVERIFY_THROWS_EXCEPTION(EVtError, b.A()->UpdateAlertItem(item->ID(), kCNY, Amount("1"), Amount("2"), QString(), 0, QString()));
-        QCOMPARE(item->MaxValue, Amount("800"));
+        QCOMPARE(item->MaxValue(), Amount("800"));
         QVERIFY_THROWS_EXCEPTION(EVtError, b.A()->UpdateAlertItem(99999, kCNY, Amount("1"), Amount("2"), QString(), 0, QString()));
 
         b.A()->UpdateAlertMasterItem(alGold, false, awBallon, 90);
@@ -430,13 +430,13 @@ private slots:
         AlertBook b;
         b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "1000");
         TAlertItem *t = b.A()->AlertSet()->GetItem(0);
-        t->BeginDate = Day(2024, 3, 16);
+        t->SetBeginDate(Day(2024, 3, 16));
         QVERIFY(!b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "1500", Day(2024, 3, 15))));
         // In force from today, but later in the day than now: stored, not shown.
-        t->BeginDate = Day(2024, 3, 15, 18, 0);
+        t->SetBeginDate(Day(2024, 3, 15, 18, 0));
         QVERIFY(b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "1500", Day(2024, 3, 15))));
         QVERIFY(b.events.isEmpty());
-        t->BeginDate = Day(2024, 3, 15);
+        t->SetBeginDate(Day(2024, 3, 15));
         QVERIFY(b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "1500", Day(2024, 3, 15))));
         QCOMPARE(b.events.size(), 1);
     }

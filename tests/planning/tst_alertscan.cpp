@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(A()->AlertCanBeDefer(7), canDefer);
         QCOMPARE(A()->DeferAlert(7), deferred);
         QCOMPARE(Rows(*book, QStringLiteral("SELECT substr(BeginDate,1,10) FROM AlertSetItem")), QStringList{threshold});
-        QCOMPARE(A()->AlertSet()->GetItem(0)->BeginDate.ToDateText(), threshold);
+        QCOMPARE(A()->AlertSet()->GetItem(0)->BeginDate().ToDateText(), threshold);
         QCOMPARE(Rows(*book, QStringLiteral("SELECT substr(AlertBeginDate,1,10) FROM PlanList")), QStringList{plan});
         QCOMPARE(Count(*book, QStringLiteral("SELECT Count(*) FROM AlertPool")), 1);
     }
