@@ -6,16 +6,22 @@
 //       against raw INSERTs of the same rows into a second book;
 //   (b) every account balance through the account list against one raw
 //       SUM ... GROUP BY over TranBill, on the same file;
-//   (c) the peak resident memory of the run;
+//   (c) the statements a posting runs without the alert model and with the
+//       planning layer registered and a few thresholds set that no posting
+//       matches (the counts must be equal: an unmatched request costs no
+//       query), with the time of each run;
 //   (d) lots: buys and sells of one security costed by FIFO and by average
-//       (bench_lots.cpp).
+//       (bench_lots.cpp);
+//   (e) the peak resident memory of the run.
 // With --journal it also writes the same transactions as a plain-text
 // double-entry journal, so other tools can be timed on identical data.
 //
 // usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N]
+#include "VtAlert.h"
 #include "bench_lots.h"
 
 #include "VtLedger.h"
+#include "VtPlanning.h"
 #include "VtRelation.h"
 #include "VtSettings.h"
 #include "VtTransact.h"
@@ -30,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -316,6 +323,24 @@ double PostThroughModel(TGlobalObject &global, const QList<Tran> &trans, const Q
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// Posts the transactions through the model and counts the statements the
+// connection runs meanwhile.
+int CountedPosting(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts, double &seconds)
+{
+    int statements = 0;
+    sqlite3 *db = global.UniDB()->Handle();
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *ctx, void *, void *) {
+            ++*static_cast<int *>(ctx);
+            return 0;
+        },
+        &statements);
+    seconds = PostThroughModel(global, trans, accounts);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return statements;
+}
+
 // (a) the same rows written by bare INSERT statements.
 double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts)
 {
@@ -574,16 +599,45 @@ int Run(const Options &o)
     if (!o.Journal.isEmpty())
         WriteJournal(o.Journal, trans, accounts, categories, expenseLow);
 
+    // (c) a slice of the same postings without and with the alert model
+    const QList<Tran> slice = trans.mid(0, std::min<int>(int(trans.size()), 5000));
+    double plainTime = 0, alertTime = 0;
+    CopyTemplate(templatePath, rawBook);
+    global = OpenBook(rawBook);
+    QList<Account> plainAccounts = MakeAccounts();
+    AddAccounts(*global, plainAccounts);
+    const int plainStatements = CountedPosting(*global, slice, plainAccounts, plainTime);
+    CloseBook(global);
+
+    VtRegisterPlanning();
+    CopyTemplate(templatePath, rawBook);
+    global = OpenBook(rawBook);
+    QList<Account> alertAccounts = MakeAccounts();
+    AddAccounts(*global, alertAccounts);
+    auto *alerts = dynamic_cast<TAlertMaster *>(global->AlertList());
+    const int base = global->Code().SC_BASECURR();
+    // Thresholds on objects the postings never touch, every switch on.
+    alerts->AddAlertItem(999999, alBalance, base, Money::FromUnits(100), Money(), QString(), 0, QString());
+    alerts->AddAlertItem(249999999, alInex, base, Money(), Money::FromUnits(1), QString(), 0, QString());
+    alerts->AddAlertItem(alertAccounts[0].ID, alBalance, base + 1, Money::FromUnits(100), Money(), QString(), 0, QString());
+    alerts->AddAlertItem(base + 1, alCurrency, base, Money(), Money::FromUnits(8), QString(), 0, QString());
+    const int alertStatements = CountedPosting(*global, slice, alertAccounts, alertTime);
+    CloseBook(global);
+    std::printf("(c) %d postings, statements run                 count        time\n", int(slice.size()));
+    std::printf("    no alert model                       %9d   %s\n", plainStatements, qPrintable(Seconds(plainTime)));
+    std::printf("    alert model, 4 unmatched thresholds  %9d   %s\n", alertStatements, qPrintable(Seconds(alertTime)));
+    std::printf("    no query added per posting: %s\n\n", plainStatements == alertStatements ? "yes" : "NO");
+
     bool lotsGood = true;
     if (o.Lots > 0)
         lotsGood = RunLotsPart(templatePath, temp.path(), o.Lots, o.Seed);
 
-    std::printf("(c) peak memory (getrusage ru_maxrss)      %9.1f MiB\n", double(PeakKiB()) / 1024.0);
+    std::printf("(e) peak memory (getrusage ru_maxrss)      %9.1f MiB\n", double(PeakKiB()) / 1024.0);
     if (!o.Book.isEmpty())
         std::printf("\nbook kept: %s\n", qPrintable(o.Book));
     if (!o.Journal.isEmpty())
         std::printf("journal written: %s\n", qPrintable(o.Journal));
-    return mismatches == 0 && lotsGood ? 0 : 1;
+    return mismatches == 0 && plainStatements == alertStatements && lotsGood ? 0 : 1;
 }
 
 } // namespace

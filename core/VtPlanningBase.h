@@ -38,6 +38,7 @@ class TScheduleBase : public TVtCollection
 {
 public:
     // Enters the scheduled transactions that are due; once per book opening,
-    // before the alert scans. Exceptions pass to the caller.
+    // before the alert scans. A plan whose entry fails is rolled back and
+    // named in a message; the other plans are still entered.
     virtual void AutoExecuteAll() = 0;
 };

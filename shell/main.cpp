@@ -17,6 +17,7 @@
 #include "VtDialogs.h"
 #include "VtError.h"
 #include "VtLedger.h"
+#include "VtPlanning.h"
 #include "VtMainFrm.h"
 #include "VtProgram.h"
 #include "VtSingleInstance.h"
@@ -46,6 +47,7 @@ void RegisterStartUp()
     VtInstallSignalHandlers();
     VtApplyTheme();
     VtRegisterLedger();
+    VtRegisterPlanning();
     RegisterUiClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();

@@ -12,3 +12,5 @@ INSERT INTO ProgSystem (ParamName, ParamValue, ParamFlag) VALUES ('TRANPROTECT',
 INSERT INTO ProgSystem (ParamName, ParamValue, ParamFlag) VALUES ('PassWord', '', NULL);
 INSERT INTO ProgSystem (ParamName, ParamValue, ParamFlag) VALUES ('PASSHINT', '', NULL);
 INSERT INTO ProgSystem (ParamName, ParamValue, ParamFlag) VALUES ('DataVersion', '1.0', NULL);
+-- The day on which raised alerts are stored without being shown ("YYYY-MM-DD").
+INSERT INTO ProgSystem (ParamName, ParamValue, ParamFlag) VALUES ('PauseAlertDay', '', NULL);

@@ -1,0 +1,452 @@
+#include "VtPlan.h"
+
+#include "VtDialogs.h"
+#include "VtGlobal.h"
+
+#include <QLoggingCategory>
+#include <set>
+
+Q_LOGGING_CATEGORY(lcPlan, "vantrel.plan")
+
+namespace {
+
+const QString kUnit = QStringLiteral("VtPlan");
+
+// The template's columns of PlanRecord, said once for insert, update and load.
+struct TTemplateColumn
+{
+    const char *name;
+    QVariant (*get)(const TTransact &);
+    void (*set)(TTransact &, const QVariant &);
+};
+
+#define VT_COL(N, TOVAR, FROMVAR) \
+    TTemplateColumn { #N, [](const TTransact &t) -> QVariant { return TOVAR(t.N()); }, \
+                      [](TTransact &t, const QVariant &v) { t.Set##N(FROMVAR(v)); } }
+#define VT_INT(N) VT_COL(N, QVariant, NullToInt)
+#define VT_STR(N) VT_COL(N, QVariant, NullToStr)
+#define VT_CUR(N) VT_COL(N, ToVariant, NullToCurr)
+
+TTranType ToTranType(const QVariant &v) { return TTranType(NullToInt(v)); }
+TRecordAttr ToRecordAttr(const QVariant &v) { return TRecordAttr(NullToInt(v)); }
+QVariant FromTranType(TTranType v) { return int(v); }
+QVariant FromRecordAttr(TRecordAttr v) { return int(v); }
+
+const std::vector<TTemplateColumn> &TemplateColumns()
+{
+    static const std::vector<TTemplateColumn> columns{
+        VT_STR(TranNum),  VT_STR(TranTag),   VT_COL(TranDate, ToVariant, NullToDateTime),
+        VT_COL(TranType, FromTranType, ToTranType),
+        VT_INT(AcctIDA),  VT_INT(CurrIDA),   VT_CUR(DebitA),   VT_CUR(CreditA),  VT_INT(ObjeIDA),
+        VT_INT(AcctIDB),  VT_INT(CurrIDB),   VT_CUR(DebitB),   VT_CUR(CreditB),  VT_INT(ObjeIDB),
+        VT_CUR(Quantity), VT_CUR(Price),     VT_CUR(IParam),   VT_INT(CParam),   VT_CUR(Fee),
+        VT_CUR(Amount),   VT_INT(CategoryID), VT_STR(Payee),   VT_COL(ValidFlag, QVariant, NullToBool),
+        VT_STR(CheckFlag), VT_INT(InputWay), VT_INT(BookID),   VT_INT(PlanID),   VT_STR(WParam),
+        VT_STR(LParam),   VT_STR(Comment),   VT_COL(RecordAttr, FromRecordAttr, ToRecordAttr),
+    };
+    return columns;
+}
+
+#undef VT_CUR
+#undef VT_STR
+#undef VT_INT
+#undef VT_COL
+
+// The first line of an error message: the reason without the unit and
+// procedure lines.
+QString Reason(const std::exception &e)
+{
+    return QString::fromUtf8(e.what()).section(QChar(13), 0, 0).trimmed();
+}
+
+} // namespace
+
+TScheduleItem::TScheduleItem()
+    : FFreqParam1(QStringLiteral("1")), FFreqParam2(QStringLiteral("1")), FFreqParam3(QStringLiteral("1")),
+      FFreqParam4(QStringLiteral("1")), FSender(QStringLiteral("SYS")), FPlanRecord(std::make_unique<TTransact>())
+{
+    const TDateTime today = TDateTime::Today();
+    FBeginDate = today.AddDays(1);
+    FFirstDate = FBeginDate;
+    FEndDate = today.AddMonths(12);
+    FLastDate = EmptyDate();
+    FNextDate = EmptyDate();
+}
+
+TScheduleItem::~TScheduleItem() = default;
+
+TGlobalObject &TScheduleItem::Global() const
+{
+    auto *list = dynamic_cast<TSchedule *>(VtCollection());
+    return VtRequireGlobal(list ? list->GlobalObject() : nullptr);
+}
+
+void TScheduleItem::Assign(const TPersistent &source)
+{
+    if (const auto *s = dynamic_cast<const TScheduleItem *>(&source)) {
+        FPlanRecord->Assign(*s->FPlanRecord);
+        FFreqUnit = s->FFreqUnit;
+        FFrequency = s->FFrequency;
+        FFreqOption = s->FFreqOption;
+        FFreqParam1 = s->FFreqParam1;
+        FFreqParam2 = s->FFreqParam2;
+        FFreqParam3 = s->FFreqParam3;
+        FFreqParam4 = s->FFreqParam4;
+        FBeginDate = s->FBeginDate;
+        FFirstDate = s->FFirstDate;
+        FEndWay = s->FEndWay;
+        FRepeatTime = s->FRepeatTime;
+        FEndDate = s->FEndDate;
+        FExecWay = s->FExecWay;
+        FRemindDay = s->FRemindDay;
+        FIgnoreTime = s->FIgnoreTime;
+        FLastDate = s->FLastDate;
+        FNextDate = s->FNextDate;
+        FEndFlag = s->FEndFlag;
+        FSender = s->FSender;
+        FAcctID = s->FAcctID;
+        FComment = s->FComment;
+    }
+    TVtCollectionItem::Assign(source);
+}
+
+void TScheduleItem::WritePlanRecord(bool insert)
+{
+    const auto &columns = TemplateColumns();
+    QStringList names, params;
+    QVariantList values;
+    for (const TTemplateColumn &c : columns) {
+        names << QLatin1String(c.name);
+        values << c.get(*FPlanRecord);
+    }
+    QString sql;
+    if (insert) {
+        for (const QString &n : names)
+            params << QLatin1Char(':') + n;
+        sql = QStringLiteral("INSERT INTO PlanRecord (ID,") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (:ID,")
+            + params.join(QLatin1Char(',')) + QLatin1Char(')');
+        values.prepend(FPlanRecord->PlanID());
+    } else {
+        for (const QString &n : names)
+            params << n + QStringLiteral("=:") + n;
+        sql = QStringLiteral("UPDATE PlanRecord SET ") + params.join(QLatin1Char(',')) + QStringLiteral(" WHERE ID=:ID");
+        values << FPlanRecord->PlanID();
+    }
+    Global().ExecSql(sql, values);
+}
+
+void TScheduleItem::WriteRecordCash()
+{
+    const int planId = FPlanRecord->PlanID();
+    for (int i = 0; i < FPlanRecord->AcctList.size(); ++i)
+        Global().ExecSql(QStringLiteral("INSERT INTO PlanRecordCash (PlanID,AcctID,Amount) VALUES (:PlanID,:AcctID,:Amount)"),
+                         QVariantList{planId, FPlanRecord->AcctList.at(i), FPlanRecord->AmountList.value(i)});
+}
+
+void TScheduleItem::PostPlanAlert(const TDateTime &tranDate)
+{
+    TAlertMsg msg;
+    msg.TranDate = tranDate;
+    msg.AlertType = alPlan;
+    msg.ObjecID = FID;
+    msg.CurrID = FPlanRecord->GetCurrIDA();
+    msg.Amount = FPlanRecord->DebitA() + FPlanRecord->CreditA();
+    Global().HandleAlert(msg);
+}
+
+void TScheduleItem::Add()
+{
+    FFirstDate = CalcFirstDate();
+    FNextDate = FFirstDate;
+    FEndDate = CalcEndDate();
+    TGlobalObject &global = Global();
+    const int oldPlanId = FPlanRecord->PlanID();
+    try {
+        const int id = global.Code().GetNextID(QStringLiteral("TSCHEDULE"));
+        global.ExecSql(
+            QStringLiteral("INSERT INTO PlanList (PlanID,PlanName,FreqUnit,Frequency,FreqOption,FreqParam1,FreqParam2,"
+                           "FreqParam3,FreqParam4,BeginDate,FirstDate,EndWay,RepeatTime,EndDate,ExecWay,RemindDay,"
+                           "IgnoreTime,LastDate,NextDate,EndFlag,Sender,AcctID,AlertBeginDate,Comment) VALUES (:PlanID,"
+                           ":PlanName,:FreqUnit,:Frequency,:FreqOption,:FreqParam1,:FreqParam2,:FreqParam3,:FreqParam4,"
+                           ":BeginDate,:FirstDate,:EndWay,:RepeatTime,:EndDate,:ExecWay,:RemindDay,:IgnoreTime,:LastDate,"
+                           ":NextDate,:EndFlag,:Sender,:AcctID,:AlertBeginDate,:Comment)"),
+            QVariantList{id, FName, int(FFreqUnit), FFrequency, FFreqOption, FFreqParam1, FFreqParam2, FFreqParam3,
+                         FFreqParam4, ToVariant(FBeginDate), ToVariant(FFirstDate), FEndWay, FRepeatTime,
+                         ToVariant(FEndDate), FExecWay, FRemindDay, FIgnoreTime, ToVariant(FLastDate),
+                         ToVariant(FNextDate), FEndFlag, FSender, FAcctID, ToVariant(EmptyDate()), FComment});
+        FPlanRecord->SetPlanID(id);
+        WritePlanRecord(true);
+        WriteRecordCash();
+        FID = id;
+    } catch (const std::exception &e) {
+        FPlanRecord->SetPlanID(oldPlanId);
+        RaiseError(e, kUnit, QStringLiteral("TScheduleItem.Add"));
+    }
+    AutoEnter();
+    if (NeedToDo(TDateTime::Today()))
+        PostPlanAlert(TDateTime::Today());
+}
+
+void TScheduleItem::Update()
+{
+    try {
+        TGlobalObject &global = Global();
+        global.ExecSql(
+            QStringLiteral("UPDATE PlanList Set PlanName=:PlanName,freqUnit=:freqUnit,frequency=:frequency,"
+                           "freqOption=:freqOption,FreqParam1=:FreqParam1,FreqParam2=:FreqParam2,FreqParam3=:FreqParam3,"
+                           "FreqParam4=:FreqParam4,beginDate=:beginDate,FirstDate=:FirstDate,endWay=:endWay,"
+                           "repeatTime=:repeatTime,endDate=:endDate,execWay=:execWay,remindDay=:remindDay,"
+                           "ignoreTime=:ignoreTime,lastDate=:lastDate,nextDate=:nextDate,endFlag=:endFlag,sender=:sender,"
+                           "acctID=:acctID,Comment=:Comment WHERE PLanID=:PlanID"),
+            QVariantList{FName, int(FFreqUnit), FFrequency, FFreqOption, FFreqParam1, FFreqParam2, FFreqParam3,
+                         FFreqParam4, ToVariant(FBeginDate), ToVariant(FFirstDate), FEndWay, FRepeatTime,
+                         ToVariant(FEndDate), FExecWay, FRemindDay, FIgnoreTime, ToVariant(FLastDate),
+                         ToVariant(FNextDate), FEndFlag, FSender, FAcctID, FComment, FID});
+        FPlanRecord->SetPlanID(FID);
+        WritePlanRecord(false);
+        if (!FPlanRecord->AcctList.isEmpty()) {
+            global.ExecSql(QStringLiteral("delete from PlanRecordCash where PlanID=:id"), QVariantList{FID});
+            WriteRecordCash();
+        }
+        AutoEnter();
+        if (NeedToDo(TDateTime::Today()))
+            PostPlanAlert(TDateTime::Today());
+    } catch (const std::exception &e) {
+        RaiseError(e, kUnit, QStringLiteral("TScheduleItem.Update"));
+    }
+}
+
+void TScheduleItem::Delete()
+{
+    try {
+        TGlobalObject &global = Global();
+        global.ExecSql(QStringLiteral("delete from PlanList where PlanID=:id"), QVariantList{FID});
+        global.ExecSql(QStringLiteral("delete from PlanRecord where PlanID=:id"), QVariantList{FID});
+        global.ExecSql(QStringLiteral("UPDATE TranRecord SET PlanID=0 WHERE PlanID=:id"), QVariantList{FID});
+        global.ExecSql(QStringLiteral("delete from PlanRecordCash where PlanID=:id"), QVariantList{FID});
+    } catch (const std::exception &e) {
+        RaiseError(e, kUnit, QStringLiteral("TScheduleItem.Delete"));
+    }
+}
+
+void TScheduleItem::Ignore()
+{
+    // Skipping finishes the plan as soon as NextDate reaches EndDate.
+    if (FNextDate >= FEndDate) {
+        FEndFlag = true;
+    } else {
+        FNextDate = GetNextDate(FNextDate);
+        if (FNextDate >= FEndDate)
+            FEndFlag = true;
+    }
+    ++FIgnoreTime;
+    Global().ExecSql(QStringLiteral("UPDATE PlanList Set IgnoreTime=IgnoreTime+1,LastDate=:LastDate,NextDate=:NextDate,"
+                                    "EndFlag=:EndFlag WHERE PLanID=:PlanID"),
+                     QVariantList{ToVariant(FLastDate), ToVariant(FNextDate), FEndFlag, FID});
+    if (NeedToDo(TDateTime::Today()))
+        PostPlanAlert(TDateTime::Today());
+}
+
+void TScheduleItem::Pause()
+{
+    if (FEndFlag)
+        return;
+    Global().ExecSql(QStringLiteral("UPDATE PlanList Set EndFlag=1 WHERE PLanID=:PlanID"), QVariantList{FID});
+    FEndFlag = true;
+}
+
+void TScheduleItem::Resume()
+{
+    if (!CanResumed())
+        return;
+    Global().ExecSql(QStringLiteral("UPDATE PlanList Set EndFlag=0 WHERE PlanID=:PlanID"), QVariantList{FID});
+    FEndFlag = false;
+}
+
+TDateTime TScheduleItem::GetAlertBeginDate()
+{
+    return NullToDate(
+        Global().SqlOneValue(QStringLiteral("SELECT AlertBeginDate FROM PlanList WHERE PlanID=:id"), QVariantList{FID}));
+}
+
+bool TScheduleItem::HasEntered(const TDateTime &date) const
+{
+    // The whole day: stored dates may carry a time.
+    const TDateTime day = date.DateOnly();
+    return NullToInt(Global().SqlOneValue(
+               QStringLiteral("SELECT Count(ID) FROM TranRecord WHERE PlanID=:PlanID AND TranDate>=:DayStart"
+                              " AND TranDate<:NextDay"),
+               QVariantList{FID, ToVariant(day), ToVariant(day.AddDays(1))}))
+        > 0;
+}
+
+void TScheduleItem::UpdateDate()
+{
+    Global().ExecSql(QStringLiteral("UPDATE PlanList Set LastDate=:LastDate,NextDate=:NextDate,EndFlag=:EndFlag WHERE PLanID=:PlanID"),
+                     QVariantList{ToVariant(FLastDate), ToVariant(FNextDate), FEndFlag, FID});
+}
+
+// Automatic entry finishes the plan only when NextDate passes EndDate.
+void TScheduleItem::AdvanceAfterEntry()
+{
+    FLastDate = FNextDate;
+    FNextDate = GetNextDate(FLastDate);
+    if (FNextDate > FEndDate)
+        FEndFlag = true;
+}
+
+bool TScheduleItem::EnterOccurrence()
+{
+    TGlobalObject &global = Global();
+    const TDateTime lastDate = FLastDate, nextDate = FNextDate;
+    const bool endFlag = FEndFlag;
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    try {
+        // An occurrence already in the book (a restored or imported plan whose
+        // dates went back) is passed over, never entered twice.
+        if (!HasEntered(FNextDate)) {
+            std::unique_ptr<TTransact> tran = CreateTransact(FPlanRecord->TranType(), &global);
+            tran->Assign(*FPlanRecord);
+            tran->SetTranDate(FNextDate);
+            tran->SetPlanID(FID);
+            if (!tran->Add()) {
+                qCDebug(lcPlan) << "plan" << FID << "not entered:" << tran->RulesErrorMsg();
+                global.RollBackTrans(ticket);
+                return false;
+            }
+        }
+        AdvanceAfterEntry();
+        UpdateDate();
+        global.CommitTrans(ticket);
+        return true;
+    } catch (const std::exception &e) {
+        FLastDate = lastDate;
+        FNextDate = nextDate;
+        FEndFlag = endFlag;
+        global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TScheduleItem.AutoEnter"));
+    }
+}
+
+bool TScheduleItem::AutoEnter()
+{
+    if (FEndFlag || FNextDate >= FEndDate || TDateTime::Today() < FNextDate)
+        return false;
+    // A rule that cannot be read (imported data) is never due.
+    TRule rule;
+    if (!ReadRule(rule))
+        return false;
+    if (AutoExecute()) {
+        if (!EnterOccurrence())
+            return false;
+    } else {
+        PostPlanAlert(FNextDate);
+    }
+    if (FFreqUnit == pruOnce)
+        Pause();
+    return true;
+}
+
+// --- the list ----------------------------------------------------------------------
+
+void TSchedule::LoadFromDB()
+{
+    Clear();
+    TGlobalObject &global = VtRequireGlobal(FGlobal);
+    TVtQueryPtr q = global.OpenSql(QStringLiteral(
+        "SELECT a.PlanID,a.PlanName,a.FreqUnit,a.Frequency,a.FreqOption,a.FreqParam1,a.FreqParam2,a.FreqParam3,"
+        "a.FreqParam4,a.BeginDate,a.FirstDate,a.EndWay,a.RepeatTime,a.EndDate,a.ExecWay,a.RemindDay,a.IgnoreTime,"
+        "a.LastDate,a.NextDate,a.EndFlag,a.Sender,a.AcctID,a.Comment,a.ExecWay,b.TranNum,b.TranTag,b.TranDate,"
+        "b.TranType,b.AcctIDA,b.CurrIDA,b.DebitA,b.CreditA,b.ObjeIDA,b.AcctIDB,b.CurrIDB,b.DebitB,b.CreditB,b.ObjeIDB,"
+        "b.Price,b.Quantity,b.IParam,b.CParam,b.Fee,b.Amount,b.CategoryID,b.Payee,b.ValidFlag,b.CheckFlag,b.InputWay,"
+        "b.BookID,b.WParam,b.Lparam,b.Comment AS TranComment,b.RecordAttr FROM PlanList a,PlanRecord b "
+        "WHERE a.PlanID=b.ID"));
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto *item = Add<TScheduleItem>();
+        // The plan's own columns come first in the row; the template's columns
+        // are read by name (its Comment as TranComment).
+        auto v = [&](int i) { return q->Fields(i).Value(); };
+        item->SetID(NullToInt(v(0)));
+        item->SetName(NullToStr(v(1)));
+        item->SetFreqUnit(TPlanFreqUnit(NullToInt(v(2))));
+        item->SetFrequency(NullToInt(v(3)));
+        item->SetFreqOption(NullToInt(v(4)));
+        item->SetFreqParam1(NullToStr(v(5)));
+        item->SetFreqParam2(NullToStr(v(6)));
+        item->SetFreqParam3(NullToStr(v(7)));
+        item->SetFreqParam4(NullToStr(v(8)));
+        item->SetBeginDate(NullToDate(v(9)));
+        item->SetFirstDate(NullToDate(v(10)));
+        item->SetEndWay(NullToInt(v(11)));
+        item->SetRepeatTime(NullToInt(v(12)));
+        item->SetEndDate(NullToDate(v(13)));
+        item->SetExecWay(NullToInt(v(14)));
+        item->SetRemindDay(NullToInt(v(15)));
+        item->SetIgnoreTime(NullToInt(v(16)));
+        item->SetLastDate(NullToDate(v(17)));
+        item->SetNextDate(NullToDate(v(18)));
+        item->SetEndFlag(NullToBool(v(19)));
+        item->SetSender(NullToStr(v(20)));
+        item->SetAcctID(NullToInt(v(21)));
+        item->SetComment(NullToStr(v(22)));
+        TTransact &t = *item->PlanRecord();
+        for (const TTemplateColumn &c : TemplateColumns()) {
+            const QString name = QLatin1String(c.name);
+            if (name == QLatin1String("PlanID"))
+                continue;
+            c.set(t, q->Value(name == QLatin1String("Comment") ? QStringLiteral("TranComment") : name));
+        }
+        t.SetPlanID(item->ID());
+        if (t.RecordAttr() == raMultiMaster) {
+            TVtQueryPtr cash = global.OpenSql(QStringLiteral("SELECT * FROM PlanRecordCash WHERE PlanID=:ID"),
+                                              QVariantList{item->ID()});
+            for (cash->First(); !cash->Eof(); cash->Next()) {
+                t.AcctList << NullToStr(cash->Value(QStringLiteral("AcctID")));
+                t.AmountList << NullToStr(cash->Value(QStringLiteral("Amount")));
+            }
+            global.CloseSql(cash);
+        }
+    }
+    global.CloseSql(q);
+}
+
+void TSchedule::AutoExecuteAll()
+{
+    QStringList failures;
+    // Plans left out of further passes: one whose entry failed, or whose
+    // NextDate did not move (a rule that cannot advance).
+    std::set<const TScheduleItem *> stopped;
+    auto tryEnter = [&](TScheduleItem *item) {
+        try {
+            return item->AutoEnter();
+        } catch (const std::exception &e) {
+            stopped.insert(item);
+            qCWarning(lcPlan) << "plan" << item->ID() << "failed:" << e.what();
+            failures << QStringLiteral("计划“") + item->Name() + QStringLiteral("”未能自动记账：") + Reason(e);
+            return false;
+        }
+    };
+    bool productive = true;
+    while (productive) {
+        productive = false;
+        for (int i = 0; i < Count(); ++i) {
+            TScheduleItem *item = GetItem(i);
+            if (stopped.count(item) || !item->AutoExecute())
+                continue;
+            const TDateTime before = item->NextDate();
+            if (!tryEnter(item))
+                continue;
+            if (item->NextDate() > before)
+                productive = true;
+            else
+                stopped.insert(item);
+        }
+    }
+    for (int i = 0; i < Count(); ++i) {
+        TScheduleItem *item = GetItem(i);
+        if (!stopped.count(item) && !item->AutoExecute())
+            tryEnter(item);
+    }
+    if (!failures.isEmpty())
+        ShowMessageDlg(failures.join(QLatin1Char('\n')), mtError, mbOK);
+}

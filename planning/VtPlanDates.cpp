@@ -1,0 +1,270 @@
+// The date arithmetic of a plan. Two rule sets on purpose: GetNextDate walks
+// from one occurrence to the next, IsExecDay marks calendar days by its own
+// rules (it is not derived by iterating GetNextDate).
+#include "VtPlan.h"
+
+#include "VtDateUtils.h"
+#include "VtGlobal.h"
+
+namespace {
+
+int DaysIn(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
+
+// The day, clamped to the month's length; months beyond 12 roll into the
+// following years.
+TDateTime Clamped(int year, int month, int day)
+{
+    year += (month - 1) / 12;
+    month = (month - 1) % 12 + 1;
+    const int last = DaysIn(year, month);
+    return TDateTime::Encode(year, month, qBound(1, day, last));
+}
+
+// The ordinal day of a month: ordinal 0..3 (above 3 the last), weekday 0 a
+// plain day, 1..7 Monday..Sunday.
+int OrdinalDay(int year, int month, int ordinal, int weekday)
+{
+    const int days = DaysIn(year, month);
+    if (weekday == 0)
+        return ordinal > 3 ? days : ordinal + 1;
+    const int first = FirstWeekdayOfMonth(weekday, TDateTime::Encode(year, month, 1));
+    if (ordinal > 3)
+        return first + 28 <= days ? first + 28 : first + 21;
+    return first + 7 * ordinal;
+}
+
+TDateTime OrdinalDate(int year, int month, int ordinal, int weekday)
+{
+    year += (month - 1) / 12;
+    month = (month - 1) % 12 + 1;
+    return TDateTime::Encode(year, month, OrdinalDay(year, month, ordinal, weekday));
+}
+
+bool ReadParam(const QString &text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+int FirstWeekdayOfMonth(int weekday, const TDateTime &date)
+{
+    const int firstDow = TVtDateTime::DayOfTheWeek(TDateTime::Encode(date.Year(), date.Month(), 1));
+    int day = weekday - firstDow + 8;
+    if (day > 7)
+        day -= 7;
+    return day;
+}
+
+bool IsLastDayOfMonth(const TDateTime &date)
+{
+    return date.Day() == DaysIn(date.Year(), date.Month());
+}
+
+int MonthsApart(const TDateTime &a, const TDateTime &b)
+{
+    return (b.Year() - a.Year()) * 12 + b.Month() - a.Month();
+}
+
+int YearsApart(const TDateTime &a, const TDateTime &b)
+{
+    return b.Year() - a.Year();
+}
+
+bool TScheduleItem::ReadRule(TRule &rule) const
+{
+    rule.freq = qMax(1, FFrequency);
+    if (int(FFreqUnit) < int(pruOnce) || int(FFreqUnit) > int(pruYear))
+        return false;
+    const bool byOption = FFreqUnit == pruMonth || FFreqUnit == pruYear;
+    if (byOption && FFreqOption != 0 && FFreqOption != 1)
+        return false;
+    auto inRange = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    switch (FFreqUnit) {
+    case pruHalfMonth:
+        return ReadParam(FFreqParam1, rule.p1) && ReadParam(FFreqParam2, rule.p2) && inRange(rule.p1, 1, 31)
+            && inRange(rule.p2, 1, 31);
+    case pruMonth:
+        if (FFreqOption == 0)
+            return ReadParam(FFreqParam1, rule.p1) && inRange(rule.p1, 1, 31);
+        return ReadParam(FFreqParam1, rule.p1) && ReadParam(FFreqParam2, rule.p2) && rule.p1 >= 0
+            && inRange(rule.p2, 0, 7);
+    case pruHalfYear:
+        return ReadParam(FFreqParam1, rule.p1) && ReadParam(FFreqParam2, rule.p2) && ReadParam(FFreqParam3, rule.p3)
+            && ReadParam(FFreqParam4, rule.p4) && inRange(rule.p1, 1, 12) && inRange(rule.p3, 1, 12)
+            && inRange(rule.p2, 1, 31) && inRange(rule.p4, 1, 31);
+    case pruYear:
+        if (FFreqOption == 0)
+            return ReadParam(FFreqParam1, rule.p1) && ReadParam(FFreqParam2, rule.p2) && inRange(rule.p1, 1, 12)
+                && inRange(rule.p2, 1, 31);
+        return ReadParam(FFreqParam1, rule.p1) && ReadParam(FFreqParam2, rule.p2) && ReadParam(FFreqParam3, rule.p3)
+            && inRange(rule.p1, 1, 12) && rule.p2 >= 0 && inRange(rule.p3, 0, 7);
+    default:
+        return true;
+    }
+}
+
+TDateTime TScheduleItem::GetNextDate(const TDateTime &thisDayIn) const
+{
+    TRule r;
+    if (!ReadRule(r))
+        return MaxDate();
+    const TDateTime thisDay = thisDayIn.DateOnly();
+    const int y = thisDay.Year();
+    const int m = thisDay.Month();
+    TDateTime result;
+    switch (FFreqUnit) {
+    case pruOnce:
+    case pruDay:
+        return thisDay.AddDays(r.freq);
+    case pruWeek:
+        return thisDay.AddDays(7 * r.freq);
+    case pruHalfMonth: {
+        result = Clamped(y, m + 1, r.p1);
+        for (const TDateTime &c : {Clamped(y, m, r.p2), Clamped(y, m, r.p1)})
+            if (c > thisDay && c < result)
+                result = c;
+        return result;
+    }
+    case pruMonth:
+        if (FFreqOption == 0) {
+            result = Clamped(y, m, r.p1);
+            return result > thisDay ? result : Clamped(y, m + r.freq, r.p1);
+        }
+        result = OrdinalDate(y, m, r.p1, r.p2);
+        if (result > thisDay)
+            return result;
+        {
+            const TDateTime later = thisDay.AddMonths(r.freq);
+            return OrdinalDate(later.Year(), later.Month(), r.p1, r.p2);
+        }
+    case pruHalfYear: {
+        const TDateTime d1 = Clamped(y, r.p1, r.p2);
+        const TDateTime d2 = Clamped(y, r.p3, r.p4);
+        if (thisDay < d1)
+            return d1;
+        if (thisDay < d2)
+            return d2;
+        return Clamped(y + 1, r.p1, r.p2);
+    }
+    case pruYear:
+        if (FFreqOption == 0) {
+            result = Clamped(y, r.p1, r.p2);
+            return result > thisDay ? result : Clamped(y + r.freq, r.p1, r.p2);
+        }
+        result = OrdinalDate(y, r.p1, r.p2, r.p3);
+        return result > thisDay ? result : OrdinalDate(y + r.freq, r.p1, r.p2, r.p3);
+    }
+    return MaxDate();
+}
+
+bool TScheduleItem::IsExecDay(const TDateTime &dayIn) const
+{
+    const TDateTime day = dayIn.DateOnly();
+    if (day >= FEndDate || FNextDate >= FEndDate || FLastDate >= FEndDate || day < FBeginDate.DateOnly())
+        return false;
+    TRule r;
+    if (!ReadRule(r))
+        return false;
+    const int m = day.Month();
+    const int d = day.Day();
+    const int fm = FFirstDate.Month();
+    const int fd = FFirstDate.Day();
+    const bool last = IsLastDayOfMonth(day);
+    const int64_t daysApart = day.DayNumber() - FBeginDate.DayNumber();
+    auto monthStep = [&] {
+        return MonthsApart(TVtDateTime::StartOfTheMonth(FFirstDate), TVtDateTime::StartOfTheMonth(day)) % r.freq == 0;
+    };
+    auto endOfMonthMatch = [&](int wanted) {
+        return wanted == d || (wanted == 31 && last) || (wanted >= 29 && m == 2 && last);
+    };
+    switch (FFreqUnit) {
+    case pruOnce:
+        return day == FBeginDate.DateOnly();
+    case pruDay:
+        return daysApart % r.freq == 0;
+    case pruWeek:
+        return daysApart % (7 * r.freq) == 0;
+    case pruHalfMonth:
+        return d == r.p1 || endOfMonthMatch(r.p2);
+    case pruMonth:
+        if (FFreqOption == 0)
+            return monthStep() && endOfMonthMatch(fd);
+        return monthStep() && d == OrdinalDay(day.Year(), m, r.p1, r.p2);
+    case pruHalfYear:
+        return (m == r.p1 && endOfMonthMatch(r.p2)) || (m == r.p3 && endOfMonthMatch(r.p4));
+    case pruYear:
+        if (FFreqOption == 0)
+            return YearsApart(FNextDate, day) % r.freq == 0 && fm == m && endOfMonthMatch(fd);
+        return YearsApart(TVtDateTime::StartOfTheMonth(FFirstDate), TVtDateTime::StartOfTheMonth(day)) % r.freq == 0
+            && m == r.p1 && d == OrdinalDay(day.Year(), m, r.p2, r.p3);
+    }
+    return false;
+}
+
+TDateTime TScheduleItem::CalcFirstDate() const
+{
+    if (FFreqUnit == pruOnce)
+        return FBeginDate.DateOnly();
+    return GetNextDate(FBeginDate);
+}
+
+TDateTime TScheduleItem::CalcEndDate() const
+{
+    switch (FEndWay) {
+    case 0:
+        return FFreqUnit == pruOnce ? FBeginDate.DateOnly().AddDays(1) : MaxDate();
+    case 1: {
+        TDateTime date = FBeginDate.DateOnly();
+        for (int i = 0; i < FRepeatTime && date < MaxDate(); ++i)
+            date = GetNextDate(date);
+        return date < MaxDate() ? date.AddDays(1) : MaxDate();
+    }
+    case 2:
+        return FEndDate;
+    default:
+        return TDateTime();
+    }
+}
+
+void TScheduleItem::RecalcDates()
+{
+    FFirstDate = CalcFirstDate();
+    FEndDate = CalcEndDate();
+    TDateTime next = FFirstDate;
+    if (FLastDate > EmptyDate()) {
+        // The first occurrence of the new rule after the last one entered.
+        const TDateTime after = GetNextDate(FLastDate);
+        if (after > next)
+            next = after;
+    }
+    FNextDate = next;
+}
+
+bool TScheduleItem::NeedToDo(const TDateTime &dayIn) const
+{
+    const TDateTime day = dayIn.DateOnly();
+    if (day >= FEndDate || FNextDate >= FEndDate || FLastDate >= FEndDate)
+        return false;
+    const TDateTime t = FExecWay == 0 ? day.AddDays(FRemindDay) : day;
+    return t >= FBeginDate.DateOnly() && t >= FNextDate;
+}
+
+QString TScheduleItem::GetFreqUnitName(TPlanFreqUnit value)
+{
+    switch (value) {
+    case pruOnce: return QStringLiteral("一次性");
+    case pruDay: return QStringLiteral("天");
+    case pruWeek: return QStringLiteral("周");
+    case pruHalfMonth: return QStringLiteral("每月二次");
+    case pruMonth: return QStringLiteral("月");
+    case pruHalfYear: return QStringLiteral("每年二次");
+    case pruYear: return QStringLiteral("年");
+    }
+    return QString();
+}

@@ -1,0 +1,200 @@
+// Shared pieces of the planning tests: a book with the ledger and planning
+// layers registered, a cash account, and plans built the way the pages build
+// them (appended to the plan list, then stored).
+#pragma once
+
+#include "VtAlert.h"
+#include "VtLedger.h"
+#include "VtLedgerTestKit.h"
+#include "VtPlan.h"
+#include "VtPlanning.h"
+#include "VtTestKit.h"
+
+namespace plantest {
+
+using namespace ledgertest;
+
+constexpr int kMeals = 240001002; // 早午晚餐, expense
+
+inline void RegisterLayers()
+{
+    VtRegisterLedger();
+    VtRegisterPlanning();
+}
+
+inline TSchedule *Plans(TGlobalObject *global)
+{
+    return static_cast<TSchedule *>(global->PlanList());
+}
+
+inline TAlertMaster *Alerts(TGlobalObject *global)
+{
+    return static_cast<TAlertMaster *>(global->AlertList());
+}
+
+// An expense of the account against 早午晚餐 as a plan's template.
+inline TScheduleItem *NewPlan(TGlobalObject *global, const QString &name, int acctId, const TDateTime &begin,
+                              int execWay = 1, const char *amount = "100", TTranType type = ttExpense)
+{
+    TScheduleItem *plan = Plans(global)->Add<TScheduleItem>();
+    plan->SetName(name);
+    plan->SetBeginDate(begin);
+    plan->SetExecWay(execWay);
+    TTransact *t = plan->PlanRecord();
+    t->SetTranType(type);
+    t->SetAcctIDA(acctId);
+    t->SetCategoryID(kMeals);
+    t->SetCreditA(Amount(amount));
+    return plan;
+}
+
+inline void Store(TGlobalObject *global, TScheduleItem *plan)
+{
+    VtInTrans(*global, QStringLiteral("test"), QStringLiteral("Store"), [&] { plan->Add(); });
+}
+
+// The dates of the plan's transactions, in date order.
+inline QStringList EnteredDates(VtTestBook &book, int planId)
+{
+    QStringList dates;
+    for (const QString &row : Rows(book, QStringLiteral("SELECT substr(TranDate,1,10) FROM TranRecord WHERE PlanID=:P ORDER BY TranDate"),
+                                   QVariantList{planId}))
+        dates << row;
+    return dates;
+}
+
+inline QString PlanDates(VtTestBook &book, int planId)
+{
+    return Rows(book, QStringLiteral("SELECT substr(LastDate,1,10),substr(NextDate,1,10),EndFlag FROM PlanList WHERE PlanID=:P"),
+                QVariantList{planId})
+        .value(0);
+}
+
+} // namespace plantest
+
+#include "VtBudgetGoalBase.h"
+#include "VtTransact.h"
+
+namespace plantest {
+
+// Goal and budget lists standing in for the later goal and budget models:
+// fixed figures, registered for the books opened while the holder lives.
+class TFakeGoal : public TGoalItemBase
+{
+public:
+    Money GetBalance() override { return Balance; }
+    Money Balance;
+};
+
+class TFakeBudget : public TBudgetItemBase
+{
+public:
+    int BudgetYear() const override { return Year; }
+    Money GetActualMonthSum(int month) override { return month == Month ? Actual : Money(); }
+    Money GetBudgetMonthSum(int month) override { return month == Month ? Budgeted : Money(); }
+    int Year = 2024;
+    int Month = 3;
+    Money Actual;
+    Money Budgeted;
+};
+
+class FakeGoalsAndBudgets
+{
+    struct Figure
+    {
+        int id;
+        QString name;
+        int year, month;
+        Money actual, budgeted;
+    };
+
+public:
+    FakeGoalsAndBudgets()
+    {
+        auto goals = m_goals;
+        auto budgets = m_budgets;
+        TGlobalObject::RegisterListFactory(TGlobalList::GoalList, [goals](TGlobalObject &) -> std::unique_ptr<TPersistent> {
+            auto list = std::make_unique<TGoalListBase>();
+            for (const Figure &f : *goals) {
+                auto *item = list->Add<TFakeGoal>();
+                item->SetID(f.id);
+                item->SetName(f.name);
+                item->Balance = f.actual;
+            }
+            return list;
+        });
+        TGlobalObject::RegisterListFactory(TGlobalList::BudgetList, [budgets](TGlobalObject &) -> std::unique_ptr<TPersistent> {
+            auto list = std::make_unique<TBudgetListBase>();
+            for (const Figure &f : *budgets) {
+                auto *item = list->Add<TFakeBudget>();
+                item->SetID(f.id);
+                item->SetName(f.name);
+                item->Year = f.year;
+                item->Month = f.month;
+                item->Actual = f.actual;
+                item->Budgeted = f.budgeted;
+            }
+            return list;
+        });
+    }
+    ~FakeGoalsAndBudgets()
+    {
+        TGlobalObject::RegisterListFactory(TGlobalList::GoalList, TGlobalListFactory());
+        TGlobalObject::RegisterListFactory(TGlobalList::BudgetList, TGlobalListFactory());
+    }
+    void AddGoal(int id, const QString &name, const char *balance)
+    {
+        m_goals->push_back({id, name, 0, 0, Amount(balance), Money()});
+    }
+    void AddBudget(int id, const QString &name, int year, int month, const char *actual, const char *budgeted)
+    {
+        m_budgets->push_back({id, name, year, month, Amount(actual), Amount(budgeted)});
+    }
+
+private:
+    std::shared_ptr<std::vector<Figure>> m_goals = std::make_shared<std::vector<Figure>>();
+    std::shared_ptr<std::vector<Figure>> m_budgets = std::make_shared<std::vector<Figure>>();
+};
+
+// The budget tables the category budget check reads.
+inline void StandInBudgetTables(VtTestBook &book)
+{
+    StandIn(book, QStringLiteral("BudgetList"), QStringLiteral("BudgetID INTEGER, BudgetYear INTEGER"));
+    QString months;
+    for (int m = 1; m <= 12; ++m)
+        months += QStringLiteral(", Month%1 REAL NOT NULL DEFAULT 0").arg(m);
+    StandIn(book, QStringLiteral("BudgetItem"),
+            QStringLiteral("BudgetID INTEGER, CategoryID INTEGER, AlertBeginDate TEXT") + months);
+}
+
+// Posts an expense of the account against 早午晚餐.
+inline void PostExpense(TGlobalObject *global, int acctId, const char *amount, const TDateTime &date)
+{
+    TExpenseTransact t(global);
+    t.SetTranDate(date);
+    t.SetAcctIDA(acctId);
+    t.SetCategoryID(kMeals);
+    t.SetCreditA(Amount(amount));
+    VtInTrans(*global, QStringLiteral("test"), QStringLiteral("PostExpense"), [&] { QVERIFY(t.Add()); });
+}
+
+// "kind|text|keep-to date|min|max" of the pool rows from the given ID on.
+inline QStringList PoolRows(VtTestBook &book, int fromId = 0)
+{
+    return Rows(book, QStringLiteral("SELECT AlertType,Detail,substr(KeepToDate,1,10),MinValue,MaxValue FROM AlertPool"
+                                     " WHERE ID>=:F ORDER BY ID"),
+                QVariantList{fromId});
+}
+
+inline TAlertMsg Msg(TAlertType type, int objeId, int currId, const char *amount, const TDateTime &date)
+{
+    TAlertMsg m;
+    m.AlertType = type;
+    m.ObjecID = objeId;
+    m.CurrID = currId;
+    m.Amount = Amount(amount);
+    m.TranDate = date;
+    return m;
+}
+
+} // namespace plantest

@@ -1,0 +1,490 @@
+// The alert settings and the alert service: which requests raise which pool
+// rows with which texts, and when the main window hears of them.
+#include "VtPlanningTestKit.h"
+#include "VtTest.h"
+
+using namespace plantest;
+
+namespace {
+
+// A book on 2024-03-15 09:30 with a cash account and a credit card, the
+// planning layer registered, and the alert events recorded.
+struct AlertBook
+{
+    AlertBook()
+    {
+        TDateTime::PinNow(Day(2024, 3, 15, 9, 30));
+        book = std::make_unique<VtTestBook>();
+        cash = NewAccount(*book, 10, QStringLiteral("现金"));
+        card = NewAccount(*book, 50, QStringLiteral("信用卡"));
+        Hook();
+    }
+    ~AlertBook()
+    {
+        book.reset();
+        TDateTime::PinNow(std::nullopt);
+    }
+    void Hook()
+    {
+        Alerts(G())->OnAlertMessage = [this](TPersistent *, TAlertType type, int poolId) {
+            events << QStringLiteral("%1:%2").arg(VtEnumName(type)).arg(poolId);
+        };
+    }
+    void Reopen()
+    {
+        book->Reopen();
+        Hook();
+    }
+    TGlobalObject *G() const { return book->Global(); }
+    TAlertMaster *A() const { return Alerts(G()); }
+    void Threshold(int objectId, TAlertType type, int currId, const char *minValue, const char *maxValue,
+                   const QString &flag = QString(), int valueType = 0)
+    {
+        A()->AddAlertItem(objectId, type, currId, Amount(minValue), Amount(maxValue), flag, valueType, QString());
+    }
+    void Switch(TAlertType type, bool on)
+    {
+        TAlertMasterItem *sw = nullptr;
+        for (int i = 0; i < A()->Count(); ++i)
+            if (A()->GetItem(i)->AlertType() == type)
+                sw = A()->GetItem(i);
+        A()->UpdateAlertMasterItem(type, on, sw->AlertWay(), sw->KeepList());
+    }
+    QStringList Kinds() const
+    {
+        QStringList kinds;
+        for (const QString &row : Rows(*book, QStringLiteral("SELECT AlertType FROM AlertPool ORDER BY ID")))
+            kinds << VtEnumName(TAlertType(row.toInt()));
+        return kinds;
+    }
+
+    std::unique_ptr<VtTestBook> book;
+    TAcctBasicItem *cash = nullptr;
+    TAcctBasicItem *card = nullptr;
+    QStringList events;
+};
+
+} // namespace
+
+class TestAlertSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterLayers(); }
+
+    void templateRows()
+    {
+        AlertBook b;
+        QCOMPARE(b.A()->Count(), 14);
+        for (int i = 0; i < 14; ++i)
+            QCOMPARE(int(b.A()->GetItem(i)->AlertType()), i);
+        QCOMPARE(b.A()->PauseDay(), EmptyDate());
+        QCOMPARE(b.A()->AlertSet()->Count(), 0);
+        QCOMPARE(b.A()->AlertPool()->Count(), 0);
+    }
+
+    void addUpdateDelete()
+    {
+        AlertBook b;
+        b.Switch(alBalance, false);
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "500", "0");
+        QCOMPARE(b.A()->AlertSet()->Count(), 1);
+        QVERIFY(b.A()->GetItem(2)->NeedAlert());
+        QCOMPARE(Rows(*b.book, QStringLiteral("SELECT NeedAlert FROM AlertSet WHERE AlertType=2")), QStringList{"1"});
+        const QString item = QStringLiteral("SELECT AlertType,ObjectID,CurrID,MinValue,MaxValue,substr(BeginDate,1,10) FROM AlertSetItem ORDER BY ID");
+        QCOMPARE(Rows(*b.book, item), QStringList{QStringLiteral("2|%1|%2|500|0|1949-10-01").arg(b.cash->ID()).arg(kCNY)});
+        // The same object, kind and currency replaces.
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "100", "9000");
+        QCOMPARE(Rows(*b.book, item), QStringList{QStringLiteral("2|%1|%2|100|9000|1949-10-01").arg(b.cash->ID()).arg(kCNY)});
+        QCOMPARE(b.A()->AlertSet()->Count(), 1);
+        // Another currency adds a second threshold.
+        b.Threshold(b.cash->ID(), alBalance, kUSD, "10", "0");
+        QCOMPARE(b.A()->AlertSet()->Count(), 2);
+        QCOMPARE(b.A()->AlertSet()->AlertObject(b.cash->ID(), alBalance)->CurrID(), kCNY);
+        // Both limits 0 delete, and leave the switch alone.
+        b.Switch(alBalance, false);
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "0");
+        QCOMPARE(b.A()->AlertSet()->Count(), 1);
+        QCOMPARE(Rows(*b.book, item).size(), 1);
+        QVERIFY(!b.A()->GetItem(2)->NeedAlert());
+        // ... and change nothing when there is nothing to delete.
+        b.Threshold(b.card->ID(), alBalance, kCNY, "0", "0");
+        QCOMPARE(b.A()->AlertSet()->Count(), 1);
+        // What is stored is what the next opening loads.
+        b.Reopen();
+        QCOMPARE(b.A()->AlertSet()->Count(), 1);
+        QCOMPARE(b.A()->AlertSet()->GetItem(0)->MinValue(), Amount("10"));
+        QCOMPARE(b.A()->AlertSet()->GetItem(0)->BeginDate(), EmptyDate());
+    }
+
+    void failedWriteRestores()
+    {
+        AlertBook b;
+        b.Switch(alBalance, false);
+        (*b.book)->ExecSql(QStringLiteral("CREATE TRIGGER NoAlerts BEFORE INSERT ON AlertSetItem BEGIN "
+                                       "SELECT RAISE(ABORT,'写入失败'); END"));
+        try {
+            b.Threshold(b.cash->ID(), alBalance, kCNY, "500", "0");
+            QFAIL("the write should fail");
+        } catch (const EVtError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("写入失败")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("\r单元名称:VtAlert\r过程名称:TAlertItem.Add")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("\r单元名称:VtAlert\r过程名称:TAlertMaster.AddAlertItem")),
+                     qPrintable(e.Message()));
+        }
+        QCOMPARE(b.A()->AlertSet()->Count(), 0);
+        QVERIFY(!b.A()->GetItem(2)->NeedAlert());
+        QCOMPARE(Rows(*b.book, QStringLiteral("SELECT NeedAlert FROM AlertSet WHERE AlertType=2")), QStringList{"0"});
+    }
+
+    void updatesThroughCopies()
+    {
+        AlertBook b;
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "500", "0");
+        TAlertItem *item = b.A()->AlertSet()->GetItem(0);
+        b.A()->UpdateAlertItem(item->ID(), kCNY, Amount("300"), Amount("800"), QString(), 0, QStringLiteral("备注"));
+        QCOMPARE(item->MaxValue(), Amount("800"));
+        QCOMPARE(Rows(*b.book, QStringLiteral("SELECT MinValue,MaxValue,Comment FROM AlertSetItem")), QStringList{"300|800|备注"});
+        (*b.book)->ExecSql(QStringLiteral("CREATE TRIGGER NoChange BEFORE UPDATE ON AlertSetItem BEGIN "
+                                       "SELECT RAISE(ABORT,'写入失败'); END"));
+        QVERIFY_THROWS_EXCEPTION(EVtError, b.A()->UpdateAlertItem(item->ID(), kCNY, Amount("1"), Amount("2"), QString(), 0, QString()));
+        QCOMPARE(item->MaxValue(), Amount("800"));
+        QVERIFY_THROWS_EXCEPTION(EVtError, b.A()->UpdateAlertItem(99999, kCNY, Amount("1"), Amount("2"), QString(), 0, QString()));
+
+        b.A()->UpdateAlertMasterItem(alGold, false, awBallon, 90);
+        QCOMPARE(Rows(*b.book, QStringLiteral("SELECT NeedAlert,AlertWay,KeepList FROM AlertSet WHERE AlertType=10")),
+                 QStringList{"0|2|90"});
+    }
+
+    void deletes()
+    {
+        AlertBook b;
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "500", "0");
+        b.Threshold(b.cash->ID(), alOverDraft, kCNY, "0", "3");
+        b.Threshold(b.card->ID(), alBalance, kCNY, "-100", "0");
+        b.A()->DeleteAlertItem(99999); // nothing
+        QCOMPARE(b.A()->AlertSet()->Count(), 3);
+        b.A()->DeleteObjectAlertItem(b.cash->ID(), alOverDraft);
+        QCOMPARE(b.A()->AlertSet()->Count(), 2);
+        b.A()->DeleteObjectAlertItem(b.cash->ID());
+        QCOMPARE(b.A()->AlertSet()->Count(), 1);
+        b.A()->DeleteAlertItem(b.A()->AlertSet()->GetItem(0)->ID());
+        QCOMPARE(b.A()->AlertSet()->Count(), 0);
+        QCOMPARE(Count(*b.book, QStringLiteral("SELECT Count(*) FROM AlertSetItem")), 0);
+    }
+
+    void pauseDay()
+    {
+        AlertBook b;
+        b.A()->SetPauseDay(Day(2024, 3, 15));
+        QCOMPARE(Rows(*b.book, QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName='PauseAlertDay'")),
+                 QStringList{"2024-03-15"});
+        b.Reopen();
+        QCOMPARE(b.A()->PauseDay(), Day(2024, 3, 15));
+        (*b.book)->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue='2024/3/16' WHERE ParamName='PauseAlertDay'"));
+        b.Reopen();
+        QCOMPARE(b.A()->PauseDay(), Day(2024, 3, 16));
+        (*b.book)->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue='不是日期' WHERE ParamName='PauseAlertDay'"));
+        b.Reopen();
+        QCOMPARE(b.A()->PauseDay(), EmptyDate());
+    }
+};
+
+class TestAlertHandling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterLayers(); }
+
+    // Every text the service writes, with the raised kind and the pool row.
+    void texts_data()
+    {
+        QTest::addColumn<QString>("row"); // kind|text|keep-to|min|max
+        auto row = [](TAlertType kind, const QString &text, const char *keep, const char *min, const char *max) {
+            return QStringLiteral("%1|%2|%3|%4|%5").arg(int(kind)).arg(text, QLatin1String(keep), QLatin1String(min),
+                                                                           QLatin1String(max));
+        };
+        QTest::newRow("plan") << row(alPlan, "房租计划就要到下次执行日期2024-03-20", "2024-04-14", "0", "0");
+        QTest::newRow("event") << row(alEvent, "请别忘记2024-03-20房租", "2024-04-14", "0", "0");
+        QTest::newRow("birthday") << row(alBirthDay, "张三的1990-03-17生日快到了！", "2024-03-22", "0", "0");
+        QTest::newRow("follow-up") << row(alFollowUp, "2024-03-10的支出交易，金额35，记得报销", "2024-04-14", "0", "0");
+        QTest::newRow("balance high") << row(alBalance, "现金余额为人民币1500,已超过最大提醒限额1000", "2024-03-22", "0", "1000");
+        QTest::newRow("balance low") << row(alBalance, "现金余额为人民币200.5,已低于最小提醒限额500", "2024-03-22", "500", "0");
+        QTest::newRow("card") << row(alOverDraft, "信用卡本账单月已消费880,别忘了及时还款啊！", "2024-03-22", "0", "5");
+        QTest::newRow("price high") << row(alCurrency, "美元2024-03-15 14:30:00价格为7.5,已超过最大提醒限额7.2", "2024-03-22", "0", "7.2");
+        QTest::newRow("fund value low") << row(alOpenFund, "2024-03-15净值为0.9,已低于最小提醒限额1", "2024-03-22", "1", "0");
+        QTest::newRow("goal") << row(alGoal, "买房在2024-12-31日完成3000,未能达到提醒金额5000", "2024-04-14", "0", "5000");
+        QTest::newRow("category month limit") << row(alInex, "早午晚餐3月份合计为2100,已超过最大提醒限额2000", "2024-04-14", "0", "2000");
+        QTest::newRow("budget") << row(alBudget, "本月预算收支余额900,已超过预算2024年预算1000的提醒比例80%", "2024-04-14", "0", "80");
+        QTest::newRow("category budget") << row(alInex, "早午晚餐3月份合计为2100,已超过1500预算！", "2024-04-14", "0", "1500");
+    }
+    void texts()
+    {
+        QFETCH(QString, row);
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        FakeGoalsAndBudgets fakes;
+        fakes.AddGoal(77, QStringLiteral("买房"), "3000");
+        fakes.AddBudget(88, QStringLiteral("2024年预算"), 2024, 3, "900", "1000");
+        AlertBook b;
+        StandInBudgetTables(*b.book);
+        TGlobalObject *g = b.G();
+        const TDateTime today = Day(2024, 3, 15);
+        bool raised = true;
+        if (name == QLatin1String("plan") || name == QLatin1String("event")) {
+            TScheduleItem *plan = NewPlan(g, QStringLiteral("房租"), b.cash->ID(), Day(2024, 3, 1), 0);
+            plan->SetFreqParam1(QStringLiteral("20"));
+            Store(g, plan);
+            raised = b.A()->HandleAlertMessage(Msg(name == QLatin1String("plan") ? alPlan : alEvent, plan->ID(), kCNY, "100", today));
+        } else if (name == QLatin1String("birthday")) {
+            (*b.book)->ExecSql(QStringLiteral("INSERT INTO Contact (ContactID,ContactName) VALUES (9001,'张三')"));
+            TAlertMsg m = Msg(alBirthDay, 9001, 0, "0", today);
+            m.ParamA = QStringLiteral("1990-03-17");
+            m.ParamB = QStringLiteral("生日");
+            raised = b.A()->HandleAlertMessage(m);
+        } else if (name == QLatin1String("follow-up")) {
+            TAlertMsg m = Msg(alFollowUp, 5, 0, "0", today);
+            m.ParamA = QStringLiteral("2024-03-10的支出交易，金额35，");
+            m.ParamB = QStringLiteral("记得报销");
+            raised = b.A()->HandleAlertMessage(m);
+        } else if (name.startsWith(QLatin1String("balance"))) {
+            b.Threshold(b.cash->ID(), alBalance, kCNY, name.endsWith(QLatin1String("high")) ? "0" : "500",
+                        name.endsWith(QLatin1String("high")) ? "1000" : "0");
+            raised = b.A()->HandleAlertMessage(
+                Msg(alBalance, b.cash->ID(), kCNY, name.endsWith(QLatin1String("high")) ? "1500" : "200.5", today));
+        } else if (name == QLatin1String("card")) {
+            b.Threshold(b.card->ID(), alOverDraft, kCNY, "0", "5");
+            raised = b.A()->HandleAlertMessage(Msg(alOverDraft, b.card->ID(), kCNY, "-880", today));
+        } else if (name == QLatin1String("price high")) {
+            AddDollar(*b.book, "7.1");
+            b.Reopen();
+            b.Threshold(kUSD, alCurrency, kCNY, "0", "7.2");
+            raised = b.A()->HandleAlertMessage(Msg(alCurrency, kUSD, kCNY, "7.5", Day(2024, 3, 15, 14, 30)));
+        } else if (name == QLatin1String("fund value low")) {
+            b.Threshold(4242, alOpenFund, kCNY, "1", "0");
+            raised = b.A()->HandleAlertMessage(Msg(alOpenFund, 4242, kCNY, "0.9", today));
+        } else if (name == QLatin1String("goal")) {
+            b.Threshold(77, alGoal, kCNY, "0", "5000", QStringLiteral("2024-12-31"));
+            raised = b.A()->HandleAlertMessage(Msg(alGoal, 77, kCNY, "0", today));
+        } else if (name == QLatin1String("category month limit")) {
+            b.Threshold(kMeals, alInex, kCNY, "0", "2000");
+            PostExpense(g, b.cash->ID(), "2100", Day(2024, 3, 10));
+        } else if (name == QLatin1String("budget")) {
+            b.Threshold(88, alBudget, kCNY, "0", "80", QString(), 1);
+            raised = b.A()->HandleAlertMessage(Msg(alBudget, 88, kCNY, "0", Day(2024, 3, 10)));
+        } else if (name == QLatin1String("category budget")) {
+            StandInBudgetTables(*b.book);
+            (*b.book)->ExecSql(QStringLiteral("INSERT INTO BudgetList (BudgetID,BudgetYear) VALUES (88,2024)"));
+            (*b.book)->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID,Month3) VALUES (88,:C,-1500)"),
+                            QVariantList{kMeals});
+            PostExpense(g, b.cash->ID(), "2100", Day(2024, 3, 10));
+        }
+        QVERIFY(raised);
+        QCOMPARE(PoolRows(*b.book), QStringList{row});
+        QCOMPARE(b.events.size(), 1);
+        QCOMPARE(b.events[0], QStringLiteral("%1:%2").arg(VtEnumName(TAlertType(row.section(QLatin1Char('|'), 0, 0).toInt())))
+                                  .arg(b.A()->AlertPool()->GetItem(b.A()->AlertPool()->Count() - 1)->ID()));
+        QCOMPARE(b.A()->AlertPool()->UserUnkownCount(), 1);
+    }
+
+    // A balance request: its own switch and the goal switch as fallback.
+    void balanceSwitches_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<QString>("kinds");
+        QTest::newRow("both on") << true << true << "alBalance alGoal";
+        QTest::newRow("own on") << true << false << "alBalance alGoal";
+        QTest::newRow("goal only") << false << true << "alGoal";
+        QTest::newRow("both off") << false << false << "";
+    }
+    void balanceSwitches()
+    {
+        QFETCH(bool, own);
+        QFETCH(bool, fallback);
+        QFETCH(QString, kinds);
+        FakeGoalsAndBudgets fakes;
+        fakes.AddGoal(77, QStringLiteral("买房"), "3000");
+        AlertBook b;
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "1000");
+        b.Threshold(77, alGoal, kCNY, "0", "5000", QStringLiteral("2024-12-31"));
+        b.Switch(alBalance, own);
+        b.Switch(alGoal, fallback);
+        const bool raised = b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "1500", Day(2024, 3, 15)));
+        QCOMPARE(b.Kinds().join(QLatin1Char(' ')), kinds);
+        QCOMPARE(raised, !kinds.isEmpty());
+    }
+
+    // A category request: its own switch and the budget switch as fallback.
+    void categorySwitches_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<QString>("kinds");
+        QTest::newRow("both on") << true << true << "alInex alBudget";
+        QTest::newRow("own on") << true << false << "alInex alBudget";
+        QTest::newRow("budget only") << false << true << "alBudget";
+        QTest::newRow("both off") << false << false << "";
+    }
+    void categorySwitches()
+    {
+        QFETCH(bool, own);
+        QFETCH(bool, fallback);
+        QFETCH(QString, kinds);
+        FakeGoalsAndBudgets fakes;
+        fakes.AddBudget(88, QStringLiteral("2024年预算"), 2024, 3, "900", "1000");
+        AlertBook b;
+        StandInBudgetTables(*b.book);
+        b.Threshold(kMeals, alInex, kCNY, "0", "2000");
+        b.Threshold(88, alBudget, kCNY, "0", "80", QString(), 1);
+        b.Switch(alInex, own);
+        b.Switch(alBudget, fallback);
+        PostExpense(b.G(), b.cash->ID(), "2100", Day(2024, 3, 10));
+        QCOMPARE(b.Kinds().join(QLatin1Char(' ')), kinds);
+    }
+
+    // Only plan, event, birthday and follow-up alerts are raised once a day.
+    void dedupe_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("follow-up") << int(alFollowUp) << 1;
+        QTest::newRow("birthday") << int(alBirthDay) << 1;
+        QTest::newRow("balance") << int(alBalance) << 2;
+        QTest::newRow("card") << int(alOverDraft) << 2;
+    }
+    void dedupe()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, rows);
+        AlertBook b;
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "1000");
+        b.Threshold(b.cash->ID(), alOverDraft, kCNY, "0", "5");
+        TAlertMsg m = Msg(TAlertType(kind), b.cash->ID(), kCNY, "1500", Day(2024, 3, 15));
+        m.ParamA = QStringLiteral("2000-03-16");
+        b.A()->HandleAlertMessage(m);
+        QCOMPARE(b.A()->HandleAlertMessage(m), rows == 2);
+        QCOMPARE(PoolRows(*b.book).size(), rows);
+    }
+
+    void plansDedupeAndAlertBeginDate()
+    {
+        AlertBook b;
+        TScheduleItem *plan = NewPlan(b.G(), QStringLiteral("房租"), b.cash->ID(), Day(2024, 3, 1), 0);
+        plan->SetFreqParam1(QStringLiteral("15"));
+        Store(b.G(), plan); // due today: reminded once
+        QCOMPARE(b.Kinds(), QStringList{QStringLiteral("alPlan")});
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("Update"), [&] { plan->Update(); });
+        QCOMPARE(b.Kinds().size(), 1);
+        // Deferred: nothing until the plan's alert begin date.
+        (*b.book)->ExecSql(QStringLiteral("DELETE FROM AlertPool"));
+        (*b.book)->ExecSql(QStringLiteral("UPDATE PlanList SET AlertBeginDate='2024-04-01 00:00:00'"));
+        QVERIFY(!b.A()->HandleAlertMessage(Msg(alPlan, plan->ID(), kCNY, "0", Day(2024, 3, 15))));
+        // A plan that is not in the list raises nothing.
+        QVERIFY(!b.A()->HandleAlertMessage(Msg(alPlan, 4711, kCNY, "0", Day(2024, 3, 15))));
+    }
+
+    // Limits: equal values raise nothing; crossed limits raise both rows.
+    void limits_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("minValue");
+        QTest::addColumn<QString>("maxValue");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("balance equal to max") << int(alBalance) << "0" << "1000" << "1000" << 0;
+        QTest::newRow("balance equal to min") << int(alBalance) << "500" << "0" << "500" << 0;
+        QTest::newRow("balance crossed limits") << int(alBalance) << "2000" << "1000" << "1500" << 2;
+        QTest::newRow("price crossed limits") << int(alCurrency) << "2000" << "1000" << "1500" << 1;
+        QTest::newRow("price equal to max") << int(alCurrency) << "0" << "1000" << "1000" << 0;
+    }
+    void limits()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, minValue);
+        QFETCH(QString, maxValue);
+        QFETCH(QString, amount);
+        QFETCH(int, rows);
+        AlertBook b;
+        b.Threshold(b.cash->ID(), TAlertType(kind), kCNY, minValue.toLatin1().constData(), maxValue.toLatin1().constData());
+        b.A()->HandleAlertMessage(Msg(TAlertType(kind), b.cash->ID(), kCNY, amount.toLatin1().constData(), Day(2024, 3, 15)));
+        QCOMPARE(PoolRows(*b.book).size(), rows);
+        // Another currency never matches.
+        b.A()->HandleAlertMessage(Msg(TAlertType(kind), b.cash->ID(), kUSD, "99999", Day(2024, 3, 15)));
+        QCOMPARE(PoolRows(*b.book).size(), rows);
+    }
+
+    void pauseDayStoresWithoutNotice()
+    {
+        AlertBook b;
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "1000");
+        b.A()->SetPauseDay(Day(2024, 3, 15));
+        QVERIFY(b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "1500", Day(2024, 3, 15))));
+        QCOMPARE(PoolRows(*b.book).size(), 1);
+        QVERIFY(b.events.isEmpty());
+    }
+
+    void thresholdBeginDate()
+    {
+        AlertBook b;
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "1000");
+        TAlertItem *t = b.A()->AlertSet()->GetItem(0);
+        t->SetBeginDate(Day(2024, 3, 16));
+        QVERIFY(!b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "1500", Day(2024, 3, 15))));
+        // In force from today, but later in the day than now: stored, not shown.
+        t->SetBeginDate(Day(2024, 3, 15, 18, 0));
+        QVERIFY(b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "1500", Day(2024, 3, 15))));
+        QVERIFY(b.events.isEmpty());
+        t->SetBeginDate(Day(2024, 3, 15));
+        QVERIFY(b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "1500", Day(2024, 3, 15))));
+        QCOMPARE(b.events.size(), 1);
+    }
+
+    // A raised row goes with the poster's rollback, in the loaded pool too.
+    void rollbackTakesTheRow()
+    {
+        AlertBook b;
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "1000");
+        int ticket = 0;
+        b.G()->BeginTrans(ticket);
+        QVERIFY(b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "1500", Day(2024, 3, 15))));
+        QCOMPARE(b.A()->AlertPool()->Count(), 1);
+        b.G()->RollBackTrans(ticket);
+        QCOMPARE(b.A()->AlertPool()->Count(), 0);
+        QCOMPARE(PoolRows(*b.book).size(), 0);
+    }
+
+    // Goals and budgets: missing figures and unreadable dates raise nothing.
+    void goalAndBudgetEdges()
+    {
+        FakeGoalsAndBudgets fakes;
+        fakes.AddGoal(77, QStringLiteral("买房"), "3000");
+        fakes.AddBudget(88, QStringLiteral("预算"), 2024, 3, "900", "0");
+        AlertBook b;
+        b.Threshold(77, alGoal, kCNY, "0", "5000", QString());        // no date
+        b.Threshold(78, alGoal, kCNY, "0", "5000", QStringLiteral("2024-12-31")); // no such goal
+        b.Threshold(79, alGoal, kCNY, "0", "5000", QStringLiteral("2024-03-14")); // date passed
+        b.Threshold(88, alBudget, kCNY, "0", "80", QString(), 1);    // month without a budget
+        for (int id : {77, 78, 79})
+            QVERIFY(!b.A()->HandleAlertMessage(Msg(alGoal, id, kCNY, "0", Day(2024, 3, 15))));
+        QVERIFY(!b.A()->HandleAlertMessage(Msg(alBudget, 88, kCNY, "0", Day(2024, 3, 10))));
+        // Nothing registered: nothing raised, nothing fails.
+    }
+
+    void withoutGoalAndBudgetLists()
+    {
+        AlertBook b;
+        b.Threshold(77, alGoal, kCNY, "0", "5000", QStringLiteral("2024-12-31"));
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "1000");
+        b.Threshold(kMeals, alInex, kCNY, "0", "100000");
+        QVERIFY(b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "1500", Day(2024, 3, 15))));
+        QCOMPARE(b.Kinds(), QStringList{QStringLiteral("alBalance")});
+        PostExpense(b.G(), b.cash->ID(), "10", Day(2024, 3, 10));
+        QCOMPARE(b.Kinds().size(), 1);
+    }
+};
+
+VT_TEST_CLASS(TestAlertSettings)
+VT_TEST_CLASS(TestAlertHandling)
+#include "tst_alert.moc"

@@ -1,0 +1,203 @@
+// The scans at book opening (birthdays, follow-ups, card payments) and the
+// deferral of a raised alert to next month.
+#include "VtPlanningTestKit.h"
+#include "VtTest.h"
+#include "VtTranAttach.h"
+
+using namespace plantest;
+
+class TestAlertScans : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<VtTestBook> book;
+    TGlobalObject *G() const { return book->Global(); }
+    TAlertMaster *A() const { return Alerts(G()); }
+
+    void Contact(int id, const QString &name, const QString &birthDay, bool alertBirthDay, const QString &anniversary,
+                 bool alertAnniversary)
+    {
+        (*book)->ExecSql(QStringLiteral("INSERT INTO Contact (ContactID,ContactName) VALUES (:I,:N)"), QVariantList{id, name});
+        (*book)->ExecSql(QStringLiteral("INSERT INTO ContactDetail (ContactID,BirthDay,AlertBirthDay,Anniversary,AlertAnniversary)"
+                                     " VALUES (:I,:B,:AB,:A,:AA)"),
+                      QVariantList{id, birthDay, alertBirthDay, anniversary, alertAnniversary});
+    }
+    QString Years(int id)
+    {
+        return Rows(*book, QStringLiteral("SELECT BirthDayYear,AnniversaryYear FROM Contact WHERE ContactID=:I"), QVariantList{id})
+            .value(0);
+    }
+
+private slots:
+    void initTestCase() { RegisterLayers(); }
+    void init()
+    {
+        TDateTime::PinNow(Day(2024, 3, 15, 9, 30));
+        book = std::make_unique<VtTestBook>();
+    }
+    void cleanup()
+    {
+        book.reset();
+        TDateTime::PinNow(std::nullopt);
+    }
+
+    void birthdayOnceAYear()
+    {
+        Contact(1, QStringLiteral("张三"), QStringLiteral("1990-03-17"), true, QString(), false);
+        Contact(2, QStringLiteral("李四"), QStringLiteral("1990-03-19"), true, QString(), false); // four days ahead
+        QCOMPARE(A()->AlertBirthDay(), 0);
+        QCOMPARE(PoolRows(*book), QStringList{QStringLiteral("11|张三的1990-03-17生日快到了！|2024-03-22|0|0")});
+        QCOMPARE(Years(1), QStringLiteral("2024|0"));
+        QCOMPARE(Years(2), QStringLiteral("0|0"));
+        book->Reopen();
+        A()->AlertBirthDay();
+        QCOMPARE(PoolRows(*book).size(), 1);
+    }
+
+    // Birthday and anniversary on one day: the second is suppressed and
+    // tried again at the next opening.
+    void birthdayAndAnniversaryTheSameDay()
+    {
+        Contact(1, QStringLiteral("张三"), QStringLiteral("1990-03-16"), true, QStringLiteral("2015-03-16"), true);
+        A()->AlertBirthDay();
+        QCOMPARE(PoolRows(*book).size(), 1);
+        QCOMPARE(Years(1), QStringLiteral("2024|0"));
+    }
+
+    void leapDayBirthday()
+    {
+        TDateTime::PinNow(Day(2023, 2, 27, 8, 0));
+        book->Reopen();
+        Contact(1, QStringLiteral("张三"), QStringLiteral("2000-02-29"), true, QString(), false);
+        A()->AlertBirthDay();
+        QCOMPARE(PoolRows(*book).size(), 1);
+    }
+
+    void followUpOnce()
+    {
+        TDateTime::PinNow(Day(2024, 3, 10, 9, 0));
+        AddRecord(*book, 501, Day(2024, 3, 10), int(ttExpense), 0, kMeals, Money(), Amount("35"));
+        AddRecord(*book, 502, Day(2024, 3, 10), int(ttExpense), 0, kMeals, Money(), Amount("12"));
+        TFollowUp::Add(501, true, Day(2024, 3, 14, 8, 0), QStringLiteral("记得报销"), 0, G());
+        TFollowUp::Add(502, true, Day(2024, 3, 16), QStringLiteral("还没到"), 0, G());
+        TDateTime::PinNow(Day(2024, 3, 15, 9, 30));
+        QCOMPARE(A()->AlertFollowUp(), 1);
+        const QStringList rows = PoolRows(*book);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].section(QLatin1Char('|'), 0, 1), QStringLiteral("12|2024-03-14的支出交易，金额35，记得报销"));
+        QCOMPARE(A()->AlertFollowUp(), 0);
+        QCOMPARE(PoolRows(*book).size(), 1);
+    }
+
+    void cardPayment_data()
+    {
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("minValue");
+        QTest::addColumn<int>("posted");
+        QTest::newRow("inside the window") << "2024-03-22" << "5" << "0" << 1;
+        QTest::newRow("before the window") << "2024-03-15" << "5" << "0" << 0;
+        QTest::newRow("on the pay day") << "2024-03-25" << "5" << "0" << 0;
+        QTest::newRow("no days") << "2024-03-22" << "0" << "0" << 0;
+        QTest::newRow("due below the minimum") << "2024-03-22" << "5" << "1000" << 0;
+        QTest::newRow("due reaches the minimum") << "2024-03-22" << "5" << "-880" << 1;
+    }
+    void cardPayment()
+    {
+        QFETCH(QString, today);
+        QFETCH(QString, days);
+        QFETCH(QString, minValue);
+        QFETCH(int, posted);
+        auto *card = static_cast<TAcctCardItem *>(NewAccount(*book, 50, QStringLiteral("信用卡")));
+        QVERIFY(card->SetBillDay(5));
+        QVERIFY(card->SetPayLoanDay(25));
+        PostExpense(G(), card->ID(), "880", Day(2024, 2, 20));
+        A()->AddAlertItem(card->ID(), alOverDraft, kCNY, Amount(minValue.toLatin1().constData()),
+                          Amount(days.toLatin1().constData()), QString(), 0, QString());
+        TDateTime::PinNow(TDateTime::FromSqlText(today)->AddMSecs(3600000));
+        QCOMPARE(card->GetCurrentPayDay().ToDateText(), QStringLiteral("2024-03-25"));
+        QCOMPARE(card->GetShouldPay(), Amount("880"));
+        const int before = PoolRows(*book).size();
+        QCOMPARE(A()->AlertPayCard(), posted);
+        QCOMPARE(PoolRows(*book).size() - before, posted);
+    }
+
+    void deferral_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("canDefer");
+        QTest::addColumn<bool>("deferred");
+        QTest::addColumn<QString>("threshold");  // BeginDate of the threshold afterwards
+        QTest::addColumn<QString>("plan");       // AlertBeginDate of the plan afterwards
+        for (int k = 0; k <= 13; ++k) {
+            const bool thresholdKind = k >= 2 && k <= 10;
+            const bool planKind = k <= 1;
+            QTest::addRow("%s", VtEnumName(TAlertType(k)).toLatin1().constData())
+                << k << (k <= 10) << (k <= 10) << (thresholdKind ? "2024-04-01" : "1949-10-01")
+                << (planKind ? "2024-04-01" : "1949-10-01");
+        }
+    }
+    void deferral()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, canDefer);
+        QFETCH(bool, deferred);
+        QFETCH(QString, threshold);
+        QFETCH(QString, plan);
+        TAcctBasicItem *cash = NewAccount(*book, 10, QStringLiteral("现金"));
+        TScheduleItem *item = NewPlan(G(), QStringLiteral("房租"), cash->ID(), Day(2024, 3, 1), 0);
+        Store(G(), item);
+        // Plan and threshold share the object ID, so one pool row names both.
+        (*book)->ExecSql(QStringLiteral("UPDATE PlanList SET PlanID=:P"), QVariantList{cash->ID()});
+        (*book)->ExecSql(QStringLiteral("INSERT INTO AlertSetItem (ID,AlertType,ObjectID,CurrID,MinValue,MaxValue,BeginDate)"
+                                     " VALUES (1,:K,:O,:C,0,1,'1949-10-01 00:00:00')"),
+                      QVariantList{kind, cash->ID(), kCNY});
+        (*book)->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,ObjectID,AlertDate) VALUES (7,:K,:O,'2024-03-15 00:00:00')"),
+                      QVariantList{kind, cash->ID()});
+        book->Reopen();
+        QCOMPARE(A()->AlertCanBeDefer(7), canDefer);
+        QCOMPARE(A()->DeferAlert(7), deferred);
+        QCOMPARE(Rows(*book, QStringLiteral("SELECT substr(BeginDate,1,10) FROM AlertSetItem")), QStringList{threshold});
+        QCOMPARE(A()->AlertSet()->GetItem(0)->BeginDate().ToDateText(), threshold);
+        QCOMPARE(Rows(*book, QStringLiteral("SELECT substr(AlertBeginDate,1,10) FROM PlanList")), QStringList{plan});
+        QCOMPARE(Count(*book, QStringLiteral("SELECT Count(*) FROM AlertPool")), 1);
+    }
+
+    // A category alert deferred moves the category's line of this year's
+    // budget too.
+    void deferringACategoryAlertMovesItsBudgetLine()
+    {
+        FakeGoalsAndBudgets fakes;
+        fakes.AddBudget(87, QStringLiteral("2023年预算"), 2023, 3, "0", "0");
+        fakes.AddBudget(88, QStringLiteral("2024年预算"), 2024, 3, "0", "0");
+        StandInBudgetTables(*book);
+        (*book)->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID) VALUES (87,:C),(88,:C)"),
+                         QVariantList{kMeals, kMeals});
+        (*book)->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,ObjectID) VALUES (7,8,:C)"), QVariantList{kMeals});
+        QVERIFY(A()->DeferAlert(7));
+        QCOMPARE(Rows(*book, QStringLiteral("SELECT BudgetID,substr(AlertBeginDate,1,10) FROM BudgetItem ORDER BY BudgetID")),
+                 (QStringList{QStringLiteral("87|"), QStringLiteral("88|2024-04-01")}));
+    }
+
+    void deferralOfAMissingRow()
+    {
+        QVERIFY(A()->AlertCanBeDefer(4711));
+        QVERIFY(A()->DeferAlert(4711));
+    }
+
+    // A deferred balance alert stays quiet until the first of next month.
+    void deferredBalanceAlert()
+    {
+        TAcctBasicItem *cash = NewAccount(*book, 10, QStringLiteral("现金"));
+        A()->AddAlertItem(cash->ID(), alBalance, kCNY, Amount("0"), Amount("100"), QString(), 0, QString());
+        QVERIFY(A()->HandleAlertMessage(Msg(alBalance, cash->ID(), kCNY, "150", Day(2024, 3, 15))));
+        const int poolId = A()->AlertPool()->GetItem(0)->ID();
+        QVERIFY(A()->AlertCanBeDefer(poolId));
+        QVERIFY(A()->DeferAlert(poolId));
+        QVERIFY(!A()->HandleAlertMessage(Msg(alBalance, cash->ID(), kCNY, "300", Day(2024, 3, 31))));
+        TDateTime::PinNow(Day(2024, 4, 1, 8, 0));
+        QVERIFY(A()->HandleAlertMessage(Msg(alBalance, cash->ID(), kCNY, "300", Day(2024, 4, 1))));
+    }
+};
+
+VT_TEST_CLASS(TestAlertScans)
+#include "tst_alertscan.moc"

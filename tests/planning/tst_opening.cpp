@@ -1,0 +1,121 @@
+// What opening a book does with the planning layer registered: due plans are
+// entered, their alerts reach the book's event, and deleting an account takes
+// its thresholds and plans with it.
+#include "VtPlanningTestKit.h"
+#include "VtTest.h"
+
+#include "VtBook.h"
+#include "VtProgram.h"
+#include "VtSettings.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace plantest;
+
+class TestBookOpening : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir home;
+    QByteArray oldHome, oldConfig;
+
+private slots:
+    void initTestCase()
+    {
+        RegisterLayers();
+        oldHome = qgetenv("HOME");
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        QDir(home.path()).mkpath(QStringLiteral("Documents"));
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
+        const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"),
+                                 QStringLiteral("Vantrel"));
+        if (!settings.fileName().startsWith(home.path() + QLatin1Char('/')))
+            QSKIP("program settings were opened before the home was redirected; run this class on its own");
+    }
+    void cleanupTestCase()
+    {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        TDateTime::PinNow(std::nullopt);
+    }
+
+    // A reminder plan due at opening raises its alert, which reaches the
+    // book's event with its pool ID; an auto-post plan is caught up.
+    void openingEntersPlansAndForwardsAlerts()
+    {
+        TDateTime::PinNow(Day(2024, 1, 20, 9, 0));
+        const QString path = home.path() + QStringLiteral("/book.vtb");
+        int remindId = 0, postId = 0;
+        {
+            VtTestBook setup;
+            TAcctBasicItem *cash = NewAccount(setup, 10, QStringLiteral("现金"));
+            TScheduleItem *remind = NewPlan(setup.Global(), QStringLiteral("交房租"), cash->ID(), Day(2024, 1, 15), 0);
+            TScheduleItem *post = NewPlan(setup.Global(), QStringLiteral("午餐"), cash->ID(), Day(2024, 1, 15), 1);
+            Store(setup.Global(), remind);
+            Store(setup.Global(), post);
+            remindId = remind->ID();
+            postId = post->ID();
+            QFile::remove(path);
+            QVERIFY(QFile::copy(setup.Path(), path));
+        }
+        TDateTime::PinNow(Day(2024, 3, 2, 9, 0));
+        TVtProgram program;
+        SetVtProgramObject(&program);
+        TVtBook book;
+        QList<QPair<int, int>> seen;
+        book.SetOnAlert([&](TPersistent *sender, TAlertType type, int poolId) {
+            QCOMPARE(sender, static_cast<TPersistent *>(&book));
+            seen.append({int(type), poolId});
+        });
+        QVERIFY(book.OpenBook(path));
+        TGlobalObject *g = VtGlobalObject();
+        QCOMPARE(NullToInt(g->SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord WHERE PlanID=:P"), QVariantList{postId})), 2);
+        const int poolId = NullToInt(g->SqlOneValue(QStringLiteral("SELECT ID FROM AlertPool WHERE AlertType=0 AND ObjectID=:P"),
+                                                    QVariantList{remindId}));
+        QVERIFY(poolId > 0);
+        QVERIFY(seen.contains(qMakePair(int(alPlan), poolId)));
+        book.CloseBook(false);
+        SetVtProgramObject(nullptr);
+    }
+
+    void deletingAnAccountCleansPlanning()
+    {
+        TDateTime::PinNow(Day(2024, 1, 20, 9, 0));
+        VtTestBook b;
+        StandInLaterTables(b);
+        TAcctBasicItem *card = NewAccount(b, 50, QStringLiteral("信用卡"));
+        TAcctBasicItem *cash = NewAccount(b, 10, QStringLiteral("现金"));
+        TAlertMaster *alerts = Alerts(b.Global());
+        alerts->AddAlertItem(card->ID(), alBalance, kCNY, Amount("-5000"), Money(), QString(), 0, QString());
+        alerts->AddAlertItem(card->ID(), alOverDraft, kCNY, Money(), Amount("5"), QString(), 0, QString());
+        alerts->AddAlertItem(cash->ID(), alBalance, kCNY, Amount("100"), Money(), QString(), 0, QString());
+        TScheduleItem *onA = NewPlan(b.Global(), QStringLiteral("刷卡"), card->ID(), Day(2024, 1, 15), 0);
+        TScheduleItem *onB = NewPlan(b.Global(), QStringLiteral("还款"), cash->ID(), Day(2024, 1, 15), 0);
+        onB->PlanRecord()->SetTranType(ttTransfer);
+        onB->PlanRecord()->SetAcctIDB(card->ID());
+        TScheduleItem *other = NewPlan(b.Global(), QStringLiteral("午餐"), cash->ID(), Day(2024, 1, 15), 0);
+        Store(b.Global(), onA);
+        Store(b.Global(), onB);
+        Store(b.Global(), other);
+        const int otherId = other->ID();
+        // A deletion that fails keeps everything, in the book and in memory.
+        b->ExecSql(QStringLiteral("CREATE TRIGGER NoDelete BEFORE DELETE ON AcctBasic BEGIN "
+                                      "SELECT RAISE(ABORT,'删除失败'); END"));
+        QVERIFY_THROWS_EXCEPTION(EVtError, card->Delete());
+        QCOMPARE(alerts->AlertSet()->Count(), 3);
+        QCOMPARE(Plans(b.Global())->Count(), 3);
+        QCOMPARE(Count(b, QStringLiteral("SELECT Count(*) FROM AlertSetItem")), 3);
+        QCOMPARE(Count(b, QStringLiteral("SELECT Count(*) FROM PlanList")), 3);
+        b->ExecSql(QStringLiteral("DROP TRIGGER NoDelete"));
+        card->Delete();
+        QCOMPARE(Rows(b, QStringLiteral("SELECT ObjectID FROM AlertSetItem")), QStringList{QString::number(cash->ID())});
+        QCOMPARE(alerts->AlertSet()->Count(), 1);
+        QCOMPARE(Rows(b, QStringLiteral("SELECT PlanID FROM PlanList")), QStringList{QString::number(otherId)});
+        QCOMPARE(Plans(b.Global())->Count(), 1);
+        QCOMPARE(Plans(b.Global())->GetItem(0)->ID(), otherId);
+    }
+};
+
+VT_TEST_CLASS(TestBookOpening)
+#include "tst_opening.moc"
