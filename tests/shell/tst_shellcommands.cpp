@@ -738,13 +738,13 @@ private slots:
     {
         auto window = OpenWindow();
         TGlobalObject *global = VtGlobalObject();
-        global->ExecSql(QStringLiteral("CREATE TABLE AlertSet (AlertType INTEGER, AlertWay INTEGER)"));
-        global->ExecSql(QStringLiteral("CREATE TABLE AlertPool (ID INTEGER, AlertType INTEGER, Detail TEXT)"));
+        // Kinds 0, 1 and 2 show in the three ways: strip, blinking, window.
         for (int type = 0; type < 3; ++type)
-            global->ExecSql(QStringLiteral("INSERT INTO AlertSet VALUES (:T,:W)"), QVariantList{type, (type + 1) % 3});
-        global->ExecSql(QStringLiteral("INSERT INTO AlertPool VALUES (11,0,'信用卡还款')"));
-        global->ExecSql(QStringLiteral("INSERT INTO AlertPool VALUES (12,1,'<b>生日</b> & 聚会')"));
-        global->ExecSql(QStringLiteral("INSERT INTO AlertPool VALUES (13,2,'页面提醒')"));
+            global->ExecSql(QStringLiteral("UPDATE AlertSet SET AlertWay=:W WHERE AlertType=:T"),
+                            QVariantList{(type + 1) % 3, type});
+        global->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,Detail) VALUES (11,0,'信用卡还款')"));
+        global->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,Detail) VALUES (12,1,'<b>生日</b> & 聚会')"));
+        global->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,Detail) VALUES (13,2,'页面提醒')"));
         int unseen = 2;
         const TVtUnseenAlertCount previous = SetVtUnseenAlertCount([&] { return unseen; });
         VtProgramObject()->SetSoundAlert(false);
