@@ -154,12 +154,8 @@ void TVtListCombo::AssignObject(TVtCollection *AObjeList, int AObjeID)
 
 void TVtListCombo::DropButtonDown()
 {
-    if (!DropForm() || DropForm()->isVisible())
-        return;
-    const qint64 hidden = DropForm()->HiddenAt();
-    if (hidden >= 0 && VtDropTickCount() - hidden <= 250)
-        return;
-    DropDown();
+    if (MayOpenDropForm())
+        DropDown();
 }
 
 void TVtListCombo::DropDown()
