@@ -7,6 +7,7 @@
 
 #include "CommPageUnit.h"
 #include "GalleryEditControls.h"
+#include "GalleryPickers.h"
 #include "ModalFrm.h"
 #include "VtDialogs.h"
 #include "VtFormDisplay.h"
@@ -183,8 +184,11 @@ int main(int argc, char **argv)
     parser.addOption(grab);
     parser.addOption(grabDialog);
     AddEditControlOptions(parser);
+    AddPickerOptions(parser);
     parser.process(app);
     if (const int rc = RunEditControlGallery(parser, app); rc >= 0)
+        return rc;
+    if (const int rc = RunPickerGallery(parser, app); rc >= 0)
         return rc;
 
     QMainWindow window;
