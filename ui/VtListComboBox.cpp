@@ -1,7 +1,7 @@
 #include "VtListComboBox.h"
 
-#include "VtClasses.h"
-#include "VtError.h"
+#include "VtListCombo.h"
+
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -95,16 +95,11 @@ void TVtListComboBox::ClearValue()
 
 void TVtListComboBox::AssignObject(TVtCollection *AObjeList, int AObjeID)
 {
-    try {
-        TVtCollectionItem *item = AObjeList ? AObjeList->FindItemID(AObjeID) : nullptr;
-        if (!item) {
-            ClearValue();
-            return;
-        }
-        AssignValue(AObjeID, item->Name());
-    } catch (const EVtError &) {
+    QString name;
+    if (VtObjectName(AObjeList, AObjeID, name))
+        AssignValue(AObjeID, name);
+    else
         ClearValue();
-    }
 }
 
 void TVtListComboBox::DropDown()
