@@ -129,7 +129,8 @@ TdsCalendar::TdsCalendar(QWidget *parent) : QWidget(parent)
     FRepeat = new QTimer(this);
     connect(FRepeat, &QTimer::timeout, this, [this] {
         QToolButton *b = FRepeatStep > 0 ? FNextButton : FPrevButton;
-        if (!b->isDown() || !b->underMouse()) {
+        // A held button stops being down when the pointer leaves it.
+        if (!b->isDown()) {
             FRepeat->stop();
             return;
         }

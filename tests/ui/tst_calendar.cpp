@@ -3,6 +3,7 @@
 #include "ALProgressBar.h"
 #include "ProgressWheel.h"
 #include "VtCalendar.h"
+#include "VtDateValue.h"
 
 #include <QToolButton>
 
@@ -233,6 +234,50 @@ private slots:
         QLocale::setDefault(QLocale::c());
         cal.SetDate(D(2024, 3, 1));
         QCOMPARE(cal.DayNumber(), 61);
+    }
+
+    void MonthButtonRepeatsAndTodayLine()
+    {
+        TDateTime::PinNow(TDateTime::Encode(2026, 3, 14, 10, 0));
+        TdsCalendar cal;
+        cal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cal));
+        cal.SetDate(D(2024, 1, 31));
+        QTest::mousePress(cal.NextButton(), Qt::LeftButton);
+        QCOMPARE(cal.Date(), D(2024, 2, 29));
+        // Held: once after 500 ms, then every 200 ms.
+        QTest::qWait(800);
+        QTest::mouseRelease(cal.NextButton(), Qt::LeftButton);
+        QVERIFY2(cal.Date() >= D(2024, 4, 29) && cal.Date() <= D(2024, 6, 29), qPrintable(cal.Date().toString()));
+        const QDate held = cal.Date();
+        QTest::qWait(300);
+        QCOMPARE(cal.Date(), held);
+        // The today line, and Space.
+        QTest::mouseClick(&cal, Qt::LeftButton, {}, cal.TodayLineRect().topLeft() + QPoint(cal.CellWidth() + 8, 5));
+        QCOMPARE(cal.Date(), D(2026, 3, 14));
+        cal.SetDate(D(2020, 1, 1));
+        QTest::keyClick(&cal, Qt::Key_Space);
+        QCOMPARE(cal.Date(), D(2026, 3, 14));
+        TDateTime::PinNow(std::nullopt);
+    }
+
+    void PlannerCustomCellDraw()
+    {
+        TdsPlanner planner;
+        planner.resize(300, 260);
+        planner.SetDate(D(2024, 4, 10));
+        QRect seen;
+        QString lunar;
+        planner.OnCustomCellDraw = [&](QPainter &, const QRect &r, const QString &text, const QDate &d) {
+            if (d == D(2024, 4, 4)) {
+                seen = r;
+                lunar = text;
+            }
+        };
+        planner.grab();
+        const QRect cell = planner.CellRect(VtCalendarDayOffset(2024, 4, Qt::Monday) + 3);
+        QCOMPARE(seen.topLeft(), cell.topLeft() + QPoint(3, 15));
+        QVERIFY(!lunar.isEmpty());
     }
 
     void PlannerCategories()

@@ -259,6 +259,16 @@ private slots:
         QCOMPARE(d.combo->text(), QStringLiteral("工资卡"));
         QCOMPARE(d.combo->Value(), QString::number(f.Salary->ID()));
 
+        // Escape restores the text from before the drop-down.
+        QTest::keyClick(d.combo, Qt::Key_F4);
+        QVERIFY(d.combo->Dropped());
+        QTest::keyClick(d.combo->FindEdit(), Qt::Key_Up);
+        QCOMPARE(d.combo->text(), QStringLiteral("现金钱包"));
+        QTest::keyClick(d.combo->DropList(), Qt::Key_Escape);
+        QVERIFY(!d.combo->Dropped());
+        QCOMPARE(d.combo->text(), QStringLiteral("工资卡"));
+        QCOMPARE(d.combo->Value(), QString::number(f.Salary->ID()));
+
         PickerDialog<TVtInexCategoryCombo> c;
         c.combo->DropDown();
         CommitText(c.combo->FindEdit(), QStringLiteral("工资"));
