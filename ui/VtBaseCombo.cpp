@@ -114,3 +114,11 @@ void TVtBaseComboBox::resizeEvent(QResizeEvent *event)
     FButton->setGeometry(width() - 17 - frame, frame, 17, height() - 2 * frame);
     setTextMargins(0, 0, 17, 0);
 }
+
+bool TVtBaseComboBox::MayOpenDropForm() const
+{
+    if (!FDropForm || FDropForm->isVisible())
+        return false;
+    const qint64 hidden = FDropForm->HiddenAt();
+    return hidden < 0 || VtDropTickCount() - hidden > 250;
+}

@@ -91,6 +91,9 @@ signals:
 
 protected:
     virtual void DropButtonDown() {}
+    // The drop button opens the window only when it is closed and more
+    // than 250 ms have passed since it was last hidden.
+    bool MayOpenDropForm() const;
     virtual void BuildDropForm(TDropTreeForm *AForm) { Q_UNUSED(AForm); }
     // Builds the drop-down form's content; descendants call it once from
     // their constructor (a virtual call does not reach them from here).

@@ -138,28 +138,32 @@ void TVtListCombo::ClearValue()
     FVerifyText.clear();
 }
 
-void TVtListCombo::AssignObject(TVtCollection *AObjeList, int AObjeID)
+bool VtObjectName(TVtCollection *AObjeList, int AObjeID, QString &AName)
 {
     try {
         TVtCollectionItem *item = AObjeList ? AObjeList->FindItemID(AObjeID) : nullptr;
-        if (!item) {
-            ClearValue();
-            return;
-        }
-        AssignValue(AObjeID, item->Name());
+        if (!item)
+            return false;
+        AName = item->Name();
+        return true;
     } catch (const EVtError &) {
-        ClearValue();
+        return false;
     }
+}
+
+void TVtListCombo::AssignObject(TVtCollection *AObjeList, int AObjeID)
+{
+    QString name;
+    if (VtObjectName(AObjeList, AObjeID, name))
+        AssignValue(AObjeID, name);
+    else
+        ClearValue();
 }
 
 void TVtListCombo::DropButtonDown()
 {
-    if (!DropForm() || DropForm()->isVisible())
-        return;
-    const qint64 hidden = DropForm()->HiddenAt();
-    if (hidden >= 0 && VtDropTickCount() - hidden <= 250)
-        return;
-    DropDown();
+    if (MayOpenDropForm())
+        DropDown();
 }
 
 void TVtListCombo::DropDown()

@@ -20,6 +20,10 @@ class TVtCollection;
 
 enum class TSelectMode { smSingleClick, smDblClick };
 
+// The name of a record ID in a collection; false when there is none or the
+// lookup raises.
+bool VtObjectName(TVtCollection *AObjeList, int AObjeID, QString &AName);
+
 // The average width of a letter and the text height of a font.
 QSize GetAveCharSize(const QFontMetrics &AMetrics);
 

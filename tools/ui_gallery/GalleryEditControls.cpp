@@ -19,6 +19,24 @@
 #include <QScreen>
 #include <QTimer>
 
+QPixmap GrabScreen(QWidget *dialog, QWidget *popup)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && screen)
+        return screen->grabWindow(0);
+    QRect area = dialog->frameGeometry();
+    if (popup && popup->isVisible())
+        area |= popup->geometry();
+    area.adjust(-20, -20, 20, 20);
+    QPixmap shot(area.size());
+    shot.fill(QColor::fromRgb(VtThemeColor::PreviewSurround));
+    QPainter painter(&shot);
+    painter.drawPixmap(dialog->mapToGlobal(QPoint(0, 0)) - area.topLeft(), dialog->grab());
+    if (popup && popup->isVisible())
+        painter.drawPixmap(popup->pos() - area.topLeft(), popup->grab());
+    return shot;
+}
+
 namespace {
 
 QCommandLineOption GrabEditsOption()
@@ -92,26 +110,6 @@ public:
     TVtDateEdit *dtpDate = nullptr;
     QLineEdit *edtMemo = nullptr;
 };
-
-// The screen as it shows the dialog and any pop-up of it: the real screen
-// where the platform can give it, else the windows drawn over each other.
-QPixmap GrabScreen(QWidget *dialog, QWidget *popup)
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && screen)
-        return screen->grabWindow(0);
-    QRect area = dialog->frameGeometry();
-    if (popup && popup->isVisible())
-        area |= popup->geometry();
-    area.adjust(-20, -20, 20, 20);
-    QPixmap shot(area.size());
-    shot.fill(QColor::fromRgb(VtThemeColor::PreviewSurround));
-    QPainter painter(&shot);
-    painter.drawPixmap(dialog->mapToGlobal(QPoint(0, 0)) - area.topLeft(), dialog->grab());
-    if (popup && popup->isVisible())
-        painter.drawPixmap(popup->pos() - area.topLeft(), popup->grab());
-    return shot;
-}
 
 void Key(QWidget *target, int key, const QString &text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
 {

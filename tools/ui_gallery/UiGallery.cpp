@@ -22,6 +22,7 @@
 #include "CommPageUnit.h"
 #include "GalleryEditControls.h"
 #include "GridPreview.h"
+#include "GalleryPickers.h"
 #include "ModalFrm.h"
 #include "VtCheckList.h"
 #include "VtGrid.h"
@@ -580,12 +581,15 @@ int main(int argc, char **argv)
     AddEditControlOptions(parser);
     parser.addOption(grabAll);
     parser.addOption(grabSet);
+    AddPickerOptions(parser);
     parser.process(app);
     if (parser.isSet(grabAll))
         return GrabAll(parser.value(grabAll));
     if (parser.isSet(grabSet))
         return GrabSet(parser.value(grabSet));
     if (const int rc = RunEditControlGallery(parser, app); rc >= 0)
+        return rc;
+    if (const int rc = RunPickerGallery(parser, app); rc >= 0)
         return rc;
 
     QMainWindow window;

@@ -1,0 +1,91 @@
+// A progress bar filled with one colour, a two- or three-colour gradient or
+// a tiled picture, growing in one of four directions, with an optional frame
+// and position text. A Position outside Min..Max is ignored.
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+enum class TBarColorStyle { cs1Color, cs2Colors, cs3Colors };
+enum class TProgressDirection { pdLeftToRight, pdRightToLeft, pdBottomToTop, pdTopToBottom };
+
+// Gradient step k (1..n) of n from c1 to c2, each channel
+// c1 + (k - 1) * (c2 - c1) / (n - 1) in integers.
+QColor VtGradientStep(const QColor &AFrom, const QColor &ATo, int AStep, int ASteps);
+// The done length of a usable length: (Position - Min) / |Max - Min| * L
+// rounded; 0 when Position <= Min or Min = Max.
+int VtBarDoneLength(int AMin, int AMax, int APosition, int ALength);
+
+class TALProgressBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TALProgressBar(QWidget *parent = nullptr);
+
+    QColor BackgroundColor() const { return FBackground; }
+    void SetBackgroundColor(const QColor &AValue) { FBackground = AValue; Rebuild(); }
+    QPixmap BarBitmap() const { return FBitmap; }
+    void SetBarBitmap(const QPixmap &AValue) { FBitmap = AValue; Rebuild(); }
+    QColor BarColor1() const { return FColor1; }
+    void SetBarColor1(const QColor &AValue) { FColor1 = AValue; Rebuild(); }
+    QColor BarColor2() const { return FColor2; }
+    void SetBarColor2(const QColor &AValue) { FColor2 = AValue; Rebuild(); }
+    QColor BarColor3() const { return FColor3; }
+    void SetBarColor3(const QColor &AValue) { FColor3 = AValue; Rebuild(); }
+    TBarColorStyle BarColorStyle() const { return FStyle; }
+    void SetBarColorStyle(TBarColorStyle AValue) { FStyle = AValue; Rebuild(); }
+    QColor BorderColor1() const { return FBorder1; }
+    void SetBorderColor1(const QColor &AValue) { FBorder1 = AValue; Rebuild(); }
+    QColor BorderColor2() const { return FBorder2; }
+    void SetBorderColor2(const QColor &AValue) { FBorder2 = AValue; Rebuild(); }
+    TProgressDirection Direction() const { return FDirection; }
+    void SetDirection(TProgressDirection AValue) { FDirection = AValue; Rebuild(); }
+    int Min() const { return FMin; }
+    void SetMin(int AValue) { FMin = AValue; Rebuild(); }
+    int Max() const { return FMax; }
+    void SetMax(int AValue) { FMax = AValue; Rebuild(); }
+    int Position() const { return FPosition; }
+    void SetPosition(int AValue);
+    bool Percentage() const { return FPercentage; }
+    void SetPercentage(bool AValue) { FPercentage = AValue; Rebuild(); }
+    QString PosTextPrefix() const { return FPrefix; }
+    void SetPosTextPrefix(const QString &AValue) { FPrefix = AValue; Rebuild(); }
+    QString PosTextSuffix() const { return FSuffix; }
+    void SetPosTextSuffix(const QString &AValue) { FSuffix = AValue; Rebuild(); }
+    bool ShowBorder() const { return FShowBorder; }
+    void SetShowBorder(bool AValue) { FShowBorder = AValue; Rebuild(); }
+    bool ShowPosText() const { return FShowPosText; }
+    void SetShowPosText(bool AValue) { FShowPosText = AValue; Rebuild(); }
+
+    // The position text drawn now.
+    QString PosText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Rebuild();
+    void BuildBarImage();
+
+    QColor FBackground;
+    QPixmap FBitmap;
+    QColor FColor1 = QColor(0, 128, 0);
+    QColor FColor2 = QColor(255, 255, 0);
+    QColor FColor3 = QColor(255, 0, 0);
+    TBarColorStyle FStyle = TBarColorStyle::cs3Colors;
+    QColor FBorder1;
+    QColor FBorder2;
+    TProgressDirection FDirection = TProgressDirection::pdLeftToRight;
+    int FMin = 0;
+    int FMax = 100;
+    int FPosition = 0;
+    bool FPercentage = false;
+    QString FPrefix;
+    QString FSuffix;
+    bool FShowBorder = true;
+    bool FShowPosText = true;
+    QImage FBar;
+};

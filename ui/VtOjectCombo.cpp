@@ -1,0 +1,552 @@
+#include "VtOjectCombo.h"
+
+#include "VtAccount.h"
+#include "VtClasses.h"
+#include "VtGlobal.h"
+#include "VtIMCode.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectContact.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTranObjectInvest.h"
+#include "VtTranObjectSecurity.h"
+
+#include <QKeyEvent>
+#include <map>
+
+namespace {
+
+std::map<TVtAddKind, TVtAddRecordDialog> &AddDialogs()
+{
+    static std::map<TVtAddKind, TVtAddRecordDialog> dialogs;
+    return dialogs;
+}
+
+TVtAddAccountWizard &AccountWizard()
+{
+    static TVtAddAccountWizard wizard;
+    return wizard;
+}
+
+bool HasDialog(TVtAddKind kind)
+{
+    auto it = AddDialogs().find(kind);
+    return it != AddDialogs().end() && it->second;
+}
+
+// The new record's ID from the dialog of a kind; 0 when none or cancelled.
+int RunDialog(TVtAddKind kind, QWidget *parent)
+{
+    if (!HasDialog(kind) || !VtGlobalObject())
+        return 0;
+    return AddDialogs()[kind](parent);
+}
+
+const char *const kPinyinHint = "输入拼音首字母";
+const char *const kCodeHint = "拼音/代码";
+
+// Digits (also on the number pad) and letters: the keys that narrow.
+bool IsNarrowingKey(int key)
+{
+    return (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
+}
+
+QString Initials(const QString &name)
+{
+    return TVtSpell::PyHeadOfHz(name).toUpper();
+}
+
+TVtAddKind AddKindOf(TObjeType type)
+{
+    switch (type) {
+    case otOpenFund: return TVtAddKind::OpenFund;
+    case otBond: return TVtAddKind::Bond;
+    case otOtherInve: return TVtAddKind::OtherInve;
+    case otBankFinance: return TVtAddKind::BankFinance;
+    case otGold: return TVtAddKind::Gold;
+    default: return TVtAddKind::Security;
+    }
+}
+
+} // namespace
+
+TVtAddRecordDialog SetVtAddRecordDialog(TVtAddKind kind, TVtAddRecordDialog dialog)
+{
+    TVtAddRecordDialog previous = AddDialogs()[kind];
+    AddDialogs()[kind] = std::move(dialog);
+    return previous;
+}
+
+TVtAddAccountWizard SetVtAddAccountWizard(TVtAddAccountWizard wizard)
+{
+    TVtAddAccountWizard previous = AccountWizard();
+    AccountWizard() = std::move(wizard);
+    return previous;
+}
+
+// ---------------------------------------------------------------- TVtOjectCombo
+
+TVtOjectCombo::TVtOjectCombo(QWidget *parent) : TVtOjectCombo(parent, QString::fromUtf8(kPinyinHint)) {}
+
+TVtOjectCombo::TVtOjectCombo(QWidget *parent, const QString &AFindTextHint) : TVtListCombo(parent, AFindTextHint)
+{
+    Init();
+}
+
+void TVtOjectCombo::Init()
+{
+    setText(QString());
+    SetVerifyText(QString());
+    FindEdit()->installEventFilter(this);
+    connect(FindEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        // Text committed by an input method comes without key events.
+        FilterItems(Qt::Key_A, text.trimmed().toUpper());
+    });
+    connect(this, &TVtListCombo::BeforeDropDown, this, [this] { NewButton()->setEnabled(CanAddObject()); });
+}
+
+bool TVtOjectCombo::CanAddObject() const
+{
+    if (!VtGlobalObject())
+        return false;
+    return OnAddObject ? true : HasAddDialog();
+}
+
+void TVtOjectCombo::FillData()
+{
+    TVtListBox *list = DropList();
+    if (!VtGlobalObject()) {
+        // No book: nothing to list, and a collection taken earlier belongs
+        // to a closed book.
+        list->ClearAll();
+        FComboObject = nullptr;
+        return;
+    }
+    if (!FComboObject)
+        FComboObject = DefaultCollection();
+    if (OnGetObjectList) {
+        OnGetObjectList();
+    } else if (FComboObject) {
+        LoadItems();
+        list->DisableAll();
+    }
+}
+
+void TVtOjectCombo::AddRecordRow(const QString &AText, int AID, const QString &ASecond)
+{
+    DropList()->AddItemsAndCache(AText, QString::number(AID), ASecond, Initials(AText.trimmed()));
+}
+
+void TVtOjectCombo::FilterItems(int AKey, const QString &AText)
+{
+    if (AText.size() < 2 || !IsNarrowingKey(AKey))
+        return;
+    if (!Dropped())
+        DropDown();
+    TVtListBox *list = DropList();
+    list->EnableAll();
+    list->ClearItems();
+    const QStringList &texts = list->ItemsCache();
+    for (int i = 0; i < texts.size(); ++i) {
+        bool ok = false;
+        const int key = list->ValueCache().value(i).toInt(&ok);
+        if (!ok || key < 0)
+            continue;
+        if (texts.at(i).toUpper().contains(AText) || list->ShortCache().value(i).toUpper().contains(AText)
+            || list->SecondCache().value(i).toUpper().contains(AText))
+            list->AddItems(texts.at(i), list->ValueCache().value(i), list->SecondCache().value(i),
+                           list->ShortCache().value(i));
+    }
+    // One row: selected, so Enter or a click picks it; none: an empty list,
+    // the find box keeps the focus. Neither makes nor clears a pick.
+    if (list->count() == 1)
+        list->setCurrentRow(0);
+}
+
+void TVtOjectCombo::LocateItem()
+{
+    const QString typed = text().trimmed().toUpper();
+    if (typed.isEmpty())
+        return;
+    FillData();
+    const TVtListBox *list = DropList();
+    for (int i = 0; i < list->Items().size(); ++i) {
+        bool ok = false;
+        if (list->ValueItems().value(i).toInt(&ok) < 0 || !ok)
+            continue;
+        if (list->Items().at(i).trimmed().toUpper().contains(typed)
+            || list->ShortItems().value(i).toUpper().contains(typed)
+            || list->SecondItems().value(i).toUpper().contains(typed) || list->ValueItems().value(i).contains(typed)) {
+            AssignValue(list->ValueItems().value(i), list->Items().at(i).trimmed());
+            return;
+        }
+    }
+    ClearValue();
+}
+
+void TVtOjectCombo::TakeNewRecord(int AID, const QString &AName)
+{
+    AssignValue(AID, AName);
+}
+
+void TVtOjectCombo::NewButtonClick()
+{
+    if (!CanAddObject())
+        return;
+    CloseList(true);
+    if (OnAddObject)
+        OnAddObject();
+    else
+        AddObject();
+}
+
+void TVtOjectCombo::keyReleaseEvent(QKeyEvent *event)
+{
+    TVtListCombo::keyReleaseEvent(event);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Dropped())
+        LocateItem();
+}
+
+bool TVtOjectCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FindEdit() && event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        FilterItems(key->key(), FindEdit()->text().trimmed().toUpper());
+    }
+    return TVtListCombo::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- currency
+
+TVtCurrencyCombo::TVtCurrencyCombo(QWidget *parent) : TVtOjectCombo(parent)
+{
+    DropList()->SetDrawSecond(true);
+}
+
+TVtCollection *TVtCurrencyCombo::DefaultCollection() const
+{
+    return VtGlobalObject() ? VtGlobalObject()->CurrencyList() : nullptr;
+}
+
+bool TVtCurrencyCombo::HasAddDialog() const
+{
+    return HasDialog(TVtAddKind::Currency);
+}
+
+void TVtCurrencyCombo::LoadItems()
+{
+    DropList()->ClearAll();
+    auto *list = static_cast<TTranObject *>(ComboObject());
+    for (int i = 0; i < list->Count(); ++i) {
+        auto *item = static_cast<TTranObjectItem *>(list->Items(i));
+        AddRecordRow(item->Name(), item->ID(), item->StandardCode());
+    }
+}
+
+void TVtCurrencyCombo::AddObject()
+{
+    const int id = RunDialog(TVtAddKind::Currency, this);
+    TVtCollectionItem *item = id > 0 ? VtGlobalObject()->CurrencyList()->FindItemID(id) : nullptr;
+    if (item)
+        TakeNewRecord(id, item->Name());
+}
+
+// ---------------------------------------------------------------- contact
+
+TVtContactCombo::TVtContactCombo(QWidget *parent) : TVtOjectCombo(parent)
+{
+    SetDirectInput(true);
+    OnNewText = [this](const QString &, QString &verifyText, QString &value) {
+        const int id = RunDialog(TVtAddKind::Contact, this);
+        TVtCollectionItem *item = id > 0 ? VtGlobalObject()->ContactList()->FindItemID(id) : nullptr;
+        if (item) {
+            setText(item->Name());
+            verifyText = item->Name();
+            value = QString::number(id);
+        } else {
+            setText(QString());
+            verifyText.clear();
+            value = QStringLiteral("-1");
+        }
+    };
+}
+
+TVtCollection *TVtContactCombo::DefaultCollection() const
+{
+    return VtGlobalObject() ? VtGlobalObject()->ContactList() : nullptr;
+}
+
+bool TVtContactCombo::HasAddDialog() const
+{
+    return HasDialog(TVtAddKind::Contact);
+}
+
+void TVtContactCombo::LoadItems()
+{
+    DropList()->ClearAll();
+    TVtCollection *list = ComboObject();
+    for (int i = 0; i < list->Count(); ++i) {
+        auto *item = static_cast<TContactItem *>(list->Items(i));
+        if (!item->IsPayee() || (FFilter && item->ContactType() != FFilterKind))
+            continue;
+        AddRecordRow(item->Name(), item->ID(), item->ContactType());
+    }
+}
+
+void TVtContactCombo::AddObject()
+{
+    const int id = RunDialog(TVtAddKind::Contact, this);
+    TVtCollectionItem *item = id > 0 ? VtGlobalObject()->ContactList()->FindItemID(id) : nullptr;
+    if (item)
+        TakeNewRecord(id, item->Name());
+}
+
+// ---------------------------------------------------------------- category
+
+TVtInexCategoryCombo::TVtInexCategoryCombo(QWidget *parent) : TVtOjectCombo(parent)
+{
+    DropList()->SetDrawSecond(true);
+}
+
+TVtCollection *TVtInexCategoryCombo::DefaultCollection() const
+{
+    return VtGlobalObject() ? VtGlobalObject()->InexCategoryList() : nullptr;
+}
+
+bool TVtInexCategoryCombo::HasAddDialog() const
+{
+    return HasDialog(TVtAddKind::InexCategory);
+}
+
+bool TVtInexCategoryCombo::Allowed(TInexCategoryItem *AItem)
+{
+    bool allow = true;
+    if (OnFilterCategory)
+        OnFilterCategory(AItem, allow);
+    return allow;
+}
+
+int TVtInexCategoryCombo::LoadSection(int ACategoryType, bool AShown, bool AHeading)
+{
+    if (!AShown)
+        return 0;
+    if (AHeading) {
+        const QString word = ACategoryType == 1 ? QStringLiteral("支出") : QStringLiteral("收入");
+        DropList()->AddItemsAndCache(word + QString(36, QLatin1Char('-')), QStringLiteral("-1"), QString(),
+                                     QStringLiteral("-1"));
+    }
+    int rows = 0;
+    TVtCollection *list = ComboObject();
+    for (int i = 0; i < list->Count(); ++i) {
+        auto *item = static_cast<TInexCategoryItem *>(list->Items(i));
+        if (item->CateGoryType() != ACategoryType || item->Hide() || !Allowed(item))
+            continue;
+        const QString indent = item->ParentID() > 0 ? QStringLiteral("     ") : QStringLiteral(" ");
+        DropList()->AddItemsAndCache(indent + item->Name(), QString::number(item->ID()), QString(),
+                                     Initials(item->Name()));
+        ++rows;
+    }
+    return 1 + rows;
+}
+
+void TVtInexCategoryCombo::LoadItems()
+{
+    TVtListBox *list = DropList();
+    list->ClearAll();
+    const bool both = FShowIncome && FShowExpense;
+    const int firstType = FIncomeFirst ? 0 : 1;
+    const int first = LoadSection(firstType, firstType == 1 ? FShowExpense : FShowIncome, both);
+    LoadSection(1 - firstType, firstType == 1 ? FShowIncome : FShowExpense, both);
+    if (both)
+        list->DisableItems = {QStringLiteral("0"), QString::number(first)};
+}
+
+void TVtInexCategoryCombo::ListItemFont(int AIndex, QFont &AFont)
+{
+    AFont.setBold(!DropList()->Items().value(AIndex).startsWith(QStringLiteral("     ")));
+    TVtOjectCombo::ListItemFont(AIndex, AFont);
+}
+
+void TVtInexCategoryCombo::AddObject()
+{
+    const int id = RunDialog(TVtAddKind::InexCategory, this);
+    if (id <= 0)
+        return;
+    auto *item = static_cast<TInexCategoryItem *>(VtGlobalObject()->InexCategoryList()->FindItemID(id));
+    if (!item || !Allowed(item))
+        return;
+    if ((item->CateGoryType() == 0 && !FShowIncome) || (item->CateGoryType() == 1 && !FShowExpense))
+        return;
+    TakeNewRecord(id, item->Name());
+}
+
+// ---------------------------------------------------------------- account group
+
+TVtAcctGroupCombo::TVtAcctGroupCombo(QWidget *parent) : TVtOjectCombo(parent) {}
+
+TVtCollection *TVtAcctGroupCombo::DefaultCollection() const
+{
+    return VtGlobalObject() ? AcctGroupList(*VtGlobalObject()) : nullptr;
+}
+
+bool TVtAcctGroupCombo::HasAddDialog() const
+{
+    return HasDialog(TVtAddKind::AcctGroup);
+}
+
+void TVtAcctGroupCombo::LoadItems()
+{
+    DropList()->ClearAll();
+    TVtCollection *list = ComboObject();
+    for (int i = 0; i < list->Count(); ++i)
+        AddRecordRow(list->Items(i)->Name(), list->Items(i)->ID(), QString());
+}
+
+void TVtAcctGroupCombo::AddObject()
+{
+    const int id = RunDialog(TVtAddKind::AcctGroup, this);
+    TVtCollectionItem *item = id > 0 ? AcctGroupList(*VtGlobalObject())->FindItemID(id) : nullptr;
+    if (item)
+        TakeNewRecord(id, item->Name());
+}
+
+// ---------------------------------------------------------------- account
+
+TVtAcctCombo::TVtAcctCombo(QWidget *parent) : TVtOjectCombo(parent) {}
+
+void TVtAcctCombo::SetShowSecondBalance(bool AValue)
+{
+    FShowSecondBalance = AValue;
+    DropList()->SetDrawSecond(AValue);
+}
+
+TVtCollection *TVtAcctCombo::DefaultCollection() const
+{
+    return VtGlobalObject() ? AcctList(*VtGlobalObject()) : nullptr;
+}
+
+bool TVtAcctCombo::HasAddDialog() const
+{
+    return bool(AccountWizard());
+}
+
+bool TVtAcctCombo::Allowed(TAcctBasicItem *AItem)
+{
+    bool allow = true;
+    if (OnFilterAccount)
+        OnFilterAccount(AItem, allow);
+    return allow;
+}
+
+void TVtAcctCombo::LoadItems()
+{
+    DropList()->ClearAll();
+    auto *list = static_cast<TAccount *>(ComboObject());
+    for (int i = 0; i < list->Count(); ++i) {
+        TAcctBasicItem *item = list->Items(i);
+        // The switches win over the handler.
+        if (!Allowed(item) || (item->Hide() && !FShowHideAcct) || (item->WriteOff() && !FShowWriteOff))
+            continue;
+        QString second;
+        if (FShowSecondBalance) {
+            const Money balance = item->Balance();
+            if (!balance.IsZero())
+                second = QString::number(balance.ToDouble(), 'f', 2);
+        }
+        AddRecordRow(item->Name(), item->ID(), second);
+    }
+}
+
+void TVtAcctCombo::AddObject()
+{
+    if (!AccountWizard() || !VtGlobalObject())
+        return;
+    const QList<int> ids = AccountWizard()(this, 10);
+    if (ids.isEmpty())
+        return;
+    TAcctBasicItem *item = AcctList(*VtGlobalObject())->FindItemID(ids.first());
+    if (item && Allowed(item))
+        TakeNewRecord(item->ID(), item->Name());
+}
+
+// ---------------------------------------------------------------- investment objects
+
+TVtInvestCombo::TVtInvestCombo(QWidget *parent) : TVtInvestCombo(parent, otSecurity) {}
+
+TVtInvestCombo::TVtInvestCombo(QWidget *parent, TObjeType AType)
+    : TVtOjectCombo(parent, QString::fromUtf8(AType == otSecurity || AType == otOpenFund ? kCodeHint : kPinyinHint)),
+      FObjeType(AType)
+{
+    DropList()->SetDrawSecond(true);
+}
+
+void TVtInvestCombo::SetObjeType(TObjeType AValue)
+{
+    if (FObjeType == AValue)
+        return;
+    FObjeType = AValue;
+    SetComboObject(nullptr);
+    const QString hint = QString::fromUtf8(AValue == otSecurity || AValue == otOpenFund ? kCodeHint : kPinyinHint);
+    FindEdit()->setToolTip(hint);
+    FindEdit()->setPlaceholderText(hint);
+}
+
+TVtCollection *TVtInvestCombo::DefaultCollection() const
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return nullptr;
+    switch (FObjeType) {
+    case otOpenFund: return global->OpenFundList();
+    case otBond: return global->BondList();
+    case otOtherInve: return global->OtherInveList();
+    case otBankFinance: return global->BankFinanceList();
+    case otGold: return global->GoldList();
+    default: return global->SecurityList();
+    }
+}
+
+bool TVtInvestCombo::HasAddDialog() const
+{
+    return HasDialog(AddKindOf(FObjeType));
+}
+
+void TVtInvestCombo::LoadItems()
+{
+    DropList()->ClearAll();
+    TVtCollection *list = ComboObject();
+    for (int i = 0; i < list->Count(); ++i) {
+        auto *item = static_cast<TTranObjectItem *>(list->Items(i));
+        bool allow = true;
+        if (OnFilterObject)
+            OnFilterObject(item, allow);
+        if (!allow)
+            continue;
+        QString second;
+        switch (FObjeType) {
+        case otBond: second = static_cast<TBondItem *>(item)->Pubber(); break;
+        case otOtherInve: second = static_cast<TOtherInveItem *>(item)->ObjeClass(); break;
+        case otBankFinance: second = static_cast<TBankFinanceItem *>(item)->Company(); break;
+        case otGold: second = item->CurrName(); break;
+        default: second = item->StandardCode(); break;
+        }
+        AddRecordRow(item->Name(), item->ID(), second);
+    }
+}
+
+void TVtInvestCombo::AddObject()
+{
+    const int id = RunDialog(AddKindOf(FObjeType), this);
+    TVtCollection *list = id > 0 ? DefaultCollection() : nullptr;
+    auto *item = list ? static_cast<TTranObjectItem *>(list->FindItemID(id)) : nullptr;
+    if (!item)
+        return;
+    bool allow = true;
+    if (OnFilterObject)
+        OnFilterObject(item, allow);
+    if (allow)
+        TakeNewRecord(id, item->Name());
+}
+
+TVtSecurityCombo::TVtSecurityCombo(QWidget *parent) : TVtInvestCombo(parent, otSecurity) {}
+TVtOpenFundCombo::TVtOpenFundCombo(QWidget *parent) : TVtInvestCombo(parent, otOpenFund) {}
+TVtBankFinanceCombo::TVtBankFinanceCombo(QWidget *parent) : TVtInvestCombo(parent, otBankFinance) {}
