@@ -3,6 +3,7 @@
 // and position text. A Position outside Min..Max is ignored.
 #pragma once
 
+#include "VtTheme.h"
 #include <QColor>
 #include <QPixmap>
 #include <QWidget>
@@ -72,9 +73,9 @@ private:
 
     QColor FBackground;
     QPixmap FBitmap;
-    QColor FColor1 = QColor(0, 128, 0);
-    QColor FColor2 = QColor(255, 255, 0);
-    QColor FColor3 = QColor(255, 0, 0);
+    QColor FColor1 = QColor::fromRgb(VtThemeColor::ProgressLow);
+    QColor FColor2 = QColor::fromRgb(VtThemeColor::ProgressMiddle);
+    QColor FColor3 = QColor::fromRgb(VtThemeColor::ProgressHigh);
     TBarColorStyle FStyle = TBarColorStyle::cs3Colors;
     QColor FBorder1;
     QColor FBorder2;

@@ -3,6 +3,7 @@
 // in the middle over an inner disc. Position is clamped to Min..Max.
 #pragma once
 
+#include "VtTheme.h"
 #include <QColor>
 #include <QWidget>
 #include <functional>
@@ -62,10 +63,10 @@ protected:
 
 private:
     TProgressAlign FAlign = TProgressAlign::paCenter;
-    QColor FDoneMin = QColor(128, 0, 0);
-    QColor FDoneMax = QColor(255, 0, 0);
-    QColor FRemain = QColor(192, 192, 192);
-    QColor FInner = QColor(255, 255, 255);
+    QColor FDoneMin = QColor::fromRgb(VtThemeColor::WheelDoneStart);
+    QColor FDoneMax = QColor::fromRgb(VtThemeColor::WheelDoneEnd);
+    QColor FRemain = QColor::fromRgb(VtThemeColor::WheelRemain);
+    QColor FInner = QColor::fromRgb(VtThemeColor::WheelInner);
     QColor FColor;
     int FStartAngle = 0;
     int FMin = 0;

@@ -1,3 +1,4 @@
+#include "VtTheme.h"
 #include "VtCalendar.h"
 
 #include "CnCalendar.h"
@@ -383,7 +384,7 @@ void TdsCalendar::DrawCell(QPainter &APainter, int ACell, bool ASelected)
             APainter.drawRect(shape);
         APainter.setBrush(Qt::NoBrush);
         if (ASelected && !TransparentCursor)
-            text = d.month() == FDate.month() ? QColor(Qt::black) : Colors.TrailingDasyColor;
+            text = d.month() == FDate.month() ? QColor::fromRgb(VtThemeColor::MonthDayText) : Colors.TrailingDasyColor;
     }
     CellTexts(APainter, r, d, text, bold);
 }
@@ -399,7 +400,7 @@ void TdsCalendar::paintEvent(QPaintEvent *)
         const QRect band(0, 0, width(), FCellHeight * 2);
         p.fillRect(band, Colors.TitleColor);
         p.setFont(titleFont);
-        p.setPen(Qt::white);
+        p.setPen(QColor::fromRgb(VtThemeColor::OnAccent));
         QString title = QLocale().standaloneMonthName(FDate.month());
         if (ShowYear)
             title += QLatin1Char(' ') + QString::number(FDate.year());

@@ -13,6 +13,7 @@
 // the pages); fonts come from the theme through the widget's font.
 #pragma once
 
+#include "VtTheme.h"
 #include <QColor>
 #include <QDate>
 #include <QList>
@@ -31,16 +32,16 @@ enum class TEventKind { ekalert, ekfinance };
 
 struct TdsCalendarColors
 {
-    QColor BkColor = QColor(255, 254, 249);
-    QColor TitleColor = QColor(0, 0, 128);
-    QColor CircleColor = QColor(255, 0, 0);
-    QColor MarkColor = QColor(255, 0, 0);
-    QColor SelectedColor = QColor(0, 128, 0);
-    QColor TrailingDasyColor = QColor(192, 192, 192);
-    QColor TodayBkColor = QColor(192, 192, 192);
-    QColor GridLineColor = QColor(145, 145, 145);
-    QColor WeekLineColor = QColor(195, 191, 175);
-    QColor WeekRectColor = QColor(128, 128, 128);
+    QColor BkColor = QColor::fromRgb(VtThemeColor::MonthBackground);
+    QColor TitleColor = QColor::fromRgb(VtThemeColor::MonthTitle);
+    QColor CircleColor = QColor::fromRgb(VtThemeColor::MonthTodayCircle);
+    QColor MarkColor = QColor::fromRgb(VtThemeColor::MonthMark);
+    QColor SelectedColor = QColor::fromRgb(VtThemeColor::MonthSelected);
+    QColor TrailingDasyColor = QColor::fromRgb(VtThemeColor::MonthTrailingDay);
+    QColor TodayBkColor = QColor::fromRgb(VtThemeColor::MonthTodayBackground);
+    QColor GridLineColor = QColor::fromRgb(VtThemeColor::MonthGridLine);
+    QColor WeekLineColor = QColor::fromRgb(VtThemeColor::MonthWeekLine);
+    QColor WeekRectColor = QColor::fromRgb(VtThemeColor::MonthWeekRect);
 };
 
 // A holiday recurs every year on its day and month.
@@ -67,7 +68,7 @@ class TdsPlanerCategorie
 public:
     TdsPlanerCategorie();
     QString Name;
-    QColor Color = QColor(0, 128, 0);
+    QColor Color = QColor::fromRgb(VtThemeColor::PlannerCategory);
     bool Visible = true;
     int Frequency = 0;
     TFrequencyUnit FrequencyUnit = TFrequencyUnit::fuonce;

@@ -66,6 +66,32 @@ constexpr QRgb CalendarSelectedDay = SelectionFocused;
 // the date edit's calendar.
 constexpr QRgb CalendarPlainDay = 0xFF000000;
 constexpr QRgb CalendarWeekend = Negative;
+// The month calendar and planner (their colour properties start from these):
+// the surface, the title band, today's circle and the marks of days with
+// entries, the selected day, days of the neighbouring months and today's
+// band, the grid and week rules, the day numbers, a planner category.
+constexpr QRgb MonthBackground = 0xFFFFFEF9;
+constexpr QRgb MonthTitle = 0xFF000080;
+constexpr QRgb MonthTodayCircle = 0xFFFF0000;
+constexpr QRgb MonthMark = 0xFFFF0000;
+constexpr QRgb MonthSelected = 0xFF008000;
+constexpr QRgb MonthTrailingDay = 0xFFC0C0C0;
+constexpr QRgb MonthTodayBackground = 0xFFC0C0C0;
+constexpr QRgb MonthGridLine = 0xFF919191;
+constexpr QRgb MonthWeekLine = 0xFFC3BFAF;
+constexpr QRgb MonthWeekRect = 0xFF808080;
+constexpr QRgb MonthDayText = 0xFF000000;
+constexpr QRgb PlannerCategory = 0xFF008000;
+// The three-colour progress bar: the low, middle and high end.
+constexpr QRgb ProgressLow = 0xFF008000;
+constexpr QRgb ProgressMiddle = 0xFFFFFF00;
+constexpr QRgb ProgressHigh = 0xFFFF0000;
+// The progress ring: the done part from its start to its end colour, the part
+// still to do, and the disc inside the ring.
+constexpr QRgb WheelDoneStart = 0xFF800000;
+constexpr QRgb WheelDoneEnd = 0xFFFF0000;
+constexpr QRgb WheelRemain = 0xFFC0C0C0;
+constexpr QRgb WheelInner = 0xFFFFFFFF;
 } // namespace VtThemeColor
 
 // Sizes on a 4 px grid.
