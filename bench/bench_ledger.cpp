@@ -6,7 +6,14 @@
 //       against raw INSERTs of the same rows into a second book;
 //   (b) every account balance through the account list against one raw
 //       SUM ... GROUP BY over TranBill, on the same file;
-//   (c) the peak resident memory of the run.
+//   (c) the same balances with the book's file dropped from the OS cache;
+//   (d) the register of one account (TAcctBasicItem::LoadFromDB);
+//   (e) the monthly income and expense sums of one year (MonthSum of every
+//       top-level category, twelve months);
+//   (f) opening the book, its size, and the peak resident memory while
+//       reading (after the posting phase, whose figures are separate).
+// Every figure is also given per transaction or per ledger line, so the
+// growth between two sizes can be read off two runs.
 // With --journal it also writes the same transactions as a plain-text
 // double-entry journal, so other tools can be timed on identical data.
 //
@@ -15,18 +22,22 @@
 #include "VtRelation.h"
 #include "VtSettings.h"
 #include "VtTransact.h"
+#include "VtTranObjectCategory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -467,6 +478,92 @@ void WriteJournal(const QString &path, const QList<Tran> &trans, const QList<Acc
         throw EVtError(QStringLiteral("cannot write ") + path);
 }
 
+
+// Drops the file's pages from the OS cache, so the next read comes from the
+// disk and goes through the cipher again.
+void DropFromCache(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        throw EVtError(QStringLiteral("cannot open ") + path);
+    ::fdatasync(fd);
+    const int rc = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+    if (rc != 0)
+        throw EVtError(QStringLiteral("posix_fadvise failed on ") + path);
+}
+
+// Opening as the program does before the first page: the file, the keys and
+// the base currency.
+double TimedOpen(const QString &path, std::unique_ptr<TGlobalObject> &global)
+{
+    QElapsedTimer timer;
+    timer.start();
+    global = OpenBook(path);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The whole register of one account, read to its last row.
+double ReadRegister(TGlobalObject &global, int acctId, int &rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TAcctBasicItem *account = AcctList(global)->FindItemID(acctId);
+    if (!account)
+        throw EVtError(QStringLiteral("the register's account is missing"));
+    auto q = account->LoadFromDB(TDateTime::Encode(2019, 1, 1), TDateTime::Encode(2023, 12, 31));
+    rows = 0;
+    Money net;
+    for (q->First(); !q->Eof(); q->Next()) {
+        net += NullToCurr(q->Fields(6).Value()) - NullToCurr(q->Fields(7).Value());
+        ++rows;
+    }
+    global.CloseSql(q);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Income and expense of each month of a year: MonthSum of every top-level
+// category (it takes in the sub-categories).
+double MonthlySums(TGlobalObject &global, int year, Money &income, Money &expense, int &queries)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TInexCategory *categories = global.InexCategoryList();
+    income = Money();
+    expense = Money();
+    queries = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const TDateTime day = TDateTime::Encode(year, month, 1);
+        for (int i = 0; i < categories->Count(); ++i) {
+            TInexCategoryItem *c = categories->Items(i);
+            if (c->ParentID() != 0)
+                continue;
+            (c->CateGoryType() == 0 ? income : expense) += c->MonthSum(day);
+            ++queries;
+        }
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The peak resident memory since the last reset, in KiB (VmHWM).
+long PeakSinceResetKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 QString Seconds(double s)
 {
     return QStringLiteral("%1 s").arg(s, 9, 'f', 3);
@@ -503,7 +600,7 @@ int Run(const Options &o)
     auto global = OpenBook(modelBook);
     const QList<Category> categories = LoadCategories(*global);
     const int expenseLow = global->Code().SC_ExpenseLow();
-    const QList<Tran> trans = Generate(o, categories);
+    QList<Tran> trans = Generate(o, categories);
     int incomes = 0, expenses = 0, splits = 0, lines = 0;
     for (const Tran &t : trans) {
         incomes += t.Type == kIncome;
@@ -534,6 +631,23 @@ int Run(const Options &o)
                 qPrintable(PerTran(raw, int(trans.size()))));
     std::printf("    ratio Add / raw                        %9.2fx\n\n", model / raw);
 
+    // The generated rows are not needed any more: what follows reads the book.
+    if (!o.Journal.isEmpty())
+        WriteJournal(o.Journal, trans, accounts, categories, expenseLow);
+    const int tranCount = int(trans.size());
+    const int registerAcct = accounts[0].ID;
+    trans.clear();
+    trans.squeeze();
+    const long postingPeakKiB = PeakKiB();
+    ResetPeak();
+
+    // (f) opening
+    QList<double> openTimes;
+    for (int r = 0; r < o.Repeat; ++r) {
+        openTimes << TimedOpen(modelBook, global);
+        CloseBook(global);
+    }
+
     // (b) on the book posted through the model
     QList<double> listTimes, sumTimes;
     QHash<int, Money> byList, bySum;
@@ -557,16 +671,55 @@ int Run(const Options &o)
     }
     const double listTime = Median(listTimes);
     const double sumTime = Median(sumTimes);
-    std::printf("(b) all %d account balances, median of %d runs\n", int(byList.size()), o.Repeat);
-    std::printf("    account list, Balance() per account    %s\n", qPrintable(Seconds(listTime)));
-    std::printf("    one SUM ... GROUP BY over TranBill     %s\n", qPrintable(Seconds(sumTime)));
+
+    // (c) the same, cold
+    double coldOpen = 0, coldList = 0;
+    DropFromCache(modelBook);
+    coldOpen = TimedOpen(modelBook, global);
+    const QHash<int, Money> cold = BalancesThroughList(*global, coldList);
+    CloseBook(global);
+    if (cold != byList)
+        ++mismatches;
+
+    // (d) and (e)
+    QList<double> registerTimes, monthTimes;
+    int registerRows = 0, monthQueries = 0;
+    Money income, expense;
+    for (int r = 0; r < o.Repeat; ++r) {
+        global = OpenBook(modelBook);
+        registerTimes << ReadRegister(*global, registerAcct, registerRows);
+        monthTimes << MonthlySums(*global, 2023, income, expense, monthQueries);
+        CloseBook(global);
+    }
+    const double registerTime = Median(registerTimes);
+    const double monthTime = Median(monthTimes);
+    const long readingPeakKiB = PeakSinceResetKiB();
+    const qint64 bookSize = QFileInfo(modelBook).size();
+
+    auto perLine = [&](double s) { return qPrintable(PerTran(s, lines)); };
+    std::printf("(b) all %d account balances, warm, median of %d runs    total        per ledger line\n",
+                int(byList.size()), o.Repeat);
+    std::printf("    account list, Balance() per account    %s   %s\n", qPrintable(Seconds(listTime)), perLine(listTime));
+    std::printf("    one SUM ... GROUP BY over TranBill     %s   %s\n", qPrintable(Seconds(sumTime)), perLine(sumTime));
     std::printf("    ratio list / SUM                       %9.2fx\n", listTime / sumTime);
     std::printf("    balances agree: %s (net %s)\n\n", mismatches == 0 ? "yes" : "NO", qPrintable(total.ToFixed(2)));
-
-    if (!o.Journal.isEmpty())
-        WriteJournal(o.Journal, trans, accounts, categories, expenseLow);
-
-    std::printf("(c) peak memory (getrusage ru_maxrss)      %9.1f MiB\n", double(PeakKiB()) / 1024.0);
+    std::printf("(c) the same balances, book dropped from the OS cache first (one run)\n");
+    std::printf("    opening, cold                          %s\n", qPrintable(Seconds(coldOpen)));
+    std::printf("    account list, Balance() per account    %s   %s\n\n", qPrintable(Seconds(coldList)),
+                perLine(coldList));
+    std::printf("(d) register of one account, whole range, median    total        per register row\n");
+    std::printf("    LoadFromDB, %6d rows                %s   %s\n\n", registerRows, qPrintable(Seconds(registerTime)),
+                qPrintable(PerTran(registerTime, std::max(registerRows, 1))));
+    std::printf("(e) monthly income and expense of 2023, median       total        per transaction of the book\n");
+    std::printf("    MonthSum, %4d queries                 %s   %s\n", monthQueries, qPrintable(Seconds(monthTime)),
+                qPrintable(PerTran(monthTime, tranCount)));
+    std::printf("    income %s, expense %s\n\n", qPrintable(income.ToFixed(2)), qPrintable(expense.ToFixed(2)));
+    std::printf("(f) opening the book, warm, median         %s\n", qPrintable(Seconds(Median(openTimes))));
+    std::printf("    book size                              %9.1f MiB   %6.0f bytes per transaction\n",
+                double(bookSize) / 1048576.0, double(bookSize) / tranCount);
+    std::printf("    peak memory while reading (VmHWM)      %9.1f MiB\n", double(readingPeakKiB) / 1024.0);
+    std::printf("    peak memory of the run (ru_maxrss)     %9.1f MiB (posting phase included: %.1f MiB)\n",
+                double(PeakKiB()) / 1024.0, double(postingPeakKiB) / 1024.0);
     if (!o.Book.isEmpty())
         std::printf("\nbook kept: %s\n", qPrintable(o.Book));
     if (!o.Journal.isEmpty())
