@@ -696,17 +696,17 @@ int Run(const Options &o)
     const long readingPeakKiB = PeakSinceResetKiB();
     const qint64 bookSize = QFileInfo(modelBook).size();
 
-    auto perLine = [&](double s) { return qPrintable(PerTran(s, lines)); };
+    auto perLine = [&](double s) { return PerTran(s, lines).toStdString(); };
     std::printf("(b) all %d account balances, warm, median of %d runs    total        per ledger line\n",
                 int(byList.size()), o.Repeat);
-    std::printf("    account list, Balance() per account    %s   %s\n", qPrintable(Seconds(listTime)), perLine(listTime));
-    std::printf("    one SUM ... GROUP BY over TranBill     %s   %s\n", qPrintable(Seconds(sumTime)), perLine(sumTime));
+    std::printf("    account list, Balance() per account    %s   %s\n", qPrintable(Seconds(listTime)), perLine(listTime).c_str());
+    std::printf("    one SUM ... GROUP BY over TranBill     %s   %s\n", qPrintable(Seconds(sumTime)), perLine(sumTime).c_str());
     std::printf("    ratio list / SUM                       %9.2fx\n", listTime / sumTime);
     std::printf("    balances agree: %s (net %s)\n\n", mismatches == 0 ? "yes" : "NO", qPrintable(total.ToFixed(2)));
     std::printf("(c) the same balances, book dropped from the OS cache first (one run)\n");
     std::printf("    opening, cold                          %s\n", qPrintable(Seconds(coldOpen)));
     std::printf("    account list, Balance() per account    %s   %s\n\n", qPrintable(Seconds(coldList)),
-                perLine(coldList));
+                perLine(coldList).c_str());
     std::printf("(d) register of one account, whole range, median    total        per register row\n");
     std::printf("    LoadFromDB, %6d rows                %s   %s\n\n", registerRows, qPrintable(Seconds(registerTime)),
                 qPrintable(PerTran(registerTime, std::max(registerRows, 1))));
