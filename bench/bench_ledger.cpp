@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <random>
 #include <sys/resource.h>
@@ -267,12 +268,22 @@ void AddAccounts(TGlobalObject &global, QList<Account> &accounts)
     global.CommitTrans(ticket);
 }
 
+// CPU seconds (user and system) of this thread: under a loaded machine the
+// wall clock also counts the time spent waiting for a core.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // (a) through the model.
-double PostThroughModel(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts)
+double PostThroughModel(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts, double &cpu)
 {
     const int expenseLow = global.Code().SC_ExpenseLow();
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = ThreadCpuSeconds();
     int ticket = 0;
     global.BeginTrans(ticket);
     try {
@@ -316,11 +327,12 @@ double PostThroughModel(TGlobalObject &global, const QList<Tran> &trans, const Q
     } catch (const std::exception &e) {
         global.RollBackTrans(ticket, e, QStringLiteral("bench_ledger"), QStringLiteral("PostThroughModel"));
     }
+    cpu = ThreadCpuSeconds() - cpuStart;
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
 // (a) the same rows written by bare INSERT statements.
-double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts)
+double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts, double &cpu)
 {
     const QString insertRecord = QStringLiteral(
         "INSERT INTO TranRecord (ID,TranID,TranDate,TranType,AcctIDA,CurrIDA,DebitA,CreditA,ObjeIDA,"
@@ -352,6 +364,7 @@ double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Acco
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = ThreadCpuSeconds();
     int ticket = 0;
     global.BeginTrans(ticket);
     try {
@@ -402,6 +415,7 @@ double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Acco
     } catch (const std::exception &e) {
         global.RollBackTrans(ticket, e, QStringLiteral("bench_ledger"), QStringLiteral("PostRaw"));
     }
+    cpu = ThreadCpuSeconds() - cpuStart;
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -614,22 +628,26 @@ int Run(const Options &o)
 
     // (a)
     AddAccounts(*global, accounts);
-    const double model = PostThroughModel(*global, trans, accounts);
+    double modelCpu = 0, rawCpu = 0;
+    const double model = PostThroughModel(*global, trans, accounts, modelCpu);
     CloseBook(global);
 
     CopyTemplate(templatePath, rawBook);
     global = OpenBook(rawBook);
     QList<Account> rawAccounts = MakeAccounts();
     AddAccounts(*global, rawAccounts);
-    const double raw = PostRaw(*global, trans, rawAccounts);
+    const double raw = PostRaw(*global, trans, rawAccounts, rawCpu);
     CloseBook(global);
 
-    std::printf("(a) posting, one database transaction          total        per transaction\n");
-    std::printf("    TTransact::Add                         %s   %s\n", qPrintable(Seconds(model)),
-                qPrintable(PerTran(model, int(trans.size()))));
-    std::printf("    raw INSERTs of the same rows           %s   %s\n", qPrintable(Seconds(raw)),
-                qPrintable(PerTran(raw, int(trans.size()))));
-    std::printf("    ratio Add / raw                        %9.2fx\n\n", model / raw);
+    std::printf("(a) posting, one database transaction   wall clock  per transaction   CPU time   per transaction\n");
+    std::printf("    TTransact::Add                     %s   %s   %s   %s\n", qPrintable(Seconds(model)),
+                qPrintable(PerTran(model, int(trans.size()))), qPrintable(Seconds(modelCpu)),
+                qPrintable(PerTran(modelCpu, int(trans.size()))));
+    std::printf("    raw INSERTs of the same rows       %s   %s   %s   %s\n", qPrintable(Seconds(raw)),
+                qPrintable(PerTran(raw, int(trans.size()))), qPrintable(Seconds(rawCpu)),
+                qPrintable(PerTran(rawCpu, int(trans.size()))));
+    std::printf("    ratio Add / raw                    %9.2fx                     %9.2fx\n", model / raw,
+                modelCpu / rawCpu);
 
     // The generated rows are not needed any more: what follows reads the book.
     if (!o.Journal.isEmpty())
