@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +47,13 @@ QHash<TVtDataBase *, THeldRows> &HeldByBook()
     return held;
 }
 
+// UseCount+n of each row, with the one-line statement where n is 1.
+void WriteCounts(TVtDataBase *db, const std::map<int, int> &counts, const QString &one, const QString &many)
+{
+    for (const auto &[id, n] : counts)
+        db->ExecSql(n == 1 ? one : many, n == 1 ? QVariantList{id} : QVariantList{n, id});
+}
+
 void Flush(TVtDataBase *db, TTable table)
 {
     auto it = HeldByBook().find(db);
@@ -54,25 +62,15 @@ void Flush(TVtDataBase *db, TTable table)
     THeldRows &rows = *it;
     rows.Holding[table] = false;
     switch (table) {
-    case tbCategory: {
-        const auto counts = std::move(rows.CategoryUse);
-        rows.CategoryUse.clear();
-        for (const auto &[id, n] : counts)
-            db->ExecSql(n == 1 ? kCategoryUseOne : kCategoryUse, n == 1 ? QVariantList{id} : QVariantList{n, id});
+    case tbCategory:
+        WriteCounts(db, std::exchange(rows.CategoryUse, {}), kCategoryUseOne, kCategoryUse);
         break;
-    }
-    case tbAccount: {
-        const auto counts = std::move(rows.AccountUse);
-        rows.AccountUse.clear();
-        for (const auto &[id, n] : counts)
-            db->ExecSql(n == 1 ? kAccountUseOne : kAccountUse, n == 1 ? QVariantList{id} : QVariantList{n, id});
+    case tbAccount:
+        WriteCounts(db, std::exchange(rows.AccountUse, {}), kAccountUseOne, kAccountUse);
         break;
-    }
     case tbBalance: {
-        const auto plain = std::move(rows.PlainBalance);
-        const auto currency = std::move(rows.CurrencyRows);
-        rows.PlainBalance.clear();
-        rows.CurrencyRows.clear();
+        const auto plain = std::exchange(rows.PlainBalance, {});
+        const auto currency = std::exchange(rows.CurrencyRows, {});
         for (const auto &[id, quantity] : plain)
             db->ExecSql(kPlainBalance, QVariantList{ToVariant(quantity), id});
         for (const TCurrencyRow &row : currency) {
