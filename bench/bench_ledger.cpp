@@ -6,13 +6,20 @@
 //       against raw INSERTs of the same rows into a second book;
 //   (b) every account balance through the account list against one raw
 //       SUM ... GROUP BY over TranBill, on the same file;
-//   (c) the statements a posting runs without the alert model and with the
+//   (c) the same balances with the book's file dropped from the OS cache;
+//   (d) the register of one account (TAcctBasicItem::LoadFromDB);
+//   (e) the monthly income and expense sums of one year (MonthSum of every
+//       top-level category, twelve months);
+//   (f) opening the book, its size, and the peak resident memory while
+//       reading (after the posting phase, whose figures are separate).
+// Every figure is also given per transaction or per ledger line, so the
+// growth between two sizes can be read off two runs.
+//   (g) the statements a posting runs without the alert model and with the
 //       planning layer registered and a few thresholds set that no posting
 //       matches (the counts must be equal: an unmatched request costs no
 //       query), with the time of each run;
-//   (d) lots: buys and sells of one security costed by FIFO and by average
-//       (bench_lots.cpp);
-//   (e) the peak resident memory of the run.
+//   (h) lots: buys and sells of one security costed by FIFO and by average
+//       (bench_lots.cpp).
 // With --journal it also writes the same transactions as a plain-text
 // double-entry journal, so other tools can be timed on identical data.
 //
@@ -25,19 +32,24 @@
 #include "VtRelation.h"
 #include "VtSettings.h"
 #include "VtTransact.h"
+#include "VtTranObjectCategory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <random>
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -271,12 +283,22 @@ void AddAccounts(TGlobalObject &global, QList<Account> &accounts)
     global.CommitTrans(ticket);
 }
 
+// CPU seconds (user and system) of this thread: under a loaded machine the
+// wall clock also counts the time spent waiting for a core.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // (a) through the model.
-double PostThroughModel(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts)
+double PostThroughModel(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts, double &cpu)
 {
     const int expenseLow = global.Code().SC_ExpenseLow();
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = ThreadCpuSeconds();
     int ticket = 0;
     global.BeginTrans(ticket);
     try {
@@ -320,6 +342,7 @@ double PostThroughModel(TGlobalObject &global, const QList<Tran> &trans, const Q
     } catch (const std::exception &e) {
         global.RollBackTrans(ticket, e, QStringLiteral("bench_ledger"), QStringLiteral("PostThroughModel"));
     }
+    cpu = ThreadCpuSeconds() - cpuStart;
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -342,7 +365,7 @@ int CountedPosting(TGlobalObject &global, const QList<Tran> &trans, const QList<
 }
 
 // (a) the same rows written by bare INSERT statements.
-double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts)
+double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts, double &cpu)
 {
     const QString insertRecord = QStringLiteral(
         "INSERT INTO TranRecord (ID,TranID,TranDate,TranType,AcctIDA,CurrIDA,DebitA,CreditA,ObjeIDA,"
@@ -374,6 +397,7 @@ double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Acco
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = ThreadCpuSeconds();
     int ticket = 0;
     global.BeginTrans(ticket);
     try {
@@ -424,6 +448,7 @@ double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Acco
     } catch (const std::exception &e) {
         global.RollBackTrans(ticket, e, QStringLiteral("bench_ledger"), QStringLiteral("PostRaw"));
     }
+    cpu = ThreadCpuSeconds() - cpuStart;
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -500,6 +525,92 @@ void WriteJournal(const QString &path, const QList<Tran> &trans, const QList<Acc
         throw EVtError(QStringLiteral("cannot write ") + path);
 }
 
+
+// Drops the file's pages from the OS cache, so the next read comes from the
+// disk and goes through the cipher again.
+void DropFromCache(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        throw EVtError(QStringLiteral("cannot open ") + path);
+    ::fdatasync(fd);
+    const int rc = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+    if (rc != 0)
+        throw EVtError(QStringLiteral("posix_fadvise failed on ") + path);
+}
+
+// Opening as the program does before the first page: the file, the keys and
+// the base currency.
+double TimedOpen(const QString &path, std::unique_ptr<TGlobalObject> &global)
+{
+    QElapsedTimer timer;
+    timer.start();
+    global = OpenBook(path);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The whole register of one account, read to its last row.
+double ReadRegister(TGlobalObject &global, int acctId, int &rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TAcctBasicItem *account = AcctList(global)->FindItemID(acctId);
+    if (!account)
+        throw EVtError(QStringLiteral("the register's account is missing"));
+    auto q = account->LoadFromDB(TDateTime::Encode(2019, 1, 1), TDateTime::Encode(2023, 12, 31));
+    rows = 0;
+    Money net;
+    for (q->First(); !q->Eof(); q->Next()) {
+        net += NullToCurr(q->Fields(6).Value()) - NullToCurr(q->Fields(7).Value());
+        ++rows;
+    }
+    global.CloseSql(q);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Income and expense of each month of a year: MonthSum of every top-level
+// category (it takes in the sub-categories).
+double MonthlySums(TGlobalObject &global, int year, Money &income, Money &expense, int &queries)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TInexCategory *categories = global.InexCategoryList();
+    income = Money();
+    expense = Money();
+    queries = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const TDateTime day = TDateTime::Encode(year, month, 1);
+        for (int i = 0; i < categories->Count(); ++i) {
+            TInexCategoryItem *c = categories->Items(i);
+            if (c->ParentID() != 0)
+                continue;
+            (c->CateGoryType() == 0 ? income : expense) += c->MonthSum(day);
+            ++queries;
+        }
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The peak resident memory since the last reset, in KiB (VmHWM).
+long PeakSinceResetKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 QString Seconds(double s)
 {
     return QStringLiteral("%1 s").arg(s, 9, 'f', 3);
@@ -536,7 +647,7 @@ int Run(const Options &o)
     auto global = OpenBook(modelBook);
     const QList<Category> categories = LoadCategories(*global);
     const int expenseLow = global->Code().SC_ExpenseLow();
-    const QList<Tran> trans = Generate(o, categories);
+    QList<Tran> trans = Generate(o, categories);
     int incomes = 0, expenses = 0, splits = 0, lines = 0;
     for (const Tran &t : trans) {
         incomes += t.Type == kIncome;
@@ -550,22 +661,45 @@ int Run(const Options &o)
 
     // (a)
     AddAccounts(*global, accounts);
-    const double model = PostThroughModel(*global, trans, accounts);
+    double modelCpu = 0, rawCpu = 0;
+    const double model = PostThroughModel(*global, trans, accounts, modelCpu);
     CloseBook(global);
 
     CopyTemplate(templatePath, rawBook);
     global = OpenBook(rawBook);
     QList<Account> rawAccounts = MakeAccounts();
     AddAccounts(*global, rawAccounts);
-    const double raw = PostRaw(*global, trans, rawAccounts);
+    const double raw = PostRaw(*global, trans, rawAccounts, rawCpu);
     CloseBook(global);
 
-    std::printf("(a) posting, one database transaction          total        per transaction\n");
-    std::printf("    TTransact::Add                         %s   %s\n", qPrintable(Seconds(model)),
-                qPrintable(PerTran(model, int(trans.size()))));
-    std::printf("    raw INSERTs of the same rows           %s   %s\n", qPrintable(Seconds(raw)),
-                qPrintable(PerTran(raw, int(trans.size()))));
-    std::printf("    ratio Add / raw                        %9.2fx\n\n", model / raw);
+    std::printf("(a) posting, one database transaction   wall clock  per transaction   CPU time   per transaction\n");
+    std::printf("    TTransact::Add                     %s   %s   %s   %s\n", qPrintable(Seconds(model)),
+                qPrintable(PerTran(model, int(trans.size()))), qPrintable(Seconds(modelCpu)),
+                qPrintable(PerTran(modelCpu, int(trans.size()))));
+    std::printf("    raw INSERTs of the same rows       %s   %s   %s   %s\n", qPrintable(Seconds(raw)),
+                qPrintable(PerTran(raw, int(trans.size()))), qPrintable(Seconds(rawCpu)),
+                qPrintable(PerTran(rawCpu, int(trans.size()))));
+    std::printf("    ratio Add / raw                    %9.2fx                     %9.2fx\n", model / raw,
+                modelCpu / rawCpu);
+
+    // The generated rows are not needed any more: what follows reads the book.
+    if (!o.Journal.isEmpty())
+        WriteJournal(o.Journal, trans, accounts, categories, expenseLow);
+    const int tranCount = int(trans.size());
+    const int registerAcct = accounts[0].ID;
+    // (g) posts a slice of the same transactions again on fresh books.
+    const QList<Tran> slice = trans.mid(0, std::min<int>(int(trans.size()), 5000));
+    trans.clear();
+    trans.squeeze();
+    const long postingPeakKiB = PeakKiB();
+    ResetPeak();
+
+    // (f) opening
+    QList<double> openTimes;
+    for (int r = 0; r < o.Repeat; ++r) {
+        openTimes << TimedOpen(modelBook, global);
+        CloseBook(global);
+    }
 
     // (b) on the book posted through the model
     QList<double> listTimes, sumTimes;
@@ -590,17 +724,58 @@ int Run(const Options &o)
     }
     const double listTime = Median(listTimes);
     const double sumTime = Median(sumTimes);
-    std::printf("(b) all %d account balances, median of %d runs\n", int(byList.size()), o.Repeat);
-    std::printf("    account list, Balance() per account    %s\n", qPrintable(Seconds(listTime)));
-    std::printf("    one SUM ... GROUP BY over TranBill     %s\n", qPrintable(Seconds(sumTime)));
+
+    // (c) the same, cold
+    double coldOpen = 0, coldList = 0;
+    DropFromCache(modelBook);
+    coldOpen = TimedOpen(modelBook, global);
+    const QHash<int, Money> cold = BalancesThroughList(*global, coldList);
+    CloseBook(global);
+    if (cold != byList)
+        ++mismatches;
+
+    // (d) and (e)
+    QList<double> registerTimes, monthTimes;
+    int registerRows = 0, monthQueries = 0;
+    Money income, expense;
+    for (int r = 0; r < o.Repeat; ++r) {
+        global = OpenBook(modelBook);
+        registerTimes << ReadRegister(*global, registerAcct, registerRows);
+        monthTimes << MonthlySums(*global, 2023, income, expense, monthQueries);
+        CloseBook(global);
+    }
+    const double registerTime = Median(registerTimes);
+    const double monthTime = Median(monthTimes);
+    const long readingPeakKiB = PeakSinceResetKiB();
+    const qint64 bookSize = QFileInfo(modelBook).size();
+
+    auto perLine = [&](double s) { return PerTran(s, lines).toStdString(); };
+    std::printf("(b) all %d account balances, warm, median of %d runs    total        per ledger line\n",
+                int(byList.size()), o.Repeat);
+    std::printf("    account list, Balance() per account    %s   %s\n", qPrintable(Seconds(listTime)), perLine(listTime).c_str());
+    std::printf("    one SUM ... GROUP BY over TranBill     %s   %s\n", qPrintable(Seconds(sumTime)), perLine(sumTime).c_str());
     std::printf("    ratio list / SUM                       %9.2fx\n", listTime / sumTime);
     std::printf("    balances agree: %s (net %s)\n\n", mismatches == 0 ? "yes" : "NO", qPrintable(total.ToFixed(2)));
+    std::printf("(c) the same balances, book dropped from the OS cache first (one run)\n");
+    std::printf("    opening, cold                          %s\n", qPrintable(Seconds(coldOpen)));
+    std::printf("    account list, Balance() per account    %s   %s\n\n", qPrintable(Seconds(coldList)),
+                perLine(coldList).c_str());
+    std::printf("(d) register of one account, whole range, median    total        per register row\n");
+    std::printf("    LoadFromDB, %6d rows                %s   %s\n\n", registerRows, qPrintable(Seconds(registerTime)),
+                qPrintable(PerTran(registerTime, std::max(registerRows, 1))));
+    std::printf("(e) monthly income and expense of 2023, median       total        per transaction of the book\n");
+    std::printf("    MonthSum, %4d queries                 %s   %s\n", monthQueries, qPrintable(Seconds(monthTime)),
+                qPrintable(PerTran(monthTime, tranCount)));
+    std::printf("    income %s, expense %s\n\n", qPrintable(income.ToFixed(2)), qPrintable(expense.ToFixed(2)));
+    std::printf("(f) opening the book, warm, median         %s\n", qPrintable(Seconds(Median(openTimes))));
+    std::printf("    book size                              %9.1f MiB   %6.0f bytes per transaction\n",
+                double(bookSize) / 1048576.0, double(bookSize) / tranCount);
+    std::printf("    peak memory while reading (VmHWM)      %9.1f MiB\n", double(readingPeakKiB) / 1024.0);
+    std::printf("    peak memory of the run (ru_maxrss)     %9.1f MiB (posting phase included: %.1f MiB)\n",
+                double(PeakKiB()) / 1024.0, double(postingPeakKiB) / 1024.0);
 
-    if (!o.Journal.isEmpty())
-        WriteJournal(o.Journal, trans, accounts, categories, expenseLow);
 
     // (c) a slice of the same postings without and with the alert model
-    const QList<Tran> slice = trans.mid(0, std::min<int>(int(trans.size()), 5000));
     double plainTime = 0, alertTime = 0;
     CopyTemplate(templatePath, rawBook);
     global = OpenBook(rawBook);
@@ -623,7 +798,7 @@ int Run(const Options &o)
     alerts->AddAlertItem(base + 1, alCurrency, base, Money(), Money::FromUnits(8), QString(), 0, QString());
     const int alertStatements = CountedPosting(*global, slice, alertAccounts, alertTime);
     CloseBook(global);
-    std::printf("(c) %d postings, statements run                 count        time\n", int(slice.size()));
+    std::printf("(g) %d postings, statements run                 count        time\n", int(slice.size()));
     std::printf("    no alert model                       %9d   %s\n", plainStatements, qPrintable(Seconds(plainTime)));
     std::printf("    alert model, 4 unmatched thresholds  %9d   %s\n", alertStatements, qPrintable(Seconds(alertTime)));
     std::printf("    no query added per posting: %s\n\n", plainStatements == alertStatements ? "yes" : "NO");
@@ -631,8 +806,6 @@ int Run(const Options &o)
     bool lotsGood = true;
     if (o.Lots > 0)
         lotsGood = RunLotsPart(templatePath, temp.path(), o.Lots, o.Seed);
-
-    std::printf("(e) peak memory (getrusage ru_maxrss)      %9.1f MiB\n", double(PeakKiB()) / 1024.0);
     if (!o.Book.isEmpty())
         std::printf("\nbook kept: %s\n", qPrintable(o.Book));
     if (!o.Journal.isEmpty())

@@ -1,4 +1,4 @@
-// Part (d) of bench_ledger: lots. One securities account, one security, N
+// Part (h) of bench_ledger: lots. One securities account, one security, N
 // alternating buys and sells (a sell never exceeds the holding), posted once
 // with FIFO sells and once with average sells. Prints the posting time per
 // buy and per sell, how one more sell at the end of the history compares
@@ -239,7 +239,7 @@ bool RunLotsPart(const QString &templatePath, const QString &folder, int count, 
 {
     const QList<Trade> generated = Generate(count, seed);
     const int small = std::min(100, int(generated.size()));
-    std::printf("(d) lots: %d alternating buys and sells of one security, seed %llu\n", int(generated.size()),
+    std::printf("(h) lots: %d alternating buys and sells of one security, seed %llu\n", int(generated.size()),
                 (unsigned long long)seed);
     std::printf("    sells by         per buy      per sell   end sell N/100   re-cost / post   costs agree   invariant\n");
     bool allGood = true;

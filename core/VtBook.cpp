@@ -362,6 +362,8 @@ bool TVtBook::OpenBook(const QString &fileName)
         }
         return false;
     }
+    // A book made by an earlier version gets what the template has since.
+    VtUpgradeBook(*global);
 
     // The book's parameters.
     int fiscalMonth = 1;

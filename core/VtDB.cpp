@@ -528,6 +528,7 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     // (about 32 MB) so balances and reports do not decrypt the same pages again.
     sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_rollback_hook(db, &TVtDataBase::RollbackHook, this);
+    sqlite3_update_hook(db, &TVtDataBase::UpdateHook, this);
     m_db = db;
     m_fileName = fileName;
     m_damaged = false;
@@ -543,11 +544,14 @@ void TVtDataBase::CloseDB()
     const bool openTrans = InTrans();
     FinalizeCache();
     sqlite3_rollback_hook(m_db, nullptr, nullptr);
+    sqlite3_update_hook(m_db, nullptr, nullptr);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     if (openTrans)
         RunTransEnd(false);
     m_transEnd.clear();
+    m_held.clear();
+    m_heldTables = 0;
 }
 
 void TVtDataBase::FinalizeCache()
@@ -636,9 +640,102 @@ const TVtDataBase::TParsedSql &TVtDataBase::Parsed(const QString &sql)
             m_parsed.clear();
         TParsedSql parsed;
         parsed.Positional = Positional(sql, &parsed.Names);
+        for (int i = 0; i < m_heldNames.size(); ++i) {
+            const QString &name = m_heldNames.at(i);
+            for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+                 at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+                auto word = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+                const qsizetype end = at + name.size();
+                if ((at == 0 || !word(sql.at(at - 1))) && (end >= sql.size() || !word(sql.at(end)))) {
+                    parsed.HeldTables |= quint64(1) << i;
+                    break;
+                }
+            }
+        }
         it = m_parsed.insert(sql, std::move(parsed));
     }
     return *it;
+}
+
+const TVtDataBase::TParsedSql &TVtDataBase::ParsedAfterHeld(const QString &sql)
+{
+    const TParsedSql *parsed = &Parsed(sql);
+    if (!m_keepHeld && (m_heldTables & parsed->HeldTables)) {
+        RunHeld(parsed->HeldTables);
+        parsed = &Parsed(sql); // the flush's statements may have rehashed the cache
+    }
+    return *parsed;
+}
+
+quint64 TVtDataBase::HeldTableBits(const QStringList &tables)
+{
+    quint64 bits = 0;
+    for (const QString &table : tables) {
+        qsizetype i = m_heldNames.indexOf(table, 0);
+        if (i < 0) {
+            if (m_heldNames.size() >= 64)
+                throw EVtError(QStringLiteral("too many held-back tables"));
+            m_heldNames << table;
+            i = m_heldNames.size() - 1;
+            m_parsed.clear(); // the texts parsed so far were not checked for it
+        }
+        bits |= quint64(1) << i;
+    }
+    return bits;
+}
+
+void TVtDataBase::HoldWrites(const QStringList &tables, std::function<void()> flush)
+{
+    if (!flush)
+        return;
+    if (!InTrans()) {
+        flush();
+        return;
+    }
+    const quint64 bits = HeldTableBits(tables);
+    m_held.push_back(THeld{bits, std::move(flush)});
+    m_heldTables |= bits;
+}
+
+QVariant TVtDataBase::SqlOneValueKeepingHeld(const QString &sql, const QVariant &parameters)
+{
+    const bool outer = m_keepHeld;
+    m_keepHeld = true;
+    try {
+        QVariant value = SqlOneValue(sql, parameters);
+        m_keepHeld = outer;
+        return value;
+    } catch (...) {
+        m_keepHeld = outer;
+        throw;
+    }
+}
+
+void TVtDataBase::RunHeld(quint64 tables)
+{
+    // Taken out before they run: their own statements name the same tables.
+    std::vector<THeld> due;
+    std::vector<THeld> kept;
+    const bool all = tables == ~quint64(0);
+    for (THeld &held : m_held)
+        (all || (held.Tables & tables) ? due : kept).push_back(std::move(held));
+    m_held.swap(kept);
+    m_heldTables = 0;
+    for (const THeld &held : m_held)
+        m_heldTables |= held.Tables;
+    for (size_t i = 0; i < due.size(); ++i) {
+        try {
+            due[i].Flush();
+        } catch (...) {
+            // The ones that have not run stay held for the next statement
+            // or the commit; the caller decides about the transaction.
+            for (size_t j = i + 1; j < due.size(); ++j) {
+                m_heldTables |= due[j].Tables;
+                m_held.push_back(std::move(due[j]));
+            }
+            throw;
+        }
+    }
 }
 
 QVariantList TVtDataBase::ParameterList(const QVariant &parameters, const QStringList &names,
@@ -713,8 +810,9 @@ void TVtDataBase::Bind(sqlite3_stmt *stmt, const QVariantList &values)
         } else if (v.metaType() == QMetaType::fromType<Money>()) {
             rc = sqlite3_bind_double(stmt, i, v.value<Money>().ToDouble());
         } else if (v.metaType() == QMetaType::fromType<TDateTime>()) {
-            rc = sqlite3_bind_text(stmt, i, v.value<TDateTime>().ToSqlText().toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
+            char text[TDateTime::SqlCharsSize];
+            const int length = static_cast<const TDateTime *>(v.constData())->ToSqlChars(text);
+            rc = sqlite3_bind_text(stmt, i, text, length, SQLITE_TRANSIENT);
         } else {
             switch (v.typeId()) {
             case QMetaType::Bool:
@@ -764,7 +862,7 @@ void TVtDataBase::ExecSql(const QString &sql, const QVariant &parameters)
 {
     try {
         RefuseWhenDamaged();
-        const TParsedSql &parsed = Parsed(sql);
+        const TParsedSql &parsed = ParsedAfterHeld(sql);
         const QString positional = parsed.Positional;
         const QVariantList values = ParameterList(parameters, parsed.Names, QString());
         if (!m_db)
@@ -854,7 +952,7 @@ void TVtDataBase::Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows)
 
 void TVtDataBase::RunQuery(const QString &sql, const QVariant &parameters, TVtQuery &into, int maxRows)
 {
-    const TParsedSql &parsed = Parsed(sql);
+    const TParsedSql &parsed = ParsedAfterHeld(sql);
     const QString positional = parsed.Positional;
     const QStringList names = parsed.Names; // shared copy: the cache may rehash
     QString error;
@@ -912,6 +1010,8 @@ void TVtDataBase::CommitTrans()
 {
     if (!InTrans())
         return;
+    while (!m_held.empty())
+        RunHeld(~quint64(0));
     char *err = nullptr;
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : "COMMIT");
@@ -934,6 +1034,8 @@ void TVtDataBase::OnTransEnd(std::function<void(bool committed)> work)
 
 void TVtDataBase::RunTransEnd(bool committed)
 {
+    m_held.clear();
+    m_heldTables = 0;
     // Taken out first: the work may register work for a later transaction.
     std::vector<std::function<void(bool)>> pending;
     pending.swap(m_transEnd);
@@ -946,6 +1048,18 @@ void TVtDataBase::RollbackHook(void *self)
     // Called by SQLite inside the statement that rolls back (ours or its own
     // after an error); the work touches memory only.
     static_cast<TVtDataBase *>(self)->RunTransEnd(false);
+}
+
+void TVtDataBase::OnRowChange(TRowChangeWork work)
+{
+    if (work)
+        m_rowChange.push_back(std::move(work));
+}
+
+void TVtDataBase::UpdateHook(void *self, int op, const char * /*database*/, const char *table, long long rowId)
+{
+    for (const TRowChangeWork &work : static_cast<TVtDataBase *>(self)->m_rowChange)
+        work(op, table, rowId);
 }
 
 void TVtDataBase::RollBackTrans()

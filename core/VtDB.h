@@ -204,6 +204,24 @@ public:
     // Outside a transaction a statement commits at once, so the work runs
     // at once with true. The work must not use the database.
     void OnTransEnd(std::function<void(bool committed)> work);
+    // Work called for every row a statement inserts, updates or deletes, for
+    // as long as this object lives (SQLite's update hook: op is SQLITE_INSERT,
+    // SQLITE_UPDATE or SQLITE_DELETE, then the table and the rowid). SQLite
+    // does not report the rows of a DELETE without WHERE that empties a whole
+    // table. The work must not use the database.
+    using TRowChangeWork = std::function<void(int op, const char *table, qint64 rowId)>;
+    void OnRowChange(TRowChangeWork work);
+    // Writes to rows of the named tables that a model holds back in memory
+    // while the transaction is open (counts and figures written once instead
+    // of once per line). The flush runs once: before the next statement that
+    // names one of the tables (so every reader and writer sees the rows as if
+    // nothing had been held) and before COMMIT. A rollback drops it; the
+    // holder drops its own figures through OnTransEnd. Outside a transaction
+    // the flush runs at once.
+    void HoldWrites(const QStringList &tables, std::function<void()> flush);
+    // SqlOneValue for a holder of held writes reading a row that none of the
+    // held writes touches: the held writes stay held.
+    QVariant SqlOneValueKeepingHeld(const QString &sql, const QVariant &parameters = QVariant());
 
     TVtQuery &Query() { return m_query; }
     TVtTable &Table() { return m_table; }
@@ -228,8 +246,13 @@ private:
     {
         QString Positional;
         QStringList Names;
+        quint64 HeldTables = 0; // the held-back tables the text names, one bit each
     };
     const TParsedSql &Parsed(const QString &sql);
+    // The parsed text, after running the held writes of the tables it names.
+    const TParsedSql &ParsedAfterHeld(const QString &sql);
+    quint64 HeldTableBits(const QStringList &tables);
+    void RunHeld(quint64 tables);
     sqlite3_stmt *Prepare(const QString &positionalSql, bool cache, QString *error);
     void Release(sqlite3_stmt *stmt, bool cached);
     void FinalizeCache();
@@ -244,10 +267,21 @@ private:
     void RefuseWhenDamaged() const;
     void RunTransEnd(bool committed);
     static void RollbackHook(void *self);
+    static void UpdateHook(void *self, int op, const char *database, const char *table, long long rowId);
 
     sqlite3 *m_db = nullptr;
     mutable bool m_damaged = false;
     std::vector<std::function<void(bool)>> m_transEnd;
+    std::vector<TRowChangeWork> m_rowChange;
+    struct THeld
+    {
+        quint64 Tables;
+        std::function<void()> Flush;
+    };
+    std::vector<THeld> m_held;
+    quint64 m_heldTables = 0;   // union of m_held's tables
+    bool m_keepHeld = false;    // the statement running reads around the held writes
+    QStringList m_heldNames;    // bit i of a mask is m_heldNames[i]
     QString m_fileName;
     QHash<QString, sqlite3_stmt *> m_cache;
     QHash<QString, TParsedSql> m_parsed;

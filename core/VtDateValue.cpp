@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cmath>
+#include <ctime>
+#include <mutex>
 
 namespace {
 // Julian day of 1899-12-30, day number 0.
@@ -15,6 +17,75 @@ int64_t FloorDiv(int64_t a, int64_t b)
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back, in integer
+// arithmetic (eras of 400 years, March-based years).
+constexpr int64_t DaysFromCivil(int64_t y, int m, int d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct Civil
+{
+    int64_t Year;
+    int Month;
+    int Day;
+};
+
+constexpr Civil CivilFromDays(int64_t z)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int d = int(doy - (153 * mp + 2) / 5 + 1);
+    const int m = int(mp < 10 ? mp + 3 : mp - 9);
+    return Civil{yoe + era * 400 + (m <= 2), m, d};
+}
+
+// Day number 0 (1899-12-30) counted from 1970-01-01.
+constexpr int64_t kEpochUnixDays = DaysFromCivil(1899, 12, 30);
+static_assert(kEpochUnixDays == -25569);
+static_assert(CivilFromDays(kEpochUnixDays).Year == 1899 && CivilFromDays(kEpochUnixDays).Day == 30);
+
+// Writes n digits of value, zero-padded, and returns the end.
+char *Digits(char *out, int64_t value, int n)
+{
+    for (int i = n - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    return out + n;
+}
+
+// "YYYY-MM-DD" of a day number into out (10 characters); years outside
+// 0..9999 keep their sign and all their digits, as the text form did.
+int DateChars(int64_t dayNumber, char *out)
+{
+    const Civil c = CivilFromDays(dayNumber + kEpochUnixDays);
+    char *p = out;
+    int64_t year = c.Year;
+    if (year < 0) {
+        *p++ = '-';
+        year = -year;
+    }
+    int width = 4;
+    for (int64_t y = year / 10000; y > 0; y /= 10)
+        ++width;
+    p = Digits(p, year, width);
+    *p++ = '-';
+    p = Digits(p, c.Month, 2);
+    *p++ = '-';
+    p = Digits(p, c.Day, 2);
+    return int(p - out);
 }
 } // namespace
 
@@ -66,8 +137,32 @@ TDateTime TDateTime::Now()
 {
     if (g_pinnedNow)
         return *g_pinnedNow;
-    const QDateTime now = QDateTime::currentDateTime();
-    return FromQDate(now.date(), now.time());
+    // The wall clock and the C library's cached zone: localtime_r does not
+    // look at the zone file again, so the zone is read once and then once a
+    // minute (a zone changed while the program runs shows within a minute).
+    static std::mutex zoneLock;
+    static timespec zoneRead{};
+    timespec wall{}, mono{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &mono);
+    {
+        std::lock_guard<std::mutex> guard(zoneLock);
+        if (zoneRead.tv_sec == 0 || mono.tv_sec - zoneRead.tv_sec >= 60) {
+            tzset();
+            zoneRead = mono;
+            if (zoneRead.tv_sec == 0)
+                zoneRead.tv_sec = 1;
+        }
+    }
+    tm local{};
+    if (!localtime_r(&wall.tv_sec, &local)) {
+        const QDateTime now = QDateTime::currentDateTime();
+        return FromQDate(now.date(), now.time());
+    }
+    const int64_t day = DaysFromCivil(int64_t(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday) - kEpochUnixDays;
+    // A leap second (tm_sec 60) reads as the last second of the minute.
+    const int64_t seconds = int64_t(local.tm_hour) * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
+    return FromMSecs(day * MSecsPerDay + seconds * 1000 + wall.tv_nsec / 1000000);
 }
 
 TDateTime TDateTime::Today()
@@ -98,24 +193,32 @@ TDateTime TDateTime::AddMonths(int months) const
 
 QString TDateTime::ToDateText() const
 {
-    const QDate d = Date();
-    return QStringLiteral("%1-%2-%3")
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'));
+    char buf[32];
+    return QString::fromLatin1(buf, DateChars(DayNumber(), buf));
+}
+
+int TDateTime::ToSqlChars(char *out) const
+{
+    char *p = out + DateChars(DayNumber(), out);
+    const int64_t t = TimeMSecs();
+    *p++ = ' ';
+    p = Digits(p, t / 3600000, 2);
+    *p++ = ':';
+    p = Digits(p, t / 60000 % 60, 2);
+    *p++ = ':';
+    p = Digits(p, t / 1000 % 60, 2);
+    if (const int64_t ms = t % 1000) {
+        *p++ = '.';
+        p = Digits(p, ms, 3);
+    }
+    *p = '\0';
+    return int(p - out);
 }
 
 QString TDateTime::ToSqlText() const
 {
-    const int64_t t = TimeMSecs();
-    const int h = int(t / 3600000), m = int(t / 60000 % 60), s = int(t / 1000 % 60), ms = int(t % 1000);
-    QString text = ToDateText() + QStringLiteral(" %1:%2:%3")
-                                      .arg(h, 2, 10, QLatin1Char('0'))
-                                      .arg(m, 2, 10, QLatin1Char('0'))
-                                      .arg(s, 2, 10, QLatin1Char('0'));
-    if (ms)
-        text += QStringLiteral(".%1").arg(ms, 3, 10, QLatin1Char('0'));
-    return text;
+    char buf[SqlCharsSize];
+    return QString::fromLatin1(buf, ToSqlChars(buf));
 }
 
 std::optional<TDateTime> TDateTime::FromSqlText(const QString &text)

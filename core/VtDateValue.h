@@ -69,6 +69,10 @@ public:
 
     // "YYYY-MM-DD HH:MM:SS", with ".zzz" only when there are milliseconds.
     QString ToSqlText() const;
+    // The same text into out (at least SqlCharsSize bytes, NUL-terminated);
+    // returns its length.
+    static constexpr int SqlCharsSize = 40;
+    int ToSqlChars(char *out) const;
     // "YYYY-MM-DD".
     QString ToDateText() const;
     // Strict parse of the stored form: "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.zzz]]"

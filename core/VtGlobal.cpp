@@ -1,9 +1,12 @@
 #include "VtGlobal.h"
 #include "VtTranObjectCurrency.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
+#include <sqlcipher/sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcGlobal, "vantrel.global")
 
@@ -45,6 +48,53 @@ int SerialFrom(TGlobalObject *owner, const QString &sql, const QVariant &params)
 
 } // namespace
 
+namespace {
+QStringList &BookUpgrades()
+{
+    // The core's own tables first, then what the layers register.
+    static QStringList statements{
+        QStringLiteral("CREATE INDEX IF NOT EXISTS InexCategory_Parent ON InexCategory (ParentID)")};
+    return statements;
+}
+} // namespace
+
+void VtRegisterBookUpgrade(const QString &sql)
+{
+    if (!BookUpgrades().contains(sql))
+        BookUpgrades() << sql;
+}
+
+bool VtUpgradeBook(TGlobalObject &global)
+{
+    TVtDataBase *db = global.UniDB();
+    if (!db || !db->Connected() || BookUpgrades().isEmpty())
+        return false;
+    // The owner's write permission is the user's word, also for a process
+    // the system would let write anyway.
+    const QFileInfo file(db->FileName());
+    if (sqlite3_db_readonly(db->Handle(), "main") != 0 || !file.isWritable()
+        || !file.permissions().testFlag(QFileDevice::WriteOwner)) {
+        qCDebug(lcGlobal) << "the book cannot be written; left as it is";
+        return false;
+    }
+    if (db->InTrans())
+        return false; // only at opening, never inside someone's transaction
+    try {
+        db->BeginTrans();
+        for (const QString &sql : std::as_const(BookUpgrades()))
+            db->ExecSql(sql);
+        db->CommitTrans();
+    } catch (const std::exception &e) {
+        try {
+            db->RollBackTrans();
+        } catch (const std::exception &) {
+        }
+        qCWarning(lcGlobal).noquote() << "the book was not brought up to date:" << VtExceptionMessage(e);
+        return false;
+    }
+    return true;
+}
+
 TGlobalObject *VtGlobalObject()
 {
     return g_globalObject;
@@ -66,7 +116,61 @@ TGlobalObject &VtRequireGlobal(TGlobalObject *global)
 
 // --- TVtCode ---------------------------------------------------------------------------
 
-TVtCode::TVtCode(TGlobalObject *owner) : FOwner(owner) {}
+struct TVtCode::TTranSerials
+{
+    std::array<int, tsCount> Next{}; // 0: not read in this transaction
+    bool EndWatched = false;         // a transaction-end reset is registered
+    bool RowsWatched = false;        // the row watch is registered
+
+    void Forget() { Next.fill(0); }
+};
+
+TVtCode::TVtCode(TGlobalObject *owner) : FOwner(owner), FTranSerials(std::make_shared<TTranSerials>()) {}
+
+void TVtCode::ForgetTranSerials()
+{
+    FTranSerials->Forget();
+}
+
+int TVtCode::TranSerial(TTranSerial kind)
+{
+    static const char *const columns[tsCount][2] = {
+        {"ID", "TranRecord"}, {"TranID", "TranRecord"}, {"BillID", "TranRecord"}, {"DetailID", "TranDetail"}};
+    auto stored = [&] { return GenSerialID(QLatin1String(columns[kind][0]), QLatin1String(columns[kind][1])); };
+    // Outside a transaction every statement commits at once: nothing to count.
+    if (!FOwner->InTrans())
+        return stored();
+    TTranSerials &serials = *FTranSerials;
+    if (!serials.RowsWatched) {
+        // TranRecord's rowid is TranID, TranDetail's DetailID.
+        FOwner->UniDB()->OnRowChange([weak = std::weak_ptr<TTranSerials>(FTranSerials)](int op, const char *name,
+                                                                                          qint64 rowId) {
+            const auto state = weak.lock();
+            if (!state || std::all_of(state->Next.cbegin(), state->Next.cend(), [](int n) { return n == 0; }))
+                return;
+            const bool record = qstricmp(name, "TranRecord") == 0;
+            if (!record && qstricmp(name, "TranDetail") != 0)
+                return;
+            const int next = state->Next[record ? tsTranID : tsDetailID];
+            if (op != SQLITE_INSERT || next == 0 || rowId >= next)
+                state->Forget();
+        });
+        serials.RowsWatched = true;
+    }
+    if (serials.Next[kind] == 0) {
+        serials.Next[kind] = stored();
+        if (!serials.EndWatched) {
+            serials.EndWatched = true;
+            FOwner->OnTransEnd([weak = std::weak_ptr<TTranSerials>(FTranSerials)](bool) {
+                if (const auto state = weak.lock()) {
+                    state->Forget();
+                    state->EndWatched = false;
+                }
+            });
+        }
+    }
+    return serials.Next[kind]++;
+}
 
 int TVtCode::GetNextID(const QString &objeName)
 {

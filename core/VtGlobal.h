@@ -77,10 +77,16 @@ public:
     // The same within the rows of the global object's UserID.
     int GenUserSerialID(const QString &fieldName, const QString &tableName);
     int GenUniID(const QString &tableName) { return GenSerialID(QStringLiteral("UniID"), tableName); }
-    int NextTranID() { return GenSerialID(QStringLiteral("TranID"), QStringLiteral("TranRecord")); }
-    int TranRecordNextID() { return GenSerialID(QStringLiteral("ID"), QStringLiteral("TranRecord")); }
-    int NextBillID() { return GenSerialID(QStringLiteral("BillID"), QStringLiteral("TranRecord")); }
-    int NextDetailID() { return GenSerialID(QStringLiteral("DetailID"), QStringLiteral("TranDetail")); }
+    // The serials of the transaction records (MAX()+1 of their column). Inside
+    // a database transaction each is read from the book once and then counted
+    // in memory (see TranSerial).
+    int NextTranID() { return TranSerial(tsTranID); }
+    int TranRecordNextID() { return TranSerial(tsRecordID); }
+    int NextBillID() { return TranSerial(tsBillID); }
+    int NextDetailID() { return TranSerial(tsDetailID); }
+    // Drops the counters: the next draw reads the book (after a posting that
+    // failed half-way inside a transaction that goes on).
+    void ForgetTranSerials();
     int ContactNextID() { return GenSerialID(QStringLiteral("ContactID"), QStringLiteral("Contact")); }
     int TemplateNextID() { return GenSerialID(QStringLiteral("TemplateID"), QStringLiteral("TemplateMaster")); }
     int TypeInventoryNextID() { return GenSerialID(QStringLiteral("TypeID"), QStringLiteral("TypeInventory")); }
@@ -122,7 +128,19 @@ public:
     void ChangeBaseCurr(int currId);
 
 private:
+    enum TTranSerial { tsRecordID, tsTranID, tsBillID, tsDetailID, tsCount };
+    struct TTranSerials;
+    // The next value of a record serial, the same as MAX(column)+1 of the
+    // stored rows: read once in a database transaction and then counted.
+    // The counters go when the transaction ends, however it ends, and when a
+    // statement deletes or rewrites rows of TranRecord or TranDetail (or
+    // inserts one with a key the counter has not handed out yet): the next
+    // draw reads the book again.
+    int TranSerial(TTranSerial kind);
+
     TGlobalObject *FOwner;
+    // Shared with the work the database calls back, which may outlive this.
+    std::shared_ptr<TTranSerials> FTranSerials;
     const int FSC_GroupLow = 1;
     const int FSC_CurrencyLow = 50000001;
     const int FSC_CNY = 50000001;
@@ -312,6 +330,15 @@ void VtInTrans(TGlobalObject &global, const QString &unitName, const QString &pr
         global.RollBackTrans(ticket, e, unitName, procName);
     }
 }
+
+// Statements that bring a book made by an earlier version up to the
+// template (CREATE INDEX IF NOT EXISTS, DROP INDEX IF EXISTS): the layer that
+// owns the table registers them at start-up, in the order they must run.
+void VtRegisterBookUpgrade(const QString &sql);
+// Runs them on the open book in one transaction. A book that cannot be
+// written is left alone; a statement that fails (a damaged file) rolls all
+// of them back. False in both cases: the book still opens as it is.
+bool VtUpgradeBook(TGlobalObject &global);
 
 // The global object of the open book; null while no book is open.
 TGlobalObject *VtGlobalObject();

@@ -2,6 +2,7 @@
 // everything that hangs on the account, the register query and the activity
 // dates. Balances are in VtAccountBalance.cpp, the kinds in VtAccountKinds.cpp.
 #include "VtAccountInternal.h"
+#include "VtHeldCounts.h"
 #include "VtTranObjectContact.h"
 
 Q_LOGGING_CATEGORY(lcAccount, "vantrel.account")
@@ -187,7 +188,7 @@ void TAcctBasicItem::LoadExtend()
 
 void TAcctBasicItem::IncUseCount()
 {
-    Global().ExecSql(QStringLiteral("UPDATE AcctBasic SET UseCount=UseCount+1 WHERE AcctID=:AcctID"), QVariantList{FID});
+    VtHoldAccountUse(Global(), FID);
 }
 
 bool TAcctBasicItem::GetIsCapitalAccount() const

@@ -7,6 +7,7 @@
 // account has one row per object, counting units, which goes only when taking
 // a line back leaves exactly zero.
 #include "VtAccountInternal.h"
+#include "VtHeldCounts.h"
 #include "VtTranObjectCurrency.h"
 
 using namespace vtacct;
@@ -95,21 +96,8 @@ bool TAcctBasicItem::ChangeBalance(const TBalanceMsg &balanceMsg)
     global.BeginTrans(ticket);
     try {
         if (IsMultiCurrKind(FAcctType)) {
-            auto q = global.OpenSql(
-                QStringLiteral("SELECT Quantity FROM AcctBalance WHERE AcctID=:AcctID AND ObjeID=:CurrID"),
-                QVariantList{FID, balanceMsg.CurrID});
-            Money quantity = moneyChange;
-            if (q->IsEmpty()) {
-                InsertMultiHoldRow(global, FID, balanceMsg.CurrID, balanceMsg.CurrID, quantity);
-            } else {
-                quantity = NullToCurr(q->Value(QStringLiteral("Quantity"))) + moneyChange;
-                global.ExecSql(
-                    QStringLiteral("Update AcctBalance Set Quantity=:Balance Where AcctID=:AcctID AND ObjeID=:CurrID"),
-                    QVariantList{ToVariant(quantity), FID, balanceMsg.CurrID});
-            }
-            global.CloseSql(q);
             alert.CurrID = balanceMsg.CurrID;
-            alert.Amount = quantity;
+            alert.Amount = VtHoldCurrencyBalance(global, FID, balanceMsg.CurrID, moneyChange);
         } else if (IsHoldingKind(FAcctType)) {
             const Money unitChange = reverse ? -balanceMsg.Quantity : balanceMsg.Quantity;
             auto q = global.OpenSql(
@@ -132,8 +120,7 @@ bool TAcctBasicItem::ChangeBalance(const TBalanceMsg &balanceMsg)
             alert.CurrID = balanceMsg.CurrID;
             alert.Amount = moneyChange;
         } else {
-            global.ExecSql(QStringLiteral("Update AcctBalance Set Quantity=:Balance Where AcctID=:AcctID"),
-                           QVariantList{ToVariant(newBalance), FID});
+            VtHoldPlainBalance(global, FID, newBalance);
             alert.CurrID = FCurrID;
             alert.Amount = newBalance;
         }

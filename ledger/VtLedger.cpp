@@ -7,6 +7,11 @@
 
 void VtRegisterLedger()
 {
+    // Books made before the balance index: it takes the place of the
+    // narrower one on the same columns.
+    VtRegisterBookUpgrade(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS TranBill_AcctSums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID)"));
+    VtRegisterBookUpgrade(QStringLiteral("DROP INDEX IF EXISTS TranBill_Acct"));
     TGlobalObject::RegisterListFactory(TGlobalList::AcctList, [](TGlobalObject &global) -> std::unique_ptr<TPersistent> {
         auto list = std::make_unique<TAccount>(&global);
         list->LoadFromDB();

@@ -4,6 +4,7 @@
 // The income, expense, instalment and split classes are in
 // VtTransactInex.cpp, the type table and the factory in VtTransactFactory.cpp.
 #include "VtTransactInternal.h"
+#include "VtHeldCounts.h"
 
 using namespace vttran;
 
@@ -179,8 +180,7 @@ void TTranBill::Add()
                                     FGainLoss, FDetailID, FBillID, FAcctType});
         const TVtCode &code = global.Code();
         if (FAcctID >= code.SC_InExLow() && FAcctID <= code.SC_InExTop())
-            global.ExecSql(QStringLiteral("UPDATE InexCategory SET UseCount=UseCount+1 WHERE CategoryID=:CategoryID"),
-                           QVariantList{FAcctID});
+            VtHoldCategoryUse(global, FAcctID);
     } catch (const std::exception &e) {
         RaiseError(e, Unit(), QStringLiteral("TTranBill.Add"));
     }
@@ -615,6 +615,9 @@ bool TTransact::Add()
         AddRecord();
         AddBill();
     } catch (const std::exception &e) {
+        // Numbers drawn for rows that were never written are not handed out
+        // again by a counter; the next draw reads what is stored.
+        Global().Code().ForgetTranSerials();
         RaiseError(e, Unit(), QStringLiteral("TTransact.Add"));
     }
     return true;

@@ -312,8 +312,11 @@ void TSplitTransact::AddBill()
     // run.
     TGlobalObject &global = Global();
     TVtCode &code = global.Code();
-    global.ExecSql(QStringLiteral("Delete from TranDetail where TranID=:TranID and DetailID<>:DetailID"),
-                   QVariantList{TranID(), DetailID()});
+    // A record being added has just drawn its TranID: it has no split lines
+    // to take away.
+    if (ActionState() != asAdd)
+        global.ExecSql(QStringLiteral("Delete from TranDetail where TranID=:TranID and DetailID<>:DetailID"),
+                       QVariantList{TranID(), DetailID()});
     const int currA = GetCurrIDA();
     Money net;
     for (int i = 0; i < FCategoryList.size(); ++i) {

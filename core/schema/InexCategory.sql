@@ -34,6 +34,9 @@ CREATE TABLE InexCategory (
     UpdateTime   TEXT
 );
 
+-- A category with its sub-categories (the monthly sums read them through it).
+CREATE INDEX InexCategory_Parent ON InexCategory (ParentID);
+
 -- The template's categories. IDs stay below the counters' first numbers
 -- (TINCOME and TEXPENSE count from LowLimit + 10000): ordinary incomes from
 -- 200001001, ordinary expenses from 240001001; a category that a posting

@@ -24,7 +24,9 @@ CREATE TABLE TranBill (
     AcctType     INTEGER NOT NULL DEFAULT 0
 );
 
-CREATE INDEX TranBill_Acct ON TranBill (AcctID, TranDate);
+-- An account's or a category's lines by date, with the columns that balances,
+-- monthly sums and charts add up: those queries never read the table itself.
+CREATE INDEX TranBill_AcctSums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID);
 CREATE INDEX TranBill_Tran ON TranBill (TranID);
 CREATE INDEX TranBill_Obje ON TranBill (ObjeID);
 -- Lot matching reads one account and object from a date on, sums its lines

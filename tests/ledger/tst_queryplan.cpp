@@ -1,0 +1,179 @@
+// The reads that grow with the book answer from indexes: the balances and
+// the monthly sums from the index that covers them (the table's own rows are
+// never fetched), the register through the account's index. Each case runs
+// the real method, records the statements it gives the database and asks the
+// database for their plans.
+#include "VtLedgerTestKit.h"
+#include "VtTest.h"
+#include "VtTranObjectCategory.h"
+
+#include <sqlcipher/sqlite3.h>
+
+using namespace ledgertest;
+
+namespace {
+
+// The statements the connection runs while it is alive.
+class StatementRecorder
+{
+public:
+    explicit StatementRecorder(TGlobalObject &global) : m_db(global.UniDB()->Handle())
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementRecorder::Trace, this);
+    }
+    ~StatementRecorder() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    StatementRecorder(const StatementRecorder &) = delete;
+    StatementRecorder &operator=(const StatementRecorder &) = delete;
+
+    QStringList Statements() const { return m_statements; }
+
+private:
+    static int Trace(unsigned, void *self, void *stmt, void *)
+    {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(stmt));
+        auto *recorder = static_cast<StatementRecorder *>(self);
+        if (sql && !recorder->m_statements.contains(QString::fromUtf8(sql)))
+            recorder->m_statements << QString::fromUtf8(sql);
+        return 0;
+    }
+
+    sqlite3 *m_db;
+    QStringList m_statements;
+};
+
+// The plan lines of a statement, parameters left unbound.
+QStringList Plan(TGlobalObject &global, const QString &sql)
+{
+    QStringList lines;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
+    if (sqlite3_prepare_v2(global.UniDB()->Handle(), text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        lines << QStringLiteral("cannot prepare: ") + QString::fromUtf8(sqlite3_errmsg(global.UniDB()->Handle()));
+        return lines;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+    return lines;
+}
+
+// The plan lines that read a ledger table's own rows where an index should
+// answer: any scan of TranBill, TranRecord or TranDetail, and a search of
+// TranBill that is not answered by a covering index.
+QStringList TableReads(const QStringList &plan)
+{
+    static const QRegularExpression scan(QStringLiteral("^SCAN TABLE (TranBill|TranRecord|TranDetail)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bill(QStringLiteral("^SEARCH TABLE TranBill\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList bad;
+    for (const QString &line : plan)
+        if (scan.match(line).hasMatch() || (bill.match(line).hasMatch() && !line.contains(QLatin1String("COVERING INDEX"))))
+            bad << line;
+    return bad;
+}
+
+} // namespace
+
+class TestQueryPlan : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { VtRegisterLedger(); }
+
+    void readsAnswerFromIndexes_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::newRow("plain account balance") << "plain balance";
+        QTest::newRow("multi-currency balance") << "multi-currency balance";
+        QTest::newRow("register of an account") << "register";
+        QTest::newRow("monthly sum of a category") << "month sum";
+    }
+
+    void readsAnswerFromIndexes()
+    {
+        QFETCH(QString, read);
+        VtTestBook book;
+        StandInLaterTables(book);
+        TAcctBasicItem *cash = NewAccount(book, 10, QStringLiteral("现金"));
+        TAcctBasicItem *card = NewAccount(book, 50, QStringLiteral("信用卡"));
+        TInexCategory *categories = book->InexCategoryList();
+        QVERIFY(categories && categories->Count() > 0);
+        TInexCategoryItem *category = categories->Items(0);
+        AddLine(book, {cash->ID(), Day(2024, 3, 1), Amount("100"), Money()});
+        AddLine(book, {category->ID(), Day(2024, 3, 1), Money(), Amount("100")});
+
+        QStringList statements;
+        {
+            StatementRecorder recorder(*book.Global());
+            if (read == QLatin1String("plain balance"))
+                QCOMPARE(cash->Balance(), Amount("100"));
+            else if (read == QLatin1String("multi-currency balance"))
+                QCOMPARE(card->Balance(), Money());
+            else if (read == QLatin1String("register"))
+            {
+                auto q = cash->LoadFromDB(Day(2024, 1, 1), Day(2024, 12, 31));
+                QCOMPARE(q->RecordCount(), 0);
+                book->CloseSql(q);
+            }
+            else
+                QCOMPARE(category->MonthSum(Day(2024, 3, 15)), Amount("100"));
+            statements = recorder.Statements();
+        }
+        static const QRegularExpression ledger(QStringLiteral("\\bTran(Bill|Record)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        int checked = 0;
+        for (const QString &sql : std::as_const(statements)) {
+            if (!ledger.match(sql).hasMatch())
+                continue;
+            ++checked;
+            const QStringList plan = Plan(*book.Global(), sql);
+            QVERIFY2(!plan.isEmpty(), qPrintable(sql));
+            const QStringList bad = TableReads(plan);
+            QVERIFY2(bad.isEmpty(), qPrintable(sql + QStringLiteral("\n  ") + plan.join(QStringLiteral("\n  "))));
+        }
+        QVERIFY2(checked > 0, qPrintable(statements.join(QLatin1Char('\n'))));
+    }
+
+    // A book made before the balance index gets it when it is opened, and
+    // loses the narrower index it replaces; a book that cannot be written is
+    // left as it is and still opens.
+    void bookGetsTheIndexWhenOpened_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("indexes");
+        QTest::newRow("writable book") << true << "InexCategory_Parent,TranBill_AcctSums";
+        QTest::newRow("read-only file") << false << "TranBill_Acct";
+    }
+
+    void bookGetsTheIndexWhenOpened()
+    {
+        QFETCH(bool, writable);
+        QFETCH(QString, indexes);
+        VtTestBook book;
+        TAcctBasicItem *cash = NewAccount(book, 10, QStringLiteral("现金"));
+        const int cashId = cash->ID();
+        AddLine(book, {cashId, Day(2024, 3, 1), Amount("42"), Money()});
+        book->ExecSql(QStringLiteral("DROP INDEX TranBill_AcctSums"));
+        book->ExecSql(QStringLiteral("DROP INDEX InexCategory_Parent"));
+        book->ExecSql(QStringLiteral("CREATE INDEX TranBill_Acct ON TranBill (AcctID, TranDate)"));
+        book.Close();
+        if (!writable)
+            QFile::setPermissions(book.Path(), QFile::ReadOwner);
+        book.Open();
+
+        QCOMPARE(VtUpgradeBook(*book.Global()), writable);
+        QCOMPARE(Rows(book, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"
+                                           " AND name IN ('TranBill_Acct','TranBill_AcctSums','InexCategory_Parent')"
+                                           " ORDER BY name")),
+                 indexes.split(QLatin1Char(',')));
+        QCOMPARE(AcctList(*book.Global())->FindItemID(cashId)->Balance(), Amount("42"));
+        // A second opening finds nothing left to do.
+        if (writable)
+            QVERIFY(VtUpgradeBook(*book.Global()));
+        QFile::setPermissions(book.Path(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+};
+
+VT_TEST_CLASS(TestQueryPlan)
+#include "tst_queryplan.moc"
