@@ -359,7 +359,8 @@ int CountedPosting(TGlobalObject &global, const QList<Tran> &trans, const QList<
             return 0;
         },
         &statements);
-    seconds = PostThroughModel(global, trans, accounts);
+    double cpu = 0;
+    seconds = PostThroughModel(global, trans, accounts, cpu);
     sqlite3_trace_v2(db, 0, nullptr, nullptr);
     return statements;
 }
