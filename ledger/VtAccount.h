@@ -517,6 +517,8 @@ public:
 // (BuyTaxRate, SellTaxRate, BuyCommRate, MinBuyComm, SellCommRate,
 // MinSellComm, SpecialFee, AccountRate, MinAccount, SettleRate, MaxSettle,
 // ManageRate); all 0 when the schedule has no row for the market.
+struct TSecuFeeAmount;
+
 struct TSecuFeeSchedule
 {
     QString Market;
@@ -554,6 +556,14 @@ public:
     // The account's own schedule once it has rows for any market, else the
     // default schedule 0; the market from the security's catalogue row.
     static TSecuFeeSchedule FeeSchedule(int acctId, const QString &stockCode, TGlobalObject *global = nullptr);
+    // The costs of buying and of selling shares at price (both at the same
+    // price) under the account's fee schedule for the security's market.
+    static void CalcStockFee(int acctId, const QString &stockCode, Money price, Money shares, TSecuFeeAmount &result,
+                             TGlobalObject *global = nullptr);
+    // The break-even selling price of a holding: (shares x cost + the selling
+    // fee at cost) / shares; never negative, 0 for no shares.
+    static Money CalcBBPrice(int acctId, const QString &stockCode, Money costPrice, Money shares,
+                             TGlobalObject *global = nullptr);
 
 protected:
     QString FHolderCode1;

@@ -2,6 +2,7 @@
 // shareholder-code setters and fee schedule of a securities account, and the
 // break-even prices of holdings.
 #include "VtAccountInternal.h"
+#include "VtCalc.h"
 
 using namespace vtacct;
 
@@ -101,6 +102,27 @@ TSecuFeeSchedule TAcctSecurityItem::FeeSchedule(int acctId, const QString &stock
     }
     global.CloseSql(q);
     return result;
+}
+
+void TAcctSecurityItem::CalcStockFee(int acctId, const QString &stockCode, Money price, Money shares,
+                                     TSecuFeeAmount &result, TGlobalObject *globalObject)
+{
+    const TSecuFeeSchedule schedule = FeeSchedule(acctId, stockCode, globalObject);
+    // The schedule's columns are the rate record's fields in the same order.
+    const auto &r = schedule.Rates;
+    const TSecuFeeRate rates{r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11]};
+    TCalcSecu::CalcStockFee(schedule.Market, shares, price, price, rates, result);
+}
+
+Money TAcctSecurityItem::CalcBBPrice(int acctId, const QString &stockCode, Money costPrice, Money shares,
+                                     TGlobalObject *globalObject)
+{
+    // A holding of no shares has no break-even price (and nothing to divide by).
+    if (shares.IsZero())
+        return Money();
+    TSecuFeeAmount fees;
+    CalcStockFee(acctId, stockCode, costPrice, shares, fees, globalObject);
+    return NotNegative((shares * costPrice + fees.SellFee) / shares);
 }
 
 // --- break-even prices -----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Investment accounts: the fee schedule of a securities account, its
 // shareholder codes, break-even prices and the register of one object.
+#include "VtCalc.h"
 #include "VtTransactTestKit.h"
 #include "VtTest.h"
 
@@ -59,6 +60,49 @@ private slots:
         QCOMPARE(s.Market, stockMarket);
         QCOMPARE(s.ScheduleID, ownSchedule ? secu->ID() : 0);
         QCOMPARE(s.Rates[1].ToString() + QLatin1Char('/') + s.Rates[2].ToString(), sellTaxAndComm);
+    }
+
+    // The account's fee and break-even price charge the schedule the account
+    // really has: its own rates once it has any, else the default ones.
+    void stockFeeAndBreakEven_data()
+    {
+        QTest::addColumn<QString>("ownMarket");
+        QTest::addColumn<QString>("shares");
+        QTest::newRow("default schedule") << "" << "1000";
+        QTest::newRow("own schedule") << "沪A股" << "1000";
+        QTest::newRow("own rows elsewhere") << "深A股" << "1000";
+        QTest::newRow("no shares") << "" << "0";
+    }
+    void stockFeeAndBreakEven()
+    {
+        QFETCH(QString, ownMarket);
+        QFETCH(QString, shares);
+        TranBook b;
+        auto *secu = static_cast<TAcctSecurityItem *>(b.Account(20, QStringLiteral("证券账户")));
+        AddSecurity(b.book, kStock, "600001", QStringLiteral("沪A股"));
+        if (!ownMarket.isEmpty())
+            AddOwnRate(b.book, 901, secu->ID(), ownMarket, "0.1");
+        const Money price = Amount("10");
+        const Money count = Amount(qPrintable(shares));
+        TSecuFeeAmount viaAccount;
+        TAcctSecurityItem::CalcStockFee(secu->ID(), QStringLiteral("600001"), price, count, viaAccount, b.G());
+        // The same figures as the calculator with the schedule's rates.
+        const TSecuFeeSchedule s = TAcctSecurityItem::FeeSchedule(secu->ID(), QStringLiteral("600001"), b.G());
+        const auto &r = s.Rates;
+        TSecuFeeAmount direct;
+        TCalcSecu::CalcStockFee(s.Market, count, price, price,
+                                TSecuFeeRate{r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11]},
+                                direct);
+        QCOMPARE(viaAccount.SellFee, direct.SellFee);
+        QCOMPARE(viaAccount.BuyFee, direct.BuyFee);
+        const Money breakEven = TAcctSecurityItem::CalcBBPrice(secu->ID(), QStringLiteral("600001"), price, count, b.G());
+        if (count.IsZero()) {
+            QCOMPARE(breakEven, Money());
+            return;
+        }
+        QCOMPARE(breakEven, (count * price + direct.SellFee) / count);
+        // Any fee at all lifts the break-even price above the cost.
+        QCOMPARE(breakEven > price, direct.SellFee > Money());
     }
 
     void deletingKeepsTheDefaultSchedule()
