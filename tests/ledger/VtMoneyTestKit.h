@@ -31,7 +31,7 @@ inline Money M(const QString &text)
 
 // A transaction as the tables describe it: accounts and currencies by name,
 // amounts as "debitA creditA debitB creditB fee".
-struct TxSpec
+struct TxCase
 {
     int Type = 0;
     QString A;
@@ -87,14 +87,14 @@ public:
     static int Curr(const QString &name) { return name == QLatin1String("USD") ? kUSD : kCNY; }
 
     // A new object of the type filled from the description, dated 2024-03-10.
-    std::unique_ptr<TTransact> Make(const TxSpec &s) const
+    std::unique_ptr<TTransact> Make(const TxCase &s) const
     {
         std::unique_ptr<TTransact> t = CreateTransact(TTranType(s.Type), G());
         Fill(*t, s);
         t->SetTranDate(Day(2024, 3, 10));
         return t;
     }
-    void Fill(TTransact &t, const TxSpec &s) const
+    void Fill(TTransact &t, const TxCase &s) const
     {
         t.SetAcctIDA(Id(s.A));
         t.SetAcctIDB(Id(s.B));

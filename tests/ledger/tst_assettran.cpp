@@ -100,14 +100,14 @@ public:
     TAcctRightDebtItem *mortgage = nullptr;
 };
 
-struct AssetSpec
+struct AssetCase
 {
-    TxSpec Tx;
+    TxCase Tx;
     QString Cash; // "name:amount ..." of a multi-account entry
     QString Amount;
 };
 
-void AddSpecColumns()
+void AddCaseColumns()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("a");
@@ -119,7 +119,7 @@ void AddSpecColumns()
     QTest::addColumn<QString>("amount");
 }
 
-AssetSpec FetchSpec()
+AssetCase FetchCase()
 {
     QFETCH(int, type);
     QFETCH(QString, a);
@@ -129,10 +129,10 @@ AssetSpec FetchSpec()
     QFETCH(int, category);
     QFETCH(QString, money);
     QFETCH(QString, amount);
-    return {TxSpec{type, a, b, "", "", amounts, cparam, category}, money, amount};
+    return {TxCase{type, a, b, "", "", amounts, cparam, category}, money, amount};
 }
 
-std::unique_ptr<TTransact> Make(const AssetBook &m, const AssetSpec &s)
+std::unique_ptr<TTransact> Make(const AssetBook &m, const AssetCase &s)
 {
     std::unique_ptr<TTransact> t = m.Make(s.Tx);
     if (s.Tx.Category == 0 && s.Tx.Type == int(ttInsureBonus))
@@ -291,7 +291,7 @@ private slots:
 
     void postings_data()
     {
-        AddSpecColumns();
+        AddCaseColumns();
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("notices");
         QTest::addColumn<int>("inexAlerts");
@@ -304,7 +304,7 @@ private slots:
         QFETCH(int, notices);
         QFETCH(int, inexAlerts);
         AssetBook m;
-        std::unique_ptr<TTransact> t = Make(m, FetchSpec());
+        std::unique_ptr<TTransact> t = Make(m, FetchCase());
         QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
         QCOMPARE(m.EntryLines(*t), lines);
         QCOMPARE(m.AlertCount(alBalance), notices);
@@ -320,8 +320,8 @@ private slots:
     void balancesFollowEveryStep()
     {
         AssetBook m;
-        AssetSpec spec = FetchSpec();
-        std::unique_ptr<TTransact> t = Make(m, spec);
+        AssetCase tc = FetchCase();
+        std::unique_ptr<TTransact> t = Make(m, tc);
         QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
         QCOMPARE(m.Disagreements(), QStringList());
 
@@ -331,16 +331,16 @@ private slots:
                 x = (M(x) + M(x)).ToString();
             return v.join(separator);
         };
-        spec.Tx.Amounts = doubled(spec.Tx.Amounts, QLatin1Char(' '));
+        tc.Tx.Amounts = doubled(tc.Tx.Amounts, QLatin1Char(' '));
         QStringList money;
-        for (const QString &entry : spec.Cash.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString &entry : tc.Cash.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             money << entry.section(QLatin1Char(':'), 0, 0) + QLatin1Char(':')
                          + doubled(entry.section(QLatin1Char(':'), 1, 1), QLatin1Char(' '));
-        spec.Cash = money.join(QLatin1Char(' '));
-        spec.Amount = doubled(spec.Amount, QLatin1Char(' '));
-        m.Fill(*t, spec.Tx);
-        m.SetMoney(*t, spec.Cash);
-        t->SetAmount(M(spec.Amount));
+        tc.Cash = money.join(QLatin1Char(' '));
+        tc.Amount = doubled(tc.Amount, QLatin1Char(' '));
+        m.Fill(*t, tc.Tx);
+        m.SetMoney(*t, tc.Cash);
+        t->SetAmount(M(tc.Amount));
         QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
         QCOMPARE(m.Disagreements(), QStringList());
 
@@ -358,7 +358,7 @@ private slots:
 
     void refusals_data()
     {
-        AddSpecColumns();
+        AddCaseColumns();
         QTest::addColumn<QString>("message");
         QTest::newRow("premium in expense mode without a category on a pure policy")
             << int(ttInsurePay) << "pure" << "bank" << "0 0 0 1200 0" << 1 << 0 << "" << "" << "必须设置收支类别";
@@ -396,7 +396,7 @@ private slots:
         QFETCH(QString, message);
         AssetBook m;
         const QString footprint = m.Footprint();
-        std::unique_ptr<TTransact> t = Make(m, FetchSpec());
+        std::unique_ptr<TTransact> t = Make(m, FetchCase());
         QVERIFY(!t->Add());
         QCOMPARE(t->RulesErrorMsg(), message);
         QCOMPARE(m.Footprint(), footprint);
@@ -408,7 +408,7 @@ private slots:
     // multi-account records.
     void moneyListOnAnEntryWithoutOne_data()
     {
-        AddSpecColumns();
+        AddCaseColumns();
         QTest::newRow("premium") << int(ttInsurePay) << "policy" << "bank" << "1200 0 0 1200 0" << 0 << 0 << "" << "";
         QTest::newRow("premium in expense mode")
             << int(ttInsurePay) << "pure" << "bank" << "0 0 0 1200 0" << 1 << kMeals << "" << "";
@@ -420,7 +420,7 @@ private slots:
     void moneyListOnAnEntryWithoutOne()
     {
         AssetBook m;
-        std::unique_ptr<TTransact> t = Make(m, FetchSpec());
+        std::unique_ptr<TTransact> t = Make(m, FetchCase());
         QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
         m.SetMoney(*t, QStringLiteral("cash:100"));
         QVERIFY(t->Modify());
@@ -772,7 +772,7 @@ private slots:
     {
         AssetBook m;
         std::vector<std::unique_ptr<TTransact>> entries;
-        auto add = [&](const AssetSpec &s) -> TTransact & {
+        auto add = [&](const AssetCase &s) -> TTransact & {
             entries.push_back(Make(m, s));
             TTransact &t = *entries.back();
             if (!t.Add())

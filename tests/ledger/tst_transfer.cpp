@@ -17,7 +17,7 @@ void AddSpecColumns()
     QTest::addColumn<int>("category");
 }
 
-TxSpec FetchSpec()
+TxCase FetchCase()
 {
     QFETCH(int, type);
     QFETCH(QString, a);
@@ -27,7 +27,7 @@ TxSpec FetchSpec()
     QFETCH(QString, amounts);
     QFETCH(int, cparam);
     QFETCH(int, category);
-    return TxSpec{type, a, b, currA, currB, amounts, cparam, category};
+    return TxCase{type, a, b, currA, currB, amounts, cparam, category};
 }
 
 // One row per posting rule: the transactions of the table, each posted in a
@@ -137,7 +137,7 @@ private slots:
         QFETCH(int, notices);
         QFETCH(int, inexAlerts);
         MoneyBook m;
-        std::unique_ptr<TTransact> t = m.Make(FetchSpec());
+        std::unique_ptr<TTransact> t = m.Make(FetchCase());
         QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
         QCOMPARE(m.Lines(t->TranID()), lines);
         QCOMPARE(m.AlertCount(alBalance), notices);
@@ -153,13 +153,13 @@ private slots:
     void balancesFollowEveryStep()
     {
         MoneyBook m;
-        const TxSpec spec = FetchSpec();
-        std::unique_ptr<TTransact> t = m.Make(spec);
+        const TxCase tc = FetchCase();
+        std::unique_ptr<TTransact> t = m.Make(tc);
         QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
         QCOMPARE(m.Disagreements(), QStringList());
 
-        TxSpec doubled = spec;
-        QStringList v = spec.Amounts.split(QLatin1Char(' '));
+        TxCase doubled = tc;
+        QStringList v = tc.Amounts.split(QLatin1Char(' '));
         for (QString &x : v)
             x = (M(x) + M(x)).ToString();
         doubled.Amounts = v.join(QLatin1Char(' '));
@@ -174,7 +174,7 @@ private slots:
         t->SetAcctIDA(other->ID());
         QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
         QCOMPARE(m.Disagreements(), QStringList());
-        if (spec.B != spec.A)
+        if (tc.B != tc.A)
             QCOMPARE(m.LinesWhere(QStringLiteral("AcctID=:A AND TranID=:T"), QVariantList{a->ID(), t->TranID()}),
                      QStringList());
 
@@ -207,12 +207,12 @@ private slots:
         QFETCH(QString, newCurrA);
         QFETCH(QString, newCurrB);
         MoneyBook m;
-        TxSpec spec = FetchSpec();
-        std::unique_ptr<TTransact> t = m.Make(spec);
+        TxCase tc = FetchCase();
+        std::unique_ptr<TTransact> t = m.Make(tc);
         QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
-        spec.CurrA = newCurrA;
-        spec.CurrB = newCurrB;
-        m.Fill(*t, spec);
+        tc.CurrA = newCurrA;
+        tc.CurrB = newCurrB;
+        m.Fill(*t, tc);
         QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
         QCOMPARE(m.Disagreements(), QStringList());
         QVERIFY(t->Delete());
@@ -261,7 +261,7 @@ private slots:
         QFETCH(QString, message);
         MoneyBook m;
         const QString footprint = m.Footprint();
-        std::unique_ptr<TTransact> t = m.Make(FetchSpec());
+        std::unique_ptr<TTransact> t = m.Make(FetchCase());
         QVERIFY(!t->Add());
         QCOMPARE(t->RulesErrorMsg(), message);
         QCOMPARE(m.Footprint(), footprint);

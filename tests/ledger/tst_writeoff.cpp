@@ -195,7 +195,7 @@ private slots:
     void aHouseholdsMonth()
     {
         MoneyBook m;
-        const TxSpec steps[] = {
+        const TxCase steps[] = {
             {int(ttDeposit), "bank", "cash", "", "", "300 0 0 300 0", 0, 0},
             {int(ttTransfer), "bank", "cash", "", "", "0 120 120 0 0", 0, 0},
             {int(ttCardPay), "card", "bank", "", "", "200 0 0 205 5", 0, 0},
@@ -207,7 +207,7 @@ private slots:
             {int(ttAdjust), "cash", "", "", "", "0 15 0 0 0", 0, 0},
         };
         QList<int> ids;
-        for (const TxSpec &s : steps) {
+        for (const TxCase &s : steps) {
             std::unique_ptr<TTransact> t = m.Make(s);
             QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
             ids << t->TranID();
