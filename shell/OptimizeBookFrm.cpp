@@ -120,6 +120,12 @@ void TOptimizeBookForm::btnOptimizeClick()
     TGlobalObject *global = VtGlobalObject();
     if (!global)
         return;
+    // Rewriting a damaged book would spread the damage: check it first.
+    const QString check = NullToStr(global->SqlOneValue(QStringLiteral("PRAGMA quick_check")));
+    if (check != QLatin1String("ok")) {
+        HintError(btnOptimize, QStringLiteral("账簿文件已损坏，不能优化：") + check);
+        return;
+    }
     VtInTrans(*global, QStringLiteral("OptimizeBookFrm"), QStringLiteral("TOptimizeBookForm.btnOptimizeClick"), [&] {
         if (cbxCurrPrice->isChecked())
             VtPrunePriceHistory(QStringLiteral("HistCurrPrice"));
