@@ -1,4 +1,5 @@
 #include "VtClipTran.h"
+#include "VtTransactInvest.h"
 #include "VtMoneyTestKit.h"
 #include "VtTest.h"
 
@@ -38,6 +39,9 @@ QString Rowprint(const MoneyBook &m)
 {
     return m.Footprint().section(QLatin1Char('|'), 0, 5);
 }
+
+constexpr int kStockA = 70000031;
+constexpr int kStockB = 70000032;
 
 int StoredFlag(MoneyBook &m, int acctId)
 {
@@ -160,6 +164,91 @@ private slots:
         QVERIFY(m.fx->SetWriteOff(false));
         QCOMPARE(Rowprint(m), opened);
         QCOMPARE(m.StoredBalance(m.fx->ID(), kUSD), M(QStringLiteral("100")));
+        QCOMPARE(m.Disagreements(), QStringList());
+    }
+
+    // A securities account holding two securities gets one decreasing
+    // adjustment per security for the units held; reopening brings back the
+    // holdings and what each lot had sold.
+    void securitiesAccountHoldingTwoSecurities()
+    {
+        MoneyBook m;
+        AddObject(m.book, kStockA, QStringLiteral("甲股"), "10");
+        AddObject(m.book, kStockB, QStringLiteral("乙股"), "5");
+        auto buy = [&](int obje, const char *qty, const char *cost, int day) {
+            TSecuBuyTransact t(m.G());
+            t.SetTranDate(Day(2024, 3, day));
+            t.SetAcctIDA(m.secu->ID());
+            t.SetObjeIDA(obje);
+            t.SetAcctIDB(m.cash->ID());
+            t.SetQuantity(M(QString::fromLatin1(qty)));
+            t.SetDebitA(M(QString::fromLatin1(cost)));
+            t.SetCreditB(M(QString::fromLatin1(cost)));
+            return t.Add() ? t.TranID() : 0;
+        };
+        QVERIFY(buy(kStockA, "100", "1000", 1) > 0);
+        QVERIFY(buy(kStockA, "50", "600", 2) > 0);
+        QVERIFY(buy(kStockB, "200", "1000", 3) > 0);
+        // Part of the first lot is sold before closing, so the lots do not
+        // start from nothing sold.
+        TSecuSellTransact sell(m.G());
+        sell.SetTranDate(Day(2024, 3, 4));
+        sell.SetAcctIDA(m.secu->ID());
+        sell.SetObjeIDA(kStockA);
+        sell.SetAcctIDB(m.cash->ID());
+        sell.SetQuantity(M(QStringLiteral("30")));
+        sell.SetPrice(M(QStringLiteral("11")));
+        sell.SetCreditA(M(QStringLiteral("330")));
+        sell.SetDebitB(M(QStringLiteral("330")));
+        QVERIFY2(sell.Add(), qPrintable(sell.RulesErrorMsg()));
+
+        const QString holdingSql = QStringLiteral("SELECT ObjeID,Quantity FROM AcctBalance WHERE AcctID=:A AND ObjeID<>0"
+                                                  " ORDER BY ObjeID");
+        const QString lotSql = QStringLiteral("SELECT TranID,ObjeID,Quantity,SoldQuantity FROM TranBill"
+                                              " WHERE AcctID=:A AND Quantity>0 ORDER BY TranID");
+        const QVariantList secu{m.secu->ID()};
+        const QStringList held = Rows(m.book, holdingSql, secu);
+        QCOMPARE(held, (QStringList{QStringLiteral("%1|120").arg(kStockA), QStringLiteral("%1|200").arg(kStockB)}));
+        const QStringList lots = Rows(m.book, lotSql, secu);
+        QCOMPARE(lots.size(), 3);
+        QVERIFY(lots.at(0).endsWith(QLatin1String("|30")));
+        const QString opened = Rowprint(m);
+
+        QVERIFY(m.secu->SetWriteOff(true));
+        QVERIFY(m.secu->WriteOff());
+        QCOMPARE(StoredFlag(m, m.secu->ID()), 1);
+        // The units taken out are stored negative, as a sell's are.
+        QCOMPARE(Count(m.book, QStringLiteral("SELECT Quantity FROM TranRecord WHERE TranID=:T"),
+                       QVariantList{sell.TranID()}),
+                 -30);
+        QCOMPARE(Rows(m.book,
+                      QStringLiteral("SELECT TranType,ObjeIDA,Quantity,CParam,LParam FROM TranRecord"
+                                     " WHERE AcctIDA=:A AND LParam='WRITEOFF' ORDER BY ObjeIDA"),
+                      secu),
+                 (QStringList{QStringLiteral("%1|%2|-120|1|WRITEOFF").arg(int(ttSecuAdjust)).arg(kStockA),
+                              QStringLiteral("%1|%2|-200|1|WRITEOFF").arg(int(ttSecuAdjust)).arg(kStockB)}));
+        QCOMPARE(Count(m.book,
+                       QStringLiteral("SELECT Count(*) FROM AcctBalance WHERE AcctID=:A AND ObjeID<>0 AND Quantity<>0"),
+                       secu),
+                 0);
+        // Every lot is used up by the closing.
+        QCOMPARE(Count(m.book,
+                       QStringLiteral("SELECT Count(*) FROM TranBill WHERE AcctID=:A AND Quantity>0"
+                                      " AND SoldQuantity<>Quantity"),
+                       secu),
+                 0);
+
+        QVERIFY(m.secu->SetWriteOff(false));
+        QVERIFY(!m.secu->WriteOff());
+        QCOMPARE(StoredFlag(m, m.secu->ID()), 0);
+        QCOMPARE(Count(m.book, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE LParam='WRITEOFF'")), 0);
+        QCOMPARE(Rows(m.book, holdingSql, secu), held);
+        QCOMPARE(Rows(m.book, lotSql, secu), lots);
+        QCOMPARE(Rowprint(m), opened);
+        const QStringList rows = m.BalanceRows();
+        m.secu->ReCalcBalance();
+        QCOMPARE(m.BalanceRows(), rows);
+        QCOMPARE(Rows(m.book, holdingSql, secu), held);
         QCOMPARE(m.Disagreements(), QStringList());
     }
 
