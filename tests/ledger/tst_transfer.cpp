@@ -5,7 +5,7 @@ using namespace moneytest;
 
 namespace {
 
-void AddSpecColumns()
+void AddCaseColumns()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("a");
@@ -124,7 +124,7 @@ private slots:
 
     void postings_data()
     {
-        AddSpecColumns();
+        AddCaseColumns();
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("notices");
         QTest::addColumn<int>("inexAlerts");
@@ -189,7 +189,7 @@ private slots:
     // Currencies changed by a modify are taken back in the stored currency.
     void modifyingCurrencies_data()
     {
-        AddSpecColumns();
+        AddCaseColumns();
         QTest::addColumn<QString>("newCurrA");
         QTest::addColumn<QString>("newCurrB");
         QTest::newRow("forex trade turned round")
@@ -224,7 +224,7 @@ private slots:
 
     void refusals_data()
     {
-        AddSpecColumns();
+        AddCaseColumns();
         QTest::addColumn<QString>("message");
         QTest::newRow("transfer within one account and currency")
             << int(ttTransfer) << "cash" << "cash" << "" << "" << "0 100 100 0 0" << 0 << 0 << "同账户同币种不能转账";
