@@ -59,27 +59,6 @@ TDateTime FixtureEnd2014()
     return Day(2014, 12, 31);
 }
 
-const QList<TFixtureFigure> &FixtureFigures()
-{
-    // Account, currency or object, then the figure at the end of 2013, at the
-    // end of 2014 and today. "cost:" before an object's code is the holding's
-    // cost instead of its units.
-    static const QList<TFixtureFigure> figures = {
-        {"现金", "", "", "550", "550", "550"},
-        {"工资卡", "", "", "14700", "14700", "14700"},
-        {"信用卡", "CNY", "", "-200", "-200", "-200"},
-        {"外汇", "USD", "", "950", "950", "950"},
-        {"外汇", "CNY", "", "0", "0", "0"},
-        {"证券资金", "", "", "4242", "4242", "4242"},
-        {"股票", "", "600001", "50", "50", "50"},
-        {"股票", "", "cost:600001", "1002.5", "1002.5", "1002.5"},
-        {"房贷", "", "", "-19000", "-19000", "-19000"},
-        {"基金", "", "000009", "3000", "3000", "3000"},
-        {"基金", "", "cost:000009", "3000", "3000", "3000"},
-    };
-    return figures;
-}
-
 // ---------------------------------------------------------------------------
 // Writing the book
 
@@ -147,6 +126,16 @@ private:
         t->SetCreditA(M(amount));
         t->SetAcctIDB(Acct(to));
         t->SetDebitB(M(amount));
+        return Post(*t);
+    }
+    // Money placed on a fixed deposit from a money account.
+    int Place(const TDateTime &date, const char *slip, const char *from, const char *amount)
+    {
+        auto t = New(ttFixDeposit, date);
+        t->SetAcctIDA(Acct(slip));
+        t->SetDebitA(M(amount));
+        t->SetAcctIDB(Acct(from));
+        t->SetCreditB(M(amount));
         return Post(*t);
     }
     int Earn(const TDateTime &date, const char *acct, const char *category, const char *amount, TInex extra = {})
@@ -476,7 +465,7 @@ void TFixtureBook::Builder::Year2014()
     Transfer(D(2, 14), "现金", "零钱罐", "50");
     AcctList(G)->FindItemID(Acct("零钱罐"))->SetHide(true);
 
-    Transfer(D(2, 1), "工资卡", "定期存单3", "2000", ttFixDeposit);
+    Place(D(2, 1), "定期存单3", "工资卡", "2000");
     {
         auto t = New(ttFixExtend, D(5, 1)); // matures and is closed
         t->SetAcctIDA(Acct("定期存单3"));
@@ -486,8 +475,8 @@ void TFixtureBook::Builder::Year2014()
         t->SetFee(M("15"));
         Post(*t);
     }
-    Transfer(D(3, 1), "工资卡", "定期存单1", "5000", ttFixDeposit);
-    Transfer(D(4, 1), "工资卡", "定期存单2", "3000", ttFixDeposit);
+    Place(D(3, 1), "定期存单1", "工资卡", "5000");
+    Place(D(4, 1), "定期存单2", "工资卡", "3000");
     {
         auto t = New(ttInsurePay, D(3, 1));
         t->SetAcctIDA(Acct("寿险保单"));
@@ -696,7 +685,7 @@ TFixtureBook::TFixtureBook(const QString &file) : FFileName(file), FPrevious(VtG
     Builder builder(*this);
     VtInTrans(*FGlobal, QStringLiteral("VtFixtureBook"), QStringLiteral("TFixtureBook.Year2013"),
               [&] { builder.Year2013(); });
-    if (false) VtInTrans(*FGlobal, QStringLiteral("VtFixtureBook"), QStringLiteral("TFixtureBook.Year2014"), [&] {
+    VtInTrans(*FGlobal, QStringLiteral("VtFixtureBook"), QStringLiteral("TFixtureBook.Year2014"), [&] {
         builder.Year2014();
         builder.After2014();
     });

@@ -143,6 +143,65 @@ private slots:
                  QStringList{QStringLiteral("公司A|月薪")});
     }
 
+    // The cases of 2014 that are more than a balance.
+    void specialCases2014()
+    {
+        TGlobalObject &g = *m_book->Global();
+        TAccount *list = AcctList(g);
+        auto acct = [&](const char *name) { return list->FindItemID(m_book->AcctID(QString::fromUtf8(name))); };
+        auto types = [&](const char *name) {
+            return Rows(g, QStringLiteral("SELECT TranType FROM TranRecord WHERE AcctIDA=:A AND TranDate>='2014'"
+                                          " GROUP BY TranType ORDER BY TranType"),
+                        {acct(name)->ID()});
+        };
+        QVERIFY(acct("零钱罐")->Hide());
+        QVERIFY(acct("定期存单3")->WriteOff());
+        QVERIFY(!acct("定期存单1")->WriteOff());
+        const int group = m_book->GroupID(QStringLiteral("家庭银行"));
+        QCOMPARE(acct("工资卡")->GroupID(), group);
+        QCOMPARE(acct("购物卡")->GroupID(), group);
+        QCOMPARE(acct("现金")->GroupID(), 0);
+        QCOMPARE(dynamic_cast<TAcctFixItem *>(acct("定期存单2"))->FixType(), 2); // 定活两便
+        auto *loan = dynamic_cast<TAcctRightDebtItem *>(acct("房贷"));
+        QCOMPARE(loan->LoanAnnualRate().ToString(), QStringLiteral("5.4"));
+        QCOMPARE(loan->LoanAssetID(), m_book->AcctID(QStringLiteral("钢琴")));
+        QCOMPARE(Rows(g, QStringLiteral("SELECT Count(*),SUM(Fee) FROM TranRecord WHERE AcctIDA=:A AND TranType=:T"
+                                        " AND TranDate>='2014'"),
+                      {loan->ID(), int(ttPeriodPay)}),
+                 QStringList{QStringLiteral("12|930.75")});
+        QVERIFY(dynamic_cast<TAcctInsureItem *>(acct("寿险保单"))->CashValue());
+        QCOMPARE(dynamic_cast<TAcctInsureItem *>(acct("养老保险"))->InsureClass(), QStringLiteral("社会保险"));
+        // The card: instalments, a dollar purchase, a purchase on the bill day.
+        QCOMPARE(Rows(g, QStringLiteral("SELECT TotalPeriods FROM TranCardPeriod")), QStringList{QStringLiteral("6")});
+        QCOMPARE(Rows(g, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE AcctIDA=:A AND CurrIDA=:C"),
+                      {acct("信用卡")->ID(), m_book->ObjeID(QStringLiteral("USD"))}),
+                 QStringList{QStringLiteral("2")});
+        QCOMPARE(Rows(g, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE AcctIDA=:A AND TranDate=:D"),
+                      {acct("信用卡")->ID(), ToVariant(TDateTime::Encode(2014, 5, 5))}),
+                 QStringList{QStringLiteral("1")});
+        // Once-only types on their accounts.
+        QVERIFY(types("现金").contains(QString::number(int(ttSplit))));
+        QVERIFY(types("现金").contains(QString::number(int(ttBalance))));
+        QCOMPARE(types("应收公司A"), (QStringList{QString::number(int(ttPayForRepaid)), QString::number(int(ttReimburse))}));
+        QCOMPARE(Rows(g, QStringLiteral("SELECT A.CParam=B.TranID FROM TranRecord A,TranRecord B"
+                                        " WHERE A.TranType=:P AND B.TranType=:R"),
+                      {int(ttPayForRepaid), int(ttReimburse)}),
+                 QStringList{QStringLiteral("1")});
+        QCOMPARE(Rows(g, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE BillID=(SELECT BillID FROM TranRecord"
+                                        " WHERE AcctIDA=:A)"),
+                      {acct("钢琴")->ID()}),
+                 QStringList{QStringLiteral("3")}); // the master and a row per money account
+        QVERIFY(types("股票").contains(QString::number(int(ttSecuBonus))));
+        QCOMPARE(types("基金"), (QStringList{QString::number(int(ttFundBuy)), QString::number(int(ttFundSell))}));
+        QVERIFY(types("债券").contains(QString::number(int(ttBondBonus))));
+        // After the year: one entry on 2015-01-01 and one ahead of today.
+        QCOMPARE(Rows(g, QStringLiteral("SELECT substr(TranDate,1,10),TranType FROM TranRecord WHERE TranDate>='2015'"
+                                        " ORDER BY TranDate")),
+                 (QStringList{QStringLiteral("2015-01-01|%1").arg(int(ttTransfer)),
+                              QStringLiteral("2015-02-01|%1").arg(int(ttExpense))}));
+        QCOMPARE(acct("信用卡")->Balance().ToString(), QStringLiteral("-88"));
+    }
+
     // The balance rows the postings kept are those rebuilt from the lines,
     // and a plain account's Balance is its row.
     void storedBalances()
