@@ -673,13 +673,28 @@ TFixtureBook::TFixtureBook(const QString &file) : FFileName(file), FPrevious(VtG
 {
     ++LiveBooks;
     TDateTime::PinNow(FixtureToday());
+    try {
+        Build();
+    } catch (...) {
+        // A half-written fixture is nobody's book: close it and let today go.
+        Close();
+        if (--LiveBooks == 0)
+            TDateTime::PinNow(std::nullopt);
+        throw;
+    }
+}
+
+void TFixtureBook::Build()
+{
     const QString blank = QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll");
-    QFile::remove(file);
-    if (!QFile::copy(blank, file))
-        throw EVtError(QStringLiteral("fixture: cannot copy the template %1 to %2").arg(blank, file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    // QFile::copy never replaces a file: an existing book at that path stays.
+    if (QFile::exists(FFileName))
+        throw EVtError(QStringLiteral("fixture: %1 exists already").arg(FFileName));
+    if (!QFile::copy(blank, FFileName))
+        throw EVtError(QStringLiteral("fixture: cannot copy the template %1 to %2").arg(blank, FFileName));
+    QFile::setPermissions(FFileName, QFile::ReadOwner | QFile::WriteOwner);
     FGlobal = std::make_unique<TGlobalObject>();
-    FGlobal->OpenDB(file);
+    FGlobal->OpenDB(FFileName);
     SetVtGlobalObject(FGlobal.get());
 
     Builder builder(*this);

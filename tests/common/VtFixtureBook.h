@@ -139,8 +139,9 @@ class TFixtureBook
 {
 public:
     // Copies the empty template (VtBlank.dll beside the program) to file,
-    // opens it as the open book and writes both years. Raises EVtError when
-    // the copy or a posting fails.
+    // which must not exist yet, opens it as the open book and writes both
+    // years. Raises EVtError when the file exists, the copy fails or a
+    // posting is refused; the book is then closed again.
     explicit TFixtureBook(const QString &file);
     // Closes the book, opens again the book that was open before it, and
     // lets today go when no other fixture book lives.
@@ -167,6 +168,7 @@ public:
 private:
     class Builder;
     friend class Builder;
+    void Build();
 
     QString FFileName;
     TGlobalObject *FPrevious = nullptr;
@@ -177,7 +179,7 @@ private:
     QStringList FAcctOrder;
 };
 
-// Writes the fixture as a book file and closes it.
+// Writes the fixture as a new book file (see TFixtureBook) and closes it.
 void MakeFixtureBook(const QString &file);
 
 // The account of that name in the open book's account list; raises when

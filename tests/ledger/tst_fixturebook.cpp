@@ -10,6 +10,7 @@
 #include "VtTranObjectSecurity.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -221,6 +222,22 @@ private slots:
                                                   QVariantList{a->ID()}))
                              .ToString());
         }
+    }
+
+    // A file already at the path is left as it is, and the open book stays open.
+    void existingFileIsRefused()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("taken.vtb"));
+        QFile taken(path);
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.write("someone's book");
+        taken.close();
+        QVERIFY_THROWS_EXCEPTION(EVtError, TFixtureBook{path});
+        QFile check(path);
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), QByteArray("someone's book"));
+        QCOMPARE(VtGlobalObject(), m_book->Global());
+        QCOMPARE(TDateTime::Today(), FixtureToday());
     }
 
     void twoBuildsGiveTheSameBook()

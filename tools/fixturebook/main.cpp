@@ -1,4 +1,5 @@
-// Writes the fixture book of the tests (two years of a household) to FILE.
+// Writes the fixture book of the tests (two years of a household) to FILE,
+// a new file: an existing one is left alone.
 #include "VtError.h"
 #include "VtFixtureBook.h"
 #include "VtLedger.h"
