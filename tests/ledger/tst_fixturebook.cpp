@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -201,6 +202,25 @@ private slots:
                  (QStringList{QStringLiteral("2015-01-01|%1").arg(int(ttTransfer)),
                               QStringLiteral("2015-02-01|%1").arg(int(ttExpense))}));
         QCOMPARE(acct("信用卡")->Balance().ToString(), QStringLiteral("-88"));
+    }
+
+    // Every account's register reads its records back through the model,
+    // the entry after today included.
+    void registersLoad()
+    {
+        TGlobalObject &g = *m_book->Global();
+        TAccount *list = AcctList(g);
+        const QHash<QString, int> counted = {{QStringLiteral("现金"), 38}, {QStringLiteral("工资卡"), 84},
+                                             {QStringLiteral("信用卡"), 30}, {QStringLiteral("房贷"), 14}};
+        for (int i = 0; i < list->Count(); ++i) {
+            TAcctBasicItem *a = list->Items(i);
+            auto q = a->LoadFromDB(TDateTime::Encode(2013, 1, 1), TDateTime::Encode(2015, 12, 31));
+            const int rows = q->RecordCount();
+            g.CloseSql(q);
+            QVERIFY2(rows > 0, qPrintable(a->Name()));
+            if (counted.contains(a->Name()))
+                QCOMPARE(rows, counted.value(a->Name()));
+        }
     }
 
     // The balance rows the postings kept are those rebuilt from the lines,
