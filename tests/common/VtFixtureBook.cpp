@@ -173,9 +173,10 @@ private:
         return Inex(ttExpense, date, acct, category, amount, extra);
     }
     // A buy or sell of units of an object in an investment account against a
-    // money account: amount is what the money account pays or receives.
+    // money account: amount is what the money account pays or receives;
+    // wParam is what the trade keeps there (a bond's accrued interest).
     int Trade(TTranType type, const TDateTime &date, const char *inve, const char *obje, const char *quantity,
-              const char *price, const char *fee, const char *amount, const char *money)
+              const char *price, const char *fee, const char *amount, const char *money, const char *wParam = "")
     {
         const bool buy = dynamic_cast<TInveSellBuyTransact &>(*New(type, date)).SellBuyFlag() == ssbBuy;
         auto t = Pair(type, date, inve, M(amount), money, M(amount), buy);
@@ -183,6 +184,7 @@ private:
         t->SetQuantity(M(quantity));
         t->SetPrice(M(price));
         t->SetFee(M(fee));
+        t->SetWParam(QString::fromUtf8(wParam));
         return Post(*t);
     }
     // A dividend or interest of a holding paid into a money account.
@@ -515,7 +517,7 @@ void TFixtureBook::Builder::Year2014()
     Trade(ttFundSell, D(10, 10), "基金", "000009", "1000", "1", "0", "1000", "工资卡");
     Trade(ttFundBuy, D(10, 10), "基金", "000011", "800", "1.25", "0", "1000", "工资卡");
 
-    // A bond and its interest.
+    // A bond bought with accrued interest, and its interest.
     Object<TBondItem>(G.BondList(), "国债1401", "国债1401", "", "100", D(3, 20),
                                    [&](TBondItem &b) {
                                        b.SetCurrID(G.Code().SC_BASECURR());
@@ -524,7 +526,8 @@ void TFixtureBook::Builder::Year2014()
                                        b.SetPubDate(D(3, 1));
                                        b.SetEndDate(Day(2017, 3, 1));
                                    });
-    Trade(ttBondBuy, D(3, 20), "债券", "国债1401", "10", "100", "0", "1000", "工资卡");
+    // 10 at a clean price of 99.50 plus 1.20 accrued interest, fee 5.
+    Trade(ttBondBuy, D(3, 20), "债券", "国债1401", "10", "100.7", "5", "1012", "工资卡", "1.20");
     Yield(ttBondBonus, D(9, 20), "债券", "国债1401", "利息收入", "35", "工资卡");
 
     // Gold, a dollar bank product and another investment.

@@ -196,6 +196,8 @@ private slots:
         QVERIFY(types("股票").contains(QString::number(int(ttSecuBonus))));
         QCOMPARE(types("基金"), (QStringList{QString::number(int(ttFundBuy)), QString::number(int(ttFundSell))}));
         QVERIFY(types("债券").contains(QString::number(int(ttBondBonus))));
+        QCOMPARE(Rows(g, QStringLiteral("SELECT Price,WParam,Fee FROM TranRecord WHERE TranType=:T"), {int(ttBondBuy)}),
+                 QStringList{QStringLiteral("100.7|1.20|5")}); // clean price plus accrued interest
         // After the year: one entry on 2015-01-01 and one ahead of today.
         QCOMPARE(Rows(g, QStringLiteral("SELECT substr(TranDate,1,10),TranType FROM TranRecord WHERE TranDate>='2015'"
                                         " ORDER BY TranDate")),
