@@ -273,7 +273,7 @@ void TFixtureBook::Builder::Year2013()
     dollar->Add();
     B.FObjes.insert(QStringLiteral("USD"), usd);
     B.FObjes.insert(QStringLiteral("CNY"), cny);
-    for (const char *name : {"公司A", "张三"})
+    for (const char *name : {"公司A", "张三", "超市"})
         Payee(name);
 
     // Accounts.

@@ -97,6 +97,15 @@ private slots:
 
     void todayIsPinned() { QCOMPARE(TDateTime::Today(), FixtureToday()); }
 
+    // The open book's accounts by name, for code that holds no fixture object.
+    void lookups()
+    {
+        QCOMPARE(FixtureAcctID(QStringLiteral("工资卡")), m_book->AcctID(QStringLiteral("工资卡")));
+        QVERIFY_THROWS_EXCEPTION(EVtError, FixtureAcctID(QStringLiteral("没有的账户")));
+        QVERIFY_THROWS_EXCEPTION(EVtError, m_book->ObjeID(QStringLiteral("999999")));
+        QCOMPARE(m_book->AcctNames().size(), AcctList(*m_book->Global())->Count());
+    }
+
     void figures_data()
     {
         QTest::addColumn<int>("index");
