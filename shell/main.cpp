@@ -22,6 +22,7 @@
 #include "VtProgram.h"
 #include "VtSingleInstance.h"
 #include "VtTheme.h"
+#include "VtTransactDlg.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -49,6 +50,7 @@ void RegisterStartUp()
     VtRegisterLedger();
     VtRegisterPlanning();
     RegisterUiClasses();
+    RegisterEntryClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
 }
