@@ -6,6 +6,7 @@
 #include "VtTranObjectContact.h"
 #include "VtTranObjectSecurity.h"
 #include "VtTransact.h"
+#include "VtTransactInvest.h"
 #include "VtTransactTransfer.h"
 
 using namespace exchangetest;
@@ -273,16 +274,16 @@ private slots:
     void refusedRecordsAreNeitherCountedNorLinked()
     {
         QifBook b;
+        // A securities account without a money account: its cash movement
+        // has no account to go to and the rules refuse it.
+        TAcctBasicItem *bare = NewAccount(b.G(), 20, QStringLiteral("证券账户2"));
         TQifAPI api;
-        // An expense of 0 is refused by the rules of the ledger, if at all;
-        // a transfer from the account to itself always is.
         api.QifDoc().LoadFromText(QStringLiteral("!Type:Invst\nD7/9/2014\nNCash\nT5\n^\nD7/9/2014\nNBuy\nYABC\nQ1\n"
                                                  "T10\nL证券资金\n$10\n^"));
-        const int count = ImportTransactions(api, b.Secu->ID(), true);
-        QCOMPARE(count + api.Refusals().size(), 2);
-        QCOMPARE(NullToInt(b.G().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM SyncDetail"))), count);
-        for (const QString &r : api.Refusals())
-            QVERIFY2(r.startsWith(QStringLiteral("TranItem")), qPrintable(r));
+        QCOMPARE(ImportTransactions(api, bare->ID(), true), 1);
+        QCOMPARE(api.Refusals(), QStringList{QStringLiteral("TranItem1：主账户必须存在")});
+        QCOMPARE(NullToInt(b.G().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM SyncDetail"))), 1);
+        QCOMPARE(NullToInt(b.G().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord"))), 1);
     }
 
     void investmentRecords()
@@ -416,6 +417,60 @@ private slots:
         };
         QCOMPARE(total(t, QStringLiteral("餐饮")), total(g, QStringLiteral("餐饮")));
         QCOMPARE(total(t, QStringLiteral("工资")), total(g, QStringLiteral("工资")));
+    }
+
+    void securitiesAccountKeepsHoldingsAndCashSide()
+    {
+        QifBook source;
+        TGlobalObject &g = source.G();
+        const int abc = g.SecurityList()->QuickAdd(QStringLiteral("ABC"));
+        {
+            TSecuBuyTransact buy(&g);
+            buy.SetAcctIDA(source.Secu->ID());
+            buy.SetObjeIDA(abc);
+            buy.SetDebitA(Money(1000));
+            buy.SetAcctIDB(source.SecuCash->ID());
+            buy.SetCreditB(Money(1005));
+            buy.SetQuantity(Money(100));
+            buy.SetPrice(Money(10));
+            buy.SetFee(Money(5));
+            buy.SetTranDate(TDateTime::Encode(2022, 5, 6));
+            Post(buy);
+            TSecuSellTransact sell(&g);
+            sell.SetAcctIDA(source.Secu->ID());
+            sell.SetObjeIDA(abc);
+            sell.SetCreditA(Money(600));
+            sell.SetAcctIDB(source.SecuCash->ID());
+            sell.SetDebitB(Money(597));
+            sell.SetQuantity(Money(-50));
+            sell.SetPrice(Money(12));
+            sell.SetFee(Money(3));
+            sell.SetTranDate(TDateTime::Encode(2022, 6, 7));
+            sell.SetComment(QStringLiteral("减仓"));
+            Post(sell);
+        }
+        TQifAPI writer;
+        const QString text = writer.InveTranToQif(source.Secu->ID());
+        QCOMPARE(text, QStringLiteral("!Type:Invst\r\n"
+                                      "D2022-05-06\r\nNBuy\r\nYABC\r\nI10\r\nQ100\r\nT1000\r\nO5\r\nL证券资金\r\n$1005\r\n^\r\n"
+                                      "D2022-06-07\r\nNSell\r\nYABC\r\nI12\r\nQ50\r\nT600\r\nO3\r\nL证券资金\r\n$597\r\n"
+                                      "M减仓\r\n^\r\n"));
+        auto holding = [](TGlobalObject &book, int acctId) {
+            return NullToCurr(book.SqlOneValue(QStringLiteral("SELECT SUM(b.Quantity) FROM TranBill b JOIN ObjeList o"
+                                                              " ON b.ObjeID=o.ObjeID WHERE b.AcctID=:A AND o.ObjeName='ABC'"),
+                                               QVariantList{acctId}));
+        };
+        const QString file = m_dir.path() + QStringLiteral("/secu.qif");
+        TQifAPI::SaveToFile(file, {text});
+
+        QifBook target;
+        TQifAPI reader(&target.G());
+        QCOMPARE(reader.LoadFromFile(file), 1);
+        QCOMPARE(ImportTransactions(reader, target.Secu->ID(), true), 2);
+        QCOMPARE(holding(target.G(), target.Secu->ID()), holding(g, source.Secu->ID()));
+        QCOMPARE(holding(target.G(), target.Secu->ID()), Money(50));
+        QCOMPARE(target.SecuCash->Balance(), source.SecuCash->Balance());
+        QCOMPARE(target.Secu->Balance(), source.Secu->Balance());
     }
 
     void runFailingOnItsLastRecordChangesNothing()
