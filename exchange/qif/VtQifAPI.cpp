@@ -12,6 +12,8 @@
 #include "VtTransactTransfer.h"
 #include "VtUtils.h"
 
+#include <QSet>
+
 namespace {
 
 const QString kUnit = QStringLiteral("VtQifAPI");
@@ -457,6 +459,7 @@ int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
     return InRun(QStringLiteral("TQifAPI.QifToNonInveTran"), [&] {
         TGlobalObject &global = Global();
         int count = 0;
+        QSet<QString> knownPayees;
         for (TQIFNode *record = FQifDoc.NonInveNode() ? FQifDoc.NonInveNode()->Child() : nullptr; record;
              record = record->Next()) {
             // A record without fields (a blank line after "^") carries nothing.
@@ -552,7 +555,12 @@ int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
                 tran->SetPayee(payee);
             if (!comment.isEmpty())
                 tran->SetComment(comment);
-            global.ContactList()->QuickAdd(payee, QStringLiteral("未分类"));
+            // The contact list is searched by a walk: a payee seen in this
+            // run is not looked for again.
+            if (!knownPayees.contains(payee)) {
+                global.ContactList()->QuickAdd(payee, QStringLiteral("未分类"));
+                knownPayees.insert(payee);
+            }
             if (AddTransaction(*tran, record->NodeName(), syncDetail))
                 ++count;
             Pump();
