@@ -660,6 +660,10 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
                     tran->SetFee(*commission);
             } else if (is({"IntIncX", "RtrnCapX", "RtrnCap"})) {
                 tran = std::make_unique<TSecuBonusTransact>(&global);
+                // The ledger books the income only against a real category:
+                // the system category of the class's preset code.
+                if (const int category = global.Code().InexSysID(tran->CategoryID()))
+                    tran->SetCategoryID(category);
                 tran->SetAcctIDA(accountId);
                 if (hasSecurity)
                     tran->SetObjeIDA(security);
