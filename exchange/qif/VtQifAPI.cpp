@@ -24,6 +24,20 @@ QString JoinLines(const QStringList &lines)
     return lines.join(kCRLF) + kCRLF;
 }
 
+// A text field as one QIF line that reads back as the same field: a line
+// break would start a new field, and a "!" or "^" anywhere in the line ends
+// the section or the record, so those two become their full-width forms.
+QString FieldText(const QString &value)
+{
+    QString text = value;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('!'), QChar(0xFF01));
+    text.replace(QLatin1Char('^'), QChar(0xFF3E));
+    return text;
+}
+
 } // namespace
 
 TQifAPI::TQifAPI(TGlobalObject *global) : FGlobal(global), FFromDate(EmptyDate()), FEndDate(MaxDate()) {}
@@ -55,28 +69,37 @@ bool TQifAPI::InRange(const TDateTime &date) const
 // ---------------------------------------------------------------------------
 // Kind tables
 
-QString TQifAPI::TranHeaderOfKind(int acctType)
+namespace {
+
+// The transaction section header and the account type word of a kind.
+struct TKindWords
+{
+    const char *Header;
+    const char *Word;
+};
+
+TKindWords WordsOfKind(int acctType)
 {
     switch (acctType) {
-    case 10: case 15: return QStringLiteral("!Type:Cash");
-    case 11: case 12: case 14: return QStringLiteral("!Type:Bank");
-    case 20: case 21: case 26: return QStringLiteral("!Type:Invst");
-    case 43: case 52: case 80: return QStringLiteral("!Type:Oth L");
-    case 50: return QStringLiteral("!Type:CCard");
-    default: return QStringLiteral("!Type:Oth A");
+    case 10: case 15: return {"!Type:Cash", "Cash"};
+    case 11: case 12: case 14: return {"!Type:Bank", "Bank"};
+    case 20: case 21: case 26: return {"!Type:Invst", "Port"};
+    case 43: case 52: case 80: return {"!Type:Oth L", "Oth L"};
+    case 50: return {"!Type:CCard", "CCard"};
+    default: return {"!Type:Oth A", "Oth A"};
     }
+}
+
+} // namespace
+
+QString TQifAPI::TranHeaderOfKind(int acctType)
+{
+    return QString::fromLatin1(WordsOfKind(acctType).Header);
 }
 
 QString TQifAPI::TypeWordOfKind(int acctType)
 {
-    switch (acctType) {
-    case 10: case 15: return QStringLiteral("Cash");
-    case 11: case 12: case 14: return QStringLiteral("Bank");
-    case 20: case 21: case 26: return QStringLiteral("Port");
-    case 43: case 52: case 80: return QStringLiteral("Oth L");
-    case 50: return QStringLiteral("CCard");
-    default: return QStringLiteral("Oth A");
-    }
+    return QString::fromLatin1(WordsOfKind(acctType).Word);
 }
 
 int TQifAPI::KindOfTypeWord(const QString &word)
@@ -113,13 +136,13 @@ QString TQifAPI::CategoryToQif()
     TInexCategory *list = Global().InexCategoryList();
     for (int i = 0; i < list->Count(); ++i) {
         const TInexCategoryItem *c = list->Items(i);
-        lines << QLatin1Char('N') + c->Name();
+        lines << QLatin1Char('N') + FieldText(c->Name());
         if (!c->Comment().trimmed().isEmpty())
-            lines << QLatin1Char('D') + c->Comment().trimmed();
+            lines << QLatin1Char('D') + FieldText(c->Comment().trimmed());
         if (c->Levy())
             lines << QStringLiteral("T");
         if (!c->TaxItem().trimmed().isEmpty())
-            lines << QLatin1Char('R') + c->TaxItem().trimmed();
+            lines << QLatin1Char('R') + FieldText(c->TaxItem().trimmed());
         lines << (c->CateGoryType() != 0 ? QStringLiteral("E") : QStringLiteral("I"));
         lines << QStringLiteral("^");
     }
@@ -132,10 +155,10 @@ QString TQifAPI::AccountToQif()
     TAccount *list = AcctList(Global());
     for (int i = 0; i < list->Count(); ++i) {
         TAcctBasicItem *a = list->Items(i);
-        lines << QLatin1Char('N') + a->Name();
+        lines << QLatin1Char('N') + FieldText(a->Name());
         lines << QLatin1Char('T') + TypeWordOfKind(a->AcctType());
         if (!a->Comment().trimmed().isEmpty())
-            lines << QLatin1Char('D') + a->Comment().trimmed();
+            lines << QLatin1Char('D') + FieldText(a->Comment().trimmed());
         if (auto *card = dynamic_cast<TAcctCardItem *>(a); card && a->AcctType() == 50 && card->OverLimit() > Money())
             lines << QLatin1Char('L') + QifCurrText(card->OverLimit());
         if (!a->NetBalance().IsZero()) {
@@ -170,14 +193,14 @@ QString TQifAPI::NonInveTranToQif(int accountId)
         for (const auto &[letter, column] : {std::pair{'N', "TranNum"}, {'P', "Payee"}, {'M', "Comment"}}) {
             const QString value = NullToStr(q->Value(QString::fromLatin1(column)));
             if (!value.isEmpty())
-                lines << QLatin1Char(letter) + value;
+                lines << QLatin1Char(letter) + FieldText(value);
         }
         const QString category = NullToStr(q->Value(QStringLiteral("CategoryName")));
         const QString other = NullToStr(q->Value(QStringLiteral("AcctName")));
         if (!category.isEmpty())
-            lines << QLatin1Char('L') + category;
+            lines << QLatin1Char('L') + FieldText(category);
         else if (!other.isEmpty())
-            lines << QStringLiteral("L[") + other + QLatin1Char(']');
+            lines << QStringLiteral("L[") + FieldText(other) + QLatin1Char(']');
         if (NullToInt(q->Value(QStringLiteral("TranType"))) == int(ttSplit)) {
             TVtQueryPtr parts = global.OpenSql(
                 QStringLiteral("SELECT c.CategoryName,d.Comment,b.Debit,b.Credit FROM TranBill b"
@@ -186,10 +209,10 @@ QString TQifAPI::NonInveTranToQif(int accountId)
                                " WHERE b.TranID=:TranID AND b.AcctID>=:InExLow ORDER BY b.BillID,b.rowid"),
                 QVariantList{NullToInt(q->Value(QStringLiteral("TranID"))), global.Code().SC_InExLow()});
             for (parts->First(); !parts->Eof(); parts->Next()) {
-                lines << QLatin1Char('S') + NullToStr(parts->Value(QStringLiteral("CategoryName")));
+                lines << QLatin1Char('S') + FieldText(NullToStr(parts->Value(QStringLiteral("CategoryName"))));
                 const QString comment = NullToStr(parts->Value(QStringLiteral("Comment")));
                 if (!comment.isEmpty())
-                    lines << QLatin1Char('E') + comment;
+                    lines << QLatin1Char('E') + FieldText(comment);
                 // Signed as the reader takes it: income credited (+),
                 // expense debited (-).
                 const Money amount = NullToCurr(parts->Value(QStringLiteral("Credit")))
@@ -242,7 +265,7 @@ QString TQifAPI::InveTranToQif(int accountId)
         lines << QLatin1Char('N') + action;
         const QString security = NullToStr(q->Value(QStringLiteral("Objename")));
         if (!security.isEmpty())
-            lines << QLatin1Char('Y') + security;
+            lines << QLatin1Char('Y') + FieldText(security);
         const Money price = NullToCurr(q->Value(QStringLiteral("Price")));
         if (!price.IsZero())
             lines << QLatin1Char('I') + QifCurrText(price);
@@ -257,12 +280,12 @@ QString TQifAPI::InveTranToQif(int accountId)
             lines << QLatin1Char('O') + QifCurrText(fee);
         const QString cash = NullToStr(q->Value(QStringLiteral("AcctName")));
         if (!cash.isEmpty()) {
-            lines << QLatin1Char('L') + cash;
+            lines << QLatin1Char('L') + FieldText(cash);
             lines << QLatin1Char('$') + QifCurrText(sideB);
         }
         const QString comment = NullToStr(q->Value(QStringLiteral("Comment")));
         if (!comment.isEmpty())
-            lines << QLatin1Char('M') + comment;
+            lines << QLatin1Char('M') + FieldText(comment);
         lines << QStringLiteral("^");
     }
     global.CloseSql(q);

@@ -9,7 +9,9 @@
 // sign (income positive, expense negative); no "C" line for an unmarked
 // transaction; the investment section uses the investment letters (D, N the
 // action, Y, I, Q, T, O, L the cash account, $, M) and the actions its reader
-// maps (Buy, Sell, IntIncX, ShrsIn, ShrsOut).
+// maps (Buy, Sell, IntIncX, ShrsIn, ShrsOut); a line break in a text field
+// becomes a blank, and "!" and "^", which would end the section or the
+// record, their full-width forms.
 //
 // Runs: RunImport brackets one import (the readers the caller runs and its
 // batch row) in one database transaction; a reader called outside it runs

@@ -358,6 +358,29 @@ private slots:
         QCOMPARE(ReadBytes(file), golden);
     }
 
+    void textFieldsCannotEndTheSectionOrTheRecord()
+    {
+        QifBook b;
+        TGlobalObject &g = b.G();
+        const int food = g.InexCategoryList()->FastNewItem(QStringLiteral("餐饮"), 1)->ID();
+        for (const char *comment : {"注意!^\r\n第二行", "后一笔"}) {
+            TExpenseTransact e(&g);
+            e.SetAcctIDA(b.Cash->ID());
+            e.SetCategoryID(food);
+            e.SetCreditA(Money(1));
+            e.SetTranDate(TDateTime::Encode(2021, 7, 9));
+            e.SetComment(QString::fromUtf8(comment));
+            Post(e);
+        }
+        TQifAPI api;
+        TQIFDoc doc;
+        doc.LoadFromText(api.NonInveTranToQif(b.Cash->ID()));
+        QStringList comments;
+        for (const TQIFNode *r = doc.NonInveNode()->Child(); r; r = r->Next())
+            comments << r->FindSubNode(QStringLiteral("Comment"))->NodeValue();
+        QCOMPARE(comments, (QStringList{QStringLiteral("注意！＾ 第二行"), QStringLiteral("后一笔")}));
+    }
+
     void exportedAccountReadsBackWithTheSameBalance()
     {
         QifBook source;

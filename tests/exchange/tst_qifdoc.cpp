@@ -1,5 +1,6 @@
 #include "VtExchangeTestKit.h"
 #include "VtQIFDoc.h"
+#include "VtSettings.h"
 #include "VtTest.h"
 
 using namespace exchangetest;
@@ -160,6 +161,19 @@ private slots:
             return;
         }
         QCOMPARE(doc.NonInveNode()->Child()->FindSubNode(QStringLiteral("Payee"))->NodeValue(), payee);
+    }
+
+    void fileOverTheLimitIsRefused()
+    {
+        const QString file = m_dir.path() + QStringLiteral("/big.qif");
+        WriteBytes(file, "!Type:Bank\r\nM" + QByteArray(1100 * 1024, 'x') + "\r\n^\r\n");
+        VtSetSettingValue(QStringLiteral("Exchange/MaxFileMB"), 1);
+        TQIFDoc doc;
+        const int result = doc.LoadFromFile(file);
+        VtSetSettingValue(QStringLiteral("Exchange/MaxFileMB"), QVariant());
+        QCOMPARE(result, -1);
+        QVERIFY2(doc.ErrorText().contains(QStringLiteral("超过导入上限")), qPrintable(doc.ErrorText()));
+        QCOMPARE(doc.LoadFromFile(file), 1);
     }
 
     void unreadableFile()

@@ -110,6 +110,21 @@ public:
     }
 };
 
+// Stands in for the security kind: records the names of the nodes it is
+// handed.
+class TRecordingSecurityXML : public TObjectXMLItem
+{
+public:
+    static QStringList &Seen()
+    {
+        static QStringList seen;
+        return seen;
+    }
+    QString KindCaption() const override { return QStringLiteral("股票"); }
+    bool IsBuilt() const override { return true; }
+    void NodeToObject(const TVtXmlNode *node) override { Seen() << GetAttrStr(node, QStringLiteral("Name")); }
+};
+
 void MakeScratch(TGlobalObject &global)
 {
     global.ExecSql(QStringLiteral("CREATE TABLE IF NOT EXISTS XScratch (ID INTEGER, Name TEXT, Amount REAL, Day TEXT,"
@@ -306,6 +321,23 @@ private slots:
                               "</InnerInexCategory></ROOT>"));
         QCOMPARE(ScratchRows(*target.Global()), QStringList{QStringLiteral("a|0|2014-07-09 00:00:00|0|")});
         QVERIFY(!target->InexCategoryList()->FindItemByNameType(QStringLiteral("Food"), 1));
+    }
+
+    void securityReferenceFoundByCode()
+    {
+        VtTestBook book;
+        VtRegisterXMLKind(1, [] { return new TRecordingSecurityXML(); });
+        TObjectXML driver;
+        VtRegisterXMLKind(1, nullptr);
+        driver.XMLDoc().LoadFromBytes(QByteArrayLiteral("<ROOT><InnerSecurity><Security Name=\"A\" StandardCode=\"600001\"/>"
+                                                        "<Security Name=\"600001\" StandardCode=\"600002\"/>"
+                                                        "</InnerSecurity></ROOT>"),
+                                      QStringLiteral("test"));
+        TRecordingSecurityXML::Seen().clear();
+        driver.ImportInnerObject(QStringLiteral("600001"), itSecurity); // the name wins
+        driver.ImportInnerObject(QStringLiteral("600002"), itSecurity); // then the code
+        driver.ImportInnerObject(QStringLiteral("600003"), itSecurity); // neither
+        QCOMPARE(TRecordingSecurityXML::Seen(), (QStringList{QStringLiteral("600001"), QStringLiteral("600001")}));
     }
 
     void missingListImportsNothing()
