@@ -207,6 +207,8 @@ private slots:
         QTest::newRow("income")
             << "!Type:Bank\nD7/9/2021\nT1,234.56\nLSalary\n^"
             << 1 << QStringList{"ttIncome|1234.56|0|0|0|Salary|||U|2021-07-09"};
+        QTest::newRow("amount 0 with a category: an expense of 0")
+            << "!Type:Bank\nD7/9/2014\nT0\nLFood\n^" << 1 << QStringList{"ttExpense|0|0|0|0|Food|||U|2014-07-09"};
         QTest::newRow("split")
             << "!Type:Bank\nD7/9/2014\nT999\nLIgnored\nSFood:Dining\nElunch\n$-30\nSBonus\n$50\n^"
             << 1 << QStringList{"ttSplit|20|0|0|0|||||U|2014-07-09"};
@@ -313,6 +315,45 @@ private slots:
         // none, goes to the securities account's money account.
         QCOMPARE(rows, (QStringList{"ttSecuBuy|证券账户|1000|0|工商银行|0|1005|100|5",
                                     "ttSecuSell|证券账户|0|600|证券资金|600|0|-50|3"}));
+    }
+
+    void handWrittenFileOfTheCommonDialect()
+    {
+        QifBook b;
+        TGlobalObject &g = b.G();
+        const QString file = m_dir.path() + QStringLiteral("/hand.qif");
+        WriteBytes(file, VtEncodeGB18030(QStringLiteral(
+            "!Option:AutoSwitch\r\n!Account\r\nN招商银行\r\nTBank\r\n^\r\nN我的券商\r\nTPort\r\n^\r\n"
+            "!Clear:AutoSwitch\r\n"
+            "!Type:Bank \r\n"
+            "D12/31/2021\r\nT-1,500.00\r\nP房东\r\nMRent\r\nL[Savings]\r\n^\r\n"
+            "D1/5'22\r\nT8,000.00\r\nC*\r\nP公司\r\nLIncome:Salary\r\n^\r\n"
+            "D2/1/2022\r\nT-80.50\r\nSFood:Groceries\r\n$-100.50\r\nSRefund\r\nEreturned\r\n$20\r\n^\r\n"
+            "!Type:Invst\r\n"
+            "D3/1/2022\r\nNBuy\r\nYACME\r\nI10\r\nQ100\r\nT1,000\r\nO5\r\nL招商银行\r\n$1,005\r\n^\r\n"
+            "D3/15/2022\r\nNDiv\r\nYOTHERCO\r\nT12\r\n^\r\n"
+            "D4/1/2022\r\nNSell\r\nYACME\r\nI12\r\nQ40\r\nT480\r\nO2\r\nL招商银行\r\n$478\r\n^\r\n")));
+        TQifAPI api(&g);
+        QCOMPARE(api.LoadFromFile(file), 1);
+        TAcctBasicItem *bank = nullptr;
+        QCOMPARE(api.RunImport(file, [&] { api.QifToAccount(); },
+                               [&](TSyncDetail &link) {
+                                   bank = AcctList(g)->FindItemByNameType(QStringLiteral("招商银行"), 11);
+                                   return api.QifToNonInveTran(bank->ID(), link);
+                               }),
+                 3);
+        QCOMPARE(TranRows(g, bank->ID()),
+                 (QStringList{"ttWithDraw|0|1500|0|0||房东|Rent/转帐[Savings]|U|2021-12-31",
+                              "ttIncome|8000|0|0|0|Salary|公司||C|2022-01-05",
+                              "ttSplit|0|80.5|0|0||||U|2022-02-01"}));
+        TAcctBasicItem *broker = AcctList(g)->FindItemByNameType(QStringLiteral("我的券商"), 20);
+        QVERIFY(broker);
+        QCOMPARE(api.RunImport(file, nullptr, [&](TSyncDetail &link) { return api.QifToInveTran(broker->ID(), link); }),
+                 2);
+        QVERIFY(g.SecurityList()->FindItemName(QStringLiteral("OTHERCO")));
+        QCOMPARE(bank->Balance(), *Money::Parse(QStringLiteral("5892.5"))); // -1500 + 8000 - 80.5 - 1005 + 478
+        QCOMPARE(NullToStr(g.SqlOneValue(QStringLiteral("SELECT GROUP_CONCAT(SyncCount) FROM SyncMaster"))),
+                 QStringLiteral("3,2"));
     }
 
     void cashAccountExportEqualsGolden()
