@@ -129,9 +129,10 @@ private:
     bool FCanContinueImport = true;
 };
 
-// The 24 kinds in kind order. Each is its own class (the driver selects a
-// kind by its exact class); a kind that reads and writes nothing yet says so
-// through IsBuilt.
+// The 24 kinds in kind order: class, list element, object element, Chinese
+// name. Each is its own class (the driver selects a kind by its exact
+// class); a kind that reads and writes nothing yet says so through IsBuilt.
+// The alert kind writes two lists, "AlertMaster" and "AlertItem".
 #define VT_XML_KINDS(X)                                                          \
     X(TCurrencyXML, "CurrencyList", "Currency", "货币")                          \
     X(TSecurityXML, "SecurityList", "Security", "股票")                          \
@@ -154,7 +155,7 @@ private:
     X(TScheduleXML, "ScheduleList", "Schedule", "计划")                          \
     X(TBudgetXML, "BudgetList", "Budget", "预算")                                \
     X(TGoalXML, "GoalList", "Goal", "目标")                                      \
-    X(TAlertXML, "AlertMaster", "AlertItem", "提醒设置")                         \
+    X(TAlertXML, "AlertMaster", "", "提醒设置")                                 \
     X(TInventoryXML, "InventoryList", "Inventory", "家庭物品")                   \
     X(TTransactXML, "TransactList", "Transact", "收支流水")
 
