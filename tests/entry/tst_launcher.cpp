@@ -80,7 +80,7 @@ private slots:
         AnsweringMessages messages;
         DialogRunner runner([](TTransactForm &) {});
         std::unique_ptr<TTransact> transfer = CreateTransact(ttTransfer);
-        QCOMPARE(VtShowTransactDialog(tstNone, asAdd, *transfer, nullptr, 0, 0), false);
+        QCOMPARE(VtShowTransactDlg(tstNone, asAdd, *transfer, nullptr, 0, 0), false);
         QCOMPARE(messages.messages.size(), 1);
     }
 };
