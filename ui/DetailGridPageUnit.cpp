@@ -231,24 +231,24 @@ bool TDetailGridPage::MoveRecordDown()
 // ---------------------------------------------------------------------------
 // clipboard
 
-bool TDetailGridPage::CopyTran()
+bool TDetailGridPage::ClipSelected(void (TClipTran::*AAction)(int))
 {
     const int id = SelectedID();
     TClipTran *clip = ClipTran(VtRequireGlobal());
     if (id < 0 || !clip)
         return false;
-    clip->Copy(id);
+    (clip->*AAction)(id);
     return true;
+}
+
+bool TDetailGridPage::CopyTran()
+{
+    return ClipSelected(&TClipTran::Copy);
 }
 
 bool TDetailGridPage::CutTran()
 {
-    const int id = SelectedID();
-    TClipTran *clip = ClipTran(VtRequireGlobal());
-    if (id < 0 || !clip)
-        return false;
-    clip->Cut(id);
-    return true;
+    return ClipSelected(&TClipTran::Cut);
 }
 
 int TDetailGridPage::PasteTran()

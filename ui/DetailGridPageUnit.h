@@ -16,6 +16,7 @@
 #include "BaseGridPageUnit.h"
 
 class QSplitter;
+class TClipTran;
 
 class TDetailGridPage : public TBaseGridPage
 {
@@ -72,6 +73,8 @@ protected:
 
 private:
     void FillTranTypeGroup(QMenu *AGroup);
+    // Copies or cuts the selected transaction; false when none is selected.
+    bool ClipSelected(void (TClipTran::*AAction)(int));
     // Moves the selected transaction to the place of the row AOther.
     bool SwapWithRow(int AOther);
 };

@@ -129,14 +129,19 @@ protected:
         TDetailGridPage::LoadData();
         GridMaster->SetColCount(7);
         GridMaster->SetHeaders({"编号", "日期", "", "类型", "分类", "收款人", "金额"});
-        const int widths[] = {0, 96, 30, 60, 110, 110, 100};
+        const int widths[] = {0, 96, 30, 80, 110, 110, 100};
         for (int c = 0; c < 7; ++c)
             GridMaster->SetColWidths(c, widths[c]);
         GridMaster->ClearRows();
-        TVtQueryPtr q = VtRequireGlobal().OpenSql(QStringLiteral(
-            "SELECT A.TranID,A.TranDate,A.TranType,A.Attached,A.FollowUp,A.TranIcon,B.Payee,C.CategoryName,"
-            "A.DebitA-A.CreditA AS Amount FROM TranRecord A JOIN TranDetail B ON A.TranID=B.TranID"
-            " LEFT JOIN InexCategory C ON C.CategoryID=B.CategoryID ORDER BY A.TranDate,A.ID,B.DetailID"));
+        // one row per category line; a split's lines show their own amounts
+        TVtQueryPtr q = VtRequireGlobal().OpenSql(
+            QStringLiteral(
+                "SELECT A.TranID,A.TranDate,A.TranType,A.Attached,A.FollowUp,A.TranIcon,B.Payee,C.CategoryName,"
+                "COALESCE((SELECT SUM(L.Credit-L.Debit) FROM TranBill L WHERE L.TranID=A.TranID AND L.AcctID=B.CategoryID"
+                " AND L.AcctType=1),A.DebitA-A.CreditA) AS Amount FROM TranRecord A JOIN TranDetail B ON A.TranID=B.TranID"
+                " LEFT JOIN InexCategory C ON C.CategoryID=B.CategoryID WHERE NOT (A.TranType=:S AND B.CategoryID=0)"
+                " ORDER BY A.TranDate,A.ID,B.DetailID"),
+            QVariantList{int(ttSplit)});
         int row = 1;
         for (q->First(); !q->Eof(); q->Next(), ++row) {
             GridMaster->SetRowCount(row + 1);
@@ -149,7 +154,7 @@ protected:
             GridMaster->SetCells(5, row, NullToStr(q->Value(QStringLiteral("Payee"))));
             GridMaster->SetMoneyCell(6, row, NullToCurr(q->Value(QStringLiteral("Amount"))));
         }
-        lblDetail->setText(QStringLiteral("共 %1 笔收支").arg(row - 1));
+        lblDetail->setText(QStringLiteral("共 %1 条明细").arg(row - 1));
         FitGridColumns(GridMaster);
     }
 };
@@ -222,6 +227,7 @@ void GrabTransScreens(const QString &folder, QStringList &failed)
             auto split = std::unique_ptr<TSplitTransact>(static_cast<TSplitTransact *>(CreateTransact(ttSplit, &global).release()));
             split->SetTranDate(day(3, 12));
             split->SetAcctIDA(bank->ID());
+            split->SetCreditA(*Money::Parse(QStringLiteral("3620.5")));
             split->CategoryList() << QString::number(kRent) << QString::number(kMeals);
             split->ValueList() << QStringLiteral("3200") << QStringLiteral("420.5");
             split->ContactList() << QStringLiteral("房东王先生") << QStringLiteral("惠民超市");
@@ -242,6 +248,8 @@ void GrabTransScreens(const QString &folder, QStringList &failed)
         page.resize(760, 480);
         page.ActivatePage();
         page.show();
+        Settle();
+        page.FitGridColumns(page.GridMaster);
         page.GridMaster->setFocus();
         int dinnerRow = page.SelectRow(dinner);
         Settle();
