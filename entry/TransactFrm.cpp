@@ -27,10 +27,10 @@ namespace {
 
 const QString kUnit = QStringLiteral("TransactFrm");
 
+// A row's label; a row without a caption (a row of options) has an empty one.
 QLabel *RowLabel(QWidget *parent, const QString &text)
 {
-    auto *label = new QLabel(VtFormLabel(text), parent);
-    return label;
+    return new QLabel(text.isEmpty() ? QString() : VtFormLabel(text), parent);
 }
 
 } // namespace
@@ -66,6 +66,8 @@ TTransactForm::TTransactForm(QWidget *parent) : TModalForm(parent)
     vclamounta = new TVtCalcEdit(pnlmain);
     vclamounta->setObjectName(QStringLiteral("vclamounta"));
     VtSetTextRole(vclamounta, QStringLiteral("money"));
+    // Amounts show two decimals.
+    vclamounta->SetDisplayFormat(QStringLiteral(",0.00"));
     AddMainRow(QStringLiteral("金　　额"), vclamounta);
 
     vclcontactid = new TVtContactCombo(pnlmain);
@@ -240,6 +242,28 @@ void TTransactForm::ArrangeTabOrder()
         setTabOrder(order[i - 1], order[i]);
 }
 
+void TTransactForm::AlignLabels()
+{
+    // The main part and the fold panel are two forms; one label width keeps
+    // their fields in one column.
+    QList<QWidget *> labels;
+    int width = 0;
+    for (QFormLayout *layout : {MainLayout, ExpandLayout}) {
+        for (int row = 0; row < layout->rowCount(); ++row) {
+            if (QLayoutItem *item = layout->itemAt(row, QFormLayout::LabelRole); item && item->widget()) {
+                labels << item->widget();
+                width = qMax(width, item->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget *label : std::as_const(labels)) {
+        label->setMinimumWidth(width);
+        // The text stays where the style puts a form label's text.
+        if (auto *text = qobject_cast<QLabel *>(label))
+            text->setAlignment(MainLayout->labelAlignment());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Set-up
 
@@ -261,6 +285,7 @@ void TTransactForm::InitForm(TTranSenderType ASenderType, TActionState AAction, 
 
     TopicID = VtEnumName(ATransact.TranType()).toUpper();
     ArrangeTabOrder();
+    AlignLabels();
 
     InitVcl();
     if (FActionState == asAdd)

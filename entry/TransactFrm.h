@@ -187,6 +187,7 @@ private:
     // Fields top to bottom (a row holding several controls gives its
     // focusable children), then the fold toggle, "确认", "保存并继续", "取消".
     void ArrangeTabOrder();
+    void AlignLabels();
     // The save of one button inside its database transaction; a type change
     // that ends refused rolls back instead of committing.
     bool SaveInTransaction(bool AConfirm);
