@@ -16,6 +16,9 @@
 #include "VtUiServices.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -384,11 +387,7 @@ bool TTransactForm::AddRecord()
         HintFormError(FTempObject->RulesErrorMsg());
         return false;
     }
-    FSuccess = true;
-    if (FTempObject->AcctIDB() >= Global().Code().SC_AccountLow() && FTempObject->AcctIDB() == FSenderID)
-        SwapAcctSides(*FTempObject);
-    PushToSenderGrid();
-    FTransact->Assign(*FTempObject);
+    HandOverSaved();
     VtNotifyRecordAdded(FTransact->TranID());
     if (FContinueAdd)
         FTempObject->Assign(*FOrginObject);
@@ -406,13 +405,20 @@ bool TTransactForm::UpdateRecord()
         HintFormError(FTempObject->RulesErrorMsg());
         return false;
     }
+    HandOverSaved();
+    VtNotifyRecordChanged(FTransact->TranID());
+    return true;
+}
+
+void TTransactForm::HandOverSaved()
+{
     FSuccess = true;
     if (FTempObject->AcctIDB() >= Global().Code().SC_AccountLow() && FTempObject->AcctIDB() == FSenderID)
         SwapAcctSides(*FTempObject);
+    // The grid gets the caller's object still holding its values from before
+    // the save.
     PushToSenderGrid();
     FTransact->Assign(*FTempObject);
-    VtNotifyRecordChanged(FTransact->TranID());
-    return true;
 }
 
 void TTransactForm::SwapAcctSides(TTransact &ATransact)
@@ -584,13 +590,36 @@ void TTransactForm::vclexpandClick()
 
 void TTransactForm::vclTrantagDropDown()
 {
-    QStringList tags;
-    Global().FillNameTOList(tags, QStringLiteral("SELECT DISTINCT TranTag FROM TranDetail"));
-    vclTrantag->ListBox()->ClearAll();
-    for (const QString &tag : std::as_const(tags)) {
-        if (!tag.trimmed().isEmpty())
-            vclTrantag->ListBox()->AddItems(tag, QStringLiteral("0"), QString(), QString());
+    FillNameList(vclTrantag, QStringLiteral("SELECT DISTINCT TranTag FROM TranDetail"));
+}
+
+void TTransactForm::FillNameList(TVtListComboBox *ACombo, const QString &ASql)
+{
+    QStringList names;
+    Global().FillNameTOList(names, ASql);
+    ACombo->ListBox()->ClearAll();
+    for (const QString &name : std::as_const(names)) {
+        if (!name.trimmed().isEmpty())
+            ACombo->ListBox()->AddItems(name, QStringLiteral("0"), QString(), QString());
     }
+}
+
+QWidget *TTransactForm::NewOptionRow(const QString &AName, QRadioButton *AFirst, QRadioButton *ASecond)
+{
+    auto *options = new QWidget(pnlmain);
+    options->setObjectName(AName);
+    // Tab reaches the buttons themselves.
+    options->setFocusPolicy(Qt::NoFocus);
+    auto *row = new QHBoxLayout(options);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QButtonGroup(options);
+    for (QRadioButton *button : {AFirst, ASecond}) {
+        button->setParent(options);
+        group->addButton(button);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return options;
 }
 
 void TTransactForm::timhelpClick()
