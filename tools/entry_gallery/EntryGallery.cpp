@@ -61,7 +61,7 @@ QPixmap GrabWithBalloons(QWidget *window)
             area |= balloon->geometry();
     QPixmap shot(area.size() * window->devicePixelRatioF());
     shot.setDevicePixelRatio(window->devicePixelRatioF());
-    shot.fill(Qt::white);
+    shot.fill(Qt::transparent);
     QPainter painter(&shot);
     painter.drawPixmap(origin - area.topLeft(), window->grab());
     for (TVtHintBalloon *balloon : balloons) {
@@ -179,6 +179,17 @@ int main(int argc, char **argv)
         form->vclamounta->SetValue(12.34);
         form->vclconfirm->click();
         Save(form.get(), QStringLiteral("entry-expense-error.png"));
+    }
+    // Expense refused by the rules: a securities account takes no expense.
+    {
+        TAcctBasicItem *securities = NewAccount(global, 20, QStringLiteral("证券户"));
+        auto entry = CreateTransact(ttExpense, &global);
+        entry->SetAcctIDA(securities->ID());
+        auto form = OpenDialog<TDualInexTransactForm>(ttExpense, *entry);
+        Pick(form->vclcategoryid, global.InexCategoryList(), meals);
+        form->vclamounta->SetValue(88);
+        form->vclconfirm->click();
+        Save(form.get(), QStringLiteral("entry-expense-rules.png"));
     }
     // Income to the salary card.
     {
