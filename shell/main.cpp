@@ -19,6 +19,7 @@
 #include "VtLedger.h"
 #include "VtPlanning.h"
 #include "VtMainFrm.h"
+#include "VtManage.h"
 #include "VtProgram.h"
 #include "VtSingleInstance.h"
 #include "VtTheme.h"
@@ -49,6 +50,7 @@ void RegisterStartUp()
     VtRegisterLedger();
     VtRegisterPlanning();
     RegisterUiClasses();
+    RegisterManageClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
 }
