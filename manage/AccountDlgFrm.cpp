@@ -16,7 +16,9 @@ TAccountDlgForm::TAccountDlgForm(QWidget *parent) : TModalForm(parent)
     FormDsp = new TVtAcctDisplay(TitleBar);
     FormDsp->setObjectName(QStringLiteral("FormDsp"));
     layout->addWidget(FormDsp);
-    TitleBar->setMinimumSize(644, 472);
+    FormDsp->setMinimumSize(644, 472);
+    // The host has no size of its own to offer: the dialog keeps the client area.
+    QWidget::layout()->setSizeConstraint(QLayout::SetMinimumSize);
     FormDsp->AfterAddForm = [](QObject *, QWidget *) {};
     FormDsp->OnChanging = [this](QObject *, QWidget *newForm, bool &) {
         if (auto *wizard = qobject_cast<TAcctWizBaseForm *>(newForm))
