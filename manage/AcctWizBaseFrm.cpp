@@ -427,6 +427,8 @@ void TAcctWizBaseForm::FormShow()
     }
     if (QRadioButton *radio = TypeRadio(FFormAcctType))
         radio->setChecked(true);
+    // Enter presses this wizard's Next, not that of a wizard hidden before it.
+    btnnext->setDefault(true);
     VtWizard->UpdateWizardButtons();
     // Arrived here by switching types: the type was chosen already.
     if (!FSingleForm && FAcctDisplay && FAcctDisplay->UseFormList().Count() > 1)

@@ -13,6 +13,7 @@
 #include "VtTestBook.h"
 #include "VtTranObjectContact.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -392,6 +393,53 @@ private slots:
         });
         QStringList added;
         ShowAddAccountWizard(added, 10);
+    }
+
+    void keyboardAlone()
+    {
+        VtTestBook book;
+        bool closed = false;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            w->TypeRadio(10)->setFocus();
+            // To 活期 and back with the arrows, then Enter.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            QVERIFY(w->TypeRadio(10)->isChecked());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(Page(w), QStringLiteral("tstbaseinfo"));
+            w->edtname->setFocus();
+            Type(w->edtname, QStringLiteral("零用钱"));
+            QTest::keyClick(w->edtname, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w->bcbcurrency);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), w->edtname);
+            QTest::keyClick(w->edtname, Qt::Key_Return);
+            QCOMPARE(Page(w), QStringLiteral("tstopenbalance"));
+            w->cetopenbalance->setFocus();
+            Type(w->cetopenbalance, QStringLiteral("0"));
+            QTest::keyClick(w->detopen, Qt::Key_Return);
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            w->chxnew->setFocus();
+            QTest::keyClick(w->chxnew, Qt::Key_Return); // 完成
+            closed = !dialog.isVisible();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+        QVERIFY(closed);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(AcctList(*book.Global())->FindItemID(added[0].toInt())->Name(), QStringLiteral("零用钱"));
+
+        // Escape cancels.
+        TDialogScript escape([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            w->btnnext->click();
+            QTest::keyClick(w->edtname, Qt::Key_Escape);
+            closed = !dialog.isVisible();
+        });
+        ShowAddAccountWizard(added, 10);
+        QVERIFY(closed);
+        QVERIFY(added.isEmpty());
     }
 
     void currentAccountBankFields()
