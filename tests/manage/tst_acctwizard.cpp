@@ -563,6 +563,23 @@ private slots:
         combo.NewButton()->click();
         QCOMPARE(combo.text(), QStringLiteral("新组"));
         QVERIFY(combo.IntValue() > 0);
+
+        // The account picker opens the add-account dialog on the cash wizard
+        // and takes the account made.
+        TDialogScript cash([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Type(w->edtname, QStringLiteral("新钱包"));
+            Next(w);
+            Next(w);
+            Next(w);
+        });
+        TVtAcctCombo accounts;
+        accounts.DropDown();
+        QVERIFY(accounts.NewButton()->isEnabled());
+        accounts.NewButton()->click();
+        QCOMPARE(accounts.text(), QStringLiteral("新钱包"));
+        QCOMPARE(AcctList(*book.Global())->FindItemID(accounts.IntValue())->Name(), QStringLiteral("新钱包"));
     }
 };
 VT_TEST_CLASS(TestAccountDialog)
