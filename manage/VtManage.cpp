@@ -8,6 +8,7 @@
 #include "VtAccount.h"
 #include "VtBusinessDlg.h"
 #include "VtClassRegistry.h"
+#include "VtEntryServices.h"
 #include "VtOjectCombo.h"
 
 void RegisterManageClasses()
@@ -27,6 +28,9 @@ void RegisterManageClasses()
             ids << id.toInt();
         return ids;
     });
+    // The entry layer's registers and books open the same dialog.
+    SetVtShowAddAccountWizard(
+        [](QStringList &added, int acctType) { ::ShowAddAccountWizard(added, acctType, nullptr); });
     SetVtAddRecordDialog(TVtAddKind::AcctGroup, [](QWidget *parent) {
         TAcctGroupItem *group = ShowAddAccountGroupWizard(parent);
         return group ? group->ID() : 0;
