@@ -19,6 +19,7 @@
 #include "VtLedger.h"
 #include "VtPlanning.h"
 #include "VtMainFrm.h"
+#include "VtManage.h"
 #include "VtProgram.h"
 #include "VtSingleInstance.h"
 #include "VtTheme.h"
@@ -51,6 +52,7 @@ void RegisterStartUp()
     VtRegisterPlanning();
     RegisterUiClasses();
     RegisterEntryClasses();
+    RegisterManageClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
 }
