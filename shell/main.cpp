@@ -21,6 +21,7 @@
 #include "VtMainFrm.h"
 #include "VtProgram.h"
 #include "VtSingleInstance.h"
+#include "SyncCenterUnit.h"
 #include "VtTheme.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ void RegisterStartUp()
     RegisterUiClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
+    RegisterSyncCenterClasses();
 }
 
 // SIGTERM and SIGHUP (the end of a desktop session, a system shutdown, kill)
