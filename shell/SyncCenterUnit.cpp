@@ -141,6 +141,8 @@ TSyncCenterPage::TSyncCenterPage(QWidget *parent) : TCommPage(parent)
     GridImport->SetHeaders({QStringLiteral("方式"), QStringLiteral("数据源"), QStringLiteral("日期"),
                             QStringLiteral("交易数")});
     GridImport->SetColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    for (const auto &[col, width] : {std::pair{0, 80}, {1, 170}, {2, 96}, {3, 70}})
+        GridImport->SetColWidths(col, width);
     GridImport->SetEmptyText(QStringLiteral("还没有同步记录，点击“执行同步”中的按钮开始"));
     GridImport->setFrameShape(QFrame::NoFrame);
     importLayout->addWidget(GridImport);
@@ -161,6 +163,9 @@ TSyncCenterPage::TSyncCenterPage(QWidget *parent) : TCommPage(parent)
                               QStringLiteral("币种"), QStringLiteral("余额"), QStringLiteral("余额日期"),
                               QStringLiteral("同步日期")});
     GridBanksync->SetColumnAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    // Seven columns side by side in half the page.
+    for (const auto &[col, width] : {std::pair{0, 96}, {1, 84}, {2, 60}, {3, 60}, {4, 86}, {5, 88}, {6, 88}})
+        GridBanksync->SetColWidths(col, width);
     GridBanksync->SetEmptyText(QStringLiteral("还没有活期账户或信用卡账户"));
     GridBanksync->setFrameShape(QFrame::NoFrame);
     bankLayout->addWidget(GridBanksync);
