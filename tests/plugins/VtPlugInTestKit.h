@@ -3,6 +3,7 @@
 // the import log.
 #pragma once
 
+#include "ModalFrm.h"
 #include "VtGlobal.h"
 #include "VtSettings.h"
 #include "VtSyncPlugInHost.h"
@@ -84,6 +85,25 @@ inline void AddBatch(TGlobalObject &global, int kind, const QString &source, con
     global.ExecSql(QStringLiteral("INSERT INTO SyncMaster (SyncID,SyncType,SyncSource,SyncDate,SyncCount,Comment,"
                                   "SyncDataDate) VALUES (:ID,:Type,:Source,:Date,:Count,'',:DataDate)"),
                    QVariantList{id, kind, source, syncDate, count, dataDate});
+}
+
+// Runs the dialogs through a script for as long as it lives.
+class TScriptedDialogs
+{
+public:
+    explicit TScriptedDialogs(TVtDialogRunner runner) { m_previous = SetVtDialogRunner(std::move(runner)); }
+    ~TScriptedDialogs() { SetVtDialogRunner(m_previous); }
+    TScriptedDialogs(const TScriptedDialogs &) = delete;
+    TScriptedDialogs &operator=(const TScriptedDialogs &) = delete;
+
+private:
+    TVtDialogRunner m_previous;
+};
+
+// A plug-in's text as a QString, "<null>" for a null pointer.
+inline QString Text(const char16_t *text)
+{
+    return text ? QString::fromUtf16(text) : QStringLiteral("<null>");
 }
 
 } // namespace plugintest

@@ -1,11 +1,14 @@
 // The two plug-in libraries as the program loads them.
 #include "ModalFrm.h"
 #include "VtPlugInApi.h"
+#include "VtPlugInTestKit.h"
 #include "VtTest.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLibrary>
+
+using namespace plugintest;
 
 namespace {
 
@@ -13,21 +16,6 @@ QString PlugInPath(const QString &name)
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/lib") + name + QStringLiteral(".so");
 }
-
-QString Text(const char16_t *text)
-{
-    return text ? QString::fromUtf16(text) : QStringLiteral("<null>");
-}
-
-class TScriptedDialogs
-{
-public:
-    explicit TScriptedDialogs(TVtDialogRunner runner) { m_previous = SetVtDialogRunner(std::move(runner)); }
-    ~TScriptedDialogs() { SetVtDialogRunner(m_previous); }
-
-private:
-    TVtDialogRunner m_previous;
-};
 
 struct TLoaded
 {

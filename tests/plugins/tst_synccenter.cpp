@@ -71,16 +71,6 @@ public:
     using TCommPage::TCommPage;
 };
 
-class TScriptedDialogs
-{
-public:
-    explicit TScriptedDialogs(TVtDialogRunner runner) { m_previous = SetVtDialogRunner(std::move(runner)); }
-    ~TScriptedDialogs() { SetVtDialogRunner(m_previous); }
-
-private:
-    TVtDialogRunner m_previous;
-};
-
 // The main window's page host with the program's page table, the sync
 // centre registered and shown.
 class TCentreFixture

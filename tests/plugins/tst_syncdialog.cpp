@@ -8,6 +8,7 @@
 #include "VtPlugInApi.h"
 #include "VtSyncDesigns.h"
 #include "VtSyncPlugIn.h"
+#include "VtPlugInTestKit.h"
 #include "VtTest.h"
 #include "VtTestKit.h"
 
@@ -15,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using namespace plugintest;
 
 namespace {
 
@@ -66,22 +69,6 @@ QString Shown(TMainForm &form)
 {
     QWidget *active = form.FormDisplay()->ActiveForm();
     return active ? active->objectName() : QStringLiteral("<none>");
-}
-
-// Runs the dialogs through a script for as long as it lives.
-class TScriptedDialogs
-{
-public:
-    explicit TScriptedDialogs(TVtDialogRunner runner) { m_previous = SetVtDialogRunner(std::move(runner)); }
-    ~TScriptedDialogs() { SetVtDialogRunner(m_previous); }
-
-private:
-    TVtDialogRunner m_previous;
-};
-
-QString Text(const char16_t *text)
-{
-    return text ? QString::fromUtf16(text) : QStringLiteral("<null>");
 }
 
 TSyncPlugInDesign QuilmorDesign()
