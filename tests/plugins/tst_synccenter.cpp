@@ -3,6 +3,7 @@
 #include "SyncCenterUnit.h"
 #include "VtAccount.h"
 #include "VtClassRegistry.h"
+#include "VtFixtureBook.h"
 #include "VtFormDisplay.h"
 #include "VtGrid.h"
 #include "VtLedger.h"
@@ -177,6 +178,47 @@ private slots:
         QCOMPARE(lines->RecordCount(), 1);
         QCOMPARE(NullToStr(lines->Value(QStringLiteral("AcctName"))), QStringLiteral("工资卡"));
         QCOMPARE(NullToStr(lines->Value(QStringLiteral("Payee"))), QStringLiteral("单位"));
+    }
+
+    // The household's book: its current account and its credit card, and
+    // the runs added to its import log.
+    void fixtureBook()
+    {
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixtureBook(dir.filePath(QStringLiteral("fixture.vtb")));
+        TGlobalObject &global = *fixtureBook.Global();
+        AddBatch(global, iwBank, QStringLiteral("中国农业银行"), QStringLiteral("2014-12-30 20:15:00"),
+                 QStringLiteral("2014-12-28"), 18);
+        AddBatch(global, iwNet, QStringLiteral("随手记"), QStringLiteral("2015-01-10 21:40:00"),
+                 QStringLiteral("2015-01-09"), 42);
+        TCentreFixture fixture;
+        TSyncCenterPage *page = fixture.Open();
+        QCOMPARE(GridRows(page->GridImport),
+                 QStringList({QStringLiteral("在线账务|随手记|2015-01-10|42"),
+                              QStringLiteral("网银下载|中国农业银行|2014-12-30|18")}));
+        QCOMPARE(page->GridBanksync->RowCount(), 3);
+        QStringList names;
+        for (int row = 1; row < page->GridBanksync->RowCount(); ++row) {
+            const int acctId = page->GridBanksync->Objects(0, row).toInt();
+            TAcctBasicItem *item = AcctList(global)->FindItemID(acctId);
+            names << page->GridBanksync->Cells(1, row);
+            QCOMPARE(page->GridBanksync->Cells(0, row), item->Institution());
+            QCOMPARE(page->GridBanksync->Cells(2, row), GetAcctTypeName(item->AcctType()));
+            QCOMPARE(page->GridBanksync->Cells(3, row), QStringLiteral("人民币"));
+            // Nothing of the book came from a bank download.
+            QCOMPARE(page->GridBanksync->Cells(6, row), QString());
+        }
+        QCOMPARE(names, QStringList({QStringLiteral("工资卡"), QStringLiteral("信用卡")}));
+        // 工资卡: today's balance and its newest line, the transfer of
+        // 2015-01-01; the card's newest line is the purchase entered ahead of
+        // its date.
+        QCOMPARE(page->GridBanksync->Cells(4, 1), QStringLiteral("71,482.85"));
+        QCOMPARE(page->GridBanksync->Cells(5, 1), QStringLiteral("2015-01-01"));
+        QCOMPARE(page->GridBanksync->Cells(5, 2), QStringLiteral("2015-02-01"));
+        QCOMPARE(page->lblbankstatus->text(), QStringLiteral("(上次进行同步日期2014-12-30 20:15:00)"));
+        QCOMPARE(page->lblnetstatus->text(), QStringLiteral("(上次进行同步日期2015-01-10 21:40:00)"));
+        QCOMPARE(page->lblmobistatus->text(), QStringLiteral("(从未同步过)"));
+        QCOMPARE(page->lblcommstatus->text(), QStringLiteral("(从未导入过)"));
     }
 
     void emptyBook()

@@ -1,6 +1,8 @@
 // A plug-in that crashes or hangs inside GetAcctDetail takes the program
 // down with it, but not the book: the run writes nothing before the
 // plug-in's texts are back and checked.
+#include "VtFixtureBook.h"
+#include "VtLedger.h"
 #include "VtPlugInTestKit.h"
 #include "VtTest.h"
 
@@ -43,6 +45,8 @@ class TestSyncChild : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { VtRegisterLedger(); }
+
     void bookSurvives_data()
     {
         QTest::addColumn<QString>("plugin");
@@ -52,17 +56,22 @@ private slots:
     void bookSurvives()
     {
         QFETCH(QString, plugin);
-        VtTestBook book;
-        AddBatch(*book.Global(), iwBank, QStringLiteral("中国银行"), QStringLiteral("2024-03-20 10:00:00"),
-                 QStringLiteral("2024-03-10"), 3);
-        AddBatch(*book.Global(), iwNet, QStringLiteral("随手记"), QStringLiteral("2024-03-21 10:00:00"),
-                 QStringLiteral("2024-03-11"), 5);
-        const QByteArray before = BookDigest(*book.Global());
-        book.Close();
+        // The household's book with runs in its import log.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fixture.vtb"));
+        QByteArray before;
+        {
+            vttest::TFixtureBook book(path);
+            AddBatch(*book.Global(), iwBank, QStringLiteral("中国银行"), QStringLiteral("2014-12-20 10:00:00"),
+                     QStringLiteral("2014-12-10"), 3);
+            AddBatch(*book.Global(), iwNet, QStringLiteral("随手记"), QStringLiteral("2014-12-21 10:00:00"),
+                     QStringLiteral("2014-12-11"), 5);
+            before = BookDigest(*book.Global());
+        }
 
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(ChildProgram(), {book.Path(), TestPlugIn(plugin), QString::number(int(iwBank))});
+        child.start(ChildProgram(), {path, TestPlugIn(plugin), QString::number(int(iwBank))});
         QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
         if (plugin == QLatin1String("hang")) {
             // The plug-in says when it is inside the call; then the user
@@ -84,9 +93,10 @@ private slots:
         }
         QVERIFY(!child.readAllStandardOutput().contains("VT-SYNC-RESULT"));
 
-        book.Open();
-        QCOMPARE(NullToStr(book->SqlOneValue(QStringLiteral("PRAGMA integrity_check"))), QStringLiteral("ok"));
-        QCOMPARE(BookDigest(*book.Global()), before);
+        TGlobalObject after;
+        after.OpenDB(path);
+        QCOMPARE(NullToStr(after.SqlOneValue(QStringLiteral("PRAGMA integrity_check"))), QStringLiteral("ok"));
+        QCOMPARE(BookDigest(after), before);
     }
 
     // The child program itself reports a run that ends.
