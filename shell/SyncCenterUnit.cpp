@@ -2,6 +2,7 @@
 
 #include "VtAccount.h"
 #include "VtClassRegistry.h"
+#include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtRelation.h"
@@ -14,20 +15,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Q_LOGGING_CATEGORY(lcSyncCenter, "vantrel.sync")
-
 namespace {
-
-TVtTranDetailViewer &DetailViewer()
-{
-    static TVtTranDetailViewer viewer;
-    return viewer;
-}
 
 const QString &EmptyDateText()
 {
@@ -52,13 +44,6 @@ QString KindText(int kind)
 }
 
 } // namespace
-
-TVtTranDetailViewer SetVtTranDetailViewer(TVtTranDetailViewer viewer)
-{
-    TVtTranDetailViewer previous = std::move(DetailViewer());
-    DetailViewer() = std::move(viewer);
-    return previous;
-}
 
 const QList<TSyncPlugInButton> &VtSyncPlugInButtons()
 {
@@ -293,11 +278,7 @@ void TSyncCenterPage::LoadStatus()
 
 void TSyncCenterPage::ShowSyncDetail(int syncId)
 {
-    if (!DetailViewer()) {
-        qCDebug(lcSyncCenter) << "no transaction-detail dialog registered";
-        return;
-    }
-    DetailViewer()(QStringLiteral("SELECT A.*,B.AcctName,C.ChineseName,D.FullName,E.Payee,E.Comment"
+    ShowTranDetail(QStringLiteral("SELECT A.*,B.AcctName,C.ChineseName,D.FullName,E.Payee,E.Comment"
                                   " FROM TranBill A,AcctBasic B,ObjeCurrency C,TypeTran D,TranDetail E,SyncDetail F"
                                   " WHERE A.TranID=F.TranID AND A.AcctID=B.AcctID AND A.CurrID=C.ObjeID"
                                   " AND A.TranType=D.TypeID AND A.DetailID=E.DetailID AND F.SyncID=:SyncID"),

@@ -10,7 +10,6 @@
 #include "VtUtils.h"
 
 #include <QString>
-#include <QVariant>
 #include <functional>
 
 class QAction;
@@ -18,12 +17,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class VtGrid;
-
-// The transaction-detail dialog over the ledger lines a statement selects
-// (the reports layer registers it). Returns whether data changed; with
-// nothing registered nothing opens.
-using TVtTranDetailViewer = std::function<bool(const QString &sql, const QVariantList &params)>;
-TVtTranDetailViewer SetVtTranDetailViewer(TVtTranDetailViewer viewer);
 
 // One plug-in button of the page.
 struct TSyncPlugInButton

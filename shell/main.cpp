@@ -23,6 +23,7 @@
 #include "VtSingleInstance.h"
 #include "SyncCenterUnit.h"
 #include "VtTheme.h"
+#include "VtTransactDlg.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -50,6 +51,7 @@ void RegisterStartUp()
     VtRegisterLedger();
     VtRegisterPlanning();
     RegisterUiClasses();
+    RegisterEntryClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
     RegisterSyncCenterClasses();

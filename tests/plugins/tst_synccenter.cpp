@@ -3,6 +3,7 @@
 #include "SyncCenterUnit.h"
 #include "VtAccount.h"
 #include "VtClassRegistry.h"
+#include "VtEntryServices.h"
 #include "VtFixtureBook.h"
 #include "VtFormDisplay.h"
 #include "VtGrid.h"
@@ -112,7 +113,7 @@ private slots:
     void cleanup()
     {
         SetVtPlugInFolder(QString());
-        SetVtTranDetailViewer({});
+        SetVtShowTranDetail({});
         VtFormClasses().RegisterClass(QStringLiteral("TSyncoraPage"), TVtFormClass());
     }
 
@@ -160,7 +161,7 @@ private slots:
         // the selected one; nothing for the header.
         QList<QVariantList> asked;
         QString sql;
-        SetVtTranDetailViewer([&](const QString &s, const QVariantList &params) {
+        SetVtShowTranDetail([&](const QString &s, const QVariantList &params) {
             sql = s;
             asked << params;
             return false;
@@ -209,10 +210,13 @@ private slots:
             QCOMPARE(page->GridBanksync->Cells(6, row), QString());
         }
         QCOMPARE(names, QStringList({QStringLiteral("工资卡"), QStringLiteral("信用卡")}));
-        // 工资卡: today's balance and its newest line, the transfer of
+        // 工资卡: today's balance (the fixture's own figure) and its newest line, the transfer of
         // 2015-01-01; the card's newest line is the purchase entered ahead of
         // its date.
-        QCOMPARE(page->GridBanksync->Cells(4, 1), QStringLiteral("71,482.85"));
+        const auto salary = std::find_if(vttest::FixtureFigures().begin(), vttest::FixtureFigures().end(),
+                                         [](const vttest::TFixtureFigure &f) { return QString::fromUtf8(f.Acct) == QStringLiteral("工资卡"); });
+        QVERIFY(salary != vttest::FixtureFigures().end());
+        QCOMPARE(page->GridBanksync->Cells(4, 1), VtFormatMoney(*Money::Parse(QString::fromLatin1(salary->Today))));
         QCOMPARE(page->GridBanksync->Cells(5, 1), QStringLiteral("2015-01-01"));
         QCOMPARE(page->GridBanksync->Cells(5, 2), QStringLiteral("2015-02-01"));
         QCOMPARE(page->lblbankstatus->text(), QStringLiteral("(上次进行同步日期2014-12-30 20:15:00)"));
