@@ -22,6 +22,7 @@
 #include "VtManage.h"
 #include "VtProgram.h"
 #include "VtSingleInstance.h"
+#include "SyncCenterUnit.h"
 #include "VtTheme.h"
 #include "VtTransactDlg.h"
 
@@ -55,6 +56,7 @@ void RegisterStartUp()
     RegisterManageClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
+    RegisterSyncCenterClasses();
 }
 
 // SIGTERM and SIGHUP (the end of a desktop session, a system shutdown, kill)
