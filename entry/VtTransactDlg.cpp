@@ -5,6 +5,7 @@
 #include "DepositTransactFrm.h"
 #include "ExchangeTransactFrm.h"
 #include "ForeignTransactFrm.h"
+#include "SplitTransactFrm.h"
 #include "TransferTransactFrm.h"
 #include "ExpenseTransactFrm.h"
 #include "IncomeTransactFrm.h"
@@ -71,5 +72,6 @@ void RegisterEntryClasses()
     classes.RegisterClass<TExchangeTransactForm>(QStringLiteral("TExchangeTransactForm"));
     classes.RegisterClass<TForeignTransactForm>(QStringLiteral("TForeignTransactForm"));
     classes.RegisterClass<TBalanceTransactForm>(QStringLiteral("TBalanceTransactForm"));
+    classes.RegisterClass<TSplitTransactForm>(QStringLiteral("TSplitTransactForm"));
     SetVtTransactDialogs(ShowTransactDlg, ShowTransactDlgNewType);
 }
