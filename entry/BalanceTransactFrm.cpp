@@ -74,6 +74,15 @@ bool TBalanceTransactForm::PickedMultiCurr() const
     return account && account->MultiCurr();
 }
 
+int TBalanceTransactForm::PickedCategoryType() const
+{
+    const int categoryId = vclcategoryid->IntValue();
+    if (!IsCategoryID(categoryId))
+        return -1;
+    auto *category = static_cast<TInexCategoryItem *>(Global().InexCategoryList()->FindItemID(categoryId));
+    return category ? category->CateGoryType() : -1;
+}
+
 Money TBalanceTransactForm::Book() const
 {
     return Money::FromDouble(vclamountface->Value());
@@ -132,14 +141,8 @@ void TBalanceTransactForm::ShowReconcileDifference()
     lblmargin->setText(QStringLiteral("差异金额：") + (actual - book).ToString());
     vclcategoryid->SetShowIncome(book <= actual);
     vclcategoryid->SetShowExpense(!(book <= actual));
-    const int categoryId = vclcategoryid->IntValue();
-    if (!IsCategoryID(categoryId))
-        return;
-    auto *category = static_cast<TInexCategoryItem *>(Global().InexCategoryList()->FindItemID(categoryId));
-    if (!category)
-        return;
-    if ((actual > book && category->CateGoryType() == kExpenseType)
-        || (actual < book && category->CateGoryType() == kIncomeType))
+    const int type = PickedCategoryType();
+    if ((actual > book && type == kExpenseType) || (actual < book && type == kIncomeType))
         vclcategoryid->ClearValue();
 }
 
@@ -196,16 +199,11 @@ void TBalanceTransactForm::Verify(bool &AResult)
         AResult = false;
         return;
     }
-    const int categoryId = vclcategoryid->IntValue();
-    if (!IsCategoryID(categoryId))
-        return;
-    auto *category = static_cast<TInexCategoryItem *>(Global().InexCategoryList()->FindItemID(categoryId));
-    if (!category)
-        return;
-    if (actual > book && category->CateGoryType() == kExpenseType) {
+    const int type = PickedCategoryType();
+    if (actual > book && type == kExpenseType) {
         HintError(vclcategoryid, QStringLiteral("您应该选择一个收入类型!"));
         AResult = false;
-    } else if (actual < book && category->CateGoryType() == kIncomeType) {
+    } else if (actual < book && type == kIncomeType) {
         HintError(vclcategoryid, QStringLiteral("您应该选择一个支出类型!"));
         AResult = false;
     }

@@ -42,6 +42,8 @@ protected:
 
 private:
     bool PickedMultiCurr() const;
+    // The type of the picked category (0 income, 1 expense), -1 for none.
+    int PickedCategoryType() const;
     Money Book() const;
     Money Actual() const;
     void SetBook(Money AValue);

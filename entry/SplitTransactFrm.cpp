@@ -56,6 +56,7 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
     gridmain->SetColWidths(kColPayee, 90);
     gridmain->horizontalHeader()->setStretchLastSection(true);
     gridmain->setMinimumHeight(gridmain->DefaultRowHeight() * 8);
+    gridmain->setMinimumWidth(480);
     MainLayout->insertRow(MainRowOf(vclamounta) + 1, gridmain);
 
     controllink1 = new TVtGridEditLink(gridmain, kColCategory, [](QWidget *p) {

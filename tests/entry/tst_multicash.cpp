@@ -21,18 +21,6 @@ public:
     using TMultiCashTransactForm::ShowLayout;
 };
 
-void EditCell(TProbeMultiCashForm &f, int col, int row, const QString &text)
-{
-    f.gridmain->setFocus();
-    f.gridmain->setCurrentCell(row - 1, col);
-    QTest::keyClick(f.gridmain, Qt::Key_F2);
-    auto *link = static_cast<TVtGridEditLink *>(f.gridmain->itemDelegateForColumn(col));
-    QLineEdit *editor = link->Editor();
-    QVERIFY(editor);
-    TypeText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-}
-
 // A dialog for a lend of 借给小王, shown and ready for typing.
 struct Probe
 {
@@ -89,8 +77,8 @@ private slots:
         QVERIFY(p.form.MultiLayout());
         QVERIFY(!p.form.vclacctidb->isVisible());
         for (int i = 0; i + 1 < rows.size(); i += 2) {
-            EditCell(p.form, 1, i / 2 + 1, rows[i]);
-            EditCell(p.form, 2, i / 2 + 1, rows[i + 1]);
+            EditGridCell(p.form.gridmain, 1, i / 2 + 1, rows[i]);
+            EditGridCell(p.form.gridmain, 2, i / 2 + 1, rows[i + 1]);
         }
         const bool accepted = p.form.VerifyVcl();
         QCOMPARE(accepted, balloon.isEmpty());
@@ -135,7 +123,7 @@ private slots:
         TypeInto(p.form, "vclamounta", QStringLiteral("8"));
         p.form.ShowLayout(true);
         for (int i = 0; i < cells.size(); ++i)
-            EditCell(p.form, 2, i + 1, cells[i]);
+            EditGridCell(p.form.gridmain, 2, i + 1, cells[i]);
         QCOMPARE(Money::FromDouble(p.form.vclamounta->Value()).ToString(), amount);
     }
 

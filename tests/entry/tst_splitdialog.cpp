@@ -14,28 +14,12 @@ using namespace entrytest;
 
 namespace {
 
-// Opens the cell's control with F2, types the text and commits with Enter.
-void EditCell(TSplitTransactForm &f, int col, int row, const QString &text)
-{
-    VtGrid *grid = f.gridmain;
-    grid->setFocus();
-    grid->setCurrentCell(row - 1, col);
-    QTest::keyClick(grid, Qt::Key_F2);
-    auto *link = static_cast<TVtGridEditLink *>(grid->itemDelegateForColumn(col));
-    QLineEdit *editor = link ? link->Editor() : qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Delete);
-    TypeText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-}
-
 void EnterParts(TSplitTransactForm &f, const QList<QStringList> &parts)
 {
     int row = 1;
     for (const QStringList &part : parts) {
-        EditCell(f, 1, row, part[0]);
-        EditCell(f, 2, row, part[1]);
+        EditGridCell(f.gridmain, 1, row, part[0]);
+        EditGridCell(f.gridmain, 2, row, part[1]);
         ++row;
     }
 }
@@ -170,7 +154,7 @@ private slots:
         QString cell;
         DialogRunner runner([&](TTransactForm &f) {
             auto &s = static_cast<TSplitTransactForm &>(f);
-            EditCell(s, 2, 1, QStringLiteral("12.5"));
+            EditGridCell(s.gridmain, 2, 1, QStringLiteral("12.5"));
             s.gridmain->setCurrentCell(0, 2);
             QTest::keyClick(s.gridmain, Qt::Key_F2);
             QLineEdit *editor = s.ControlLink2->Editor();
