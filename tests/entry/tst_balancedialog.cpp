@@ -135,6 +135,30 @@ private slots:
         QCOMPARE(seen, QStringLiteral("500|480|差异金额：-20"));
     }
 
+    void leavingAChangedDateReadsTheBookAgain()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        FillCash(b);
+        QString before;
+        QString after;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &x = static_cast<TBalanceTransactForm &>(f);
+            f.vcltrandate->SetDate(Day(2024, 3, 14));
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            before = Money::FromDouble(x.vclamountface->Value()).ToString();
+            f.vcltrandate->setFocus();
+            f.vcltrandate->SetDate(Day(2024, 3, 16));
+            QTest::keyClick(f.vcltrandate, Qt::Key_Tab);
+            after = Money::FromDouble(x.vclamountface->Value()).ToString();
+            Press(f, "vclcancel");
+        });
+        auto entry = CreateTransact(ttBalance);
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(before, QStringLiteral("450"));
+        QCOMPARE(after, QStringLiteral("600"));
+    }
+
     void aMultiCurrencyAccountWaitsForItsCurrency()
     {
         EntryBook b;
