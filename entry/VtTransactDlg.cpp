@@ -3,6 +3,12 @@
 #include "AdjustTransactFrm.h"
 #include "ExpenseTransactFrm.h"
 #include "IncomeTransactFrm.h"
+#include "SecuAdjustTransactFrm.h"
+#include "SecuBonusTransactFrm.h"
+#include "SecuBuyTransactFrm.h"
+#include "SecuDonateTransactFrm.h"
+#include "SecuRightTransactFrm.h"
+#include "SecuSellTransactFrm.h"
 #include "TransactFrm.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
@@ -54,11 +60,27 @@ bool ShowTransactDlgNewType(TTranType ANewType, TTranSenderType ASenderType, TAc
     return RunTransactDlg(ANewType, ASenderType, AAction, ATransact, AGrid, ASenderID, ARow, true);
 }
 
+// The securities dialogs.
+static void RegisterSecuritiesDialogs(TVtClassRegistry &classes)
+{
+    classes.RegisterClass<TSecuBuyTransactForm>(QStringLiteral("TSecuBuyTransactForm"));
+    classes.RegisterClass<TSecuNewTransactForm>(QStringLiteral("TSecuNewTransactForm"));
+    classes.RegisterClass<TSecuMatchTransactForm>(QStringLiteral("TSecuMatchTransactForm"));
+    classes.RegisterClass<TSecuSellTransactForm>(QStringLiteral("TSecuSellTransactForm"));
+    classes.RegisterClass<TSecuMatureTransactForm>(QStringLiteral("TSecuMatureTransactForm"));
+    classes.RegisterClass<TRightNoUseTransactForm>(QStringLiteral("TRightNoUseTransactForm"));
+    classes.RegisterClass<TSecuAdjustTransactForm>(QStringLiteral("TSecuAdjustTransactForm"));
+    classes.RegisterClass<TSecuBonusTransactForm>(QStringLiteral("TSecuBonusTransactForm"));
+    classes.RegisterClass<TSecuDonateTransactForm>(QStringLiteral("TSecuDonateTransactForm"));
+    classes.RegisterClass<TSecuRightTransactForm>(QStringLiteral("TSecuRightTransactForm"));
+}
+
 void RegisterEntryClasses()
 {
     TVtClassRegistry &classes = VtFormClasses();
     classes.RegisterClass<TIncomeTransactForm>(QStringLiteral("TIncomeTransactForm"));
     classes.RegisterClass<TExpenseTransactForm>(QStringLiteral("TExpenseTransactForm"));
     classes.RegisterClass<TAdjustTransactForm>(QStringLiteral("TAdjustTransactForm"));
+    RegisterSecuritiesDialogs(classes);
     SetVtTransactDialogs(ShowTransactDlg, ShowTransactDlgNewType);
 }
