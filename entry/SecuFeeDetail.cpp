@@ -60,7 +60,8 @@ void TSecuFeeDetail::Load(const QString &AWParam)
 QString TSecuFeeDetail::Text() const
 {
     QStringList lines;
+    // The field's value as a plain number, so that a zero reads back as one.
     for (TVtCalcEdit *edit : Fields)
-        lines << edit->text();
+        lines << Money::FromDouble(edit->Value()).ToString();
     return lines.join(QLatin1Char('\n'));
 }

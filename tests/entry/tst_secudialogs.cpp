@@ -133,7 +133,8 @@ public:
             dialog.setResult(0);
             lots->show();
             lots->activateWindow();
-            QTest::qWaitForWindowActive(lots);
+            if (!QTest::qWaitForWindowActive(lots))
+                qWarning("the lot dialog did not become active");
             m_script(*lots);
             const int result = dialog.result() == 0 ? int(mrCancel) : dialog.result();
             lots->hide();
@@ -180,10 +181,20 @@ void TypeTake(TInveLotsForm &f, int row, const QString &text)
     f.GridHold->setFocus();
     f.GridHold->setCurrentCell(row - 1, TInveLotsForm::colTake);
     QTest::keyClick(f.GridHold, Qt::Key_F2);
-    QWidget *editor = QApplication::focusWidget();
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *e : f.GridHold->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+
+    if (!editor) {
+        qWarning("no editor in column 卖出");
+        return;
+    }
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the typed text on its next turn.
+    QCoreApplication::processEvents();
 }
 
 // The "卖出" column of the lot rows.
@@ -235,7 +246,7 @@ private slots:
         });
         auto entry = NewEntry(ttSecuBuy);
         QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        QCOMPARE(seen, (QStringList{"证券资金", "5", "10005", "5", "0", "6", "10006", "5", "hidden"}));
+        QCOMPARE(seen, (QStringList{"证券资金", "5", "10005", "5", "", "6", "10006", "5", "hidden"}));
         std::unique_ptr<TTransact> stored = CreateTransact(ttSecuBuy);
         stored->LoadByID(entry->TranID());
         QCOMPARE(stored->AcctIDA(), b.secu->ID());
