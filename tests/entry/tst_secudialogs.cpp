@@ -14,6 +14,7 @@
 #include "VtTransactInvest.h"
 
 #include <QButtonGroup>
+#include <QFormLayout>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -45,6 +46,18 @@ public:
         book->ExecSql(QStringLiteral("INSERT INTO InfoSecurityFee (ID,AcctFeeID,ItemName,BuyCommRate,MinBuyComm,SellCommRate)"
                                      " VALUES (901,:a,'沪A股',0.01,5,0.1234)"),
                       QVariantList{secu->ID()});
+    }
+
+    int AddSecurity(const QString &name, const QString &code, const QString &type, const QString &currName)
+    {
+        auto *item = G()->SecurityList()->Add<TSecurityItem>();
+        item->SetName(name);
+        item->SetStandardCode(code);
+        item->SetCurrName(currName);
+        item->SetSecuType(type);
+        item->Add();
+        names.insert(item->ID(), code);
+        return item->ID();
     }
 
     int Trade(TTranType type, const TDateTime &date, const char *quantity, const char *price, const char *amount,
@@ -534,6 +547,174 @@ private slots:
         QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), saved);
         if (!saved)
             QCOMPARE(balloon, QStringLiteral("请设置价格"));
+    }
+
+    void waivedWarrantsHaveNoCashSide()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        const int warrant = b.AddSecurity(QStringLiteral("华夏权证"), QStringLiteral("580001"), QStringLiteral("沪权证"),
+                                          QStringLiteral("人民币"));
+        b.Trade(ttSecuBuy, Day(2024, 3, 1), "1000", "1", "1000", warrant);
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            PickFromList(f, "vclobjeida", QStringLiteral("华夏权证"));
+            TypeAndLeave(f, "vclquantity", QStringLiteral("1000"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttRightNoUse);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        std::unique_ptr<TTransact> stored = CreateTransact(ttRightNoUse);
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(stored->AcctIDB(), 0);
+        QCOMPARE(stored->CreditA(), Money());
+        QCOMPARE(stored->DebitB(), Money());
+        QCOMPARE(stored->Quantity(), Amount("-1000"));
+    }
+
+    void warrantExercise_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("cparam");
+        QTest::newRow("认购") << "rbnbuy" << 0;
+        QTest::newRow("认沽") << "rbnsell" << 1;
+    }
+    void warrantExercise()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, cparam);
+        SecuBook b;
+        AnsweringMessages messages;
+        const int warrant = b.AddSecurity(QStringLiteral("华夏权证"), QStringLiteral("580001"), QStringLiteral("沪权证"),
+                                          QStringLiteral("人民币"));
+        b.Trade(ttSecuBuy, Day(2024, 3, 1), "1000", "1", "1000", warrant);
+        b.Trade(ttSecuBuy, Day(2024, 3, 1), "1000", "10", "10000");
+        QStringList seen;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            Press(f, qPrintable(kind));
+            PickFromList(f, "vclRightID", QStringLiteral("华夏权证"));
+            TypeAndLeave(f, "vclquantity", QStringLiteral("1000"));
+            TypeAndLeave(f, "vcltraninfo", QStringLiteral("0.5"));
+            PickFromList(f, "vclrightObjeID", QStringLiteral("华夏股份"));
+            TypeAndLeave(f, "vclprice", QStringLiteral("8"));
+            TypeAndLeave(f, "vclfee", QStringLiteral("10"));
+            seen << Text(f, "vclbuyquantity") << Text(f, "vclamounta");
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttSecuRight);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(seen, (QStringList{"500", "4010"}));
+        QCOMPARE(entry->ObjeIDA(), warrant);
+        QCOMPARE(entry->ObjeIDB(), b.stock);
+        QCOMPARE(entry->IParam(), Amount("0.5"));
+        QCOMPARE(entry->CParam(), cparam);
+        QCOMPARE(entry->Quantity(), Amount("1000"));
+    }
+
+    // The currency check: a buy after its base checks, a dividend in any
+    // case (here before its missing money account is reported).
+    void securityInAnotherCurrencyIsRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("buy") << int(ttSecuBuy);
+        QTest::newRow("dividend") << int(ttSecuBonus);
+    }
+    void securityInAnotherCurrencyIsRefused()
+    {
+        QFETCH(int, type);
+        SecuBook b;
+        AnsweringMessages messages;
+        const int dollarStock =
+            b.AddSecurity(QStringLiteral("美股"), QStringLiteral("900901"), QStringLiteral("沪B股"), QStringLiteral("美元"));
+        QString balloon;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            if (type == ttSecuBonus)
+                Find<TVtListCombo>(f, "vclacctidb")->ClearValue();
+            // A pick left from before the account changed.
+            Find<TVtListCombo>(f, "vclobjeida")->AssignValue(dollarStock, QStringLiteral("美股"));
+            TypeAndLeave(f, type == ttSecuBonus ? "vclamounta" : "vclprice", QStringLiteral("1"));
+            if (type == ttSecuBuy)
+                TypeAndLeave(f, "vclquantity", QStringLiteral("100"));
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+        });
+        auto entry = NewEntry(TTranType(type));
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(balloon, QStringLiteral("股票帐户类型与股票类型不匹配！"));
+    }
+
+    void multiCurrencyCashAccountWithoutCurrencyOpensTheList()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        bool dropped = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            PickFromList(f, "vclacctidb", QStringLiteral("外币卡"));
+            auto *currency = Find<TVtListCombo>(f, "vclcapitalcurrid");
+            QVERIFY(currency->isVisible());
+            PickFromList(f, "vclobjeida", QStringLiteral("华夏股份"));
+            TypeAndLeave(f, "vclprice", QStringLiteral("10"));
+            TypeAndLeave(f, "vclquantity", QStringLiteral("100"));
+            currency->setFocus();
+            currency->ClearValue();
+            Press(f, "vclconfirm");
+            dropped = currency->Dropped();
+            currency->CloseUp();
+        });
+        auto entry = NewEntry(ttSecuBuy);
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QVERIFY(dropped);
+    }
+
+    void dividendModes_data()
+    {
+        QTest::addColumn<QString>("category"); // empty: the cost mode
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("modesShown");
+        QTest::addColumn<QString>("stored"); // DebitA|CreditA|DebitB|CreditB|CategoryID|CParam
+        QTest::newRow("income") << "工资收入" << "收益金额：" << true << QString("0|0|88|0|%1|0").arg(kSalary);
+        QTest::newRow("expense is a charge") << "早午晚餐" << "费用金额：" << false
+                                             << QString("0|0|0|88|%1|0").arg(kMeals);
+        QTest::newRow("cost mode") << "" << "收益金额：" << true << "0|88|88|0|0|1";
+    }
+    void dividendModes()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, caption);
+        QFETCH(bool, modesShown);
+        QFETCH(QString, stored);
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        QString label;
+        bool shown = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            PickFromList(f, "vclobjeida", QStringLiteral("华夏股份"));
+            if (category.isEmpty())
+                Press(f, "rbtcost");
+            else
+                PickFromList(f, "vclcategory", category);
+            TypeInto(f, "vclamounta", QStringLiteral("88"));
+            for (QFormLayout *layout : f.findChildren<QFormLayout *>())
+                if (auto *l = qobject_cast<QLabel *>(layout->labelForField(f.vclamounta)))
+                    label = l->text();
+            shown = Find<QWidget>(f, "rbtcost")->isVisible();
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttSecuBonus);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(label, caption);
+        QCOMPARE(shown, modesShown);
+        std::unique_ptr<TTransact> t = CreateTransact(ttSecuBonus);
+        t->LoadByID(entry->TranID());
+        QCOMPARE(QStringList({t->DebitA().ToString(), t->CreditA().ToString(), t->DebitB().ToString(),
+                              t->CreditB().ToString(), QString::number(t->CategoryID()), QString::number(t->CParam())})
+                     .join(QLatin1Char('|')),
+                 stored);
     }
 };
 
