@@ -73,7 +73,6 @@ void TInveInexTransactForm::InitAdd()
     if (vclacctida->IntValue() >= Global().Code().SC_AccountLow())
         PresetRelatedAccount();
     vclcategory->AssignObject(Global().InexCategoryList(), Global().Code().InexSysID(kGainCode));
-    CaptionByCategory(vclcategory->IntValue());
 }
 
 void TInveInexTransactForm::InitUpdate()
@@ -134,7 +133,6 @@ void TInveInexTransactForm::rbtbonusClick()
     SetRowVisible(vclcategory, true);
     if (!IsCategoryID(vclcategory->IntValue()))
         vclcategory->AssignObject(Global().InexCategoryList(), Global().Code().InexSysID(kGainCode));
-    CaptionByCategory(vclcategory->IntValue());
 }
 
 void TInveInexTransactForm::rbtcostClick()

@@ -60,9 +60,15 @@ TInveLotsForm::TInveLotsForm(QWidget *parent) : TModalForm(parent)
                               | QAbstractItemView::AnyKeyPressed);
     GridHold->setSelectionBehavior(QAbstractItemView::SelectItems);
     GridHold->setTabKeyNavigation(false);
-    GridHold->setMinimumSize(760, 220);
+    GridHold->SetColWidths(colDate, 100);
+    GridHold->SetColWidths(colType, 90);
+    for (int c = colPrice; c < colCount; ++c)
+        GridHold->SetColWidths(c, 86);
+    GridHold->setMinimumHeight(220);
     connect(GridHold, &QTableWidget::itemChanged, this, &TInveLotsForm::GridHoldCellValidate);
     content->addWidget(GridHold, 1);
+    // Wide enough for every column of the grid.
+    setMinimumWidth(800);
 
     auto *group = new QGroupBox(QStringLiteral("选择方法"), TitleBar);
     group->setObjectName(QStringLiteral("gbxmethod"));
