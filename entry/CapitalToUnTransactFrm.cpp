@@ -178,6 +178,25 @@ void TCapitalToUnTransactForm::InitUpdate()
     }
 }
 
+bool TCapitalToUnTransactForm::RequirePick(bool APicked, TVtListCombo *ACombo, bool &AResult)
+{
+    if (APicked)
+        return true;
+    ACombo->setFocus();
+    ACombo->DropDown();
+    AResult = false;
+    return false;
+}
+
+bool TCapitalToUnTransactForm::RequireField(bool ACondition, QWidget *AField, const QString &AText, bool &AResult)
+{
+    if (ACondition)
+        return true;
+    HintError(AField, AText);
+    AResult = false;
+    return false;
+}
+
 void TCapitalToUnTransactForm::Verify(bool &AResult)
 {
     TTransactForm::Verify(AResult);

@@ -12,6 +12,7 @@
 
 class TAcctBasicItem;
 class TVtCurrencyCombo;
+class TVtListCombo;
 
 class TCapitalToUnTransactForm : public TTransactForm
 {
@@ -58,6 +59,12 @@ protected:
     // A four-decimal price edit shown as ",0.####".
     TVtCalcEdit *NewPriceEdit(const char *AName);
     TVtCalcEdit *NewNumberEdit(const char *AName);
+
+    // The steps of the ordered checks: a picker with nothing picked opens its
+    // list; a failed condition shows its error balloon under the field. Each
+    // clears AResult and answers false on a refusal.
+    static bool RequirePick(bool APicked, TVtListCombo *ACombo, bool &AResult);
+    bool RequireField(bool ACondition, QWidget *AField, const QString &AText, bool &AResult);
 
     bool FISBuy = true;
     bool FAlwaysCurrVisible = false;

@@ -144,21 +144,9 @@ void TInveBuyTransactForm::Verify(bool &AResult)
     TCapitalToUnTransactForm::Verify(AResult);
     if (!AResult)
         return;
-    if (vclobjeida->IntValue() <= 0) {
-        vclobjeida->setFocus();
-        vclobjeida->DropDown();
-        AResult = false;
-        return;
-    }
-    if (Price() <= Money()) {
-        HintError(vclprice, QStringLiteral("请输入价格！"));
-        AResult = false;
-        return;
-    }
-    if (Shares() <= Money()) {
-        HintError(vclquantity, QStringLiteral("请输入数量！"));
-        AResult = false;
-    }
+    RequirePick(vclobjeida->IntValue() > 0, vclobjeida, AResult)
+        && RequireField(Price() > Money(), vclprice, QStringLiteral("请输入价格！"), AResult)
+        && RequireField(Shares() > Money(), vclquantity, QStringLiteral("请输入数量！"), AResult);
 }
 
 void TInveBuyTransactForm::EvalFromVcl()

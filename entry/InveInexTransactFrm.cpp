@@ -147,20 +147,11 @@ void TInveInexTransactForm::Verify(bool &AResult)
     TCapitalToUnTransactForm::Verify(AResult);
     if (!AResult)
         return;
-    if (vclacctidb->IntValue() < Global().Code().SC_AccountLow()) {
-        HintError(vclacctidb, QStringLiteral("请选择资金账户！"));
-        AResult = false;
-        return;
-    }
-    if (vclobjeida->IntValue() <= 0) {
-        HintError(vclobjeida, QStringLiteral("请选择代码！"));
-        AResult = false;
-        return;
-    }
-    if (rbtbonus->isChecked() && !IsCategoryID(vclcategory->IntValue())) {
-        HintError(vclcategory, QStringLiteral("请选择收支类别！"));
-        AResult = false;
-    }
+    RequireField(vclacctidb->IntValue() >= Global().Code().SC_AccountLow(), vclacctidb,
+                 QStringLiteral("请选择资金账户！"), AResult)
+        && RequireField(vclobjeida->IntValue() > 0, vclobjeida, QStringLiteral("请选择代码！"), AResult)
+        && RequireField(!rbtbonus->isChecked() || IsCategoryID(vclcategory->IntValue()), vclcategory,
+                        QStringLiteral("请选择收支类别！"), AResult);
 }
 
 void TInveInexTransactForm::EvalCategoryFromVcl()

@@ -370,16 +370,8 @@ void TInveSellTransactForm::Verify(bool &AResult)
     TCapitalToUnTransactForm::Verify(AResult);
     if (!AResult)
         return;
-    if (vclobjeida->IntValue() <= 0) {
-        vclobjeida->setFocus();
-        vclobjeida->DropDown();
-        AResult = false;
-        return;
-    }
-    if (Shares() <= Money()) {
-        HintError(vclquantity, QStringLiteral("请设置数量"));
-        AResult = false;
-    }
+    RequirePick(vclobjeida->IntValue() > 0, vclobjeida, AResult)
+        && RequireField(Shares() > Money(), vclquantity, QStringLiteral("请设置数量"), AResult);
 }
 
 void TInveSellTransactForm::EvalSellFields()

@@ -78,26 +78,3 @@ void TSecuBuyTransactForm::Verify(bool &AResult)
     if (AResult && !CheckSecurityCurrency())
         AResult = false;
 }
-
-// ---------------------------------------------------------------- new issue
-
-TSecuNewTransactForm::TSecuNewTransactForm(QWidget *parent) : TSecuBuyTransactForm(parent)
-{
-    SetRowCaption(vclamounta, QStringLiteral("总 金 额"));
-}
-
-void TSecuNewTransactForm::CalcFee(bool)
-{
-    CalcPrice = Price();
-    CalcShares = Shares();
-    if (CalcPrice > Money() && CalcShares > Money())
-        AmountFromTypedFee();
-}
-
-// ---------------------------------------------------------------- rights issue
-
-TSecuMatchTransactForm::TSecuMatchTransactForm(QWidget *parent) : TSecuNewTransactForm(parent)
-{
-    SetRowCaption(vclobjeida, QStringLiteral("证  券"));
-    SetHeldObjectList(vclobjeida, [this] { return HeldListParams{vclacctida->IntValue(), FActionState == asUpdate}; });
-}

@@ -1,5 +1,4 @@
-// The securities buys: a buy (fee from the account's fee schedule or typed),
-// a new issue and a rights issue (the fee typed, no schedule).
+// The securities buy: the fee from the account's fee schedule or typed.
 #pragma once
 
 #include "InveBuyTransactFrm.h"
@@ -26,25 +25,4 @@ protected:
     bool CheckSecurityCurrency();
     // amount A := fee + price x quantity.
     void AmountFromTypedFee();
-};
-
-// A new issue: the fee is typed, the schedule is not consulted.
-class TSecuNewTransactForm : public TSecuBuyTransactForm
-{
-    Q_OBJECT
-
-public:
-    explicit TSecuNewTransactForm(QWidget *parent = nullptr);
-
-protected:
-    void CalcFee(bool ARecalc) override;
-};
-
-// A rights issue: as the new issue, from the securities held.
-class TSecuMatchTransactForm : public TSecuNewTransactForm
-{
-    Q_OBJECT
-
-public:
-    explicit TSecuMatchTransactForm(QWidget *parent = nullptr);
 };

@@ -137,14 +137,8 @@ void TSecuRightTransactForm::Verify(bool &AResult)
     TCapitalToUnTransactForm::Verify(AResult);
     if (!AResult)
         return;
-    for (TVtOjectCombo *combo : {vclRightID, static_cast<TVtOjectCombo *>(vclrightObjeID)}) {
-        if (!IsSecurity(combo->IntValue())) {
-            combo->setFocus();
-            combo->DropDown();
-            AResult = false;
-            return;
-        }
-    }
+    RequirePick(IsSecurity(vclRightID->IntValue()), vclRightID, AResult)
+        && RequirePick(IsSecurity(vclrightObjeID->IntValue()), vclrightObjeID, AResult);
 }
 
 void TSecuRightTransactForm::EvalFromVcl()

@@ -1,6 +1,4 @@
-// The securities sells: a sell (fee from the account's fee schedule or
-// typed), a maturity (saved at price 0 too) and waived warrants (no cash
-// side, nothing paid).
+// The securities sell: the fee from the account's fee schedule or typed.
 #pragma once
 
 #include "InveSellTransactFrm.h"
@@ -22,25 +20,4 @@ protected:
     void LoadFeeDetail() override;
     void EvalFeeDetail() override;
     TTranObject *GetObjectCatalogue() const override;
-};
-
-class TSecuMatureTransactForm : public TSecuSellTransactForm
-{
-    Q_OBJECT
-
-public:
-    explicit TSecuMatureTransactForm(QWidget *parent = nullptr);
-};
-
-class TRightNoUseTransactForm : public TSecuSellTransactForm
-{
-    Q_OBJECT
-
-public:
-    explicit TRightNoUseTransactForm(QWidget *parent = nullptr);
-
-    void EvalFromVcl() override;
-
-protected:
-    void CalcFee(bool ARecalc) override;
 };
