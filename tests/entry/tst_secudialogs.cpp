@@ -5,6 +5,7 @@
 #include "VtEntryTestKit.h"
 
 #include "InveSellLotsFrm.h"
+#include "InveSellTransactFrm.h"
 #include "SecuBuyTransactFrm.h"
 #include "SecuSellTransactFrm.h"
 #include "VtAccount.h"
@@ -715,6 +716,47 @@ private slots:
                               t->CreditB().ToString(), QString::number(t->CategoryID()), QString::number(t->CParam())})
                      .join(QLatin1Char('|')),
                  stored);
+    }
+
+    // Keyboard only: Escape leaves the lot dialog, which still takes the
+    // method last chosen; Enter confirms. A hand choice short of the sell
+    // (400 of 300 held) cannot be confirmed.
+    void lotDialogByKeyboard()
+    {
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        int round = 0;
+        QStringList results;
+        QString balloon;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "400", "20");
+            Press(f, "btnInveLots");
+            results << QString::number(static_cast<TInveSellTransactForm &>(f).CurrentCostType());
+            Press(f, "btnInveLots");
+            results << QString::number(static_cast<TInveSellTransactForm &>(f).CurrentCostType());
+            Press(f, "vclcancel");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            if (round++ == 0) {
+                Press(f, "atlifo");
+                QTest::keyClick(f.GridHold, Qt::Key_Escape);
+                results << (f.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+                return;
+            }
+            Press(f, "atselfselect");
+            f.GridHold->setFocus();
+            QTest::keyClick(f.GridHold, Qt::Key_Return);
+            balloon = LastBalloonText(f);
+            Press(f, "ataverage");
+            f.GridHold->setFocus();
+            QTest::keyClick(f.GridHold, Qt::Key_Return);
+            results << QString::number(f.result());
+        });
+        auto entry = NewEntry(ttSecuSell);
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(results, (QStringList{"closed", "1", QString::number(int(mrOk)), "4"}));
+        QCOMPARE(balloon, QStringLiteral("卖出数量之和应为400"));
     }
 };
 
