@@ -96,6 +96,14 @@ void TInveBuyTransactForm::InitUpdate()
     LoadFeeDetail();
 }
 
+void TInveBuyTransactForm::ClearForNextEntry()
+{
+    TCapitalToUnTransactForm::ClearForNextEntry();
+    vclquantity->Clear();
+    vclfee->Clear();
+    CalcShares = Money();
+}
+
 void TInveBuyTransactForm::CalcFee(bool)
 {
 }

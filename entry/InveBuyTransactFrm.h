@@ -31,6 +31,8 @@ protected:
     void InitVcl() override;
     void InitAdd() override;
     void InitUpdate() override;
+    // The next entry after "保存并继续" starts without this one's figures.
+    void ClearForNextEntry() override;
 
     // Recomputes the fee (when ARecalc) and the total amount.
     virtual void CalcFee(bool ARecalc);

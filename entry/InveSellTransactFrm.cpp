@@ -214,6 +214,20 @@ void TInveSellTransactForm::InitUpdate()
     }
 }
 
+void TInveSellTransactForm::ClearForNextEntry()
+{
+    TCapitalToUnTransactForm::ClearForNextEntry();
+    vclquantity->Clear();
+    vclfee->Clear();
+    vclproloss->Clear();
+    DropConfirmedLots();
+    CostType = 0;
+    FTempObject->SetCParam(0);
+    CalcShares = CalcFees = CalcAmount = Money();
+    ShowGainGroup(false);
+    SetLotsActionVisible(false);
+}
+
 void TInveSellTransactForm::CheckSellableLots()
 {
     const int acct = vclacctida->IntValue();

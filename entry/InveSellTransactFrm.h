@@ -57,6 +57,9 @@ protected:
     void InitVcl() override;
     void InitAdd() override;
     void InitUpdate() override;
+    // The next entry after "保存并继续" starts without this sell's figures
+    // and without its choice of lots.
+    void ClearForNextEntry() override;
 
     virtual void CheckSellableLots();
     // Records a confirmed hand choice of lots (see the class note); in every

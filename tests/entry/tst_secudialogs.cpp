@@ -758,6 +758,37 @@ private slots:
         QCOMPARE(results, (QStringList{"closed", "1", QString::number(int(mrOk)), "4"}));
         QCOMPARE(balloon, QStringLiteral("卖出数量之和应为400"));
     }
+    // "保存并继续" after a sell with a hand choice of lots: the next sell
+    // starts with the first-in-first-out method and takes nothing by hand.
+    void nextEntryDropsTheHandChoice()
+    {
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        QString quantityAfter;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "50", "20");
+            Press(f, "btnInveLots");
+            Press(f, "vclcontinueadd");
+            quantityAfter = Text(f, "vclquantity");
+            TypeAndLeave(f, "vclquantity", QStringLiteral("10"));
+            Press(f, "vclconfirm");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            Press(f, "atselfselect");
+            Press(f, "atreset");
+            TypeTake(f, 2, QStringLiteral("50"));
+            Press(f, "atok");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(quantityAfter, QString());
+        const int second = entry->TranID();
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(second);
+        QCOMPARE(stored->CParam(), 0);
+        QCOMPARE(b.CostRows(second), QStringList{QStringLiteral("lot1|10|0")});
+    }
 };
 
 VT_TEST_CLASS(TestSecuDialogs)
