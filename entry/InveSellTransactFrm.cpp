@@ -482,6 +482,15 @@ void TInveSellTransactForm::ShowSellResult()
         gain = proceeds - lots.GetAverageCost() * t.Quantity();
     } else if (CostType == TInveLotsForm::kSelfSelect && NeedHandleCost) {
         gain = proceeds - lots.CostOf(FConfirmedLots);
+    } else if (CostType == TInveLotsForm::kSelfSelect && FActionState == asUpdate && t.TranID() > 0) {
+        // A stored hand choice not chosen again: the lots it recorded.
+        QList<TSoldLot> stored;
+        auto q = Global().OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID"),
+                                  QVariantList{t.TranID()});
+        for (q->First(); !q->Eof(); q->Next())
+            stored << TSoldLot{NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())};
+        Global().CloseSql(q);
+        gain = proceeds - lots.CostOf(stored);
     } else {
         // The lots the chosen method takes, for a new sell as for a stored one.
         lots.ApplyMethod(CostType);
