@@ -9,6 +9,16 @@
 #include "TransferTransactFrm.h"
 #include "ExpenseTransactFrm.h"
 #include "IncomeTransactFrm.h"
+#include "RightNoUseTransactFrm.h"
+#include "SecuAdjustTransactFrm.h"
+#include "SecuBonusTransactFrm.h"
+#include "SecuBuyTransactFrm.h"
+#include "SecuDonateTransactFrm.h"
+#include "SecuMatchTransactFrm.h"
+#include "SecuMatureTransactFrm.h"
+#include "SecuNewTransactFrm.h"
+#include "SecuRightTransactFrm.h"
+#include "SecuSellTransactFrm.h"
 #include "TransactFrm.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
@@ -60,6 +70,21 @@ bool ShowTransactDlgNewType(TTranType ANewType, TTranSenderType ASenderType, TAc
     return RunTransactDlg(ANewType, ASenderType, AAction, ATransact, AGrid, ASenderID, ARow, true);
 }
 
+// The securities dialogs.
+static void RegisterSecuritiesDialogs(TVtClassRegistry &classes)
+{
+    classes.RegisterClass<TSecuBuyTransactForm>(QStringLiteral("TSecuBuyTransactForm"));
+    classes.RegisterClass<TSecuNewTransactForm>(QStringLiteral("TSecuNewTransactForm"));
+    classes.RegisterClass<TSecuMatchTransactForm>(QStringLiteral("TSecuMatchTransactForm"));
+    classes.RegisterClass<TSecuSellTransactForm>(QStringLiteral("TSecuSellTransactForm"));
+    classes.RegisterClass<TSecuMatureTransactForm>(QStringLiteral("TSecuMatureTransactForm"));
+    classes.RegisterClass<TRightNoUseTransactForm>(QStringLiteral("TRightNoUseTransactForm"));
+    classes.RegisterClass<TSecuAdjustTransactForm>(QStringLiteral("TSecuAdjustTransactForm"));
+    classes.RegisterClass<TSecuBonusTransactForm>(QStringLiteral("TSecuBonusTransactForm"));
+    classes.RegisterClass<TSecuDonateTransactForm>(QStringLiteral("TSecuDonateTransactForm"));
+    classes.RegisterClass<TSecuRightTransactForm>(QStringLiteral("TSecuRightTransactForm"));
+}
+
 void RegisterEntryClasses()
 {
     TVtClassRegistry &classes = VtFormClasses();
@@ -73,6 +98,7 @@ void RegisterEntryClasses()
     classes.RegisterClass<TForeignTransactForm>(QStringLiteral("TForeignTransactForm"));
     classes.RegisterClass<TBalanceTransactForm>(QStringLiteral("TBalanceTransactForm"));
     classes.RegisterClass<TSplitTransactForm>(QStringLiteral("TSplitTransactForm"));
+    RegisterSecuritiesDialogs(classes);
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }

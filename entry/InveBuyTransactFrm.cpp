@@ -1,0 +1,169 @@
+#include "InveBuyTransactFrm.h"
+
+#include "InveHeldList.h"
+
+#include "VtAccount.h"
+#include "VtCalcEdit.h"
+#include "VtGlobal.h"
+#include "VtOjectCombo.h"
+#include "VtTranObjectInvest.h"
+#include "VtTranObjectSecurity.h"
+#include "VtTransact.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+TInveBuyTransactForm::TInveBuyTransactForm(QWidget *parent) : TCapitalToUnTransactForm(parent)
+{
+    vclobjeida = new TVtInvestCombo(pnlmain);
+    vclobjeida->setObjectName(QStringLiteral("vclobjeida"));
+    vclobjeida->SetObjeType(otSecurity);
+    const int amountRow = MainRowOf(vclamounta);
+    AddMainRow(QStringLiteral("证    券"), vclobjeida, amountRow);
+    vclprice = NewPriceEdit("vclprice");
+    AddMainRow(QStringLiteral("价  格"), vclprice, amountRow + 1);
+    vclquantity = NewNumberEdit("vclquantity");
+    vclquantity->SetDecimalPlaces(4);
+    vclquantity->SetDisplayFormat(QStringLiteral(",0.####"));
+    AddMainRow(QStringLiteral("*数  量"), vclquantity, amountRow + 2);
+    vclfee = NewNumberEdit("vclfee");
+    AddMainRow(QStringLiteral("+税  费"), vclfee, amountRow + 3);
+    SetRowCaption(vclamounta, QStringLiteral("=总金额"));
+
+    vclacctida->OnFilterAccount = [this](TAcctBasicItem *item, bool &allow) {
+        const int type = AcctTypeOfKind();
+        allow = type == 0 || item->AcctType() == type;
+    };
+    connect(vclacctida, &TVtListCombo::Select, this, [this](int) { PresetRelatedAccount(); });
+    connect(vclacctida, &QLineEdit::editingFinished, this, &TInveBuyTransactForm::vclacctidaExit);
+    connect(vclobjeida, &QLineEdit::editingFinished, this, &TInveBuyTransactForm::vclobjeidaExit);
+    connect(vclprice, &QLineEdit::editingFinished, this, &TInveBuyTransactForm::vclpriceExit);
+    connect(vclquantity, &QLineEdit::editingFinished, this, &TInveBuyTransactForm::vclquantityExit);
+    connect(vclfee, &QLineEdit::editingFinished, this, &TInveBuyTransactForm::vclfeeExit);
+}
+
+void TInveBuyTransactForm::SetObjeKind(TObjeType AType)
+{
+    vclobjeida->SetObjeType(AType);
+}
+
+int TInveBuyTransactForm::AcctTypeOfKind() const
+{
+    return InveAcctTypeOfKind(vclobjeida->ObjeType());
+}
+
+TTranObject *TInveBuyTransactForm::ObjeCatalogue() const
+{
+    return InveCatalogueOfKind(Global(), vclobjeida->ObjeType());
+}
+
+void TInveBuyTransactForm::InitVcl()
+{
+    FISBuy = true;
+    TCapitalToUnTransactForm::InitVcl();
+    vclobjeida->ClearValue();
+    vclprice->Clear();
+    vclquantity->Clear();
+    vclfee->Clear();
+    CalcAcctID = 0;
+    CalcObjeID = 0;
+    CalcPrice = Money();
+    CalcShares = Money();
+}
+
+void TInveBuyTransactForm::InitAdd()
+{
+    TCapitalToUnTransactForm::InitAdd();
+    if (vclacctida->IntValue() >= Global().Code().SC_AccountLow()) {
+        PresetRelatedAccount();
+        CalcAcctID = vclacctida->IntValue();
+    }
+}
+
+void TInveBuyTransactForm::InitUpdate()
+{
+    TCapitalToUnTransactForm::InitUpdate();
+    const TTransact &t = *FTempObject;
+    vclobjeida->AssignObject(ObjeCatalogue(), t.ObjeIDA());
+    SetEditMoney(vclquantity, t.Quantity());
+    SetEditMoney(vclprice, t.Price());
+    SetEditMoney(vclfee, t.Fee());
+    CheckCapitalCurrency();
+    CalcAcctID = t.AcctIDA();
+    CalcObjeID = t.ObjeIDA();
+    CalcPrice = t.Price();
+    CalcShares = t.Quantity();
+    LoadFeeDetail();
+}
+
+void TInveBuyTransactForm::ClearForNextEntry()
+{
+    TCapitalToUnTransactForm::ClearForNextEntry();
+    vclquantity->Clear();
+    vclfee->Clear();
+    CalcShares = Money();
+}
+
+void TInveBuyTransactForm::CalcFee(bool)
+{
+}
+
+void TInveBuyTransactForm::LoadFeeDetail()
+{
+}
+
+void TInveBuyTransactForm::EvalFeeDetail()
+{
+}
+
+void TInveBuyTransactForm::vclacctidaExit()
+{
+    CheckCapitalCurrency();
+    if (vclacctida->IntValue() != CalcAcctID)
+        CalcFee(true);
+}
+
+void TInveBuyTransactForm::vclobjeidaExit()
+{
+    if (vclobjeida->IntValue() != CalcObjeID && Shares() > Money())
+        CalcFee(true);
+}
+
+void TInveBuyTransactForm::vclpriceExit()
+{
+    if (Price() != CalcPrice && Shares() > Money())
+        CalcFee(true);
+}
+
+void TInveBuyTransactForm::vclquantityExit()
+{
+    if (Shares() != CalcShares && Shares() > Money())
+        CalcFee(true);
+}
+
+void TInveBuyTransactForm::vclfeeExit()
+{
+    if (EditMoney(vclfee) > Money())
+        CalcFee(false);
+}
+
+void TInveBuyTransactForm::Verify(bool &AResult)
+{
+    TCapitalToUnTransactForm::Verify(AResult);
+    if (!AResult)
+        return;
+    RequirePick(vclobjeida->IntValue() > 0, vclobjeida, AResult)
+        && RequireField(Price() > Money(), vclprice, QStringLiteral("请输入价格！"), AResult)
+        && RequireField(Shares() > Money(), vclquantity, QStringLiteral("请输入数量！"), AResult);
+}
+
+void TInveBuyTransactForm::EvalFromVcl()
+{
+    TCapitalToUnTransactForm::EvalFromVcl();
+    TTransact &t = *FTempObject;
+    t.SetObjeIDA(vclobjeida->IntValue());
+    t.SetQuantity(Shares());
+    t.SetPrice(Price());
+    t.SetFee(EditMoney(vclfee));
+    EvalFeeDetail();
+}

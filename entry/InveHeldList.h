@@ -1,0 +1,45 @@
+// The object lists the investment dialogs fill themselves: the objects
+// still held in an account (those with an open lot), and the warrants held.
+// Each row: name, ID, the code as second column and the upper-case pinyin
+// initials of the name as quick-search key. Nothing while no account is
+// chosen.
+#pragma once
+
+#include "VtUtils.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class TVtOjectCombo;
+
+struct HeldListParams
+{
+    int AcctID = 0;
+    // An edited record lists the objects whose lots it used up itself.
+    bool Editing = false;
+};
+
+// Fills the picker at every drop-down with the rows of a query of
+// (ObjeID, name, code); AQuery gives the SQL and its parameters, or an empty
+// SQL for nothing.
+void SetQueryObjectList(TVtOjectCombo *ACombo, std::function<std::pair<QString, QVariantList>()> AQuery);
+// The objects held in the account.
+void SetHeldObjectList(TVtOjectCombo *ACombo, std::function<HeldListParams()> AParams);
+// The held list of a new record; the SQL and its parameters.
+QString HeldObjectSql(bool AEditing);
+// The warrants held in the account.
+void SetHeldWarrantList(TVtOjectCombo *ACombo, std::function<HeldListParams()> AParams);
+
+class TGlobalObject;
+class TTranObject;
+
+// The investment account type that holds a kind of object (20 securities,
+// 21 open funds, 22 bonds, 23 other investments, 25 bank products, 26 gold;
+// 0 for another kind: every account).
+int InveAcctTypeOfKind(TObjeType AKind);
+// The catalogue of a kind (securities for a kind without its own).
+TTranObject *InveCatalogueOfKind(TGlobalObject &AGlobal, TObjeType AKind);
+// The securities catalogue's currency rule: a security is listed for an
+// account whose currency has the security's currency name.
+bool SecurityInAccountCurrency(TGlobalObject &AGlobal, int AAcctID, const QString &ACurrName);

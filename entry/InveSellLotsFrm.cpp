@@ -1,0 +1,425 @@
+#include "InveSellLotsFrm.h"
+
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtTheme.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Cell(Money value)
+{
+    return QString::asprintf("%.2f", value.ToDouble());
+}
+
+Money Abs(Money value)
+{
+    return value < Money() ? -value : value;
+}
+
+const char *const kMethodNames[] = {"atfifo", "atlifo", "atmaxmargin", "atminmargin", "ataverage", "atselfselect"};
+const char *const kMethodCaptions[] = {"先进先出", "后进先出", "最大利润(最小损失)", "最小利润(最大损失)", "移动平均", "自选"};
+
+} // namespace
+
+TInveLotsForm::TInveLotsForm(QWidget *parent) : TModalForm(parent)
+{
+    SetFormTitle(QStringLiteral("选择批次"));
+    TopicID = QStringLiteral("INVELOTS");
+    auto *content = new QVBoxLayout(TitleBar);
+
+    auto *heading = new QHBoxLayout();
+    SpTBXLabel1 = new QLabel(QStringLiteral("请选择卖出批次及数量"), TitleBar);
+    SpTBXLabel1->setObjectName(QStringLiteral("SpTBXLabel1"));
+    lblreadytosell = new QLabel(TitleBar);
+    lblreadytosell->setObjectName(QStringLiteral("lblreadytosell"));
+    heading->addWidget(SpTBXLabel1);
+    heading->addWidget(lblreadytosell, 1);
+    content->addLayout(heading);
+
+    GridHold = new VtGrid(TitleBar);
+    GridHold->setObjectName(QStringLiteral("GridHold"));
+    GridHold->SetColCount(colCount);
+    GridHold->SetHeaders({QStringLiteral("流水号"), QStringLiteral("交易号"), QStringLiteral("日期"), QStringLiteral("类型"),
+                          QStringLiteral("买入价格"), QStringLiteral("买入数量"), QStringLiteral("已卖数量"),
+                          QStringLiteral("可卖数量"), QStringLiteral("成本"), QStringLiteral("卖出")});
+    GridHold->SetColWidths(colID, 0);
+    GridHold->SetColWidths(colTranID, 0);
+    for (int c = colPrice; c < colCount; ++c)
+        GridHold->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    // Column "卖出" is typed into (a number key starts the edit, Enter ends
+    // it); Tab leaves the grid for the method buttons.
+    GridHold->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                              | QAbstractItemView::AnyKeyPressed);
+    GridHold->setSelectionBehavior(QAbstractItemView::SelectItems);
+    GridHold->setTabKeyNavigation(false);
+    GridHold->SetColWidths(colDate, 100);
+    GridHold->SetColWidths(colType, 90);
+    for (int c = colPrice; c < colCount; ++c)
+        GridHold->SetColWidths(c, 86);
+    GridHold->setMinimumHeight(220);
+    connect(GridHold, &QTableWidget::itemChanged, this, &TInveLotsForm::GridHoldCellValidate);
+    content->addWidget(GridHold, 1);
+    // Wide enough for every column of the grid.
+    setMinimumWidth(800);
+
+    auto *group = new QGroupBox(QStringLiteral("选择方法"), TitleBar);
+    group->setObjectName(QStringLiteral("gbxmethod"));
+    auto *groupBox = new QVBoxLayout(group);
+    auto *buttons = new QHBoxLayout();
+    Methods = new QButtonGroup(this);
+    Methods->setExclusive(true);
+    for (int m = kFifo; m <= kSelfSelect; ++m) {
+        auto *button = new QPushButton(QString::fromUtf8(kMethodCaptions[m]), group);
+        button->setObjectName(QString::fromLatin1(kMethodNames[m]));
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        Methods->addButton(button, m);
+        buttons->addWidget(button);
+    }
+    Methods->button(kFifo)->setChecked(true);
+    connect(Methods, &QButtonGroup::idClicked, this, &TInveLotsForm::MethodClicked);
+    groupBox->addLayout(buttons);
+    lblresult = new QLabel(group);
+    lblresult->setObjectName(QStringLiteral("lblresult"));
+    lblresult->setWordWrap(true);
+    groupBox->addWidget(lblresult);
+    content->addWidget(group);
+
+    QDialogButtonBox *bar = AddButtonBar();
+    atok = OkButton();
+    atok->setObjectName(QStringLiteral("atok"));
+    atcancel = CancelButton();
+    atcancel->setObjectName(QStringLiteral("atcancel"));
+    atreset = bar->addButton(QStringLiteral("重选"), QDialogButtonBox::ActionRole);
+    atreset->setObjectName(QStringLiteral("atreset"));
+    atreset->setAutoDefault(false);
+    connect(atreset, &QPushButton::clicked, this, &TInveLotsForm::atresetExecute);
+
+    setTabOrder(GridHold, Methods->button(kFifo));
+    for (int m = kFifo; m < kSelfSelect; ++m)
+        setTabOrder(Methods->button(m), Methods->button(m + 1));
+    setTabOrder(Methods->button(kSelfSelect), atreset);
+    setTabOrder(atreset, atok);
+    setTabOrder(atok, atcancel);
+}
+
+void PrepareInveLots(TInveLotsForm &AForm, TActionState AAction, int AObjeID, int AAcctID, const TDateTime &ATranDate,
+                     int ATranID, Money APrice, Money AQuantity, Money AFee, int ACostType)
+{
+    AForm.SAction = AAction;
+    AForm.SObjeID = AObjeID;
+    AForm.SAcctID = AAcctID;
+    AForm.STranDate = ATranDate;
+    AForm.STranID = ATranID;
+    AForm.SPrice = APrice;
+    AForm.SQuantity = AQuantity;
+    AForm.SFee = AFee;
+    AForm.SResult = ACostType;
+    AForm.InitForm();
+}
+
+void TInveLotsForm::InitForm()
+{
+    lblreadytosell->setText(QStringLiteral("（于") + DateToSqlStr(STranDate).left(10) + QStringLiteral("日以")
+                            + MoneyToStr(SPrice, true) + QStringLiteral("价格卖出") + SQuantity.ToString()
+                            + QStringLiteral("）"));
+    SetFormTitle(SObjeName);
+    ApplyMethod(SAction == asUpdate ? SResult : kFifo);
+    ShowMethod();
+}
+
+QString TInveLotsForm::GetLotsSql(int AMethod) const
+{
+    QString order;
+    switch (AMethod) {
+    case kLifo: order = QStringLiteral(" ORDER BY A.TranDate Desc,A.TranID Desc"); break;
+    case kMaxMargin: order = QStringLiteral(" ORDER BY A.Amount/A.Quantity"); break;
+    case kMinMargin: order = QStringLiteral(" ORDER BY A.Amount/A.Quantity DESC"); break;
+    default: order = QStringLiteral(" ORDER BY A.TranDate,A.TranID"); break;
+    }
+    return QStringLiteral(" SELECT A.*,C.Price,D.ShortName FROM TranBill A,TranRecord C,TypeTran D"
+                          " WHERE A.TranID=C.TranID AND A.TranType=D.TypeID"
+                          " AND A.ObjeID=:ObjeID AND A.AcctID=:AcctID"
+                          " AND A.TranDate<=:TranDate AND A.TranID<>:TranID AND A.Quantity>A.SoldQuantity")
+           + order;
+}
+
+QString TInveLotsForm::GetLotsSqlForUpdate(int AMethod) const
+{
+    QString order;
+    switch (AMethod) {
+    case kLifo: order = QStringLiteral(" ORDER BY X.TranDate Desc,X.TranID Desc"); break;
+    case kMaxMargin: order = QStringLiteral(" ORDER BY X.Amount/X.Quantity"); break;
+    case kMinMargin: order = QStringLiteral(" ORDER BY X.Amount/X.Quantity DESC"); break;
+    default: order = QStringLiteral(" ORDER BY X.TranDate,X.TranID"); break;
+    }
+    return QStringLiteral("SELECT X.*,Y.SoldQuantity AS RowSold  FROM ("
+                          " SELECT A.*,C.Price,D.ShortName FROM TranBill A,TranRecord C,TypeTran D"
+                          " WHERE A.TranID=C.TranID AND A.TranType=D.TypeID"
+                          " AND A.ObjeID=:ObjeID AND A.AcctID=:AcctID"
+                          " AND A.TranDate<=:TranDate AND A.TranID<>:TranID AND A.Quantity>=A.SoldQuantity"
+                          " AND A.Quantity<>0"
+                          " ) X  Left JOIN  (SELECT TranID,SoldTranID,SoldQuantity  FROM ObjeCost WHERE TranID=:TranID2"
+                          "  AND ObjeID=:ObjeID2)  Y  ON  X.TranID=Y.SoldTranID")
+           + order;
+}
+
+void TInveLotsForm::LoadLots(int AMethod)
+{
+    FLots.clear();
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    const bool editing = SAction == asUpdate;
+    QVariantList params{SObjeID, SAcctID, ToVariant(STranDate), STranID};
+    if (editing)
+        params << STranID << SObjeID;
+    auto q = global->OpenSql(editing ? GetLotsSqlForUpdate(AMethod) : GetLotsSql(AMethod), params);
+    for (q->First(); !q->Eof(); q->Next()) {
+        TLotRow row;
+        row.RowID = NullToInt(q->Value(QStringLiteral("ID")));
+        row.TranID = NullToInt(q->Value(QStringLiteral("TranID")));
+        row.TranDate = NullToDate(q->Value(QStringLiteral("TranDate")));
+        row.TypeName = NullToStr(q->Value(QStringLiteral("ShortName")));
+        row.Price = NullToCurr(q->Value(QStringLiteral("Price")));
+        row.Quantity = NullToCurr(q->Value(QStringLiteral("Quantity")));
+        row.Sold = NullToCurr(q->Value(QStringLiteral("SoldQuantity")));
+        row.Amount = NullToCurr(q->Value(QStringLiteral("Amount")));
+        if (editing) {
+            // What this sell took from the lot is available to it again.
+            const Money own = NullToCurr(q->Value(QStringLiteral("RowSold")));
+            row.Sold -= own;
+        }
+        FLots << row;
+    }
+    global->CloseSql(q);
+}
+
+void TInveLotsForm::ReloadLots(int AMethod)
+{
+    LoadLots(AMethod);
+    RenderGrid();
+    UpdateTotals();
+}
+
+void TInveLotsForm::RenderGrid()
+{
+    FRendering = true;
+    GridHold->ClearRows();
+    GridHold->SetRowCount(int(FLots.size()) + 2);
+    for (int i = 0; i < FLots.size(); ++i) {
+        const TLotRow &lot = FLots[i];
+        const int r = i + 1;
+        GridHold->SetCells(colID, r, QString::number(lot.RowID));
+        GridHold->SetCells(colTranID, r, QString::number(lot.TranID));
+        GridHold->SetCells(colDate, r, DateToSqlStr(lot.TranDate).left(10));
+        GridHold->SetCells(colType, r, lot.TypeName);
+        GridHold->SetCells(colPrice, r, Cell(lot.Price));
+        GridHold->SetCells(colQuantity, r, Cell(lot.Quantity));
+        GridHold->SetCells(colSold, r, Cell(lot.Sold));
+        GridHold->SetCells(colAvail, r, Cell(lot.Available()));
+        GridHold->SetCells(colCost, r, Cell(lot.Amount));
+        GridHold->SetCells(colTake, r, lot.Take ? Cell(*lot.Take) : QString());
+    }
+    const int footer = int(FLots.size()) + 1;
+    GridHold->SetCells(colDate, footer, QStringLiteral("合计："));
+    GridHold->SetCellBold(colDate, footer, true);
+    FRendering = false;
+    SetTakeEditable(SResult == kSelfSelect);
+}
+
+void TInveLotsForm::SetTakeEditable(bool AEditable)
+{
+    for (int i = 0; i < FLots.size(); ++i) {
+        QTableWidgetItem *item = GridHold->item(i, colTake);
+        if (!item)
+            continue;
+        const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        item->setFlags(AEditable ? base | Qt::ItemIsEditable : base);
+    }
+}
+
+void TInveLotsForm::ApplyMethod(int AMethod)
+{
+    const Money q = Abs(SQuantity);
+    SResult = AMethod;
+    LoadLots(AMethod);
+    if (AMethod != kAverage) {
+        Money taken;
+        for (TLotRow &lot : FLots) {
+            const Money available = lot.Available();
+            if (q <= taken + available) {
+                lot.Take = q - taken;
+                break;
+            }
+            lot.Take = available;
+            taken += available;
+        }
+    }
+    RenderGrid();
+    UpdateTotals();
+    if (AMethod == kAverage)
+        ShowAverageResult();
+}
+
+void TInveLotsForm::ShowMethod()
+{
+    if (QAbstractButton *button = Methods->button(SResult))
+        button->setChecked(true);
+    SetTakeEditable(SResult == kSelfSelect);
+    if (SResult == kAverage)
+        ShowAverageResult();
+}
+
+void TInveLotsForm::MethodClicked(int AMethod)
+{
+    ApplyMethod(AMethod);
+    ShowMethod();
+}
+
+QList<TSoldLot> TInveLotsForm::Picks() const
+{
+    QList<TSoldLot> picks;
+    for (const TLotRow &lot : FLots)
+        if (lot.Take && *lot.Take > Money())
+            picks << TSoldLot{lot.RowID, *lot.Take};
+    return picks;
+}
+
+Money TInveLotsForm::TakenCost() const
+{
+    Money cost;
+    for (const TLotRow &lot : FLots)
+        if (lot.Take && *lot.Take > Money() && lot.Quantity != Money())
+            cost += vtinve::MulDiv(lot.Amount, *lot.Take, lot.Quantity);
+    return cost;
+}
+
+Money TInveLotsForm::CostOf(const QList<TSoldLot> &APicks) const
+{
+    Money cost;
+    for (const TSoldLot &pick : APicks)
+        for (const TLotRow &lot : FLots)
+            if (lot.RowID == pick.RowID && lot.Quantity != Money())
+                cost += vtinve::MulDiv(lot.Amount, pick.Quantity, lot.Quantity);
+    return cost;
+}
+
+void TInveLotsForm::UpdateTotals()
+{
+    Money quantity, sold, available, amount, taken;
+    for (const TLotRow &lot : FLots) {
+        quantity += lot.Quantity;
+        sold += lot.Sold;
+        available += lot.Available();
+        amount += lot.Amount;
+        if (lot.Take)
+            taken += *lot.Take;
+    }
+    const int footer = int(FLots.size()) + 1;
+    FRendering = true;
+    GridHold->SetCells(colQuantity, footer, Cell(quantity));
+    GridHold->SetCells(colSold, footer, Cell(sold));
+    GridHold->SetCells(colAvail, footer, Cell(available));
+    GridHold->SetCells(colCost, footer, Cell(amount));
+    GridHold->SetCells(colTake, footer, Cell(taken));
+    FRendering = false;
+    if (SResult == kAverage)
+        return;
+    const Money cost = TakenCost();
+    const Money average = taken == Money() ? Money() : cost / taken;
+    lblresult->setText(QStringLiteral("本次卖出总成本：") + cost.ToString() + QStringLiteral("；平均成本：")
+                       + average.ToString() + QStringLiteral("；本次盈亏：")
+                       + (SPrice * Abs(SQuantity) - SFee - cost).ToString());
+}
+
+Money TInveLotsForm::GetAverageCost() const
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return Money();
+    Money amount, quantity;
+    auto q = global->OpenSql(QStringLiteral(" SELECT SUM(Amount),SUM(Quantity)"
+                                            " FROM TranBill WHERE ObjeID=:ObjeID AND"
+                                            " AcctID=:AcctID AND TranDate<=:TranDate AND TranID<>:TranID"),
+                             QVariantList{SObjeID, SAcctID, ToVariant(STranDate), STranID});
+    if (!q->Eof()) {
+        amount = NullToCurr(q->Fields(0).Value());
+        quantity = NullToCurr(q->Fields(1).Value());
+    }
+    global->CloseSql(q);
+    // Nothing left to average: the engine costs such a sell at 0.
+    if (quantity == Money())
+        return Money();
+    return amount / quantity;
+}
+
+void TInveLotsForm::ShowAverageResult()
+{
+    const Money average = GetAverageCost();
+    const Money quantity = Abs(SQuantity);
+    const Money cost = average * quantity;
+    lblresult->setText(QStringLiteral("卖出平均成本：") + MoneyToStr(average, true) + QStringLiteral("；卖出总成本：")
+                       + MoneyToStr(cost, true) + QStringLiteral("；本次盈亏：")
+                       + MoneyToStr(SPrice * quantity - SFee - cost, true));
+}
+
+void TInveLotsForm::atresetExecute()
+{
+    if (SResult != kSelfSelect)
+        return;
+    for (TLotRow &lot : FLots)
+        lot.Take.reset();
+    RenderGrid();
+    UpdateTotals();
+    FRendering = true;
+    GridHold->SetCells(colTake, int(FLots.size()) + 1, QString());
+    FRendering = false;
+}
+
+void TInveLotsForm::GridHoldCellValidate(QTableWidgetItem *AItem)
+{
+    if (FRendering || !AItem || AItem->column() != colTake)
+        return;
+    const int index = AItem->row();
+    if (index < 0 || index >= FLots.size())
+        return;
+    const QString text = AItem->text().trimmed();
+    const std::optional<Money> value = text.isEmpty() ? std::nullopt : Money::Parse(text);
+    if (value && *value > Money())
+        FLots[index].Take = *value;
+    else
+        FLots[index].Take.reset();
+    FRendering = true;
+    AItem->setText(FLots[index].Take ? Cell(*FLots[index].Take) : QString());
+    FRendering = false;
+    UpdateTotals();
+}
+
+void TInveLotsForm::OkClicked()
+{
+    if (SResult == kSelfSelect) {
+        Money sum;
+        for (const TLotRow &lot : FLots) {
+            if (lot.Take && *lot.Take > lot.Available()) {
+                HintError(GridHold, QStringLiteral("卖出数量不能超出可卖数量！"));
+                return;
+            }
+            if (lot.Take)
+                sum += *lot.Take;
+        }
+        if (sum != Abs(SQuantity)) {
+            HintError(GridHold, QStringLiteral("卖出数量之和应为") + Abs(SQuantity).ToString());
+            return;
+        }
+    }
+    accept();
+}

@@ -1,0 +1,113 @@
+// The lot choice of a sell ("选择批次"): the open lots of the sold object in
+// the account, the cost method, or the lots and quantities chosen by hand,
+// with the cost and the gain of the sell.
+//
+// The sell dialog owns one instance from its first use to its own end; the
+// grid and the method (SResult) stay between showings, and PrepareInveLots
+// lays the grid out anew before each showing and preview. The grid is a view
+// of the lot rows kept here in money units; column "卖出" is typed into only
+// with the hand choice (method 5).
+#pragma once
+
+#include "ModalFrm.h"
+#include "VtTransactInvest.h"
+#include "VtUtils.h"
+
+#include <QVector>
+#include <optional>
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QTableWidgetItem;
+class VtGrid;
+
+class TInveLotsForm : public TModalForm
+{
+    Q_OBJECT
+
+public:
+    // The cost methods, as the sell's CParam stores them.
+    enum { kFifo = 0, kLifo = 1, kMaxMargin = 2, kMinMargin = 3, kAverage = 4, kSelfSelect = 5 };
+    // The grid's columns.
+    enum { colID = 0, colTranID, colDate, colType, colPrice, colQuantity, colSold, colAvail, colCost, colTake, colCount };
+
+    explicit TInveLotsForm(QWidget *parent = nullptr);
+
+    // Set before each showing (PrepareInveLots).
+    int SObjeID = 0;
+    int SAcctID = 0;
+    TDateTime STranDate;
+    int STranID = 0;
+    Money SPrice;
+    Money SQuantity;
+    Money SFee;
+    TActionState SAction = asAdd;
+    int SResult = 0;
+    // The sold object's name (the title).
+    QString SObjeName;
+
+    // Lays the dialog out for the values above: the heading, the title and
+    // the grid by the stored method (editing) or first-in-first-out (new).
+    void InitForm();
+    // The grid in the order of AMethod, filled by it (none for 4).
+    void ApplyMethod(int AMethod);
+    // The moving-average unit cost of the earlier lines, four decimals; 0
+    // when their quantity sums to 0.
+    Money GetAverageCost() const;
+
+    // The lots as laid out now, with what the sell takes from each.
+    struct TLotRow
+    {
+        int RowID = 0;
+        int TranID = 0;
+        TDateTime TranDate;
+        QString TypeName;
+        Money Price;
+        Money Quantity;
+        Money Sold;
+        Money Amount;
+        std::optional<Money> Take;
+        Money Available() const { return Quantity - Sold; }
+    };
+    const QVector<TLotRow> &Lots() const { return FLots; }
+    // The lots taken from (quantity above 0).
+    QList<TSoldLot> Picks() const;
+    // The cost of what is taken: each part amount x taken / quantity.
+    Money TakenCost() const;
+    // The cost of a choice of lots among those laid out now.
+    Money CostOf(const QList<TSoldLot> &APicks) const;
+
+    QLabel *SpTBXLabel1 = nullptr;
+    QLabel *lblreadytosell = nullptr;
+    VtGrid *GridHold = nullptr;
+    QLabel *lblresult = nullptr;
+    QPushButton *atreset = nullptr;
+    QPushButton *atok = nullptr;
+    QPushButton *atcancel = nullptr;
+    QButtonGroup *Methods = nullptr;
+
+protected:
+    void OkClicked() override;
+
+private:
+    QString GetLotsSql(int AMethod) const;
+    QString GetLotsSqlForUpdate(int AMethod) const;
+    void ReloadLots(int AMethod);
+    void LoadLots(int AMethod);
+    void RenderGrid();
+    void ShowMethod();
+    void ShowAverageResult();
+    void UpdateTotals();
+    void SetTakeEditable(bool AEditable);
+    void MethodClicked(int AMethod);
+    void atresetExecute();
+    void GridHoldCellValidate(QTableWidgetItem *AItem);
+
+    QVector<TLotRow> FLots;
+    bool FRendering = false;
+};
+
+// Stores the sell's values in the dialog and lays it out (InitForm).
+void PrepareInveLots(TInveLotsForm &AForm, TActionState AAction, int AObjeID, int AAcctID, const TDateTime &ATranDate,
+                     int ATranID, Money APrice, Money AQuantity, Money AFee, int ACostType);

@@ -1,0 +1,510 @@
+#include "InveSellTransactFrm.h"
+
+#include "InveHeldList.h"
+#include "InveSellLotsFrm.h"
+#include "VtAccount.h"
+#include "VtCalcEdit.h"
+#include "VtDialogs.h"
+#include "VtGlobal.h"
+#include "VtOjectCombo.h"
+#include "VtRxUtil.h"
+#include "VtTranObject.h"
+#include "VtTranObjectCategory.h"
+#include "VtTransact.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kGainCode = 110;
+constexpr int kLossCode = 142;
+
+Money Abs(Money value)
+{
+    return value < Money() ? -value : value;
+}
+
+} // namespace
+
+TInveSellTransactForm::TInveSellTransactForm(QWidget *parent) : TCapitalToUnTransactForm(parent)
+{
+    SetRowCaption(vclacctida, QStringLiteral("投资帐户"));
+    vclobjeida = new TVtOjectCombo(pnlmain);
+    vclobjeida->setObjectName(QStringLiteral("vclobjeida"));
+    vclobjeida->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));
+    SetHeldObjectList(vclobjeida, [this] { return HeldListParams{vclacctida->IntValue(), FActionState == asUpdate}; });
+    const int amountRow = MainRowOf(vclamounta);
+    AddMainRow(QStringLiteral("代　码"), vclobjeida, amountRow);
+    vclprice = NewPriceEdit("vclprice");
+    AddMainRow(QStringLiteral("价　格"), vclprice, amountRow + 1);
+
+    // The quantity and, beside it, the lot choice.
+    auto *quantityRow = new QWidget(pnlmain);
+    quantityRow->setFocusPolicy(Qt::NoFocus);
+    auto *quantityBox = new QHBoxLayout(quantityRow);
+    quantityBox->setContentsMargins(0, 0, 0, 0);
+    vclquantity = NewNumberEdit("vclquantity");
+    vclquantity->setParent(quantityRow);
+    vclquantity->SetDecimalPlaces(4);
+    vclquantity->SetDisplayFormat(QStringLiteral(",0.####"));
+    btnInveLots = new QPushButton(QStringLiteral("选择卖出批次"), quantityRow);
+    btnInveLots->setObjectName(QStringLiteral("btnInveLots"));
+    btnInveLots->setAutoDefault(false);
+    quantityBox->addWidget(vclquantity, 1);
+    quantityBox->addWidget(btnInveLots);
+    AddMainRow(QStringLiteral("*数　量"), quantityRow, amountRow + 2);
+    vclfee = NewNumberEdit("vclfee");
+    AddMainRow(QStringLiteral("+税　费"), vclfee, amountRow + 3);
+    SetRowCaption(vclamounta, QStringLiteral("=总金额"));
+
+    // The gain group below the amounts.
+    vclproloss = NewNumberEdit("vclproloss");
+    AddMainRow(QStringLiteral("盈利金额"), vclproloss);
+    lblyktitle = qobject_cast<QLabel *>(MainLayout->labelForField(vclproloss));
+    lblyktitle->setObjectName(QStringLiteral("lblyktitle"));
+    vclprolosscategory = new TVtInexCategoryCombo(pnlmain);
+    vclprolosscategory->setObjectName(QStringLiteral("vclprolosscategory"));
+    vclprolosscategory->setToolTip(
+        QStringLiteral("选择收支项目则当做实际盈亏入账，不选择收支项目则摊销成本。"));
+    AddMainRow(QStringLiteral("盈亏项目"), vclprolosscategory);
+    Label2 = qobject_cast<QLabel *>(MainLayout->labelForField(vclprolosscategory));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    gbxgainloss = new QWidget(pnlmain);
+    gbxgainloss->setObjectName(QStringLiteral("gbxgainloss"));
+    gbxgainloss->setFocusPolicy(Qt::NoFocus);
+    auto *modes = new QHBoxLayout(gbxgainloss);
+    modes->setContentsMargins(0, 0, 0, 0);
+    btngain = new QRadioButton(QStringLiteral("盈利"), gbxgainloss);
+    btngain->setObjectName(QStringLiteral("btngain"));
+    btnloss = new QRadioButton(QStringLiteral("亏损"), gbxgainloss);
+    btnloss->setObjectName(QStringLiteral("btnloss"));
+    btncost = new QRadioButton(QStringLiteral("摊薄成本"), gbxgainloss);
+    btncost->setObjectName(QStringLiteral("btncost"));
+    btncost->setToolTip(QStringLiteral("盈亏金额用来摊薄持仓成本"));
+    for (QRadioButton *b : {btngain, btnloss, btncost})
+        modes->addWidget(b);
+    modes->addStretch(1);
+    btngain->setChecked(true);
+    AddMainRow(QStringLiteral("盈亏方式"), gbxgainloss);
+
+    vclacctida->OnFilterAccount = [this](TAcctBasicItem *item, bool &allow) {
+        allow = FAcctType == 0 || item->AcctType() == FAcctType;
+    };
+    connect(btnInveLots, &QPushButton::clicked, this, &TInveSellTransactForm::atInveLotsExecute);
+    connect(btngain, &QRadioButton::clicked, this, &TInveSellTransactForm::btngainClick);
+    connect(btnloss, &QRadioButton::clicked, this, &TInveSellTransactForm::btnlossClick);
+    connect(btncost, &QRadioButton::clicked, this, &TInveSellTransactForm::btncostClick);
+    connect(vclprolosscategory, &TVtListCombo::Select, this, [this](int) { vclprolosscategorySelect(); });
+    connect(vclproloss, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclprolossExit);
+    connect(vclobjeida, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclobjeidaExit);
+    connect(vclquantity, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclquantityExit);
+    connect(vclprice, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclpriceExit);
+    connect(vclacctida, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclacctidaExit);
+    connect(vclamounta, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclamountaExit);
+    connect(vclfee, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclfeeExit);
+}
+
+TInveSellTransactForm::~TInveSellTransactForm()
+{
+    delete FLotsForm;
+}
+
+TTranObject *TInveSellTransactForm::GetObjectCatalogue() const
+{
+    return nullptr;
+}
+
+QString TInveSellTransactForm::ObjeCode(int AObjeID) const
+{
+    if (TTranObject *catalogue = GetObjectCatalogue())
+        return catalogue->GetStandardCodeByID(AObjeID);
+    return NullToStr(Global().SqlOneValue(QStringLiteral("SELECT StandardCode FROM ObjeList WHERE ObjeID=:ID"),
+                                          QVariantList{AObjeID}));
+}
+
+QString TInveSellTransactForm::ObjeName(int AObjeID) const
+{
+    if (TTranObject *catalogue = GetObjectCatalogue())
+        if (TVtCollectionItem *item = catalogue->FindItemID(AObjeID))
+            return item->Name();
+    return NullToStr(Global().SqlOneValue(QStringLiteral("SELECT ObjeName FROM ObjeList WHERE ObjeID=:ID"),
+                                          QVariantList{AObjeID}));
+}
+
+void TInveSellTransactForm::ShowGainGroup(bool AVisible)
+{
+    for (QWidget *field : {static_cast<QWidget *>(vclproloss), static_cast<QWidget *>(vclprolosscategory), gbxgainloss})
+        SetRowVisible(field, AVisible);
+}
+
+void TInveSellTransactForm::SetLotsActionVisible(bool AVisible)
+{
+    btnInveLots->setVisible(AVisible);
+}
+
+void TInveSellTransactForm::InitVcl()
+{
+    FISBuy = false;
+    TCapitalToUnTransactForm::InitVcl();
+    vclobjeida->ClearValue();
+    vclprice->Clear();
+    vclquantity->Clear();
+    vclfee->Clear();
+    vclproloss->Clear();
+    vclprolosscategory->ClearValue();
+    NeedHandleCost = false;
+    FConfirmedLots.clear();
+    CalcAcctID = 0;
+    CalcInveCode.clear();
+    CalcPrice = CalcShares = CalcFees = CalcAmount = Money();
+}
+
+void TInveSellTransactForm::InitAdd()
+{
+    TCapitalToUnTransactForm::InitAdd();
+    if (vclacctida->IntValue() >= Global().Code().SC_AccountLow()) {
+        PresetRelatedAccount();
+        CalcAcctID = vclacctida->IntValue();
+    }
+    vclprolosscategory->AssignObject(Global().InexCategoryList(), Global().Code().InexSysID(kGainCode));
+    btngain->setChecked(true);
+    vclprolosscategory->setEnabled(true);
+    SetGainTitle(true);
+    FTempObject->SetCParam(CostType);
+    ShowGainGroup(false);
+    SetLotsActionVisible(false);
+}
+
+void TInveSellTransactForm::InitUpdate()
+{
+    TCapitalToUnTransactForm::InitUpdate();
+    const TTransact &t = *FTempObject;
+    CostType = t.CParam();
+    vclobjeida->AssignValue(t.ObjeIDA(), ObjeName(t.ObjeIDA()));
+    SetEditMoney(vclquantity, Abs(t.Quantity()));
+    SetEditMoney(vclprice, t.Price());
+    SetEditMoney(vclfee, t.Fee());
+    SetEditMoney(vclproloss, t.IParam());
+    if (IsCategoryID(t.CategoryID()))
+        vclprolosscategory->AssignObject(Global().InexCategoryList(), t.CategoryID());
+    else
+        vclprolosscategory->ClearValue();
+    CheckCapitalCurrency();
+    CalcAcctID = t.AcctIDA();
+    CalcInveCode = ObjeCode(t.ObjeIDA());
+    CalcPrice = t.Price();
+    CalcShares = Abs(t.Quantity());
+    CalcFees = t.Fee();
+    CalcAmount = t.DebitA() + t.CreditA();
+    LoadFeeDetail();
+    CheckSellableLots();
+    if (!IsCategoryID(t.CategoryID())) {
+        btncost->setChecked(true);
+        vclprolosscategory->setEnabled(false);
+    } else if (Global().InexCategoryList()->GetCategoryType(t.CategoryID()) == 1) {
+        btnloss->setChecked(true);
+        SetGainTitle(false);
+    } else {
+        btngain->setChecked(true);
+        SetGainTitle(true);
+    }
+}
+
+void TInveSellTransactForm::ClearForNextEntry()
+{
+    TCapitalToUnTransactForm::ClearForNextEntry();
+    vclquantity->Clear();
+    vclfee->Clear();
+    vclproloss->Clear();
+    DropConfirmedLots();
+    CostType = 0;
+    FTempObject->SetCParam(0);
+    CalcShares = CalcFees = CalcAmount = Money();
+    ShowGainGroup(false);
+    SetLotsActionVisible(false);
+}
+
+void TInveSellTransactForm::CheckSellableLots()
+{
+    const int acct = vclacctida->IntValue();
+    const int obje = vclobjeida->IntValue();
+    if (acct < Global().Code().SC_AccountLow() || obje <= 0)
+        return;
+    const QString sql = FActionState == asUpdate
+                            ? QStringLiteral("SELECT Count(ID) FROM TranBill WHERE AcctID=:AcctID AND ObjeID=:ObjeID"
+                                             " AND Quantity>=SoldQuantity")
+                            : QStringLiteral("SELECT Count(ID) FROM TranBill WHERE AcctID=:AcctID AND ObjeID=:ObjeID"
+                                             " AND Quantity>SoldQuantity");
+    const int lots = NullToInt(Global().SqlOneValue(sql, QVariantList{acct, obje}));
+    SetLotsActionVisible(lots >= 2);
+}
+
+// ---------------------------------------------------------------------------
+// Gain and loss modes
+
+void TInveSellTransactForm::SetGainTitle(bool AGain)
+{
+    lblyktitle->setText(VtFormLabel(AGain ? QStringLiteral("盈利金额") : QStringLiteral("亏损金额")));
+}
+
+void TInveSellTransactForm::SetLossSign(bool AGain)
+{
+    const Money value = Abs(EditMoney(vclproloss));
+    SetEditMoney(vclproloss, AGain ? value : -value);
+}
+
+void TInveSellTransactForm::btngainClick()
+{
+    vclprolosscategory->setEnabled(true);
+    vclprolosscategory->AssignObject(Global().InexCategoryList(), Global().Code().InexSysID(kGainCode));
+    SetGainTitle(true);
+    SetLossSign(true);
+}
+
+void TInveSellTransactForm::btnlossClick()
+{
+    vclprolosscategory->setEnabled(true);
+    vclprolosscategory->AssignObject(Global().InexCategoryList(), Global().Code().InexSysID(kLossCode));
+    SetGainTitle(false);
+    SetLossSign(false);
+}
+
+void TInveSellTransactForm::btncostClick()
+{
+    vclprolosscategory->ClearValue();
+    vclprolosscategory->setEnabled(false);
+}
+
+void TInveSellTransactForm::vclprolosscategorySelect()
+{
+    const int category = vclprolosscategory->IntValue();
+    if (!IsCategoryID(category))
+        return;
+    const bool gain = Global().InexCategoryList()->GetCategoryType(category) != 1;
+    (gain ? btngain : btnloss)->setChecked(true);
+    SetGainTitle(gain);
+    SetLossSign(gain);
+}
+
+void TInveSellTransactForm::vclprolossExit()
+{
+    SetGainTitle(EditMoney(vclproloss) >= Money());
+}
+
+// ---------------------------------------------------------------------------
+// Recalculation triggers
+
+void TInveSellTransactForm::DropConfirmedLots()
+{
+    NeedHandleCost = false;
+    FConfirmedLots.clear();
+}
+
+void TInveSellTransactForm::vclobjeidaExit()
+{
+    const QString code = ObjeCode(vclobjeida->IntValue());
+    if (code != CalcInveCode && Shares() > Money()) {
+        DropConfirmedLots();
+        ShowGainGroup(true);
+        CheckSellableLots();
+        RecalcAll();
+    }
+}
+
+void TInveSellTransactForm::vclquantityExit()
+{
+    if (Shares() != CalcShares && Shares() > Money()) {
+        DropConfirmedLots();
+        ShowGainGroup(true);
+        CheckSellableLots();
+        RecalcAll();
+    }
+}
+
+void TInveSellTransactForm::vclpriceExit()
+{
+    if (Price() != CalcPrice && Shares() > Money()) {
+        ShowGainGroup(true);
+        RecalcAll();
+    }
+}
+
+void TInveSellTransactForm::vclacctidaExit()
+{
+    CheckCapitalCurrency();
+    if (vclacctida->IntValue() != CalcAcctID) {
+        DropConfirmedLots();
+        RecalcAll();
+    }
+}
+
+void TInveSellTransactForm::vclamountaExit()
+{
+    if (AmountValue() != CalcAmount) {
+        CalcFee(false);
+        ShowSellResult();
+    }
+}
+
+void TInveSellTransactForm::vclfeeExit()
+{
+    if (EditMoney(vclfee) != CalcFees) {
+        CalcFee(false);
+        ShowSellResult();
+    }
+}
+
+void TInveSellTransactForm::CalcFee(bool)
+{
+}
+
+void TInveSellTransactForm::RecalcAll()
+{
+    CalcFee(true);
+    ShowSellResult();
+}
+
+void TInveSellTransactForm::LoadFeeDetail()
+{
+}
+
+void TInveSellTransactForm::EvalFeeDetail()
+{
+}
+
+// ---------------------------------------------------------------------------
+// Checks and values
+
+void TInveSellTransactForm::Verify(bool &AResult)
+{
+    TCapitalToUnTransactForm::Verify(AResult);
+    if (!AResult)
+        return;
+    RequirePick(vclobjeida->IntValue() > 0, vclobjeida, AResult)
+        && RequireField(Shares() > Money(), vclquantity, QStringLiteral("请设置数量"), AResult);
+}
+
+void TInveSellTransactForm::EvalSellFields()
+{
+    TCapitalToUnTransactForm::EvalFromVcl();
+    TTransact &t = *FTempObject;
+    t.SetDebitA(Money());
+    t.SetCreditA(AmountValue());
+    t.SetObjeIDA(vclobjeida->IntValue());
+    t.SetQuantity(Shares());
+    t.SetPrice(Price());
+    t.SetFee(EditMoney(vclfee));
+    const int category = btncost->isChecked() ? 0 : vclprolosscategory->IntValue();
+    t.SetCategoryID(IsCategoryID(category) ? category : 0);
+    Money gain = EditMoney(vclproloss);
+    if (IsCategoryID(t.CategoryID()))
+        gain = Global().InexCategoryList()->GetCategoryType(t.CategoryID()) == 1 ? -Abs(gain) : Abs(gain);
+    t.SetIParam(gain);
+    t.SetCParam(CostType);
+    EvalFeeDetail();
+}
+
+void TInveSellTransactForm::EvalFromVcl()
+{
+    EvalSellFields();
+    SaveLotsCost();
+}
+
+void TInveSellTransactForm::SaveLotsCost()
+{
+    TTransact &t = *FTempObject;
+    if (NeedHandleCost && CostType == TInveLotsForm::kSelfSelect) {
+        auto *sell = dynamic_cast<TInveSellBuyTransact *>(&t);
+        if (sell && FActionState == asUpdate && t.TranID() > 0) {
+            // A refused record must leave the lots as they were.
+            if (t.FitRules()) {
+                sell->RollBackSold(t.TranID());
+                TInveSellBuyTransact::WriteSoldLots(Global(), t.TranID(), t.ObjeIDA(), FConfirmedLots);
+            }
+        } else if (sell) {
+            // A new sell has no TranID yet: it writes its lots as Add draws one.
+            sell->SoldLots() = FConfirmedLots;
+        }
+    }
+    t.SetCParam(CostType);
+}
+
+// ---------------------------------------------------------------------------
+// The lot dialog and the gain preview
+
+TInveLotsForm &TInveSellTransactForm::EnsureLotsForm()
+{
+    if (!FLotsForm)
+        FLotsForm = new TInveLotsForm(this);
+    return *FLotsForm;
+}
+
+void TInveSellTransactForm::PrepareLots()
+{
+    const TTransact &t = *FTempObject;
+    TInveLotsForm &lots = EnsureLotsForm();
+    lots.SObjeName = ObjeName(t.ObjeIDA());
+    PrepareInveLots(lots, FActionState, t.ObjeIDA(), t.AcctIDA(), t.TranDate(), t.TranID(), t.Price(), t.Quantity(),
+                    t.Fee(), t.CParam());
+}
+
+void TInveSellTransactForm::atInveLotsExecute()
+{
+    if (!VerifyVcl())
+        return;
+    EvalSellFields();
+    PrepareLots();
+    const bool confirmed = VtExecModal(*FLotsForm) == mrOk;
+    NeedHandleCost = confirmed;
+    CostType = FLotsForm->SResult;
+    FTempObject->SetCParam(CostType);
+    FConfirmedLots = confirmed && CostType == TInveLotsForm::kSelfSelect ? FLotsForm->Picks() : QList<TSoldLot>();
+    if (confirmed)
+        ShowSellResult();
+}
+
+void TInveSellTransactForm::ShowSellResult()
+{
+    EvalSellFields();
+    const TTransact &t = *FTempObject;
+    if (t.AcctIDA() < Global().Code().SC_AccountLow() || t.ObjeIDA() <= 0 || t.TranDate() <= BlankDate()
+        || t.Price() < Money() || t.Quantity() <= Money())
+        return;
+    PrepareLots();
+    TInveLotsForm &lots = *FLotsForm;
+    const Money proceeds = t.Price() * t.Quantity() - t.Fee();
+    Money gain;
+    if (CostType == TInveLotsForm::kAverage) {
+        gain = proceeds - lots.GetAverageCost() * t.Quantity();
+    } else if (CostType == TInveLotsForm::kSelfSelect && NeedHandleCost) {
+        gain = proceeds - lots.CostOf(FConfirmedLots);
+    } else if (CostType == TInveLotsForm::kSelfSelect && FActionState == asUpdate && t.TranID() > 0) {
+        // A stored hand choice not chosen again: the lots it recorded.
+        QList<TSoldLot> stored;
+        auto q = Global().OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID"),
+                                  QVariantList{t.TranID()});
+        for (q->First(); !q->Eof(); q->Next())
+            stored << TSoldLot{NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())};
+        Global().CloseSql(q);
+        gain = proceeds - lots.CostOf(stored);
+    } else {
+        // The lots the chosen method takes, for a new sell as for a stored one.
+        lots.ApplyMethod(CostType);
+        gain = proceeds - lots.TakenCost();
+    }
+    SetEditMoney(vclproloss, gain);
+    SetGainTitle(gain >= Money());
+    if (btncost->isChecked())
+        return; // the cost mode books no category
+    (gain >= Money() ? btngain : btnloss)->setChecked(true);
+    const int category = vclprolosscategory->IntValue();
+    const bool expense = IsCategoryID(category) && Global().InexCategoryList()->GetCategoryType(category) == 1;
+    if (gain >= Money() && expense)
+        vclprolosscategory->AssignObject(Global().InexCategoryList(), Global().Code().InexSysID(kGainCode));
+    else if (gain < Money() && !expense)
+        vclprolosscategory->AssignObject(Global().InexCategoryList(), Global().Code().InexSysID(kLossCode));
+}

@@ -1,0 +1,123 @@
+// The sell base: an object held in the asset account sold, the proceeds to
+// the money account. Quantity x price - fee = the total amount; the gain or
+// loss is booked to a category (gain 110, loss 142 by default) or, with no
+// category, lowers the cost of what is still held.
+//
+// The cost method (CostType, stored as CParam) is chosen in the lot dialog,
+// which the sell owns from its first use. A hand choice of lots (method 5)
+// confirmed there is kept here: the gain preview and the save use it, and
+// only the save records it (for a new sell once its TranID is drawn, for a
+// stored one just before it is modified), inside the save's database
+// transaction, so a cancelled dialog leaves the lots as they were.
+#pragma once
+
+#include "CapitalToUnTransactFrm.h"
+#include "VtTransactInvest.h"
+
+class QPushButton;
+class QRadioButton;
+class TInveLotsForm;
+class TTranObject;
+class TVtInexCategoryCombo;
+class TVtOjectCombo;
+
+class TInveSellTransactForm : public TCapitalToUnTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TInveSellTransactForm(QWidget *parent = nullptr);
+    ~TInveSellTransactForm() override;
+
+    void Verify(bool &AResult) override;
+    void EvalFromVcl() override;
+
+    TVtOjectCombo *vclobjeida = nullptr;
+    TVtCalcEdit *vclprice = nullptr;
+    TVtCalcEdit *vclquantity = nullptr;
+    TVtCalcEdit *vclfee = nullptr;
+    QPushButton *btnInveLots = nullptr;
+    // The gain group: its three rows.
+    QLabel *lblyktitle = nullptr;
+    TVtCalcEdit *vclproloss = nullptr;
+    QLabel *Label2 = nullptr;
+    TVtInexCategoryCombo *vclprolosscategory = nullptr;
+    QWidget *gbxgainloss = nullptr;
+    QRadioButton *btngain = nullptr;
+    QRadioButton *btnloss = nullptr;
+    QRadioButton *btncost = nullptr;
+
+    // The lot dialog, once used.
+    TInveLotsForm *LotsForm() const { return FLotsForm; }
+    int CurrentCostType() const { return CostType; }
+    // "选择卖出批次".
+    void atInveLotsExecute();
+
+protected:
+    void InitVcl() override;
+    void InitAdd() override;
+    void InitUpdate() override;
+    // The next entry after "保存并继续" starts without this sell's figures
+    // and without its choice of lots.
+    void ClearForNextEntry() override;
+
+    virtual void CheckSellableLots();
+    // Records a confirmed hand choice of lots (see the class note); in every
+    // case CParam := CostType.
+    virtual void SaveLotsCost();
+    virtual void CalcFee(bool ARecalc);
+    virtual void RecalcAll();
+    virtual void LoadFeeDetail();
+    virtual void EvalFeeDetail();
+    // The gain preview.
+    virtual void ShowSellResult();
+    // The catalogue whose names and codes the object picker shows.
+    virtual TTranObject *GetObjectCatalogue() const;
+
+    // The fields into the working copy, without recording lots.
+    void EvalSellFields();
+    void ShowGainGroup(bool AVisible);
+    void SetLotsActionVisible(bool AVisible);
+    // The account type the account picker admits (0: every type).
+    void SetAcctTypeFilter(int AAcctType) { FAcctType = AAcctType; }
+    // The object's code and name in the catalogue (else in the object index).
+    QString ObjeCode(int AObjeID) const;
+    QString ObjeName(int AObjeID) const;
+
+    Money Price() const { return EditMoney(vclprice); }
+    Money Shares() const { return EditMoney(vclquantity); }
+
+    bool NeedHandleCost = false;
+    int CalcAcctID = 0;
+    QString CalcInveCode;
+    Money CalcPrice;
+    Money CalcShares;
+    Money CalcFees;
+    Money CalcAmount;
+    int CostType = 0;
+
+private:
+    void btngainClick();
+    void btnlossClick();
+    void btncostClick();
+    void vclprolosscategorySelect();
+    void vclprolossExit();
+    void SetGainTitle(bool AGain);
+    void SetLossSign(bool AGain);
+    // A confirmed hand choice no longer fits once what it was made for
+    // changes.
+    void DropConfirmedLots();
+    TInveLotsForm &EnsureLotsForm();
+    void PrepareLots();
+
+    void vclobjeidaExit();
+    void vclquantityExit();
+    void vclpriceExit();
+    void vclacctidaExit();
+    void vclamountaExit();
+    void vclfeeExit();
+
+    TInveLotsForm *FLotsForm = nullptr;
+    QList<TSoldLot> FConfirmedLots;
+    int FAcctType = 0;
+};

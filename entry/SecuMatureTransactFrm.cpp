@@ -1,0 +1,9 @@
+#include "SecuMatureTransactFrm.h"
+
+#include "VtCalcEdit.h"
+
+TSecuMatureTransactForm::TSecuMatureTransactForm(QWidget *parent) : TSecuSellTransactForm(parent)
+{
+    SetRowCaption(vclamounta, QStringLiteral("总 金 额"));
+}
+

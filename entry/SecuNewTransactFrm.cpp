@@ -1,0 +1,17 @@
+#include "SecuNewTransactFrm.h"
+
+#include "VtCalcEdit.h"
+
+TSecuNewTransactForm::TSecuNewTransactForm(QWidget *parent) : TSecuBuyTransactForm(parent)
+{
+    SetRowCaption(vclamounta, QStringLiteral("总 金 额"));
+}
+
+void TSecuNewTransactForm::CalcFee(bool)
+{
+    CalcPrice = Price();
+    CalcShares = Shares();
+    if (CalcPrice > Money() && CalcShares > Money())
+        AmountFromTypedFee();
+}
+

@@ -1,0 +1,66 @@
+#include "SecuSellTransactFrm.h"
+
+#include "VtAccount.h"
+#include "VtCalc.h"
+#include "VtCalcEdit.h"
+#include "VtGlobal.h"
+#include "VtOjectCombo.h"
+#include "VtTranObjectSecurity.h"
+#include "VtTransact.h"
+
+#include <QPushButton>
+
+TSecuSellTransactForm::TSecuSellTransactForm(QWidget *parent) : TInveSellTransactForm(parent)
+{
+    SetRowCaption(vclacctida, QStringLiteral("证券帐户"));
+    SetRowCaption(vclobjeida, QStringLiteral("证　券"));
+    SetAcctTypeFilter(20);
+    FeeDetail.Create(pnlexpand, [this](const QString &caption, QWidget *field) { AddExpandRow(caption, field); });
+}
+
+TTranObject *TSecuSellTransactForm::GetObjectCatalogue() const
+{
+    return Global().SecurityList();
+}
+
+void TSecuSellTransactForm::CalcFee(bool ARecalc)
+{
+    CalcAcctID = vclacctida->IntValue();
+    CalcInveCode = ObjeCode(vclobjeida->IntValue());
+    CalcPrice = Price();
+    CalcShares = Shares();
+    if (!ARecalc) {
+        SetAmountValue(CalcPrice * CalcShares - EditMoney(vclfee));
+        return;
+    }
+    if (CalcAcctID < Global().Code().SC_AccountLow() || CalcInveCode.isEmpty())
+        return;
+    TSecuFeeAmount fees;
+    TAcctSecurityItem::CalcStockFee(CalcAcctID, CalcInveCode, CalcPrice, CalcShares, fees, &Global());
+    SetEditMoney(vclfee, fees.SellFee);
+    CalcFees = fees.SellFee;
+    FeeDetail.Fill(fees, false);
+    CalcAmount = CalcPrice * CalcShares - fees.SellFee;
+    SetAmountValue(CalcAmount);
+}
+
+void TSecuSellTransactForm::LoadFeeDetail()
+{
+    FeeDetail.Load(FTempObject->WParam());
+}
+
+void TSecuSellTransactForm::EvalFeeDetail()
+{
+    FTempObject->SetWParam(FeeDetail.Text());
+}
+
+void TSecuSellTransactForm::Verify(bool &AResult)
+{
+    TInveSellTransactForm::Verify(AResult);
+    if (!AResult)
+        return;
+    if (FTransact->TranType() == ttSecuSell && Price() <= Money()) {
+        HintError(vclprice, QStringLiteral("请设置价格"));
+        AResult = false;
+    }
+}

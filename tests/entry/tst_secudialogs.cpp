@@ -1,0 +1,795 @@
+// The securities dialogs through the launcher: the fee schedule and a typed
+// fee, the sell's amount and sign, the lot dialog's methods and the hand
+// choice of lots as the engine then costs them, the gain preview, the
+// warrant dialogs and the ordered checks.
+#include "VtEntryTestKit.h"
+
+#include "InveSellLotsFrm.h"
+#include "InveSellTransactFrm.h"
+#include "SecuBuyTransactFrm.h"
+#include "SecuSellTransactFrm.h"
+#include "VtAccount.h"
+#include "VtGrid.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectSecurity.h"
+#include "VtTransactInvest.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace entrytest;
+
+namespace {
+
+// The book: a securities account (type 20) paid from its related money
+// account, its own fee schedule for Shanghai A shares (a buy of 10000 costs
+// 5.00 commission at the minimum, a sell of 10000 costs 12.34), and one
+// security held in two lots: 100 @ 10.00, then 200 @ 12.00.
+class SecuBook : public EntryBook
+{
+public:
+    SecuBook()
+    {
+        money = Account(14, QStringLiteral("证券资金"));
+        secu = Account(20, QStringLiteral("证券户"));
+        secu->SetRelateAcctField(money->ID());
+        secu->Update();
+        auto *item = G()->SecurityList()->Add<TSecurityItem>();
+        item->SetName(QStringLiteral("华夏股份"));
+        item->SetStandardCode(QStringLiteral("600001"));
+        item->SetCurrName(QStringLiteral("人民币"));
+        item->SetSecuType(QStringLiteral("沪A股"));
+        item->Add();
+        stock = item->ID();
+        names.insert(stock, QStringLiteral("stock"));
+        book->ExecSql(QStringLiteral("INSERT INTO InfoSecurityFee (ID,AcctFeeID,ItemName,BuyCommRate,MinBuyComm,SellCommRate)"
+                                     " VALUES (901,:a,'沪A股',0.01,5,0.1234)"),
+                      QVariantList{secu->ID()});
+    }
+
+    int AddSecurity(const QString &name, const QString &code, const QString &type, const QString &currName)
+    {
+        auto *item = G()->SecurityList()->Add<TSecurityItem>();
+        item->SetName(name);
+        item->SetStandardCode(code);
+        item->SetCurrName(currName);
+        item->SetSecuType(type);
+        item->Add();
+        names.insert(item->ID(), code);
+        return item->ID();
+    }
+
+    int Trade(TTranType type, const TDateTime &date, const char *quantity, const char *price, const char *amount,
+              int obje = 0)
+    {
+        std::unique_ptr<TTransact> t = CreateTransact(type);
+        const bool buy = dynamic_cast<TInveSellBuyTransact &>(*t).SellBuyFlag() == ssbBuy;
+        t->SetTranDate(date);
+        t->SetAcctIDA(secu->ID());
+        t->SetAcctIDB(money->ID());
+        t->SetObjeIDA(obje ? obje : stock);
+        t->SetQuantity(Amount(quantity));
+        t->SetPrice(Amount(price));
+        if (buy) {
+            t->SetDebitA(Amount(amount));
+            t->SetCreditB(Amount(amount));
+        } else {
+            t->SetCreditA(Amount(amount));
+            t->SetDebitB(Amount(amount));
+        }
+        VtInTrans(*G(), QStringLiteral("test"), QStringLiteral("Trade"), [&] {
+            if (!t->Add())
+                qWarning("%s", qPrintable(t->RulesErrorMsg()));
+        });
+        return t->TranID();
+    }
+
+    void TwoLots()
+    {
+        lot1 = Trade(ttSecuBuy, Day(2024, 3, 1), "100", "10", "1000");
+        lot2 = Trade(ttSecuBuy, Day(2024, 3, 5), "200", "12", "2400");
+    }
+
+    // "lot TranID|sold quantity" of both lots.
+    QString LotsSold() const
+    {
+        return QStringList{QStringLiteral("%1").arg(SoldOf(lot1).ToString()), SoldOf(lot2).ToString()}.join(QLatin1Char('/'));
+    }
+    Money SoldOf(int lotTran) const
+    {
+        return NullToCurr(book->SqlOneValue(QStringLiteral("SELECT SoldQuantity FROM TranBill WHERE TranID=:T AND Quantity>0"),
+                                            QVariantList{lotTran}));
+    }
+    // "lot|quantity" of a sell's ObjeCost rows, by lot.
+    QStringList CostRows(int sellTran)
+    {
+        QStringList rows = ledgertest::Rows(
+            book, QStringLiteral("SELECT SoldTranID,SoldQuantity,CostType FROM ObjeCost WHERE TranID=:T ORDER BY SoldTranID"),
+            QVariantList{sellTran});
+        for (QString &row : rows) {
+            QStringList f = row.split(QLatin1Char('|'));
+            f[0] = f[0].toInt() == lot1 ? QStringLiteral("lot1") : QStringLiteral("lot2");
+            f[1] = NullToCurr(f[1]).ToString();
+            row = f.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // The cost the engine gave the sell: its holding line's amount.
+    Money SellCost(int sellTran) const
+    {
+        return -NullToCurr(book->SqlOneValue(
+            QStringLiteral("SELECT Amount FROM TranBill WHERE TranID=:T AND AcctID=:A AND ObjeID>0"),
+            QVariantList{sellTran, secu->ID()}));
+    }
+
+    TAcctBasicItem *money = nullptr;
+    TAcctBasicItem *secu = nullptr;
+    int stock = 0;
+    int lot1 = 0;
+    int lot2 = 0;
+};
+
+// Plays a script on the lot dialog when the sell dialog opens it; every
+// other dialog goes to the runner installed before.
+class LotsRunner
+{
+public:
+    using Script = std::function<void(TInveLotsForm &)>;
+    explicit LotsRunner(Script script) : m_script(std::move(script))
+    {
+        m_previous = SetVtDialogRunner([this](QDialog &dialog) {
+            auto *lots = qobject_cast<TInveLotsForm *>(&dialog);
+            if (!lots)
+                return m_previous(dialog);
+            ++runs;
+            dialog.setResult(0);
+            lots->show();
+            lots->activateWindow();
+            if (!QTest::qWaitForWindowActive(lots))
+                qWarning("the lot dialog did not become active");
+            m_script(*lots);
+            const int result = dialog.result() == 0 ? int(mrCancel) : dialog.result();
+            lots->hide();
+            return result;
+        });
+    }
+    ~LotsRunner() { SetVtDialogRunner(m_previous); }
+    int runs = 0;
+
+private:
+    Script m_script;
+    TVtDialogRunner m_previous;
+};
+
+std::unique_ptr<TTransact> NewEntry(TTranType type, const TDateTime &date = Day(2024, 3, 10))
+{
+    std::unique_ptr<TTransact> t = CreateTransact(type);
+    t->SetTranDate(date);
+    return t;
+}
+
+QString Text(QWidget &form, const char *name)
+{
+    return Find<QLineEdit>(form, name)->text();
+}
+
+// Leaves a field as Tab does.
+void Leave(QWidget &form, const char *name)
+{
+    auto *edit = Find<QLineEdit>(form, name);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+void TypeAndLeave(QWidget &form, const char *name, const QString &text)
+{
+    TypeInto(form, name, text);
+    QTest::keyClick(Find<QWidget>(form, name), Qt::Key_Tab);
+}
+
+// Types a quantity into column "卖出" of a lot row (1 = first lot).
+void TypeTake(TInveLotsForm &f, int row, const QString &text)
+{
+    f.GridHold->setFocus();
+    f.GridHold->setCurrentCell(row - 1, TInveLotsForm::colTake);
+    QTest::keyClick(f.GridHold, Qt::Key_F2);
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *e : f.GridHold->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+
+    if (!editor) {
+        qWarning("no editor in column 卖出");
+        return;
+    }
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the typed text on its next turn.
+    QCoreApplication::processEvents();
+}
+
+// The "卖出" column of the lot rows.
+QStringList Takes(TInveLotsForm &f)
+{
+    QStringList takes;
+    for (int r = 1; r < f.GridHold->RowCount() - 1; ++r)
+        takes << f.GridHold->Cells(TInveLotsForm::colTake, r);
+    return takes;
+}
+
+void FillSell(TTransactForm &f, const char *quantity, const char *price)
+{
+    PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+    // A sell keeps the money account it has: it is picked here.
+    PickFromList(f, "vclacctidb", QStringLiteral("证券资金"));
+    PickFromList(f, "vclobjeida", QStringLiteral("华夏股份"));
+    TypeAndLeave(f, "vclprice", QString::fromLatin1(price));
+    TypeAndLeave(f, "vclquantity", QString::fromLatin1(quantity));
+}
+
+} // namespace
+
+class TestSecuDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterAll(); }
+
+    void buyTakesTheScheduleFeeUntilAFeeIsTyped()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        QStringList seen;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            // The related money account comes with the account.
+            seen << Text(f, "vclacctidb");
+            PickFromList(f, "vclobjeida", QStringLiteral("华夏股份"));
+            TypeAndLeave(f, "vclprice", QStringLiteral("10"));
+            TypeAndLeave(f, "vclquantity", QStringLiteral("1000"));
+            seen << Text(f, "vclfee") << Text(f, "vclamounta") << Text(f, "vclcommission") << Text(f, "vcltax");
+            TypeAndLeave(f, "vclfee", QStringLiteral("6"));
+            seen << Text(f, "vclfee") << Text(f, "vclamounta") << Text(f, "vclcommission");
+            // Same currency: no cash-side amount.
+            seen << (Find<QWidget>(f, "vclamountb")->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttSecuBuy);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(seen, (QStringList{"证券资金", "5", "10005", "5", "", "6", "10006", "5", "hidden"}));
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuBuy);
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(stored->AcctIDA(), b.secu->ID());
+        QCOMPARE(stored->AcctIDB(), b.money->ID());
+        QCOMPARE(stored->DebitA(), Amount("10006"));
+        QCOMPARE(stored->CreditB(), Amount("10006"));
+        QCOMPARE(stored->Quantity(), Amount("1000"));
+        QCOMPARE(stored->Price(), Amount("10"));
+        QCOMPARE(stored->Fee(), Amount("6"));
+        QCOMPARE(stored->ObjeIDA(), b.stock);
+        QCOMPARE(stored->WParam().split(QLatin1Char('\n')), (QStringList{"0", "5", "0", "0", "0", "0"}));
+    }
+
+    void editedBuyKeepsItsFeeWhenTabbedThrough()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        const int id = b.Trade(ttSecuBuy, Day(2024, 3, 1), "1000", "10", "10007");
+        b.book->ExecSql(QStringLiteral("UPDATE TranRecord SET Fee=7,WParam=:W WHERE TranID=:T"),
+                        QVariantList{QStringLiteral("1\n2\n3\n0\n0\n1"), id});
+        // The schedule changes after the record was saved.
+        b.book->ExecSql(QStringLiteral("UPDATE InfoSecurityFee SET MinBuyComm=50 WHERE ID=901"));
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuBuy);
+        stored->LoadByID(id);
+        QString fee;
+        DialogRunner runner([&](TTransactForm &f) {
+            for (const char *name : {"vclacctida", "vclobjeida", "vclprice", "vclquantity", "vclfee"})
+                Leave(f, name);
+            fee = Text(f, "vclfee") + QLatin1Char('/') + Text(f, "vcltax") + QLatin1Char('/') + Text(f, "vclManage");
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        QCOMPARE(fee, QStringLiteral("7/1/1"));
+        std::unique_ptr<TTransact> again = CreateTransact(ttSecuBuy);
+        again->LoadByID(id);
+        QCOMPARE(again->Fee(), Amount("7"));
+        QCOMPARE(again->DebitA(), Amount("10007"));
+        QCOMPARE(again->WParam().split(QLatin1Char('\n')), (QStringList{"1", "2", "3", "0", "0", "1"}));
+    }
+
+    void sellShowsTheNetAmountAndIsStoredNegative()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        b.Trade(ttSecuBuy, Day(2024, 3, 1), "1000", "10", "10000");
+        QStringList seen;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "500", "20");
+            seen << Text(f, "vclfee") << Text(f, "vclamounta") << Text(f, "vclcommission");
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(seen, (QStringList{"12.34", "9987.66", "12.34"}));
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(stored->Quantity(), Amount("-500"));
+        QCOMPARE(stored->CreditA(), Amount("9987.66"));
+        QCOMPARE(stored->DebitB(), Amount("9987.66"));
+
+        QString shown;
+        DialogRunner edit([&](TTransactForm &f) {
+            shown = Text(f, "vclquantity");
+            Press(f, "vclcancel");
+        });
+        ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0);
+        QCOMPARE(shown, QStringLiteral("500"));
+    }
+
+    void costMethodsLayTheLotsOut_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QStringList>("takes");
+        QTest::addColumn<QStringList>("prices");
+        QTest::newRow("0 fifo") << "atfifo" << "250" << QStringList{"100.00", "150.00"} << QStringList{"10.00", "12.00"};
+        QTest::newRow("1 lifo") << "atlifo" << "250" << QStringList{"200.00", "50.00"} << QStringList{"12.00", "10.00"};
+        QTest::newRow("2 cheapest first") << "atmaxmargin" << "250" << QStringList{"100.00", "150.00"}
+                                          << QStringList{"10.00", "12.00"};
+        QTest::newRow("3 dearest first") << "atminmargin" << "250" << QStringList{"200.00", "50.00"}
+                                         << QStringList{"12.00", "10.00"};
+        QTest::newRow("4 average") << "ataverage" << "250" << QStringList{"", ""} << QStringList{"10.00", "12.00"};
+        QTest::newRow("more than held") << "atfifo" << "400" << QStringList{"100.00", "200.00"}
+                                        << QStringList{"10.00", "12.00"};
+    }
+    void costMethodsLayTheLotsOut()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, quantity);
+        QFETCH(QStringList, takes);
+        QFETCH(QStringList, prices);
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        QStringList seenTakes, seenPrices;
+        QString result, title;
+        bool buttonShown = false;
+        LotsRunner *lotsRunner = nullptr;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, qPrintable(quantity), "20");
+            buttonShown = Find<QWidget>(f, "btnInveLots")->isVisible();
+            Press(f, "btnInveLots");
+            Press(f, "vclcancel");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            title = f.windowTitle();
+            Press(f, qPrintable(method));
+            seenTakes = Takes(f);
+            for (int r = 1; r < f.GridHold->RowCount() - 1; ++r)
+                seenPrices << f.GridHold->Cells(TInveLotsForm::colPrice, r);
+            result = f.lblresult->text();
+            Press(f, "atok");
+        });
+        lotsRunner = &lots;
+        auto entry = NewEntry(ttSecuSell);
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QVERIFY(buttonShown);
+        QCOMPARE(lotsRunner->runs, 1);
+        QCOMPARE(title, QStringLiteral("华夏股份"));
+        QCOMPARE(seenTakes, takes);
+        QCOMPARE(seenPrices, prices);
+        if (method == QLatin1String("ataverage")) // (1000 + 2400) / 300
+            QVERIFY2(result.startsWith(QStringLiteral("卖出平均成本：11.33")), qPrintable(result));
+        QCOMPARE(b.LotsSold(), QStringLiteral("0/0"));
+    }
+
+    void handChoiceIsCheckedAndRecordedOnlyBySave()
+    {
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        QStringList balloons;
+        QString gain;
+        bool cancelSell = true;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "250", "20");
+            Press(f, "btnInveLots");
+            gain = Text(f, "vclproloss");
+            Press(f, cancelSell ? "vclcancel" : "vclconfirm");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            Press(f, "atselfselect");
+            Press(f, "atreset");
+            TypeTake(f, 1, QStringLiteral("150"));
+            Press(f, "atok");
+            balloons << LastBalloonText(f);
+            TypeTake(f, 1, QStringLiteral("90"));
+            Press(f, "atok");
+            balloons << LastBalloonText(f);
+            TypeTake(f, 1, QStringLiteral("100"));
+            TypeTake(f, 2, QStringLiteral("150"));
+            Press(f, "atok");
+        });
+        // Confirmed, then the sell cancelled: nothing changes.
+        auto first = NewEntry(ttSecuSell);
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *first, nullptr, 0, 0));
+        QCOMPARE(balloons, (QStringList{"卖出数量不能超出可卖数量！", "卖出数量之和应为250"}));
+        QCOMPARE(b.LotsSold(), QStringLiteral("0/0"));
+        QCOMPARE(NullToInt(b.book->SqlOneValue(QStringLiteral("SELECT Count(*) FROM ObjeCost"))), 0);
+        // 5000 - 6.17 fee - (1000 + 150 x 12)
+        QCOMPARE(gain, QStringLiteral("2193.83"));
+
+        cancelSell = false;
+        auto sell = NewEntry(ttSecuSell);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *sell, nullptr, 0, 0));
+        QCOMPARE(gain, QStringLiteral("2193.83"));
+        QCOMPARE(b.CostRows(sell->TranID()), (QStringList{"lot1|100|5", "lot2|150|5"}));
+        QCOMPARE(b.LotsSold(), QStringLiteral("100/150"));
+        QCOMPARE(b.SellCost(sell->TranID()), Amount("2800"));
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(sell->TranID());
+        QCOMPARE(stored->CParam(), 5);
+
+        // Editing it: its own lots are available again, the one it used up
+        // included, and the object stays listed.
+        QStringList available;
+        QString listed;
+        DialogRunner edit([&](TTransactForm &f) {
+            auto *objects = Find<TVtListCombo>(f, "vclobjeida");
+            objects->DropDown();
+            listed = objects->DropList()->Items().join(QLatin1Char(','));
+            objects->CloseUp();
+            Press(f, "btnInveLots");
+            Press(f, "vclcancel");
+        });
+        LotsRunner editLots([&](TInveLotsForm &f) {
+            for (int r = 1; r < f.GridHold->RowCount() - 1; ++r)
+                available << f.GridHold->Cells(TInveLotsForm::colAvail, r);
+            Press(f, "atcancel");
+        });
+        ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0);
+        QCOMPARE(listed, QStringLiteral("华夏股份"));
+        QCOMPARE(available, (QStringList{"100.00", "200.00"}));
+    }
+
+    void gainPreviewSwitchesTheCategoryBySign_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("expectedCode");
+        QTest::newRow("gain with an expense category") << "20" << kMeals << 110;
+        QTest::newRow("loss with an income category") << "5" << kSalary << 142;
+    }
+    void gainPreviewSwitchesTheCategoryBySign()
+    {
+        QFETCH(QString, price);
+        QFETCH(int, category);
+        QFETCH(int, expectedCode);
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        int picked = 0;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto *categories = Find<TVtListCombo>(f, "vclprolosscategory");
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            PickFromList(f, "vclacctidb", QStringLiteral("证券资金"));
+            PickFromList(f, "vclobjeida", QStringLiteral("华夏股份"));
+            PickFromList(f, "vclprolosscategory", b.G()->InexCategoryList()->FindItemID(category)->Name());
+            TypeAndLeave(f, "vclprice", price);
+            TypeAndLeave(f, "vclquantity", QStringLiteral("250"));
+            picked = categories->IntValue();
+            Press(f, "vclcancel");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(picked, b.G()->Code().InexSysID(expectedCode));
+    }
+
+    void expenseCategoryStoresANegativeGain()
+    {
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "250", "20");
+            PickFromList(f, "vclprolosscategory", QStringLiteral("早午晚餐"));
+            TypeInto(f, "vclproloss", QStringLiteral("30"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(stored->CategoryID(), kMeals);
+        QCOMPARE(stored->IParam() < Money(), true);
+    }
+
+    void lotButtonHiddenWithFewerThanTwoOpenLots()
+    {
+        SecuBook b;
+        b.Trade(ttSecuBuy, Day(2024, 3, 1), "100", "10", "1000");
+        AnsweringMessages messages;
+        bool shown = true;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "50", "20");
+            shown = Find<QWidget>(f, "btnInveLots")->isVisible();
+            Press(f, "vclcancel");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QVERIFY(!shown);
+    }
+
+    void sellWithoutPriceIsRefusedButMaturitySaves_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("sell") << int(ttSecuSell) << false;
+        QTest::newRow("maturity") << int(ttSecuMature) << true;
+    }
+    void sellWithoutPriceIsRefusedButMaturitySaves()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, saved);
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        QString balloon;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "100", "0");
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+        });
+        auto entry = NewEntry(TTranType(type));
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), saved);
+        if (!saved)
+            QCOMPARE(balloon, QStringLiteral("请设置价格"));
+    }
+
+    void waivedWarrantsHaveNoCashSide()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        const int warrant = b.AddSecurity(QStringLiteral("华夏权证"), QStringLiteral("580001"), QStringLiteral("沪权证"),
+                                          QStringLiteral("人民币"));
+        b.Trade(ttSecuBuy, Day(2024, 3, 1), "1000", "1", "1000", warrant);
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            PickFromList(f, "vclobjeida", QStringLiteral("华夏权证"));
+            TypeAndLeave(f, "vclquantity", QStringLiteral("1000"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttRightNoUse);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        std::unique_ptr<TTransact> stored = CreateTransact(ttRightNoUse);
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(stored->AcctIDB(), 0);
+        QCOMPARE(stored->CreditA(), Money());
+        QCOMPARE(stored->DebitB(), Money());
+        QCOMPARE(stored->Quantity(), Amount("-1000"));
+    }
+
+    void warrantExercise_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("cparam");
+        QTest::newRow("认购") << "rbnbuy" << 0;
+        QTest::newRow("认沽") << "rbnsell" << 1;
+    }
+    void warrantExercise()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, cparam);
+        SecuBook b;
+        AnsweringMessages messages;
+        const int warrant = b.AddSecurity(QStringLiteral("华夏权证"), QStringLiteral("580001"), QStringLiteral("沪权证"),
+                                          QStringLiteral("人民币"));
+        b.Trade(ttSecuBuy, Day(2024, 3, 1), "1000", "1", "1000", warrant);
+        b.Trade(ttSecuBuy, Day(2024, 3, 1), "1000", "10", "10000");
+        QStringList seen;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            Press(f, qPrintable(kind));
+            PickFromList(f, "vclRightID", QStringLiteral("华夏权证"));
+            TypeAndLeave(f, "vclquantity", QStringLiteral("1000"));
+            TypeAndLeave(f, "vcltraninfo", QStringLiteral("0.5"));
+            PickFromList(f, "vclrightObjeID", QStringLiteral("华夏股份"));
+            TypeAndLeave(f, "vclprice", QStringLiteral("8"));
+            TypeAndLeave(f, "vclfee", QStringLiteral("10"));
+            seen << Text(f, "vclbuyquantity") << Text(f, "vclamounta");
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttSecuRight);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(seen, (QStringList{"500", "4010"}));
+        QCOMPARE(entry->ObjeIDA(), warrant);
+        QCOMPARE(entry->ObjeIDB(), b.stock);
+        QCOMPARE(entry->IParam(), Amount("0.5"));
+        QCOMPARE(entry->CParam(), cparam);
+        QCOMPARE(entry->Quantity(), Amount("1000"));
+    }
+
+    // The currency check: a buy after its base checks, a dividend in any
+    // case (here before its missing money account is reported).
+    void securityInAnotherCurrencyIsRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("buy") << int(ttSecuBuy);
+        QTest::newRow("dividend") << int(ttSecuBonus);
+    }
+    void securityInAnotherCurrencyIsRefused()
+    {
+        QFETCH(int, type);
+        SecuBook b;
+        AnsweringMessages messages;
+        const int dollarStock =
+            b.AddSecurity(QStringLiteral("美股"), QStringLiteral("900901"), QStringLiteral("沪B股"), QStringLiteral("美元"));
+        QString balloon;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            if (type == ttSecuBonus)
+                Find<TVtListCombo>(f, "vclacctidb")->ClearValue();
+            // A pick left from before the account changed.
+            Find<TVtListCombo>(f, "vclobjeida")->AssignValue(dollarStock, QStringLiteral("美股"));
+            TypeAndLeave(f, type == ttSecuBonus ? "vclamounta" : "vclprice", QStringLiteral("1"));
+            if (type == ttSecuBuy)
+                TypeAndLeave(f, "vclquantity", QStringLiteral("100"));
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+        });
+        auto entry = NewEntry(TTranType(type));
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(balloon, QStringLiteral("股票帐户类型与股票类型不匹配！"));
+    }
+
+    void multiCurrencyCashAccountWithoutCurrencyOpensTheList()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        bool dropped = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            PickFromList(f, "vclacctidb", QStringLiteral("外币卡"));
+            auto *currency = Find<TVtListCombo>(f, "vclcapitalcurrid");
+            QVERIFY(currency->isVisible());
+            PickFromList(f, "vclobjeida", QStringLiteral("华夏股份"));
+            TypeAndLeave(f, "vclprice", QStringLiteral("10"));
+            TypeAndLeave(f, "vclquantity", QStringLiteral("100"));
+            currency->setFocus();
+            currency->ClearValue();
+            Press(f, "vclconfirm");
+            dropped = currency->Dropped();
+            currency->CloseUp();
+        });
+        auto entry = NewEntry(ttSecuBuy);
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QVERIFY(dropped);
+    }
+
+    void dividendModes_data()
+    {
+        QTest::addColumn<QString>("category"); // empty: the cost mode
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("modesShown");
+        QTest::addColumn<QString>("stored"); // DebitA|CreditA|DebitB|CreditB|CategoryID|CParam
+        QTest::newRow("income") << "工资收入" << "收益金额：" << true << QString("0|0|88|0|%1|0").arg(kSalary);
+        QTest::newRow("expense is a charge") << "早午晚餐" << "费用金额：" << false
+                                             << QString("0|0|0|88|%1|0").arg(kMeals);
+        QTest::newRow("cost mode") << "" << "金　　额：" << true << "0|88|88|0|0|1";
+    }
+    void dividendModes()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, caption);
+        QFETCH(bool, modesShown);
+        QFETCH(QString, stored);
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        QString label;
+        bool shown = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            PickFromList(f, "vclobjeida", QStringLiteral("华夏股份"));
+            if (category.isEmpty())
+                Press(f, "rbtcost");
+            else
+                PickFromList(f, "vclcategory", category);
+            TypeInto(f, "vclamounta", QStringLiteral("88"));
+            for (QFormLayout *layout : f.findChildren<QFormLayout *>())
+                if (auto *l = qobject_cast<QLabel *>(layout->labelForField(f.vclamounta)))
+                    label = l->text();
+            shown = Find<QWidget>(f, "rbtcost")->isVisible();
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttSecuBonus);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(label, caption);
+        QCOMPARE(shown, modesShown);
+        std::unique_ptr<TTransact> t = CreateTransact(ttSecuBonus);
+        t->LoadByID(entry->TranID());
+        QCOMPARE(QStringList({t->DebitA().ToString(), t->CreditA().ToString(), t->DebitB().ToString(),
+                              t->CreditB().ToString(), QString::number(t->CategoryID()), QString::number(t->CParam())})
+                     .join(QLatin1Char('|')),
+                 stored);
+    }
+
+    // Keyboard only: Escape leaves the lot dialog, which still takes the
+    // method last chosen; Enter confirms. A hand choice short of the sell
+    // (400 of 300 held) cannot be confirmed.
+    void lotDialogByKeyboard()
+    {
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        int round = 0;
+        QStringList results;
+        QString balloon;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "400", "20");
+            Press(f, "btnInveLots");
+            results << QString::number(static_cast<TInveSellTransactForm &>(f).CurrentCostType());
+            Press(f, "btnInveLots");
+            results << QString::number(static_cast<TInveSellTransactForm &>(f).CurrentCostType());
+            Press(f, "vclcancel");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            if (round++ == 0) {
+                Press(f, "atlifo");
+                QTest::keyClick(f.GridHold, Qt::Key_Escape);
+                results << (f.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+                return;
+            }
+            Press(f, "atselfselect");
+            f.GridHold->setFocus();
+            QTest::keyClick(f.GridHold, Qt::Key_Return);
+            balloon = LastBalloonText(f);
+            Press(f, "ataverage");
+            f.GridHold->setFocus();
+            QTest::keyClick(f.GridHold, Qt::Key_Return);
+            results << QString::number(f.result());
+        });
+        auto entry = NewEntry(ttSecuSell);
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(results, (QStringList{"closed", "1", QString::number(int(mrOk)), "4"}));
+        QCOMPARE(balloon, QStringLiteral("卖出数量之和应为400"));
+    }
+    // "保存并继续" after a sell with a hand choice of lots: the next sell
+    // starts with the first-in-first-out method and takes nothing by hand.
+    void nextEntryDropsTheHandChoice()
+    {
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        QString quantityAfter;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "50", "20");
+            Press(f, "btnInveLots");
+            Press(f, "vclcontinueadd");
+            quantityAfter = Text(f, "vclquantity");
+            TypeAndLeave(f, "vclquantity", QStringLiteral("10"));
+            Press(f, "vclconfirm");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            Press(f, "atselfselect");
+            Press(f, "atreset");
+            TypeTake(f, 2, QStringLiteral("50"));
+            Press(f, "atok");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(quantityAfter, QString());
+        const int second = entry->TranID();
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(second);
+        QCOMPARE(stored->CParam(), 0);
+        QCOMPARE(b.CostRows(second), QStringList{QStringLiteral("lot1|10|0")});
+    }
+};
+
+VT_TEST_CLASS(TestSecuDialogs)
+#include "tst_secudialogs.moc"
