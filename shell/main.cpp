@@ -18,6 +18,7 @@
 #include "VtError.h"
 #include "VtLedger.h"
 #include "VtPlanning.h"
+#include "VtReportServices.h"
 #include "VtMainFrm.h"
 #include "VtProgram.h"
 #include "VtSingleInstance.h"
@@ -49,6 +50,7 @@ void RegisterStartUp()
     VtRegisterLedger();
     VtRegisterPlanning();
     RegisterUiClasses();
+    RegisterReportsClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
 }
