@@ -84,7 +84,7 @@ TReportSql VtCategoryIdList(int ACategoryID)
     for (int i = 0; i < list->Count(); ++i) {
         TInexCategoryItem *item = list->Items(i);
         if (item->ParentID() == ACategoryID || item->ID() == ACategoryID) {
-            marks << QStringLiteral("?");
+            marks << QStringLiteral(":P");
             ids << item->ID();
         }
     }

@@ -95,7 +95,7 @@ TReportSql InList(const QString &AOperator, const QVariantList &AValues)
 {
     QStringList marks;
     for (qsizetype i = 0; i < AValues.size(); ++i)
-        marks << QStringLiteral("?");
+        marks << QStringLiteral(":P");
     return TReportSql(QLatin1Char(' ') + AOperator + QStringLiteral(" (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                       AValues);
 }

@@ -22,7 +22,8 @@ TReportSql VtSqlDayWindow(const QString &AField, const TDateTime &AFromDate, con
 
 namespace {
 
-// Calls AVisit(position) for every "?" outside quoted literals and comments.
+// Calls AVisit(position) for every ":Name" placeholder outside quoted
+// literals and comments (the database numbers each occurrence in order).
 template <class Visit>
 void ForEachPlaceholder(const QString &AText, Visit &&AVisit)
 {
@@ -45,8 +46,11 @@ void ForEachPlaceholder(const QString &AText, Visit &&AVisit)
         } else if (c == QLatin1Char('/') && i + 1 < n && AText.at(i + 1) == QLatin1Char('*')) {
             const qsizetype j = AText.indexOf(QStringLiteral("*/"), i + 2);
             i = j < 0 ? n : j + 1;
-        } else if (c == QLatin1Char('?')) {
+        } else if (c == QLatin1Char(':') && i + 1 < n
+                   && (AText.at(i + 1).isLetter() || AText.at(i + 1) == QLatin1Char('_'))) {
             AVisit(i);
+            while (i + 1 < n && (AText.at(i + 1).isLetterOrNumber() || AText.at(i + 1) == QLatin1Char('_')))
+                ++i;
         }
     }
 }

@@ -48,7 +48,7 @@ struct TReportSql
     // Appends one placeholder and its value.
     TReportSql &Bind(const QVariant &AValue)
     {
-        Text += QLatin1Char('?');
+        Text += QStringLiteral(":P");
         Values << AValue;
         return *this;
     }
@@ -80,7 +80,7 @@ QVariant VtSqlAmount(Money AValue);
 // day after the last, so every line dated on the two days themselves, at
 // any time of day, is inside and nothing of the day before or after is.
 TReportSql VtSqlDayWindow(const QString &AField, const TDateTime &AFromDate, const TDateTime &AEndDate);
-// The number of "?" placeholders of a text (outside quoted literals).
+// The number of ":Name" placeholders of a text (outside quoted literals).
 int VtSqlPlaceholderCount(const QString &AText);
 // Replaces every occurrence of AMarker (compared without regard to letter
 // case) by AInsert in one pass that never looks at inserted text again;
