@@ -1,0 +1,766 @@
+#include "VtFixtureBook.h"
+
+#include "VtAccount.h"
+#include "VtError.h"
+#include "VtGlobal.h"
+#include "VtRelation.h"
+#include "VtTranObject.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectContact.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTranObjectInvest.h"
+#include "VtTranObjectSecurity.h"
+#include "VtTransact.h"
+#include "VtTransactInvest.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace vttest {
+
+namespace {
+
+TDateTime Day(int y, int m, int d)
+{
+    return TDateTime::Encode(y, m, d);
+}
+
+Money M(const char *text)
+{
+    const std::optional<Money> value = Money::Parse(QString::fromLatin1(text));
+    if (!value)
+        throw EVtError(QStringLiteral("fixture: bad amount %1").arg(QString::fromLatin1(text)));
+    return *value;
+}
+
+// What an income or expense may carry besides its amount.
+struct TInex
+{
+    const char *Payee = "";
+    const char *Tag = "";
+    const char *Place = "";
+    int CurrID = 0; // 0: the account's own currency
+};
+
+} // namespace
+
+TDateTime FixtureToday()
+{
+    return Day(2015, 1, 15);
+}
+
+TDateTime FixtureEnd2013()
+{
+    return Day(2013, 12, 31);
+}
+
+TDateTime FixtureEnd2014()
+{
+    return Day(2014, 12, 31);
+}
+
+// ---------------------------------------------------------------------------
+// Writing the book
+
+class TFixtureBook::Builder
+{
+public:
+    explicit Builder(TFixtureBook &book) : B(book), G(*book.FGlobal) {}
+
+    void Year2013();
+    void Year2014();
+    void After2014();
+
+private:
+    // --- catalogues and accounts ---------------------------------------------------
+    TAcctBasicItem *Account(int acctType, const QString &name, const std::function<void(TAcctBasicItem &)> &setup = {})
+    {
+        TAccount *list = AcctList(G);
+        TAcctBasicItem *item = GetAcctItemClass(acctType)();
+        list->TVtCollection::Add(item);
+        item->SetNameField(name);
+        item->SetCurrID(G.Code().SC_BASECURR());
+        if (setup)
+            setup(*item);
+        item->Add();
+        B.FAccts.insert(name, item->ID());
+        B.FAcctOrder << name;
+        return item;
+    }
+    int Acct(const char *name) const { return B.AcctID(QString::fromUtf8(name)); }
+    int Obje(const char *code) const { return B.ObjeID(QString::fromUtf8(code)); }
+
+    int Category(const char *name, int type) const
+    {
+        const int id = G.InexCategoryList()->GetIDByName(QString::fromUtf8(name), type);
+        if (id == 0)
+            throw EVtError(QStringLiteral("fixture: no category %1").arg(QString::fromUtf8(name)));
+        return id;
+    }
+    int Income(const char *name) const { return Category(name, 0); }
+    int Expense(const char *name) const { return Category(name, 1); }
+
+    void Payee(const char *name) { G.ContactList()->QuickAdd(QString::fromUtf8(name), QStringLiteral("未分类")); }
+
+    // --- transactions ----------------------------------------------------------------
+    std::unique_ptr<TTransact> New(TTranType type, const TDateTime &date) const
+    {
+        std::unique_ptr<TTransact> t = CreateTransact(type, &G);
+        t->SetTranDate(date);
+        return t;
+    }
+    int Post(TTransact &t) const
+    {
+        if (!t.Add())
+            throw EVtError(QStringLiteral("fixture: %1 on %2 refused: %3")
+                               .arg(GetTranTypeName(t.TranType()), t.TranDate().ToDateText(), t.RulesErrorMsg()));
+        return t.TranID();
+    }
+
+    // Money from one account to another (type ttTransfer unless told).
+    int Transfer(const TDateTime &date, const char *from, const char *to, const char *amount,
+                 TTranType type = ttTransfer)
+    {
+        auto t = New(type, date);
+        t->SetAcctIDA(Acct(from));
+        t->SetCreditA(M(amount));
+        t->SetAcctIDB(Acct(to));
+        t->SetDebitB(M(amount));
+        return Post(*t);
+    }
+    // Money placed on a fixed deposit from a money account.
+    int Place(const TDateTime &date, const char *slip, const char *from, const char *amount)
+    {
+        auto t = New(ttFixDeposit, date);
+        t->SetAcctIDA(Acct(slip));
+        t->SetDebitA(M(amount));
+        t->SetAcctIDB(Acct(from));
+        t->SetCreditB(M(amount));
+        return Post(*t);
+    }
+    int Earn(const TDateTime &date, const char *acct, const char *category, const char *amount, TInex extra = {})
+    {
+        auto t = New(ttIncome, date);
+        t->SetAcctIDA(Acct(acct));
+        t->SetCategoryID(Income(category));
+        t->SetDebitA(M(amount));
+        return PostInex(*t, extra);
+    }
+    int Spend(const TDateTime &date, const char *acct, const char *category, const char *amount, TInex extra = {})
+    {
+        auto t = New(ttExpense, date);
+        t->SetAcctIDA(Acct(acct));
+        t->SetCategoryID(Expense(category));
+        t->SetCreditA(M(amount));
+        return PostInex(*t, extra);
+    }
+    int PostInex(TTransact &t, const TInex &extra)
+    {
+        if (extra.CurrID)
+            t.SetCurrIDA(extra.CurrID);
+        t.SetPayee(QString::fromUtf8(extra.Payee));
+        t.SetTranTag(QString::fromUtf8(extra.Tag));
+        t.SetTranPlace(QString::fromUtf8(extra.Place));
+        return Post(t);
+    }
+    // A buy or sell of units of an object in an investment account against a
+    // money account: amount is what the money account pays or receives.
+    int Trade(TTranType type, const TDateTime &date, const char *inve, const char *obje, const char *quantity,
+              const char *price, const char *fee, const char *amount, const char *money)
+    {
+        auto t = New(type, date);
+        t->SetAcctIDA(Acct(inve));
+        t->SetObjeIDA(Obje(obje));
+        t->SetQuantity(M(quantity));
+        t->SetPrice(M(price));
+        t->SetFee(M(fee));
+        t->SetAcctIDB(Acct(money));
+        const auto *sb = dynamic_cast<const TInveSellBuyTransact *>(t.get());
+        if (sb && sb->SellBuyFlag() == ssbSell) {
+            t->SetCreditA(M(amount));
+            t->SetDebitB(M(amount));
+        } else {
+            t->SetDebitA(M(amount));
+            t->SetCreditB(M(amount));
+        }
+        return Post(*t);
+    }
+
+    // A new catalogue object of a list, its price dated, remembered under key.
+    template <class Item, class List>
+    Item *Object(List *list, const QString &key, const char *name, const char *code, const char *price,
+                 const TDateTime &priceDate, const std::function<void(Item &)> &setup = {})
+    {
+        auto *item = list->template Add<Item>();
+        item->SetName(QString::fromUtf8(name));
+        item->SetStandardCode(QString::fromUtf8(code));
+        item->SetCurrName(QStringLiteral("人民币"));
+        item->SetPrice(M(price));
+        item->SetPriceDate(priceDate);
+        if (setup)
+            setup(*item);
+        item->Add();
+        B.FObjes.insert(key, item->ID());
+        return item;
+    }
+
+    // Spreads the category line of an income or expense over months equal
+    // parts, as the cost-apportionment dialog saves them.
+    void Apportion(int tranId, int categoryId, int months);
+
+    TFixtureBook &B;
+    TGlobalObject &G;
+};
+
+void TFixtureBook::Builder::Apportion(int tranId, int categoryId, int months)
+{
+    auto q = G.OpenSql(QStringLiteral("SELECT * FROM TranBill WHERE TranID=:TranID AND AcctID=:AcctID"),
+                       QVariantList{tranId, categoryId});
+    if (q->IsEmpty())
+        throw EVtError(QStringLiteral("fixture: no category line to apportion"));
+    const int billId = NullToInt(q->Value(QStringLiteral("ID")));
+    const TDateTime first = NullToDate(q->Value(QStringLiteral("TranDate")));
+    const Money debit = NullToCurr(q->Value(QStringLiteral("Debit")));
+    const Money credit = NullToCurr(q->Value(QStringLiteral("Credit")));
+    const QVariantList line{q->Value(QStringLiteral("TranType")),  q->Value(QStringLiteral("AcctID")),
+                            q->Value(QStringLiteral("RelateAcct")), q->Value(QStringLiteral("CurrID"))};
+    const QVariant objeId = q->Value(QStringLiteral("ObjeID"));
+    const QVariant quantity = q->Value(QStringLiteral("Quantity"));
+    const QVariant amount = q->Value(QStringLiteral("Amount"));
+    const QVariant detailId = q->Value(QStringLiteral("DetailID"));
+    G.CloseSql(q);
+
+    const Money part = (debit + credit) / Money(months);
+    TDateTime date = first;
+    for (int k = 0; k < months; ++k) {
+        G.ExecSql(QStringLiteral("INSERT INTO TranCost (BillID,TranID,TranDate,TranType,AcctID,"
+                                 "RelateAcct,CurrID,Debit,Credit,ObjeID,Quantity,SoldQuantity,Amount,DetailID,AcctType)"
+                                 " VALUES (:BillID,:TranID,:TranDate,:TranType,:AcctID,"
+                                 ":RelateAcct,:CurrID,:Debit,:Credit,:ObjeID,:Quantity,0,:Amount,:DetailID,1)"),
+                  QVariantList{billId, tranId, ToVariant(date), line[0], line[1], line[2], line[3],
+                               ToVariant(debit.IsZero() ? Money() : part), ToVariant(debit.IsZero() ? part : Money()),
+                               objeId, quantity, amount, detailId});
+        date = date.AddMonths(1);
+    }
+}
+
+void TFixtureBook::Builder::Year2013()
+{
+    const int cny = G.Code().SC_BASECURR();
+    const int usd = 50000002;
+
+    // Reference data.
+    TPriceHistory::Write(&G, TPriceHistoryKey{otCurrency, QStringLiteral("CNY")}, Day(2013, 1, 1), Money(1));
+    auto *dollar = G.CurrencyList()->Add<TCurrencyItem>();
+    dollar->SetID(usd);
+    dollar->SetName(QStringLiteral("美元"));
+    dollar->SetStandardCode(QStringLiteral("USD"));
+    dollar->SetCurrName(QStringLiteral("美元"));
+    dollar->SetPrice(M("6.0"));
+    dollar->SetPriceDate(Day(2013, 1, 1));
+    dollar->Add();
+    B.FObjes.insert(QStringLiteral("USD"), usd);
+    B.FObjes.insert(QStringLiteral("CNY"), cny);
+    for (const char *name : {"公司A", "张三"})
+        Payee(name);
+
+    // Accounts.
+    Account(10, QStringLiteral("现金"));
+    Account(11, QStringLiteral("工资卡"));
+    Account(50, QStringLiteral("信用卡"), [](TAcctBasicItem &a) {
+        auto &card = dynamic_cast<TAcctCardItem &>(a);
+        card.SetBillDayField(5);
+        card.SetPayLoanDayField(25);
+    });
+    Account(13, QStringLiteral("外汇"));
+    TAcctBasicItem *secuCash = Account(14, QStringLiteral("证券资金"));
+    Account(20, QStringLiteral("股票"), [secuCash](TAcctBasicItem &a) { a.SetRelateAcctField(secuCash->ID()); });
+    Account(52, QStringLiteral("房贷"), [](TAcctBasicItem &a) {
+        auto &loan = dynamic_cast<TAcctRightDebtItem &>(a);
+        loan.SetPartyField(QStringLiteral("建设银行"));
+        loan.SetLoanOpenDateField(Day(2013, 5, 10));
+        loan.SetLoanMonthsField(240);
+        loan.SetLoanEndDateField(Day(2033, 5, 10));
+        loan.SetLoanAmountField(M("20000"));
+        loan.SetLoanAnnualRate(M("6"));
+        loan.SetPayModeField(1); // equal instalments
+        loan.SetPayPeriodField(1);
+        loan.SetFirstPayDateField(Day(2013, 6, 10));
+    });
+    Account(21, QStringLiteral("基金"));
+
+    // The year.
+    Transfer(Day(2013, 1, 1), "工资卡", "现金", "1000");
+    {
+        auto t = New(ttExchange, Day(2013, 1, 2));
+        t->SetAcctIDA(Acct("工资卡"));
+        t->SetCreditA(M("6000"));
+        t->SetAcctIDB(Acct("外汇"));
+        t->SetCurrIDB(usd);
+        t->SetDebitB(M("1000"));
+        Post(*t);
+    }
+    Earn(Day(2013, 1, 5), "工资卡", "工资收入", "10000", {"公司A", "月薪"});
+    Spend(Day(2013, 1, 10), "现金", "早午晚餐", "300", {"张三", "", "店1"});
+    Spend(Day(2013, 1, 20), "信用卡", "早午晚餐", "200");
+    const int fee = Spend(Day(2013, 1, 25), "工资卡", "物业管理", "1200");
+    Apportion(fee, Expense("物业管理"), 12);
+    Spend(Day(2013, 2, 3), "现金", "公共交通", "150");
+    Earn(Day(2013, 2, 20), "工资卡", "奖金收入", "2000", {"公司A"});
+    Spend(Day(2013, 3, 15), "外汇", "早午晚餐", "50", {"", "", "", usd});
+
+    auto *stock = G.SecurityList()->Add<TSecurityItem>();
+    stock->SetName(QStringLiteral("华夏股份"));
+    stock->SetStandardCode(QStringLiteral("600001"));
+    stock->SetCurrName(QStringLiteral("人民币"));
+    stock->SetPrice(M("18"));
+    stock->SetPriceDate(Day(2013, 3, 31));
+    stock->Add();
+    B.FObjes.insert(QStringLiteral("600001"), stock->ID());
+
+    Transfer(Day(2013, 4, 1), "工资卡", "证券资金", "5000");
+    Trade(ttSecuBuy, Day(2013, 4, 2), "股票", "600001", "100", "20", "5", "2005", "证券资金");
+    {
+        auto t = New(ttBorrow, Day(2013, 5, 10));
+        t->SetAcctIDA(Acct("房贷"));
+        t->SetCreditA(M("20000"));
+        t->SetAcctIDB(Acct("工资卡"));
+        t->SetDebitB(M("20000"));
+        Post(*t);
+    }
+    {
+        auto t = New(ttPeriodPay, Day(2013, 6, 10));
+        t->SetAcctIDA(Acct("房贷"));
+        t->SetDebitA(M("1000"));
+        t->SetFee(M("100"));
+        t->SetAcctIDB(Acct("工资卡"));
+        t->SetCreditB(M("1100"));
+        Post(*t);
+    }
+    Trade(ttSecuSell, Day(2013, 6, 30), "股票", "600001", "50", "25", "3", "1247", "证券资金");
+    G.SecurityList()->UpdatePrice(stock->ID(), M("25"), Day(2013, 6, 30));
+
+    G.CurrencyList()->UpdatePrice(usd, M("6.5"), Day(2013, 7, 1));
+    auto *fund = G.OpenFundList()->Add<TOpenFundItem>();
+    fund->SetName(QStringLiteral("现金宝货币"));
+    fund->SetStandardCode(QStringLiteral("000009"));
+    fund->SetCurrName(QStringLiteral("人民币"));
+    fund->SetObjectClass(QStringLiteral("货币型"));
+    fund->SetPrice(M("1"));
+    fund->SetPriceDate(Day(2013, 7, 1));
+    fund->Add();
+    B.FObjes.insert(QStringLiteral("000009"), fund->ID());
+    Trade(ttFundBuy, Day(2013, 7, 1), "基金", "000009", "3000", "1", "0", "3000", "工资卡");
+
+    G.SecurityList()->UpdatePrice(stock->ID(), M("22"), Day(2013, 9, 30));
+    G.SecurityList()->UpdatePrice(stock->ID(), M("24"), Day(2013, 12, 31));
+    G.CurrencyList()->UpdatePrice(usd, M("7.0"), Day(2013, 12, 31));
+}
+
+void TFixtureBook::Builder::Year2014()
+{
+    const int usd = B.ObjeID(QStringLiteral("USD"));
+    auto D = [](int m, int d) { return Day(2014, m, d); };
+
+    // New accounts of the year.
+    Account(15, QStringLiteral("购物卡"));
+    Account(10, QStringLiteral("零钱罐"));
+    auto fix = [](int type, int months, const TDateTime &open, const char *amount) {
+        return [=](TAcctBasicItem &a) {
+            auto &slip = dynamic_cast<TAcctFixItem &>(a);
+            slip.SetFixType(type);
+            slip.SetFixMonthField(months);
+            slip.SetFixAmountField(M(amount));
+            slip.SetFixOpenDateField(open);
+            slip.SetFixEndDateField(months ? open.AddMonths(months) : MaxDate());
+            slip.SetInstitutionField(QStringLiteral("工商银行"));
+        };
+    };
+    Account(12, QStringLiteral("定期存单1"), fix(0, 12, D(3, 1), "5000")); // 整存整取
+    Account(12, QStringLiteral("定期存单2"), fix(2, 0, D(4, 1), "3000"));  // 定活两便
+    Account(12, QStringLiteral("定期存单3"), fix(0, 3, D(2, 1), "2000"));
+    Account(24, QStringLiteral("寿险保单"), [](TAcctBasicItem &a) {
+        auto &policy = dynamic_cast<TAcctInsureItem &>(a);
+        policy.SetInsureClassField(QStringLiteral("人身保险"));
+        policy.SetInsureTypeField(QStringLiteral("寿险"));
+        policy.SetInsurerField(QStringLiteral("平安保险"));
+        policy.SetInsureAmountField(M("100000"));
+        policy.SetInsureOpenDateField(Day(2014, 3, 1));
+        policy.SetFeeYearField(20);
+        policy.SetCashValueField(true);
+    });
+    Account(24, QStringLiteral("养老保险"), [](TAcctBasicItem &a) {
+        auto &policy = dynamic_cast<TAcctInsureItem &>(a);
+        policy.SetInsureClassField(QStringLiteral("社会保险"));
+        policy.SetInsureTypeField(QStringLiteral("养老保险"));
+        policy.SetInsureOpenDateField(Day(2014, 1, 1));
+        policy.SetCashValueField(true);
+    });
+    Account(43, QStringLiteral("应收公司A"), [](TAcctBasicItem &a) {
+        dynamic_cast<TAcctRightDebtItem &>(a).SetPartyField(QStringLiteral("公司A"));
+    });
+    Account(44, QStringLiteral("钢琴"));
+    Account(22, QStringLiteral("债券"));
+    Account(26, QStringLiteral("黄金"));
+    Account(25, QStringLiteral("美元理财"), [usd](TAcctBasicItem &a) { a.SetCurrID(usd); });
+    Account(23, QStringLiteral("其它投资"));
+
+    // Routine, month by month.
+    TAcctBasicItem *loan = AcctList(G)->FindItemID(Acct("房贷"));
+    auto &debt = dynamic_cast<TAcctRightDebtItem &>(*loan);
+    Money owed = M("19000");
+    for (int m = 1; m <= 12; ++m) {
+        Transfer(D(m, 1), "工资卡", "现金", "800");
+        Earn(D(m, 5), "工资卡", "工资收入", "10000", {"公司A", "月薪"});
+        {
+            auto t = New(ttInsurePay, D(m, 5));
+            t->SetAcctIDA(Acct("养老保险"));
+            t->SetDebitA(M("200"));
+            t->SetAcctIDB(Acct("工资卡"));
+            t->SetCreditB(M("200"));
+            Post(*t);
+        }
+        Spend(D(m, 10), "现金", "早午晚餐", "300");
+        if (m == 7) {
+            // The loan's rate falls from 6.0 to 5.4 percent.
+            debt.SetLoanAnnualRate(M("5.4"));
+            debt.Update();
+        }
+        {
+            const Money interest = RoundToCents(owed * debt.LoanAnnualRate() / Money(1200));
+            auto t = New(ttPeriodPay, D(m, 10));
+            t->SetAcctIDA(debt.ID());
+            t->SetDebitA(M("500"));
+            t->SetFee(interest);
+            t->SetAcctIDB(Acct("工资卡"));
+            t->SetCreditB(M("500") + interest);
+            Post(*t);
+            owed = owed - M("500");
+        }
+        Spend(D(m, 15), "信用卡", "水果零食", "400");
+        if (m % 2 == 1)
+            Transfer(D(m, 20), "现金", "购物卡", "200");
+        else
+            Spend(D(m, 25), "购物卡", "日常用品", "150");
+        // The card's bill: the groceries, the instalments of April to
+        // September, the bill-day purchase in May and 2013's last 200.
+        Money repay = M("400");
+        if (m == 1)
+            repay = repay + M("200");
+        if (m >= 4 && m <= 9)
+            repay = repay + M("200");
+        if (m == 5)
+            repay = repay + M("250");
+        {
+            auto t = New(ttCardPay, D(m, 24));
+            t->SetAcctIDA(Acct("信用卡"));
+            t->SetDebitA(repay);
+            t->SetAcctIDB(Acct("工资卡"));
+            t->SetCreditB(repay);
+            Post(*t);
+        }
+    }
+
+    // Once each.
+    Transfer(D(2, 14), "现金", "零钱罐", "50");
+    AcctList(G)->FindItemID(Acct("零钱罐"))->SetHide(true);
+
+    Place(D(2, 1), "定期存单3", "工资卡", "2000");
+    {
+        auto t = New(ttFixExtend, D(5, 1)); // matures and is closed
+        t->SetAcctIDA(Acct("定期存单3"));
+        t->SetCreditA(M("2000"));
+        t->SetAcctIDB(Acct("工资卡"));
+        t->SetDebitB(M("2015"));
+        t->SetFee(M("15"));
+        Post(*t);
+    }
+    Place(D(3, 1), "定期存单1", "工资卡", "5000");
+    Place(D(4, 1), "定期存单2", "工资卡", "3000");
+    {
+        auto t = New(ttInsurePay, D(3, 1));
+        t->SetAcctIDA(Acct("寿险保单"));
+        t->SetDebitA(M("2000"));
+        t->SetAcctIDB(Acct("工资卡"));
+        t->SetCreditB(M("2000"));
+        Post(*t);
+    }
+
+    // Stock: a dividend, and a second stock bought and wholly sold.
+    const int stock = B.ObjeID(QStringLiteral("600001"));
+    auto *second = Object<TSecurityItem>(G.SecurityList(), QStringLiteral("600002"), "东方电子", "600002", "10", D(3, 3));
+    Trade(ttSecuBuy, D(3, 3), "股票", "600002", "200", "10", "5", "2005", "证券资金");
+    {
+        auto t = New(ttSecuBonus, D(5, 20));
+        t->SetAcctIDA(Acct("股票"));
+        t->SetObjeIDA(stock);
+        t->SetAcctIDB(Acct("证券资金"));
+        t->SetCategoryID(Income("股息红利"));
+        t->SetCreditA(M("25"));
+        t->SetDebitB(M("25"));
+        Post(*t);
+    }
+    Trade(ttSecuSell, D(9, 9), "股票", "600002", "200", "12", "6", "2394", "证券资金");
+    G.SecurityList()->UpdatePrice(second->ID(), M("12"), D(9, 9));
+    const char *quarters[] = {"26", "23", "27", "28"};
+    for (int q = 0; q < 4; ++q) {
+        const TDateTime end = TDateTime::Encode(2014, 3 * q + 3, 1).AddMonths(1).AddDays(-1);
+        G.SecurityList()->UpdatePrice(stock, M(quarters[q]), end);
+    }
+
+    // Card: instalments, a dollar purchase repaid from 外汇, a purchase on the bill day.
+    {
+        TCardPeriodTransact t(&G);
+        t.SetTranDate(D(3, 8));
+        t.SetAcctIDA(Acct("信用卡"));
+        t.SetCategoryID(Expense("数码装备"));
+        t.SetCreditA(M("1200"));
+        t.SetComment(QStringLiteral("笔记本电脑分6期"));
+        t.TranCP.FirstDate = D(4, 5);
+        t.TranCP.TotalPeriods = 6;
+        Post(t);
+    }
+    Spend(D(4, 12), "信用卡", "旅游度假", "100", {"", "", "", usd});
+    {
+        auto t = New(ttCardPay, D(5, 20));
+        t->SetAcctIDA(Acct("信用卡"));
+        t->SetCurrIDA(usd);
+        t->SetDebitA(M("100"));
+        t->SetAcctIDB(Acct("外汇"));
+        t->SetCurrIDB(usd);
+        t->SetCreditB(M("100"));
+        Post(*t);
+    }
+    Spend(D(5, 5), "信用卡", "衣服裤子", "250");
+
+    // A split and a reconciliation of the cash.
+    {
+        TSplitTransact t(&G);
+        t.SetTranDate(D(6, 6));
+        t.SetAcctIDA(Acct("现金"));
+        t.SetCreditA(M("200"));
+        t.CategoryList() << QString::number(Expense("日常用品")) << QString::number(Expense("水果零食"));
+        t.ValueList() << QStringLiteral("120") << QStringLiteral("80");
+        t.ContactList() << QStringLiteral("超市") << QStringLiteral("超市");
+        t.CommentList() << QStringLiteral("纸巾洗衣液") << QStringLiteral("水果");
+        Post(t);
+    }
+    {
+        auto t = New(ttBalance, D(6, 30));
+        t->SetAcctIDA(Acct("现金"));
+        t->SetCreditA(M("20"));
+        Post(*t);
+    }
+
+    // An advance for 公司A, reimbursed.
+    int advance = 0;
+    {
+        auto t = New(ttPayForRepaid, D(6, 18));
+        t->SetAcctIDA(Acct("应收公司A"));
+        t->SetDebitA(M("520"));
+        t->SetAcctIDB(Acct("工资卡"));
+        t->SetCreditB(M("520"));
+        t->SetPayee(QStringLiteral("公司A"));
+        t->SetComment(QStringLiteral("出差垫付"));
+        advance = Post(*t);
+    }
+    {
+        auto t = New(ttReimburse, D(7, 8));
+        t->SetAcctIDA(Acct("应收公司A"));
+        t->SetCreditA(M("520"));
+        t->SetAcctIDB(Acct("工资卡"));
+        t->SetDebitB(M("520"));
+        t->SetAmount(M("520"));
+        t->SetPayee(QStringLiteral("公司A"));
+        const int reimbursed = Post(*t);
+        // The settled advance names its reimbursement, as the settling dialog leaves it.
+        auto a = CreateTransact(ttPayForRepaid, &G);
+        a->LoadByID(advance);
+        a->SetCParam(reimbursed);
+        if (!a->Modify())
+            throw EVtError(QStringLiteral("fixture: the advance was not settled: ") + a->RulesErrorMsg());
+    }
+
+    // A valuable paid from two money accounts, linked to the loan.
+    {
+        auto t = New(ttValuableBuy, D(8, 8));
+        t->SetAcctIDA(Acct("钢琴"));
+        t->SetDebitA(M("20000"));
+        t->AcctList << QString::number(Acct("现金")) << QString::number(Acct("工资卡"));
+        t->AmountList << QStringLiteral("2000") << QStringLiteral("18000");
+        t->CurrList << QString::number(G.Code().SC_BASECURR()) << QString::number(G.Code().SC_BASECURR());
+        Post(*t);
+        debt.SetLoanAssetID(Acct("钢琴"));
+    }
+
+    // Fund conversion 000009 -> 000011, booked as a redemption and a purchase.
+    Object<TOpenFundItem>(G.OpenFundList(), QStringLiteral("000011"), "成长优选", "000011", "1.25", D(10, 10),
+                          [](TOpenFundItem &f) { f.SetObjectClass(QStringLiteral("股票型")); });
+    Trade(ttFundSell, D(10, 10), "基金", "000009", "1000", "1", "0", "1000", "工资卡");
+    Trade(ttFundBuy, D(10, 10), "基金", "000011", "800", "1.25", "0", "1000", "工资卡");
+
+    // A bond and its interest.
+    auto *bond = Object<TBondItem>(G.BondList(), QStringLiteral("国债1401"), "国债1401", "", "100", D(3, 20),
+                                   [&](TBondItem &b) {
+                                       b.SetCurrID(G.Code().SC_BASECURR());
+                                       b.SetParValue(M("100"));
+                                       b.SetAnnualRate(M("3.5"));
+                                       b.SetPubDate(D(3, 1));
+                                       b.SetEndDate(Day(2017, 3, 1));
+                                   });
+    Trade(ttBondBuy, D(3, 20), "债券", "国债1401", "10", "100", "0", "1000", "工资卡");
+    {
+        auto t = New(ttBondBonus, D(9, 20));
+        t->SetAcctIDA(Acct("债券"));
+        t->SetObjeIDA(bond->ID());
+        t->SetAcctIDB(Acct("工资卡"));
+        t->SetCategoryID(Income("利息收入"));
+        t->SetCreditA(M("35"));
+        t->SetDebitB(M("35"));
+        Post(*t);
+    }
+
+    // Gold, a dollar bank product and another investment.
+    Object<TGoldItem>(G.GoldList(), QStringLiteral("黄金9999"), "黄金9999", "黄金9999", "250", D(4, 15));
+    Trade(ttGoldBuy, D(4, 15), "黄金", "黄金9999", "12.3456", "250", "0", "3086.4", "工资卡");
+    Object<TBankFinanceItem>(G.BankFinanceList(), QStringLiteral("稳健美元"), "稳健美元", "", "1", D(5, 25),
+                             [&](TBankFinanceItem &b) {
+                                 b.SetCurrID(usd);
+                                 b.SetCurrName(QStringLiteral("美元"));
+                                 b.SetCompany(QStringLiteral("中国银行"));
+                                 b.SetBeginDate(D(5, 25));
+                                 b.SetEndDate(Day(2015, 5, 25));
+                             });
+    {
+        auto t = New(ttBankBuy, D(5, 25));
+        t->SetAcctIDA(Acct("美元理财"));
+        t->SetObjeIDA(B.ObjeID(QStringLiteral("稳健美元")));
+        t->SetQuantity(M("500"));
+        t->SetPrice(M("1"));
+        t->SetDebitA(M("500"));
+        t->SetAcctIDB(Acct("外汇"));
+        t->SetCurrIDB(usd);
+        t->SetCreditB(M("500"));
+        Post(*t);
+    }
+    Object<TOtherInveItem>(G.OtherInveList(), QStringLiteral("朋友餐馆"), "朋友餐馆", "", "1", D(6, 1),
+                           [&](TOtherInveItem &o) { o.SetCurrID(G.Code().SC_BASECURR()); });
+    Trade(ttOtherInveBuy, D(6, 1), "其它投资", "朋友餐馆", "5000", "1", "0", "5000", "工资卡");
+
+    // An account group of two accounts.
+    auto *group = AcctGroupList(G)->Add<TAcctGroupItem>();
+    group->SetName(QStringLiteral("家庭银行"));
+    group->Add();
+    B.FGroups.insert(group->Name(), group->ID());
+    for (const char *name : {"工资卡", "购物卡"})
+        AcctList(G)->FindItemID(Acct(name))->SetGroupID(group->ID());
+}
+
+void TFixtureBook::Builder::After2014()
+{
+    Transfer(Day(2015, 1, 1), "工资卡", "现金", "800");
+    Spend(Day(2015, 2, 1), "信用卡", "手机费", "88"); // entered ahead of its date
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+// Fixture books alive; today is let go when the last one goes.
+int LiveBooks = 0;
+} // namespace
+
+TFixtureBook::TFixtureBook(const QString &file) : FFileName(file), FPrevious(VtGlobalObject())
+{
+    ++LiveBooks;
+    TDateTime::PinNow(FixtureToday());
+    try {
+        Build();
+    } catch (...) {
+        // A half-written fixture is nobody's book: close it and let today go.
+        Close();
+        if (--LiveBooks == 0)
+            TDateTime::PinNow(std::nullopt);
+        throw;
+    }
+}
+
+void TFixtureBook::Build()
+{
+    const QString blank = QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll");
+    // QFile::copy never replaces a file: an existing book at that path stays.
+    if (QFile::exists(FFileName))
+        throw EVtError(QStringLiteral("fixture: %1 exists already").arg(FFileName));
+    if (!QFile::copy(blank, FFileName))
+        throw EVtError(QStringLiteral("fixture: cannot copy the template %1 to %2").arg(blank, FFileName));
+    QFile::setPermissions(FFileName, QFile::ReadOwner | QFile::WriteOwner);
+    FGlobal = std::make_unique<TGlobalObject>();
+    FGlobal->OpenDB(FFileName);
+    SetVtGlobalObject(FGlobal.get());
+
+    Builder builder(*this);
+    VtInTrans(*FGlobal, QStringLiteral("VtFixtureBook"), QStringLiteral("TFixtureBook.Year2013"),
+              [&] { builder.Year2013(); });
+    VtInTrans(*FGlobal, QStringLiteral("VtFixtureBook"), QStringLiteral("TFixtureBook.Year2014"), [&] {
+        builder.Year2014();
+        builder.After2014();
+    });
+}
+
+TFixtureBook::~TFixtureBook()
+{
+    Close();
+    if (--LiveBooks == 0)
+        TDateTime::PinNow(std::nullopt);
+}
+
+void TFixtureBook::Close()
+{
+    if (!FGlobal)
+        return;
+    if (VtGlobalObject() == FGlobal.get())
+        SetVtGlobalObject(FPrevious);
+    FGlobal.reset();
+}
+
+namespace {
+int Lookup(const QHash<QString, int> &names, const QString &name, const char *what)
+{
+    const auto it = names.constFind(name);
+    if (it == names.cend())
+        throw EVtError(QStringLiteral("fixture: no %1 %2").arg(QString::fromLatin1(what), name));
+    return it.value();
+}
+} // namespace
+
+int TFixtureBook::AcctID(const QString &name) const
+{
+    return Lookup(FAccts, name, "account");
+}
+
+int TFixtureBook::ObjeID(const QString &codeOrName) const
+{
+    return Lookup(FObjes, codeOrName, "object");
+}
+
+int TFixtureBook::GroupID(const QString &name) const
+{
+    return Lookup(FGroups, name, "account group");
+}
+
+void MakeFixtureBook(const QString &file)
+{
+    TFixtureBook book(file);
+}
+
+int FixtureAcctID(const QString &name)
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        throw EVtError(QStringLiteral("fixture: no book is open"));
+    TAcctBasicItem *item = AcctList(*global)->FindItemName(name);
+    if (!item)
+        throw EVtError(QStringLiteral("fixture: no account %1").arg(name));
+    return item->ID();
+}
+
+} // namespace vttest
