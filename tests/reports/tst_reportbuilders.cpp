@@ -1,7 +1,10 @@
 #include "VtTest.h"
 
 #include "VtReport.h"
+#include "VtFixtureBook.h"
 #include "VtReportTestKit.h"
+
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -268,6 +271,39 @@ private slots:
         // per month
         QCOMPARE(b.Rows(TVtReport::SqlSectionInexCompare(0, 1, from, end, rsHalfYear, TReportSql())),
                  (QStringList{QStringLiteral("2024|1|1003|970.25"), QStringLiteral("2024|2|200|7")}));
+    }
+
+    // The fixture book at the end of 2013, valued from its figures: money at
+    // face value (the dollars at 7.0, the rate of 12-31), the 50 shares at
+    // 24 (the price of the quarter's end), the fund's 3000 units at 1.
+    void netWorthOfTheFixture()
+    {
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("fixture.vtb")));
+        Money asset;
+        Money debt;
+        auto add = [&](Money value) { (value < Money() ? debt : asset) += value < Money() ? -value : value; };
+        for (const vttest::TFixtureFigure &f : vttest::FixtureFigures()) {
+            const QString obje = QString::fromUtf8(f.Obje);
+            const Money value = *Money::Parse(QString::fromUtf8(f.At2013));
+            if (obje.startsWith(QStringLiteral("cost:")) || value.IsZero())
+                continue;
+            if (obje == QStringLiteral("600001"))
+                add(value * Amount("24"));
+            else if (QString::fromUtf8(f.Curr) == QStringLiteral("USD"))
+                add(value * Amount("7"));
+            else
+                add(value); // money, and the fund's units at 1
+        }
+        QCOMPARE(asset, Amount("30342"));
+        QCOMPARE(debt, Amount("19200"));
+        auto q = fixture.Global()->OpenSql(
+            TVtReport::SqlAssetDebtNetWorthBalance(vttest::FixtureEnd2013(), TReportSql()).Text,
+            TVtReport::SqlAssetDebtNetWorthBalance(vttest::FixtureEnd2013(), TReportSql()).Values);
+        QCOMPARE(NullToCurr(q->Fields(0).Value()).ToString(), asset.ToString());
+        QCOMPARE(NullToCurr(q->Fields(1).Value()).ToString(), debt.ToString());
+        QCOMPARE(NullToCurr(q->Fields(2).Value()).ToString(), (asset - debt).ToString());
+        fixture.Global()->CloseSql(q);
     }
 
     void marginMonthTrend()
