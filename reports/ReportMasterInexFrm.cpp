@@ -161,7 +161,8 @@ TReportMasterInexPage::TReportMasterInexPage(QWidget *parent) : TReportBasicForm
     GridReport->SetHeaders({QString(), QStringLiteral("收支项目"), QStringLiteral("金额"), QStringLiteral("笔数"),
                             QStringLiteral("占比%"), QStringLiteral("月均"), QStringLiteral("日均"),
                             QStringLiteral("收支代码"), QStringLiteral("收支类型")});
-    const int widths[] = {0, 128, 66, 66, 66, 66, 66, 0, 0};
+    // wide enough for six-figure amounts with their decimals
+    const int widths[] = {0, 180, 110, 60, 80, 100, 90, 0, 0};
     for (int c = 0; c < colCount_; ++c) {
         GridReport->SetColWidths(c, widths[c]);
         if (c >= colAmount && c <= colDayAvg)
@@ -212,6 +213,8 @@ QChartView *TReportMasterInexPage::NewPie(const QString &AName, const QString &A
     chart->addSeries(ASeries);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
+    // room for a category name and its share beside the pie
+    chart->legend()->setMinimumWidth(190);
     auto *view = new QChartView(chart, panel);
     view->setObjectName(AName);
     view->setRenderHint(QPainter::Antialiasing);
@@ -464,7 +467,7 @@ void TReportMasterInexPage::ShowChart()
         for (QPieSlice *slice : series->slices())
             slice->setLabel(slice->property("vtName").toString() + QStringLiteral(" ")
                             + QString::number(slice->percentage() * 100, 'f', 1) + QStringLiteral("%"));
-        series->setLabelsVisible(true);
+        series->setLabelsVisible(false); // the legend names the slices
     }
 }
 

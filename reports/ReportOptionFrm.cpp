@@ -201,7 +201,6 @@ TReportOptionForm::TReportOptionForm(QWidget *parent) : TModalForm(parent)
     ReportParam.InitParam();
 
     auto *outer = new QVBoxLayout(TitleBar);
-    outer->setContentsMargins(0, 0, 0, 0);
     lbltitle = new QLabel(QStringLiteral("选择查询范围"), TitleBar);
     lbltitle->setObjectName(QStringLiteral("lbltitle"));
     VtSetTextRole(lbltitle, QStringLiteral("section"));
