@@ -117,78 +117,90 @@ private:
         return t.TranID();
     }
 
-    // Money from one account to another (type ttTransfer unless told).
-    int Transfer(const TDateTime &date, const char *from, const char *to, const char *amount,
-                 TTranType type = ttTransfer)
+    // A transaction between two accounts, not yet posted. Money leaves side
+    // A (CreditA) and arrives on side B (DebitB); with intoA the other way
+    // round (DebitA, CreditB). An empty name leaves that side empty.
+    std::unique_ptr<TTransact> Pair(TTranType type, const TDateTime &date, const char *a, Money amountA, const char *b,
+                                    Money amountB, bool intoA = false) const
     {
         auto t = New(type, date);
-        t->SetAcctIDA(Acct(from));
-        t->SetCreditA(M(amount));
-        t->SetAcctIDB(Acct(to));
-        t->SetDebitB(M(amount));
+        t->SetAcctIDA(Acct(a));
+        (intoA ? t->SetDebitA(amountA) : t->SetCreditA(amountA));
+        if (*b) {
+            t->SetAcctIDB(Acct(b));
+            (intoA ? t->SetCreditB(amountB) : t->SetDebitB(amountB));
+        }
+        return t;
+    }
+    // Money from one account to another.
+    int Transfer(const TDateTime &date, const char *from, const char *to, const char *amount)
+    {
+        return Post(*Pair(ttTransfer, date, from, M(amount), to, M(amount)));
+    }
+    // Money paid from a money account into an account of another kind (a
+    // deposit slip, a policy, a card's bill, an advance).
+    int PayInto(TTranType type, const TDateTime &date, const char *into, const char *from, Money amount)
+    {
+        return Post(*Pair(type, date, into, amount, from, amount, true));
+    }
+    // An income (into) or expense of one account on a category.
+    int Inex(TTranType type, const TDateTime &date, const char *acct, const char *category, const char *amount,
+             const TInex &extra)
+    {
+        const bool income = type == ttIncome;
+        auto t = Pair(type, date, acct, M(amount), "", Money(), income);
+        t->SetCategoryID(Category(category, income ? 0 : 1));
+        if (extra.CurrID)
+            t->SetCurrIDA(extra.CurrID);
+        t->SetPayee(QString::fromUtf8(extra.Payee));
+        t->SetTranTag(QString::fromUtf8(extra.Tag));
+        t->SetTranPlace(QString::fromUtf8(extra.Place));
         return Post(*t);
     }
-    // Money placed on a fixed deposit from a money account.
-    int Place(const TDateTime &date, const char *slip, const char *from, const char *amount)
+    // An instalment of 房贷 paid from 工资卡: principal and interest.
+    int Instalment(const TDateTime &date, Money principal, Money interest)
     {
-        auto t = New(ttFixDeposit, date);
-        t->SetAcctIDA(Acct(slip));
-        t->SetDebitA(M(amount));
-        t->SetAcctIDB(Acct(from));
-        t->SetCreditB(M(amount));
+        auto t = Pair(ttPeriodPay, date, "房贷", principal, "工资卡", principal + interest, true);
+        t->SetFee(interest);
         return Post(*t);
     }
     int Earn(const TDateTime &date, const char *acct, const char *category, const char *amount, TInex extra = {})
     {
-        auto t = New(ttIncome, date);
-        t->SetAcctIDA(Acct(acct));
-        t->SetCategoryID(Income(category));
-        t->SetDebitA(M(amount));
-        return PostInex(*t, extra);
+        return Inex(ttIncome, date, acct, category, amount, extra);
     }
     int Spend(const TDateTime &date, const char *acct, const char *category, const char *amount, TInex extra = {})
     {
-        auto t = New(ttExpense, date);
-        t->SetAcctIDA(Acct(acct));
-        t->SetCategoryID(Expense(category));
-        t->SetCreditA(M(amount));
-        return PostInex(*t, extra);
-    }
-    int PostInex(TTransact &t, const TInex &extra)
-    {
-        if (extra.CurrID)
-            t.SetCurrIDA(extra.CurrID);
-        t.SetPayee(QString::fromUtf8(extra.Payee));
-        t.SetTranTag(QString::fromUtf8(extra.Tag));
-        t.SetTranPlace(QString::fromUtf8(extra.Place));
-        return Post(t);
+        return Inex(ttExpense, date, acct, category, amount, extra);
     }
     // A buy or sell of units of an object in an investment account against a
-    // money account: amount is what the money account pays or receives.
+    // money account: amount is what the money account pays or receives;
+    // wParam is what the trade keeps there (a bond's accrued interest).
     int Trade(TTranType type, const TDateTime &date, const char *inve, const char *obje, const char *quantity,
-              const char *price, const char *fee, const char *amount, const char *money)
+              const char *price, const char *fee, const char *amount, const char *money, const char *wParam = "")
     {
-        auto t = New(type, date);
-        t->SetAcctIDA(Acct(inve));
+        const bool buy = dynamic_cast<TInveSellBuyTransact &>(*New(type, date)).SellBuyFlag() == ssbBuy;
+        auto t = Pair(type, date, inve, M(amount), money, M(amount), buy);
         t->SetObjeIDA(Obje(obje));
         t->SetQuantity(M(quantity));
         t->SetPrice(M(price));
         t->SetFee(M(fee));
-        t->SetAcctIDB(Acct(money));
-        const auto *sb = dynamic_cast<const TInveSellBuyTransact *>(t.get());
-        if (sb && sb->SellBuyFlag() == ssbSell) {
-            t->SetCreditA(M(amount));
-            t->SetDebitB(M(amount));
-        } else {
-            t->SetDebitA(M(amount));
-            t->SetCreditB(M(amount));
-        }
+        t->SetWParam(QString::fromUtf8(wParam));
+        return Post(*t);
+    }
+    // A dividend or interest of a holding paid into a money account.
+    int Yield(TTranType type, const TDateTime &date, const char *inve, const char *obje, const char *category,
+              const char *amount, const char *money)
+    {
+        auto t = Pair(type, date, inve, M(amount), money, M(amount));
+        t->SetObjeIDA(Obje(obje));
+        t->SetCategoryID(Income(category));
         return Post(*t);
     }
 
-    // A new catalogue object of a list, its price dated, remembered under key.
+    // A new catalogue object of a list, its price dated, remembered under key
+    // (its code, or its name where the catalogue makes the code).
     template <class Item, class List>
-    Item *Object(List *list, const QString &key, const char *name, const char *code, const char *price,
+    Item *Object(List *list, const char *key, const char *name, const char *code, const char *price,
                  const TDateTime &priceDate, const std::function<void(Item &)> &setup = {})
     {
         auto *item = list->template Add<Item>();
@@ -200,7 +212,7 @@ private:
         if (setup)
             setup(*item);
         item->Add();
-        B.FObjes.insert(key, item->ID());
+        B.FObjes.insert(QString::fromUtf8(key), item->ID());
         return item;
     }
 
@@ -261,7 +273,7 @@ void TFixtureBook::Builder::Year2013()
     dollar->Add();
     B.FObjes.insert(QStringLiteral("USD"), usd);
     B.FObjes.insert(QStringLiteral("CNY"), cny);
-    for (const char *name : {"公司A", "张三"})
+    for (const char *name : {"公司A", "张三", "超市"})
         Payee(name);
 
     // Accounts.
@@ -292,12 +304,8 @@ void TFixtureBook::Builder::Year2013()
     // The year.
     Transfer(Day(2013, 1, 1), "工资卡", "现金", "1000");
     {
-        auto t = New(ttExchange, Day(2013, 1, 2));
-        t->SetAcctIDA(Acct("工资卡"));
-        t->SetCreditA(M("6000"));
-        t->SetAcctIDB(Acct("外汇"));
+        auto t = Pair(ttExchange, Day(2013, 1, 2), "工资卡", M("6000"), "外汇", M("1000"));
         t->SetCurrIDB(usd);
-        t->SetDebitB(M("1000"));
         Post(*t);
     }
     Earn(Day(2013, 1, 5), "工资卡", "工资收入", "10000", {"公司A", "月薪"});
@@ -309,47 +317,18 @@ void TFixtureBook::Builder::Year2013()
     Earn(Day(2013, 2, 20), "工资卡", "奖金收入", "2000", {"公司A"});
     Spend(Day(2013, 3, 15), "外汇", "早午晚餐", "50", {"", "", "", usd});
 
-    auto *stock = G.SecurityList()->Add<TSecurityItem>();
-    stock->SetName(QStringLiteral("华夏股份"));
-    stock->SetStandardCode(QStringLiteral("600001"));
-    stock->SetCurrName(QStringLiteral("人民币"));
-    stock->SetPrice(M("18"));
-    stock->SetPriceDate(Day(2013, 3, 31));
-    stock->Add();
-    B.FObjes.insert(QStringLiteral("600001"), stock->ID());
+    auto *stock = Object<TSecurityItem>(G.SecurityList(), "600001", "华夏股份", "600001", "18", Day(2013, 3, 31));
 
     Transfer(Day(2013, 4, 1), "工资卡", "证券资金", "5000");
     Trade(ttSecuBuy, Day(2013, 4, 2), "股票", "600001", "100", "20", "5", "2005", "证券资金");
-    {
-        auto t = New(ttBorrow, Day(2013, 5, 10));
-        t->SetAcctIDA(Acct("房贷"));
-        t->SetCreditA(M("20000"));
-        t->SetAcctIDB(Acct("工资卡"));
-        t->SetDebitB(M("20000"));
-        Post(*t);
-    }
-    {
-        auto t = New(ttPeriodPay, Day(2013, 6, 10));
-        t->SetAcctIDA(Acct("房贷"));
-        t->SetDebitA(M("1000"));
-        t->SetFee(M("100"));
-        t->SetAcctIDB(Acct("工资卡"));
-        t->SetCreditB(M("1100"));
-        Post(*t);
-    }
+    Post(*Pair(ttBorrow, Day(2013, 5, 10), "房贷", M("20000"), "工资卡", M("20000")));
+    Instalment(Day(2013, 6, 10), M("1000"), M("100"));
     Trade(ttSecuSell, Day(2013, 6, 30), "股票", "600001", "50", "25", "3", "1247", "证券资金");
     G.SecurityList()->UpdatePrice(stock->ID(), M("25"), Day(2013, 6, 30));
 
     G.CurrencyList()->UpdatePrice(usd, M("6.5"), Day(2013, 7, 1));
-    auto *fund = G.OpenFundList()->Add<TOpenFundItem>();
-    fund->SetName(QStringLiteral("现金宝货币"));
-    fund->SetStandardCode(QStringLiteral("000009"));
-    fund->SetCurrName(QStringLiteral("人民币"));
-    fund->SetObjectClass(QStringLiteral("货币型"));
-    fund->SetPrice(M("1"));
-    fund->SetPriceDate(Day(2013, 7, 1));
-    fund->Add();
-    B.FObjes.insert(QStringLiteral("000009"), fund->ID());
+    Object<TOpenFundItem>(G.OpenFundList(), "000009", "现金宝货币", "000009", "1", Day(2013, 7, 1),
+                          [](TOpenFundItem &f) { f.SetObjectClass(QStringLiteral("货币型")); });
     Trade(ttFundBuy, Day(2013, 7, 1), "基金", "000009", "3000", "1", "0", "3000", "工资卡");
 
     G.SecurityList()->UpdatePrice(stock->ID(), M("22"), Day(2013, 9, 30));
@@ -412,31 +391,15 @@ void TFixtureBook::Builder::Year2014()
     for (int m = 1; m <= 12; ++m) {
         Transfer(D(m, 1), "工资卡", "现金", "800");
         Earn(D(m, 5), "工资卡", "工资收入", "10000", {"公司A", "月薪"});
-        {
-            auto t = New(ttInsurePay, D(m, 5));
-            t->SetAcctIDA(Acct("养老保险"));
-            t->SetDebitA(M("200"));
-            t->SetAcctIDB(Acct("工资卡"));
-            t->SetCreditB(M("200"));
-            Post(*t);
-        }
+        PayInto(ttInsurePay, D(m, 5), "养老保险", "工资卡", M("200"));
         Spend(D(m, 10), "现金", "早午晚餐", "300");
         if (m == 7) {
             // The loan's rate falls from 6.0 to 5.4 percent.
             debt.SetLoanAnnualRate(M("5.4"));
             debt.Update();
         }
-        {
-            const Money interest = RoundToCents(owed * debt.LoanAnnualRate() / Money(1200));
-            auto t = New(ttPeriodPay, D(m, 10));
-            t->SetAcctIDA(debt.ID());
-            t->SetDebitA(M("500"));
-            t->SetFee(interest);
-            t->SetAcctIDB(Acct("工资卡"));
-            t->SetCreditB(M("500") + interest);
-            Post(*t);
-            owed = owed - M("500");
-        }
+        Instalment(D(m, 10), M("500"), RoundToCents(owed * debt.LoanAnnualRate() / Money(1200)));
+        owed = owed - M("500");
         Spend(D(m, 15), "信用卡", "水果零食", "400");
         if (m % 2 == 1)
             Transfer(D(m, 20), "现金", "购物卡", "200");
@@ -451,55 +414,29 @@ void TFixtureBook::Builder::Year2014()
             repay = repay + M("200");
         if (m == 5)
             repay = repay + M("250");
-        {
-            auto t = New(ttCardPay, D(m, 24));
-            t->SetAcctIDA(Acct("信用卡"));
-            t->SetDebitA(repay);
-            t->SetAcctIDB(Acct("工资卡"));
-            t->SetCreditB(repay);
-            Post(*t);
-        }
+        PayInto(ttCardPay, D(m, 24), "信用卡", "工资卡", repay);
     }
 
     // Once each.
     Transfer(D(2, 14), "现金", "零钱罐", "50");
     AcctList(G)->FindItemID(Acct("零钱罐"))->SetHide(true);
 
-    Place(D(2, 1), "定期存单3", "工资卡", "2000");
+    PayInto(ttFixDeposit, D(2, 1), "定期存单3", "工资卡", M("2000"));
     {
-        auto t = New(ttFixExtend, D(5, 1)); // matures and is closed
-        t->SetAcctIDA(Acct("定期存单3"));
-        t->SetCreditA(M("2000"));
-        t->SetAcctIDB(Acct("工资卡"));
-        t->SetDebitB(M("2015"));
+        // Matures with its interest and is closed.
+        auto t = Pair(ttFixExtend, D(5, 1), "定期存单3", M("2000"), "工资卡", M("2015"));
         t->SetFee(M("15"));
         Post(*t);
     }
-    Place(D(3, 1), "定期存单1", "工资卡", "5000");
-    Place(D(4, 1), "定期存单2", "工资卡", "3000");
-    {
-        auto t = New(ttInsurePay, D(3, 1));
-        t->SetAcctIDA(Acct("寿险保单"));
-        t->SetDebitA(M("2000"));
-        t->SetAcctIDB(Acct("工资卡"));
-        t->SetCreditB(M("2000"));
-        Post(*t);
-    }
+    PayInto(ttFixDeposit, D(3, 1), "定期存单1", "工资卡", M("5000"));
+    PayInto(ttFixDeposit, D(4, 1), "定期存单2", "工资卡", M("3000"));
+    PayInto(ttInsurePay, D(3, 1), "寿险保单", "工资卡", M("2000"));
 
     // Stock: a dividend, and a second stock bought and wholly sold.
-    const int stock = B.ObjeID(QStringLiteral("600001"));
-    auto *second = Object<TSecurityItem>(G.SecurityList(), QStringLiteral("600002"), "东方电子", "600002", "10", D(3, 3));
+    const int stock = Obje("600001");
+    auto *second = Object<TSecurityItem>(G.SecurityList(), "600002", "东方电子", "600002", "10", D(3, 3));
     Trade(ttSecuBuy, D(3, 3), "股票", "600002", "200", "10", "5", "2005", "证券资金");
-    {
-        auto t = New(ttSecuBonus, D(5, 20));
-        t->SetAcctIDA(Acct("股票"));
-        t->SetObjeIDA(stock);
-        t->SetAcctIDB(Acct("证券资金"));
-        t->SetCategoryID(Income("股息红利"));
-        t->SetCreditA(M("25"));
-        t->SetDebitB(M("25"));
-        Post(*t);
-    }
+    Yield(ttSecuBonus, D(5, 20), "股票", "600001", "股息红利", "25", "证券资金");
     Trade(ttSecuSell, D(9, 9), "股票", "600002", "200", "12", "6", "2394", "证券资金");
     G.SecurityList()->UpdatePrice(second->ID(), M("12"), D(9, 9));
     const char *quarters[] = {"26", "23", "27", "28"};
@@ -522,13 +459,9 @@ void TFixtureBook::Builder::Year2014()
     }
     Spend(D(4, 12), "信用卡", "旅游度假", "100", {"", "", "", usd});
     {
-        auto t = New(ttCardPay, D(5, 20));
-        t->SetAcctIDA(Acct("信用卡"));
+        auto t = Pair(ttCardPay, D(5, 20), "信用卡", M("100"), "外汇", M("100"), true);
         t->SetCurrIDA(usd);
-        t->SetDebitA(M("100"));
-        t->SetAcctIDB(Acct("外汇"));
         t->SetCurrIDB(usd);
-        t->SetCreditB(M("100"));
         Post(*t);
     }
     Spend(D(5, 5), "信用卡", "衣服裤子", "250");
@@ -545,31 +478,18 @@ void TFixtureBook::Builder::Year2014()
         t.CommentList() << QStringLiteral("纸巾洗衣液") << QStringLiteral("水果");
         Post(t);
     }
-    {
-        auto t = New(ttBalance, D(6, 30));
-        t->SetAcctIDA(Acct("现金"));
-        t->SetCreditA(M("20"));
-        Post(*t);
-    }
+    Post(*Pair(ttBalance, D(6, 30), "现金", M("20"), "", Money()));
 
     // An advance for 公司A, reimbursed.
     int advance = 0;
     {
-        auto t = New(ttPayForRepaid, D(6, 18));
-        t->SetAcctIDA(Acct("应收公司A"));
-        t->SetDebitA(M("520"));
-        t->SetAcctIDB(Acct("工资卡"));
-        t->SetCreditB(M("520"));
+        auto t = Pair(ttPayForRepaid, D(6, 18), "应收公司A", M("520"), "工资卡", M("520"), true);
         t->SetPayee(QStringLiteral("公司A"));
         t->SetComment(QStringLiteral("出差垫付"));
         advance = Post(*t);
     }
     {
-        auto t = New(ttReimburse, D(7, 8));
-        t->SetAcctIDA(Acct("应收公司A"));
-        t->SetCreditA(M("520"));
-        t->SetAcctIDB(Acct("工资卡"));
-        t->SetDebitB(M("520"));
+        auto t = Pair(ttReimburse, D(7, 8), "应收公司A", M("520"), "工资卡", M("520"));
         t->SetAmount(M("520"));
         t->SetPayee(QStringLiteral("公司A"));
         const int reimbursed = Post(*t);
@@ -583,9 +503,7 @@ void TFixtureBook::Builder::Year2014()
 
     // A valuable paid from two money accounts, linked to the loan.
     {
-        auto t = New(ttValuableBuy, D(8, 8));
-        t->SetAcctIDA(Acct("钢琴"));
-        t->SetDebitA(M("20000"));
+        auto t = Pair(ttValuableBuy, D(8, 8), "钢琴", M("20000"), "", Money(), true);
         t->AcctList << QString::number(Acct("现金")) << QString::number(Acct("工资卡"));
         t->AmountList << QStringLiteral("2000") << QStringLiteral("18000");
         t->CurrList << QString::number(G.Code().SC_BASECURR()) << QString::number(G.Code().SC_BASECURR());
@@ -594,13 +512,13 @@ void TFixtureBook::Builder::Year2014()
     }
 
     // Fund conversion 000009 -> 000011, booked as a redemption and a purchase.
-    Object<TOpenFundItem>(G.OpenFundList(), QStringLiteral("000011"), "成长优选", "000011", "1.25", D(10, 10),
+    Object<TOpenFundItem>(G.OpenFundList(), "000011", "成长优选", "000011", "1.25", D(10, 10),
                           [](TOpenFundItem &f) { f.SetObjectClass(QStringLiteral("股票型")); });
     Trade(ttFundSell, D(10, 10), "基金", "000009", "1000", "1", "0", "1000", "工资卡");
     Trade(ttFundBuy, D(10, 10), "基金", "000011", "800", "1.25", "0", "1000", "工资卡");
 
-    // A bond and its interest.
-    auto *bond = Object<TBondItem>(G.BondList(), QStringLiteral("国债1401"), "国债1401", "", "100", D(3, 20),
+    // A bond bought with accrued interest, and its interest.
+    Object<TBondItem>(G.BondList(), "国债1401", "国债1401", "", "100", D(3, 20),
                                    [&](TBondItem &b) {
                                        b.SetCurrID(G.Code().SC_BASECURR());
                                        b.SetParValue(M("100"));
@@ -608,22 +526,14 @@ void TFixtureBook::Builder::Year2014()
                                        b.SetPubDate(D(3, 1));
                                        b.SetEndDate(Day(2017, 3, 1));
                                    });
-    Trade(ttBondBuy, D(3, 20), "债券", "国债1401", "10", "100", "0", "1000", "工资卡");
-    {
-        auto t = New(ttBondBonus, D(9, 20));
-        t->SetAcctIDA(Acct("债券"));
-        t->SetObjeIDA(bond->ID());
-        t->SetAcctIDB(Acct("工资卡"));
-        t->SetCategoryID(Income("利息收入"));
-        t->SetCreditA(M("35"));
-        t->SetDebitB(M("35"));
-        Post(*t);
-    }
+    // 10 at a clean price of 99.50 plus 1.20 accrued interest, fee 5.
+    Trade(ttBondBuy, D(3, 20), "债券", "国债1401", "10", "100.7", "5", "1012", "工资卡", "1.20");
+    Yield(ttBondBonus, D(9, 20), "债券", "国债1401", "利息收入", "35", "工资卡");
 
     // Gold, a dollar bank product and another investment.
-    Object<TGoldItem>(G.GoldList(), QStringLiteral("黄金9999"), "黄金9999", "黄金9999", "250", D(4, 15));
+    Object<TGoldItem>(G.GoldList(), "黄金9999", "黄金9999", "黄金9999", "250", D(4, 15));
     Trade(ttGoldBuy, D(4, 15), "黄金", "黄金9999", "12.3456", "250", "0", "3086.4", "工资卡");
-    Object<TBankFinanceItem>(G.BankFinanceList(), QStringLiteral("稳健美元"), "稳健美元", "", "1", D(5, 25),
+    Object<TBankFinanceItem>(G.BankFinanceList(), "稳健美元", "稳健美元", "", "1", D(5, 25),
                              [&](TBankFinanceItem &b) {
                                  b.SetCurrID(usd);
                                  b.SetCurrName(QStringLiteral("美元"));
@@ -632,18 +542,14 @@ void TFixtureBook::Builder::Year2014()
                                  b.SetEndDate(Day(2015, 5, 25));
                              });
     {
-        auto t = New(ttBankBuy, D(5, 25));
-        t->SetAcctIDA(Acct("美元理财"));
-        t->SetObjeIDA(B.ObjeID(QStringLiteral("稳健美元")));
+        auto t = Pair(ttBankBuy, D(5, 25), "美元理财", M("500"), "外汇", M("500"), true);
+        t->SetObjeIDA(Obje("稳健美元"));
         t->SetQuantity(M("500"));
         t->SetPrice(M("1"));
-        t->SetDebitA(M("500"));
-        t->SetAcctIDB(Acct("外汇"));
         t->SetCurrIDB(usd);
-        t->SetCreditB(M("500"));
         Post(*t);
     }
-    Object<TOtherInveItem>(G.OtherInveList(), QStringLiteral("朋友餐馆"), "朋友餐馆", "", "1", D(6, 1),
+    Object<TOtherInveItem>(G.OtherInveList(), "朋友餐馆", "朋友餐馆", "", "1", D(6, 1),
                            [&](TOtherInveItem &o) { o.SetCurrID(G.Code().SC_BASECURR()); });
     Trade(ttOtherInveBuy, D(6, 1), "其它投资", "朋友餐馆", "5000", "1", "0", "5000", "工资卡");
 

@@ -43,7 +43,8 @@
 //   定期存单2 (定活两便) 3000 on 04-01, from 工资卡; 寿险保单 (24, cash value)
 //   2000 on 03-01; 600002 "东方电子" 200 bought 03-03 at 10 (fee 5) and sold
 //   09-09 at 12 (fee 6); card instalments 03-08 (1200 in 6, first 04-05); a
-//   bond 国债1401 (10 at 100 on 03-20, interest 35 on 09-20); 12.3456 g of
+//   bond 国债1401 (10 on 03-20 at a clean 99.50 plus 1.20 accrued interest,
+//   fee 5: 1012; interest 35 on 09-20); 12.3456 g of
 //   黄金9999 at 250 on 04-15; USD 100 on the card 04-12, repaid from 外汇
 //   05-20; a card purchase on the bill day 05-05 (250); a dividend of 25 on
 //   600001 05-20; USD 500 of the dollar bank product 稳健美元 from 外汇 into
@@ -96,7 +97,7 @@ inline const QList<TFixtureFigure> &FixtureFigures()
     // cost instead of its units.
     static const QList<TFixtureFigure> figures = {
         {"现金", "", "", "550", "3080", "3880"},
-        {"工资卡", "", "", "14700", "72282.85", "71482.85"},
+        {"工资卡", "", "", "14700", "72270.85", "71470.85"},
         {"信用卡", "CNY", "", "-200", "0", "0"},
         {"信用卡", "USD", "", "0", "0", "0"},
         {"外汇", "USD", "", "950", "350", "350"},
@@ -121,7 +122,7 @@ inline const QList<TFixtureFigure> &FixtureFigures()
         {"应收公司A", "", "", "0", "0", "0"},
         {"钢琴", "", "", "0", "20000", "20000"},
         {"债券", "", "国债1401", "0", "10", "10"},
-        {"债券", "", "cost:国债1401", "0", "1000", "1000"},
+        {"债券", "", "cost:国债1401", "0", "1012", "1012"},
         {"黄金", "", "黄金9999", "0", "12.3456", "12.3456"},
         {"黄金", "", "cost:黄金9999", "0", "3086.4", "3086.4"},
         {"美元理财", "", "稳健美元", "0", "500", "500"},

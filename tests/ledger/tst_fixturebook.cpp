@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -95,6 +96,15 @@ private slots:
     void cleanupTestCase() { m_book.reset(); }
 
     void todayIsPinned() { QCOMPARE(TDateTime::Today(), FixtureToday()); }
+
+    // The open book's accounts by name, for code that holds no fixture object.
+    void lookups()
+    {
+        QCOMPARE(FixtureAcctID(QStringLiteral("工资卡")), m_book->AcctID(QStringLiteral("工资卡")));
+        QVERIFY_THROWS_EXCEPTION(EVtError, FixtureAcctID(QStringLiteral("没有的账户")));
+        QVERIFY_THROWS_EXCEPTION(EVtError, m_book->ObjeID(QStringLiteral("999999")));
+        QCOMPARE(m_book->AcctNames().size(), AcctList(*m_book->Global())->Count());
+    }
 
     void figures_data()
     {
@@ -195,12 +205,33 @@ private slots:
         QVERIFY(types("股票").contains(QString::number(int(ttSecuBonus))));
         QCOMPARE(types("基金"), (QStringList{QString::number(int(ttFundBuy)), QString::number(int(ttFundSell))}));
         QVERIFY(types("债券").contains(QString::number(int(ttBondBonus))));
+        QCOMPARE(Rows(g, QStringLiteral("SELECT Price,WParam,Fee FROM TranRecord WHERE TranType=:T"), {int(ttBondBuy)}),
+                 QStringList{QStringLiteral("100.7|1.20|5")}); // clean price plus accrued interest
         // After the year: one entry on 2015-01-01 and one ahead of today.
         QCOMPARE(Rows(g, QStringLiteral("SELECT substr(TranDate,1,10),TranType FROM TranRecord WHERE TranDate>='2015'"
                                         " ORDER BY TranDate")),
                  (QStringList{QStringLiteral("2015-01-01|%1").arg(int(ttTransfer)),
                               QStringLiteral("2015-02-01|%1").arg(int(ttExpense))}));
         QCOMPARE(acct("信用卡")->Balance().ToString(), QStringLiteral("-88"));
+    }
+
+    // Every account's register reads its records back through the model,
+    // the entry after today included.
+    void registersLoad()
+    {
+        TGlobalObject &g = *m_book->Global();
+        TAccount *list = AcctList(g);
+        const QHash<QString, int> counted = {{QStringLiteral("现金"), 38}, {QStringLiteral("工资卡"), 84},
+                                             {QStringLiteral("信用卡"), 30}, {QStringLiteral("房贷"), 14}};
+        for (int i = 0; i < list->Count(); ++i) {
+            TAcctBasicItem *a = list->Items(i);
+            auto q = a->LoadFromDB(TDateTime::Encode(2013, 1, 1), TDateTime::Encode(2015, 12, 31));
+            const int rows = q->RecordCount();
+            g.CloseSql(q);
+            QVERIFY2(rows > 0, qPrintable(a->Name()));
+            if (counted.contains(a->Name()))
+                QCOMPARE(rows, counted.value(a->Name()));
+        }
     }
 
     // The balance rows the postings kept are those rebuilt from the lines,
