@@ -147,7 +147,7 @@ int main(int argc, char **argv)
     const TReportSql simple = TReportBasicForm::GenDateRangeStr(QStringLiteral("A.TranDate"), from, end)
                               + QStringLiteral(" AND A.GainLoss<>0");
     const TReportSql summary = VtSqlReplace(TReportSql(tpl), QStringLiteral("%s"), TReportSql(QStringLiteral(" ")) + simple);
-    TReportOption option;
+    TReportFilter option;
     option.InitParam();
     option.FTranTag = QStringLiteral("标签1");
     const QList<QPair<int, int>> categories = Categories(g);

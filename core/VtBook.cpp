@@ -697,3 +697,17 @@ int TVtBook::GetTranProtectMode(int &mode)
     mode = value >= 1 ? 0 : -1;
     return 0;
 }
+
+namespace {
+TVtBook *g_bookObject = nullptr;
+} // namespace
+
+void SetVtBookObject(TVtBook *book)
+{
+    g_bookObject = book;
+}
+
+TVtBook *VtBookObject()
+{
+    return g_bookObject;
+}

@@ -186,3 +186,10 @@ private:
     // The global object this book created; freed when the book closes.
     std::unique_ptr<TGlobalObject> FGlobalObject;
 };
+
+// The book object of the main window, for the screens that read its settings
+// (the date protection of old records); null while none is set. The main
+// window sets it when it creates its book object and clears it before freeing
+// it.
+void SetVtBookObject(TVtBook *book);
+TVtBook *VtBookObject();

@@ -19,7 +19,7 @@ QString VtInexFindDetailBaseSql()
         "A.DetailID=D.DetailID AND A.AcctID>0  AND A.RelateAcct=E.AcctID  %s Order  by A.TranDate");
 }
 
-TReportSql VtInexFindDetailConditions(const TReportOption &AOption)
+TReportSql VtInexFindDetailConditions(const TReportFilter &AOption)
 {
     TReportSql s;
     s += AOption.GenBasicDateStr(QStringLiteral("A.TranDate"));
@@ -36,7 +36,7 @@ TReportSql VtInexFindDetailConditions(const TReportOption &AOption)
     return s;
 }
 
-TReportSql VtInexFindDetailSql(const TReportOption &AOption)
+TReportSql VtInexFindDetailSql(const TReportFilter &AOption)
 {
     return VtSqlReplace(TReportSql(VtInexFindDetailBaseSql()), QStringLiteral("%s"),
                         VtInexFindDetailConditions(AOption));

@@ -18,9 +18,9 @@ QString VtInexFindDetailBaseSql();
 // The conditions of a confirmed filter in the search's order (dates, entry
 // dates, amount, tag, comment, account, category, currency, object, payee,
 // place), each on its column.
-TReportSql VtInexFindDetailConditions(const TReportOption &AOption);
+TReportSql VtInexFindDetailConditions(const TReportFilter &AOption);
 // The base query with the conditions.
-TReportSql VtInexFindDetailSql(const TReportOption &AOption);
+TReportSql VtInexFindDetailSql(const TReportFilter &AOption);
 // "收入合计：" income " 支出合计：" expense " 差额：" income − expense, two
 // decimals, zero as "0".
 QString VtInexFindDetailSumText(Money AIncome, Money AExpense);

@@ -11,6 +11,7 @@
 #include "VtReport.h"
 #include "VtTheme.h"
 #include "VtTransact.h"
+#include "VtTransactDlg.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,12 +30,6 @@
 Q_LOGGING_CATEGORY(lcReports, "vantrel.reports")
 
 namespace {
-
-TVtReportTransactDialog &TransactDialog()
-{
-    static TVtReportTransactDialog dialog;
-    return dialog;
-}
 
 QToolButton *TaskLink(QWidget *AParent, const QString &AName, QAction *AAction)
 {
@@ -91,22 +86,6 @@ QByteArray GridToCsv(const VtGrid *AGrid)
 }
 
 } // namespace
-
-TVtReportTransactDialog SetVtReportTransactDialog(TVtReportTransactDialog ADialog)
-{
-    TVtReportTransactDialog previous = TransactDialog();
-    TransactDialog() = std::move(ADialog);
-    return previous;
-}
-
-bool VtReportTransactDialog(TTransact &ATransact, bool AAdd)
-{
-    if (!TransactDialog()) {
-        qCDebug(lcReports) << "no transaction dialog is installed";
-        return false;
-    }
-    return TransactDialog()(ATransact, AAdd);
-}
 
 TReportBasicForm::TReportBasicForm(QWidget *parent) : TCommPage(parent)
 {
@@ -512,7 +491,7 @@ void TReportBasicForm::EditTransaction(int ARow, int, int IDCol, int TypeCol)
         return;
     std::unique_ptr<TTransact> t = CreateTransact(TTranType(type), VtGlobalObject());
     t->LoadByID(TextToInt(idText));
-    VtReportTransactDialog(*t, false);
+    ShowTransactDlg(tstReport, asUpdate, *t, GridReport, 0, 0);
 }
 
 void TReportBasicForm::SetFilterImage(int AImageIndex)

@@ -154,11 +154,3 @@ private:
     QWidget *FOptionStrip = nullptr;
     QWidget *FTaskExtra = nullptr;
 };
-
-// Opens a transaction dialog on a loaded transaction (the transaction-entry
-// layer's ShowTransactDlg). Installed by the program; nothing opens while
-// none is installed.
-class TTransact;
-using TVtReportTransactDialog = std::function<bool(TTransact &ATransact, bool AAdd)>;
-TVtReportTransactDialog SetVtReportTransactDialog(TVtReportTransactDialog ADialog);
-bool VtReportTransactDialog(TTransact &ATransact, bool AAdd);

@@ -6,7 +6,7 @@
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
-#include "VtReportServices.h"
+#include "VtEntryServices.h"
 #include "VtTheme.h"
 #include "VtTranObjectCategory.h"
 
@@ -55,7 +55,7 @@ Money Divide(Money AValue, double ADivisor)
 
 TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate)
 {
-    TReportOption option;
+    TReportFilter option;
     option.InitParam();
     option.InitDate(AFromDate, AEndDate);
     option.ShowDate = false;
@@ -510,5 +510,5 @@ void TReportMasterInexPage::GridReportDblClickCell(int ARow, int)
     }
     s += FilterStr + QStringLiteral(" ") + SimpleStr;
     s += QStringLiteral(" ORDER BY a.TranDate");
-    ShowTranDetail(s);
+    ShowTranDetail(s.Text, s.Values);
 }

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------------------
-// TReportOption
+// TReportFilter
 
 TAcctSet VtAllAcctTypes()
 {
@@ -35,7 +35,7 @@ TAcctSet VtAllAcctTypes()
     return set;
 }
 
-void TReportOption::InitParam()
+void TReportFilter::InitParam()
 {
     ShowDate = ShowAmount = ShowComment = ShowTranTag = ShowBasic = true;
     ShowAcct = ShowCate = ShowCurr = ShowSecu = ShowPayee = ShowTranPlace = true;
@@ -55,7 +55,7 @@ void TReportOption::InitParam()
     IsInitDate = false;
 }
 
-void TReportOption::InitDate(const TDateTime &AFrom, const TDateTime &AEnd)
+void TReportFilter::InitDate(const TDateTime &AFrom, const TDateTime &AEnd)
 {
     FromDate = AFrom;
     EnterFromDate = AFrom;
@@ -102,17 +102,17 @@ TReportSql InList(const QString &AOperator, const QVariantList &AValues)
 
 } // namespace
 
-TReportSql TReportOption::GenBasicDateStr(const QString &APre) const
+TReportSql TReportFilter::GenBasicDateStr(const QString &APre) const
 {
     return DateBounds(APre, FMinDate, FMaxDate);
 }
 
-TReportSql TReportOption::GenEnterDateStr(const QString &APre) const
+TReportSql TReportFilter::GenEnterDateStr(const QString &APre) const
 {
     return DateBounds(APre, FEnterMinDate, FEnterMaxDate);
 }
 
-TReportSql TReportOption::GenBasicAmountStr(const QString &APre) const
+TReportSql TReportFilter::GenBasicAmountStr(const QString &APre) const
 {
     TReportSql s;
     if (!FMinAmount.IsZero()) {
@@ -126,42 +126,42 @@ TReportSql TReportOption::GenBasicAmountStr(const QString &APre) const
     return s;
 }
 
-TReportSql TReportOption::GenBasicCommentStr(const QString &APre) const
+TReportSql TReportFilter::GenBasicCommentStr(const QString &APre) const
 {
     return LikeCondition(APre, FComment);
 }
 
-TReportSql TReportOption::GenBasicTagStr(const QString &APre) const
+TReportSql TReportFilter::GenBasicTagStr(const QString &APre) const
 {
     return LikeCondition(APre, FTranTag);
 }
 
-TReportSql TReportOption::GenBasicPlaceStr(const QString &APre) const
+TReportSql TReportFilter::GenBasicPlaceStr(const QString &APre) const
 {
     return LikeCondition(APre, FTranPlace);
 }
 
-TReportSql TReportOption::GenAcctStr(const QString &APre) const
+TReportSql TReportFilter::GenAcctStr(const QString &APre) const
 {
     return ListCondition(APre, FAcctStr);
 }
 
-TReportSql TReportOption::GenCateStr(const QString &APre) const
+TReportSql TReportFilter::GenCateStr(const QString &APre) const
 {
     return ListCondition(APre, FCateStr);
 }
 
-TReportSql TReportOption::GenCurrStr(const QString &APre) const
+TReportSql TReportFilter::GenCurrStr(const QString &APre) const
 {
     return ListCondition(APre, FCurrStr);
 }
 
-TReportSql TReportOption::GenSecuStr(const QString &APre) const
+TReportSql TReportFilter::GenSecuStr(const QString &APre) const
 {
     return ListCondition(APre, FSecuStr);
 }
 
-TReportSql TReportOption::GenPayeeStr(const QString &APre) const
+TReportSql TReportFilter::GenPayeeStr(const QString &APre) const
 {
     return ListCondition(QStringLiteral("IFNULL(") + APre + QStringLiteral(",'')"), FPayeeStr);
 }
@@ -412,7 +412,7 @@ void TReportOptionForm::UpdateBasicEnabled()
 
 void TReportOptionForm::InitForm()
 {
-    const TReportOption &p = ReportParam;
+    const TReportFilter &p = ReportParam;
     auto group = [this](QCheckBox *box) { return FGroups.value(box); };
     if (!p.ShowBasic)
         SetNavVisible(navbasic, false);
@@ -762,7 +762,7 @@ bool TReportOptionForm::Verify()
 
 void TReportOptionForm::SaveBasicOption()
 {
-    TReportOption &p = ReportParam;
+    TReportFilter &p = ReportParam;
     if (vclincludedate->isChecked() && p.ShowDate) {
         p.FMinDate = vclmintrandate->Date().ToDateText();
         p.FMaxDate = vclmaxtrandate->Date().ToDateText();
@@ -785,7 +785,7 @@ void TReportOptionForm::SaveBasicOption()
 
 void TReportOptionForm::CollectOption()
 {
-    TReportOption &p = ReportParam;
+    TReportFilter &p = ReportParam;
     if (p.ShowBasic)
         SaveBasicOption();
     if (p.ShowAcct)
@@ -808,7 +808,7 @@ void TReportOptionForm::OkClicked()
     accept();
 }
 
-bool ShowReportOptionDlg(TReportOption &AOption)
+bool ShowReportOptionDlg(TReportFilter &AOption)
 {
     TReportOptionForm form;
     form.ReportParam = AOption;

@@ -1,4 +1,4 @@
-// The report filter: the record TReportOption that carries the user's choice
+// The report filter: the record TReportFilter that carries the user's choice
 // in and out of the dialog and turns it into SQL conditions, the dialog
 // TReportOptionForm "报表过滤", and ShowReportOptionDlg, the only way to
 // open it.
@@ -32,7 +32,7 @@ using TAcctSet = QSet<int>;
 // Every account type.
 TAcctSet VtAllAcctTypes();
 
-struct TReportOption
+struct TReportFilter
 {
     // Dates as "YYYY-MM-DD"; empty: no condition.
     QString FMinDate;
@@ -98,7 +98,7 @@ public:
     explicit TReportOptionForm(QWidget *parent = nullptr);
     ~TReportOptionForm() override;
 
-    TReportOption ReportParam;
+    TReportFilter ReportParam;
 
     // Shows and hides the parts ReportParam asks for, fills the trees from
     // the book and sets the date edits.
@@ -188,4 +188,4 @@ private:
 
 // Copies AOption into the dialog, shows it and copies the dialog's record
 // back (unchanged after a cancel); true when the user applied the filter.
-bool ShowReportOptionDlg(TReportOption &AOption);
+bool ShowReportOptionDlg(TReportFilter &AOption);

@@ -475,6 +475,8 @@ TVtMainForm::~TVtMainForm()
     frmdsp = nullptr;
     if (FBook) {
         FBook->CloseBook(false);
+        if (VtBookObject() == FBook.get())
+            SetVtBookObject(nullptr);
         FBook.reset();
     }
     delete FNetAdmin;
@@ -1091,6 +1093,7 @@ void TVtMainForm::FormCreate()
     }
 
     FBook = std::make_unique<TVtBook>();
+    SetVtBookObject(FBook.get());
 
     if (!LoadStartBook())
         return;

@@ -23,6 +23,7 @@
 #include "VtProgram.h"
 #include "VtSingleInstance.h"
 #include "VtTheme.h"
+#include "VtTransactDlg.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -50,6 +51,7 @@ void RegisterStartUp()
     VtRegisterLedger();
     VtRegisterPlanning();
     RegisterUiClasses();
+    RegisterEntryClasses();
     RegisterReportsClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();

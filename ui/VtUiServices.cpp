@@ -14,6 +14,8 @@ QPointer<TVtPageDisplay> g_mainPageDisplay;
 QPointer<TCommPage> g_currentPage;
 QString g_currentTopic;
 TVtHelpTopicHandler g_helpHandler;
+TVtTransactDialog g_transactDialog;
+TVtTransactDialogNewType g_transactDialogNewType;
 
 } // namespace
 
@@ -80,6 +82,32 @@ void VtNotifyRecordChanged(int tranId)
         page->RecordChanged(tranId);
     else
         qCDebug(lcUi) << "no current page; record changed" << tranId << "not delivered";
+}
+
+void SetVtTransactDialogs(TVtTransactDialog show, TVtTransactDialogNewType showNewType)
+{
+    g_transactDialog = std::move(show);
+    g_transactDialogNewType = std::move(showNewType);
+}
+
+bool VtShowTransactDialog(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
+                          int ASenderID, int ARow)
+{
+    if (!g_transactDialog) {
+        qCDebug(lcUi) << "no transaction dialogs registered; nothing opened";
+        return false;
+    }
+    return g_transactDialog(ASenderType, AAction, ATransact, AGrid, ASenderID, ARow);
+}
+
+bool VtShowTransactDialogNewType(TTranType ANewType, TTranSenderType ASenderType, TActionState AAction,
+                                 TTransact &ATransact, VtGrid *AGrid, int ASenderID, int ARow)
+{
+    if (!g_transactDialogNewType) {
+        qCDebug(lcUi) << "no transaction dialogs registered; nothing opened";
+        return false;
+    }
+    return g_transactDialogNewType(ANewType, ASenderType, AAction, ATransact, AGrid, ASenderID, ARow);
 }
 
 TVtHelpTopicHandler SetVtHelpTopicHandler(TVtHelpTopicHandler handler)

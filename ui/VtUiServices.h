@@ -5,13 +5,17 @@
 // log (category "vantrel.ui").
 #pragma once
 
+#include "VtUtils.h"
+
 #include <QString>
 #include <functional>
 
 class QObject;
 class QWidget;
 class TCommPage;
+class TTransact;
 class TVtPageDisplay;
+class VtGrid;
 
 // ---------------------------------------------------------------------------
 // The main window's page host
@@ -39,6 +43,24 @@ QString VtCurrentTopicID();
 // current page at once (before the dialog commits), with the transaction ID.
 void VtNotifyRecordAdded(int tranId);
 void VtNotifyRecordChanged(int tranId);
+
+// The transaction dialogs, which the entry layer registers at start-up, so
+// that grids and finders of the lower layers open them: the caller kind, the
+// action, the caller's transaction (it receives the saved values), the
+// caller's grid (register callers only), the caller's ID and the grid row;
+// true when at least one record was saved. The second opens the dialog of a
+// new type for a stored record and sets the transaction's type first.
+using TVtTransactDialog =
+    std::function<bool(TTranSenderType, TActionState, TTransact &, VtGrid *, int senderId, int row)>;
+using TVtTransactDialogNewType =
+    std::function<bool(TTranType, TTranSenderType, TActionState, TTransact &, VtGrid *, int senderId, int row)>;
+// Installs both (empty ones remove them).
+void SetVtTransactDialogs(TVtTransactDialog show, TVtTransactDialogNewType showNewType);
+// False, with a line in the debug log, while nothing is registered.
+bool VtShowTransactDialog(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
+                          int ASenderID, int ARow);
+bool VtShowTransactDialogNewType(TTranType ANewType, TTranSenderType ASenderType, TActionState AAction,
+                                 TTransact &ATransact, VtGrid *AGrid, int ASenderID, int ARow);
 
 // ---------------------------------------------------------------------------
 // Help

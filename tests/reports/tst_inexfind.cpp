@@ -23,7 +23,7 @@ QList<TInexFindRow> Found(ReportBook &b, const TReportSql &sql)
 
 QList<TInexFindRow> All(ReportBook &b)
 {
-    TReportOption o;
+    TReportFilter o;
     o.InitParam();
     return Found(b, VtInexFindDetailSql(o));
 }
@@ -45,7 +45,7 @@ private slots:
     // with its values in the same order.
     void statementFromTheFilter()
     {
-        TReportOption o;
+        TReportFilter o;
         o.InitParam();
         o.FMinDate = QStringLiteral("2024-01-01");
         o.FMaxDate = QStringLiteral("2024-01-31");
@@ -79,7 +79,7 @@ private slots:
         ReportBook b;
         b.book->ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag='50x_off' WHERE TranID=:T"), QVariantList{b.A});
         b.book->ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag='它''s \"好\"' WHERE TranID=:T"), QVariantList{b.E});
-        TReportOption o;
+        TReportFilter o;
         o.InitParam();
         o.FTranTag = QStringLiteral("50%_off");
         QList<TInexFindRow> rows = Found(b, VtInexFindDetailSql(o));

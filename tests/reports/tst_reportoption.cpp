@@ -4,6 +4,7 @@
 #include "ReportOptionFrm.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
+#include "VtEntryServices.h"
 #include "VtHintballoon.h"
 #include "VtReportTestKit.h"
 #include "VtTreeView.h"
@@ -160,7 +161,7 @@ private slots:
         f.form.vclcomment->setText(QStringLiteral("  a\"b'c%  "));
         QVERIFY(f.form.Verify());
         f.form.CollectOption();
-        const TReportOption &o = f.form.ReportParam;
+        const TReportFilter &o = f.form.ReportParam;
         QCOMPARE(o.FMinDate, QStringLiteral("2024-03-10"));
         QCOMPARE(o.GenBasicAmountStr(QStringLiteral("X")).Text, QStringLiteral(" AND X>=:P"));
         QCOMPARE(o.FComment, QStringLiteral("a\"b'c%"));
@@ -195,7 +196,7 @@ private slots:
     void showDialog()
     {
         ReportBook b;
-        TReportOption option;
+        TReportFilter option;
         option.InitParam();
         option.FComment = QStringLiteral("before");
         {
@@ -226,6 +227,30 @@ private slots:
                                     option.GenCateStr(QStringLiteral("X")), option.GenCurrStr(QStringLiteral("X")),
                                     option.GenSecuStr(QStringLiteral("X")), option.GenPayeeStr(QStringLiteral("X"))})
             QVERIFY(s.IsEmpty());
+    }
+
+    // The entry layer's report option is filled from this dialog, each
+    // condition with "%1" where the caller's column goes.
+    void entryHookIsFilled()
+    {
+        ReportBook b;
+        auto previous = SetVtDialogRunner([](QDialog &d) {
+            auto &form = dynamic_cast<TReportOptionForm &>(d);
+            form.vclincludetag->setChecked(true);
+            form.vcltrantag->setText(QStringLiteral("50%_off"));
+            form.btnok->click();
+            return form.result();
+        });
+        TReportOption option;
+        option.InitParam();
+        QVERIFY(ShowReportOptionDlg(option));
+        SetVtDialogRunner(previous);
+        const TVtSqlCondition tag = option.GenBasicTagStr(QStringLiteral("e.TranTag"));
+        QCOMPARE(tag.Text, QStringLiteral(" AND e.TranTag LIKE :P ESCAPE '\\'"));
+        QCOMPARE(tag.Params, QVariantList{QStringLiteral("%50\\%\\_off%")});
+        QVERIFY(option.GenAcctStr(QStringLiteral("a.AcctID")).IsEmpty());
+        QCOMPARE(b.Rows(TReportSql(QStringLiteral("SELECT COUNT(*) FROM TranDetail e WHERE 1=1") + tag.Text, tag.Params)),
+                 QStringList{QStringLiteral("1")});
     }
 };
 

@@ -6,6 +6,7 @@
 #include "ReportOptionFrm.h"
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
+#include "VtEntryServices.h"
 #include "VtGrid.h"
 #include "VtReportTestKit.h"
 #include "VtTheme.h"
@@ -73,7 +74,7 @@ private slots:
     void cleanup()
     {
         VtDateTime()->SetFiscalMonth(1);
-        SetVtTranDetailOpener(nullptr);
+        SetVtShowTranDetail(nullptr);
     }
 
     // The fiscal year holding today, every cell: both levels, shares of the
@@ -189,8 +190,8 @@ private slots:
         ReportBook b;
         SummaryPage s;
         QList<TReportSql> opened;
-        SetVtTranDetailOpener([&](const TReportSql &sql) {
-            opened << sql;
+        SetVtShowTranDetail([&](const QString &sql, const QVariantList &values) {
+            opened << TReportSql(sql, values);
             return false;
         });
         for (int row : {0, 4, 10, 11})

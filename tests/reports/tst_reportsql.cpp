@@ -23,7 +23,7 @@ public:
 // A filter holding one comment or tag text.
 TReportSql Filter(const QString &APre, const QString &AText, bool ATag)
 {
-    TReportOption o;
+    TReportFilter o;
     o.InitParam();
     (ATag ? o.FTranTag : o.FComment) = AText;
     return ATag ? o.GenBasicTagStr(APre) : o.GenBasicCommentStr(APre);
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QList<int>, lines);
         ReportBook b;
-        TReportOption o;
+        TReportFilter o;
         o.InitParam();
         o.FMinDate = from;
         o.FMaxDate = to;
@@ -137,7 +137,7 @@ private slots:
         QFETCH(QString, min);
         QFETCH(QString, max);
         QFETCH(QString, text);
-        TReportOption o;
+        TReportFilter o;
         o.InitParam();
         o.FMinAmount = Amount(min.toLatin1().constData());
         o.FMaxAmount = Amount(max.toLatin1().constData());
@@ -177,7 +177,7 @@ private slots:
     void payeeListTreatsNullAsEmpty()
     {
         ReportBook b;
-        TReportOption o;
+        TReportFilter o;
         o.InitParam();
         o.FPayeeStr = TReportSql(QStringLiteral(" NOT IN (:P)"), {QStringLiteral("老\"王'")});
         const TReportSql base(QStringLiteral("SELECT COUNT(*) FROM TranDetail D WHERE D.TranID IN (:P,:P)"), {b.C, b.D});

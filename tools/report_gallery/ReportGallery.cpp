@@ -76,7 +76,7 @@ int main(int argc, char **argv)
         }
         return int(mrCancel);
     });
-    TReportOption option;
+    TReportFilter option;
     option.InitParam();
     ShowReportOptionDlg(option);
     return 0;

@@ -1,0 +1,605 @@
+#include "TransactFrm.h"
+
+#include "VtAccount.h"
+#include "VtBook.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtEntryServices.h"
+#include "VtGlobal.h"
+#include "VtListComboBox.h"
+#include "VtMemoCombo.h"
+#include "VtOjectCombo.h"
+#include "VtTBXControls.h"
+#include "VtTheme.h"
+#include "VtTranObjectContact.h"
+#include "VtTransact.h"
+#include "VtUiServices.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUnit = QStringLiteral("TransactFrm");
+
+QLabel *RowLabel(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(VtFormLabel(text), parent);
+    return label;
+}
+
+} // namespace
+
+TTransactForm::TTransactForm(QWidget *parent) : TModalForm(parent)
+{
+    SetFormTitle(QStringLiteral("新增记录"));
+    auto *content = new QVBoxLayout(TitleBar);
+
+    pnlmain = new QWidget(TitleBar);
+    pnlmain->setObjectName(QStringLiteral("pnlmain"));
+    content->addWidget(pnlmain);
+    auto *mainBox = new QVBoxLayout(pnlmain);
+    mainBox->setContentsMargins(0, 0, 0, 0);
+
+    lblaction = new QLabel(QStringLiteral("收支记帐"), pnlmain);
+    lblaction->setObjectName(QStringLiteral("lblaction"));
+    lblaction->hide();
+    mainBox->addWidget(lblaction);
+
+    MainLayout = new QFormLayout();
+    MainLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    mainBox->addLayout(MainLayout);
+
+    vcltrandate = new TVtDateEdit(pnlmain);
+    vcltrandate->setObjectName(QStringLiteral("vcltrandate"));
+    AddMainRow(QStringLiteral("日　　期"), vcltrandate);
+
+    vclacctida = new TVtAcctCombo(pnlmain);
+    vclacctida->setObjectName(QStringLiteral("vclacctida"));
+    AddMainRow(QStringLiteral("帐　　户"), vclacctida);
+
+    vclamounta = new TVtCalcEdit(pnlmain);
+    vclamounta->setObjectName(QStringLiteral("vclamounta"));
+    VtSetTextRole(vclamounta, QStringLiteral("money"));
+    AddMainRow(QStringLiteral("金　　额"), vclamounta);
+
+    vclcontactid = new TVtContactCombo(pnlmain);
+    vclcontactid->setObjectName(QStringLiteral("vclcontactid"));
+    vclcontactid->SetDirectInput(true);
+    vclcontactid->SetFindTextHint(QStringLiteral("输入拼音首字母"));
+    AddMainRow(QStringLiteral("人　　员"), vclcontactid);
+
+    vclcomment = new TVtMemoCombo(pnlmain);
+    vclcomment->setObjectName(QStringLiteral("vclcomment"));
+    AddMainRow(QStringLiteral("备　　注"), vclcomment);
+
+    // The fold panel sits at the bottom of the main part.
+    pnlexpand = new QWidget(pnlmain);
+    pnlexpand->setObjectName(QStringLiteral("pnlexpand"));
+    ExpandLayout = new QFormLayout(pnlexpand);
+    ExpandLayout->setContentsMargins(0, 0, 0, 0);
+    ExpandLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    mainBox->addWidget(pnlexpand);
+
+    vclTrantag = new TVtListComboBox(pnlexpand);
+    vclTrantag->setObjectName(QStringLiteral("vclTrantag"));
+    vclTrantag->SetDirectInput(true);
+    AddExpandRow(QStringLiteral("标      签"), vclTrantag);
+    connect(vclTrantag, &TVtListComboBox::BeforeDropDown, this, &TTransactForm::vclTrantagDropDown);
+
+    // The button bar: 确认 (default), 保存并继续, 取消, and the fold toggle.
+    QDialogButtonBox *bar = AddButtonBar();
+    vclconfirm = OkButton();
+    vclconfirm->setText(QStringLiteral("确认"));
+    vclconfirm->setObjectName(QStringLiteral("vclconfirm"));
+    vclcancel = CancelButton();
+    vclcancel->setText(QStringLiteral("取消"));
+    vclcancel->setObjectName(QStringLiteral("vclcancel"));
+    disconnect(vclcancel, nullptr, this, nullptr);
+    connect(vclcancel, &QPushButton::clicked, this, &TTransactForm::vclcancelClick);
+    vclcontinueadd = bar->addButton(QStringLiteral("保存并继续"), QDialogButtonBox::ActionRole);
+    vclcontinueadd->setObjectName(QStringLiteral("vclcontinueadd"));
+    vclcontinueadd->setAutoDefault(false);
+    connect(vclcontinueadd, &QPushButton::clicked, this, &TTransactForm::vclcontinueaddClick);
+
+    vclexpand = new TVtExpandButton(TitleBar);
+    vclexpand->setObjectName(QStringLiteral("vclexpand"));
+    vclexpand->setToolTip(QStringLiteral("点击输入标签等更多内容！"));
+    vclexpand->setText(QStringLiteral("更多"));
+    vclexpand->setFocusPolicy(Qt::StrongFocus);
+    content->addWidget(vclexpand, 0, Qt::AlignLeft);
+    connect(vclexpand, &QAbstractButton::clicked, this, &TTransactForm::vclexpandClick);
+
+    // The form previews the keys: Alt+Enter, Alt+O and Alt+X act on release
+    // wherever the focus is inside the dialog.
+    qApp->installEventFilter(this);
+
+    // FormCreate.
+    FAsPanel = false;
+    FTotalAdd = 0;
+    if (TGlobalObject *global = VtGlobalObject())
+        vcltrandate->SetDate(global->PreviousRecordDate());
+    // The fold panel starts shut; the toggle opens it for the tag and the
+    // other less used fields.
+    Collapse();
+}
+
+TTransactForm::~TTransactForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+TGlobalObject &TTransactForm::Global() const
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        throw EVtError(QStringLiteral("没有打开的账簿"));
+    return *global;
+}
+
+// ---------------------------------------------------------------------------
+// Layout helpers
+
+void TTransactForm::AddMainRow(const QString &ALabel, QWidget *AField, int ARow)
+{
+    AField->setParent(pnlmain);
+    MainLayout->insertRow(ARow, RowLabel(pnlmain, ALabel), AField);
+}
+
+void TTransactForm::AddExpandRow(const QString &ALabel, QWidget *AField)
+{
+    AField->setParent(pnlexpand);
+    ExpandLayout->addRow(RowLabel(pnlexpand, ALabel), AField);
+}
+
+int TTransactForm::MainRowOf(QWidget *AField) const
+{
+    int row = -1;
+    QFormLayout::ItemRole role;
+    MainLayout->getWidgetPosition(AField, &row, &role);
+    return row;
+}
+
+void TTransactForm::SetRowVisible(QWidget *AField, bool AVisible)
+{
+    AField->setVisible(AVisible);
+    for (QFormLayout *layout : {MainLayout, ExpandLayout}) {
+        if (QWidget *label = layout->labelForField(AField))
+            label->setVisible(AVisible);
+    }
+}
+
+QString TTransactForm::TitlePrefix() const
+{
+    return FActionState == asUpdate ? QStringLiteral("修改记录-") : QStringLiteral("新增记录-");
+}
+
+void TTransactForm::HintFormError(const QString &AText)
+{
+    HintBalloon->ShowFieldHintBalloon(bmtError, QStringLiteral("错误"), AText, pnlmain);
+}
+
+void TTransactForm::HintFormInfo(const QString &AText)
+{
+    HintBalloon->ShowFieldHintBalloon(bmtInfo, QStringLiteral("提示"), AText, pnlmain);
+}
+
+Money TTransactForm::AmountValue() const
+{
+    return Money::FromDouble(vclamounta->Value());
+}
+
+void TTransactForm::SetAmountValue(Money AValue)
+{
+    vclamounta->SetValue(AValue.ToDouble());
+}
+
+bool TTransactForm::IsAccountID(int AID) const
+{
+    return AID >= Global().Code().SC_AccountLow() && AcctList(Global())->ExistAcct(AID);
+}
+
+bool TTransactForm::IsCategoryID(int AID) const
+{
+    return AID >= Global().Code().SC_InExLow();
+}
+
+bool TTransactForm::IsCurrencyID(int AID) const
+{
+    return AID >= Global().Code().SC_CurrencyLow();
+}
+
+void TTransactForm::ArrangeTabOrder()
+{
+    QList<QWidget *> order;
+    for (QFormLayout *layout : {MainLayout, ExpandLayout}) {
+        for (int row = 0; row < layout->rowCount(); ++row) {
+            QLayoutItem *item = layout->itemAt(row, QFormLayout::FieldRole);
+            if (!item)
+                continue;
+            QWidget *w = item->widget();
+            if (!w)
+                continue;
+            if (w->focusPolicy() != Qt::NoFocus) {
+                order << w;
+                continue;
+            }
+            // A row of several controls (radio buttons) in a container.
+            for (QWidget *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->focusPolicy() != Qt::NoFocus)
+                    order << child;
+        }
+    }
+    order << vclexpand << vclconfirm << vclcontinueadd << vclcancel;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+void TTransactForm::InitForm(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
+                             int ASenderID, int ARow, bool ATypeChanged)
+{
+    FSenderType = ASenderType;
+    FActionState = AAction;
+    FTransact = &ATransact;
+    FGrid = AGrid;
+    FRow = ARow;
+    FSenderID = ASenderID;
+    FTypeChanged = ATypeChanged;
+
+    FTempObject = CreateTransact(ATransact.TranType());
+    FTempObject->Assign(ATransact);
+    FOrginObject = CreateTransact(ATransact.TranType());
+    FOrginObject->Assign(ATransact);
+
+    TopicID = VtEnumName(ATransact.TranType()).toUpper();
+    ArrangeTabOrder();
+
+    InitVcl();
+    if (FActionState == asAdd)
+        InitAdd();
+    else if (FActionState == asUpdate)
+        InitUpdate();
+}
+
+void TTransactForm::InitVcl()
+{
+    const QString name = GetTranTypeName(FTransact->TranType());
+    if (FActionState == asAdd)
+        SetFormTitle(QStringLiteral("新增记录-") + name);
+    else if (FActionState == asUpdate)
+        SetFormTitle(QStringLiteral("修改记录-") + name);
+    lblaction->setText(name);
+    vclcontactid->ClearValue();
+    vclacctida->ClearValue();
+    vclamounta->Clear();
+    vclcomment->clear();
+    vclTrantag->ClearValue();
+}
+
+void TTransactForm::InitAdd()
+{
+    if (FTempObject->AcctIDA() >= Global().Code().SC_AccountLow())
+        vclacctida->AssignObject(AcctList(Global()), FTempObject->AcctIDA());
+    SetAmountValue(Money());
+    if (FSenderType == tsPlan) {
+        // A schedule being executed: the dialog shows the plan's record and
+        // "确认" adds it as a new one.
+        InitUpdate();
+        SetFormTitle(QStringLiteral("执行财务计划"));
+    }
+}
+
+void TTransactForm::InitUpdate()
+{
+    vclcontinueadd->hide();
+    vclcontinueadd->setEnabled(false);
+    if (FTempObject->AcctIDA() >= Global().Code().SC_AccountLow())
+        vclacctida->AssignObject(AcctList(Global()), FTempObject->AcctIDA());
+    vclcontactid->setText(FTempObject->Payee());
+    vclcontactid->SetVerifyText(FTempObject->Payee());
+    vcltrandate->SetDate(FTempObject->TranDate());
+    vclcomment->setText(FTempObject->Comment());
+    vclTrantag->setText(FTempObject->TranTag());
+    const TVtBook *book = VtBookObject();
+    if (book && book->TranProtected() && FTempObject->TranDate() < book->TranProtectDate()) {
+        vclconfirm->setEnabled(false);
+        SetFormTitle(QStringLiteral("数据受日期保护不能修改"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Checks and values
+
+bool TTransactForm::VerifyVcl()
+{
+    bool result = true;
+    Verify(result);
+    return result;
+}
+
+void TTransactForm::Verify(bool &AResult)
+{
+    if (vclacctida->IntValue() < Global().Code().SC_AccountLow()) {
+        HintInfo(vclacctida, QStringLiteral("请选择帐户！"));
+        AResult = false;
+    }
+}
+
+void TTransactForm::EvalFromVcl()
+{
+    FTempObject->ClearData();
+    FTempObject->SetTranDate(vcltrandate->Date());
+    FTempObject->SetAcctIDA(vclacctida->IntValue());
+    FTempObject->SetPayee(vclcontactid->text().trimmed());
+    FTempObject->SetComment(vclcomment->text());
+    FTempObject->SetTranTag(vclTrantag->text().trimmed());
+    if (FSenderType == tstRegister)
+        FTempObject->SetBookID(FSenderID);
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+bool TTransactForm::AddRecord()
+{
+    if (!VerifyVcl())
+        return false;
+    EvalFromVcl();
+    // Once a record is saved the launcher reports success, whatever a later
+    // save of the same dialog says.
+    if (!FTempObject->Add()) {
+        HintFormError(FTempObject->RulesErrorMsg());
+        return false;
+    }
+    FSuccess = true;
+    if (FTempObject->AcctIDB() >= Global().Code().SC_AccountLow() && FTempObject->AcctIDB() == FSenderID)
+        SwapAcctSides(*FTempObject);
+    PushToSenderGrid();
+    FTransact->Assign(*FTempObject);
+    VtNotifyRecordAdded(FTransact->TranID());
+    if (FContinueAdd)
+        FTempObject->Assign(*FOrginObject);
+    Global().ContactList()->QuickAdd(vclcontactid->text(), QStringLiteral("未分类"));
+    return true;
+}
+
+bool TTransactForm::UpdateRecord()
+{
+    if (!VerifyVcl())
+        return false;
+    EvalFromVcl();
+    FTempObject->SetUpdateTime(TDateTime::Now());
+    if (!FTempObject->Modify()) {
+        HintFormError(FTempObject->RulesErrorMsg());
+        return false;
+    }
+    FSuccess = true;
+    if (FTempObject->AcctIDB() >= Global().Code().SC_AccountLow() && FTempObject->AcctIDB() == FSenderID)
+        SwapAcctSides(*FTempObject);
+    PushToSenderGrid();
+    FTransact->Assign(*FTempObject);
+    VtNotifyRecordChanged(FTransact->TranID());
+    return true;
+}
+
+void TTransactForm::SwapAcctSides(TTransact &ATransact)
+{
+    const int acctA = ATransact.AcctIDA();
+    const int objeA = ATransact.ObjeIDA();
+    const Money debitA = ATransact.DebitA();
+    const Money creditA = ATransact.CreditA();
+    const int currA = ATransact.CurrIDA();
+    const int currB = ATransact.CurrIDB();
+    ATransact.SetAcctIDA(ATransact.AcctIDB());
+    ATransact.SetObjeIDA(ATransact.ObjeIDB());
+    ATransact.SetDebitA(ATransact.DebitB());
+    ATransact.SetCreditA(ATransact.CreditB());
+    ATransact.SetCurrIDA(currB);
+    ATransact.SetAcctIDB(acctA);
+    ATransact.SetObjeIDB(objeA);
+    ATransact.SetDebitB(debitA);
+    ATransact.SetCreditB(creditA);
+    ATransact.SetCurrIDB(currA);
+}
+
+void TTransactForm::PushToSenderGrid()
+{
+    if (FSenderType != tstAccount)
+        return;
+    VtTransactToGrid(FSenderType, FActionState, *FTransact, FRow, FSenderID, FGrid, *FTempObject);
+}
+
+bool TTransactForm::DeleteOldTypeRecord()
+{
+    const QVariant stored = Global().SqlOneValue(QStringLiteral("SELECT TranType FROM TranRecord WHERE TranID=:ID"),
+                                                 QVariantList{FTempObject->TranID()});
+    const int storedType = NullToInt(stored);
+    if (stored.isNull() || storedType == int(FTempObject->TranType()))
+        return false;
+    const auto type = VtEnumFromOrdinal<TTranType>(storedType);
+    if (!type)
+        return false;
+    std::unique_ptr<TTransact> old = CreateTransact(*type);
+    old->LoadByID(FTempObject->TranID());
+    old->Delete();
+    return true;
+}
+
+bool TTransactForm::SaveTypeChange(bool &ARollBack)
+{
+    // The record under its new type is checked before the stored one goes,
+    // so a refusal deletes nothing.
+    if (!VerifyVcl())
+        return false;
+    EvalFromVcl();
+    if (!FTempObject->FitRules()) {
+        HintFormError(FTempObject->RulesErrorMsg());
+        return false;
+    }
+    if (!DeleteOldTypeRecord())
+        return UpdateRecord();
+    const bool added = AddRecord();
+    // Refused after the delete: the stored record must stay.
+    ARollBack = !added;
+    return added;
+}
+
+bool TTransactForm::SaveInTransaction(bool AConfirm)
+{
+    TGlobalObject &global = Global();
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    bool saved = false;
+    bool rollBack = false;
+    try {
+        if (FActionState == asAdd)
+            saved = AddRecord();
+        else if (FActionState == asUpdate)
+            saved = AConfirm && FTypeChanged ? SaveTypeChange(rollBack) : UpdateRecord();
+        if (rollBack)
+            global.RollBackTrans(ticket);
+        else
+            global.CommitTrans(ticket);
+    } catch (...) {
+        global.RollBackTrans(ticket);
+        throw;
+    }
+    return saved;
+}
+
+void TTransactForm::vclconfirmClick()
+{
+    if (!vclconfirm->isEnabled())
+        return;
+    FContinueAdd = false;
+    if (SaveInTransaction(true)) {
+        RememberEntryDefaults();
+        accept();
+    }
+}
+
+void TTransactForm::OkClicked()
+{
+    vclconfirmClick();
+}
+
+void TTransactForm::vclcontinueaddClick()
+{
+    if (!vclcontinueadd->isEnabled() || vclcontinueadd->isHidden())
+        return;
+    FContinueAdd = true;
+    if (SaveInTransaction(false)) {
+        ClearForNextEntry();
+        ++FTotalAdd;
+        HintFormInfo(QStringLiteral("已成功新增第") + QString::number(FTotalAdd) + QStringLiteral("笔！"));
+    }
+}
+
+void TTransactForm::vclcancelClick()
+{
+    reject();
+}
+
+void TTransactForm::RememberEntryDefaults()
+{
+    Global().SetPreviousRecordDate(vcltrandate->Date());
+}
+
+void TTransactForm::ClearForNextEntry()
+{
+    FTempObject->SetPayee(QString());
+    vclcontactid->ClearValue();
+    FTempObject->SetDebitA(Money());
+    FTempObject->SetCreditA(Money());
+    FTempObject->SetDebitB(Money());
+    FTempObject->SetCreditB(Money());
+    SetAmountValue(Money());
+    FTempObject->SetComment(QString());
+    vclcomment->clear();
+    FTempObject->SetTranTag(QString());
+    vclTrantag->ClearValue();
+}
+
+// ---------------------------------------------------------------------------
+// Fold panel, tags, help, keys
+
+void TTransactForm::Collapse()
+{
+    pnlexpand->hide();
+    FExpanded = false;
+    vclexpand->SetExpanded(false);
+    if (isVisible())
+        adjustSize();
+}
+
+void TTransactForm::Expand()
+{
+    pnlexpand->show();
+    FExpanded = true;
+    vclexpand->SetExpanded(true);
+    if (isVisible())
+        adjustSize();
+}
+
+void TTransactForm::vclexpandClick()
+{
+    if (FExpanded)
+        Collapse();
+    else
+        Expand();
+}
+
+void TTransactForm::vclTrantagDropDown()
+{
+    QStringList tags;
+    Global().FillNameTOList(tags, QStringLiteral("SELECT DISTINCT TranTag FROM TranDetail"));
+    vclTrantag->ListBox()->ClearAll();
+    for (const QString &tag : std::as_const(tags)) {
+        if (!tag.trimmed().isEmpty())
+            vclTrantag->ListBox()->AddItems(tag, QStringLiteral("0"), QString(), QString());
+    }
+}
+
+void TTransactForm::timhelpClick()
+{
+    ShowHelpTopic();
+}
+
+void TTransactForm::ShowAsPanel()
+{
+    FAsPanel = true;
+    setWindowFlags(Qt::Widget);
+}
+
+bool TTransactForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease && isVisible() && !FAsPanel) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (widget && widget->window() == this && (key->modifiers() & Qt::AltModifier) && !key->isAutoRepeat()) {
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                vclcontinueaddClick();
+                return true;
+            case Qt::Key_O:
+                vclconfirmClick();
+                return true;
+            case Qt::Key_X:
+                vclcancelClick();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return TModalForm::eventFilter(watched, event);
+}

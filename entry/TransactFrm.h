@@ -1,0 +1,194 @@
+// The base of every transaction dialog: one entry's life from the caller's
+// transaction object to the saved record.
+//
+// The launcher (VtTransactDlg) creates a dialog of the type's class, calls
+// InitForm once and shows it. InitForm takes two copies of the caller's
+// object through the transaction factory: the working copy (FTempObject),
+// which the controls are moved into and which is saved, and the pristine copy
+// (FOrginObject), from which the next entry after "保存并继续" starts again.
+// The caller's own object (FTransact) is not owned; after a save it holds the
+// saved values.
+//
+// A descendant adds its controls (AddMainRow, AddExpandRow) in its
+// constructor and overrides the virtual steps, calling the base first:
+//
+//   InitVcl       reset the controls and the title (before InitAdd/InitUpdate)
+//   InitAdd       fill the controls for a new record
+//   InitUpdate    fill the controls from the working copy of a stored record
+//   Verify        check the controls; stop at the first failure with one
+//                 balloon under the offending control and clear AResult
+//   EvalFromVcl   move the controls into the working copy
+//   AddRecord / UpdateRecord   the save steps (rarely overridden)
+//   RememberEntryDefaults      after a confirmed save (what the next dialog
+//                              starts with)
+//   ClearForNextEntry          after "保存并继续": clear the entry part
+//
+// The save protocol is the base's and the same for every dialog: each button
+// runs its save inside one database transaction of the book; the current
+// page hears of the saved record (VtNotifyRecordAdded / Changed) before the
+// commit; a refusal of the checks or of the transaction's rules writes
+// nothing and leaves the dialog open with its balloon; an exception rolls
+// back and goes on to the application's handler.
+#pragma once
+
+#include "ModalFrm.h"
+#include "VtUtils.h"
+
+#include <memory>
+
+class QFormLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class TGlobalObject;
+class TTransact;
+class TVtAcctCombo;
+class TVtCalcEdit;
+class TVtContactCombo;
+class TVtDateEdit;
+class TVtExpandButton;
+class TVtListComboBox;
+class TVtMemoCombo;
+class VtGrid;
+
+class TTransactForm : public TModalForm
+{
+    Q_OBJECT
+
+public:
+    explicit TTransactForm(QWidget *parent = nullptr);
+    ~TTransactForm() override;
+
+    // Called once, after construction and before showing: keeps the caller's
+    // values, takes the two copies of ATransact (the factory refuses a type
+    // without a class by raising), then InitVcl and InitAdd or InitUpdate
+    // (nothing for other actions: an inert dialog).
+    virtual void InitForm(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
+                          int ASenderID, int ARow, bool ATypeChanged);
+
+    // Verify, starting from true.
+    bool VerifyVcl();
+    // Check and move the controls; public for a host that embeds the dialog
+    // and saves the working copy itself.
+    virtual void Verify(bool &AResult);
+    virtual void EvalFromVcl();
+
+    // The fold panel with the tag (and a descendant's further fields).
+    void Collapse();
+    void Expand();
+    bool Expanded() const { return FExpanded; }
+
+    // Embeds the dialog in a host dialog: no window frame of its own; the
+    // host hides the buttons, calls InitForm and, when it saves, Verify and
+    // EvalFromVcl, then copies TempObject.
+    void ShowAsPanel();
+    bool AsPanel() const { return FAsPanel; }
+
+    // True once a record was saved (the launcher's result).
+    bool Success() const { return FSuccess; }
+    int TotalAdd() const { return FTotalAdd; }
+    TActionState ActionState() const { return FActionState; }
+    TTransact *TempObject() const { return FTempObject.get(); }
+
+    // --- controls, by their design names
+    QWidget *pnlmain = nullptr;
+    QLabel *lblaction = nullptr;
+    TVtDateEdit *vcltrandate = nullptr;
+    TVtAcctCombo *vclacctida = nullptr;
+    TVtCalcEdit *vclamounta = nullptr;
+    TVtContactCombo *vclcontactid = nullptr;
+    TVtMemoCombo *vclcomment = nullptr;
+    QWidget *pnlexpand = nullptr;
+    TVtListComboBox *vclTrantag = nullptr;
+    QPushButton *vclconfirm = nullptr;
+    QPushButton *vclcontinueadd = nullptr;
+    QPushButton *vclcancel = nullptr;
+    TVtExpandButton *vclexpand = nullptr;
+
+protected:
+    // --- the virtual steps, in their order
+    virtual void InitAdd();
+    virtual void InitUpdate();
+    virtual void InitVcl();
+    virtual void RememberEntryDefaults();
+    virtual void ClearForNextEntry();
+    virtual bool AddRecord();
+    virtual bool UpdateRecord();
+
+    // --- steps of the save
+    // Exchanges side A and side B of an object in memory (account, object,
+    // debit, credit, currency), so that a register whose account was on
+    // side B sees the record from its own side. Nothing stored changes.
+    static void SwapAcctSides(TTransact &ATransact);
+    // Writes the saved record into the register caller's grid.
+    void PushToSenderGrid();
+    // For a type change: deletes the stored record under its stored type;
+    // false when the stored type is the working copy's (then it is a plain
+    // modify).
+    bool DeleteOldTypeRecord();
+
+    // --- button handlers
+    void vclconfirmClick();
+    void vclcontinueaddClick();
+    void vclcancelClick();
+    void vclexpandClick();
+    void vclTrantagDropDown();
+    void timhelpClick();
+
+    // --- helpers for descendants
+    // The book the dialog works on; raises when none is open.
+    TGlobalObject &Global() const;
+    // Adds a labelled row to the main part (at ARow, or at the end when -1)
+    // or to the fold panel; the label text gets its "：".
+    void AddMainRow(const QString &ALabel, QWidget *AField, int ARow = -1);
+    void AddExpandRow(const QString &ALabel, QWidget *AField);
+    // The row of a main field (-1 when it is not in the main part).
+    int MainRowOf(QWidget *AField) const;
+    // Shows or hides a field with its label.
+    void SetRowVisible(QWidget *AField, bool AVisible);
+    // "新增记录-" while adding, "修改记录-" while editing.
+    QString TitlePrefix() const;
+    // An error or an information balloon anchored at the dialog's content.
+    void HintFormError(const QString &AText);
+    void HintFormInfo(const QString &AText);
+    // The amount edit's value as money (the edit gives it rounded to two
+    // decimals); setting it from money.
+    Money AmountValue() const;
+    void SetAmountValue(Money AValue);
+    // Whether an ID is an account (category, currency) ID of the book.
+    bool IsAccountID(int AID) const;
+    bool IsCategoryID(int AID) const;
+    bool IsCurrencyID(int AID) const;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // "确认" is the bar's default button.
+    void OkClicked() override;
+
+    // --- state (see InitForm)
+    TActionState FActionState = asAdd;
+    bool FSuccess = false;
+    bool FContinueAdd = false;
+    TTransact *FTransact = nullptr;
+    std::unique_ptr<TTransact> FTempObject;
+    std::unique_ptr<TTransact> FOrginObject;
+    VtGrid *FGrid = nullptr;
+    int FSenderID = 0;
+    int FRow = 0;
+    TTranSenderType FSenderType = tstNone;
+    bool FTypeChanged = false;
+    int FTotalAdd = 0;
+    bool FAsPanel = false;
+    bool FExpanded = true;
+
+    QFormLayout *MainLayout = nullptr;
+    QFormLayout *ExpandLayout = nullptr;
+
+private:
+    // Fields top to bottom (a row holding several controls gives its
+    // focusable children), then the fold toggle, "确认", "保存并继续", "取消".
+    void ArrangeTabOrder();
+    // The save of one button inside its database transaction; a type change
+    // that ends refused rolls back instead of committing.
+    bool SaveInTransaction(bool AConfirm);
+    bool SaveTypeChange(bool &ARollBack);
+};

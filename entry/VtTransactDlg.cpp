@@ -1,0 +1,64 @@
+#include "VtTransactDlg.h"
+
+#include "AdjustTransactFrm.h"
+#include "ExpenseTransactFrm.h"
+#include "IncomeTransactFrm.h"
+#include "TransactFrm.h"
+#include "VtClassRegistry.h"
+#include "VtDialogs.h"
+#include "VtTransact.h"
+#include "VtUiServices.h"
+#include "VtVclFormRelation.h"
+
+#include <memory>
+
+namespace {
+
+bool RunTransactDlg(TTranType AType, TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact,
+                    VtGrid *AGrid, int ASenderID, int ARow, bool ATypeChanged)
+{
+    const TVtFormClass formClass = GetTransactFormClass(AType);
+    if (!formClass) {
+        // Never another dialog in its place: that one would save the record
+        // under a type it does not know.
+        ShowMessageDlg(QStringLiteral("暂不能录入此类交易：") + GetTranTypeName(AType), mtInformation, mbOK);
+        return false;
+    }
+    std::unique_ptr<QWidget> widget(formClass(nullptr));
+    auto *form = qobject_cast<TTransactForm *>(widget.get());
+    if (!form)
+        return false;
+    try {
+        form->InitForm(ASenderType, AAction, ATransact, AGrid, ASenderID, ARow, ATypeChanged);
+    } catch (const EVtError &e) {
+        // The factory has no class for the type (ttNone): nothing to enter.
+        ShowMessageDlg(e.Message(), mtError, mbOK);
+        return false;
+    }
+    VtExecModal(*form);
+    return form->Success();
+}
+
+} // namespace
+
+bool ShowTransactDlg(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
+                     int ASenderID, int ARow)
+{
+    return RunTransactDlg(ATransact.TranType(), ASenderType, AAction, ATransact, AGrid, ASenderID, ARow, false);
+}
+
+bool ShowTransactDlgNewType(TTranType ANewType, TTranSenderType ASenderType, TActionState AAction,
+                            TTransact &ATransact, VtGrid *AGrid, int ASenderID, int ARow)
+{
+    ATransact.SetTranType(ANewType);
+    return RunTransactDlg(ANewType, ASenderType, AAction, ATransact, AGrid, ASenderID, ARow, true);
+}
+
+void RegisterEntryClasses()
+{
+    TVtClassRegistry &classes = VtFormClasses();
+    classes.RegisterClass<TIncomeTransactForm>(QStringLiteral("TIncomeTransactForm"));
+    classes.RegisterClass<TExpenseTransactForm>(QStringLiteral("TExpenseTransactForm"));
+    classes.RegisterClass<TAdjustTransactForm>(QStringLiteral("TAdjustTransactForm"));
+    SetVtTransactDialogs(ShowTransactDlg, ShowTransactDlgNewType);
+}

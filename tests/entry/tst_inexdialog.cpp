@@ -1,0 +1,513 @@
+// The income and expense dialogs through the launcher: typing into the real
+// controls, pressing the real buttons, then reading what the book holds.
+#include "VtEntryTestKit.h"
+
+#include "DualInexTransactFrm.h"
+#include "VtBook.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtEntryServices.h"
+#include "VtListComboBox.h"
+#include "VtOjectCombo.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectContact.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace entrytest;
+
+namespace {
+
+// A caller's new expense, as the tray menu or the home page builds it.
+std::unique_ptr<TTransact> NewEntry(TTranType type = ttExpense)
+{
+    std::unique_ptr<TTransact> t = CreateTransact(type);
+    t->SetTranDate(Day(2024, 3, 10));
+    return t;
+}
+
+// An expense saved straight through the transaction class.
+int StoreExpense(EntryBook &b, TAcctBasicItem *account, int category, const char *amount,
+                 const TDateTime &date = Day(2024, 3, 5))
+{
+    TExpenseTransact t(b.G());
+    SetInex(t, account->ID(), category, "0", amount, date);
+    VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("StoreExpense"), [&] { QVERIFY(t.Add()); });
+    return t.TranID();
+}
+
+TInexCategoryItem *Category(EntryBook &b, int id)
+{
+    return static_cast<TInexCategoryItem *>(b.G()->InexCategoryList()->FindItemID(id));
+}
+
+} // namespace
+
+class TestInexDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterAll(); }
+    void cleanup() { SetVtCreatePlanFromEntry(nullptr); }
+
+    void expenseWithoutAccountIsRefusedUnderThePicker()
+    {
+        EntryBook b;
+        ProbePage page;
+        AnsweringMessages messages;
+        QString balloon;
+        QWidget *balloonField = nullptr;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            TypeInto(f, "vclamounta", QStringLiteral("12.34"));
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+            balloonField = f.HintBalloon->LastBalloon() ? f.HintBalloon->LastBalloon()->parentWidget() : nullptr;
+            QVERIFY(f.isVisible());
+        });
+        auto entry = NewEntry();
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), false);
+        QCOMPARE(balloon, QStringLiteral("请选择帐户！"));
+        QVERIFY(balloonField);
+        QCOMPARE(b.Footprint(), QStringLiteral("0|0|0|0|0|0|0"));
+        QVERIFY(page.notices.isEmpty());
+    }
+
+    void expenseIsPostedAndTheCurrentPageHearsBeforeTheCommit()
+    {
+        EntryBook b;
+        ProbePage page;
+        AnsweringMessages messages;
+        DialogRunner runner([&](TTransactForm &f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("新增记录-") + GetTranTypeName(ttExpense));
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            QCOMPARE(f.windowTitle(), QStringLiteral("新增记录-支出"));
+            TypeInto(f, "vclamounta", QStringLiteral("12.34"));
+            TypeInto(f, "vclcontactid", QStringLiteral("老王"));
+            TypeInto(f, "vcltrandate", QStringLiteral("20240311"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry();
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(runner.runs, 1);
+        QVERIFY(entry->TranID() > 0);
+        QCOMPARE(entry->TranType(), ttExpense);
+        QCOMPARE(entry->CreditA(), Amount("12.34"));
+        QCOMPARE(entry->DebitA(), Money());
+        QCOMPARE(b.Lines(entry->TranID()),
+                 (QStringList{"cash|0|CNY|0|12.34|1|0|0", "meals|cash|CNY|12.34|0|1|1|1"}));
+        QCOMPARE(page.notices, QStringList{QStringLiteral("added %1 open").arg(entry->TranID())});
+        QVERIFY(!b.G()->InTrans());
+        // The payee typed for the first time is now a contact.
+        QVERIFY(b.G()->ContactList()->FindItemName(QStringLiteral("老王")));
+        // The next dialog starts on the date of this entry.
+        QCOMPARE(b.G()->PreviousRecordDate(), Day(2024, 3, 11));
+    }
+
+    void saveAndContinueStartsTheNextEntryAndSuccessSurvivesALaterRefusal()
+    {
+        EntryBook b;
+        ProbePage page;
+        AnsweringMessages messages;
+        TAcctBasicItem *securities = b.Account(20, QStringLiteral("证券户"));
+        const TDateTime defaultDate = b.G()->PreviousRecordDate();
+        QStringList balloons;
+        QStringList afterFirst;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &dual = static_cast<TDualInexTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            TypeInto(f, "vcltrandate", QStringLiteral("20240312"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            TypeInto(f, "vclamounta", QStringLiteral("10"));
+            TypeInto(f, "vclcontactid", QStringLiteral("张三"));
+            dual.vclMemo->setPlainText(QStringLiteral("午饭"));
+            Press(f, "vclexpand");
+            TypeInto(f, "vclTrantag", QStringLiteral("出差"));
+            TypeInto(f, "vcltranplace", QStringLiteral("食堂"));
+            Press(f, "vclcontinueadd");
+            balloons << LastBalloonText(f);
+            afterFirst << f.vcltrandate->text() << f.vclacctida->text() << f.vclamounta->text()
+                       << f.vclcontactid->text() << dual.vclMemo->toPlainText() << f.vclTrantag->text()
+                       << dual.vclcategoryid->text() << dual.vcltranplace->text();
+
+            PickFromList(f, "vclcategoryid", QStringLiteral("房租"));
+            TypeInto(f, "vclamounta", QStringLiteral("20"));
+            Press(f, "vclcontinueadd");
+            balloons << LastBalloonText(f);
+
+            // A picker holding an account whose kind takes no expense: the
+            // rules refuse and the dialog stays open.
+            f.vclacctida->AssignObject(AcctList(*b.G()), securities->ID());
+            PickFromList(f, "vclcategoryid", QStringLiteral("房租"));
+            TypeInto(f, "vclamounta", QStringLiteral("30"));
+            Press(f, "vclconfirm");
+            balloons << LastBalloonText(f);
+            QVERIFY(f.isVisible());
+            Press(f, "vclcancel");
+        });
+        auto entry = NewEntry();
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(balloons, (QStringList{"已成功新增第1笔！", "已成功新增第2笔！", "主账户不支持此类交易"}));
+        QCOMPARE(afterFirst, (QStringList{"2024-03-12", "现金", "", "", "", "", "", ""}));
+        const QStringList records = ledgertest::Rows(
+            b.book, QStringLiteral("SELECT R.TranID,R.TranDate,R.CreditA,D.Payee,D.Comment,D.TranTag,D.TranPlace"
+                                   " FROM TranRecord R JOIN TranDetail D ON D.TranID=R.TranID ORDER BY R.TranID"));
+        QCOMPARE(records.size(), 2);
+        const QStringList first = records[0].split(QLatin1Char('|'));
+        const QStringList second = records[1].split(QLatin1Char('|'));
+        QVERIFY(first[0] != second[0]);
+        QCOMPARE(first.mid(1), (QStringList{"2024-03-12 00:00:00", "10", "张三", "午饭", "出差", "食堂"}));
+        QCOMPARE(second.mid(1), (QStringList{"2024-03-12 00:00:00", "20", "", "", "", ""}));
+        QCOMPARE(page.notices.size(), 2);
+        // "保存并继续" does not move the default date of the next dialog.
+        QCOMPARE(b.G()->PreviousRecordDate(), defaultDate);
+    }
+
+    void theCategoryDecidesTheTypeAndTheSwitchClearsTheOtherKind()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        QString clearedCategory = QStringLiteral("unset");
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &dual = static_cast<TDualInexTransactForm &>(f);
+            QVERIFY(dual.rbnexpense->isChecked());
+            PickFromList(f, "vclacctida", QStringLiteral("工资卡"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            QTest::mouseClick(dual.rbnincome, Qt::LeftButton, {}, QPoint(4, dual.rbnincome->height() / 2));
+            clearedCategory = dual.vclcategoryid->text() + QLatin1Char('/') + dual.vclcategoryid->Value();
+            QCOMPARE(f.windowTitle(), QStringLiteral("新增记录-收入"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("工资收入"));
+            TypeInto(f, "vclamounta", QStringLiteral("8000"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttExpense);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(clearedCategory, QStringLiteral("/0"));
+        QCOMPARE(StoredRecord(b, entry->TranID()), QStringLiteral("ttIncome|bank|8000|0|salary|0"));
+        QCOMPARE(entry->DebitA(), Amount("8000"));
+    }
+
+    void aTypedCategoryNameBecomesACategoryOfTheDialogsKind()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        int picked = 0;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &dual = static_cast<TDualInexTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            TypeInto(f, "vclcategoryid", QStringLiteral("宠物用品"));
+            f.vclamounta->setFocus(); // leaving the picker takes the typed name
+            QCoreApplication::processEvents();
+            picked = dual.vclcategoryid->IntValue();
+            TypeInto(f, "vclamounta", QStringLiteral("66"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttExpense);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        const int created = b.G()->InexCategoryList()->GetIDByName(QStringLiteral("宠物用品"), 1);
+        QVERIFY(created > 0);
+        QCOMPARE(picked, created);
+        QCOMPARE(entry->CategoryID(), created);
+        QCOMPARE(entry->TranType(), ttExpense);
+    }
+
+    void editingTellsThePageTheIdAfterTheModify()
+    {
+        EntryBook b;
+        ProbePage page;
+        AnsweringMessages messages;
+        const int id = StoreExpense(b, b.cash, kMeals, "12.34");
+        TExpenseTransact stored(b.G());
+        stored.LoadByID(id);
+        DialogRunner runner([&](TTransactForm &f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("修改记录-") + GetTranTypeName(ttExpense));
+            QVERIFY(f.vclcontinueadd->isHidden());
+            QCOMPARE(f.vclamounta->Value(), 12.34);
+            TypeInto(f, "vclamounta", QStringLiteral("15"));
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, stored, nullptr, 0, 0));
+        QCOMPARE(page.notices, QStringList{QStringLiteral("changed %1 open").arg(stored.TranID())});
+        QCOMPARE(StoredRecord(b, stored.TranID()), QStringLiteral("ttExpense|cash|0|15|meals|0"));
+        QCOMPARE(b.Lines(stored.TranID()), (QStringList{"cash|0|CNY|0|15|1|0|0", "meals|cash|CNY|15|0|1|1|1"}));
+        // No contact is added on a modify.
+        QCOMPARE(b.G()->ContactList()->Count(), 0);
+    }
+
+    void aRecordBeforeTheProtectionDateCannotBeConfirmed()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        const int id = StoreExpense(b, b.cash, kMeals, "12.34", Day(2024, 1, 5));
+        TVtBook book;
+        book.SetTranProtected(true);
+        book.SetTranProtectDate(Day(2024, 2, 1));
+        SetVtBookObject(&book);
+        TExpenseTransact stored(b.G());
+        stored.LoadByID(id);
+        bool confirmEnabled = true;
+        QString title;
+        DialogRunner runner([&](TTransactForm &f) {
+            confirmEnabled = f.vclconfirm->isEnabled();
+            title = f.windowTitle();
+            TypeInto(f, "vclamounta", QStringLiteral("99"));
+            QTest::keyClick(f.vclamounta, Qt::Key_O, Qt::AltModifier);
+            QTest::keyRelease(f.vclamounta, Qt::Key_O, Qt::AltModifier);
+            if (f.isVisible())
+                Press(f, "vclcancel");
+        });
+        const bool saved = ShowTransactDlg(tstNone, asUpdate, stored, nullptr, 0, 0);
+        SetVtBookObject(nullptr);
+        QCOMPARE(saved, false);
+        QCOMPARE(confirmEnabled, false);
+        QCOMPARE(title, QStringLiteral("数据受日期保护不能修改"));
+        QCOMPARE(StoredRecord(b, id), QStringLiteral("ttExpense|cash|0|12.34|meals|0"));
+    }
+
+    void aRefusedTypeChangeKeepsTheStoredRecord()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        TAcctBasicItem *securities = b.Account(20, QStringLiteral("证券户"));
+        const int id = StoreExpense(b, b.cash, kMeals, "12.34");
+        const QStringList lines = b.Lines(id);
+
+        // Refused by the checks: the record shown in the income dialog with
+        // its category cleared.
+        {
+            auto changed = CreateTransact(ttIncome);
+            changed->LoadByID(id);
+            DialogRunner runner([&](TTransactForm &f) {
+                TypeInto(f, "vclcategoryid", QString());
+                Press(f, "vclconfirm");
+                QVERIFY(f.isVisible());
+                static_cast<TDualInexTransactForm &>(f).vclcategoryid->CloseUp();
+                Press(f, "vclcancel");
+            });
+            QCOMPARE(ShowTransactDlgNewType(ttIncome, tstAccount, asUpdate, *changed, nullptr, b.cash->ID(), 1),
+                     false);
+            QCOMPARE(changed->TranType(), ttIncome);
+        }
+        QCOMPARE(StoredRecord(b, id), QStringLiteral("ttExpense|cash|0|12.34|meals|0"));
+        QCOMPARE(b.Lines(id), lines);
+
+        // Refused by the rules of the new type.
+        {
+            auto changed = CreateTransact(ttAdjust);
+            changed->LoadByID(id);
+            changed->SetAcctIDA(securities->ID());
+            QString balloon;
+            DialogRunner runner([&](TTransactForm &f) {
+                Press(f, "vclconfirm");
+                balloon = LastBalloonText(f);
+                Press(f, "vclcancel");
+            });
+            QCOMPARE(ShowTransactDlgNewType(ttAdjust, tstAccount, asUpdate, *changed, nullptr, b.cash->ID(), 1),
+                     false);
+            QCOMPARE(balloon, QStringLiteral("主账户不支持此类交易"));
+        }
+        QCOMPARE(StoredRecord(b, id), QStringLiteral("ttExpense|cash|0|12.34|meals|0"));
+        QCOMPARE(b.Lines(id), lines);
+        QVERIFY(!b.G()->InTrans());
+    }
+
+    void aTypeChangeIsEnteredAnewOrIsAPlainModify()
+    {
+        EntryBook b;
+        ProbePage page;
+        AnsweringMessages messages;
+        const int id = StoreExpense(b, b.cash, kMeals, "12.34");
+
+        // To the adjustment: the expense goes, the adjustment is added.
+        auto changed = CreateTransact(ttAdjust);
+        changed->LoadByID(id);
+        DialogRunner runner([&](TTransactForm &f) {
+            TypeInto(f, "vclamounta", QStringLiteral("12.34"));
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlgNewType(ttAdjust, tstNone, asUpdate, *changed, nullptr, 0, 0));
+        QCOMPARE(ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord")), 1);
+        QCOMPARE(StoredRecord(b, changed->TranID()), QStringLiteral("ttAdjust|cash|12.34|0|0|0"));
+        // The expense's lines went with it: the cash holds the adjustment alone.
+        QCOMPARE(b.LineBalance(b.cash->ID()), Amount("12.34"));
+        QCOMPARE(b.StoredBalance(b.cash->ID()), Amount("12.34"));
+        QCOMPARE(page.notices, QStringList{QStringLiteral("added %1 open").arg(changed->TranID())});
+
+        // To the income dialog while the category stays an expense: the
+        // category decides, the stored type is unchanged, a plain modify.
+        const int other = StoreExpense(b, b.cash, kRent, "500");
+        auto same = CreateTransact(ttIncome);
+        same->LoadByID(other);
+        page.notices.clear();
+        DialogRunner again([&](TTransactForm &f) {
+            TypeInto(f, "vclamounta", QStringLiteral("550"));
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlgNewType(ttIncome, tstNone, asUpdate, *same, nullptr, 0, 0));
+        QCOMPARE(same->TranID(), other);
+        QCOMPARE(StoredRecord(b, other), QStringLiteral("ttExpense|cash|0|550|rent|0"));
+        QCOMPARE(page.notices, QStringList{QStringLiteral("changed %1 open").arg(other)});
+    }
+
+    void thePlanOfferOfAPeriodicCategory_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("confirm, yes") << "confirm" << int(mrYes) << true << "房租计划|ttExpense|500";
+        QTest::newRow("confirm, no") << "confirm" << int(mrNo) << true << "";
+        QTest::newRow("save and continue") << "continue" << int(mrYes) << false << "";
+        QTest::newRow("category already planned") << "planned" << int(mrYes) << false << "";
+    }
+    void thePlanOfferOfAPeriodicCategory()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, plan);
+        EntryBook b;
+        AnsweringMessages messages;
+        messages.answers << answer;
+        Category(b, kRent)->SetPeriod(true);
+        if (how == QLatin1String("planned"))
+            b.book->ExecSql(QStringLiteral("INSERT INTO PlanRecord (ID,CategoryID) VALUES (1,:C)"),
+                            QVariantList{kRent});
+        QString received;
+        SetVtCreatePlanFromEntry([&](const QString &name, const TTransact &entry, TTranType type) {
+            received = name + QLatin1Char('|') + VtEnumName(type) + QLatin1Char('|') + entry.CreditA().ToString();
+            // After the commit, with the saved entry.
+            if (VtGlobalObject()->InTrans() || entry.TranID() <= 0)
+                received += QStringLiteral(" (too early)");
+            return true;
+        });
+        bool ticked = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &dual = static_cast<TDualInexTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("工资卡"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("房租"));
+            ticked = dual.vclnewplan->isChecked();
+            TypeInto(f, "vclamounta", QStringLiteral("500"));
+            Press(f, how == QLatin1String("continue") ? "vclcontinueadd" : "vclconfirm");
+            if (f.isVisible())
+                Press(f, "vclcancel");
+        });
+        auto entry = NewEntry(ttExpense);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(ticked, how != QLatin1String("planned"));
+        QCOMPARE(messages.messages.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY(messages.messages.first().startsWith(QStringLiteral("该收支是重复发生的固定性收支。")));
+        QCOMPARE(received, plan);
+    }
+
+    void noPlanOfferWhenEditingOrEmbedded()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        Category(b, kRent)->SetPeriod(true);
+        const int id = StoreExpense(b, b.cash, kRent, "500");
+        TExpenseTransact stored(b.G());
+        stored.LoadByID(id);
+        bool ticked = true;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &dual = static_cast<TDualInexTransactForm &>(f);
+            PickFromList(f, "vclcategoryid", QStringLiteral("房租"));
+            ticked = dual.vclnewplan->isChecked();
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, stored, nullptr, 0, 0));
+        QCOMPARE(ticked, false);
+        QVERIFY(messages.messages.isEmpty());
+
+        // Embedded in a host: the host saves, the offer never ticks.
+        auto entry = NewEntry(ttExpense);
+        std::unique_ptr<QWidget> widget(VtFormClasses().CreateForm(QStringLiteral("TExpenseTransactForm"), nullptr));
+        auto *form = static_cast<TDualInexTransactForm *>(widget.get());
+        form->ShowAsPanel();
+        form->InitForm(tstAccount, asAdd, *entry, nullptr, 0, 0, false);
+        form->show();
+        PickFromList(*form, "vclcategoryid", QStringLiteral("房租"));
+        QCOMPARE(form->vclnewplan->isChecked(), false);
+        PickFromList(*form, "vclacctida", QStringLiteral("现金"));
+        TypeInto(*form, "vclamounta", QStringLiteral("500"));
+        QVERIFY(form->VerifyVcl());
+        form->EvalFromVcl();
+        QCOMPARE(form->TempObject()->CreditA(), Amount("500"));
+        QCOMPARE(form->TempObject()->CategoryID(), kRent);
+    }
+
+    void aMultiCurrencyAccountNeedsItsCurrency()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        bool shownForForeign = false;
+        bool shownForCash = true;
+        bool dropped = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &dual = static_cast<TDualInexTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            shownForCash = dual.vclcurr->isVisible();
+            PickFromList(f, "vclacctida", QStringLiteral("外币卡"));
+            shownForForeign = dual.vclcurr->isVisible();
+            TypeInto(f, "vclcurr", QString());
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            TypeInto(f, "vclamounta", QStringLiteral("5"));
+            Press(f, "vclconfirm");
+            dropped = dual.vclcurr->Dropped();
+            dual.vclcurr->CloseUp();
+            Press(f, "vclcancel");
+        });
+        auto entry = NewEntry(ttExpense);
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), false);
+        QCOMPARE(shownForCash, false);
+        QCOMPARE(shownForForeign, true);
+        QCOMPARE(dropped, true);
+        QCOMPARE(b.Footprint(), QStringLiteral("0|0|0|0|0|0|0"));
+
+        // With the dollar picked the record carries it.
+        DialogRunner dollar([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("外币卡"));
+            PickFromList(f, "vclcurr", QStringLiteral("美元"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            TypeInto(f, "vclamounta", QStringLiteral("5"));
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(entry->CurrIDA(), kUSD);
+    }
+
+    void theMemoScrollsOnlyBeyond128Characters_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("128") << 128 << false;
+        QTest::newRow("129") << 129 << true;
+    }
+    void theMemoScrollsOnlyBeyond128Characters()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, scrolls);
+        EntryBook b;
+        AnsweringMessages messages;
+        bool hasBar = !scrolls;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &dual = static_cast<TDualInexTransactForm &>(f);
+            dual.vclMemo->setFocus();
+            QTest::keyClicks(dual.vclMemo, QString(length, QLatin1Char('a')));
+            hasBar = dual.vclMemo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+            Press(f, "vclcancel");
+        });
+        auto entry = NewEntry(ttExpense);
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(hasBar, scrolls);
+    }
+};
+
+VT_TEST_CLASS(TestInexDialog)
+#include "tst_inexdialog.moc"

@@ -1,0 +1,89 @@
+// The launcher and its table of dialog classes.
+#include "VtEntryTestKit.h"
+#include "VtVclFormRelation.h"
+
+using namespace entrytest;
+
+class TestLauncher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterAll(); }
+
+    void tableGivesTheDialogClassOfEachType_data()
+    {
+        QTest::addColumn<int>("ordinal");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("0 ttNone, default branch") << 0 << "TAdjustTransactForm";
+        QTest::newRow("1 ttAdjust") << 1 << "TAdjustTransactForm";
+        QTest::newRow("2 ttIncome") << 2 << "TIncomeTransactForm";
+        QTest::newRow("3 ttExpense") << 3 << "TExpenseTransactForm";
+        QTest::newRow("7 ttBalance") << 7 << "TBalanceTransactForm";
+        QTest::newRow("20 ttSecuRight") << 20 << "TSecuRightTransactForm";
+        QTest::newRow("27 ttFundTransfer, default branch") << 27 << "TAdjustTransactForm";
+        QTest::newRow("39 ttInsurePay") << 39 << "TInsurePayTransactForm";
+        QTest::newRow("52 ttReimburse") << 52 << "TRightDebtReimburseTransactForm";
+        QTest::newRow("61 ttDeposit") << 61 << "TDepositTransactForm";
+        QTest::newRow("71 ttSecuRightBuy") << 71 << "TSecuRightTransactForm";
+        QTest::newRow("72 ttSecuRightSell") << 72 << "TSecuRightTransactForm";
+        QTest::newRow("73 ttCardPeriod") << 73 << "TCardPeriodTransactForm";
+        QTest::newRow("75 ttCardCash") << 75 << "TCardCashTransactForm";
+        QTest::newRow("76 beyond the type") << 76 << "TAdjustTransactForm";
+        QTest::newRow("-1 below the type") << -1 << "TAdjustTransactForm";
+    }
+    void tableGivesTheDialogClassOfEachType()
+    {
+        QFETCH(int, ordinal);
+        QFETCH(QString, className);
+        QCOMPARE(GetTransactFormClassName(TTranType(ordinal)), className);
+    }
+
+    void everyOrdinalHasADialogClass()
+    {
+        QSet<QString> names;
+        for (int ordinal = 0; ordinal <= 76; ++ordinal) {
+            const QString name = GetTransactFormClassName(TTranType(ordinal));
+            QVERIFY2(name.startsWith(QLatin1Char('T')) && name.endsWith(QStringLiteral("TransactForm")),
+                     qPrintable(QString::number(ordinal)));
+            names << name;
+        }
+        // 76 types, three sharing one class and two falling to the default.
+        QCOMPARE(names.size(), 72);
+    }
+
+    void aTypeWithoutItsDialogIsRefusedAndNothingOpens()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        DialogRunner runner([](TTransactForm &) { QFAIL("no dialog may open"); });
+        std::unique_ptr<TTransact> transfer = CreateTransact(ttTransfer);
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *transfer, nullptr, 0, 0), false);
+        QCOMPARE(runner.runs, 0);
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("暂不能录入此类交易：") + GetTranTypeName(ttTransfer)});
+        QCOMPARE(b.Footprint(), QStringLiteral("0|0|0|0|0|0|0"));
+    }
+
+    void newTypeSetsTheCallersTypeFirstAlsoWhenNothingOpens()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        DialogRunner runner([](TTransactForm &) {});
+        TExpenseTransact expense;
+        QCOMPARE(ShowTransactDlgNewType(ttTransfer, tstAccount, asUpdate, expense, nullptr, b.cash->ID(), 1), false);
+        QCOMPARE(expense.TranType(), ttTransfer);
+    }
+
+    void theFrameworkReachesTheLauncher()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        DialogRunner runner([](TTransactForm &) {});
+        std::unique_ptr<TTransact> transfer = CreateTransact(ttTransfer);
+        QCOMPARE(VtShowTransactDialog(tstNone, asAdd, *transfer, nullptr, 0, 0), false);
+        QCOMPARE(messages.messages.size(), 1);
+    }
+};
+
+VT_TEST_CLASS(TestLauncher)
+#include "tst_launcher.moc"
