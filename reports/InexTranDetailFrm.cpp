@@ -28,6 +28,40 @@ TReportSql Period(const QString &AField, const TInexDetailSubject &S)
     return VtSqlDayWindow(AField, S.FromDate, S.ToDate);
 }
 
+// The lines of the subject's categories: all of one type (ID 0 or 1, through
+// the category table ACategories), the category with its children, or the
+// category alone.
+TReportSql CategoryCondition(const TInexDetailSubject &S, const QString &ACategories)
+{
+    TReportSql s;
+    if (!IsCategory(S.CategoryID)) {
+        s += QStringLiteral(" AND a.AcctID=") + ACategories + QStringLiteral(".CategoryID AND ") + ACategories
+             + QStringLiteral(".CategoryType=");
+        s.Bind(S.CategoryID);
+    } else if (S.ChildIn) {
+        s += QStringLiteral(" AND a.AcctID IN ") + VtInexDetailCategoryList(S.CategoryID);
+    } else {
+        s += QStringLiteral(" AND a.AcctID=");
+        s.Bind(S.CategoryID);
+    }
+    return s;
+}
+
+// The payee, tag or place of the subject (none when empty), the period and
+// the categories of the detail rows (AAlias: the detail table).
+TReportSql SubjectCondition(const TInexDetailSubject &S, const QString &AAlias)
+{
+    TReportSql s;
+    if (!S.ObjeName.isEmpty()) {
+        s += QStringLiteral(" AND ") + AAlias + QLatin1Char('.') + SubjectColumn(S.ShowWay) + QStringLiteral("=");
+        s.Bind(S.ObjeName);
+    }
+    s += Period(QStringLiteral("a.TranDate"), S);
+    if (IsCategory(S.CategoryID))
+        s += QStringLiteral(" AND ") + AAlias + QStringLiteral(".CategoryID IN ") + VtInexDetailCategoryList(S.CategoryID);
+    return s;
+}
+
 } // namespace
 
 TReportSql VtInexDetailCategoryList(int ACategoryID)
@@ -45,15 +79,7 @@ TReportSql VtInexDetailSql(const TInexDetailSubject &S)
         if (!IsCategory(S.CategoryID))
             s += QStringLiteral(",InexCategory f");
         s += QStringLiteral(" WHERE a.TranType=b.TypeID AND a.RelateAcct=c.AcctID AND a.CurrID=d.ObjeID AND a.TranID=e.TranID");
-        if (!IsCategory(S.CategoryID)) {
-            s += QStringLiteral(" AND a.AcctID=f.CategoryID AND f.CategoryType=");
-            s.Bind(S.CategoryID);
-        } else if (S.ChildIn) {
-            s += QStringLiteral(" AND a.AcctID IN ") + VtInexDetailCategoryList(S.CategoryID);
-        } else {
-            s += QStringLiteral(" AND a.AcctID=");
-            s.Bind(S.CategoryID);
-        }
+        s += CategoryCondition(S, QStringLiteral("f"));
         s += Period(QStringLiteral("a.TranDate"), S) + QStringLiteral(" ORDER BY a.TranDate");
         return s;
     }
@@ -62,14 +88,7 @@ TReportSql VtInexDetailSql(const TInexDetailSubject &S)
                                 "e.Comment")
                  + from
                  + QStringLiteral(" WHERE a.TranType=b.TypeID AND a.AcctID=c.AcctID AND a.CurrID=d.ObjeID AND a.TranID=e.TranID"));
-    if (!S.ObjeName.isEmpty()) {
-        s += QStringLiteral(" AND e.") + SubjectColumn(S.ShowWay) + QStringLiteral("=");
-        s.Bind(S.ObjeName);
-    }
-    s += Period(QStringLiteral("a.TranDate"), S);
-    if (IsCategory(S.CategoryID))
-        s += QStringLiteral(" AND e.CategoryID IN ") + VtInexDetailCategoryList(S.CategoryID);
-    s += QStringLiteral(" ORDER BY a.TranDate");
+    s += SubjectCondition(S, QStringLiteral("e")) + QStringLiteral(" ORDER BY a.TranDate");
     return s;
 }
 
@@ -80,29 +99,13 @@ TReportSql VtInexDetailTotalsSql(const TInexDetailSubject &S)
         if (!IsCategory(S.CategoryID))
             s += QStringLiteral(",InexCategory c");
         s += QStringLiteral(" WHERE a.CurrID=b.ObjeID") + Period(QStringLiteral("a.TranDate"), S);
-        if (!IsCategory(S.CategoryID)) {
-            s += QStringLiteral(" AND a.AcctID=c.CategoryID AND c.CategoryType=");
-            s.Bind(S.CategoryID);
-        } else if (S.ChildIn) {
-            s += QStringLiteral(" AND a.AcctID IN ") + VtInexDetailCategoryList(S.CategoryID);
-        } else {
-            s += QStringLiteral(" AND a.AcctID=");
-            s.Bind(S.CategoryID);
-        }
-        return s;
+        return s + CategoryCondition(S, QStringLiteral("c"));
     }
     // the lines the grid lists: account lines of the subject
     TReportSql s(QStringLiteral(" SELECT SUM(a.Debit*b.Price),SUM(a.Credit*b.Price)"
                                 " FROM TranBill a,ObjeCurrency b,TranDetail c,AcctBasic d"
                                 " WHERE a.CurrID=b.ObjeID AND a.TranID=c.TranID AND a.AcctID=d.AcctID"));
-    if (!S.ObjeName.isEmpty()) {
-        s += QStringLiteral(" AND c.") + SubjectColumn(S.ShowWay) + QStringLiteral("=");
-        s.Bind(S.ObjeName);
-    }
-    s += Period(QStringLiteral("a.TranDate"), S);
-    if (IsCategory(S.CategoryID))
-        s += QStringLiteral(" AND c.CategoryID IN ") + VtInexDetailCategoryList(S.CategoryID);
-    return s;
+    return s + SubjectCondition(S, QStringLiteral("c"));
 }
 
 QString VtInexDetailSumText(Money AIncome, Money AExpense)
