@@ -273,6 +273,29 @@ private slots:
                  (QStringList{QStringLiteral("2024|1|1003|970.25"), QStringLiteral("2024|2|200|7")}));
     }
 
+    // One account at a date: per currency its money (or its holding at the
+    // nearest price), the rate and the value in the base currency.
+    void accountTrendStatements()
+    {
+        ValuedBook b;
+        const QString usd = QString::number(b.usd->ID());
+        QCOMPARE(b.Rows(TVtReport::SqlSectionBalanceTrend(b.usd->ID(), Day(2024, 1, 1), Day(2024, 6, 1), rsMonth, TReportSql())),
+                 QStringList{"2024|06|" + usd + "|USD|-10|7.2|-72"});
+        QCOMPARE(b.Rows(TVtReport::SqlSectionBalanceTrend(b.secu->ID(), Day(2024, 1, 1), Day(2024, 6, 1), rsMonth, TReportSql())),
+                 QStringList{"2024|06|" + QString::number(b.secu->ID()) + "|CNY|1200|1|1200"});
+        QCOMPARE(b.Rows(TVtReport::SqlAcctSectionValueTrend(b.secu->ID(), Day(2024, 1, 1), Day(2024, 3, 15), rsMonth, TReportSql())),
+                 QStringList{"1000"});
+        // before the purchase: nothing held
+        QCOMPARE(b.Rows(TVtReport::SqlAcctSectionValueTrend(b.secu->ID(), Day(2024, 1, 1), Day(2024, 1, 31), rsMonth, TReportSql())),
+                 QStringList{""});
+        // holdings now, at the current price, against their cost
+        b.book->ExecSql(QStringLiteral("INSERT OR REPLACE INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity) VALUES (:A,:C,:O,100)"),
+                        QVariantList{b.secu->ID(), kCNY, kFund});
+        b.book->ExecSql(QStringLiteral("UPDATE TranBill SET Amount=1000 WHERE TranID=9001"));
+        QCOMPARE(b.Rows(TVtReport::SqlAcctValueCostCompare(b.secu->ID(), TReportSql())),
+                 QStringList{QString::number(kFund) + "|某股票|" + QString::number(kFund) + "|100|11|1000|1100|100"});
+    }
+
     // The fixture book at the end of 2013, valued from its figures: money at
     // face value (the dollars at 7.0, the rate of 12-31), the 50 shares at
     // 24 (the price of the quarter's end), the fund's 3000 units at 1.
