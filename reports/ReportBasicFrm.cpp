@@ -461,6 +461,8 @@ void TReportBasicForm::GetDateRangeByIndex(int AIndex, TDateTime &AFromDate, TDa
 {
     try {
         TGlobalObject *g = VtGlobalObject();
+        if (!g)
+            throw EVtError(QStringLiteral("no book is open"));
         auto q = g->OpenSql(QStringLiteral("SELECT MIN(TranDate),MAX(TranDate) FROM TranBill"));
         AFromDate = VarToDateDef(q->Fields(0).Value());
         AEndDate = VarToDateDef(q->Fields(1).Value());
