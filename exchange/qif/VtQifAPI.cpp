@@ -1,0 +1,735 @@
+#include "VtQifAPI.h"
+
+#include "VtAccount.h"
+#include "VtError.h"
+#include "VtGlobal.h"
+#include "VtRelation.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectContact.h"
+#include "VtTranObjectSecurity.h"
+#include "VtTransact.h"
+#include "VtTransactInvest.h"
+#include "VtTransactTransfer.h"
+#include "VtUtils.h"
+
+#include <QSet>
+
+namespace {
+
+const QString kUnit = QStringLiteral("VtQifAPI");
+const QString kCRLF = QStringLiteral("\r\n");
+
+QString JoinLines(const QStringList &lines)
+{
+    return lines.join(kCRLF) + kCRLF;
+}
+
+// A text field as one QIF line that reads back as the same field: a line
+// break would start a new field, and a "!" or "^" anywhere in the line ends
+// the section or the record, so those two become their full-width forms.
+QString FieldText(const QString &value)
+{
+    QString text = value;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('!'), QChar(0xFF01));
+    text.replace(QLatin1Char('^'), QChar(0xFF3E));
+    return text;
+}
+
+} // namespace
+
+TQifAPI::TQifAPI(TGlobalObject *global) : FGlobal(global), FFromDate(EmptyDate()), FEndDate(MaxDate()) {}
+
+TQifAPI::~TQifAPI() = default;
+
+TGlobalObject &TQifAPI::Global() const
+{
+    return VtRequireGlobal(FGlobal);
+}
+
+int TQifAPI::LoadFromFile(const QString &fileName)
+{
+    return FQifDoc.LoadFromFile(fileName);
+}
+
+void TQifAPI::Pump()
+{
+    if (OnPumpEvents)
+        OnPumpEvents();
+}
+
+bool TQifAPI::InRange(const TDateTime &date) const
+{
+    const int64_t day = date.DayNumber();
+    return day >= FFromDate.DayNumber() && day <= FEndDate.DayNumber();
+}
+
+// ---------------------------------------------------------------------------
+// Kind tables
+
+namespace {
+
+// The transaction section header and the account type word of a kind.
+struct TKindWords
+{
+    const char *Header;
+    const char *Word;
+};
+
+TKindWords WordsOfKind(int acctType)
+{
+    switch (acctType) {
+    case 10: case 15: return {"!Type:Cash", "Cash"};
+    case 11: case 12: case 14: return {"!Type:Bank", "Bank"};
+    case 20: case 21: case 26: return {"!Type:Invst", "Port"};
+    case 43: case 52: case 80: return {"!Type:Oth L", "Oth L"};
+    case 50: return {"!Type:CCard", "CCard"};
+    default: return {"!Type:Oth A", "Oth A"};
+    }
+}
+
+} // namespace
+
+QString TQifAPI::TranHeaderOfKind(int acctType)
+{
+    return QString::fromLatin1(WordsOfKind(acctType).Header);
+}
+
+QString TQifAPI::TypeWordOfKind(int acctType)
+{
+    return QString::fromLatin1(WordsOfKind(acctType).Word);
+}
+
+int TQifAPI::KindOfTypeWord(const QString &word)
+{
+    if (word == QLatin1String("Bank"))
+        return 11;
+    if (word == QLatin1String("Cash"))
+        return 10;
+    if (word == QLatin1String("CCard"))
+        return 50;
+    if (word == QLatin1String("Port"))
+        return 20;
+    if (word == QLatin1String("Oth A") || word == QLatin1String("401(k)/403(b)"))
+        return 23;
+    if (word == QLatin1String("Oth L"))
+        return 52;
+    return 0;
+}
+
+QString TQifAPI::StripParentCategory(const QString &text)
+{
+    const int colon = text.indexOf(QLatin1Char(':'));
+    if (colon >= 0 && !text.startsWith(QLatin1Char('[')))
+        return text.mid(colon + 1);
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Writers
+
+QString TQifAPI::CategoryToQif()
+{
+    QStringList lines{QStringLiteral("!Type:Cat")};
+    TInexCategory *list = Global().InexCategoryList();
+    for (int i = 0; i < list->Count(); ++i) {
+        const TInexCategoryItem *c = list->Items(i);
+        lines << QLatin1Char('N') + FieldText(c->Name());
+        if (!c->Comment().trimmed().isEmpty())
+            lines << QLatin1Char('D') + FieldText(c->Comment().trimmed());
+        if (c->Levy())
+            lines << QStringLiteral("T");
+        if (!c->TaxItem().trimmed().isEmpty())
+            lines << QLatin1Char('R') + FieldText(c->TaxItem().trimmed());
+        lines << (c->CateGoryType() != 0 ? QStringLiteral("E") : QStringLiteral("I"));
+        lines << QStringLiteral("^");
+    }
+    return JoinLines(lines);
+}
+
+QString TQifAPI::AccountToQif()
+{
+    QStringList lines{QStringLiteral("!Account")};
+    TAccount *list = AcctList(Global());
+    for (int i = 0; i < list->Count(); ++i) {
+        TAcctBasicItem *a = list->Items(i);
+        lines << QLatin1Char('N') + FieldText(a->Name());
+        lines << QLatin1Char('T') + TypeWordOfKind(a->AcctType());
+        if (!a->Comment().trimmed().isEmpty())
+            lines << QLatin1Char('D') + FieldText(a->Comment().trimmed());
+        if (auto *card = dynamic_cast<TAcctCardItem *>(a); card && a->AcctType() == 50 && card->OverLimit() > Money())
+            lines << QLatin1Char('L') + QifCurrText(card->OverLimit());
+        if (!a->NetBalance().IsZero()) {
+            lines << QLatin1Char('/') + QifDateText(a->NetBalanceDate());
+            lines << QLatin1Char('$') + QifCurrText(a->NetBalance());
+        }
+        lines << QStringLiteral("^");
+    }
+    return JoinLines(lines);
+}
+
+QString TQifAPI::NonInveTranToQif(int accountId)
+{
+    TGlobalObject &global = Global();
+    TAcctBasicItem *account = AcctList(global)->FindItemID(accountId);
+    if (!account)
+        throw EVtError(QStringLiteral("没有这个账户：%1").arg(accountId));
+    QStringList lines{TranHeaderOfKind(account->AcctType())};
+    // The base register for every kind: it always has the category, the
+    // number, the check flag and the other side's account name.
+    TVtQueryPtr q = account->TAcctBasicItem::LoadFromDB(FFromDate, FEndDate);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const Money a = NullToCurr(q->Value(QStringLiteral("DebitA")));
+        const Money c = NullToCurr(q->Value(QStringLiteral("CreditA")));
+        lines << QLatin1Char('D') + QifDateText(NullToDate(q->Value(QStringLiteral("TranDate"))));
+        lines << (c > Money() ? QStringLiteral("T-") : QStringLiteral("T")) + QifCurrText(a + c);
+        const QString check = NullToStr(q->Value(QStringLiteral("CheckFlag")));
+        // An unmarked transaction ("U") has no cleared line: any "C" line
+        // reads back as cleared.
+        if (!check.isEmpty() && check != QLatin1String("U"))
+            lines << QLatin1Char('C') + check;
+        for (const auto &[letter, column] : {std::pair{'N', "TranNum"}, {'P', "Payee"}, {'M', "Comment"}}) {
+            const QString value = NullToStr(q->Value(QString::fromLatin1(column)));
+            if (!value.isEmpty())
+                lines << QLatin1Char(letter) + FieldText(value);
+        }
+        const QString category = NullToStr(q->Value(QStringLiteral("CategoryName")));
+        const QString other = NullToStr(q->Value(QStringLiteral("AcctName")));
+        if (!category.isEmpty())
+            lines << QLatin1Char('L') + FieldText(category);
+        else if (!other.isEmpty())
+            lines << QStringLiteral("L[") + FieldText(other) + QLatin1Char(']');
+        if (NullToInt(q->Value(QStringLiteral("TranType"))) == int(ttSplit)) {
+            TVtQueryPtr parts = global.OpenSql(
+                QStringLiteral("SELECT c.CategoryName,d.Comment,b.Debit,b.Credit FROM TranBill b"
+                               " LEFT JOIN InexCategory c ON b.AcctID=c.CategoryID"
+                               " LEFT JOIN TranDetail d ON b.DetailID=d.DetailID"
+                               " WHERE b.TranID=:TranID AND b.AcctID>=:InExLow ORDER BY b.BillID,b.rowid"),
+                QVariantList{NullToInt(q->Value(QStringLiteral("TranID"))), global.Code().SC_InExLow()});
+            for (parts->First(); !parts->Eof(); parts->Next()) {
+                lines << QLatin1Char('S') + FieldText(NullToStr(parts->Value(QStringLiteral("CategoryName"))));
+                const QString comment = NullToStr(parts->Value(QStringLiteral("Comment")));
+                if (!comment.isEmpty())
+                    lines << QLatin1Char('E') + FieldText(comment);
+                // Signed as the reader takes it: income credited (+),
+                // expense debited (-).
+                const Money amount = NullToCurr(parts->Value(QStringLiteral("Credit")))
+                                     - NullToCurr(parts->Value(QStringLiteral("Debit")));
+                lines << QLatin1Char('$') + QifCurrText(amount);
+            }
+            global.CloseSql(parts);
+        }
+        lines << QStringLiteral("^");
+    }
+    global.CloseSql(q);
+    return JoinLines(lines);
+}
+
+QString TQifAPI::InveTranToQif(int accountId)
+{
+    TGlobalObject &global = Global();
+    TAcctBasicItem *account = AcctList(global)->FindItemID(accountId);
+    if (!account)
+        throw EVtError(QStringLiteral("没有这个账户：%1").arg(accountId));
+    QStringList lines{QStringLiteral("!Type:Invst")};
+    TVtQueryPtr q = account->TAcctBasicItem::LoadFromDB(FFromDate, FEndDate);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const auto type = VtEnumFromOrdinal<TTranType>(NullToInt(q->Value(QStringLiteral("TranType"))));
+        if (!type || !HasTransactClass(*type))
+            continue;
+        const std::unique_ptr<TTransact> probe = CreateTransact(*type, &global);
+        const Money quantity = NullToCurr(q->Value(QStringLiteral("Quantity")));
+        const Money sideA = NullToCurr(q->Value(QStringLiteral("DebitA"))) + NullToCurr(q->Value(QStringLiteral("CreditA")));
+        const Money sideB = NullToCurr(q->Value(QStringLiteral("DebitB"))) + NullToCurr(q->Value(QStringLiteral("CreditB")));
+        QString action;
+        Money amount = sideA;
+        if (dynamic_cast<TInveBuyTransact *>(probe.get()))
+            action = QStringLiteral("Buy");
+        else if (dynamic_cast<TInveSellTransact *>(probe.get()))
+            action = QStringLiteral("Sell");
+        else if (dynamic_cast<TInveInexTransact *>(probe.get())) {
+            action = QStringLiteral("IntIncX");
+            amount = sideB;
+        } else if (dynamic_cast<TInveAdjustTransact *>(probe.get())) {
+            action = quantity < Money() ? QStringLiteral("ShrsOut") : QStringLiteral("ShrsIn");
+            amount = NullToCurr(q->Value(QStringLiteral("amount")));
+            if (amount < Money())
+                amount = -amount;
+        } else {
+            // Nothing the investment reader would take back.
+            continue;
+        }
+        lines << QLatin1Char('D') + QifDateText(NullToDate(q->Value(QStringLiteral("TranDate"))));
+        lines << QLatin1Char('N') + action;
+        const QString security = NullToStr(q->Value(QStringLiteral("Objename")));
+        if (!security.isEmpty())
+            lines << QLatin1Char('Y') + FieldText(security);
+        const Money price = NullToCurr(q->Value(QStringLiteral("Price")));
+        if (!price.IsZero())
+            lines << QLatin1Char('I') + QifCurrText(price);
+        if (!quantity.IsZero())
+            lines << QLatin1Char('Q') + QifCurrText(quantity < Money() ? -quantity : quantity);
+        lines << QLatin1Char('T') + QifCurrText(amount);
+        const QString check = NullToStr(q->Value(QStringLiteral("CheckFlag")));
+        if (!check.isEmpty() && check != QLatin1String("U"))
+            lines << QLatin1Char('C') + check;
+        const Money fee = NullToCurr(q->Value(QStringLiteral("fee")));
+        if (!fee.IsZero())
+            lines << QLatin1Char('O') + QifCurrText(fee);
+        const QString cash = NullToStr(q->Value(QStringLiteral("AcctName")));
+        if (!cash.isEmpty()) {
+            lines << QLatin1Char('L') + FieldText(cash);
+            lines << QLatin1Char('$') + QifCurrText(sideB);
+        }
+        const QString comment = NullToStr(q->Value(QStringLiteral("Comment")));
+        if (!comment.isEmpty())
+            lines << QLatin1Char('M') + FieldText(comment);
+        lines << QStringLiteral("^");
+    }
+    global.CloseSql(q);
+    return JoinLines(lines);
+}
+
+void TQifAPI::SaveToFile(const QString &fileName, const QStringList &sections)
+{
+    QString text;
+    for (const QString &section : sections)
+        text += section + kCRLF;
+    VtWriteFileAtomically(fileName, VtEncodeGB18030(text));
+}
+
+// ---------------------------------------------------------------------------
+// Runs
+
+template <class Work>
+auto TQifAPI::InRun(const QString &procName, Work &&work) -> decltype(work())
+{
+    if (FRun)
+        return work();
+    TExchangeRun run(Global());
+    FRun = &run;
+    decltype(work()) result{};
+    try {
+        run.Execute(kUnit, procName, [&] {
+            result = work();
+            return true;
+        });
+    } catch (...) {
+        FRun = nullptr;
+        throw;
+    }
+    FRun = nullptr;
+    return result;
+}
+
+int TQifAPI::RunImport(const QString &source, const std::function<void()> &lists,
+                       const std::function<int(TSyncDetail &)> &transactions)
+{
+    return InRun(QStringLiteral("TQifAPI.RunImport"), [&] {
+        if (lists)
+            lists();
+        TSyncMaster batch;
+        batch.SetSyncType(iwComm);
+        batch.SetSyncSource(source);
+        batch.SetSyncDate(TDateTime::Now());
+        batch.Add();
+        TSyncDetail link;
+        link.SetSyncID(batch.SyncID());
+        link.SetSyncWay(0);
+        const int count = transactions ? transactions(link) : 0;
+        batch.UpdateCount(count);
+        return count;
+    });
+}
+
+bool TQifAPI::AddTransaction(TTransact &tran, const QString &recordName, TSyncDetail &syncDetail)
+{
+    if (!tran.Add()) {
+        FRefusals << recordName + QStringLiteral("：") + tran.RulesErrorMsg();
+        return false;
+    }
+    syncDetail.SetTranID(tran.TranID());
+    syncDetail.Add();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Readers
+
+void TQifAPI::QifToCategory()
+{
+    InRun(QStringLiteral("TQifAPI.QifToCategory"), [&] {
+        TInexCategory *list = Global().InexCategoryList();
+        for (TQIFNode *record = FQifDoc.CategoryNode() ? FQifDoc.CategoryNode()->Child() : nullptr; record;
+             record = record->Next()) {
+            QString name;
+            int type = 1;
+            std::optional<QString> comment, taxItem;
+            bool levy = false;
+            for (TQIFNode *f = record->Child(); f; f = f->Next()) {
+                const QString &n = f->NodeName();
+                if (n == QLatin1String("Name"))
+                    name = f->NodeValue();
+                else if (n == QLatin1String("Income"))
+                    type = 0;
+                else if (n == QLatin1String("Expense"))
+                    type = 1;
+                else if (n == QLatin1String("Comment"))
+                    comment = f->NodeValue();
+                else if (n == QLatin1String("Tax"))
+                    levy = true;
+                else if (n == QLatin1String("TaxInfo"))
+                    taxItem = f->NodeValue();
+            }
+            if (name.isEmpty())
+                continue;
+            TInexCategoryItem *target = list->FindItemByNameType(name, type);
+            const bool isNew = target == nullptr;
+            if (isNew)
+                target = list->TVtCollection::Add<TInexCategoryItem>();
+            TInexCategoryItem copy;
+            copy.Assign(*target);
+            copy.SetName(name);
+            copy.SetCateGoryType(type);
+            if (comment)
+                copy.SetComment(*comment);
+            if (levy)
+                copy.SetLevy(true);
+            if (taxItem)
+                copy.SetTaxItem(*taxItem);
+            if (!isNew) {
+                auto saved = std::make_unique<TInexCategoryItem>();
+                saved->Assign(*target);
+                FRun->GuardItem(target, std::move(saved));
+                copy.Update();
+            } else {
+                copy.Add();
+            }
+            target->Assign(copy);
+            Pump();
+        }
+        return 0;
+    });
+}
+
+void TQifAPI::QifToAccount()
+{
+    InRun(QStringLiteral("TQifAPI.QifToAccount"), [&] {
+        TAccount *list = AcctList(Global());
+        for (TQIFNode *record = FQifDoc.AcctNode() ? FQifDoc.AcctNode()->Child() : nullptr; record;
+             record = record->Next()) {
+            QString name, word;
+            std::optional<QString> comment;
+            std::optional<Money> limit, balance;
+            std::optional<TDateTime> balanceDate;
+            for (TQIFNode *f = record->Child(); f; f = f->Next()) {
+                const QString &n = f->NodeName();
+                if (n == QLatin1String("Name"))
+                    name = f->NodeValue();
+                else if (n == QLatin1String("Type"))
+                    word = f->NodeValue();
+                else if (n == QLatin1String("Comment"))
+                    comment = f->NodeValue();
+                else if (n == QLatin1String("Limit"))
+                    limit = QifTextToCurr(f->NodeValue());
+                else if (n == QLatin1String("Balance"))
+                    balance = QifTextToCurr(f->NodeValue());
+                else if (n == QLatin1String("BalanceDate"))
+                    balanceDate = QifTextToDate(f->NodeValue());
+            }
+            const int kind = KindOfTypeWord(word);
+            if (name.isEmpty() || kind == 0)
+                continue;
+            TAcctItemClass itemClass = GetAcctItemClass(kind);
+            TAcctBasicItem *target = list->FindItemByNameType(name, kind);
+            const bool isNew = target == nullptr;
+            if (isNew) {
+                target = itemClass();
+                list->TVtCollection::Add(target);
+            }
+            std::unique_ptr<TAcctBasicItem> copy(itemClass());
+            if (!isNew)
+                target->LoadExtend();
+            copy->Assign(*target);
+            copy->SetNameField(name);
+            if (comment)
+                copy->SetCommentField(*comment);
+            if (balance)
+                copy->SetNetBalanceField(*balance);
+            if (balanceDate)
+                copy->SetNetBalanceDateField(*balanceDate);
+            if (auto *card = dynamic_cast<TAcctCardItem *>(copy.get()); card && limit)
+                card->SetOverLimitField(*limit);
+            if (!isNew) {
+                std::unique_ptr<TAcctBasicItem> saved(itemClass());
+                saved->Assign(*target);
+                FRun->GuardItem(target, std::move(saved));
+                copy->Update();
+            } else {
+                copy->Add();
+            }
+            target->Assign(*copy);
+            Pump();
+        }
+        return 0;
+    });
+}
+
+int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
+{
+    return InRun(QStringLiteral("TQifAPI.QifToNonInveTran"), [&] {
+        TGlobalObject &global = Global();
+        int count = 0;
+        QSet<QString> knownPayees;
+        for (TQIFNode *record = FQifDoc.NonInveNode() ? FQifDoc.NonInveNode()->Child() : nullptr; record;
+             record = record->Next()) {
+            // A record without fields (a blank line after "^") carries nothing.
+            if (!record->Child())
+                continue;
+            struct TPart
+            {
+                QString Category, Comment, Amount;
+            };
+            TDateTime date = TDateTime::Today();
+            Money amount;
+            QString tranNum, payee, comment, category;
+            bool cleared = false;
+            QList<TPart> parts;
+            for (TQIFNode *f = record->Child(); f; f = f->Next()) {
+                const QString &n = f->NodeName();
+                const QString &v = f->NodeValue();
+                if (n == QLatin1String("Date"))
+                    date = QifTextToDate(v);
+                else if (n == QLatin1String("Amount"))
+                    amount = QifTextToCurr(v);
+                else if (n == QLatin1String("Cleared"))
+                    cleared = true;
+                else if (n == QLatin1String("TranNum"))
+                    tranNum = v;
+                else if (n == QLatin1String("Payee"))
+                    payee = v;
+                else if (n == QLatin1String("Comment"))
+                    comment = v;
+                else if (n == QLatin1String("Category"))
+                    category = StripParentCategory(v);
+                else if (n == QLatin1String("SplitCategory")) {
+                    if (parts.size() < 99)
+                        parts.append({v, QString(), QString()});
+                    else
+                        parts.append(TPart{}); // beyond 99: read and dropped below
+                } else if (n == QLatin1String("SplitComment") && !parts.isEmpty())
+                    parts.last().Comment = v;
+                else if (n == QLatin1String("SplitAmount") && !parts.isEmpty())
+                    parts.last().Amount = v;
+            }
+            if (parts.size() > 99)
+                parts.resize(99);
+            if (!InRange(date))
+                continue;
+
+            std::unique_ptr<TTransact> tran;
+            TInexCategory *categories = global.InexCategoryList();
+            if (parts.isEmpty() && (category.isEmpty() || category.startsWith(QLatin1Char('[')))) {
+                comment += QStringLiteral("/转帐") + category;
+                if (amount >= Money())
+                    tran = std::make_unique<TDepositTransact>(&global);
+                else
+                    tran = std::make_unique<TWithDrawTransact>(&global);
+            } else if (parts.isEmpty()) {
+                if (amount > Money()) {
+                    tran = std::make_unique<TIncomeTransact>(&global);
+                    tran->SetCategoryID(categories->FastNewItem(category, 0)->ID());
+                } else {
+                    tran = std::make_unique<TExpenseTransact>(&global);
+                    tran->SetCategoryID(categories->FastNewItem(category, 1)->ID());
+                }
+            } else {
+                auto split = std::make_unique<TSplitTransact>(&global);
+                amount = Money();
+                for (const TPart &part : parts) {
+                    const Money v = QifTextToCurr(part.Amount);
+                    const int type = v > Money() ? 0 : 1;
+                    const int categoryId = categories->FastNewItem(part.Category, type)->ID();
+                    const Money magnitude = v < Money() ? -v : v;
+                    const Money signedValue = type == 0 ? magnitude : -magnitude;
+                    split->CategoryList() << QString::number(categoryId);
+                    // The split lines carry magnitudes: the category's type
+                    // gives the side (income credited, expense debited).
+                    split->ValueList() << magnitude.ToString();
+                    split->CommentList() << part.Comment;
+                    split->ContactList() << QString();
+                    amount += signedValue;
+                }
+                tran = std::move(split);
+            }
+            tran->SetAcctIDA(accountId);
+            tran->SetTranDate(date);
+            if (amount > Money())
+                tran->SetDebitA(amount);
+            else
+                tran->SetCreditA(-amount);
+            if (cleared)
+                tran->SetCheckFlag(QStringLiteral("C"));
+            if (!tranNum.isEmpty())
+                tran->SetTranNum(tranNum);
+            if (!payee.isEmpty())
+                tran->SetPayee(payee);
+            if (!comment.isEmpty())
+                tran->SetComment(comment);
+            // The contact list is searched by a walk: a payee seen in this
+            // run is not looked for again.
+            if (!knownPayees.contains(payee)) {
+                global.ContactList()->QuickAdd(payee, QStringLiteral("未分类"));
+                knownPayees.insert(payee);
+            }
+            if (AddTransaction(*tran, record->NodeName(), syncDetail))
+                ++count;
+            Pump();
+        }
+        return count;
+    });
+}
+
+int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
+{
+    return InRun(QStringLiteral("TQifAPI.QifToInveTran"), [&] {
+        TGlobalObject &global = Global();
+        TAccount *accounts = AcctList(global);
+        int count = 0;
+        for (TQIFNode *record = FQifDoc.InveNode() ? FQifDoc.InveNode()->Child() : nullptr; record;
+             record = record->Next()) {
+            if (!record->Child())
+                continue;
+            TDateTime date = TDateTime::Today();
+            QString action, comment;
+            int security = 0;
+            bool hasSecurity = false, cleared = false, cashNamed = false;
+            int cashAccount = 0;
+            std::optional<Money> price, quantity, tranAmount, commission, cashAmount;
+            for (TQIFNode *f = record->Child(); f; f = f->Next()) {
+                const QString &n = f->NodeName();
+                const QString &v = f->NodeValue();
+                if (n == QLatin1String("Date"))
+                    date = QifTextToDate(v);
+                else if (n == QLatin1String("Action"))
+                    action = v;
+                else if (n == QLatin1String("Security")) {
+                    security = global.SecurityList()->QuickAdd(v);
+                    hasSecurity = true;
+                } else if (n == QLatin1String("Price"))
+                    price = QifTextToCurr(v);
+                else if (n == QLatin1String("Quantity"))
+                    quantity = QifTextToCurr(v);
+                else if (n == QLatin1String("TranAmount"))
+                    tranAmount = QifTextToCurr(v);
+                else if (n == QLatin1String("Commission"))
+                    commission = QifTextToCurr(v);
+                else if (n == QLatin1String("CashAmount"))
+                    cashAmount = QifTextToCurr(v);
+                else if (n == QLatin1String("Cleared"))
+                    cleared = true;
+                else if (n == QLatin1String("Comment"))
+                    comment = v;
+                else if (n == QLatin1String("CashAccount")) {
+                    TAcctBasicItem *cash = accounts->FindItemName(v);
+                    if (cash && cash->IsCapitalAccount()) {
+                        cashAccount = cash->ID();
+                        cashNamed = true;
+                    }
+                }
+            }
+            if (!cashNamed) {
+                TAcctBasicItem *investment = accounts->FindItemID(accountId);
+                const int related = investment ? investment->RelateAcct() : 0;
+                cashAccount = accounts->IsCapitalAccount(related) ? related : 0;
+            }
+            const Money amountGiven = tranAmount.value_or(Money());
+            std::unique_ptr<TTransact> tran;
+            auto is = [&](std::initializer_list<const char *> words) {
+                for (const char *w : words)
+                    if (action == QLatin1String(w))
+                        return true;
+                return false;
+            };
+            if (is({"BuyX", "Buy", "ReinvDiv"})) {
+                tran = std::make_unique<TSecuBuyTransact>(&global);
+                tran->SetAcctIDA(accountId);
+                tran->SetObjeIDA(security);
+                if (tranAmount)
+                    tran->SetDebitA(*tranAmount);
+                tran->SetAcctIDB(cashAccount);
+                tran->SetCreditB(cashNamed ? cashAmount.value_or(Money()) : amountGiven);
+                if (quantity)
+                    tran->SetQuantity(*quantity);
+                if (price)
+                    tran->SetPrice(*price);
+                if (commission)
+                    tran->SetFee(*commission);
+            } else if (is({"SellX", "Sell", "ShtSell", "CvrShrt"})) {
+                tran = std::make_unique<TSecuSellTransact>(&global);
+                tran->SetAcctIDA(accountId);
+                tran->SetObjeIDA(security);
+                if (tranAmount)
+                    tran->SetCreditA(*tranAmount);
+                tran->SetAcctIDB(cashAccount);
+                tran->SetDebitB(cashNamed ? cashAmount.value_or(Money()) : amountGiven);
+                if (quantity)
+                    tran->SetQuantity(-*quantity);
+                if (price)
+                    tran->SetPrice(*price);
+                if (commission)
+                    tran->SetFee(*commission);
+            } else if (is({"IntIncX", "RtrnCapX", "RtrnCap"})) {
+                tran = std::make_unique<TSecuBonusTransact>(&global);
+                // The ledger books the income only against a real category:
+                // the system category of the class's preset code.
+                if (const int category = global.Code().InexSysID(tran->CategoryID()))
+                    tran->SetCategoryID(category);
+                tran->SetAcctIDA(accountId);
+                if (hasSecurity)
+                    tran->SetObjeIDA(security);
+                tran->SetAcctIDB(cashAccount);
+                if (tranAmount)
+                    tran->SetDebitB(*tranAmount);
+                if (cashNamed)
+                    tran->SetDebitB(cashAmount.value_or(Money()));
+            } else if (is({"StkSplit", "ShrsOut", "ShrsIn"})) {
+                tran = std::make_unique<TSecuAdjustTransact>(&global);
+                tran->SetAcctIDA(accountId);
+                tran->SetObjeIDA(security);
+                const bool out = action == QLatin1String("ShrsOut");
+                tran->SetQuantity(out ? -quantity.value_or(Money()) : quantity.value_or(Money()));
+                if (tranAmount)
+                    tran->SetAmount(out ? -*tranAmount : *tranAmount);
+            } else if (is({"MargIntX"})) {
+                tran = std::make_unique<TIncomeTransact>(&global);
+                tran->SetAcctIDA(cashAccount);
+                tran->SetCategoryID(global.Code().InexSysID(110));
+                tran->SetDebitA(amountGiven);
+            } else if (is({"Cash", "XIn", "XOut"})) {
+                const Money v = action == QLatin1String("Cash") ? amountGiven : cashAmount.value_or(Money());
+                tran = std::make_unique<TTransferTransact>(&global);
+                tran->SetAcctIDA(cashAccount);
+                if (v > Money())
+                    tran->SetDebitA(v);
+                else
+                    tran->SetCreditA(-v);
+            } else {
+                continue;
+            }
+            tran->SetTranDate(date);
+            if (cleared)
+                tran->SetCheckFlag(QStringLiteral("C"));
+            if (!comment.isEmpty())
+                tran->SetComment(comment);
+            if (!InRange(date))
+                continue;
+            if (AddTransaction(*tran, record->NodeName(), syncDetail))
+                ++count;
+            Pump();
+        }
+        return count;
+    });
+}

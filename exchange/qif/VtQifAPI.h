@@ -1,0 +1,103 @@
+// Conversion between the open book and QIF: four writers give the QIF text
+// of the categories, the accounts and one account's transactions; four
+// readers bring the sections of a loaded QIF document into the book as
+// categories, accounts and transactions of the ledger's own classes, each
+// transaction linked to the run's import batch.
+//
+// The written text reads back as written: CR LF line ends, dates
+// "yyyy-MM-dd", amounts as plain decimals; a split part's "$" carries its
+// sign (income positive, expense negative); no "C" line for an unmarked
+// transaction; the investment section uses the investment letters (D, N the
+// action, Y, I, Q, T, O, L the cash account, $, M) and the actions its reader
+// maps (Buy, Sell, IntIncX, ShrsIn, ShrsOut); a line break in a text field
+// becomes a blank, and "!" and "^", which would end the section or the
+// record, their full-width forms.
+//
+// Runs: RunImport brackets one import (the readers the caller runs and its
+// batch row) in one database transaction; a reader called outside it runs
+// in one of its own. Any error rolls the whole run back, in-memory lists
+// included. A record the transaction rules refuse is neither written nor
+// counted; Refusals() lists it with its reason.
+#pragma once
+
+#include "VtAPI.h"
+#include "VtClasses.h"
+#include "VtExchange.h"
+#include "VtQIFDoc.h"
+
+#include <functional>
+
+class TAcctBasicItem;
+class TTransact;
+
+class TQifAPI : public TPersistent
+{
+public:
+    explicit TQifAPI(TGlobalObject *global = nullptr);
+    ~TQifAPI() override;
+
+    const TDateTime &FromDate() const { return FFromDate; }
+    void SetFromDate(const TDateTime &value) { FFromDate = value; }
+    const TDateTime &EndDate() const { return FEndDate; }
+    void SetEndDate(const TDateTime &value) { FEndDate = value; }
+    TQIFDoc &QifDoc() { return FQifDoc; }
+
+    // 1, or -1 when the file cannot be read or decoded (QifDoc().ErrorText()).
+    int LoadFromFile(const QString &fileName);
+
+    QString CategoryToQif();
+    QString AccountToQif();
+    QString NonInveTranToQif(int accountId);
+    QString InveTranToQif(int accountId);
+
+    void QifToCategory();
+    void QifToAccount();
+    // The number of transactions written.
+    int QifToNonInveTran(int accountId, TSyncDetail &syncDetail);
+    int QifToInveTran(int accountId, TSyncDetail &syncDetail);
+
+    // A QIF file of the given sections (each as a writer returns it), in the
+    // order given, each followed by one empty line: GB18030 without a
+    // byte-order mark, written through a temporary file renamed over it.
+    static void SaveToFile(const QString &fileName, const QStringList &sections);
+
+    // One import run: Lists (may be empty) runs first (the category and
+    // account readers), then the batch row of the import log is written
+    // (iwComm, Source, now), then Transactions (the transaction readers)
+    // with the batch's link record, and the batch gets their count. Returns
+    // that count; on any error nothing of the run is kept and it raises.
+    int RunImport(const QString &source, const std::function<void()> &lists,
+                  const std::function<int(TSyncDetail &)> &transactions);
+
+    // The records the rules refused in this object's runs: "TranItem6：" and
+    // the reason.
+    const QStringList &Refusals() const { return FRefusals; }
+
+    // Called after each record so the caller's message loop can run.
+    std::function<void()> OnPumpEvents;
+
+    // "Food:Dining" gives "Dining"; a bracketed text is left as it is.
+    static QString StripParentCategory(const QString &text);
+    // The section header and the account type word of an account kind.
+    static QString TranHeaderOfKind(int acctType);
+    static QString TypeWordOfKind(int acctType);
+    // The kind a type word creates or matches; 0 for a word the reader skips.
+    static int KindOfTypeWord(const QString &word);
+
+private:
+    TGlobalObject &Global() const;
+    // Runs the work inside the open run, or as a run of its own.
+    template <class Work>
+    auto InRun(const QString &procName, Work &&work) -> decltype(work());
+    // Adds the transaction and links it; false when the rules refused it.
+    bool AddTransaction(TTransact &tran, const QString &recordName, TSyncDetail &syncDetail);
+    bool InRange(const TDateTime &date) const;
+    void Pump();
+
+    TGlobalObject *FGlobal;
+    TDateTime FFromDate;
+    TDateTime FEndDate;
+    TQIFDoc FQifDoc;
+    TExchangeRun *FRun = nullptr;
+    QStringList FRefusals;
+};

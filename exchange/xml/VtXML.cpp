@@ -1,0 +1,494 @@
+#include "VtXML.h"
+
+#include "DmUnit.h"
+#include "VtAccount.h"
+#include "VtError.h"
+#include "VtGlobal.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTranObjectInvest.h"
+#include "VtTranObjectSecurity.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kUnit = QStringLiteral("VtXML");
+
+std::array<TObjectXMLItemFactory, VtXMLKindCount> &KindFactories()
+{
+    static std::array<TObjectXMLItemFactory, VtXMLKindCount> factories;
+    return factories;
+}
+
+// The inner sections in the order they are written, with their object
+// element; InnerCurrency last, so it also holds the currencies that the
+// other sections register while they are written.
+struct TInnerSection
+{
+    TInnerType Type;
+    const char *Section;
+    const char *Element;
+};
+constexpr TInnerSection kInnerSections[] = {
+    {itAccount, "InnerAccount", "Account"},       {itSecurity, "InnerSecurity", "Security"},
+    {itOpenFund, "InnerOpenFund", "OpenFund"},    {itBankFinance, "InnerBankFinance", "BankFinance"},
+    {itBond, "InnerBond", "Bond"},                {itOtherInve, "InnerAsset", "OtherInve"},
+    {itGold, "InnerGold", "Gold"},                {itInexCategory, "InnerInexCategory", "InexCategory"},
+    {itCurrency, "InnerCurrency", "Currency"},
+};
+
+QString SectionOf(TInnerType type)
+{
+    for (const TInnerSection &s : kInnerSections)
+        if (s.Type == type)
+            return QString::fromLatin1(s.Section);
+    return QString();
+}
+
+} // namespace
+
+TInnerType ObjeTypeToInnerType(TObjeType value)
+{
+    switch (value) {
+    case otCurrency: return itCurrency;
+    case otSecurity: return itSecurity;
+    case otOpenFund: return itOpenFund;
+    case otBond: return itBond;
+    case otOtherInve: return itOtherInve;
+    case otBankFinance: return itBankFinance;
+    case otGold: return itGold;
+    default: return itNone;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Attribute encodings
+
+void SetAttrStr(TVtXmlNode *node, const QString &name, const QString &value)
+{
+    node->SetAttr(name, value);
+}
+
+QString GetAttrStr(const TVtXmlNode *node, const QString &name)
+{
+    const QString value = node ? node->Attr(name) : QString();
+    return value.isNull() ? QString(QLatin1String("")) : value;
+}
+
+void SetAttrInt(TVtXmlNode *node, const QString &name, int value)
+{
+    node->SetAttr(name, QString::number(value));
+}
+
+int GetAttrInt(const TVtXmlNode *node, const QString &name)
+{
+    bool ok = false;
+    const int value = GetAttrStr(node, name).trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+void SetAttrCurr(TVtXmlNode *node, const QString &name, Money value)
+{
+    node->SetAttr(name, value.ToString());
+}
+
+Money GetAttrCurr(const TVtXmlNode *node, const QString &name)
+{
+    const std::optional<Money> value = Money::Parse(GetAttrStr(node, name).trimmed());
+    return value && Money::WithinEntryLimit(*value) ? *value : Money();
+}
+
+QString XmlDateText(const TDateTime &value)
+{
+    const QDate date = value.Date();
+    QString text = QStringLiteral("%1-%2-%3")
+                       .arg(date.year(), 4, 10, QLatin1Char('0'))
+                       .arg(date.month(), 2, 10, QLatin1Char('0'))
+                       .arg(date.day(), 2, 10, QLatin1Char('0'));
+    if (value.HasTime())
+        text += QLatin1Char(' ') + value.Time().toString(QStringLiteral("HH:mm:ss"));
+    return text;
+}
+
+void SetAttrDate(TVtXmlNode *node, const QString &name, const TDateTime &value)
+{
+    node->SetAttr(name, XmlDateText(value));
+}
+
+TDateTime GetAttrDate(const TVtXmlNode *node, const QString &name)
+{
+    const QString text = GetAttrStr(node, name).trimmed();
+    if (text.isEmpty())
+        throw EVtError(QStringLiteral("元素“%1”缺少日期属性“%2”").arg(node ? node->Name() : QString(), name));
+    try {
+        return TextToDateTime(text);
+    } catch (const std::exception &) {
+        throw EVtError(QStringLiteral("元素“%1”的日期属性“%2”不是有效的日期：%3")
+                           .arg(node ? node->Name() : QString(), name, text));
+    }
+}
+
+void SetAttrBool(TVtXmlNode *node, const QString &name, bool value)
+{
+    node->SetAttr(name, value ? QStringLiteral("-1") : QStringLiteral("0"));
+}
+
+bool GetAttrBool(const TVtXmlNode *node, const QString &name)
+{
+    const QString text = GetAttrStr(node, name).trimmed();
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok)
+        return n != 0;
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// The kind base
+
+TObjectXMLItem::TObjectXMLItem() = default;
+
+void TObjectXMLItem::ObjectToNode(TVtXmlNode *, const TVtCollectionItem *) {}
+void TObjectXMLItem::NodeToObject(const TVtXmlNode *) {}
+void TObjectXMLItem::ObjectToXML(TVtXmlDocument &, const QString &) {}
+void TObjectXMLItem::XMLToObject(TVtXmlDocument &, const QString &) {}
+void TObjectXMLItem::NetUpdate(TVtXmlDocument &) {}
+
+void TObjectXMLItem::XMLImport(TVtXmlDocument &doc)
+{
+    XMLToObject(doc, ListName());
+}
+
+void TObjectXMLItem::XMLExport(TVtXmlDocument &doc)
+{
+    ObjectToXML(doc, ListName());
+}
+
+const TVtXmlNode *TObjectXMLItem::FindList(const TVtXmlDocument &doc, const QString &rootName)
+{
+    return doc.Root() ? doc.Root()->FindChild(rootName) : nullptr;
+}
+
+TVtXmlNode *TObjectXMLItem::AddList(TVtXmlDocument &doc, const QString &rootName)
+{
+    TVtXmlNode *root = doc.Root() ? doc.Root() : doc.NewRoot(QStringLiteral("ROOT"));
+    return root->AddChild(rootName);
+}
+
+void VtRegisterXMLKind(int position, TObjectXMLItemFactory factory)
+{
+    if (position >= 0 && position < VtXMLKindCount)
+        KindFactories()[size_t(position)] = std::move(factory);
+}
+
+// ---------------------------------------------------------------------------
+// The driver
+
+TObjectXML::TObjectXML(TGlobalObject *global)
+    : FGlobal(global), FFromDate(EmptyDate()), FEndDate(MaxDate())
+{
+    int position = 0;
+    auto make = [&](auto *builtIn) {
+        std::unique_ptr<TObjectXMLItem> own(builtIn);
+        const TObjectXMLItemFactory &factory = KindFactories()[size_t(position++)];
+        TObjectXMLItem *item = factory ? factory() : own.release();
+        TVtCollection::Add(item);
+        return item;
+    };
+    // The nine referable kinds come first in the kind order: their items
+    // are also kept by inner type.
+    TObjectXMLItem *first[9];
+    int n = 0;
+    auto keep = [&](TObjectXMLItem *item) {
+        if (n < 9)
+            first[n] = item;
+        ++n;
+    };
+#define VT_XML_MAKE_KIND(cls, list, object, caption) keep(make(new cls()));
+    VT_XML_KINDS(VT_XML_MAKE_KIND)
+#undef VT_XML_MAKE_KIND
+    const TInnerType referable[9] = {itCurrency, itSecurity, itOpenFund, itInexCategory, itAccount,
+                                     itBankFinance, itGold, itBond, itOtherInve};
+    for (int i = 0; i < 9; ++i)
+        FKinds[referable[i]] = first[i];
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->SetObjectXML(this);
+}
+
+TObjectXML::~TObjectXML() = default;
+
+TGlobalObject &TObjectXML::Global() const
+{
+    return VtRequireGlobal(FGlobal);
+}
+
+TObjectXMLItem *TObjectXML::FindKind(const std::type_info &itemClass) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (typeid(*Items(i)) == itemClass)
+            return Items(i);
+    return nullptr;
+}
+
+void TObjectXML::SetNeedToXML(const std::type_info &itemClass, bool value)
+{
+    if (TObjectXMLItem *item = FindKind(itemClass))
+        item->SetNeedToXML(value);
+}
+
+void TObjectXML::SetNeedFromXML(const std::type_info &itemClass, bool value)
+{
+    if (TObjectXMLItem *item = FindKind(itemClass))
+        item->SetNeedFromXML(value);
+}
+
+void TObjectXML::SetCanContinueImport(bool value)
+{
+    FCanContinueImport = value;
+    for (int i = 0; i < Count(); ++i) {
+        Items(i)->SetCanContinueImport(value);
+        PumpEvents();
+    }
+}
+
+void TObjectXML::PumpEvents()
+{
+    if (OnPumpEvents)
+        OnPumpEvents();
+}
+
+void TObjectXML::CheckSelected(bool toXml) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        const TObjectXMLItem *item = Items(i);
+        if ((toXml ? item->NeedToXML() : item->NeedFromXML()) && !item->IsBuilt())
+            throw EVtError(QStringLiteral("暂不支持导入导出：") + item->KindCaption());
+    }
+}
+
+void TObjectXML::BuildExport()
+{
+    CheckSelected(true);
+    TGlobalObject &global = Global();
+    TVtXmlNode *root = FXMLDoc.NewRoot(QStringLiteral("ROOT"));
+    SetAttrStr(root, QStringLiteral("DataVesion"), global.GetDataVersion());
+    SetAttrStr(root, QStringLiteral("SoftVesion"), GetFileVersionText(QCoreApplication::applicationFilePath()));
+    SetAttrStr(root, QStringLiteral("SoftPlatform"), QStringLiteral("PC"));
+    SetAttrDate(root, QStringLiteral("ExportTime"), TDateTime::Now());
+
+    int total = 0;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->NeedToXML())
+            ++total;
+    int done = 0;
+    for (int i = 0; i < Count(); ++i) {
+        TObjectXMLItem *item = Items(i);
+        item->SetOnlyExportSys(FOnlyExportSys);
+        if (!item->NeedToXML())
+            continue;
+        item->XMLExport(FXMLDoc);
+        ++done;
+        if (OnProgressChange)
+            OnProgressChange(this, total, done);
+        PumpEvents();
+    }
+    if (FExportInner)
+        InnerExport();
+}
+
+void TObjectXML::ExportToFile()
+{
+    try {
+        BuildExport();
+        FXMLDoc.SaveToFile(FFileName);
+    } catch (const std::exception &e) {
+        RaiseError(e, kUnit, QStringLiteral("TObjectXML.ExportToFile"), FFileName);
+    }
+}
+
+bool TObjectXML::RunImport(const QString &procName, const std::function<bool()> &work)
+{
+    TExchangeRun run(Global());
+    FRun = &run;
+    FStopped = false;
+    try {
+        const bool kept = run.Execute(kUnit, procName, work);
+        FRun = nullptr;
+        FStopped = !kept;
+        return kept;
+    } catch (...) {
+        FRun = nullptr;
+        throw;
+    }
+}
+
+int TObjectXML::ImportDocument(bool withProgress)
+{
+    CheckSelected(false);
+    int total = 0;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->NeedFromXML())
+            ++total;
+    RunImport(QStringLiteral("TObjectXML.ImporFromFile"), [&] {
+        int done = 0;
+        for (int i = 0; i < Count(); ++i) {
+            TObjectXMLItem *item = Items(i);
+            if (!item->NeedFromXML())
+                continue;
+            if (!FCanContinueImport)
+                return false;
+            item->XMLImport(FXMLDoc);
+            ++done;
+            if (withProgress && OnProgressChange)
+                OnProgressChange(this, total, done);
+            PumpEvents();
+        }
+        return FCanContinueImport;
+    });
+    return total;
+}
+
+int TObjectXML::ImporFromFile()
+{
+    // Nothing is read when a selected kind cannot be imported.
+    CheckSelected(false);
+    FXMLDoc.LoadFromFile(FFileName);
+    return ImportDocument(true);
+}
+
+int TObjectXML::ImportFromStream(const QByteArray &stream, const QString &sourceName)
+{
+    CheckSelected(false);
+    FXMLDoc.LoadFromBytes(stream, sourceName.isEmpty() ? QStringLiteral("数据流") : sourceName);
+    return ImportDocument(false);
+}
+
+void TObjectXML::NetUpdateDocument(bool relay, bool onlyHoldSecu, bool onlyHoldFund)
+{
+    CheckSelected(false);
+    RunImport(QStringLiteral("TObjectXML.NetUpdateFromStream"), [&] {
+        for (int i = 0; i < Count(); ++i) {
+            TObjectXMLItem *item = Items(i);
+            item->SetOnlyImportHoldSecu(onlyHoldSecu);
+            item->SetOnlyImportHoldFund(onlyHoldFund);
+            if (relay)
+                item->SetOnNetUpdateItem([this](TObjectXMLItem *sender, const QString &type, const QString &hint) {
+                    if (OnNetUpdateItem)
+                        OnNetUpdateItem(sender, type, hint);
+                });
+            if (!item->NeedFromXML())
+                continue;
+            if (!FCanContinueImport)
+                return false;
+            item->NetUpdate(FXMLDoc);
+            PumpEvents();
+        }
+        return FCanContinueImport;
+    });
+}
+
+void TObjectXML::NetUpdateFromFile(bool onlyHoldSecu, bool onlyHoldFund)
+{
+    CheckSelected(false);
+    FXMLDoc.LoadFromFile(FFileName);
+    NetUpdateDocument(false, onlyHoldSecu, onlyHoldFund);
+}
+
+void TObjectXML::NetUpdateFromStream(const QByteArray &stream, bool onlyHoldSecu, bool onlyHoldFund,
+                                     const QString &sourceName)
+{
+    CheckSelected(false);
+    FXMLDoc.LoadFromBytes(stream, sourceName.isEmpty() ? QStringLiteral("数据流") : sourceName);
+    NetUpdateDocument(true, onlyHoldSecu, onlyHoldFund);
+}
+
+// ---------------------------------------------------------------------------
+// Inner objects
+
+void TObjectXML::AddInnerObject(int id, TInnerType type)
+{
+    if (type <= itNone || type > itOtherInve)
+        return;
+    QStringList &list = FInner[type];
+    const QString text = QString::number(id);
+    // Sorted as text without letter case, no duplicates.
+    auto it = std::lower_bound(list.begin(), list.end(), text, [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    if (it != list.end() && it->compare(text, Qt::CaseInsensitive) == 0)
+        return;
+    list.insert(it, text);
+}
+
+const QStringList &TObjectXML::InnerList(TInnerType type) const
+{
+    return FInner[type >= itNone && type <= itOtherInve ? type : itNone];
+}
+
+const TVtCollectionItem *TObjectXML::InnerObject(TInnerType type, int id) const
+{
+    TGlobalObject &global = Global();
+    const TVtCollection *list = nullptr;
+    switch (type) {
+    case itCurrency: list = global.CurrencyList(); break;
+    case itSecurity: list = global.SecurityList(); break;
+    case itOpenFund: list = global.OpenFundList(); break;
+    case itInexCategory: list = global.InexCategoryList(); break;
+    case itAccount: list = ::AcctList(global); break;
+    case itBankFinance: list = global.BankFinanceList(); break;
+    case itGold: list = global.GoldList(); break;
+    case itBond: list = global.BondList(); break;
+    case itOtherInve: list = global.OtherInveList(); break;
+    default: break;
+    }
+    return list ? list->FindItemID(id) : nullptr;
+}
+
+void TObjectXML::InnerExport()
+{
+    TVtXmlNode *root = FXMLDoc.Root() ? FXMLDoc.Root() : FXMLDoc.NewRoot(QStringLiteral("ROOT"));
+    for (const TInnerSection &s : kInnerSections) {
+        TVtXmlNode *section = root->AddChild(QString::fromLatin1(s.Section));
+        TObjectXMLItem *kind = FKinds[s.Type];
+        // The list may grow while its own section is written; walk by index.
+        const QStringList ids = FInner[s.Type];
+        for (const QString &text : ids) {
+            const int id = text.toInt();
+            if (id <= 0)
+                continue;
+            // An object the book no longer holds is left out.
+            const TVtCollectionItem *object = InnerObject(s.Type, id);
+            if (!object)
+                continue;
+            if (!kind->IsBuilt())
+                throw EVtError(QStringLiteral("暂不支持导入导出：") + kind->KindCaption());
+            kind->ObjectToNode(section->AddChild(QString::fromLatin1(s.Element)), object);
+        }
+    }
+}
+
+void TObjectXML::ImportInnerObject(const QString &name, TInnerType type)
+{
+    const QString sectionName = SectionOf(type);
+    if (sectionName.isEmpty() || !FXMLDoc.Root())
+        return;
+    const TVtXmlNode *section = FXMLDoc.Root()->FindChild(sectionName);
+    if (!section)
+        return;
+    TObjectXMLItem *kind = FKinds[type];
+    const TVtXmlNode *match = nullptr;
+    for (int i = 0; i < section->ChildCount() && !match; ++i)
+        if (section->Child(i)->Attr(QStringLiteral("Name")) == name)
+            match = section->Child(i);
+    // A transaction names its security or fund by code.
+    if (!match && (type == itSecurity || type == itOpenFund))
+        for (int i = 0; i < section->ChildCount() && !match; ++i)
+            if (section->Child(i)->Attr(QStringLiteral("StandardCode")) == name)
+                match = section->Child(i);
+    if (!match)
+        return;
+    if (!kind->IsBuilt())
+        throw EVtError(QStringLiteral("暂不支持导入导出：") + kind->KindCaption());
+    kind->NodeToObject(match);
+}

@@ -1,0 +1,81 @@
+// Shared pieces of the exchange tests: a digest of every table of a book,
+// a private settings folder, and file helpers.
+#pragma once
+
+#include "VtAccount.h"
+#include "VtExchange.h"
+#include "VtGlobal.h"
+#include "VtLedger.h"
+#include "VtTestBook.h"
+#include "VtTestKit.h"
+#include "VtUtils.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace exchangetest {
+
+// A digest of every row of every table, so a test can tell that nothing in
+// the book changed.
+inline QByteArray BookDigest(TGlobalObject &global)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList tables;
+    global.FillNameTOList(tables, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
+    for (const QString &table : tables) {
+        hash.addData(table.toUtf8());
+        auto q = global.OpenSql(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1,2").arg(table));
+        for (q->First(); !q->Eof(); q->Next())
+            for (int i = 0; i < q->FieldCount(); ++i)
+                hash.addData((NullToStr(q->Fields(i).Value()) + QLatin1Char('|')).toUtf8());
+        global.CloseSql(q);
+    }
+    return hash.result().toHex();
+}
+
+// The names of a list's items in order, joined by "|".
+inline QString ListNames(const TVtCollection *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->Count(); ++i)
+        names << list->Items(i)->Name();
+    return names.join(QLatin1Char('|'));
+}
+
+inline void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+inline QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+// The message of the exception the work raises; empty when it raises none.
+template <class Work>
+QString ErrorOf(Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        return VtExceptionMessage(e);
+    }
+    return QString();
+}
+
+// Settings under a temporary folder for the process (set before the first
+// setting is read).
+inline void PrivateSettings()
+{
+    static QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/cfg")).toLocal8Bit());
+}
+
+} // namespace exchangetest
