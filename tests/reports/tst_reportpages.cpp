@@ -7,6 +7,7 @@
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
 #include "VtEntryServices.h"
+#include "VtFixtureBook.h"
 #include "VtGrid.h"
 #include "VtReportTestKit.h"
 #include "VtTheme.h"
@@ -112,6 +113,36 @@ private slots:
         QVERIFY(s.page.GridReport->FontColor(2, 11) != QColor::fromRgb(VtThemeColor::Expense));
         QCOMPARE(s.page.lblcurrency->text(), QStringLiteral("单位：人民币"));
         QCOMPARE(s.page.HideColList(), (QList<int>{7, 8}));
+    }
+
+    // The fixture's household: a salary of 10000 and meals of 300 every
+    // month of 2014; the calendar year 2014 holds twelve of each, the
+    // default range with a year from April (the fiscal year holding
+    // 2015-01-15) nine, April to December.
+    void summaryOfTheFixture_data()
+    {
+        QTest::addColumn<int>("fiscalMonth");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("calendar year") << 1 << QStringList{"职业收入|120000.00|12", "    工资收入|120000.00|12",
+                                                           "    早午晚餐|3600.00|12"};
+        QTest::newRow("from April") << 4 << QStringList{"职业收入|90000.00|9", "    工资收入|90000.00|9",
+                                                        "    早午晚餐|2700.00|9"};
+    }
+    void summaryOfTheFixture()
+    {
+        QFETCH(int, fiscalMonth);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("fixture.vtb")));
+        VtDateTime()->SetFiscalMonth(fiscalMonth);
+        SummaryPage s;
+        if (fiscalMonth == 1)
+            s.Range(Day(2014, 1, 1), Day(2014, 12, 31));
+        else
+            QCOMPARE(s.page.vclfromdate->Date(), Day(2014, 4, 1));
+        const QStringList got = GridRows(s.page.GridReport, 3);
+        for (const QString &row : rows)
+            QVERIFY2(got.contains(row), qPrintable(row + QStringLiteral(" in ") + got.join(QLatin1Char('\n'))));
     }
 
     // Without second-level rows the totals stay; the pies then hold the
