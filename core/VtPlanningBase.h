@@ -41,4 +41,24 @@ public:
     // before the alert scans. A plan whose entry fails is rolled back and
     // named in a message; the other plans are still entered.
     virtual void AutoExecuteAll() = 0;
+
+    // Appends a new schedule, not yet stored, with that name and with the
+    // account as side A of its plan record; the list owns it. Null when the
+    // list makes no schedules of its own.
+    virtual TVtCollectionItem *AddSchedule(const QString &name, int acctIdA)
+    {
+        (void)name;
+        (void)acctIdA;
+        return nullptr;
+    }
+    // Takes a schedule out of the list and frees it; the book is not
+    // touched. Nothing for an item the list does not hold.
+    void RemoveSchedule(TVtCollectionItem *item)
+    {
+        for (int i = 0; i < Count(); ++i)
+            if (Items(i) == item) {
+                Delete(i);
+                return;
+            }
+    }
 };

@@ -7,9 +7,7 @@
 #include "VtOjectCombo.h"
 #include "VtTransact.h"
 
-#include <QButtonGroup>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -34,23 +32,13 @@ TAdjustTransactForm::TAdjustTransactForm(QWidget *parent) : TTransactForm(parent
     connect(vclacctida, &TVtListCombo::Select, this, [this](int) { AccountChosen(); });
     connect(vclacctida, &QLineEdit::editingFinished, this, [this] { AccountChosen(); });
 
-    auto *options = new QWidget(pnlmain);
-    options->setObjectName(QStringLiteral("pnloption"));
-    options->setFocusPolicy(Qt::NoFocus);
-    auto *row = new QHBoxLayout(options);
-    row->setContentsMargins(0, 0, 0, 0);
-    rbtincrease = new QRadioButton(QStringLiteral("增加"), options);
+    rbtincrease = new QRadioButton(QStringLiteral("增加"));
     rbtincrease->setObjectName(QStringLiteral("rbtincrease"));
-    rbtdecrease = new QRadioButton(QStringLiteral("减少"), options);
+    rbtdecrease = new QRadioButton(QStringLiteral("减少"));
     rbtdecrease->setObjectName(QStringLiteral("rbtdecrease"));
-    auto *group = new QButtonGroup(options);
-    group->addButton(rbtincrease);
-    group->addButton(rbtdecrease);
     rbtincrease->setChecked(true);
-    row->addWidget(rbtincrease);
-    row->addWidget(rbtdecrease);
-    row->addStretch(1);
-    AddMainRow(QString(), options, MainRowOf(vclacctida) + 1);
+    AddMainRow(QString(), NewOptionRow(QStringLiteral("pnloption"), rbtincrease, rbtdecrease),
+               MainRowOf(vclacctida) + 1);
 
     vclcurrida = new TVtCurrencyCombo(pnlmain);
     vclcurrida->setObjectName(QStringLiteral("vclcurrida"));

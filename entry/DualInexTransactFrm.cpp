@@ -6,10 +6,8 @@
 #include "VtTranObjectCategory.h"
 #include "VtTransact.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -22,23 +20,12 @@ constexpr int kMemoPlainLength = 128;
 
 TDualInexTransactForm::TDualInexTransactForm(QWidget *parent) : TInexTransactForm(parent)
 {
-    auto *kinds = new QWidget(pnlmain);
-    kinds->setObjectName(QStringLiteral("pnlkind"));
-    kinds->setFocusPolicy(Qt::NoFocus);
-    auto *row = new QHBoxLayout(kinds);
-    row->setContentsMargins(0, 0, 0, 0);
-    rbnexpense = new QRadioButton(QStringLiteral("支出"), kinds);
+    rbnexpense = new QRadioButton(QStringLiteral("支出"));
     rbnexpense->setObjectName(QStringLiteral("rbnexpense"));
-    rbnincome = new QRadioButton(QStringLiteral("收入"), kinds);
+    rbnincome = new QRadioButton(QStringLiteral("收入"));
     rbnincome->setObjectName(QStringLiteral("rbnincome"));
-    auto *group = new QButtonGroup(kinds);
-    group->addButton(rbnexpense);
-    group->addButton(rbnincome);
-    row->addWidget(rbnexpense);
-    row->addWidget(rbnincome);
-    row->addStretch(1);
     rbnincome->setChecked(true);
-    AddMainRow(QString(), kinds, 0);
+    AddMainRow(QString(), NewOptionRow(QStringLiteral("pnlkind"), rbnexpense, rbnincome), 0);
     connect(rbnexpense, &QRadioButton::clicked, this, &TDualInexTransactForm::rbnexpenseClick);
     connect(rbnincome, &QRadioButton::clicked, this, &TDualInexTransactForm::rbnincomeClick);
 

@@ -204,13 +204,7 @@ void TInexTransactForm::vclcategoryidSelect()
 
 void TInexTransactForm::vcltranplaceDropDown()
 {
-    QStringList places;
-    Global().FillNameTOList(places, QStringLiteral("SELECT DISTINCT TranPlace FROM TranDetail"));
-    vcltranplace->ListBox()->ClearAll();
-    for (const QString &place : std::as_const(places)) {
-        if (!place.trimmed().isEmpty())
-            vcltranplace->ListBox()->AddItems(place, QStringLiteral("0"), QString(), QString());
-    }
+    FillNameList(vcltranplace, QStringLiteral("SELECT DISTINCT TranPlace FROM TranDetail"));
 }
 
 void TInexTransactForm::ClearForNextEntry()

@@ -16,6 +16,9 @@
 #include "VtUiServices.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -27,10 +30,10 @@ namespace {
 
 const QString kUnit = QStringLiteral("TransactFrm");
 
+// A row's label; a row without a caption (a row of options) has an empty one.
 QLabel *RowLabel(QWidget *parent, const QString &text)
 {
-    auto *label = new QLabel(VtFormLabel(text), parent);
-    return label;
+    return new QLabel(text.isEmpty() ? QString() : VtFormLabel(text), parent);
 }
 
 } // namespace
@@ -66,6 +69,8 @@ TTransactForm::TTransactForm(QWidget *parent) : TModalForm(parent)
     vclamounta = new TVtCalcEdit(pnlmain);
     vclamounta->setObjectName(QStringLiteral("vclamounta"));
     VtSetTextRole(vclamounta, QStringLiteral("money"));
+    // Amounts show two decimals.
+    vclamounta->SetDisplayFormat(QStringLiteral(",0.00"));
     AddMainRow(QStringLiteral("金　　额"), vclamounta);
 
     vclcontactid = new TVtContactCombo(pnlmain);
@@ -240,6 +245,28 @@ void TTransactForm::ArrangeTabOrder()
         setTabOrder(order[i - 1], order[i]);
 }
 
+void TTransactForm::AlignLabels()
+{
+    // The main part and the fold panel are two forms; one label width keeps
+    // their fields in one column.
+    QList<QWidget *> labels;
+    int width = 0;
+    for (QFormLayout *layout : {MainLayout, ExpandLayout}) {
+        for (int row = 0; row < layout->rowCount(); ++row) {
+            if (QLayoutItem *item = layout->itemAt(row, QFormLayout::LabelRole); item && item->widget()) {
+                labels << item->widget();
+                width = qMax(width, item->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget *label : std::as_const(labels)) {
+        label->setMinimumWidth(width);
+        // The text stays where the style puts a form label's text.
+        if (auto *text = qobject_cast<QLabel *>(label))
+            text->setAlignment(MainLayout->labelAlignment());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Set-up
 
@@ -261,6 +288,7 @@ void TTransactForm::InitForm(TTranSenderType ASenderType, TActionState AAction, 
 
     TopicID = VtEnumName(ATransact.TranType()).toUpper();
     ArrangeTabOrder();
+    AlignLabels();
 
     InitVcl();
     if (FActionState == asAdd)
@@ -359,11 +387,7 @@ bool TTransactForm::AddRecord()
         HintFormError(FTempObject->RulesErrorMsg());
         return false;
     }
-    FSuccess = true;
-    if (FTempObject->AcctIDB() >= Global().Code().SC_AccountLow() && FTempObject->AcctIDB() == FSenderID)
-        SwapAcctSides(*FTempObject);
-    PushToSenderGrid();
-    FTransact->Assign(*FTempObject);
+    HandOverSaved();
     VtNotifyRecordAdded(FTransact->TranID());
     if (FContinueAdd)
         FTempObject->Assign(*FOrginObject);
@@ -381,13 +405,20 @@ bool TTransactForm::UpdateRecord()
         HintFormError(FTempObject->RulesErrorMsg());
         return false;
     }
+    HandOverSaved();
+    VtNotifyRecordChanged(FTransact->TranID());
+    return true;
+}
+
+void TTransactForm::HandOverSaved()
+{
     FSuccess = true;
     if (FTempObject->AcctIDB() >= Global().Code().SC_AccountLow() && FTempObject->AcctIDB() == FSenderID)
         SwapAcctSides(*FTempObject);
+    // The grid gets the caller's object still holding its values from before
+    // the save.
     PushToSenderGrid();
     FTransact->Assign(*FTempObject);
-    VtNotifyRecordChanged(FTransact->TranID());
-    return true;
 }
 
 void TTransactForm::SwapAcctSides(TTransact &ATransact)
@@ -559,13 +590,36 @@ void TTransactForm::vclexpandClick()
 
 void TTransactForm::vclTrantagDropDown()
 {
-    QStringList tags;
-    Global().FillNameTOList(tags, QStringLiteral("SELECT DISTINCT TranTag FROM TranDetail"));
-    vclTrantag->ListBox()->ClearAll();
-    for (const QString &tag : std::as_const(tags)) {
-        if (!tag.trimmed().isEmpty())
-            vclTrantag->ListBox()->AddItems(tag, QStringLiteral("0"), QString(), QString());
+    FillNameList(vclTrantag, QStringLiteral("SELECT DISTINCT TranTag FROM TranDetail"));
+}
+
+void TTransactForm::FillNameList(TVtListComboBox *ACombo, const QString &ASql)
+{
+    QStringList names;
+    Global().FillNameTOList(names, ASql);
+    ACombo->ListBox()->ClearAll();
+    for (const QString &name : std::as_const(names)) {
+        if (!name.trimmed().isEmpty())
+            ACombo->ListBox()->AddItems(name, QStringLiteral("0"), QString(), QString());
     }
+}
+
+QWidget *TTransactForm::NewOptionRow(const QString &AName, QRadioButton *AFirst, QRadioButton *ASecond)
+{
+    auto *options = new QWidget(pnlmain);
+    options->setObjectName(AName);
+    // Tab reaches the buttons themselves.
+    options->setFocusPolicy(Qt::NoFocus);
+    auto *row = new QHBoxLayout(options);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QButtonGroup(options);
+    for (QRadioButton *button : {AFirst, ASecond}) {
+        button->setParent(options);
+        group->addButton(button);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return options;
 }
 
 void TTransactForm::timhelpClick()

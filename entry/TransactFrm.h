@@ -39,6 +39,7 @@
 class QFormLayout;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 class TGlobalObject;
 class TTransact;
@@ -126,6 +127,9 @@ protected:
     // false when the stored type is the working copy's (then it is a plain
     // modify).
     bool DeleteOldTypeRecord();
+    // After a successful Add or Modify: success, the sides for a register
+    // on side B, the register grid, the caller's object.
+    void HandOverSaved();
 
     // --- button handlers
     void vclconfirmClick();
@@ -146,6 +150,11 @@ protected:
     int MainRowOf(QWidget *AField) const;
     // Shows or hides a field with its label.
     void SetRowVisible(QWidget *AField, bool AVisible);
+    // Refills a list combo box with the first column of a query (blank
+    // names left out).
+    void FillNameList(TVtListComboBox *ACombo, const QString &ASql);
+    // A row of two exclusive options (radio buttons) for AddMainRow.
+    QWidget *NewOptionRow(const QString &AName, QRadioButton *AFirst, QRadioButton *ASecond);
     // "新增记录-" while adding, "修改记录-" while editing.
     QString TitlePrefix() const;
     // An error or an information balloon anchored at the dialog's content.
@@ -187,6 +196,7 @@ private:
     // Fields top to bottom (a row holding several controls gives its
     // focusable children), then the fold toggle, "确认", "保存并继续", "取消".
     void ArrangeTabOrder();
+    void AlignLabels();
     // The save of one button inside its database transaction; a type change
     // that ends refused rolls back instead of committing.
     bool SaveInTransaction(bool AConfirm);

@@ -33,6 +33,26 @@ void NotRegistered(const char *service)
     qCDebug(lcEntry) << "nothing registered for" << service << "; nothing done";
 }
 
+// Hands a call to the registered handler; with none, logs it and answers
+// the fallback.
+template <class Handler, class Result, class... Args>
+Result Forward(const Handler &handler, const char *service, Result fallback, Args &&...args)
+{
+    if (handler)
+        return handler(std::forward<Args>(args)...);
+    NotRegistered(service);
+    return fallback;
+}
+
+template <class Handler, class... Args>
+void ForwardCall(const Handler &handler, const char *service, Args &&...args)
+{
+    if (handler)
+        handler(std::forward<Args>(args)...);
+    else
+        NotRegistered(service);
+}
+
 } // namespace
 
 TVtAddInventoryDlg SetVtAddInventoryDlg(TVtAddInventoryDlg handler)
@@ -42,10 +62,7 @@ TVtAddInventoryDlg SetVtAddInventoryDlg(TVtAddInventoryDlg handler)
 
 TInventoryItem *AddInventoryDlg(const QString &AName)
 {
-    if (auto &h = g_addInventory)
-        return h(AName);
-    NotRegistered("AddInventoryDlg");
-    return nullptr;
+    return Forward(g_addInventory, "AddInventoryDlg", static_cast<TInventoryItem *>(nullptr), AName);
 }
 
 TVtAddInventoryForAccountDlg SetVtAddInventoryForAccountDlg(TVtAddInventoryForAccountDlg handler)
@@ -55,10 +72,7 @@ TVtAddInventoryForAccountDlg SetVtAddInventoryForAccountDlg(TVtAddInventoryForAc
 
 int AddInventoryForAccountDlg()
 {
-    if (auto &h = g_addInventoryForAccount)
-        return h();
-    NotRegistered("AddInventoryForAccountDlg");
-    return 0;
+    return Forward(g_addInventoryForAccount, "AddInventoryForAccountDlg", 0);
 }
 
 TVtEditInventoryDlg SetVtEditInventoryDlg(TVtEditInventoryDlg handler)
@@ -68,10 +82,7 @@ TVtEditInventoryDlg SetVtEditInventoryDlg(TVtEditInventoryDlg handler)
 
 TInventoryItem *EditInventoryDlg(int AInventoryID)
 {
-    if (auto &h = g_editInventory)
-        return h(AInventoryID);
-    NotRegistered("EditInventoryDlg");
-    return nullptr;
+    return Forward(g_editInventory, "EditInventoryDlg", static_cast<TInventoryItem *>(nullptr), AInventoryID);
 }
 
 TVtDeleteInventory SetVtDeleteInventory(TVtDeleteInventory handler)
@@ -81,10 +92,7 @@ TVtDeleteInventory SetVtDeleteInventory(TVtDeleteInventory handler)
 
 bool DeleteInventory(int AInventoryID)
 {
-    if (auto &h = g_deleteInventory)
-        return h(AInventoryID);
-    NotRegistered("DeleteInventory");
-    return false;
+    return Forward(g_deleteInventory, "DeleteInventory", false, AInventoryID);
 }
 
 TVtInventoryClassDlg SetVtInventoryClassDlg(TVtInventoryClassDlg handler)
@@ -94,10 +102,7 @@ TVtInventoryClassDlg SetVtInventoryClassDlg(TVtInventoryClassDlg handler)
 
 bool InventoryClassDlg(int AMode)
 {
-    if (auto &h = g_inventoryClass)
-        return h(AMode);
-    NotRegistered("InventoryClassDlg");
-    return false;
+    return Forward(g_inventoryClass, "InventoryClassDlg", false, AMode);
 }
 
 TVtFillTypeTree SetVtFillTypeTree(TVtFillTypeTree handler)
@@ -107,11 +112,7 @@ TVtFillTypeTree SetVtFillTypeTree(TVtFillTypeTree handler)
 
 void FillTypeTree(QTreeWidget *ATree, const QString &ATableName)
 {
-    if (auto &h = g_fillTypeTree) {
-        h(ATree, ATableName);
-        return;
-    }
-    NotRegistered("FillTypeTree");
+    ForwardCall(g_fillTypeTree, "FillTypeTree", ATree, ATableName);
 }
 
 TVtShowAddAccountWizard SetVtShowAddAccountWizard(TVtShowAddAccountWizard handler)
@@ -121,11 +122,7 @@ TVtShowAddAccountWizard SetVtShowAddAccountWizard(TVtShowAddAccountWizard handle
 
 void ShowAddAccountWizard(QStringList &AAdded, int AWizardPage)
 {
-    if (auto &h = g_addAccountWizard) {
-        h(AAdded, AWizardPage);
-        return;
-    }
-    NotRegistered("ShowAddAccountWizard");
+    ForwardCall(g_addAccountWizard, "ShowAddAccountWizard", AAdded, AWizardPage);
 }
 
 void TReportOption::InitParam()
@@ -147,10 +144,7 @@ TVtShowReportOptionDlg SetVtShowReportOptionDlg(TVtShowReportOptionDlg handler)
 
 bool ShowReportOptionDlg(TReportOption &AOption)
 {
-    if (auto &h = g_reportOption)
-        return h(AOption);
-    NotRegistered("ShowReportOptionDlg");
-    return false;
+    return Forward(g_reportOption, "ShowReportOptionDlg", false, AOption);
 }
 
 TVtShowTranDetail SetVtShowTranDetail(TVtShowTranDetail handler)
@@ -160,10 +154,7 @@ TVtShowTranDetail SetVtShowTranDetail(TVtShowTranDetail handler)
 
 bool ShowTranDetail(const QString &ADetailSql, const QVariantList &AParams)
 {
-    if (auto &h = g_tranDetail)
-        return h(ADetailSql, AParams);
-    NotRegistered("ShowTranDetail");
-    return false;
+    return Forward(g_tranDetail, "ShowTranDetail", false, ADetailSql, AParams);
 }
 
 TVtCreatePlanFromEntry SetVtCreatePlanFromEntry(TVtCreatePlanFromEntry handler)
@@ -173,10 +164,7 @@ TVtCreatePlanFromEntry SetVtCreatePlanFromEntry(TVtCreatePlanFromEntry handler)
 
 bool VtCreatePlanFromEntry(const QString &APlanName, const TTransact &AEntry, TTranType APlanType)
 {
-    if (auto &h = g_createPlan)
-        return h(APlanName, AEntry, APlanType);
-    NotRegistered("CreatePlanFromEntry");
-    return false;
+    return Forward(g_createPlan, "CreatePlanFromEntry", false, APlanName, AEntry, APlanType);
 }
 
 TVtTranToGrid SetVtTranToGrid(TVtTranToGrid handler)
@@ -187,9 +175,5 @@ TVtTranToGrid SetVtTranToGrid(TVtTranToGrid handler)
 void VtTransactToGrid(TTranSenderType ASenderType, TActionState AAction, const TTransact &AOrigin, int ARow,
                       int ASenderID, VtGrid *AGrid, const TTransact &AValue)
 {
-    if (auto &h = g_tranToGrid) {
-        h(ASenderType, AAction, AOrigin, ARow, ASenderID, AGrid, AValue);
-        return;
-    }
-    NotRegistered("TransactToGrid");
+    ForwardCall(g_tranToGrid, "TransactToGrid", ASenderType, AAction, AOrigin, ARow, ASenderID, AGrid, AValue);
 }

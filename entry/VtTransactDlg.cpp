@@ -60,5 +60,6 @@ void RegisterEntryClasses()
     classes.RegisterClass<TIncomeTransactForm>(QStringLiteral("TIncomeTransactForm"));
     classes.RegisterClass<TExpenseTransactForm>(QStringLiteral("TExpenseTransactForm"));
     classes.RegisterClass<TAdjustTransactForm>(QStringLiteral("TAdjustTransactForm"));
-    SetVtTransactDialogs(ShowTransactDlg, ShowTransactDlgNewType);
+    SetVtTransactDlgLauncher(ShowTransactDlg);
+    SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }

@@ -410,6 +410,14 @@ void TSchedule::LoadFromDB()
     global.CloseSql(q);
 }
 
+TVtCollectionItem *TSchedule::AddSchedule(const QString &name, int acctIdA)
+{
+    auto *item = Add<TScheduleItem>();
+    item->SetName(name);
+    item->PlanRecord()->SetAcctIDA(acctIdA);
+    return item;
+}
+
 void TSchedule::AutoExecuteAll()
 {
     QStringList failures;

@@ -165,6 +165,7 @@ public:
     // reminds the due reminder plans. A plan whose entry fails is left as it
     // was and named in a message; the others go on.
     void AutoExecuteAll() override;
+    TVtCollectionItem *AddSchedule(const QString &name, int acctIdA) override;
 
     TGlobalObject *GlobalObject() const { return FGlobal; }
     // False once the list is gone (undo work of a transaction may outlive it).

@@ -20,6 +20,7 @@
 #include "VtPlanning.h"
 #include "VtReportServices.h"
 #include "VtMainFrm.h"
+#include "VtManage.h"
 #include "VtProgram.h"
 #include "VtSingleInstance.h"
 #include "VtTheme.h"
@@ -52,6 +53,7 @@ void RegisterStartUp()
     VtRegisterPlanning();
     RegisterUiClasses();
     RegisterEntryClasses();
+    RegisterManageClasses();
     RegisterReportsClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();

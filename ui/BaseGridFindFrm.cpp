@@ -32,6 +32,15 @@ TVtDetailSearchOpener SetVtDetailSearchOpener(TVtDetailSearchOpener opener)
     return previous;
 }
 
+bool VtOpenDetailSearch()
+{
+    if (!DetailSearchOpener()) {
+        qCDebug(lcUi) << "no detail search registered";
+        return false;
+    }
+    return DetailSearchOpener()();
+}
+
 TBaseGridFindForm::TBaseGridFindForm(QWidget *parent)
     : TModalForm(parent)
 {
@@ -132,8 +141,6 @@ void TBaseGridFindForm::FindNext()
 void TBaseGridFindForm::AdvancedSearch()
 {
     close();
-    if (DetailSearchOpener())
-        DetailSearchOpener()();
-    else
-        qCDebug(lcUi) << "no detail search registered";
+    if (VtOpenDetailSearch() && OnDataChanged)
+        OnDataChanged();
 }

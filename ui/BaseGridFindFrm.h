@@ -25,6 +25,9 @@ public:
 
     VtGrid *Grid() const { return FGrid; }
     void SetGrid(VtGrid *AGrid) { FGrid = AGrid; }
+    // Run after "高级查询..." when the detail search changed data; the page
+    // that opened the dialog reloads here.
+    std::function<void()> OnDataChanged;
     // The next search starts anew from the top.
     bool NewSearch() const { return FNewSearch; }
 
@@ -55,6 +58,9 @@ private:
 };
 
 // "高级查询..." opens the income/expense detail search, which registers
-// itself here at start-up; returns the previous handler.
-using TVtDetailSearchOpener = std::function<void()>;
+// itself here at start-up; returns the previous handler. The search answers
+// whether it changed data (the journal and the registers reload on true).
+using TVtDetailSearchOpener = std::function<bool()>;
 TVtDetailSearchOpener SetVtDetailSearchOpener(TVtDetailSearchOpener opener);
+// Opens the detail search; false (no data changed) while none is registered.
+bool VtOpenDetailSearch();

@@ -354,7 +354,7 @@ void TBaseGridPage::SaveGridState()
 
 void TBaseGridPage::GridMasterRowChanged(int ANewRow)
 {
-    FSelectDate = VtTickCount();
+    FClicks.RowChanged();
     FSelectedRow = ANewRow;
 }
 
@@ -367,14 +367,8 @@ void TBaseGridPage::GridMasterClickCell(int ARow, int ACol)
 {
     if (ARow <= 0)
         return;
-    FNowDate = VtTickCount();
-    // A second click: since the row was selected, a navigation key went up
-    // or the row was clicked already.
-    const bool keyBetween = FKeyDate >= FSelectDate && FKeyDate <= FNowDate;
-    const bool clickBetween = FClickDate >= FSelectDate && FClickDate <= FNowDate;
-    if (keyBetween || clickBetween)
+    if (FClicks.Click())
         DoAfterSecondClick(ACol);
-    FClickDate = FNowDate;
     DoAfterFirstClick(ACol);
 }
 
@@ -394,13 +388,13 @@ void TBaseGridPage::GridMasterRightClickCell(int ARow, int ACol)
         UpdateColumnMenu();
         GridMaster->SetPopupMenu(pmucolgridmaster);
     }
-    FClickDate = VtTickCount();
+    FClicks.NoteClick();
     DoAfterFirstClick(ACol);
 }
 
 void TBaseGridPage::GridMasterKeyUp(int)
 {
-    FKeyDate = VtTickCount();
+    FClicks.KeyUp();
     DoAfterFirstClick(GridMaster->Col());
 }
 
@@ -561,23 +555,8 @@ void TBaseGridPage::PrintGrid(VtGrid *AGrid)
 
 void TBaseGridPage::ExportGridToFile(VtGrid *AGrid)
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("GridSaveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({QStringLiteral("Excel文件 (*.XLS)"), QStringLiteral("HTML (*.HTML)")});
-    if (VtExecModal(dialog) != QDialog::Accepted)
-        return;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
-        return;
-    TVtExcel excel;
-    excel.SetTitle(FPrintTitle);
-    excel.SetSubTitle(FHeaderRight);
-    excel.SetSummary(FEndSummary);
-    excel.ReadFromGrid(AGrid);
-    excel.SaveToFile(files.first());
+    VtExportGridToFile(this, AGrid, {QStringLiteral("Excel文件 (*.XLS)"), QStringLiteral("HTML (*.HTML)")}, FPrintTitle,
+                       FHeaderRight, FEndSummary);
 }
 
 void TBaseGridPage::atprintExecute()
@@ -600,6 +579,7 @@ void TBaseGridPage::atfindExecute()
     if (!BaseGridFindForm)
         BaseGridFindForm = new TBaseGridFindForm(nullptr);
     BaseGridFindForm->SetGrid(GridMaster);
+    BaseGridFindForm->OnDataChanged = [this]() { LoadData(); };
     BaseGridFindForm->show();
     BaseGridFindForm->raise();
 }

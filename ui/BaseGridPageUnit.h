@@ -17,6 +17,7 @@
 
 #include "CommPageUnit.h"
 #include "VtFormDisplay.h"
+#include "VtGridClicks.h"
 
 #include <QPointer>
 #include <optional>
@@ -173,10 +174,7 @@ private:
     int FSortedCol = -1;
     Qt::SortOrder FSortDir = Qt::AscendingOrder;
     int FSelectedRow = 1;
-    quint32 FSelectDate = 1;
-    quint32 FKeyDate = 2;
-    quint32 FClickDate = 0;
-    quint32 FNowDate = 0;
+    TVtGridClickModel FClicks;
     bool FAllowCustomGridMaster = false;
     bool FNeedSaveCol = false;
     QString FPrintTitle;

@@ -3,6 +3,9 @@
 #include "VtError.h"
 #include "VtGrid.h"
 
+#include "ModalFrm.h"
+
+#include <QFileDialog>
 #include <QSaveFile>
 
 namespace {
@@ -36,6 +39,7 @@ void TVtExcel::ReadFromGrid(const VtGrid *Grid)
 {
     FGrid = Grid;
     FHtml.clear();
+    FCsv.clear();
     GP.clear();
     if (!FGrid)
         return;
@@ -85,6 +89,8 @@ void TVtExcel::ReadFromGrid(const VtGrid *Grid)
         FHtml << QStringLiteral("</tr>");
     }
 
+    BuildCsv();
+
     FHtml << QStringLiteral("</tbody>") << QStringLiteral("<tfoot>") << QStringLiteral("<tr>");
     FHtml << QStringLiteral("<th colspan=\"%1\" align=\"left\" "
                             "style=\"font-size:14px;height:40px;background:#CCE0F5;height:27px;\">")
@@ -94,14 +100,73 @@ void TVtExcel::ReadFromGrid(const VtGrid *Grid)
     FHtml << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
 }
 
+void TVtExcel::BuildCsv()
+{
+    QStringList fields;
+    for (const TGridColumn &col : GP)
+        fields << CsvField(FGrid->Cells(col.Col, 0));
+    FCsv << fields.join(QLatin1Char(','));
+    for (int r = 1; r < FGrid->RowCount(); ++r) {
+        if (!FGrid->RowVisible(r))
+            continue;
+        fields.clear();
+        for (const TGridColumn &col : GP)
+            fields << (FGrid->IsCoveredCell(col.Col, r) ? QString() : CsvField(FGrid->Cells(col.Col, r)));
+        FCsv << fields.join(QLatin1Char(','));
+    }
+}
+
+bool TVtExcel::IsCsvFileName(const QString &FileName)
+{
+    return FileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+}
+
+QString TVtExcel::CsvField(const QString &AText)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    bool quote = false;
+    for (const QChar c : AText)
+        quote = quote || special.contains(c);
+    if (!quote)
+        return AText;
+    QString text = AText;
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 void TVtExcel::SaveToFile(const QString &FileName) const
 {
     QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString &line : FHtml) {
+    for (const QString &line : IsCsvFileName(FileName) ? FCsv : FHtml) {
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EVtError(QStringLiteral("无法写入文件：") + FileName);
+}
+
+bool VtExportGridToFile(QWidget *AParent, const VtGrid *AGrid, const QStringList &AFilters, const QString &ATitle,
+                        const QString &ASubTitle, const QString &ASummary, const QString &ADefaultSuffix)
+{
+    QFileDialog dialog(AParent);
+    dialog.setObjectName(QStringLiteral("GridSaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(AFilters);
+    if (!ADefaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(ADefaultSuffix);
+    if (VtExecModal(dialog) != QDialog::Accepted)
+        return false;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return false;
+    TVtExcel excel;
+    excel.SetTitle(ATitle);
+    excel.SetSubTitle(ASubTitle);
+    excel.SetSummary(ASummary);
+    excel.ReadFromGrid(AGrid);
+    excel.SaveToFile(files.first());
+    return true;
 }

@@ -135,6 +135,18 @@ public:
     bool SortOnHeaderClick() const { return FSortOnHeaderClick; }
     void SetSortOnHeaderClick(bool AValue) { FSortOnHeaderClick = AValue; }
 
+    // ---- grouping: the rows are taken as they stand (no sorting); each run
+    // of consecutive rows with the same text in ACol becomes a group under a
+    // header row that carries that text in column ACol, bold, across the
+    // row. Column ACol itself is removed, so the columns after it move one
+    // to the left. Grouping again ungroups first.
+    void Group(int ACol);
+    // Removes the header rows and puts the grouped column back.
+    void UnGroup();
+    // The grouped column as it was before the removal; -1 when not grouped.
+    int GroupColumn() const { return FGroupColumn; }
+    bool IsGroupRow(int ARow) const;
+
     // ---- filter: one condition per column; rows that fail are hidden.
     // A condition is a text with an optional leading operator (=, <>, >, <,
     // >=, <=) or a pattern with * and ?; without either it is a
@@ -225,6 +237,13 @@ private:
     void HeaderContextMenu(const QPoint &APos);
     void ShowPopup(const QPoint &AGlobalPos);
 
+    int FGroupColumn = -1;
+    QString FGroupTitle;
+    QString FGroupName;
+    int FGroupWidth = 0;
+    bool FGroupHidden = false;
+    Qt::Alignment FGroupAlign;
+    bool FGroupHasAlign = false;
     int FScrollWidth = 17;
     int FSortColumn = -1;
     Qt::SortOrder FSortDirection = Qt::AscendingOrder;

@@ -14,8 +14,18 @@ QPointer<TVtPageDisplay> g_mainPageDisplay;
 QPointer<TCommPage> g_currentPage;
 QString g_currentTopic;
 TVtHelpTopicHandler g_helpHandler;
-TVtTransactDialog g_transactDialog;
-TVtTransactDialogNewType g_transactDialogNewType;
+TVtTransactDlgLauncher g_transactDlg;
+TVtTransactDlgNewTypeLauncher g_transactDlgNewType;
+TVtAddPlanDlg g_addPlanDlg;
+TVtAcctValueTrendSql g_acctValueTrendSql;
+
+template <class T>
+T Exchange(T &slot, T value)
+{
+    T previous = std::move(slot);
+    slot = std::move(value);
+    return previous;
+}
 
 } // namespace
 
@@ -84,32 +94,6 @@ void VtNotifyRecordChanged(int tranId)
         qCDebug(lcUi) << "no current page; record changed" << tranId << "not delivered";
 }
 
-void SetVtTransactDialogs(TVtTransactDialog show, TVtTransactDialogNewType showNewType)
-{
-    g_transactDialog = std::move(show);
-    g_transactDialogNewType = std::move(showNewType);
-}
-
-bool VtShowTransactDialog(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
-                          int ASenderID, int ARow)
-{
-    if (!g_transactDialog) {
-        qCDebug(lcUi) << "no transaction dialogs registered; nothing opened";
-        return false;
-    }
-    return g_transactDialog(ASenderType, AAction, ATransact, AGrid, ASenderID, ARow);
-}
-
-bool VtShowTransactDialogNewType(TTranType ANewType, TTranSenderType ASenderType, TActionState AAction,
-                                 TTransact &ATransact, VtGrid *AGrid, int ASenderID, int ARow)
-{
-    if (!g_transactDialogNewType) {
-        qCDebug(lcUi) << "no transaction dialogs registered; nothing opened";
-        return false;
-    }
-    return g_transactDialogNewType(ANewType, ASenderType, AAction, ATransact, AGrid, ASenderID, ARow);
-}
-
 TVtHelpTopicHandler SetVtHelpTopicHandler(TVtHelpTopicHandler handler)
 {
     TVtHelpTopicHandler previous = std::move(g_helpHandler);
@@ -123,4 +107,66 @@ void ShowHelpTopic(const QString &Topic)
         g_helpHandler(Topic);
     else
         qCDebug(lcUi) << "no help handler; topic" << Topic << "not shown";
+}
+
+// ---------------------------------------------------------------------------
+// transaction dialogs, plan editor, report statements
+
+TVtTransactDlgLauncher SetVtTransactDlgLauncher(TVtTransactDlgLauncher launcher)
+{
+    return Exchange(g_transactDlg, std::move(launcher));
+}
+
+TVtTransactDlgNewTypeLauncher SetVtTransactDlgNewTypeLauncher(TVtTransactDlgNewTypeLauncher launcher)
+{
+    return Exchange(g_transactDlgNewType, std::move(launcher));
+}
+
+bool VtShowTransactDlg(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
+                       int ASenderID, int ARow)
+{
+    if (!g_transactDlg) {
+        qCDebug(lcUi) << "no transaction dialog registered; nothing opened";
+        return false;
+    }
+    return g_transactDlg(ASenderType, AAction, ATransact, AGrid, ASenderID, ARow);
+}
+
+bool VtShowTransactDlgNewType(TTranType ANewType, TTranSenderType ASenderType, TActionState AAction,
+                              TTransact &ATransact, VtGrid *AGrid, int ASenderID, int ARow)
+{
+    if (!g_transactDlgNewType) {
+        qCDebug(lcUi) << "no transaction dialog registered; type change not opened";
+        return false;
+    }
+    return g_transactDlgNewType(ANewType, ASenderType, AAction, ATransact, AGrid, ASenderID, ARow);
+}
+
+TVtAddPlanDlg SetVtAddPlanDlg(TVtAddPlanDlg dialog)
+{
+    return Exchange(g_addPlanDlg, std::move(dialog));
+}
+
+bool VtHasAddPlanDlg()
+{
+    return bool(g_addPlanDlg);
+}
+
+bool VtShowAddPlanDlg(TActionState APlanAction, TVtCollectionItem *AValue, bool AEventAlert, TTranType ATranType)
+{
+    if (!g_addPlanDlg) {
+        qCDebug(lcUi) << "no plan editor registered; nothing opened";
+        return false;
+    }
+    return g_addPlanDlg(APlanAction, AValue, AEventAlert, ATranType);
+}
+
+TVtAcctValueTrendSql SetVtAcctValueTrendSql(TVtAcctValueTrendSql builder)
+{
+    return Exchange(g_acctValueTrendSql, std::move(builder));
+}
+
+const TVtAcctValueTrendSql &VtAcctValueTrendSql()
+{
+    return g_acctValueTrendSql;
 }

@@ -5,15 +5,18 @@
 // log (category "vantrel.ui").
 #pragma once
 
+#include "VtDateValue.h"
 #include "VtUtils.h"
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class QObject;
 class QWidget;
 class TCommPage;
 class TTransact;
+class TVtCollectionItem;
 class TVtPageDisplay;
 class VtGrid;
 
@@ -44,24 +47,6 @@ QString VtCurrentTopicID();
 void VtNotifyRecordAdded(int tranId);
 void VtNotifyRecordChanged(int tranId);
 
-// The transaction dialogs, which the entry layer registers at start-up, so
-// that grids and finders of the lower layers open them: the caller kind, the
-// action, the caller's transaction (it receives the saved values), the
-// caller's grid (register callers only), the caller's ID and the grid row;
-// true when at least one record was saved. The second opens the dialog of a
-// new type for a stored record and sets the transaction's type first.
-using TVtTransactDialog =
-    std::function<bool(TTranSenderType, TActionState, TTransact &, VtGrid *, int senderId, int row)>;
-using TVtTransactDialogNewType =
-    std::function<bool(TTranType, TTranSenderType, TActionState, TTransact &, VtGrid *, int senderId, int row)>;
-// Installs both (empty ones remove them).
-void SetVtTransactDialogs(TVtTransactDialog show, TVtTransactDialogNewType showNewType);
-// False, with a line in the debug log, while nothing is registered.
-bool VtShowTransactDialog(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
-                          int ASenderID, int ARow);
-bool VtShowTransactDialogNewType(TTranType ANewType, TTranSenderType ASenderType, TActionState AAction,
-                                 TTransact &ATransact, VtGrid *AGrid, int ASenderID, int ARow);
-
 // ---------------------------------------------------------------------------
 // Help
 
@@ -71,3 +56,61 @@ using TVtHelpTopicHandler = std::function<void(const QString &Topic)>;
 TVtHelpTopicHandler SetVtHelpTopicHandler(TVtHelpTopicHandler handler);
 // Opens the help at a topic.
 void ShowHelpTopic(const QString &Topic);
+
+// ---------------------------------------------------------------------------
+// Transaction dialogs (registered by the transaction-entry layer)
+
+// Opens the dialog of the transaction's type on the object: the caller kind,
+// the action, the caller's transaction (it keeps and frees it), the caller's
+// grid, the caller's ID (account or register) and the grid row. True when a
+// record was saved.
+using TVtTransactDlgLauncher =
+    std::function<bool(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
+                       int ASenderID, int ARow)>;
+// The same after setting the transaction's type to ANewType, with the
+// dialog of the new type told that the type was changed.
+using TVtTransactDlgNewTypeLauncher =
+    std::function<bool(TTranType ANewType, TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact,
+                       VtGrid *AGrid, int ASenderID, int ARow)>;
+// Install the launchers; each returns the previous one.
+TVtTransactDlgLauncher SetVtTransactDlgLauncher(TVtTransactDlgLauncher launcher);
+TVtTransactDlgNewTypeLauncher SetVtTransactDlgNewTypeLauncher(TVtTransactDlgNewTypeLauncher launcher);
+// False (nothing saved) while no launcher is registered.
+bool VtShowTransactDlg(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
+                       int ASenderID, int ARow);
+bool VtShowTransactDlgNewType(TTranType ANewType, TTranSenderType ASenderType, TActionState AAction,
+                              TTransact &ATransact, VtGrid *AGrid, int ASenderID, int ARow);
+
+// ---------------------------------------------------------------------------
+// The plan editor (registered by the planning layer's dialogs)
+
+// Opens the plan editor "定期收支" on a schedule item of the global object's
+// plan list in the given mode; true when the user saved it.
+using TVtAddPlanDlg =
+    std::function<bool(TActionState APlanAction, TVtCollectionItem *AValue, bool AEventAlert, TTranType ATranType)>;
+TVtAddPlanDlg SetVtAddPlanDlg(TVtAddPlanDlg dialog);
+// Whether a plan editor is registered (commands that need it are disabled
+// while none is).
+bool VtHasAddPlanDlg();
+// False while none is registered.
+bool VtShowAddPlanDlg(TActionState APlanAction, TVtCollectionItem *AValue, bool AEventAlert, TTranType ATranType);
+
+// ---------------------------------------------------------------------------
+// Report statements (registered by the reports layer)
+
+// A statement and the values of its parameters, bound by position.
+struct TVtSqlStatement
+{
+    QString Sql;
+    QVariantList Params;
+};
+
+// The one-column, one-row statement of an investment account's market value
+// at the date part of AEndDate. ACondition is a filter with its own values
+// (empty for none).
+using TVtAcctValueTrendSql = std::function<TVtSqlStatement(int AAcctID, const TDateTime &AFromDate,
+                                                           const TDateTime &AEndDate, TReportSection ASection,
+                                                           const TVtSqlStatement &ACondition)>;
+TVtAcctValueTrendSql SetVtAcctValueTrendSql(TVtAcctValueTrendSql builder);
+// The registered builder; empty while none is.
+const TVtAcctValueTrendSql &VtAcctValueTrendSql();

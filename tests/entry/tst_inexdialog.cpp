@@ -354,6 +354,45 @@ private slots:
         QCOMPARE(page.notices, QStringList{QStringLiteral("changed %1 open").arg(other)});
     }
 
+    void executingAPlanShowsItsRecordAndAddsANewOne()
+    {
+        EntryBook b;
+        ProbePage page;
+        AnsweringMessages messages;
+        // The schedule's record, as the plan list hands it over.
+        TExpenseTransact plan(b.G());
+        SetInex(plan, b.cash->ID(), kRent, "0", "1500", Day(2024, 3, 1));
+        plan.SetPayee(QStringLiteral("房东"));
+        QStringList shown;
+        DialogRunner runner([&](TTransactForm &f) {
+            shown << f.windowTitle() << (f.vclcontinueadd->isHidden() ? "hidden" : "shown") << f.vclacctida->text()
+                  << f.vclamounta->text() << f.vclcontactid->text() << f.vcltrandate->text();
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tsPlan, asAdd, plan, nullptr, 0, 0));
+        QCOMPARE(shown, (QStringList{"执行财务计划", "hidden", "现金", "1500", "房东", "2024-03-01"}));
+        QVERIFY(plan.TranID() > 0);
+        QCOMPARE(StoredRecord(b, plan.TranID()), QStringLiteral("ttExpense|cash|0|1500|rent|0"));
+        QCOMPARE(page.notices, QStringList{QStringLiteral("added %1 open").arg(plan.TranID())});
+    }
+
+    void aCancelledTypeChangeKeepsTheRecordButTheCallersTypeIsChanged()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        const int id = StoreExpense(b, b.cash, kMeals, "12.34");
+        TIncomeTransact loaded(b.G());
+        loaded.LoadByID(id);
+        DialogRunner runner([&](TTransactForm &f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("修改记录-") + GetTranTypeName(ttIncome));
+            Press(f, "vclcancel");
+        });
+        QCOMPARE(ShowTransactDlgNewType(ttIncome, tstAccount, asUpdate, loaded, nullptr, b.cash->ID(), 1), false);
+        QCOMPARE(runner.runs, 1);
+        QCOMPARE(loaded.TranType(), ttIncome);
+        QCOMPARE(StoredRecord(b, id), QStringLiteral("ttExpense|cash|0|12.34|meals|0"));
+    }
+
     void thePlanOfferOfAPeriodicCategory_data()
     {
         QTest::addColumn<QString>("how");

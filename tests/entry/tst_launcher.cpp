@@ -64,6 +64,20 @@ private slots:
         QCOMPARE(b.Footprint(), QStringLiteral("0|0|0|0|0|0|0"));
     }
 
+    void anObjectWithoutATypeGetsTheFactorysMessage()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        DialogRunner runner([](TTransactForm &) { QFAIL("no dialog may open"); });
+        TExpenseTransact none;
+        none.SetTranType(ttNone);
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, none, nullptr, 0, 0), false);
+        QCOMPARE(runner.runs, 0);
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.types, QList<TMsgDlgType>{mtError});
+        QCOMPARE(b.Footprint(), QStringLiteral("0|0|0|0|0|0|0"));
+    }
+
     void newTypeSetsTheCallersTypeFirstAlsoWhenNothingOpens()
     {
         EntryBook b;
@@ -80,7 +94,7 @@ private slots:
         AnsweringMessages messages;
         DialogRunner runner([](TTransactForm &) {});
         std::unique_ptr<TTransact> transfer = CreateTransact(ttTransfer);
-        QCOMPARE(VtShowTransactDialog(tstNone, asAdd, *transfer, nullptr, 0, 0), false);
+        QCOMPARE(VtShowTransactDlg(tstNone, asAdd, *transfer, nullptr, 0, 0), false);
         QCOMPARE(messages.messages.size(), 1);
     }
 };

@@ -45,6 +45,66 @@ class TestVtExcel : public QObject
     Q_OBJECT
 
 private slots:
+    void csvFieldQuotesWhatItMust_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << QStringLiteral("张三") << QStringLiteral("张三");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("comma") << QStringLiteral("1,234.50") << QStringLiteral("\"1,234.50\"");
+        QTest::newRow("quote") << QStringLiteral("他说\"好\"") << QStringLiteral("\"他说\"\"好\"\"\"");
+        QTest::newRow("line break") << QStringLiteral("第一行\n第二行") << QStringLiteral("\"第一行\n第二行\"");
+        QTest::newRow("carriage return") << QStringLiteral("a\rb") << QStringLiteral("\"a\rb\"");
+    }
+    void csvFieldQuotesWhatItMust()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(TVtExcel::CsvField(text), field);
+    }
+
+    void csvNameGetsCommaSeparatedValues_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("csv");
+        QTest::newRow("CSV") << QStringLiteral("导出.CSV") << true;
+        QTest::newRow("csv") << QStringLiteral("导出.csv") << true;
+        QTest::newRow("XLS") << QStringLiteral("导出.XLS") << false;
+        QTest::newRow("HTML") << QStringLiteral("导出.HTML") << false;
+        QTest::newRow("csv inside the name") << QStringLiteral("导出.csv.xls") << false;
+    }
+    void csvNameGetsCommaSeparatedValues()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, csv);
+        VtGrid grid;
+        FillFixture(grid);
+        grid.SetCells(4, 1, QStringLiteral("早餐,午餐\n晚餐"));
+        grid.SetFilter(1, QStringLiteral("<>2024-03-04"));
+        grid.SetFilterActive(true);
+        TVtExcel excel;
+        excel.SetTitle(QStringLiteral("流水帐"));
+        excel.SetSummary(QStringLiteral("合计"));
+        excel.ReadFromGrid(&grid);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QLatin1Char('/') + name;
+        excel.SaveToFile(file);
+        const QByteArray bytes = ReadAll(file);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QString text = QString::fromUtf8(bytes.mid(3));
+        if (!csv) {
+            QVERIFY(text.startsWith(QStringLiteral("<html>")));
+            return;
+        }
+        // the header row and the shown rows: no hidden or narrow column, no
+        // title or summary, the merged cells' text in their first cell, the
+        // filtered-out row left out
+        QCOMPARE(text, QStringLiteral("日期,人员,金额,备注\r\n"
+                                      "2024-03-01,A&B <公司>,12.50,\"早餐,午餐\n晚餐\"\r\n"
+                                      "2024-03-02,张三,合并两列,\r\n"
+                                      "2024-03-03,李四,1.00,\"备注\"\"引号\"\"\"\r\n"));
+    }
+
     void fixtureMatchesTheGoldenFile()
     {
         VtGrid grid;

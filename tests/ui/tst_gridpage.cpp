@@ -483,7 +483,10 @@ private slots:
         QCOMPARE(page.GridMaster->Row(), 2);
 
         int opened = 0;
-        const TVtDetailSearchOpener previous = SetVtDetailSearchOpener([&]() { ++opened; });
+        const TVtDetailSearchOpener previous = SetVtDetailSearchOpener([&]() {
+            ++opened;
+            return false;
+        });
         QTest::mouseClick(find->btnadvance, Qt::LeftButton);
         SetVtDetailSearchOpener(previous);
         QCOMPARE(opened, 1);

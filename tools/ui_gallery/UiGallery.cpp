@@ -23,6 +23,7 @@
 #include "GalleryEditControls.h"
 #include "GridPreview.h"
 #include "GalleryPickers.h"
+#include "GalleryTransScreens.h"
 #include "ModalFrm.h"
 #include "VtCheckList.h"
 #include "VtGrid.h"
@@ -522,6 +523,9 @@ int GrabSet(const QString &dir)
         }
     }
 
+    // The transaction screens over their own small book.
+    GrabTransScreens(QDir(dir).filePath(QStringLiteral("trans")), failed);
+
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "not saved: %s\n", qPrintable(failed.join(QStringLiteral(", "))));
         return 1;
@@ -582,6 +586,7 @@ int main(int argc, char **argv)
     parser.addOption(grabAll);
     parser.addOption(grabSet);
     AddPickerOptions(parser);
+    AddTransScreenOptions(parser);
     parser.process(app);
     if (parser.isSet(grabAll))
         return GrabAll(parser.value(grabAll));
@@ -590,6 +595,8 @@ int main(int argc, char **argv)
     if (const int rc = RunEditControlGallery(parser, app); rc >= 0)
         return rc;
     if (const int rc = RunPickerGallery(parser, app); rc >= 0)
+        return rc;
+    if (const int rc = RunTransScreenGallery(parser, app); rc >= 0)
         return rc;
 
     QMainWindow window;

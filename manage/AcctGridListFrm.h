@@ -1,0 +1,95 @@
+// The account list page: every account in one grid grouped by kind, with
+// currency, balance, last entry date and flags; a navigation panel with the
+// book's totals by kind and category that filters the grid; and a group mode
+// listing the account groups and the accounts of one group.
+#pragma once
+
+#include "BaseGridPageUnit.h"
+#include "VtUtils.h"
+
+#include <QVariantList>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class TAcctBasicItem;
+class TVtNavLabel;
+class TVtTBXLinkLabel;
+
+// The header code of an account type's group row; 0 for a type without one.
+int AcctTypeGroupCode(int AAcctType);
+// The caption of a header code; empty for an unknown code.
+QString GroupCodeCaption(int ACode);
+
+class TAcctGridListPage : public TBaseGridPage
+{
+    Q_OBJECT
+public:
+    explicit TAcctGridListPage(QWidget *parent = nullptr);
+
+    void ActivatePage() override;
+
+    // Fills GridMaster and the count label. ASqlHead (with its parameters)
+    // replaces the statement's head up to its conditions.
+    void LoadAccountGrid(int AAcctType, TAccountCategory ACategory, bool AShowHide, bool AShowWriteOff,
+                         const QString &ASqlHead = QString(), const QVariantList &AHeadParams = {});
+    void LoadGroupGrid();
+    void ShowBalanceSummary();
+    // The caption rule: the name, spaces measured in pixels of the
+    // navigation font up to a fixed width less the reserve, and the value.
+    void FormatKindCaption(const QString &AName, Money AValue, QString &ACaption) const;
+    void FormatCategoryCaption(const QString &AName, Money AValue, QString &ACaption) const;
+    void FormatTotalCaption(const QString &AName, Money AValue, QString &ACaption) const;
+    static void CardMoreInfo(TAcctBasicItem *AItem, QString &AText);
+    static void FixMoreInfo(TAcctBasicItem *AItem, QString &AText);
+
+    int CurrentAcctType = 0;
+    TAccountCategory CurrentAcctCategory = acgNone;
+    bool CurrentShowHide = false;
+    bool CurrentShowWriteOff = false;
+    int CurrentGroupID = -1;
+    bool IsGroupMode = false;
+
+    QCheckBox *cbxshowgroup = nullptr;
+    QCheckBox *cbxshowhide = nullptr;
+    QCheckBox *cbxshowwriteoff = nullptr;
+    QAction *atShowHide = nullptr;
+    QAction *atShowWriteOff = nullptr;
+    QAction *atShowAll = nullptr;
+    QMenu *pmuoption = nullptr;
+    TVtTBXLinkLabel *lbloption = nullptr;
+    QLabel *lblacctcount = nullptr;
+    QWidget *pnlempty = nullptr;
+    QPushButton *btnaddacct = nullptr;
+    QPushButton *btndelacct = nullptr;
+    QPushButton *btneditacct = nullptr;
+    QStackedWidget *pclleft = nullptr;
+    QWidget *tstnav = nullptr;
+    QWidget *tstgroup = nullptr;
+    VtGrid *GridGroup = nullptr;
+    QPushButton *btnaddgroup = nullptr;
+    QPushButton *btneditgroup = nullptr;
+    QPushButton *btndelgroup = nullptr;
+    QMenu *pmugroup = nullptr;
+    // The navigation labels by design name.
+    TVtNavLabel *NavLabel(const QString &AName) const;
+
+protected:
+    void LoadData() override;
+    void DoAfterFirstClick(int ACol) override;
+    void DoAfterSecondClick(int ACol) override;
+    void DoAfterDblClick(int ACol) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildLeftPanel();
+    void BuildHead();
+    void SetGroupMode(bool AGroupMode);
+    void ReloadCurrentView();
+    void LoadGroupAccounts(bool AShowHide, bool AShowWriteOff);
+    void NavLabelClicked(TVtNavLabel *ALabel);
+    void FormatCaption(const QString &AName, Money AValue, int AReserve, QString &ACaption) const;
+
+    QList<TVtNavLabel *> FNavLabels;
+};

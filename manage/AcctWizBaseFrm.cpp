@@ -1,0 +1,689 @@
+#include "AcctWizBaseFrm.h"
+
+#include "ModalFrm.h"
+#include "VtAccount.h"
+#include "VtAcctDisplay.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtError.h"
+#include "VtGlobal.h"
+#include "VtHintballoon.h"
+#include "VtIMCode.h"
+#include "VtListBox.h"
+#include "VtListComboBox.h"
+#include "VtOjectCombo.h"
+#include "VtTBXTabs.h"
+#include "VtTheme.h"
+#include "VtTranObjectContact.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTransactTransfer.h"
+#include "VtUiServices.h"
+#include "VtWizard.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kUnit = "AcctWizBaseFrm";
+
+struct TTypeRadio
+{
+    int TypeID;
+    const char *Name;
+    const char *Caption;
+    int Row; // 0 现金与银行, 1 投资与理财, 2 资产与债务, 3 账户组多户卡
+    const char *Topic;
+};
+
+// The type page: the radios in page order under their row headings.
+const TTypeRadio kTypeRadios[] = {
+    {10, "rbntypecash", "现金", 0, "ATCASH"},
+    {11, "rbntypecurrent", "活期", 0, "ATCURRENT"},
+    {50, "rbntypecard", "信用卡", 0, "ATCARD"},
+    {12, "rbntypefix", "定期", 0, "ATFIX"},
+    {20, "rbntypesecurity", "股票", 1, "ATSECURITY"},
+    {21, "rbntypeopenfund", "开放式基金", 1, "ATOPENFUND"},
+    {22, "rbntypebond", "债券", 1, "ATBOND"},
+    {13, "rbntypeforeign", "外汇交易", 1, "ATFOREIGN"},
+    {24, "rbntypeinsure", "保险(商业、社保)", 1, "ATINSURE"},
+    {25, "rbntypebank", "银行理财产品", 1, "ATBANKFINANCE"},
+    {26, "rbntypegold", "黄金", 1, "ATGOLD"},
+    {23, "rbntypeotherinve", "其它投资", 1, "ATOTHERINVE"},
+    {44, "rbntypeasset", "重大资产", 2, "ATVALUABLE"},
+    {15, "rbntypejuan", "储值类", 2, "ATJUAN"},
+    {80, "rbntyperight", "借款和贷款", 2, "ATRIGHTDEBT"},
+    {2, "rbntypemulti", "多户卡、一卡通、双币卡、一本通", 3, "ATMULTI"},
+    {1, "rbntypegroup", "帐户组", 3, "ATGROUP"},
+};
+
+const char *const kRowHeadings[] = {"现金与银行", "投资与理财", "资产与债务", "账户组多户卡"};
+
+QWidget *NewSheet(TVtTBXTabControl *tabs, const char *name, const char *caption)
+{
+    auto *sheet = new QWidget(tabs);
+    sheet->setObjectName(QString::fromLatin1(name));
+    tabs->addTab(sheet, QString::fromUtf8(caption));
+    return sheet;
+}
+
+QLineEdit *NewEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QLabel *NewNote(QWidget *parent, const QString &text)
+{
+    auto *note = new QLabel(text, parent);
+    note->setWordWrap(true);
+    VtSetTextRole(note, QStringLiteral("secondary"));
+    return note;
+}
+
+} // namespace
+
+TAcctWizBaseForm::TAcctWizBaseForm(QWidget *owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("AcctWizBaseForm"));
+    FAcctDisplay = qobject_cast<TVtAcctDisplay *>(owner);
+    HintBalloon = new TVtHintBalloonControl(this);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QWidget(this);
+    auto *topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    lbltophint = new QLabel(QStringLiteral("新建账户"), top);
+    lbltophint->setObjectName(QStringLiteral("lbltophint"));
+    lbltophint->setAlignment(Qt::AlignCenter);
+    lbltophint->setWordWrap(true);
+    VtSetTextRole(lbltophint, QStringLiteral("section"));
+    progresstop = new QProgressBar(top);
+    progresstop->setObjectName(QStringLiteral("progresstop"));
+    progresstop->setRange(0, 100);
+    progresstop->setValue(0);
+    progresstop->setTextVisible(false);
+    topLayout->addWidget(lbltophint);
+    topLayout->addWidget(progresstop);
+    layout->addWidget(top);
+
+    pclwizard = new TVtTBXTabControl(this);
+    pclwizard->setObjectName(QStringLiteral("pclwizard"));
+    pclwizard->tabBar()->setVisible(false);
+    layout->addWidget(pclwizard, 1);
+    BuildTypePage();
+    BuildPages();
+
+    auto *bottom = new QHBoxLayout;
+    btnhelp = new QPushButton(QStringLiteral("帮助"), this);
+    btnhelp->setObjectName(QStringLiteral("btnhelp"));
+    btncancel = new QPushButton(QStringLiteral("取消"), this);
+    btncancel->setObjectName(QStringLiteral("btncancel"));
+    btnback = new QPushButton(QStringLiteral("上一步"), this);
+    btnback->setObjectName(QStringLiteral("btnback"));
+    btnback->setEnabled(false);
+    btnnext = new QPushButton(QStringLiteral("下一步"), this);
+    btnnext->setObjectName(QStringLiteral("btnnext"));
+    btnnext->setDefault(true);
+    btnnext->setAutoDefault(true);
+    bottom->addWidget(btnhelp);
+    bottom->addStretch(1);
+    bottom->addWidget(btncancel);
+    bottom->addWidget(btnback);
+    bottom->addWidget(btnnext);
+    layout->addLayout(bottom);
+    connect(btnhelp, &QPushButton::clicked, this, &TAcctWizBaseForm::HelpExecute);
+
+    VtWizard = new TVtTBXWizard(this);
+    VtWizard->setObjectName(QStringLiteral("VtWizard"));
+    VtWizard->SetPages(pclwizard);
+    VtWizard->SetNextButton(btnnext);
+    VtWizard->SetBackButton(btnback);
+    VtWizard->SetCancelButton(btncancel);
+    VtWizard->OnNext = [this](QObject *, int index, const QString &title, bool &canContinue) {
+        FShownErrors.clear();
+        TVtHintBalloonControl::CloseHintBalloons();
+        FMovingForward = true;
+        VtWizardNext(index, title, canContinue);
+    };
+    VtWizard->OnBack = [this](QObject *, int index, const QString &title, bool &canContinue) {
+        FMovingForward = false;
+        VtWizardBack(index, title, canContinue);
+    };
+    VtWizard->OnCancel = [this](QObject *) { VtWizardCancel(); };
+    VtWizard->OnFinish = [this](QObject *) {
+        FShownErrors.clear();
+        TVtHintBalloonControl::CloseHintBalloons();
+        VtWizardFinish();
+    };
+
+    // The first steps until the kind sets its own.
+    VtWizard->ClearPages();
+    VtWizard->AddPages(QStringLiteral("tstaccttype"), QStringLiteral("选择账户类型"));
+    VtWizard->AddPages(QStringLiteral("tstbaseinfo"), QStringLiteral("基本信息"));
+    VtWizard->AddPages(QStringLiteral("tstopenbalance"), QStringLiteral("开户余额"));
+    VtWizard->AddPages(QStringLiteral("tstfinish"), QStringLiteral("检查确认"));
+    pclwizard->setCurrentIndex(0);
+    VtWizard->Loaded();
+    connect(pclwizard, &QTabWidget::currentChanged, this, &TAcctWizBaseForm::PageChanged);
+
+    LoadTypeRadios();
+    detopen->SetDate(TDateTime::Today());
+    resize(650, 500);
+}
+
+TAcctWizBaseForm::~TAcctWizBaseForm() = default;
+
+void TAcctWizBaseForm::BuildTypePage()
+{
+    tstaccttype = NewSheet(pclwizard, "tstaccttype", "帐户类型");
+    auto *layout = new QVBoxLayout(tstaccttype);
+    TypeRadios = new QButtonGroup(this);
+    TypeRadios->setExclusive(true);
+    QGridLayout *rows[4] = {};
+    for (int r = 0; r < 4; ++r) {
+        auto *heading = new QLabel(QString::fromUtf8(kRowHeadings[r]), tstaccttype);
+        VtSetTextRole(heading, QStringLiteral("section"));
+        layout->addWidget(heading);
+        auto *box = new QWidget(tstaccttype);
+        rows[r] = new QGridLayout(box);
+        rows[r]->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(box);
+    }
+    int counts[4] = {};
+    for (const TTypeRadio &t : kTypeRadios) {
+        auto *radio = new QRadioButton(QString::fromUtf8(t.Caption), rows[t.Row]->parentWidget());
+        radio->setObjectName(QString::fromLatin1(t.Name));
+        radio->setProperty("Tag", 0);
+        const int n = counts[t.Row]++;
+        // The long caption of the multi-account card takes a row's width.
+        const int span = t.TypeID == 2 ? 2 : 1;
+        rows[t.Row]->addWidget(radio, n / 4, n % 4, 1, span);
+        if (span > 1)
+            counts[t.Row] += span - 1;
+        TypeRadios->addButton(radio);
+        radio->installEventFilter(this);
+        FRadios.insert(t.TypeID, radio);
+    }
+    layout->addStretch(1);
+}
+
+void TAcctWizBaseForm::BuildPages()
+{
+    // 基本信息
+    tstbaseinfo = NewSheet(pclwizard, "tstbaseinfo", "基本信息");
+    auto *base = new QFormLayout(tstbaseinfo);
+    edtname = NewEdit(tstbaseinfo, "edtname");
+    lblname = new QLabel(QStringLiteral("帐户名称：*"), tstbaseinfo);
+    lblname->setObjectName(QStringLiteral("lblname"));
+    lblname->setBuddy(edtname);
+    base->addRow(lblname, edtname);
+    bcbcurrency = new TVtCurrencyCombo(tstbaseinfo);
+    bcbcurrency->setObjectName(QStringLiteral("bcbcurrency"));
+    bcbcurrency->SetEditorEnabled(false);
+    lblcurrency = new QLabel(QStringLiteral("币    种：*"), tstbaseinfo);
+    lblcurrency->setObjectName(QStringLiteral("lblcurrency"));
+    lblcurrency->setBuddy(bcbcurrency);
+    base->addRow(lblcurrency, bcbcurrency);
+    bcccontact = new TVtContactCombo(tstbaseinfo);
+    bcccontact->setObjectName(QStringLiteral("bcccontact"));
+    bcccontact->SetFilter(true);
+    bcccontact->SetFilterKind(QStringLiteral("家庭成员"));
+    lblcontact = new QLabel(QStringLiteral("所 有 人："), tstbaseinfo);
+    lblcontact->setObjectName(QStringLiteral("lblcontact"));
+    lblcontact->setBuddy(bcccontact);
+    base->addRow(lblcontact, bcccontact);
+    edtdetail = NewEdit(tstbaseinfo, "edtdetail");
+    base->addRow(QStringLiteral("说    明："), edtdetail);
+
+    // 初始余额
+    tstopenbalance = NewSheet(pclwizard, "tstopenbalance", "初始余额");
+    auto *open = new QFormLayout(tstopenbalance);
+    detopen = new TVtDateEdit(tstopenbalance);
+    detopen->setObjectName(QStringLiteral("detopen"));
+    open->addRow(QStringLiteral("余额日期："), detopen);
+    cetopenbalance = new TVtCalcEdit(tstopenbalance);
+    cetopenbalance->setObjectName(QStringLiteral("cetopenbalance"));
+    open->addRow(QStringLiteral("帐户余额："), cetopenbalance);
+    open->addRow(NewNote(tstopenbalance, QStringLiteral("帐户日期与余额是您开始记录该帐户收支流水时的日期与余额。")));
+
+    // 银行信息
+    tstbank = NewSheet(pclwizard, "tstbank", "银行信息");
+    auto *bank = new QFormLayout(tstbank);
+    bbcopenbank = new TVtListComboBox(tstbank);
+    bbcopenbank->setObjectName(QStringLiteral("bbcopenbank"));
+    bbcopenbank->SetDirectInput(true);
+    connect(bbcopenbank, &TVtListComboBox::BeforeDropDown, this, [this] {
+        if (bbcopenbank->ListBox()->count() > 0 || !VtGlobalObject())
+            return;
+        TVtQueryPtr q = VtGlobalObject()->OpenSql(QStringLiteral("SELECT ItemName FROM InfoCompany WHERE Flag='银行机构'"));
+        for (q->First(); !q->Eof(); q->Next()) {
+            const QString name = q->FieldByName(QStringLiteral("ItemName")).AsString();
+            bbcopenbank->ListBox()->AddItems(name, QStringLiteral("0"), QString(), TVtSpell::PyHeadOfHz(name).toUpper());
+        }
+    });
+    bank->addRow(QStringLiteral("开户银行："), bbcopenbank);
+    edtacctno = NewEdit(tstbank, "edtacctno");
+    bank->addRow(QStringLiteral("银行帐号："), edtacctno);
+    edtclientno = NewEdit(tstbank, "edtclientno");
+    bank->addRow(QStringLiteral("客 户 号："), edtclientno);
+    edtcardno = NewEdit(tstbank, "edtcardno");
+    bank->addRow(QStringLiteral("卡    号："), edtcardno);
+    edtcontactway = NewEdit(tstbank, "edtcontactway");
+    bank->addRow(QStringLiteral("联系方式："), edtcontactway);
+    edtcontactphone = NewEdit(tstbank, "edtcontactphone");
+    bank->addRow(QStringLiteral("联系电话："), edtcontactphone);
+    edtfinancememo = NewEdit(tstbank, "edtfinancememo");
+    bank->addRow(QStringLiteral("备    注："), edtfinancememo);
+    bcbacctgroup = new TVtAcctGroupCombo(tstbank);
+    bcbacctgroup->setObjectName(QStringLiteral("bcbacctgroup"));
+    bcbacctgroup->SetEditorEnabled(false);
+    bcbacctgroup->SetShowNewButton(true);
+    bcbacctgroup->SetShowFindEdit(true);
+    lblacctgroup = new QLabel(QStringLiteral("所属帐户组/多户卡："), tstbank);
+    lblacctgroup->setBuddy(bcbacctgroup);
+    bank->addRow(lblacctgroup, bcbacctgroup);
+
+    // 支付帐户
+    tstpayacct = NewSheet(pclwizard, "tstpayacct", "支付帐户");
+    auto *pay = new QVBoxLayout(tstpayacct);
+    pay->addWidget(new QLabel(QStringLiteral("帐户余额是从哪个帐户来的?"), tstpayacct));
+    vclcashacct = new TVtListComboBox(tstpayacct);
+    vclcashacct->setObjectName(QStringLiteral("vclcashacct"));
+    connect(vclcashacct, &TVtListComboBox::BeforeDropDown, this, [this] { FillCapitalAccounts(vclcashacct); });
+    pay->addWidget(vclcashacct);
+    pay->addWidget(NewNote(tstpayacct, QStringLiteral("如果该帐户是在使用本软件记帐前开立的，这时的登记是资产整理,您不需要选择此项."
+                                                      "如果此帐户是在已使用本软件记帐后开立的，请选择此项。")));
+    pay->addStretch(1);
+
+    // 建立计划
+    tstplan = NewSheet(pclwizard, "tstplan", "建立计划");
+    auto *plan = new QVBoxLayout(tstplan);
+    plan->addWidget(NewNote(tstplan, QStringLiteral("定期计划将定期提醒或自动记账，以方便您的使用本软件。")));
+    vclsetupplan = new QCheckBox(QStringLiteral("建立一个定期执行的计划"), tstplan);
+    vclsetupplan->setObjectName(QStringLiteral("vclsetupplan"));
+    plan->addWidget(vclsetupplan);
+    gbxplandetail = new QGroupBox(QStringLiteral("计划设置"), tstplan);
+    gbxplandetail->setObjectName(QStringLiteral("gbxplandetail"));
+    gbxplandetail->setVisible(false);
+    auto *planBox = new QVBoxLayout(gbxplandetail);
+    planBox->addWidget(new QLabel(QStringLiteral("每次存取款将自动记入以下帐户"), gbxplandetail));
+    vclautoacct = new TVtListComboBox(gbxplandetail);
+    vclautoacct->setObjectName(QStringLiteral("vclautoacct"));
+    connect(vclautoacct, &TVtListComboBox::BeforeDropDown, this, [this] { FillCapitalAccounts(vclautoacct); });
+    planBox->addWidget(vclautoacct);
+    vclautoenter = new QRadioButton(QStringLiteral("到期自动记帐"), gbxplandetail);
+    vclautoenter->setObjectName(QStringLiteral("vclautoenter"));
+    vclautoenter->setChecked(true);
+    planBox->addWidget(vclautoenter);
+    auto *remind = new QHBoxLayout;
+    vclalertme = new QRadioButton(QStringLiteral("提前"), gbxplandetail);
+    vclalertme->setObjectName(QStringLiteral("vclalertme"));
+    vclremindday = new QSpinBox(gbxplandetail);
+    vclremindday->setObjectName(QStringLiteral("vclremindday"));
+    vclremindday->setValue(1);
+    remind->addWidget(vclalertme);
+    remind->addWidget(vclremindday);
+    remind->addWidget(new QLabel(QStringLiteral("天提醒我"), gbxplandetail));
+    remind->addStretch(1);
+    planBox->addLayout(remind);
+    plan->addWidget(gbxplandetail);
+    plan->addStretch(1);
+    connect(vclsetupplan, &QCheckBox::toggled, gbxplandetail, &QWidget::setVisible);
+
+    // 检查确认
+    tstfinish = NewSheet(pclwizard, "tstfinish", "检查确认");
+    auto *finish = new QVBoxLayout(tstfinish);
+    memofinish = new QPlainTextEdit(tstfinish);
+    memofinish->setObjectName(QStringLiteral("memofinish"));
+    memofinish->setReadOnly(true);
+    memofinish->setTabChangesFocus(true);
+    finish->addWidget(memofinish, 1);
+    finish->addWidget(NewNote(tstfinish, QStringLiteral("请检查以上信息，需要修改请按“上一步”，确认无误请按“完成”保存。")));
+    lblfinishnote = new QLabel(tstfinish);
+    lblfinishnote->setObjectName(QStringLiteral("lblfinishnote"));
+    lblfinishnote->setWordWrap(true);
+    VtSetTextRole(lblfinishnote, QStringLiteral("section"));
+    lblfinishnote->setVisible(false);
+    finish->addWidget(lblfinishnote);
+    chxnew = new QCheckBox(QStringLiteral("继续增加新帐户"), tstfinish);
+    chxnew->setObjectName(QStringLiteral("chxnew"));
+    finish->addWidget(chxnew);
+}
+
+void TAcctWizBaseForm::LoadTypeRadios()
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    TVtQueryPtr q = global->OpenSql(QStringLiteral("SELECT * FROM TypeAcct"));
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int typeId = q->FieldByName(QStringLiteral("TypeID")).AsInteger();
+        QRadioButton *radio = FRadios.value(typeId);
+        if (!radio)
+            continue;
+        radio->setProperty("Tag", typeId);
+        const QString hint = q->FieldByName(QStringLiteral("Comment")).AsString();
+        radio->setProperty("Hint", hint);
+        radio->setToolTip(hint);
+    }
+}
+
+QRadioButton *TAcctWizBaseForm::TypeRadio(int ATypeID) const
+{
+    for (QRadioButton *radio : FRadios) {
+        if (radio->property("Tag").toInt() == ATypeID)
+            return radio;
+    }
+    return nullptr;
+}
+
+int TAcctWizBaseForm::SelectedType() const
+{
+    QAbstractButton *checked = TypeRadios->checkedButton();
+    return checked ? checked->property("Tag").toInt() : 10;
+}
+
+bool TAcctWizBaseForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Pointing at a type tells what it is for.
+    if (event->type() == QEvent::Enter) {
+        const QString hint = watched->property("Hint").toString();
+        if (!hint.isEmpty())
+            lbltophint->setText(hint);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TAcctWizBaseForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TAcctWizBaseForm::FormShow()
+{
+    if (!HasShow) {
+        AddTypes();
+        setProperty("Tag", FFormAcctType);
+        AddPages();
+        HasShow = true;
+    }
+    if (QRadioButton *radio = TypeRadio(FFormAcctType))
+        radio->setChecked(true);
+    // Enter presses this wizard's Next, not that of a wizard hidden before it.
+    btnnext->setDefault(true);
+    VtWizard->UpdateWizardButtons();
+    // Arrived here by switching types: the type was chosen already.
+    if (!FSingleForm && FAcctDisplay && FAcctDisplay->UseFormList().Count() > 1)
+        VtWizard->GoNext();
+}
+
+void TAcctWizBaseForm::AddPages()
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    const int baseCurr = global->Code().SC_BASECURR();
+    bcbcurrency->AssignObject(global->CurrencyList(), baseCurr);
+    edtname->setText(AcctList(*global)->GetNextAcctName(FFormAcctType));
+}
+
+void TAcctWizBaseForm::VtWizardNext(int Index, const QString &Title, bool &CanContinue)
+{
+    Q_UNUSED(Index);
+    if (Title == QLatin1String("tstaccttype")) {
+        const int t = SelectedType();
+        if (t != FFormAcctType && FAcctDisplay && !FSingleForm) {
+            // The dialog now shows the wizard of that type, which moves on
+            // by itself; this one stays on its type page.
+            CanContinue = false;
+            FAcctDisplay->ShowFormEx(t);
+        }
+    } else if (Title == QLatin1String("tstbaseinfo")) {
+        TGlobalObject &global = VtRequireGlobal();
+        if (AcctList(global)->FindItemName(edtname->text().trimmed())) {
+            HintError(edtname, QStringLiteral("这个帐户名称已经被使用了！请重新输入一个："));
+            CanContinue = false;
+        }
+        // The owner becomes a household member whatever the name check says.
+        const QString owner = bcccontact->text();
+        VtInTrans(global, QString::fromLatin1(kUnit), QStringLiteral("TAcctWizBaseForm.VtWizardNext"),
+                  [&] { global.ContactList()->QuickAdd(owner, QStringLiteral("家庭成员")); });
+    }
+}
+
+void TAcctWizBaseForm::VtWizardBack(int Index, const QString &Title, bool &CanContinue)
+{
+    Q_UNUSED(Index);
+    Q_UNUSED(Title);
+    Q_UNUSED(CanContinue);
+}
+
+void TAcctWizBaseForm::VtWizardCancel()
+{
+    CloseWizard();
+}
+
+void TAcctWizBaseForm::PageChanged()
+{
+    const int k = VtWizard->ActiveStep();
+    const int n = int(VtWizard->PageSteps().size());
+    if (k < 0)
+        return;
+    const QString comment = k < VtWizard->PageComments().size() ? VtWizard->PageComments().at(k) : QString();
+    if (!FMovingForward && k == 0) {
+        lbltophint->setText(QStringLiteral("选择账户类型"));
+        progresstop->setValue(0);
+        return;
+    }
+    lbltophint->setText(QStringLiteral("第") + QString::number(k) + QStringLiteral("步:") + comment);
+    const int divisor = FMovingForward ? n - 2 : n - 1;
+    const int percent = divisor > 0 ? int(double(k) / double(divisor) * 100.0) : 100;
+    progresstop->setValue(std::clamp(percent, 0, 100));
+}
+
+void TAcctWizBaseForm::FillCapitalAccounts(TVtListComboBox *ACombo)
+{
+    TVtLcListBox *list = ACombo->ListBox();
+    list->ClearAll();
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    const int currId = bcbcurrency->IntValue();
+    TAccount *accounts = AcctList(*global);
+    for (int i = 0; i < accounts->Count(); ++i) {
+        TAcctBasicItem *acct = accounts->Items(i);
+        if (acct->CurrID() != currId || !accounts->IsCapitalAccount(acct->ID()))
+            continue;
+        list->AddItems(acct->Name(), QString::number(acct->ID()), QString(), TVtSpell::PyHeadOfHz(acct->Name()).toUpper());
+    }
+}
+
+void TAcctWizBaseForm::HelpExecute()
+{
+    for (const TTypeRadio &t : kTypeRadios) {
+        if (t.TypeID == FFormAcctType) {
+            FHelpTopicID = QString::fromLatin1(t.Topic);
+            break;
+        }
+    }
+    ShowHelpTopic(FHelpTopicID);
+}
+
+void TAcctWizBaseForm::HintError(QWidget *AControl, const QString &AHintStr)
+{
+    if (!AControl)
+        return;
+    FShownErrors << AHintStr;
+    VtSetErrorMark(AControl, true);
+    if (FShownErrors.size() == 1)
+        AControl->setFocus(Qt::OtherFocusReason);
+    HintBalloon->ShowFieldHintBalloon(bmtError, QStringLiteral("错误"), AHintStr, AControl);
+    // The mark goes with the next key typed into the field.
+    struct TClearOnKey : QObject
+    {
+        using QObject::QObject;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress) {
+                if (auto *w = qobject_cast<QWidget *>(parent()))
+                    VtSetErrorMark(w, false);
+                watched->removeEventFilter(this);
+                deleteLater();
+            }
+            return false;
+        }
+    };
+    auto *clearer = new TClearOnKey(AControl);
+    AControl->installEventFilter(clearer);
+    if (QWidget *proxy = AControl->focusProxy())
+        proxy->installEventFilter(clearer);
+}
+
+void TAcctWizBaseForm::HintInfo(QWidget *AControl, const QString &AHintStr)
+{
+    if (AControl)
+        HintBalloon->ShowFieldHintBalloon(bmtInfo, QStringLiteral("提示"), AHintStr, AControl);
+}
+
+void TAcctWizBaseForm::AfterItemAdded(TVtCollectionItem *AItem, bool AContinue)
+{
+    FNewItem = AItem;
+    if (FAcctDisplay && !FSingleForm)
+        FAcctDisplay->AddedAccount() << QString::number(AItem->ID());
+    if (AContinue) {
+        FMovingForward = false;
+        pclwizard->setCurrentIndex(0);
+        AddPages();
+        chxnew->setChecked(false);
+        VtWizard->UpdateWizardButtons();
+    } else {
+        CloseWizard();
+    }
+}
+
+void TAcctWizBaseForm::CloseWizard()
+{
+    if (QWidget *dialog = window(); dialog && dialog != this)
+        dialog->close();
+    else
+        close();
+}
+
+void TAcctWizBaseForm::AddItemProtocol(TVtCollection *AList, TVtCollectionItem *AItem,
+                                       const std::function<bool(QString &refusal)> &AFurtherWrites)
+{
+    TGlobalObject &global = VtRequireGlobal();
+    auto takeOut = [AList, AItem] {
+        for (int i = 0; i < AList->Count(); ++i) {
+            if (AList->Items(i) == AItem) {
+                AList->Delete(i);
+                return;
+            }
+        }
+    };
+    int ticket = 0;
+    bool committed = false;
+    try {
+        global.BeginTrans(ticket);
+        AItem->Add();
+        QString refusal;
+        if (AFurtherWrites && !AFurtherWrites(refusal)) {
+            // A refused opening transaction: nothing of the account stays.
+            global.RollBackTrans(ticket);
+            takeOut();
+            HintError(memofinish, refusal);
+            return;
+        }
+        global.CommitTrans(ticket);
+        committed = true;
+        AfterItemAdded(AItem, chxnew->isChecked());
+    } catch (const std::exception &e) {
+        if (!committed) {
+            global.RollBackTrans(ticket);
+            takeOut();
+        }
+        RaiseError(e, QString::fromLatin1(kUnit), QStringLiteral("TAcctWizBaseForm.VtWizardFinish"));
+    }
+}
+
+bool TAcctWizBaseForm::PostOpeningBalance(TAcctBasicItem *AAccount, QString &refusal)
+{
+    const Money balance = Money::FromDouble(cetopenbalance->Value());
+    if (balance.IsZero())
+        return true;
+    TGlobalObject &global = VtRequireGlobal();
+    const TDateTime date = detopen->Date().DateOnly();
+    const int payAcct = vclcashacct->IntValue();
+    std::unique_ptr<TTransact> tran;
+    if (payAcct < global.Code().SC_AccountLow()) {
+        auto adjust = std::make_unique<TAdjustTransact>(&global);
+        adjust->SetAcctIDA(AAccount->ID());
+        adjust->SetTranDate(date);
+        adjust->SetDebitA(balance);
+        tran = std::move(adjust);
+    } else {
+        auto transfer = std::make_unique<TTransferTransact>(&global);
+        transfer->SetAcctIDA(AAccount->ID());
+        transfer->SetDebitA(balance);
+        transfer->SetAcctIDB(payAcct);
+        transfer->SetCreditB(balance);
+        transfer->SetTranDate(date);
+        tran = std::move(transfer);
+    }
+    if (!tran->Add()) {
+        refusal = tran->RulesErrorMsg();
+        return false;
+    }
+    return true;
+}
+
+void TAcctWizBaseForm::AddMoneySummary()
+{
+    memofinish->clear();
+    memofinish->appendPlainText(QStringLiteral("帐户名称:") + edtname->text());
+    memofinish->appendPlainText(QStringLiteral("币    种:") + bcbcurrency->text());
+    memofinish->appendPlainText(QStringLiteral("所 有 人:") + bcccontact->text());
+    memofinish->appendPlainText(QStringLiteral("说    明:") + edtdetail->text());
+    memofinish->appendPlainText(QStringLiteral("初始日期:") + detopen->text());
+    memofinish->appendPlainText(QStringLiteral("初始余额:") + cetopenbalance->text());
+}
+
+void TAcctWizBaseForm::AddBankSummary(const QString &ARemarkLabel)
+{
+    memofinish->appendPlainText(QStringLiteral("开户银行:") + bbcopenbank->text());
+    memofinish->appendPlainText(QStringLiteral("银行帐号:") + edtacctno->text());
+    memofinish->appendPlainText(QStringLiteral("客 户 号:") + edtclientno->text());
+    memofinish->appendPlainText(QStringLiteral("卡    号:") + edtcardno->text());
+    memofinish->appendPlainText(QStringLiteral("联系方式:") + edtcontactway->text());
+    memofinish->appendPlainText(QStringLiteral("联系电话:") + edtcontactphone->text());
+    memofinish->appendPlainText(ARemarkLabel + edtfinancememo->text());
+}
+
+void TAcctWizBaseForm::SetBankFields(TAcctBasicItem *AAccount) const
+{
+    AAccount->SetInstitutionField(bbcopenbank->text());
+    AAccount->SetAcctNoField(edtacctno->text());
+    AAccount->SetCardNoField(edtcardno->text());
+    AAccount->SetClientNoField(edtclientno->text());
+    AAccount->SetContactWayField(edtcontactway->text());
+    AAccount->SetContactPhoneField(edtcontactphone->text());
+    AAccount->SetFinanceCommentField(edtfinancememo->text());
+}

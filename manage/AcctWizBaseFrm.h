@@ -1,0 +1,184 @@
+// The frame every account wizard stands on: the page set (type, base
+// information, opening balance, bank, pay account, plan, summary), the type
+// page with one exclusive group of type radios, the checks of the shared
+// pages, the top caption and progress bar, the pickers' lists, the help
+// topics and the add protocol by which each kind writes its new item.
+//
+// A wizard lives either inside the add-account dialog's host panel (one
+// instance per type, kept while the dialog lives) or alone in a plain dialog
+// (the account-group wizard behind the group picker's "新建").
+#pragma once
+
+#include "VtAcctDisplay.h"
+
+#include <QButtonGroup>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TAcctBasicItem;
+class TVtAcctGroupCombo;
+class TVtCalcEdit;
+class TVtCollection;
+class TVtCollectionItem;
+class TVtContactCombo;
+class TVtCurrencyCombo;
+class TVtDateEdit;
+class TVtHintBalloonControl;
+class TVtListComboBox;
+class TVtTBXTabControl;
+class TVtTBXWizard;
+
+class TAcctWizBaseForm : public QWidget
+{
+    Q_OBJECT
+public:
+    // owner: the host panel of the add-account dialog, or any other widget
+    // (a plain dialog) for a wizard shown alone.
+    explicit TAcctWizBaseForm(QWidget *owner = nullptr);
+    ~TAcctWizBaseForm() override;
+
+    // Error balloon titled "错误" / information balloon titled "提示" under a
+    // control. Several error balloons may stand at once (one per field).
+    void HintError(QWidget *AControl, const QString &AHintStr);
+    void HintInfo(QWidget *AControl, const QString &AHintStr);
+    // The error texts shown since the last Next was pressed, in order.
+    const QStringList &ShownErrors() const { return FShownErrors; }
+
+    int FormAcctType() const { return FFormAcctType; }
+    bool SingleForm() const { return FSingleForm; }
+    void SetSingleForm(bool value) { FSingleForm = value; }
+    TVtAcctDisplay *AcctDisplay() const { return FAcctDisplay; }
+    TVtCollectionItem *NewItem() const { return FNewItem; }
+    QString HelpTopicID() const { return FHelpTopicID; }
+    // The caption the host dialog takes as its title.
+    QString WizardCaption() const { return FCaption; }
+    // The type code of the ticked type radio; 10 when none is ticked.
+    int SelectedType() const;
+    // The type radio of a type code (its Tag); null when none bears it.
+    QRadioButton *TypeRadio(int ATypeID) const;
+
+    TVtTBXWizard *VtWizard = nullptr;
+    QLabel *lbltophint = nullptr;
+    QProgressBar *progresstop = nullptr;
+    TVtTBXTabControl *pclwizard = nullptr;
+    QPushButton *btnhelp = nullptr;
+    QPushButton *btncancel = nullptr;
+    QPushButton *btnback = nullptr;
+    QPushButton *btnnext = nullptr;
+    TVtHintBalloonControl *HintBalloon = nullptr;
+
+    QWidget *tstaccttype = nullptr;
+    QButtonGroup *TypeRadios = nullptr;
+
+    QWidget *tstbaseinfo = nullptr;
+    QLabel *lblname = nullptr;
+    QLineEdit *edtname = nullptr;
+    QLabel *lblcurrency = nullptr;
+    TVtCurrencyCombo *bcbcurrency = nullptr;
+    QLabel *lblcontact = nullptr;
+    TVtContactCombo *bcccontact = nullptr;
+    QLineEdit *edtdetail = nullptr;
+
+    QWidget *tstopenbalance = nullptr;
+    TVtDateEdit *detopen = nullptr;
+    TVtCalcEdit *cetopenbalance = nullptr;
+
+    QWidget *tstbank = nullptr;
+    TVtListComboBox *bbcopenbank = nullptr;
+    QLineEdit *edtacctno = nullptr;
+    QLineEdit *edtclientno = nullptr;
+    QLineEdit *edtcardno = nullptr;
+    QLineEdit *edtcontactway = nullptr;
+    QLineEdit *edtcontactphone = nullptr;
+    QLineEdit *edtfinancememo = nullptr;
+    QLabel *lblacctgroup = nullptr;
+    TVtAcctGroupCombo *bcbacctgroup = nullptr;
+
+    QWidget *tstpayacct = nullptr;
+    TVtListComboBox *vclcashacct = nullptr;
+
+    QWidget *tstplan = nullptr;
+    QCheckBox *vclsetupplan = nullptr;
+    QGroupBox *gbxplandetail = nullptr;
+    TVtListComboBox *vclautoacct = nullptr;
+    QRadioButton *vclautoenter = nullptr;
+    QRadioButton *vclalertme = nullptr;
+    QSpinBox *vclremindday = nullptr;
+
+    QWidget *tstfinish = nullptr;
+    QPlainTextEdit *memofinish = nullptr;
+    QLabel *lblfinishnote = nullptr;
+    QCheckBox *chxnew = nullptr;
+
+protected:
+    // Fills the pickers and the default name, then (in the kinds) the steps.
+    virtual void AddPages();
+    // Sets FFormAcctType; the kinds call the base first.
+    virtual void AddTypes() {}
+    // Handlers of the driver. Every kind's VtWizardNext calls the base first.
+    virtual void VtWizardNext(int Index, const QString &Title, bool &CanContinue);
+    virtual void VtWizardBack(int Index, const QString &Title, bool &CanContinue);
+    virtual void VtWizardCancel();
+    virtual void VtWizardFinish() {}
+
+    // Records the new item (in the host's AddedAccount when hosted); with
+    // AContinue starts over on the type page, else closes the wizard.
+    void AfterItemAdded(TVtCollectionItem *AItem, bool AContinue);
+    // Ends the dialog the wizard runs in.
+    void CloseWizard();
+    // The add protocol: AItem is already in AList with its fields set. Writes
+    // it (Add) and the kind's further writes in one database transaction,
+    // then AfterItemAdded. A failure before the commit rolls back, takes the
+    // item out of the list and raises; a further write refused by a rule
+    // (false, with its message) rolls back too and shows the message under
+    // the summary, and the wizard stays on its page.
+    void AddItemProtocol(TVtCollection *AList, TVtCollectionItem *AItem,
+                         const std::function<bool(QString &refusal)> &AFurtherWrites);
+    // The opening balance posted for a new money account: an adjustment of
+    // the balance on the balance date, or a transfer from the pay account
+    // when one is picked. Nothing for a balance of 0. False with the rule's
+    // message when the transaction is refused.
+    bool PostOpeningBalance(TAcctBasicItem *AAccount, QString &refusal);
+    // The six summary lines of a money account.
+    void AddMoneySummary();
+    // The bank page's lines of the summary ("备    注:" or "开户备注:" for the remark).
+    void AddBankSummary(const QString &ARemarkLabel);
+    // Fills the bank fields of an account from the bank page.
+    void SetBankFields(TAcctBasicItem *AAccount) const;
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    void SetCaption(const QString &value) { FCaption = value; }
+    QString FHelpTopicID = QStringLiteral("ATCASH");
+    int FFormAcctType = 0;
+
+private:
+    void BuildTypePage();
+    void BuildPages();
+    void LoadTypeRadios();
+    void FormShow();
+    void PageChanged();
+    void FillCapitalAccounts(TVtListComboBox *ACombo);
+    void HelpExecute();
+
+    QPointer<TVtAcctDisplay> FAcctDisplay;
+    bool FSingleForm = false;
+    TVtCollectionItem *FNewItem = nullptr;
+    bool HasShow = false;
+    bool FMovingForward = true;
+    QString FCaption;
+    QStringList FShownErrors;
+    QHash<int, QRadioButton *> FRadios; // by designed type code
+};

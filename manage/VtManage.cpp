@@ -1,0 +1,38 @@
+#include "VtManage.h"
+
+#include "AcctGridListFrm.h"
+#include "AcctWizCashFrm.h"
+#include "AcctWizCurrentFrm.h"
+#include "AcctWizGroupFrm.h"
+#include "AcctWizJuanFrm.h"
+#include "VtAccount.h"
+#include "VtBusinessDlg.h"
+#include "VtClassRegistry.h"
+#include "VtEntryServices.h"
+#include "VtOjectCombo.h"
+
+void RegisterManageClasses()
+{
+    TVtClassRegistry &classes = VtFormClasses();
+    classes.RegisterClass<TAcctGridListPage>(QStringLiteral("TAcctGridListPage"));
+    classes.RegisterClass<TAcctWizGroupForm>(QStringLiteral("TAcctWizGroupForm"));
+    classes.RegisterClass<TAcctWizCashForm>(QStringLiteral("TAcctWizCashForm"));
+    classes.RegisterClass<TAcctWizCurrentForm>(QStringLiteral("TAcctWizCurrentForm"));
+    classes.RegisterClass<TAcctWizJuanForm>(QStringLiteral("TAcctWizJuanForm"));
+
+    SetVtAddAccountWizard([](QWidget *parent, int acctType) {
+        QStringList added;
+        ShowAddAccountWizard(added, acctType, parent);
+        QList<int> ids;
+        for (const QString &id : added)
+            ids << id.toInt();
+        return ids;
+    });
+    // The entry layer's registers and books open the same dialog.
+    SetVtShowAddAccountWizard(
+        [](QStringList &added, int acctType) { ::ShowAddAccountWizard(added, acctType, nullptr); });
+    SetVtAddRecordDialog(TVtAddKind::AcctGroup, [](QWidget *parent) {
+        TAcctGroupItem *group = ShowAddAccountGroupWizard(parent);
+        return group ? group->ID() : 0;
+    });
+}

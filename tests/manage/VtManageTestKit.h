@@ -1,0 +1,116 @@
+// Shared pieces of the management tests: the layer's start-up registrations,
+// a dialog runner that shows a dialog and hands it to a script, and small
+// steps that drive a wizard through its real controls.
+#pragma once
+
+#include "AccountDlgFrm.h"
+#include "AcctWizBaseFrm.h"
+#include "ModalFrm.h"
+#include "VtAcctDisplay.h"
+#include "VtCalcEdit.h"
+#include "VtClassRegistry.h"
+#include "VtLedger.h"
+#include "VtListBox.h"
+#include "VtListComboBox.h"
+#include "VtManage.h"
+#include "VtTBXTabs.h"
+#include "VtTestKit.h"
+#include "VtWizard.h"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+
+namespace vtmanagetest {
+
+inline void RegisterAll()
+{
+    VtRegisterLedger();
+    RegisterUiClasses();
+    RegisterManageClasses();
+}
+
+// Runs every modal dialog through the script: the dialog is shown (so its
+// wizards see their show event), then scripted; the script's dialogs close
+// themselves or stay open, and the runner reports Cancel.
+class TDialogScript
+{
+public:
+    explicit TDialogScript(std::function<void(QDialog &)> script)
+    {
+        m_previous = SetVtDialogRunner([script](QDialog &dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            script(dialog);
+            dialog.hide();
+            return int(mrCancel);
+        });
+    }
+    ~TDialogScript() { SetVtDialogRunner(m_previous); }
+
+private:
+    TVtDialogRunner m_previous;
+};
+
+inline TAcctWizBaseForm *Wizard(QDialog &dialog)
+{
+    if (auto *accounts = qobject_cast<TAccountDlgForm *>(&dialog))
+        return qobject_cast<TAcctWizBaseForm *>(accounts->FormDsp->ActiveForm());
+    return dialog.findChild<TAcctWizBaseForm *>();
+}
+
+inline QString Page(TAcctWizBaseForm *wizard)
+{
+    return wizard->pclwizard->currentWidget()->objectName();
+}
+
+// Types text as a user does: Latin keys one by one, Chinese through the
+// input method's commit.
+inline void Keys(QWidget *edit, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClicks(edit, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(edit, &commit);
+        }
+    }
+}
+
+inline void Type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    Keys(edit, text);
+}
+
+inline void Next(TAcctWizBaseForm *wizard)
+{
+    wizard->btnnext->click();
+}
+
+inline void Back(TAcctWizBaseForm *wizard)
+{
+    wizard->btnback->click();
+}
+
+// Picks the row of that account in a list picker as a click on it does.
+inline bool PickAccount(TVtListComboBox *combo, int acctId)
+{
+    combo->DropDown();
+    const int row = int(combo->ListBox()->ValueItems().indexOf(QString::number(acctId)));
+    if (row >= 0) {
+        combo->ListBox()->setCurrentRow(row);
+        combo->PickCurrentRow();
+    } else {
+        combo->CloseUp();
+    }
+    return row >= 0;
+}
+
+} // namespace vtmanagetest

@@ -1,0 +1,661 @@
+// The add-account dialog and its wizards on a fresh template book: opening
+// balances, the checks of the shared pages, continuing and cancelling, the
+// owner contact, type switching, the group wizard and failures at the finish.
+#include "AcctWizCashFrm.h"
+#include "AcctWizGroupFrm.h"
+#include "VtAccount.h"
+#include "VtBusinessDlg.h"
+#include "VtDateEdit.h"
+#include "VtError.h"
+#include "VtManageTestKit.h"
+#include "VtOjectCombo.h"
+#include "VtTest.h"
+#include "VtTestBook.h"
+#include "VtTranObjectContact.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+
+using namespace vtmanagetest;
+
+namespace {
+
+int Count(TGlobalObject *g, const QString &sql, const QVariantList &params = {})
+{
+    return NullToInt(g->SqlOneValue(sql, params));
+}
+
+// A cash account made through the model, to pay an opening balance from.
+TAcctBasicItem *AddCash(TGlobalObject *g, const QString &name)
+{
+    TAcctBasicItem *acct = AcctList(*g)->Add<TAcctCashItem>();
+    acct->SetName(name);
+    acct->SetCurrID(g->Code().SC_BASECURR());
+    VtInTrans(*g, QStringLiteral("test"), QStringLiteral("AddCash"), [&] { acct->Add(); });
+    return acct;
+}
+
+// A cash wizard whose new account names no currency of its own, so the
+// ledger refuses the opening balance posted on it.
+class TRefusedBalanceCashForm : public TAcctWizCashForm
+{
+public:
+    using TAcctWizCashForm::TAcctWizCashForm;
+
+protected:
+    void SetKindFields(TAcctBasicItem *AAccount) override { AAccount->SetCurrID(1); }
+};
+
+} // namespace
+
+class TestCashWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterAll(); }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    // balance typed first, whether a pay account is picked, the balance typed
+    // after going back from the pay page -> what is posted
+    void openingBalance_data()
+    {
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<bool>("pay");
+        QTest::addColumn<QString>("changedTo");
+        QTest::addColumn<int>("tranType");   // 0 none
+        QTest::addColumn<QString>("newBalance");
+        QTest::addColumn<QString>("payBalance");
+        QTest::newRow("500 without pay account: an adjustment") << "500" << false << "" << int(ttAdjust) << "500" << "0";
+        QTest::newRow("500 from a pay account: a transfer") << "500" << true << "" << int(ttTransfer) << "500" << "-500";
+        QTest::newRow("0: no pay step, nothing posted") << "0" << false << "" << 0 << "0" << "0";
+        QTest::newRow("back and 500 changed to 0 ignores the pay account") << "500" << true << "0" << 0 << "0" << "0";
+        QTest::newRow("a negative balance posts as it is") << "-80" << false << "" << int(ttAdjust) << "-80" << "0";
+    }
+    void openingBalance()
+    {
+        QFETCH(QString, balance);
+        QFETCH(bool, pay);
+        QFETCH(QString, changedTo);
+        QFETCH(int, tranType);
+        QFETCH(QString, newBalance);
+        QFETCH(QString, payBalance);
+        VtTestBook book;
+        TAcctBasicItem *payAcct = AddCash(book.Global(), QStringLiteral("钱包"));
+        const TDateTime day = TDateTime::Encode(2024, 3, 5);
+        QStringList steps;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w); // type page
+            Type(w->edtname, QStringLiteral("零用钱"));
+            Next(w);
+            w->detopen->SetDate(day);
+            Type(w->cetopenbalance, balance);
+            Next(w);
+            steps << Page(w);
+            if (Page(w) == QLatin1String("tstpayacct")) {
+                if (pay)
+                    QVERIFY(PickAccount(w->vclcashacct, payAcct->ID()));
+                if (!changedTo.isEmpty()) {
+                    Back(w);
+                    Type(w->cetopenbalance, changedTo);
+                    Next(w);
+                    steps << Page(w);
+                } else {
+                    Next(w);
+                }
+            }
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            Next(w); // 完成
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+        QCOMPARE(added.size(), 1);
+        TAccount *list = AcctList(*book.Global());
+        TAcctBasicItem *acct = list->FindItemID(added.first().toInt());
+        QVERIFY(acct);
+        QCOMPARE(acct->Name(), QStringLiteral("零用钱"));
+        QCOMPARE(acct->AcctType(), 10);
+        QCOMPARE(acct->Balance(), Money::Parse(newBalance).value());
+        QCOMPARE(payAcct->Balance(), Money::Parse(payBalance).value());
+        const int records = Count(book.Global(), QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE AcctIDA=:A"),
+                                  {acct->ID()});
+        QCOMPARE(records, tranType ? 1 : 0);
+        if (tranType) {
+            TVtQueryPtr q = book->OpenSql(QStringLiteral("SELECT TranType,TranDate,AcctIDB FROM TranRecord WHERE AcctIDA=:A"),
+                                          QVariantList{acct->ID()});
+            QCOMPARE(q->FieldByName(QStringLiteral("TranType")).AsInteger(), tranType);
+            QCOMPARE(q->FieldByName(QStringLiteral("TranDate")).AsDateTime(), day);
+            QCOMPARE(q->FieldByName(QStringLiteral("AcctIDB")).AsInteger(), pay && changedTo.isEmpty() ? payAcct->ID() : 0);
+        }
+        if (balance == QLatin1String("0"))
+            QCOMPARE(steps, QStringList{QStringLiteral("tstfinish")});
+    }
+
+    void summaryLines()
+    {
+        VtTestBook book;
+        QStringList lines;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Type(w->edtname, QStringLiteral("零用钱"));
+            Type(w->edtdetail, QStringLiteral("日常开销"));
+            Next(w);
+            w->detopen->SetDate(TDateTime::Encode(2024, 3, 5));
+            Type(w->cetopenbalance, QStringLiteral("0"));
+            Next(w);
+            lines = w->memofinish->toPlainText().split(QLatin1Char('\n'));
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0], QStringLiteral("帐户名称:零用钱"));
+        QCOMPARE(lines[1], QStringLiteral("币    种:人民币"));
+        QCOMPARE(lines[2], QStringLiteral("所 有 人:"));
+        QCOMPARE(lines[3], QStringLiteral("说    明:日常开销"));
+        QVERIFY(lines[4].startsWith(QStringLiteral("初始日期:2024")));
+        QVERIFY(lines[5].startsWith(QStringLiteral("初始余额:0")));
+    }
+
+    void baseInformationChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("clearCurrency");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("name in use but for blanks") << "  现金账户  " << false
+                                                    << QStringList{QStringLiteral("这个帐户名称已经被使用了！请重新输入一个：")};
+        QTest::newRow("no name and no currency") << "" << true
+                                                 << QStringList{QStringLiteral("帐户名称必填！"), QStringLiteral("币种必填！")};
+        QTest::newRow("another name is free") << "现金账户二" << false << QStringList{};
+    }
+    void baseInformationChecks()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, clearCurrency);
+        QFETCH(QStringList, errors);
+        VtTestBook book;
+        AddCash(book.Global(), QStringLiteral("现金账户"));
+        QStringList shown;
+        QString page;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Type(w->edtname, name);
+            if (clearCurrency)
+                w->bcbcurrency->ClearValue();
+            Next(w);
+            shown = w->ShownErrors();
+            page = Page(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+        QCOMPARE(shown, errors);
+        QCOMPARE(page, errors.isEmpty() ? QStringLiteral("tstopenbalance") : QStringLiteral("tstbaseinfo"));
+        QVERIFY(added.isEmpty());
+    }
+
+    void continueReturnsEveryID()
+    {
+        VtTestBook book;
+        QStringList names;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            for (int i = 0; i < 2; ++i) {
+                Next(w);
+                names << w->edtname->text(); // the proposed name
+                Next(w);
+                Next(w);
+                w->chxnew->setChecked(i == 0);
+                Next(w);
+                if (i == 0) {
+                    QCOMPARE(Page(w), QStringLiteral("tstaccttype"));
+                    QVERIFY(!w->chxnew->isChecked());
+                    QVERIFY(dialog.isVisible());
+                }
+            }
+            QVERIFY(!dialog.isVisible()); // the second finish closed it
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+        QCOMPARE(added.size(), 2);
+        QVERIFY(added[0].toInt() < added[1].toInt());
+        QCOMPARE(names, (QStringList{QStringLiteral("现金1"), QStringLiteral("现金2")}));
+        QCOMPARE(AcctList(*book.Global())->FindItemID(added[1].toInt())->Name(), QStringLiteral("现金2"));
+    }
+
+    void cancelKeepsWhatWasMade()
+    {
+        VtTestBook book;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Next(w);
+            Next(w);
+            w->chxnew->setChecked(true);
+            Next(w);
+            Next(w);
+            Type(w->edtname, QStringLiteral("零钱"));
+            Keys(w->bcccontact, QStringLiteral("小明"));
+            Next(w);
+            w->btncancel->click();
+            QVERIFY(!dialog.isVisible());
+        });
+        QStringList added;
+        added << QStringLiteral("stale");
+        ShowAddAccountWizard(added, 10);
+        QCOMPARE(added.size(), 1);
+        QVERIFY(AcctList(*book.Global())->FindItemID(added[0].toInt()));
+        // The owner typed on the cancelled account became a household member.
+        const int contacts = Count(book.Global(),
+                                   QStringLiteral("SELECT COUNT(*) FROM Contact WHERE ContactName=:N AND ContactType=:T"),
+                                   {QStringLiteral("小明"), QStringLiteral("家庭成员")});
+        QCOMPARE(contacts, 1);
+    }
+
+    void ownerIsAddedEvenWhenTheNameIsRefused()
+    {
+        VtTestBook book;
+        AddCash(book.Global(), QStringLiteral("钱包"));
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Type(w->edtname, QStringLiteral("钱包"));
+            Keys(w->bcccontact, QStringLiteral("小红"));
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstbaseinfo"));
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+        QCOMPARE(Count(book.Global(), QStringLiteral("SELECT COUNT(*) FROM Contact WHERE ContactName=:N"),
+                       {QStringLiteral("小红")}),
+                 1);
+    }
+
+    // A database error while saving and an opening balance the ledger
+    // refuses: nothing stays in the book or the list, the wizard stays.
+    void failedFinishStoresNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("database error") << "database";
+        QTest::newRow("refused opening transaction") << "refused";
+    }
+    void failedFinishStoresNothing()
+    {
+        QFETCH(QString, failure);
+        VtTestBook book;
+        if (failure == QLatin1String("refused"))
+            VtFormClasses().RegisterClass<TRefusedBalanceCashForm>(QStringLiteral("TAcctWizCashForm"));
+        if (failure == QLatin1String("database"))
+            book->ExecSql(QStringLiteral("CREATE TRIGGER NoAccounts BEFORE INSERT ON AcctBasic "
+                                         "BEGIN SELECT RAISE(ABORT,'the book refuses accounts'); END"));
+        const int before = AcctList(*book.Global())->Count();
+        QString error;
+        QStringList shown;
+        QString page;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Type(w->edtname, QStringLiteral("零用钱"));
+            Next(w);
+            Type(w->cetopenbalance, QStringLiteral("500"));
+            Next(w);
+            Next(w);
+            try {
+                w->VtWizard->GoNext(); // 完成
+            } catch (const EVtError &e) {
+                error = e.Message();
+            }
+            shown = w->ShownErrors();
+            page = Page(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+        RegisterManageClasses();
+        QVERIFY(added.isEmpty());
+        QCOMPARE(AcctList(*book.Global())->Count(), before);
+        QCOMPARE(Count(book.Global(), QStringLiteral("SELECT COUNT(*) FROM AcctBasic WHERE AcctName=:N"),
+                       {QStringLiteral("零用钱")}),
+                 0);
+        QCOMPARE(Count(book.Global(), QStringLiteral("SELECT COUNT(*) FROM TranRecord")), 0);
+        QCOMPARE(page, QStringLiteral("tstfinish"));
+        if (failure == QLatin1String("database")) {
+            QVERIFY2(error.contains(QStringLiteral("the book refuses accounts")), qPrintable(error));
+        } else {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(shown, QStringList{QStringLiteral("币种与账户币种不匹配")});
+        }
+    }
+};
+VT_TEST_CLASS(TestCashWizard)
+
+class TestAccountDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterAll(); }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    void switchingTypes()
+    {
+        VtTestBook book;
+        TDialogScript script([&](QDialog &dialog) {
+            auto &dlg = static_cast<TAccountDlgForm &>(dialog);
+            TAcctWizBaseForm *cash = Wizard(dialog);
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("增加现金帐户"));
+            QCOMPARE(Page(cash), QStringLiteral("tstaccttype")); // opened directly: no skip
+            QVERIFY(cash->TypeRadio(10)->isChecked());
+            Next(cash);
+            QCOMPARE(cash->lbltophint->text(), QStringLiteral("第1步:基本信息"));
+            QCOMPARE(cash->progresstop->value(), 33);
+            Type(cash->edtname, QStringLiteral("我的零钱"));
+            Back(cash);
+            QCOMPARE(cash->lbltophint->text(), QStringLiteral("选择账户类型"));
+            QCOMPARE(cash->progresstop->value(), 0);
+
+            // Choose 活期 with the arrow keys and press Next.
+            cash->TypeRadio(10)->setFocus();
+            QTest::keyClick(cash->TypeRadio(10), Qt::Key_Right);
+            QVERIFY(cash->TypeRadio(11)->isChecked());
+            Next(cash);
+            QCOMPARE(Page(cash), QStringLiteral("tstaccttype")); // the cash wizard stays
+            TAcctWizBaseForm *current = Wizard(dialog);
+            QVERIFY(current != cash);
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("活期"));
+            QCOMPARE(Page(current), QStringLiteral("tstbaseinfo"));
+            QCOMPARE(current->lbltophint->text(), QStringLiteral("第1步:基本信息"));
+            QCOMPARE(current->edtname->text(), QStringLiteral("活期1"));
+
+            // Back to 现金: the same wizard with its entries, moved on by itself.
+            Back(current);
+            current->TypeRadio(10)->setChecked(true);
+            Next(current);
+            QCOMPARE(Wizard(dialog), cash);
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("增加现金帐户"));
+            QCOMPARE(Page(cash), QStringLiteral("tstbaseinfo"));
+            QCOMPARE(cash->edtname->text(), QStringLiteral("我的零钱"));
+            QCOMPARE(dlg.FormDsp->FormCount(), 2);
+
+            // A type without a wizard yet: the registry's message, nothing switches.
+            Back(cash);
+            cash->TypeRadio(50)->setChecked(true);
+            try {
+                cash->VtWizard->GoNext();
+                QFAIL("no error");
+            } catch (const EVtError &e) {
+                QCOMPARE(e.Message(), QStringLiteral("Class TAcctWizCardForm not found"));
+            }
+            QCOMPARE(Wizard(dialog), cash);
+            QCOMPARE(dlg.FormDsp->FormCount(), 2);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+    }
+
+    void keyboardAlone()
+    {
+        VtTestBook book;
+        bool closed = false;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            w->TypeRadio(10)->setFocus();
+            // To 活期 and back with the arrows, then Enter.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            QVERIFY(w->TypeRadio(10)->isChecked());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(Page(w), QStringLiteral("tstbaseinfo"));
+            w->edtname->setFocus();
+            Type(w->edtname, QStringLiteral("零用钱"));
+            QTest::keyClick(w->edtname, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w->bcbcurrency);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), w->edtname);
+            QTest::keyClick(w->edtname, Qt::Key_Return);
+            QCOMPARE(Page(w), QStringLiteral("tstopenbalance"));
+            w->cetopenbalance->setFocus();
+            Type(w->cetopenbalance, QStringLiteral("0"));
+            QTest::keyClick(w->detopen, Qt::Key_Return);
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            w->chxnew->setFocus();
+            QTest::keyClick(w->chxnew, Qt::Key_Return); // 完成
+            closed = !dialog.isVisible();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+        QVERIFY(closed);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(AcctList(*book.Global())->FindItemID(added[0].toInt())->Name(), QStringLiteral("零用钱"));
+
+        // Escape cancels.
+        TDialogScript escape([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            w->btnnext->click();
+            QTest::keyClick(w->edtname, Qt::Key_Escape);
+            closed = !dialog.isVisible();
+        });
+        ShowAddAccountWizard(added, 10);
+        QVERIFY(closed);
+        QVERIFY(added.isEmpty());
+    }
+
+    void currentAccountBankFields()
+    {
+        VtTestBook book;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("活期"));
+            Next(w);
+            Type(w->edtname, QStringLiteral("工资卡"));
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstbank"));
+            Keys(w->bbcopenbank, QStringLiteral("中国银行"));
+            Type(w->edtacctno, QStringLiteral("6222"));
+            Type(w->edtfinancememo, QStringLiteral("发工资"));
+            Next(w);
+            Type(w->cetopenbalance, QStringLiteral("0"));
+            Next(w);
+            const QStringList lines = w->memofinish->toPlainText().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 14);
+            QCOMPARE(lines[6], QStringLiteral("开户银行:中国银行"));
+            QCOMPARE(lines[12], QStringLiteral("备    注:发工资"));
+            QCOMPARE(lines[13], QStringLiteral("所属帐户组/多户卡:"));
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 11);
+        QCOMPARE(added.size(), 1);
+        TAcctBasicItem *acct = AcctList(*book.Global())->FindItemID(added[0].toInt());
+        QCOMPARE(acct->AcctType(), 11);
+        QCOMPARE(acct->Institution(), QStringLiteral("中国银行"));
+        QCOMPARE(acct->AcctNo(), QStringLiteral("6222"));
+        QCOMPARE(acct->FinanceComment(), QStringLiteral("发工资"));
+    }
+
+    void currentAccountMessages()
+    {
+        VtTestBook book;
+        QStringList shown;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Type(w->edtname, QString());
+            w->bcbcurrency->ClearValue();
+            Next(w);
+            shown = w->ShownErrors();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 11);
+        QCOMPARE(shown, (QStringList{QStringLiteral("请输入账户名称："), QStringLiteral("请选择账户币种：")}));
+    }
+
+    void storedValueAccount()
+    {
+        VtTestBook book;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("增加储值类帐户"));
+            Next(w);
+            Next(w);
+            Type(w->cetopenbalance, QStringLiteral("200"));
+            Next(w);
+            Next(w);
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 15);
+        QCOMPARE(added.size(), 1);
+        TAcctBasicItem *acct = AcctList(*book.Global())->FindItemID(added[0].toInt());
+        QCOMPARE(acct->AcctType(), 15);
+        QCOMPARE(acct->Name(), QStringLiteral("储值1"));
+        QCOMPARE(acct->Balance(), Money::FromUnits(200));
+    }
+
+    void unknownTypeLeavesTheListAlone()
+    {
+        VtTestBook book;
+        QStringList added{QStringLiteral("kept")};
+        try {
+            ShowAddAccountWizard(added, 50);
+            QFAIL("no error");
+        } catch (const EVtError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("Class TAcctWizCardForm not found"));
+        }
+        QCOMPARE(added, QStringList{QStringLiteral("kept")});
+    }
+
+    void groupInsideTheDialogIsReturned()
+    {
+        VtTestBook book;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("账户组"));
+            Next(w);
+            Type(w->edtname, QStringLiteral("家庭银行"));
+            Next(w);
+            Next(w);
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 1);
+        QCOMPARE(added.size(), 1);
+        QVERIFY(!AcctList(*book.Global())->FindItemID(added[0].toInt()));
+        QVERIFY(AcctGroupList(*book.Global())->FindItemID(added[0].toInt()));
+    }
+
+    void pickerNewButtonsUseTheWizards()
+    {
+        VtTestBook book;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Type(w->edtname, QStringLiteral("新组"));
+            Next(w);
+            Next(w);
+            Next(w);
+        });
+        TVtAcctGroupCombo combo;
+        combo.DropDown();
+        QVERIFY(combo.NewButton()->isEnabled());
+        combo.NewButton()->click();
+        QCOMPARE(combo.text(), QStringLiteral("新组"));
+        QVERIFY(combo.IntValue() > 0);
+
+        // The account picker opens the add-account dialog on the cash wizard
+        // and takes the account made.
+        TDialogScript cash([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Type(w->edtname, QStringLiteral("新钱包"));
+            Next(w);
+            Next(w);
+            Next(w);
+        });
+        TVtAcctCombo accounts;
+        accounts.DropDown();
+        QVERIFY(accounts.NewButton()->isEnabled());
+        accounts.NewButton()->click();
+        QCOMPARE(accounts.text(), QStringLiteral("新钱包"));
+        QCOMPARE(AcctList(*book.Global())->FindItemID(accounts.IntValue())->Name(), QStringLiteral("新钱包"));
+    }
+};
+VT_TEST_CLASS(TestAccountDialog)
+
+class TestGroupWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterAll(); }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    void nameChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << "  " << QStringLiteral("请输入账户组名称！");
+        QTest::newRow("in use but for blanks") << " 家庭银行 " << QStringLiteral("这个名称已经被使用了！请重新输入一个：");
+    }
+    void nameChecks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        VtTestBook book;
+        TAcctGroupItem *group = AcctGroupList(*book.Global())->Add<TAcctGroupItem>();
+        group->SetName(QStringLiteral("家庭银行"));
+        VtInTrans(*book.Global(), QStringLiteral("test"), QStringLiteral("group"), [&] { group->Add(); });
+        QStringList shown;
+        TAcctGroupItem *made = reinterpret_cast<TAcctGroupItem *>(1);
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            QCOMPARE(Page(w), QStringLiteral("tstaccttype"));
+            QVERIFY(w->TypeRadio(1)->isChecked());
+            QVERIFY(!w->chxnew->isVisibleTo(w));
+            Next(w);
+            Type(w->edtname, name);
+            Next(w);
+            shown = w->ShownErrors();
+            QCOMPARE(Page(w), QStringLiteral("tstbaseinfo"));
+            w->btncancel->click();
+        });
+        made = ShowAddAccountGroupWizard();
+        QCOMPARE(shown, QStringList{error});
+        QVERIFY(!made);
+    }
+
+    void finishMakesTheGroup()
+    {
+        VtTestBook book;
+        QStringList lines;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Type(w->edtname, QStringLiteral("招行一卡通"));
+            Type(w->edtdetail, QStringLiteral("工资和储蓄"));
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstbank"));
+            QVERIFY(!w->bcbacctgroup->isVisibleTo(w));
+            Type(w->edtcardno, QStringLiteral("6225"));
+            Next(w);
+            lines = w->memofinish->toPlainText().split(QLatin1Char('\n'));
+            Next(w);
+        });
+        TAcctGroupItem *group = ShowAddAccountGroupWizard();
+        QVERIFY(group);
+        QVERIFY(group->ID() > 0);
+        QCOMPARE(group->Name(), QStringLiteral("招行一卡通"));
+        QCOMPARE(group->Comment(), QStringLiteral("工资和储蓄"));
+        QCOMPARE(group->CardNo(), QStringLiteral("6225"));
+        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines[0], QStringLiteral("帐户名称:招行一卡通"));
+        QCOMPARE(lines[8], QStringLiteral("开户备注:"));
+        QCOMPARE(Count(book.Global(), QStringLiteral("SELECT COUNT(*) FROM AcctGroup WHERE GroupName=:N"),
+                       {QStringLiteral("招行一卡通")}),
+                 1);
+    }
+};
+VT_TEST_CLASS(TestGroupWizard)
+
+#include "tst_acctwizard.moc"

@@ -1,0 +1,252 @@
+#include "VtTest.h"
+
+#include "VtChart.h"
+#include "VtTranUiBook.h"
+#include "VtUiServices.h"
+
+#include <QChart>
+
+using namespace tranui;
+
+namespace {
+
+using TSeries = TVtChartSeriesData;
+
+// "kind|title|label=value,label=value|marks" of every series of the chart.
+QStringList Describe(const QChart &chart)
+{
+    QStringList out;
+    for (const TSeries &s : TVtChart::SeriesOf(&chart)) {
+        QStringList points;
+        for (int i = 0; i < s.Values.size(); ++i)
+            points << s.Labels.value(i) + QLatin1Char('=') + QString::number(s.Values[i], 'f', 2);
+        const char *kinds[] = {"bar", "pie", "line"};
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(QLatin1String(kinds[s.Kind]), s.Title, points.join(QLatin1Char(',')), s.Marks);
+    }
+    return out;
+}
+
+// Three months of incomes and expenses with a split-like pair of category
+// lines in one month.
+struct ChartBook : TranUiBook
+{
+    ChartBook()
+    {
+        Inex(ttIncome, bank->ID(), kSalary, "8000", Day(2024, 1, 10));
+        Inex(ttIncome, bank->ID(), kBonus, "1500.5", Day(2024, 2, 10));
+        Inex(ttIncome, bank->ID(), kSalary, "8000", Day(2024, 2, 10));
+        Inex(ttExpense, cash->ID(), kMeals, "320.3", Day(2024, 1, 20));
+        Inex(ttExpense, cash->ID(), kRent, "2500", Day(2024, 2, 1));
+        Inex(ttExpense, cash->ID(), kMeals, "410", Day(2024, 3, 3));
+    }
+};
+
+const char *kIncomeByCategory =
+    "SELECT C.CategoryName, SUM(R.DebitA) AS Income FROM TranRecord R JOIN TranDetail D ON R.TranID=D.TranID"
+    " JOIN InexCategory C ON C.CategoryID=D.CategoryID WHERE R.TranType=:T GROUP BY C.CategoryName ORDER BY Income DESC";
+
+const char *kMonthly =
+    "SELECT strftime('%Y',TranDate) AS D1, strftime('%m',TranDate) AS D2,"
+    " SUM(CASE WHEN TranType=:I THEN DebitA ELSE 0 END) AS Income,"
+    " SUM(CASE WHEN TranType=:E THEN CreditA ELSE 0 END) AS Expense FROM TranRecord GROUP BY D1,D2 ORDER BY D1,D2";
+
+} // namespace
+
+class TestVtChart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ratioChartsFollowTheStyle_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("bar") << int(csBar) << QStringLiteral("bar");
+        QTest::newRow("pie") << int(csPie) << QStringLiteral("pie");
+        QTest::newRow("line draws a pie") << int(csLine) << QStringLiteral("pie");
+        QTest::newRow("default draws a pie") << int(csDefault) << QStringLiteral("pie");
+    }
+    void ratioChartsFollowTheStyle()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, kind);
+        ChartBook b;
+        QChart chart;
+        QVERIFY(TVtChart::ChartIncomeRatio(QString::fromLatin1(kIncomeByCategory), TChartStyle(style), &chart,
+                                           {int(ttIncome)}));
+        QCOMPARE(Describe(chart), QStringList({kind + QStringLiteral("|收入比例图|工资收入=16000.00,奖金收入=1500.50|")}));
+        // it clears: drawing again leaves one series
+        QVERIFY(TVtChart::ChartExpenseRatio(
+            QStringLiteral("SELECT '餐费' AS N, 730.3 AS Expense UNION ALL SELECT '房租', 2500"), TChartStyle(style),
+            &chart));
+        QCOMPARE(Describe(chart), QStringList({kind + QStringLiteral("|支出比例图|餐费=730.30,房租=2500.00|")}));
+    }
+
+    void incomeAgainstExpenseTakesTheFirstRow()
+    {
+        ChartBook b;
+        QChart chart;
+        QVERIFY(TVtChart::ChartInexCompare(QString::fromLatin1(kMonthly), csBar, &chart, {int(ttIncome), int(ttExpense)}));
+        QCOMPARE(Describe(chart), QStringList({"bar|收入|收入=8000.00|", "bar|支出|支出=320.30|"}));
+        // no row: both points at 0
+        QVERIFY(TVtChart::ChartInexCompare(QStringLiteral("SELECT 1 AS Income, 2 AS Expense WHERE 0"), csBar, &chart));
+        QCOMPARE(Describe(chart), QStringList({"bar|收入|收入=0.00|", "bar|支出|支出=0.00|"}));
+    }
+
+    void trendHasThreeSeriesWithPeriodLabels_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("bars") << int(csBar) << QStringLiteral("bar");
+        QTest::newRow("lines") << int(csPie) << QStringLiteral("line");
+    }
+    void trendHasThreeSeriesWithPeriodLabels()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, kind);
+        ChartBook b;
+        QChart chart;
+        QVERIFY(TVtChart::ChartInexTrend(QString::fromLatin1(kMonthly), TChartStyle(style), &chart,
+                                         {int(ttIncome), int(ttExpense)}));
+        QCOMPARE(Describe(chart),
+                 QStringList({kind + "|收入|24.01=8000.00,24.02=9500.50,24.03=0.00|",
+                              kind + "|支出|24.01=320.30,24.02=2500.00,24.03=410.00|",
+                              kind + "|结余|24.01=7679.70,24.02=7000.50,24.03=-410.00|"}));
+    }
+
+    void sectionCompareAndTwoSections()
+    {
+        ChartBook b;
+        QChart chart;
+        QVERIFY(TVtChart::ChartSectionInexCompare(QStringLiteral("SELECT '2012' AS D1,'03' AS D2,5 AS Income,7 AS Expense"),
+                                                  csDefault, &chart));
+        QCOMPARE(Describe(chart), QStringList({"bar|收入|12.03=5.00|", "bar|支出|12.03=7.00|"}));
+        QVERIFY(TVtChart::ChartTwoSectionInexCompare(
+            QStringLiteral("SELECT '餐饮' AS SumName, 100 AS Amount1, 80.5 AS Amount2"), csDefault, &chart));
+        QCOMPARE(Describe(chart), QStringList({"bar||餐饮=100.00|", "bar||餐饮=80.50|"}));
+        QVERIFY(!TVtChart::ChartSectionInexMarginCompare(QStringLiteral("SELECT 1"), csBar, &chart));
+        QCOMPARE(Describe(chart).size(), 2); // untouched
+    }
+
+    void assetAndDebtShares()
+    {
+        ChartBook b;
+        QChart chart;
+        const QString debts = QStringLiteral("SELECT '房贷' AS N, -300000 AS V UNION ALL SELECT '信用卡', -1200.5");
+        QVERIFY(TVtChart::ChartDebtRatio(debts, csPie, &chart));
+        QCOMPARE(Describe(chart), QStringList({"pie||房贷=300000.00,信用卡=1200.50|"}));
+        QVERIFY(TVtChart::ChartAssetRatio(debts, csBar, &chart));
+        QCOMPARE(Describe(chart), QStringList({"bar||房贷=-300000.00,信用卡=-1200.50|"}));
+    }
+
+    void addingMethodsDoNotClear()
+    {
+        ChartBook b;
+        QChart chart;
+        QVERIFY(TVtChart::ChartSectionAssetDebtTrend(QStringLiteral("SELECT 10 AS Asset, 4 AS Debt, 6 AS NetWorth"),
+                                                     csBar, &chart));
+        QVERIFY(TVtChart::ChartAcctMarginMonthTrend(
+            QStringLiteral("SELECT '2024' AS TranYear,'01' AS TranMonth, 12.5 AS Amount UNION ALL "
+                           "SELECT '2024','02',0 UNION ALL SELECT '2024','03',-40"),
+            csBar, &chart));
+        QCOMPARE(Describe(chart), QStringList({"bar||资产=10.00|", "bar||负债=4.00|", "bar||净资产=6.00|",
+                                               "line||24.01=12.50,24.03=40.00|value"}));
+    }
+
+    void holdingCharts()
+    {
+        ChartBook b;
+        const QString holdings = QStringLiteral("SELECT '招商银行' AS ObjeName, 1200.5 AS Cost, 1500 AS CurrentValue "
+                                                "UNION ALL SELECT '华夏成长', -30, 20");
+        QChart chart;
+        QVERIFY(TVtChart::ChartAcctCostCompare(holdings, csDefault, &chart));
+        QVERIFY(TVtChart::ChartAcctValueCompare(holdings, csBar, &chart));
+        QVERIFY(TVtChart::ChartAcctValueCostCompare(holdings, csBar, &chart));
+        QCOMPARE(Describe(chart),
+                 QStringList({"pie||招商银行1200.5=1200.50,华夏成长-30=30.00|labelPercent",
+                              "bar||招商银行1500=1500.00,华夏成长20=20.00|labelPercent",
+                              "bar||招商银行=1500.00,华夏成长=20.00|value", "bar||招商银行=1200.50,华夏成长=0.00|value"}));
+    }
+
+    void failingQueryRaises()
+    {
+        ChartBook b;
+        QChart chart;
+        QVERIFY_THROWS_EXCEPTION(EVtError, TVtChart::ChartIncomeRatio(QStringLiteral("SELECT * FROM Nowhere"), csPie, &chart));
+    }
+
+    void monthEndTrendCountsWholeMonths_data()
+    {
+        QTest::addColumn<int>("month");
+        for (int m = 1; m <= 12; ++m)
+            QTest::newRow(qPrintable(QStringLiteral("month %1").arg(m))) << m;
+    }
+    void monthEndTrendCountsWholeMonths()
+    {
+        // from five months before the first of the month to the first of the
+        // month: seven month ends, the last one after the current month's
+        QFETCH(int, month);
+        ChartBook b;
+        QStringList ends;
+        const auto previous = SetVtAcctValueTrendSql(
+            [&](int acct, const TDateTime &, const TDateTime &end, TReportSection, const TVtSqlStatement &) {
+                ends << end.ToDateText();
+                return TVtSqlStatement{QStringLiteral("SELECT -:V"), {acct + end.Month()}};
+            });
+        const TDateTime first = Day(2023, month, 1);
+        QChart chart;
+        QVERIFY(TVtChart::ChartAcctSectionValueTrend(0, first.AddMonths(-5), first, rsMonth, csBar, &chart));
+        SetVtAcctValueTrendSql(previous);
+        QCOMPARE(ends.size(), 7);
+        const QList<TSeries> series = TVtChart::SeriesOf(&chart);
+        QCOMPARE(series.size(), 1);
+        QCOMPARE(series[0].Kind, TSeries::skLine);
+        QCOMPARE(series[0].Labels.size(), 7);
+        const TDateTime last = first.AddMonths(2).AddDays(-1);
+        QCOMPARE(ends.last(), last.ToDateText());
+        QCOMPARE(series[0].Labels.last(), QStringLiteral("%1-%2").arg(last.Year() % 100).arg(last.Month()));
+        QCOMPARE(series[0].Values.last(), double(last.Month())); // the value's absolute amount
+    }
+
+    void monthEndTrendWithinOneMonth()
+    {
+        ChartBook b;
+        QStringList ends;
+        const auto previous = SetVtAcctValueTrendSql(
+            [&](int, const TDateTime &, const TDateTime &end, TReportSection, const TVtSqlStatement &) {
+                ends << end.ToDateText();
+                return TVtSqlStatement{QStringLiteral("SELECT 1234.5"), {}};
+            });
+        QChart chart;
+        QVERIFY(TVtChart::ChartAcctSectionValueTrend(0, Day(2012, 3, 2), Day(2012, 3, 28), rsMonth, csBar, &chart));
+        SetVtAcctValueTrendSql(previous);
+        QCOMPARE(ends, QStringList({"2012-03-31", "2012-04-30"}));
+        QCOMPARE(Describe(chart), QStringList({"line||12-3=1234.50,12-4=1234.50|value"}));
+        // without the reports layer nothing is drawn
+        QChart empty;
+        QVERIFY(!TVtChart::ChartAcctSectionValueTrend(0, Day(2012, 3, 2), Day(2012, 3, 28), rsMonth, csBar, &empty));
+        QVERIFY(empty.series().isEmpty());
+    }
+
+    void wholeMonths_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("months");
+        QTest::newRow("same month") << "2024-03-02" << "2024-03-28" << 0;
+        QTest::newRow("five months, June") << "2024-01-01" << "2024-06-01" << 5;
+        QTest::newRow("day not reached") << "2024-01-15" << "2024-03-14" << 1;
+        QTest::newRow("across the year") << "2023-10-31" << "2024-02-29" << 3;
+    }
+    void wholeMonths()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, months);
+        QCOMPARE(TVtChart::WholeMonthsBetween(*TDateTime::FromSqlText(from), *TDateTime::FromSqlText(to)), months);
+    }
+};
+
+VT_TEST_CLASS(TestVtChart)
+#include "tst_chart.moc"

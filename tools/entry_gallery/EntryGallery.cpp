@@ -1,0 +1,230 @@
+// entry_gallery <folder>: writes entry-*.png, one picture per transaction
+// dialog filled with realistic entries (one with the fold panel open, one
+// with an error balloon). It runs in a temporary home on a copy of the
+// empty template, so nothing of the user's is touched.
+
+#include "AdjustTransactFrm.h"
+#include "DualInexTransactFrm.h"
+#include "VtAccount.h"
+#include "VtCalcEdit.h"
+#include "VtClassRegistry.h"
+#include "VtDateEdit.h"
+#include "VtDialogs.h"
+#include "VtGlobal.h"
+#include "VtHintballoon.h"
+#include "VtLedger.h"
+#include "VtListComboBox.h"
+#include "VtOjectCombo.h"
+#include "VtTheme.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTransact.h"
+#include "VtTransactDlg.h"
+#include "VtVclFormRelation.h"
+#include "VtTBXControls.h"
+#include "VtMemoCombo.h"
+#include "VtRelation.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+bool g_ok = true;
+
+void Settle(int ms = 150)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The dialog with the balloons it shows (they may lie outside it).
+QPixmap GrabWithBalloons(QWidget *window)
+{
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    QRect area(origin, window->size());
+    const QList<TVtHintBalloon *> balloons = TVtHintBalloon::Balloons();
+    for (TVtHintBalloon *balloon : balloons)
+        if (balloon->isVisible())
+            area |= balloon->geometry();
+    QPixmap shot(area.size() * window->devicePixelRatioF());
+    shot.setDevicePixelRatio(window->devicePixelRatioF());
+    shot.fill(Qt::transparent);
+    QPainter painter(&shot);
+    painter.drawPixmap(origin - area.topLeft(), window->grab());
+    for (TVtHintBalloon *balloon : balloons) {
+        if (!balloon->isVisible())
+            continue;
+        const QPoint at = balloon->pos() - area.topLeft();
+        painter.save();
+        painter.setClipRegion(balloon->mask().isEmpty() ? QRegion(QRect(at, balloon->size()))
+                                                        : balloon->mask().translated(at));
+        painter.drawPixmap(at, balloon->grab());
+        painter.restore();
+    }
+    return shot;
+}
+
+void Save(QWidget *form, const QString &name)
+{
+    Settle();
+    const QString path = QDir(g_folder).filePath(name);
+    if (!GrabWithBalloons(form).save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        g_ok = false;
+    }
+    TVtHintBalloonControl::CloseHintBalloons();
+}
+
+TAcctBasicItem *NewAccount(TGlobalObject &global, int acctType, const QString &name, bool multiCurr = false)
+{
+    TAcctBasicItem *item = GetAcctItemClass(acctType)();
+    AcctList(global)->TVtCollection::Add(item);
+    item->SetNameField(name);
+    item->SetCurrID(global.Code().SC_CurrencyLow());
+    item->SetMultiCurr(multiCurr);
+    item->Add();
+    return item;
+}
+
+int CategoryID(TGlobalObject &global, const QString &name, int type)
+{
+    return global.InexCategoryList()->GetIDByName(name, type);
+}
+
+// A dialog of the table's class for a new entry of that type.
+template <class Form>
+std::unique_ptr<Form> OpenDialog(TTranType type, TTransact &entry)
+{
+    entry.SetTranType(type);
+    std::unique_ptr<Form> form(static_cast<Form *>(
+        VtFormClasses().CreateForm(GetTransactFormClassName(type), nullptr)));
+    form->InitForm(tstNone, asAdd, entry, nullptr, 0, 0, false);
+    form->show();
+    form->activateWindow();
+    Settle();
+    return form;
+}
+
+void Pick(TVtListCombo *combo, TVtCollection *list, int id)
+{
+    combo->AssignObject(list, id);
+    emit combo->Select(id);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
+    QApplication app(argc, argv);
+    g_folder = app.arguments().value(1, QStringLiteral("."));
+    QDir().mkpath(g_folder);
+    VtApplyLocale();
+    VtInstallDefaultMessageService();
+    VtApplyTheme();
+    VtRegisterLedger();
+    RegisterUiClasses();
+    RegisterEntryClasses();
+
+    const QString bookFile = home.path() + QStringLiteral("/家庭账本.vtb");
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), bookFile);
+    QFile::setPermissions(bookFile, QFile::ReadOwner | QFile::WriteOwner);
+    TGlobalObject global;
+    global.OpenDB(bookFile);
+    SetVtGlobalObject(&global);
+    global.SetPreviousRecordDate(TDateTime::Encode(2026, 12, 12));
+
+    TAcctBasicItem *cash = NewAccount(global, 10, QStringLiteral("现金"));
+    TAcctBasicItem *salaryCard = NewAccount(global, 11, QStringLiteral("工资卡"));
+    TAcctBasicItem *foreign = NewAccount(global, 11, QStringLiteral("外币卡"), true);
+    TAcctBasicItem *mortgage = NewAccount(global, 52, QStringLiteral("房贷"));
+    const int meals = CategoryID(global, QStringLiteral("早午晚餐"), 1);
+    const int salary = CategoryID(global, QStringLiteral("工资收入"), 0);
+
+    // Expense, then the same with the fold panel open.
+    {
+        auto entry = CreateTransact(ttExpense, &global);
+        auto form = OpenDialog<TDualInexTransactForm>(ttExpense, *entry);
+        Pick(form->vclacctida, AcctList(global), cash->ID());
+        Pick(form->vclcategoryid, global.InexCategoryList(), meals);
+        form->vclamounta->SetValue(35.5);
+        form->vclcontactid->setText(QStringLiteral("张三"));
+        form->vclMemo->setPlainText(QStringLiteral("和同事一起吃午饭"));
+        Save(form.get(), QStringLiteral("entry-expense.png"));
+        form->vclexpand->click();
+        form->vclTrantag->setText(QStringLiteral("出差"));
+        form->vcltranplace->setText(QStringLiteral("公司食堂"));
+        Save(form.get(), QStringLiteral("entry-expense-fold.png"));
+    }
+    // Expense refused: no account picked.
+    {
+        auto entry = CreateTransact(ttExpense, &global);
+        auto form = OpenDialog<TDualInexTransactForm>(ttExpense, *entry);
+        Pick(form->vclcategoryid, global.InexCategoryList(), meals);
+        form->vclamounta->SetValue(12.34);
+        form->vclconfirm->click();
+        Save(form.get(), QStringLiteral("entry-expense-error.png"));
+    }
+    // Expense refused by the rules: a securities account takes no expense.
+    {
+        TAcctBasicItem *securities = NewAccount(global, 20, QStringLiteral("证券户"));
+        auto entry = CreateTransact(ttExpense, &global);
+        entry->SetAcctIDA(securities->ID());
+        auto form = OpenDialog<TDualInexTransactForm>(ttExpense, *entry);
+        Pick(form->vclcategoryid, global.InexCategoryList(), meals);
+        form->vclamounta->SetValue(88);
+        form->vclconfirm->click();
+        Save(form.get(), QStringLiteral("entry-expense-rules.png"));
+    }
+    // Income to the salary card.
+    {
+        auto entry = CreateTransact(ttIncome, &global);
+        auto form = OpenDialog<TDualInexTransactForm>(ttIncome, *entry);
+        Pick(form->vclacctida, AcctList(global), salaryCard->ID());
+        Pick(form->vclcategoryid, global.InexCategoryList(), salary);
+        form->vclamounta->SetValue(8500);
+        form->vclcontactid->setText(QStringLiteral("单位财务"));
+        form->vclMemo->setPlainText(QStringLiteral("十二月工资"));
+        Save(form.get(), QStringLiteral("entry-income.png"));
+    }
+    // Income on the multi-currency card, in dollars.
+    {
+        auto entry = CreateTransact(ttIncome, &global);
+        auto form = OpenDialog<TDualInexTransactForm>(ttIncome, *entry);
+        Pick(form->vclacctida, AcctList(global), foreign->ID());
+        const int dollar = global.CurrencyList()->GetIDByName(QStringLiteral("美元"));
+        if (dollar > 0)
+            form->vclcurr->AssignObject(global.CurrencyList(), dollar);
+        Pick(form->vclcategoryid, global.InexCategoryList(), CategoryID(global, QStringLiteral("利息收入"), 0));
+        form->vclamounta->SetValue(12.8);
+        Save(form.get(), QStringLiteral("entry-income-currency.png"));
+    }
+    // Adjustment of the mortgage.
+    {
+        auto entry = CreateTransact(ttAdjust, &global);
+        auto form = OpenDialog<TAdjustTransactForm>(ttAdjust, *entry);
+        Pick(form->vclacctida, AcctList(global), mortgage->ID());
+        form->rbtdecrease->setChecked(true);
+        form->vclamounta->SetValue(300000);
+        form->vclcomment->setText(QStringLiteral("房贷开户"));
+        Save(form.get(), QStringLiteral("entry-adjust.png"));
+    }
+
+    SetVtGlobalObject(nullptr);
+    return g_ok ? 0 : 1;
+}

@@ -1,0 +1,467 @@
+#include "VtChart.h"
+
+#include "VtGlobal.h"
+#include "VtUiServices.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QValueAxis>
+
+namespace {
+
+using TSeries = TVtChartSeriesData;
+
+// The rows of a query, each read through the caller's function.
+template <class Row>
+void ReadRows(const QString &sql, const QVariantList &params, Row &&row, bool firstOnly = false)
+{
+    TGlobalObject &global = VtRequireGlobal();
+    TVtQueryPtr q = global.OpenSql(sql, params.isEmpty() ? QVariant() : QVariant(params));
+    for (q->First(); !q->Eof(); q->Next()) {
+        row(*q);
+        if (firstOnly)
+            break;
+    }
+    global.CloseSql(q);
+}
+
+Money Field(TVtQuery &q, const char *name)
+{
+    return NullToCurr(q.Value(QString::fromLatin1(name)));
+}
+
+Money Column(TVtQuery &q, int index)
+{
+    return index < q.FieldCount() ? NullToCurr(q.Fields(index).Value()) : Money();
+}
+
+QString ColumnText(TVtQuery &q, int index)
+{
+    return index < q.FieldCount() ? NullToStr(q.Fields(index).Value()) : QString();
+}
+
+Money Abs(Money value)
+{
+    return value < Money() ? -value : value;
+}
+
+// "12.03": the two-digit year and the period as the query gives it.
+QString PeriodLabel(TVtQuery &q, const char *yearField, const char *periodField)
+{
+    return NullToStr(q.Value(QString::fromLatin1(yearField))).mid(2, 2) + QLatin1Char('.')
+           + NullToStr(q.Value(QString::fromLatin1(periodField)));
+}
+
+void AddPoint(TSeries &s, const QString &label, Money value)
+{
+    s.Labels << label;
+    s.Values << value.ToDouble();
+}
+
+TSeries NewSeries(TSeries::TKind kind, const QString &title = QString(), const QString &marks = QString())
+{
+    TSeries s;
+    s.Kind = kind;
+    s.Title = title;
+    s.Marks = marks;
+    return s;
+}
+
+void ClearChart(QChart *chart)
+{
+    chart->removeAllSeries();
+    const auto axes = chart->axes();
+    for (QAbstractAxis *axis : axes) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
+// The bottom category axis and the left value axis, made on first use.
+QBarCategoryAxis *CategoryAxis(QChart *chart, bool labels)
+{
+    QBarCategoryAxis *axis = nullptr;
+    for (QAbstractAxis *a : chart->axes(Qt::Horizontal))
+        if ((axis = qobject_cast<QBarCategoryAxis *>(a)))
+            break;
+    if (!axis) {
+        axis = new QBarCategoryAxis(chart);
+        chart->addAxis(axis, Qt::AlignBottom);
+    }
+    axis->setLabelsVisible(labels || axis->labelsVisible());
+    return axis;
+}
+
+QValueAxis *ValueAxis(QChart *chart)
+{
+    for (QAbstractAxis *a : chart->axes(Qt::Vertical))
+        if (auto *axis = qobject_cast<QValueAxis *>(a))
+            return axis;
+    auto *axis = new QValueAxis(chart);
+    chart->addAxis(axis, Qt::AlignLeft);
+    return axis;
+}
+
+void AddCategories(QBarCategoryAxis *axis, const QStringList &labels)
+{
+    QStringList categories = axis->categories();
+    for (const QString &label : labels)
+        if (!categories.contains(label))
+            categories << label;
+    axis->setCategories(categories);
+}
+
+void FitValueAxis(QChart *chart, QValueAxis *axis)
+{
+    double low = 0, high = 0;
+    for (const TSeries &s : TVtChart::SeriesOf(chart))
+        if (s.Kind != TSeries::skPie)
+            for (double v : s.Values) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+    if (high == low)
+        high = low + 1;
+    axis->setRange(low, high * 1.1);
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->applyNiceNumbers();
+}
+
+// A series without a title has no legend entry.
+void HideUntitledMarkers(QChart *chart, QAbstractSeries *series)
+{
+    for (QLegendMarker *marker : chart->legend()->markers(series))
+        if (marker->label().isEmpty())
+            marker->setVisible(false);
+}
+
+// Draws the series of one call: the bar series side by side in one bar
+// series of the chart, each pie and line series of its own.
+void Draw(QChart *chart, const QList<TSeries> &list, bool clears, bool axisLabels)
+{
+    if (clears)
+        ClearChart(chart);
+    QBarSeries *bars = nullptr;
+    QList<QAbstractSeries *> onAxes;
+    for (const TSeries &s : list) {
+        if (s.Kind == TSeries::skPie) {
+            auto *pie = new QPieSeries(chart);
+            pie->setName(s.Title);
+            for (int i = 0; i < s.Values.size(); ++i) {
+                QPieSlice *slice = pie->append(s.Labels.value(i), s.Values[i]);
+                slice->setLabelVisible(true);
+            }
+            if (s.Marks == QLatin1String("labelPercent"))
+                for (int i = 0; i < pie->count(); ++i)
+                    pie->slices().at(i)->setLabel(
+                        s.Labels.value(i) + QStringLiteral(" %1%").arg(pie->slices().at(i)->percentage() * 100, 0, 'f', 1));
+            pie->setProperty("vtMarks", s.Marks);
+            pie->setProperty("vtLabels", s.Labels);
+            chart->addSeries(pie);
+        } else if (s.Kind == TSeries::skLine) {
+            auto *line = new QLineSeries(chart);
+            line->setName(s.Title);
+            for (int i = 0; i < s.Values.size(); ++i)
+                line->append(i, s.Values[i]);
+            line->setProperty("vtLabels", s.Labels);
+            line->setProperty("vtTitle", s.Title);
+            line->setProperty("vtMarks", s.Marks);
+            if (s.Marks == QLatin1String("value")) {
+                line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                line->setPointLabelsVisible(true);
+            }
+            line->setPointsVisible(true);
+            chart->addSeries(line);
+            onAxes << line;
+        } else {
+            if (!bars) {
+                bars = new QBarSeries(chart);
+                chart->addSeries(bars);
+                onAxes << bars;
+            }
+            // A set without a title of its own is named by its one point.
+            auto *set = new QBarSet(!s.Title.isEmpty() || s.Labels.size() != 1 ? s.Title : s.Labels.first());
+            set->append(s.Values);
+            set->setProperty("vtLabels", s.Labels);
+            set->setProperty("vtTitle", s.Title);
+            set->setProperty("vtMarks", s.Marks);
+            bars->append(set);
+            if (s.Marks == QLatin1String("value")) {
+                bars->setLabelsVisible(true);
+                bars->setLabelsFormat(QStringLiteral("@value"));
+            }
+        }
+    }
+    if (onAxes.isEmpty())
+        return;
+    QBarCategoryAxis *x = CategoryAxis(chart, axisLabels);
+    for (const TSeries &s : list)
+        if (s.Kind != TSeries::skPie)
+            AddCategories(x, s.Labels.size() == 1 && s.Title.isEmpty() ? QStringList{QString()} : s.Labels);
+    QValueAxis *y = ValueAxis(chart);
+    for (QAbstractSeries *series : onAxes) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+        HideUntitledMarkers(chart, series);
+    }
+    FitValueAxis(chart, y);
+}
+
+// A ratio chart: one bar series for csBar, else a pie (csDefault too).
+TSeries::TKind RatioKind(TChartStyle style)
+{
+    return style == csBar ? TSeries::skBar : TSeries::skPie;
+}
+
+bool RatioChart(const QString &sql, const QVariantList &params, TChartStyle style, QChart *chart, const QString &title,
+                const char *field)
+{
+    TSeries s = NewSeries(RatioKind(style), title);
+    ReadRows(sql, params, [&](TVtQuery &q) { AddPoint(s, ColumnText(q, 0), Field(q, field)); });
+    Draw(chart, {s}, true, false);
+    return true;
+}
+
+bool ShareChart(const QString &sql, const QVariantList &params, TChartStyle style, QChart *chart, bool absolute)
+{
+    TSeries s = NewSeries(RatioKind(style));
+    ReadRows(sql, params, [&](TVtQuery &q) {
+        const Money value = Column(q, 1);
+        AddPoint(s, ColumnText(q, 0), absolute ? Abs(value) : value);
+    });
+    Draw(chart, {s}, true, true);
+    return true;
+}
+
+bool HoldingShareChart(const QString &sql, const QVariantList &params, TChartStyle style, QChart *chart,
+                       const char *field)
+{
+    TSeries s = NewSeries(style == csBar ? TSeries::skBar : TSeries::skPie, QString(), QStringLiteral("labelPercent"));
+    ReadRows(sql, params, [&](TVtQuery &q) {
+        AddPoint(s, NullToStr(q.Value(QStringLiteral("ObjeName"))) + NullToStr(q.Value(QString::fromLatin1(field))),
+                 Abs(Field(q, field)));
+    });
+    Draw(chart, {s}, false, true);
+    return true;
+}
+
+} // namespace
+
+bool TVtChart::ChartIncomeRatio(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                const QVariantList &AParams)
+{
+    return RatioChart(ASqlStr, AParams, AChartStyle, AChart, QStringLiteral("收入比例图"), "Income");
+}
+
+bool TVtChart::ChartExpenseRatio(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                 const QVariantList &AParams)
+{
+    return RatioChart(ASqlStr, AParams, AChartStyle, AChart, QStringLiteral("支出比例图"), "Expense");
+}
+
+bool TVtChart::ChartInexCompare(const QString &ASqlStr, TChartStyle, QChart *AChart, const QVariantList &AParams)
+{
+    TSeries income = NewSeries(TSeries::skBar, QStringLiteral("收入"));
+    TSeries expense = NewSeries(TSeries::skBar, QStringLiteral("支出"));
+    Money in, out;
+    ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
+        in = Field(q, "Income");
+        out = Field(q, "Expense");
+    }, true);
+    AddPoint(income, QStringLiteral("收入"), in);
+    AddPoint(expense, QStringLiteral("支出"), out);
+    Draw(AChart, {income, expense}, true, false);
+    return true;
+}
+
+bool TVtChart::ChartInexTrend(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                              const QVariantList &AParams)
+{
+    const TSeries::TKind kind = AChartStyle == csBar ? TSeries::skBar : TSeries::skLine;
+    TSeries income = NewSeries(kind, QStringLiteral("收入"));
+    TSeries expense = NewSeries(kind, QStringLiteral("支出"));
+    TSeries balance = NewSeries(kind, QStringLiteral("结余"));
+    ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
+        const QString label = PeriodLabel(q, "D1", "D2");
+        const Money in = Field(q, "Income");
+        const Money out = Field(q, "Expense");
+        AddPoint(income, label, in);
+        AddPoint(expense, label, out);
+        AddPoint(balance, label, in - out);
+    });
+    Draw(AChart, {income, expense, balance}, true, true);
+    return true;
+}
+
+bool TVtChart::ChartSectionInexCompare(const QString &ASqlStr, TChartStyle, QChart *AChart,
+                                       const QVariantList &AParams)
+{
+    TSeries income = NewSeries(TSeries::skBar, QStringLiteral("收入"));
+    TSeries expense = NewSeries(TSeries::skBar, QStringLiteral("支出"));
+    ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
+        const QString label = PeriodLabel(q, "D1", "D2");
+        AddPoint(income, label, Field(q, "Income"));
+        AddPoint(expense, label, Field(q, "Expense"));
+    });
+    Draw(AChart, {income, expense}, true, true);
+    return true;
+}
+
+bool TVtChart::ChartSectionInexMarginCompare(const QString &, TChartStyle, QChart *, const QVariantList &)
+{
+    return false;
+}
+
+bool TVtChart::ChartTwoSectionInexCompare(const QString &ASqlStr, TChartStyle, QChart *AChart,
+                                          const QVariantList &AParams)
+{
+    TSeries first = NewSeries(TSeries::skBar);
+    TSeries second = NewSeries(TSeries::skBar);
+    ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
+        const QString label = NullToStr(q.Value(QStringLiteral("SumName")));
+        AddPoint(first, label, Field(q, "Amount1"));
+        AddPoint(second, label, Field(q, "Amount2"));
+    });
+    Draw(AChart, {first, second}, true, true);
+    return true;
+}
+
+bool TVtChart::ChartAssetRatio(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                               const QVariantList &AParams)
+{
+    return ShareChart(ASqlStr, AParams, AChartStyle, AChart, false);
+}
+
+bool TVtChart::ChartDebtRatio(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                              const QVariantList &AParams)
+{
+    return ShareChart(ASqlStr, AParams, AChartStyle, AChart, true);
+}
+
+bool TVtChart::ChartSectionAssetDebtTrend(const QString &ASqlStr, TChartStyle, QChart *AChart,
+                                          const QVariantList &AParams)
+{
+    Money asset, debt, net;
+    ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
+        asset = Field(q, "Asset");
+        debt = Field(q, "Debt");
+        net = Field(q, "NetWorth");
+    }, true);
+    TSeries a = NewSeries(TSeries::skBar), d = NewSeries(TSeries::skBar), n = NewSeries(TSeries::skBar);
+    AddPoint(a, QStringLiteral("资产"), asset);
+    AddPoint(d, QStringLiteral("负债"), debt);
+    AddPoint(n, QStringLiteral("净资产"), net);
+    Draw(AChart, {a, d, n}, false, true);
+    return true;
+}
+
+bool TVtChart::ChartAcctCostCompare(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                    const QVariantList &AParams)
+{
+    return HoldingShareChart(ASqlStr, AParams, AChartStyle, AChart, "Cost");
+}
+
+bool TVtChart::ChartAcctValueCompare(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                     const QVariantList &AParams)
+{
+    return HoldingShareChart(ASqlStr, AParams, AChartStyle, AChart, "CurrentValue");
+}
+
+bool TVtChart::ChartAcctValueCostCompare(const QString &ASqlStr, TChartStyle, QChart *AChart,
+                                         const QVariantList &AParams)
+{
+    TSeries value = NewSeries(TSeries::skBar, QString(), QStringLiteral("value"));
+    TSeries cost = NewSeries(TSeries::skBar, QString(), QStringLiteral("value"));
+    ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
+        const QString label = NullToStr(q.Value(QStringLiteral("ObjeName")));
+        AddPoint(value, label, Field(q, "CurrentValue"));
+        const Money c = Field(q, "Cost");
+        AddPoint(cost, label, c < Money() ? Money() : c);
+    });
+    Draw(AChart, {value, cost}, false, true);
+    return true;
+}
+
+bool TVtChart::ChartAcctMarginMonthTrend(const QString &ASqlStr, TChartStyle, QChart *AChart,
+                                         const QVariantList &AParams)
+{
+    TSeries s = NewSeries(TSeries::skLine, QString(), QStringLiteral("value"));
+    ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
+        const Money amount = Field(q, "Amount");
+        if (!amount.IsZero())
+            AddPoint(s, PeriodLabel(q, "TranYear", "TranMonth"), Abs(amount));
+    });
+    Draw(AChart, {s}, false, false);
+    return true;
+}
+
+int TVtChart::WholeMonthsBetween(const TDateTime &AFromDate, const TDateTime &AEndDate)
+{
+    int months = (AEndDate.Year() - AFromDate.Year()) * 12 + (AEndDate.Month() - AFromDate.Month());
+    if (months > 0 && AEndDate.Day() < AFromDate.Day())
+        --months;
+    else if (months < 0 && AEndDate.Day() > AFromDate.Day())
+        ++months;
+    return months;
+}
+
+bool TVtChart::ChartAcctSectionValueTrend(int AAcctID, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                                          TReportSection ASection, TChartStyle, QChart *AChart)
+{
+    const TVtAcctValueTrendSql &builder = VtAcctValueTrendSql();
+    if (!builder)
+        return false;
+    const int points = WholeMonthsBetween(AFromDate, AEndDate) + 2;
+    TSeries s = NewSeries(TSeries::skLine, QString(), QStringLiteral("value"));
+    TDateTime d = TDateTime::Encode(AFromDate.Year(), AFromDate.Month(), 1).AddMonths(1).AddDays(-1);
+    for (int i = 0; i < points; ++i) {
+        const TVtSqlStatement statement = builder(AAcctID, AFromDate, d, ASection, TVtSqlStatement());
+        Money value;
+        ReadRows(statement.Sql, statement.Params, [&](TVtQuery &q) { value = Column(q, 0); }, true);
+        AddPoint(s, QString::number(d.Year()).right(2) + QLatin1Char('-') + QString::number(d.Month()), Abs(value));
+        d = TDateTime::Encode(d.Year(), d.Month(), 1).AddMonths(2).AddDays(-1);
+    }
+    if (points > 0)
+        Draw(AChart, {s}, false, false);
+    return true;
+}
+
+QList<TVtChartSeriesData> TVtChart::SeriesOf(const QChart *AChart)
+{
+    QList<TSeries> list;
+    if (!AChart)
+        return list;
+    for (QAbstractSeries *series : AChart->series()) {
+        if (auto *pie = qobject_cast<QPieSeries *>(series)) {
+            TSeries s = NewSeries(TSeries::skPie, pie->name(), pie->property("vtMarks").toString());
+            s.Labels = pie->property("vtLabels").toStringList();
+            for (QPieSlice *slice : pie->slices())
+                s.Values << slice->value();
+            list << s;
+        } else if (auto *line = qobject_cast<QLineSeries *>(series)) {
+            TSeries s = NewSeries(TSeries::skLine, line->property("vtTitle").toString(),
+                                  line->property("vtMarks").toString());
+            s.Labels = line->property("vtLabels").toStringList();
+            for (const QPointF &p : line->points())
+                s.Values << p.y();
+            list << s;
+        } else if (auto *bars = qobject_cast<QBarSeries *>(series)) {
+            for (QBarSet *set : bars->barSets()) {
+                TSeries s = NewSeries(TSeries::skBar, set->property("vtTitle").toString(),
+                                      set->property("vtMarks").toString());
+                s.Labels = set->property("vtLabels").toStringList();
+                for (int i = 0; i < set->count(); ++i)
+                    s.Values << set->at(i);
+                list << s;
+            }
+        }
+    }
+    return list;
+}

@@ -1,0 +1,86 @@
+// The summary charts: each method fills a chart from one query that the
+// caller gives (a statement and the values of its parameters, bound by
+// position): income and expense shares, income against expense,
+// income-expense-balance trends, asset and debt shares, and for an investment
+// account cost and market value per holding, monthly result and month-end
+// value. Values are read into the money type (a null or unreadable field is
+// 0) and drawn as numbers.
+//
+// Half the methods empty the chart first; the others add to it and their
+// callers reset the chart before (TCommPage::ResetChart).
+//
+// A series of the chart is a pie series, a line series, or one bar set of the
+// chart's bar series (bar series added by one call stand side by side). The
+// point labels of a bar set or line series are kept on it as the property
+// "vtLabels", its title as "vtTitle" and its marks as "vtMarks" ("value",
+// "labelPercent" or empty); SeriesOf reads a chart back that way.
+#pragma once
+
+#include "VtDateValue.h"
+#include "VtUtils.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+
+class QChart;
+
+// One series as drawn.
+struct TVtChartSeriesData
+{
+    enum TKind { skBar, skPie, skLine };
+    TKind Kind = skBar;
+    QString Title;
+    QStringList Labels;
+    QList<double> Values;
+    // "value", "labelPercent" or empty.
+    QString Marks;
+};
+
+class TVtChart
+{
+public:
+    // Empty the chart first.
+    static bool ChartIncomeRatio(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                 const QVariantList &AParams = {});
+    static bool ChartExpenseRatio(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                  const QVariantList &AParams = {});
+    static bool ChartInexCompare(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                 const QVariantList &AParams = {});
+    static bool ChartInexTrend(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                               const QVariantList &AParams = {});
+    static bool ChartSectionInexCompare(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                        const QVariantList &AParams = {});
+    // Draws nothing and returns false.
+    static bool ChartSectionInexMarginCompare(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                              const QVariantList &AParams = {});
+    static bool ChartTwoSectionInexCompare(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                           const QVariantList &AParams = {});
+    static bool ChartAssetRatio(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                const QVariantList &AParams = {});
+    static bool ChartDebtRatio(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                               const QVariantList &AParams = {});
+    // Add to the chart.
+    static bool ChartSectionAssetDebtTrend(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                           const QVariantList &AParams = {});
+    static bool ChartAcctCostCompare(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                     const QVariantList &AParams = {});
+    static bool ChartAcctValueCompare(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                      const QVariantList &AParams = {});
+    static bool ChartAcctValueCostCompare(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                          const QVariantList &AParams = {});
+    static bool ChartAcctMarginMonthTrend(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
+                                          const QVariantList &AParams = {});
+    // The account's value at the end of each month from AFromDate's month:
+    // whole months between the dates + 2 points, labelled "12-3" for March
+    // 2012. The statements come from the reports layer (SetVtAcctValueTrendSql);
+    // with none registered it draws nothing and returns false.
+    static bool ChartAcctSectionValueTrend(int AAcctID, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                                           TReportSection ASection, TChartStyle AChartStyle, QChart *AChart);
+
+    // Whole calendar months from AFromDate to AEndDate (a month counts once
+    // the day of the month is reached again).
+    static int WholeMonthsBetween(const TDateTime &AFromDate, const TDateTime &AEndDate);
+    // The series of a chart, in the order drawn.
+    static QList<TVtChartSeriesData> SeriesOf(const QChart *AChart);
+};
