@@ -1,5 +1,7 @@
 #include "VtEntryServices.h"
 
+#include "TransToGrid.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcEntry, "vantrel.entry")
@@ -175,5 +177,12 @@ TVtTranToGrid SetVtTranToGrid(TVtTranToGrid handler)
 void VtTransactToGrid(TTranSenderType ASenderType, TActionState AAction, const TTransact &AOrigin, int ARow,
                       int ASenderID, VtGrid *AGrid, const TTransact &AValue)
 {
-    ForwardCall(g_tranToGrid, "TransactToGrid", ASenderType, AAction, AOrigin, ARow, ASenderID, AGrid, AValue);
+    if (g_tranToGrid) {
+        g_tranToGrid(ASenderType, AAction, AOrigin, ARow, ASenderID, AGrid, AValue);
+        return;
+    }
+    // The register grids' own filler is the default; a handler (tests) may
+    // stand in for it.
+    if (AGrid)
+        TTranToGrid::TransactToGrid(ASenderType, AAction, AValue, AGrid, ASenderID, ARow, &AOrigin);
 }

@@ -146,7 +146,8 @@ bool VtCreatePlanFromEntry(const QString &APlanName, const TTransact &AEntry, TT
 // Writes a saved transaction into a register's grid as the register shows
 // it from its own account: for asAdd into the first empty row, for asUpdate
 // into ARow. AOrigin is the caller's object still holding its values from
-// before the save; AValue the saved values.
+// before the save; AValue the saved values. With no handler set, ui's
+// TTranToGrid fills the grid (a handler replaces it, e.g. in tests).
 using TVtTranToGrid = std::function<void(TTranSenderType ASenderType, TActionState AAction, const TTransact &AOrigin,
                                          int ARow, int ASenderID, VtGrid *AGrid, const TTransact &AValue)>;
 TVtTranToGrid SetVtTranToGrid(TVtTranToGrid handler);

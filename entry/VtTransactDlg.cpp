@@ -1,6 +1,12 @@
 #include "VtTransactDlg.h"
 
 #include "AdjustTransactFrm.h"
+#include "BalanceTransactFrm.h"
+#include "DepositTransactFrm.h"
+#include "ExchangeTransactFrm.h"
+#include "ForeignTransactFrm.h"
+#include "SplitTransactFrm.h"
+#include "TransferTransactFrm.h"
 #include "ExpenseTransactFrm.h"
 #include "IncomeTransactFrm.h"
 #include "TransactFrm.h"
@@ -60,6 +66,13 @@ void RegisterEntryClasses()
     classes.RegisterClass<TIncomeTransactForm>(QStringLiteral("TIncomeTransactForm"));
     classes.RegisterClass<TExpenseTransactForm>(QStringLiteral("TExpenseTransactForm"));
     classes.RegisterClass<TAdjustTransactForm>(QStringLiteral("TAdjustTransactForm"));
+    classes.RegisterClass<TTransferTransactForm>(QStringLiteral("TTransferTransactForm"));
+    classes.RegisterClass<TDepositTransactForm>(QStringLiteral("TDepositTransactForm"));
+    classes.RegisterClass<TWithDrawTransactForm>(QStringLiteral("TWithDrawTransactForm"));
+    classes.RegisterClass<TExchangeTransactForm>(QStringLiteral("TExchangeTransactForm"));
+    classes.RegisterClass<TForeignTransactForm>(QStringLiteral("TForeignTransactForm"));
+    classes.RegisterClass<TBalanceTransactForm>(QStringLiteral("TBalanceTransactForm"));
+    classes.RegisterClass<TSplitTransactForm>(QStringLiteral("TSplitTransactForm"));
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }

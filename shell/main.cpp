@@ -23,6 +23,7 @@
 #include "VtManage.h"
 #include "VtProgram.h"
 #include "VtSingleInstance.h"
+#include "SyncCenterUnit.h"
 #include "VtTheme.h"
 #include "VtTransactDlg.h"
 
@@ -57,6 +58,7 @@ void RegisterStartUp()
     RegisterReportsClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
+    RegisterSyncCenterClasses();
 }
 
 // SIGTERM and SIGHUP (the end of a desktop session, a system shutdown, kill)

@@ -19,6 +19,7 @@
 #include "VtOjectCombo.h"
 #include "VtTBXControls.h"
 #include "VtDialogs.h"
+#include "VtGrid.h"
 #include "VtHintballoon.h"
 #include "VtTransactDlg.h"
 #include "VtUiServices.h"
@@ -143,6 +144,21 @@ inline void PickFromList(QWidget &form, const char *name, const QString &rowText
     combo->DropDown();
     TypeText(combo->FindEdit(), rowText);
     QTest::keyClick(combo->FindEdit(), Qt::Key_Return);
+}
+
+// Opens a grid cell's in-place control with F2, types the text and commits
+// it with Enter.
+inline void EditGridCell(VtGrid *grid, int col, int row, const QString &text)
+{
+    grid->setFocus();
+    grid->setCurrentCell(row - 1, col);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    TypeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
 }
 
 inline void Press(QWidget &form, const char *name)

@@ -57,10 +57,10 @@ private slots:
         EntryBook b;
         AnsweringMessages messages;
         DialogRunner runner([](TTransactForm &) { QFAIL("no dialog may open"); });
-        std::unique_ptr<TTransact> transfer = CreateTransact(ttTransfer);
-        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *transfer, nullptr, 0, 0), false);
+        std::unique_ptr<TTransact> fixDeposit = CreateTransact(ttFixDeposit);
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *fixDeposit, nullptr, 0, 0), false);
         QCOMPARE(runner.runs, 0);
-        QCOMPARE(messages.messages, QStringList{QStringLiteral("暂不能录入此类交易：") + GetTranTypeName(ttTransfer)});
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("暂不能录入此类交易：") + GetTranTypeName(ttFixDeposit)});
         QCOMPARE(b.Footprint(), QStringLiteral("0|0|0|0|0|0|0"));
     }
 
@@ -93,8 +93,8 @@ private slots:
         EntryBook b;
         AnsweringMessages messages;
         DialogRunner runner([](TTransactForm &) {});
-        std::unique_ptr<TTransact> transfer = CreateTransact(ttTransfer);
-        QCOMPARE(VtShowTransactDlg(tstNone, asAdd, *transfer, nullptr, 0, 0), false);
+        std::unique_ptr<TTransact> fixDeposit = CreateTransact(ttFixDeposit);
+        QCOMPARE(VtShowTransactDlg(tstNone, asAdd, *fixDeposit, nullptr, 0, 0), false);
         QCOMPARE(messages.messages.size(), 1);
     }
 };

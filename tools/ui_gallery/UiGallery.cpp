@@ -20,6 +20,7 @@
 #include "VtBook.h"
 #include "VtProgram.h"
 #include "CommPageUnit.h"
+#include "GalleryCashDialogs.h"
 #include "GalleryEditControls.h"
 #include "GridPreview.h"
 #include "GalleryPickers.h"
@@ -587,6 +588,7 @@ int main(int argc, char **argv)
     parser.addOption(grabSet);
     AddPickerOptions(parser);
     AddTransScreenOptions(parser);
+    AddCashDialogOptions(parser);
     parser.process(app);
     if (parser.isSet(grabAll))
         return GrabAll(parser.value(grabAll));
@@ -597,6 +599,8 @@ int main(int argc, char **argv)
     if (const int rc = RunPickerGallery(parser, app); rc >= 0)
         return rc;
     if (const int rc = RunTransScreenGallery(parser, app); rc >= 0)
+        return rc;
+    if (const int rc = RunCashDialogGallery(parser, app); rc >= 0)
         return rc;
 
     QMainWindow window;

@@ -1,0 +1,204 @@
+#include "MultiCashTransactFrm.h"
+
+#include "VtAccount.h"
+#include "VtCalcEdit.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtGridEditLink.h"
+#include "VtOjectCombo.h"
+#include "VtTheme.h"
+#include "VtTransact.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kColID = 0;
+constexpr int kColName = 1;
+constexpr int kColAmount = 2;
+
+void MoneyAccountsOnly(TAcctBasicItem *item, bool &allow)
+{
+    allow = item->IsCapitalAccount();
+}
+
+} // namespace
+
+TMultiCashTransactForm::TMultiCashTransactForm(QWidget *parent) : TTransactForm(parent)
+{
+    vclacctidb = new TVtAcctCombo(pnlmain);
+    vclacctidb->setObjectName(QStringLiteral("vclacctidb"));
+    vclacctidb->OnFilterAccount = MoneyAccountsOnly;
+    AddMainRow(QStringLiteral("收支帐户"), vclacctidb, MainRowOf(vclamounta) + 1);
+    lblacctidb = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctidb));
+    lblacctidb->setObjectName(QStringLiteral("lblacctidb"));
+
+    cbxmultiacct = new QCheckBox(QStringLiteral("从多个帐户支付"), pnlmain);
+    cbxmultiacct->setObjectName(QStringLiteral("cbxmultiacct"));
+    MainLayout->insertRow(MainRowOf(vclacctidb) + 1, QString(), cbxmultiacct);
+    connect(cbxmultiacct, &QCheckBox::clicked, this, [this](bool on) { ShowLayout(on); });
+
+    pnlacctlist = new QWidget(pnlmain);
+    pnlacctlist->setObjectName(QStringLiteral("pnlacctlist"));
+    auto *box = new QVBoxLayout(pnlacctlist);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *head = new QHBoxLayout();
+    lblgridhead = new QLabel(QStringLiteral("资金账户："), pnlacctlist);
+    lblgridhead->setObjectName(QStringLiteral("lblgridhead"));
+    lblsum = new QLabel(pnlacctlist);
+    lblsum->setObjectName(QStringLiteral("lblsum"));
+    head->addWidget(lblgridhead);
+    head->addStretch(1);
+    head->addWidget(lblsum);
+    box->addLayout(head);
+    gridmain = new VtGrid(pnlacctlist);
+    gridmain->setObjectName(QStringLiteral("gridmain"));
+    gridmain->SetColCount(3);
+    gridmain->SetRowCount(kGridRows);
+    gridmain->SetHeaders({QStringLiteral("帐号"), QStringLiteral("帐户名称"), QStringLiteral("金额")});
+    gridmain->SetSortOnHeaderClick(false);
+    gridmain->SetColWidths(kColID, 0);
+    gridmain->SetColWidths(kColName, 160);
+    gridmain->horizontalHeader()->setStretchLastSection(true);
+    gridmain->setMinimumHeight(gridmain->DefaultRowHeight() * 5);
+    box->addWidget(gridmain);
+    MainLayout->insertRow(MainRowOf(cbxmultiacct) + 1, pnlacctlist);
+
+    controllink1 = new TVtGridEditLink(gridmain, kColName, [](QWidget *p) {
+        auto *picker = new TVtAcctCombo(p);
+        picker->setObjectName(QStringLiteral("vclgridacct"));
+        picker->OnFilterAccount = MoneyAccountsOnly;
+        return picker;
+    });
+    controllink1->OnEnter = [this](QLineEdit *editor, int row) {
+        const QString name = gridmain->Cells(kColName, row).trimmed();
+        const int id = name.isEmpty() ? 0 : AcctList(Global())->GetIDByName(name);
+        if (id > 0)
+            static_cast<TVtAcctCombo *>(editor)->AssignValue(id, name);
+    };
+    controllink2 = new TVtGridEditLink(gridmain, kColAmount, [](QWidget *p) {
+        auto *edit = new TVtCalcEdit(p);
+        edit->setObjectName(QStringLiteral("vclgridcalc"));
+        return edit;
+    });
+    controllink2->OnLeave = [this](int, int) { UpdateRunningTotal(); };
+    ShowLayout(false);
+}
+
+bool TMultiCashTransactForm::MultiLayout() const
+{
+    return cbxmultiacct->isChecked();
+}
+
+void TMultiCashTransactForm::ShowLayout(bool AMulti)
+{
+    cbxmultiacct->setChecked(AMulti);
+    SetRowVisible(pnlacctlist, AMulti);
+    SetRowVisible(vclacctidb, !AMulti);
+    if (isVisible())
+        adjustSize();
+}
+
+void TMultiCashTransactForm::UpdateRunningTotal()
+{
+    const TTranType type = FTransact ? FTransact->TranType() : ttNone;
+    if (type == ttPeriodGather || type == ttPeriodPay)
+        return;
+    Money sum;
+    for (int row = 1; row < gridmain->RowCount(); ++row) {
+        const QString text = gridmain->Cells(kColAmount, row).trimmed();
+        if (text.isEmpty())
+            continue;
+        const std::optional<Money> value = Money::Parse(text);
+        // A cell that is not a number leaves the total as it was.
+        if (!value)
+            return;
+        sum += *value;
+    }
+    SetAmountValue(sum);
+}
+
+void TMultiCashTransactForm::MarkAccountRows()
+{
+    if (!MultiLayout())
+        return;
+    const int low = Global().Code().SC_AccountLow();
+    for (int row = 1; row < gridmain->RowCount(); ++row) {
+        gridmain->SetCells(kColID, row, QStringLiteral("0"));
+        const QString name = gridmain->Cells(kColName, row).trimmed();
+        if (name.isEmpty())
+            continue;
+        const int id = AcctList(Global())->GetIDByName(name);
+        const Money amount = Money::Parse(gridmain->Cells(kColAmount, row).trimmed()).value_or(Money());
+        if (id >= low && !amount.IsZero())
+            gridmain->SetCells(kColID, row, QString::number(id));
+    }
+}
+
+void TMultiCashTransactForm::FillAccountLists()
+{
+    TTransact &t = *FTempObject;
+    t.AcctList.clear();
+    t.AmountList.clear();
+    if (!MultiLayout()) {
+        t.AcctList << vclacctidb->Value();
+        t.AmountList << Money::FromDouble(vclamounta->Value()).ToString();
+        return;
+    }
+    const int low = Global().Code().SC_AccountLow();
+    for (int row = 1; row < gridmain->RowCount(); ++row) {
+        const int id = gridmain->Cells(kColID, row).toInt();
+        if (id < low)
+            continue;
+        t.AcctList << QString::number(id);
+        t.AmountList << gridmain->Cells(kColAmount, row);
+    }
+}
+
+void TMultiCashTransactForm::InitAdd()
+{
+    TTransactForm::InitAdd();
+    ShowLayout(false);
+}
+
+void TMultiCashTransactForm::InitUpdate()
+{
+    TTransactForm::InitUpdate();
+    const TTransact &t = *FTempObject;
+    ShowLayout(t.AcctList.size() > 1);
+    if (t.AcctList.size() == 1) {
+        const int id = t.AcctList.first().toInt();
+        if (IsAccountID(id))
+            vclacctidb->AssignObject(AcctList(Global()), id);
+        return;
+    }
+    for (int i = 0; i < t.AcctList.size() && i + 1 < gridmain->RowCount(); ++i) {
+        TAcctBasicItem *account = AcctList(Global())->FindItemID(t.AcctList[i].toInt());
+        gridmain->SetCells(kColName, i + 1, account ? account->Name() : QString());
+        gridmain->SetCells(kColAmount, i + 1, i < t.AmountList.size() ? t.AmountList[i] : QString());
+    }
+}
+
+void TMultiCashTransactForm::Verify(bool &AResult)
+{
+    TTransactForm::Verify(AResult);
+    MarkAccountRows();
+    FillAccountLists();
+    if (AResult && FTempObject->AcctList.isEmpty()) {
+        HintInfo(gridmain, QStringLiteral("请选择账户！"));
+        AResult = false;
+    }
+}
+
+void TMultiCashTransactForm::EvalFromVcl()
+{
+    TTransactForm::EvalFromVcl();
+    FTempObject->SetRecordAttr(raMultiMaster);
+    MarkAccountRows();
+    FillAccountLists();
+}

@@ -1,0 +1,258 @@
+#include "SplitTransactFrm.h"
+
+#include "VtAccount.h"
+#include "VtCalcEdit.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtGridEditLink.h"
+#include "VtOjectCombo.h"
+#include "VtRxUtil.h"
+#include "VtTheme.h"
+#include "VtTranObjectCategory.h"
+#include "VtTransact.h"
+#include "VtUtils.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+
+namespace {
+
+constexpr int kColNo = 0;
+constexpr int kColCategory = 1;
+constexpr int kColAmount = 2;
+constexpr int kColPayee = 3;
+constexpr int kColNote = 4;
+
+// A cell amount in money units; text that is not a number counts as 0.
+Money CellMoney(const QString &text)
+{
+    return Money::Parse(text.trimmed()).value_or(Money());
+}
+
+} // namespace
+
+TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
+{
+    lblaction->setText(QStringLiteral("拆分记帐"));
+    auto cashOnly = [](TAcctBasicItem *item, bool &allow) { allow = item->IsCashAccount(); };
+    vclacctida->OnFilterAccount = cashOnly;
+    if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctida)))
+        label->setText(VtFormLabel(QStringLiteral("帐       户")));
+    if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclamounta)))
+        label->setText(VtFormLabel(QStringLiteral("金       额")));
+
+    gridmain = new VtGrid(pnlmain);
+    gridmain->setObjectName(QStringLiteral("gridmain"));
+    gridmain->SetColCount(5);
+    gridmain->SetRowCount(kGridRows);
+    gridmain->SetHeaders({QString(), QStringLiteral("收支分类"), QStringLiteral("金额"), QStringLiteral("人员"),
+                          QStringLiteral("备注")});
+    gridmain->SetSortOnHeaderClick(false);
+    gridmain->SetColWidths(kColNo, 32);
+    gridmain->SetColWidths(kColCategory, 130);
+    gridmain->SetColWidths(kColAmount, 90);
+    gridmain->SetColWidths(kColPayee, 90);
+    gridmain->horizontalHeader()->setStretchLastSection(true);
+    gridmain->setMinimumHeight(gridmain->DefaultRowHeight() * 8);
+    gridmain->setMinimumWidth(480);
+    MainLayout->insertRow(MainRowOf(vclamounta) + 1, gridmain);
+
+    controllink1 = new TVtGridEditLink(gridmain, kColCategory, [](QWidget *p) {
+        auto *picker = new TVtInexCategoryCombo(p);
+        picker->setObjectName(QStringLiteral("vclcategory"));
+        return picker;
+    });
+    // Preset from the cell's name when it is a known category.
+    controllink1->OnEnter = [this](QLineEdit *editor, int row) {
+        const QString name = gridmain->Cells(kColCategory, row).trimmed();
+        const int id = name.isEmpty() ? 0 : Global().InexCategoryList()->GetIDByName(name);
+        if (id > 0)
+            static_cast<TVtInexCategoryCombo *>(editor)->AssignValue(id, name);
+    };
+    ControlLink2 = new TVtGridEditLink(gridmain, kColAmount, [](QWidget *p) {
+        auto *edit = new TVtCalcEdit(p);
+        edit->setObjectName(QStringLiteral("vclcalc"));
+        return edit;
+    });
+    ControlLink2->OnLeave = [this](int, int) { UpdateSplitTotals(); };
+    ControlLink3 = new TVtGridEditLink(gridmain, kColPayee, [](QWidget *p) {
+        auto *picker = new TVtContactCombo(p);
+        picker->setObjectName(QStringLiteral("vclcontact"));
+        picker->SetDirectInput(true);
+        return picker;
+    });
+    TVtGridEditLink::SetColumnEditable(gridmain, kColNo, 1, kGridRows - 1, false);
+    TVtGridEditLink::SetColumnEditable(gridmain, kColNote, 1, kGridRows - 1, true);
+    connect(gridmain, &VtGrid::ClickCell, this, [this](int row, int) {
+        CurrentRow = row;
+        UpdateSplitTotals();
+    });
+
+    lblsum = new QLabel(pnlmain);
+    lblsum->setObjectName(QStringLiteral("lblsum"));
+    MainLayout->insertRow(MainRowOf(gridmain) + 1, lblsum);
+
+    grpother = new QGroupBox(QStringLiteral("  如果其中部分钱是从另外的账户收支的，请填写："), pnlmain);
+    grpother->setObjectName(QStringLiteral("grpother"));
+    auto *other = new QFormLayout(grpother);
+    vclacctidb = new TVtAcctCombo(grpother);
+    vclacctidb->setObjectName(QStringLiteral("vclacctidb"));
+    vclacctidb->OnFilterAccount = cashOnly;
+    vclamountb = new TVtCalcEdit(grpother);
+    vclamountb->setObjectName(QStringLiteral("vclamountb"));
+    VtSetTextRole(vclamountb, QStringLiteral("money"));
+    other->addRow(QStringLiteral("另外帐户 ："), vclacctidb);
+    other->addRow(QStringLiteral("金      额 ："), vclamountb);
+    MainLayout->insertRow(MainRowOf(lblsum) + 1, grpother);
+}
+
+QString TSplitTransactForm::TotalText(Money AValue)
+{
+    return AValue.IsZero() ? QStringLiteral("0") : AValue.ToFixed(2);
+}
+
+QList<TSplitTransactForm::TSplitRow> TSplitTransactForm::ValidRows() const
+{
+    QList<TSplitRow> rows;
+    const TVtCode &code = Global().Code();
+    for (int row = 1; row < gridmain->RowCount(); ++row) {
+        const QString name = gridmain->Cells(kColCategory, row).trimmed();
+        if (name.isEmpty())
+            continue;
+        const int id = Global().InexCategoryList()->GetIDByName(name);
+        if (id < code.SC_InExLow())
+            continue;
+        TSplitRow part;
+        part.Row = row;
+        part.CategoryID = id;
+        // By range: the income categories lie below the expense ones.
+        part.Income = id < code.SC_ExpenseLow();
+        part.Amount = CellMoney(gridmain->Cells(kColAmount, row));
+        rows << part;
+    }
+    return rows;
+}
+
+void TSplitTransactForm::UpdateSplitTotals()
+{
+    Money income;
+    Money expense;
+    for (const TSplitRow &part : ValidRows())
+        (part.Income ? income : expense) += part.Amount;
+    lblsum->setText(QStringLiteral("收入合计：") + TotalText(income) + QStringLiteral(" 支出合计：")
+                    + TotalText(expense) + QStringLiteral(" 差额：") + TotalText(income - expense));
+    if (!IsAccountID(vclacctidb->IntValue())) {
+        const Money net = income - expense;
+        SetAmountValue(net < Money() ? -net : net);
+    }
+}
+
+void TSplitTransactForm::InitVcl()
+{
+    TTransactForm::InitVcl();
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        gridmain->SetCells(kColNo, row, QString::number(row));
+}
+
+void TSplitTransactForm::InitAdd()
+{
+    TTransactForm::InitAdd();
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        for (int col = kColCategory; col <= kColNote; ++col)
+            gridmain->SetCells(col, row, QString());
+    gridmain->SetHeaders({QString(), QStringLiteral("收支分类"), QStringLiteral("金额"), QStringLiteral("人员"),
+                          QStringLiteral("备注")});
+    auto *split = dynamic_cast<TSplitTransact *>(FTempObject.get());
+    if (!split)
+        return;
+    int row = 1;
+    for (const QString &idText : split->CategoryList()) {
+        if (row >= gridmain->RowCount())
+            break;
+        TVtCollectionItem *item = Global().InexCategoryList()->FindItemID(idText.toInt());
+        gridmain->SetCells(kColCategory, row++, item ? item->Name() : QString());
+    }
+}
+
+void TSplitTransactForm::InitUpdate()
+{
+    TTransactForm::InitUpdate();
+    TTransact &t = *FTempObject;
+    t.LoadByID(FTransact->TranID());
+    if (IsAccountID(t.AcctIDA())) {
+        SetAmountValue(t.DebitA() > Money() ? t.DebitA() : t.CreditA());
+        vclacctida->AssignObject(AcctList(Global()), t.AcctIDA());
+    }
+    if (IsAccountID(t.AcctIDB())) {
+        vclamountb->SetValue((t.DebitB() > Money() ? t.DebitB() : t.CreditB()).ToDouble());
+        vclacctidb->AssignObject(AcctList(Global()), t.AcctIDB());
+    }
+    // The parts as the ledger holds them.
+    auto q = Global().OpenSql(
+        QStringLiteral("SELECT b.CategoryName,a.AcctID,a.Debit,a.Credit,c.Payee,c.Comment ")
+            + QStringLiteral(" FROM TranBill a,InexCategory b,TranDetail c")
+            + QStringLiteral(" WHERE a.DetailID=c.DetailID AND a.AcctID=b.CategoryID")
+            + QStringLiteral(" AND a.TranID=:TranID AND a.AcctID>=:IDLow"),
+        QVariantList{t.TranID(), Global().Code().SC_InExLow()});
+    int row = 1;
+    for (q->First(); !q->Eof() && row < gridmain->RowCount(); q->Next(), ++row) {
+        const int id = NullToInt(q->Value(QStringLiteral("AcctID")));
+        const bool income = id < Global().Code().SC_ExpenseLow();
+        const Money amount = NullToCurr(q->Value(income ? QStringLiteral("Credit") : QStringLiteral("Debit")));
+        gridmain->SetCells(kColCategory, row, NullToStr(q->Value(QStringLiteral("CategoryName"))));
+        gridmain->SetCells(kColAmount, row, amount.ToString());
+        gridmain->SetCells(kColPayee, row, NullToStr(q->Value(QStringLiteral("Payee"))));
+        gridmain->SetCells(kColNote, row, NullToStr(q->Value(QStringLiteral("Comment"))));
+    }
+    Global().CloseSql(q);
+    UpdateSplitTotals();
+}
+
+void TSplitTransactForm::Verify(bool &AResult)
+{
+    TTransactForm::Verify(AResult);
+    if (!AResult)
+        return;
+    if (ValidRows().isEmpty()) {
+        HintError(gridmain, QStringLiteral("请输入收支！"));
+        AResult = false;
+    }
+}
+
+void TSplitTransactForm::EvalFromVcl()
+{
+    TTransactForm::EvalFromVcl();
+    auto *split = dynamic_cast<TSplitTransact *>(FTempObject.get());
+    if (!split)
+        return;
+    split->CategoryList().clear();
+    split->ValueList().clear();
+    split->ContactList().clear();
+    split->CommentList().clear();
+    Money net;
+    for (const TSplitRow &part : ValidRows()) {
+        split->CategoryList() << QString::number(part.CategoryID);
+        split->ValueList() << part.Amount.ToString();
+        split->ContactList() << gridmain->Cells(kColPayee, part.Row);
+        split->CommentList() << gridmain->Cells(kColNote, part.Row);
+        net += part.Income ? part.Amount : -part.Amount;
+    }
+    split->SetCategoryID(0);
+    const Money amountA = AmountValue();
+    const Money amountB = Money::FromDouble(vclamountb->Value());
+    const bool hasA = IsAccountID(vclacctida->IntValue());
+    const bool hasB = IsAccountID(vclacctidb->IntValue());
+    // Zero or more: the money comes in.
+    const bool comesIn = net >= Money();
+    if (hasA) {
+        split->SetDebitA(comesIn ? amountA : Money());
+        split->SetCreditA(comesIn ? Money() : amountA);
+    }
+    if (hasB) {
+        split->SetAcctIDB(vclacctidb->IntValue());
+        split->SetDebitB(comesIn ? amountB : Money());
+        split->SetCreditB(comesIn ? Money() : amountB);
+    }
+}

@@ -1,0 +1,56 @@
+// The split (ttSplit, "拆分记帐"): one payment or receipt of a money account
+// spread over several income and expense categories, each part with its own
+// amount, payee and note; part of the money may come from or go to a second
+// money account. The grid's used rows become the four parallel lists of the
+// split transaction; the sign of the net decides the sides.
+#pragma once
+
+#include "TransactFrm.h"
+
+class QGroupBox;
+class TVtGridEditLink;
+
+class TSplitTransactForm : public TTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TSplitTransactForm(QWidget *parent = nullptr);
+
+    void Verify(bool &AResult) override;
+    void EvalFromVcl() override;
+    // Sums the used rows into the totals label and, without a second
+    // account, into the first amount.
+    void UpdateSplitTotals();
+
+    // Data rows 1 to 29 under the header row.
+    static constexpr int kGridRows = 30;
+
+    VtGrid *gridmain = nullptr;
+    QLabel *lblsum = nullptr;
+    QGroupBox *grpother = nullptr;
+    TVtAcctCombo *vclacctidb = nullptr;
+    TVtCalcEdit *vclamountb = nullptr;
+    TVtGridEditLink *controllink1 = nullptr;
+    TVtGridEditLink *ControlLink2 = nullptr;
+    TVtGridEditLink *ControlLink3 = nullptr;
+    // The grid row last clicked.
+    int CurrentRow = 0;
+
+protected:
+    void InitVcl() override;
+    void InitAdd() override;
+    void InitUpdate() override;
+
+private:
+    struct TSplitRow
+    {
+        int Row = 0;
+        int CategoryID = 0;
+        bool Income = false;
+        Money Amount;
+    };
+    // The used rows whose category is known, in row order.
+    QList<TSplitRow> ValidRows() const;
+    static QString TotalText(Money AValue);
+};

@@ -1,0 +1,174 @@
+// The split dialog through the launcher: parts typed into the grid cells
+// through their in-place controls, the totals, the sides and the ledger.
+#include "VtEntryTestKit.h"
+
+#include "SplitTransactFrm.h"
+#include "VtCalcEdit.h"
+#include "VtGrid.h"
+#include "VtGridEditLink.h"
+#include "VtOjectCombo.h"
+
+#include <QLabel>
+
+using namespace entrytest;
+
+namespace {
+
+void EnterParts(TSplitTransactForm &f, const QList<QStringList> &parts)
+{
+    int row = 1;
+    for (const QStringList &part : parts) {
+        EditGridCell(f.gridmain, 1, row, part[0]);
+        EditGridCell(f.gridmain, 2, row, part[1]);
+        ++row;
+    }
+}
+
+} // namespace
+
+class TestSplitDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterAll(); }
+
+    void thePartsMakeTheTotalsAndTheRecord()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        QString sum;
+        QString amount;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            EnterParts(s, {{QStringLiteral("工资收入"), QStringLiteral("100")},
+                           {QStringLiteral("早午晚餐"), QStringLiteral("30")},
+                           {QStringLiteral("不存在"), QStringLiteral("5")}});
+            sum = s.lblsum->text();
+            amount = f.vclamounta->text();
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttSplit);
+        entry->SetTranDate(Day(2024, 3, 1));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(sum, QStringLiteral("收入合计：100.00 支出合计：30.00 差额：70.00"));
+        QCOMPARE(amount, QStringLiteral("70"));
+        QCOMPARE(entry->DebitA(), Amount("70"));
+        QCOMPARE(entry->CreditA(), Money());
+        QCOMPARE(b.Lines(entry->TranID()).size(), 3);
+        QCOMPARE(b.LineBalance(b.cash->ID()), Amount("70"));
+
+        // Reopened: the parts in ledger order, the totals again.
+        auto stored = CreateTransact(ttSplit);
+        stored->LoadByID(entry->TranID());
+        QStringList rows;
+        QString reopenedSum;
+        DialogRunner edit([&](TTransactForm &f) {
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            for (int row = 1; row <= 3; ++row)
+                rows << s.gridmain->Cells(1, row) + QLatin1Char(' ') + s.gridmain->Cells(2, row);
+            reopenedSum = s.lblsum->text();
+            Press(f, "vclcancel");
+        });
+        ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0);
+        QCOMPARE(rows, (QStringList{QStringLiteral("工资收入 100"), QStringLiteral("早午晚餐 30"), QStringLiteral(" ")}));
+        QCOMPARE(reopenedSum, sum);
+    }
+
+    void theNetDecidesTheSides_data()
+    {
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("expense");
+        QTest::addColumn<QString>("debitCredit");
+        // Equal parts: a zero net counts as money coming in.
+        QTest::newRow("zero net") << "30" << "30" << "0/0";
+        QTest::newRow("money goes out") << "10" << "40" << "0/30";
+    }
+    void theNetDecidesTheSides()
+    {
+        QFETCH(QString, income);
+        QFETCH(QString, expense);
+        QFETCH(QString, debitCredit);
+        EntryBook b;
+        AnsweringMessages messages;
+        QString balloon;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            EnterParts(s, {{QStringLiteral("工资收入"), income}, {QStringLiteral("早午晚餐"), expense}});
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+        });
+        auto entry = CreateTransact(ttSplit);
+        entry->SetTranDate(Day(2024, 3, 1));
+        QVERIFY2(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), qPrintable(balloon));
+        QCOMPARE(entry->DebitA().ToString() + QLatin1Char('/') + entry->CreditA().ToString(), debitCredit);
+    }
+
+    void aSecondAccountKeepsTheFirstAmount()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        QString amount;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            TypeInto(f, "vclamounta", QStringLiteral("60"));
+            TypeInto(f, "vclamountb", QStringLiteral("40"));
+            EnterParts(s, {{QStringLiteral("工资收入"), QStringLiteral("100")}});
+            amount = f.vclamounta->text();
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttSplit);
+        entry->SetTranDate(Day(2024, 3, 1));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(amount, QStringLiteral("60"));
+        QCOMPARE(b.LineBalance(b.cash->ID()), Amount("60"));
+        QCOMPARE(b.LineBalance(b.bank->ID()), Amount("40"));
+    }
+
+    void onlyUnknownCategoriesAreRefused()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        QString balloon;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            EnterParts(s, {{QStringLiteral("不存在"), QStringLiteral("5")}});
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+            Press(f, "vclcancel");
+        });
+        auto entry = CreateTransact(ttSplit);
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), false);
+        QCOMPARE(balloon, QStringLiteral("请输入收支！"));
+    }
+
+    void escapeRestoresTheCell()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        QString cell;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            EditGridCell(s.gridmain, 2, 1, QStringLiteral("12.5"));
+            s.gridmain->setCurrentCell(0, 2);
+            QTest::keyClick(s.gridmain, Qt::Key_F2);
+            QLineEdit *editor = s.ControlLink2->Editor();
+            QVERIFY(editor);
+            TypeText(editor, QStringLiteral("99"));
+            QTest::keyClick(editor, Qt::Key_Escape);
+            cell = s.gridmain->Cells(2, 1);
+            Press(f, "vclcancel");
+        });
+        auto entry = CreateTransact(ttSplit);
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(cell, QStringLiteral("12.5"));
+    }
+};
+
+VT_TEST_CLASS(TestSplitDialog)
+#include "tst_splitdialog.moc"

@@ -1,0 +1,105 @@
+#include "VtGridEditLink.h"
+
+#include "VtGrid.h"
+#include "VtListCombo.h"
+#include "VtTBXControlsEdit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TVtGridEditLink::TVtGridEditLink(VtGrid *AGrid, int ACol, TFactory AFactory)
+    : QStyledItemDelegate(AGrid), FGrid(AGrid), FCol(ACol), FFactory(std::move(AFactory))
+{
+    AGrid->setItemDelegateForColumn(ACol, this);
+    AGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                           | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    AGrid->setTabKeyNavigation(true);
+    SetColumnEditable(AGrid, ACol, 1, AGrid->RowCount() - 1, true);
+}
+
+void TVtGridEditLink::SetColumnEditable(VtGrid *AGrid, int ACol, int AFirstRow, int ALastRow, bool AEditable)
+{
+    for (int row = AFirstRow; row <= ALastRow; ++row) {
+        if (QTableWidgetItem *item = AGrid->CellItem(ACol, row))
+            item->setFlags(AEditable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+    }
+}
+
+QWidget *TVtGridEditLink::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    QLineEdit *editor = FFactory(parent);
+    editor->setFrame(false);
+    FEditor = editor;
+    if (OnEnter)
+        OnEnter(editor, index.row() + 1);
+    return editor;
+}
+
+void TVtGridEditLink::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *edit = static_cast<QLineEdit *>(editor);
+    // Shown once, on entry: a later model change does not overwrite typing.
+    if (edit->property("vtLinkLoaded").toBool())
+        return;
+    edit->setProperty("vtLinkLoaded", true);
+    edit->setText(index.data(Qt::DisplayRole).toString());
+    edit->selectAll();
+}
+
+void TVtGridEditLink::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
+{
+    const int row = index.row() + 1;
+    FGrid->SetCells(FCol, row, static_cast<QLineEdit *>(editor)->text());
+    if (OnLeave)
+        OnLeave(FCol, row);
+}
+
+void TVtGridEditLink::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    if (editor == FEditor)
+        FEditor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+namespace {
+
+// Whether the control's own pop-up (a picker's list, the calculator) is open.
+bool PopupOpen(QLineEdit *editor)
+{
+    if (auto *combo = qobject_cast<TVtComboEdit *>(editor))
+        return combo->PopupVisible();
+    if (auto *list = qobject_cast<TVtListCombo *>(editor))
+        return list->Dropped();
+    return false;
+}
+
+} // namespace
+
+bool TVtGridEditLink::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *editor = qobject_cast<QLineEdit *>(watched);
+    if (editor && event->type() == QEvent::KeyPress) {
+        // An open pop-up (a picker's list, the calculator) takes its keys.
+        if (PopupOpen(editor))
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        case Qt::Key_Escape:
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (editor && event->type() == QEvent::FocusOut) {
+        // Focus moving into the control's own pop-up is not leaving.
+        if (PopupOpen(editor))
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
