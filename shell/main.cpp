@@ -18,6 +18,7 @@
 #include "VtError.h"
 #include "VtLedger.h"
 #include "VtPlanning.h"
+#include "VtReportServices.h"
 #include "VtMainFrm.h"
 #include "VtManage.h"
 #include "VtProgram.h"
@@ -54,6 +55,7 @@ void RegisterStartUp()
     RegisterUiClasses();
     RegisterEntryClasses();
     RegisterManageClasses();
+    RegisterReportsClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
     RegisterSyncCenterClasses();

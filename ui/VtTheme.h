@@ -29,6 +29,9 @@ constexpr QRgb Error = Negative;
 // Securities: the local convention, red for a rise and green for a fall.
 constexpr QRgb Rise = 0xFFB00000;
 constexpr QRgb Fall = 0xFF00703A;
+// Report amounts where a report colours them: income green, expense red.
+constexpr QRgb Income = 0xFF00703A;
+constexpr QRgb Expense = Negative;
 // A link and a link-like button.
 constexpr QRgb Link = 0xFF1F4E9A;
 // Secondary text (hints, empty states, captions of lesser weight).

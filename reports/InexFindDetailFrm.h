@@ -1,0 +1,51 @@
+// The income and expense detail search: the ledger lines of income and
+// expense categories that match a report filter, and the changes applied to
+// every ticked line at once (category, payee, tag, comment, place, delete).
+//
+// The dialog "明细查询与分析" (TInexFindDetailForm) stands on the grid-dialog
+// base of the page framework; this unit holds what it runs: the statement
+// built from the filter, the totals line and the batch changes, each
+// transaction in its own database transaction.
+#pragma once
+
+#include "ReportOptionFrm.h"
+#include "VtReportSql.h"
+
+#include <QList>
+
+// The base query, "%s" where the filter's conditions go.
+QString VtInexFindDetailBaseSql();
+// The conditions of a confirmed filter in the search's order (dates, entry
+// dates, amount, tag, comment, account, category, currency, object, payee,
+// place), each on its column.
+TReportSql VtInexFindDetailConditions(const TReportFilter &AOption);
+// The base query with the conditions.
+TReportSql VtInexFindDetailSql(const TReportFilter &AOption);
+// "收入合计：" income " 支出合计：" expense " 差额：" income − expense, two
+// decimals, zero as "0".
+QString VtInexFindDetailSumText(Money AIncome, Money AExpense);
+
+// One listed line as a batch change sees it.
+struct TInexFindRow
+{
+    int TranID = 0;
+    int TranType = 0;
+    // 0 income, 1 expense (the line's category).
+    int CategoryType = 0;
+};
+
+enum TInexReplaceKind : int { irkCategory, irkPayee, irkTranTag, irkComment, irkTranPlace };
+
+// Replaces the field of every transaction of the rows (a transaction listed
+// twice, as a split's lines are, once), each in its own database
+// transaction with UpdateTime set to now; a transaction that fails is
+// rolled back and not counted, and the others go on. An empty value changes
+// nothing. A category replaces only income and expense transactions whose
+// category type is the picked category's, and nothing when the ID is no
+// category. Returns the number of transactions changed.
+int VtInexBatchReplace(const QList<TInexFindRow> &ARows, TInexReplaceKind AKind, const QVariant &AValue);
+// Deletes the transactions of the rows, each in its own database
+// transaction; returns the number deleted.
+int VtInexBatchDelete(const QList<TInexFindRow> &ARows);
+// "共有" n "条记录被成功替换！" / "条记录被成功删除！".
+QString VtInexBatchMessage(int ACount, bool ADelete);

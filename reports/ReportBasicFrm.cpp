@@ -1,0 +1,522 @@
+#include "ReportBasicFrm.h"
+
+#include "GridPreview.h"
+#include "ModalFrm.h"
+#include "VtDateUtils.h"
+#include "VtError.h"
+#include "VtExcel.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtPrintPreview.h"
+#include "VtReport.h"
+#include "VtTheme.h"
+#include "VtTransact.h"
+#include "VtTransactDlg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcReports, "vantrel.reports")
+
+namespace {
+
+QToolButton *TaskLink(QWidget *AParent, const QString &AName, QAction *AAction)
+{
+    auto *b = new QToolButton(AParent);
+    b->setObjectName(AName);
+    b->setDefaultAction(AAction);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+QLabel *TaskGroup(QWidget *AParent, const QString &ACaption)
+{
+    auto *l = new QLabel(ACaption, AParent);
+    VtSetTextRole(l, QStringLiteral("section"));
+    return l;
+}
+
+QAction *NewAction(QWidget *AOwner, const QString &AName, const QString &ACaption, const QString &AIcon)
+{
+    auto *a = new QAction(ACaption, AOwner);
+    a->setObjectName(AName);
+    if (!AIcon.isEmpty())
+        a->setIcon(VtIcon(AIcon));
+    AOwner->addAction(a);
+    return a;
+}
+
+// The shown columns of a grid as comma-separated values: a field holding a
+// comma, a quote or a line break is quoted, quotes doubled.
+QByteArray GridToCsv(const VtGrid *AGrid)
+{
+    auto field = [](QString text) {
+        if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
+            || text.contains(QLatin1Char('\r'))) {
+            text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            text = QLatin1Char('"') + text + QLatin1Char('"');
+        }
+        return text;
+    };
+    QStringList lines;
+    for (int r = 0; r < AGrid->RowCount(); ++r) {
+        if (r > 0 && !AGrid->RowVisible(r))
+            continue;
+        QStringList cells;
+        for (int c = 0; c < AGrid->ColCount(); ++c) {
+            if (AGrid->ColWidths(c) > 5)
+                cells << field(AGrid->Cells(c, r));
+        }
+        lines << cells.join(QLatin1Char(','));
+    }
+    return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + QByteArray("\r\n");
+}
+
+} // namespace
+
+TReportBasicForm::TReportBasicForm(QWidget *parent) : TCommPage(parent)
+{
+    atprint = NewAction(this, QStringLiteral("atprint"), QStringLiteral("打印报表"), QStringLiteral("print"));
+    atpagesetup = NewAction(this, QStringLiteral("atpagesetup"), QStringLiteral("页面设置"), QString());
+    attocenter = NewAction(this, QStringLiteral("attocenter"), QStringLiteral("返回报表中心"), QStringLiteral("back"));
+    atexport = NewAction(this, QStringLiteral("atexport"), QStringLiteral("报表导出"), QStringLiteral("export"));
+    atreportoption = NewAction(this, QStringLiteral("atreportoption"), QStringLiteral("打印范围"), QStringLiteral("find"));
+    connect(atprint, &QAction::triggered, this, &TReportBasicForm::atprintExecute);
+    connect(atexport, &QAction::triggered, this, &TReportBasicForm::atexportExecute);
+    connect(atreportoption, &QAction::triggered, this, &TReportBasicForm::atreportoptionExecute);
+    connect(attocenter, &QAction::triggered, this, &TReportBasicForm::attocenterExecute);
+
+    auto *root = new QHBoxLayout(pnlbackgroud);
+    root->setContentsMargins(0, 0, 0, 0);
+
+    // the task panel
+    pnlcommleft = new QFrame(pnlbackgroud);
+    pnlcommleft->setObjectName(QStringLiteral("pnlcommleft"));
+    pnlcommleft->setFixedWidth(164);
+    auto *tasks = new QVBoxLayout(pnlcommleft);
+    tasks->addWidget(TaskGroup(pnlcommleft, QStringLiteral("通常任务")));
+    // the filter link keeps its own caption, so it only triggers the action
+    lblprintfw = new QToolButton(pnlcommleft);
+    lblprintfw->setObjectName(QStringLiteral("lblprintfw"));
+    lblprintfw->setAutoRaise(true);
+    lblprintfw->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    lblprintfw->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    lblprintfw->setText(QStringLiteral("报表过滤"));
+    lblprintfw->setIcon(atreportoption->icon());
+    connect(lblprintfw, &QToolButton::clicked, atreportoption, &QAction::trigger);
+    lblprint = TaskLink(pnlcommleft, QStringLiteral("lblprint"), atprint);
+    tasks->addWidget(lblprintfw);
+    tasks->addWidget(lblprint);
+    tasks->addWidget(TaskGroup(pnlcommleft, QStringLiteral("其他任务")));
+    lblexport = TaskLink(pnlcommleft, QStringLiteral("lblexport"), atexport);
+    lbltocenter = TaskLink(pnlcommleft, QStringLiteral("lbltocenter"), attocenter);
+    tasks->addWidget(lblexport);
+    tasks->addWidget(lbltocenter);
+    FTaskExtra = new QWidget(pnlcommleft);
+    FTaskExtra->setObjectName(QStringLiteral("pnltaskextra"));
+    tasks->addWidget(FTaskExtra);
+    tasks->addStretch(1);
+    root->addWidget(pnlcommleft);
+
+    // the client area
+    auto *right = new QWidget(pnlbackgroud);
+    right->setObjectName(QStringLiteral("pnlcommright"));
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    pnltop = new QFrame(right);
+    pnltop->setObjectName(QStringLiteral("pnltop"));
+    auto *topLayout = new QHBoxLayout(pnltop);
+    lblreporttitle = new QLabel(QStringLiteral("报表名称"), pnltop);
+    lblreporttitle->setObjectName(QStringLiteral("lblreporttitle"));
+    VtSetTextRole(lblreporttitle, QStringLiteral("title"));
+    FTopStrip = new QWidget(pnltop);
+    FTopStrip->setObjectName(QStringLiteral("pnltopextra"));
+    topLayout->addStretch(1);
+    topLayout->addWidget(lblreporttitle);
+    topLayout->addStretch(1);
+    topLayout->addWidget(FTopStrip);
+    rightLayout->addWidget(pnltop);
+
+    pctreport = new QStackedWidget(right);
+    pctreport->setObjectName(QStringLiteral("pctreport"));
+    tstgrid = new QWidget(pctreport);
+    tstgrid->setObjectName(QStringLiteral("tstgrid"));
+    auto *gridLayout = new QVBoxLayout(tstgrid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    GridReport = new VtGrid(tstgrid);
+    GridReport->setObjectName(QStringLiteral("GridReport"));
+    GridReport->SetSortOnHeaderClick(false);
+    gridLayout->addWidget(GridReport);
+    tstchart = new QWidget(pctreport);
+    tstchart->setObjectName(QStringLiteral("tstchart"));
+    pctreport->addWidget(tstgrid);
+    pctreport->addWidget(tstchart);
+    pctreport->setCurrentWidget(tstgrid);
+    rightLayout->addWidget(pctreport, 1);
+
+    pnloption = new QFrame(right);
+    pnloption->setObjectName(QStringLiteral("pnloption"));
+    auto *optionLayout = new QHBoxLayout(pnloption);
+    FOptionStrip = new QWidget(pnloption);
+    FOptionStrip->setObjectName(QStringLiteral("pnloptionextra"));
+    optionLayout->addWidget(FOptionStrip, 1);
+    vclredo = new QPushButton(VtIcon(QStringLiteral("refresh")), QStringLiteral("刷新报表"), pnloption);
+    vclredo->setObjectName(QStringLiteral("vclredo"));
+    optionLayout->addWidget(vclredo);
+    rightLayout->addWidget(pnloption);
+    root->addWidget(right, 1);
+
+    connect(vclredo, &QPushButton::clicked, this, [this] { RefreshReport(); });
+    SetFilterImage(kReportFilterOffImage);
+}
+
+TReportBasicForm::~TReportBasicForm() = default;
+
+void TReportBasicForm::EnsureHideCols()
+{
+    if (FHideColsDone)
+        return;
+    FHideColsDone = true;
+    InitHideCols();
+}
+
+void TReportBasicForm::ActivatePage()
+{
+    EnsureHideCols();
+    TCommPage::ActivatePage();
+    SetCanPrinted(true);
+    PrepareReport();
+    RefreshReport();
+}
+
+void TReportBasicForm::Print()
+{
+    TCommPage::Print();
+    atprint->trigger();
+}
+
+void TReportBasicForm::SetPrintParam()
+{
+    TCommPage::SetPrintParam();
+    FPrintTitle = lblreporttitle->text();
+}
+
+void TReportBasicForm::FillDateRangeItems(QComboBox *ACombo)
+{
+    static const char *const items[] = {"所有", "当天", "本星期", "本月", "本季度", "本半年", "本年",
+                                        "上月", "上季度", "上半年", "上年", "最近一星期", "最近一个月",
+                                        "最近一季度", "最近半年", "最近一年", "最近二年", "最近三年",
+                                        "自定义日期"};
+    for (const char *item : items)
+        ACombo->addItem(QString::fromUtf8(item));
+    ACombo->setEditable(false);
+    ACombo->setCurrentIndex(6);
+}
+
+void TReportBasicForm::PrepareReport() {}
+void TReportBasicForm::GetSqlText(QString &ASql)
+{
+    ASql.clear();
+}
+void TReportBasicForm::GetSimpleStr(TReportSql &AStr)
+{
+    AStr = TReportSql();
+}
+void TReportBasicForm::GetFilterStr(TReportSql &AStr)
+{
+    AStr = TReportSql();
+}
+
+void TReportBasicForm::BuildReportSql()
+{
+    QString text;
+    GetSqlText(text);
+    TReportSql simple;
+    GetSimpleStr(simple);
+    SimpleStr = simple;
+    const TReportSql conditions = FilterStr + QStringLiteral(" ") + SimpleStr;
+    ReportSql = VtSqlReplace(TReportSql(text), QStringLiteral("%s"), conditions);
+}
+
+void TReportBasicForm::RefreshReport()
+{
+    BuildReportSql();
+    if (ChartSheetActive())
+        ShowChart();
+    else
+        ShowGrid();
+}
+
+void TReportBasicForm::ShowGrid() {}
+void TReportBasicForm::ShowChart() {}
+void TReportBasicForm::InitHideCols() {}
+
+void TReportBasicForm::ClearHideCols()
+{
+    FHideColList.clear();
+}
+
+void TReportBasicForm::AssignCells(int ACol, int ARow, const QString &AValue)
+{
+    GridReport->SetCells(ACol, ARow, AValue);
+}
+
+void TReportBasicForm::AssignCells(int ACol, int ARow, Money AValue)
+{
+    GridReport->SetCells(ACol, ARow, MoneyToStr(AValue, true));
+}
+
+void TReportBasicForm::AssignCells(int ACol, int ARow, int AValue)
+{
+    GridReport->SetCells(ACol, ARow, QString::number(AValue));
+}
+
+namespace {
+
+QString FieldText(const TVtField &AField, TReportCellFormat AFormat)
+{
+    switch (AFormat) {
+    case rcfDate:
+        return AField.IsNull() ? QString() : VarToDateStr(AField.Value());
+    case rcfMoney:
+        return MoneyToStr(AField.AsCurrency(), true);
+    default:
+        return VarToStrDef(AField.Value());
+    }
+}
+
+} // namespace
+
+void TReportBasicForm::AssignCells(int ACol, int ARow, const TVtField &AField, TReportCellFormat AFormat)
+{
+    GridReport->SetCells(ACol, ARow, FieldText(AField, AFormat));
+}
+
+void TReportBasicForm::AssignCells(int ACol, int ARow, const QString &APrefix, const QString &ASuffix,
+                                   const TVtField &AField, TReportCellFormat AFormat)
+{
+    GridReport->SetCells(ACol, ARow, APrefix + FieldText(AField, AFormat) + ASuffix);
+}
+
+void TReportBasicForm::AddHideCol(int ACol)
+{
+    FHideColList.append(ACol);
+}
+
+void TReportBasicForm::HideCols()
+{
+    EnsureHideCols();
+    FHiddenWidths.clear();
+    for (int i = FHideColList.size() - 1; i >= 0; --i) {
+        const int col = FHideColList.at(i);
+        FHiddenWidths.prepend(GridReport->ColWidths(col));
+        GridReport->SetColWidths(col, 0);
+    }
+}
+
+void TReportBasicForm::UnHideCols()
+{
+    for (int i = FHideColList.size() - 1; i >= 0; --i) {
+        const int col = FHideColList.at(i);
+        if (i < FHiddenWidths.size())
+            GridReport->SetColWidths(col, FHiddenWidths.at(i));
+    }
+}
+
+void TReportBasicForm::atprintExecute()
+{
+    HideCols();
+    try {
+        PreviewReport();
+    } catch (...) {
+        UnHideCols();
+        throw;
+    }
+    UnHideCols();
+}
+
+void TReportBasicForm::atexportExecute()
+{
+    HideCols();
+    try {
+        ExportReport();
+    } catch (...) {
+        UnHideCols();
+        throw;
+    }
+    UnHideCols();
+}
+
+void TReportBasicForm::atreportoptionExecute()
+{
+    TReportSql filter;
+    GetFilterStr(filter);
+    FilterStr = filter;
+    RefreshReport();
+}
+
+void TReportBasicForm::attocenterExecute()
+{
+    ShowPage(ptReportCenterPage, 0);
+}
+
+void TReportBasicForm::ExportReport()
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("GridSaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("XLS"));
+    dialog.setNameFilters(
+        {QStringLiteral("Excel文件 (*.XLS)"), QStringLiteral("HTML (*.HTML)"), QStringLiteral("CSV (*.CSV)")});
+    if (VtExecModal(dialog) != QDialog::Accepted)
+        return;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return;
+    const QString file = files.first();
+    if (file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(GridToCsv(GridReport)) < 0 || !out.commit())
+            throw EVtError(QStringLiteral("无法写入文件：") + file);
+        return;
+    }
+    TVtExcel excel;
+    excel.SetTitle(FPrintTitle);
+    excel.SetSubTitle(FHeaderRight);
+    excel.SetSummary(FEndSummary);
+    excel.ReadFromGrid(GridReport);
+    excel.SaveToFile(file);
+}
+
+void TReportBasicForm::PreviewReport()
+{
+    TGridPreviewForm form(this);
+    SetPrintParam();
+    TNicePreview *preview = form.Preview();
+    preview->SetFitToPage(true);
+    preview->SetTitle(FPrintTitle);
+    preview->SetHeaderLeft(FHeaderLeft);
+    preview->SetHeaderRight(FHeaderRight);
+    preview->SetFooterLeft(FFooterLeft);
+    preview->SetEndSummary(FEndSummary);
+    form.RenderAdvGrid(GridReport);
+    VtExecModal(form);
+}
+
+void TReportBasicForm::CenterTitle()
+{
+    // the title strip's layout keeps the title centred
+    pnltop->layout()->invalidate();
+}
+
+void TReportBasicForm::resizeEvent(QResizeEvent *event)
+{
+    TCommPage::resizeEvent(event);
+    CenterTitle();
+}
+
+void TReportBasicForm::ClearGrid()
+{
+    for (int r = 1; r < GridReport->RowCount(); ++r) {
+        for (int c = 0; c < GridReport->ColCount(); ++c) {
+            GridReport->SetCells(c, r, QString());
+            GridReport->SetCellBold(c, r, false);
+        }
+    }
+}
+
+TVtQueryPtr TReportBasicForm::OpenReportSql()
+{
+    return VtGlobalObject()->OpenSql(ReportSql.Text, ReportSql.Values);
+}
+
+TReportSql TReportBasicForm::GenDateRangeStr(const QString &AField, const TDateTime &AFromDate,
+                                             const TDateTime &AEndDate)
+{
+    return VtSqlDayWindow(AField, AFromDate, AEndDate);
+}
+
+TReportSql TReportBasicForm::GenDateBoundStr(const QString &AField, const TDateTime &AFromDate,
+                                             const TDateTime &AEndDate)
+{
+    return VtSqlDayWindow(AField, AFromDate, AEndDate);
+}
+
+void TReportBasicForm::GetDateRangeByIndex(int AIndex, TDateTime &AFromDate, TDateTime &AEndDate)
+{
+    try {
+        TGlobalObject *g = VtGlobalObject();
+        if (!g)
+            throw EVtError(QStringLiteral("no book is open"));
+        auto q = g->OpenSql(QStringLiteral("SELECT MIN(TranDate),MAX(TranDate) FROM TranBill"));
+        AFromDate = VarToDateDef(q->Fields(0).Value());
+        AEndDate = VarToDateDef(q->Fields(1).Value());
+        g->CloseSql(q);
+    } catch (const EVtError &) {
+        AFromDate = EmptyDate();
+        AEndDate = MaxDate();
+    }
+    static const TReportDateRange ranges[] = {rdbAll,          rdbThisDay,     rdbThisWeek,    rdbThisMonth,
+                                              rdbThisQuater,   rdbThisHalfYear, rdbThisYear,   rdbLastMonth,
+                                              rdbLastQuater,   rdbLastHalfYear, rdbLastYear,   rdbLast1Weeks,
+                                              rdbLast1Months,  rdbLast3Months, rdbLast6Months, rdbLast1Years,
+                                              rdbLast2Years,   rdbLast3Years};
+    if (AIndex >= 1 && AIndex <= 17)
+        TVtReport::GetDateRange(ranges[AIndex], AFromDate, AEndDate);
+    AFromDate = AFromDate.DateOnly();
+    AEndDate = AEndDate.DateOnly();
+}
+
+void TReportBasicForm::EditTransaction(int ARow, int, int IDCol, int TypeCol)
+{
+    const QString idText = GridReport->Cells(IDCol, ARow);
+    const QString typeText = GridReport->Cells(TypeCol, ARow);
+    if (idText.isEmpty() || typeText.isEmpty())
+        return;
+    const int type = TextToInt(typeText);
+    if (type < 0 || type >= VtEnumCount<TTranType>())
+        return;
+    std::unique_ptr<TTransact> t = CreateTransact(TTranType(type), VtGlobalObject());
+    t->LoadByID(TextToInt(idText));
+    ShowTransactDlg(tstReport, asUpdate, *t, GridReport, 0, 0);
+}
+
+void TReportBasicForm::SetFilterImage(int AImageIndex)
+{
+    FFilterImage = AImageIndex;
+    atreportoption->setProperty("vtImageIndex", AImageIndex);
+    lblprintfw->setProperty("vtImageIndex", AImageIndex);
+    // image 48 (filter in force) shows as a pressed link
+    lblprintfw->setCheckable(true);
+    lblprintfw->setChecked(AImageIndex == kReportFilterOnImage);
+}
+
+bool TReportBasicForm::ChartSheetActive() const
+{
+    return pctreport->currentWidget() == tstchart;
+}
+
+void TReportBasicForm::ShowGridSheet()
+{
+    pctreport->setCurrentWidget(tstgrid);
+}
+
+void TReportBasicForm::ShowChartSheet()
+{
+    pctreport->setCurrentWidget(tstchart);
+}

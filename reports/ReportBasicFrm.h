@@ -1,0 +1,156 @@
+// The base of every report page: a title strip, a grid sheet and a chart
+// sheet, "刷新报表", and the task panel (filter, print, export, back to the
+// report centre); one pipeline that joins the page's statement template,
+// the filter's conditions and the page's own conditions into the statement
+// the page runs; the report date ranges; the cell writers; the key columns
+// left out of printouts and exports.
+//
+// A page overrides, in this order of the pipeline: GetSqlText (the template
+// with "%s" where the conditions go), GetSimpleStr (its own conditions, each
+// " AND ..."), GetFilterStr (runs the filter dialog), ShowGrid, ShowChart,
+// InitHideCols.
+#pragma once
+
+#include "CommPageUnit.h"
+#include "VtDB.h"
+#include "VtReportSql.h"
+
+#include <QList>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class VtGrid;
+
+// How a cell shows a field: the page decides, never the stored value's type.
+enum TReportCellFormat : int { rcfText, rcfDate, rcfMoney };
+
+// The images of the filter action: no filter in force, filter in force.
+constexpr int kReportFilterOffImage = 46;
+constexpr int kReportFilterOnImage = 48;
+
+class TReportBasicForm : public TCommPage
+{
+    Q_OBJECT
+
+public:
+    explicit TReportBasicForm(QWidget *parent = nullptr);
+    ~TReportBasicForm() override;
+
+    void ActivatePage() override;
+    void Print() override;
+    void SetPrintParam() override;
+
+    // --- the pipeline (virtual, in this order)
+    // Fills a date-range combo with the 19 ranges and selects "本年".
+    virtual void FillDateRangeItems(QComboBox *ACombo);
+    virtual void PrepareReport();
+    virtual void GetSqlText(QString &ASql);
+    virtual void GetSimpleStr(TReportSql &AStr);
+    virtual void GetFilterStr(TReportSql &AStr);
+    // ReportSql := the template with every "%s" (any letter case) replaced
+    // by FilterStr + " " + SimpleStr, in one pass.
+    virtual void BuildReportSql();
+    // BuildReportSql, then the chart or the grid, whichever sheet is shown.
+    virtual void RefreshReport();
+    virtual void ShowGrid();
+    virtual void ShowChart();
+    virtual void InitHideCols();
+    virtual void ClearHideCols();
+
+    // --- for the pages
+    void AssignCells(int ACol, int ARow, const QString &AValue);
+    // Two decimals, blank for zero.
+    void AssignCells(int ACol, int ARow, Money AValue);
+    void AssignCells(int ACol, int ARow, int AValue);
+    void AssignCells(int ACol, int ARow, const TVtField &AField, TReportCellFormat AFormat);
+    // APrefix + the field's text + ASuffix (blank text for a zero amount).
+    void AssignCells(int ACol, int ARow, const QString &APrefix, const QString &ASuffix, const TVtField &AField,
+                     TReportCellFormat AFormat);
+
+    void AddHideCol(int ACol);
+    void HideCols();
+    void UnHideCols();
+    const QList<int> &HideColList() const { return FHideColList; }
+
+    void ExportReport();
+    void PreviewReport();
+    void CenterTitle();
+    void ClearGrid();
+    // Opens ReportSql with its values; the caller releases the query.
+    TVtQueryPtr OpenReportSql();
+    // " AND AField>=first day AND AField<the day after the last".
+    static TReportSql GenDateRangeStr(const QString &AField, const TDateTime &AFromDate, const TDateTime &AEndDate);
+    static TReportSql GenDateBoundStr(const QString &AField, const TDateTime &AFromDate, const TDateTime &AEndDate);
+    // The dates of an item of the date-range combo (whole days).
+    static void GetDateRangeByIndex(int AIndex, TDateTime &AFromDate, TDateTime &AEndDate);
+    // Opens the transaction of a report row (ID and type in those columns).
+    void EditTransaction(int ARow, int ACol, int IDCol, int TypeCol);
+
+    // Shows the filter state on the action and the label (46 or 48).
+    void SetFilterImage(int AImageIndex);
+    int FilterImage() const { return FFilterImage; }
+    // The sheets.
+    bool ChartSheetActive() const;
+    void ShowGridSheet();
+    void ShowChartSheet();
+
+    // --- fields
+    QString FPrintTitle;
+    QString FHeaderLeft;
+    QString FHeaderRight;
+    QString FFooterLeft;
+    QString FEndSummary;
+    TReportSql FilterStr;
+    TReportSql SimpleStr;
+    TReportSql ReportSql;
+
+    // --- components
+    QFrame *pnlcommleft = nullptr;
+    QToolButton *lblprintfw = nullptr;
+    QToolButton *lblprint = nullptr;
+    QToolButton *lblexport = nullptr;
+    QToolButton *lbltocenter = nullptr;
+    QFrame *pnltop = nullptr;
+    QLabel *lblreporttitle = nullptr;
+    QStackedWidget *pctreport = nullptr;
+    QWidget *tstgrid = nullptr;
+    QWidget *tstchart = nullptr;
+    VtGrid *GridReport = nullptr;
+    QFrame *pnloption = nullptr;
+    QPushButton *vclredo = nullptr;
+    QAction *atprint = nullptr;
+    QAction *atpagesetup = nullptr;
+    QAction *attocenter = nullptr;
+    QAction *atexport = nullptr;
+    QAction *atreportoption = nullptr;
+
+protected:
+    // Room for a page's own controls: the top strip right of the title, the
+    // option strip left of "刷新报表", the task panel under its groups.
+    QWidget *TopStrip() const { return FTopStrip; }
+    QWidget *OptionStrip() const { return FOptionStrip; }
+    QWidget *TaskExtra() const { return FTaskExtra; }
+
+    void resizeEvent(QResizeEvent *event) override;
+
+public slots:
+    void atprintExecute();
+    void atexportExecute();
+    void atreportoptionExecute();
+    void attocenterExecute();
+
+private:
+    void EnsureHideCols();
+
+    QList<int> FHideColList;
+    QList<int> FHiddenWidths;
+    bool FHideColsDone = false;
+    int FFilterImage = kReportFilterOffImage;
+    QWidget *FTopStrip = nullptr;
+    QWidget *FOptionStrip = nullptr;
+    QWidget *FTaskExtra = nullptr;
+};

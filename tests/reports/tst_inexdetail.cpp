@@ -1,0 +1,109 @@
+#include "VtTest.h"
+
+#include "InexTranDetailFrm.h"
+#include "VtReportTestKit.h"
+
+#include <QtTest>
+
+using namespace reporttest;
+
+namespace {
+
+TInexDetailSubject Subject(TShowDetailWay way, int categoryId, const QString &name = QString(), bool childIn = true)
+{
+    TInexDetailSubject s;
+    s.ShowWay = way;
+    s.CategoryID = categoryId;
+    s.ObjeName = name;
+    s.FromDate = Day(2024, 1, 1);
+    s.ToDate = Day(2024, 12, 31);
+    s.ChildIn = childIn;
+    return s;
+}
+
+} // namespace
+
+class TestInexTranDetail : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+
+    // The lines listed (ID|收入|支出) and the totals line of each subject.
+    void subjects_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("childIn");
+        QTest::addColumn<QStringList>("lines"); // letters of the kit's postings
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("category with children") << int(sdwInex) << kFood << QString() << true
+                                                << QStringList{"C", "D", "E", "J", "H"}
+                                                << "人民币收入：0 支出：177.25 差额：-177.25";
+        QTest::newRow("the category alone") << int(sdwInex) << kFood << QString() << false << QStringList{"E"}
+                                            << "人民币收入：0 支出：20.00 差额：-20.00";
+        QTest::newRow("lines only on children") << int(sdwInex) << kJob << QString() << true << QStringList{"A", "B"}
+                                                << "人民币收入：1200.00 支出：0 差额：1200.00";
+        QTest::newRow("all expense") << int(sdwInex) << 1 << QString() << true
+                                     << QStringList{"C", "D", "F", "E", "I", "J", "H"}
+                                     << "人民币收入：0 支出：977.25 差额：-977.25";
+        QTest::newRow("one payee") << int(sdwPayee) << 0 << QStringLiteral("老\"王'") << true << QStringList{"D"}
+                                   << "人民币收入：0 支出：30.00 差额：-30.00";
+        QTest::newRow("no payee: every account line") << int(sdwPayee) << 0 << QString() << true
+                                                      << QStringList{"A", "C", "D", "F", "E", "I", "J", "H", "B"}
+                                                      << "人民币收入：1200.00 支出：977.25 差额：222.75";
+        QTest::newRow("a tag") << int(sdwTranTag) << 0 << QStringLiteral("50%_off") << true << QStringList{"D"}
+                               << "人民币收入：0 支出：30.00 差额：-30.00";
+    }
+    void subjects()
+    {
+        QFETCH(int, way);
+        QFETCH(int, category);
+        QFETCH(QString, name);
+        QFETCH(bool, childIn);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, sum);
+        ReportBook b;
+        const QHash<int, QString> letters{{b.A, "A"}, {b.B, "B"}, {b.C, "C"}, {b.D, "D"}, {b.E, "E"},
+                                          {b.F, "F"}, {b.G, "G"}, {b.H, "H"}, {b.I, "I"}, {b.J, "J"}};
+        const TInexDetailSubject s = Subject(TShowDetailWay(way), category, name, childIn);
+        QStringList got;
+        for (const QString &row : b.Rows(VtInexDetailSql(s)))
+            got << letters.value(row.section(QLatin1Char('|'), 0, 0).toInt(), QStringLiteral("?"));
+        // lines of the same day keep no fixed order
+        QStringList sortedGot = got, sortedLines = lines;
+        sortedGot.sort();
+        sortedLines.sort();
+        QCOMPARE(sortedGot, sortedLines);
+        const QStringList totals = b.Rows(VtInexDetailTotalsSql(s));
+        QCOMPARE(totals.size(), 1);
+        const QStringList f = totals.first().split(QLatin1Char('|'));
+        QCOMPARE(VtInexDetailSumText(NullToCurr(f[0]), NullToCurr(f[1])), sum);
+    }
+
+    // The category's income lands under "收入" (Credit), the account line's
+    // money in too.
+    void sidesOfTheRows()
+    {
+        ReportBook b;
+        QCOMPARE(b.Rows(VtInexDetailSql(Subject(sdwInex, kSalary))).first().section(QLatin1Char('|'), 5, 6),
+                 QStringLiteral("0|1000"));
+        QCOMPARE(b.Rows(VtInexDetailSql(Subject(sdwPayee, 0, QStringLiteral("老\"王'")))).first().section(QLatin1Char('|'), 5, 6),
+                 QStringLiteral("0|30"));
+    }
+
+    void categoryList()
+    {
+        ReportBook b;
+        QCOMPARE(VtInexDetailCategoryList(kMeals), TReportSql(QStringLiteral("(:P)"), {kMeals}));
+        const TReportSql food = VtInexDetailCategoryList(kFood);
+        QVERIFY(food.Values.contains(kFood));
+        QVERIFY(food.Values.contains(kMeals));
+        QVERIFY(food.Values.contains(kTobacco));
+    }
+};
+
+VT_TEST_CLASS(TestInexTranDetail)
+
+#include "tst_inexdetail.moc"

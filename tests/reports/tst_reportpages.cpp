@@ -1,0 +1,415 @@
+#include "VtTest.h"
+
+#include "ModalFrm.h"
+#include "ReportCenterFrm.h"
+#include "ReportMasterInexFrm.h"
+#include "ReportOptionFrm.h"
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtEntryServices.h"
+#include "VtFixtureBook.h"
+#include "VtGrid.h"
+#include "VtReportTestKit.h"
+#include "VtTheme.h"
+#include "VtTreeView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace reporttest;
+
+namespace {
+
+// The grid's rows below the header: name|amount|count|share|month|day|id|type.
+QStringList GridRows(const VtGrid *grid, int lastCol = 8)
+{
+    QStringList rows;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 1; c <= lastCol; ++c)
+            cells << grid->Cells(c, r);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Scripts every modal dialog with the function; restores exec() after.
+class Runner
+{
+public:
+    explicit Runner(std::function<int(QDialog &)> f) { m_previous = SetVtDialogRunner(std::move(f)); }
+    ~Runner() { SetVtDialogRunner(m_previous); }
+
+private:
+    TVtDialogRunner m_previous;
+};
+
+// A summary page activated as the host does it, on a range.
+struct SummaryPage
+{
+    SummaryPage() { page.ActivatePage(); }
+    void Range(const TDateTime &from, const TDateTime &end)
+    {
+        page.vclfromdate->SetDate(from);
+        page.vclenddate->SetDate(end);
+        page.vclredo->click();
+    }
+    TReportMasterInexPage page;
+};
+
+} // namespace
+
+class TestReportPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+    void cleanup()
+    {
+        VtDateTime()->SetFiscalMonth(1);
+        SetVtShowTranDetail(nullptr);
+    }
+
+    // The fiscal year holding today, every cell: both levels, shares of the
+    // whole income or expense total, averages over 366 days and 366 / 30.4375
+    // months, the 23:30 line of the evening before left out, the one of the
+    // last evening in, the line without gain or loss left out.
+    void summaryOfTheYear()
+    {
+        ReportBook b;
+        SummaryPage s;
+        QCOMPARE(s.page.vclfromdate->Date(), Day(2024, 1, 1));
+        QCOMPARE(s.page.vclenddate->Date(), Day(2024, 12, 31));
+        QCOMPARE(s.page.cbxdateselect->currentText(), QStringLiteral("本年"));
+        QCOMPARE(s.page.cbxdateselect->count(), 19);
+        const QString job = QString::number(kJob), food = QString::number(kFood), home = QString::number(kHome);
+        QCOMPARE(GridRows(s.page.GridReport),
+                 (QStringList{
+                     "职业收入|1200.00|2|100.00|99.80|3.28|" + job + "|0",
+                     "    工资收入|1000.00|1|83.33|83.16|2.73|" + QString::number(kSalary) + "|0",
+                     "    奖金收入|200.00|1|16.67|16.63|0.55|" + QString::number(kBonus) + "|0",
+                     "收入合计：|1200.00|2|57.77|99.80|3.28|0|0",
+                     "食品酒水|177.25|5|20.21|14.74|0.48|" + food + "|1",
+                     "    早午晚餐|127.25|3|14.51|10.58|0.35|" + QString::number(kMeals) + "|1",
+                     "    烟酒茶|30.00|1|3.42|2.49|0.08|" + QString::number(kTobacco) + "|1",
+                     "居家物业|700.00|1|79.79|58.21|1.91|" + home + "|1",
+                     "    房租|700.00|1|79.79|58.21|1.91|" + QString::number(kRent) + "|1",
+                     "支出合计：|877.25|6|42.23|72.95|2.40|1|0",
+                     "收支差额：|322.75|8||||2|",
+                 }));
+        QCOMPARE(s.page.GridReport->FontColor(2, 1), QColor::fromRgb(VtThemeColor::Income));
+        QCOMPARE(s.page.GridReport->FontColor(2, 5), QColor::fromRgb(VtThemeColor::Expense));
+        QVERIFY(s.page.GridReport->CellBold(1, 4));
+        QVERIFY(!s.page.GridReport->CellBold(1, 5));
+        QVERIFY(s.page.GridReport->CellBold(2, 11));
+        QVERIFY(s.page.GridReport->FontColor(2, 11) != QColor::fromRgb(VtThemeColor::Expense));
+        QCOMPARE(s.page.lblcurrency->text(), QStringLiteral("单位：人民币"));
+        QCOMPARE(s.page.HideColList(), (QList<int>{7, 8}));
+    }
+
+    // The fixture's household: a salary of 10000 and meals of 300 every
+    // month of 2014; the calendar year 2014 holds twelve of each, the
+    // default range with a year from April (the fiscal year holding
+    // 2015-01-15) nine, April to December.
+    void summaryOfTheFixture_data()
+    {
+        QTest::addColumn<int>("fiscalMonth");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("calendar year") << 1 << QStringList{"职业收入|120000.00|12", "    工资收入|120000.00|12",
+                                                           "    早午晚餐|3600.00|12"};
+        QTest::newRow("from April") << 4 << QStringList{"职业收入|90000.00|9", "    工资收入|90000.00|9",
+                                                        "    早午晚餐|2700.00|9"};
+    }
+    void summaryOfTheFixture()
+    {
+        QFETCH(int, fiscalMonth);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("fixture.vtb")));
+        VtDateTime()->SetFiscalMonth(fiscalMonth);
+        SummaryPage s;
+        if (fiscalMonth == 1)
+            s.Range(Day(2014, 1, 1), Day(2014, 12, 31));
+        else
+            QCOMPARE(s.page.vclfromdate->Date(), Day(2014, 4, 1));
+        const QStringList got = GridRows(s.page.GridReport, 3);
+        for (const QString &row : rows)
+            QVERIFY2(got.contains(row), qPrintable(row + QStringLiteral(" in ") + got.join(QLatin1Char('\n'))));
+    }
+
+    // Without second-level rows the totals stay; the pies then hold the
+    // first level, with it the second level only.
+    void secondLevelSwitch()
+    {
+        ReportBook b;
+        SummaryPage s;
+        s.page.vclsubcategory->setChecked(false);
+        s.page.vclredo->click();
+        QCOMPARE(GridRows(s.page.GridReport, 3),
+                 (QStringList{"职业收入|1200.00|2", "收入合计：|1200.00|2", "食品酒水|177.25|5", "居家物业|700.00|1",
+                              "支出合计：|877.25|6", "收支差额：|322.75|8"}));
+        s.page.btntabmaster->click();
+        QVERIFY(s.page.ChartSheetActive());
+        auto slices = [](QPieSeries *series) {
+            QStringList out;
+            for (QPieSlice *slice : series->slices())
+                out << slice->property("vtName").toString() + QLatin1Char('=') + QString::number(slice->value());
+            return out;
+        };
+        QCOMPARE(slices(s.page.incomeseries), QStringList{"职业收入=1200"});
+        QCOMPARE(slices(s.page.expenseseries), (QStringList{"食品酒水=177.25", "居家物业=700"}));
+        s.page.vclsubcategory->setChecked(true);
+        s.page.vclredo->click(); // the refresh follows the chart sheet
+        QCOMPARE(slices(s.page.incomeseries), (QStringList{"工资收入=1000", "奖金收入=200"}));
+        QCOMPARE(slices(s.page.expenseseries), (QStringList{"早午晚餐=127.25", "烟酒茶=30", "房租=700"}));
+        QCOMPARE(s.page.ExSum, Amount("877.25"));
+        s.page.btntabdetail->click();
+        QVERIFY(!s.page.ChartSheetActive());
+    }
+
+    // A fiscal year from April, in February: the year began last April; the
+    // posting of 03-31 is in, the one of 04-01 out.
+    void fiscalYearFromApril()
+    {
+        ReportBook b;
+        TDateTime::PinNow(Day(2024, 2, 10, 9, 0));
+        VtDateTime()->SetFiscalMonth(4);
+        SummaryPage s;
+        QCOMPARE(s.page.vclfromdate->Date(), Day(2023, 4, 1));
+        QCOMPARE(s.page.vclenddate->Date(), Day(2024, 3, 31));
+        QCOMPARE(GridRows(s.page.GridReport, 3),
+                 (QStringList{"职业收入|1000.00|1", "    工资收入|1000.00|1", "收入合计：|1000.00|1",
+                              "食品酒水|85.25|3", "    早午晚餐|55.25|2", "    烟酒茶|30.00|1", "居家物业|700.00|1",
+                              "    房租|700.00|1", "支出合计：|785.25|4", "收支差额：|214.75|5"}));
+    }
+
+    void natureAndEdges()
+    {
+        ReportBook b;
+        SummaryPage s;
+        // cash flow: the bonus is out, the rent without gain or loss in
+        s.page.rbtCashFlow->setChecked(true);
+        s.page.vclredo->click();
+        QCOMPARE(GridRows(s.page.GridReport, 3).filter(QStringLiteral("合计")),
+                 (QStringList{"收入合计：|1000.00|1", "支出合计：|977.25|7"}));
+        // an empty range: exactly the three closing rows, no shares or averages
+        s.page.rbtActualInex->setChecked(true);
+        s.Range(Day(2030, 1, 1), Day(2030, 1, 1));
+        QCOMPARE(GridRows(s.page.GridReport, 6),
+                 (QStringList{"收入合计：||0|||", "支出合计：||0|||", "收支差额：||0|||"}));
+        // expense above income: the margin in red; one day counts as one day
+        s.Range(Day(2024, 3, 10), Day(2024, 3, 10));
+        const QStringList rows = GridRows(s.page.GridReport, 6);
+        QCOMPARE(rows.last(), QStringLiteral("收支差额：|50.25|1|||"));
+        QVERIFY(rows.contains(QStringLiteral("    早午晚餐|50.25|1|100.00|1529.48|50.25")));
+        QCOMPARE(s.page.GridReport->FontColor(2, s.page.GridReport->RowCount() - 1),
+                 QColor::fromRgb(VtThemeColor::Expense));
+    }
+
+    // A double click lists the lines of the category and its children; the
+    // header, total and margin rows open nothing.
+    void drillDown()
+    {
+        ReportBook b;
+        SummaryPage s;
+        QList<TReportSql> opened;
+        SetVtShowTranDetail([&](const QString &sql, const QVariantList &values) {
+            opened << TReportSql(sql, values);
+            return false;
+        });
+        for (int row : {0, 4, 10, 11})
+            s.page.GridReportDblClickCell(row, 1);
+        QVERIFY(opened.isEmpty());
+        s.page.GridReportDblClickCell(1, 1); // 职业收入 with its children
+        s.page.GridReportDblClickCell(6, 1); // 早午晚餐
+        QCOMPARE(opened.size(), 2);
+        auto ids = [&](const TReportSql &sql) {
+            QStringList out;
+            for (const QString &row : b.Rows(sql))
+                out << row.section(QLatin1Char('|'), 0, 0);
+            return out;
+        };
+        QVERIFY(opened[0].Text.contains(QStringLiteral(" AND a.AcctID IN (")));
+        QCOMPARE(ids(opened[0]), (QStringList{QString::number(b.A), QString::number(b.B)}));
+        QCOMPARE(ids(opened[1]), (QStringList{QString::number(b.C), QString::number(b.J), QString::number(b.H)}));
+        // the income line's credit comes as Debit, which the dialog shows under "收"
+        QCOMPARE(b.Rows(opened[0]).first().section(QLatin1Char('|'), 5, 6), QStringLiteral("0|1000"));
+    }
+
+    // A filter applies until the dialog is cancelled; each run starts fresh.
+    void filterAndCancel()
+    {
+        ReportBook b;
+        SummaryPage s;
+        int shown = 0;
+        bool cancel = false;
+        Runner runner([&](QDialog &d) {
+            auto *form = dynamic_cast<TReportOptionForm *>(&d);
+            if (!form)
+                return int(QDialog::Rejected);
+            ++shown;
+            // a fresh record every time, without date groups
+            if (form->vclincludetag->isChecked() || !form->vclincludedate->isHidden())
+                return -1;
+            if (cancel) {
+                form->btncancel->click();
+                return form->result();
+            }
+            form->vclincludetag->setChecked(true);
+            form->vcltrantag->setText(QStringLiteral("50%_off"));
+            form->btnok->click();
+            return form->result();
+        });
+        s.page.lblprintfw->click();
+        QCOMPARE(shown, 1);
+        QCOMPARE(s.page.FilterImage(), kReportFilterOnImage);
+        QCOMPARE(GridRows(s.page.GridReport, 3),
+                 (QStringList{"收入合计：||0", "食品酒水|30.00|1", "    烟酒茶|30.00|1", "支出合计：|30.00|1",
+                              "收支差额：|30.00|1"}));
+        // a refresh keeps the filter
+        s.page.vclredo->click();
+        QCOMPARE(s.page.GridReport->RowCount(), 6);
+        cancel = true;
+        s.page.atreportoption->trigger();
+        QCOMPARE(shown, 2);
+        QCOMPARE(s.page.FilterImage(), kReportFilterOffImage);
+        QVERIFY(s.page.FilterStr.Text.trimmed().isEmpty());
+        QCOMPARE(s.page.GridReport->RowCount(), 12);
+    }
+
+    // The dates of the range items, with the clock at 2024-03-15.
+    void dateRangeItems_data()
+    {
+        QTest::addColumn<int>("fiscalMonth");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("所有") << 1 << 0 << "2023-12-31" << "2024-12-31";
+        QTest::newRow("当天") << 1 << 1 << "2024-03-15" << "2024-03-15";
+        QTest::newRow("本月") << 1 << 3 << "2024-03-01" << "2024-03-31";
+        QTest::newRow("本季度") << 1 << 4 << "2024-01-01" << "2024-03-31";
+        QTest::newRow("本半年") << 1 << 5 << "2024-01-01" << "2024-06-30";
+        QTest::newRow("本年") << 1 << 6 << "2024-01-01" << "2024-12-31";
+        QTest::newRow("上月") << 1 << 7 << "2024-02-01" << "2024-02-29";
+        QTest::newRow("上季度") << 1 << 8 << "2023-10-01" << "2023-12-31";
+        QTest::newRow("上半年") << 1 << 9 << "2023-07-01" << "2023-12-31";
+        QTest::newRow("上年") << 1 << 10 << "2023-01-01" << "2023-12-31";
+        QTest::newRow("自定义日期") << 1 << 18 << "2023-12-31" << "2024-12-31";
+        QTest::newRow("本季度, April") << 4 << 4 << "2024-01-01" << "2024-03-31";
+        QTest::newRow("本半年, April") << 4 << 5 << "2023-10-01" << "2024-03-31";
+        QTest::newRow("本年, April") << 4 << 6 << "2023-04-01" << "2024-03-31";
+        QTest::newRow("上年, April") << 4 << 10 << "2022-04-01" << "2023-03-31";
+    }
+    void dateRangeItems()
+    {
+        QFETCH(int, fiscalMonth);
+        QFETCH(int, index);
+        QFETCH(QString, from);
+        QFETCH(QString, end);
+        ReportBook b;
+        VtDateTime()->SetFiscalMonth(fiscalMonth);
+        TDateTime f, e;
+        TReportBasicForm::GetDateRangeByIndex(index, f, e);
+        QCOMPARE(f.ToDateText(), from);
+        QCOMPARE(e.ToDateText(), end);
+    }
+
+    void allDatesOfAnEmptyBook()
+    {
+        VtTestBook book;
+        TDateTime f, e;
+        TReportBasicForm::GetDateRangeByIndex(0, f, e);
+        QCOMPARE(f, EmptyDate());
+        QCOMPARE(e, EmptyDate());
+    }
+
+    // Printing and exporting leave the key columns out; the grid shows them
+    // again afterwards. A name ending in ".CSV" gets comma-separated values.
+    void printAndExportLeaveKeysOut()
+    {
+        ReportBook b;
+        SummaryPage s;
+        // show the key columns as a page with visible keys would
+        s.page.GridReport->SetColWidths(7, 40);
+        s.page.GridReport->SetColWidths(8, 40);
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("收支.CSV"));
+        const QString xls = dir.filePath(QStringLiteral("收支.XLS"));
+        QString target;
+        QList<int> widthsSeen;
+        Runner runner([&](QDialog &d) {
+            widthsSeen << s.page.GridReport->ColWidths(7) << s.page.GridReport->ColWidths(8);
+            if (auto *files = qobject_cast<QFileDialog *>(&d)) {
+                files->selectFile(target);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+        s.page.atprint->trigger();
+        target = csv;
+        s.page.atexport->trigger();
+        target = xls;
+        s.page.atexport->trigger();
+        QCOMPARE(widthsSeen, (QList<int>{0, 0, 0, 0, 0, 0}));
+        QCOMPARE(s.page.GridReport->ColWidths(7), 40);
+        QCOMPARE(s.page.GridReport->ColWidths(8), 40);
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.at(0), QStringLiteral("收支项目,金额,笔数,占比%,月均,日均"));
+        QCOMPARE(lines.at(1), QStringLiteral("职业收入,1200.00,2,100.00,99.80,3.28"));
+        QFile html(xls);
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(html.readAll());
+        QVERIFY(text.contains(QStringLiteral("<table")));
+        QVERIFY(!text.contains(QStringLiteral("收支代码")));
+    }
+
+    void reportCentreCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("tag");
+        QTest::newRow("plain") << "RPMASTERINEX" << int(ptReportMasterInexPage);
+        QTest::newRow("blanks, lower case") << "  rpbalance " << int(ptReportBalancePage);
+        QTest::newRow("finance index") << "RPFINANCEINDEX" << int(ptReportFinanceIndexPage);
+        QTest::newRow("inventory") << "RPINVENTORY" << -1;
+        QTest::newRow("debts and rights") << "RPDEBTRIGHT" << -1;
+        QTest::newRow("other investments") << "RPOTHERINVE" << -1;
+        QTest::newRow("unknown") << "RPNOTHING" << -1;
+    }
+    void reportCentreCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, tag);
+        TPageTag found = ptHomePage;
+        QCOMPARE(TReportCenterPage::ReportPageOfCode(code, found), tag >= 0);
+        if (tag >= 0)
+            QCOMPARE(int(found), tag);
+    }
+
+    void reportCentreLinks()
+    {
+        TReportCenterPage page;
+        page.resize(800, 600);
+        QCOMPARE(page.Links.size(), 17);
+        QCOMPARE(page.Links.first()->text(), QStringLiteral("收支统计表"));
+        QCOMPARE(page.Links.first()->property("LinkText").toString(), QStringLiteral("RPMASTERINEX"));
+        QCOMPARE(page.Links.at(4)->text(), QStringLiteral("两段时间收支对比表 "));
+        page.AdjustPanel();
+        QCOMPARE(page.pnlinex->x(), 4);
+        QCOMPARE(page.pnlinvest->x(), page.pnlinex->width() + 8);
+        QCOMPARE(page.pnlinex->width(), page.pnlinvest->width());
+    }
+};
+
+VT_TEST_CLASS(TestReportPages)
+
+#include "tst_reportpages.moc"
