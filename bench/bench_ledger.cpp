@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <malloc.h>
 #include <random>
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
@@ -593,15 +594,17 @@ double MonthlySums(TGlobalObject &global, int year, Money &income, Money &expens
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The peak resident memory since the last reset, in KiB (VmHWM).
-long PeakSinceResetKiB()
+// A figure of /proc/self/status in KiB ("VmHWM:", the peak resident memory
+// since the last reset, or "VmRSS:", the resident memory now).
+long StatusKiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return -1;
+    const QByteArray name(field);
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
@@ -693,6 +696,11 @@ int Run(const Options &o)
     trans.clear();
     trans.squeeze();
     const long postingPeakKiB = PeakKiB();
+    // The C library keeps the heap the posting phase freed (the generated
+    // transactions, the statements' values) resident for later allocations;
+    // handing it back first makes the reading figure what reading holds.
+    malloc_trim(0);
+    const long readingStartKiB = StatusKiB("VmRSS:");
     ResetPeak();
 
     // (f) opening
@@ -747,7 +755,7 @@ int Run(const Options &o)
     }
     const double registerTime = Median(registerTimes);
     const double monthTime = Median(monthTimes);
-    const long readingPeakKiB = PeakSinceResetKiB();
+    const long readingPeakKiB = StatusKiB("VmHWM:");
     const qint64 bookSize = QFileInfo(modelBook).size();
 
     auto perLine = [&](double s) { return PerTran(s, lines).toStdString(); };
@@ -771,7 +779,8 @@ int Run(const Options &o)
     std::printf("(f) opening the book, warm, median         %s\n", qPrintable(Seconds(Median(openTimes))));
     std::printf("    book size                              %9.1f MiB   %6.0f bytes per transaction\n",
                 double(bookSize) / 1048576.0, double(bookSize) / tranCount);
-    std::printf("    peak memory while reading (VmHWM)      %9.1f MiB\n", double(readingPeakKiB) / 1024.0);
+    std::printf("    peak memory while reading (VmHWM)      %9.1f MiB (resident when reading began: %.1f MiB)\n",
+                double(readingPeakKiB) / 1024.0, double(readingStartKiB) / 1024.0);
     std::printf("    peak memory of the run (ru_maxrss)     %9.1f MiB (posting phase included: %.1f MiB)\n",
                 double(PeakKiB()) / 1024.0, double(postingPeakKiB) / 1024.0);
 
