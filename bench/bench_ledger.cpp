@@ -23,7 +23,7 @@
 // With --journal it also writes the same transactions as a plain-text
 // double-entry journal, so other tools can be timed on identical data.
 //
-// usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N]
+// usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N] [--posting-only]
 #include "VtAlert.h"
 #include "bench_lots.h"
 
@@ -64,6 +64,7 @@ struct Options
     quint64 Seed = 20240315;
     int Repeat = 5;
     int Lots = 10000;
+    bool PostingOnly = false;
 };
 
 struct Part
@@ -104,14 +105,16 @@ struct Category
 {
     if (message)
         std::fprintf(stderr, "bench_ledger: %s\n", message);
-    std::fprintf(stderr, "usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N]\n"
+    std::fprintf(stderr, "usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N]"
+                         " [--posting-only]\n"
                          "  -n N            transactions to post (default 100000)\n"
                          "  --book FILE     keep the book posted through TTransact::Add as FILE (a new file)\n"
                          "  --journal FILE  write the transactions as a plain-text double-entry journal\n"
                          "                  (an existing FILE is replaced)\n"
                          "  --seed S        seed of the generator (default 20240315)\n"
                          "  --repeat R      runs of each balance method, the median is shown (default 5)\n"
-                         "  --lots N        buys and sells of the lot part (d) (default 10000, 0 skips it)\n");
+                         "  --lots N        buys and sells of the lot part (h) (default 10000, 0 skips it)\n"
+                         "  --posting-only  stop after part (a), e.g. to count its instructions under callgrind\n");
     std::exit(2);
 }
 
@@ -138,6 +141,8 @@ Options ParseOptions(const QStringList &args)
             o.Repeat = value().toInt(&ok);
         else if (a == QLatin1String("--lots"))
             o.Lots = value().toInt(&ok);
+        else if (a == QLatin1String("--posting-only"))
+            o.PostingOnly = true;
         else if (a == QLatin1String("-h") || a == QLatin1String("--help"))
             Usage();
         else
@@ -685,6 +690,8 @@ int Run(const Options &o)
                 qPrintable(PerTran(rawCpu, int(trans.size()))));
     std::printf("    ratio Add / raw                    %9.2fx                     %9.2fx\n", model / raw,
                 modelCpu / rawCpu);
+    if (o.PostingOnly)
+        return 0;
 
     // The generated rows are not needed any more: what follows reads the book.
     if (!o.Journal.isEmpty())
