@@ -845,8 +845,15 @@ void TVtDataBase::Bind(sqlite3_stmt *stmt, const QVariantList &values)
     for (int i = 1; i <= count; ++i) {
         const char *name = sqlite3_bind_parameter_name(stmt, i);
         int index = i - 1;
-        if (name && name[0] == '?')
-            index = QByteArray(name + 1).toInt() - 1;
+        if (name && name[0] == '?') {
+            // "?N", as Positional writes it: read N without a heap copy (this
+            // runs for every value of every statement).
+            int number = 0;
+            const char *digit = name + 1;
+            for (; *digit >= '0' && *digit <= '9' && number < 100000; ++digit)
+                number = number * 10 + (*digit - '0');
+            index = *digit == '\0' ? number - 1 : -1;
+        }
         if (index < 0 || index >= values.size())
             throw EVtError(QStringLiteral("缺少参数值:%1").arg(i));
         const QVariant &v = values[index];
