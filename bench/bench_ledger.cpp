@@ -23,7 +23,7 @@
 // With --journal it also writes the same transactions as a plain-text
 // double-entry journal, so other tools can be timed on identical data.
 //
-// usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N]
+// usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N] [--posting-only]
 #include "VtAlert.h"
 #include "bench_lots.h"
 
@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <malloc.h>
 #include <random>
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
@@ -63,6 +64,7 @@ struct Options
     quint64 Seed = 20240315;
     int Repeat = 5;
     int Lots = 10000;
+    bool PostingOnly = false;
 };
 
 struct Part
@@ -103,14 +105,16 @@ struct Category
 {
     if (message)
         std::fprintf(stderr, "bench_ledger: %s\n", message);
-    std::fprintf(stderr, "usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N]\n"
+    std::fprintf(stderr, "usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N]"
+                         " [--posting-only]\n"
                          "  -n N            transactions to post (default 100000)\n"
                          "  --book FILE     keep the book posted through TTransact::Add as FILE (a new file)\n"
                          "  --journal FILE  write the transactions as a plain-text double-entry journal\n"
                          "                  (an existing FILE is replaced)\n"
                          "  --seed S        seed of the generator (default 20240315)\n"
                          "  --repeat R      runs of each balance method, the median is shown (default 5)\n"
-                         "  --lots N        buys and sells of the lot part (d) (default 10000, 0 skips it)\n");
+                         "  --lots N        buys and sells of the lot part (h) (default 10000, 0 skips it)\n"
+                         "  --posting-only  stop after part (a), e.g. to count its instructions under callgrind\n");
     std::exit(2);
 }
 
@@ -137,6 +141,8 @@ Options ParseOptions(const QStringList &args)
             o.Repeat = value().toInt(&ok);
         else if (a == QLatin1String("--lots"))
             o.Lots = value().toInt(&ok);
+        else if (a == QLatin1String("--posting-only"))
+            o.PostingOnly = true;
         else if (a == QLatin1String("-h") || a == QLatin1String("--help"))
             Usage();
         else
@@ -593,15 +599,17 @@ double MonthlySums(TGlobalObject &global, int year, Money &income, Money &expens
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The peak resident memory since the last reset, in KiB (VmHWM).
-long PeakSinceResetKiB()
+// A figure of /proc/self/status in KiB ("VmHWM:", the peak resident memory
+// since the last reset, or "VmRSS:", the resident memory now).
+long StatusKiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return -1;
+    const QByteArray name(field);
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
@@ -682,6 +690,8 @@ int Run(const Options &o)
                 qPrintable(PerTran(rawCpu, int(trans.size()))));
     std::printf("    ratio Add / raw                    %9.2fx                     %9.2fx\n", model / raw,
                 modelCpu / rawCpu);
+    if (o.PostingOnly)
+        return 0;
 
     // The generated rows are not needed any more: what follows reads the book.
     if (!o.Journal.isEmpty())
@@ -693,6 +703,11 @@ int Run(const Options &o)
     trans.clear();
     trans.squeeze();
     const long postingPeakKiB = PeakKiB();
+    // The C library keeps the heap the posting phase freed (the generated
+    // transactions, the statements' values) resident for later allocations;
+    // handing it back first makes the reading figure what reading holds.
+    malloc_trim(0);
+    const long readingStartKiB = StatusKiB("VmRSS:");
     ResetPeak();
 
     // (f) opening
@@ -747,7 +762,7 @@ int Run(const Options &o)
     }
     const double registerTime = Median(registerTimes);
     const double monthTime = Median(monthTimes);
-    const long readingPeakKiB = PeakSinceResetKiB();
+    const long readingPeakKiB = StatusKiB("VmHWM:");
     const qint64 bookSize = QFileInfo(modelBook).size();
 
     auto perLine = [&](double s) { return PerTran(s, lines).toStdString(); };
@@ -771,7 +786,8 @@ int Run(const Options &o)
     std::printf("(f) opening the book, warm, median         %s\n", qPrintable(Seconds(Median(openTimes))));
     std::printf("    book size                              %9.1f MiB   %6.0f bytes per transaction\n",
                 double(bookSize) / 1048576.0, double(bookSize) / tranCount);
-    std::printf("    peak memory while reading (VmHWM)      %9.1f MiB\n", double(readingPeakKiB) / 1024.0);
+    std::printf("    peak memory while reading (VmHWM)      %9.1f MiB (resident when reading began: %.1f MiB)\n",
+                double(readingPeakKiB) / 1024.0, double(readingStartKiB) / 1024.0);
     std::printf("    peak memory of the run (ru_maxrss)     %9.1f MiB (posting phase included: %.1f MiB)\n",
                 double(PeakKiB()) / 1024.0, double(postingPeakKiB) / 1024.0);
 

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <bit>
+
 namespace {
 
 constexpr int kCacheLimit = 128;
@@ -33,26 +35,6 @@ QString QuoteIdent(const QString &name)
     QString q = name;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-QVariant ColumnValue(sqlite3_stmt *stmt, int i)
-{
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
-    }
-    case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, i));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, i)));
-    }
-    default:
-        return QVariant();
-    }
 }
 
 bool OnlyBlanks(const char *tail)
@@ -110,21 +92,79 @@ QVariant TVtField::Value() const
     return m_query->CurrentValue(m_column);
 }
 
+QVariant TVtQuery::CellValue(size_t cell) const
+{
+    const quint64 word = m_cells[cell];
+    switch (m_types[cell]) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(word));
+    case SQLITE_FLOAT:
+        return QVariant(std::bit_cast<double>(word));
+    case SQLITE_TEXT: {
+        // Empty text is an empty string, not a null one, as SQLite hands it.
+        const qsizetype length = qsizetype(word & 0xFFFFFFFFu);
+        return QVariant(QString::fromUtf8(length ? m_bytes.data() + (word >> 32) : "", length));
+    }
+    case SQLITE_BLOB: {
+        // SQLite hands an empty blob as a null pointer: a null byte array.
+        const qsizetype length = qsizetype(word & 0xFFFFFFFFu);
+        return QVariant(length ? QByteArray(m_bytes.data() + (word >> 32), length) : QByteArray());
+    }
+    default:
+        return QVariant();
+    }
+}
+
 QVariant TVtQuery::CurrentValue(int column) const
 {
-    if (m_rows.empty() || m_current < 0 || m_current >= int(m_rows.size()))
+    if (m_rowCount == 0 || m_current < 0 || m_current >= m_rowCount)
         return QVariant();
-    const auto &row = m_rows[size_t(m_current)];
-    if (column < 0 || column >= int(row.size()))
+    if (column < 0 || column >= int(m_names.size()))
         return QVariant();
-    return row[size_t(column)];
+    return CellValue(size_t(m_current) * size_t(m_names.size()) + size_t(column));
 }
 
 QVariant TVtQuery::ValueAt(int row, int column) const
 {
-    if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= int(m_names.size()))
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= int(m_names.size()))
         return QVariant();
-    return m_rows[size_t(row)][size_t(column)];
+    return CellValue(size_t(row) * size_t(m_names.size()) + size_t(column));
+}
+
+void TVtQuery::AppendRow(sqlite3_stmt *stmt)
+{
+    const int columns = int(m_names.size());
+    for (int c = 0; c < columns; ++c) {
+        const int type = sqlite3_column_type(stmt, c);
+        quint64 word = 0;
+        switch (type) {
+        case SQLITE_INTEGER:
+            word = quint64(sqlite3_column_int64(stmt, c));
+            break;
+        case SQLITE_FLOAT:
+            word = std::bit_cast<quint64>(sqlite3_column_double(stmt, c));
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            // Text before its length: SQLite converts the value first.
+            const char *data = type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))
+                                                   : static_cast<const char *>(sqlite3_column_blob(stmt, c));
+            const size_t length = size_t(sqlite3_column_bytes(stmt, c));
+            const size_t offset = m_bytes.size();
+            if (offset + length > 0xFFFFFFFFu)
+                throw EVtError(QStringLiteral("查询结果太大"));
+            if (length > 0)
+                m_bytes.insert(m_bytes.end(), data, data + length);
+            word = (quint64(offset) << 32) | quint64(length);
+            break;
+        }
+        default:
+            break;
+        }
+        m_types.push_back(quint8(type));
+        m_cells.push_back(word);
+    }
+    ++m_rowCount;
 }
 
 void TVtQuery::Open(const QVariant &parameters)
@@ -151,7 +191,12 @@ void TVtQuery::Close()
 {
     m_names.clear();
     m_index.clear();
-    m_rows.clear();
+    // Released, not only emptied: a query object that is reopened keeps no
+    // memory of its largest result.
+    std::vector<quint8>().swap(m_types);
+    std::vector<quint64>().swap(m_cells);
+    std::vector<char>().swap(m_bytes);
+    m_rowCount = 0;
     m_current = 0;
     m_eof = m_bof = true;
     m_active = false;
@@ -161,23 +206,23 @@ void TVtQuery::First()
 {
     m_current = 0;
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = m_rowCount == 0;
 }
 
 void TVtQuery::Last()
 {
-    m_current = m_rows.empty() ? 0 : int(m_rows.size()) - 1;
+    m_current = m_rowCount == 0 ? 0 : m_rowCount - 1;
     m_eof = true;
-    m_bof = m_rows.empty();
+    m_bof = m_rowCount == 0;
 }
 
 void TVtQuery::Next()
 {
-    if (m_rows.empty()) {
+    if (m_rowCount == 0) {
         m_eof = true;
         return;
     }
-    if (m_current + 1 >= int(m_rows.size())) {
+    if (m_current + 1 >= m_rowCount) {
         m_eof = true;
     } else {
         ++m_current;
@@ -194,12 +239,12 @@ void TVtQuery::Prior()
         --m_current;
         m_bof = false;
     }
-    m_eof = m_rows.empty();
+    m_eof = m_rowCount == 0;
 }
 
 void TVtQuery::SetRecNo(int recNo)
 {
-    if (recNo < 1 || recNo > int(m_rows.size()))
+    if (recNo < 1 || recNo > m_rowCount)
         return;
     m_current = recNo - 1;
     m_eof = false;
@@ -550,6 +595,7 @@ void TVtDataBase::CloseDB()
     if (openTrans)
         RunTransEnd(false);
     m_transEnd.clear();
+    m_transEndKeys.clear();
     m_held.clear();
     m_heldTables = 0;
 }
@@ -799,8 +845,15 @@ void TVtDataBase::Bind(sqlite3_stmt *stmt, const QVariantList &values)
     for (int i = 1; i <= count; ++i) {
         const char *name = sqlite3_bind_parameter_name(stmt, i);
         int index = i - 1;
-        if (name && name[0] == '?')
-            index = QByteArray(name + 1).toInt() - 1;
+        if (name && name[0] == '?') {
+            // "?N", as Positional writes it: read N without a heap copy (this
+            // runs for every value of every statement).
+            int number = 0;
+            const char *digit = name + 1;
+            for (; *digit >= '0' && *digit <= '9' && number < 100000; ++digit)
+                number = number * 10 + (*digit - '0');
+            index = *digit == '\0' ? number - 1 : -1;
+        }
         if (index < 0 || index >= values.size())
             throw EVtError(QStringLiteral("缺少参数值:%1").arg(i));
         const QVariant &v = values[index];
@@ -935,14 +988,9 @@ void TVtDataBase::Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows)
             query.m_index.insert(key, c);
     }
     int rc;
-    while ((maxRows < 0 || int(query.m_rows.size()) < maxRows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c)
-            row.push_back(ColumnValue(stmt, c));
-        query.m_rows.push_back(std::move(row));
-    }
-    if (maxRows >= 0 && int(query.m_rows.size()) >= maxRows)
+    while ((maxRows < 0 || query.m_rowCount < maxRows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        query.AppendRow(stmt);
+    if (maxRows >= 0 && query.m_rowCount >= maxRows)
         rc = SQLITE_DONE;
     if (rc != SQLITE_DONE)
         throw EVtError(ErrorText());
@@ -1032,10 +1080,16 @@ void TVtDataBase::OnTransEnd(std::function<void(bool committed)> work)
     m_transEnd.push_back(std::move(work));
 }
 
+bool TVtDataBase::ClaimTransEndKey(const void *key, const void *subKey)
+{
+    return !InTrans() || m_transEndKeys.insert({key, subKey}).second;
+}
+
 void TVtDataBase::RunTransEnd(bool committed)
 {
     m_held.clear();
     m_heldTables = 0;
+    m_transEndKeys.clear();
     // Taken out first: the work may register work for a later transaction.
     std::vector<std::function<void(bool)>> pending;
     pending.swap(m_transEnd);

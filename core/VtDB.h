@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -48,7 +50,9 @@ private:
 };
 
 // The rows of one SELECT, read whole when the query opens, with a cursor over
-// them. Queries opened through OpenSql belong to the caller.
+// them. Queries opened through OpenSql belong to the caller. The rows are
+// kept packed (see m_cells) and a value is made when it is read, so a
+// register of tens of thousands of rows stays a few megabytes.
 class TVtQuery
 {
 public:
@@ -63,8 +67,8 @@ public:
     void Close();
     bool Active() const { return m_active; }
 
-    int RecordCount() const { return int(m_rows.size()); }
-    bool IsEmpty() const { return m_rows.empty(); }
+    int RecordCount() const { return m_rowCount; }
+    bool IsEmpty() const { return m_rowCount == 0; }
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     void First();
@@ -72,7 +76,7 @@ public:
     void Next();
     void Prior();
     // 1-based position of the current row, 0 when there is none.
-    int RecNo() const { return m_rows.empty() ? 0 : m_current + 1; }
+    int RecNo() const { return m_rowCount == 0 ? 0 : m_current + 1; }
     void SetRecNo(int recNo);
 
     int FieldCount() const { return int(m_names.size()); }
@@ -89,12 +93,22 @@ private:
     friend class TVtDataBase;
     friend class TVtField;
     QVariant CurrentValue(int column) const;
+    QVariant CellValue(size_t cell) const;
+    // Appends the current row of a stepped statement.
+    void AppendRow(sqlite3_stmt *stmt);
 
     TVtDataBase *m_db;
     QString m_sql;
     QStringList m_names;
     QHash<QString, int> m_index; // lower-cased name -> first column of that name
-    std::vector<std::vector<QVariant>> m_rows;
+    // Row r, column c is cell r * FieldCount() + c: its SQLite type in
+    // m_types and in m_cells the integer, the double's bits, or where its
+    // text (UTF-8) or blob lies in m_bytes (offset in the high 32 bits,
+    // length in the low 32).
+    std::vector<quint8> m_types;
+    std::vector<quint64> m_cells;
+    std::vector<char> m_bytes;
+    int m_rowCount = 0;
     int m_current = 0;
     bool m_eof = true;
     bool m_bof = true;
@@ -204,6 +218,11 @@ public:
     // Outside a transaction a statement commits at once, so the work runs
     // at once with true. The work must not use the database.
     void OnTransEnd(std::function<void(bool committed)> work);
+    // True the first time a key (a pair of addresses) is claimed in the open
+    // transaction, false afterwards until the transaction ends; true outside
+    // a transaction. Undo work that only the first change of a figure needs
+    // (its value from before the transaction) registers once with it.
+    bool ClaimTransEndKey(const void *key, const void *subKey);
     // Work called for every row a statement inserts, updates or deletes, for
     // as long as this object lives (SQLite's update hook: op is SQLITE_INSERT,
     // SQLITE_UPDATE or SQLITE_DELETE, then the table and the rowid). SQLite
@@ -272,6 +291,7 @@ private:
     sqlite3 *m_db = nullptr;
     mutable bool m_damaged = false;
     std::vector<std::function<void(bool)>> m_transEnd;
+    std::set<std::pair<const void *, const void *>> m_transEndKeys; // of ClaimTransEndKey
     std::vector<TRowChangeWork> m_rowChange;
     struct THeld
     {

@@ -252,9 +252,11 @@ public:
     // (see TVtDataBase::OnTransEnd).
     void OnTransEnd(std::function<void(bool committed)> work) { FDataBase->OnTransEnd(std::move(work)); }
     // Call before changing a cached figure together with rows: when the open
-    // transaction rolls back, Field gets back the value it has now. With an
-    // Owner, nothing is restored once that item has been freed. Outside a
-    // transaction nothing is registered (the change is final at once).
+    // transaction rolls back, Field gets back the value it had before the
+    // transaction first changed it (later calls for the same field in the
+    // same transaction register nothing). With an Owner, nothing is restored
+    // once that item has been freed. Outside a transaction nothing is
+    // registered (the change is final at once).
     template <class T>
     void RestoreOnRollback(T &field, const TVtCollectionItem *owner = nullptr)
     {
@@ -262,6 +264,10 @@ public:
             return;
         const bool guarded = owner != nullptr;
         std::weak_ptr<const void> life = guarded ? owner->LifeToken() : std::weak_ptr<const void>();
+        // The owner's token stays allocated while the undo work watches it,
+        // so no later item of this transaction can share the key.
+        if (!FDataBase->ClaimTransEndKey(&field, guarded ? life.lock().get() : nullptr))
+            return;
         OnTransEnd([&field, old = field, guarded, life](bool committed) {
             if (!committed && !(guarded && life.expired()))
                 field = old;

@@ -176,6 +176,61 @@ private slots:
         QVERIFY(!book->UpdatedNameExist(QStringLiteral("SELECT ID FROM Probe WHERE ID<>:ID AND ID=:N"), 2, QStringLiteral("2")));
     }
 
+    // Every storage class reads back as SQLite stored it, whatever the
+    // column held in the rows before, from any row the cursor is on.
+    void valuesReadBackByStorageClass_data()
+    {
+        QTest::addColumn<QString>("literal");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("null") << "NULL" << QVariant();
+        QTest::newRow("largest integer") << "9223372036854775807" << QVariant(qint64(9223372036854775807LL));
+        QTest::newRow("smallest integer") << "-9223372036854775807-1" << QVariant(qint64(-9223372036854775807LL - 1));
+        QTest::newRow("zero") << "0" << QVariant(qint64(0));
+        QTest::newRow("real") << "0.1" << QVariant(0.1);
+        QTest::newRow("negative real") << "-1234.5678" << QVariant(-1234.5678);
+        QTest::newRow("text") << "'早餐 \"油条\"'" << QVariant(QStringLiteral("早餐 \"油条\""));
+        QTest::newRow("empty text") << "''" << QVariant(QString::fromUtf8("", 0));
+        QTest::newRow("blob") << "X'00FF0061'" << QVariant(QByteArray("\x00\xff\x00\x61", 4));
+        QTest::newRow("empty blob") << "X''" << QVariant(QByteArray());
+    }
+    void valuesReadBackByStorageClass()
+    {
+        QFETCH(QString, literal);
+        QFETCH(QVariant, expected);
+        VtTestBook book;
+        // The value in the middle row, between rows of other classes, in a
+        // column after one of text.
+        auto q = book->OpenSql(QStringLiteral("SELECT 'before' AS T, 1.5 AS V UNION ALL SELECT 'at', ") + literal
+                               + QStringLiteral(" UNION ALL SELECT 'after', X'0102'"));
+        QCOMPARE(q->RecordCount(), 3);
+        for (int row : {1, 2, 0}) {
+            q->SetRecNo(row + 1);
+            const QVariant value = q->ValueAt(1, 1);
+            QCOMPARE(value.typeId(), expected.typeId());
+            QCOMPARE(value, expected);
+            QCOMPARE(value.toString().isNull(), expected.toString().isNull());
+            QCOMPARE(value.toByteArray().isNull(), expected.toByteArray().isNull());
+        }
+        q->SetRecNo(2);
+        QCOMPARE(q->Value(QStringLiteral("V")), expected);
+        QCOMPARE(q->Fields(0).AsString(), QStringLiteral("at"));
+        q->Last();
+        QCOMPARE(q->Value(QStringLiteral("v")).toByteArray(), QByteArray("\x01\x02", 2));
+        q->Prior();
+        QCOMPARE(q->Value(QStringLiteral("V")), expected);
+        q->First();
+        QCOMPARE(q->Value(QStringLiteral("V")), QVariant(1.5));
+        // Outside the rows and columns: null.
+        QVERIFY(!q->ValueAt(3, 1).isValid());
+        QVERIFY(!q->ValueAt(1, 2).isValid());
+        // Reopened, the query holds the new result only.
+        q->SetSQL(QStringLiteral("SELECT 7 AS V"));
+        q->Open();
+        QCOMPARE(q->RecordCount(), 1);
+        QCOMPARE(q->Value(QStringLiteral("V")), QVariant(qint64(7)));
+        QVERIFY(!q->ValueAt(1, 0).isValid());
+    }
+
     void sharedQueryAndTable()
     {
         VtTestBook book;

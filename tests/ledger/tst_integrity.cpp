@@ -230,6 +230,7 @@ private slots:
     {
         QTest::addColumn<QString>("figure");
         QTest::newRow("balance of a posting") << "posting";
+        QTest::newRow("balance of two postings") << "postings";
         QTest::newRow("balance of a deletion") << "deletion";
         QTest::newRow("recalculated balance") << "recalc";
         QTest::newRow("price of a currency") << "price";
@@ -255,6 +256,17 @@ private slots:
                 SetInex(t, b.cash->ID(), kMeals, "0", "30");
                 QVERIFY(t.Add());
                 QCOMPARE(b.cash->Balance(), -Amount("130"));
+            });
+        } else if (figure == QLatin1String("postings")) {
+            // The second change must not make the first one's figure the
+            // one a rollback goes back to.
+            ChangeThenFail(global, [&] {
+                for (const char *amount : {"30", "20"}) {
+                    TExpenseTransact t(b.G());
+                    SetInex(t, b.cash->ID(), kMeals, "0", amount);
+                    QVERIFY(t.Add());
+                }
+                QCOMPARE(b.cash->Balance(), -Amount("150"));
             });
         } else if (figure == QLatin1String("deletion")) {
             ChangeThenFail(global, [&] {
