@@ -21,6 +21,7 @@
 #include "VtMainFrm.h"
 #include "VtManage.h"
 #include "VtProgram.h"
+#include "VtRegisters.h"
 #include "VtSingleInstance.h"
 #include "SyncCenterUnit.h"
 #include "VtTheme.h"
@@ -53,6 +54,7 @@ void RegisterStartUp()
     VtRegisterPlanning();
     RegisterUiClasses();
     RegisterEntryClasses();
+    RegisterRegistersClasses();
     RegisterManageClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
