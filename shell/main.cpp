@@ -22,6 +22,7 @@
 #include "VtMainFrm.h"
 #include "VtManage.h"
 #include "VtProgram.h"
+#include "VtRegisters.h"
 #include "VtSingleInstance.h"
 #include "SyncCenterUnit.h"
 #include "VtTheme.h"
@@ -54,6 +55,7 @@ void RegisterStartUp()
     VtRegisterPlanning();
     RegisterUiClasses();
     RegisterEntryClasses();
+    RegisterRegistersClasses();
     RegisterManageClasses();
     RegisterReportsClasses();
     RegisterShellBookDialogs();
