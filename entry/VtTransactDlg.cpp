@@ -1,6 +1,7 @@
 #include "VtTransactDlg.h"
 
 #include "AdjustTransactFrm.h"
+#include "ApportTransactFrm.h"
 #include "BalanceTransactFrm.h"
 #include "DepositTransactFrm.h"
 #include "ExchangeTransactFrm.h"
@@ -73,6 +74,7 @@ void RegisterEntryClasses()
     classes.RegisterClass<TForeignTransactForm>(QStringLiteral("TForeignTransactForm"));
     classes.RegisterClass<TBalanceTransactForm>(QStringLiteral("TBalanceTransactForm"));
     classes.RegisterClass<TSplitTransactForm>(QStringLiteral("TSplitTransactForm"));
+    classes.RegisterClass<TApportTransactForm>(QStringLiteral("TApportTransactForm"));
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }
