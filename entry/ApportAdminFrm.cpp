@@ -66,8 +66,12 @@ TApportAdminForm::TApportAdminForm(QWidget *parent) : TGridDlgForm(parent)
     auto *top = new QHBoxLayout;
     cbxdateselect = new QComboBox(TitleBar);
     cbxdateselect->setObjectName(QStringLiteral("cbxdateselect"));
-    for (int i = int(dfwAll); i <= int(dfw3year); ++i)
-        cbxdateselect->addItem(TVtDateTime::GetDateOptionName(TDateRange(i)));
+    // The periods in the order of TDateRange, so a position is the choice.
+    cbxdateselect->addItems({QStringLiteral("所有"), QStringLiteral("当天记录"), QStringLiteral("当星期记录"),
+                             QStringLiteral("当月记录"), QStringLiteral("当季度记录"), QStringLiteral("本半年记录"),
+                             QStringLiteral("本年记录"), QStringLiteral("最近一星期记录"), QStringLiteral("最近一个月记录"),
+                             QStringLiteral("最近一季度记录"), QStringLiteral("最近半年记录"), QStringLiteral("最近一年记录"),
+                             QStringLiteral("最近二年记录"), QStringLiteral("最近三年记录")});
     cbxdateselect->setCurrentIndex(int(dfwThisYear));
     top->addWidget(new QLabel(QStringLiteral("期间："), TitleBar));
     top->addWidget(cbxdateselect);
