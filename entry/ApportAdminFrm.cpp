@@ -264,31 +264,33 @@ void TApportAdminForm::AddInex()
     });
 }
 
-void TApportAdminForm::EditInex()
+std::unique_ptr<TTransact> TApportAdminForm::LoadSelected()
 {
     const int id = SelectedID();
     if (id < 0)
-        return;
+        return nullptr;
+    auto t = CreateTransact(TTranType(gridmain->Cells(kColType, SelectedRow()).toInt()));
+    t->LoadByID(id);
+    return t;
+}
+
+void TApportAdminForm::EditInex()
+{
     Guarded([&] {
-        auto t = CreateTransact(TTranType(gridmain->Cells(kColType, SelectedRow()).toInt()));
-        t->LoadByID(id);
-        if (ShowTransactDlg(tsDetail, asUpdate, *t, nullptr, 0, 0))
+        auto t = LoadSelected();
+        if (t && ShowTransactDlg(tsDetail, asUpdate, *t, nullptr, 0, 0))
             LoadFirstTab();
     });
 }
 
 void TApportAdminForm::DeleteInex()
 {
-    const int id = SelectedID();
-    if (id < 0)
-        return;
     Guarded([&] {
-        auto t = CreateTransact(TTranType(gridmain->Cells(kColType, SelectedRow()).toInt()));
-        t->LoadByID(id);
-        if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
+        auto t = LoadSelected();
+        if (!t || ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
             return;
-        TGlobalObject &global = *VtGlobalObject();
-        VtInTrans(global, kUnit, QStringLiteral("TApportAdminForm.DeleteInex"), [&] {
+        // The ledger classes open no transaction of their own.
+        VtInTrans(*VtGlobalObject(), kUnit, QStringLiteral("TApportAdminForm.DeleteInex"), [&] {
             if (!t->Delete())
                 throw EVtError(t->RulesErrorMsg());
         });

@@ -7,6 +7,10 @@
 #include "GridDlgFrm.h"
 #include "VtDateValue.h"
 
+#include <memory>
+
+class TTransact;
+
 class QComboBox;
 class QPushButton;
 
@@ -55,6 +59,8 @@ protected:
 private:
     void FillList(VtGrid *AGrid, const QString &ASql, QVariantList AParams);
     void ReloadShownTab();
+    // The transaction of the selected line of the first tab, or null.
+    std::unique_ptr<TTransact> LoadSelected();
     // Runs a command; a failure shows its message and leaves the lists.
     template <class Work>
     void Guarded(Work &&work);

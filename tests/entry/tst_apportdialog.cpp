@@ -40,40 +40,6 @@ QStringList Spread(EntryBook &b, int tranId)
                             QVariantList{tranId});
 }
 
-// Plays a script on the dialog of class Form VtExecModal would show.
-template <class Form>
-class FormRunner
-{
-public:
-    using Script = std::function<void(Form &form)>;
-    explicit FormRunner(Script script) : m_script(std::move(script))
-    {
-        m_previous = SetVtDialogRunner([this](QDialog &dialog) {
-            ++runs;
-            auto *form = qobject_cast<Form *>(&dialog);
-            if (!form)
-                return int(mrCancel);
-            dialog.setResult(0);
-            form->show();
-            form->activateWindow();
-            if (!QTest::qWaitForWindowActive(form))
-                qWarning("the dialog did not become active");
-            m_script(*form);
-            const int result = dialog.result() == 0 ? int(mrCancel) : dialog.result();
-            form->hide();
-            return result;
-        });
-    }
-    ~FormRunner() { SetVtDialogRunner(m_previous); }
-    FormRunner(const FormRunner &) = delete;
-    FormRunner &operator=(const FormRunner &) = delete;
-    int runs = 0;
-
-private:
-    Script m_script;
-    TVtDialogRunner m_previous;
-};
-
 // Chooses the frequency and times and presses "分摊试算".
 void RunTrial(TApportTransactForm &f, int freq, const QString &times)
 {
