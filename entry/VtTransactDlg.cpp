@@ -1,6 +1,7 @@
 #include "VtTransactDlg.h"
 
 #include "AdjustTransactFrm.h"
+#include "ApportTransactFrm.h"
 #include "BalanceTransactFrm.h"
 #include "DepositTransactFrm.h"
 #include "ExchangeTransactFrm.h"
@@ -99,6 +100,7 @@ void RegisterEntryClasses()
     classes.RegisterClass<TBalanceTransactForm>(QStringLiteral("TBalanceTransactForm"));
     classes.RegisterClass<TSplitTransactForm>(QStringLiteral("TSplitTransactForm"));
     RegisterSecuritiesDialogs(classes);
+    classes.RegisterClass<TApportTransactForm>(QStringLiteral("TApportTransactForm"));
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }

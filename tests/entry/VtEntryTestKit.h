@@ -61,17 +61,19 @@ public:
     TAcctBasicItem *debt = nullptr;
 };
 
-// Plays a script on every dialog VtExecModal would show, then gives the
-// dialog's own modal result (or mrCancel when the script left it open).
-class DialogRunner
+// Plays a script on every dialog of class Form VtExecModal would show, then
+// gives the dialog's own modal result (or mrCancel when the script left it
+// open).
+template <class Form>
+class FormRunner
 {
 public:
-    using Script = std::function<void(TTransactForm &form)>;
-    explicit DialogRunner(Script script) : m_script(std::move(script))
+    using Script = std::function<void(Form &form)>;
+    explicit FormRunner(Script script) : m_script(std::move(script))
     {
         m_previous = SetVtDialogRunner([this](QDialog &dialog) {
             ++runs;
-            auto *form = qobject_cast<TTransactForm *>(&dialog);
+            auto *form = qobject_cast<Form *>(&dialog);
             if (!form)
                 return int(mrCancel);
             dialog.setResult(0);
@@ -86,13 +88,13 @@ public:
             return result;
         });
     }
-    ~DialogRunner()
+    ~FormRunner()
     {
         SetVtDialogRunner(m_previous);
         TVtHintBalloonControl::CloseHintBalloons();
     }
-    DialogRunner(const DialogRunner &) = delete;
-    DialogRunner &operator=(const DialogRunner &) = delete;
+    FormRunner(const FormRunner &) = delete;
+    FormRunner &operator=(const FormRunner &) = delete;
 
     int runs = 0;
 
@@ -100,6 +102,9 @@ private:
     Script m_script;
     TVtDialogRunner m_previous;
 };
+
+// The transaction dialogs.
+using DialogRunner = FormRunner<TTransactForm>;
 
 // Typing into and clicking the real controls.
 template <class T = QWidget>

@@ -4,6 +4,8 @@
 // empty template, so nothing of the user's is touched.
 
 #include "AdjustTransactFrm.h"
+#include "ApportAdminFrm.h"
+#include "ApportTransactFrm.h"
 #include "DualInexTransactFrm.h"
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
@@ -34,6 +36,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -223,6 +227,46 @@ int main(int argc, char **argv)
         form->vclamounta->SetValue(300000);
         form->vclcomment->setText(QStringLiteral("房贷开户"));
         Save(form.get(), QStringLiteral("entry-adjust.png"));
+    }
+
+    // A year's car insurance spread over twelve months, then the manager.
+    {
+        const int insurance = CategoryID(global, QStringLiteral("保险费"), 1) > 0
+                                  ? CategoryID(global, QStringLiteral("保险费"), 1)
+                                  : meals;
+        auto premium = CreateTransact(ttExpense, &global);
+        premium->SetTranDate(TDateTime::Encode(2026, 1, 8));
+        premium->SetAcctIDA(salaryCard->ID());
+        premium->SetCategoryID(insurance);
+        premium->SetCreditA(Money(4800));
+        VtInTrans(global, QStringLiteral("gallery"), QStringLiteral("premium"), [&] { premium->Add(); });
+        auto rent = CreateTransact(ttExpense, &global);
+        rent->SetTranDate(TDateTime::Encode(2026, 3, 1));
+        rent->SetAcctIDA(cash->ID());
+        rent->SetCategoryID(meals);
+        rent->SetCreditA(Money(960));
+        VtInTrans(global, QStringLiteral("gallery"), QStringLiteral("meals"), [&] { rent->Add(); });
+
+        TApportTransactForm form;
+        form.FTranID = premium->TranID();
+        form.FInexID = insurance;
+        form.GetBillDetail();
+        form.vcltimes->setValue(12);
+        form.btnautoClick();
+        form.show();
+        form.activateWindow();
+        Save(&form, QStringLiteral("entry-apport.png"));
+        form.btnokClick();
+
+        TApportAdminForm admin;
+        admin.FromDate = TDateTime::Encode(2026, 1, 1);
+        admin.EndDate = TDateTime::Encode(2026, 12, 31);
+        admin.LoadSecondTab();
+        admin.show();
+        admin.activateWindow();
+        Save(&admin, QStringLiteral("entry-apport-admin-spread.png"));
+        admin.pctmain->setCurrentIndex(0);
+        Save(&admin, QStringLiteral("entry-apport-admin-lines.png"));
     }
 
     SetVtGlobalObject(nullptr);
