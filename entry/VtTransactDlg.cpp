@@ -15,6 +15,7 @@
 #include "VtTransact.h"
 #include "VtUiServices.h"
 #include "VtVclFormRelation.h"
+#include "WasteBookFrm.h"
 
 #include <memory>
 
@@ -73,6 +74,7 @@ void RegisterEntryClasses()
     classes.RegisterClass<TForeignTransactForm>(QStringLiteral("TForeignTransactForm"));
     classes.RegisterClass<TBalanceTransactForm>(QStringLiteral("TBalanceTransactForm"));
     classes.RegisterClass<TSplitTransactForm>(QStringLiteral("TSplitTransactForm"));
+    classes.RegisterClass<TWasteBookPage>(QStringLiteral("TWasteBookPage"));
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }
