@@ -175,6 +175,24 @@ private slots:
         QCOMPARE(page.GridMaster->RowCount() - 1, page.TranCount);
     }
 
+    void anAddedTransactionIsSelected()
+    {
+        TWasteBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        page.FromDate = TDateTime::Encode(2014, 2, 1);
+        page.EndDate = TDateTime::Encode(2014, 2, 28);
+        page.LoadWasteBook();
+        QVERIFY(page.GridMaster->RowCount() > 3);
+        const int tranId = page.GridMaster->Cells(TWasteBookPage::colTranID, 2).toInt();
+        page.SetSelectedRow(page.GridMaster->RowCount() - 1);
+        page.RecordAdded(tranId);
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTranID, page.SelectedRow()).toInt(), tranId);
+        // A transaction not in view leaves the selection where it is.
+        page.RecordAdded(999999);
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTranID, page.SelectedRow()).toInt(), tranId);
+    }
+
     void tagMenuChangesEveryLineAndLeavesAFilteredView()
     {
         TGlobalObject &g = *m_book->Global();
