@@ -26,6 +26,7 @@
 #include "VtTransact.h"
 #include "VtUiServices.h"
 #include "VtVclFormRelation.h"
+#include "WasteBookFrm.h"
 
 #include <memory>
 
@@ -101,6 +102,7 @@ void RegisterEntryClasses()
     classes.RegisterClass<TSplitTransactForm>(QStringLiteral("TSplitTransactForm"));
     RegisterSecuritiesDialogs(classes);
     classes.RegisterClass<TApportTransactForm>(QStringLiteral("TApportTransactForm"));
+    classes.RegisterClass<TWasteBookPage>(QStringLiteral("TWasteBookPage"));
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }
