@@ -3,7 +3,10 @@
 #include "ReportOptionFrm.h"
 #include "VtClassRegistry.h"
 #include "VtEntryServices.h"
+#include "VtRegisterServices.h"
+#include "VtReport.h"
 #include "VtReportServices.h"
+#include "VtUiServices.h"
 
 namespace {
 
@@ -33,6 +36,38 @@ bool ShowEntryReportOption(TReportOption &AOption)
     return true;
 }
 
+// The statement forms of the lower layers carry the same text and values.
+TReportSql FromStatement(const TVtSqlStatement &AStatement)
+{
+    return TReportSql(AStatement.Sql, AStatement.Params);
+}
+
+TVtSqlStatement ToStatement(const TReportSql &ASql)
+{
+    return TVtSqlStatement{ASql.Text, ASql.Values};
+}
+
+// The statements the register charts and the detail grid page read.
+void RegisterChartStatements()
+{
+    SetVtSectionBalanceTrendSql([](int AAcctID, TReportSection ASection, const TVtSqlStatement &ACondition,
+                                   const TDateTime &AEndDate, const TDateTime &AFromDate) {
+        return ToStatement(
+            TVtReport::SqlSectionBalanceTrend(AAcctID, AFromDate, AEndDate, ASection, FromStatement(ACondition)));
+    });
+    SetVtAcctValueCostCompareSql([](int AAcctID, const TVtSqlStatement &ACondition) {
+        return ToStatement(TVtReport::SqlAcctValueCostCompare(AAcctID, FromStatement(ACondition)));
+    });
+    SetVtAcctMarginMonthTrendSql([](int AAcctID, const TVtSqlStatement &ACondition) {
+        return ToStatement(TVtReport::SqlAcctMarginMonthTrend(AAcctID, FromStatement(ACondition)));
+    });
+    SetVtAcctValueTrendSql([](int AAcctID, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                              TReportSection ASection, const TVtSqlStatement &ACondition) {
+        return ToStatement(
+            TVtReport::SqlAcctSectionValueTrend(AAcctID, AFromDate, AEndDate, ASection, FromStatement(ACondition)));
+    });
+}
+
 } // namespace
 
 void RegisterReportsClasses()
@@ -40,4 +75,5 @@ void RegisterReportsClasses()
     VtFormClasses().RegisterClass<TReportCenterPage>(QStringLiteral("TReportCenterPage"));
     VtFormClasses().RegisterClass<TReportMasterInexPage>(QStringLiteral("TReportMasterInexPage"));
     SetVtShowReportOptionDlg(ShowEntryReportOption);
+    RegisterChartStatements();
 }

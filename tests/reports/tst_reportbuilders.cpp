@@ -3,6 +3,8 @@
 #include "VtReport.h"
 #include "VtFixtureBook.h"
 #include "VtReportTestKit.h"
+#include "VtRegisterServices.h"
+#include "VtUiServices.h"
 
 #include <QTemporaryDir>
 
@@ -335,6 +337,26 @@ private slots:
         QCOMPARE(b.Rows(TVtReport::SqlAcctMarginMonthTrend(b.cash->ID(), TReportSql())),
                  (QStringList{QStringLiteral("2023|12|-5"), QStringLiteral("2024|01|1000"), QStringLiteral("2024|03|-80.25"),
                               QStringLiteral("2024|12|-7")}));
+    }
+
+    // The registers' and the grid page's charts read these builders through
+    // their hooks: the same rows come back, values and all, and a condition
+    // keeps its bound values.
+    void chartHooksReadTheBuilders()
+    {
+        ValuedBook b;
+        auto rows = [&](const TVtSqlStatement &s) { return b.Rows(TReportSql(s.Sql, s.Params)); };
+        const int secu = b.secu->ID();
+        QCOMPARE(rows(SqlSectionBalanceTrend(secu, rsMonth, TVtSqlStatement(), Day(2024, 6, 1), Day(2024, 1, 1))),
+                 b.Rows(TVtReport::SqlSectionBalanceTrend(secu, Day(2024, 1, 1), Day(2024, 6, 1), rsMonth, TReportSql())));
+        QCOMPARE(rows(VtAcctValueTrendSql()(secu, Day(2024, 1, 1), Day(2024, 3, 15), rsMonth, TVtSqlStatement())),
+                 QStringList{"1000"});
+        QCOMPARE(rows(SqlAcctValueCostCompare(secu, TVtSqlStatement())),
+                 b.Rows(TVtReport::SqlAcctValueCostCompare(secu, TReportSql())));
+        const TVtSqlStatement lateOnly{QStringLiteral(" AND A.TranDate>=:P"), QVariantList{QStringLiteral("2024-03-01 00:00:00")}};
+        const QStringList margin = rows(SqlAcctMarginMonthTrend(b.cash->ID(), lateOnly));
+        QCOMPARE(margin, b.Rows(TVtReport::SqlAcctMarginMonthTrend(b.cash->ID(), TReportSql(lateOnly.Sql, lateOnly.Params))));
+        QVERIFY(!margin.contains(QStringLiteral("2024|01|1000")));
     }
 };
 
