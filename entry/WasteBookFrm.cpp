@@ -280,16 +280,25 @@ void TWasteBookPage::DoAfterSecondClick(int ACol)
     UpdateRecord();
 }
 
+std::unique_ptr<TTransact> TWasteBookPage::SelectedTransact(int &ARow) const
+{
+    ARow = SelectedRow();
+    if (ARow < 1 || ARow >= GridMaster->RowCount())
+        return nullptr;
+    const int tranId = GridMaster->Cells(colTranID, ARow).toInt();
+    if (tranId <= 0)
+        return nullptr;
+    std::unique_ptr<TTransact> transact = CreateTransact(TTranType(GridMaster->Cells(colTranType, ARow).toInt()));
+    transact->LoadByID(tranId);
+    return transact;
+}
+
 void TWasteBookPage::UpdateRecord()
 {
-    const int row = SelectedRow();
-    if (row < 1 || row >= GridMaster->RowCount())
+    int row = 0;
+    std::unique_ptr<TTransact> transact = SelectedTransact(row);
+    if (!transact)
         return;
-    const int tranId = GridMaster->Cells(colTranID, row).toInt();
-    if (tranId <= 0)
-        return;
-    std::unique_ptr<TTransact> transact = CreateTransact(TTranType(GridMaster->Cells(colTranType, row).toInt()));
-    transact->LoadByID(tranId);
     if (ShowTransactDlg(tstAccount, asUpdate, *transact, GridMaster, BusinessTag(), row))
         LoadData();
     // A changed multi-account transaction is stored anew: select it by the
@@ -299,14 +308,10 @@ void TWasteBookPage::UpdateRecord()
 
 void TWasteBookPage::DeleteRecord()
 {
-    const int row = SelectedRow();
-    if (row < 1 || row >= GridMaster->RowCount())
+    int row = 0;
+    std::unique_ptr<TTransact> transact = SelectedTransact(row);
+    if (!transact)
         return;
-    const int tranId = GridMaster->Cells(colTranID, row).toInt();
-    if (tranId <= 0)
-        return;
-    std::unique_ptr<TTransact> transact = CreateTransact(TTranType(GridMaster->Cells(colTranType, row).toInt()));
-    transact->LoadByID(tranId);
     if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     VtInTrans(VtRequireGlobal(), QStringLiteral("WasteBookFrm"), QStringLiteral("DeleteRecord"),

@@ -15,10 +15,12 @@
 #include "VtUtils.h"
 
 #include <QVariantList>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QMenu;
+class TTransact;
 
 class TWasteBookPage : public TDetailGridPage
 {
@@ -45,6 +47,9 @@ public:
     // Selects the first row holding the transaction and centres it; nothing
     // when no row holds it.
     void ReselectTran(int ATranID);
+    // The transaction of the selected row, loaded (null on the header, an
+    // empty row or a row without a transaction); ARow receives the row.
+    std::unique_ptr<TTransact> SelectedTransact(int &ARow) const;
     // Opens the entry dialog of a new transaction of that type for the
     // page's register.
     void AddTranByType(TTranType AType);
