@@ -16,13 +16,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,32 +55,6 @@ QAction *NewAction(QWidget *AOwner, const QString &AName, const QString &ACaptio
         a->setIcon(VtIcon(AIcon));
     AOwner->addAction(a);
     return a;
-}
-
-// The shown columns of a grid as comma-separated values: a field holding a
-// comma, a quote or a line break is quoted, quotes doubled.
-QByteArray GridToCsv(const VtGrid *AGrid)
-{
-    auto field = [](QString text) {
-        if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
-            || text.contains(QLatin1Char('\r'))) {
-            text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            text = QLatin1Char('"') + text + QLatin1Char('"');
-        }
-        return text;
-    };
-    QStringList lines;
-    for (int r = 0; r < AGrid->RowCount(); ++r) {
-        if (r > 0 && !AGrid->RowVisible(r))
-            continue;
-        QStringList cells;
-        for (int c = 0; c < AGrid->ColCount(); ++c) {
-            if (AGrid->ColWidths(c) > 5)
-                cells << field(AGrid->Cells(c, r));
-        }
-        lines << cells.join(QLatin1Char(','));
-    }
-    return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + QByteArray("\r\n");
 }
 
 } // namespace
@@ -375,32 +347,11 @@ void TReportBasicForm::attocenterExecute()
 
 void TReportBasicForm::ExportReport()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("GridSaveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("XLS"));
-    dialog.setNameFilters(
-        {QStringLiteral("Excel文件 (*.XLS)"), QStringLiteral("HTML (*.HTML)"), QStringLiteral("CSV (*.CSV)")});
-    if (VtExecModal(dialog) != QDialog::Accepted)
-        return;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
-        return;
-    const QString file = files.first();
-    if (file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(GridToCsv(GridReport)) < 0 || !out.commit())
-            throw EVtError(QStringLiteral("无法写入文件：") + file);
-        return;
-    }
-    TVtExcel excel;
-    excel.SetTitle(FPrintTitle);
-    excel.SetSubTitle(FHeaderRight);
-    excel.SetSummary(FEndSummary);
-    excel.ReadFromGrid(GridReport);
-    excel.SaveToFile(file);
+    // The shared grid export writes .XLS and .HTML as a table and a name
+    // ending in ".CSV" as comma-separated values.
+    VtExportGridToFile(this, GridReport,
+                       {QStringLiteral("Excel文件 (*.XLS)"), QStringLiteral("HTML (*.HTML)"), QStringLiteral("CSV (*.CSV)")},
+                       FPrintTitle, FHeaderRight, FEndSummary, QStringLiteral("XLS"));
 }
 
 void TReportBasicForm::PreviewReport()
