@@ -69,6 +69,46 @@ class TestApportDialog : public QObject
 private slots:
     void initTestCase() { RegisterAll(); }
 
+    // From the keyboard alone: arrows pick the frequency, Tab walks the
+    // fields to the trial button and into the result grid, Space presses the
+    // button, Enter saves through the default button; Escape saves nothing.
+    void keyboardAlone()
+    {
+        EntryBook b;
+        const int tranId = StoreInex(b, ttExpense, b.cash, kMeals, "0", "1000", Day(2024, 1, 15));
+        QStringList walk;
+        auto focusName = [](QWidget &f) {
+            QWidget *w = f.focusWidget();
+            while (w && w->objectName().isEmpty())
+                w = w->parentWidget();
+            return w ? w->objectName() : QString();
+        };
+        ApportRunner runner([&](TApportTransactForm &f) {
+            f.vclfreq->setFocus();
+            QTest::keyClick(f.vclfreq, Qt::Key_Down); // 每季
+            walk << focusName(f);
+            while (walk.size() < 8 && walk.last() != QStringLiteral("GridMaster")) {
+                QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+                walk << focusName(f);
+                if (walk.last() == QStringLiteral("vcltimes"))
+                    QTest::keyClicks(f.focusWidget(), QStringLiteral("2"));
+                if (walk.last() == QStringLiteral("btnauto"))
+                    QTest::keyClick(f.focusWidget(), Qt::Key_Space);
+            }
+            QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(ShowApportTransactDlg(tranId, kMeals));
+        QCOMPARE(walk, (QStringList{"vclfreq", "vcltimes", "vclfromdate", "btnauto", "GridMaster"}));
+        QCOMPARE(Spread(b, tranId), (QStringList{"2024-01-15|500.0000|0.0000", "2024-04-15|500.0000|0.0000"}));
+
+        ApportRunner escape([&](TApportTransactForm &f) {
+            RunTrial(f, 0, QStringLiteral("4"));
+            QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
+        });
+        QVERIFY(!ShowApportTransactDlg(tranId, kMeals));
+        QCOMPARE(Spread(b, tranId).size(), 2);
+    }
+
     void theTrialSpreadsTheLineOnItsSide_data()
     {
         QTest::addColumn<bool>("income");
