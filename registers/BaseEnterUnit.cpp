@@ -524,10 +524,10 @@ void TBaseEnterPage::AfterLoadData()
     ShowFixInfo();
     ShowVaryInfo();
     ShowRowInfo();
-    if (ParamTag() == QStringLiteral("ACCTMASTER")) {
-        TabControlMain->setCurrentWidget(TabSheetMaster);
-        btntabmaster->setChecked(true);
-    }
+    // Opened on the overview: drawn as the header button draws it, so the
+    // chart is not left empty.
+    if (ParamTag() == QStringLiteral("ACCTMASTER"))
+        SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
 }
 
 void TBaseEnterPage::SetControlsEvent()
