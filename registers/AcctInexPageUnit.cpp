@@ -19,6 +19,7 @@
 #include "VtUiServices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -98,6 +99,7 @@ QBarSet *NewBarSet(const QString &title, const QStringList &labels, const QList<
     set->setProperty("vtLabels", labels);
     set->setProperty("vtTitle", title);
     set->setProperty("vtMarks", QStringLiteral("value"));
+    set->setLabelColor(QApplication::palette().color(QPalette::Text));
     return set;
 }
 
@@ -106,6 +108,10 @@ void AttachAxes(QChart *chart, QAbstractSeries *series, const QStringList &label
     auto *x = new QBarCategoryAxis(chart);
     x->append(labels);
     x->setLabelsVisible(showLabels);
+    // Month labels stand slanted so a year of them fits under the bars.
+    if (labels.size() > 4)
+        x->setLabelsAngle(-60);
+    x->setTruncateLabels(false);
     auto *y = new QValueAxis(chart);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -207,7 +213,6 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     atnavchart = NewAction("atnavchart", QStringLiteral("分析图表"));
     atnavschedule = NewAction("atnavschedule", QStringLiteral("收支计划"));
     atprintchart = NewAction("atprintchart", QStringLiteral("打印"));
-    actaddinex->setIcon(VtIcon(QStringLiteral("add")));
 
     const auto entry = [this](QAction *action, TTranType type) {
         connect(action, &QAction::triggered, this, [this, type] { AddTranDlg(type); });
@@ -284,9 +289,9 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     simacctchartoption->addSeparator();
     simacctchartoption->addAction(atprintchart);
 
-    vcllastenter = new TVtDateEdit(pnlacctdetail);
+    vcllastenter = new QLineEdit(pnlacctdetail);
     vcllastenter->setObjectName(QStringLiteral("vcllastenter"));
-    vcllastcheck = new TVtDateEdit(pnlacctdetail);
+    vcllastcheck = new QLineEdit(pnlacctdetail);
     vcllastcheck->setObjectName(QStringLiteral("vcllastcheck"));
     vclacctbalance = new TVtCurrencyEdit(pnlacctdetail);
     vclacctbalance->setObjectName(QStringLiteral("vclacctbalance"));
@@ -294,8 +299,6 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
     }
-    vcllastenter->SetDefaultToday(false);
-    vcllastcheck->SetDefaultToday(false);
     AddDetailRow(QStringLiteral("最后记账日"), vcllastenter);
     AddDetailRow(QStringLiteral("最后对账日"), vcllastcheck);
     AddDetailRow(QStringLiteral("账 户余 额"), vclacctbalance);
@@ -332,11 +335,11 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     auto *limits = new QVBoxLayout();
     lblcategorysum = LinkButton(tstschedule, "lblcategorysum", QStringLiteral("此收支的本月累计:"));
     connect(lblcategorysum, &QToolButton::clicked, actinexdetail, &QAction::trigger);
-    lblalertlimit = LinkButton(tstschedule, "lblalertlimit", QStringLiteral("已超过设定的提醒限额"));
+    lblalertlimit = LinkButton(tstschedule, "lblalertlimit", QStringLiteral("您可以点这里来设定提醒限额"));
     connect(lblalertlimit, &QToolButton::clicked, atalertlimit, &QAction::trigger);
     pgbalert = new TALProgressBar(tstschedule);
     pgbalert->setObjectName(QStringLiteral("pgbalert"));
-    lblbudgetlimit = LinkButton(tstschedule, "lblbudgetlimit", QStringLiteral("已超过设定的预算限额"));
+    lblbudgetlimit = LinkButton(tstschedule, "lblbudgetlimit", QStringLiteral("您可以点这里来设定预算限额"));
     connect(lblbudgetlimit, &QToolButton::clicked, atbudgetlimit, &QAction::trigger);
     pgbbudget = new TALProgressBar(tstschedule);
     pgbbudget->setObjectName(QStringLiteral("pgbbudget"));
@@ -523,14 +526,9 @@ void TAcctInexPage::ShowAcctDetail()
     TBaseEnterPage::ShowAcctDetail();
     if (!FAcctObject)
         return;
-    const auto setDate = [](TVtDateEdit *edit, const QString &text) {
-        if (text.isEmpty())
-            edit->clear();
-        else
-            edit->SetDate(TextToDateTime(text));
-    };
-    setDate(vcllastenter, FAcctObject->GetLastEnterDate());
-    setDate(vcllastcheck, FAcctObject->GetLastCheckDate());
+    // Blank when the account has no such line.
+    vcllastenter->setText(FAcctObject->GetLastEnterDate());
+    vcllastcheck->setText(FAcctObject->GetLastCheckDate());
     vclacctbalance->SetValueText(FAcctObject->Balance().ToString());
 }
 
@@ -819,6 +817,8 @@ void TAcctInexPage::DrawAcctChart(const QString &AChartName)
         }
         bars->setLabelsVisible(true);
         bars->setLabelsFormat(QStringLiteral("@value"));
+        bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        bars->setLabelsAngle(-90);
         chart->addSeries(bars);
         AttachAxes(chart, bars, labels, true);
     } else if (AChartName == QStringLiteral("月余额走势图")) {

@@ -94,8 +94,9 @@ public:
     QToolButton *btnmore = nullptr;
     QMenu *pmnmore = nullptr;
     QChartView *ChartView = nullptr;
-    TVtDateEdit *vcllastenter = nullptr;
-    TVtDateEdit *vcllastcheck = nullptr;
+    // The newest ledger line and the newest reconciliation (read-only).
+    QLineEdit *vcllastenter = nullptr;
+    QLineEdit *vcllastcheck = nullptr;
     TVtCurrencyEdit *vclacctbalance = nullptr;
     QToolButton *btnacctbalance = nullptr;
     VtGrid *GridPlan = nullptr;

@@ -553,8 +553,8 @@ private slots:
         auto page = OpenPage<TAcctCashPage>(m_book->Acct("现金"), QStringLiteral("ACCTMASTER"));
         QCOMPARE(page->TabControlMain->currentWidget(), page->TabSheetMaster);
         QCOMPARE(page->vclacctname->text(), QStringLiteral("现金"));
-        QCOMPARE(page->vcllastenter->Date().ToDateText(), QStringLiteral("2015-01-01"));
-        QCOMPARE(page->vcllastcheck->Date().ToDateText(), QStringLiteral("2014-06-30"));
+        QCOMPARE(page->vcllastenter->text(), QStringLiteral("2015-01-01"));
+        QCOMPARE(page->vcllastcheck->text(), QStringLiteral("2014-06-30"));
         QCOMPARE(page->vclacctbalance->text(), QStringLiteral("3880"));
         // The overview opens on the month comparison.
         QCOMPARE(page->simacctchartoption->title(), QStringLiteral("月收支对比图"));

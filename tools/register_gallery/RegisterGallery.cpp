@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     host.show();
 
     const TShot shots[] = {
-        {"现金", "register-cash", "2014-06-06"},
+        {"现金", "register-cash", "2014-06-10"},
         {"工资卡", "register-current", "2014-03-05"},
         {"购物卡", "register-storedvalue", "2014-02-25"},
         {"证券资金", "register-secucash", "2014-03-03"},
@@ -95,9 +95,11 @@ int main(int argc, char **argv)
             page->GridMaster->SelectRow(row);
             page->SetSelectedRow(row);
             page->GridMaster->ScrollToRow(row);
-            page->ShowRowInfo();
         }
         page->GridMaster->setFocus();
+        // As after an arrow key: 修改 and 删除 follow the row, the info
+        // panel shows the row's month total.
+        emit page->GridMaster->NavigationKeyUp(Qt::Key_Down);
         Save(&host, QString::fromLatin1(shot.File) + QStringLiteral("-detail.png"));
         page->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
         Save(&host, QString::fromLatin1(shot.File) + QStringLiteral("-overview.png"));
