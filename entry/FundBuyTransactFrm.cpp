@@ -1,5 +1,6 @@
 #include "FundBuyTransactFrm.h"
 
+#include "InveKindRules.h"
 #include "VtCalcEdit.h"
 #include "VtGlobal.h"
 #include "VtOjectCombo.h"
@@ -81,12 +82,10 @@ void TFundBuyTransactForm::GetFeeRateAndPrice()
 
 void TFundBuyTransactForm::LoadFeeDetail()
 {
-    SetEditMoney(vclfee, FTempObject->Fee());
-    vclfeerate->SetValue(TextToFloat(FTempObject->WParam()));
+    LoadFundFeeRate(*FTempObject, vclfee, vclfeerate);
 }
 
 void TFundBuyTransactForm::EvalFeeDetail()
 {
-    FTempObject->SetFee(EditMoney(vclfee));
-    FTempObject->SetWParam(EditMoney(vclfeerate).ToString());
+    EvalFundFeeRate(*FTempObject, vclfee, vclfeerate);
 }

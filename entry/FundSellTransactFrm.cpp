@@ -1,5 +1,6 @@
 #include "FundSellTransactFrm.h"
 
+#include "InveKindRules.h"
 #include "VtCalcEdit.h"
 #include "VtGlobal.h"
 #include "VtOjectCombo.h"
@@ -59,12 +60,10 @@ void TFundSellTransactForm::CalcFee(bool ARecalc)
 
 void TFundSellTransactForm::LoadFeeDetail()
 {
-    SetEditMoney(vclfee, FTempObject->Fee());
-    vclfeerate->SetValue(TextToFloat(FTempObject->WParam()));
+    LoadFundFeeRate(*FTempObject, vclfee, vclfeerate);
 }
 
 void TFundSellTransactForm::EvalFeeDetail()
 {
-    FTempObject->SetFee(EditMoney(vclfee));
-    FTempObject->SetWParam(EditMoney(vclfeerate).ToString());
+    EvalFundFeeRate(*FTempObject, vclfee, vclfeerate);
 }

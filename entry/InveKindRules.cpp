@@ -8,6 +8,7 @@
 #include "VtOjectCombo.h"
 #include "VtTranObject.h"
 #include "VtTranObjectCurrency.h"
+#include "VtTransact.h"
 
 bool ObjeInAccountCurrency(TGlobalObject &AGlobal, int AAcctID, TObjeType AKind, int AObjeID)
 {
@@ -65,3 +66,14 @@ Money CataloguePrice(TGlobalObject &AGlobal, TObjeType AKind, int AObjeID)
     return NullToCurr(AGlobal.SqlOneValue(sql, QVariantList{AObjeID}));
 }
 
+void LoadFundFeeRate(const TTransact &ATransact, TVtCalcEdit *AFee, TVtCalcEdit *ARate)
+{
+    AFee->SetValue(ATransact.Fee().ToDouble());
+    ARate->SetValue(TextToFloat(ATransact.WParam()));
+}
+
+void EvalFundFeeRate(TTransact &ATransact, TVtCalcEdit *AFee, TVtCalcEdit *ARate)
+{
+    ATransact.SetFee(Money::FromDouble(AFee->Value()));
+    ATransact.SetWParam(Money::FromDouble(ARate->Value()).ToString());
+}

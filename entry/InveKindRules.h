@@ -12,6 +12,8 @@
 class QWidget;
 class TGlobalObject;
 class TModalForm;
+class TTransact;
+class TVtCalcEdit;
 class TVtInvestCombo;
 class TVtOjectCombo;
 
@@ -31,3 +33,8 @@ void ListObjectsInAccountCurrency(TVtInvestCombo *ACombo, std::function<int()> A
 void ListHeldThenCatalogue(TVtOjectCombo *ACombo, std::function<int()> AAcct, const QString &ACatalogueSql);
 // The catalogue price of an object of a kind (0 when there is none).
 Money CataloguePrice(TGlobalObject &AGlobal, TObjeType AKind, int AObjeID);
+// The fee of a fund purchase or redemption and its rate in percent, kept
+// in WParam as a general number text: from the record into the fields, and
+// back.
+void LoadFundFeeRate(const TTransact &ATransact, TVtCalcEdit *AFee, TVtCalcEdit *ARate);
+void EvalFundFeeRate(TTransact &ATransact, TVtCalcEdit *AFee, TVtCalcEdit *ARate);

@@ -654,6 +654,56 @@ private slots:
         QCOMPARE(t->Amount(), Amount("3000"));
     }
 
+    // --- the keyboard
+
+    // F4 opens a picker, the find box takes the name and Enter picks; Tab
+    // walks the fields in their order; Enter saves, Escape saves nothing.
+    void bondBuyFromTheKeyboardAlone()
+    {
+        KindBook b;
+        AnsweringMessages messages;
+        QStringList walk;
+        const auto focusName = [](QWidget &f) {
+            QWidget *w = f.focusWidget();
+            while (w && w->objectName().isEmpty())
+                w = w->parentWidget();
+            return w ? w->objectName() : QString();
+        };
+        std::unique_ptr<TTransact> entry;
+        QVERIFY(RunNew(ttBondBuy, b.bondAcct, entry, [&](TTransactForm &f) {
+            Find<QWidget>(f, "vclobjeida")->setFocus();
+            QTest::keyClick(f.focusWidget(), Qt::Key_F4);
+            TypeText(QApplication::focusWidget(), QStringLiteral("国债"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walk << focusName(f);
+            for (const char *text : {"99.5", "1.2", "10", "5"}) {
+                QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+                walk << focusName(f);
+                QTest::keyClick(f.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                TypeText(f.focusWidget(), QString::fromLatin1(text));
+            }
+            QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+            walk << focusName(f) << Text(f, "vclamounta");
+            QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+        }));
+        QCOMPARE(walk, (QStringList{"vclobjeida", "vclprice", "vclinterest", "vclquantity", "vclfee", "vclamounta",
+                                    "1012"}));
+        auto t = b.Stored(ttBondBuy, entry->TranID());
+        QCOMPARE(t->ObjeIDA(), b.bond);
+        QCOMPARE(t->Price(), Amount("100.7"));
+
+        std::unique_ptr<TTransact> cancelled;
+        QVERIFY(!RunNew(ttBondBuy, b.bondAcct, cancelled, [&](TTransactForm &f) {
+            PickAndLeave(f, "vclobjeida", QStringLiteral("国债1401"));
+            TypeAndLeave(f, "vclprice", QStringLiteral("99"));
+            TypeAndLeave(f, "vclquantity", QStringLiteral("1"));
+            QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
+        }));
+        QCOMPARE(NullToInt(b.book->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE TranType=:T"),
+                                               QVariantList{int(ttBondBuy)})),
+                 1);
+    }
+
     // --- the ordered checks
 
     void currencyChecksSayWhichKind_data()
