@@ -4,6 +4,7 @@
 #include "VtEntryTestKit.h"
 
 #include "VtAccount.h"
+#include "VtVclFormRelation.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectInvest.h"
 #include "VtTranObjectSecurity.h"
@@ -193,6 +194,32 @@ class TestInveKindDialogs : public QObject
 
 private slots:
     void initTestCase() { RegisterAll(); }
+
+    // Every fund, bond, other-investment, bank-product and gold type opens
+    // its own dialog, with the type's name in the title.
+    void eachTypeOpensItsOwnDialog()
+    {
+        KindBook b;
+        AnsweringMessages messages;
+        const QList<TTranType> types{ttFundBuy, ttFundNew, ttFundSell, ttFundAdjust, ttFundBonus, ttFundReInvest,
+                                     ttFundSplit, ttBondBuy, ttBondSell, ttBondWithDraw, ttBondMature, ttBondAdjust,
+                                     ttBondBonus, ttOtherInveBuy, ttOtherInveSell, ttOtherInveAdjust, ttOtherInveInex,
+                                     ttOtherInveReInvest, ttBankWithDraw, ttBankBuy, ttBankBonus, ttBankAdjust,
+                                     ttGoldBuy, ttGoldSell, ttGoldAdjust, ttGoldBonus};
+        for (TTranType type : types) {
+            QString opened, title;
+            DialogRunner runner([&](TTransactForm &f) {
+                opened = QString::fromLatin1(f.metaObject()->className());
+                title = f.windowTitle();
+                Press(f, "vclcancel");
+            });
+            auto entry = NewEntry(type);
+            ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+            QCOMPARE(opened, GetTransactFormClassName(type));
+            QVERIFY2(title.contains(GetTranTypeName(type)), qPrintable(title));
+        }
+        QCOMPARE(messages.messages, QStringList());
+    }
 
     // --- funds
 
