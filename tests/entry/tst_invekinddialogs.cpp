@@ -781,6 +781,39 @@ private slots:
         QCOMPARE(balloon, message);
     }
 
+    // The fund dividend checks the currency even when an earlier check
+    // failed (here the missing money account); the bond interest only after
+    // them.
+    void dividendChecksCurrencyInAnyCase_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("currencyShown");
+        QTest::newRow("fund dividend") << int(ttFundBonus) << "fund" << true;
+        QTest::newRow("bond interest") << int(ttBondBonus) << "bond" << false;
+    }
+    void dividendChecksCurrencyInAnyCase()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, kind);
+        QFETCH(bool, currencyShown);
+        KindBook b;
+        AnsweringMessages messages;
+        const auto [acct, obje, name, buy] = b.Kind(kind);
+        QString balloon;
+        std::unique_ptr<TTransact> entry;
+        QVERIFY(!RunNew(TTranType(type), acct, entry, [&](TTransactForm &f) {
+            PickAndLeave(f, "vclobjeida", name);
+            TypeAndLeave(f, "vclamounta", QStringLiteral("20"));
+            TypeAndLeave(f, "vclacctidb", QString());
+            MoveToDollar(b, kind);
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+            Press(f, "vclcancel");
+        }));
+        QCOMPARE(balloon, currencyShown ? QStringLiteral("基金帐户类型与基金类型不匹配！") : QStringLiteral("请选择资金账户！"));
+    }
+
     void sellsCheckCurrencyThenPrice_data()
     {
         QTest::addColumn<int>("type");
