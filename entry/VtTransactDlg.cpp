@@ -20,6 +20,32 @@
 #include "SecuNewTransactFrm.h"
 #include "SecuRightTransactFrm.h"
 #include "SecuSellTransactFrm.h"
+#include "FundAdjustTransactFrm.h"
+#include "FundBonusTransactFrm.h"
+#include "FundBuyTransactFrm.h"
+#include "FundNewTransactFrm.h"
+#include "FundReInvestTransactFrm.h"
+#include "FundSellTransactFrm.h"
+#include "FundSplitTransactFrm.h"
+#include "BondAdjustTransactFrm.h"
+#include "BondBonusTransactFrm.h"
+#include "BondBuyTransactFrm.h"
+#include "BondMatureTransactFrm.h"
+#include "BondSellTransactFrm.h"
+#include "BondWithDrawTransactFrm.h"
+#include "OtherInveAdjustTransactFrm.h"
+#include "OtherInveBuyTransactFrm.h"
+#include "OtherInveInexTransactFrm.h"
+#include "OtherInveReInvestTransactFrm.h"
+#include "OtherInveSellTransactFrm.h"
+#include "BankAdjustTransactFrm.h"
+#include "BankBonusTransactFrm.h"
+#include "BankBuyTransactFrm.h"
+#include "BankWithDrawTransactFrm.h"
+#include "GoldAdjustTransactFrm.h"
+#include "GoldBonusTransactFrm.h"
+#include "GoldBuyTransactFrm.h"
+#include "GoldSellTransactFrm.h"
 #include "TransactFrm.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
@@ -87,6 +113,37 @@ static void RegisterSecuritiesDialogs(TVtClassRegistry &classes)
     classes.RegisterClass<TSecuRightTransactForm>(QStringLiteral("TSecuRightTransactForm"));
 }
 
+// Funds, bonds, other investments, bank products and gold.
+static void RegisterInveKindDialogs(TVtClassRegistry &classes)
+{
+    classes.RegisterClass<TFundBuyTransactForm>(QStringLiteral("TFundBuyTransactForm"));
+    classes.RegisterClass<TFundNewTransactForm>(QStringLiteral("TFundNewTransactForm"));
+    classes.RegisterClass<TFundSellTransactForm>(QStringLiteral("TFundSellTransactForm"));
+    classes.RegisterClass<TFundAdjustTransactForm>(QStringLiteral("TFundAdjustTransactForm"));
+    classes.RegisterClass<TFundBonusTransactForm>(QStringLiteral("TFundBonusTransactForm"));
+    classes.RegisterClass<TFundReInvestTransactForm>(QStringLiteral("TFundReInvestTransactForm"));
+    classes.RegisterClass<TFundSplitTransactForm>(QStringLiteral("TFundSplitTransactForm"));
+    classes.RegisterClass<TBondBuyTransactForm>(QStringLiteral("TBondBuyTransactForm"));
+    classes.RegisterClass<TBondSellTransactForm>(QStringLiteral("TBondSellTransactForm"));
+    classes.RegisterClass<TBondWithDrawTransactForm>(QStringLiteral("TBondWithDrawTransactForm"));
+    classes.RegisterClass<TBondMatureTransactForm>(QStringLiteral("TBondMatureTransactForm"));
+    classes.RegisterClass<TBondAdjustTransactForm>(QStringLiteral("TBondAdjustTransactForm"));
+    classes.RegisterClass<TBondBonusTransactForm>(QStringLiteral("TBondBonusTransactForm"));
+    classes.RegisterClass<TOtherInveBuyTransactForm>(QStringLiteral("TOtherInveBuyTransactForm"));
+    classes.RegisterClass<TOtherInveSellTransactForm>(QStringLiteral("TOtherInveSellTransactForm"));
+    classes.RegisterClass<TOtherInveAdjustTransactForm>(QStringLiteral("TOtherInveAdjustTransactForm"));
+    classes.RegisterClass<TOtherInveInexTransactForm>(QStringLiteral("TOtherInveInexTransactForm"));
+    classes.RegisterClass<TOtherInveReInvestTransactForm>(QStringLiteral("TOtherInveReInvestTransactForm"));
+    classes.RegisterClass<TBankWithDrawTransactForm>(QStringLiteral("TBankWithDrawTransactForm"));
+    classes.RegisterClass<TBankBuyTransactForm>(QStringLiteral("TBankBuyTransactForm"));
+    classes.RegisterClass<TBankBonusTransactForm>(QStringLiteral("TBankBonusTransactForm"));
+    classes.RegisterClass<TBankAdjustTransactForm>(QStringLiteral("TBankAdjustTransactForm"));
+    classes.RegisterClass<TGoldBuyTransactForm>(QStringLiteral("TGoldBuyTransactForm"));
+    classes.RegisterClass<TGoldSellTransactForm>(QStringLiteral("TGoldSellTransactForm"));
+    classes.RegisterClass<TGoldAdjustTransactForm>(QStringLiteral("TGoldAdjustTransactForm"));
+    classes.RegisterClass<TGoldBonusTransactForm>(QStringLiteral("TGoldBonusTransactForm"));
+}
+
 void RegisterEntryClasses()
 {
     TVtClassRegistry &classes = VtFormClasses();
@@ -103,6 +160,7 @@ void RegisterEntryClasses()
     RegisterSecuritiesDialogs(classes);
     classes.RegisterClass<TApportTransactForm>(QStringLiteral("TApportTransactForm"));
     classes.RegisterClass<TWasteBookPage>(QStringLiteral("TWasteBookPage"));
+    RegisterInveKindDialogs(classes);
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }

@@ -1,6 +1,7 @@
 // entry_secu_gallery <folder>: opens a copy of the fixture book and saves a
 // picture of each securities dialog filled as a household would fill it,
-// and of the lot dialog (first-in-first-out and the hand choice).
+// and of the lot dialog (first-in-first-out and the hand choice); then the
+// dialogs of funds, bonds, other investments, bank products and gold.
 #include "InveSellLotsFrm.h"
 #include "InveSellTransactFrm.h"
 #include "ModalFrm.h"
@@ -104,6 +105,175 @@ void Shoot(TTranType type, int acctId, const QString &name, const Fill &fill)
     });
     ShowTransactDlg(tstNone, asAdd, *t, nullptr, 0, 0);
     SetVtDialogRunner(previous);
+}
+
+// The dialogs of funds, bonds, other investments, bank products and gold,
+// on the fixture book's holdings of each.
+void ShootInveKinds(vttest::TFixtureBook &book)
+{
+    const int fundAcct = book.AcctID(QStringLiteral("基金"));
+    const int bondAcct = book.AcctID(QStringLiteral("债券"));
+    const int otherAcct = book.AcctID(QStringLiteral("其它投资"));
+    const int bankAcct = book.AcctID(QStringLiteral("美元理财"));
+    const int goldAcct = book.AcctID(QStringLiteral("黄金"));
+    const int fund = book.ObjeID(QStringLiteral("000011"));
+    const QString fundName = QStringLiteral("成长优选");
+    const int bond = book.ObjeID(QStringLiteral("国债1401"));
+    const QString bondName = QStringLiteral("国债1401");
+    const int other = book.ObjeID(QStringLiteral("朋友餐馆"));
+    const QString otherName = QStringLiteral("朋友餐馆");
+    const int product = book.ObjeID(QStringLiteral("稳健美元"));
+    const QString productName = QStringLiteral("稳健美元");
+    const int gold = book.ObjeID(QStringLiteral("黄金9999"));
+    const QString goldName = QStringLiteral("黄金9999");
+
+    Shoot(ttFundBuy, fundAcct, QStringLiteral("fund-buy"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", fund, fundName);
+        Type(f, "vclfeerate", QStringLiteral("1.5"));
+        Type(f, "vclamounta", QStringLiteral("10000"));
+    });
+    Shoot(ttFundNew, fundAcct, QStringLiteral("fund-new"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", fund, fundName);
+        Type(f, "vclfeerate", QStringLiteral("1.2"));
+        Type(f, "vclamounta", QStringLiteral("5000"));
+    });
+    Shoot(ttFundSell, fundAcct, QStringLiteral("fund-sell"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", fund, fundName);
+        Type(f, "vclprice", QStringLiteral("1.31"));
+        Type(f, "vclfeerate", QStringLiteral("0.5"));
+        Type(f, "vclquantity", QStringLiteral("300"));
+    });
+    Shoot(ttFundAdjust, fundAcct, QStringLiteral("fund-adjust"), [&](TTransactForm &f) {
+        Pick(f, "vclobjeida", fund, fundName);
+        Type(f, "vclamounta", QStringLiteral("100"));
+        Type(f, "vclcost", QStringLiteral("125"));
+    });
+    Shoot(ttFundBonus, fundAcct, QStringLiteral("fund-bonus"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", fund, fundName);
+        Type(f, "vclamounta", QStringLiteral("36.5"));
+    });
+    Shoot(ttFundReInvest, fundAcct, QStringLiteral("fund-reinvest"), [&](TTransactForm &f) {
+        Pick(f, "vclobjeida", fund, fundName);
+        Type(f, "vclamounta", QStringLiteral("30"));
+        Type(f, "vclcost", QStringLiteral("37.5"));
+        Type(f, "vclprice", QStringLiteral("1.25"));
+    });
+    Shoot(ttFundSplit, fundAcct, QStringLiteral("fund-split"), [&](TTransactForm &f) {
+        Pick(f, "vclobjeida", fund, fundName);
+        Type(f, "vclpercent", QStringLiteral("2"));
+    });
+
+    Shoot(ttBondBuy, bondAcct, QStringLiteral("bond-buy"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", bond, bondName);
+        Type(f, "vclprice", QStringLiteral("99.8"));
+        Type(f, "vclinterest", QStringLiteral("1.35"));
+        Type(f, "vclquantity", QStringLiteral("5"));
+        Type(f, "vclfee", QStringLiteral("2.5"));
+    });
+    for (const auto &[type, name] : {std::pair{ttBondSell, "bond-sell"}, std::pair{ttBondWithDraw, "bond-withdraw"}}) {
+        Shoot(type, bondAcct, QString::fromLatin1(name), [&](TTransactForm &f) {
+            Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+            Pick(f, "vclobjeida", bond, bondName);
+            Type(f, "vclprice", QStringLiteral("101.2"));
+            Type(f, "vclinterest", QStringLiteral("0.8"));
+            Type(f, "vclquantity", QStringLiteral("4"));
+            Type(f, "vclfee", QStringLiteral("2"));
+        });
+    }
+    Shoot(ttBondMature, bondAcct, QStringLiteral("bond-mature"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", bond, bondName);
+        Type(f, "vclprice", QStringLiteral("100"));
+        Type(f, "vclquantity", QStringLiteral("10"));
+    });
+    Shoot(ttBondAdjust, bondAcct, QStringLiteral("bond-adjust"), [&](TTransactForm &f) {
+        Pick(f, "vclobjeida", bond, bondName);
+        Type(f, "vclamounta", QStringLiteral("2"));
+        Type(f, "vclcost", QStringLiteral("200"));
+    });
+    Shoot(ttBondBonus, bondAcct, QStringLiteral("bond-bonus"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", bond, bondName);
+        Type(f, "vclamounta", QStringLiteral("35"));
+    });
+
+    Shoot(ttOtherInveBuy, otherAcct, QStringLiteral("other-buy"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", other, otherName);
+        Type(f, "vclquantity", QStringLiteral("2000"));
+    });
+    Shoot(ttOtherInveSell, otherAcct, QStringLiteral("other-sell"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", other, otherName);
+        Type(f, "vclprice", QStringLiteral("1.2"));
+        Type(f, "vclquantity", QStringLiteral("2000"));
+        Type(f, "vclfee", QStringLiteral("10"));
+    });
+    Shoot(ttOtherInveAdjust, otherAcct, QStringLiteral("other-adjust"), [&](TTransactForm &f) {
+        Pick(f, "vclobjeida", other, otherName);
+        Type(f, "vclamounta", QStringLiteral("500"));
+        Type(f, "vclcost", QStringLiteral("500"));
+    });
+    Shoot(ttOtherInveInex, otherAcct, QStringLiteral("other-inex"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", other, otherName);
+        Type(f, "vclamounta", QStringLiteral("800"));
+    });
+    Shoot(ttOtherInveReInvest, otherAcct, QStringLiteral("other-reinvest"), [&](TTransactForm &f) {
+        Pick(f, "vclobjeida", other, otherName);
+        Type(f, "vclamounta", QStringLiteral("600"));
+        Type(f, "vclcost", QStringLiteral("600"));
+    });
+
+    Shoot(ttBankWithDraw, bankAcct, QStringLiteral("bank-withdraw"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("外汇")), QStringLiteral("外汇"));
+        Pick(f, "vclobjeida", product, productName);
+        Type(f, "vclquantity", QStringLiteral("500"));
+        Type(f, "vclamounta", QStringLiteral("512.5"));
+    });
+    Shoot(ttBankBuy, bankAcct, QStringLiteral("bank-buy"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("外汇")), QStringLiteral("外汇"));
+        Pick(f, "vclobjeid", product, productName);
+        Type(f, "vclamounta", QStringLiteral("1000"));
+    });
+    Shoot(ttBankBonus, bankAcct, QStringLiteral("bank-bonus"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("外汇")), QStringLiteral("外汇"));
+        Pick(f, "vclobjeida", product, productName);
+        Type(f, "vclamounta", QStringLiteral("12.5"));
+    });
+    Shoot(ttBankAdjust, bankAcct, QStringLiteral("bank-adjust"), [&](TTransactForm &f) {
+        Pick(f, "vclobjeida", product, productName);
+        Type(f, "vclamounta", QStringLiteral("500"));
+    });
+
+    Shoot(ttGoldBuy, goldAcct, QStringLiteral("gold-buy"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", gold, goldName);
+        Type(f, "vclprice", QStringLiteral("300"));
+        Type(f, "vclquantity", QStringLiteral("10.1234"));
+        Type(f, "vclfee", QStringLiteral("1"));
+    });
+    Shoot(ttGoldSell, goldAcct, QStringLiteral("gold-sell"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", gold, goldName);
+        Type(f, "vclprice", QStringLiteral("320"));
+        Type(f, "vclquantity", QStringLiteral("5"));
+    });
+    Shoot(ttGoldAdjust, goldAcct, QStringLiteral("gold-adjust"), [&](TTransactForm &f) {
+        Pick(f, "vclobjeida", gold, goldName);
+        Type(f, "vclamounta", QStringLiteral("1.5"));
+        Type(f, "vclcost", QStringLiteral("450"));
+    });
+    Shoot(ttGoldBonus, goldAcct, QStringLiteral("gold-bonus"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", book.AcctID(QStringLiteral("工资卡")), QStringLiteral("工资卡"));
+        Pick(f, "vclobjeida", gold, goldName);
+        Type(f, "vclamounta", QStringLiteral("20"));
+    });
 }
 
 } // namespace
@@ -229,6 +399,8 @@ int main(int argc, char **argv)
         Type(f, "vclprice", QStringLiteral("8"));
         Type(f, "vclfee", QStringLiteral("10"));
     });
+
+    ShootInveKinds(book);
 
     if (!gFailed.isEmpty()) {
         qWarning("not drawn: %s", qPrintable(gFailed.join(QStringLiteral(", "))));

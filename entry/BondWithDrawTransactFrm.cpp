@@ -1,0 +1,6 @@
+#include "BondWithDrawTransactFrm.h"
+
+#include "VtCalcEdit.h"
+#include "VtOjectCombo.h"
+
+TBondWithDrawTransactForm::TBondWithDrawTransactForm(QWidget *parent) : TBondSellTransactForm(parent) {}

@@ -1,0 +1,69 @@
+#include "FundSellTransactFrm.h"
+
+#include "InveKindRules.h"
+#include "VtCalcEdit.h"
+#include "VtGlobal.h"
+#include "VtOjectCombo.h"
+#include "VtTransact.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+TFundSellTransactForm::TFundSellTransactForm(QWidget *parent)
+    : TInveKindSellForm(parent, otOpenFund, QStringLiteral("基金帐户类型与基金类型不匹配！"))
+{
+    FPriceFirst = true;
+    SetRowCaption(vclacctida, QStringLiteral("基金帐户"));
+    SetRowCaption(vclamounta, QStringLiteral("赎回金额"));
+    SetRowCaption(vclobjeida, QStringLiteral("基       金"));
+    SetRowCaption(vclprice, QStringLiteral("净       值"));
+    SetRowCaption(vclquantity->parentWidget(), QStringLiteral("份       额"));
+    SetRowCaption(vclfee, QStringLiteral("赎回费用"));
+    vclfeerate = NewPriceEdit("vclfeerate");
+    AddMainRow(QStringLiteral("赎回费率%"), vclfeerate, MainRowOf(vclfee));
+    SpTBXLabel1 = qobject_cast<QLabel *>(MainLayout->labelForField(vclfeerate));
+    SpTBXLabel1->setObjectName(QStringLiteral("SpTBXLabel1"));
+
+    // After the base's trigger of the fund (connected first).
+    connect(vclobjeida, &QLineEdit::editingFinished, this, [this] { GetFeeRateAndPrice(); });
+    connect(vclfeerate, &QLineEdit::editingFinished, this, [this] { RecalcAll(); });
+}
+
+void TFundSellTransactForm::InitVcl()
+{
+    TInveKindSellForm::InitVcl();
+    vclfeerate->Clear();
+}
+
+void TFundSellTransactForm::GetFeeRateAndPrice()
+{
+    const int fund = vclobjeida->IntValue();
+    if (fund <= 0)
+        return;
+    auto q = Global().OpenSql(QStringLiteral("SELECT Price,ShRate FROM ObjeOpenFund WHERE ObjeID=:ObjeID"),
+                              QVariantList{fund});
+    q->First();
+    if (!q->Eof()) {
+        SetEditMoney(vclprice, NullToCurr(q->Fields(0).Value()));
+        SetEditMoney(vclfeerate, NullToCurr(q->Fields(1).Value()));
+    }
+    Global().CloseSql(q);
+}
+
+void TFundSellTransactForm::CalcFee(bool ARecalc)
+{
+    const Money rate = EditMoney(vclfeerate);
+    if (!rate.IsZero())
+        SetEditMoney(vclfee, Price() * Shares() * rate / Money(100));
+    TInveKindSellForm::CalcFee(ARecalc);
+}
+
+void TFundSellTransactForm::LoadFeeDetail()
+{
+    LoadFundFeeRate(*FTempObject, vclfee, vclfeerate);
+}
+
+void TFundSellTransactForm::EvalFeeDetail()
+{
+    EvalFundFeeRate(*FTempObject, vclfee, vclfeerate);
+}

@@ -1,0 +1,113 @@
+#include "FundSplitTransactFrm.h"
+
+#include "InveHeldList.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtGlobal.h"
+#include "VtOjectCombo.h"
+#include "VtTransact.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+TVtCalcEdit *NewQuantityEdit(QWidget *AParent, const char *AName)
+{
+    auto *edit = new TVtCalcEdit(AParent);
+    edit->setObjectName(QString::fromLatin1(AName));
+    edit->SetDecimalPlaces(4);
+    edit->SetDisplayFormat(QStringLiteral(",0.####"));
+    return edit;
+}
+
+} // namespace
+
+TFundSplitTransactForm::TFundSplitTransactForm(QWidget *parent) : TFundAdjustTransactForm(parent)
+{
+    SetRowCaption(vclamounta, QStringLiteral("拆分后份额"));
+    HideDirection();
+    SetRowVisible(vclcost, false);
+    vclcost->setEnabled(false);
+    SetHeldObjectList(vclobjeida, [this] { return HeldListParams{vclacctida->IntValue(), FActionState == asUpdate}; });
+
+    vclorginquantity = NewQuantityEdit(pnlmain, "vclorginquantity");
+    AddMainRow(QStringLiteral("原有份额"), vclorginquantity, MainRowOf(vclamounta));
+    SpTBXLabel1 = qobject_cast<QLabel *>(MainLayout->labelForField(vclorginquantity));
+    SpTBXLabel1->setObjectName(QStringLiteral("SpTBXLabel1"));
+
+    // "1：" and the ratio.
+    auto *ratioRow = new QWidget(pnlmain);
+    ratioRow->setFocusPolicy(Qt::NoFocus);
+    auto *ratioBox = new QHBoxLayout(ratioRow);
+    ratioBox->setContentsMargins(0, 0, 0, 0);
+    ratioBox->addWidget(new QLabel(QStringLiteral("1："), ratioRow));
+    vclpercent = NewQuantityEdit(ratioRow, "vclpercent");
+    vclpercent->SetMinValue(1);
+    ratioBox->addWidget(vclpercent, 1);
+    AddMainRow(QStringLiteral("拆分比例"), ratioRow, MainRowOf(vclamounta));
+    SpTBXLabel2 = qobject_cast<QLabel *>(MainLayout->labelForField(ratioRow));
+    SpTBXLabel2->setObjectName(QStringLiteral("SpTBXLabel2"));
+    vclpercent->SetValue(1);
+
+    connect(vclacctida, &TVtListCombo::Select, this, [this](int) {
+        if (vclobjeida->IntValue() > 0)
+            LoadOrginQuantity();
+    });
+    connect(vclobjeida, &TVtListCombo::Select, this, [this](int) {
+        if (vclacctida->IntValue() >= Global().Code().SC_AccountLow())
+            LoadOrginQuantity();
+    });
+    connect(vclorginquantity, &QLineEdit::editingFinished, this, &TFundSplitTransactForm::CalcSplitQuantity);
+    connect(vclpercent, &QLineEdit::editingFinished, this, &TFundSplitTransactForm::CalcSplitQuantity);
+}
+
+void TFundSplitTransactForm::InitAdd()
+{
+    TFundAdjustTransactForm::InitAdd();
+    vclpercent->SetValue(1);
+}
+
+void TFundSplitTransactForm::InitUpdate()
+{
+    TFundAdjustTransactForm::InitUpdate();
+    const TTransact &t = *FTempObject;
+    const Money before = Money::FromDouble(TextToFloat(t.LParam()));
+    vclpercent->SetValue(TextToFloat(t.WParam()));
+    vclorginquantity->SetValue(before.ToDouble());
+    const Money increase = t.Quantity() < Money() ? -t.Quantity() : t.Quantity();
+    vclamounta->SetValue((before + increase).ToDouble());
+}
+
+void TFundSplitTransactForm::LoadOrginQuantity()
+{
+    // Every line of the fund in the account up to the end of the dialog's
+    // day, sells included.
+    const TDateTime nextDay = vcltrandate->Date().DateOnly().AddDays(1);
+    const Money held = NullToCurr(Global().SqlOneValue(
+        QStringLiteral("SELECT SUM(Quantity) FROM TranBill  WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND TranDate<:TranDate"),
+        QVariantList{vclacctida->IntValue(), vclobjeida->IntValue(), QVariant::fromValue(nextDay)}));
+    vclorginquantity->SetValue(held.ToDouble());
+    CalcSplitQuantity();
+}
+
+void TFundSplitTransactForm::CalcSplitQuantity()
+{
+    const Money before = Money::FromDouble(vclorginquantity->Value());
+    const Money ratio = Money::FromDouble(vclpercent->Value());
+    vclamounta->SetValue((before * ratio).ToDouble());
+}
+
+void TFundSplitTransactForm::EvalFromVcl()
+{
+    TFundAdjustTransactForm::EvalFromVcl();
+    TTransact &t = *FTempObject;
+    const Money before = Money::FromDouble(vclorginquantity->Value());
+    const Money after = Money::FromDouble(vclamounta->Value());
+    t.SetWParam(Money::FromDouble(vclpercent->Value()).ToString());
+    t.SetLParam(before.ToString());
+    t.SetCParam(0);
+    t.SetQuantity(after >= before ? after - before : before - after);
+}
