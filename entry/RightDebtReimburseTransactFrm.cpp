@@ -53,6 +53,8 @@ TRightDebtReimburseTransactForm::TRightDebtReimburseTransactForm(QWidget *parent
     GridDf->SetColumnAlignment(kColAmount, Qt::AlignRight | Qt::AlignVCenter);
     GridDf->horizontalHeader()->setStretchLastSection(true);
     GridDf->setMinimumHeight(GridDf->DefaultRowHeight() * 5);
+    // Room for the four visible columns without a horizontal scroll bar.
+    GridDf->setMinimumWidth(460);
     GridDf->SetEmptyText(QStringLiteral("先选择要报销的款项"));
     box->addWidget(GridDf);
     MainLayout->insertRow(MainRowOf(vcltraninfo) + 1, panel);

@@ -106,6 +106,23 @@ private slots:
         QCOMPARE(money, moneyLine);
     }
 
+    // Typed from the keyboard alone; Enter in the last field confirms.
+    void enterConfirmsACashAdvance()
+    {
+        KindBook book;
+        AnsweringMessages messages;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("信用卡"));
+            PickFromList(f, "vclacctidb", QStringLiteral("现金"));
+            TypeInto(f, "vclamounta", QStringLiteral("600"));
+            TypeInto(f, "vclfee", QStringLiteral("6"));
+            QTest::keyClick(Find<QWidget>(f, "vclfee"), Qt::Key_Return);
+        });
+        auto entry = CreateTransact(ttCardCash);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(Record(book, entry->TranID()), QStringLiteral("card|0|606|cash|600|0|6|0|0|0|0"));
+    }
+
     void aMissingAccountOnlyWarnsAndTheRulesDecide()
     {
         KindBook book;

@@ -175,6 +175,31 @@ private slots:
         QCOMPARE(saved, balloon.isEmpty());
     }
 
+    // The terms follow the purchase in the Tab order; hidden and disabled
+    // fields are passed over.
+    void tabGoesThroughTheTermsInOrder()
+    {
+        KindBook b;
+        AnsweringMessages messages;
+        QStringList order;
+        DialogRunner runner([&](TTransactForm &f) {
+            ChooseWay(f, "vclfeeway", 2);
+            f.vcltrandate->setFocus();
+            for (int i = 0; i < 16; ++i) {
+                QWidget *focused = QApplication::focusWidget();
+                order << (focused ? focused->objectName() : QStringLiteral("none"));
+                QTest::keyClick(focused, Qt::Key_Tab);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        auto entry = CreateTransact(ttCardPeriod);
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(order, (QStringList{"vcltrandate", "vclacctida", "vclcategoryid", "vclamounta", "vclcontactid",
+                                     "vclfirstdate", "vcltotalperiods", "vclpayedperiods", "vclfeeway", "vclfeerate",
+                                     "vclfeeamount", "vclfreefeeperiods", "vclinterestway", "vclcomment", "vclexpand",
+                                     "vclconfirm"}));
+    }
+
     void theTermsAreSavedByWayAndReopen()
     {
         KindBook b;
