@@ -66,21 +66,11 @@ TCardPeriodTransactForm::TCardPeriodTransactForm(QWidget *parent) : TInexTransac
     FFee.periodCaption = QStringLiteral("每期手续费");
     BuildCharge(FFee, QStringLiteral("fee"), QStringLiteral("手续费支付方式"), QStringLiteral("手续费率%"),
                 QStringLiteral("免费期次"));
-    vclfeeway = FFee.way;
-    vclfeerate = FFee.rate;
-    lblfeeamount = FFee.amountLabel;
-    vclfeeamount = FFee.amount;
-    vclfreefeeperiods = FFee.free;
 
     FInterest.onceCaption = QStringLiteral("利息");
     FInterest.periodCaption = QStringLiteral("每期利息");
     BuildCharge(FInterest, QStringLiteral("interest"), QStringLiteral("利息支付方式"), QStringLiteral("利率%"),
                 QStringLiteral("免息期次"));
-    vclinterestway = FInterest.way;
-    vclinterestrate = FInterest.rate;
-    lblinterestamount = FInterest.amountLabel;
-    vclinterestamount = FInterest.amount;
-    vclfreeinterestperiods = FInterest.free;
 
     vclfirstamount = NewEdit(grpperiod, QStringLiteral("vclfirstamount"), 2);
     vclfirstamount->setEnabled(false);
@@ -91,14 +81,14 @@ TCardPeriodTransactForm::TCardPeriodTransactForm(QWidget *parent) : TInexTransac
 
     AddMainRow(QString(), grpperiod, MainRowOf(vclcomment));
 
-    connect(vclfeerate, &QLineEdit::editingFinished, this, [this] { CalcFeeAmount(); CalcRepayments(); });
-    connect(vclinterestrate, &QLineEdit::editingFinished, this, [this] { CalcInterestAmount(); CalcRepayments(); });
+    connect(FFee.rate, &QLineEdit::editingFinished, this, [this] { CalcFeeAmount(); CalcRepayments(); });
+    connect(FInterest.rate, &QLineEdit::editingFinished, this, [this] { CalcInterestAmount(); CalcRepayments(); });
     connect(vcltotalperiods, &QLineEdit::editingFinished, this, [this] {
         CalcFeeAmount();
         CalcInterestAmount();
         CalcRepayments();
     });
-    for (TVtCalcEdit *edit : {vclamounta, vclfeeamount, vclinterestamount, vclfreefeeperiods, vclfreeinterestperiods})
+    for (TVtCalcEdit *edit : {vclamounta, FFee.amount, FInterest.amount, FFee.free, FInterest.free})
         connect(edit, &QLineEdit::editingFinished, this, [this] { CalcRepayments(); });
 }
 
@@ -263,10 +253,10 @@ void TCardPeriodTransactForm::Verify(bool &AResult)
         refuse(vclpayedperiods, QStringLiteral("已入账期数不能大于等于总期数"));
     else if (vcltrandate->Date().DateOnly() > vclfirstdate->Date().DateOnly())
         refuse(vclfirstdate, QStringLiteral("首次记账日期不能早于消费日期"));
-    else if (Periods(vclfreefeeperiods) >= total)
-        refuse(vclfreefeeperiods, QStringLiteral("手续费免费期数不能大于等于总期数"));
-    else if (Periods(vclfreeinterestperiods) >= total)
-        refuse(vclfreeinterestperiods, QStringLiteral("利息免费期数不能大于等于总期数"));
+    else if (Periods(FFee.free) >= total)
+        refuse(FFee.free, QStringLiteral("手续费免费期数不能大于等于总期数"));
+    else if (Periods(FInterest.free) >= total)
+        refuse(FInterest.free, QStringLiteral("利息免费期数不能大于等于总期数"));
 }
 
 void TCardPeriodTransactForm::EvalCharge(const TCharge &ACharge, int &AWay, Money &ARate, Money &AAmount,

@@ -27,16 +27,8 @@ public:
     TVtDateEdit *vclfirstdate = nullptr;
     TVtCalcEdit *vcltotalperiods = nullptr;
     TVtCalcEdit *vclpayedperiods = nullptr;
-    QComboBox *vclfeeway = nullptr;
-    TVtCalcEdit *vclfeerate = nullptr;
-    QLabel *lblfeeamount = nullptr;
-    TVtCalcEdit *vclfeeamount = nullptr;
-    TVtCalcEdit *vclfreefeeperiods = nullptr;
-    QComboBox *vclinterestway = nullptr;
-    TVtCalcEdit *vclinterestrate = nullptr;
-    QLabel *lblinterestamount = nullptr;
-    TVtCalcEdit *vclinterestamount = nullptr;
-    TVtCalcEdit *vclfreeinterestperiods = nullptr;
+    // The fee controls are named vclfeeway, vclfeerate, lblfeeamount,
+    // vclfeeamount and vclfreefeeperiods; the interest ones alike.
     TVtCalcEdit *vclfirstamount = nullptr;
     TVtCalcEdit *vclleftamount = nullptr;
 

@@ -7,6 +7,8 @@
 #include "VtDialogs.h"
 #include "TransactFrm.h"
 #include "VtHintballoon.h"
+#include "VtLedger.h"
+#include "VtTheme.h"
 #include "VtListCombo.h"
 #include "VtTransact.h"
 #include "VtTransactDlg.h"
@@ -96,6 +98,23 @@ inline void Shoot(TTranType type, int acctId, const QString &name, const Fill &f
     });
     ShowTransactDlg(tstNone, stored ? asUpdate : asAdd, stored ? *stored : *t, nullptr, 0, 0);
     SetVtDialogRunner(previous);
+}
+
+// The program's set-up (theme, ledger, dialog classes) and the picture
+// folder from the first argument; false, with the usage said, without one.
+inline bool StartGallery(int argc, char **argv, const char *program)
+{
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    VtApplyTheme();
+    VtRegisterLedger();
+    RegisterEntryClasses();
+    if (argc < 2) {
+        qWarning("usage: %s <folder>", program);
+        return false;
+    }
+    gDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(gDir);
+    return true;
 }
 
 // The names not drawn, and the exit code.

@@ -42,16 +42,8 @@ void Cell(TTransactForm &form, const char *grid, int col, int row, const QString
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    VtApplyTheme();
-    VtRegisterLedger();
-    RegisterEntryClasses();
-    if (argc < 2) {
-        qWarning("usage: entry_kind_gallery <folder>");
+    if (!StartGallery(argc, argv, "entry_kind_gallery"))
         return 2;
-    }
-    gDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(gDir);
 
     QTemporaryDir temp;
     vttest::TFixtureBook book(temp.filePath(QStringLiteral("gallery.vtb")));
