@@ -3,7 +3,6 @@
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
 #include "VtGlobal.h"
-#include "VtMemoCombo.h"
 #include "VtGrid.h"
 #include "VtListBox.h"
 #include "VtListComboBox.h"

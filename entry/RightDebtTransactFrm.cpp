@@ -6,7 +6,6 @@
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
-#include "VtMemoCombo.h"
 #include "VtGrid.h"
 #include "VtGridEditLink.h"
 #include "VtListBox.h"

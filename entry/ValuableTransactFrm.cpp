@@ -3,7 +3,6 @@
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
 #include "VtGlobal.h"
-#include "VtMemoCombo.h"
 #include "VtGrid.h"
 #include "VtOjectCombo.h"
 #include "VtTheme.h"
@@ -41,6 +40,14 @@ TValuableBuyTransactForm::TValuableBuyTransactForm(QWidget *parent) : TMultiCash
     SetCaption(MainLayout, vclacctida, QStringLiteral("资产帐户"));
     SetCaptions(QStringLiteral("资产价值"), QStringLiteral("支付帐户"), QStringLiteral("支付帐户："),
                 QStringLiteral("支付账户"));
+    FCaption = QStringLiteral("重大资产买入");
+}
+
+void TValuableBuyTransactForm::InitVcl()
+{
+    TMultiCashTransactForm::InitVcl();
+    if (!FCaption.isEmpty())
+        SetFormTitle(TitlePrefix() + FCaption);
 }
 
 void TValuableBuyTransactForm::SetCaptions(const QString &AAmount, const QString &ACash, const QString &AGridHead,
@@ -72,6 +79,7 @@ void TValuableBuyTransactForm::EvalFromVcl()
 TValuableSellTransactForm::TValuableSellTransactForm(QWidget *parent) : TValuableBuyTransactForm(parent)
 {
     FSelling = true;
+    FCaption.clear();
     SetCaptions(QStringLiteral("价值减少"), QStringLiteral("收款帐户"), QStringLiteral("收款帐户："),
                 QStringLiteral("资金账户"));
     cbxmultiacct->setText(QStringLiteral("收款到多个帐户"));
@@ -79,6 +87,7 @@ TValuableSellTransactForm::TValuableSellTransactForm(QWidget *parent) : TValuabl
 
 TValuableAddTransactForm::TValuableAddTransactForm(QWidget *parent) : TValuableBuyTransactForm(parent)
 {
+    FCaption.clear();
     SetCaptions(QStringLiteral("资产价值"), QStringLiteral("支付帐户"), QStringLiteral("支付帐户："),
                 QStringLiteral("资金账户"));
 }
@@ -156,6 +165,7 @@ TValuableInexTransactForm::TValuableInexTransactForm(QWidget *parent) : TCapital
     connect(vclcategoryid, &TVtListCombo::Select, this, [this](int) { vclcategoryidSelect(); });
 
     SetRowCaption(vclamountb, QStringLiteral("金　　额"));
+    vclamountb->SetDisplayFormat(QStringLiteral(",0.00"));
     // The money side carries the amount; the asset side moves nothing.
     SetRowVisible(vclamounta, false);
     FAlwaysCurrVisible = true;

@@ -22,6 +22,7 @@ public:
     void EvalFromVcl() override;
 
 protected:
+    void InitVcl() override;
     void InitUpdate() override;
     // Captions of the amount, the single money picker and the grid.
     void SetCaptions(const QString &AAmount, const QString &ACash, const QString &AGridHead,
@@ -29,6 +30,8 @@ protected:
 
     // The item's value leaves the account (a sale) instead of entering it.
     bool FSelling = false;
+    // The form's own caption after "新增记录-"/"修改记录-"; none keeps the type's.
+    QString FCaption;
 };
 
 class TValuableSellTransactForm : public TValuableBuyTransactForm
