@@ -3,6 +3,13 @@
 #include "AdjustTransactFrm.h"
 #include "ApportTransactFrm.h"
 #include "BalanceTransactFrm.h"
+#include "CardPeriodTransactFrm.h"
+#include "CardTransactFrm.h"
+#include "FixTransactFrm.h"
+#include "InsureTransactFrm.h"
+#include "RightDebtReimburseTransactFrm.h"
+#include "RightDebtTransactFrm.h"
+#include "ValuableTransactFrm.h"
 #include "DepositTransactFrm.h"
 #include "ExchangeTransactFrm.h"
 #include "ForeignTransactFrm.h"
@@ -144,6 +151,38 @@ static void RegisterInveKindDialogs(TVtClassRegistry &classes)
     classes.RegisterClass<TGoldBonusTransactForm>(QStringLiteral("TGoldBonusTransactForm"));
 }
 
+// The dialogs of the account kinds: fixed deposits, credit cards,
+// valuables, insurance, receivables and debts.
+static void RegisterAccountKindDialogs(TVtClassRegistry &classes)
+{
+    classes.RegisterClass<TFixDepositTransactForm>(QStringLiteral("TFixDepositTransactForm"));
+    classes.RegisterClass<TFixWithDrawTransactForm>(QStringLiteral("TFixWithDrawTransactForm"));
+    classes.RegisterClass<TFixExtendTransactForm>(QStringLiteral("TFixExtendTransactForm"));
+    classes.RegisterClass<TCardPayTransactForm>(QStringLiteral("TCardPayTransactForm"));
+    classes.RegisterClass<TCardCashTransactForm>(QStringLiteral("TCardCashTransactForm"));
+    classes.RegisterClass<TCardPeriodTransactForm>(QStringLiteral("TCardPeriodTransactForm"));
+    classes.RegisterClass<TValuableBuyTransactForm>(QStringLiteral("TValuableBuyTransactForm"));
+    classes.RegisterClass<TValuableSellTransactForm>(QStringLiteral("TValuableSellTransactForm"));
+    classes.RegisterClass<TValuableAddTransactForm>(QStringLiteral("TValuableAddTransactForm"));
+    classes.RegisterClass<TValuableAdjustTransactForm>(QStringLiteral("TValuableAdjustTransactForm"));
+    classes.RegisterClass<TValuableInexTransactForm>(QStringLiteral("TValuableInexTransactForm"));
+    classes.RegisterClass<TInsurePayTransactForm>(QStringLiteral("TInsurePayTransactForm"));
+    classes.RegisterClass<TInsureGatherTransactForm>(QStringLiteral("TInsureGatherTransactForm"));
+    classes.RegisterClass<TInsureCancelTransactForm>(QStringLiteral("TInsureCancelTransactForm"));
+    classes.RegisterClass<TInsureBonusTransactForm>(QStringLiteral("TInsureBonusTransactForm"));
+    classes.RegisterClass<TInsureAdjustTransactForm>(QStringLiteral("TInsureAdjustTransactForm"));
+    classes.RegisterClass<TRightDebtLendTransactForm>(QStringLiteral("TRightDebtLendTransactForm"));
+    classes.RegisterClass<TRightDebtBorrowTransactForm>(QStringLiteral("TRightDebtBorrowTransactForm"));
+    classes.RegisterClass<TRightDebtGatherTransactForm>(QStringLiteral("TRightDebtGatherTransactForm"));
+    classes.RegisterClass<TRightDebtPayTransactForm>(QStringLiteral("TRightDebtPayTransactForm"));
+    classes.RegisterClass<TRightDebtPeriodGatherTransactForm>(QStringLiteral("TRightDebtPeriodGatherTransactForm"));
+    classes.RegisterClass<TRightDebtPeriodPayTransactForm>(QStringLiteral("TRightDebtPeriodPayTransactForm"));
+    classes.RegisterClass<TRightDebtBadDebtTransactForm>(QStringLiteral("TRightDebtBadDebtTransactForm"));
+    classes.RegisterClass<TRightDebtInexTransactForm>(QStringLiteral("TRightDebtInexTransactForm"));
+    classes.RegisterClass<TRightDebtPayForRepaidTransactForm>(QStringLiteral("TRightDebtPayForRepaidTransactForm"));
+    classes.RegisterClass<TRightDebtReimburseTransactForm>(QStringLiteral("TRightDebtReimburseTransactForm"));
+}
+
 void RegisterEntryClasses()
 {
     TVtClassRegistry &classes = VtFormClasses();
@@ -158,6 +197,7 @@ void RegisterEntryClasses()
     classes.RegisterClass<TBalanceTransactForm>(QStringLiteral("TBalanceTransactForm"));
     classes.RegisterClass<TSplitTransactForm>(QStringLiteral("TSplitTransactForm"));
     RegisterSecuritiesDialogs(classes);
+    RegisterAccountKindDialogs(classes);
     classes.RegisterClass<TApportTransactForm>(QStringLiteral("TApportTransactForm"));
     classes.RegisterClass<TWasteBookPage>(QStringLiteral("TWasteBookPage"));
     RegisterInveKindDialogs(classes);

@@ -57,10 +57,10 @@ private slots:
         EntryBook b;
         AnsweringMessages messages;
         DialogRunner runner([](TTransactForm &) { QFAIL("no dialog may open"); });
-        std::unique_ptr<TTransact> fixDeposit = CreateTransact(ttFixDeposit);
-        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *fixDeposit, nullptr, 0, 0), false);
+        std::unique_ptr<TTransact> fundBuy = CreateTransact(ttFundBuy);
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *fundBuy, nullptr, 0, 0), false);
         QCOMPARE(runner.runs, 0);
-        QCOMPARE(messages.messages, QStringList{QStringLiteral("暂不能录入此类交易：") + GetTranTypeName(ttFixDeposit)});
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("暂不能录入此类交易：") + GetTranTypeName(ttFundBuy)});
         QCOMPARE(b.Footprint(), QStringLiteral("0|0|0|0|0|0|0"));
     }
 
@@ -93,9 +93,39 @@ private slots:
         EntryBook b;
         AnsweringMessages messages;
         DialogRunner runner([](TTransactForm &) {});
-        std::unique_ptr<TTransact> fixDeposit = CreateTransact(ttFixDeposit);
-        QCOMPARE(VtShowTransactDlg(tstNone, asAdd, *fixDeposit, nullptr, 0, 0), false);
+        std::unique_ptr<TTransact> fundBuy = CreateTransact(ttFundBuy);
+        QCOMPARE(VtShowTransactDlg(tstNone, asAdd, *fundBuy, nullptr, 0, 0), false);
         QCOMPARE(messages.messages.size(), 1);
+    }
+
+    // Every type opens the dialog of its table row; the adjustment dialog
+    // stands for ttFundTransfer. The fund, bond, other-investment, gold and
+    // bank-product dialogs register with their own family; until they do,
+    // their types are the only ones refused.
+    void everyTypeOpensTheDialogOfItsRow()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        QStringList refused;
+        QStringList expectedRefused;
+        for (int ordinal = 1; ordinal < VtEnumCount<TTranType>(); ++ordinal) {
+            const auto type = TTranType(ordinal);
+            const QString name = VtEnumName(type);
+            if ((name.startsWith(QStringLiteral("ttFund")) && type != ttFundTransfer)
+                || name.startsWith(QStringLiteral("ttBond")) || name.startsWith(QStringLiteral("ttOtherInve"))
+                || name.startsWith(QStringLiteral("ttGold")) || name.startsWith(QStringLiteral("ttBank")))
+                expectedRefused << name;
+            QString opened;
+            DialogRunner runner([&](TTransactForm &f) { opened = QString::fromLatin1(f.metaObject()->className()); });
+            std::unique_ptr<TTransact> entry = CreateTransact(type);
+            ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+            if (opened.isEmpty())
+                refused << name;
+            else
+                QCOMPARE(opened, GetTransactFormClassName(type));
+        }
+        QCOMPARE(GetTransactFormClassName(ttFundTransfer), QStringLiteral("TAdjustTransactForm"));
+        QCOMPARE(refused, expectedRefused);
     }
 };
 

@@ -2,6 +2,7 @@
 // picture of each securities dialog filled as a household would fill it,
 // and of the lot dialog (first-in-first-out and the hand choice); then the
 // dialogs of funds, bonds, other investments, bank products and gold.
+#include "GalleryKit.h"
 #include "InveSellLotsFrm.h"
 #include "InveSellTransactFrm.h"
 #include "ModalFrm.h"
@@ -31,81 +32,9 @@
 #include <QTimer>
 #include <functional>
 
+using namespace entrygallery;
+
 namespace {
-
-void Settle(int ms = 150)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-QStringList gFailed;
-QString gDir;
-
-void Save(QWidget *window, const QString &name)
-{
-    window->adjustSize();
-    Settle();
-    if (!window->grab().save(QDir(gDir).filePath(name + QStringLiteral(".png"))))
-        gFailed << name;
-}
-
-// Types a text as if left by Tab (the dialog's exit handlers run).
-void Type(QWidget &form, const char *name, const QString &text)
-{
-    auto *edit = form.findChild<QLineEdit *>(QString::fromLatin1(name));
-    if (!edit) {
-        gFailed << QString::fromLatin1(name);
-        return;
-    }
-    edit->setText(text);
-    emit edit->editingFinished();
-}
-
-void Pick(QWidget &form, const char *name, int id, const QString &text)
-{
-    auto *combo = form.findChild<TVtListCombo *>(QString::fromLatin1(name));
-    if (!combo) {
-        gFailed << QString::fromLatin1(name);
-        return;
-    }
-    combo->AssignValue(id, text);
-    emit combo->Select(id);
-    emit combo->editingFinished();
-}
-
-void Click(QWidget &form, const char *name)
-{
-    if (auto *button = form.findChild<QAbstractButton *>(QString::fromLatin1(name)))
-        button->click();
-}
-
-using Fill = std::function<void(TTransactForm &)>;
-
-// Opens the dialog of a type on a new entry of the account, fills it and
-// saves its picture; nothing is saved to the book.
-void Shoot(TTranType type, int acctId, const QString &name, const Fill &fill)
-{
-    std::unique_ptr<TTransact> t = CreateTransact(type);
-    t->SetTranDate(TDateTime::Now());
-    t->SetAcctIDA(acctId);
-    TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &dialog) {
-        auto *form = qobject_cast<TTransactForm *>(&dialog);
-        if (!form)
-            return int(mrCancel);
-        form->move(80, 60);
-        form->show();
-        QApplication::setActiveWindow(form);
-        Settle();
-        fill(*form);
-        Save(form, name);
-        TVtHintBalloonControl::CloseHintBalloons();
-        return int(mrCancel);
-    });
-    ShowTransactDlg(tstNone, asAdd, *t, nullptr, 0, 0);
-    SetVtDialogRunner(previous);
-}
 
 // The dialogs of funds, bonds, other investments, bank products and gold,
 // on the fixture book's holdings of each.
@@ -281,16 +210,8 @@ void ShootInveKinds(vttest::TFixtureBook &book)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    VtApplyTheme();
-    VtRegisterLedger();
-    RegisterEntryClasses();
-    if (argc < 2) {
-        qWarning("usage: entry_gallery <folder>");
+    if (!StartGallery(argc, argv, "entry_secu_gallery"))
         return 2;
-    }
-    gDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(gDir);
 
     QTemporaryDir temp;
     vttest::TFixtureBook book(temp.filePath(QStringLiteral("gallery.vtb")));
@@ -402,9 +323,5 @@ int main(int argc, char **argv)
 
     ShootInveKinds(book);
 
-    if (!gFailed.isEmpty()) {
-        qWarning("not drawn: %s", qPrintable(gFailed.join(QStringLiteral(", "))));
-        return 1;
-    }
-    return 0;
+    return Finish();
 }

@@ -1,0 +1,53 @@
+#include "CardTransactFrm.h"
+
+#include "VtCalcEdit.h"
+#include "VtMemoCombo.h"
+#include "VtOjectCombo.h"
+#include "VtTransact.h"
+
+namespace {
+
+constexpr int kCardAcctType = 50;
+
+} // namespace
+
+TCardPayTransactForm::TCardPayTransactForm(QWidget *parent) : TCapitalTransactForm(parent)
+{
+    FEnterWay = ewDebit;
+    FilterSideA(kCardAcctType);
+    AddFeeEdit(QStringLiteral("利　　息"));
+    SetRowCaption(vclacctida, QStringLiteral("信  用  卡"));
+    SetRowCaption(vclamounta, QStringLiteral("还款金额"));
+    SetRowCaption(vclacctidb, QStringLiteral("资金来源"));
+}
+
+void TCardPayTransactForm::EvalDebitCreditFromVcl()
+{
+    TCapitalTransactForm::EvalDebitCreditFromVcl();
+    // The money account pays the repayment and the interest.
+    const Money interest = Money::FromDouble(vclfee->Value());
+    FTempObject->SetFee(interest);
+    FTempObject->SetCreditB(MoneyAmount() + interest);
+}
+
+TCardCashTransactForm::TCardCashTransactForm(QWidget *parent) : TCapitalTransactForm(parent)
+{
+    FEnterWay = ewCredit;
+    FilterSideA(kCardAcctType);
+    AddFeeEdit(QStringLiteral("手续费"));
+    SetRowCaption(vclacctida, QStringLiteral("信  用  卡"));
+    SetRowCaption(vclamounta, QStringLiteral("取款金额"));
+    SetRowCaption(vclacctidb, QStringLiteral("存入帐户"));
+    SetRowCaption(vclamountb, QStringLiteral("存入金额"));
+    SetRowCaption(vclcontactid, QStringLiteral("人　员"));
+}
+
+void TCardCashTransactForm::EvalDebitCreditFromVcl()
+{
+    TCapitalTransactForm::EvalDebitCreditFromVcl();
+    // The card is charged the amount and the fee.
+    const Money fee = Money::FromDouble(vclfee->Value());
+    FTempObject->SetFee(fee);
+    FTempObject->SetDebitB(MoneyAmount());
+    FTempObject->SetCreditA(AmountValue() + fee);
+}

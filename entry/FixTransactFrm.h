@@ -1,0 +1,48 @@
+// The fixed-deposit dialogs: placing money on a deposit (ttFixDeposit),
+// withdrawing it early with its interest (ttFixWithDraw), and maturity or
+// roll-over (ttFixExtend), where "续存" keeps the principal on the deposit
+// and adds only the interest to it.
+#pragma once
+
+#include "CapitalTransactFrm.h"
+
+class QCheckBox;
+
+class TFixDepositTransactForm : public TCapitalTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFixDepositTransactForm(QWidget *parent = nullptr);
+};
+
+class TFixWithDrawTransactForm : public TCapitalTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFixWithDrawTransactForm(QWidget *parent = nullptr);
+
+protected:
+    void EvalDebitCreditFromVcl() override;
+};
+
+class TFixExtendTransactForm : public TCapitalTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFixExtendTransactForm(QWidget *parent = nullptr);
+
+    QCheckBox *vclextended = nullptr;
+
+protected:
+    void InitAdd() override;
+    void InitUpdate() override;
+    void EvalDebitCreditFromVcl() override;
+
+    // The amount := the picked deposit's balance.
+    void PresetMaturityAmount();
+    // "续存" hides side B and clears it; unticked shows it again.
+    void ApplyExtended(bool AExtended);
+};

@@ -1,0 +1,341 @@
+#include "RightDebtTransactFrm.h"
+
+#include "VtAccount.h"
+#include "VtCalc.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtGridEditLink.h"
+#include "VtListBox.h"
+#include "VtListComboBox.h"
+#include "VtOjectCombo.h"
+#include "VtTheme.h"
+#include "VtTransact.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kReceivable = 43;
+constexpr int kLoan = 52;
+constexpr int kRightDebt = 80;
+constexpr int kColAmount = 2;
+
+bool LoanType(int acctType)
+{
+    return acctType == kReceivable || acctType == kLoan || acctType == kRightDebt;
+}
+
+void LoanClass(TAcctBasicItem *item, bool &allow)
+{
+    allow = dynamic_cast<TAcctRightDebtItem *>(item) != nullptr;
+}
+
+void LoanTypes(TAcctBasicItem *item, bool &allow)
+{
+    allow = LoanType(item->AcctType());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The loan side
+
+TRightDebtCashTransactForm::TRightDebtCashTransactForm(QWidget *parent) : TMultiCashTransactForm(parent)
+{
+    vclacctida->OnFilterAccount = LoanClass;
+    SetRowCaption(vclacctida, QStringLiteral("账户名称"));
+    vcltraninfo = new TVtListComboBox(pnlmain);
+    vcltraninfo->setObjectName(QStringLiteral("vcltraninfo"));
+    vcltraninfo->SetDirectInput(true);
+    AddMainRow(QStringLiteral("款项名称"), vcltraninfo, MainRowOf(vclacctida) + 1);
+    connect(vcltraninfo, &TVtListComboBox::BeforeDropDown, this, [this] { vcltraninfoDropDown(); });
+}
+
+void TRightDebtCashTransactForm::SetRowCaption(QWidget *AField, const QString &ACaption)
+{
+    if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(AField)))
+        label->setText(VtFormLabel(ACaption));
+}
+
+void TRightDebtCashTransactForm::FilterLoanTypes()
+{
+    vclacctida->OnFilterAccount = LoanTypes;
+}
+
+void TRightDebtCashTransactForm::SetCashCaptions(const QString &ACash, const QString &AGridHead,
+                                                 const QString &AMulti)
+{
+    lblacctidb->setText(VtFormLabel(ACash));
+    lblgridhead->setText(AGridHead);
+    if (!AMulti.isEmpty())
+        cbxmultiacct->setText(AMulti);
+}
+
+void TRightDebtCashTransactForm::InitVcl()
+{
+    TMultiCashTransactForm::InitVcl();
+    vcltraninfo->ClearValue();
+    vcltraninfo->ListBox()->ClearAll();
+}
+
+void TRightDebtCashTransactForm::vcltraninfoDropDown()
+{
+    if (!FFillNames || vcltraninfo->ListBox()->count() > 0)
+        return;
+    const int acctId = vclacctida->IntValue();
+    if (acctId < Global().Code().SC_AccountLow())
+        return;
+    QStringList names;
+    Global().FillNameTOList(
+        names, QStringLiteral("SELECT Distinct(WParam) FROM TranRecord WHERE AcctIDA=:AcctIDA ORDER BY TranDate DESC"),
+        QVariantList{acctId});
+    for (const QString &name : std::as_const(names))
+        if (!name.trimmed().isEmpty())
+            vcltraninfo->ListBox()->AddItems(name, QStringLiteral("0"), QString(), QString());
+}
+
+// ---------------------------------------------------------------------------
+// Lend and borrow
+
+TRightDebtLendTransactForm::TRightDebtLendTransactForm(QWidget *parent) : TRightDebtCashTransactForm(parent)
+{
+    SetCashCaptions(QStringLiteral("支付帐户"), QStringLiteral("支付账户："));
+}
+
+void TRightDebtLendTransactForm::InitUpdate()
+{
+    TRightDebtCashTransactForm::InitUpdate();
+    SetAmountValue(FTempObject->DebitA());
+    vcltraninfo->setText(FTempObject->WParam());
+}
+
+void TRightDebtLendTransactForm::EvalFromVcl()
+{
+    TRightDebtCashTransactForm::EvalFromVcl();
+    FTempObject->SetDebitA(AmountValue());
+    FTempObject->SetWParam(vcltraninfo->text().trimmed());
+}
+
+TRightDebtBorrowTransactForm::TRightDebtBorrowTransactForm(QWidget *parent) : TRightDebtCashTransactForm(parent)
+{
+    SetCashCaptions(QStringLiteral("收款帐户"), QStringLiteral("收款账户："), QStringLiteral("收款到多个帐户"));
+}
+
+void TRightDebtBorrowTransactForm::InitUpdate()
+{
+    TRightDebtCashTransactForm::InitUpdate();
+    SetAmountValue(FTempObject->CreditA());
+    vcltraninfo->setText(FTempObject->WParam());
+}
+
+void TRightDebtBorrowTransactForm::EvalFromVcl()
+{
+    TRightDebtCashTransactForm::EvalFromVcl();
+    FTempObject->SetCreditA(AmountValue());
+    FTempObject->SetWParam(vcltraninfo->text().trimmed());
+}
+
+// ---------------------------------------------------------------------------
+// Gather and pay
+
+TRightDebtGatherTransactForm::TRightDebtGatherTransactForm(QWidget *parent) : TRightDebtCashTransactForm(parent)
+{
+    FilterLoanTypes();
+    SetRowCaption(vclamounta, QStringLiteral("本　　金"));
+    vclfee = new TVtCalcEdit(pnlmain);
+    vclfee->setObjectName(QStringLiteral("vclfee"));
+    VtSetTextRole(vclfee, QStringLiteral("money"));
+    vclfee->SetDisplayFormat(QStringLiteral(",0.00"));
+    AddMainRow(QStringLiteral("利　　息"), vclfee, MainRowOf(vclamounta) + 1);
+    lblbxsum = new QLabel(pnlmain);
+    lblbxsum->setObjectName(QStringLiteral("lblbxsum"));
+    AddMainRow(QStringLiteral("本息合计"), lblbxsum, MainRowOf(vclfee) + 1);
+    SetCashCaptions(QStringLiteral("收款帐户"), QStringLiteral("收款账户："), QStringLiteral("收款到多个帐户"));
+    for (TVtCalcEdit *edit : {vclamounta, vclfee})
+        connect(edit, &QLineEdit::editingFinished, this, [this] { RefreshSum(); });
+    // A typed account name in the grid is taken as it stands; it is
+    // resolved when the rows are marked at the save.
+    controllink1->OnEnter = nullptr;
+}
+
+Money TRightDebtGatherTransactForm::Interest() const
+{
+    return Money::FromDouble(vclfee->Value());
+}
+
+void TRightDebtGatherTransactForm::RefreshSum()
+{
+    lblbxsum->setText((AmountValue() + Interest()).ToString());
+}
+
+void TRightDebtGatherTransactForm::InitUpdate()
+{
+    TRightDebtCashTransactForm::InitUpdate();
+    const TTransact &t = *FTempObject;
+    vclfee->SetValue(t.Fee().ToDouble());
+    SetAmountValue(t.DebitA() + t.CreditA());
+    vcltraninfo->setText(t.WParam());
+    RefreshSum();
+}
+
+void TRightDebtGatherTransactForm::EvalFromVcl()
+{
+    TRightDebtCashTransactForm::EvalFromVcl();
+    TTransact &t = *FTempObject;
+    t.SetFee(Interest());
+    t.SetDebitA(FPaying ? AmountValue() : Money());
+    t.SetCreditA(FPaying ? Money() : AmountValue());
+    t.SetWParam(vcltraninfo->text().trimmed());
+    // A single money account moves principal and interest.
+    if (!MultiLayout() && t.AmountList.size() == 1)
+        t.AmountList[0] = (AmountValue() + Interest()).ToString();
+}
+
+TRightDebtPayTransactForm::TRightDebtPayTransactForm(QWidget *parent) : TRightDebtGatherTransactForm(parent)
+{
+    FPaying = true;
+    vclacctida->OnFilterAccount = LoanClass;
+    SetCashCaptions(QStringLiteral("支付帐户"), QStringLiteral("支付账户："), QStringLiteral("从多个帐户支付"));
+}
+
+// ---------------------------------------------------------------------------
+// Instalments
+
+TRightDebtPeriodGatherTransactForm::TRightDebtPeriodGatherTransactForm(QWidget *parent)
+    : TRightDebtGatherTransactForm(parent)
+{
+    FFillNames = false;
+}
+
+void TRightDebtPeriodGatherTransactForm::InitAdd()
+{
+    TRightDebtGatherTransactForm::InitAdd();
+    PresetInstalment();
+}
+
+void TRightDebtPeriodGatherTransactForm::PresetInstalment()
+{
+    auto *loan = dynamic_cast<TAcctRightDebtItem *>(AcctList(Global())->FindItemID(FTempObject->AcctIDA()));
+    if (!loan || !LoanType(loan->AcctType()))
+        return;
+    const Money balance = loan->GetBalance();
+    const Money capital = balance < Money() ? -balance : balance;
+    const int payInterval = loan->PayPeriod();
+    const float annualRate = float(loan->LoanAnnualRate().ToDouble());
+    const int entered = NullToInt(Global().SqlOneValue(
+        QStringLiteral("SELECT Count(AcctID) FROM TranBill WHERE AcctID=:AcctID AND (TranType=:A or TranType=:B)"),
+        QVariantList{loan->ID(), int(ttPeriodGather), int(ttPeriodPay)}));
+    // The months left: the next instalment is recomputed from what is owed
+    // now, which absorbs earlier deviations from the plan.
+    const int totalMonth = loan->LoanMonths() - entered * payInterval;
+    Money monthCapital;
+    Money monthInterest;
+    if (loan->PayMode() == 1) {
+        TCalcInterest::CalcSameBxNAmount(capital, totalMonth, payInterval, annualRate, 1, monthCapital, monthInterest);
+    } else if (loan->PayMode() == 2) {
+        monthCapital = TCalcInterest::CalcSameBjMonthCapital(capital, totalMonth, payInterval, annualRate);
+        monthInterest = TCalcInterest::CalcSameBjNInterest(capital, totalMonth, payInterval, annualRate, 1);
+    }
+    const Money instalment = monthCapital + monthInterest;
+    if (instalment.IsZero())
+        return;
+    SetAmountValue(monthCapital);
+    vclfee->SetValue(monthInterest.ToDouble());
+    vcltrandate->SetDate(TVtDateTime::IncMonth(loan->FirstPayDate(), payInterval * entered));
+    const QStringList &amounts = FTempObject->AmountList;
+    if (amounts.size() == 1) {
+        gridmain->SetCells(kColAmount, 1, instalment.ToString());
+    } else if (amounts.size() > 1) {
+        Money sum;
+        for (const QString &text : amounts)
+            sum += Money::Parse(text).value_or(Money());
+        if (sum.Trunc() != instalment.Trunc())
+            gridmain->SetCells(kColAmount, 1, instalment.ToString());
+    }
+    RefreshSum();
+    if (gridmain->Cells(kColAmount, 1).trimmed().isEmpty())
+        gridmain->SetCells(kColAmount, 1, instalment.ToString());
+}
+
+TRightDebtPeriodPayTransactForm::TRightDebtPeriodPayTransactForm(QWidget *parent)
+    : TRightDebtPeriodGatherTransactForm(parent)
+{
+    FPaying = true;
+    SetCashCaptions(QStringLiteral("支付帐户"), QStringLiteral("支付账户："), QStringLiteral("用多个帐户支付"));
+}
+
+// ---------------------------------------------------------------------------
+// Bad debt
+
+TRightDebtBadDebtTransactForm::TRightDebtBadDebtTransactForm(QWidget *parent) : TAdjustTransactForm(parent)
+{
+    vclacctida->OnFilterAccount = LoanClass;
+    for (auto [field, caption] : {std::pair<QWidget *, QString>{vclacctida, QStringLiteral("账户名称")},
+                                  std::pair<QWidget *, QString>{vclcurrida, QStringLiteral("币　　种")}}) {
+        if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(field)))
+            label->setText(VtFormLabel(caption));
+    }
+    SetOption();
+}
+
+void TRightDebtBadDebtTransactForm::SetOption()
+{
+    rbtincrease->setText(QStringLiteral("不必归还的债务"));
+    rbtdecrease->setText(QStringLiteral("不能收回的债权"));
+}
+
+// ---------------------------------------------------------------------------
+// Expense settled by a debt
+
+TRightDebtInexTransactForm::TRightDebtInexTransactForm(QWidget *parent) : TInexTransactForm(parent)
+{
+    vclacctida->OnFilterAccount = LoanTypes;
+    if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctida)))
+        label->setText(VtFormLabel(QStringLiteral("借款帐户")));
+}
+
+void TRightDebtInexTransactForm::EvalFromVcl()
+{
+    TInexTransactForm::EvalFromVcl();
+    FTempObject->SetTranType(ttRightDebtInex);
+}
+
+// ---------------------------------------------------------------------------
+// Advance
+
+TRightDebtPayForRepaidTransactForm::TRightDebtPayForRepaidTransactForm(QWidget *parent)
+    : TRightDebtLendTransactForm(parent)
+{
+    SetRowCaption(vcltraninfo, QStringLiteral("款项名称(报销时使用)"));
+}
+
+void TRightDebtPayForRepaidTransactForm::InitUpdate()
+{
+    TRightDebtLendTransactForm::InitUpdate();
+    FCparam = FTempObject->CParam();
+}
+
+void TRightDebtPayForRepaidTransactForm::Verify(bool &AResult)
+{
+    TRightDebtLendTransactForm::Verify(AResult);
+    if (!AResult)
+        return;
+    if (vcltraninfo->text().trimmed().isEmpty()) {
+        HintError(vcltraninfo, QStringLiteral("请输入或选择款项名称！"));
+        AResult = false;
+    }
+}
+
+void TRightDebtPayForRepaidTransactForm::EvalFromVcl()
+{
+    TRightDebtLendTransactForm::EvalFromVcl();
+    // The base cleared CParam; the reimbursement's mark stays.
+    FTempObject->SetCParam(FCparam);
+}

@@ -1,0 +1,165 @@
+// The receivable and debt dialogs (accounts of type 43, 52 and 80): lending
+// and borrowing, collecting and repaying with interest, instalments on the
+// loan's schedule, bad debts, an expense settled by a debt and advances paid
+// for others. Side A is the loan account; the money side is the
+// multi-account list of the cash base. The item name (WParam) says what a
+// loan or advance is for.
+#pragma once
+
+#include "AdjustTransactFrm.h"
+#include "InexTransactFrm.h"
+#include "MultiCashTransactFrm.h"
+
+// The loan side of the money dialogs: the loan accounts on side A and the
+// item-name list.
+class TRightDebtCashTransactForm : public TMultiCashTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRightDebtCashTransactForm(QWidget *parent = nullptr);
+
+    TVtListComboBox *vcltraninfo = nullptr;
+
+protected:
+    void InitVcl() override;
+    // Fills the item names of the picked account on the first drop-down.
+    virtual void vcltraninfoDropDown();
+    // Side A lists receivable, debt and lending accounts only (by type).
+    void FilterLoanTypes();
+    // Captions of the single money picker, the grid head and the check box.
+    void SetCashCaptions(const QString &ACash, const QString &AGridHead, const QString &AMulti = QString());
+    void SetRowCaption(QWidget *AField, const QString &ACaption);
+
+    // Whether the item-name list fills itself on its first drop-down.
+    bool FFillNames = true;
+};
+
+// Money lent (ttLend): the loan is debited.
+class TRightDebtLendTransactForm : public TRightDebtCashTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRightDebtLendTransactForm(QWidget *parent = nullptr);
+
+    void EvalFromVcl() override;
+
+protected:
+    void InitUpdate() override;
+};
+
+// Money borrowed (ttBorrow): the loan is credited.
+class TRightDebtBorrowTransactForm : public TRightDebtCashTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRightDebtBorrowTransactForm(QWidget *parent = nullptr);
+
+    void EvalFromVcl() override;
+
+protected:
+    void InitUpdate() override;
+};
+
+// Principal collected with its interest (ttGather); the money accounts
+// receive principal and interest.
+class TRightDebtGatherTransactForm : public TRightDebtCashTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRightDebtGatherTransactForm(QWidget *parent = nullptr);
+
+    void EvalFromVcl() override;
+
+    TVtCalcEdit *vclfee = nullptr;
+    QLabel *lblbxsum = nullptr;
+
+protected:
+    void InitUpdate() override;
+    // The sum label := principal + interest.
+    void RefreshSum();
+    Money Interest() const;
+
+    // Principal paid (the loan debited) instead of collected.
+    bool FPaying = false;
+};
+
+// Principal repaid with its interest (ttPay).
+class TRightDebtPayTransactForm : public TRightDebtGatherTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRightDebtPayTransactForm(QWidget *parent = nullptr);
+};
+
+// An instalment collected on the loan's schedule (ttPeriodGather): a new one
+// starts on the next instalment of what is owed now over the months left.
+class TRightDebtPeriodGatherTransactForm : public TRightDebtGatherTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRightDebtPeriodGatherTransactForm(QWidget *parent = nullptr);
+
+protected:
+    void InitAdd() override;
+    // The instalment preset from the loan's terms.
+    void PresetInstalment();
+};
+
+// An instalment repaid on the loan's schedule (ttPeriodPay).
+class TRightDebtPeriodPayTransactForm : public TRightDebtPeriodGatherTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRightDebtPeriodPayTransactForm(QWidget *parent = nullptr);
+};
+
+// A loan written off (ttBadDebt): a debt that need not be repaid (increase)
+// or a claim that cannot be collected (decrease).
+class TRightDebtBadDebtTransactForm : public TAdjustTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRightDebtBadDebtTransactForm(QWidget *parent = nullptr);
+
+protected:
+    void SetOption() override;
+};
+
+// An income or expense settled against a loan instead of money
+// (ttRightDebtInex).
+class TRightDebtInexTransactForm : public TInexTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRightDebtInexTransactForm(QWidget *parent = nullptr);
+
+    void EvalFromVcl() override;
+};
+
+// Money advanced for someone else (ttPayForRepaid): a lend with a required
+// item name, under which it is reimbursed later. CParam holds the settling
+// reimbursement and survives an edit.
+class TRightDebtPayForRepaidTransactForm : public TRightDebtLendTransactForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRightDebtPayForRepaidTransactForm(QWidget *parent = nullptr);
+
+    void Verify(bool &AResult) override;
+    void EvalFromVcl() override;
+
+protected:
+    void InitUpdate() override;
+
+    int FCparam = 0;
+};

@@ -1,0 +1,224 @@
+// The fixed-deposit, card repayment and cash-advance dialogs through the
+// launcher: typed into the real controls, checked in the stored record and
+// its ledger lines.
+#include "VtKindTestKit.h"
+
+#include "CardTransactFrm.h"
+#include "FixTransactFrm.h"
+#include "VtCalcEdit.h"
+#include "VtTransactTransfer.h"
+
+#include <QCheckBox>
+
+using namespace entrytest;
+
+namespace {
+
+// The deposit holds 20000 from the salary card.
+void FundDeposit(KindBook &b)
+{
+    TFixDepositTransact deposit(b.G());
+    deposit.SetTranDate(Day(2024, 1, 5));
+    deposit.SetAcctIDA(b.fixed->ID());
+    deposit.SetDebitA(Amount("20000"));
+    deposit.SetAcctIDB(b.bank->ID());
+    deposit.SetCreditB(Amount("20000"));
+    b.Post(deposit);
+}
+
+} // namespace
+
+class TestCapitalDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterAll(); }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    void theEntryWayAndTheExtraDecideTheRecord_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("amountB");
+        QTest::addColumn<bool>("rollOver");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("moneyLine");
+        // acctA|debitA|creditA|acctB|debitB|creditB|fee|amount|CParam|category|WParam
+        QTest::newRow("deposit") << int(ttFixDeposit) << "一年定期" << "工资卡" << "5000" << "" << "" << false
+                                 << "一年定期|5000|0|bank|0|5000|0|0|0|0|0" << true;
+        QTest::newRow("withdrawal with interest")
+            << int(ttFixWithDraw) << "一年定期" << "工资卡" << "10000" << "250" << "" << false
+            << "一年定期|0|10000|bank|10250|0|250|0|0|0|0" << true;
+        QTest::newRow("maturity") << int(ttFixExtend) << "一年定期" << "工资卡" << "20000" << "300" << "" << false
+                                  << "一年定期|0|20000|bank|20300|0|300|0|0|0|0" << true;
+        // Only the interest moves, onto the deposit.
+        QTest::newRow("roll-over") << int(ttFixExtend) << "一年定期" << "工资卡" << "20000" << "300" << "" << true
+                                   << "一年定期|300|0|0|0|0|300|0|1|0|0" << false;
+        QTest::newRow("card repayment with interest")
+            << int(ttCardPay) << "信用卡" << "工资卡" << "500" << "2" << "" << false
+            << "card|500|0|bank|0|502|2|0|0|0|0" << true;
+        QTest::newRow("cash advance with fee") << int(ttCardCash) << "信用卡" << "现金" << "1000" << "10" << ""
+                                               << false << "card|0|1010|cash|1000|0|10|0|0|0|0" << true;
+        // Two currencies: side B moves its own amount.
+        QTest::newRow("deposit from dollars") << int(ttFixDeposit) << "一年定期" << "美元户" << "7100" << ""
+                                              << "1000" << false << "一年定期|7100|0|美元户|0|1000|0|0|0|0|0" << true;
+    }
+    void theEntryWayAndTheExtraDecideTheRecord()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, amount);
+        QFETCH(QString, extra);
+        QFETCH(QString, amountB);
+        QFETCH(bool, rollOver);
+        QFETCH(QString, record);
+        QFETCH(bool, moneyLine);
+        KindBook book;
+        FundDeposit(book);
+        AnsweringMessages messages;
+        bool sideBShown = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", a);
+            PickFromList(f, "vclacctidb", b);
+            LeaveField();
+            sideBShown = Find<QWidget>(f, "vclamountb")->isVisible();
+            TypeInto(f, "vclamounta", amount);
+            TypeIf(f, "vclfee", extra);
+            TypeIf(f, "vclamountb", amountB);
+            if (rollOver)
+                Tick(f, "vclextended");
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(TTranType(type));
+        entry->SetTranDate(Day(2024, 3, 1));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(sideBShown, !amountB.isEmpty());
+        QCOMPARE(Record(book, entry->TranID()), record);
+        bool money = false;
+        for (const QString &line : book.Lines(entry->TranID()))
+            for (const char *account : {"bank|", "cash|", "美元户|"})
+                money = money || line.startsWith(QString::fromUtf8(account));
+        QCOMPARE(money, moneyLine);
+    }
+
+    // Typed from the keyboard alone; Enter in the last field confirms.
+    void enterConfirmsACashAdvance()
+    {
+        KindBook book;
+        AnsweringMessages messages;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("信用卡"));
+            PickFromList(f, "vclacctidb", QStringLiteral("现金"));
+            TypeInto(f, "vclamounta", QStringLiteral("600"));
+            TypeInto(f, "vclfee", QStringLiteral("6"));
+            QTest::keyClick(Find<QWidget>(f, "vclfee"), Qt::Key_Return);
+        });
+        auto entry = CreateTransact(ttCardCash);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(Record(book, entry->TranID()), QStringLiteral("card|0|606|cash|600|0|6|0|0|0|0"));
+    }
+
+    void aMissingAccountOnlyWarnsAndTheRulesDecide()
+    {
+        KindBook book;
+        AnsweringMessages messages;
+        const QString before = book.Footprint();
+        bool accepted = false;
+        QString warning;
+        QString shown;
+        QString rules;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            TypeInto(f, "vclamounta", QStringLiteral("100"));
+            accepted = f.VerifyVcl();
+            warning = LastBalloonText(f);
+            Press(f, "vclconfirm");
+            shown = LastBalloonText(f);
+            rules = f.TempObject()->RulesErrorMsg();
+        });
+        auto entry = CreateTransact(ttFixDeposit);
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QVERIFY(accepted);
+        QCOMPARE(warning, QStringLiteral("请选择帐户！"));
+        QVERIFY(!rules.isEmpty());
+        QCOMPARE(shown, rules);
+        QCOMPARE(book.Footprint(), before);
+    }
+
+    void oneAccountOnBothSidesIsWarnedOf()
+    {
+        KindBook book;
+        AnsweringMessages messages;
+        QString warning;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("信用卡"));
+            PickFromList(f, "vclacctidb", QStringLiteral("信用卡"));
+            TypeInto(f, "vclamounta", QStringLiteral("100"));
+            QVERIFY(f.VerifyVcl());
+            warning = LastBalloonText(f);
+        });
+        auto entry = CreateTransact(ttCardPay);
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(warning, QStringLiteral("同帐户之间不能相互转帐"));
+    }
+
+    void theMaturityStartsFromTheDepositsBalance()
+    {
+        KindBook book;
+        FundDeposit(book);
+        AnsweringMessages messages;
+        QString preset;
+        QString picked;
+        DialogRunner runner([&](TTransactForm &f) {
+            preset = QString::number(f.vclamounta->Value(), 'f', 2);
+            f.vclamounta->Clear();
+            PickFromList(f, "vclacctida", QStringLiteral("一年定期"));
+            LeaveField();
+            picked = QString::number(f.vclamounta->Value(), 'f', 2);
+        });
+        auto entry = CreateTransact(ttFixExtend);
+        entry->SetAcctIDA(book.fixed->ID());
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(preset, QStringLiteral("20000.00"));
+        QCOMPARE(picked, QStringLiteral("20000.00"));
+    }
+
+    void aStoredRollOverReopensTickedWithoutSideB()
+    {
+        KindBook book;
+        FundDeposit(book);
+        AnsweringMessages messages;
+        TFixExtendTransact rollOver(book.G());
+        rollOver.SetTranDate(Day(2024, 3, 2));
+        rollOver.SetAcctIDA(book.fixed->ID());
+        rollOver.SetDebitA(Amount("300"));
+        rollOver.SetFee(Amount("300"));
+        rollOver.SetCParam(1);
+        book.Post(rollOver);
+        auto stored = CreateTransact(ttFixExtend);
+        stored->LoadByID(rollOver.TranID());
+        bool ticked = false;
+        bool sideB = true;
+        QString interest;
+        DialogRunner runner([&](TTransactForm &f) {
+            ticked = Find<QCheckBox>(f, "vclextended")->isChecked();
+            sideB = Find<QWidget>(f, "vclacctidb")->isVisible();
+            interest = QString::number(Find<TVtCalcEdit>(f, "vclfee")->Value(), 'f', 2);
+            TypeInto(f, "vclfee", QStringLiteral("320"));
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        QVERIFY(ticked);
+        QVERIFY(!sideB);
+        QCOMPARE(interest, QStringLiteral("300.00"));
+        QCOMPARE(Record(book, stored->TranID()), QStringLiteral("一年定期|320|0|0|0|0|320|0|1|0|0"));
+    }
+};
+
+VT_TEST_CLASS(TestCapitalDialogs)
+#include "tst_capitaldialogs.moc"

@@ -1,0 +1,429 @@
+// The receivable and debt dialogs through the launcher: loans lent and
+// repaid with interest, instalments preset from the loan's schedule, bad
+// debts, expenses settled by a debt, advances and their reimbursement.
+#include "VtKindTestKit.h"
+
+#include "RightDebtReimburseTransactFrm.h"
+#include "RightDebtTransactFrm.h"
+#include "VtCalc.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtListBox.h"
+#include "VtTransactRightDebt.h"
+
+#include <QRadioButton>
+
+using namespace entrytest;
+
+namespace {
+
+// A car loan of 12000 over 12 months at 6 %, monthly from 2024-04-01.
+TAcctRightDebtItem *CarLoan(KindBook &b, int payMode)
+{
+    TAccount *list = AcctList(*b.G());
+    auto *loan = static_cast<TAcctRightDebtItem *>(GetAcctItemClass(52)());
+    list->TVtCollection::Add(loan);
+    loan->SetNameField(QStringLiteral("车贷"));
+    loan->SetCurrID(kCNY);
+    loan->SetLoanMonthsField(12);
+    loan->SetLoanAnnualRate(Amount("6"));
+    loan->SetPayPeriodField(1);
+    loan->SetPayModeField(payMode);
+    loan->SetFirstPayDateField(Day(2024, 4, 1));
+    loan->Add();
+    b.names.insert(loan->ID(), QStringLiteral("车贷"));
+    TRightDebtBorrowTransact borrow(b.G());
+    borrow.SetTranDate(Day(2024, 3, 1));
+    borrow.SetAcctIDA(loan->ID());
+    borrow.SetCreditA(Amount("12000"));
+    borrow.AcctList = QStringList{QString::number(b.bank->ID())};
+    borrow.AmountList = QStringList{QStringLiteral("12000")};
+    b.Post(borrow);
+    return loan;
+}
+
+// An advance of the receivable 借给小王 paid from cash.
+int Advance(KindBook &b, const QString &item, const char *amount, const TDateTime &date)
+{
+    TRightDebtPayForRepaidTransact advance(b.G());
+    advance.SetTranDate(date);
+    advance.SetAcctIDA(b.loan->ID());
+    advance.SetDebitA(Amount(amount));
+    advance.SetWParam(item);
+    advance.SetComment(item + QStringLiteral("垫付"));
+    advance.AcctList = QStringList{QString::number(b.cash->ID())};
+    advance.AmountList = QStringList{QString::fromLatin1(amount)};
+    b.Post(advance);
+    return advance.TranID();
+}
+
+// Picks a row of a list combo box from the keyboard.
+void PickItem(QWidget &form, const char *name, const QString &text)
+{
+    auto *combo = Find<TVtListComboBox>(form, name);
+    combo->setFocus();
+    combo->DropDown();
+    for (int i = 0; i < combo->ListBox()->count() + 1; ++i) {
+        QListWidgetItem *current = combo->ListBox()->currentItem();
+        if (current && current->text() == text)
+            break;
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    QTest::keyClick(combo, Qt::Key_Return);
+}
+
+// "ticked date amount" of each advance row.
+QStringList AdvanceRows(VtGrid *grid)
+{
+    QStringList rows;
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        bool ticked = false;
+        grid->GetCheckBoxState(TRightDebtReimburseTransactForm::kColTick, row, ticked);
+        rows << QStringLiteral("%1 %2 %3").arg(ticked ? QStringLiteral("x") : QStringLiteral("-"),
+                                               grid->Cells(TRightDebtReimburseTransactForm::kColDate, row),
+                                               grid->Cells(TRightDebtReimburseTransactForm::kColAmount, row));
+    }
+    return rows;
+}
+
+QString Marks(KindBook &b, const QList<int> &advances)
+{
+    QStringList marks;
+    for (int id : advances)
+        marks << QString::number(NullToInt(
+            b.book->SqlOneValue(QStringLiteral("SELECT CParam FROM TranRecord WHERE TranID=:T"), QVariantList{id})));
+    return marks.join(QLatin1Char(','));
+}
+
+// Ticks or unticks an advance row with the space key.
+void ToggleRow(VtGrid *grid, int row)
+{
+    grid->setFocus();
+    grid->setCurrentCell(row - 1, TRightDebtReimburseTransactForm::kColTick);
+    QTest::keyClick(grid, Qt::Key_Space);
+}
+
+} // namespace
+
+class TestRightDebtDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterAll(); }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    void lendAndBorrowKeepTheItemName_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("lend") << int(ttLend) << "loan|800|0|装修";
+        QTest::newRow("borrow") << int(ttBorrow) << "loan|0|800|装修";
+    }
+    void lendAndBorrowKeepTheItemName()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, record);
+        KindBook b;
+        AnsweringMessages messages;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
+            TypeInto(f, "vcltraninfo", QStringLiteral("装修"));
+            TypeInto(f, "vclamounta", QStringLiteral("800"));
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(TTranType(type));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        const QString stored = Record(b, entry->TranID());
+        QCOMPARE(stored.section(QLatin1Char('|'), 0, 2) + QLatin1Char('|') + stored.section(QLatin1Char('|'), 10), record);
+        QCOMPARE(b.LineBalance(b.bank->ID()).ToString(), type == ttLend ? QStringLiteral("-800") : QStringLiteral("800"));
+
+        // The name is offered again for the account.
+        QStringList offered;
+        DialogRunner again([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
+            auto *combo = Find<TVtListComboBox>(f, "vcltraninfo");
+            combo->setFocus();
+            combo->DropDown();
+            for (int i = 0; i < combo->ListBox()->count(); ++i)
+                offered << combo->ListBox()->item(i)->text();
+            combo->CloseUp();
+        });
+        auto next = CreateTransact(TTranType(type));
+        ShowTransactDlg(tstNone, asAdd, *next, nullptr, 0, 0);
+        QCOMPARE(offered, QStringList{QStringLiteral("装修")});
+    }
+
+    void aGatherShowsTheSumAndStoresPrincipalAndInterest()
+    {
+        KindBook b;
+        AnsweringMessages messages;
+        QString sum;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
+            TypeInto(f, "vclamounta", QStringLiteral("1000"));
+            TypeInto(f, "vclfee", QStringLiteral("50"));
+            LeaveField();
+            sum = Find<QLabel>(f, "lblbxsum")->text();
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttGather);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(sum, QStringLiteral("1050"));
+        const QString record = Record(b, entry->TranID());
+        QCOMPARE(record.section(QLatin1Char('|'), 0, 2) + QLatin1Char('|') + record.section(QLatin1Char('|'), 6, 6),
+                 QStringLiteral("loan|0|1000|50"));
+        // The money account receives principal and interest.
+        QCOMPARE(b.LineBalance(b.bank->ID()).ToString(), QStringLiteral("1050"));
+    }
+
+    void anInstalmentStartsFromTheSchedule_data()
+    {
+        QTest::addColumn<int>("payMode");
+        QTest::addColumn<int>("entered");
+        QTest::newRow("equal instalments, first") << 1 << 0;
+        QTest::newRow("equal instalments, after three") << 1 << 3;
+        QTest::newRow("equal principal, first") << 2 << 0;
+        QTest::newRow("no schedule") << 0 << 0;
+    }
+    void anInstalmentStartsFromTheSchedule()
+    {
+        QFETCH(int, payMode);
+        QFETCH(int, entered);
+        KindBook b;
+        TAcctRightDebtItem *loan = CarLoan(b, payMode);
+        for (int i = 0; i < entered; ++i) {
+            TRightDebtPeriodPayTransact paid(b.G());
+            paid.SetAcctIDA(loan->ID());
+            paid.AcctList = QStringList{QString::number(b.bank->ID())};
+            paid.AmountList = QStringList{QStringLiteral("0")};
+            b.Post(paid);
+        }
+        const Money owed = -loan->GetBalance();
+        Money capital;
+        Money interest;
+        if (payMode == 1) {
+            TCalcInterest::CalcSameBxNAmount(owed, 12 - entered, 1, 6, 1, capital, interest);
+        } else if (payMode == 2) {
+            capital = TCalcInterest::CalcSameBjMonthCapital(owed, 12, 1, 6);
+            interest = TCalcInterest::CalcSameBjNInterest(owed, 12, 1, 6, 1);
+        }
+        // The edits show cents.
+        capital = RoundToCents(capital);
+        interest = RoundToCents(interest);
+        AnsweringMessages messages;
+        QStringList seen;
+        DialogRunner runner([&](TTransactForm &f) {
+            seen << Money::FromDouble(f.vclamounta->Value()).ToString()
+                 << Money::FromDouble(Find<TVtCalcEdit>(f, "vclfee")->Value()).ToString()
+                 << f.vcltrandate->Date().ToDateText();
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttPeriodPay);
+        entry->SetAcctIDA(loan->ID());
+        const bool saved = ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        if (payMode == 0) {
+            QCOMPARE(seen, (QStringList{"0", "0", b.G()->PreviousRecordDate().ToDateText()}));
+            return;
+        }
+        if (payMode == 1 && entered == 0)
+            QCOMPARE(interest.ToString(), QStringLiteral("60"));
+        QCOMPARE(seen, (QStringList{capital.ToString(), interest.ToString(),
+                                    TVtDateTime::IncMonth(Day(2024, 4, 1), entered).ToDateText()}));
+        QVERIFY(saved);
+        const QString record = Record(b, entry->TranID());
+        QCOMPARE(record.section(QLatin1Char('|'), 1, 2) + QLatin1Char('|') + record.section(QLatin1Char('|'), 6, 6),
+                 capital.ToString() + QStringLiteral("|0|") + interest.ToString());
+    }
+
+    void aBadDebtHasItsOwnOptions_data()
+    {
+        QTest::addColumn<bool>("relieved");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("不必归还的债务") << true << "房贷|300|0|1|0";
+        QTest::newRow("不能收回的债权") << false << "房贷|0|300|1|1";
+    }
+    void aBadDebtHasItsOwnOptions()
+    {
+        QFETCH(bool, relieved);
+        QFETCH(QString, record);
+        KindBook b;
+        AnsweringMessages messages;
+        QStringList captions;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("房贷"));
+            LeaveField();
+            captions << Find<QRadioButton>(f, "rbtincrease")->text() << Find<QRadioButton>(f, "rbtdecrease")->text();
+            Press(f, relieved ? "rbtincrease" : "rbtdecrease");
+            TypeInto(f, "vclamounta", QStringLiteral("300"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttBadDebt);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(captions, (QStringList{"不必归还的债务", "不能收回的债权"}));
+        const QStringList f = Record(b, entry->TranID()).split(QLatin1Char('|'));
+        QCOMPARE(QStringList({f[0], f[1], f[2], QString::number(RecordCount(b)), f[8]}).join(QLatin1Char('|')), record);
+    }
+
+    void anExpenseSettledByADebtKeepsItsType()
+    {
+        KindBook b;
+        AnsweringMessages messages;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("房贷"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            TypeInto(f, "vclamounta", QStringLiteral("88"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttRightDebtInex);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(StoredRecord(b, entry->TranID()), QStringLiteral("ttRightDebtInex|房贷|0|88|meals|0"));
+    }
+
+    void anAdvanceNeedsAnItemName()
+    {
+        KindBook b;
+        AnsweringMessages messages;
+        QString shown;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
+            TypeInto(f, "vclamounta", QStringLiteral("200"));
+            PickFromList(f, "vclacctidb", QStringLiteral("现金"));
+            Press(f, "vclconfirm");
+            shown = LastBalloonText(f);
+        });
+        auto entry = CreateTransact(ttPayForRepaid);
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(shown, QStringLiteral("请输入或选择款项名称！"));
+        QCOMPARE(RecordCount(b), 0);
+    }
+
+    void aReimbursementSettlesItsAdvances()
+    {
+        KindBook b;
+        const QList<int> trip = {Advance(b, QStringLiteral("出差"), "200", Day(2024, 3, 2)),
+                                 Advance(b, QStringLiteral("出差"), "150", Day(2024, 3, 4)),
+                                 Advance(b, QStringLiteral("出差"), "170", Day(2024, 3, 6))};
+        Advance(b, QStringLiteral("会议"), "50", Day(2024, 2, 1));
+        AnsweringMessages messages;
+
+        // New: the open advances of the item, all ticked, summed.
+        QStringList rows;
+        QStringList figures;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
+            PickItem(f, "vcltraninfo", QStringLiteral("出差"));
+            rows = AdvanceRows(Find<VtGrid>(f, "GridDf"));
+            figures << Money::FromDouble(Find<TVtCalcEdit>(f, "vclbxamount")->Value()).ToString()
+                    << Money::FromDouble(f.vclamounta->Value()).ToString();
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttReimburse);
+        entry->SetTranDate(Day(2024, 3, 10));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(rows, (QStringList{"x 2024-03-02 200.00", "x 2024-03-04 150.00", "x 2024-03-06 170.00"}));
+        QCOMPARE(figures, (QStringList{"520", "520"}));
+        const int first = entry->TranID();
+        QCOMPARE(Marks(b, trip), QStringLiteral("%1,%1,%1").arg(first));
+        QCOMPARE(Record(b, first).section(QLatin1Char('|'), 2, 2), QStringLiteral("520"));
+
+        // A new one no longer lists them.
+        QStringList left;
+        DialogRunner another([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
+            PickItem(f, "vcltraninfo", QStringLiteral("出差"));
+            left = AdvanceRows(Find<VtGrid>(f, "GridDf"));
+        });
+        auto next = CreateTransact(ttReimburse);
+        ShowTransactDlg(tstNone, asAdd, *next, nullptr, 0, 0);
+        QCOMPARE(left, QStringList());
+
+        // Editing lists all advances of the item with its own ticked; one
+        // unticked stays open, the others carry the rewritten TranID.
+        auto stored = CreateTransact(ttReimburse);
+        stored->LoadByID(first);
+        QStringList listed;
+        DialogRunner edit([&](TTransactForm &f) {
+            auto *grid = Find<VtGrid>(f, "GridDf");
+            listed = AdvanceRows(grid);
+            ToggleRow(grid, 2);
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        QCOMPARE(listed, (QStringList{"x 2024-03-02 200.00", "x 2024-03-04 150.00", "x 2024-03-06 170.00"}));
+        const int rewritten = stored->TranID();
+        QCOMPARE(Marks(b, trip), QStringLiteral("%1,0,%1").arg(rewritten));
+
+        // Deleting it opens them again.
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("delete"), [&] { stored->Delete(); });
+        QCOMPARE(Marks(b, trip), QStringLiteral("0,0,0"));
+    }
+
+    void aDifferenceNeedsACategoryOfItsDirection_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("more with an expense") << "540" << "早午晚餐" << "您应该选择收入项目！";
+        QTest::newRow("less with none") << "500" << "" << "您应该选择支出项目！";
+        QTest::newRow("less with an income") << "500" << "工资收入" << "您应该选择支出项目！";
+        QTest::newRow("less with an expense") << "500" << "早午晚餐" << "";
+    }
+    void aDifferenceNeedsACategoryOfItsDirection()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, category);
+        QFETCH(QString, balloon);
+        KindBook b;
+        Advance(b, QStringLiteral("出差"), "200", Day(2024, 3, 2));
+        Advance(b, QStringLiteral("出差"), "320", Day(2024, 3, 4));
+        AnsweringMessages messages;
+        QString shown;
+        bool differenceShown = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
+            PickItem(f, "vcltraninfo", QStringLiteral("出差"));
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            TypeInto(f, "vclamounta", actual);
+            LeaveField();
+            differenceShown = Find<QWidget>(f, "vclinex")->isVisible();
+            auto *inex = Find<TVtListCombo>(f, "vclinex");
+            if (category.isEmpty())
+                inex->ClearValue();
+            else
+                PickFromList(f, "vclinex", category);
+            Press(f, "vclconfirm");
+            if (f.result() == 0)
+                shown = LastBalloonText(f);
+        });
+        auto entry = CreateTransact(ttReimburse);
+        const bool saved = ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QVERIFY(differenceShown);
+        QCOMPARE(shown, balloon);
+        QCOMPARE(saved, balloon.isEmpty());
+    }
+
+    void editingAReimbursedAdvanceKeepsItsMark()
+    {
+        KindBook b;
+        const int advance = Advance(b, QStringLiteral("出差"), "200", Day(2024, 3, 2));
+        b.book->ExecSql(QStringLiteral("UPDATE TranRecord SET CParam=:C WHERE TranID=:T"), QVariantList{4242, advance});
+        AnsweringMessages messages;
+        auto stored = CreateTransact(ttPayForRepaid);
+        stored->LoadByID(advance);
+        DialogRunner edit([&](TTransactForm &f) {
+            TypeInto(f, "vclcomment", QStringLiteral("改过的备注"));
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        QCOMPARE(Marks(b, {stored->TranID()}), QStringLiteral("4242"));
+    }
+};
+
+VT_TEST_CLASS(TestRightDebtDialogs)
+#include "tst_rightdebtdialogs.moc"

@@ -1,0 +1,234 @@
+// entry_kind_gallery <folder>: opens a copy of the fixture book and saves a
+// picture of each dialog of the account kinds (fixed deposits, credit cards,
+// valuables, insurance, receivables and debts) filled as a household would
+// fill it.
+#include "GalleryKit.h"
+#include "VtAccount.h"
+#include "VtFixtureBook.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtLedger.h"
+#include "VtListComboBox.h"
+#include "VtTheme.h"
+#include "VtTranObjectCategory.h"
+#include "VtTransactRightDebt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
+
+using namespace entrygallery;
+
+namespace {
+
+void Way(TTransactForm &form, const char *name, int index)
+{
+    if (auto *box = form.findChild<QComboBox *>(QString::fromLatin1(name)))
+        box->setCurrentIndex(index);
+    else
+        gFailed << QString::fromLatin1(name);
+}
+
+void Cell(TTransactForm &form, const char *grid, int col, int row, const QString &text)
+{
+    if (auto *g = form.findChild<VtGrid *>(QString::fromLatin1(grid)))
+        g->SetCells(col, row, text);
+    else
+        gFailed << QString::fromLatin1(grid);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (!StartGallery(argc, argv, "entry_kind_gallery"))
+        return 2;
+
+    QTemporaryDir temp;
+    vttest::TFixtureBook book(temp.filePath(QStringLiteral("gallery.vtb")));
+    TGlobalObject &g = *book.Global();
+    auto acct = [&](const char *name) { return book.AcctID(QString::fromUtf8(name)); };
+    const int cash = acct("现金");
+    const int salary = acct("工资卡");
+    const int card = acct("信用卡");
+    const int fixed = acct("定期存单1");
+    const int policy = acct("寿险保单");
+    const int mortgage = acct("房贷");
+    const int company = acct("应收公司A");
+    const int piano = acct("钢琴");
+    auto category = [&](const char *name, int type) {
+        return g.InexCategoryList()->GetIDByName(QString::fromUtf8(name), type);
+    };
+    const int meals = category("早午晚餐", 1);
+    const int upkeep = category("维修保养", 1);
+
+    // Three open advances for the company, to be reimbursed together.
+    const char *advances[][3] = {{"2015-01-05", "320", "出差高铁票"},
+                                 {"2015-01-06", "460", "出差住宿"},
+                                 {"2015-01-08", "85.5", "出差餐费"}};
+    for (const auto &a : advances) {
+        TRightDebtPayForRepaidTransact advance(&g);
+        advance.SetTranDate(*TDateTime::FromSqlText(QString::fromLatin1(a[0])));
+        advance.SetAcctIDA(company);
+        advance.SetDebitA(*Money::Parse(QString::fromLatin1(a[1])));
+        advance.SetWParam(QStringLiteral("一月出差"));
+        advance.SetComment(QString::fromUtf8(a[2]));
+        advance.AcctList = QStringList{QString::number(cash)};
+        advance.AmountList = QStringList{QString::fromLatin1(a[1])};
+        VtInTrans(g, QStringLiteral("gallery"), QStringLiteral("advance"), [&] { advance.Add(); });
+    }
+
+    // Fixed deposits and the credit card.
+    Shoot(ttFixDeposit, fixed, QStringLiteral("kind-fix-deposit"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+        Type(f, "vclamounta", QStringLiteral("10000"));
+        Type(f, "vclcomment", QStringLiteral("年终奖存一年定期"));
+    });
+    Shoot(ttFixWithDraw, fixed, QStringLiteral("kind-fix-withdraw"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+        Type(f, "vclamounta", QStringLiteral("5000"));
+        Type(f, "vclfee", QStringLiteral("18.75"));
+        Type(f, "vclcomment", QStringLiteral("提前支取，按活期计息"));
+    });
+    Shoot(ttFixExtend, fixed, QStringLiteral("kind-fix-extend"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+        Type(f, "vclfee", QStringLiteral("162.50"));
+    });
+    Shoot(ttFixExtend, fixed, QStringLiteral("kind-fix-rollover"), [&](TTransactForm &f) {
+        Type(f, "vclfee", QStringLiteral("162.50"));
+        Click(f, "vclextended");
+    });
+    Shoot(ttCardPay, card, QStringLiteral("kind-card-pay"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+        Type(f, "vclamounta", QStringLiteral("2350.80"));
+        Type(f, "vclfee", QStringLiteral("12.60"));
+    });
+    Shoot(ttCardCash, card, QStringLiteral("kind-card-cash"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", cash, QStringLiteral("现金"));
+        Type(f, "vclamounta", QStringLiteral("1000"));
+        Type(f, "vclfee", QStringLiteral("10"));
+    });
+    Shoot(ttCardPeriod, card, QStringLiteral("kind-card-period"), [&](TTransactForm &f) {
+        Pick(f, "vclcategoryid", meals, QStringLiteral("早午晚餐"));
+        Type(f, "vclamounta", QStringLiteral("3600"));
+        Type(f, "vcltotalperiods", QStringLiteral("12"));
+        Way(f, "vclfeeway", 2);
+        Type(f, "vclfeerate", QStringLiteral("0.6"));
+        Type(f, "vclfreefeeperiods", QStringLiteral("1"));
+        Way(f, "vclinterestway", 2);
+        Type(f, "vclinterestrate", QStringLiteral("0.5"));
+        Type(f, "vclcomment", QStringLiteral("笔记本电脑分期"));
+    });
+
+    // Valuables.
+    Shoot(ttValuableBuy, piano, QStringLiteral("kind-valuable-buy"), [&](TTransactForm &f) {
+        Type(f, "vclamounta", QStringLiteral("5000"));
+        Click(f, "cbxmultiacct");
+        Cell(f, "gridmain", 1, 1, QStringLiteral("现金"));
+        Cell(f, "gridmain", 2, 1, QStringLiteral("3000"));
+        Cell(f, "gridmain", 1, 2, QStringLiteral("工资卡"));
+        Cell(f, "gridmain", 2, 2, QStringLiteral("2000"));
+        Type(f, "vclcomment", QStringLiteral("琴凳和调音"));
+    });
+    Shoot(ttValuableSell, piano, QStringLiteral("kind-valuable-sell"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+        Type(f, "vclamounta", QStringLiteral("18000"));
+    });
+    Shoot(ttValuableAdd, piano, QStringLiteral("kind-valuable-add"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", cash, QStringLiteral("现金"));
+        Type(f, "vclamounta", QStringLiteral("800"));
+    });
+    Shoot(ttValuableAdjust, piano, QStringLiteral("kind-valuable-adjust"), [&](TTransactForm &f) {
+        Click(f, "rbtdecrease");
+        Type(f, "vclamounta", QStringLiteral("1500"));
+        Type(f, "vclcost", QStringLiteral("0"));
+        Type(f, "vclcomment", QStringLiteral("按二手价重估"));
+    });
+    Shoot(ttValuableInex, piano, QStringLiteral("kind-valuable-inex"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", cash, QStringLiteral("现金"));
+        Pick(f, "vclcategoryid", upkeep, QStringLiteral("维修保养"));
+        Type(f, "vclamountb", QStringLiteral("260"));
+    });
+
+    // Insurance.
+    Shoot(ttInsurePay, policy, QStringLiteral("kind-insure-pay"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+        Type(f, "vclamounta", QStringLiteral("2000"));
+        Type(f, "vclcashvalue", QStringLiteral("1650"));
+    });
+    Shoot(ttInsureGather, policy, QStringLiteral("kind-insure-gather"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+        Type(f, "vclamounta", QStringLiteral("600"));
+    });
+    Shoot(ttInsureCancel, policy, QStringLiteral("kind-insure-cancel"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+        Type(f, "vclamounta", QStringLiteral("1800"));
+        Type(f, "vclcashvalue", QStringLiteral("2000"));
+    });
+    Shoot(ttInsureBonus, policy, QStringLiteral("kind-insure-bonus"), [&](TTransactForm &f) {
+        Type(f, "vclamounta", QStringLiteral("86.40"));
+        Type(f, "vclcomment", QStringLiteral("年度分红，留存保单"));
+    });
+    Shoot(ttInsureAdjust, policy, QStringLiteral("kind-insure-adjust"), [&](TTransactForm &f) {
+        Type(f, "vclamounta", QStringLiteral("120"));
+        Type(f, "vclcomment", QStringLiteral("按年度报告调整现金价值"));
+    });
+
+    // Receivables and debts.
+    Shoot(ttLend, company, QStringLiteral("kind-debt-lend"), [&](TTransactForm &f) {
+        Type(f, "vcltraninfo", QStringLiteral("借给公司周转"));
+        Type(f, "vclamounta", QStringLiteral("3000"));
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+    });
+    Shoot(ttBorrow, mortgage, QStringLiteral("kind-debt-borrow"), [&](TTransactForm &f) {
+        Type(f, "vcltraninfo", QStringLiteral("装修贷款"));
+        Type(f, "vclamounta", QStringLiteral("20000"));
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+    });
+    Shoot(ttGather, company, QStringLiteral("kind-debt-gather"), [&](TTransactForm &f) {
+        Type(f, "vcltraninfo", QStringLiteral("借给公司周转"));
+        Type(f, "vclamounta", QStringLiteral("1000"));
+        Type(f, "vclfee", QStringLiteral("50"));
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+    });
+    Shoot(ttPay, mortgage, QStringLiteral("kind-debt-pay"), [&](TTransactForm &f) {
+        Type(f, "vclamounta", QStringLiteral("2000"));
+        Type(f, "vclfee", QStringLiteral("86.30"));
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+    });
+    Shoot(ttPeriodGather, company, QStringLiteral("kind-debt-period-gather"), [&](TTransactForm &f) {
+        Type(f, "vclamounta", QStringLiteral("500"));
+        Type(f, "vclfee", QStringLiteral("12"));
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+    });
+    Shoot(ttPeriodPay, mortgage, QStringLiteral("kind-debt-period-pay"), [&](TTransactForm &f) {
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+    });
+    Shoot(ttBadDebt, company, QStringLiteral("kind-debt-bad"), [&](TTransactForm &f) {
+        Click(f, "rbtdecrease");
+        Type(f, "vclamounta", QStringLiteral("300"));
+        Type(f, "vclcomment", QStringLiteral("对方无力偿还"));
+    });
+    Shoot(ttRightDebtInex, mortgage, QStringLiteral("kind-debt-inex"), [&](TTransactForm &f) {
+        Pick(f, "vclcategoryid", meals, QStringLiteral("早午晚餐"));
+        Type(f, "vclamounta", QStringLiteral("128"));
+        Type(f, "vclcomment", QStringLiteral("朋友代付的聚餐"));
+    });
+    Shoot(ttPayForRepaid, company, QStringLiteral("kind-debt-advance"), [&](TTransactForm &f) {
+        Type(f, "vcltraninfo", QStringLiteral("一月出差"));
+        Type(f, "vclamounta", QStringLiteral("240"));
+        Pick(f, "vclacctidb", cash, QStringLiteral("现金"));
+        Type(f, "vclcomment", QStringLiteral("出租车费"));
+    });
+    Shoot(ttReimburse, company, QStringLiteral("kind-debt-reimburse"), [&](TTransactForm &f) {
+        auto *item = f.findChild<TVtListComboBox *>(QStringLiteral("vcltraninfo"));
+        if (item) {
+            item->AssignValue(QStringLiteral("0"), QStringLiteral("一月出差"));
+            emit item->Select(0);
+        }
+        Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
+        Type(f, "vclamounta", QStringLiteral("900"));
+    });
+    return Finish();
+}
