@@ -124,7 +124,7 @@ TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
     gridmain->SetColumnAlignment(kColAmount, Qt::AlignRight | Qt::AlignVCenter);
     gridmain->horizontalHeader()->setStretchLastSection(true);
     gridmain->setMinimumHeight(gridmain->DefaultRowHeight() * 9);
-    gridmain->setMinimumWidth(360);
+    gridmain->setMinimumWidth(420);
     socialBox->addWidget(gridmain);
     FAmountLink = new TVtGridEditLink(gridmain, kColAmount, [](QWidget *p) {
         auto *edit = new TVtCalcEdit(p);
@@ -359,7 +359,9 @@ void TSalaryForm::btnokClick()
     TGlobalObject &global = *VtGlobalObject();
     const bool gross = rbngross->isChecked();
     const TDateTime date = vcltrandate->Date();
-    const QString member = vclpayee->text();
+    // Trimmed, as the count of the member's accounts reads it: a blank typed
+    // around the name must not open a second set of accounts.
+    const QString member = vclpayee->text().trimmed();
     const int moneyAcct = vclaccount->IntValue();
 
     TIncomeTransact income(&global);

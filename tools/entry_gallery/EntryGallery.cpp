@@ -281,6 +281,7 @@ int main(int argc, char **argv)
     // A month's salary of a member with five contributions.
     {
         global.ContactList()->QuickAdd(QStringLiteral("张三"), QStringLiteral("家庭成员"));
+        global.InexCategoryList()->FastNewItem(QStringLiteral("个人所得税"), 1);
         TSalaryForm form;
         form.InitForm();
         form.vcltrandate->SetDate(TDateTime::Encode(2026, 12, 10));
