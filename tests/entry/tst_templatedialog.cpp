@@ -332,6 +332,37 @@ private slots:
         QCOMPARE(stored, (QStringList{"ttIncome|美元户|USD|1000|0|7|2024-03-01", "ttExpense|cash|CNY|0|2500|7|2024-03-15"}));
     }
 
+    // From the keyboard: Tab walks the entering tab's name, "确认记账" and
+    // the grid; Enter in a grid cell commits the cell, not the batch;
+    // Escape closes without entering.
+    void keyboard()
+    {
+        EntryBook b;
+        AddTemplate(b, 1, QStringLiteral("每月固定"), true, {{b.cash->ID(), kMeals, "600", QString()}});
+        AnsweringMessages messages;
+        QStringList walk;
+        QString amount;
+        bool closed = false;
+        TemplateRunner runner([&](TEnterTemplateForm &f) {
+            f.vclentertempname->setFocus();
+            walk << f.focusWidget()->objectName();
+            for (int i = 0; i < 2; ++i) {
+                QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+                walk << f.focusWidget()->objectName();
+            }
+            EditGridCell(f.GridEnter, 4, 1, QStringLiteral("650"));
+            amount = f.GridEnter->Cells(4, 1);
+            QTest::keyClick(f.GridEnter, Qt::Key_Escape);
+            closed = !f.isVisible() || f.result() != 0;
+        });
+        QVERIFY(ShowEnterTemplateDlg(0));
+        QCOMPARE(walk, (QStringList{"vclentertempname", "atsaveenter", "GridEnter"}));
+        QCOMPARE(amount, QStringLiteral("650"));
+        QVERIFY(closed);
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(RecordCount(b), 0);
+    }
+
     // A template longer than the grid makes the grid grow.
     void longTemplatesGrowTheGrid()
     {
