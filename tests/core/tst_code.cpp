@@ -52,7 +52,9 @@ private slots:
         VtTestBook book;
         book->ExecSql(QStringLiteral("DROP TABLE IF EXISTS Contact; CREATE TABLE Contact (ContactID INTEGER, UserID INTEGER)"));
         QCOMPARE(book->Code().ContactNextID(), 1);
+        QCOMPARE(book->Code().TemplateNextID(), 1);
         // a missing table is an error, not ID 1
+        book->ExecSql(QStringLiteral("DROP TABLE TemplateMaster"));
         QVERIFY_THROWS_EXCEPTION(EVtError, book->Code().TemplateNextID());
         book->ExecSql(QStringLiteral("INSERT INTO Contact VALUES (41, 0); INSERT INTO Contact VALUES (77, 3)"));
         QCOMPARE(book->Code().ContactNextID(), 78);

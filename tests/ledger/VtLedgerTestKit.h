@@ -83,9 +83,6 @@ inline void StandInLaterTables(VtTestBook &book)
     StandIn(book, QStringLiteral("GoalItem"), QStringLiteral("GoalID INTEGER, AcctID INTEGER"));
     StandIn(book, QStringLiteral("BudgetAcct"), QStringLiteral("BudgetID INTEGER, AcctID INTEGER"));
     StandIn(book, QStringLiteral("SyncNetRule"), QStringLiteral("RuleType INTEGER, RuleDest INTEGER"));
-    StandIn(book, QStringLiteral("TemplateDetail"), QStringLiteral("TemplateID INTEGER, AcctID INTEGER"));
-    StandIn(book, QStringLiteral("TypeAcctFastLink"),
-            QStringLiteral("PageID INTEGER, TypeAcctID INTEGER, TypeAcctName TEXT"));
     StandIn(book, QStringLiteral("TypeTran"), QStringLiteral("TypeID INTEGER, ShortName TEXT, TypeGroup TEXT"));
 }
 

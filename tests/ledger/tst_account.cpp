@@ -745,8 +745,8 @@ private slots:
         book->ExecSql(QStringLiteral("INSERT INTO GoalItem VALUES (1,:A)"), QVariantList{id});
         book->ExecSql(QStringLiteral("INSERT INTO BudgetAcct VALUES (1,:A)"), QVariantList{id});
         book->ExecSql(QStringLiteral("INSERT INTO SyncNetRule VALUES (2,:A),(1,:A)"), QVariantList{id, id});
-        book->ExecSql(QStringLiteral("INSERT INTO TemplateDetail VALUES (1,:A)"), QVariantList{id});
-        book->ExecSql(QStringLiteral("INSERT INTO TypeAcctFastLink VALUES (0,:A,'旧钱包')"), QVariantList{id});
+        book->ExecSql(QStringLiteral("INSERT INTO TemplateDetail (TemplateID,AcctID) VALUES (1,:A)"), QVariantList{id});
+        book->ExecSql(QStringLiteral("INSERT INTO TypeAcctFastLink (PageID,TypeAcctID,TypeAcctName) VALUES (0,:A,'旧钱包')"), QVariantList{id});
         book->ExecSql(QStringLiteral("INSERT INTO AcctAttach (ID,AcctID,FileName) VALUES (1,:A,'卡.jpg')"),
                       QVariantList{id});
         other->SetRelateAcct(id);

@@ -7,6 +7,12 @@
 #include "ApportAdminFrm.h"
 #include "ApportTransactFrm.h"
 #include "DualInexTransactFrm.h"
+#include "EnterTemplateFrm.h"
+#include "FastAcctOptionFrm.h"
+#include "FastEnterOptionFrm.h"
+#include "SalaryFrm.h"
+#include "VtGrid.h"
+#include "VtTranObjectContact.h"
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
 #include "VtClassRegistry.h"
@@ -36,7 +42,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QListWidget>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -267,6 +276,88 @@ int main(int argc, char **argv)
         Save(&admin, QStringLiteral("entry-apport-admin-spread.png"));
         admin.pctmain->setCurrentIndex(0);
         Save(&admin, QStringLiteral("entry-apport-admin-lines.png"));
+    }
+
+    // A month's salary of a member with five contributions.
+    {
+        global.ContactList()->QuickAdd(QStringLiteral("张三"), QStringLiteral("家庭成员"));
+        global.InexCategoryList()->FastNewItem(QStringLiteral("个人所得税"), 1);
+        TSalaryForm form;
+        form.InitForm();
+        form.vcltrandate->SetDate(TDateTime::Encode(2026, 12, 10));
+        Pick(form.vclaccount, AcctList(global), salaryCard->ID());
+        form.vclpayee->AssignObject(global.ContactList(), global.ContactList()->GetIDByName(QStringLiteral("张三")));
+        Pick(form.vclcategory, global.InexCategoryList(), salary);
+        form.rbngross->setChecked(true);
+        form.vclnetamount->SetValue(9386.5);
+        form.vclgrossamount->SetValue(12000);
+        form.vcltaxamount->SetValue(345.5);
+        const QStringList amounts{QStringLiteral("960"), QStringLiteral("1440"), QStringLiteral("240"), QString(),
+                                  QStringLiteral("60"), QStringLiteral("12"), QString()};
+        for (int row = 1; row <= amounts.size(); ++row)
+            form.gridmain->SetCells(2, row, amounts.at(row - 1));
+        form.vclcomment->setText(QStringLiteral("十二月工资"));
+        form.show();
+        form.activateWindow();
+        Save(&form, QStringLiteral("entry-salary.png"));
+    }
+
+    // Two templates; the monthly one is the default.
+    {
+        const int rent = CategoryID(global, QStringLiteral("房租"), 1);
+        const int water = CategoryID(global, QStringLiteral("水电煤气"), 1);
+        const int phone = CategoryID(global, QStringLiteral("手机费"), 1);
+        global.ExecSql(QStringLiteral("INSERT INTO TemplateMaster (TemplateID,TemplateName,IsDefault,Comment)"
+                                      " VALUES (1,'每月固定收支',1,''),(2,'年终奖',0,'')"));
+        const QList<QVariantList> rows{{1, salaryCard->ID(), salary, 12000, QStringLiteral("公司"), QStringLiteral("月薪")},
+                                       {1, cash->ID(), rent > 0 ? rent : meals, 3200, QStringLiteral("房东"), QString()},
+                                       {1, salaryCard->ID(), water > 0 ? water : meals, 286.4, QString(), QStringLiteral("水电煤气")},
+                                       {1, salaryCard->ID(), phone > 0 ? phone : meals, 128, QStringLiteral("中国移动"), QString()},
+                                       {1, cash->ID(), meals, 1500, QString(), QStringLiteral("伙食")},
+                                       {2, salaryCard->ID(), salary, 24000, QStringLiteral("公司"), QString()}};
+        for (const QVariantList &row : rows)
+            global.ExecSql(QStringLiteral("INSERT INTO TemplateDetail (TemplateID,AcctID,CategoryID,Amount,Payee,Comment)"
+                                          " VALUES (:T,:A,:C,:M,:P,:N)"),
+                           row);
+        TEnterTemplateForm form;
+        form.InitForm(0);
+        form.GridEnter->SetCheckBoxState(0, 5, false);
+        form.show();
+        form.activateWindow();
+        Save(&form, QStringLiteral("entry-template-enter.png"));
+        form.pgcmain->setCurrentIndex(1);
+        form.vcladmintempname->AssignValue(0, QStringLiteral("每月固定收支"));
+        form.LoadTemplate(form.GridAdmin, QStringLiteral("每月固定收支"));
+        form.atmodtempExecute();
+        Save(&form, QStringLiteral("entry-template-admin.png"));
+    }
+
+    // The quick links of the journal and of the home page.
+    {
+        global.ExecSql(QStringLiteral("INSERT INTO TypeTranFastLink (BookID,TypeTranID,TypeTranName) VALUES"
+                                      " (0,3,'支出'),(0,2,'收入'),(0,5,'资金划转'),(0,4,'收支拆分')"));
+        TFastEnterOptionForm types;
+        types.InitForm(0);
+        if (QTreeWidgetItem *root = types.TreeMain->topLevelItem(0)) {
+            types.TreeMain->expandItem(root);
+            if (root->childCount() > 0)
+                types.TreeMain->setCurrentItem(root->child(0));
+        }
+        types.lstselect->setCurrentRow(1);
+        types.show();
+        types.activateWindow();
+        Save(&types, QStringLiteral("entry-fastlink-types.png"));
+
+        global.ExecSql(QStringLiteral("INSERT INTO TypeAcctFastLink (PageID,TypeAcctID,TypeAcctName) VALUES"
+                                      " (0,:A,'工资卡'),(0,:B,'现金')"),
+                       QVariantList{salaryCard->ID(), cash->ID()});
+        TFastAcctOptionForm accounts;
+        accounts.InitForm(0);
+        for (int i = 0; i < accounts.TreeMain->topLevelItemCount() && i < 2; ++i)
+            accounts.TreeMain->expandItem(accounts.TreeMain->topLevelItem(i));
+        accounts.show();
+        accounts.activateWindow();
+        Save(&accounts, QStringLiteral("entry-fastlink-accounts.png"));
     }
 
     SetVtGlobalObject(nullptr);

@@ -1,0 +1,430 @@
+#include "SalaryFrm.h"
+
+#include "VtAccount.h"
+#include "VtRelation.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtDialogs.h"
+#include "VtError.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtGridEditLink.h"
+#include "VtListComboBox.h"
+#include "VtListBox.h"
+#include "VtMemoCombo.h"
+#include "VtOjectCombo.h"
+#include "VtTheme.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectContact.h"
+#include "VtTransact.h"
+#include "VtTransactInsure.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+const QString kUnit = QStringLiteral("SalaryFrm");
+const QString kSocialClass = QStringLiteral("社会保险");
+constexpr int kPolicyType = 24;
+constexpr int kColKey = 0;
+constexpr int kColKind = 1;
+constexpr int kColAmount = 2;
+
+} // namespace
+
+const QStringList &TSalaryForm::DefaultKinds()
+{
+    static const QStringList kinds{QStringLiteral("养老保险"), QStringLiteral("住房公积金"), QStringLiteral("医疗保险"),
+                                   QStringLiteral("工伤保险"), QStringLiteral("失业保险"), QStringLiteral("生育保险"),
+                                   QStringLiteral("其它保险")};
+    return kinds;
+}
+
+bool TSalaryForm::HasCashValue(const QString &AKind)
+{
+    return AKind == QStringLiteral("养老保险") || AKind == QStringLiteral("住房公积金")
+           || AKind == QStringLiteral("医疗保险");
+}
+
+TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
+{
+    setObjectName(QStringLiteral("SalaryForm"));
+    SetFormTitle(QStringLiteral("工资单录入"));
+
+    auto *outer = new QVBoxLayout(TitleBar);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto *head = new QFormLayout;
+    vcltrandate = new TVtDateEdit(TitleBar);
+    vcltrandate->setObjectName(QStringLiteral("vcltrandate"));
+    vclaccount = new TVtAcctCombo(TitleBar);
+    vclaccount->setObjectName(QStringLiteral("vclaccount"));
+    vclaccount->OnFilterAccount = [](TAcctBasicItem *item, bool &allow) { allow = item->IsCashAccount(); };
+    vclpayee = new TVtContactCombo(TitleBar);
+    vclpayee->setObjectName(QStringLiteral("vclpayee"));
+    vclpayee->SetFilter(true);
+    vclcategory = new TVtInexCategoryCombo(TitleBar);
+    vclcategory->setObjectName(QStringLiteral("vclcategory"));
+    vclcategory->SetShowExpense(false);
+    head->addRow(VtFormLabel(QStringLiteral("日期")), vcltrandate);
+    head->addRow(VtFormLabel(QStringLiteral("入账账户")), vclaccount);
+    head->addRow(VtFormLabel(QStringLiteral("人员")), vclpayee);
+    head->addRow(VtFormLabel(QStringLiteral("收支项目")), vclcategory);
+    outer->addLayout(head);
+
+    auto *wage = new QGroupBox(QStringLiteral("工资金额"), TitleBar);
+    auto *wageForm = new QFormLayout(wage);
+    auto *modes = new QWidget(wage);
+    modes->setFocusPolicy(Qt::NoFocus);
+    auto *modeRow = new QHBoxLayout(modes);
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    rbnnet = new QRadioButton(QStringLiteral("记税后工资"), modes);
+    rbnnet->setObjectName(QStringLiteral("rbnnet"));
+    rbnnet->setChecked(true);
+    rbngross = new QRadioButton(QStringLiteral("记税前工资"), modes);
+    rbngross->setObjectName(QStringLiteral("rbngross"));
+    modeRow->addWidget(rbnnet);
+    modeRow->addWidget(rbngross);
+    modeRow->addStretch(1);
+    vclnetamount = new TVtCalcEdit(wage);
+    vclnetamount->setObjectName(QStringLiteral("vclnetamount"));
+    VtSetTextRole(vclnetamount, QStringLiteral("money"));
+    vclgrossamount = new TVtCalcEdit(wage);
+    vclgrossamount->setObjectName(QStringLiteral("vclgrossamount"));
+    VtSetTextRole(vclgrossamount, QStringLiteral("money"));
+    vcltaxcategory = new TVtInexCategoryCombo(wage);
+    vcltaxcategory->setObjectName(QStringLiteral("vcltaxcategory"));
+    vcltaxcategory->SetShowIncome(false);
+    vcltaxamount = new TVtCalcEdit(wage);
+    vcltaxamount->setObjectName(QStringLiteral("vcltaxamount"));
+    VtSetTextRole(vcltaxamount, QStringLiteral("money"));
+    wageForm->addRow(QString(), modes);
+    wageForm->addRow(VtFormLabel(QStringLiteral("税后工资")), vclnetamount);
+    wageForm->addRow(VtFormLabel(QStringLiteral("税前工资")), vclgrossamount);
+    wageForm->addRow(VtFormLabel(QStringLiteral("缴税项目")), vcltaxcategory);
+    wageForm->addRow(VtFormLabel(QStringLiteral("缴税金额")), vcltaxamount);
+    outer->addWidget(wage);
+
+    auto *social = new QGroupBox(QStringLiteral("社保缴纳"), TitleBar);
+    auto *socialBox = new QVBoxLayout(social);
+    gridmain = new VtGrid(social);
+    gridmain->setObjectName(QStringLiteral("gridmain"));
+    gridmain->SetColCount(3);
+    gridmain->SetRowCount(DefaultKinds().size() + 1);
+    gridmain->SetHeaders({QString(), QStringLiteral("社保名称"), QStringLiteral("缴纳金额")});
+    gridmain->SetSortOnHeaderClick(false);
+    gridmain->SetColWidths(kColKey, 0);
+    gridmain->SetColWidths(kColKind, 160);
+    gridmain->SetColumnAlignment(kColAmount, Qt::AlignRight | Qt::AlignVCenter);
+    gridmain->horizontalHeader()->setStretchLastSection(true);
+    gridmain->setMinimumHeight(gridmain->DefaultRowHeight() * 9);
+    gridmain->setMinimumWidth(420);
+    socialBox->addWidget(gridmain);
+    FAmountLink = new TVtGridEditLink(gridmain, kColAmount, [](QWidget *p) {
+        auto *edit = new TVtCalcEdit(p);
+        edit->setObjectName(QStringLiteral("vclcalc"));
+        return edit;
+    });
+    outer->addWidget(social, 1);
+
+    auto *tail = new QFormLayout;
+    vclTrantag = new TVtListComboBox(TitleBar);
+    vclTrantag->setObjectName(QStringLiteral("vclTrantag"));
+    vclTrantag->SetDirectInput(true);
+    vclcomment = new TVtMemoCombo(TitleBar);
+    vclcomment->setObjectName(QStringLiteral("vclcomment"));
+    tail->addRow(VtFormLabel(QStringLiteral("标签")), vclTrantag);
+    tail->addRow(VtFormLabel(QStringLiteral("备注")), vclcomment);
+    outer->addLayout(tail);
+
+    AddButtonBar();
+
+    connect(vclpayee, &TVtListCombo::Select, this, [this](int id) {
+        QString name;
+        if (!VtObjectName(VtGlobalObject()->ContactList(), id, name))
+            name = vclpayee->text();
+        LoadMemberRows(name);
+    });
+    connect(vclTrantag, &TVtListComboBox::BeforeDropDown, this, [this] {
+        QStringList tags;
+        VtGlobalObject()->FillNameTOList(tags, QStringLiteral("SELECT DISTINCT TranTag FROM TranDetail"));
+        vclTrantag->ListBox()->ClearAll();
+        for (const QString &tag : std::as_const(tags))
+            if (!tag.trimmed().isEmpty())
+                vclTrantag->ListBox()->AddItems(tag, QStringLiteral("0"), QString(), QString());
+    });
+
+    setTabOrder(vcltrandate, vclaccount);
+    setTabOrder(vclaccount, vclpayee);
+    setTabOrder(vclpayee, vclcategory);
+    setTabOrder(vclcategory, rbnnet);
+    setTabOrder(rbnnet, vclnetamount);
+    setTabOrder(vclnetamount, vclgrossamount);
+    setTabOrder(vclgrossamount, vcltaxcategory);
+    setTabOrder(vcltaxcategory, vcltaxamount);
+    setTabOrder(vcltaxamount, gridmain);
+    setTabOrder(gridmain, vclTrantag);
+    setTabOrder(vclTrantag, vclcomment);
+}
+
+void TSalaryForm::InitForm()
+{
+    FillDefaultInsureRows();
+    TGlobalObject &global = *VtGlobalObject();
+    TInexCategory *categories = global.InexCategoryList();
+    const int salary = categories->GetIDByName(QStringLiteral("工资"), 0);
+    if (salary > 0)
+        vclcategory->AssignObject(categories, salary);
+    const int tax = categories->GetIDByName(QStringLiteral("个人所得税"), 1);
+    if (tax > 0)
+        vcltaxcategory->AssignObject(categories, tax);
+    vcltrandate->SetDate(TDateTime::Now().DateOnly());
+}
+
+void TSalaryForm::FillDefaultInsureRows()
+{
+    const QStringList &kinds = DefaultKinds();
+    gridmain->SetRowCount(kinds.size() + 1);
+    for (int row = 1; row <= kinds.size(); ++row) {
+        gridmain->SetCells(kColKey, row, QString::number(row));
+        gridmain->SetCells(kColKind, row, kinds.at(row - 1));
+        gridmain->SetCells(kColAmount, row, QString());
+    }
+    TVtGridEditLink::SetColumnEditable(gridmain, kColAmount, 1, kinds.size(), true);
+}
+
+void TSalaryForm::LoadMemberRows(const QString &AMember)
+{
+    TGlobalObject &global = *VtGlobalObject();
+    auto q = global.OpenSql(QStringLiteral("select a.AcctID,b.InsureType  from AcctBasic a,AcctInsure b "
+                                           " WHERE a.AcctID=b.AcctID AND a.AcctType=24 and b.InsureClass=:atype"
+                                           " and a.AcctOwner=:bperson"),
+                            QVariantList{kSocialClass, AMember});
+    const int rows = q->RecordCount();
+    if (rows == 0) {
+        global.CloseSql(q);
+        FillDefaultInsureRows();
+        return;
+    }
+    gridmain->SetRowCount(rows + 1);
+    int row = 1;
+    for (q->First(); !q->Eof(); q->Next(), ++row) {
+        gridmain->SetCells(kColKey, row, NullToStr(q->Fields(0).Value()));
+        gridmain->SetCells(kColKind, row, NullToStr(q->Fields(1).Value()));
+        gridmain->SetCells(kColAmount, row, QString());
+    }
+    global.CloseSql(q);
+    TVtGridEditLink::SetColumnEditable(gridmain, kColAmount, 1, rows, true);
+}
+
+Money TSalaryForm::RowAmount(int ARow) const
+{
+    // Commas and full-width digits are read as the user typed them.
+    return Money::FromDouble(TextToFloat(gridmain->Cells(kColAmount, ARow).trimmed()));
+}
+
+bool TSalaryForm::VerifySalary()
+{
+    const TVtCode &code = VtGlobalObject()->Code();
+    if (vclaccount->IntValue() < code.SC_AccountLow()) {
+        HintError(vclaccount, QStringLiteral("请选择账户！"));
+        return false;
+    }
+    if (vclcategory->IntValue() < code.SC_InExLow()) {
+        HintError(vclcategory, QStringLiteral("请选择收支项目！"));
+        return false;
+    }
+    if (vclpayee->text().trimmed().isEmpty()) {
+        HintError(vclpayee, QStringLiteral("请选择人员！"));
+        return false;
+    }
+    if (rbnnet->isChecked()) {
+        if (vclnetamount->Value() <= 0) {
+            HintError(vclnetamount, QStringLiteral("请输入税后工资！"));
+            return false;
+        }
+        return true;
+    }
+    if (vclgrossamount->Value() <= 0) {
+        HintError(vclgrossamount, QStringLiteral("请输入税前工资！"));
+        return false;
+    }
+    if (vcltaxamount->Value() <= 0) {
+        HintError(vcltaxamount, QStringLiteral("请输入缴税！"));
+        return false;
+    }
+    if (vcltaxcategory->IntValue() < code.SC_InExLow()) {
+        HintError(vcltaxcategory, QStringLiteral("请选择缴税项目！"));
+        return false;
+    }
+    return true;
+}
+
+void TSalaryForm::OkClicked()
+{
+    btnokClick();
+}
+
+void TSalaryForm::EnsureInsureAccounts(const QString &AMember, const TDateTime &ADate)
+{
+    TGlobalObject &global = *VtGlobalObject();
+    TAccount *accounts = AcctList(global);
+    for (int row = 1; row < gridmain->RowCount(); ++row) {
+        if (RowAmount(row) <= Money())
+            continue;
+        const QString kind = gridmain->Cells(kColKind, row);
+        const int held = NullToInt(global.SqlOneValue(
+            QStringLiteral("select COUNT(a.AcctID)  from AcctBasic a,AcctInsure b  WHERE a.AcctID=b.AcctID"
+                           " AND a.AcctType=24 and b.InsureClass=:atype and a.AcctOwner=:bperson"
+                           " and b.InsureType=:ctype"),
+            QVariantList{kSocialClass, AMember.trimmed(), kind}));
+        if (held > 0)
+            continue;
+        auto *item = static_cast<TAcctInsureItem *>(GetAcctItemClass(kPolicyType)());
+        accounts->TVtCollection::Add(item);
+        // A rollback takes the account row away; the list gives the item back
+        // with it.
+        global.OnTransEnd([accounts, item](bool committed) {
+            if (committed)
+                return;
+            for (int i = 0; i < accounts->Count(); ++i)
+                if (accounts->Items(i) == item) {
+                    accounts->Delete(i);
+                    break;
+                }
+        });
+        item->SetNameField(AMember + QLatin1Char(':') + kind);
+        item->SetAcctOwnerField(AMember);
+        item->SetBeneficiaryField(AMember);
+        item->SetInsureOwnerField(AMember);
+        item->SetInsurerField(AMember);
+        item->SetCurrID(global.Code().SC_BASECURR());
+        item->SetInsureClassField(kSocialClass);
+        item->SetInsureTypeField(kind);
+        item->SetInsureOpenDateField(ADate.DateOnly());
+        item->SetInsureEndDateField(MaxDate());
+        item->SetCashValueField(HasCashValue(kind));
+        item->Add();
+        gridmain->SetCells(kColKey, row, QString::number(item->ID()));
+    }
+}
+
+bool TSalaryForm::PostInsurePayments(const QString &AMember, const TDateTime &ADate, int AMoneyAcct,
+                                     QString &AMessage)
+{
+    TGlobalObject &global = *VtGlobalObject();
+    TAccount *accounts = AcctList(global);
+    TInexCategory *categories = global.InexCategoryList();
+    int expense = categories->GetIDByName(QStringLiteral("社保支出"), 1);
+    if (expense <= 0)
+        expense = global.Code().InexSysID(144);
+    for (int row = 1; row < gridmain->RowCount(); ++row) {
+        const Money amount = RowAmount(row);
+        const int acctId = gridmain->Cells(kColKey, row).toInt();
+        if (amount <= Money() || !accounts->ExistAcct(acctId))
+            continue;
+        const auto *policy = dynamic_cast<TAcctInsureItem *>(accounts->FindItemID(acctId));
+        TInsurePayTransact pay(&global);
+        pay.SetTranDate(ADate);
+        pay.SetAcctIDA(acctId);
+        pay.SetPayee(AMember);
+        pay.SetAcctIDB(AMoneyAcct);
+        pay.SetCreditB(amount);
+        pay.SetAmount(amount);
+        if (policy && policy->CashValue()) {
+            pay.SetDebitA(amount);
+            pay.SetCParam(0);
+        } else {
+            pay.SetCParam(1);
+            pay.SetCategoryID(expense);
+        }
+        if (!pay.Add()) {
+            AMessage = gridmain->Cells(kColKind, row) + QStringLiteral("：") + pay.RulesErrorMsg();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TSalaryForm::btnokClick()
+{
+    if (!VerifySalary())
+        return;
+    TGlobalObject &global = *VtGlobalObject();
+    const bool gross = rbngross->isChecked();
+    const TDateTime date = vcltrandate->Date();
+    // Trimmed, as the count of the member's accounts reads it: a blank typed
+    // around the name must not open a second set of accounts.
+    const QString member = vclpayee->text().trimmed();
+    const int moneyAcct = vclaccount->IntValue();
+
+    TIncomeTransact income(&global);
+    income.SetTranDate(date);
+    income.SetAcctIDA(moneyAcct);
+    income.SetCategoryID(vclcategory->IntValue());
+    income.SetPayee(member);
+    income.SetTranTag(vclTrantag->text());
+    income.SetComment(vclcomment->text());
+    income.SetDebitA(Money::FromDouble(gross ? vclgrossamount->Value() : vclnetamount->Value()));
+
+    TExpenseTransact tax(&global);
+    tax.SetTranDate(date);
+    tax.SetAcctIDA(moneyAcct);
+    tax.SetCategoryID(vcltaxcategory->IntValue());
+    tax.SetPayee(member);
+    tax.SetTranTag(vclTrantag->text());
+    tax.SetComment(vclcomment->text());
+    tax.SetCreditA(Money::FromDouble(vcltaxamount->Value()));
+
+    // The key column gets the IDs of accounts opened on the way; a rollback
+    // gives the old keys back with the rows.
+    QStringList keys;
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        keys << gridmain->Cells(kColKey, row);
+    auto restoreKeys = [&] {
+        for (int row = 1; row < gridmain->RowCount() && row - 1 < keys.size(); ++row)
+            gridmain->SetCells(kColKey, row, keys.at(row - 1));
+    };
+
+    QWidget *refused = nullptr;
+    QString message;
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    try {
+        if (!income.Add()) {
+            refused = vclcategory;
+            message = income.RulesErrorMsg();
+        } else if (gross && !tax.Add()) {
+            refused = vcltaxcategory;
+            message = tax.RulesErrorMsg();
+        } else {
+            EnsureInsureAccounts(member, date);
+            if (!PostInsurePayments(member, date, moneyAcct, message))
+                refused = gridmain;
+        }
+        if (refused) {
+            global.RollBackTrans(ticket);
+            restoreKeys();
+            HintError(refused, message);
+            return;
+        }
+        global.CommitTrans(ticket);
+    } catch (const std::exception &e) {
+        restoreKeys();
+        global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TSalaryForm.btnokClick"));
+    }
+    accept();
+}
+
+bool ShowSalaryDlg()
+{
+    auto form = std::make_unique<TSalaryForm>();
+    form->InitForm();
+    return VtExecModal(*form) == mrOk;
+}

@@ -1,0 +1,339 @@
+// A salary payment through the real dialog: the income, the tax in gross
+// mode, the social-insurance accounts opened on the way and the
+// contributions paid into them, all or nothing.
+#include "VtEntryTestKit.h"
+
+#include "SalaryFrm.h"
+#include "VtTranObjectContact.h"
+
+#include <QRadioButton>
+
+using namespace entrytest;
+
+namespace {
+
+using SalaryRunner = FormRunner<TSalaryForm>;
+
+void AddMember(EntryBook &b, const QString &name)
+{
+    b.G()->ContactList()->QuickAdd(name, QStringLiteral("家庭成员"));
+}
+
+// The member's social-insurance accounts: "name|owner|class|kind|cash value|currency|open|end".
+QStringList InsureAccounts(EntryBook &b)
+{
+    return ledgertest::Rows(
+        b.book,
+        QStringLiteral("SELECT a.AcctName,a.AcctOwner,b.InsureClass,b.InsureType,b.CashValue,a.CurrID,"
+                       "substr(b.InsureOpenDate,1,10),substr(b.InsureEndDate,1,10),b.Beneficiary,b.Insurer,b.InsureOwner"
+                       " FROM AcctBasic a,AcctInsure b WHERE a.AcctID=b.AcctID AND a.AcctType=24 ORDER BY a.AcctID"));
+}
+
+// The stored records of a type: "account A|debit A|credit A|account B|credit B|CParam|category|payee".
+QStringList Records(EntryBook &b, TTranType type)
+{
+    QStringList rows = ledgertest::Rows(
+        b.book,
+        QStringLiteral("SELECT R.AcctIDA,R.DebitA,R.CreditA,R.AcctIDB,R.CreditB,R.CParam,D.CategoryID,D.Payee"
+                       " FROM TranRecord R LEFT JOIN TranDetail D ON D.TranID=R.TranID WHERE R.TranType=:T"
+                       " ORDER BY R.TranID"),
+        QVariantList{int(type)});
+    for (QString &row : rows) {
+        QStringList f = row.split(QLatin1Char('|'));
+        for (int i : {0, 3}) {
+            const int id = f[i].toInt();
+            TAcctBasicItem *item = AcctList(*b.G())->FindItemID(id);
+            f[i] = item ? item->Name() : b.Name(id);
+        }
+        for (int i : {1, 2, 4})
+            f[i] = NullToCurr(f[i]).ToString();
+        const int category = f[6].toInt();
+        f[6] = category ? b.G()->InexCategoryList()->GetNameByID(category) : QStringLiteral("0");
+        row = f.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList GridKinds(TSalaryForm &f)
+{
+    QStringList kinds;
+    for (int row = 1; row < f.gridmain->RowCount(); ++row)
+        kinds << f.gridmain->Cells(1, row);
+    return kinds;
+}
+
+// The common head of a salary: the salary card, the member and a net amount.
+void FillHead(TSalaryForm &f, const QString &member, const QString &net)
+{
+    PickFromList(f, "vclaccount", QStringLiteral("工资卡"));
+    PickFromList(f, "vclpayee", member);
+    if (!net.isEmpty())
+        TypeInto(f, "vclnetamount", net);
+}
+
+int AcctCount(EntryBook &b)
+{
+    return NullToInt(b.G()->SqlOneValue(QStringLiteral("SELECT Count(*) FROM AcctBasic")));
+}
+
+} // namespace
+
+class TestSalaryDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterAll(); }
+
+    // A member without accounts: the seven default rows; three
+    // contributions open three accounts and pay into them.
+    void newMemberGetsAccounts_data()
+    {
+        QTest::addColumn<bool>("socialCategory");
+        QTest::newRow("expense category of the system") << false;
+        QTest::newRow("社保支出 in the book") << true;
+    }
+    void newMemberGetsAccounts()
+    {
+        QFETCH(bool, socialCategory);
+        EntryBook b;
+        AddMember(b, QStringLiteral("张三"));
+        b.G()->InexCategoryList()->FastNewItem(QStringLiteral("工资"), 0);
+        if (socialCategory)
+            b.G()->InexCategoryList()->FastNewItem(QStringLiteral("社保支出"), 1);
+        const QString expense = socialCategory ? QStringLiteral("社保支出")
+                                               : b.G()->InexCategoryList()->GetNameByID(b.G()->Code().InexSysID(144));
+        QStringList kinds;
+        QString category;
+        SalaryRunner runner([&](TSalaryForm &f) {
+            category = f.vclcategory->text();
+            FillHead(f, QStringLiteral("张三"), QStringLiteral("8000"));
+            kinds = GridKinds(f);
+            EditGridCell(f.gridmain, 2, 1, QStringLiteral("500"));
+            EditGridCell(f.gridmain, 2, 3, QStringLiteral("200"));
+            EditGridCell(f.gridmain, 2, 5, QStringLiteral("50"));
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowSalaryDlg());
+        QCOMPARE(category, QStringLiteral("工资"));
+        QCOMPARE(kinds, TSalaryForm::DefaultKinds());
+        const QString cny = QString::number(kCNY);
+        QCOMPARE(InsureAccounts(b),
+                 (QStringList{"张三:养老保险|张三|社会保险|养老保险|1|" + cny + "|2024-03-15|2999-12-31|张三|张三|张三",
+                              "张三:医疗保险|张三|社会保险|医疗保险|1|" + cny + "|2024-03-15|2999-12-31|张三|张三|张三",
+                              "张三:失业保险|张三|社会保险|失业保险|0|" + cny + "|2024-03-15|2999-12-31|张三|张三|张三"}));
+        QCOMPARE(Records(b, ttIncome), (QStringList{"工资卡|8000|0|0|0|0|工资|张三"}));
+        QCOMPARE(Records(b, ttInsurePay),
+                 (QStringList{"张三:养老保险|500|0|工资卡|500|0|0|张三", "张三:医疗保险|200|0|工资卡|200|0|0|张三",
+                              "张三:失业保险|0|0|工资卡|50|1|" + expense + "|张三"}));
+        QCOMPARE(b.LineBalance(b.bank->ID()), Amount("7250"));
+        QVERIFY(!b.G()->InTrans());
+    }
+
+    // A member with accounts gets only their rows and no new account.
+    void memberWithAccountsGetsOnlyTheirRows()
+    {
+        EntryBook b;
+        AddMember(b, QStringLiteral("李四"));
+        b.G()->InexCategoryList()->FastNewItem(QStringLiteral("工资"), 0);
+        SalaryRunner first([&](TSalaryForm &f) {
+            FillHead(f, QStringLiteral("李四"), QStringLiteral("6000"));
+            EditGridCell(f.gridmain, 2, 2, QStringLiteral("300"));
+            EditGridCell(f.gridmain, 2, 4, QStringLiteral("20"));
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowSalaryDlg());
+        const int accounts = AcctCount(b);
+
+        QStringList kinds;
+        SalaryRunner second([&](TSalaryForm &f) {
+            FillHead(f, QStringLiteral("李四"), QStringLiteral("6000"));
+            kinds = GridKinds(f);
+            EditGridCell(f.gridmain, 2, 1, QStringLiteral("310"));
+            EditGridCell(f.gridmain, 2, 2, QStringLiteral("21"));
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowSalaryDlg());
+        QCOMPARE(kinds, (QStringList{"住房公积金", "工伤保险"}));
+        QCOMPARE(AcctCount(b), accounts);
+        const QStringList paid = Records(b, ttInsurePay);
+        QCOMPARE(paid.size(), 4);
+        QCOMPARE(paid.at(2), QStringLiteral("李四:住房公积金|310|0|工资卡|310|0|0|李四"));
+        QVERIFY(paid.at(3).startsWith(QStringLiteral("李四:工伤保险|0|0|工资卡|21|1|")));
+    }
+
+    // Net mode ignores a typed tax; gross mode writes the gross income and
+    // the tax. Zero and non-numeric rows are ignored; commas and full-width
+    // digits are read.
+    void netAndGross_data()
+    {
+        QTest::addColumn<bool>("gross");
+        QTest::addColumn<QStringList>("incomes");
+        QTest::addColumn<QStringList>("expenses");
+        QTest::newRow("net") << false << QStringList{"工资卡|7000|0|0|0|0|工资|张三"} << QStringList();
+        QTest::newRow("gross") << true << QStringList{"工资卡|9000|0|0|0|0|工资|张三"}
+                               << QStringList{"工资卡|0|350|0|0|0|个人所得税|张三"};
+    }
+    void netAndGross()
+    {
+        QFETCH(bool, gross);
+        QFETCH(QStringList, incomes);
+        QFETCH(QStringList, expenses);
+        EntryBook b;
+        AddMember(b, QStringLiteral("张三"));
+        b.G()->InexCategoryList()->FastNewItem(QStringLiteral("工资"), 0);
+        b.G()->InexCategoryList()->FastNewItem(QStringLiteral("个人所得税"), 1);
+        QString taxCategory;
+        SalaryRunner runner([&](TSalaryForm &f) {
+            taxCategory = f.vcltaxcategory->text();
+            FillHead(f, QStringLiteral("张三"), QStringLiteral("7000"));
+            if (gross)
+                QTest::mouseClick(f.rbngross, Qt::LeftButton);
+            TypeInto(f, "vclgrossamount", QStringLiteral("9000"));
+            TypeInto(f, "vcltaxamount", QStringLiteral("350"));
+            EditGridCell(f.gridmain, 2, 1, QStringLiteral("1,000"));
+            EditGridCell(f.gridmain, 2, 2, QStringLiteral("0"));
+            EditGridCell(f.gridmain, 2, 3, QStringLiteral("abc"));
+            EditGridCell(f.gridmain, 2, 4, QStringLiteral("-5"));
+            // The calculator edit takes no full-width digits from keys; a
+            // cell that holds them is still read.
+            f.gridmain->SetCells(2, 6, QString::fromUtf8("５０"));
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowSalaryDlg());
+        QCOMPARE(taxCategory, QStringLiteral("个人所得税"));
+        QCOMPARE(Records(b, ttIncome), incomes);
+        QCOMPARE(Records(b, ttExpense), expenses);
+        const QStringList paid = Records(b, ttInsurePay);
+        QCOMPARE(paid.size(), 2);
+        QCOMPARE(paid.at(0), QStringLiteral("张三:养老保险|1000|0|工资卡|1000|0|0|张三"));
+        QVERIFY(paid.at(1).startsWith(QStringLiteral("张三:生育保险|0|0|工资卡|50|1|")));
+        QCOMPARE(InsureAccounts(b).size(), 2);
+    }
+
+    // The checks in their order: the first failure shows its balloon and
+    // nothing is saved.
+    void validation_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("account") << 0 << "vclaccount" << "请选择账户！";
+        QTest::newRow("category") << 1 << "vclcategory" << "请选择收支项目！";
+        QTest::newRow("member") << 2 << "vclpayee" << "请选择人员！";
+        QTest::newRow("net amount") << 3 << "vclnetamount" << "请输入税后工资！";
+        QTest::newRow("gross amount") << 4 << "vclgrossamount" << "请输入税前工资！";
+        QTest::newRow("tax amount") << 5 << "vcltaxamount" << "请输入缴税！";
+        QTest::newRow("tax category") << 6 << "vcltaxcategory" << "请选择缴税项目！";
+    }
+    void validation()
+    {
+        QFETCH(int, stage);
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        EntryBook b;
+        AddMember(b, QStringLiteral("张三"));
+        b.G()->InexCategoryList()->FastNewItem(QStringLiteral("个人所得税"), 1);
+        QString balloon, focused;
+        SalaryRunner runner([&](TSalaryForm &f) {
+            if (stage >= 1)
+                PickFromList(f, "vclaccount", QStringLiteral("工资卡"));
+            if (stage >= 2)
+                PickFromList(f, "vclcategory", QStringLiteral("工资收入"));
+            if (stage >= 3)
+                PickFromList(f, "vclpayee", QStringLiteral("张三"));
+            if (stage >= 4)
+                QTest::mouseClick(f.rbngross, Qt::LeftButton);
+            if (stage >= 5)
+                TypeInto(f, "vclgrossamount", QStringLiteral("9000"));
+            if (stage >= 6) {
+                TypeInto(f, "vcltaxamount", QStringLiteral("300"));
+                TypeInto(f, "vcltaxcategory", QString());
+            }
+            Press(f, "btnOK");
+            balloon = LastBalloonText(f);
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        });
+        QVERIFY(!ShowSalaryDlg());
+        QCOMPARE(balloon, message);
+        QCOMPARE(focused, field);
+        QCOMPARE(NullToInt(b.G()->SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord"))), 0);
+    }
+
+    // A refusal of the rules at any step takes the whole entry back: no
+    // income, no account opened (in the book or the list), no payment; the
+    // message shows and the dialog stays open.
+    void aRefusalSavesNothing_data()
+    {
+        QTest::addColumn<bool>("wrongSalaryKind");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("salary on an expense category") << true << "vclcategory";
+        QTest::newRow("a contribution without a category") << false << "gridmain";
+    }
+    void aRefusalSavesNothing()
+    {
+        QFETCH(bool, wrongSalaryKind);
+        QFETCH(QString, field);
+        EntryBook b;
+        AddMember(b, QStringLiteral("张三"));
+        if (!wrongSalaryKind)
+            b.book->ExecSql(QStringLiteral("DELETE FROM InexSystemCategory WHERE StandardCode=144"));
+        const int accounts = AcctCount(b);
+        const int listed = AcctList(*b.G())->Count();
+        QString balloon, focused, keys;
+        bool stillOpen = false;
+        SalaryRunner runner([&](TSalaryForm &f) {
+            FillHead(f, QStringLiteral("张三"), QStringLiteral("8000"));
+            if (wrongSalaryKind)
+                f.vclcategory->AssignObject(b.G()->InexCategoryList(), kMeals);
+            else
+                PickFromList(f, "vclcategory", QStringLiteral("工资收入"));
+            EditGridCell(f.gridmain, 2, 1, QStringLiteral("500"));
+            EditGridCell(f.gridmain, 2, 5, QStringLiteral("50"));
+            Press(f, "btnOK");
+            balloon = LastBalloonText(f);
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            stillOpen = f.isVisible();
+            keys = f.gridmain->Cells(0, 1) + QLatin1Char(',') + f.gridmain->Cells(0, 5);
+        });
+        QVERIFY(!ShowSalaryDlg());
+        QVERIFY(stillOpen);
+        QVERIFY2(!balloon.isEmpty(), qPrintable(balloon));
+        if (!wrongSalaryKind)
+            QVERIFY(balloon.startsWith(QStringLiteral("失业保险：")));
+        QCOMPARE(focused, field);
+        QCOMPARE(keys, QStringLiteral("1,5"));
+        QCOMPARE(AcctCount(b), accounts);
+        QCOMPARE(AcctList(*b.G())->Count(), listed);
+        QCOMPARE(NullToInt(b.G()->SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord"))), 0);
+        QCOMPARE(b.LineBalance(b.bank->ID()), Money());
+        QCOMPARE(b.StoredBalance(b.bank->ID()), Money());
+        QVERIFY(!b.G()->InTrans());
+    }
+
+    // From the keyboard: Tab walks the fields in order, Escape saves nothing.
+    void keyboard()
+    {
+        EntryBook b;
+        QStringList walk;
+        SalaryRunner runner([&](TSalaryForm &f) {
+            f.vcltrandate->setFocus();
+            walk << f.focusWidget()->objectName();
+            for (int i = 0; i < 9; ++i) {
+                QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+                QWidget *w = f.focusWidget();
+                while (w && w->objectName().isEmpty())
+                    w = w->parentWidget();
+                walk << (w ? w->objectName() : QString());
+            }
+            QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
+        });
+        QVERIFY(!ShowSalaryDlg());
+        QCOMPARE(walk, (QStringList{"vcltrandate", "vclaccount", "vclpayee", "vclcategory", "rbnnet", "vclnetamount",
+                                    "vclgrossamount", "vcltaxcategory", "vcltaxamount", "gridmain"}));
+        QCOMPARE(NullToInt(b.G()->SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord"))), 0);
+    }
+};
+
+VT_TEST_CLASS(TestSalaryDialog)
+#include "tst_salarydialog.moc"
