@@ -27,6 +27,7 @@
 #include "VtUiServices.h"
 #include "VtVclFormRelation.h"
 #include "WasteBookFrm.h"
+#include "SpendBookFrm.h"
 
 #include <memory>
 
@@ -103,6 +104,7 @@ void RegisterEntryClasses()
     RegisterSecuritiesDialogs(classes);
     classes.RegisterClass<TApportTransactForm>(QStringLiteral("TApportTransactForm"));
     classes.RegisterClass<TWasteBookPage>(QStringLiteral("TWasteBookPage"));
+    classes.RegisterClass<TSpendBookPage>(QStringLiteral("TSpendBookPage"));
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }

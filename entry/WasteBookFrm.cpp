@@ -17,6 +17,11 @@
 
 namespace {
 
+const TInexBookPage::TLedgerCols Cols{TWasteBookPage::colTranID, TWasteBookPage::colTranType, TWasteBookPage::colDate,
+                                      TWasteBookPage::colCaption, TWasteBookPage::colCurr, TWasteBookPage::colDebit,
+                                      TWasteBookPage::colCredit, TWasteBookPage::colAcct, TWasteBookPage::colComment,
+                                      TWasteBookPage::colPayee, TWasteBookPage::colTag};
+
 const QString AllTags = QStringLiteral("全部");
 
 // Font colours of the income and expense columns.
@@ -25,13 +30,10 @@ const QColor CreditColor(0xB0, 0x1E, 0x00);
 
 } // namespace
 
-TWasteBookPage::TWasteBookPage(QWidget *parent) : TDetailGridPage(parent)
+TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
 {
     TopicID = QStringLiteral("WASTEBOOK");
     setObjectName(QStringLiteral("WasteBookPage"));
-    const TDateTime today = TDateTime::Today();
-    FromDate = VtDateTime()->FYStartOfYear(today);
-    EndDate = VtDateTime()->FYEndOfYear(today);
     FTranTag = AllTags;
 
     GridMaster->SetColCount(colCount);
@@ -52,18 +54,9 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TDetailGridPage(parent)
 
     lblcommhead->setText(QStringLiteral("收支流水帐"));
 
-    // The filters above the grid.
-    cbxaccount = new QComboBox(pnlgridtop);
-    cbxaccount->setObjectName(QStringLiteral("cbxaccount"));
-    cbxaccount->addItems({QStringLiteral("所有帐户"), QStringLiteral("现金与银行帐户"), QStringLiteral("投资帐户"),
-                          QStringLiteral("其它资产帐户"), QStringLiteral("负债帐户")});
-    cbxdate = new QComboBox(pnlgridtop);
-    cbxdate->setObjectName(QStringLiteral("cbxdate"));
-    QStringList dateChoices;
-    TVtDateTime::FillDateOptionList(dateChoices, false);
-    cbxdate->addItems(dateChoices);
-    // "今年", shown without running its handler: activation sets the range.
-    cbxdate->setCurrentIndex(6);
+    // The filters above the grid; "今年" is shown without running its
+    // handler: activation sets the range.
+    AddFilterCombos(6);
     cbxinex = new QComboBox(pnlgridtop);
     cbxinex->setObjectName(QStringLiteral("cbxinex"));
     cbxinex->addItems({QStringLiteral("收支"), QStringLiteral("收入"), QStringLiteral("支出")});
@@ -71,8 +64,6 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TDetailGridPage(parent)
     cbxtrantag->setObjectName(QStringLiteral("cbxtrantag"));
     cbxtrantag->addItem(AllTags);
     auto *top = static_cast<QBoxLayout *>(pnlgridtop->layout());
-    top->addWidget(cbxaccount);
-    top->addWidget(cbxdate);
     top->addWidget(cbxinex);
     top->addWidget(cbxtrantag);
     top->addStretch(1);
@@ -89,40 +80,28 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TDetailGridPage(parent)
         FInexType = index - 1;
         LoadData();
     });
-    connect(cbxdate, qOverload<int>(&QComboBox::activated), this, [this](int) { cbxdateChange(); });
+    connect(cbxdate, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        DateChoiceToRange();
+        LoadData();
+    });
     connect(cbxtrantag, qOverload<int>(&QComboBox::activated), this, [this](int) {
         FTranTag = cbxtrantag->currentText();
         LoadData();
     });
 
     // The commands, on the page and in the grid's menu.
-    ataddinex = AddCommand("ataddinex", QStringLiteral("新增收支"), nullptr);
-    connect(ataddinex, &QAction::triggered, this, [this] { AddTranByType(ttExpense); });
-    atAddIncome = AddCommand("atAddIncome", QStringLiteral("新增收入"), nullptr);
-    connect(atAddIncome, &QAction::triggered, this, [this] { AddTranByType(ttIncome); });
-    atAddExpense = AddCommand("atAddExpense", QStringLiteral("新增支出"), nullptr);
-    connect(atAddExpense, &QAction::triggered, this, [this] { AddTranByType(ttExpense); });
-    atAddDeposit = AddCommand("atAddDeposit", QStringLiteral("存款"), nullptr);
-    connect(atAddDeposit, &QAction::triggered, this, [this] { AddTranByType(ttDeposit); });
-    atAddWithDraw = AddCommand("atAddWithDraw", QStringLiteral("取款"), nullptr);
-    connect(atAddWithDraw, &QAction::triggered, this, [this] { AddTranByType(ttWithDraw); });
-    ataddtransfer = AddCommand("ataddtransfer", QStringLiteral("资金划转"), nullptr);
-    connect(ataddtransfer, &QAction::triggered, this, [this] { AddTranByType(ttTransfer); });
+    ataddinex = AddCommand("ataddinex", QStringLiteral("新增收支"), [this] { AddTranByType(ttExpense); });
+    atAddIncome = AddCommand("atAddIncome", QStringLiteral("新增收入"), [this] { AddTranByType(ttIncome); });
+    atAddExpense = AddCommand("atAddExpense", QStringLiteral("新增支出"), [this] { AddTranByType(ttExpense); });
+    atAddDeposit = AddCommand("atAddDeposit", QStringLiteral("存款"), [this] { AddTranByType(ttDeposit); });
+    atAddWithDraw = AddCommand("atAddWithDraw", QStringLiteral("取款"), [this] { AddTranByType(ttWithDraw); });
+    ataddtransfer = AddCommand("ataddtransfer", QStringLiteral("资金划转"), [this] { AddTranByType(ttTransfer); });
     pmugridmaster->addSeparator();
-    atUpdaterecord = AddCommand("atUpdaterecord", QStringLiteral("修改"), &TWasteBookPage::UpdateRecord);
-    atdelrecord = AddCommand("atdelrecord", QStringLiteral("删除"), &TWasteBookPage::DeleteRecord);
-    pmugridmaster->addSeparator();
-    atcopy = AddCommand("atcopy", QStringLiteral("复制"), nullptr);
-    connect(atcopy, &QAction::triggered, this, [this] { CopyTran(); });
-    atcut = AddCommand("atcut", QStringLiteral("剪切"), nullptr);
-    connect(atcut, &QAction::triggered, this, [this] { CutTran(); });
-    atpaste = AddCommand("atpaste", QStringLiteral("粘贴"), &TWasteBookPage::PasteAndSelect);
-    atmoveup = AddCommand("atmoveup", QStringLiteral("位置上移  ctrl+up"), nullptr,
+    AddRowCommands();
+    atmoveup = AddCommand("atmoveup", QStringLiteral("位置上移  ctrl+up"), [this] { MoveRecordUp(); },
                           QKeySequence(Qt::CTRL | Qt::Key_Up));
-    connect(atmoveup, &QAction::triggered, this, [this] { MoveRecordUp(); });
-    atmovedown = AddCommand("atmovedown", QStringLiteral("位置下移  ctrl+down"), nullptr,
+    atmovedown = AddCommand("atmovedown", QStringLiteral("位置下移  ctrl+down"), [this] { MoveRecordDown(); },
                             QKeySequence(Qt::CTRL | Qt::Key_Down));
-    connect(atmovedown, &QAction::triggered, this, [this] { MoveRecordDown(); });
     timbelongregister = pmugridmaster->addMenu(QStringLiteral("修改标签为"));
     timbelongregister->setObjectName(QStringLiteral("timbelongregister"));
     connect(timbelongregister, &QMenu::aboutToShow, this, [this] { TagMenuPopup(); });
@@ -130,25 +109,9 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TDetailGridPage(parent)
 
 TWasteBookPage::~TWasteBookPage() = default;
 
-QAction *TWasteBookPage::AddCommand(const char *AName, const QString &ACaption, void (TWasteBookPage::*ASlot)(),
-                                    const QKeySequence &AKey)
-{
-    auto *action = new QAction(ACaption, this);
-    action->setObjectName(QString::fromLatin1(AName));
-    if (!AKey.isEmpty()) {
-        action->setShortcut(AKey);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    }
-    if (ASlot)
-        connect(action, &QAction::triggered, this, ASlot);
-    addAction(action);
-    pmugridmaster->addAction(action);
-    return action;
-}
-
 void TWasteBookPage::InitializeVar()
 {
-    TDetailGridPage::InitializeVar();
+    TInexBookPage::InitializeVar();
     // Every activation shows the current fiscal year and everything entered
     // ahead of it.
     FromDate = VtDateTime()->FYStartOfYear(TDateTime::Today());
@@ -157,19 +120,14 @@ void TWasteBookPage::InitializeVar()
 
 void TWasteBookPage::ActivatePage()
 {
-    TDetailGridPage::ActivatePage();
+    TInexBookPage::ActivatePage();
     LoadTranTags();
     ShowRegisterName();
 }
 
 QString TWasteBookPage::GetWasteSql(QVariantList &AParams) const
 {
-    QString sql = QStringLiteral(
-        "SELECT A.TranID,A.TranType,A.TranDate,B.ShortName,F.CategoryName,C.ObjeName,A.Debit,A.Credit,"
-        "C.Price*A.Debit AS  RMBDebit, C.Price*A.Credit  AS RMBCredit,D.Payee,D.TranTag,D.Comment,E.AcctName,"
-        "G.FollowUp,G.Attached,G.TranIcon FROM TranBill A,TypeTran B,ObjeList C,TranDetail D,AcctBasic E,"
-        "InexCategory F,TranRecord G WHERE A.TranType=B.TypeID AND A.CurrID=C.ObjeID AND  A.DetailID=D.DetailID "
-        "AND A.AcctID=E.AcctID  AND  D.CategoryID=F.CategoryID  AND A.TranID=G.TranID AND A.AcctID>0  ");
+    QString sql = LedgerSql() + QStringLiteral("  ");
     AParams.clear();
     if (BusinessTag() > 0) {
         sql += QStringLiteral(" AND G.BookID=:BookID");
@@ -207,41 +165,18 @@ void TWasteBookPage::LoadWasteBook()
     for (q->First(); !q->Eof(); q->Next()) {
         ++row;
         GridMaster->SetRowCount(row + 1);
-        const auto value = [&q](const char *name) { return q->Value(QString::fromLatin1(name)); };
-        GridMaster->SetCells(colTranID, row, NullToStr(value("TranID")));
-        GridMaster->SetCells(colTranType, row, NullToStr(value("TranType")));
-        GridMaster->SetCells(colDate, row, NullToDate(value("TranDate")).ToDateText());
-        QString caption = NullToStr(value("ShortName"));
-        const QString category = NullToStr(value("CategoryName")).trimmed();
-        if (!category.isEmpty())
-            caption += QStringLiteral(":") + NullToStr(value("CategoryName"));
-        GridMaster->SetCells(colCaption, row, caption);
-        GridMaster->SetCells(colCurr, row, NullToStr(value("ObjeName")));
-        GridMaster->SetCells(colDebit, row, MoneyToStr(NullToCurr(value("Debit")), true));
-        GridMaster->SetCells(colCredit, row, MoneyToStr(NullToCurr(value("Credit")), true));
-        GridMaster->SetCells(colAcct, row, NullToStr(value("AcctName")));
-        GridMaster->SetCells(colComment, row, NullToStr(value("Comment")));
-        GridMaster->SetCells(colPayee, row, NullToStr(value("Payee")));
-        GridMaster->SetCells(colTag, row, NullToStr(value("TranTag")));
-        SetTranIcon(IconCol, row, NullToStr(value("TranIcon")), NullToBool(value("Attached")),
-                    NullToBool(value("FollowUp")));
+        FillLedgerRow(*q, row, Cols);
         GridMaster->SetFontColor(colDebit, row, DebitColor);
         GridMaster->SetFontColor(colCredit, row, CreditColor);
-        // The base-currency amounts are read as money and summed as money.
-        InSum += NullToCurr(value("RMBDebit"));
-        ExSum += NullToCurr(value("RMBCredit"));
-        ++TranCount;
     }
     GridMaster->SetRowCount(row + 1);
     GridMaster->setUpdatesEnabled(true);
-    lblsum->setText(QStringLiteral("合计") + QString::number(TranCount) + QStringLiteral("笔  收入：") +
-                    MoneyToStr(InSum, true) + QStringLiteral("  支出：") + MoneyToStr(ExSum, true) +
-                    QStringLiteral("  收支差额：") + MoneyToStr(InSum - ExSum, true));
+    lblsum->setText(SumText(TranCount, InSum, ExSum));
 }
 
 void TWasteBookPage::LoadData()
 {
-    TDetailGridPage::LoadData();
+    TInexBookPage::LoadData();
     LoadWasteBook();
     ScrollGridToBottom();
 }
@@ -261,78 +196,38 @@ void TWasteBookPage::ReselectTran(int ATranID)
 
 void TWasteBookPage::RecordAdded(int tranId)
 {
-    TDetailGridPage::RecordAdded(tranId);
+    TInexBookPage::RecordAdded(tranId);
     LoadWasteBook();
     ReselectTran(tranId);
 }
 
-void TWasteBookPage::AddTranByType(TTranType AType)
-{
-    std::unique_ptr<TTransact> transact = CreateTransact(AType);
-    // The dialog stores the page's register as the new transaction's book;
-    // the reload follows its added notice.
-    ShowTransactDlg(tstRegister, asAdd, *transact, GridMaster, BusinessTag(), 0);
-}
-
 void TWasteBookPage::DoAfterSecondClick(int ACol)
 {
-    TDetailGridPage::DoAfterSecondClick(ACol);
+    TInexBookPage::DoAfterSecondClick(ACol);
     UpdateRecord();
-}
-
-std::unique_ptr<TTransact> TWasteBookPage::SelectedTransact(int &ARow) const
-{
-    ARow = SelectedRow();
-    if (ARow < 1 || ARow >= GridMaster->RowCount())
-        return nullptr;
-    const int tranId = GridMaster->Cells(colTranID, ARow).toInt();
-    if (tranId <= 0)
-        return nullptr;
-    std::unique_ptr<TTransact> transact = CreateTransact(TTranType(GridMaster->Cells(colTranType, ARow).toInt()));
-    transact->LoadByID(tranId);
-    return transact;
 }
 
 void TWasteBookPage::UpdateRecord()
 {
-    int row = 0;
-    std::unique_ptr<TTransact> transact = SelectedTransact(row);
-    if (!transact)
-        return;
-    if (ShowTransactDlg(tstAccount, asUpdate, *transact, GridMaster, BusinessTag(), row))
+    int tranId = 0;
+    if (EditSelected(tranId))
         LoadData();
     // A changed multi-account transaction is stored anew: select it by the
     // ID it has now.
-    ReselectTran(transact->TranID());
+    if (tranId)
+        ReselectTran(tranId);
 }
 
 void TWasteBookPage::DeleteRecord()
 {
-    int row = 0;
-    std::unique_ptr<TTransact> transact = SelectedTransact(row);
-    if (!transact)
-        return;
-    if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtConfirmation, mbYes | mbNo) != mrYes)
-        return;
-    VtInTrans(VtRequireGlobal(), QStringLiteral("WasteBookFrm"), QStringLiteral("DeleteRecord"),
-              [&] { transact->Delete(); });
-    LoadData();
+    if (DeleteSelected())
+        LoadData();
 }
 
-void TWasteBookPage::PasteAndSelect()
+void TWasteBookPage::AfterPaste(int ATranID)
 {
-    const int tranId = PasteTran();
-    if (tranId <= 0)
-        return;
     LoadData();
-    ReselectTran(tranId);
-}
-
-void TWasteBookPage::cbxdateChange()
-{
-    if (const auto choice = VtEnumFromOrdinal<TDateRange>(cbxdate->currentIndex()))
-        VtDateTime()->GetDateOption(*choice, FromDate, EndDate);
-    LoadData();
+    ReselectTran(ATranID);
 }
 
 void TWasteBookPage::LoadTranTags()
@@ -343,17 +238,6 @@ void TWasteBookPage::LoadTranTags()
     for (q->First(); !q->Eof(); q->Next())
         cbxtrantag->addItem(NullToStr(q->Fields(0).Value()));
     cbxtrantag->setCurrentIndex(0);
-}
-
-void TWasteBookPage::ShowRegisterName()
-{
-    if (BusinessTag() <= 0)
-        return;
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(
-        QStringLiteral("SELECT RegisterName FROM AcctRegister WHERE RegisterID=:AID"), QVariantList{BusinessTag()});
-    q->First();
-    if (!q->Eof())
-        lblcommhead->setText(NullToStr(q->Fields(0).Value()));
 }
 
 void TWasteBookPage::TagMenuPopup()
@@ -384,28 +268,13 @@ void TWasteBookPage::TagMenuPopup()
 
 void TWasteBookPage::ChangeSelectedTag(const QString &ATag)
 {
+    const int tranId = SelectedTranID();
+    if (!tranId)
+        return;
     const int row = SelectedRow();
-    if (row < 1 || row >= GridMaster->RowCount())
-        return;
-    const int tranId = GridMaster->Cells(colTranID, row).toInt();
-    if (tranId <= 0)
-        return;
-    TGlobalObject &global = VtRequireGlobal();
-    TVtQueryPtr bill =
-        global.OpenSql(QStringLiteral("SELECT BillID FROM TranRecord WHERE TranID=:AID"), QVariantList{tranId});
-    bill->First();
-    const int billId = bill->Eof() ? 0 : NullToInt(bill->Fields(0).Value());
-    VtInTrans(global, QStringLiteral("WasteBookFrm"), QStringLiteral("ChangeSelectedTag"), [&] {
-        // A row may be an extra line of a multi-account transaction: all its
-        // records share the bill and take the tag together.
-        if (billId > 0)
-            global.ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag=:Tag WHERE TranID IN "
-                                          "(SELECT TranID FROM TranRecord WHERE BillID=:BillID)"),
-                           QVariantList{ATag, billId});
-        else
-            global.ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag=:Tag WHERE TranID=:TranID"),
-                           QVariantList{ATag, tranId});
-    });
+    // A row may be an extra line of a multi-account transaction: every line
+    // of the transaction takes the tag.
+    UpdateWholeTran(tranId, QStringLiteral("UPDATE TranDetail SET TranTag=:Tag WHERE TranID"), ATag);
     if (FTranTag != AllTags && ATag != FTranTag)
         LoadData();
     else

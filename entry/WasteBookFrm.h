@@ -9,10 +9,7 @@
 // 7 expense, 8 account, 9 comment, 10 payee, 11 tag.
 #pragma once
 
-#include "DetailGridPageUnit.h"
-#include "VtDateValue.h"
-#include "VtMoney.h"
-#include "VtUtils.h"
+#include "InexBookPage.h"
 
 #include <QVariantList>
 #include <memory>
@@ -22,7 +19,7 @@ class QLabel;
 class QMenu;
 class TTransact;
 
-class TWasteBookPage : public TDetailGridPage
+class TWasteBookPage : public TInexBookPage
 {
     Q_OBJECT
 
@@ -47,31 +44,17 @@ public:
     // Selects the first row holding the transaction and centres it; nothing
     // when no row holds it.
     void ReselectTran(int ATranID);
-    // The transaction of the selected row, loaded (null on the header, an
-    // empty row or a row without a transaction); ARow receives the row.
-    std::unique_ptr<TTransact> SelectedTransact(int &ARow) const;
-    // Opens the entry dialog of a new transaction of that type for the
-    // page's register.
-    void AddTranByType(TTranType AType);
     void LoadTranTags();
-    void ShowRegisterName();
     // Gives the row's transaction the tag; every line of the transaction
     // (a multi-account one has several) takes it.
     void ChangeSelectedTag(const QString &ATag);
 
-    // The filters (see the combo boxes).
-    TDateTime FromDate;
-    TDateTime EndDate;
-    int FAcctCategory = -1;
+    // The filters (see the combo boxes) beside the base's dates and
+    // account group.
     int FInexType = -1;
     QString FTranTag;
-    Money InSum;
-    Money ExSum;
-    int TranCount = 0;
 
     // --- components
-    QComboBox *cbxaccount = nullptr;
-    QComboBox *cbxdate = nullptr;
     QComboBox *cbxinex = nullptr;
     QComboBox *cbxtrantag = nullptr;
     QLabel *lblsum = nullptr;
@@ -82,11 +65,6 @@ public:
     QAction *atAddDeposit = nullptr;
     QAction *atAddWithDraw = nullptr;
     QAction *ataddtransfer = nullptr;
-    QAction *atUpdaterecord = nullptr;
-    QAction *atdelrecord = nullptr;
-    QAction *atcopy = nullptr;
-    QAction *atcut = nullptr;
-    QAction *atpaste = nullptr;
     QAction *atmoveup = nullptr;
     QAction *atmovedown = nullptr;
 
@@ -98,10 +76,7 @@ protected:
     void DeleteRecord() override;
 
 private:
-    QAction *AddCommand(const char *AName, const QString &ACaption, void (TWasteBookPage::*ASlot)(),
-                        const QKeySequence &AKey = QKeySequence());
+    void AfterPaste(int ATranID) override;
     void TagMenuPopup();
-    void PasteAndSelect();
-    void cbxdateChange();
     bool FFillingTags = false;
 };

@@ -1,19 +1,16 @@
 // The journal page on the two-year fixture book.
 #include "VtEntryTestKit.h"
-#include "VtFixtureBook.h"
+#include "VtJournalFixture.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "WasteBookFrm.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QTemporaryDir>
 
 using namespace entrytest;
 
 namespace {
-
-constexpr int TravelRegister = 2;
 
 QStringList Column(const TWasteBookPage &page, int col)
 {
@@ -21,13 +18,6 @@ QStringList Column(const TWasteBookPage &page, int col)
     for (int row = 1; row < page.GridMaster->RowCount(); ++row)
         cells << page.GridMaster->Cells(col, row);
     return cells;
-}
-
-int Count(TGlobalObject &g, const QString &sql, const QVariantList &params = {})
-{
-    TVtQueryPtr q = g.OpenSql(sql, params);
-    q->First();
-    return NullToInt(q->Fields(0).Value());
 }
 
 } // namespace
@@ -40,19 +30,9 @@ private slots:
     void initTestCase()
     {
         RegisterAll();
-        QVERIFY(m_dir.isValid());
-        m_book = std::make_unique<vttest::TFixtureBook>(m_dir.path() + QStringLiteral("/fixture.vtb"));
-        TGlobalObject &g = *m_book->Global();
-        // The registers belong to a later layer: stand the table in.
-        g.ExecSql(QStringLiteral("DROP TABLE IF EXISTS AcctRegister"));
-        g.ExecSql(QStringLiteral("CREATE TABLE AcctRegister (RegisterID INTEGER, RegisterName TEXT)"));
-        g.ExecSql(QStringLiteral("INSERT INTO AcctRegister VALUES (2,'旅行账本')"));
-        // June 2014 goes to the travel register; one meal carries a tag with a quote.
-        g.ExecSql(QStringLiteral("UPDATE TranRecord SET BookID=2 WHERE TranDate>='2014-06-01' AND TranDate<'2014-07-01'"));
-        g.ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag='O''Neil' WHERE TranID IN (SELECT TranID FROM TranRecord "
-                                 "WHERE TranDate>='2014-03-10' AND TranDate<'2014-03-11')"));
-        QVERIFY(Count(g, QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranTag=:T"),
-                      {QStringLiteral("O'Neil")}) > 0);
+        m_book = std::make_unique<TJournalFixture>();
+        QVERIFY(m_book->Count(QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranTag=:T"),
+                              {QStringLiteral("O'Neil")}) > 0);
     }
     void cleanupTestCase() { m_book.reset(); }
 
@@ -94,7 +74,6 @@ private slots:
         QFETCH(int, acctCategory);
         QFETCH(int, inexType);
         QFETCH(QString, tag);
-        TGlobalObject &g = *m_book->Global();
         TWasteBookPage page;
         page.SetAllowSaveGridState(false);
         page.SetBusinessTag(registerId);
@@ -116,7 +95,7 @@ private slots:
             const QString date = page.GridMaster->Cells(TWasteBookPage::colDate, row);
             QVERIFY2(date >= QStringLiteral("2014-01-01") && date <= QStringLiteral("2014-12-31"), qPrintable(where));
             if (registerId)
-                QVERIFY2(Count(g, QStringLiteral("SELECT BookID FROM TranRecord WHERE TranID=:T"), {tranId}) ==
+                QVERIFY2(m_book->Count(QStringLiteral("SELECT BookID FROM TranRecord WHERE TranID=:T"), {tranId}) ==
                              registerId,
                          qPrintable(where));
             if (inexType == 0)
@@ -195,7 +174,6 @@ private slots:
 
     void tagMenuChangesEveryLineAndLeavesAFilteredView()
     {
-        TGlobalObject &g = *m_book->Global();
         TWasteBookPage page;
         page.SetAllowSaveGridState(false);
         page.ActivatePage();
@@ -211,7 +189,7 @@ private slots:
         page.ChangeSelectedTag(QStringLiteral("旅行"));
         QVERIFY(page.TranCount < before);
         QVERIFY(!Column(page, TWasteBookPage::colTranID).contains(QString::number(tranId)));
-        QCOMPARE(Count(g, QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranID=:T AND TranTag='旅行'"), {tranId}),
+        QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranID=:T AND TranTag='旅行'"), {tranId}),
                  1);
         // Unfiltered: no reload, the row shows the new tag.
         page.FTranTag = QStringLiteral("全部");
@@ -225,7 +203,6 @@ private slots:
 
     void deleteAsksAndNoChangesNothing()
     {
-        TGlobalObject &g = *m_book->Global();
         TWasteBookPage page;
         page.SetAllowSaveGridState(false);
         page.ActivatePage();
@@ -237,22 +214,21 @@ private slots:
         const int tranId = page.GridMaster->Cells(TWasteBookPage::colTranID, 1).toInt();
         QVERIFY(tranId > 0);
         const QString linesOf = QStringLiteral("SELECT count(*) FROM TranBill WHERE TranID=:T");
-        const int lines = Count(g, linesOf, {tranId});
+        const int lines = m_book->Count(linesOf, {tranId});
         AnsweringMessages messages;
         messages.answers << mrNo;
         page.atdelrecord->trigger();
         QCOMPARE(messages.messages, QStringList({QStringLiteral("确实要删除吗?")}));
-        QCOMPARE(Count(g, linesOf, {tranId}), lines);
+        QCOMPARE(m_book->Count(linesOf, {tranId}), lines);
         messages.answers << mrYes;
         page.SetSelectedRow(1);
         page.atdelrecord->trigger();
-        QCOMPARE(Count(g, linesOf, {tranId}), 0);
+        QCOMPARE(m_book->Count(linesOf, {tranId}), 0);
         QVERIFY(!Column(page, TWasteBookPage::colTranID).contains(QString::number(tranId)));
     }
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<vttest::TFixtureBook> m_book;
+    std::unique_ptr<TJournalFixture> m_book;
 };
 
 VT_TEST_CLASS(TestWasteBook)
