@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QStringList>
+#include <QToolButton>
 
 TInexBookPage::TInexBookPage(QWidget *parent) : TDetailGridPage(parent)
 {
@@ -30,8 +31,8 @@ QString TInexBookPage::LedgerSql()
         "SELECT A.TranID,A.TranType,A.TranDate,B.ShortName,F.CategoryName,C.ObjeName,A.Debit,A.Credit,"
         "C.Price*A.Debit AS  RMBDebit, C.Price*A.Credit  AS RMBCredit,D.Payee,D.TranTag,D.Comment,E.AcctName,"
         "G.FollowUp,G.Attached,G.TranIcon FROM TranBill A,TypeTran B,ObjeList C,TranDetail D,AcctBasic E,"
-        "InexCategory F,TranRecord G WHERE A.TranType=B.TypeID AND A.CurrID=C.ObjeID AND  A.DetailID=D.DetailID "
-        "AND A.AcctID=E.AcctID  AND  D.CategoryID=F.CategoryID  AND A.TranID=G.TranID AND A.AcctID>0");
+        "TranRecord G LEFT JOIN InexCategory F ON D.CategoryID=F.CategoryID WHERE A.TranType=B.TypeID AND "
+        "A.CurrID=C.ObjeID AND  A.DetailID=D.DetailID AND A.AcctID=E.AcctID  AND A.TranID=G.TranID AND A.AcctID>0");
 }
 
 QString TInexBookPage::SumText(int ACount, Money AIn, Money AEx)
@@ -55,6 +56,15 @@ QAction *TInexBookPage::AddCommand(const char *AName, const QString &ACaption, s
     addAction(action);
     (AMenu ? AMenu : pmugridmaster)->addAction(action);
     return action;
+}
+
+QToolButton *TInexBookPage::AddButton(QAction *AAction)
+{
+    auto *button = new QToolButton(pnlbutton);
+    button->setDefaultAction(AAction);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QBoxLayout *>(pnlbutton->layout())->addWidget(button);
+    return button;
 }
 
 void TInexBookPage::AddRowCommands()

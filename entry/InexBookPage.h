@@ -19,6 +19,7 @@
 
 class QComboBox;
 class QMenu;
+class QToolButton;
 class TTransact;
 class TVtQuery;
 
@@ -39,7 +40,9 @@ public:
     // The statement both pages start from: the account lines (A) with their
     // type (B), currency (C), detail (D), account (E), category (F) and
     // record (G), and their amounts in the base currency (RMBDebit,
-    // RMBCredit). Callers append " AND ..." conditions.
+    // RMBCredit). Callers append " AND ..." conditions. A line without a
+    // category (a transfer, a split's account line, a multi-account
+    // payment) is listed too, its category fields null.
     static QString LedgerSql();
     // "合计<n>笔  收入：…  支出：…  收支差额：…", a zero amount blank.
     static QString SumText(int ACount, Money AIn, Money AEx);
@@ -99,6 +102,8 @@ protected:
     // (the grid's menu when null).
     QAction *AddCommand(const char *AName, const QString &ACaption, std::function<void()> AHandler,
                         const QKeySequence &AKey = QKeySequence(), QMenu *AMenu = nullptr);
+    // A flat button above the grid that runs the action.
+    QToolButton *AddButton(QAction *AAction);
     // The row commands both pages share, into the grid's menu: edit, delete,
     // note, attachment, copy, cut, paste, plan and the change of type.
     void AddRowCommands();

@@ -42,15 +42,6 @@ void Join(TVtSqlCondition &ATo, const TVtSqlCondition &ACondition)
     Append(ATo.Text, ATo.Params, ACondition);
 }
 
-QToolButton *NewButton(QWidget *AParent, QAction *AAction)
-{
-    auto *button = new QToolButton(AParent);
-    button->setDefaultAction(AAction);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    static_cast<QBoxLayout *>(AParent->layout())->addWidget(button);
-    return button;
-}
-
 } // namespace
 
 TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
@@ -158,7 +149,7 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
 
     auto *buttons = static_cast<QBoxLayout *>(pnlbutton->layout());
     for (QAction *action : {ataddin, ataddex, atAddDeposit, atAddWithDraw})
-        NewButton(pnlbutton, action);
+        AddButton(action);
     SpTBXButton1 = new QToolButton(pnlbutton);
     SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
     SpTBXButton1->setText(QStringLiteral("其它记账"));
@@ -172,9 +163,9 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
     btnplan = AddCommand("btnplan", QStringLiteral("管理固定性支出"), [this] { ShowPage(ptPlanListPage); });
     atfilter = AddCommand("atfilter", QStringLiteral("高级筛选"), [this] { btnfilterClick(); });
     atfilter->setCheckable(true);
-    NewButton(pnlbutton, btnbudget);
-    NewButton(pnlbutton, btnplan);
-    btnfilter = NewButton(pnlbutton, atfilter);
+    AddButton(btnbudget);
+    AddButton(btnplan);
+    btnfilter = AddButton(atfilter);
     btnfilter->setObjectName(QStringLiteral("btnfilter"));
     QMenu *other = pmugridmaster->addMenu(QStringLiteral("其它记账"));
     other->setObjectName(QStringLiteral("timotherenter"));

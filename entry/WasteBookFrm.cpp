@@ -8,7 +8,16 @@
 #include "VtTBXControls.h"
 #include "VtTransactDlg.h"
 
+#include "ApportTransactFrm.h"
+#include "BaseGridFindFrm.h"
+#include "VtAccount.h"
+#include "VtRelation.h"
+
 #include <QAction>
+#include <QHelpEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QToolTip>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -24,11 +33,66 @@ const TInexBookPage::TLedgerCols Cols{TWasteBookPage::colTranID, TWasteBookPage:
 
 const QString AllTags = QStringLiteral("全部");
 
+TWasteBookDialogs &Dialogs()
+{
+    static TWasteBookDialogs dialogs;
+    return dialogs;
+}
+
+// The heading menu's submenu of an account kind; a kind of its own goes
+// to the submenu of its account group.
+QString AcctMenuCaption(int AAcctType)
+{
+    switch (AAcctType) {
+    case 10: return QStringLiteral("现金");
+    case 11: return QStringLiteral("活期");
+    case 12: return QStringLiteral("定期");
+    case 13: return QStringLiteral("外汇交易");
+    case 14: return QStringLiteral("证券资金");
+    case 15: return QStringLiteral("储值");
+    case 20: return QStringLiteral("股票");
+    case 21: return QStringLiteral("开放式基金");
+    case 22: return QStringLiteral("债券");
+    case 23: return QStringLiteral("其它投资");
+    case 24: return QStringLiteral("保险");
+    case 25: return QStringLiteral("银行理财产品");
+    case 26: return QStringLiteral("黄金");
+    case 43:
+    case 52:
+    case 80: return QStringLiteral("借款和贷款");
+    case 44: return QStringLiteral("重大资产");
+    case 50: return QStringLiteral("信用卡");
+    default: break;
+    }
+    const QString type = QString::number(AAcctType);
+    const auto inGroup = [&type](TAccountCategory group) {
+        const QString list = AcctTypeListSql(group);
+        return list.mid(1, list.size() - 2).split(QLatin1Char(',')).contains(type);
+    };
+    if (inGroup(acgInvest))
+        return QStringLiteral("其它投资");
+    if (inGroup(acgOtherAsset))
+        return QStringLiteral("重大资产");
+    if (inGroup(acgDebt))
+        return QStringLiteral("借款和贷款");
+    return QStringLiteral("现金");
+}
+
 // Font colours of the income and expense columns.
 const QColor DebitColor(0x00, 0x4A, 0x00);
 const QColor CreditColor(0xB0, 0x1E, 0x00);
 
 } // namespace
+
+void SetWasteBookDialogs(const TWasteBookDialogs &ADialogs)
+{
+    Dialogs() = ADialogs;
+}
+
+const TWasteBookDialogs &WasteBookDialogs()
+{
+    return Dialogs();
+}
 
 TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
 {
@@ -102,9 +166,77 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
                           QKeySequence(Qt::CTRL | Qt::Key_Up));
     atmovedown = AddCommand("atmovedown", QStringLiteral("位置下移  ctrl+down"), [this] { MoveRecordDown(); },
                             QKeySequence(Qt::CTRL | Qt::Key_Down));
+    atapport = AddCommand("atapport", QStringLiteral("分摊收支"), [this] { ApportSelected(); });
     timbelongregister = pmugridmaster->addMenu(QStringLiteral("修改标签为"));
     timbelongregister->setObjectName(QStringLiteral("timbelongregister"));
     connect(timbelongregister, &QMenu::aboutToShow, this, [this] { TagMenuPopup(); });
+
+    // The page's own commands, also in the grid's menu for the keyboard.
+    pmugridmaster->addSeparator();
+    btnsalary = AddCommand("btnsalary", QStringLiteral("工资单录入"), [this] {
+        if (WasteBookDialogs().Salary && WasteBookDialogs().Salary())
+            LoadData();
+    });
+    atbatchenter = AddCommand("atbatchenter", QStringLiteral("批量记账"), [this] {
+        if (!WasteBookDialogs().BatchEntry)
+            return;
+        WasteBookDialogs().BatchEntry(BusinessTag());
+        LoadData();
+    });
+    atFastEnterOption = AddCommand("atFastEnterOption", QStringLiteral("定制快捷方式"), [this] {
+        if (WasteBookDialogs().FastEnterOption && WasteBookDialogs().FastEnterOption(BusinessTag()))
+            LoadFastEnter();
+    });
+    atreplace = AddCommand("atreplace", QStringLiteral("查找与替换"), [this] {
+        if (VtOpenDetailSearch())
+            LoadData();
+    });
+    pmnotherenter = new QMenu(this);
+    pmnotherenter->setObjectName(QStringLiteral("pmnotherenter"));
+    connect(pmnotherenter, &QMenu::aboutToShow, this, [this] { FillOtherEntryMenu(pmnotherenter, true); });
+    QMenu *other = pmugridmaster->addMenu(QStringLiteral("其它记账"));
+    other->setObjectName(QStringLiteral("timotherenter"));
+    connect(other, &QMenu::aboutToShow, this, [this, other] { FillOtherEntryMenu(other, true); });
+
+    // The heading drops the account menu; the grid's menu holds it too.
+    pmacct = new QMenu(QStringLiteral("打开帐户"), this);
+    pmacct->setObjectName(QStringLiteral("pmacct"));
+    lblcommhead->SetDropDownMenu(pmacct);
+    lblcommhead->SetDrawRectangle(true);
+    pmugridmaster->addMenu(pmacct);
+
+    // The buttons above the grid.
+    for (QAction *action : {atAddIncome, atAddExpense, ataddtransfer})
+        AddButton(action);
+    SpTBXButton1 = new QToolButton(pnlbutton);
+    SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
+    SpTBXButton1->setText(QStringLiteral("其它记账"));
+    SpTBXButton1->setMenu(pmnotherenter);
+    SpTBXButton1->setPopupMode(QToolButton::InstantPopup);
+    pnlbutton->layout()->addWidget(SpTBXButton1);
+    for (QAction *action : {btnsalary, atbatchenter, atreplace})
+        AddButton(action);
+    static_cast<QBoxLayout *>(pnlbutton->layout())->addStretch(1);
+
+    // The quick-entry links in the left panel.
+    DockLeft->setVisible(true);
+    PslFastLink = new QScrollArea(pnlcommleft);
+    PslFastLink->setObjectName(QStringLiteral("PslFastLink"));
+    PslFastLink->setWidgetResizable(true);
+    PslFastLink->setFrameShape(QFrame::NoFrame);
+    auto *links = new QWidget(PslFastLink);
+    links->setObjectName(QStringLiteral("pnlfastlink"));
+    auto *linkLayout = new QVBoxLayout(links);
+    linkLayout->addStretch(1);
+    PslFastLink->setWidget(links);
+    pnlcommleft->layout()->addWidget(PslFastLink);
+    auto *option = new QToolButton(pnlcommleft);
+    option->setObjectName(QStringLiteral("btnfastenteroption"));
+    option->setDefaultAction(atFastEnterOption);
+    option->setAutoRaise(true);
+    pnlcommleft->layout()->addWidget(option);
+
+    GridMaster->viewport()->installEventFilter(this);
 }
 
 TWasteBookPage::~TWasteBookPage() = default;
@@ -121,6 +253,9 @@ void TWasteBookPage::InitializeVar()
 void TWasteBookPage::ActivatePage()
 {
     TInexBookPage::ActivatePage();
+    // The constructor has no book yet: the account menu is filled here.
+    LoadAcctMenu();
+    LoadFastEnter();
     LoadTranTags();
     ShowRegisterName();
 }
@@ -279,4 +414,148 @@ void TWasteBookPage::ChangeSelectedTag(const QString &ATag)
         LoadData();
     else
         GridMaster->SetCells(colTag, row, ATag);
+}
+
+void TWasteBookPage::SetControlsState()
+{
+    TInexBookPage::SetControlsState();
+    btnsalary->setEnabled(bool(WasteBookDialogs().Salary));
+    atbatchenter->setEnabled(bool(WasteBookDialogs().BatchEntry));
+    atFastEnterOption->setEnabled(bool(WasteBookDialogs().FastEnterOption));
+}
+
+void TWasteBookPage::LoadFastEnter()
+{
+    qDeleteAll(ALinkList);
+    ALinkList.clear();
+    auto *layout = static_cast<QBoxLayout *>(PslFastLink->widget()->layout());
+    TGlobalObject &global = VtRequireGlobal();
+    // The links' table comes with the quick-link options; a book that has
+    // never had them shows none.
+    if (NullToInt(global.SqlOneValue(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='TypeTranFastLink'"))) == 0)
+        return;
+    TVtQueryPtr q = global.OpenSql(
+        QStringLiteral("SELECT TypeTranID,TypeTranName FROM TypeTranFastLink WHERE BookID=:BookID"),
+        QVariantList{BusinessTag()});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int typeId = NullToInt(q->Fields(0).Value());
+        auto *link = new QToolButton(PslFastLink->widget());
+        link->setObjectName(QStringLiteral("fastlink%1").arg(ALinkList.size()));
+        link->setText(NullToStr(q->Fields(1).Value()));
+        link->setAutoRaise(true);
+        link->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        link->setProperty("TypeTranID", typeId);
+        connect(link, &QToolButton::clicked, this, [this, typeId] { AddTranByType(TTranType(typeId)); });
+        // Before the closing stretch, in stored order.
+        layout->insertWidget(ALinkList.size(), link);
+        ALinkList << link;
+    }
+}
+
+void TWasteBookPage::LoadAcctMenu()
+{
+    pmacct->clear();
+    TAccount *accounts = AcctList(VtRequireGlobal());
+    QHash<QString, QMenu *> kinds;
+    for (int i = 0; i < accounts->Count(); ++i) {
+        TAcctBasicItem *acct = accounts->Items(i);
+        if (acct->Hide() || acct->WriteOff())
+            continue;
+        const QString caption = AcctMenuCaption(acct->AcctType());
+        QMenu *&kind = kinds[caption];
+        if (!kind) {
+            kind = pmacct->addMenu(caption);
+            kind->setObjectName(QStringLiteral("acctkind") + QString::number(kinds.size()));
+        }
+        QAction *item = kind->addAction(acct->Name());
+        item->setObjectName(QStringLiteral("selectacctitem") + QString::number(i));
+        const int acctId = acct->ID();
+        item->setData(acctId);
+        connect(item, &QAction::triggered, this, [this, acctId] { ShowPage(GetAcctPageTag(acctId), acctId); });
+    }
+}
+
+void TWasteBookPage::ApportSelected()
+{
+    int row = 0;
+    std::unique_ptr<TTransact> transact = SelectedTransact(row);
+    if (!transact)
+        return;
+    // Only an income or expense category can be spread.
+    if (transact->CategoryID() >= VtRequireGlobal().Code().SC_InExLow())
+        ShowApportTransactDlg(transact->TranID(), transact->CategoryID());
+}
+
+QString TWasteBookPage::GetSplitHint(int ARow) const
+{
+    if (GridMaster->Cells(colTranType, ARow).toInt() != int(ttSplit))
+        return QString();
+    TGlobalObject &global = VtRequireGlobal();
+    TVtQueryPtr q = global.OpenSql(
+        QStringLiteral("SELECT b.CategoryName,a.AcctID,a.Debit,a.Credit,c.Payee,c.Comment  FROM TranBill a,"
+                       "InexCategory b,TranDetail c WHERE a.DetailID=c.DetailID AND a.AcctID=b.CategoryID AND "
+                       "a.TranID=:TranID AND a.AcctID>=:IDLow AND a.AcctID<=:IDTop"),
+        QVariantList{GridMaster->Cells(colTranID, ARow).toInt(), global.Code().SC_InExLow(),
+                     global.Code().SC_InExTop()});
+    QString hint;
+    int n = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        hint += QStringLiteral("<B>(") + QString::number(++n) + QStringLiteral(")</B>") +
+                NullToStr(q->Value(QStringLiteral("CategoryName"))).toHtmlEscaped() +
+                MoneyToStr(NullToCurr(q->Value(QStringLiteral("Debit"))) +
+                               NullToCurr(q->Value(QStringLiteral("Credit"))),
+                           true);
+        const QString payee = NullToStr(q->Value(QStringLiteral("Payee")));
+        if (!payee.isEmpty())
+            hint += QStringLiteral("人员:") + payee.toHtmlEscaped();
+        const QString comment = NullToStr(q->Value(QStringLiteral("Comment")));
+        if (!comment.isEmpty())
+            hint += QStringLiteral("备注:") + comment.toHtmlEscaped();
+        hint += QStringLiteral("<BR>");
+    }
+    return hint;
+}
+
+QString TWasteBookPage::GetAcctHint(int ARow) const
+{
+    TGlobalObject &global = VtRequireGlobal();
+    const int acctId = NullToInt(global.SqlOneValue(QStringLiteral("SELECT AcctIDA From TranRecord WHERE TranID=:AID"),
+                                                    QVariantList{GridMaster->Cells(colTranID, ARow).toInt()}));
+    TAcctBasicItem *acct = AcctList(global)->FindItemID(acctId);
+    if (!acct)
+        return QString();
+    const TDateTime date = TextToDateTime(GridMaster->Cells(colDate, ARow));
+    return QStringLiteral("<B>") + date.Date().toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("账户日终余额：") +
+           MoneyToStr(acct->CalcBalance(date), false) + QStringLiteral("</B>");
+}
+
+QString TWasteBookPage::CellHint(int ACol, int ARow) const
+{
+    if (ARow < 1 || ARow >= GridMaster->RowCount())
+        return QString();
+    if (ACol == IconCol)
+        return GridMasterGridHint(ACol, ARow);
+    if (ACol == colCaption && !GridMaster->Cells(colCaption, ARow).isEmpty())
+        return GetSplitHint(ARow);
+    if (ACol == colAcct && !GridMaster->Cells(colAcct, ARow).isEmpty())
+        return GetAcctHint(ARow);
+    return QString();
+}
+
+bool TWasteBookPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == GridMaster->viewport() && event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = GridMaster->indexAt(help->pos());
+        if (index.isValid() && (index.column() == colCaption || index.column() == colAcct)) {
+            const QString hint = CellHint(index.column(), index.row() + 1);
+            if (hint.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), hint, GridMaster->viewport());
+            return true;
+        }
+    }
+    return TInexBookPage::eventFilter(watched, event);
 }

@@ -11,13 +11,32 @@
 
 #include "InexBookPage.h"
 
+#include <QList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QLabel;
 class QMenu;
+class QScrollArea;
+class QToolButton;
 class TTransact;
+
+// The salary, batch-entry and quick-link dialogs live in their own units of
+// this layer; RegisterEntryClasses hands them to the journal. A command whose
+// dialog is not handed over stays disabled.
+struct TWasteBookDialogs
+{
+    // The salary entry: true when something was saved.
+    std::function<bool()> Salary;
+    // Batch entry with templates for a register (0 the whole book).
+    std::function<void(int ARegisterID)> BatchEntry;
+    // The quick-link choice of a register: true on OK.
+    std::function<bool(int ARegisterID)> FastEnterOption;
+};
+void SetWasteBookDialogs(const TWasteBookDialogs &ADialogs);
+const TWasteBookDialogs &WasteBookDialogs();
 
 class TWasteBookPage : public TInexBookPage
 {
@@ -45,6 +64,18 @@ public:
     // when no row holds it.
     void ReselectTran(int ATranID);
     void LoadTranTags();
+    // The quick-entry links of the page's register, in stored order.
+    void LoadFastEnter();
+    // The heading's menu: the visible, open accounts by kind.
+    void LoadAcctMenu();
+    // Opens the cost apportionment of the selected row's category line.
+    void ApportSelected();
+    // The rich-text hints of the type column (a split's category lines)
+    // and of the account column (the day's closing balance); empty
+    // elsewhere.
+    QString GetSplitHint(int ARow) const;
+    QString GetAcctHint(int ARow) const;
+    QString CellHint(int ACol, int ARow) const;
     // Gives the row's transaction the tag; every line of the transaction
     // (a multi-account one has several) takes it.
     void ChangeSelectedTag(const QString &ATag);
@@ -55,6 +86,15 @@ public:
     QString FTranTag;
 
     // --- components
+    QList<QToolButton *> ALinkList;
+    QScrollArea *PslFastLink = nullptr;
+    QToolButton *SpTBXButton1 = nullptr;
+    QMenu *pmacct = nullptr;
+    QAction *btnsalary = nullptr;
+    QAction *atbatchenter = nullptr;
+    QAction *atFastEnterOption = nullptr;
+    QAction *atreplace = nullptr;
+    QAction *atapport = nullptr;
     QComboBox *cbxinex = nullptr;
     QComboBox *cbxtrantag = nullptr;
     QLabel *lblsum = nullptr;
@@ -74,6 +114,8 @@ protected:
     void DoAfterSecondClick(int ACol) override;
     void UpdateRecord() override;
     void DeleteRecord() override;
+    void SetControlsState() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void AfterPaste(int ATranID) override;
