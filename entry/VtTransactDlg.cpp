@@ -28,6 +28,7 @@
 #include "VtVclFormRelation.h"
 #include "WasteBookFrm.h"
 #include "SpendBookFrm.h"
+#include "InventoryFrm.h"
 
 #include <memory>
 
@@ -105,6 +106,7 @@ void RegisterEntryClasses()
     classes.RegisterClass<TApportTransactForm>(QStringLiteral("TApportTransactForm"));
     classes.RegisterClass<TWasteBookPage>(QStringLiteral("TWasteBookPage"));
     classes.RegisterClass<TSpendBookPage>(QStringLiteral("TSpendBookPage"));
+    classes.RegisterClass<TInventoryPage>(QStringLiteral("TInventoryPage"));
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }
