@@ -6,10 +6,16 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtTransact.h"
+#include "VtProgram.h"
 #include "VtTBXControls.h"
 #include "VtTransactDlg.h"
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QPieSeries>
+#include <QSplitter>
+#include <QTimer>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QMenu>
@@ -275,4 +281,76 @@ void TInexBookPage::SetControlsState()
     // The plan editor belongs to a layer that may not be there.
     if (ataddplan)
         ataddplan->setEnabled(CanAddPlanFromTran());
+}
+
+void TInexBookPage::AddChartAboveGrid()
+{
+    auto *gridArea = static_cast<QBoxLayout *>(pnlgridbackground->layout());
+    SpTBXSplitter1 = new QSplitter(Qt::Vertical, pnlgridbackground);
+    SpTBXSplitter1->setObjectName(QStringLiteral("SpTBXSplitter1"));
+    SpTBXSplitter1->setChildrenCollapsible(false);
+    pnlchart = new QFrame(SpTBXSplitter1);
+    pnlchart->setObjectName(QStringLiteral("pnlchart"));
+    auto *chartLayout = new QVBoxLayout(pnlchart);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    auto *chart = new QChart();
+    ResetChart(chart);
+    PieSeries = new QPieSeries(chart);
+    PieSeries->setObjectName(QStringLiteral("PieSeries"));
+    chart->addSeries(PieSeries);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chtacct = new QChartView(chart, pnlchart);
+    chtacct->setObjectName(QStringLiteral("chtacct"));
+    chtacct->setRenderHint(QPainter::Antialiasing);
+    chtacct->setMinimumHeight(120);
+    chartLayout->addWidget(chtacct, 1);
+    gridArea->removeWidget(pnlgrid);
+    SpTBXSplitter1->addWidget(pnlchart);
+    SpTBXSplitter1->addWidget(pnlgrid);
+    SpTBXSplitter1->setStretchFactor(0, 2);
+    SpTBXSplitter1->setStretchFactor(1, 3);
+    gridArea->addWidget(SpTBXSplitter1, 1);
+    SpTBXSplitter1->installEventFilter(this);
+    connect(SpTBXSplitter1, &QSplitter::splitterMoved, this, [this](int, int) { SaveHabit(); });
+}
+
+void TInexBookPage::SaveChartShare(const QString &ASection, bool AFlush)
+{
+    TVtProgram *program = VtProgramObject();
+    if (!program || FApplyingShare || !SpTBXSplitter1)
+        return;
+    const QList<int> sizes = SpTBXSplitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0)
+        return;
+    program->UserHabit()->WriteInteger(ASection, QStringLiteral("CHARTHEIGHT"), sizes.value(0) * 100 / total);
+    if (AFlush)
+        program->SaveIni();
+}
+
+void TInexBookPage::LoadChartShare(const QString &ASection)
+{
+    TVtProgram *program = VtProgramObject();
+    if (!program || !SpTBXSplitter1)
+        return;
+    const int share = program->UserHabit()->ReadInteger(ASection, QStringLiteral("CHARTHEIGHT"), 0);
+    if (share <= 0 || share >= 100)
+        return;
+    const QList<int> sizes = SpTBXSplitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0)
+        return;
+    FApplyingShare = true;
+    SpTBXSplitter1->setSizes({total * share / 100, total - total * share / 100});
+    FApplyingShare = false;
+}
+
+bool TInexBookPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The splitter shares out a new height first; the stored share then
+    // takes over.
+    if (SpTBXSplitter1 && watched == SpTBXSplitter1 && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { LoadHabit(); });
+    return TDetailGridPage::eventFilter(watched, event);
 }

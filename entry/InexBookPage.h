@@ -17,7 +17,10 @@
 #include <functional>
 #include <memory>
 
+class QChartView;
 class QComboBox;
+class QPieSeries;
+class QSplitter;
 class QMenu;
 class QToolButton;
 class TTransact;
@@ -96,6 +99,11 @@ public:
     QAction *ataddplan = nullptr;
     QMenu *SpTBXSubmenuItem2 = nullptr;
     QMenu *pmnotherenter = nullptr;
+    // The pie above the grid (AddChartAboveGrid).
+    QFrame *pnlchart = nullptr;
+    QChartView *chtacct = nullptr;
+    QPieSeries *PieSeries = nullptr;
+    QSplitter *SpTBXSplitter1 = nullptr;
 
 protected:
     // An action of the page (and its shortcut) that also goes into AMenu
@@ -115,10 +123,19 @@ protected:
     void FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols);
     // The selected date choice into FromDate and EndDate.
     void DateChoiceToRange();
+    // Puts a pie chart above the grid with a splitter between them; moving
+    // the splitter runs SaveHabit, a new height LoadHabit.
+    void AddChartAboveGrid();
+    // The chart's share of the height in percent, kept in the preferences
+    // under ASection, key "CHARTHEIGHT"; AFlush writes the file at once.
+    void SaveChartShare(const QString &ASection, bool AFlush);
+    void LoadChartShare(const QString &ASection);
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // What paste does after a transaction was pasted.
     virtual void AfterPaste(int ATranID) = 0;
     void SetControlsState() override;
 
 private:
     void BuyInventory();
+    bool FApplyingShare = false;
 };

@@ -3,19 +3,14 @@
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
-#include "VtProgram.h"
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -28,7 +23,6 @@ const TInexBookPage::TLedgerCols Cols{TSpendBookPage::colTranID, TSpendBookPage:
                                       TSpendBookPage::colTag};
 
 const QString HabitSection = QStringLiteral("SPENDBOOK");
-const QString HabitChartHeight = QStringLiteral("CHARTHEIGHT");
 
 // Appends a condition and its values.
 void Append(QString &ASql, QVariantList &AParams, const TVtSqlCondition &ACondition)
@@ -67,35 +61,7 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
     GridMaster->SetColumnAlignment(colDebit, Qt::AlignRight | Qt::AlignVCenter);
     GridMaster->SetColumnAlignment(colCredit, Qt::AlignRight | Qt::AlignVCenter);
 
-    // The pie above the grid, the splitter between them.
-    auto *gridArea = static_cast<QBoxLayout *>(pnlgridbackground->layout());
-    SpTBXSplitter1 = new QSplitter(Qt::Vertical, pnlgridbackground);
-    SpTBXSplitter1->setObjectName(QStringLiteral("SpTBXSplitter1"));
-    SpTBXSplitter1->setChildrenCollapsible(false);
-    pnlchart = new QFrame(SpTBXSplitter1);
-    pnlchart->setObjectName(QStringLiteral("pnlchart"));
-    auto *chartLayout = new QVBoxLayout(pnlchart);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    auto *chart = new QChart();
-    ResetChart(chart);
-    PieSeries = new QPieSeries(chart);
-    PieSeries->setObjectName(QStringLiteral("PieSeries"));
-    chart->addSeries(PieSeries);
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chtacct = new QChartView(chart, pnlchart);
-    chtacct->setObjectName(QStringLiteral("chtacct"));
-    chtacct->setRenderHint(QPainter::Antialiasing);
-    chtacct->setMinimumHeight(120);
-    chartLayout->addWidget(chtacct);
-    gridArea->removeWidget(pnlgrid);
-    SpTBXSplitter1->addWidget(pnlchart);
-    SpTBXSplitter1->addWidget(pnlgrid);
-    SpTBXSplitter1->setStretchFactor(0, 2);
-    SpTBXSplitter1->setStretchFactor(1, 3);
-    gridArea->addWidget(SpTBXSplitter1, 1);
-    SpTBXSplitter1->installEventFilter(this);
-    connect(SpTBXSplitter1, &QSplitter::splitterMoved, this, [this](int, int) { SaveHabit(); });
+    AddChartAboveGrid();
 
     // The filters: the date combo shows "最近一年" without running its
     // handler; activation sets the range.
@@ -410,41 +376,12 @@ void TSpendBookPage::MoveToRegister(int ARegisterID)
 void TSpendBookPage::SaveHabit()
 {
     TInexBookPage::SaveHabit();
-    TVtProgram *program = VtProgramObject();
-    if (!program || FApplyingHabit)
-        return;
-    const QList<int> sizes = SpTBXSplitter1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    if (total <= 0)
-        return;
-    program->UserHabit()->WriteInteger(HabitSection, HabitChartHeight, sizes.value(0) * 100 / total);
     // Written at once: the share survives a crash.
-    program->SaveIni();
+    SaveChartShare(HabitSection, true);
 }
 
 void TSpendBookPage::LoadHabit()
 {
     TInexBookPage::LoadHabit();
-    TVtProgram *program = VtProgramObject();
-    if (!program)
-        return;
-    const int share = program->UserHabit()->ReadInteger(HabitSection, HabitChartHeight, 0);
-    if (share <= 0 || share >= 100)
-        return;
-    const QList<int> sizes = SpTBXSplitter1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    if (total <= 0)
-        return;
-    FApplyingHabit = true;
-    SpTBXSplitter1->setSizes({total * share / 100, total - total * share / 100});
-    FApplyingHabit = false;
-}
-
-bool TSpendBookPage::eventFilter(QObject *watched, QEvent *event)
-{
-    // The splitter shares out a new height first; the stored share then
-    // takes over.
-    if (watched == SpTBXSplitter1 && event->type() == QEvent::Resize)
-        QTimer::singleShot(0, this, [this] { LoadHabit(); });
-    return TInexBookPage::eventFilter(watched, event);
+    LoadChartShare(HabitSection);
 }

@@ -61,10 +61,6 @@ public:
     // --- components
     QComboBox *cbxinex = nullptr;
     QLabel *lblsum = nullptr;
-    QFrame *pnlchart = nullptr;
-    QChartView *chtacct = nullptr;
-    QPieSeries *PieSeries = nullptr;
-    QSplitter *SpTBXSplitter1 = nullptr;
     QToolButton *btnfilter = nullptr;
     QToolButton *SpTBXButton1 = nullptr;
     QMenu *timbelongregister = nullptr;
@@ -88,11 +84,9 @@ protected:
     void SaveHabit() override;
     void AfterPaste(int ATranID) override;
     void TranAddedByMenu(bool ASaved) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void RegisterMenuPopup();
     void AddAndReload(TTranType AType);
     bool FFilterOn = false;
-    bool FApplyingHabit = false;
 };
