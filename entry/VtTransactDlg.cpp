@@ -29,6 +29,7 @@
 #include "WasteBookFrm.h"
 #include "SpendBookFrm.h"
 #include "InventoryFrm.h"
+#include "InveBookFrm.h"
 
 #include <memory>
 
@@ -107,6 +108,7 @@ void RegisterEntryClasses()
     classes.RegisterClass<TWasteBookPage>(QStringLiteral("TWasteBookPage"));
     classes.RegisterClass<TSpendBookPage>(QStringLiteral("TSpendBookPage"));
     classes.RegisterClass<TInventoryPage>(QStringLiteral("TInventoryPage"));
+    classes.RegisterClass<TInveBookPage>(QStringLiteral("TInveBookPage"));
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }
