@@ -157,6 +157,43 @@ void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols 
     ++TranCount;
 }
 
+void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols)
+{
+    InSum = Money();
+    ExSum = Money();
+    TranCount = 0;
+    GridMaster->setUpdatesEnabled(false);
+    GridMaster->ClearRows();
+    GridMaster->SetRowCount(1);
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(ASql, AParams);
+    int row = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        ++row;
+        GridMaster->SetRowCount(row + 1);
+        FillLedgerRow(*q, row, ACols);
+    }
+    GridMaster->SetRowCount(row + 1);
+    GridMaster->setUpdatesEnabled(true);
+}
+
+void TInexBookPage::AddOtherEntryCommands(bool AWithInventory)
+{
+    pmnotherenter = new QMenu(this);
+    pmnotherenter->setObjectName(QStringLiteral("pmnotherenter"));
+    connect(pmnotherenter, &QMenu::aboutToShow, this,
+            [this, AWithInventory] { FillOtherEntryMenu(pmnotherenter, AWithInventory); });
+    QMenu *other = pmugridmaster->addMenu(QStringLiteral("其它记账"));
+    other->setObjectName(QStringLiteral("timotherenter"));
+    connect(other, &QMenu::aboutToShow, this,
+            [this, other, AWithInventory] { FillOtherEntryMenu(other, AWithInventory); });
+    SpTBXButton1 = new QToolButton(pnlbutton);
+    SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
+    SpTBXButton1->setText(QStringLiteral("其它记账"));
+    SpTBXButton1->setMenu(pmnotherenter);
+    SpTBXButton1->setPopupMode(QToolButton::InstantPopup);
+    pnlbutton->layout()->addWidget(SpTBXButton1);
+}
+
 int TInexBookPage::SelectedTranID() const
 {
     const int row = SelectedRow();

@@ -99,6 +99,7 @@ public:
     QAction *ataddplan = nullptr;
     QMenu *SpTBXSubmenuItem2 = nullptr;
     QMenu *pmnotherenter = nullptr;
+    QToolButton *SpTBXButton1 = nullptr;
     // The pie above the grid (AddChartAboveGrid).
     QFrame *pnlchart = nullptr;
     QChartView *chtacct = nullptr;
@@ -121,6 +122,12 @@ protected:
     // Reads one row of LedgerSql into the grid's row and adds its
     // base-currency amounts to the totals.
     void FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols);
+    // The statement's rows in place of the grid's, with the totals and the
+    // count of what is shown.
+    void LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols);
+    // The drop-down "其它记账" (pmnotherenter) on a button above the grid
+    // (SpTBXButton1) and as a submenu of the grid's menu.
+    void AddOtherEntryCommands(bool AWithInventory);
     // The selected date choice into FromDate and EndDate.
     void DateChoiceToRange();
     // Puts a pie chart above the grid with a splitter between them; moving

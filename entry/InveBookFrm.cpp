@@ -160,21 +160,10 @@ TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)
                                [this] { ShowPage(ptReportYearInvestPage); });
     btninvestinex = AddCommand("btninvestinex", QStringLiteral("投资盈亏分析"),
                                [this] { ShowPage(ptReportInvestInexPage); });
-    pmnotherenter = new QMenu(this);
-    pmnotherenter->setObjectName(QStringLiteral("pmnotherenter"));
-    connect(pmnotherenter, &QMenu::aboutToShow, this, [this] { FillOtherEntryMenu(pmnotherenter, false); });
-    QMenu *other = pmugridmaster->addMenu(QStringLiteral("其它记账"));
-    other->setObjectName(QStringLiteral("timotherenter"));
-    connect(other, &QMenu::aboutToShow, this, [this, other] { FillOtherEntryMenu(other, false); });
 
     for (QAction *action : {atsecubuy, atsellsecu, atfundbuy, atfundsell})
         AddButton(action);
-    SpTBXButton1 = new QToolButton(pnlbutton);
-    SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
-    SpTBXButton1->setText(QStringLiteral("其它记账"));
-    SpTBXButton1->setMenu(pmnotherenter);
-    SpTBXButton1->setPopupMode(QToolButton::InstantPopup);
-    pnlbutton->layout()->addWidget(SpTBXButton1);
+    AddOtherEntryCommands(false);
     for (QAction *action : {atnewacct, btnyearinvest, btninvestinex})
         AddButton(action);
     static_cast<QBoxLayout *>(pnlbutton->layout())->addStretch(1);

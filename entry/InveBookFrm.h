@@ -71,7 +71,6 @@ public:
     QRadioButton *trbinvetype = nullptr;
     QRadioButton *trbproduct = nullptr;
     QRadioButton *trbaccount = nullptr;
-    QToolButton *SpTBXButton1 = nullptr;
     QAction *atsecubuy = nullptr;
     QAction *atsellsecu = nullptr;
     QAction *atfundbuy = nullptr;

@@ -99,9 +99,6 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
     ataddex = AddCommand("ataddex", QStringLiteral("新增支出"), [this] { AddAndReload(ttExpense); });
     atAddDeposit = AddCommand("atAddDeposit", QStringLiteral("存款"), [this] { AddAndReload(ttDeposit); });
     atAddWithDraw = AddCommand("atAddWithDraw", QStringLiteral("取款"), [this] { AddAndReload(ttWithDraw); });
-    pmnotherenter = new QMenu(this);
-    pmnotherenter->setObjectName(QStringLiteral("pmnotherenter"));
-    connect(pmnotherenter, &QMenu::aboutToShow, this, [this] { FillOtherEntryMenu(pmnotherenter, false); });
     pmugridmaster->addSeparator();
     AddRowCommands();
     QMenu *order = pmugridmaster->addMenu(QStringLiteral("调整顺序"));
@@ -116,12 +113,7 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
     auto *buttons = static_cast<QBoxLayout *>(pnlbutton->layout());
     for (QAction *action : {ataddin, ataddex, atAddDeposit, atAddWithDraw})
         AddButton(action);
-    SpTBXButton1 = new QToolButton(pnlbutton);
-    SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
-    SpTBXButton1->setText(QStringLiteral("其它记账"));
-    SpTBXButton1->setMenu(pmnotherenter);
-    SpTBXButton1->setPopupMode(QToolButton::InstantPopup);
-    buttons->addWidget(SpTBXButton1);
+    AddOtherEntryCommands(false);
     buttons->addStretch(1);
     // The page's other commands are in the grid's menu too, for the keyboard.
     pmugridmaster->addSeparator();
@@ -133,9 +125,6 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
     AddButton(btnplan);
     btnfilter = AddButton(atfilter);
     btnfilter->setObjectName(QStringLiteral("btnfilter"));
-    QMenu *other = pmugridmaster->addMenu(QStringLiteral("其它记账"));
-    other->setObjectName(QStringLiteral("timotherenter"));
-    connect(other, &QMenu::aboutToShow, this, [this, other] { FillOtherEntryMenu(other, false); });
 }
 
 TSpendBookPage::~TSpendBookPage() = default;
@@ -203,23 +192,9 @@ QString TSpendBookPage::GetCategorySql(QVariantList &AParams) const
 
 void TSpendBookPage::LoadSpendBook()
 {
-    InSum = Money();
-    ExSum = Money();
-    TranCount = 0;
     QVariantList params;
     const QString sql = GetSpendSql(params);
-    GridMaster->setUpdatesEnabled(false);
-    GridMaster->ClearRows();
-    GridMaster->SetRowCount(1);
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
-    int row = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        ++row;
-        GridMaster->SetRowCount(row + 1);
-        FillLedgerRow(*q, row, Cols);
-    }
-    GridMaster->SetRowCount(row + 1);
-    GridMaster->setUpdatesEnabled(true);
+    LoadLedgerRows(sql, params, Cols);
     lblsum->setText(SumText(TranCount, InSum, ExSum));
     ScrollGridToBottom();
 }

@@ -62,7 +62,6 @@ public:
     QComboBox *cbxinex = nullptr;
     QLabel *lblsum = nullptr;
     QToolButton *btnfilter = nullptr;
-    QToolButton *SpTBXButton1 = nullptr;
     QMenu *timbelongregister = nullptr;
     QAction *ataddin = nullptr;
     QAction *ataddex = nullptr;

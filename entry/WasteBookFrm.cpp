@@ -191,12 +191,6 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
         if (VtOpenDetailSearch())
             LoadData();
     });
-    pmnotherenter = new QMenu(this);
-    pmnotherenter->setObjectName(QStringLiteral("pmnotherenter"));
-    connect(pmnotherenter, &QMenu::aboutToShow, this, [this] { FillOtherEntryMenu(pmnotherenter, true); });
-    QMenu *other = pmugridmaster->addMenu(QStringLiteral("其它记账"));
-    other->setObjectName(QStringLiteral("timotherenter"));
-    connect(other, &QMenu::aboutToShow, this, [this, other] { FillOtherEntryMenu(other, true); });
 
     // The heading drops the account menu; the grid's menu holds it too.
     pmacct = new QMenu(QStringLiteral("打开帐户"), this);
@@ -208,12 +202,7 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
     // The buttons above the grid.
     for (QAction *action : {atAddIncome, atAddExpense, ataddtransfer})
         AddButton(action);
-    SpTBXButton1 = new QToolButton(pnlbutton);
-    SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
-    SpTBXButton1->setText(QStringLiteral("其它记账"));
-    SpTBXButton1->setMenu(pmnotherenter);
-    SpTBXButton1->setPopupMode(QToolButton::InstantPopup);
-    pnlbutton->layout()->addWidget(SpTBXButton1);
+    AddOtherEntryCommands(true);
     for (QAction *action : {btnsalary, atbatchenter, atreplace})
         AddButton(action);
     static_cast<QBoxLayout *>(pnlbutton->layout())->addStretch(1);
@@ -287,25 +276,13 @@ QString TWasteBookPage::GetWasteSql(QVariantList &AParams) const
 
 void TWasteBookPage::LoadWasteBook()
 {
-    InSum = Money();
-    ExSum = Money();
-    TranCount = 0;
     QVariantList params;
     const QString sql = GetWasteSql(params);
-    GridMaster->setUpdatesEnabled(false);
-    GridMaster->ClearRows();
-    GridMaster->SetRowCount(1);
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
-    int row = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        ++row;
-        GridMaster->SetRowCount(row + 1);
-        FillLedgerRow(*q, row, Cols);
+    LoadLedgerRows(sql, params, Cols);
+    for (int row = 1; row < GridMaster->RowCount(); ++row) {
         GridMaster->SetFontColor(colDebit, row, DebitColor);
         GridMaster->SetFontColor(colCredit, row, CreditColor);
     }
-    GridMaster->SetRowCount(row + 1);
-    GridMaster->setUpdatesEnabled(true);
     lblsum->setText(SumText(TranCount, InSum, ExSum));
 }
 

@@ -88,7 +88,6 @@ public:
     // --- components
     QList<QToolButton *> ALinkList;
     QScrollArea *PslFastLink = nullptr;
-    QToolButton *SpTBXButton1 = nullptr;
     QMenu *pmacct = nullptr;
     QAction *btnsalary = nullptr;
     QAction *atbatchenter = nullptr;
