@@ -110,7 +110,7 @@ TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)
     for (int c = 0; c < colCount; ++c) {
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
         const bool hidden = c == colNodeFlag || c >= colAcctID;
-        GridMaster->SetColWidths(c, hidden ? 0 : c <= colCurrName ? 90 : 80);
+        GridMaster->SetColWidths(c, hidden ? 0 : c <= colCurrName ? 90 : 100);
         if (c >= colBuyQuantity && c <= colMarginRate)
             GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -44,7 +44,7 @@ TInventoryPage::TInventoryPage(QWidget *parent) : TBaseGridPage(parent)
                             QStringLiteral("购买成本"), QStringLiteral("当前价值"), QStringLiteral("作为资产")});
     const char *names[colCount] = {"InventoryID", "InventoryName", "MakeModel",    "TypeName", "PurchaseDate",
                                    "Quantity",    "PurchaseCost",  "CurrentValue", "AsAsset"};
-    const int widths[colCount] = {0, 140, 110, 90, 90, 70, 90, 90, 70};
+    const int widths[colCount] = {0, 120, 110, 80, 90, 60, 80, 80, 70};
     for (int c = 0; c < colCount; ++c) {
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
         GridMaster->SetColWidths(c, widths[c]);

@@ -53,7 +53,7 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
                             QStringLiteral("标签"), QStringLiteral("备注")});
     const char *names[colCount] = {"tranID", "trantype", "flag",  "trandate", "categoryname", "curridaname",
                                    "debita", "credita",  "acctName", "payee", "",            "comment"};
-    const int widths[colCount] = {0, 0, 20, 80, 110, 46, 80, 80, 84, 67, 52, 143};
+    const int widths[colCount] = {0, 0, 24, 90, 150, 60, 90, 90, 90, 80, 70, 160};
     for (int c = 0; c < colCount; ++c) {
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
         GridMaster->SetColWidths(c, widths[c]);

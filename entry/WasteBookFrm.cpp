@@ -107,7 +107,7 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
                             QStringLiteral("人员"), QStringLiteral("标签")});
     const char *names[colCount] = {"tranID", "trantype", "flag", "trandate", "trancaption", "curridaname",
                                    "debita", "credita", "acctname", "comment", "contactname", "trantag"};
-    const int widths[colCount] = {0, 0, 20, 50, 80, 46, 51, 51, 68, 131, 57, 51};
+    const int widths[colCount] = {0, 0, 24, 90, 130, 60, 90, 90, 90, 160, 80, 70};
     for (int c = 0; c < colCount; ++c) {
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
         GridMaster->SetColWidths(c, widths[c]);
@@ -207,8 +207,8 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
         AddButton(action);
     static_cast<QBoxLayout *>(pnlbutton->layout())->addStretch(1);
 
-    // The quick-entry links in the left panel.
-    DockLeft->setVisible(true);
+    // The quick-entry links in the left panel, shown while there is
+    // something in it (LoadFastEnter).
     PslFastLink = new QScrollArea(pnlcommleft);
     PslFastLink->setObjectName(QStringLiteral("PslFastLink"));
     PslFastLink->setWidgetResizable(true);
@@ -405,6 +405,7 @@ void TWasteBookPage::LoadFastEnter()
 {
     qDeleteAll(ALinkList);
     ALinkList.clear();
+    DockLeft->setVisible(bool(WasteBookDialogs().FastEnterOption));
     auto *layout = static_cast<QBoxLayout *>(PslFastLink->widget()->layout());
     TGlobalObject &global = VtRequireGlobal();
     // The links' table comes with the quick-link options; a book that has
@@ -428,6 +429,8 @@ void TWasteBookPage::LoadFastEnter()
         layout->insertWidget(ALinkList.size(), link);
         ALinkList << link;
     }
+    if (!ALinkList.isEmpty())
+        DockLeft->setVisible(true);
 }
 
 void TWasteBookPage::LoadAcctMenu()
