@@ -54,7 +54,7 @@ TVtInventoryClassDlg SetVtInventoryClassDlg(TVtInventoryClassDlg handler);
 bool InventoryClassDlg(int AMode);
 
 // Fills a tree from one of the book's type tables (top rows, then their
-// children; each node keeps its type ID). The table name is one the program
+// children; each node keeps its type ID in Qt::UserRole). The table name is one the program
 // names in its own code; the handler refuses any other.
 using TVtFillTypeTree = std::function<void(QTreeWidget *ATree, const QString &ATableName)>;
 TVtFillTypeTree SetVtFillTypeTree(TVtFillTypeTree handler);

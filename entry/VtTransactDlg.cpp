@@ -60,6 +60,12 @@
 #include "VtUiServices.h"
 #include "VtVclFormRelation.h"
 #include "WasteBookFrm.h"
+#include "SalaryFrm.h"
+#include "EnterTemplateFrm.h"
+#include "FastEnterOptionFrm.h"
+#include "SpendBookFrm.h"
+#include "InventoryFrm.h"
+#include "InveBookFrm.h"
 
 #include <memory>
 
@@ -201,6 +207,14 @@ void RegisterEntryClasses()
     classes.RegisterClass<TApportTransactForm>(QStringLiteral("TApportTransactForm"));
     classes.RegisterClass<TWasteBookPage>(QStringLiteral("TWasteBookPage"));
     RegisterInveKindDialogs(classes);
+    classes.RegisterClass<TSpendBookPage>(QStringLiteral("TSpendBookPage"));
+    classes.RegisterClass<TInventoryPage>(QStringLiteral("TInventoryPage"));
+    classes.RegisterClass<TInveBookPage>(QStringLiteral("TInveBookPage"));
+    TWasteBookDialogs journalDialogs;
+    journalDialogs.Salary = [] { return ShowSalaryDlg(); };
+    journalDialogs.BatchEntry = [](int registerId) { ShowEnterTemplateDlg(registerId); };
+    journalDialogs.FastEnterOption = [](int registerId) { return ShowFastEnterOptionDlg(registerId); };
+    SetWasteBookDialogs(journalDialogs);
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }

@@ -8,7 +8,16 @@
 #include "VtTBXControls.h"
 #include "VtTransactDlg.h"
 
+#include "ApportTransactFrm.h"
+#include "BaseGridFindFrm.h"
+#include "VtAccount.h"
+#include "VtRelation.h"
+
 #include <QAction>
+#include <QHelpEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QToolTip>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -17,7 +26,57 @@
 
 namespace {
 
+const TInexBookPage::TLedgerCols Cols{TWasteBookPage::colTranID, TWasteBookPage::colTranType, TWasteBookPage::colDate,
+                                      TWasteBookPage::colCaption, TWasteBookPage::colCurr, TWasteBookPage::colDebit,
+                                      TWasteBookPage::colCredit, TWasteBookPage::colAcct, TWasteBookPage::colComment,
+                                      TWasteBookPage::colPayee, TWasteBookPage::colTag};
+
 const QString AllTags = QStringLiteral("全部");
+
+TWasteBookDialogs &Dialogs()
+{
+    static TWasteBookDialogs dialogs;
+    return dialogs;
+}
+
+// The heading menu's submenu of an account kind; a kind of its own goes
+// to the submenu of its account group.
+QString AcctMenuCaption(int AAcctType)
+{
+    switch (AAcctType) {
+    case 10: return QStringLiteral("现金");
+    case 11: return QStringLiteral("活期");
+    case 12: return QStringLiteral("定期");
+    case 13: return QStringLiteral("外汇交易");
+    case 14: return QStringLiteral("证券资金");
+    case 15: return QStringLiteral("储值");
+    case 20: return QStringLiteral("股票");
+    case 21: return QStringLiteral("开放式基金");
+    case 22: return QStringLiteral("债券");
+    case 23: return QStringLiteral("其它投资");
+    case 24: return QStringLiteral("保险");
+    case 25: return QStringLiteral("银行理财产品");
+    case 26: return QStringLiteral("黄金");
+    case 43:
+    case 52:
+    case 80: return QStringLiteral("借款和贷款");
+    case 44: return QStringLiteral("重大资产");
+    case 50: return QStringLiteral("信用卡");
+    default: break;
+    }
+    const QString type = QString::number(AAcctType);
+    const auto inGroup = [&type](TAccountCategory group) {
+        const QString list = AcctTypeListSql(group);
+        return list.mid(1, list.size() - 2).split(QLatin1Char(',')).contains(type);
+    };
+    if (inGroup(acgInvest))
+        return QStringLiteral("其它投资");
+    if (inGroup(acgOtherAsset))
+        return QStringLiteral("重大资产");
+    if (inGroup(acgDebt))
+        return QStringLiteral("借款和贷款");
+    return QStringLiteral("现金");
+}
 
 // Font colours of the income and expense columns.
 const QColor DebitColor(0x00, 0x4A, 0x00);
@@ -25,13 +84,20 @@ const QColor CreditColor(0xB0, 0x1E, 0x00);
 
 } // namespace
 
-TWasteBookPage::TWasteBookPage(QWidget *parent) : TDetailGridPage(parent)
+void SetWasteBookDialogs(const TWasteBookDialogs &ADialogs)
+{
+    Dialogs() = ADialogs;
+}
+
+const TWasteBookDialogs &WasteBookDialogs()
+{
+    return Dialogs();
+}
+
+TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
 {
     TopicID = QStringLiteral("WASTEBOOK");
     setObjectName(QStringLiteral("WasteBookPage"));
-    const TDateTime today = TDateTime::Today();
-    FromDate = VtDateTime()->FYStartOfYear(today);
-    EndDate = VtDateTime()->FYEndOfYear(today);
     FTranTag = AllTags;
 
     GridMaster->SetColCount(colCount);
@@ -41,7 +107,7 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TDetailGridPage(parent)
                             QStringLiteral("人员"), QStringLiteral("标签")});
     const char *names[colCount] = {"tranID", "trantype", "flag", "trandate", "trancaption", "curridaname",
                                    "debita", "credita", "acctname", "comment", "contactname", "trantag"};
-    const int widths[colCount] = {0, 0, 20, 50, 80, 46, 51, 51, 68, 131, 57, 51};
+    const int widths[colCount] = {0, 0, 24, 90, 130, 60, 90, 90, 90, 160, 80, 70};
     for (int c = 0; c < colCount; ++c) {
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
         GridMaster->SetColWidths(c, widths[c]);
@@ -52,18 +118,9 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TDetailGridPage(parent)
 
     lblcommhead->setText(QStringLiteral("收支流水帐"));
 
-    // The filters above the grid.
-    cbxaccount = new QComboBox(pnlgridtop);
-    cbxaccount->setObjectName(QStringLiteral("cbxaccount"));
-    cbxaccount->addItems({QStringLiteral("所有帐户"), QStringLiteral("现金与银行帐户"), QStringLiteral("投资帐户"),
-                          QStringLiteral("其它资产帐户"), QStringLiteral("负债帐户")});
-    cbxdate = new QComboBox(pnlgridtop);
-    cbxdate->setObjectName(QStringLiteral("cbxdate"));
-    QStringList dateChoices;
-    TVtDateTime::FillDateOptionList(dateChoices, false);
-    cbxdate->addItems(dateChoices);
-    // "今年", shown without running its handler: activation sets the range.
-    cbxdate->setCurrentIndex(6);
+    // The filters above the grid; "今年" is shown without running its
+    // handler: activation sets the range.
+    AddFilterCombos(6);
     cbxinex = new QComboBox(pnlgridtop);
     cbxinex->setObjectName(QStringLiteral("cbxinex"));
     cbxinex->addItems({QStringLiteral("收支"), QStringLiteral("收入"), QStringLiteral("支出")});
@@ -71,8 +128,6 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TDetailGridPage(parent)
     cbxtrantag->setObjectName(QStringLiteral("cbxtrantag"));
     cbxtrantag->addItem(AllTags);
     auto *top = static_cast<QBoxLayout *>(pnlgridtop->layout());
-    top->addWidget(cbxaccount);
-    top->addWidget(cbxdate);
     top->addWidget(cbxinex);
     top->addWidget(cbxtrantag);
     top->addStretch(1);
@@ -89,66 +144,95 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TDetailGridPage(parent)
         FInexType = index - 1;
         LoadData();
     });
-    connect(cbxdate, qOverload<int>(&QComboBox::activated), this, [this](int) { cbxdateChange(); });
+    connect(cbxdate, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        DateChoiceToRange();
+        LoadData();
+    });
     connect(cbxtrantag, qOverload<int>(&QComboBox::activated), this, [this](int) {
         FTranTag = cbxtrantag->currentText();
         LoadData();
     });
 
     // The commands, on the page and in the grid's menu.
-    ataddinex = AddCommand("ataddinex", QStringLiteral("新增收支"), nullptr);
-    connect(ataddinex, &QAction::triggered, this, [this] { AddTranByType(ttExpense); });
-    atAddIncome = AddCommand("atAddIncome", QStringLiteral("新增收入"), nullptr);
-    connect(atAddIncome, &QAction::triggered, this, [this] { AddTranByType(ttIncome); });
-    atAddExpense = AddCommand("atAddExpense", QStringLiteral("新增支出"), nullptr);
-    connect(atAddExpense, &QAction::triggered, this, [this] { AddTranByType(ttExpense); });
-    atAddDeposit = AddCommand("atAddDeposit", QStringLiteral("存款"), nullptr);
-    connect(atAddDeposit, &QAction::triggered, this, [this] { AddTranByType(ttDeposit); });
-    atAddWithDraw = AddCommand("atAddWithDraw", QStringLiteral("取款"), nullptr);
-    connect(atAddWithDraw, &QAction::triggered, this, [this] { AddTranByType(ttWithDraw); });
-    ataddtransfer = AddCommand("ataddtransfer", QStringLiteral("资金划转"), nullptr);
-    connect(ataddtransfer, &QAction::triggered, this, [this] { AddTranByType(ttTransfer); });
+    ataddinex = AddCommand("ataddinex", QStringLiteral("新增收支"), [this] { AddTranByType(ttExpense); });
+    atAddIncome = AddCommand("atAddIncome", QStringLiteral("新增收入"), [this] { AddTranByType(ttIncome); });
+    atAddExpense = AddCommand("atAddExpense", QStringLiteral("新增支出"), [this] { AddTranByType(ttExpense); });
+    atAddDeposit = AddCommand("atAddDeposit", QStringLiteral("存款"), [this] { AddTranByType(ttDeposit); });
+    atAddWithDraw = AddCommand("atAddWithDraw", QStringLiteral("取款"), [this] { AddTranByType(ttWithDraw); });
+    ataddtransfer = AddCommand("ataddtransfer", QStringLiteral("资金划转"), [this] { AddTranByType(ttTransfer); });
     pmugridmaster->addSeparator();
-    atUpdaterecord = AddCommand("atUpdaterecord", QStringLiteral("修改"), &TWasteBookPage::UpdateRecord);
-    atdelrecord = AddCommand("atdelrecord", QStringLiteral("删除"), &TWasteBookPage::DeleteRecord);
-    pmugridmaster->addSeparator();
-    atcopy = AddCommand("atcopy", QStringLiteral("复制"), nullptr);
-    connect(atcopy, &QAction::triggered, this, [this] { CopyTran(); });
-    atcut = AddCommand("atcut", QStringLiteral("剪切"), nullptr);
-    connect(atcut, &QAction::triggered, this, [this] { CutTran(); });
-    atpaste = AddCommand("atpaste", QStringLiteral("粘贴"), &TWasteBookPage::PasteAndSelect);
-    atmoveup = AddCommand("atmoveup", QStringLiteral("位置上移  ctrl+up"), nullptr,
+    AddRowCommands();
+    atmoveup = AddCommand("atmoveup", QStringLiteral("位置上移  ctrl+up"), [this] { MoveRecordUp(); },
                           QKeySequence(Qt::CTRL | Qt::Key_Up));
-    connect(atmoveup, &QAction::triggered, this, [this] { MoveRecordUp(); });
-    atmovedown = AddCommand("atmovedown", QStringLiteral("位置下移  ctrl+down"), nullptr,
+    atmovedown = AddCommand("atmovedown", QStringLiteral("位置下移  ctrl+down"), [this] { MoveRecordDown(); },
                             QKeySequence(Qt::CTRL | Qt::Key_Down));
-    connect(atmovedown, &QAction::triggered, this, [this] { MoveRecordDown(); });
+    atapport = AddCommand("atapport", QStringLiteral("分摊收支"), [this] { ApportSelected(); });
     timbelongregister = pmugridmaster->addMenu(QStringLiteral("修改标签为"));
     timbelongregister->setObjectName(QStringLiteral("timbelongregister"));
     connect(timbelongregister, &QMenu::aboutToShow, this, [this] { TagMenuPopup(); });
+
+    // The page's own commands, also in the grid's menu for the keyboard.
+    pmugridmaster->addSeparator();
+    btnsalary = AddCommand("btnsalary", QStringLiteral("工资单录入"), [this] {
+        if (WasteBookDialogs().Salary && WasteBookDialogs().Salary())
+            LoadData();
+    });
+    atbatchenter = AddCommand("atbatchenter", QStringLiteral("批量记账"), [this] {
+        if (!WasteBookDialogs().BatchEntry)
+            return;
+        WasteBookDialogs().BatchEntry(BusinessTag());
+        LoadData();
+    });
+    atFastEnterOption = AddCommand("atFastEnterOption", QStringLiteral("定制快捷方式"), [this] {
+        if (WasteBookDialogs().FastEnterOption && WasteBookDialogs().FastEnterOption(BusinessTag()))
+            LoadFastEnter();
+    });
+    atreplace = AddCommand("atreplace", QStringLiteral("查找与替换"), [this] {
+        if (VtOpenDetailSearch())
+            LoadData();
+    });
+
+    // The heading drops the account menu; the grid's menu holds it too.
+    pmacct = new QMenu(QStringLiteral("打开帐户"), this);
+    pmacct->setObjectName(QStringLiteral("pmacct"));
+    lblcommhead->SetDropDownMenu(pmacct);
+    lblcommhead->SetDrawRectangle(true);
+    pmugridmaster->addMenu(pmacct);
+
+    // The buttons above the grid.
+    for (QAction *action : {atAddIncome, atAddExpense, ataddtransfer})
+        AddButton(action);
+    AddOtherEntryCommands(true);
+    for (QAction *action : {btnsalary, atbatchenter, atreplace})
+        AddButton(action);
+    static_cast<QBoxLayout *>(pnlbutton->layout())->addStretch(1);
+
+    // The quick-entry links in the left panel, shown while there is
+    // something in it (LoadFastEnter).
+    PslFastLink = new QScrollArea(pnlcommleft);
+    PslFastLink->setObjectName(QStringLiteral("PslFastLink"));
+    PslFastLink->setWidgetResizable(true);
+    PslFastLink->setFrameShape(QFrame::NoFrame);
+    auto *links = new QWidget(PslFastLink);
+    links->setObjectName(QStringLiteral("pnlfastlink"));
+    auto *linkLayout = new QVBoxLayout(links);
+    linkLayout->addStretch(1);
+    PslFastLink->setWidget(links);
+    pnlcommleft->layout()->addWidget(PslFastLink);
+    auto *option = new QToolButton(pnlcommleft);
+    option->setObjectName(QStringLiteral("btnfastenteroption"));
+    option->setDefaultAction(atFastEnterOption);
+    option->setAutoRaise(true);
+    pnlcommleft->layout()->addWidget(option);
+
+    GridMaster->viewport()->installEventFilter(this);
 }
 
 TWasteBookPage::~TWasteBookPage() = default;
 
-QAction *TWasteBookPage::AddCommand(const char *AName, const QString &ACaption, void (TWasteBookPage::*ASlot)(),
-                                    const QKeySequence &AKey)
-{
-    auto *action = new QAction(ACaption, this);
-    action->setObjectName(QString::fromLatin1(AName));
-    if (!AKey.isEmpty()) {
-        action->setShortcut(AKey);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    }
-    if (ASlot)
-        connect(action, &QAction::triggered, this, ASlot);
-    addAction(action);
-    pmugridmaster->addAction(action);
-    return action;
-}
-
 void TWasteBookPage::InitializeVar()
 {
-    TDetailGridPage::InitializeVar();
+    TInexBookPage::InitializeVar();
     // Every activation shows the current fiscal year and everything entered
     // ahead of it.
     FromDate = VtDateTime()->FYStartOfYear(TDateTime::Today());
@@ -157,19 +241,17 @@ void TWasteBookPage::InitializeVar()
 
 void TWasteBookPage::ActivatePage()
 {
-    TDetailGridPage::ActivatePage();
+    TInexBookPage::ActivatePage();
+    // The constructor has no book yet: the account menu is filled here.
+    LoadAcctMenu();
+    LoadFastEnter();
     LoadTranTags();
     ShowRegisterName();
 }
 
 QString TWasteBookPage::GetWasteSql(QVariantList &AParams) const
 {
-    QString sql = QStringLiteral(
-        "SELECT A.TranID,A.TranType,A.TranDate,B.ShortName,F.CategoryName,C.ObjeName,A.Debit,A.Credit,"
-        "C.Price*A.Debit AS  RMBDebit, C.Price*A.Credit  AS RMBCredit,D.Payee,D.TranTag,D.Comment,E.AcctName,"
-        "G.FollowUp,G.Attached,G.TranIcon FROM TranBill A,TypeTran B,ObjeList C,TranDetail D,AcctBasic E,"
-        "InexCategory F,TranRecord G WHERE A.TranType=B.TypeID AND A.CurrID=C.ObjeID AND  A.DetailID=D.DetailID "
-        "AND A.AcctID=E.AcctID  AND  D.CategoryID=F.CategoryID  AND A.TranID=G.TranID AND A.AcctID>0  ");
+    QString sql = LedgerSql() + QStringLiteral("  ");
     AParams.clear();
     if (BusinessTag() > 0) {
         sql += QStringLiteral(" AND G.BookID=:BookID");
@@ -194,54 +276,19 @@ QString TWasteBookPage::GetWasteSql(QVariantList &AParams) const
 
 void TWasteBookPage::LoadWasteBook()
 {
-    InSum = Money();
-    ExSum = Money();
-    TranCount = 0;
     QVariantList params;
     const QString sql = GetWasteSql(params);
-    GridMaster->setUpdatesEnabled(false);
-    GridMaster->ClearRows();
-    GridMaster->SetRowCount(1);
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
-    int row = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        ++row;
-        GridMaster->SetRowCount(row + 1);
-        const auto value = [&q](const char *name) { return q->Value(QString::fromLatin1(name)); };
-        GridMaster->SetCells(colTranID, row, NullToStr(value("TranID")));
-        GridMaster->SetCells(colTranType, row, NullToStr(value("TranType")));
-        GridMaster->SetCells(colDate, row, NullToDate(value("TranDate")).ToDateText());
-        QString caption = NullToStr(value("ShortName"));
-        const QString category = NullToStr(value("CategoryName")).trimmed();
-        if (!category.isEmpty())
-            caption += QStringLiteral(":") + NullToStr(value("CategoryName"));
-        GridMaster->SetCells(colCaption, row, caption);
-        GridMaster->SetCells(colCurr, row, NullToStr(value("ObjeName")));
-        GridMaster->SetCells(colDebit, row, MoneyToStr(NullToCurr(value("Debit")), true));
-        GridMaster->SetCells(colCredit, row, MoneyToStr(NullToCurr(value("Credit")), true));
-        GridMaster->SetCells(colAcct, row, NullToStr(value("AcctName")));
-        GridMaster->SetCells(colComment, row, NullToStr(value("Comment")));
-        GridMaster->SetCells(colPayee, row, NullToStr(value("Payee")));
-        GridMaster->SetCells(colTag, row, NullToStr(value("TranTag")));
-        SetTranIcon(IconCol, row, NullToStr(value("TranIcon")), NullToBool(value("Attached")),
-                    NullToBool(value("FollowUp")));
+    LoadLedgerRows(sql, params, Cols);
+    for (int row = 1; row < GridMaster->RowCount(); ++row) {
         GridMaster->SetFontColor(colDebit, row, DebitColor);
         GridMaster->SetFontColor(colCredit, row, CreditColor);
-        // The base-currency amounts are read as money and summed as money.
-        InSum += NullToCurr(value("RMBDebit"));
-        ExSum += NullToCurr(value("RMBCredit"));
-        ++TranCount;
     }
-    GridMaster->SetRowCount(row + 1);
-    GridMaster->setUpdatesEnabled(true);
-    lblsum->setText(QStringLiteral("合计") + QString::number(TranCount) + QStringLiteral("笔  收入：") +
-                    MoneyToStr(InSum, true) + QStringLiteral("  支出：") + MoneyToStr(ExSum, true) +
-                    QStringLiteral("  收支差额：") + MoneyToStr(InSum - ExSum, true));
+    lblsum->setText(SumText(TranCount, InSum, ExSum));
 }
 
 void TWasteBookPage::LoadData()
 {
-    TDetailGridPage::LoadData();
+    TInexBookPage::LoadData();
     LoadWasteBook();
     ScrollGridToBottom();
 }
@@ -261,78 +308,38 @@ void TWasteBookPage::ReselectTran(int ATranID)
 
 void TWasteBookPage::RecordAdded(int tranId)
 {
-    TDetailGridPage::RecordAdded(tranId);
+    TInexBookPage::RecordAdded(tranId);
     LoadWasteBook();
     ReselectTran(tranId);
 }
 
-void TWasteBookPage::AddTranByType(TTranType AType)
-{
-    std::unique_ptr<TTransact> transact = CreateTransact(AType);
-    // The dialog stores the page's register as the new transaction's book;
-    // the reload follows its added notice.
-    ShowTransactDlg(tstRegister, asAdd, *transact, GridMaster, BusinessTag(), 0);
-}
-
 void TWasteBookPage::DoAfterSecondClick(int ACol)
 {
-    TDetailGridPage::DoAfterSecondClick(ACol);
+    TInexBookPage::DoAfterSecondClick(ACol);
     UpdateRecord();
-}
-
-std::unique_ptr<TTransact> TWasteBookPage::SelectedTransact(int &ARow) const
-{
-    ARow = SelectedRow();
-    if (ARow < 1 || ARow >= GridMaster->RowCount())
-        return nullptr;
-    const int tranId = GridMaster->Cells(colTranID, ARow).toInt();
-    if (tranId <= 0)
-        return nullptr;
-    std::unique_ptr<TTransact> transact = CreateTransact(TTranType(GridMaster->Cells(colTranType, ARow).toInt()));
-    transact->LoadByID(tranId);
-    return transact;
 }
 
 void TWasteBookPage::UpdateRecord()
 {
-    int row = 0;
-    std::unique_ptr<TTransact> transact = SelectedTransact(row);
-    if (!transact)
-        return;
-    if (ShowTransactDlg(tstAccount, asUpdate, *transact, GridMaster, BusinessTag(), row))
+    int tranId = 0;
+    if (EditSelected(tranId))
         LoadData();
     // A changed multi-account transaction is stored anew: select it by the
     // ID it has now.
-    ReselectTran(transact->TranID());
+    if (tranId)
+        ReselectTran(tranId);
 }
 
 void TWasteBookPage::DeleteRecord()
 {
-    int row = 0;
-    std::unique_ptr<TTransact> transact = SelectedTransact(row);
-    if (!transact)
-        return;
-    if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtConfirmation, mbYes | mbNo) != mrYes)
-        return;
-    VtInTrans(VtRequireGlobal(), QStringLiteral("WasteBookFrm"), QStringLiteral("DeleteRecord"),
-              [&] { transact->Delete(); });
-    LoadData();
+    if (DeleteSelected())
+        LoadData();
 }
 
-void TWasteBookPage::PasteAndSelect()
+void TWasteBookPage::AfterPaste(int ATranID)
 {
-    const int tranId = PasteTran();
-    if (tranId <= 0)
-        return;
     LoadData();
-    ReselectTran(tranId);
-}
-
-void TWasteBookPage::cbxdateChange()
-{
-    if (const auto choice = VtEnumFromOrdinal<TDateRange>(cbxdate->currentIndex()))
-        VtDateTime()->GetDateOption(*choice, FromDate, EndDate);
-    LoadData();
+    ReselectTran(ATranID);
 }
 
 void TWasteBookPage::LoadTranTags()
@@ -343,17 +350,6 @@ void TWasteBookPage::LoadTranTags()
     for (q->First(); !q->Eof(); q->Next())
         cbxtrantag->addItem(NullToStr(q->Fields(0).Value()));
     cbxtrantag->setCurrentIndex(0);
-}
-
-void TWasteBookPage::ShowRegisterName()
-{
-    if (BusinessTag() <= 0)
-        return;
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(
-        QStringLiteral("SELECT RegisterName FROM AcctRegister WHERE RegisterID=:AID"), QVariantList{BusinessTag()});
-    q->First();
-    if (!q->Eof())
-        lblcommhead->setText(NullToStr(q->Fields(0).Value()));
 }
 
 void TWasteBookPage::TagMenuPopup()
@@ -384,30 +380,162 @@ void TWasteBookPage::TagMenuPopup()
 
 void TWasteBookPage::ChangeSelectedTag(const QString &ATag)
 {
+    const int tranId = SelectedTranID();
+    if (!tranId)
+        return;
     const int row = SelectedRow();
-    if (row < 1 || row >= GridMaster->RowCount())
-        return;
-    const int tranId = GridMaster->Cells(colTranID, row).toInt();
-    if (tranId <= 0)
-        return;
-    TGlobalObject &global = VtRequireGlobal();
-    TVtQueryPtr bill =
-        global.OpenSql(QStringLiteral("SELECT BillID FROM TranRecord WHERE TranID=:AID"), QVariantList{tranId});
-    bill->First();
-    const int billId = bill->Eof() ? 0 : NullToInt(bill->Fields(0).Value());
-    VtInTrans(global, QStringLiteral("WasteBookFrm"), QStringLiteral("ChangeSelectedTag"), [&] {
-        // A row may be an extra line of a multi-account transaction: all its
-        // records share the bill and take the tag together.
-        if (billId > 0)
-            global.ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag=:Tag WHERE TranID IN "
-                                          "(SELECT TranID FROM TranRecord WHERE BillID=:BillID)"),
-                           QVariantList{ATag, billId});
-        else
-            global.ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag=:Tag WHERE TranID=:TranID"),
-                           QVariantList{ATag, tranId});
-    });
+    // A row may be an extra line of a multi-account transaction: every line
+    // of the transaction takes the tag.
+    UpdateWholeTran(tranId, QStringLiteral("UPDATE TranDetail SET TranTag=:Tag WHERE TranID"), ATag);
     if (FTranTag != AllTags && ATag != FTranTag)
         LoadData();
     else
         GridMaster->SetCells(colTag, row, ATag);
+}
+
+void TWasteBookPage::SetControlsState()
+{
+    TInexBookPage::SetControlsState();
+    btnsalary->setEnabled(bool(WasteBookDialogs().Salary));
+    atbatchenter->setEnabled(bool(WasteBookDialogs().BatchEntry));
+    atFastEnterOption->setEnabled(bool(WasteBookDialogs().FastEnterOption));
+}
+
+void TWasteBookPage::LoadFastEnter()
+{
+    qDeleteAll(ALinkList);
+    ALinkList.clear();
+    DockLeft->setVisible(bool(WasteBookDialogs().FastEnterOption));
+    auto *layout = static_cast<QBoxLayout *>(PslFastLink->widget()->layout());
+    TGlobalObject &global = VtRequireGlobal();
+    // The links' table comes with the quick-link options; a book that has
+    // never had them shows none.
+    if (NullToInt(global.SqlOneValue(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='TypeTranFastLink'"))) == 0)
+        return;
+    TVtQueryPtr q = global.OpenSql(
+        QStringLiteral("SELECT TypeTranID,TypeTranName FROM TypeTranFastLink WHERE BookID=:BookID"),
+        QVariantList{BusinessTag()});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int typeId = NullToInt(q->Fields(0).Value());
+        auto *link = new QToolButton(PslFastLink->widget());
+        link->setObjectName(QStringLiteral("fastlink%1").arg(ALinkList.size()));
+        link->setText(NullToStr(q->Fields(1).Value()));
+        link->setAutoRaise(true);
+        link->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        link->setProperty("TypeTranID", typeId);
+        connect(link, &QToolButton::clicked, this, [this, typeId] { AddTranByType(TTranType(typeId)); });
+        // Before the closing stretch, in stored order.
+        layout->insertWidget(ALinkList.size(), link);
+        ALinkList << link;
+    }
+    if (!ALinkList.isEmpty())
+        DockLeft->setVisible(true);
+}
+
+void TWasteBookPage::LoadAcctMenu()
+{
+    pmacct->clear();
+    TAccount *accounts = AcctList(VtRequireGlobal());
+    QHash<QString, QMenu *> kinds;
+    for (int i = 0; i < accounts->Count(); ++i) {
+        TAcctBasicItem *acct = accounts->Items(i);
+        if (acct->Hide() || acct->WriteOff())
+            continue;
+        const QString caption = AcctMenuCaption(acct->AcctType());
+        QMenu *&kind = kinds[caption];
+        if (!kind) {
+            kind = pmacct->addMenu(caption);
+            kind->setObjectName(QStringLiteral("acctkind") + QString::number(kinds.size()));
+        }
+        QAction *item = kind->addAction(acct->Name());
+        item->setObjectName(QStringLiteral("selectacctitem") + QString::number(i));
+        const int acctId = acct->ID();
+        item->setData(acctId);
+        connect(item, &QAction::triggered, this, [this, acctId] { ShowPage(GetAcctPageTag(acctId), acctId); });
+    }
+}
+
+void TWasteBookPage::ApportSelected()
+{
+    int row = 0;
+    std::unique_ptr<TTransact> transact = SelectedTransact(row);
+    if (!transact)
+        return;
+    // Only an income or expense category can be spread.
+    if (transact->CategoryID() >= VtRequireGlobal().Code().SC_InExLow())
+        ShowApportTransactDlg(transact->TranID(), transact->CategoryID());
+}
+
+QString TWasteBookPage::GetSplitHint(int ARow) const
+{
+    if (GridMaster->Cells(colTranType, ARow).toInt() != int(ttSplit))
+        return QString();
+    TGlobalObject &global = VtRequireGlobal();
+    TVtQueryPtr q = global.OpenSql(
+        QStringLiteral("SELECT b.CategoryName,a.AcctID,a.Debit,a.Credit,c.Payee,c.Comment  FROM TranBill a,"
+                       "InexCategory b,TranDetail c WHERE a.DetailID=c.DetailID AND a.AcctID=b.CategoryID AND "
+                       "a.TranID=:TranID AND a.AcctID>=:IDLow AND a.AcctID<=:IDTop"),
+        QVariantList{GridMaster->Cells(colTranID, ARow).toInt(), global.Code().SC_InExLow(),
+                     global.Code().SC_InExTop()});
+    QString hint;
+    int n = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        hint += QStringLiteral("<B>(") + QString::number(++n) + QStringLiteral(")</B>") +
+                NullToStr(q->Value(QStringLiteral("CategoryName"))).toHtmlEscaped() +
+                MoneyToStr(NullToCurr(q->Value(QStringLiteral("Debit"))) +
+                               NullToCurr(q->Value(QStringLiteral("Credit"))),
+                           true);
+        const QString payee = NullToStr(q->Value(QStringLiteral("Payee")));
+        if (!payee.isEmpty())
+            hint += QStringLiteral("人员:") + payee.toHtmlEscaped();
+        const QString comment = NullToStr(q->Value(QStringLiteral("Comment")));
+        if (!comment.isEmpty())
+            hint += QStringLiteral("备注:") + comment.toHtmlEscaped();
+        hint += QStringLiteral("<BR>");
+    }
+    return hint;
+}
+
+QString TWasteBookPage::GetAcctHint(int ARow) const
+{
+    TGlobalObject &global = VtRequireGlobal();
+    const int acctId = NullToInt(global.SqlOneValue(QStringLiteral("SELECT AcctIDA From TranRecord WHERE TranID=:AID"),
+                                                    QVariantList{GridMaster->Cells(colTranID, ARow).toInt()}));
+    TAcctBasicItem *acct = AcctList(global)->FindItemID(acctId);
+    if (!acct)
+        return QString();
+    const TDateTime date = TextToDateTime(GridMaster->Cells(colDate, ARow));
+    return QStringLiteral("<B>") + date.Date().toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("账户日终余额：") +
+           MoneyToStr(acct->CalcBalance(date), false) + QStringLiteral("</B>");
+}
+
+QString TWasteBookPage::CellHint(int ACol, int ARow) const
+{
+    if (ARow < 1 || ARow >= GridMaster->RowCount())
+        return QString();
+    if (ACol == IconCol)
+        return GridMasterGridHint(ACol, ARow);
+    if (ACol == colCaption && !GridMaster->Cells(colCaption, ARow).isEmpty())
+        return GetSplitHint(ARow);
+    if (ACol == colAcct && !GridMaster->Cells(colAcct, ARow).isEmpty())
+        return GetAcctHint(ARow);
+    return QString();
+}
+
+bool TWasteBookPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == GridMaster->viewport() && event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = GridMaster->indexAt(help->pos());
+        if (index.isValid() && (index.column() == colCaption || index.column() == colAcct)) {
+            const QString hint = CellHint(index.column(), index.row() + 1);
+            if (hint.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), hint, GridMaster->viewport());
+            return true;
+        }
+    }
+    return TInexBookPage::eventFilter(watched, event);
 }

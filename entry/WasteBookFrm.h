@@ -9,20 +9,36 @@
 // 7 expense, 8 account, 9 comment, 10 payee, 11 tag.
 #pragma once
 
-#include "DetailGridPageUnit.h"
-#include "VtDateValue.h"
-#include "VtMoney.h"
-#include "VtUtils.h"
+#include "InexBookPage.h"
 
+#include <QList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QLabel;
 class QMenu;
+class QScrollArea;
+class QToolButton;
 class TTransact;
 
-class TWasteBookPage : public TDetailGridPage
+// The salary, batch-entry and quick-link dialogs live in their own units of
+// this layer; RegisterEntryClasses hands them to the journal. A command whose
+// dialog is not handed over stays disabled.
+struct TWasteBookDialogs
+{
+    // The salary entry: true when something was saved.
+    std::function<bool()> Salary;
+    // Batch entry with templates for a register (0 the whole book).
+    std::function<void(int ARegisterID)> BatchEntry;
+    // The quick-link choice of a register: true on OK.
+    std::function<bool(int ARegisterID)> FastEnterOption;
+};
+void SetWasteBookDialogs(const TWasteBookDialogs &ADialogs);
+const TWasteBookDialogs &WasteBookDialogs();
+
+class TWasteBookPage : public TInexBookPage
 {
     Q_OBJECT
 
@@ -47,31 +63,37 @@ public:
     // Selects the first row holding the transaction and centres it; nothing
     // when no row holds it.
     void ReselectTran(int ATranID);
-    // The transaction of the selected row, loaded (null on the header, an
-    // empty row or a row without a transaction); ARow receives the row.
-    std::unique_ptr<TTransact> SelectedTransact(int &ARow) const;
-    // Opens the entry dialog of a new transaction of that type for the
-    // page's register.
-    void AddTranByType(TTranType AType);
     void LoadTranTags();
-    void ShowRegisterName();
+    // The quick-entry links of the page's register, in stored order.
+    void LoadFastEnter();
+    // The heading's menu: the visible, open accounts by kind.
+    void LoadAcctMenu();
+    // Opens the cost apportionment of the selected row's category line.
+    void ApportSelected();
+    // The rich-text hints of the type column (a split's category lines)
+    // and of the account column (the day's closing balance); empty
+    // elsewhere.
+    QString GetSplitHint(int ARow) const;
+    QString GetAcctHint(int ARow) const;
+    QString CellHint(int ACol, int ARow) const;
     // Gives the row's transaction the tag; every line of the transaction
     // (a multi-account one has several) takes it.
     void ChangeSelectedTag(const QString &ATag);
 
-    // The filters (see the combo boxes).
-    TDateTime FromDate;
-    TDateTime EndDate;
-    int FAcctCategory = -1;
+    // The filters (see the combo boxes) beside the base's dates and
+    // account group.
     int FInexType = -1;
     QString FTranTag;
-    Money InSum;
-    Money ExSum;
-    int TranCount = 0;
 
     // --- components
-    QComboBox *cbxaccount = nullptr;
-    QComboBox *cbxdate = nullptr;
+    QList<QToolButton *> ALinkList;
+    QScrollArea *PslFastLink = nullptr;
+    QMenu *pmacct = nullptr;
+    QAction *btnsalary = nullptr;
+    QAction *atbatchenter = nullptr;
+    QAction *atFastEnterOption = nullptr;
+    QAction *atreplace = nullptr;
+    QAction *atapport = nullptr;
     QComboBox *cbxinex = nullptr;
     QComboBox *cbxtrantag = nullptr;
     QLabel *lblsum = nullptr;
@@ -82,11 +104,6 @@ public:
     QAction *atAddDeposit = nullptr;
     QAction *atAddWithDraw = nullptr;
     QAction *ataddtransfer = nullptr;
-    QAction *atUpdaterecord = nullptr;
-    QAction *atdelrecord = nullptr;
-    QAction *atcopy = nullptr;
-    QAction *atcut = nullptr;
-    QAction *atpaste = nullptr;
     QAction *atmoveup = nullptr;
     QAction *atmovedown = nullptr;
 
@@ -96,12 +113,11 @@ protected:
     void DoAfterSecondClick(int ACol) override;
     void UpdateRecord() override;
     void DeleteRecord() override;
+    void SetControlsState() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QAction *AddCommand(const char *AName, const QString &ACaption, void (TWasteBookPage::*ASlot)(),
-                        const QKeySequence &AKey = QKeySequence());
+    void AfterPaste(int ATranID) override;
     void TagMenuPopup();
-    void PasteAndSelect();
-    void cbxdateChange();
     bool FFillingTags = false;
 };

@@ -1,19 +1,21 @@
 // The journal page on the two-year fixture book.
 #include "VtEntryTestKit.h"
-#include "VtFixtureBook.h"
+#include "VtJournalFixture.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtRelation.h"
 #include "WasteBookFrm.h"
+
+#include <QMenu>
+#include <QScrollArea>
+#include <QToolButton>
 
 #include <QComboBox>
 #include <QLabel>
-#include <QTemporaryDir>
 
 using namespace entrytest;
 
 namespace {
-
-constexpr int TravelRegister = 2;
 
 QStringList Column(const TWasteBookPage &page, int col)
 {
@@ -23,11 +25,39 @@ QStringList Column(const TWasteBookPage &page, int col)
     return cells;
 }
 
-int Count(TGlobalObject &g, const QString &sql, const QVariantList &params = {})
+// The page on one day (or range) of the fixture, every row shown.
+void ShowDays(TWasteBookPage &page, const TDateTime &from, const TDateTime &to)
 {
-    TVtQueryPtr q = g.OpenSql(sql, params);
-    q->First();
-    return NullToInt(q->Fields(0).Value());
+    page.SetAllowSaveGridState(false);
+    page.ActivatePage();
+    page.FromDate = from;
+    page.EndDate = to;
+    page.LoadWasteBook();
+}
+
+int RowOf(const TWasteBookPage &page, const QString &acct, const QString &captionEnd = QString())
+{
+    for (int row = 1; row < page.GridMaster->RowCount(); ++row)
+        if (page.GridMaster->Cells(TWasteBookPage::colAcct, row) == acct &&
+            page.GridMaster->Cells(TWasteBookPage::colCaption, row).endsWith(captionEnd))
+            return row;
+    return -1;
+}
+
+void Select(TWasteBookPage &page, int row)
+{
+    page.SetSelectedRow(row);
+    page.GridMaster->SelectRow(row);
+}
+
+// The menu's action captions, submenus as their titles.
+QStringList Captions(const QMenu *menu)
+{
+    QStringList captions;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            captions << action->text();
+    return captions;
 }
 
 } // namespace
@@ -40,19 +70,9 @@ private slots:
     void initTestCase()
     {
         RegisterAll();
-        QVERIFY(m_dir.isValid());
-        m_book = std::make_unique<vttest::TFixtureBook>(m_dir.path() + QStringLiteral("/fixture.vtb"));
-        TGlobalObject &g = *m_book->Global();
-        // The registers belong to a later layer: stand the table in.
-        g.ExecSql(QStringLiteral("DROP TABLE IF EXISTS AcctRegister"));
-        g.ExecSql(QStringLiteral("CREATE TABLE AcctRegister (RegisterID INTEGER, RegisterName TEXT)"));
-        g.ExecSql(QStringLiteral("INSERT INTO AcctRegister VALUES (2,'旅行账本')"));
-        // June 2014 goes to the travel register; one meal carries a tag with a quote.
-        g.ExecSql(QStringLiteral("UPDATE TranRecord SET BookID=2 WHERE TranDate>='2014-06-01' AND TranDate<'2014-07-01'"));
-        g.ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag='O''Neil' WHERE TranID IN (SELECT TranID FROM TranRecord "
-                                 "WHERE TranDate>='2014-03-10' AND TranDate<'2014-03-11')"));
-        QVERIFY(Count(g, QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranTag=:T"),
-                      {QStringLiteral("O'Neil")}) > 0);
+        m_book = std::make_unique<TJournalFixture>();
+        QVERIFY(m_book->Count(QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranTag=:T"),
+                              {QStringLiteral("O'Neil")}) > 0);
     }
     void cleanupTestCase() { m_book.reset(); }
 
@@ -64,10 +84,10 @@ private slots:
         QCOMPARE(page.FromDate.ToDateText(), QStringLiteral("2015-01-01"));
         QCOMPARE(page.EndDate.ToDateText(), QStringLiteral("2999-12-31"));
         QCOMPARE(page.cbxdate->currentText(), QStringLiteral("今年"));
-        // The card spending entered ahead of its date; the transfer of 01-01
-        // carries no income or expense category and is not a journal line.
-        QCOMPARE(Column(page, TWasteBookPage::colDate), QStringList({"2015-02-01"}));
-        QCOMPARE(page.lblsum->text(), QStringLiteral("合计1笔  收入：  支出：88.00  收支差额：-88.00"));
+        // The card spending entered ahead of its date, and the transfer of
+        // 01-01 on both its accounts.
+        QCOMPARE(Column(page, TWasteBookPage::colDate), QStringList({"2015-01-01", "2015-01-01", "2015-02-01"}));
+        QCOMPARE(page.lblsum->text(), QStringLiteral("合计3笔  收入：800.00  支出：888.00  收支差额：-88.00"));
         QCOMPARE(page.lblcommhead->text(), QStringLiteral("收支流水帐"));
         QCOMPARE(page.cbxtrantag->itemText(0), QStringLiteral("全部"));
         QVERIFY(page.cbxtrantag->findText(QStringLiteral("O'Neil")) > 0);
@@ -94,7 +114,6 @@ private slots:
         QFETCH(int, acctCategory);
         QFETCH(int, inexType);
         QFETCH(QString, tag);
-        TGlobalObject &g = *m_book->Global();
         TWasteBookPage page;
         page.SetAllowSaveGridState(false);
         page.SetBusinessTag(registerId);
@@ -116,7 +135,7 @@ private slots:
             const QString date = page.GridMaster->Cells(TWasteBookPage::colDate, row);
             QVERIFY2(date >= QStringLiteral("2014-01-01") && date <= QStringLiteral("2014-12-31"), qPrintable(where));
             if (registerId)
-                QVERIFY2(Count(g, QStringLiteral("SELECT BookID FROM TranRecord WHERE TranID=:T"), {tranId}) ==
+                QVERIFY2(m_book->Count(QStringLiteral("SELECT BookID FROM TranRecord WHERE TranID=:T"), {tranId}) ==
                              registerId,
                          qPrintable(where));
             if (inexType == 0)
@@ -195,7 +214,6 @@ private slots:
 
     void tagMenuChangesEveryLineAndLeavesAFilteredView()
     {
-        TGlobalObject &g = *m_book->Global();
         TWasteBookPage page;
         page.SetAllowSaveGridState(false);
         page.ActivatePage();
@@ -211,7 +229,7 @@ private slots:
         page.ChangeSelectedTag(QStringLiteral("旅行"));
         QVERIFY(page.TranCount < before);
         QVERIFY(!Column(page, TWasteBookPage::colTranID).contains(QString::number(tranId)));
-        QCOMPARE(Count(g, QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranID=:T AND TranTag='旅行'"), {tranId}),
+        QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranID=:T AND TranTag='旅行'"), {tranId}),
                  1);
         // Unfiltered: no reload, the row shows the new tag.
         page.FTranTag = QStringLiteral("全部");
@@ -225,7 +243,6 @@ private slots:
 
     void deleteAsksAndNoChangesNothing()
     {
-        TGlobalObject &g = *m_book->Global();
         TWasteBookPage page;
         page.SetAllowSaveGridState(false);
         page.ActivatePage();
@@ -237,22 +254,233 @@ private slots:
         const int tranId = page.GridMaster->Cells(TWasteBookPage::colTranID, 1).toInt();
         QVERIFY(tranId > 0);
         const QString linesOf = QStringLiteral("SELECT count(*) FROM TranBill WHERE TranID=:T");
-        const int lines = Count(g, linesOf, {tranId});
+        const int lines = m_book->Count(linesOf, {tranId});
         AnsweringMessages messages;
         messages.answers << mrNo;
         page.atdelrecord->trigger();
         QCOMPARE(messages.messages, QStringList({QStringLiteral("确实要删除吗?")}));
-        QCOMPARE(Count(g, linesOf, {tranId}), lines);
+        QCOMPARE(m_book->Count(linesOf, {tranId}), lines);
         messages.answers << mrYes;
         page.SetSelectedRow(1);
         page.atdelrecord->trigger();
-        QCOMPARE(Count(g, linesOf, {tranId}), 0);
+        QCOMPARE(m_book->Count(linesOf, {tranId}), 0);
         QVERIFY(!Column(page, TWasteBookPage::colTranID).contains(QString::number(tranId)));
     }
 
+
+    void splitHintListsTheCategoryLines()
+    {
+        TWasteBookPage page;
+        ShowDays(page, TDateTime::Encode(2014, 6, 6), TDateTime::Encode(2014, 6, 6));
+        const int split = RowOf(page, QStringLiteral("现金"));
+        QVERIFY(split > 0);
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTranType, split).toInt(), int(ttSplit));
+        const QString hint = page.CellHint(TWasteBookPage::colCaption, split);
+        QCOMPARE(hint, QStringLiteral("<B>(1)</B>日常用品120.00人员:超市备注:纸巾洗衣液<BR>"
+                                      "<B>(2)</B>水果零食80.00人员:超市备注:水果<BR>"));
+        // Other types give none.
+        ShowDays(page, TDateTime::Encode(2014, 6, 10), TDateTime::Encode(2014, 6, 10));
+        QCOMPARE(page.CellHint(TWasteBookPage::colCaption, RowOf(page, QStringLiteral("现金"))), QString());
+    }
+
+    void accountHintShowsTheDaysClosingBalance()
+    {
+        TWasteBookPage page;
+        // The last cash line of 2014: the balance then is the year-end one.
+        ShowDays(page, TDateTime::Encode(2014, 12, 10), TDateTime::Encode(2014, 12, 10));
+        const int row = RowOf(page, QStringLiteral("现金"), QStringLiteral("早午晚餐"));
+        QVERIFY(row > 0);
+        // What the cash lines add up to by the end of that day.
+        TVtQueryPtr q = m_book->Global().OpenSql(QStringLiteral(
+            "SELECT SUM(A.Debit-A.Credit) FROM TranBill A,AcctBasic E WHERE A.AcctID=E.AcctID AND E.AcctName='现金' "
+            "AND A.TranDate<'2014-12-11'"));
+        q->First();
+        const QString balance = MoneyToStr(NullToCurr(q->Fields(0).Value()), false);
+        QCOMPARE(page.CellHint(TWasteBookPage::colAcct, row),
+                 QStringLiteral("<B>2014年12月10日账户日终余额：") + balance + QStringLiteral("</B>"));
+        // The column of the payee has no hint.
+        QCOMPARE(page.CellHint(TWasteBookPage::colPayee, row), QString());
+    }
+
+    void tagOfAnExtraLineChangesTheWholeTransaction()
+    {
+        // The piano, paid from two accounts: the second line is an extra
+        // record of the transaction.
+        const int bill = m_book->Count(QStringLiteral(
+            "SELECT BillID FROM TranRecord WHERE TranDate>='2014-08-08' AND TranDate<'2014-08-09' AND BillID>0"));
+        QVERIFY(bill > 0);
+        TWasteBookPage page;
+        ShowDays(page, TDateTime::Encode(2014, 8, 8), TDateTime::Encode(2014, 8, 8));
+        const int bankRow = RowOf(page, QStringLiteral("工资卡"));
+        QVERIFY2(bankRow > 0, qPrintable(Column(page, TWasteBookPage::colAcct).join(',')));
+        Select(page, bankRow);
+        page.ChangeSelectedTag(QStringLiteral("钢琴课"));
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTag, bankRow), QStringLiteral("钢琴课"));
+        QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranTag<>'钢琴课' AND TranID IN "
+                                              "(SELECT TranID FROM TranRecord WHERE BillID=:B)"),
+                               {bill}),
+                 0);
+        page.ChangeSelectedTag(QString());
+    }
+
+    void pasteSelectsThePastedRow()
+    {
+        TWasteBookPage page;
+        ShowDays(page, TDateTime::Encode(2014, 4, 10), TDateTime::Encode(2014, 4, 10));
+        const int row = RowOf(page, QStringLiteral("现金"), QStringLiteral("早午晚餐"));
+        QVERIFY(row > 0);
+        Select(page, row);
+        page.atcopy->trigger();
+        const int before = page.TranCount;
+        page.atpaste->trigger();
+        QCOMPARE(page.TranCount, before + 1);
+        const int pasted = page.GridMaster->Cells(TWasteBookPage::colTranID, page.SelectedRow()).toInt();
+        QVERIFY(pasted > m_book->Count(QStringLiteral("SELECT max(TranID) FROM TranRecord WHERE TranID<>:T"), {pasted}));
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colDate, page.SelectedRow()), QStringLiteral("2014-04-10"));
+        // Taken out again through the page.
+        AnsweringMessages messages;
+        messages.answers << mrYes;
+        page.atdelrecord->trigger();
+        QCOMPARE(page.TranCount, before);
+    }
+
+    void ctrlUpSwapsTwoTransactions()
+    {
+        TWasteBookPage page;
+        page.resize(900, 600);
+        page.show();
+        ShowDays(page, TDateTime::Encode(2014, 4, 10), TDateTime::Encode(2014, 4, 10));
+        QVERIFY(page.TranCount >= 2);
+        const int last = page.GridMaster->RowCount() - 1;
+        const QString lower = page.GridMaster->Cells(TWasteBookPage::colTranID, last);
+        const QString upper = page.GridMaster->Cells(TWasteBookPage::colTranID, last - 1);
+        Select(page, last);
+        page.GridMaster->setFocus();
+        QTest::keyClick(page.GridMaster, Qt::Key_Up, Qt::ControlModifier);
+        page.LoadWasteBook();
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTranID, last - 1), lower);
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTranID, last), upper);
+        // The plain arrow only moves the selection.
+        Select(page, last);
+        QTest::keyClick(page.GridMaster, Qt::Key_Up);
+        page.LoadWasteBook();
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTranID, last - 1), lower);
+        Select(page, last - 1);
+        page.atmovedown->trigger();
+        page.LoadWasteBook();
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTranID, last), upper);
+    }
+
+    void quickLinksComeInStoredOrder()
+    {
+        TGlobalObject &g = m_book->Global();
+        g.ExecSql(QStringLiteral("DROP TABLE IF EXISTS TypeTranFastLink"));
+        g.ExecSql(QStringLiteral("CREATE TABLE TypeTranFastLink (BookID INTEGER, TypeTranID INTEGER, TypeTranName TEXT)"));
+        for (const auto &[book, type, name] : {std::tuple{0, int(ttTransfer), "资金划转"},
+                                               std::tuple{0, int(ttIncome), "收入"},
+                                               std::tuple{TravelRegister, int(ttExpense), "支出"}})
+            g.ExecSql(QStringLiteral("INSERT INTO TypeTranFastLink VALUES (:B,:T,:N)"),
+                      QVariantList{book, type, QString::fromUtf8(name)});
+        TWasteBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        QStringList links;
+        for (QToolButton *link : page.ALinkList)
+            links << link->text();
+        QCOMPARE(links, QStringList({"资金划转", "收入"}));
+        TWasteBookPage travel;
+        travel.SetAllowSaveGridState(false);
+        travel.SetBusinessTag(TravelRegister);
+        travel.ActivatePage();
+        QCOMPARE(travel.ALinkList.size(), 1);
+        // A click opens the type's dialog for the register.
+        FormRunner<TTransactForm> runner([](TTransactForm &form) {
+            QCOMPARE(QString::fromLatin1(form.metaObject()->className()), QStringLiteral("TExpenseTransactForm"));
+            Press(form, "vclcancel");
+        });
+        travel.ALinkList.first()->click();
+        QCOMPARE(runner.runs, 1);
+        g.ExecSql(QStringLiteral("DROP TABLE TypeTranFastLink"));
+    }
+
+    void otherEntryMenuGroupsEveryType()
+    {
+        TWasteBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        emit page.pmnotherenter->aboutToShow();
+        const QList<QAction *> items = page.pmnotherenter->actions();
+        QCOMPARE(items.first()->text(), QStringLiteral("购买物品"));
+        QVERIFY(items.at(1)->isSeparator());
+        int types = 0;
+        for (QMenu *group : page.pmnotherenter->findChildren<QMenu *>()) {
+            emit group->aboutToShow();
+            types += group->actions().size();
+        }
+        QCOMPARE(types, m_book->Count(QStringLiteral("SELECT count(*) FROM TypeTran WHERE TypeID>0")));
+        QVERIFY(m_book->Count(QStringLiteral("SELECT count(DISTINCT TypeGroup) FROM TypeTran WHERE TypeID>0")) > 1);
+    }
+
+    void accountMenuFilesAccountsByKind()
+    {
+        TGlobalObject &g = m_book->Global();
+        TAccount *list = AcctList(g);
+        const auto add = [&](int type, const QString &name) {
+            TAcctBasicItem *item = GetAcctItemClass(type)();
+            list->TVtCollection::Add(item);
+            item->SetNameField(name);
+            item->SetCurrID(g.Code().SC_BASECURR());
+            item->Add();
+            return item;
+        };
+        add(42, QStringLiteral("住房"));
+        add(43, QStringLiteral("借给小李"));
+        add(80, QStringLiteral("欠老王"));
+        TWasteBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        QHash<QString, QStringList> kinds;
+        for (QAction *action : page.pmacct->actions())
+            if (action->menu())
+                kinds[action->text()] = Captions(action->menu());
+        QVERIFY(kinds.value(QStringLiteral("借款和贷款")).contains(QStringLiteral("房贷")));
+        QVERIFY(kinds.value(QStringLiteral("借款和贷款")).contains(QStringLiteral("借给小李")));
+        QVERIFY(kinds.value(QStringLiteral("借款和贷款")).contains(QStringLiteral("欠老王")));
+        QVERIFY(kinds.value(QStringLiteral("重大资产")).contains(QStringLiteral("住房")));
+        QVERIFY(kinds.value(QStringLiteral("重大资产")).contains(QStringLiteral("钢琴")));
+        QVERIFY(kinds.value(QStringLiteral("现金")).contains(QStringLiteral("现金")));
+        // Hidden and written-off accounts are left out.
+        QVERIFY(!kinds.value(QStringLiteral("现金")).contains(QStringLiteral("零钱罐")));
+        QVERIFY(!kinds.value(QStringLiteral("定期")).contains(QStringLiteral("定期存单3")));
+        QCOMPARE(page.lblcommhead->DropDownMenu(), page.pmacct);
+    }
+
+    void salaryBatchAndQuickLinkReachTheirDialogs()
+    {
+        // The entry layer hands its own dialogs over at registration.
+        const TWasteBookDialogs registered = WasteBookDialogs();
+        TWasteBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        QVERIFY(page.btnsalary->isEnabled());
+        QVERIFY(page.atbatchenter->isEnabled());
+        QVERIFY(page.atFastEnterOption->isEnabled());
+
+        // A command whose dialog is missing stays disabled; the batch entry
+        // opens for the page's register.
+        int batches = 0;
+        SetWasteBookDialogs({[] { return false; }, [&batches](int book) { batches += book + 1; }, {}});
+        page.ActivatePage();
+        QVERIFY(page.btnsalary->isEnabled());
+        QVERIFY(page.atbatchenter->isEnabled());
+        QVERIFY(!page.atFastEnterOption->isEnabled());
+        page.atbatchenter->trigger();
+        QCOMPARE(batches, 1);
+        SetWasteBookDialogs(registered);
+    }
+
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<vttest::TFixtureBook> m_book;
+    std::unique_ptr<TJournalFixture> m_book;
 };
 
 VT_TEST_CLASS(TestWasteBook)

@@ -1,0 +1,393 @@
+#include "InexBookPage.h"
+
+#include "VtDateUtils.h"
+#include "VtDialogs.h"
+#include "VtEntryServices.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtTransact.h"
+#include "VtProgram.h"
+#include "VtTBXControls.h"
+#include "VtTransactDlg.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QPieSeries>
+#include <QSplitter>
+#include <QTimer>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QMenu>
+#include <QStringList>
+#include <QToolButton>
+
+TInexBookPage::TInexBookPage(QWidget *parent) : TDetailGridPage(parent)
+{
+    const TDateTime today = TDateTime::Today();
+    FromDate = VtDateTime()->FYStartOfYear(today);
+    EndDate = VtDateTime()->FYEndOfYear(today);
+}
+
+TInexBookPage::~TInexBookPage() = default;
+
+QString TInexBookPage::LedgerSql()
+{
+    return QStringLiteral(
+        "SELECT A.TranID,A.TranType,A.TranDate,B.ShortName,F.CategoryName,C.ObjeName,A.Debit,A.Credit,"
+        "C.Price*A.Debit AS  RMBDebit, C.Price*A.Credit  AS RMBCredit,D.Payee,D.TranTag,D.Comment,E.AcctName,"
+        "G.FollowUp,G.Attached,G.TranIcon FROM TranBill A,TypeTran B,ObjeList C,TranDetail D,AcctBasic E,"
+        "TranRecord G LEFT JOIN InexCategory F ON D.CategoryID=F.CategoryID WHERE A.TranType=B.TypeID AND "
+        "A.CurrID=C.ObjeID AND  A.DetailID=D.DetailID AND A.AcctID=E.AcctID  AND A.TranID=G.TranID AND A.AcctID>0");
+}
+
+QString TInexBookPage::SumText(int ACount, Money AIn, Money AEx)
+{
+    return QStringLiteral("合计") + QString::number(ACount) + QStringLiteral("笔  收入：") + MoneyToStr(AIn, true) +
+           QStringLiteral("  支出：") + MoneyToStr(AEx, true) + QStringLiteral("  收支差额：") +
+           MoneyToStr(AIn - AEx, true);
+}
+
+QAction *TInexBookPage::AddCommand(const char *AName, const QString &ACaption, std::function<void()> AHandler,
+                                   const QKeySequence &AKey, QMenu *AMenu)
+{
+    auto *action = new QAction(ACaption, this);
+    action->setObjectName(QString::fromLatin1(AName));
+    if (!AKey.isEmpty()) {
+        action->setShortcut(AKey);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    if (AHandler)
+        connect(action, &QAction::triggered, this, [handler = std::move(AHandler)] { handler(); });
+    addAction(action);
+    (AMenu ? AMenu : pmugridmaster)->addAction(action);
+    return action;
+}
+
+QToolButton *TInexBookPage::AddButton(QAction *AAction)
+{
+    auto *button = new QToolButton(pnlbutton);
+    button->setDefaultAction(AAction);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QBoxLayout *>(pnlbutton->layout())->addWidget(button);
+    return button;
+}
+
+void TInexBookPage::AddRowCommands()
+{
+    atUpdaterecord = AddCommand("atUpdaterecord", QStringLiteral("修改"), [this] { UpdateRecord(); });
+    atdelrecord = AddCommand("atdelrecord", QStringLiteral("删除"), [this] { DeleteRecord(); });
+    pmugridmaster->addSeparator();
+    atnoteflag = AddCommand("atnoteflag", QStringLiteral("注释与标识"), [this] {
+        if (const int tranId = SelectedTranID())
+            ShowTranFollowUp(IconCol, SelectedRow(), tranId);
+    });
+    atattach = AddCommand("atattach", QStringLiteral("附件"), [this] {
+        if (const int tranId = SelectedTranID())
+            ShowTranAttach(IconCol, SelectedRow(), tranId);
+    });
+    pmugridmaster->addSeparator();
+    atcopy = AddCommand("atcopy", QStringLiteral("复制"), [this] { CopyTran(); });
+    atcut = AddCommand("atcut", QStringLiteral("剪切"), [this] { CutTran(); });
+    atpaste = AddCommand("atpaste", QStringLiteral("粘贴"), [this] {
+        const int tranId = PasteTran();
+        if (tranId > 0)
+            AfterPaste(tranId);
+    });
+    ataddplan = AddCommand("ataddplan", QStringLiteral("建立计划"), [this] {
+        if (const int tranId = SelectedTranID())
+            AddPlanFromTran(tranId);
+    });
+    SpTBXSubmenuItem2 = pmugridmaster->addMenu(QStringLiteral("调整交易类型"));
+    SpTBXSubmenuItem2->setObjectName(QStringLiteral("SpTBXSubmenuItem2"));
+    connect(SpTBXSubmenuItem2, &QMenu::aboutToShow, this, [this] {
+        // Filled once: the groups fill themselves on their first drop-down.
+        if (SpTBXSubmenuItem2->actions().isEmpty())
+            FillTranTypeMenu(SpTBXSubmenuItem2);
+    });
+}
+
+void TInexBookPage::AddFilterCombos(int ASelected)
+{
+    cbxaccount = new QComboBox(pnlgridtop);
+    cbxaccount->setObjectName(QStringLiteral("cbxaccount"));
+    cbxaccount->addItems({QStringLiteral("所有帐户"), QStringLiteral("现金与银行帐户"), QStringLiteral("投资帐户"),
+                          QStringLiteral("其它资产帐户"), QStringLiteral("负债帐户")});
+    cbxdate = new QComboBox(pnlgridtop);
+    cbxdate->setObjectName(QStringLiteral("cbxdate"));
+    QStringList dateChoices;
+    TVtDateTime::FillDateOptionList(dateChoices, false);
+    cbxdate->addItems(dateChoices);
+    cbxdate->setCurrentIndex(ASelected);
+    auto *top = static_cast<QBoxLayout *>(pnlgridtop->layout());
+    top->addWidget(cbxaccount);
+    top->addWidget(cbxdate);
+}
+
+void TInexBookPage::DateChoiceToRange()
+{
+    if (const auto choice = VtEnumFromOrdinal<TDateRange>(cbxdate->currentIndex()))
+        VtDateTime()->GetDateOption(*choice, FromDate, EndDate);
+}
+
+void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols)
+{
+    const auto value = [&AQuery](const char *name) { return AQuery.Value(QString::fromLatin1(name)); };
+    VtGrid *grid = GridMaster;
+    grid->SetCells(ACols.TranID, ARow, NullToStr(value("TranID")));
+    grid->SetCells(ACols.TranType, ARow, NullToStr(value("TranType")));
+    grid->SetCells(ACols.Date, ARow, NullToDate(value("TranDate")).ToDateText());
+    QString caption = NullToStr(value("ShortName"));
+    const QString category = NullToStr(value("CategoryName"));
+    if (!category.trimmed().isEmpty())
+        caption += QStringLiteral(":") + category;
+    grid->SetCells(ACols.Caption, ARow, caption);
+    grid->SetCells(ACols.Curr, ARow, NullToStr(value("ObjeName")));
+    grid->SetCells(ACols.Debit, ARow, MoneyToStr(NullToCurr(value("Debit")), true));
+    grid->SetCells(ACols.Credit, ARow, MoneyToStr(NullToCurr(value("Credit")), true));
+    grid->SetCells(ACols.Acct, ARow, NullToStr(value("AcctName")));
+    grid->SetCells(ACols.Comment, ARow, NullToStr(value("Comment")));
+    grid->SetCells(ACols.Payee, ARow, NullToStr(value("Payee")));
+    grid->SetCells(ACols.Tag, ARow, NullToStr(value("TranTag")));
+    SetTranIcon(IconCol, ARow, NullToStr(value("TranIcon")), NullToBool(value("Attached")),
+                NullToBool(value("FollowUp")));
+    // The base-currency amounts are read as money and summed as money.
+    InSum += NullToCurr(value("RMBDebit"));
+    ExSum += NullToCurr(value("RMBCredit"));
+    ++TranCount;
+}
+
+void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols)
+{
+    InSum = Money();
+    ExSum = Money();
+    TranCount = 0;
+    GridMaster->setUpdatesEnabled(false);
+    GridMaster->ClearRows();
+    GridMaster->SetRowCount(1);
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(ASql, AParams);
+    int row = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        ++row;
+        GridMaster->SetRowCount(row + 1);
+        FillLedgerRow(*q, row, ACols);
+    }
+    GridMaster->SetRowCount(row + 1);
+    GridMaster->setUpdatesEnabled(true);
+}
+
+void TInexBookPage::AddOtherEntryCommands(bool AWithInventory)
+{
+    pmnotherenter = new QMenu(this);
+    pmnotherenter->setObjectName(QStringLiteral("pmnotherenter"));
+    connect(pmnotherenter, &QMenu::aboutToShow, this,
+            [this, AWithInventory] { FillOtherEntryMenu(pmnotherenter, AWithInventory); });
+    QMenu *other = pmugridmaster->addMenu(QStringLiteral("其它记账"));
+    other->setObjectName(QStringLiteral("timotherenter"));
+    connect(other, &QMenu::aboutToShow, this,
+            [this, other, AWithInventory] { FillOtherEntryMenu(other, AWithInventory); });
+    SpTBXButton1 = new QToolButton(pnlbutton);
+    SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
+    SpTBXButton1->setText(QStringLiteral("其它记账"));
+    SpTBXButton1->setMenu(pmnotherenter);
+    SpTBXButton1->setPopupMode(QToolButton::InstantPopup);
+    pnlbutton->layout()->addWidget(SpTBXButton1);
+}
+
+int TInexBookPage::SelectedTranID() const
+{
+    const int row = SelectedRow();
+    if (row < 1 || row >= GridMaster->RowCount())
+        return 0;
+    const int tranId = GridMaster->Cells(0, row).toInt();
+    return tranId > 0 ? tranId : 0;
+}
+
+std::unique_ptr<TTransact> TInexBookPage::SelectedTransact(int &ARow) const
+{
+    ARow = SelectedRow();
+    const int tranId = SelectedTranID();
+    if (!tranId)
+        return nullptr;
+    std::unique_ptr<TTransact> transact = CreateTransact(TTransact::GetTranType(tranId));
+    transact->LoadByID(tranId);
+    return transact;
+}
+
+bool TInexBookPage::AddTranByType(TTranType AType)
+{
+    std::unique_ptr<TTransact> transact = CreateTransact(AType);
+    // The dialog stores the page's register as the new transaction's book.
+    return ShowTransactDlg(tstRegister, asAdd, *transact, GridMaster, BusinessTag(), 0);
+}
+
+bool TInexBookPage::EditSelected(int &ATranID)
+{
+    int row = 0;
+    ATranID = 0;
+    std::unique_ptr<TTransact> transact = SelectedTransact(row);
+    if (!transact)
+        return false;
+    const bool saved = ShowTransactDlg(tstAccount, asUpdate, *transact, GridMaster, BusinessTag(), row);
+    ATranID = transact->TranID();
+    return saved;
+}
+
+bool TInexBookPage::DeleteSelected()
+{
+    int row = 0;
+    std::unique_ptr<TTransact> transact = SelectedTransact(row);
+    if (!transact)
+        return false;
+    if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtConfirmation, mbYes | mbNo) != mrYes)
+        return false;
+    VtInTrans(VtRequireGlobal(), QStringLiteral("InexBookPage"), QStringLiteral("DeleteSelected"),
+              [&] { transact->Delete(); });
+    return true;
+}
+
+void TInexBookPage::UpdateWholeTran(int ATranID, const QString &AUpdateHead, const QVariant &AValue)
+{
+    TGlobalObject &global = VtRequireGlobal();
+    const int billId = NullToInt(
+        global.SqlOneValue(QStringLiteral("SELECT BillID FROM TranRecord WHERE TranID=:AID"), QVariantList{ATranID}));
+    VtInTrans(global, QStringLiteral("InexBookPage"), QStringLiteral("UpdateWholeTran"), [&] {
+        if (billId > 0)
+            global.ExecSql(AUpdateHead + QStringLiteral(" IN (SELECT TranID FROM TranRecord WHERE BillID=:BillID)"),
+                           QVariantList{AValue, billId});
+        else
+            global.ExecSql(AUpdateHead + QStringLiteral("=:TranID"), QVariantList{AValue, ATranID});
+    });
+}
+
+void TInexBookPage::ShowRegisterName()
+{
+    if (BusinessTag() <= 0)
+        return;
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(
+        QStringLiteral("SELECT RegisterName FROM AcctRegister WHERE RegisterID=:AID"), QVariantList{BusinessTag()});
+    q->First();
+    if (!q->Eof())
+        lblcommhead->setText(NullToStr(q->Fields(0).Value()));
+}
+
+void TInexBookPage::FillOtherEntryMenu(QMenu *AMenu, bool AWithInventory)
+{
+    AMenu->clear();
+    if (AWithInventory) {
+        QAction *buy = AMenu->addAction(QStringLiteral("购买物品"));
+        buy->setObjectName(QStringLiteral("selectbuyinventoryitem"));
+        connect(buy, &QAction::triggered, this, [this] { BuyInventory(); });
+        AMenu->addSeparator()->setObjectName(QStringLiteral("SeparatorInvetory"));
+    }
+    TGlobalObject &global = VtRequireGlobal();
+    TVtQueryPtr groups =
+        global.OpenSql(QStringLiteral("SELECT TypeGroup From TypeTran WHERE TypeID>0 Group By TypeGroup"));
+    int n = 0;
+    for (groups->First(); !groups->Eof(); groups->Next()) {
+        QMenu *group = AMenu->addMenu(NullToStr(groups->Fields(0).Value()));
+        group->setObjectName(QStringLiteral("subitemtranlink%1").arg(n++));
+        connect(group, &QMenu::aboutToShow, this, [this, group] {
+            if (!group->actions().isEmpty())
+                return;
+            TVtQueryPtr q = VtRequireGlobal().OpenSql(
+                QStringLiteral("SELECT TypeID,ShortName From TypeTran WHERE TypeID>0  AND TypeGroup=:TypeGroup"),
+                QVariantList{group->title()});
+            int index = 0;
+            for (q->First(); !q->Eof(); q->Next()) {
+                QAction *item = group->addAction(NullToStr(q->Value(QStringLiteral("ShortName"))));
+                item->setObjectName(QStringLiteral("itemtranlink%1").arg(index++));
+                const int typeId = NullToInt(q->Value(QStringLiteral("TypeID")));
+                item->setData(typeId);
+                connect(item, &QAction::triggered, this,
+                        [this, typeId] { TranAddedByMenu(AddTranByType(TTranType(typeId))); });
+            }
+        });
+    }
+}
+
+void TInexBookPage::BuyInventory()
+{
+    if (AddInventoryForAccountDlg() > 0)
+        LoadData();
+}
+
+void TInexBookPage::SetControlsState()
+{
+    TDetailGridPage::SetControlsState();
+    // The plan editor belongs to a layer that may not be there.
+    if (ataddplan)
+        ataddplan->setEnabled(CanAddPlanFromTran());
+}
+
+void TInexBookPage::AddChartAboveGrid()
+{
+    auto *gridArea = static_cast<QBoxLayout *>(pnlgridbackground->layout());
+    SpTBXSplitter1 = new QSplitter(Qt::Vertical, pnlgridbackground);
+    SpTBXSplitter1->setObjectName(QStringLiteral("SpTBXSplitter1"));
+    SpTBXSplitter1->setChildrenCollapsible(false);
+    pnlchart = new QFrame(SpTBXSplitter1);
+    pnlchart->setObjectName(QStringLiteral("pnlchart"));
+    auto *chartLayout = new QVBoxLayout(pnlchart);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    auto *chart = new QChart();
+    ResetChart(chart);
+    PieSeries = new QPieSeries(chart);
+    PieSeries->setObjectName(QStringLiteral("PieSeries"));
+    chart->addSeries(PieSeries);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chtacct = new QChartView(chart, pnlchart);
+    chtacct->setObjectName(QStringLiteral("chtacct"));
+    chtacct->setRenderHint(QPainter::Antialiasing);
+    chtacct->setMinimumHeight(120);
+    chartLayout->addWidget(chtacct, 1);
+    gridArea->removeWidget(pnlgrid);
+    SpTBXSplitter1->addWidget(pnlchart);
+    SpTBXSplitter1->addWidget(pnlgrid);
+    SpTBXSplitter1->setStretchFactor(0, 2);
+    SpTBXSplitter1->setStretchFactor(1, 3);
+    gridArea->addWidget(SpTBXSplitter1, 1);
+    SpTBXSplitter1->installEventFilter(this);
+    connect(SpTBXSplitter1, &QSplitter::splitterMoved, this, [this](int, int) { SaveHabit(); });
+}
+
+void TInexBookPage::SaveChartShare(const QString &ASection, bool AFlush)
+{
+    TVtProgram *program = VtProgramObject();
+    if (!program || FApplyingShare || !SpTBXSplitter1)
+        return;
+    const QList<int> sizes = SpTBXSplitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0)
+        return;
+    program->UserHabit()->WriteInteger(ASection, QStringLiteral("CHARTHEIGHT"), sizes.value(0) * 100 / total);
+    if (AFlush)
+        program->SaveIni();
+}
+
+void TInexBookPage::LoadChartShare(const QString &ASection)
+{
+    TVtProgram *program = VtProgramObject();
+    if (!program || !SpTBXSplitter1)
+        return;
+    const int share = program->UserHabit()->ReadInteger(ASection, QStringLiteral("CHARTHEIGHT"), 0);
+    if (share <= 0 || share >= 100)
+        return;
+    const QList<int> sizes = SpTBXSplitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0)
+        return;
+    FApplyingShare = true;
+    SpTBXSplitter1->setSizes({total * share / 100, total - total * share / 100});
+    FApplyingShare = false;
+}
+
+bool TInexBookPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The splitter shares out a new height first; the stored share then
+    // takes over.
+    if (SpTBXSplitter1 && watched == SpTBXSplitter1 && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { LoadHabit(); });
+    return TDetailGridPage::eventFilter(watched, event);
+}

@@ -1,0 +1,148 @@
+// What the journal and the income and expense book share: both list the
+// account-side ledger lines of transactions, one row per line, with the
+// base-currency totals of what they show, and both act on the transaction of
+// the selected row the same way.
+//
+// The business tag is a register ID (0: the whole book); a transaction added
+// from the page belongs to that register.
+#pragma once
+
+#include "DetailGridPageUnit.h"
+#include "VtDateValue.h"
+#include "VtMoney.h"
+#include "VtUtils.h"
+
+#include <QKeySequence>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QChartView;
+class QComboBox;
+class QPieSeries;
+class QSplitter;
+class QMenu;
+class QToolButton;
+class TTransact;
+class TVtQuery;
+
+class TInexBookPage : public TDetailGridPage
+{
+    Q_OBJECT
+
+public:
+    explicit TInexBookPage(QWidget *parent = nullptr);
+    ~TInexBookPage() override;
+
+    // Where each kind of cell of a ledger row goes in a page's grid.
+    struct TLedgerCols
+    {
+        int TranID, TranType, Date, Caption, Curr, Debit, Credit, Acct, Comment, Payee, Tag;
+    };
+
+    // The statement both pages start from: the account lines (A) with their
+    // type (B), currency (C), detail (D), account (E), category (F) and
+    // record (G), and their amounts in the base currency (RMBDebit,
+    // RMBCredit). Callers append " AND ..." conditions. A line without a
+    // category (a transfer, a split's account line, a multi-account
+    // payment) is listed too, its category fields null.
+    static QString LedgerSql();
+    // "合计<n>笔  收入：…  支出：…  收支差额：…", a zero amount blank.
+    static QString SumText(int ACount, Money AIn, Money AEx);
+
+    // The TranID of the selected row; 0 on the header, an empty row or a
+    // row without a transaction.
+    int SelectedTranID() const;
+    // The transaction of the selected row, loaded; null when there is none.
+    // ARow receives the row.
+    std::unique_ptr<TTransact> SelectedTransact(int &ARow) const;
+    // Opens the entry dialog of a new transaction of that type for the
+    // page's register: true when one was saved.
+    bool AddTranByType(TTranType AType);
+    // Opens the selected transaction's dialog: true when it was saved.
+    // ATranID receives the transaction's ID afterwards (a changed
+    // multi-account transaction is stored under a new one); 0 with no row.
+    bool EditSelected(int &ATranID);
+    // Asks "确实要删除吗?" and deletes the selected transaction in one
+    // database transaction: true when it was deleted.
+    bool DeleteSelected();
+    // Runs "<AUpdateHead> IN (every TranID of the selected transaction)"
+    // with AValue bound first: an extra line of a multi-account
+    // transaction carries its own TranID, and the whole transaction moves.
+    void UpdateWholeTran(int ATranID, const QString &AUpdateHead, const QVariant &AValue);
+    // The heading shows the register's name when the page shows one.
+    void ShowRegisterName();
+    // The transaction types by group, each group a submenu filled on its
+    // first drop-down; a click adds a transaction of that type. With
+    // AWithInventory "购买物品" comes first.
+    void FillOtherEntryMenu(QMenu *AMenu, bool AWithInventory);
+    // Reacts to a transaction added from the other-entry menu or a link.
+    virtual void TranAddedByMenu(bool ASaved) { Q_UNUSED(ASaved); }
+
+    // The filters every book page has.
+    TDateTime FromDate;
+    TDateTime EndDate;
+    int FAcctCategory = -1;
+    Money InSum;
+    Money ExSum;
+    int TranCount = 0;
+
+    QComboBox *cbxaccount = nullptr;
+    QComboBox *cbxdate = nullptr;
+    QAction *atUpdaterecord = nullptr;
+    QAction *atdelrecord = nullptr;
+    QAction *atnoteflag = nullptr;
+    QAction *atattach = nullptr;
+    QAction *atcopy = nullptr;
+    QAction *atcut = nullptr;
+    QAction *atpaste = nullptr;
+    QAction *ataddplan = nullptr;
+    QMenu *SpTBXSubmenuItem2 = nullptr;
+    QMenu *pmnotherenter = nullptr;
+    QToolButton *SpTBXButton1 = nullptr;
+    // The pie above the grid (AddChartAboveGrid).
+    QFrame *pnlchart = nullptr;
+    QChartView *chtacct = nullptr;
+    QPieSeries *PieSeries = nullptr;
+    QSplitter *SpTBXSplitter1 = nullptr;
+
+protected:
+    // An action of the page (and its shortcut) that also goes into AMenu
+    // (the grid's menu when null).
+    QAction *AddCommand(const char *AName, const QString &ACaption, std::function<void()> AHandler,
+                        const QKeySequence &AKey = QKeySequence(), QMenu *AMenu = nullptr);
+    // A flat button above the grid that runs the action.
+    QToolButton *AddButton(QAction *AAction);
+    // The row commands both pages share, into the grid's menu: edit, delete,
+    // note, attachment, copy, cut, paste, plan and the change of type.
+    void AddRowCommands();
+    // The date combo with the fixed choices, showing ASelected without
+    // running its handler; the account-group combo.
+    void AddFilterCombos(int ASelected);
+    // Reads one row of LedgerSql into the grid's row and adds its
+    // base-currency amounts to the totals.
+    void FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols);
+    // The statement's rows in place of the grid's, with the totals and the
+    // count of what is shown.
+    void LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols);
+    // The drop-down "其它记账" (pmnotherenter) on a button above the grid
+    // (SpTBXButton1) and as a submenu of the grid's menu.
+    void AddOtherEntryCommands(bool AWithInventory);
+    // The selected date choice into FromDate and EndDate.
+    void DateChoiceToRange();
+    // Puts a pie chart above the grid with a splitter between them; moving
+    // the splitter runs SaveHabit, a new height LoadHabit.
+    void AddChartAboveGrid();
+    // The chart's share of the height in percent, kept in the preferences
+    // under ASection, key "CHARTHEIGHT"; AFlush writes the file at once.
+    void SaveChartShare(const QString &ASection, bool AFlush);
+    void LoadChartShare(const QString &ASection);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // What paste does after a transaction was pasted.
+    virtual void AfterPaste(int ATranID) = 0;
+    void SetControlsState() override;
+
+private:
+    void BuyInventory();
+    bool FApplyingShare = false;
+};

@@ -1,0 +1,403 @@
+#include "InveBookFrm.h"
+
+#include "VtAccount.h"
+#include "VtEntryServices.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtRelation.h"
+#include "VtTBXControls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QChartView>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QToolButton>
+
+namespace {
+
+const QString HabitSection = QStringLiteral("INVEBOOK");
+
+// Account types whose rows have no price of their own: a currency held in a
+// foreign-exchange account, an insurance policy.
+bool HasNoPrice(int AAcctType)
+{
+    return AAcctType == 13 || AAcctType == 24;
+}
+
+// The quotient at four decimals; 0 when the divisor is 0.
+Money Ratio(Money ANumerator, Money ADenominator)
+{
+    return ADenominator.Raw() == 0 ? Money() : ANumerator / ADenominator;
+}
+
+} // namespace
+
+QString VtInveHoldingsSql()
+{
+    const QString expense = SqlCaseWhen(QStringLiteral("IECurrID  IS Null"), QStringLiteral("0"),
+                                        QStringLiteral("N.Expense*IEPrice/Price"));
+    const QString income = SqlCaseWhen(QStringLiteral("IECurrID  IS Null"), QStringLiteral("0"),
+                                       QStringLiteral("N.Income*IEPrice/Price"));
+    // Securities and other traded holdings. The holding's line is a debit
+    // when bought and a credit when sold.
+    const QString traded =
+        QStringLiteral("SELECT W.*,X.AcctName,X.AcctType,Y.ObjeName,Y.StandardCode,Y.Price,Z.ChineseName,"
+                       "Z.Price AS CurrPrice  FROM (SELECT  AcctID,ObjeID,CurrID,SUM(Debit) AS Buy,SUM(Credit) AS Sell, SUM(") +
+        SqlCaseWhen(QStringLiteral("Quantity>=0"), QStringLiteral("Quantity"), QStringLiteral("0")) +
+        QStringLiteral(") AS BuyQuantity,SUM(") +
+        SqlCaseWhen(QStringLiteral("Quantity<0"), QStringLiteral("ABS(Quantity)"), QStringLiteral("0")) +
+        QStringLiteral(") AS SellQuantity, Sum(Quantity) AS TotalHold, Sum(Amount) AS HoldCost,SUM(Income) AS "
+                       "TotalGain,SUM(Expense) AS TotalLoss  FROM (SELECT M.*,") +
+        expense + QStringLiteral(" AS Expense,") + income +
+        QStringLiteral(
+            " AS Income FROM (SELECT B.AcctID,A.ObjeID,A.CurrID,A.Debit,A.Credit,A.Quantity,A.Amount,A.BillID,"
+            "C.Price FROM TranBill  A,AcctBasic B,ObjeCurrency C WHERE A.AcctType=0 AND A.AcctID=B.AcctID AND "
+            "A.CurrID=C.ObjeID AND B.AcctType IN (20,21,22,23,25,26,27,28) )  AS M LEFT JOIN ( SELECT A.BillID,"
+            "A.ObjeID,A.CurrID AS IECurrID,A.Debit AS Expense,A.Credit AS Income,B.Price AS IEPrice FROM TranBill "
+            "A,ObjeCurrency B WHERE A.ObjeID>0  AND A.AcctID>=200000000  AND  A.AcctID<290000000 AND  "
+            "A.AcctType=1  AND A.CurrID=B.ObjeID AND Exists (SELECT ID FROM TranBill B,AcctBasic C WHERE "
+            "B.AcctID=C.AcctID AND C.AcctType IN (20,21,22,23,25,26,27,28)  ))  AS N ON M.BillID=N.BillID AND "
+            "M.ObjeID=N.ObjeID) GROUP BY AcctID,ObjeID,CurrID)  AS W, AcctBasic X,ObjeList Y,ObjeCurrency  Z  "
+            "WHERE W.AcctID=X.AcctID AND W.ObjeID=Y.ObjeID AND W.CurrID=Z.ObjeID AND W.TotalHold>0");
+    // Currencies held in foreign-exchange accounts.
+    const QString foreign = QStringLiteral(
+        " UNION ALL SELECT X.AcctID,X.ObjeID,X.ObjeID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,X.Quantity "
+        "AS TotalHold, X.Quantity AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.ObjeName,"
+        "X.StandardCode, 1 AS Price,X.ObjeName,X.Price AS CurrPrice FROM (SELECT a.AcctID,c.AcctName,c.AcctType,"
+        "a.ObjeID,b.ObjeName,a.Quantity,b.Price,b.StandardCode FROM AcctBalance a,ObjeList b,AcctBasic c  WHERE "
+        "a.ObjeID=b.ObjeID AND a.AcctID=c.AcctID   AND c.AcctType=13  AND a.Quantity<>0)  X LEFT JOIN  (SELECT "
+        "a.CurrID,SUM(Debit) As Buy,SUM(Credit) As Sell FROM TranBill a,AcctBasic b  WHERE a.AcctID=b.AcctID   "
+        "AND  b.AcctType=13  GROUP BY a.CurrID) Y ON  X.ObjeID=Y.CurrID");
+    // Investment-type insurance policies.
+    const QString insurance = QStringLiteral(
+        " UNION ALL SELECT  X.AcctID,X.AcctID,X.CurrID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,X.Balance AS "
+        "TotalHold, X.Balance AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.AcctName,X.AcctID "
+        "AS StandardCode, X.Price,X.ChineseName,X.Price AS CurrPrice  FROM (SELECT a.AcctID,a.AcctName,a.AcctType,"
+        "a.CurrID,d.ChineseName,d.Price,a.AsAssetDebt,b.InsureClass,c.Quantity AS Balance FROM AcctBasic a,"
+        "AcctInsure b,AcctBalance c,ObjeCurrency d WHERE a.AcctID=b.AcctID AND a.AcctID=c.AcctID AND "
+        "a.CurrID=d.ObjeID and a.WriteOff=0 AND b.InsureClass='投资型保险' AND c.Quantity<>0 ) X LEFT JOIN (SELECT "
+        "B.AcctID,Sum(Debit) AS Buy,SUM(Credit) AS Sell FROM TranBill A,AcctBasic B WHERE A.AcctID=B.AcctID AND "
+        "B.AcctType=24  GROUP BY B.AcctID) Y ON X.AcctID=Y.AcctID");
+    return traded + foreign + insurance;
+}
+
+TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)
+{
+    TopicID = QStringLiteral("INVEBOOK");
+    setObjectName(QStringLiteral("InveBookPage"));
+    pnlhead->setVisible(false);
+
+    GridMaster->SetColCount(colCount);
+    GridMaster->SetHeaders({QString(), QStringLiteral("账户名称"), QStringLiteral("账户类型"),
+                            QStringLiteral("投资名称"), QStringLiteral("币种"), QStringLiteral("买入数量"),
+                            QStringLiteral("累计投入"), QStringLiteral("买入均价"), QStringLiteral("卖出数量"),
+                            QStringLiteral("累计收回"), QStringLiteral("卖出均价"), QStringLiteral("当前持仓"),
+                            QStringLiteral("持仓均价"), QStringLiteral("持仓成本"), QStringLiteral("当前价格"),
+                            QStringLiteral("持仓市值"), QStringLiteral("实际盈亏"), QStringLiteral("浮动盈亏"),
+                            QStringLiteral("累计盈亏"), QStringLiteral("浮盈率%"), QStringLiteral("收益率%"),
+                            QString(), QString(), QString(), QString()});
+    const char *names[colCount] = {"nodeflag",     "acctname",     "accttype",     "objename",    "currname",
+                                   "buyquantity",  "buy",          "buyprice",     "sellquantity", "sell",
+                                   "sellprice",    "totalhold",    "holdprice",    "holdcost",    "price",
+                                   "currentvalue", "actualmargin", "floatmargin",  "totalmargin", "floatmarginrate",
+                                   "marginrate",   "acctid",       "objeid",       "currid",      "currprice"};
+    for (int c = 0; c < colCount; ++c) {
+        GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
+        const bool hidden = c == colNodeFlag || c >= colAcctID;
+        GridMaster->SetColWidths(c, hidden ? 0 : c <= colCurrName ? 90 : 100);
+        if (c >= colBuyQuantity && c <= colMarginRate)
+            GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    GridMaster->SetEmptyText(QStringLiteral("还没有投资，点击“新建投资账户”开始"));
+
+    AddChartAboveGrid();
+    // The measure and the dimension of the pie, beside it.
+    auto *options = new QFrame(pnlchart);
+    options->setObjectName(QStringLiteral("pnlchartoption"));
+    auto *optionLayout = new QVBoxLayout(options);
+    const auto radio = [options, optionLayout](const char *AName, const QString &ACaption, QButtonGroup *AGroup) {
+        auto *r = new QRadioButton(ACaption, options);
+        r->setObjectName(QString::fromLatin1(AName));
+        AGroup->addButton(r);
+        optionLayout->addWidget(r);
+        return r;
+    };
+    auto *measure = new QButtonGroup(this);
+    trbvalue = radio("trbvalue", QStringLiteral("市值"), measure);
+    trbcost = radio("trbcost", QStringLiteral("成本"), measure);
+    trbmargin = radio("trbmargin", QStringLiteral("盈亏"), measure);
+    optionLayout->addSpacing(8);
+    auto *dimension = new QButtonGroup(this);
+    trbinvetype = radio("trbinvetype", QStringLiteral("投资类型"), dimension);
+    trbproduct = radio("trbproduct", QStringLiteral("投资产品"), dimension);
+    trbaccount = radio("trbaccount", QStringLiteral("账户"), dimension);
+    optionLayout->addStretch(1);
+    trbvalue->setChecked(true);
+    trbinvetype->setChecked(true);
+    static_cast<QBoxLayout *>(pnlchart->layout())->setDirection(QBoxLayout::LeftToRight);
+    pnlchart->layout()->addWidget(options);
+    for (QButtonGroup *group : {measure, dimension})
+        connect(group, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *) { LoadInveChart(); });
+
+    // The commands: buttons above the grid and the grid's menu.
+    atsecubuy = AddCommand("atsecubuy", QStringLiteral("买入股票"), [this] { AddAndReload(ttSecuBuy); });
+    atsellsecu = AddCommand("atsellsecu", QStringLiteral("卖出股票"), [this] { AddAndReload(ttSecuSell); });
+    atfundbuy = AddCommand("atfundbuy", QStringLiteral("基金申购"), [this] { AddAndReload(ttFundBuy); });
+    atfundsell = AddCommand("atfundsell", QStringLiteral("基金赎回"), [this] { AddAndReload(ttFundSell); });
+    pmugridmaster->addSeparator();
+    atopenacct = AddCommand("atopenacct", QStringLiteral("打开账户"), [this] { OpenSelectedAcct(); });
+    atShowTrandetail =
+        AddCommand("atShowTrandetail", QStringLiteral("明细查询与分析"), [this] { ShowSelectedDetail(); });
+    atnewacct = AddCommand("atnewacct", QStringLiteral("新建投资账户"), [this] { NewInveAcct(); });
+    pmugridmaster->addSeparator();
+    btnyearinvest = AddCommand("btnyearinvest", QStringLiteral("投资活动统计"),
+                               [this] { ShowPage(ptReportYearInvestPage); });
+    btninvestinex = AddCommand("btninvestinex", QStringLiteral("投资盈亏分析"),
+                               [this] { ShowPage(ptReportInvestInexPage); });
+
+    for (QAction *action : {atsecubuy, atsellsecu, atfundbuy, atfundsell})
+        AddButton(action);
+    AddOtherEntryCommands(false);
+    for (QAction *action : {atnewacct, btnyearinvest, btninvestinex})
+        AddButton(action);
+    static_cast<QBoxLayout *>(pnlbutton->layout())->addStretch(1);
+}
+
+TInveBookPage::~TInveBookPage() = default;
+
+void TInveBookPage::LoadData()
+{
+    TInexBookPage::LoadData();
+    LoadInveBook();
+    LoadInveChart();
+}
+
+void TInveBookPage::LoadInveBook()
+{
+    TotalBuy = TotalSell = TotalCost = TotalValue = TotalActual = TotalFloat = Money();
+    HoldingCount = 0;
+    VtGrid *grid = GridMaster;
+    grid->setUpdatesEnabled(false);
+    grid->UnGroup();
+    grid->SetCells(colAcctName, 0, QStringLiteral("账户名称"));
+    grid->ClearRows();
+    grid->SetRowCount(1);
+    // An amount cell; zero shows empty.
+    const auto amount = [grid](int col, int row, Money value, int decimals = 2) {
+        if (value.Raw() == 0)
+            grid->SetCells(col, row, QString());
+        else
+            grid->SetMoneyCell(col, row, value, decimals);
+    };
+    const auto quantity = [grid](int col, int row, Money value) {
+        grid->SetCells(col, row, value.Raw() == 0 ? QString() : value.ToString());
+    };
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(VtInveHoldingsSql());
+    int row = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const auto money = [&q](const char *name) { return NullToCurr(q->Value(QString::fromLatin1(name))); };
+        const int acctId = NullToInt(q->Value(QStringLiteral("AcctID")));
+        const int objeId = NullToInt(q->Value(QStringLiteral("ObjeID")));
+        const int acctType = NullToInt(q->Value(QStringLiteral("AcctType")));
+        const Money buy = money("Buy"), sell = money("Sell");
+        const Money buyQuantity = money("BuyQuantity"), sellQuantity = money("SellQuantity");
+        const Money hold = money("TotalHold"), cost = money("HoldCost"), price = money("Price");
+        const Money currPrice = money("CurrPrice");
+        const Money value = price * hold;
+        const Money actual = money("TotalGain") - money("TotalLoss");
+        const Money floating = value - cost;
+        const Money total = actual + floating;
+        ++row;
+        grid->SetRowCount(row + 1);
+        grid->SetCells(colAcctName, row, NullToStr(q->Value(QStringLiteral("AcctName"))));
+        grid->SetCells(colAcctType, row, GetAcctTypeName(acctType));
+        grid->SetCells(colObjeName, row, NullToStr(q->Value(QStringLiteral("ObjeName"))));
+        grid->SetCells(colCurrName, row, NullToStr(q->Value(QStringLiteral("ChineseName"))));
+        quantity(colBuyQuantity, row, buyQuantity);
+        amount(colBuy, row, buy);
+        amount(colBuyPrice, row, Ratio(buy, buyQuantity), 4);
+        quantity(colSellQuantity, row, sellQuantity);
+        amount(colSell, row, sell);
+        amount(colSellPrice, row, Ratio(sell, sellQuantity), 4);
+        quantity(colTotalHold, row, hold);
+        if (!HasNoPrice(acctType)) {
+            amount(colHoldPrice, row, Ratio(cost, hold), 4);
+            amount(colPrice, row, price, 4);
+        }
+        amount(colHoldCost, row, cost);
+        amount(colCurrentValue, row, value);
+        amount(colActualMargin, row, actual);
+        amount(colFloatMargin, row, floating);
+        amount(colTotalMargin, row, total);
+        amount(colFloatMarginRate, row, Ratio(floating * Money(100), value));
+        amount(colMarginRate, row, Ratio(total * Money(100), cost));
+        grid->SetCells(colAcctID, row, QString::number(acctId));
+        grid->SetCells(colObjeID, row, QString::number(objeId));
+        grid->SetCells(colCurrID, row, NullToStr(q->Value(QStringLiteral("CurrID"))));
+        grid->SetCells(colCurrPrice, row, currPrice.ToString());
+        // The row's keys travel with its first visible cell through grouping.
+        grid->SetObjects(colAcctName, row, QVariantList{acctId, objeId});
+        TotalBuy += buy * currPrice;
+        TotalSell += sell * currPrice;
+        TotalCost += cost * currPrice;
+        TotalValue += value * currPrice;
+        TotalActual += actual * currPrice;
+        TotalFloat += floating * currPrice;
+        ++HoldingCount;
+    }
+    const int footer = grid->AddFooterRow();
+    grid->SetCells(colAcctName, footer, QStringLiteral("总合计："));
+    amount(colBuy, footer, TotalBuy);
+    amount(colSell, footer, TotalSell);
+    amount(colHoldCost, footer, TotalCost);
+    amount(colCurrentValue, footer, TotalValue);
+    amount(colActualMargin, footer, TotalActual);
+    amount(colFloatMargin, footer, TotalFloat);
+    amount(colTotalMargin, footer, TotalActual + TotalFloat);
+    if (HoldingCount > 0)
+        GroupInveBook();
+    grid->setUpdatesEnabled(true);
+}
+
+void TInveBookPage::GroupInveBook()
+{
+    QList<VtGrid::TVtGroupSum> sums{{colBuyQuantity, -1, 4}, {colSellQuantity, -1, 4}};
+    for (int col : {colBuy, colSell, colTotalHold, colHoldCost, colCurrentValue, colActualMargin, colFloatMargin,
+                    colTotalMargin})
+        sums << VtGrid::TVtGroupSum{col, colCurrPrice, col == colTotalHold ? 4 : 2};
+    GridMaster->Group(colAcctType, sums, colAcctName);
+    GridMaster->SetCells(GridMaster->ColumnByName(QStringLiteral("acctname")), 0, QStringLiteral("投资类型"));
+}
+
+QString TInveBookPage::InveChartSql(int ADimension)
+{
+    const QString sums = QStringLiteral(
+        "SUM(HoldCost*CurrPrice),SUM(TotalHold*Price*CurrPrice),SUM((TotalGain-TotalLoss)*CurrPrice)");
+    switch (ADimension) {
+    case 1:
+        return QStringLiteral("SELECT ObjeName,") + sums + QStringLiteral("   FROM (") + VtInveHoldingsSql() +
+               QStringLiteral(") GROUP BY ObjeName");
+    case 2:
+        return QStringLiteral("SELECT AcctName,") + sums + QStringLiteral("   FROM (") + VtInveHoldingsSql() +
+               QStringLiteral(") GROUP BY AcctName");
+    default:
+        return QStringLiteral("SELECT B.TypeName,") + sums + QStringLiteral(" FROM (") + VtInveHoldingsSql() +
+               QStringLiteral(") A,TypeAcct B WHERE A.AcctType=B.TypeID GROUP BY B.TypeName");
+    }
+}
+
+void TInveBookPage::LoadInveChart()
+{
+    PieSeries->clear();
+    const int dimension = trbproduct->isChecked() ? 1 : trbaccount->isChecked() ? 2 : 0;
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(InveChartSql(dimension));
+    for (q->First(); !q->Eof(); q->Next()) {
+        const Money cost = NullToCurr(q->Fields(1).Value());
+        const Money value = NullToCurr(q->Fields(2).Value());
+        const Money actual = NullToCurr(q->Fields(3).Value());
+        Money slice = value;
+        if (trbcost->isChecked())
+            slice = cost;
+        else if (trbmargin->isChecked()) {
+            slice = actual + (value - cost);
+            // Only profits make slices.
+            if (slice.Raw() <= 0)
+                continue;
+        }
+        QPieSlice *item = PieSeries->append(NullToStr(q->Fields(0).Value()), slice.ToDouble());
+        item->setProperty("vtName", item->label());
+    }
+    for (QPieSlice *slice : PieSeries->slices()) {
+        slice->setLabel(slice->property("vtName").toString() +
+                        QStringLiteral(" %1%").arg(slice->percentage() * 100, 0, 'f', 1));
+        slice->setLabelVisible(true);
+    }
+}
+
+int TInveBookPage::SelectedAcctID() const
+{
+    const int row = SelectedRow();
+    if (row < 1 || row >= GridMaster->RowCount())
+        return 0;
+    return GridMaster->Objects(GridMaster->ColumnByName(QStringLiteral("acctname")), row).toList().value(0).toInt();
+}
+
+int TInveBookPage::SelectedObjeID() const
+{
+    const int row = SelectedRow();
+    if (row < 1 || row >= GridMaster->RowCount())
+        return 0;
+    return GridMaster->Objects(GridMaster->ColumnByName(QStringLiteral("acctname")), row).toList().value(1).toInt();
+}
+
+void TInveBookPage::OpenSelectedAcct()
+{
+    const int acctId = SelectedAcctID();
+    if (acctId >= VtRequireGlobal().Code().SC_AccountLow() && acctId < VtRequireGlobal().Code().SC_InExLow())
+        ShowPage(GetAcctPageTag(acctId), acctId);
+}
+
+void TInveBookPage::ShowSelectedDetail()
+{
+    const int acctId = SelectedAcctID();
+    const int objeId = SelectedObjeID();
+    if (!acctId || !objeId)
+        return;
+    ShowTranDetail(QStringLiteral("SELECT A.*,B.AcctName,C.ChineseName,D.FullName,E.Payee,E.Comment FROM TranBill "
+                                  "A,AcctBasic B,ObjeCurrency C,TypeTran D,TranDetail E  WHERE A.AcctID=B.AcctID AND "
+                                  "A.CurrID=C.ObjeID AND A.TranType=d.TypeID AND A.DetailID=E.DetailID AND "
+                                  "A.AcctID=:AcctID AND A.ObjeID=:ObjeID"),
+                   QVariantList{acctId, objeId});
+}
+
+void TInveBookPage::NewInveAcct()
+{
+    QStringList added;
+    ShowAddAccountWizard(added, 10);
+    if (added.isEmpty())
+        return;
+    const int acctId = added.first().toInt();
+    if (AcctList(VtRequireGlobal())->FindItemID(acctId))
+        ShowPage(GetAcctPageTag(acctId), acctId);
+    else
+        ShowPage(ptAcctGridListPage, acctId);
+    if (QWidget *window = this->window())
+        window->activateWindow();
+}
+
+void TInveBookPage::AddAndReload(TTranType AType)
+{
+    if (AddTranByType(AType))
+        LoadData();
+}
+
+void TInveBookPage::TranAddedByMenu(bool ASaved)
+{
+    if (ASaved)
+        LoadData();
+}
+
+void TInveBookPage::DoAfterSecondClick(int ACol)
+{
+    TInexBookPage::DoAfterSecondClick(ACol);
+    OpenSelectedAcct();
+}
+
+void TInveBookPage::SaveHabit()
+{
+    TInexBookPage::SaveHabit();
+    // Kept in the preferences object; the file is written when it goes.
+    SaveChartShare(HabitSection, false);
+}
+
+void TInveBookPage::LoadHabit()
+{
+    TInexBookPage::LoadHabit();
+    LoadChartShare(HabitSection);
+}

@@ -1,0 +1,95 @@
+// The investment book: one row per holding (an account and what it holds)
+// with bought and sold quantities and amounts, average prices, the holding,
+// its cost, market value and profit, grouped by account type with the group
+// sums in the base currency and a grand-total footer, and a pie of cost,
+// market value or profit by account type, product or account above it.
+//
+// Every figure of a row is in the row's own currency, each intermediate held
+// at four decimals; sums over rows convert each row at its currency's rate
+// (CurrPrice).
+#pragma once
+
+#include "InexBookPage.h"
+
+#include <QVariantList>
+
+class QChartView;
+class QPieSeries;
+class QRadioButton;
+class QSplitter;
+class QToolButton;
+
+// The holdings statement the investment book and the home page share: one
+// row per held object of the investment accounts (kinds 20 to 23 and 25 to
+// 28) with a positive holding, one per currency held in foreign-exchange
+// accounts (price 1, cost = quantity) and one per investment-type insurance
+// policy that is not written off. Columns AcctID, ObjeID, CurrID, Buy, Sell,
+// BuyQuantity, SellQuantity, TotalHold, HoldCost, TotalGain, TotalLoss,
+// AcctName, AcctType, ObjeName, StandardCode, Price, ChineseName, CurrPrice.
+// A buy is a debit of the holding's line, a sell a credit.
+QString VtInveHoldingsSql();
+
+class TInveBookPage : public TInexBookPage
+{
+    Q_OBJECT
+
+public:
+    enum Col : int {
+        colNodeFlag, colAcctName, colAcctType, colObjeName, colCurrName, colBuyQuantity, colBuy, colBuyPrice,
+        colSellQuantity, colSell, colSellPrice, colTotalHold, colHoldPrice, colHoldCost, colPrice, colCurrentValue,
+        colActualMargin, colFloatMargin, colTotalMargin, colFloatMarginRate, colMarginRate, colAcctID, colObjeID,
+        colCurrID, colCurrPrice, colCount
+    };
+    // Item roles of every data row's first cell: the row's keys, which stay
+    // with the row whatever grouping does to the columns.
+    enum Role : int { AcctIDRole = Qt::UserRole + 1, ObjeIDRole };
+
+    explicit TInveBookPage(QWidget *parent = nullptr);
+    ~TInveBookPage() override;
+
+    void LoadInveBook();
+    void LoadInveChart();
+    // The chart statement of the chosen dimension (0 account type, 1
+    // product, 2 account).
+    static QString InveChartSql(int ADimension);
+
+    // The keys of the selected row; 0 when the row has none.
+    int SelectedAcctID() const;
+    int SelectedObjeID() const;
+    void OpenSelectedAcct();
+    void ShowSelectedDetail();
+    void NewInveAcct();
+
+    // The totals of the footer, in the base currency.
+    Money TotalBuy, TotalSell, TotalCost, TotalValue, TotalActual, TotalFloat;
+    int HoldingCount = 0;
+
+    // --- components
+    QRadioButton *trbvalue = nullptr;
+    QRadioButton *trbcost = nullptr;
+    QRadioButton *trbmargin = nullptr;
+    QRadioButton *trbinvetype = nullptr;
+    QRadioButton *trbproduct = nullptr;
+    QRadioButton *trbaccount = nullptr;
+    QAction *atsecubuy = nullptr;
+    QAction *atsellsecu = nullptr;
+    QAction *atfundbuy = nullptr;
+    QAction *atfundsell = nullptr;
+    QAction *atnewacct = nullptr;
+    QAction *atopenacct = nullptr;
+    QAction *atShowTrandetail = nullptr;
+    QAction *btnyearinvest = nullptr;
+    QAction *btninvestinex = nullptr;
+
+protected:
+    void LoadData() override;
+    void DoAfterSecondClick(int ACol) override;
+    void LoadHabit() override;
+    void SaveHabit() override;
+    void AfterPaste(int) override {}
+    void TranAddedByMenu(bool ASaved) override;
+
+private:
+    void AddAndReload(TTranType AType);
+    void GroupInveBook();
+};

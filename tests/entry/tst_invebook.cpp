@@ -1,0 +1,229 @@
+// The investment book on the two-year fixture book.
+#include "InveBookFrm.h"
+#include "VtEntryServices.h"
+#include "VtEntryTestKit.h"
+#include "VtFormDisplay.h"
+#include "VtJournalFixture.h"
+#include "VtRelation.h"
+
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRadioButton>
+
+using namespace entrytest;
+
+namespace {
+
+// The data rows by holding name ("投资名称").
+int RowOfHolding(const TInveBookPage &page, const QString &name)
+{
+    const int col = page.GridMaster->ColumnByName(QStringLiteral("objename"));
+    for (int row = 1; row < page.GridMaster->RowCount(); ++row)
+        if (!page.GridMaster->IsGroupRow(row) && page.GridMaster->Cells(col, row) == name)
+            return row;
+    return -1;
+}
+
+QString Cell(const TInveBookPage &page, const char *column, int row)
+{
+    return page.GridMaster->Cells(page.GridMaster->ColumnByName(QString::fromLatin1(column)), row);
+}
+
+Money CellMoney(const TInveBookPage &page, const char *column, int row)
+{
+    return page.GridMaster->CellMoney(page.GridMaster->ColumnByName(QString::fromLatin1(column)), row);
+}
+
+int GroupRow(const TInveBookPage &page, const QString &caption)
+{
+    for (int row = 1; row < page.GridMaster->RowCount(); ++row)
+        if (page.GridMaster->IsGroupRow(row) && Cell(page, "acctname", row) == caption)
+            return row;
+    return -1;
+}
+
+QStringList Slices(const TInveBookPage &page)
+{
+    QStringList slices;
+    for (QPieSlice *slice : page.PieSeries->slices())
+        slices << slice->property("vtName").toString();
+    return slices;
+}
+
+} // namespace
+
+class TestInveBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RegisterAll();
+        m_book = std::make_unique<TJournalFixture>();
+        // The pension policy is an investment-type policy.
+        m_book->Global().ExecSql(QStringLiteral(
+            "UPDATE AcctInsure SET InsureClass='投资型保险' WHERE AcctID=(SELECT AcctID FROM AcctBasic WHERE "
+            "AcctName='养老保险')"));
+    }
+    void cleanupTestCase() { m_book.reset(); }
+
+    void holdingsAreGroupedByAccountType()
+    {
+        TInveBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        VtGrid *grid = page.GridMaster;
+        QVERIFY(page.HoldingCount > 5);
+        QCOMPARE(grid->GroupColumn(), int(TInveBookPage::colAcctType));
+        QCOMPARE(grid->Cells(grid->ColumnByName(QStringLiteral("acctname")), 0), QStringLiteral("投资类型"));
+        // The sold-out stock is gone; what is held is there.
+        QVERIFY(RowOfHolding(page, QStringLiteral("华夏股份")) > 0);
+        QCOMPARE(RowOfHolding(page, QStringLiteral("东方电子")), -1);
+        QVERIFY(RowOfHolding(page, QStringLiteral("养老保险")) > 0);
+        QCOMPARE(RowOfHolding(page, QStringLiteral("寿险保单")), -1);
+        // One group per account type, each above its rows.
+        for (const QString &type : {GetAcctTypeName(20), GetAcctTypeName(21), GetAcctTypeName(13)})
+            QVERIFY2(GroupRow(page, type) > 0, qPrintable(type));
+        const int stock = RowOfHolding(page, QStringLiteral("华夏股份"));
+        QCOMPARE(grid->GroupRowOf(stock), GroupRow(page, GetAcctTypeName(20)));
+        // The footer: last, with the base-currency totals.
+        const int footer = grid->FooterRow();
+        QCOMPARE(footer, grid->RowCount() - 1);
+        QCOMPARE(Cell(page, "acctname", footer), QStringLiteral("总合计："));
+        QCOMPARE(CellMoney(page, "holdcost", footer), page.TotalCost);
+        QCOMPARE(CellMoney(page, "totalmargin", footer), page.TotalActual + page.TotalFloat);
+        Money groups;
+        for (int row = 1; row < footer; ++row)
+            if (grid->IsGroupRow(row))
+                groups += CellMoney(page, "holdcost", row);
+        QCOMPARE(groups, page.TotalCost);
+    }
+
+    void groupSumsConvertByTheCurrencysRate()
+    {
+        TInveBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        // USD 500 of the dollar bank product at the current 7.0.
+        const int product = RowOfHolding(page, QStringLiteral("稳健美元"));
+        QVERIFY(product > 0);
+        QCOMPARE(CellMoney(page, "holdcost", product), Money::FromDouble(500));
+        QCOMPARE(CellMoney(page, "holdcost", page.GridMaster->GroupRowOf(product)), Money::FromDouble(3500));
+        // The dollars of the foreign-exchange account: price 1 in the data,
+        // no price or average shown.
+        const int dollars = RowOfHolding(page, QStringLiteral("美元"));
+        QVERIFY(dollars > 0);
+        QCOMPARE(Cell(page, "totalhold", dollars), QStringLiteral("350"));
+        QCOMPARE(Cell(page, "price", dollars), QString());
+        QCOMPARE(Cell(page, "holdprice", dollars), QString());
+        QCOMPARE(Cell(page, "currentvalue", dollars), QStringLiteral("350.00"));
+        const int policy = RowOfHolding(page, QStringLiteral("养老保险"));
+        QCOMPARE(Cell(page, "price", policy), QString());
+        QCOMPARE(Cell(page, "holdprice", policy), QString());
+    }
+
+    void buysShowAsInvestedWithTheirAveragePrice()
+    {
+        TInveBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        // 800 units of 000011 bought at 1.25 in the fund conversion.
+        const int fund = RowOfHolding(page, QStringLiteral("成长优选"));
+        QVERIFY(fund > 0);
+        QCOMPARE(Cell(page, "buyquantity", fund), QStringLiteral("800"));
+        QCOMPARE(Cell(page, "buy", fund), QStringLiteral("1,000.00"));
+        QCOMPARE(Cell(page, "buyprice", fund), QStringLiteral("1.2500"));
+        // Nothing sold: no sold figures, no sell price.
+        QCOMPARE(Cell(page, "sellquantity", fund), QString());
+        QCOMPARE(Cell(page, "sell", fund), QString());
+        QCOMPARE(Cell(page, "sellprice", fund), QString());
+        QCOMPARE(Cell(page, "holdprice", fund), QStringLiteral("1.2500"));
+        // The stock: 100 bought, 50 sold.
+        const int stock = RowOfHolding(page, QStringLiteral("华夏股份"));
+        QCOMPARE(Cell(page, "buyquantity", stock), QStringLiteral("100"));
+        QCOMPARE(Cell(page, "sellquantity", stock), QStringLiteral("50"));
+        QCOMPARE(Cell(page, "totalhold", stock), QStringLiteral("50"));
+        QVERIFY(CellMoney(page, "buy", stock) > CellMoney(page, "holdcost", stock));
+    }
+
+    void rowCommandsReadTheKeysFromTheRow()
+    {
+        TGlobalObject &g = m_book->Global();
+        TVtPageDisplay host;
+        VtFillPageTable(host.ALLFormList());
+        QString detailSql;
+        QVariantList detailParams;
+        const TVtShowTranDetail previous = SetVtShowTranDetail([&](const QString &sql, const QVariantList &params) {
+            detailSql = sql;
+            detailParams = params;
+            return false;
+        });
+        TInveBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.SetPageAdmin(&host);
+        page.ActivatePage();
+        const int stock = RowOfHolding(page, QStringLiteral("华夏股份"));
+        page.GridMaster->SelectRow(stock);
+        page.SetSelectedRow(stock);
+        const int acctId = m_book->Count(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName='股票'"));
+        const int objeId = m_book->Count(QStringLiteral("SELECT ObjeID FROM ObjeList WHERE StandardCode='600001'"));
+        page.atopenacct->trigger();
+        QCOMPARE(host.AddedPageTag(), int(GetAcctPageTag(acctId)));
+        QCOMPARE(host.AddedBusinessTag(), acctId);
+        page.atShowTrandetail->trigger();
+        QVERIFY(detailSql.contains(QStringLiteral("A.AcctID=:AcctID AND A.ObjeID=:ObjeID")));
+        QCOMPARE(detailParams, QVariantList({acctId, objeId}));
+        // A group row has no keys: nothing opens.
+        detailSql.clear();
+        page.SetSelectedRow(page.GridMaster->GroupRowOf(stock));
+        page.atShowTrandetail->trigger();
+        QVERIFY(detailSql.isEmpty());
+        SetVtShowTranDetail(previous);
+        Q_UNUSED(g);
+    }
+
+    void pieByMeasureAndDimension()
+    {
+        TInveBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        QVERIFY(page.trbvalue->isChecked() && page.trbinvetype->isChecked());
+        QVERIFY(Slices(page).contains(GetAcctTypeName(20)));
+        page.trbproduct->click();
+        QVERIFY(Slices(page).contains(QStringLiteral("华夏股份")));
+        page.trbaccount->click();
+        QVERIFY(Slices(page).contains(QStringLiteral("基金")));
+        // Profit: the bond earned its interest, the fund at cost earned
+        // nothing and the conversion's fund lost: only profits are slices.
+        page.trbmargin->click();
+        const QStringList profits = Slices(page);
+        QVERIFY(!profits.isEmpty());
+        for (QPieSlice *slice : page.PieSeries->slices())
+            QVERIFY(slice->value() > 0);
+        page.trbcost->click();
+        QVERIFY(Slices(page).size() > profits.size());
+    }
+
+    void anEmptyBookShowsOnlyTheFooter()
+    {
+        EntryBook empty;
+        TInveBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        QCOMPARE(page.HoldingCount, 0);
+        QCOMPARE(page.GridMaster->RowCount(), 2);
+        QCOMPARE(page.GridMaster->GroupColumn(), -1);
+        QCOMPARE(page.GridMaster->FooterRow(), 1);
+        QCOMPARE(Cell(page, "acctname", 1), QStringLiteral("总合计："));
+        QCOMPARE(Cell(page, "holdcost", 1), QString());
+        QCOMPARE(page.GridMaster->Cells(TInveBookPage::colAcctName, 0), QStringLiteral("账户名称"));
+        QCOMPARE(page.PieSeries->count(), 0);
+    }
+
+private:
+    std::unique_ptr<TJournalFixture> m_book;
+};
+
+VT_TEST_CLASS(TestInveBook)
+#include "tst_invebook.moc"

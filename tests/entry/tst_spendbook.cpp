@@ -1,0 +1,323 @@
+// The income and expense book on the two-year fixture book.
+#include "GridTestKit.h"
+#include "SpendBookFrm.h"
+#include "VtEntryTestKit.h"
+#include "VtJournalFixture.h"
+#include "VtProgram.h"
+
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QSplitter>
+
+using namespace entrytest;
+
+namespace {
+
+QStringList Column(const TSpendBookPage &page, int col)
+{
+    QStringList cells;
+    for (int row = 1; row < page.GridMaster->RowCount(); ++row)
+        cells << page.GridMaster->Cells(col, row);
+    return cells;
+}
+
+// The pie as "name=value" in the order drawn.
+QStringList Slices(const TSpendBookPage &page)
+{
+    QStringList slices;
+    for (QPieSlice *slice : page.PieSeries->slices())
+        slices << slice->property("vtName").toString() + QStringLiteral("=") + QString::number(slice->value(), 'f', 2);
+    return slices;
+}
+
+double PieTotal(const TSpendBookPage &page)
+{
+    double total = 0;
+    for (QPieSlice *slice : page.PieSeries->slices())
+        total += slice->value();
+    return total;
+}
+
+// The report filter as the user leaves it: ticks on one account and one
+// category, nothing else.
+struct TFakeReportFilter
+{
+    TFakeReportFilter(int AAcctID, int ACategoryID, bool AOk = true)
+    {
+        m_previous = SetVtShowReportOptionDlg([=, this](TReportOption &option) {
+            ++runs;
+            option.AcctCondition = {QStringLiteral(" AND %1 IN (:Acct0)"), {AAcctID}};
+            option.CateCondition = {QStringLiteral(" AND %1 IN (:Cate0)"), {ACategoryID}};
+            return AOk;
+        });
+    }
+    ~TFakeReportFilter() { SetVtShowReportOptionDlg(m_previous); }
+    int runs = 0;
+
+private:
+    TVtShowReportOptionDlg m_previous;
+};
+
+} // namespace
+
+class TestSpendBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RegisterAll();
+        m_book = std::make_unique<TJournalFixture>();
+    }
+    void cleanupTestCase() { m_book.reset(); }
+
+    void opensOnExpensesOfTheFiscalYearWithTheirPie()
+    {
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        QCOMPARE(page.FromDate.ToDateText(), QStringLiteral("2015-01-01"));
+        QCOMPARE(page.EndDate.ToDateText(), QStringLiteral("2999-12-31"));
+        QCOMPARE(page.cbxdate->currentText(), QStringLiteral("最近一年"));
+        QCOMPARE(page.cbxinex->currentText(), QStringLiteral("支出"));
+        QVERIFY(!page.pnlhead->isVisibleTo(&page));
+        // The card spending entered ahead of its date.
+        QCOMPARE(Column(page, TSpendBookPage::colDate), QStringList({"2015-02-01"}));
+        QCOMPARE(page.lblsum->text(), QStringLiteral("合计1笔  收入：  支出：88.00  收支差额：-88.00"));
+        QCOMPARE(page.PieSeries->count(), 1);
+        QCOMPARE(PieTotal(page), 88.0);
+        QVERIFY(page.PieSeries->slices().first()->label().endsWith(QStringLiteral(" 100.0%")));
+    }
+
+    // Lines of one direction, and a pie of that direction's categories only.
+    void directionsShowTheirLinesAndCategories_data()
+    {
+        QTest::addColumn<int>("inex");
+        QTest::newRow("收入") << 0;
+        QTest::newRow("支出") << 1;
+    }
+    void directionsShowTheirLinesAndCategories()
+    {
+        QFETCH(int, inex);
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        page.FromDate = TDateTime::Encode(2014, 1, 1);
+        page.EndDate = TDateTime::Encode(2014, 12, 31);
+        page.cbxinex->setCurrentIndex(inex);
+        emit page.cbxinex->activated(inex);
+        QCOMPARE(page.FInexType, inex);
+        QVERIFY(page.TranCount > 10);
+        const int amountCol = inex == 0 ? TSpendBookPage::colDebit : TSpendBookPage::colCredit;
+        const int otherCol = inex == 0 ? TSpendBookPage::colCredit : TSpendBookPage::colDebit;
+        for (int row = 1; row < page.GridMaster->RowCount(); ++row)
+            QVERIFY2(!page.GridMaster->Cells(amountCol, row).isEmpty() &&
+                         page.GridMaster->Cells(otherCol, row).isEmpty(),
+                     qPrintable(QString::number(row)));
+        QVERIFY(page.PieSeries->count() > 0);
+        for (QPieSlice *slice : page.PieSeries->slices())
+            QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM InexCategory WHERE CategoryName=:N AND "
+                                                  "CategoryType=:T AND InexAttr=1"),
+                                   {slice->property("vtName").toString(), inex}),
+                     1);
+        if (inex == 0)
+            QVERIFY(Slices(page).contains(QStringLiteral("工资收入=120000.00")));
+        else
+            QVERIFY(Slices(page).contains(QStringLiteral("早午晚餐=3600.00")));
+    }
+
+    void advancedFilterReplacesRegisterGroupAndDates()
+    {
+        TGlobalObject &g = m_book->Global();
+        const int cash = m_book->Count(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName='现金'"));
+        const int meals = m_book->Count(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryName='早午晚餐'"));
+        TFakeReportFilter filter(cash, meals);
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        // A register page of the travel register, on debt accounts only.
+        page.SetBusinessTag(TravelRegister);
+        page.ActivatePage();
+        page.FAcctCategory = 3;
+        page.cbxaccount->setCurrentIndex(4);
+        page.LoadSpendBook();
+        page.LoadSpendChart();
+        QCOMPARE(page.TranCount, 0);
+        page.btnfilter->click();
+        QCOMPARE(filter.runs, 1);
+        QVERIFY(page.FilterOn());
+        QVERIFY(page.btnfilter->isChecked());
+        QCOMPARE(page.cbxaccount->currentText(), QStringLiteral("所有帐户"));
+        QCOMPARE(page.cbxdate->currentText(), QStringLiteral("所有"));
+        // Every cash meal of both years, of every register: 2013-01-10 and
+        // twelve in 2014.
+        QCOMPARE(page.TranCount, 13);
+        for (const QString &acct : Column(page, TSpendBookPage::colAcct))
+            QCOMPARE(acct, QStringLiteral("现金"));
+        for (const QString &caption : Column(page, TSpendBookPage::colCaption))
+            QVERIFY2(caption.endsWith(QStringLiteral(":早午晚餐")), qPrintable(caption));
+        QCOMPARE(Slices(page), QStringList({"早午晚餐=3900.00"}));
+        // The direction keeps the filter.
+        page.cbxinex->setCurrentIndex(0);
+        emit page.cbxinex->activated(0);
+        QVERIFY(page.FilterOn());
+        QCOMPARE(page.TranCount, 0);
+        page.cbxinex->setCurrentIndex(1);
+        emit page.cbxinex->activated(1);
+        QCOMPARE(page.TranCount, 13);
+        // An account group turns it off: the register and the group apply again.
+        page.cbxaccount->setCurrentIndex(1);
+        emit page.cbxaccount->activated(1);
+        QVERIFY(!page.FilterOn());
+        QVERIFY(!page.btnfilter->isChecked());
+        QCOMPARE(page.FAcctCategory, 0);
+        for (int row = 1; row < page.GridMaster->RowCount(); ++row)
+            QCOMPARE(m_book->Count(QStringLiteral("SELECT BookID FROM TranRecord WHERE TranID=:T"),
+                                   {page.GridMaster->Cells(TSpendBookPage::colTranID, row).toInt()}),
+                     TravelRegister);
+        Q_UNUSED(g);
+    }
+
+    void cancelledFilterIsOff()
+    {
+        TFakeReportFilter filter(1, 1, false);
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        page.atfilter->trigger();
+        QCOMPARE(filter.runs, 1);
+        QVERIFY(!page.FilterOn());
+        QVERIFY(!page.btnfilter->isChecked());
+        QCOMPARE(page.TranCount, 1);
+    }
+
+    // A multi-account expense moves whole; the list reloads only on a
+    // register page that no longer holds it.
+    void registerMenuMovesTheWholeTransaction_data()
+    {
+        QTest::addColumn<int>("pageRegister");
+        QTest::addColumn<bool>("rowLeaves");
+        QTest::newRow("whole book") << 0 << false;
+        QTest::newRow("travel register") << TravelRegister << true;
+    }
+    void registerMenuMovesTheWholeTransaction()
+    {
+        QFETCH(int, pageRegister);
+        QFETCH(bool, rowLeaves);
+        TGlobalObject &g = m_book->Global();
+        // The piano, paid from two accounts, counted as an expense here.
+        const int bill = m_book->Count(QStringLiteral(
+            "SELECT BillID FROM TranRecord WHERE TranDate>='2014-08-08' AND TranDate<'2014-08-09' AND BillID>0"));
+        QVERIFY(bill > 0);
+        const int furniture =
+            m_book->Count(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=1 AND InexAttr=1"));
+        g.ExecSql(QStringLiteral("UPDATE TranDetail SET CategoryID=:C WHERE TranID IN (SELECT TranID FROM TranRecord "
+                                 "WHERE BillID=:B)"),
+                  QVariantList{furniture, bill});
+        g.ExecSql(QStringLiteral("UPDATE TranRecord SET BookID=:R WHERE BillID=:B"), QVariantList{pageRegister, bill});
+        const QString booksOfBill = QStringLiteral("SELECT count(DISTINCT BookID) FROM TranRecord WHERE BillID=:B");
+        QVERIFY(m_book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE BillID=:B"), {bill}) > 1);
+
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.SetBusinessTag(pageRegister);
+        page.ActivatePage();
+        page.FromDate = TDateTime::Encode(2014, 8, 8);
+        page.EndDate = TDateTime::Encode(2014, 8, 8);
+        page.LoadSpendBook();
+        page.LoadSpendChart();
+        // The last line of the transaction: an extra line carries its own TranID.
+        const int rows = page.TranCount;
+        QVERIFY(rows >= 2);
+        page.SetSelectedRow(rows);
+        page.GridMaster->SelectRow(rows);
+        const int tranId = page.GridMaster->Cells(TSpendBookPage::colTranID, rows).toInt();
+        emit page.timbelongregister->aboutToShow();
+        const QList<QAction *> items = page.timbelongregister->actions();
+        QCOMPARE(items.first()->objectName(), QStringLiteral("timnoneregister"));
+        QCOMPARE(items.first()->isChecked(), pageRegister == 0);
+        QAction *renovation = page.timbelongregister->findChild<QAction *>(QStringLiteral("selectregister1"));
+        QVERIFY(renovation);
+        QCOMPARE(renovation->text(), QStringLiteral("装修账本"));
+        renovation->trigger();
+        QCOMPARE(m_book->Count(booksOfBill, {bill}), 1);
+        QCOMPARE(m_book->Count(QStringLiteral("SELECT BookID FROM TranRecord WHERE TranID=:T"), {tranId}), 3);
+        QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE BillID=:B AND BookID=3"), {bill}),
+                 m_book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE BillID=:B"), {bill}));
+        QCOMPARE(page.TranCount, rowLeaves ? 0 : rows);
+        g.ExecSql(QStringLiteral("UPDATE TranRecord SET BookID=0 WHERE BillID=:B"), QVariantList{bill});
+    }
+
+    void chartShareIsWrittenAtOnce()
+    {
+        gridtest::TTempHome home;
+        TVtProgram program;
+        SetVtProgramObject(&program);
+        {
+            TSpendBookPage page;
+            page.SetAllowSaveGridState(false);
+            page.resize(900, 700);
+            page.show();
+            page.ActivatePage();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            const QList<int> sizes = page.SpTBXSplitter1->sizes();
+            const int total = sizes.value(0) + sizes.value(1);
+            page.SpTBXSplitter1->setSizes({total / 4, total - total / 4});
+            emit page.SpTBXSplitter1->splitterMoved(total / 4, 1);
+            const int share = program.UserHabit()->ReadInteger(QStringLiteral("SPENDBOOK"),
+                                                                QStringLiteral("CHARTHEIGHT"), 0);
+            QVERIFY2(share >= 24 && share <= 26, qPrintable(QString::number(share)));
+            // On disk already, not only in the preferences object.
+            TVtIniFile onDisk(program.UserHabit()->FileName());
+            QCOMPARE(onDisk.ReadInteger(QStringLiteral("SPENDBOOK"), QStringLiteral("CHARTHEIGHT"), 0), share);
+            // A resize keeps the share.
+            const int before = page.SpTBXSplitter1->height();
+            page.resize(900, 1100);
+            QTRY_VERIFY(page.SpTBXSplitter1->height() > before);
+            QTest::qWait(10);
+            const QList<int> after = page.SpTBXSplitter1->sizes();
+            const int share2 = after.value(0) * 100 / (after.value(0) + after.value(1));
+            QVERIFY2(qAbs(share2 - share) <= 2, qPrintable(QString::number(share2)));
+        }
+        SetVtProgramObject(nullptr);
+    }
+
+    void addedExpenseReloadsTheList()
+    {
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.SetBusinessTag(TravelRegister);
+        page.ActivatePage();
+        const int before = page.TranCount;
+        FormRunner<TTransactForm> runner([](TTransactForm &form) {
+            PickFromList(form, "vclacctida", QStringLiteral("现金"));
+            TypeInto(form, "vcltrandate", QStringLiteral("20150115"));
+            PickFromList(form, "vclcategoryid", QStringLiteral("早午晚餐"));
+            TypeInto(form, "vclamounta", QStringLiteral("66"));
+            Press(form, "vclconfirm");
+        });
+        page.ataddex->trigger();
+        QCOMPARE(runner.runs, 1);
+        QCOMPARE(page.TranCount, before + 1);
+        const int tranId = page.GridMaster->Cells(TSpendBookPage::colTranID, page.GridMaster->RowCount() - 1).toInt();
+        QCOMPARE(m_book->Count(QStringLiteral("SELECT BookID FROM TranRecord WHERE TranID=:T"), {tranId}),
+                 TravelRegister);
+        // Deleting it from the page puts the book back.
+        AnsweringMessages messages;
+        messages.answers << mrYes;
+        page.SetSelectedRow(page.GridMaster->RowCount() - 1);
+        page.atdelrecord->trigger();
+        QCOMPARE(page.TranCount, before);
+        QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T"), {tranId}), 0);
+    }
+
+private:
+    std::unique_ptr<TJournalFixture> m_book;
+};
+
+VT_TEST_CLASS(TestSpendBook)
+#include "tst_spendbook.moc"
