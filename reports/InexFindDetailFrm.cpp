@@ -362,8 +362,9 @@ TInexFindDetailForm::TInexFindDetailForm(QWidget *parent)
                           QStringLiteral("日期"), QStringLiteral("收支活动"), QStringLiteral("帐户"),
                           QStringLiteral("币种"), QStringLiteral("收入"), QStringLiteral("支出"), QStringLiteral("人员"),
                           QStringLiteral("备注"), QStringLiteral("标签"), QStringLiteral("商家"), QString()});
-    gridmain->SetColWidths(fcType, 0);
-    gridmain->SetColWidths(fcCategoryType, 0);
+    static const int widths[fcCount] = {80, 0, 44, 90, 96, 80, 60, 86, 86, 70, 110, 70, 70, 0};
+    for (int col = 0; col < fcCount; ++col)
+        gridmain->SetColWidths(col, widths[col]);
     gridmain->SetColumnAlignment(fcIncome, Qt::AlignRight | Qt::AlignVCenter);
     gridmain->SetColumnAlignment(fcExpense, Qt::AlignRight | Qt::AlignVCenter);
     VtOpenRowOnEnter(*this, [this] { DoAfterDblClick(); });
@@ -385,7 +386,7 @@ TInexFindDetailForm::TInexFindDetailForm(QWidget *parent)
     connect(btnreplaceplace, &QPushButton::clicked, this, [this] { Replace(irkTranPlace); });
     connect(btnbatchdelete, &QPushButton::clicked, this, [this] { BatchDelete(); });
     UpdateButton();
-    resize(980, 560);
+    resize(1060, 580);
 }
 
 TInexFindDetailForm::~TInexFindDetailForm() = default;

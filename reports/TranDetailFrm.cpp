@@ -16,6 +16,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLegend>
 #include <QMenu>
@@ -153,6 +154,11 @@ TTranDetailBaseForm::TTranDetailBaseForm(const QString &AIncome, const QString &
     chart->setBackgroundBrush(palette().color(QPalette::Base));
     chart->setDropShadowEnabled(false);
     chart->legend()->hide();
+    FAxisX = new QBarCategoryAxis(chart);
+    chart->addAxis(FAxisX, Qt::AlignBottom);
+    FAxisY = new QValueAxis(chart);
+    FAxisY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(FAxisY, Qt::AlignLeft);
     chartdb = new QChartView(chart, pnlchart);
     chartdb->setObjectName(QStringLiteral("chartdb"));
     chartdb->setRenderHint(QPainter::Antialiasing);
@@ -184,6 +190,7 @@ TTranDetailBaseForm::TTranDetailBaseForm(const QString &AIncome, const QString &
     gridmain->SetColWidths(1, 0);
     gridmain->SetColumnAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
     gridmain->SetColumnAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
+    gridmain->horizontalHeader()->setStretchLastSection(true);
     VtOpenRowOnEnter(*this, [this] { DoAfterDblClick(); });
 
     connect(rbtdetail, &QRadioButton::clicked, this, [this] { ShowDetailView(); });
@@ -352,30 +359,21 @@ void TTranDetailBaseForm::DrawBars(const QStringList &ALabels, const QList<doubl
 {
     QChart *chart = chartdb->chart();
     chart->removeAllSeries();
-    const auto axes = chart->axes();
-    for (QAbstractAxis *axis : axes) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
     auto *series = new QStackedBarSeries(chart);
     series->setObjectName(QStringLiteral("dbseries"));
     series->setProperty("vtLabels", ALabels);
-    QList<double> shown;
+    series->setProperty("vtValues", QVariant::fromValue(AValues));
     for (int i = 0; i < AValues.size(); ++i) {
         auto *set = new QBarSet(ALabels.at(i));
         for (int j = 0; j < AValues.size(); ++j)
             set->append(i == j ? AValues.at(i) : 0.0);
         series->append(set);
-        shown << AValues.at(i);
     }
-    series->setProperty("vtValues", QVariant::fromValue(shown));
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
     chart->addSeries(series);
-    auto *x = new QBarCategoryAxis(chart);
-    x->setCategories(ALabels);
-    chart->addAxis(x, Qt::AlignBottom);
-    auto *y = new QValueAxis(chart);
+    // the axes stay; their labels and range follow the bars
+    FAxisX->setCategories(ALabels);
     double low = 0, high = 0;
     for (double v : AValues) {
         low = std::min(low, v);
@@ -383,12 +381,10 @@ void TTranDetailBaseForm::DrawBars(const QStringList &ALabels, const QList<doubl
     }
     if (high == low)
         high = low + 1;
-    y->setRange(low, high * 1.1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    y->applyNiceNumbers();
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    FAxisY->setRange(low, high * 1.1);
+    FAxisY->applyNiceNumbers();
+    series->attachAxis(FAxisX);
+    series->attachAxis(FAxisY);
 }
 
 QStringList TTranDetailBaseForm::ChartLabels() const
@@ -420,6 +416,9 @@ TTranDetailForm::TTranDetailForm(QWidget *parent)
     : TTranDetailBaseForm(QStringLiteral("收"), QStringLiteral("支"), parent)
 {
     setObjectName(QStringLiteral("TranDetailForm"));
+    static const int widths[] = {85, 109, 136, 64, 80, 80, 98, 178};
+    for (int i = 0; i < 8; ++i)
+        gridmain->SetColWidths(i + 2, widths[i]);
 }
 
 bool TTranDetailForm::LoadDataToGrid()

@@ -18,6 +18,8 @@
 #include <memory>
 
 class QAction;
+class QBarCategoryAxis;
+class QValueAxis;
 class QChart;
 class QChartView;
 class QRadioButton;
@@ -108,6 +110,8 @@ protected:
 private:
     void DrawBars(const QStringList &ALabels, const QList<double> &AValues);
     int FView = 0;
+    QBarCategoryAxis *FAxisX = nullptr;
+    QValueAxis *FAxisY = nullptr;
 };
 
 // Lists a caller's statement (its values bound in order).
