@@ -24,47 +24,6 @@ using namespace reporttest;
 
 namespace {
 
-// Plays scripts on the modal dialogs by class: the detail dialog's script,
-// and the transaction dialog's when the detail dialog opens one. A dialog
-// without a script is cancelled.
-class DetailRunner
-{
-public:
-    std::function<void(TTranDetailBaseForm &)> detail;
-    std::function<void(TTransactForm &)> entry;
-    int detailRuns = 0;
-    int entryRuns = 0;
-
-    DetailRunner()
-    {
-        m_previous = SetVtDialogRunner([this](QDialog &dialog) {
-            dialog.setResult(0);
-            dialog.show();
-            dialog.activateWindow();
-            if (!QTest::qWaitForWindowActive(&dialog))
-                qWarning("the dialog did not become active");
-            if (auto *f = qobject_cast<TTranDetailBaseForm *>(&dialog); f && detail) {
-                ++detailRuns;
-                detail(*f);
-            } else if (auto *t = qobject_cast<TTransactForm *>(&dialog); t && entry) {
-                ++entryRuns;
-                entry(*t);
-            }
-            const int result = dialog.result() == 0 ? int(mrCancel) : dialog.result();
-            dialog.hide();
-            return result;
-        });
-    }
-    ~DetailRunner()
-    {
-        SetVtDialogRunner(m_previous);
-        TVtHintBalloonControl::CloseHintBalloons();
-    }
-
-private:
-    TVtDialogRunner m_previous;
-};
-
 // The rows below the header: "ID|date|收|支|payee" (the columns a user reads).
 QStringList Rows(const VtGrid *grid)
 {
@@ -116,10 +75,10 @@ private slots:
     void categoryRows()
     {
         ReportBook b;
-        DetailRunner runner;
+        DialogScripts runner;
         QStringList ticked, alone;
         QString head, sumTicked, sumAlone;
-        runner.detail = [&](TTranDetailBaseForm &base) {
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &base) {
             auto &f = static_cast<TInexTranDetailForm &>(base);
             head = f.lblcommhead->text();
             ticked = Rows(f.gridmain);
@@ -128,9 +87,10 @@ private slots:
             alone = Rows(f.gridmain);
             sumAlone = f.lblsum->text();
             QTest::keyClick(&f, Qt::Key_Escape);
-        };
+            QCOMPARE(f.result(), int(mrCancel));
+        });
         QVERIFY(!ShowInexTranDetail(QStringLiteral("食品酒水"), kFood, dfwAll, sdwInex));
-        QCOMPARE(runner.detailRuns, 1);
+        QCOMPARE(runner.Runs<TTranDetailBaseForm>(), 1);
         QCOMPARE(head, QStringLiteral("食品酒水所有明细"));
         QCOMPARE(ticked, (QStringList{Id(b.G) + "|2023-12-31||5.00|", Id(b.C) + "|2024-03-10||50.25|",
                                       Id(b.D) + "|2024-03-11||30.00|老\"王'", Id(b.E) + "|2024-04-01||20.00|",
@@ -139,7 +99,7 @@ private slots:
         QCOMPARE(alone, QStringList{Id(b.E) + "|2024-04-01||20.00|"});
         QCOMPARE(sumAlone, QStringLiteral("人民币收入：0 支出：20.00 差额：-20.00"));
 
-        runner.detail = [&](TTranDetailBaseForm &f) { ticked = Rows(f.gridmain); };
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &f) { ticked = Rows(f.gridmain); });
         ShowInexTranDetail(QStringLiteral("职业收入"), kJob, dfwAll, sdwInex);
         QCOMPARE(ticked, (QStringList{Id(b.A) + "|2024-01-01|1000.00||", Id(b.B) + "|2024-12-31|200.00||"}));
     }
@@ -149,15 +109,15 @@ private slots:
     void periodFromTheMenu()
     {
         ReportBook b;
-        DetailRunner runner;
+        DialogScripts runner;
         QStringList rows;
         QString head;
-        runner.detail = [&](TTranDetailBaseForm &base) {
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &base) {
             auto &f = static_cast<TInexTranDetailForm &>(base);
             f.dfw1month->trigger();
             rows = Rows(f.gridmain);
             head = f.lblcommhead->text();
-        };
+        });
         ShowInexTranDetail(QStringLiteral("食品酒水"), kFood, dfwAll, sdwInex);
         QCOMPARE(head, QStringLiteral("食品酒水最近一个月明细"));
         QCOMPARE(rows.size(), 5);
@@ -195,11 +155,11 @@ private slots:
         QFETCH(QStringList, months);
         QFETCH(QList<double>, sums);
         ReportBook b;
-        DetailRunner runner;
+        DialogScripts runner;
         QStringList peakLabels, monthLabels;
         QList<double> peakValues, monthValues;
         bool gridHidden = false, gridBack = false;
-        runner.detail = [&](TTranDetailBaseForm &f) {
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &f) {
             QTest::mouseClick(f.rbtpeak, Qt::LeftButton);
             gridHidden = f.pnlgrid->isHidden() && !f.pnlchart->isHidden();
             peakLabels = f.ChartLabels();
@@ -209,7 +169,7 @@ private slots:
             monthValues = f.ChartValues();
             QTest::mouseClick(f.rbtdetail, Qt::LeftButton);
             gridBack = !f.pnlgrid->isHidden() && f.pnlchart->isHidden();
-        };
+        });
         ShowInexTranDetail(way == sdwInex ? QString() : name, category, dfwAll, TShowDetailWay(way));
         QVERIFY(gridHidden);
         QVERIFY(gridBack);
@@ -225,32 +185,32 @@ private slots:
     {
         ReportBook b;
         entrytest::AnsweringMessages messages;
-        DetailRunner runner;
+        DialogScripts runner;
         QStringList before, afterKeep, afterMove;
         QString sum;
-        runner.detail = [&](TTranDetailBaseForm &base) {
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &base) {
             auto &f = static_cast<TInexTranDetailForm &>(base);
             before = Rows(f.gridmain);
             // the comment changes: the row stays (Enter opens the row)
-            runner.entry = [&](TTransactForm &t) {
+            runner.On<TTransactForm>([&](TTransactForm &t) {
                 entrytest::TypeInto(t, "vclamounta", QStringLiteral("60"));
                 entrytest::Press(t, "vclconfirm");
-            };
+            });
             SelectRow(f, RowOf(f.gridmain, b.C));
             QTest::keyClick(f.gridmain, Qt::Key_Return);
             afterKeep = Rows(f.gridmain);
             // the category changes: the row goes ("修改")
-            runner.entry = [&](TTransactForm &t) {
+            runner.On<TTransactForm>([&](TTransactForm &t) {
                 entrytest::PickFromList(t, "vclcategoryid", QStringLiteral("房租"));
                 entrytest::Press(t, "vclconfirm");
-            };
+            });
             SelectRow(f, RowOf(f.gridmain, b.D));
             QTest::mouseClick(f.btnupdate, Qt::LeftButton);
             afterMove = Rows(f.gridmain);
             sum = f.lblsum->text();
-        };
+        });
         QVERIFY(ShowInexTranDetail(QString(), kFood, dfwAll, sdwInex));
-        QCOMPARE(runner.entryRuns, 2);
+        QCOMPARE(runner.Runs<TTransactForm>(), 2);
         QCOMPARE(before.size(), 6);
         QVERIFY(afterKeep.contains(Id(b.C) + "|2024-03-10||60.00|"));
         QCOMPARE(afterKeep.size(), 6);
@@ -266,15 +226,15 @@ private slots:
         ReportBook b;
         entrytest::AnsweringMessages messages;
         messages.answers = {mrNo, mrYes};
-        DetailRunner runner;
+        DialogScripts runner;
         int rowsAfterNo = 0, rowsAfterYes = 0;
-        runner.detail = [&](TTranDetailBaseForm &f) {
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &f) {
             SelectRow(f, RowOf(f.gridmain, b.E));
             QTest::mouseClick(f.btndelete, Qt::LeftButton);
             rowsAfterNo = f.gridmain->RowCount() - 1;
             QTest::mouseClick(f.btndelete, Qt::LeftButton);
             rowsAfterYes = f.gridmain->RowCount() - 1;
-        };
+        });
         QVERIFY(ShowInexTranDetail(QString(), kFood, dfwAll, sdwInex));
         QCOMPARE(messages.messages, (QStringList{"确实要删除吗?", "确实要删除吗?"}));
         QCOMPARE(rowsAfterNo, 6);
@@ -287,7 +247,7 @@ private slots:
     void addedRecordJoinsItsSubject()
     {
         ReportBook b;
-        DetailRunner runner;
+        DialogScripts runner;
         int incomeRows = -1, foodRows = -1;
         QString incomeSum;
         auto addSalary = [&](TTransactForm &t) {
@@ -296,20 +256,20 @@ private slots:
             entrytest::TypeInto(t, "vclamounta", QStringLiteral("123.45"));
             entrytest::Press(t, "vclconfirm");
         };
-        runner.entry = addSalary;
-        runner.detail = [&](TTranDetailBaseForm &base) {
+        runner.On<TTransactForm>(addSalary);
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &base) {
             auto &f = static_cast<TInexTranDetailForm &>(base);
             QTest::mouseClick(f.btnnew, Qt::LeftButton);
             incomeRows = f.gridmain->RowCount() - 1;
             incomeSum = f.lblsum->text();
-        };
+        });
         QVERIFY(ShowInexTranDetail(QString(), kJob, dfwAll, sdwInex));
         QCOMPARE(incomeRows, 3);
         QCOMPARE(incomeSum, QStringLiteral("人民币收入：1323.45 支出：0 差额：1323.45"));
-        runner.detail = [&](TTranDetailBaseForm &f) {
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &f) {
             QTest::mouseClick(f.btnnew, Qt::LeftButton);
             foodRows = f.gridmain->RowCount() - 1;
-        };
+        });
         QVERIFY(ShowInexTranDetail(QString(), kFood, dfwAll, sdwInex));
         QCOMPARE(foodRows, 6);
     }
@@ -330,10 +290,10 @@ private slots:
             if (page.GridReport->Cells(1, r).trimmed() == QStringLiteral("早午晚餐"))
                 row = r;
         QVERIFY(row > 0);
-        DetailRunner runner;
+        DialogScripts runner;
         QStringList rows, headers, months;
         QList<double> peak, sums;
-        runner.detail = [&](TTranDetailBaseForm &f) {
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &f) {
             rows = Rows(f.gridmain);
             for (int c = 0; c < f.gridmain->ColCount(); ++c)
                 headers << f.gridmain->Cells(c, 0);
@@ -343,9 +303,9 @@ private slots:
             f.ShowMonthView();
             months = f.ChartLabels();
             sums = f.ChartValues();
-        };
+        });
         page.GridReportDblClickCell(row, 1);
-        QCOMPARE(runner.detailRuns, 1);
+        QCOMPARE(runner.Runs<TTranDetailBaseForm>(), 1);
         QCOMPARE(headers, (QStringList{"交易流水号", "类型代码", "日期", "收支活动", "帐户", "币种", "收", "支", "人员", "备注"}));
         QCOMPARE(rows.size(), 12);
         QCOMPARE(rows.first().section(QLatin1Char('|'), 1), QStringLiteral("2014-01-10||300.00|"));
@@ -360,17 +320,17 @@ private slots:
     void callerStatement()
     {
         ReportBook b;
-        DetailRunner runner;
+        DialogScripts runner;
         QStringList after;
-        runner.entry = [&](TTransactForm &t) {
+        runner.On<TTransactForm>([&](TTransactForm &t) {
             entrytest::TypeInto(t, "vclamounta", QStringLiteral("1100"));
             entrytest::Press(t, "vclconfirm");
-        };
-        runner.detail = [&](TTranDetailBaseForm &f) {
+        });
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &f) {
             SelectRow(f, 1);
             QTest::mouseClick(f.btnupdate, Qt::LeftButton);
             after = Rows(f.gridmain);
-        };
+        });
         const QString sql = QStringLiteral(
             "SELECT A.TranID,A.TranDate,A.TranType,B.AcctName,C.ChineseName,A.Credit AS Debit,A.Debit AS Credit,"
             "D.FullName,E.Payee,E.Comment FROM TranBill A,AcctBasic B,ObjeCurrency C,TypeTran D,TranDetail E"
@@ -378,7 +338,7 @@ private slots:
             " AND A.AcctID=:Category ORDER BY A.TranDate");
         QVERIFY(ShowTranDetail(sql, {kSalary}));
         QCOMPARE(after, QStringList{Id(b.A) + "|2024-01-01|1100.00||"});
-        runner.entry = [&](TTransactForm &t) { entrytest::Press(t, "vclcancel"); };
+        runner.On<TTransactForm>([&](TTransactForm &t) { entrytest::Press(t, "vclcancel"); });
         QVERIFY(!ShowTranDetail(sql, {kSalary}));
         // an unknown statement reaches the caller as an error
         QVERIFY_THROWS_EXCEPTION(EVtError, ShowTranDetail(QStringLiteral("SELECT * FROM NoSuchTable")));

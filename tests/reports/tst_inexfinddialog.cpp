@@ -20,48 +20,14 @@ using namespace reporttest;
 
 namespace {
 
-// Plays scripts on the modal dialogs by class: the report filter (confirmed
-// as it opens unless a script is given), the detail search and the
-// transaction dialog. A dialog without a script is cancelled.
-class SearchRunner
+// The scripts of a search: the report filter confirmed as it opens unless
+// a test says otherwise.
+struct SearchRunner : DialogScripts
 {
-public:
-    std::function<void(TReportOptionForm &)> filter = [](TReportOptionForm &f) { f.btnok->click(); };
-    std::function<void(TInexFindDetailForm &)> search;
-    std::function<void(TTransactForm &)> entry;
-    int filterRuns = 0;
-    int searchRuns = 0;
-
     SearchRunner()
     {
-        m_previous = SetVtDialogRunner([this](QDialog &dialog) {
-            dialog.setResult(0);
-            dialog.show();
-            dialog.activateWindow();
-            if (!QTest::qWaitForWindowActive(&dialog))
-                qWarning("the dialog did not become active");
-            if (auto *f = qobject_cast<TReportOptionForm *>(&dialog); f && filter) {
-                ++filterRuns;
-                filter(*f);
-            } else if (auto *s = qobject_cast<TInexFindDetailForm *>(&dialog); s && search) {
-                ++searchRuns;
-                search(*s);
-            } else if (auto *t = qobject_cast<TTransactForm *>(&dialog); t && entry) {
-                entry(*t);
-            }
-            const int result = dialog.result() == 0 ? int(mrCancel) : dialog.result();
-            dialog.hide();
-            return result;
-        });
+        On<TReportOptionForm>([](TReportOptionForm &f) { f.btnok->click(); });
     }
-    ~SearchRunner()
-    {
-        SetVtDialogRunner(m_previous);
-        TVtHintBalloonControl::CloseHintBalloons();
-    }
-
-private:
-    TVtDialogRunner m_previous;
 };
 
 // "ID|ticked|date|收入|支出|tag" of each row.
@@ -121,11 +87,11 @@ private slots:
     {
         ReportBook b;
         SearchRunner runner;
-        runner.filter = [](TReportOptionForm &f) { f.btncancel->click(); };
-        runner.search = [](TInexFindDetailForm &) {};
+        runner.On<TReportOptionForm>([](TReportOptionForm &f) { f.btncancel->click(); });
+        runner.On<TInexFindDetailForm>([](TInexFindDetailForm &) {});
         QVERIFY(!VtOpenDetailSearch());
-        QCOMPARE(runner.filterRuns, 1);
-        QCOMPARE(runner.searchRuns, 0);
+        QCOMPARE(runner.Runs<TReportOptionForm>(), 1);
+        QCOMPARE(runner.Runs<TInexFindDetailForm>(), 0);
     }
 
     // Every line loads ticked, amounts with two decimals, the totals below;
@@ -140,29 +106,29 @@ private slots:
         SearchRunner runner;
         QStringList all, tagged, kept, none;
         QString sumAll, sumTagged, sumNone;
-        runner.search = [&](TInexFindDetailForm &f) {
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
             all = Rows(f.gridmain);
             sumAll = f.lblsum->text();
-            runner.filter = [](TReportOptionForm &o) {
+            runner.On<TReportOptionForm>([](TReportOptionForm &o) {
                 QTest::mouseClick(o.vclincludetag, Qt::LeftButton);
                 entrytest::TypeText(o.vcltrantag, QStringLiteral("50%_off"));
                 o.btnok->click();
-            };
+            });
             QTest::mouseClick(f.lblfw, Qt::LeftButton);
             tagged = Rows(f.gridmain);
             sumTagged = f.lblsum->text();
-            runner.filter = [](TReportOptionForm &o) { o.btncancel->click(); };
+            runner.On<TReportOptionForm>([](TReportOptionForm &o) { o.btncancel->click(); });
             QTest::mouseClick(f.lblfw, Qt::LeftButton);
             kept = Rows(f.gridmain);
-            runner.filter = [](TReportOptionForm &o) {
+            runner.On<TReportOptionForm>([](TReportOptionForm &o) {
                 QTest::mouseClick(o.vclincludetag, Qt::LeftButton);
                 entrytest::TypeText(o.vcltrantag, QStringLiteral("无此标签"));
                 o.btnok->click();
-            };
+            });
             QTest::mouseClick(f.lblfw, Qt::LeftButton);
             none = Rows(f.gridmain);
             sumNone = f.lblsum->text();
-        };
+        });
         QVERIFY(!VtOpenDetailSearch());
         QCOMPARE(all.size(), 10);
         QVERIFY(all.contains(QString::number(b.A) + "|x|2024-01-01|123.45||50x_off"));
@@ -185,7 +151,7 @@ private slots:
         entrytest::AnsweringMessages messages;
         SearchRunner runner;
         QStringList after;
-        runner.search = [&](TInexFindDetailForm &f) {
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
             Untick(f.gridmain, b.C);
             QTest::mouseClick(f.lblmore, Qt::LeftButton);
             QCOMPARE(f.pctmain->currentWidget(), f.tstoption);
@@ -193,7 +159,7 @@ private slots:
             entrytest::PickFromList(f, "cbcategory", QStringLiteral("房租"));
             QTest::mouseClick(f.btnreplacecategory, Qt::LeftButton);
             after = Rows(f.gridmain);
-        };
+        });
         QVERIFY(VtOpenDetailSearch());
         // D E F G H I J are ticked expenses
         QCOMPARE(messages.messages, QStringList{QStringLiteral("共有7条记录被成功替换！")});
@@ -216,7 +182,7 @@ private slots:
                         + QString::number(b.F) + QStringLiteral(" BEGIN SELECT RAISE(ABORT,'injected'); END"));
         entrytest::AnsweringMessages messages;
         SearchRunner runner;
-        runner.search = [&](TInexFindDetailForm &f) {
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
             f.TickAll(false);
             f.gridmain->SetCheckBoxState(2, RowOf(f.gridmain, b.E), true);
             f.gridmain->SetCheckBoxState(2, RowOf(f.gridmain, b.F), true);
@@ -229,7 +195,7 @@ private slots:
             f.cbtrantag->showPopup();
             QCOMPARE(f.cbtrantag->count(), 1);
             f.cbtrantag->hidePopup();
-        };
+        });
         QVERIFY(VtOpenDetailSearch());
         QCOMPARE(messages.messages, QStringList{QStringLiteral("共有1条记录被成功替换！")});
         QCOMPARE(CommentOf(b, b.E), QStringLiteral("它's \"新\""));
@@ -245,7 +211,7 @@ private slots:
         entrytest::AnsweringMessages messages;
         SearchRunner runner;
         int rowsUnconfirmed = 0, rowsAfter = 0;
-        runner.search = [&](TInexFindDetailForm &f) {
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
             f.TickAll(false);
             f.gridmain->SetCheckBoxState(2, RowOf(f.gridmain, b.G), true);
             f.gridmain->SetCheckBoxState(2, RowOf(f.gridmain, b.H), true);
@@ -256,7 +222,7 @@ private slots:
             QTest::mouseClick(f.btnbatchdelete, Qt::LeftButton);
             rowsAfter = f.gridmain->RowCount() - 1;
             QVERIFY(f.btnbatchdelete->isEnabled());
-        };
+        });
         QVERIFY(VtOpenDetailSearch());
         QCOMPARE(rowsUnconfirmed, 10);
         QCOMPARE(rowsAfter, 8);
@@ -276,31 +242,31 @@ private slots:
         SearchRunner runner;
         QString edited, added, sum;
         int afterNo = 0, afterYes = 0;
-        runner.search = [&](TInexFindDetailForm &f) {
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
             f.gridmain->setFocus();
             f.gridmain->SelectRow(RowOf(f.gridmain, b.C));
             Untick(f.gridmain, b.C);
-            runner.entry = [](TTransactForm &t) {
+            runner.On<TTransactForm>([](TTransactForm &t) {
                 entrytest::TypeInto(t, "vclamounta", QStringLiteral("60"));
                 entrytest::Press(t, "vclconfirm");
-            };
+            });
             QTest::keyClick(f.gridmain, Qt::Key_Return);
             edited = Rows(f.gridmain).value(RowOf(f.gridmain, b.C) - 1);
             QTest::mouseClick(f.btndelete, Qt::LeftButton);
             afterNo = f.gridmain->RowCount() - 1;
             QTest::mouseClick(f.btndelete, Qt::LeftButton);
             afterYes = f.gridmain->RowCount() - 1;
-            runner.entry = [](TTransactForm &t) {
+            runner.On<TTransactForm>([](TTransactForm &t) {
                 entrytest::PickFromList(t, "vclacctida", QStringLiteral("现金"));
                 entrytest::PickFromList(t, "vclcategoryid", QStringLiteral("奖金收入"));
                 entrytest::TypeInto(t, "vclamounta", QStringLiteral("123.45"));
                 entrytest::Press(t, "vclconfirm");
-            };
+            });
             QTest::mouseClick(f.btnnew, Qt::LeftButton);
             const QStringList rows = Rows(f.gridmain);
             added = rows.last();
             sum = f.lblsum->text();
-        };
+        });
         QVERIFY(VtOpenDetailSearch());
         // the expense's account side: CreditA under 支出
         QCOMPARE(edited, QString::number(b.C) + "|-|2024-03-10||60.00|");
