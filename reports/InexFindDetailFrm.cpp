@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -385,6 +386,17 @@ TInexFindDetailForm::TInexFindDetailForm(QWidget *parent)
     connect(btnreplacecomment, &QPushButton::clicked, this, [this] { Replace(irkComment); });
     connect(btnreplaceplace, &QPushButton::clicked, this, [this] { Replace(irkTranPlace); });
     connect(btnbatchdelete, &QPushButton::clicked, this, [this] { BatchDelete(); });
+    // the sheets, the range, the grid (Tab leaves it; the arrows move in
+    // it), the commands, then close
+    gridmain->setTabKeyNavigation(false);
+    if (auto *tabs = pctmain->findChild<QTabBar *>())
+        setTabOrder(tabs, lblfw);
+    setTabOrder(lblfw, lblmore);
+    setTabOrder(lblmore, gridmain);
+    setTabOrder(gridmain, btnnew);
+    setTabOrder(btnnew, btnupdate);
+    setTabOrder(btnupdate, btndelete);
+    setTabOrder(btndelete, btnclose);
     UpdateButton();
     resize(1060, 580);
 }

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -223,6 +224,9 @@ TInexTranDetailForm::TInexTranDetailForm(QWidget *parent)
         connect(*p.Action, &QAction::triggered, this, [this, way] { SetPeriod(way); });
     }
     lblcommhead->setMenu(pmuperiod);
+    // the grid's menu offers the periods too
+    pmugridmain->addSeparator();
+    pmugridmain->addActions(pmuperiod->actions());
     head->addWidget(lblcommhead);
     head->addStretch(1);
     vclchildin = new QCheckBox(QStringLiteral("包括下级收支"), tstdetail);
@@ -241,6 +245,7 @@ TInexTranDetailForm::TInexTranDetailForm(QWidget *parent)
         gridmain->SetColWidths(i + 2, widths[i]);
     connect(vclchildin, &QCheckBox::clicked, this, [this] { Reload(); });
     setTabOrder(lblcommhead, vclchildin);
+    setTabOrder(vclchildin, rbtdetail);
 }
 
 TInexDetailSubject TInexTranDetailForm::Subject() const

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedBarSeries>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -200,6 +201,19 @@ TTranDetailBaseForm::TTranDetailBaseForm(const QString &AIncome, const QString &
     connect(btnupdate, &QPushButton::clicked, this, [this] { UpdateRecord(); });
     connect(btndelete, &QPushButton::clicked, this, [this] { DeleteRecord(); });
     connect(timprintchart, &QAction::triggered, this, &TTranDetailBaseForm::PrintChart);
+    // the views, the grid (Tab leaves it; the arrows move in it), the
+    // commands, then close; the lone sheet's tab takes no focus
+    gridmain->setTabKeyNavigation(false);
+    if (auto *tabs = pctmain->findChild<QTabBar *>())
+        tabs->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(rbtdetail, rbtpeak);
+    setTabOrder(rbtpeak, rbtmonth);
+    setTabOrder(rbtmonth, gridmain);
+    setTabOrder(gridmain, btnnew);
+    setTabOrder(btnnew, btnupdate);
+    setTabOrder(btnupdate, btndelete);
+    setTabOrder(btndelete, btnclose);
+    chartdb->setFocusPolicy(Qt::NoFocus);
     UpdateButton();
     resize(860, 520);
 }

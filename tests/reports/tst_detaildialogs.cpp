@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -102,6 +103,28 @@ private slots:
         runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &f) { ticked = Rows(f.gridmain); });
         ShowInexTranDetail(QStringLiteral("职业收入"), kJob, dfwAll, sdwInex);
         QCOMPARE(ticked, (QStringList{Id(b.A) + "|2024-01-01|1000.00||", Id(b.B) + "|2024-12-31|200.00||"}));
+    }
+
+    // Tab walks the header, the views, the grid and the commands, and
+    // leaves the grid.
+    void keyboardOrder()
+    {
+        ReportBook b;
+        DialogScripts runner;
+        QStringList order;
+        runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &base) {
+            auto &f = static_cast<TInexTranDetailForm &>(base);
+            f.lblcommhead->setFocus();
+            for (int i = 0; i < 9; ++i) {
+                order << QApplication::focusWidget()->objectName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+        });
+        ShowInexTranDetail(QString(), kFood, dfwAll, sdwInex);
+        // the view buttons are one stop (the arrows move among them)
+        order.replaceInStrings(QRegularExpression(QStringLiteral("^rbt.*")), QStringLiteral("rbt*"));
+        QCOMPARE(order, (QStringList{"lblcommhead", "vclchildin", "rbt*", "gridmain", "btnnew", "btnupdate",
+                                     "btndelete", "btnclose", "lblcommhead"}));
     }
 
     // A period from the header's menu reloads: today is 2024-03-15, so
