@@ -557,20 +557,11 @@ void TInexFindDetailForm::WriteTransaction(int ARow, const TTransact &T)
     if (TInexCategory *list = T.Global().InexCategoryList())
         if (auto *item = static_cast<TInexCategoryItem *>(list->FindItemID(T.CategoryID())))
             categoryType = QString::number(item->CateGoryType());
-    const QStringList cells{QString::number(T.TranID()),
-                            QString::number(int(T.TranType())),
-                            QString(),
-                            T.TranDate().ToDateText(),
-                            GetTranTypeName(T.TranType()),
-                            VtTransactAcctName(T),
-                            VtTransactCurrName(T),
-                            VtDetailAmountText(T.DebitA()),
-                            VtDetailAmountText(T.CreditA()),
-                            T.Payee(),
-                            T.Comment(),
-                            T.TranTag(),
-                            T.TranPlace(),
-                            categoryType};
+    // the detail's ten columns with the tick between type and date, then
+    // tag, place and the category's type
+    QStringList cells = VtTransactDetailCells(T);
+    cells.insert(fcCheck, QString());
+    cells << T.TranTag() << T.TranPlace() << categoryType;
     for (int col = 0; col < fcCount; ++col)
         if (col != fcCheck)
             gridmain->SetCells(col, ARow, cells.at(col));

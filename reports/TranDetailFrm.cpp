@@ -116,6 +116,20 @@ QString VtTransactCurrName(const TTransact &T)
     return QString();
 }
 
+QStringList VtTransactDetailCells(const TTransact &T)
+{
+    return {QString::number(T.TranID()),
+            QString::number(int(T.TranType())),
+            T.TranDate().ToDateText(),
+            GetTranTypeName(T.TranType()),
+            VtTransactAcctName(T),
+            VtTransactCurrName(T),
+            VtDetailAmountText(T.DebitA()),
+            VtDetailAmountText(T.CreditA()),
+            T.Payee(),
+            T.Comment()};
+}
+
 QString VtDetailAmountText(Money AValue)
 {
     return MoneyToStr(AValue, true);
@@ -267,16 +281,7 @@ void TTranDetailBaseForm::FillGrid(const TReportSql &ASql, const QString &AInCol
 
 void TTranDetailBaseForm::WriteTransaction(int ARow, const TTransact &T)
 {
-    const QStringList cells{QString::number(T.TranID()),
-                            QString::number(int(T.TranType())),
-                            T.TranDate().ToDateText(),
-                            GetTranTypeName(T.TranType()),
-                            VtTransactAcctName(T),
-                            VtTransactCurrName(T),
-                            VtDetailAmountText(T.DebitA()),
-                            VtDetailAmountText(T.CreditA()),
-                            T.Payee(),
-                            T.Comment()};
+    const QStringList cells = VtTransactDetailCells(T);
     for (int col = 0; col < kColCount; ++col)
         gridmain->SetCells(col, ARow, cells.at(col));
 }

@@ -38,6 +38,10 @@ std::unique_ptr<TTransact> VtLoadSelectedTransaction(const TGridDlgForm &AForm, 
 // when the book's lists do not hold them.
 QString VtTransactAcctName(const TTransact &ATransact);
 QString VtTransactCurrName(const TTransact &ATransact);
+// A saved transaction as the ten columns of the detail grid: ID, type
+// code, date, the type's name, first account, first currency, DebitA,
+// CreditA, payee, comment.
+QStringList VtTransactDetailCells(const TTransact &ATransact);
 // An amount cell: two decimals, empty for zero.
 QString VtDetailAmountText(Money AValue);
 
