@@ -3,15 +3,27 @@
 // every ticked line at once (category, payee, tag, comment, place, delete).
 //
 // The dialog "明细查询与分析" (TInexFindDetailForm) stands on the grid-dialog
-// base of the page framework; this unit holds what it runs: the statement
-// built from the filter, the totals line and the batch changes, each
-// transaction in its own database transaction.
+// base of the page framework; this unit holds it and what it runs: the
+// statement built from the filter, the totals line and the batch changes,
+// each transaction in its own database transaction.
 #pragma once
 
+#include "GridDlgFrm.h"
+#include "TranDetailFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtReportSql.h"
 
 #include <QList>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TTransact;
+class TVtContactCombo;
+class TVtInexCategoryCombo;
 
 // The base query, "%s" where the filter's conditions go.
 QString VtInexFindDetailBaseSql();
@@ -49,3 +61,75 @@ int VtInexBatchReplace(const QList<TInexFindRow> &ARows, TInexReplaceKind AKind,
 int VtInexBatchDelete(const QList<TInexFindRow> &ARows);
 // "共有" n "条记录被成功替换！" / "条记录被成功删除！".
 QString VtInexBatchMessage(int ACount, bool ADelete);
+
+class TInexFindDetailForm : public TGridDlgForm
+{
+    Q_OBJECT
+
+public:
+    explicit TInexFindDetailForm(QWidget *parent = nullptr);
+    ~TInexFindDetailForm() override;
+
+    // The statement of the current search.
+    TReportSql SqlStr;
+    // A transaction was added, changed or deleted while the dialog was open.
+    bool DataChanged = false;
+
+    // Asks for the search's filter and lists what it finds; false (the grid
+    // as it was) when the filter is cancelled.
+    bool LoadDataToGrid() override;
+    // The grid refilled from SqlStr, every row ticked, and the totals.
+    void FillGrid();
+    // The ticked rows as the batch changes see them.
+    QList<TInexFindRow> TickedRows() const;
+    // "执行替换" of a page, and "批量删除".
+    void Replace(TInexReplaceKind AKind);
+    void BatchDelete();
+    // "全选", "全不选".
+    void TickAll(bool AChecked);
+
+    // --- components (object names as the design names them)
+    QWidget *tstoption = nullptr;
+    QToolButton *lblfw = nullptr;
+    QToolButton *lblmore = nullptr;
+    QLabel *lblsum = nullptr;
+    QPushButton *btnnew = nullptr;
+    QPushButton *btnupdate = nullptr;
+    QPushButton *btndelete = nullptr;
+    QTabWidget *tabreplace = nullptr;
+    TVtInexCategoryCombo *cbcategory = nullptr;
+    TVtContactCombo *cbpayee = nullptr;
+    QComboBox *cbtrantag = nullptr;
+    QLineEdit *edtcomment = nullptr;
+    QComboBox *edttranplace = nullptr;
+    QPushButton *btnreplacecategory = nullptr;
+    QPushButton *btnreplacepayee = nullptr;
+    QPushButton *btnreplacetag = nullptr;
+    QPushButton *btnreplacecomment = nullptr;
+    QPushButton *btnreplaceplace = nullptr;
+    QCheckBox *chkconfirmdelete = nullptr;
+    QPushButton *btnbatchdelete = nullptr;
+    QAction *atnew = nullptr;
+    QAction *atupdate = nullptr;
+    QAction *atdelete = nullptr;
+    QAction *atselectall = nullptr;
+    QAction *atunselectall = nullptr;
+
+protected:
+    void UpdateButton() override;
+    void AddRecord() override;
+    void UpdateRecord() override;
+    void DeleteRecord() override;
+
+private:
+    // A saved transaction into a row (the check box left as it is).
+    void WriteTransaction(int ARow, const TTransact &ATransact);
+    // The totals of the amounts in the grid's rows.
+    void RefreshSum();
+    std::unique_ptr<TTransact> LoadSelected() const;
+    void Guarded(const std::function<void()> &AWork) { VtRunGuarded(AWork); }
+};
+
+// Opens the detail search: the filter first (cancelled: false, no dialog),
+// then the dialog; true when it changed data.
+bool ShowInexFindDetailDlg();

@@ -2,6 +2,18 @@
 
 #include "ReportMasterInexFrm.h"
 #include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtTheme.h"
+#include "VtTranObjectCategory.h"
+#include "VtTransact.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -62,7 +74,65 @@ TReportSql SubjectCondition(const TInexDetailSubject &S, const QString &AAlias)
     return s;
 }
 
+// The tables and conditions of the lines the grid lists, for the charts.
+TReportSql ChartSource(const TInexDetailSubject &S)
+{
+    if (S.ShowWay == sdwInex) {
+        TReportSql s(QStringLiteral(" FROM TranBill a,ObjeCurrency d"));
+        if (!IsCategory(S.CategoryID))
+            s += QStringLiteral(",InexCategory f");
+        s += QStringLiteral(" WHERE a.CurrID=d.ObjeID");
+        s += CategoryCondition(S, QStringLiteral("f"));
+        return s + Period(QStringLiteral("a.TranDate"), S);
+    }
+    TReportSql s(QStringLiteral(" FROM TranBill a,TranDetail e,AcctBasic c,ObjeCurrency d"
+                                " WHERE a.TranID=e.TranID AND a.AcctID=c.AcctID AND a.CurrID=d.ObjeID"));
+    return s + SubjectCondition(S, QStringLiteral("e"));
+}
+
 } // namespace
+
+TReportSql VtInexDetailPeakSql(const TInexDetailSubject &S)
+{
+    const QString amount = S.ShowWay == sdwInex ? QStringLiteral("ABS(a.Debit-a.Credit)*d.Price")
+                                                : QStringLiteral("(a.Debit-a.Credit)*d.Price");
+    return TReportSql(QStringLiteral("SELECT AVG(") + amount + QStringLiteral("),MAX(") + amount
+                      + QStringLiteral("),MIN(") + amount + QStringLiteral(")"))
+           + ChartSource(S);
+}
+
+TReportSql VtInexDetailMonthSql(const TInexDetailSubject &S)
+{
+    const QString amount = S.ShowWay == sdwInex ? QStringLiteral("(a.Credit-a.Debit)*d.Price")
+                                                : QStringLiteral("(a.Debit-a.Credit)*d.Price");
+    return TReportSql(QStringLiteral("SELECT strftime('%Y%m',a.TranDate) AS YearMonth,SUM(") + amount
+                      + QStringLiteral(")"))
+           + ChartSource(S) + QStringLiteral(" GROUP BY strftime('%Y%m',a.TranDate) ORDER BY YearMonth");
+}
+
+bool VtInexDetailHolds(const TInexDetailSubject &S, const TTransact &T)
+{
+    switch (S.ShowWay) {
+    case sdwInex: {
+        const int id = T.CategoryID();
+        if (!IsCategory(S.CategoryID)) {
+            TInexCategory *list = VtGlobalObject()->InexCategoryList();
+            auto *item = list ? static_cast<TInexCategoryItem *>(list->FindItemID(id)) : nullptr;
+            return item && item->CateGoryType() == S.CategoryID;
+        }
+        if (id == S.CategoryID)
+            return true;
+        return S.ChildIn && VtInexDetailCategoryList(S.CategoryID).Values.contains(id);
+    }
+    case sdwPayee:
+        return S.ObjeName.isEmpty() || T.Payee() == S.ObjeName;
+    case sdwTranTag:
+        return S.ObjeName.isEmpty() || T.TranTag() == S.ObjeName;
+    case sdwTranPlace:
+        return S.ObjeName.isEmpty() || T.TranPlace() == S.ObjeName;
+    }
+    return false;
+}
 
 TReportSql VtInexDetailCategoryList(int ACategoryID)
 {
@@ -112,4 +182,178 @@ QString VtInexDetailSumText(Money AIncome, Money AExpense)
 {
     return QStringLiteral("人民币收入：") + MoneyToStr(AIncome, false) + QStringLiteral(" 支出：")
            + MoneyToStr(AExpense, false) + QStringLiteral(" 差额：") + MoneyToStr(AIncome - AExpense, false);
+}
+
+// ---------------------------------------------------------------------------
+// the dialog
+
+TInexTranDetailForm::TInexTranDetailForm(QWidget *parent)
+    : TTranDetailBaseForm(QStringLiteral("收入"), QStringLiteral("支出"), parent)
+{
+    setObjectName(QStringLiteral("InexTranDetailForm"));
+    auto *sheet = static_cast<QVBoxLayout *>(tstdetail->layout());
+
+    // the header: the subject and its period, a menu of the period choices
+    auto *head = new QHBoxLayout;
+    lblcommhead = new QToolButton(tstdetail);
+    lblcommhead->setObjectName(QStringLiteral("lblcommhead"));
+    lblcommhead->setPopupMode(QToolButton::InstantPopup);
+    lblcommhead->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    lblcommhead->setAutoRaise(true);
+    VtSetTextRole(lblcommhead, QStringLiteral("section"));
+    pmuperiod = new QMenu(lblcommhead);
+    pmuperiod->setObjectName(QStringLiteral("pmuperiod"));
+    const struct
+    {
+        QAction **Action;
+        const char *Name;
+        const char *Caption;
+        TDateRange Way;
+    } periods[] = {
+        {&dfw1week, "dfw1week", "一周以来的明细", ::dfw1week},
+        {&dfw1month, "dfw1month", "一月以来的明细", ::dfw1month},
+        {&dfw3month, "dfw3month", "一季度以来的明细", ::dfw3month},
+        {&dfw6month, "dfw6month", "半年以来的明细", ::dfw6month},
+        {&dfw1year, "dfw1year", "一年以来的明细", ::dfw1year},
+        {&dfwAll, "dfwAll", "所有的明细", ::dfwAll},
+    };
+    for (const auto &p : periods) {
+        *p.Action = pmuperiod->addAction(QString::fromUtf8(p.Caption));
+        (*p.Action)->setObjectName(QString::fromLatin1(p.Name));
+        const TDateRange way = p.Way;
+        connect(*p.Action, &QAction::triggered, this, [this, way] { SetPeriod(way); });
+    }
+    lblcommhead->setMenu(pmuperiod);
+    // the grid's menu offers the periods too
+    pmugridmain->addSeparator();
+    pmugridmain->addActions(pmuperiod->actions());
+    head->addWidget(lblcommhead);
+    head->addStretch(1);
+    vclchildin = new QCheckBox(QStringLiteral("包括下级收支"), tstdetail);
+    vclchildin->setObjectName(QStringLiteral("vclchildin"));
+    vclchildin->setChecked(true);
+    head->addWidget(vclchildin);
+    sheet->insertLayout(0, head);
+
+    lblsum = new QLabel(pnlgridbottom);
+    lblsum->setObjectName(QStringLiteral("lblsum"));
+    pnlgridbottom->layout()->addWidget(lblsum);
+    static_cast<QBoxLayout *>(pnlgridbottom->layout())->addStretch(1);
+
+    static const int widths[] = {91, 106, 104, 60, 66, 66, 87, 54};
+    for (int i = 0; i < 8; ++i)
+        gridmain->SetColWidths(i + 2, widths[i]);
+    connect(vclchildin, &QCheckBox::clicked, this, [this] { Reload(); });
+    setTabOrder(lblcommhead, vclchildin);
+    setTabOrder(vclchildin, rbtdetail);
+}
+
+TInexDetailSubject TInexTranDetailForm::Subject() const
+{
+    TInexDetailSubject s;
+    s.ShowWay = AShowWay;
+    s.ObjeName = AObjeName;
+    s.CategoryID = ACateGoryID;
+    s.FromDate = AFromDate;
+    s.ToDate = AToDate;
+    s.ChildIn = vclchildin->isChecked();
+    return s;
+}
+
+bool TInexTranDetailForm::LoadDataToGrid()
+{
+    if (AFromWay != dfw0custom)
+        VtDateTime()->GetDateOption(AFromWay, AFromDate, AToDate);
+    QString period = TVtDateTime::GetDateOptionName(AFromWay);
+    if (DetailMode == 1 && AFromWay == dfw0custom)
+        period = AFromDate.Date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("~")
+                 + AToDate.Date().toString(QStringLiteral("yyyyMMdd"));
+    lblcommhead->setText(AObjeName + period + QStringLiteral("明细"));
+    FillGrid(VtInexDetailSql(Subject()), QStringLiteral("Credit"), QStringLiteral("Debit"));
+    RefreshSum();
+    return true;
+}
+
+void TInexTranDetailForm::Reload()
+{
+    Guarded([this] { LoadDataToGrid(); });
+}
+
+void TInexTranDetailForm::SetPeriod(TDateRange AWay)
+{
+    AFromWay = AWay;
+    Reload();
+}
+
+void TInexTranDetailForm::RefreshSum()
+{
+    const TReportSql sql = VtInexDetailTotalsSql(Subject());
+    TGlobalObject &global = *VtGlobalObject();
+    TVtQueryPtr q = global.OpenSql(sql.Text, sql.Values);
+    Money income, expense;
+    if (!q->Eof()) {
+        income = NullToCurr(q->Fields(0).Value());
+        expense = NullToCurr(q->Fields(1).Value());
+    }
+    global.CloseSql(q);
+    lblsum->setText(VtInexDetailSumText(income, expense));
+}
+
+void TInexTranDetailForm::AddRecord()
+{
+    Guarded([this] {
+        std::unique_ptr<TTransact> t = CreateTransact(ttIncome);
+        if (!EditInDialog(asAdd, *t))
+            return;
+        if (VtInexDetailHolds(Subject(), *t))
+            WriteTransaction(FirstEmptyRow(), *t);
+        RefreshSum();
+        DataChanged = true;
+    });
+}
+
+void TInexTranDetailForm::UpdateRecord()
+{
+    Guarded([this] {
+        const int row = SelectedRow();
+        std::unique_ptr<TTransact> t = LoadSelected();
+        if (!t || !EditInDialog(asUpdate, *t))
+            return;
+        if (VtInexDetailHolds(Subject(), *t)) {
+            WriteTransaction(row, *t);
+        } else {
+            gridmain->RemoveRows(row, 1);
+            SetSelectedRow(std::min(row, gridmain->RowCount() - 1));
+        }
+        RefreshSum();
+        DataChanged = true;
+        UpdateButton();
+    });
+}
+
+void TInexTranDetailForm::DeleteRecord()
+{
+    Guarded([this] {
+        const int row = SelectedRow();
+        std::unique_ptr<TTransact> t = LoadSelected();
+        if (!t || !AskAndDelete(*t))
+            return;
+        gridmain->RemoveRows(row, 1);
+        SetSelectedRow(std::min(row, gridmain->RowCount() - 1));
+        RefreshSum();
+        UpdateButton();
+    });
+}
+
+bool ShowInexTranDetailDlg(const QString &AObjeName, int ACategoryID, TDateRange ARange, TShowDetailWay AShowWay)
+{
+    TInexTranDetailForm form;
+    form.DetailMode = 0;
+    form.AObjeName = AObjeName;
+    form.ACateGoryID = ACategoryID;
+    form.AFromWay = ARange;
+    form.AShowWay = AShowWay;
+    if (VtExecGridDlg(form) == mrNone)
+        return false;
+    return form.DataChanged;
 }

@@ -1,6 +1,10 @@
+#include "BaseGridFindFrm.h"
+#include "InexFindDetailFrm.h"
+#include "InexTranDetailFrm.h"
 #include "ReportCenterFrm.h"
 #include "ReportMasterInexFrm.h"
 #include "ReportOptionFrm.h"
+#include "TranDetailFrm.h"
 #include "VtClassRegistry.h"
 #include "VtEntryServices.h"
 #include "VtRegisterServices.h"
@@ -75,5 +79,8 @@ void RegisterReportsClasses()
     VtFormClasses().RegisterClass<TReportCenterPage>(QStringLiteral("TReportCenterPage"));
     VtFormClasses().RegisterClass<TReportMasterInexPage>(QStringLiteral("TReportMasterInexPage"));
     SetVtShowReportOptionDlg(ShowEntryReportOption);
+    SetVtShowTranDetail(ShowTranDetailDlg);
+    SetVtShowInexTranDetail(ShowInexTranDetailDlg);
+    SetVtDetailSearchOpener([] { return ShowInexFindDetailDlg(); });
     RegisterChartStatements();
 }

@@ -18,10 +18,17 @@
 // has its own line and its children's.
 #pragma once
 
+#include "ModalFrm.h"
 #include "VtClassRegistry.h"
+#include "VtHintballoon.h"
 #include "VtLedger.h"
 #include "VtReportServices.h"
 #include "VtTransactTestKit.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QtTest>
+#include <functional>
 
 namespace reporttest {
 
@@ -94,6 +101,59 @@ public:
 
     TAcctBasicItem *usd = nullptr;
     int A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0, H = 0, I = 0, J = 0;
+};
+
+// Plays a script on every modal dialog by its class (the nearest class
+// with a script, walking up to the bases), the dialog shown and active;
+// a dialog without a script is cancelled. Scripts may open further
+// dialogs, which come back here.
+class DialogScripts
+{
+public:
+    DialogScripts()
+    {
+        m_previous = SetVtDialogRunner([this](QDialog &dialog) {
+            dialog.setResult(0);
+            dialog.show();
+            dialog.activateWindow();
+            if (!QTest::qWaitForWindowActive(&dialog))
+                qWarning("the dialog did not become active");
+            for (const QMetaObject *m = dialog.metaObject(); m; m = m->superClass()) {
+                auto it = m_scripts.constFind(m);
+                if (it != m_scripts.constEnd()) {
+                    ++m_runs[m];
+                    it.value()(dialog);
+                    break;
+                }
+            }
+            const int result = dialog.result() == 0 ? int(mrCancel) : dialog.result();
+            dialog.hide();
+            return result;
+        });
+    }
+    ~DialogScripts()
+    {
+        SetVtDialogRunner(m_previous);
+        TVtHintBalloonControl::CloseHintBalloons();
+    }
+    DialogScripts(const DialogScripts &) = delete;
+    DialogScripts &operator=(const DialogScripts &) = delete;
+
+    template <class Form>
+    void On(std::function<void(Form &)> script)
+    {
+        m_scripts[&Form::staticMetaObject] = [script](QDialog &d) { script(static_cast<Form &>(d)); };
+    }
+    template <class Form>
+    int Runs() const
+    {
+        return m_runs.value(&Form::staticMetaObject);
+    }
+
+private:
+    QHash<const QMetaObject *, std::function<void(QDialog &)>> m_scripts;
+    QHash<const QMetaObject *, int> m_runs;
+    TVtDialogRunner m_previous;
 };
 
 } // namespace reporttest

@@ -1,8 +1,14 @@
 // report_gallery <folder>: builds the fixture book in a temporary folder and
 // writes the report screens into the folder: reportcenter.png,
 // summary-grid.png, summary-pies.png and the filter dialog's sheets
-// reportoption-<n>.png.
+// reportoption-<n>.png, the detail dialog of a category (detail-grid.png,
+// detail-peak.png, detail-month.png), the drill-down's detail
+// (drilldown.png) and the detail search (search-grid.png,
+// search-options.png).
 
+#include "BaseGridFindFrm.h"
+#include "InexFindDetailFrm.h"
+#include "InexTranDetailFrm.h"
 #include "ModalFrm.h"
 #include "ReportCenterFrm.h"
 #include "ReportMasterInexFrm.h"
@@ -13,11 +19,15 @@
 #include "VtFixtureBook.h"
 #include "VtLedger.h"
 #include "VtReportServices.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
 #include "VtTheme.h"
+#include "VtTranObjectCategory.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -66,18 +76,45 @@ int main(int argc, char **argv)
     summary.btntabmaster->click();
     Save(&summary, QStringLiteral("summary-pies.png"));
 
-    SetVtDialogRunner([](QDialog &dialog) {
+    // The filter's sheets are drawn once; later the filter is confirmed as
+    // it opens.
+    bool filterDrawn = false;
+    SetVtDialogRunner([&filterDrawn](QDialog &dialog) {
         dialog.show();
         if (auto *form = qobject_cast<TReportOptionForm *>(&dialog)) {
+            if (filterDrawn)
+                return int(mrOk);
+            filterDrawn = true;
             for (int i = 0; i < form->pagecontrol->count(); ++i) {
                 form->ShowSheet(i);
                 Save(&dialog, QStringLiteral("reportoption-%1.png").arg(i));
             }
+        } else if (auto *detail = qobject_cast<TInexTranDetailForm *>(&dialog)) {
+            Save(&dialog, QStringLiteral("detail-grid.png"));
+            detail->ShowPeakView();
+            Save(&dialog, QStringLiteral("detail-peak.png"));
+            detail->ShowMonthView();
+            Save(&dialog, QStringLiteral("detail-month.png"));
+        } else if (qobject_cast<TTranDetailForm *>(&dialog)) {
+            Save(&dialog, QStringLiteral("drilldown.png"));
+        } else if (auto *search = qobject_cast<TInexFindDetailForm *>(&dialog)) {
+            search->gridmain->SelectRow(2);
+            Save(&dialog, QStringLiteral("search-grid.png"));
+            search->pctmain->setCurrentWidget(search->tstoption);
+            Save(&dialog, QStringLiteral("search-options.png"));
         }
         return int(mrCancel);
     });
     TReportFilter option;
     option.InitParam();
     ShowReportOptionDlg(option);
+
+    // the meals of the last year, the drill-down of the summary's row
+    const int meals = fixture.Global()->InexCategoryList()->FindItemName(QStringLiteral("早午晚餐"))->ID();
+    ShowInexTranDetail(QStringLiteral("早午晚餐"), meals, dfw1year, sdwInex);
+    for (int r = 1; r < summary.GridReport->RowCount(); ++r)
+        if (summary.GridReport->Cells(1, r).trimmed() == QStringLiteral("工资收入"))
+            summary.GridReportDblClickCell(r, 1);
+    VtOpenDetailSearch();
     return 0;
 }

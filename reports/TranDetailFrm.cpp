@@ -1,0 +1,502 @@
+#include "TranDetailFrm.h"
+
+#include "VtAccount.h"
+#include "VtDialogs.h"
+#include "VtError.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtTheme.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTransact.h"
+#include "VtTransactDlg.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLegend>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedBarSeries>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUnit = QStringLiteral("TranDetailFrm");
+constexpr int kColCount = 10;
+constexpr int kColType = 1;
+
+enum TDetailView : int { dvDetail, dvPeak, dvMonth };
+
+QPushButton *Button(const QString &AText, const char *AName, QWidget *AParent)
+{
+    auto *button = new QPushButton(AText, AParent);
+    button->setObjectName(QString::fromLatin1(AName));
+    button->setAutoDefault(false);
+    return button;
+}
+
+class GridEnterFilter : public QObject
+{
+public:
+    GridEnterFilter(QObject *AParent, std::function<void()> AOpen) : QObject(AParent), FOpen(std::move(AOpen)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *AEvent) override
+    {
+        if (AEvent->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(AEvent)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        FOpen();
+        return true;
+    }
+
+private:
+    std::function<void()> FOpen;
+};
+
+} // namespace
+
+void VtRunGuarded(const std::function<void()> &AWork)
+{
+    try {
+        AWork();
+    } catch (const std::exception &e) {
+        ShowMessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+    }
+}
+
+void VtOpenRowOnEnter(TGridDlgForm &AForm, const std::function<void()> &AOpen)
+{
+    AForm.gridmain->installEventFilter(new GridEnterFilter(&AForm, [&AForm, AOpen] {
+        AForm.SetSelectedRow(AForm.gridmain->Row());
+        AOpen();
+    }));
+}
+
+std::unique_ptr<TTransact> VtLoadSelectedTransaction(const TGridDlgForm &AForm, int ATypeCol)
+{
+    const int id = AForm.SelectedID();
+    if (id <= 0)
+        return nullptr;
+    const int type = AForm.gridmain->Cells(ATypeCol, AForm.SelectedRow()).toInt();
+    if (type < 0 || type >= VtEnumCount<TTranType>())
+        return nullptr;
+    std::unique_ptr<TTransact> t = CreateTransact(TTranType(type));
+    t->LoadByID(id);
+    return t;
+}
+
+QString VtTransactAcctName(const TTransact &T)
+{
+    if (TAccount *list = AcctList(T.Global()))
+        if (TVtCollectionItem *item = list->FindItemID(T.AcctIDA()))
+            return item->Name();
+    return QString();
+}
+
+QString VtTransactCurrName(const TTransact &T)
+{
+    if (TCurrency *list = T.Global().CurrencyList())
+        if (list->FindItemID(T.CurrIDA()))
+            return list->GetNameByID(T.CurrIDA());
+    return QString();
+}
+
+QStringList VtTransactDetailCells(const TTransact &T)
+{
+    return {QString::number(T.TranID()),
+            QString::number(int(T.TranType())),
+            T.TranDate().ToDateText(),
+            GetTranTypeName(T.TranType()),
+            VtTransactAcctName(T),
+            VtTransactCurrName(T),
+            VtDetailAmountText(T.DebitA()),
+            VtDetailAmountText(T.CreditA()),
+            T.Payee(),
+            T.Comment()};
+}
+
+QString VtDetailAmountText(Money AValue)
+{
+    return MoneyToStr(AValue, true);
+}
+
+// ---------------------------------------------------------------------------
+// the shared base
+
+TTranDetailBaseForm::TTranDetailBaseForm(const QString &AIncome, const QString &AExpense, QWidget *parent)
+    : TGridDlgForm(parent)
+{
+    SetFormTitle(QStringLiteral("明细查询与分析"));
+    auto *sheet = static_cast<QVBoxLayout *>(tstdetail->layout());
+
+    // the three views above the grid
+    auto *views = new QHBoxLayout;
+    rbtdetail = new QRadioButton(QStringLiteral("明细查询"), tstdetail);
+    rbtdetail->setObjectName(QStringLiteral("rbtdetail"));
+    rbtdetail->setChecked(true);
+    rbtpeak = new QRadioButton(QStringLiteral("峰值分析"), tstdetail);
+    rbtpeak->setObjectName(QStringLiteral("rbtpeak"));
+    rbtmonth = new QRadioButton(QStringLiteral("月合计对比"), tstdetail);
+    rbtmonth->setObjectName(QStringLiteral("rbtmonth"));
+    views->addWidget(rbtdetail);
+    views->addWidget(rbtpeak);
+    views->addWidget(rbtmonth);
+    views->addStretch(1);
+    sheet->insertLayout(0, views);
+
+    // the chart panel in place of the grid
+    pnlchart = new QFrame(tstdetail);
+    pnlchart->setObjectName(QStringLiteral("pnlchart"));
+    pnlchart->setFrameShape(QFrame::NoFrame);
+    auto *chartLayout = new QVBoxLayout(pnlchart);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    auto *chart = new QChart();
+    chart->setBackgroundBrush(palette().color(QPalette::Base));
+    chart->setDropShadowEnabled(false);
+    chart->legend()->hide();
+    FAxisX = new QBarCategoryAxis(chart);
+    chart->addAxis(FAxisX, Qt::AlignBottom);
+    FAxisY = new QValueAxis(chart);
+    FAxisY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(FAxisY, Qt::AlignLeft);
+    chartdb = new QChartView(chart, pnlchart);
+    chartdb->setObjectName(QStringLiteral("chartdb"));
+    chartdb->setRenderHint(QPainter::Antialiasing);
+    chartLayout->addWidget(chartdb);
+    sheet->insertWidget(sheet->indexOf(pnlgrid) + 1, pnlchart, 1);
+    pnlchart->hide();
+
+    // the commands left of the base's close button
+    auto *buttons = static_cast<QBoxLayout *>(pnlbutton->layout());
+    btnnew = Button(QStringLiteral("新增"), "btnnew", pnlbutton);
+    btnupdate = Button(QStringLiteral("修改"), "btnupdate", pnlbutton);
+    btndelete = Button(QStringLiteral("删除"), "btndelete", pnlbutton);
+    buttons->insertWidget(0, btnnew);
+    buttons->insertWidget(1, btnupdate);
+    buttons->insertWidget(2, btndelete);
+
+    // the grid's menu: the base's print is the table's, the chart has its own
+    atprint->setText(QStringLiteral("打印当前表格"));
+    timprintchart = new QAction(QStringLiteral("打印分析图"), this);
+    timprintchart->setObjectName(QStringLiteral("timprintchart"));
+    timprintchart->setIcon(VtIcon(QStringLiteral("print")));
+    pmugridmain->insertAction(atexport, timprintchart);
+
+    gridmain->SetColCount(kColCount);
+    gridmain->SetHeaders({QStringLiteral("交易流水号"), QStringLiteral("类型代码"), QStringLiteral("日期"),
+                          QStringLiteral("收支活动"), QStringLiteral("帐户"), QStringLiteral("币种"), AIncome, AExpense,
+                          QStringLiteral("人员"), QStringLiteral("备注")});
+    gridmain->SetColWidths(0, 0);
+    gridmain->SetColWidths(1, 0);
+    gridmain->SetColumnAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+    gridmain->SetColumnAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
+    gridmain->horizontalHeader()->setStretchLastSection(true);
+    VtOpenRowOnEnter(*this, [this] { DoAfterDblClick(); });
+
+    connect(rbtdetail, &QRadioButton::clicked, this, [this] { ShowDetailView(); });
+    connect(rbtpeak, &QRadioButton::clicked, this, [this] { Guarded([this] { ShowPeakView(); }); });
+    connect(rbtmonth, &QRadioButton::clicked, this, [this] { Guarded([this] { ShowMonthView(); }); });
+    connect(btnnew, &QPushButton::clicked, this, [this] { AddRecord(); });
+    connect(btnupdate, &QPushButton::clicked, this, [this] { UpdateRecord(); });
+    connect(btndelete, &QPushButton::clicked, this, [this] { DeleteRecord(); });
+    connect(timprintchart, &QAction::triggered, this, &TTranDetailBaseForm::PrintChart);
+    // the views, the grid (Tab leaves it; the arrows move in it), the
+    // commands, then close; the lone sheet's tab takes no focus
+    gridmain->setTabKeyNavigation(false);
+    if (auto *tabs = pctmain->findChild<QTabBar *>())
+        tabs->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(rbtdetail, rbtpeak);
+    setTabOrder(rbtpeak, rbtmonth);
+    setTabOrder(rbtmonth, gridmain);
+    setTabOrder(gridmain, btnnew);
+    setTabOrder(btnnew, btnupdate);
+    setTabOrder(btnupdate, btndelete);
+    setTabOrder(btndelete, btnclose);
+    chartdb->setFocusPolicy(Qt::NoFocus);
+    UpdateButton();
+    resize(860, 520);
+}
+
+TTranDetailBaseForm::~TTranDetailBaseForm() = default;
+
+void TTranDetailBaseForm::UpdateButton()
+{
+    const bool selected = SelectedID() > 0;
+    btnupdate->setEnabled(selected);
+    btndelete->setEnabled(selected);
+}
+
+void TTranDetailBaseForm::ClearGrid()
+{
+    gridmain->ClearRows();
+    gridmain->SetRowCount(1);
+    SetSelectedRow(0);
+    UpdateButton();
+}
+
+void TTranDetailBaseForm::FillGrid(const TReportSql &ASql, const QString &AInColumn, const QString &AOutColumn)
+{
+    TGlobalObject &global = *VtGlobalObject();
+    TVtQueryPtr q = global.OpenSql(ASql.Text, ASql.Values);
+    ClearGrid();
+    gridmain->SetRowCount(q->RecordCount() + 1);
+    int row = 1;
+    for (q->First(); !q->Eof(); q->Next(), ++row) {
+        const QStringList cells{NullToStr(q->Value(QStringLiteral("TranID"))),
+                                NullToStr(q->Value(QStringLiteral("TranType"))),
+                                NullToDateTime(q->Value(QStringLiteral("TranDate"))).ToDateText(),
+                                NullToStr(q->Value(QStringLiteral("FullName"))),
+                                NullToStr(q->Value(QStringLiteral("AcctName"))),
+                                NullToStr(q->Value(QStringLiteral("ChineseName"))),
+                                VtDetailAmountText(NullToCurr(q->Value(AInColumn))),
+                                VtDetailAmountText(NullToCurr(q->Value(AOutColumn))),
+                                NullToStr(q->Value(QStringLiteral("Payee"))),
+                                NullToStr(q->Value(QStringLiteral("Comment")))};
+        for (int col = 0; col < kColCount; ++col)
+            gridmain->SetCells(col, row, cells.at(col));
+    }
+    global.CloseSql(q);
+    if (gridmain->RowCount() > 1) {
+        gridmain->SelectRow(1);
+        SetSelectedRow(1);
+    }
+    UpdateButton();
+    RedrawChart();
+}
+
+void TTranDetailBaseForm::WriteTransaction(int ARow, const TTransact &T)
+{
+    const QStringList cells = VtTransactDetailCells(T);
+    for (int col = 0; col < kColCount; ++col)
+        gridmain->SetCells(col, ARow, cells.at(col));
+}
+
+std::unique_ptr<TTransact> TTranDetailBaseForm::LoadSelected() const
+{
+    return VtLoadSelectedTransaction(*this, kColType);
+}
+
+bool TTranDetailBaseForm::EditInDialog(TActionState AAction, TTransact &ATransact)
+{
+    return ShowTransactDlg(tsDetail, AAction, ATransact, gridmain, 0, 0);
+}
+
+bool TTranDetailBaseForm::AskAndDelete(TTransact &ATransact)
+{
+    if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
+        return false;
+    VtInTrans(*VtGlobalObject(), kUnit, QStringLiteral("TTranDetailBaseForm.AskAndDelete"), [&] {
+        if (!ATransact.Delete())
+            throw EVtError(ATransact.RulesErrorMsg());
+    });
+    DataChanged = true;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// views and charts
+
+void TTranDetailBaseForm::ShowDetailView()
+{
+    FView = dvDetail;
+    rbtdetail->setChecked(true);
+    pnlchart->hide();
+    pnlgrid->show();
+}
+
+void TTranDetailBaseForm::ShowPeakView()
+{
+    FView = dvPeak;
+    rbtpeak->setChecked(true);
+    pnlgrid->hide();
+    pnlchart->show();
+    RedrawChart();
+}
+
+void TTranDetailBaseForm::ShowMonthView()
+{
+    FView = dvMonth;
+    rbtmonth->setChecked(true);
+    pnlgrid->hide();
+    pnlchart->show();
+    RedrawChart();
+}
+
+void TTranDetailBaseForm::RedrawChart()
+{
+    if (FView == dvDetail)
+        return;
+    QStringList labels;
+    QList<double> values;
+    TGlobalObject &global = *VtGlobalObject();
+    if (FView == dvPeak) {
+        const TReportSql sql = PeakSql();
+        TVtQueryPtr q = global.OpenSql(sql.Text, sql.Values);
+        Money mean, high, low;
+        if (!q->Eof()) {
+            mean = NullToCurr(q->Fields(0).Value());
+            high = NullToCurr(q->Fields(1).Value());
+            low = NullToCurr(q->Fields(2).Value());
+        }
+        global.CloseSql(q);
+        labels = {QStringLiteral("最小值"), QStringLiteral("平均值"), QStringLiteral("最大值")};
+        values = {low.ToDouble(), mean.ToDouble(), high.ToDouble()};
+    } else {
+        const TReportSql sql = MonthSql();
+        TVtQueryPtr q = global.OpenSql(sql.Text, sql.Values);
+        for (q->First(); !q->Eof(); q->Next()) {
+            Money sum = NullToCurr(q->Fields(1).Value());
+            if (MonthAbsolute() && sum < Money())
+                sum = -sum;
+            labels << NullToStr(q->Fields(0).Value());
+            values << sum.ToDouble();
+        }
+        global.CloseSql(q);
+    }
+    DrawBars(labels, values);
+}
+
+// One bar set per bar, each holding its value at its own place and nothing
+// elsewhere, stacked: every bar has a colour of its own and stands centred
+// over its label.
+void TTranDetailBaseForm::DrawBars(const QStringList &ALabels, const QList<double> &AValues)
+{
+    QChart *chart = chartdb->chart();
+    chart->removeAllSeries();
+    auto *series = new QStackedBarSeries(chart);
+    series->setObjectName(QStringLiteral("dbseries"));
+    series->setProperty("vtLabels", ALabels);
+    series->setProperty("vtValues", QVariant::fromValue(AValues));
+    for (int i = 0; i < AValues.size(); ++i) {
+        auto *set = new QBarSet(ALabels.at(i));
+        for (int j = 0; j < AValues.size(); ++j)
+            set->append(i == j ? AValues.at(i) : 0.0);
+        series->append(set);
+    }
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    chart->addSeries(series);
+    // the axes stay; their labels and range follow the bars
+    FAxisX->setCategories(ALabels);
+    double low = 0, high = 0;
+    for (double v : AValues) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    if (high == low)
+        high = low + 1;
+    FAxisY->setRange(low, high * 1.1);
+    FAxisY->applyNiceNumbers();
+    series->attachAxis(FAxisX);
+    series->attachAxis(FAxisY);
+}
+
+QStringList TTranDetailBaseForm::ChartLabels() const
+{
+    const auto list = chartdb->chart()->series();
+    return list.isEmpty() ? QStringList() : list.first()->property("vtLabels").toStringList();
+}
+
+QList<double> TTranDetailBaseForm::ChartValues() const
+{
+    const auto list = chartdb->chart()->series();
+    return list.isEmpty() ? QList<double>() : list.first()->property("vtValues").value<QList<double>>();
+}
+
+void TTranDetailBaseForm::PrintChart()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (VtExecModal(dialog) != QDialog::Accepted)
+        return;
+    QPainter painter(&printer);
+    chartdb->render(&painter);
+}
+
+// ---------------------------------------------------------------------------
+// the caller's statement
+
+TTranDetailForm::TTranDetailForm(QWidget *parent)
+    : TTranDetailBaseForm(QStringLiteral("收"), QStringLiteral("支"), parent)
+{
+    setObjectName(QStringLiteral("TranDetailForm"));
+    static const int widths[] = {85, 109, 136, 64, 80, 80, 98, 178};
+    for (int i = 0; i < 8; ++i)
+        gridmain->SetColWidths(i + 2, widths[i]);
+}
+
+bool TTranDetailForm::LoadDataToGrid()
+{
+    FillGrid(DetailSql, QStringLiteral("Debit"), QStringLiteral("Credit"));
+    return true;
+}
+
+TReportSql TTranDetailForm::PeakSql() const
+{
+    return TReportSql(QStringLiteral("SELECT AVG(ABS(Debit-Credit)),MAX(ABS(Debit-Credit)),MIN(ABS(Debit-Credit)) FROM ("))
+           + DetailSql + QStringLiteral(")");
+}
+
+TReportSql TTranDetailForm::MonthSql() const
+{
+    return TReportSql(QStringLiteral("SELECT strftime('%Y',TranDate)||'年'||strftime('%m',TranDate)||'月' AS YearMonth,"
+                                     "SUM(Credit-Debit) FROM ("))
+           + DetailSql
+           + QStringLiteral(") GROUP BY strftime('%Y',TranDate),strftime('%m',TranDate)"
+                            " ORDER BY strftime('%Y',TranDate),strftime('%m',TranDate)");
+}
+
+void TTranDetailForm::AddRecord()
+{
+    Guarded([this] {
+        std::unique_ptr<TTransact> t = CreateTransact(ttIncome);
+        if (EditInDialog(asAdd, *t)) {
+            DataChanged = true;
+            LoadDataToGrid();
+        }
+    });
+}
+
+void TTranDetailForm::UpdateRecord()
+{
+    Guarded([this] {
+        std::unique_ptr<TTransact> t = LoadSelected();
+        if (t && EditInDialog(asUpdate, *t)) {
+            DataChanged = true;
+            LoadDataToGrid();
+        }
+    });
+}
+
+void TTranDetailForm::DeleteRecord()
+{
+    Guarded([this] {
+        std::unique_ptr<TTransact> t = LoadSelected();
+        if (t && AskAndDelete(*t))
+            LoadDataToGrid();
+    });
+}
+
+bool ShowTranDetailDlg(const QString &ADetailSql, const QVariantList &AParams)
+{
+    TTranDetailForm form;
+    form.DetailSql = TReportSql(ADetailSql, AParams);
+    if (VtExecGridDlg(form) == mrNone)
+        return false;
+    return form.DataChanged;
+}

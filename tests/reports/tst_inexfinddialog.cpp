@@ -1,0 +1,283 @@
+#include "VtTest.h"
+
+#include "BaseGridFindFrm.h"
+#include "InexFindDetailFrm.h"
+#include "ReportOptionFrm.h"
+#include "VtEntryTestKit.h"
+#include "VtGrid.h"
+#include "VtOjectCombo.h"
+#include "VtReportTestKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace reporttest;
+
+namespace {
+
+// The scripts of a search: the report filter confirmed as it opens unless
+// a test says otherwise.
+struct SearchRunner : DialogScripts
+{
+    SearchRunner()
+    {
+        On<TReportOptionForm>([](TReportOptionForm &f) { f.btnok->click(); });
+    }
+};
+
+// "ID|ticked|date|收入|支出|tag" of each row.
+QStringList Rows(const VtGrid *grid)
+{
+    QStringList rows;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        bool ticked = false;
+        grid->GetCheckBoxState(2, r, ticked);
+        rows << QStringList{grid->Cells(0, r), ticked ? "x" : "-", grid->Cells(3, r), grid->Cells(7, r),
+                            grid->Cells(8, r), grid->Cells(11, r)}
+                    .join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+int RowOf(const VtGrid *grid, int tranId)
+{
+    for (int r = 1; r < grid->RowCount(); ++r)
+        if (grid->Cells(0, r) == QString::number(tranId))
+            return r;
+    return -1;
+}
+
+void Untick(VtGrid *grid, int tranId)
+{
+    grid->SetCheckBoxState(2, RowOf(grid, tranId), false);
+}
+
+QString CommentOf(ReportBook &b, int tranId)
+{
+    return NullToStr(b.book->SqlOneValue(QStringLiteral("SELECT Comment FROM TranDetail WHERE TranID=:T"),
+                                         QVariantList{tranId}));
+}
+
+int CategoryOf(ReportBook &b, int tranId)
+{
+    return NullToInt(b.book->SqlOneValue(QStringLiteral("SELECT CategoryID FROM TranDetail WHERE TranID=:T"),
+                                         QVariantList{tranId}));
+}
+
+} // namespace
+
+class TestInexFindDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RegisterForReports();
+        RegisterEntryClasses();
+    }
+
+    // Cancelling the filter on opening shows no dialog and answers false;
+    // the grid pages reach the search through their hook.
+    void cancelOnOpening()
+    {
+        ReportBook b;
+        SearchRunner runner;
+        runner.On<TReportOptionForm>([](TReportOptionForm &f) { f.btncancel->click(); });
+        runner.On<TInexFindDetailForm>([](TInexFindDetailForm &) {});
+        QVERIFY(!VtOpenDetailSearch());
+        QCOMPARE(runner.Runs<TReportOptionForm>(), 1);
+        QCOMPARE(runner.Runs<TInexFindDetailForm>(), 0);
+    }
+
+    // Every line loads ticked, amounts with two decimals, the totals below;
+    // a filter "50%_off" finds only that tag; cancelling "重设查询范围"
+    // keeps the grid; no rows reads zeros.
+    void listAndTotals()
+    {
+        ReportBook b;
+        b.book->ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag='50x_off' WHERE TranID=:T"), QVariantList{b.A});
+        b.book->ExecSql(QStringLiteral("UPDATE TranBill SET Credit=123.45 WHERE TranID=:T AND Credit=1000"),
+                        QVariantList{b.A});
+        SearchRunner runner;
+        QStringList all, tagged, kept, none;
+        QString sumAll, sumTagged, sumNone;
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
+            all = Rows(f.gridmain);
+            sumAll = f.lblsum->text();
+            runner.On<TReportOptionForm>([](TReportOptionForm &o) {
+                QTest::mouseClick(o.vclincludetag, Qt::LeftButton);
+                entrytest::TypeText(o.vcltrantag, QStringLiteral("50%_off"));
+                o.btnok->click();
+            });
+            QTest::mouseClick(f.lblfw, Qt::LeftButton);
+            tagged = Rows(f.gridmain);
+            sumTagged = f.lblsum->text();
+            runner.On<TReportOptionForm>([](TReportOptionForm &o) { o.btncancel->click(); });
+            QTest::mouseClick(f.lblfw, Qt::LeftButton);
+            kept = Rows(f.gridmain);
+            runner.On<TReportOptionForm>([](TReportOptionForm &o) {
+                QTest::mouseClick(o.vclincludetag, Qt::LeftButton);
+                entrytest::TypeText(o.vcltrantag, QStringLiteral("无此标签"));
+                o.btnok->click();
+            });
+            QTest::mouseClick(f.lblfw, Qt::LeftButton);
+            none = Rows(f.gridmain);
+            sumNone = f.lblsum->text();
+        });
+        QVERIFY(!VtOpenDetailSearch());
+        QCOMPARE(all.size(), 10);
+        QVERIFY(all.contains(QString::number(b.A) + "|x|2024-01-01|123.45||50x_off"));
+        QVERIFY(all.contains(QString::number(b.J) + "|x|2024-06-01||10.00|"));
+        // the amounts as stored: the dollar line counts 10
+        QCOMPARE(sumAll, QStringLiteral("收入合计：323.45 支出合计：922.25 差额：-598.80"));
+        QCOMPARE(tagged, QStringList{QString::number(b.D) + "|x|2024-03-11||30.00|50%_off"});
+        QCOMPARE(sumTagged, QStringLiteral("收入合计：0 支出合计：30.00 差额：-30.00"));
+        QCOMPARE(kept, tagged);
+        QVERIFY(none.isEmpty());
+        QCOMPARE(sumNone, QStringLiteral("收入合计：0 支出合计：0 差额：0"));
+    }
+
+    // The category of the ticked expense lines becomes 房租 (the income
+    // lines and an unticked one stay); the count is of the changed
+    // transactions and the caller hears that data changed.
+    void replaceCategoryOfTheTicked()
+    {
+        ReportBook b;
+        entrytest::AnsweringMessages messages;
+        SearchRunner runner;
+        QStringList after;
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
+            Untick(f.gridmain, b.C);
+            QTest::mouseClick(f.lblmore, Qt::LeftButton);
+            QCOMPARE(f.pctmain->currentWidget(), f.tstoption);
+            f.tabreplace->setCurrentIndex(0);
+            entrytest::PickFromList(f, "cbcategory", QStringLiteral("房租"));
+            QTest::mouseClick(f.btnreplacecategory, Qt::LeftButton);
+            after = Rows(f.gridmain);
+        });
+        QVERIFY(VtOpenDetailSearch());
+        // D E F G H I J are ticked expenses
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("共有7条记录被成功替换！")});
+        QCOMPARE(CategoryOf(b, b.D), kRent);
+        QCOMPARE(CategoryOf(b, b.C), kMeals);
+        QCOMPARE(CategoryOf(b, b.A), kSalary);
+        // refilled from the search: every row ticked again
+        QCOMPARE(after.size(), 10);
+        QVERIFY(after.filter(QStringLiteral("|-|")).isEmpty());
+    }
+
+    // Comment and tag replacements take only the ticked lines; an empty
+    // input does nothing at all; a failing transaction is rolled back and
+    // not counted.
+    void replaceTexts()
+    {
+        ReportBook b;
+        // a trigger takes no parameters: the test's own ID in its text
+        b.book->ExecSql(QStringLiteral("CREATE TRIGGER Injected BEFORE UPDATE ON TranDetail WHEN OLD.TranID=")
+                        + QString::number(b.F) + QStringLiteral(" BEGIN SELECT RAISE(ABORT,'injected'); END"));
+        entrytest::AnsweringMessages messages;
+        SearchRunner runner;
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
+            f.TickAll(false);
+            f.gridmain->SetCheckBoxState(2, RowOf(f.gridmain, b.E), true);
+            f.gridmain->SetCheckBoxState(2, RowOf(f.gridmain, b.F), true);
+            f.tabreplace->setCurrentIndex(3);
+            QTest::mouseClick(f.btnreplacecomment, Qt::LeftButton); // empty: nothing
+            entrytest::TypeText(f.edtcomment, QStringLiteral("它's \"新\""));
+            QTest::mouseClick(f.btnreplacecomment, Qt::LeftButton);
+            // the tag list is read on the first drop-down
+            QCOMPARE(f.cbtrantag->count(), 0);
+            f.cbtrantag->showPopup();
+            QCOMPARE(f.cbtrantag->count(), 1);
+            f.cbtrantag->hidePopup();
+        });
+        QVERIFY(VtOpenDetailSearch());
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("共有1条记录被成功替换！")});
+        QCOMPARE(CommentOf(b, b.E), QStringLiteral("它's \"新\""));
+        QCOMPARE(CommentOf(b, b.F), QString());
+        QCOMPARE(CommentOf(b, b.C), QString());
+        QVERIFY(!b.book->InTrans());
+    }
+
+    // "批量删除" deletes only while the box is ticked.
+    void batchDelete()
+    {
+        ReportBook b;
+        entrytest::AnsweringMessages messages;
+        SearchRunner runner;
+        int rowsUnconfirmed = 0, rowsAfter = 0;
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
+            f.TickAll(false);
+            f.gridmain->SetCheckBoxState(2, RowOf(f.gridmain, b.G), true);
+            f.gridmain->SetCheckBoxState(2, RowOf(f.gridmain, b.H), true);
+            f.tabreplace->setCurrentIndex(5);
+            QTest::mouseClick(f.btnbatchdelete, Qt::LeftButton);
+            rowsUnconfirmed = f.gridmain->RowCount() - 1;
+            QTest::mouseClick(f.chkconfirmdelete, Qt::LeftButton);
+            QTest::mouseClick(f.btnbatchdelete, Qt::LeftButton);
+            rowsAfter = f.gridmain->RowCount() - 1;
+            QVERIFY(f.btnbatchdelete->isEnabled());
+        });
+        QVERIFY(VtOpenDetailSearch());
+        QCOMPARE(rowsUnconfirmed, 10);
+        QCOMPARE(rowsAfter, 8);
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("共有2条记录被成功删除！")});
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE TranID IN (:G,:H)"),
+                       QVariantList{b.G, b.H}),
+                 0);
+    }
+
+    // One record: "修改" rewrites its row (its tick kept), "删除" asks, "新增"
+    // appends a ticked row; the totals follow.
+    void singleRecord()
+    {
+        ReportBook b;
+        entrytest::AnsweringMessages messages;
+        messages.answers = {mrNo, mrYes};
+        SearchRunner runner;
+        QString edited, added, sum;
+        int afterNo = 0, afterYes = 0;
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
+            f.gridmain->setFocus();
+            f.gridmain->SelectRow(RowOf(f.gridmain, b.C));
+            Untick(f.gridmain, b.C);
+            runner.On<TTransactForm>([](TTransactForm &t) {
+                entrytest::TypeInto(t, "vclamounta", QStringLiteral("60"));
+                entrytest::Press(t, "vclconfirm");
+            });
+            QTest::keyClick(f.gridmain, Qt::Key_Return);
+            edited = Rows(f.gridmain).value(RowOf(f.gridmain, b.C) - 1);
+            QTest::mouseClick(f.btndelete, Qt::LeftButton);
+            afterNo = f.gridmain->RowCount() - 1;
+            QTest::mouseClick(f.btndelete, Qt::LeftButton);
+            afterYes = f.gridmain->RowCount() - 1;
+            runner.On<TTransactForm>([](TTransactForm &t) {
+                entrytest::PickFromList(t, "vclacctida", QStringLiteral("现金"));
+                entrytest::PickFromList(t, "vclcategoryid", QStringLiteral("奖金收入"));
+                entrytest::TypeInto(t, "vclamounta", QStringLiteral("123.45"));
+                entrytest::Press(t, "vclconfirm");
+            });
+            QTest::mouseClick(f.btnnew, Qt::LeftButton);
+            const QStringList rows = Rows(f.gridmain);
+            added = rows.last();
+            sum = f.lblsum->text();
+        });
+        QVERIFY(VtOpenDetailSearch());
+        // the expense's account side: CreditA under 支出
+        QCOMPARE(edited, QString::number(b.C) + "|-|2024-03-10||60.00|");
+        QCOMPARE(afterNo, 10);
+        QCOMPARE(afterYes, 9);
+        // the new entry starts on the date of the one saved before it
+        QVERIFY2(added.contains(QStringLiteral("|x|2024-03-10|123.45||")), qPrintable(added));
+        QCOMPARE(sum, QStringLiteral("收入合计：1323.45 支出合计：872.00 差额：451.45"));
+    }
+};
+
+VT_TEST_CLASS(TestInexFindDialog)
+
+#include "tst_inexfinddialog.moc"
