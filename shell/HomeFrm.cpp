@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QValueAxis>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -805,6 +806,11 @@ void THomePage::DecorateChart()
             });
         }
     }
+    // Round steps on the amount axis of the bars.
+    for (QAbstractAxis *axis : chtAcct->axes(Qt::Vertical)) {
+        if (auto *values = qobject_cast<QValueAxis *>(axis))
+            values->applyNiceNumbers();
+    }
     chtAcct->legend()->setVisible(pie);
     if (pie)
         chtAcct->legend()->setAlignment(Qt::AlignRight);
@@ -1071,10 +1077,12 @@ void THomePage::ArrangePanels()
         figures[i]->setGeometry(l.Figures[i].left() - 7, 0, l.Figures[i].width(), bodyHeight);
     const int fastLeft = l.FastButtons.left() - 7;
     pnlfastbutton->setGeometry(fastLeft, 0, std::max(bodyWidth - fastLeft, 0), bodyHeight);
+    // Never wider than the grid shows without a horizontal scroll bar.
+    const int colWidth = std::min(l.InvestColWidth, (GridMaster->viewport()->width() - 1) / 9);
     if (GridMaster->GroupColumn() >= 0) {
         for (int c = 1; c <= GridMaster->ColCount() - 2; ++c) {
             if (GridMaster->ColWidths(c) > 0)
-                GridMaster->SetColWidths(c, l.InvestColWidth);
+                GridMaster->SetColWidths(c, colWidth);
         }
     }
 }
@@ -1087,6 +1095,9 @@ void THomePage::resizeEvent(QResizeEvent *event)
 
 bool THomePage::eventFilter(QObject *watched, QEvent *event)
 {
+    // The panels follow the scroller's visible width.
+    if (PageScroller && watched == PageScroller->viewport() && event->type() == QEvent::Resize)
+        ArrangePanels();
     if (PageScroller && watched == PageScroller->viewport() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         QScrollBar *bar = PageScroller->verticalScrollBar();
