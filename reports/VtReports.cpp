@@ -70,6 +70,30 @@ void RegisterChartStatements()
         return ToStatement(
             TVtReport::SqlAcctSectionValueTrend(AAcctID, AFromDate, AEndDate, ASection, FromStatement(ACondition)));
     });
+    // The home page's chart.
+    SetVtIncomeRatioSql([](int AAcctID, int AInexAttr, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                           TReportGroup AGroup, TReportInexRank ARank, TReportSection ASection,
+                           const TVtSqlStatement &ACondition) {
+        return ToStatement(TVtReport::SqlIncomeRatio(AAcctID, AInexAttr, AFromDate, AEndDate, AGroup, ARank, ASection,
+                                                     FromStatement(ACondition)));
+    });
+    SetVtExpenseRatioSql([](int AAcctID, int AInexAttr, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                            TReportGroup AGroup, TReportInexRank ARank, TReportSection ASection,
+                            const TVtSqlStatement &ACondition) {
+        return ToStatement(TVtReport::SqlExpenseRatio(AAcctID, AInexAttr, AFromDate, AEndDate, AGroup, ARank,
+                                                      ASection, FromStatement(ACondition)));
+    });
+    SetVtInexCompareSql([](int AAcctID, int AInexAttr, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                           const TVtSqlStatement &ACondition) {
+        return ToStatement(
+            TVtReport::SqlInexCompare(AAcctID, AInexAttr, AFromDate, AEndDate, FromStatement(ACondition)));
+    });
+    SetVtAssetRatioSql([](const TDateTime &ADate, TReportGroup AGroup, const TVtSqlStatement &ACondition) {
+        return ToStatement(TVtReport::SqlAssetRatio(ADate, AGroup, FromStatement(ACondition)));
+    });
+    SetVtDebtRatioSql([](const TDateTime &ADate, TReportGroup AGroup, const TVtSqlStatement &ACondition) {
+        return ToStatement(TVtReport::SqlDebtRatio(ADate, AGroup, FromStatement(ACondition)));
+    });
 }
 
 } // namespace

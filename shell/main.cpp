@@ -11,6 +11,7 @@
 #include "ExceptionFrm.h"
 #include "FlashFrm.h"
 #include "HelpUnit.h"
+#include "HomeFrm.h"
 #include "VtApplication.h"
 #include "VtBookDialogs.h"
 #include "VtClassRegistry.h"
@@ -61,6 +62,7 @@ void RegisterStartUp()
     RegisterShellBookDialogs();
     RegisterShellHelp();
     RegisterSyncCenterClasses();
+    RegisterHomeClasses();
 }
 
 // SIGTERM and SIGHUP (the end of a desktop session, a system shutdown, kill)

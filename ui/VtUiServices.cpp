@@ -18,6 +18,11 @@ TVtTransactDlgLauncher g_transactDlg;
 TVtTransactDlgNewTypeLauncher g_transactDlgNewType;
 TVtAddPlanDlg g_addPlanDlg;
 TVtAcctValueTrendSql g_acctValueTrendSql;
+TVtInexRatioSql g_incomeRatioSql;
+TVtInexRatioSql g_expenseRatioSql;
+TVtInexCompareSql g_inexCompareSql;
+TVtBalanceRatioSql g_assetRatioSql;
+TVtBalanceRatioSql g_debtRatioSql;
 
 template <class T>
 T Exchange(T &slot, T value)
@@ -169,4 +174,54 @@ TVtAcctValueTrendSql SetVtAcctValueTrendSql(TVtAcctValueTrendSql builder)
 const TVtAcctValueTrendSql &VtAcctValueTrendSql()
 {
     return g_acctValueTrendSql;
+}
+
+TVtInexRatioSql SetVtIncomeRatioSql(TVtInexRatioSql builder)
+{
+    return Exchange(g_incomeRatioSql, std::move(builder));
+}
+
+TVtInexRatioSql SetVtExpenseRatioSql(TVtInexRatioSql builder)
+{
+    return Exchange(g_expenseRatioSql, std::move(builder));
+}
+
+TVtInexCompareSql SetVtInexCompareSql(TVtInexCompareSql builder)
+{
+    return Exchange(g_inexCompareSql, std::move(builder));
+}
+
+TVtBalanceRatioSql SetVtAssetRatioSql(TVtBalanceRatioSql builder)
+{
+    return Exchange(g_assetRatioSql, std::move(builder));
+}
+
+TVtBalanceRatioSql SetVtDebtRatioSql(TVtBalanceRatioSql builder)
+{
+    return Exchange(g_debtRatioSql, std::move(builder));
+}
+
+const TVtInexRatioSql &VtIncomeRatioSql()
+{
+    return g_incomeRatioSql;
+}
+
+const TVtInexRatioSql &VtExpenseRatioSql()
+{
+    return g_expenseRatioSql;
+}
+
+const TVtInexCompareSql &VtInexCompareSql()
+{
+    return g_inexCompareSql;
+}
+
+const TVtBalanceRatioSql &VtAssetRatioSql()
+{
+    return g_assetRatioSql;
+}
+
+const TVtBalanceRatioSql &VtDebtRatioSql()
+{
+    return g_debtRatioSql;
 }

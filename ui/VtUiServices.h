@@ -114,3 +114,26 @@ using TVtAcctValueTrendSql = std::function<TVtSqlStatement(int AAcctID, const TD
 TVtAcctValueTrendSql SetVtAcctValueTrendSql(TVtAcctValueTrendSql builder);
 // The registered builder; empty while none is.
 const TVtAcctValueTrendSql &VtAcctValueTrendSql();
+
+// The summary statements the home page charts: income and expense shares
+// (the reports' SqlIncomeRatio, SqlExpenseRatio), income against expense
+// (SqlInexCompare) and asset and debt shares at a date (SqlAssetRatio,
+// SqlDebtRatio), with the reports' own arguments. Each getter answers an
+// empty function while none is registered.
+using TVtInexRatioSql = std::function<TVtSqlStatement(
+    int AAcctID, int AInexAttr, const TDateTime &AFromDate, const TDateTime &AEndDate, TReportGroup AReportGroup,
+    TReportInexRank AInexRank, TReportSection ASectionAvg, const TVtSqlStatement &ACondition)>;
+using TVtInexCompareSql = std::function<TVtSqlStatement(int AAcctID, int AInexAttr, const TDateTime &AFromDate,
+                                                        const TDateTime &AEndDate, const TVtSqlStatement &ACondition)>;
+using TVtBalanceRatioSql =
+    std::function<TVtSqlStatement(const TDateTime &ADate, TReportGroup AReportGroup, const TVtSqlStatement &ACondition)>;
+TVtInexRatioSql SetVtIncomeRatioSql(TVtInexRatioSql builder);
+TVtInexRatioSql SetVtExpenseRatioSql(TVtInexRatioSql builder);
+TVtInexCompareSql SetVtInexCompareSql(TVtInexCompareSql builder);
+TVtBalanceRatioSql SetVtAssetRatioSql(TVtBalanceRatioSql builder);
+TVtBalanceRatioSql SetVtDebtRatioSql(TVtBalanceRatioSql builder);
+const TVtInexRatioSql &VtIncomeRatioSql();
+const TVtInexRatioSql &VtExpenseRatioSql();
+const TVtInexCompareSql &VtInexCompareSql();
+const TVtBalanceRatioSql &VtAssetRatioSql();
+const TVtBalanceRatioSql &VtDebtRatioSql();

@@ -1,8 +1,16 @@
 // shell_gallery <folder>: writes main-*.png (the main window with each menu
 // open) and the dialogs' pictures into the folder. It runs in a temporary
 // home, so nothing of the user's is touched.
+// shell_gallery <folder> --home: the program opened at 1280 x 800 on the
+// fixture book (today 2015-01-15) showing its home page: home.png, and
+// home-chart-menu.png with the chart's period menu open.
 
 #include "BackUpFrm.h"
+#include "HomeFrm.h"
+#include "SyncCenterUnit.h"
+#include "VtFixtureBook.h"
+#include "VtReportServices.h"
+#include "VtTransactDlg.h"
 #include "DmUnit.h"
 #include "ModalFrm.h"
 #include "OptimizeBookFrm.h"
@@ -24,6 +32,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -49,6 +58,52 @@ void SaveWithMenu(TVtMainForm &window, QMenu *menu, const QString &name)
     picture.save(g_folder + QLatin1Char('/') + name);
 }
 
+// The program on the fixture book, as a user opens it: the home page.
+int HomeGallery()
+{
+    VtRegisterLedger();
+    RegisterUiClasses();
+    RegisterEntryClasses();
+    RegisterReportsClasses();
+    RegisterShellBookDialogs();
+    RegisterSyncCenterClasses();
+    RegisterHomeClasses();
+    const QString book = GetDataPath() + QStringLiteral("家庭账本.vtb");
+    vttest::MakeFixtureBook(book);
+    TDateTime::PinNow(TDateTime::Encode(2015, 1, 15, 9, 30));
+    VtSetSettingValue(QStringLiteral("LastedFile"), book);
+    SetVtProgramObject(new TVtProgram());
+    VtProgramObject()->SetSoundStart(false);
+
+    TVtMainForm window({});
+    window.resize(1280, 800);
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    // Without a window manager the window may never be activated, which is
+    // when the program shows its home page.
+    if (!window.findChild<THomePage *>())
+        window.ShowHome();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    Save(&window, QStringLiteral("home.png"));
+    // The chart's period menu over the page.
+    if (auto *page = window.findChild<THomePage *>()) {
+        const QPoint at = page->smiunit->mapTo(&window, page->smiunit->rect().bottomLeft());
+        page->mnuPeriod->popup(window.mapToGlobal(at));
+        QCoreApplication::processEvents();
+        QPixmap picture = window.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(at, page->mnuPeriod->grab());
+        painter.end();
+        page->mnuPeriod->close();
+        picture.save(g_folder + QStringLiteral("/home-chart-menu.png"));
+    }
+    window.EndSession(false);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -62,6 +117,8 @@ int main(int argc, char **argv)
     InstallQtChineseTranslations();
     VtInstallDefaultMessageService();
     VtApplyTheme();
+    if (app.arguments().contains(QStringLiteral("--home")))
+        return HomeGallery();
     VtRegisterLedger();
     RegisterUiClasses();
     RegisterShellBookDialogs();
