@@ -1,8 +1,26 @@
 // The launcher and its table of dialog classes.
 #include "VtEntryTestKit.h"
 #include "VtVclFormRelation.h"
+#include "VtClassRegistry.h"
 
 using namespace entrytest;
+
+// Takes a dialog class out of the registry for the life of the object, so
+// that its type has no dialog to open.
+class WithoutDialogClass
+{
+public:
+    explicit WithoutDialogClass(const QString &name)
+        : FName(name), FSaved(VtFormClasses().FindClass(name))
+    {
+        VtFormClasses().RegisterClass(FName, TVtFormClass());
+    }
+    ~WithoutDialogClass() { VtFormClasses().RegisterClass(FName, FSaved); }
+
+private:
+    QString FName;
+    TVtFormClass FSaved;
+};
 
 class TestLauncher : public QObject
 {
@@ -57,6 +75,7 @@ private slots:
         EntryBook b;
         AnsweringMessages messages;
         DialogRunner runner([](TTransactForm &) { QFAIL("no dialog may open"); });
+        WithoutDialogClass missing(GetTransactFormClassName(ttFundBuy));
         std::unique_ptr<TTransact> fundBuy = CreateTransact(ttFundBuy);
         QCOMPARE(ShowTransactDlg(tstNone, asAdd, *fundBuy, nullptr, 0, 0), false);
         QCOMPARE(runner.runs, 0);
@@ -93,28 +112,22 @@ private slots:
         EntryBook b;
         AnsweringMessages messages;
         DialogRunner runner([](TTransactForm &) {});
+        WithoutDialogClass missing(GetTransactFormClassName(ttFundBuy));
         std::unique_ptr<TTransact> fundBuy = CreateTransact(ttFundBuy);
         QCOMPARE(VtShowTransactDlg(tstNone, asAdd, *fundBuy, nullptr, 0, 0), false);
         QCOMPARE(messages.messages.size(), 1);
     }
 
     // Every type opens the dialog of its table row; the adjustment dialog
-    // stands for ttFundTransfer. The fund, bond, other-investment, gold and
-    // bank-product dialogs register with their own family; until they do,
-    // their types are the only ones refused.
+    // stands for ttFundTransfer, so no type is refused any more.
     void everyTypeOpensTheDialogOfItsRow()
     {
         EntryBook b;
         AnsweringMessages messages;
         QStringList refused;
-        QStringList expectedRefused;
         for (int ordinal = 1; ordinal < VtEnumCount<TTranType>(); ++ordinal) {
             const auto type = TTranType(ordinal);
             const QString name = VtEnumName(type);
-            if ((name.startsWith(QStringLiteral("ttFund")) && type != ttFundTransfer)
-                || name.startsWith(QStringLiteral("ttBond")) || name.startsWith(QStringLiteral("ttOtherInve"))
-                || name.startsWith(QStringLiteral("ttGold")) || name.startsWith(QStringLiteral("ttBank")))
-                expectedRefused << name;
             QString opened;
             DialogRunner runner([&](TTransactForm &f) { opened = QString::fromLatin1(f.metaObject()->className()); });
             std::unique_ptr<TTransact> entry = CreateTransact(type);
@@ -125,7 +138,7 @@ private slots:
                 QCOMPARE(opened, GetTransactFormClassName(type));
         }
         QCOMPARE(GetTransactFormClassName(ttFundTransfer), QStringLiteral("TAdjustTransactForm"));
-        QCOMPARE(refused, expectedRefused);
+        QCOMPARE(refused, QStringList());
     }
 };
 
