@@ -1,12 +1,8 @@
 #include "AcctCashPageUnit.h"
 
-#include <QAction>
-#include <QPushButton>
-
 TAcctCashPage::TAcctCashPage(QWidget *parent) : TAcctInexPage(parent)
 {
     setObjectName(QStringLiteral("AcctCashPage"));
     TopicID = QStringLiteral("ATCASH");
-    btndeposit = AddEntryButton("btndeposit", actdeposit);
-    btnwithdraw = AddEntryButton("btnwithdraw", actwithdraw);
+    AddDepositButtons(QStringLiteral("存款"), QStringLiteral("取款"));
 }

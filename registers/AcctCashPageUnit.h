@@ -11,7 +11,4 @@ class TAcctCashPage : public TAcctInexPage
 
 public:
     explicit TAcctCashPage(QWidget *parent = nullptr);
-
-    QPushButton *btndeposit = nullptr;
-    QPushButton *btnwithdraw = nullptr;
 };

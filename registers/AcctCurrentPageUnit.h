@@ -10,7 +10,4 @@ class TAcctCurrentPage : public TAcctFinancePage
 
 public:
     explicit TAcctCurrentPage(QWidget *parent = nullptr);
-
-    QPushButton *btndeposit = nullptr;
-    QPushButton *btnwithdraw = nullptr;
 };

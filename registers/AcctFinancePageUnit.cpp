@@ -104,6 +104,7 @@ TAcctFinancePage::TAcctFinancePage(QWidget *parent) : TAcctInexPage(parent)
     GridImport->SetColWidths(scDate, 150);
     GridImport->SetColWidths(scCount, 60);
     GridImport->SetColumnAlignment(scCount, Qt::AlignRight | Qt::AlignVCenter);
+    GridImport->setTabKeyNavigation(false);
     GridImport->SetEmptyText(QStringLiteral("最近一年没有联网记录"));
     connect(GridImport, &VtGrid::DblClickCell, this, [this](int ARow, int) { ShowSyncDetail(ARow); });
     sync->addWidget(GridImport, 1);

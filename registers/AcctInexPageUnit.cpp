@@ -2,6 +2,7 @@
 
 #include "ALProgressBar.h"
 #include "ApportTransactFrm.h"
+#include "ModalFrm.h"
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
@@ -32,7 +33,10 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPainter>
 #include <QPieSeries>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QToolTip>
@@ -239,6 +243,7 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
         ShowChartOnMaster();
     });
     connect(atnavschedule, &QAction::triggered, this, [this] { ShowDetailTab(tstschedule, true); });
+    connect(atprintchart, &QAction::triggered, this, [this] { PrintChart(); });
 
     // --- the buttons above the grid
     btnaddinex = AddEntryButton("btnaddinex", actaddinex);
@@ -327,6 +332,7 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     GridPlan->SetColWidths(pcAmount, 90);
     GridPlan->SetColumnAlignment(pcAmount, Qt::AlignRight | Qt::AlignVCenter);
     GridPlan->SetSortOnHeaderClick(false);
+    GridPlan->setTabKeyNavigation(false);
     connect(GridPlan, &VtGrid::DblClickCell, this, [this](int ARow, int) { EnterPlanRow(ARow); });
     planBox->addWidget(lblplancaption);
     planBox->addWidget(GridPlan, 1);
@@ -376,6 +382,14 @@ QPushButton *TAcctInexPage::AddEntryButton(const char *AName, QAction *AAction)
         ++at;
     layout->insertWidget(at, b);
     return b;
+}
+
+void TAcctInexPage::AddDepositButtons(const QString &ADeposit, const QString &AWithdraw)
+{
+    btndeposit = AddEntryButton("btndeposit", actdeposit);
+    btndeposit->setText(ADeposit);
+    btnwithdraw = AddEntryButton("btnwithdraw", actwithdraw);
+    btnwithdraw->setText(AWithdraw);
 }
 
 QChart *TAcctInexPage::Chart() const
@@ -769,6 +783,23 @@ bool TAcctInexPage::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------------------
 // charts
+
+void TAcctInexPage::PrintChart()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    if (VtExecModal(dialog) != QDialog::Accepted)
+        return;
+    QPainter painter(&printer);
+    // The chart as shown, scaled to the page with its proportions kept.
+    const QRect page = painter.viewport();
+    QSize size = ChartView->size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(ChartView->rect());
+    ChartView->render(&painter);
+}
 
 void TAcctInexPage::ShowChartOnMaster()
 {

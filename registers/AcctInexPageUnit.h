@@ -52,6 +52,8 @@ public:
     // Enters the plan of that GridPlan row (a double-click).
     void EnterPlanRow(int ARow);
     void DrawAcctChart(const QString &AChartName);
+    // "打印": the chart drawn last, on the printer the user picks.
+    void PrintChart();
     // The category of the transaction's detail row; 0 when none.
     int GetTranCategoryID(int ATranID) const;
     // The hint of a grid cell: the split's category lines (HTML) on the
@@ -90,6 +92,9 @@ public:
 
     // --- components
     QPushButton *btnaddinex = nullptr;
+    // "存款" and "取款" of the pages that have them (AddDepositButtons).
+    QPushButton *btndeposit = nullptr;
+    QPushButton *btnwithdraw = nullptr;
     QPushButton *btntransfer = nullptr;
     QToolButton *btnmore = nullptr;
     QMenu *pmnmore = nullptr;
@@ -117,6 +122,8 @@ protected:
 
     // Adds a button of the entry row above the grid, left of 修改/删除.
     QPushButton *AddEntryButton(const char *AName, QAction *AAction);
+    // The deposit and withdrawal buttons with the page's captions.
+    void AddDepositButtons(const QString &ADeposit, const QString &AWithdraw);
     // A new system-category template (104 fee, 107 interest) of the type.
     void AddTemplateTran(TTranType ATranType, int ASysCode);
 

@@ -10,7 +10,4 @@ class TAcctJuanPage : public TAcctInexPage
 
 public:
     explicit TAcctJuanPage(QWidget *parent = nullptr);
-
-    QPushButton *btndeposit = nullptr;
-    QPushButton *btnwithdraw = nullptr;
 };

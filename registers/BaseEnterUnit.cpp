@@ -141,6 +141,12 @@ TBaseEnterPage::TBaseEnterPage(QWidget *parent) : TDetailGridPage(parent)
     BuildDetailTab();
     BuildTaskPanel();
     GridMaster->installEventFilter(this);
+    // Tab leaves the grid for the next control; arrows move within it.
+    GridMaster->setTabKeyNavigation(false);
+    // The header buttons switch the hidden tabs: the tab control itself
+    // takes no focus.
+    TabControlMain->setFocusPolicy(Qt::NoFocus);
+    TabControlMain->tabBar()->setFocusPolicy(Qt::NoFocus);
 }
 
 TBaseEnterPage::~TBaseEnterPage() = default;

@@ -16,9 +16,12 @@
 #include "VtPlanningBase.h"
 #include "VtRegisterServices.h"
 #include "VtRegisters.h"
+#include "VtTBXControls.h"
 #include "VtTranObjectCategory.h"
 
+#include <QApplication>
 #include <QChart>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -651,6 +654,60 @@ private slots:
         QCOMPARE(detailParams, QVariantList({7}));
         QVERIFY(NullToInt(g.SqlOneValue(QStringLiteral("SELECT count(*) FROM (") + detailSql + QStringLiteral(")"),
                                         detailParams)) >= 1);
+    }
+
+    // From the keyboard alone: Tab reaches the buttons, the range link and
+    // the grid; leaving an edit of "基本情况" with Tab asks its question;
+    // Ctrl+Down moves a row and the balances follow.
+    void keyboardOnly()
+    {
+        TTempProgram program;
+        TRegisterBook book;
+        auto page = OpenPage<TAcctCashPage>(book.Acct("现金"));
+        page->resize(1100, 700);
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QSet<QWidget *> reached;
+        page->btnaddinex->setFocus();
+        for (int i = 0; i < 120; ++i) {
+            reached << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QStringList names;
+        for (QWidget *w : reached)
+            names << (w ? w->objectName() + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("null"));
+        QVERIFY2(reached.contains(static_cast<QWidget *>(page->lblrange)), qPrintable(names.join(QLatin1Char(' '))));
+        QVERIFY(reached.contains(static_cast<QWidget *>(page->GridMaster)));
+        QVERIFY(reached.contains(static_cast<QWidget *>(page->btntransfer)));
+        QVERIFY(reached.contains(static_cast<QWidget *>(page->btnmore)));
+
+        // Arrows move the selection and enable 修改.
+        page->GridMaster->setFocus();
+        page->GridMaster->SelectRow(1);
+        page->SetSelectedRow(1);
+        QTest::keyClick(page->GridMaster, Qt::Key_Down);
+        QCOMPARE(page->SelectedRow(), 2);
+        QVERIFY(page->btnupdate->isEnabled());
+
+        const QString first = page->GridMaster->Cells(0, 2);
+        const QString second = page->GridMaster->Cells(0, 3);
+        QTest::keyClick(page->GridMaster, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(page->GridMaster->Cells(0, 3), first);
+        QCOMPARE(page->GridMaster->Cells(0, 2), second);
+        QCOMPARE(page->SelectedRow(), 3);
+        for (int r = 1; r + 1 < page->GridMaster->RowCount(); ++r)
+            QCOMPARE(Cell(*page, TAcctInexPage::colBalance, r),
+                     Cell(*page, TAcctInexPage::colBalance, r + 1) - Cell(*page, TAcctInexPage::colDebit, r + 1) +
+                         Cell(*page, TAcctInexPage::colCredit, r + 1));
+
+        page->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        page->vclAcctcomment->setFocus();
+        page->vclAcctcomment->setText(QStringLiteral("零钱"));
+        TAnswering answers(mrNo);
+        QTest::keyClick(page->vclAcctcomment, Qt::Key_Tab);
+        QCOMPARE(answers.Messages, QStringList({"确实要修改备注吗？"}));
+        QCOMPARE(page->vclAcctcomment->text(), QString());
     }
 
     void storedValueButtons()
