@@ -6,8 +6,11 @@
 #pragma once
 
 #include "VtClasses.h"
+#include "VtMoney.h"
 
 #include <functional>
+
+class TTransact;
 
 // The alert event: (sender, alert type, pool row ID).
 using TOnAlertMessage = std::function<void(TPersistent *sender, TAlertType type, int poolId)>;
@@ -28,9 +31,44 @@ public:
     virtual bool DeferAlert(int poolId) = 0;
     // Deletes a threshold and its stored row; nothing when no threshold has that ID.
     virtual void DeleteAlertItem(int id) = 0;
+    // The monthly limit set for an income or expense category (the first
+    // threshold of kind alInex for the object): true and the amount in
+    // ALimit when there is one. A model without thresholds of that kind has
+    // none.
+    virtual bool InexLimit(int objeId, Money &ALimit) const
+    {
+        (void)objeId;
+        (void)ALimit;
+        return false;
+    }
 
     // Fired for each raised alert unless today is the book's pause day.
     TOnAlertMessage OnAlertMessage;
+};
+
+// One scheduled transaction as the registers read and advance it. The
+// planning layer's plan item derives from it.
+class TScheduleItemBase : public TVtCollectionItem
+{
+public:
+    // The account of the plan's side A.
+    virtual int AcctID() const = 0;
+    virtual const TDateTime &NextDate() const = 0;
+    virtual void SetNextDate(const TDateTime &value) = 0;
+    virtual const TDateTime &LastDate() const = 0;
+    virtual void SetLastDate(const TDateTime &value) = 0;
+    // Exclusive: an occurrence counts only while it is earlier.
+    virtual const TDateTime &EndDate() const = 0;
+    virtual bool EndFlag() const = 0;
+    virtual void SetEndFlag(bool value) = 0;
+    virtual TPlanFreqUnit FreqUnit() const = 0;
+    // The template transaction the plan enters (type ttNone for a reminder).
+    virtual TTransact *PlanRecord() const = 0;
+    // The occurrence that follows the day.
+    virtual TDateTime GetNextDate(const TDateTime &thisDay) const = 0;
+    // Writes the last date, the next date and the ended flag of the plan;
+    // the caller holds the database transaction.
+    virtual void UpdateDate() = 0;
 };
 
 // The list of scheduled transactions.
@@ -51,6 +89,16 @@ public:
         (void)acctIdA;
         return nullptr;
     }
+    // The plan at that position, null for an item that is not a plan.
+    TScheduleItemBase *PlanItem(int index) const { return dynamic_cast<TScheduleItemBase *>(Items(index)); }
+    // The plan of that ID, or null.
+    TScheduleItemBase *FindPlan(int planId) const
+    {
+        for (int i = 0; i < Count(); ++i)
+            if (TScheduleItemBase *plan = PlanItem(i); plan && plan->ID() == planId)
+                return plan;
+        return nullptr;
+    }
     // Takes a schedule out of the list and frees it; the book is not
     // touched. Nothing for an item the list does not hold.
     void RemoveSchedule(TVtCollectionItem *item)
@@ -62,3 +110,26 @@ public:
             }
     }
 };
+
+// The budgeted amount of an income or expense category for a month (1..12)
+// of this year's budget, as a positive figure; zero when there is none. The
+// budget model registers it at start-up; with none registered every
+// category has no budget. The setter returns the handler it replaces.
+using TVtCategoryMonthBudget = std::function<Money(int categoryId, int month)>;
+inline TVtCategoryMonthBudget &VtCategoryMonthBudgetHandler()
+{
+    static TVtCategoryMonthBudget handler;
+    return handler;
+}
+inline TVtCategoryMonthBudget SetVtCategoryMonthBudget(TVtCategoryMonthBudget handler)
+{
+    TVtCategoryMonthBudget previous = std::move(VtCategoryMonthBudgetHandler());
+    VtCategoryMonthBudgetHandler() = std::move(handler);
+    return previous;
+}
+inline Money VtCategoryMonthBudget(int categoryId, int month)
+{
+    if (month < 1 || month > 12 || !VtCategoryMonthBudgetHandler())
+        return Money();
+    return VtCategoryMonthBudgetHandler()(categoryId, month);
+}

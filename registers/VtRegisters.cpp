@@ -1,10 +1,16 @@
 #include "VtRegisters.h"
 
+#include "AcctCashPageUnit.h"
+#include "AcctCurrentPageUnit.h"
+#include "AcctJuanPageUnit.h"
+#include "AcctSecuCashPageUnit.h"
 #include "VtClassRegistry.h"
 
 void RegisterRegistersClasses()
 {
-    // The page classes are added here as they are built; the registry is
-    // touched now so that the registration order is fixed from the start.
-    (void)VtFormClasses();
+    TVtClassRegistry &classes = VtFormClasses();
+    classes.RegisterClass<TAcctCashPage>(QStringLiteral("TAcctCashPage"));
+    classes.RegisterClass<TAcctSecuCashPage>(QStringLiteral("TAcctSecuCashPage"));
+    classes.RegisterClass<TAcctCurrentPage>(QStringLiteral("TAcctCurrentPage"));
+    classes.RegisterClass<TAcctJuanPage>(QStringLiteral("TAcctJuanPage"));
 }

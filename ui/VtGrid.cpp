@@ -24,6 +24,8 @@ namespace {
 constexpr int kObjectRole = Qt::UserRole + 1;
 constexpr int kColumnNameRole = Qt::UserRole + 2;
 constexpr int kLastCheckRole = Qt::UserRole + 3;
+// The exact amount of a money cell, beside its rounded text.
+constexpr int kMoneyRole = Qt::UserRole + 4;
 
 
 std::function<quint32()> &TickSource()
@@ -209,6 +211,7 @@ void VtGrid::SetMoneyCell(int ACol, int ARow, Money AValue, int ADecimals)
         SetColumnAlignment(ACol, Qt::AlignRight | Qt::AlignVCenter);
     it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     it->setText(VtFormatMoney(AValue, ADecimals));
+    it->setData(kMoneyRole, QVariant::fromValue(AValue));
     it->setForeground(AValue.Raw() < 0 ? QBrush(QColor::fromRgb(VtThemeColor::Negative)) : QBrush());
 }
 
@@ -350,8 +353,23 @@ void VtGrid::SetCells(int ACol, int ARow, const QString &AText)
         horizontalHeaderItem(ACol)->setText(AText);
         return;
     }
-    if (QTableWidgetItem *it = CellItem(ACol, ARow))
+    if (QTableWidgetItem *it = CellItem(ACol, ARow)) {
         it->setText(AText);
+        it->setData(kMoneyRole, QVariant());
+    }
+}
+
+Money VtGrid::CellMoney(int ACol, int ARow) const
+{
+    const QTableWidgetItem *it = CellItem(ACol, ARow);
+    if (!it)
+        return Money();
+    const QVariant exact = it->data(kMoneyRole);
+    if (exact.isValid())
+        return exact.value<Money>();
+    QString t = it->text().trimmed();
+    t.remove(QLatin1Char(','));
+    return Money::Parse(t).value_or(Money());
 }
 
 void VtGrid::SetHeaders(const QStringList &AHeaders)
@@ -697,8 +715,21 @@ void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
     std::vector<int> order(rows);
     for (int r = 0; r < rows; ++r)
         order[r] = r;
+    // Group rows and the footer stay where they are: each one is a segment
+    // of its own and the data rows between them a segment, and rows move
+    // only inside their segment.
+    std::vector<int> segment(rows);
+    int seg = 0;
+    for (int r = 0; r < rows; ++r) {
+        const bool fixed = IsGroupRow(r + 1) || IsFooterRow(r + 1);
+        if (fixed || (r > 0 && (IsGroupRow(r) || IsFooterRow(r))))
+            ++seg;
+        segment[r] = seg;
+    }
     const bool ascending = AOrder == Qt::AscendingOrder;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (segment[a] != segment[b])
+            return segment[a] < segment[b];
         const RowData &x = data[a], &y = data[b];
         if (x.blank || y.blank)
             return !x.blank && y.blank; // blanks last in either direction
@@ -727,6 +758,7 @@ void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
         setRowHidden(r, d.hidden);
         setRowHeight(r, d.height);
     }
+    MergeGroupCaptions();
     if (current >= 0)
         setCurrentCell(current, std::max(currentCol, 0));
 }

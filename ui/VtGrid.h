@@ -127,7 +127,8 @@ public:
 
     // ---- sorting: rows are reordered physically, blank cells last in
     // either direction; numbers compare as numbers when every filled cell of
-    // the column is a number.
+    // the column is a number. While grouped, rows move only inside their
+    // group; group rows and the footer keep their places.
     void SortByColumn(int ACol, Qt::SortOrder AOrder);
     int SortColumn() const { return FSortColumn; }
     Qt::SortOrder SortDirection() const { return FSortDirection; }
@@ -135,17 +136,52 @@ public:
     bool SortOnHeaderClick() const { return FSortOnHeaderClick; }
     void SetSortOnHeaderClick(bool AValue) { FSortOnHeaderClick = AValue; }
 
+    // ---- amounts: the exact amount a money cell was given (SetMoneyCell
+    // keeps it beside the rounded text); for other cells the text read as a
+    // decimal, "," ignored. Zero for a blank or unreadable cell.
+    Money CellMoney(int ACol, int ARow) const;
+
     // ---- grouping: the rows are taken as they stand (no sorting); each run
-    // of consecutive rows with the same text in ACol becomes a group under a
-    // header row that carries that text in column ACol, bold, across the
-    // row. Column ACol itself is removed, so the columns after it move one
-    // to the left. Grouping again ungroups first.
-    void Group(int ACol);
-    // Removes the header rows and puts the grouped column back.
+    // of consecutive data rows with the same text in ACol becomes a group
+    // under a header row. Group rows are real rows of the grid (bold, on the
+    // theme's group background): they count in RowCount() and are numbered
+    // like the others; IsGroupRow() tells them apart. Column ACol itself is
+    // removed, so the columns after it move one to the left; a value a page
+    // keeps in a row's cells (SetObjects, e.g. an ID) travels with its cell,
+    // so read it back by the row and the shifted column, or better by
+    // ColumnByName. The footer row (below) stays last and joins no group.
+    // Grouping again ungroups first.
+    //
+    // Every column argument is numbered as before grouping:
+    // - ASums: sums written on each group row (see TVtGroupSum);
+    // - ACaptionCol: where the group's caption (the grouped text) goes; -1
+    //   puts it where the grouped column was. The caption runs across the
+    //   row up to the first sum column after it.
+    struct TVtGroupSum
+    {
+        int Col = -1;       // the column summed over the group's data rows
+        int WeightCol = -1; // when >= 0, each row's amount is first multiplied
+                            // by that row's amount in this column (a
+                            // currency's price gives base-currency sums)
+        int Decimals = 2;
+    };
+    void Group(int ACol, const QList<TVtGroupSum> &ASums = {}, int ACaptionCol = -1);
+    // Removes the header rows and puts the grouped column back (with its
+    // texts and cell values).
     void UnGroup();
     // The grouped column as it was before the removal; -1 when not grouped.
     int GroupColumn() const { return FGroupColumn; }
     bool IsGroupRow(int ARow) const;
+    // The group row a data row belongs to; 0 when not grouped or for the footer.
+    int GroupRowOf(int ARow) const;
+
+    // ---- footer: one totals row, bold, kept last by grouping and sorting.
+    // Add it after the data rows; the page fills its cells.
+    // Appends the footer row (or returns the one there is) and returns its row.
+    int AddFooterRow();
+    // The footer's row; 0 when there is none. ClearRows removes it.
+    int FooterRow() const;
+    bool IsFooterRow(int ARow) const { return ARow > 0 && ARow == FooterRow(); }
 
     // ---- filter: one condition per column; rows that fail are hidden.
     // A condition is a text with an optional leading operator (=, <>, >, <,
@@ -237,7 +273,12 @@ private:
     void HeaderContextMenu(const QPoint &APos);
     void ShowPopup(const QPoint &AGlobalPos);
 
+    void MarkFooter(int AViewRow);
+    void MergeGroupCaptions();
+
     int FGroupColumn = -1;
+    int FGroupCaptionCol = -1;  // after the removal
+    int FGroupCaptionSpan = 1;
     QString FGroupTitle;
     QString FGroupName;
     int FGroupWidth = 0;

@@ -1,12 +1,21 @@
-// Grouping of VtGrid: header rows over runs of equal values, the grouped
-// column taken out while grouped.
+// Grouping of VtGrid: header rows over runs of equal values, with sums, the
+// grouped column taken out while grouped; and the footer row.
 #include "VtGrid.h"
+#include "VtTheme.h"
+
+#include <QBrush>
 
 namespace {
 // Marks a group header row (on its column-0 item) and keeps each data row's
-// grouped value (on its column-0 item) for the ungrouping.
+// grouped value and cell value (on its column-0 item) for the ungrouping.
 constexpr int kGroupRowRole = Qt::UserRole + 20;
 constexpr int kGroupValueRole = Qt::UserRole + 21;
+constexpr int kGroupObjectRole = Qt::UserRole + 22;
+// Marks the footer row (on every one of its items, so the mark survives the
+// removal of any one column).
+constexpr int kFooterRole = Qt::UserRole + 23;
+// The cell value of VtGrid::Objects (kept equal to VtGrid.cpp's role).
+constexpr int kObjectRole = Qt::UserRole + 1;
 } // namespace
 
 bool VtGrid::IsGroupRow(int ARow) const
@@ -17,7 +26,51 @@ bool VtGrid::IsGroupRow(int ARow) const
     return it && it->data(kGroupRowRole).toBool();
 }
 
-void VtGrid::Group(int ACol)
+int VtGrid::GroupRowOf(int ARow) const
+{
+    if (FGroupColumn < 0 || ARow < 1 || ARow >= RowCount() || IsFooterRow(ARow))
+        return 0;
+    for (int r = ARow; r >= 1; --r)
+        if (IsGroupRow(r))
+            return r;
+    return 0;
+}
+
+int VtGrid::FooterRow() const
+{
+    const int last = rowCount() - 1;
+    if (last < 0)
+        return 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        const QTableWidgetItem *it = item(last, c);
+        if (it && it->data(kFooterRole).toBool())
+            return last + 1;
+    }
+    return 0;
+}
+
+void VtGrid::MarkFooter(int AViewRow)
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        QTableWidgetItem *it = CellItem(c, AViewRow + 1);
+        it->setData(kFooterRole, true);
+        QFont f = it->font();
+        f.setBold(true);
+        it->setFont(f);
+        it->setBackground(QColor::fromRgb(VtThemeColor::HeaderBackground));
+    }
+}
+
+int VtGrid::AddFooterRow()
+{
+    if (const int row = FooterRow())
+        return row;
+    insertRow(rowCount());
+    MarkFooter(rowCount() - 1);
+    return rowCount();
+}
+
+void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol)
 {
     UnGroup();
     if (ACol < 0 || ACol >= columnCount())
@@ -33,51 +86,100 @@ void VtGrid::Group(int ACol)
     FGroupHasAlign = FAlignments.contains(ACol);
     FGroupAlign = FAlignments.value(ACol);
 
+    const bool hasFooter = FooterRow() > 0;
+    const int dataRows = rowCount() - (hasFooter ? 1 : 0);
     QStringList values;
+    QList<QVariant> objects;
     for (int r = 0; r < rowCount(); ++r) {
         const QTableWidgetItem *it = item(r, ACol);
         values << (it ? it->text() : QString());
+        objects << (it ? it->data(kObjectRole) : QVariant());
     }
+    // The sums are read before the column goes, in the caller's numbering.
+    std::vector<Money> amounts(size_t(std::max(dataRows, 0)) * size_t(ASums.size()));
+    for (int r = 0; r < dataRows; ++r) {
+        for (int s = 0; s < ASums.size(); ++s) {
+            Money value = CellMoney(ASums[s].Col, r + 1);
+            if (ASums[s].WeightCol >= 0)
+                value = value * CellMoney(ASums[s].WeightCol, r + 1);
+            amounts[size_t(r) * size_t(ASums.size()) + size_t(s)] = value;
+        }
+    }
+    const auto shifted = [ACol](int c) { return c > ACol ? c - 1 : c; };
+
     removeColumn(ACol);
-    QHash<int, Qt::Alignment> shifted;
+    QHash<int, Qt::Alignment> aligns;
     for (auto it = FAlignments.cbegin(); it != FAlignments.cend(); ++it) {
         if (it.key() != ACol)
-            shifted[it.key() > ACol ? it.key() - 1 : it.key()] = it.value();
+            aligns[shifted(it.key())] = it.value();
     }
-    FAlignments = shifted;
+    FAlignments = aligns;
     FGroupColumn = ACol;
     if (columnCount() == 0)
         return;
 
+    const int captionCol = std::min(ACaptionCol >= 0 && ACaptionCol != ACol ? shifted(ACaptionCol) : ACol,
+                                    columnCount() - 1);
+    int captionEnd = columnCount();
+    for (const TVtGroupSum &sum : ASums) {
+        if (sum.Col != ACol && shifted(sum.Col) > captionCol)
+            captionEnd = std::min(captionEnd, shifted(sum.Col));
+    }
+    FGroupCaptionCol = captionCol;
+    FGroupCaptionSpan = captionEnd - captionCol;
+
     // Walk from the bottom so the row numbers above stay valid.
-    int row = rowCount() - 1;
+    int row = dataRows - 1;
     while (row >= 0) {
         int first = row;
         while (first > 0 && values.at(first - 1) == values.at(row))
             --first;
+        std::vector<Money> totals(size_t(ASums.size()));
         for (int r = first; r <= row; ++r) {
             QTableWidgetItem *it = item(r, 0);
             if (!it) {
                 it = new QTableWidgetItem;
+                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
                 setItem(r, 0, it);
             }
             it->setData(kGroupValueRole, values.at(r));
+            it->setData(kGroupObjectRole, objects.at(r));
+            for (int s = 0; s < ASums.size(); ++s)
+                totals[size_t(s)] += amounts[size_t(r) * size_t(ASums.size()) + size_t(s)];
         }
         insertRow(first);
         auto *mark = new QTableWidgetItem;
         mark->setData(kGroupRowRole, true);
-        mark->setFlags(mark->flags() & ~Qt::ItemIsEditable);
+        mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         setItem(first, 0, mark);
-        const int captionCol = std::min(ACol, columnCount() - 1);
         SetCells(captionCol, first + 1, values.at(row));
-        SetCellBold(captionCol, first + 1, true);
+        for (int s = 0; s < ASums.size(); ++s) {
+            if (ASums[s].Col != ACol)
+                SetMoneyCell(shifted(ASums[s].Col), first + 1, totals[size_t(s)], ASums[s].Decimals);
+        }
+        for (int c = 0; c < columnCount(); ++c) {
+            SetCellBold(c, first + 1, true);
+            SetCellColor(c, first + 1, QColor::fromRgb(VtThemeColor::HeaderBackground));
+        }
         row = first - 1;
     }
-    // The captions run across the row.
-    const int captionCol = std::min(ACol, columnCount() - 1);
+    // The footer kept its items; its new cells take its look.
+    if (hasFooter) {
+        MarkFooter(rowCount() - 1);
+        QTableWidgetItem *keeper = item(rowCount() - 1, 0);
+        keeper->setData(kGroupValueRole, values.constLast());
+        keeper->setData(kGroupObjectRole, objects.constLast());
+    }
+    MergeGroupCaptions();
+}
+
+void VtGrid::MergeGroupCaptions()
+{
+    if (FGroupColumn < 0 || FGroupCaptionSpan < 2)
+        return;
     for (int r = 1; r < RowCount(); ++r) {
         if (IsGroupRow(r))
-            MergeCells(captionCol, r, columnCount() - captionCol, 1);
+            MergeCells(FGroupCaptionCol, r, FGroupCaptionSpan, 1);
     }
 }
 
@@ -87,6 +189,8 @@ void VtGrid::UnGroup()
         return;
     const int col = std::min(FGroupColumn, columnCount());
     FGroupColumn = -1;
+    FGroupCaptionCol = -1;
+    FGroupCaptionSpan = 1;
     SplitAllCells();
     FSearchActive = false;
     for (int r = rowCount() - 1; r >= 0; --r) {
@@ -98,6 +202,7 @@ void VtGrid::UnGroup()
     for (auto it = FAlignments.cbegin(); it != FAlignments.cend(); ++it)
         shifted[it.key() >= col ? it.key() + 1 : it.key()] = it.value();
     FAlignments = shifted;
+    const int footer = FooterRow();
     insertColumn(col);
     EnsureHeaderItem(col);
     horizontalHeaderItem(col)->setText(FGroupTitle);
@@ -110,6 +215,11 @@ void VtGrid::UnGroup()
         // Column 0 moved right by one if the grouped column was column 0.
         QTableWidgetItem *keeper = item(r, col == 0 ? 1 : 0);
         const QString value = keeper ? keeper->data(kGroupValueRole).toString() : QString();
+        const QVariant object = keeper ? keeper->data(kGroupObjectRole) : QVariant();
         SetCells(col, r + 1, value);
+        if (object.isValid())
+            SetObjects(col, r + 1, object);
     }
+    if (footer > 0)
+        MarkFooter(footer - 1);
 }

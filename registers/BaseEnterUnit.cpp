@@ -1,0 +1,1113 @@
+#include "BaseEnterUnit.h"
+
+#include "AcctAttachFrm.h"
+#include "BaseGridFindFrm.h"
+#include "VtAccount.h"
+#include "VtClipTran.h"
+#include "ModalFrm.h"
+#include "VtTranObjectCurrency.h"
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtDialogs.h"
+#include "VtEntryServices.h"
+#include "VtError.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtOjectCombo.h"
+#include "VtProgram.h"
+#include "VtRelation.h"
+#include "VtTBXControls.h"
+#include "VtTBXTabs.h"
+#include "VtTheme.h"
+#include "VtTransact.h"
+#include "VtTransactDlg.h"
+#include "VtUiServices.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUnit = QStringLiteral("BaseEnterUnit");
+constexpr int kDefaultPanelHeight = 150;
+
+// The date menu in menu order: caption and TDateRange tag; a tag of -1 is a
+// separator.
+struct TDateMenuRow
+{
+    const char *Caption;
+    int Tag;
+};
+const TDateMenuRow kDateMenu[] = {
+    {"显示所有记录", dfwAll},
+    {nullptr, -1},
+    {"显示当天记录", dfwToDay},
+    {"显示当星期记录", dfwThisWeek},
+    {"显示当月记录", dfwThisMonth},
+    {"显示当季度记录", dfwThisQuarter},
+    {"显示本半年记录", dfwThisHalfYear},
+    {"显示本年记录", dfwThisYear},
+    {nullptr, -1},
+    {"显示最近一星期以来的记录", dfw1week},
+    {"显示最近一个月以来的记录", dfw1month},
+    {"显示最近一季度以来的记录", dfw3month},
+    {"显示最近半年以来的记录", dfw6month},
+    {"显示最近一年以来的记录", dfw1year},
+    {"显示最近三年以来的记录", dfw3year},
+    {"显示最近二年以来的记录", dfw2year},
+    {nullptr, -1},
+    {"自定义开始日期", dfw0custom},
+};
+
+// The kind submenus of the account menu; a null caption is a separator.
+const char *const kAcctKinds[] = {nullptr,      "现金", "储值", "活期",       "信用卡", "定期", nullptr,
+                                  "股票",       "开放式基金", "债券", "外汇交易", "保险",   "银行理财产品",
+                                  "黄金",       "其它投资",   nullptr, "重大资产", "借款和贷款", nullptr,
+                                  "证券资金"};
+
+// The submenu caption of an account type; empty for the kinds the menu has
+// no submenu for (their registers do not exist).
+QString AcctKindCaption(int AAcctType)
+{
+    switch (AAcctType) {
+    case 10: return QStringLiteral("现金");
+    case 11: return QStringLiteral("活期");
+    case 12: return QStringLiteral("定期");
+    case 13: return QStringLiteral("外汇交易");
+    case 14: return QStringLiteral("证券资金");
+    case 15: return QStringLiteral("储值");
+    case 20: return QStringLiteral("股票");
+    case 21: return QStringLiteral("开放式基金");
+    case 22: return QStringLiteral("债券");
+    case 23: return QStringLiteral("其它投资");
+    case 24: return QStringLiteral("保险");
+    case 25: return QStringLiteral("银行理财产品");
+    case 26: return QStringLiteral("黄金");
+    case 43:
+    case 52:
+    case 80: return QStringLiteral("借款和贷款");
+    case 44: return QStringLiteral("重大资产");
+    case 50: return QStringLiteral("信用卡");
+    default: return QString();
+    }
+}
+
+QLabel *TaskGroupLabel(QWidget *AParent, const QString &ACaption)
+{
+    auto *l = new QLabel(ACaption, AParent);
+    VtSetTextRole(l, QStringLiteral("section"));
+    return l;
+}
+
+QVBoxLayout *TaskGroup(QWidget *APanel, const QString &ACaption)
+{
+    auto *outer = static_cast<QBoxLayout *>(APanel->layout());
+    outer->addWidget(TaskGroupLabel(APanel, ACaption));
+    auto *group = new QVBoxLayout();
+    group->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(group);
+    return group;
+}
+
+} // namespace
+
+TBaseEnterPage::TBaseEnterPage(QWidget *parent) : TDetailGridPage(parent)
+{
+    setObjectName(QStringLiteral("BaseEnterPage"));
+    FTranFromDate = EmptyDate();
+    FTranEndDate = MaxDate();
+    BuildGridMenu();
+    BuildHeader();
+    BuildOverview();
+    BuildDetailTab();
+    BuildTaskPanel();
+    GridMaster->installEventFilter(this);
+}
+
+TBaseEnterPage::~TBaseEnterPage() = default;
+
+// ---------------------------------------------------------------------------
+// building
+
+QAction *TBaseEnterPage::NewAction(const char *AName, const QString &ACaption, const QKeySequence &AKey)
+{
+    auto *action = new QAction(ACaption, this);
+    action->setObjectName(QString::fromLatin1(AName));
+    if (!AKey.isEmpty()) {
+        action->setShortcut(AKey);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    addAction(action);
+    return action;
+}
+
+QToolButton *TBaseEnterPage::AddTaskLink(QVBoxLayout *AGroup, QAction *AAction)
+{
+    auto *b = new QToolButton(pnlcommleft);
+    b->setObjectName(QStringLiteral("lbl") + AAction->objectName());
+    b->setDefaultAction(AAction);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    AGroup->addWidget(b);
+    return b;
+}
+
+void TBaseEnterPage::BuildGridMenu()
+{
+    ataddrecord = NewAction("ataddrecord", QStringLiteral("新增"));
+    atupdaterecord = NewAction("atupdaterecord", QStringLiteral("修改"));
+    atdeleterecord = NewAction("atdeleterecord", QStringLiteral("删除交易"));
+    atattach = NewAction("atattach", QStringLiteral("附件"));
+    atfollowup = NewAction("atfollowup", QStringLiteral("注释与标识"));
+    atcut = NewAction("atcut", QStringLiteral("剪切"));
+    atcopy = NewAction("atcopy", QStringLiteral("复制"));
+    atpaste = NewAction("atpaste", QStringLiteral("粘贴"));
+    // Ctrl+Up and Ctrl+Down are read from the grid's keys (see eventFilter),
+    // so the captions carry them and the actions hold no shortcut.
+    atmoveup = NewAction("atmoveup", QStringLiteral("位置上移  ctrl+up"));
+    atmovedown = NewAction("atmovedown", QStringLiteral("位置下移  ctrl+down"));
+    acttoplan = NewAction("acttoplan", QStringLiteral("建立计划"));
+    atfindmore = NewAction("atfindmore", QStringLiteral("查找替换"));
+    atAcctAttach = NewAction("atAcctAttach", QStringLiteral("帐户附件"));
+    atacctchartrefresh = NewAction("atacctchartrefresh", QStringLiteral("刷新"));
+    atacctdetail = NewAction("atacctdetail", QStringLiteral("账户概况"));
+    atnewacct = NewAction("atnewacct", QStringLiteral("新增账户"));
+    atupdaterecord->setIcon(VtIcon(QStringLiteral("edit")));
+
+    connect(ataddrecord, &QAction::triggered, this, [this] { AddRecord(); });
+    connect(atupdaterecord, &QAction::triggered, this, [this] {
+        if (SelectedTranRow() > 0)
+            UpdateRecord();
+    });
+    connect(atdeleterecord, &QAction::triggered, this, [this] {
+        if (SelectedTranRow() > 0)
+            DeleteRecord();
+    });
+    connect(atattach, &QAction::triggered, this, [this] {
+        if (SelectedTranRow() > 0)
+            ShowTranAttach(IconCol, SelectedRow(), SelectedID());
+    });
+    connect(atfollowup, &QAction::triggered, this, [this] {
+        if (SelectedTranRow() > 0)
+            ShowTranFollowUp(IconCol, SelectedRow(), SelectedID());
+    });
+    connect(atcopy, &QAction::triggered, this, [this] { CopyTran(); });
+    connect(atcut, &QAction::triggered, this, [this] { CutTran(); });
+    connect(atpaste, &QAction::triggered, this, [this] {
+        const int id = PasteTran();
+        if (id > 0) {
+            LastedChangedTranID = id;
+            ReloadGrid();
+            SelectChangedRow();
+        }
+    });
+    connect(atmoveup, &QAction::triggered, this, [this] {
+        if (MoveRecordUp())
+            UpdateBalance(GridMaster, FAcctObject, -1);
+    });
+    connect(atmovedown, &QAction::triggered, this, [this] {
+        if (MoveRecordDown())
+            UpdateBalance(GridMaster, FAcctObject, -1);
+    });
+    connect(acttoplan, &QAction::triggered, this, [this] {
+        if (SelectedTranRow() > 0)
+            AddPlanFromTran(SelectedID());
+    });
+    connect(atfindmore, &QAction::triggered, this, [this] {
+        if (VtOpenDetailSearch())
+            ReloadGrid();
+    });
+    connect(atAcctAttach, &QAction::triggered, this, [this] { ShowAcctAttachDlg(BusinessTag()); });
+    connect(atacctchartrefresh, &QAction::triggered, this, [this] { RefreshAcctChart(); });
+    connect(atacctdetail, &QAction::triggered, this, [this] { SwitchMasterTab(QStringLiteral("BTNTABMASTER")); });
+    connect(atnewacct, &QAction::triggered, this, [this] { atnewacctExecute(); });
+
+    pmugridmaster->addSeparator();
+    pmugridmaster->addAction(atattach);
+    pmugridmaster->addAction(atfollowup);
+    pmugridmaster->addAction(atdeleterecord);
+    mimadjusttrantype = pmugridmaster->addMenu(QStringLiteral("更改交易类型"));
+    mimadjusttrantype->setObjectName(QStringLiteral("mimadjusttrantype"));
+    connect(mimadjusttrantype, &QMenu::aboutToShow, this, [this] {
+        if (mimadjusttrantype->actions().isEmpty())
+            FillTranTypeMenu(mimadjusttrantype);
+    });
+    pmugridmaster->addSeparator();
+    pmugridmaster->addAction(atcut);
+    pmugridmaster->addAction(atcopy);
+    pmugridmaster->addAction(atpaste);
+    mimadjustorder = pmugridmaster->addMenu(QStringLiteral("调整顺序"));
+    mimadjustorder->setObjectName(QStringLiteral("mimadjustorder"));
+    mimadjustorder->addAction(atmoveup);
+    mimadjustorder->addAction(atmovedown);
+    pmugridmaster->addAction(acttoplan);
+    connect(pmugridmaster, &QMenu::aboutToShow, this, [this] { pmugridmasterPopup(); });
+}
+
+void TBaseEnterPage::BuildHeader()
+{
+    auto *head = static_cast<QBoxLayout *>(pnlhead->layout());
+    head->setSpacing(VtThemeMetric::Spacing);
+    btntabmaster = new QToolButton(pnlhead);
+    btntabmaster->setObjectName(QStringLiteral("btntabmaster"));
+    btntabmaster->setText(QStringLiteral("账户概况"));
+    btntabdetail = new QToolButton(pnlhead);
+    btntabdetail->setObjectName(QStringLiteral("btntabdetail"));
+    btntabdetail->setText(QStringLiteral("账户明细"));
+    grptab = new QButtonGroup(this);
+    for (QToolButton *b : {btntabmaster, btntabdetail}) {
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::StrongFocus);
+        grptab->addButton(b);
+        connect(b, &QToolButton::clicked, this, [this, b] { SwitchMasterTab(b->objectName()); });
+    }
+    btntabdetail->setChecked(true);
+    head->insertWidget(0, btntabmaster);
+    head->insertWidget(1, btntabdetail);
+
+    // The title drops the account menu; the range link the date menu.
+    lblcommhead->SetDrawRectangle(true);
+    lblcommhead->setFocusPolicy(Qt::StrongFocus);
+    lblcommhead->installEventFilter(this);
+    BuildAcctMenu();
+    lblcommhead->SetDropDownMenu(pmnselectacct);
+
+    lblrange = new TVtTBXLinkLabel(QStringLiteral("显示所有记录"), pnlhead);
+    lblrange->setObjectName(QStringLiteral("lblrange"));
+    lblrange->SetLinkText(QStringLiteral("显示所有记录"));
+    lblrange->SetDrawRectangle(true);
+    lblrange->setFocusPolicy(Qt::StrongFocus);
+    lblrange->installEventFilter(this);
+    BuildDateMenu();
+    lblrange->SetDropDownMenu(ppmndate);
+    head->addWidget(lblrange);
+
+    vclselfdate = new TVtDateEdit(pnlhead);
+    vclselfdate->setObjectName(QStringLiteral("vclselfdate"));
+    vclselfdate->setVisible(false);
+    vclselfdate->OnAcceptDate = [this](TDateTime &date, bool &accept) { accept = AcceptCustomDate(date); };
+    head->addWidget(vclselfdate);
+}
+
+void TBaseEnterPage::BuildDateMenu()
+{
+    ppmndate = new QMenu(this);
+    ppmndate->setObjectName(QStringLiteral("ppmndate"));
+    auto *group = new QActionGroup(ppmndate);
+    group->setExclusive(true);
+    int n = 0;
+    for (const TDateMenuRow &row : kDateMenu) {
+        if (!row.Caption) {
+            ppmndate->addSeparator();
+            continue;
+        }
+        QAction *item = ppmndate->addAction(QString::fromUtf8(row.Caption));
+        item->setObjectName(QStringLiteral("timall%1").arg(n++));
+        item->setData(row.Tag);
+        item->setCheckable(true);
+        group->addAction(item);
+        FDateItems << item;
+        connect(item, &QAction::triggered, this, [this, item] { timallClick(item); });
+    }
+    FDateItems.first()->setChecked(true);
+}
+
+void TBaseEnterPage::BuildAcctMenu()
+{
+    pmnselectacct = new QMenu(this);
+    pmnselectacct->setObjectName(QStringLiteral("pmnselectacct"));
+    int n = 0;
+    for (const char *caption : kAcctKinds) {
+        if (!caption) {
+            pmnselectacct->addSeparator();
+            continue;
+        }
+        QMenu *kind = pmnselectacct->addMenu(QString::fromUtf8(caption));
+        kind->setObjectName(QStringLiteral("mimacctkind%1").arg(n++));
+        AcctKindMenus << kind;
+    }
+    connect(pmnselectacct, &QMenu::aboutToShow, this, [this] { pmnselectacctPopup(); });
+}
+
+void TBaseEnterPage::AddDetailRow(const QString &ALabel, QWidget *AField)
+{
+    auto *form = static_cast<QFormLayout *>(FDetailForm->layout());
+    if (ALabel.isEmpty())
+        form->addRow(AField);
+    else
+        form->addRow(VtFormLabel(ALabel), AField);
+}
+
+void TBaseEnterPage::BuildOverview()
+{
+    auto *sheet = static_cast<QBoxLayout *>(TabSheetMaster->layout());
+    auto *row = new QHBoxLayout();
+    row->setSpacing(VtThemeMetric::Spacing);
+    sheet->addLayout(row, 1);
+
+    pnlacctchart = new QGroupBox(QStringLiteral("分析图表"), TabSheetMaster);
+    pnlacctchart->setObjectName(QStringLiteral("pnlacctchart"));
+    pnlacctchartBody = new QVBoxLayout(pnlacctchart);
+    auto *chartBar = new QHBoxLayout();
+    simacctchartoption = new QMenu(QStringLiteral("选项"), this);
+    simacctchartoption->setObjectName(QStringLiteral("simacctchartoption"));
+    btnacctchartoption = new QToolButton(pnlacctchart);
+    btnacctchartoption->setObjectName(QStringLiteral("btnacctchartoption"));
+    btnacctchartoption->setText(QStringLiteral("选项"));
+    btnacctchartoption->setMenu(simacctchartoption);
+    btnacctchartoption->setPopupMode(QToolButton::InstantPopup);
+    auto *refresh = new QToolButton(pnlacctchart);
+    refresh->setObjectName(QStringLiteral("btnacctchartrefresh"));
+    refresh->setDefaultAction(atacctchartrefresh);
+    chartBar->addStretch(1);
+    chartBar->addWidget(btnacctchartoption);
+    chartBar->addWidget(refresh);
+    pnlacctchartBody->addLayout(chartBar);
+    row->addWidget(pnlacctchart, 3);
+
+    pnlacctdetail = new QGroupBox(QStringLiteral("基本情况"), TabSheetMaster);
+    pnlacctdetail->setObjectName(QStringLiteral("pnlacctdetail"));
+    auto *detailBox = new QVBoxLayout(pnlacctdetail);
+    FDetailForm = new QWidget(pnlacctdetail);
+    FDetailForm->setObjectName(QStringLiteral("pnlacctdetailform"));
+    auto *form = new QFormLayout(FDetailForm);
+    form->setContentsMargins(0, 0, 0, 0);
+    detailBox->addWidget(FDetailForm);
+    auto *attach = new QToolButton(pnlacctdetail);
+    attach->setObjectName(QStringLiteral("btnacctattach"));
+    attach->setDefaultAction(atAcctAttach);
+    detailBox->addWidget(attach, 0, Qt::AlignLeft);
+    detailBox->addStretch(1);
+    row->addWidget(pnlacctdetail, 2);
+
+    vclacctname = new QLineEdit(FDetailForm);
+    vclacctname->setObjectName(QStringLiteral("vclacctname"));
+    vclAcctcurr = new QLineEdit(FDetailForm);
+    vclAcctcurr->setObjectName(QStringLiteral("vclAcctcurr"));
+    vclAcctcurr->setReadOnly(true);
+    vclAcctcontact = new TVtContactCombo(FDetailForm);
+    vclAcctcontact->setObjectName(QStringLiteral("vclAcctcontact"));
+    vclAcctcomment = new QLineEdit(FDetailForm);
+    vclAcctcomment->setObjectName(QStringLiteral("vclAcctcomment"));
+    AddDetailRow(QStringLiteral("帐户名称"), vclacctname);
+    AddDetailRow(QStringLiteral("币    种"), vclAcctcurr);
+    AddDetailRow(QStringLiteral("所 有 人"), vclAcctcontact);
+    AddDetailRow(QStringLiteral("备    注"), vclAcctcomment);
+
+    AddPropertyEdit({vclacctname, QStringLiteral("确实要修改账户名称吗？"),
+                     [this] { return FAcctObject ? FAcctObject->Name() : QString(); },
+                     [this] { return vclacctname->text(); },
+                     [this] { FAcctObject->SetName(vclacctname->text()); },
+                     [this] { lblcommhead->setText(FAcctObject->Name()); }});
+    AddPropertyEdit({vclAcctcontact, QStringLiteral("确实要修改所有人吗？"),
+                     [this] { return FAcctObject ? FAcctObject->AcctOwner() : QString(); },
+                     [this] { return vclAcctcontact->text(); },
+                     [this] { FAcctObject->SetAcctOwner(vclAcctcontact->text()); }, nullptr});
+    AddPropertyEdit({vclAcctcomment, QStringLiteral("确实要修改备注吗？"),
+                     [this] { return FAcctObject ? FAcctObject->Comment() : QString(); },
+                     [this] { return vclAcctcomment->text(); },
+                     [this] { FAcctObject->SetComment(vclAcctcomment->text()); }, nullptr});
+}
+
+void TBaseEnterPage::BuildDetailTab()
+{
+    auto *buttons = static_cast<QBoxLayout *>(pnlbutton->layout());
+    buttons->setSpacing(VtThemeMetric::Spacing);
+    btnupdate = new QPushButton(QStringLiteral("修改"), pnlbutton);
+    btnupdate->setObjectName(QStringLiteral("btnupdate"));
+    btndelete = new QPushButton(QStringLiteral("删除"), pnlbutton);
+    btndelete->setObjectName(QStringLiteral("btndelete"));
+    btnupdate->setEnabled(false);
+    btndelete->setEnabled(false);
+    connect(btnupdate, &QPushButton::clicked, atupdaterecord, &QAction::trigger);
+    connect(btndelete, &QPushButton::clicked, atdeleterecord, &QAction::trigger);
+    buttons->addStretch(1);
+    buttons->addWidget(btnupdate);
+    buttons->addWidget(btndelete);
+
+    lblbalance = new QLabel(QStringLiteral("余额:"), pnlgridbottom);
+    lblbalance->setObjectName(QStringLiteral("lblbalance"));
+    static_cast<QBoxLayout *>(pnlgridbottom->layout())->addWidget(lblbalance, 1);
+
+    pctdetail = new QTabWidget(pnldetail);
+    pctdetail->setObjectName(QStringLiteral("pctdetail"));
+    const auto sheet = [this](const char *name, const QString &caption) {
+        auto *w = new QWidget(pctdetail);
+        w->setObjectName(QString::fromLatin1(name));
+        auto *l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        pctdetail->addTab(w, caption);
+        return w;
+    };
+    tstacctdetail = sheet("tstacctdetail", QStringLiteral("帐户概况"));
+    tstschedule = sheet("tstschedule", QStringLiteral("定期计划"));
+    tstchart = sheet("tstchart", QStringLiteral("图表分析"));
+    auto *panel = new QVBoxLayout(pnldetail);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(pctdetail);
+    SetInfoPanelHeight(kDefaultPanelHeight);
+    connect(SplitterHor, &QSplitter::splitterMoved, this, [this](int, int) { SaveHabit(); });
+}
+
+void TBaseEnterPage::BuildTaskPanel()
+{
+    DockLeft->setVisible(true);
+    pnlcommleft->setMinimumWidth(164);
+    auto *outer = static_cast<QBoxLayout *>(pnlcommleft->layout());
+    outer->setContentsMargins(VtThemeMetric::LayoutMargin, VtThemeMetric::LayoutMargin, VtThemeMetric::LayoutMargin,
+                              VtThemeMetric::LayoutMargin);
+    outer->setSpacing(4);
+    auto *top = new QVBoxLayout();
+    outer->addLayout(top);
+    AddTaskLink(top, atnewacct);
+    AddTaskLink(top, atfindmore);
+    TaskCommon = TaskGroup(pnlcommleft, QStringLiteral("通常任务"));
+    TaskOther = TaskGroup(pnlcommleft, QStringLiteral("其它任务"));
+    TaskInfo = TaskGroup(pnlcommleft, QStringLiteral("信息面板"));
+    lblacctdetail = AddTaskLink(TaskInfo, atacctdetail);
+    chxanalysepanel = new QCheckBox(QStringLiteral("显示信息面板"), pnlcommleft);
+    chxanalysepanel->setObjectName(QStringLiteral("chxanalysepanel"));
+    chxanalysepanel->setChecked(true);
+    TaskInfo->addWidget(chxanalysepanel);
+    outer->addStretch(1);
+    connect(chxanalysepanel, &QCheckBox::clicked, this, [this](bool checked) { ShowInfoPanel(checked, true); });
+}
+
+// ---------------------------------------------------------------------------
+// activation
+
+void TBaseEnterPage::ActivatePage()
+{
+    TDetailGridPage::ActivatePage();
+}
+
+void TBaseEnterPage::LoadData()
+{
+    TDetailGridPage::LoadData();
+    LoadHabit();
+}
+
+void TBaseEnterPage::showEvent(QShowEvent *event)
+{
+    TDetailGridPage::showEvent(event);
+    // The header buttons switch between detail and overview.
+    TabControlMain->tabBar()->setVisible(false);
+}
+
+void TBaseEnterPage::AfterLoadData()
+{
+    TDetailGridPage::AfterLoadData();
+    if (FAcctObject) {
+        lblcommhead->setText(FAcctObject->Name());
+        lblcommhead->setProperty("tag", FAcctObject->ID());
+    }
+    ShowFixInfo();
+    ShowVaryInfo();
+    ShowRowInfo();
+    // Opened on the overview: drawn as the header button draws it, so the
+    // chart is not left empty.
+    if (ParamTag() == QStringLiteral("ACCTMASTER"))
+        SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+}
+
+void TBaseEnterPage::SetControlsEvent()
+{
+    TDetailGridPage::SetControlsEvent();
+}
+
+QString TBaseEnterPage::HabitSection() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+// ---------------------------------------------------------------------------
+// the date range
+
+QAction *TBaseEnterPage::DateMenuItem(int ATag) const
+{
+    for (QAction *item : FDateItems)
+        if (item->data().toInt() == ATag)
+            return item;
+    return nullptr;
+}
+
+QAction *TBaseEnterPage::CheckedDateItem() const
+{
+    for (QAction *item : FDateItems)
+        if (item->isChecked())
+            return item;
+    return nullptr;
+}
+
+void TBaseEnterPage::ApplyDateRange(QAction *AItem, bool AFromUser, const TDateTime &ADate)
+{
+    if (!AItem)
+        return;
+    lblrange->setText(AItem->text());
+    lblrange->SetLinkText(AItem->text());
+    AItem->setChecked(true);
+    const int tag = AItem->data().toInt();
+    if (tag == dfw0custom) {
+        lblrange->setText(QStringLiteral("日期:"));
+        vclselfdate->setVisible(true);
+        if (AFromUser) {
+            // The range is set when a date is accepted in the calendar.
+            vclselfdate->setFocus();
+            static_cast<TVtComboEdit *>(vclselfdate)->PopupDropDown(false);
+            return;
+        }
+        vclselfdate->SetDate(ADate);
+        FTranFromDate = ADate.DateOnly();
+    } else {
+        vclselfdate->setVisible(false);
+        if (const auto range = VtEnumFromOrdinal<TDateRange>(tag))
+            VtDateTime()->GetDateOption(*range, FTranFromDate, FTranEndDate);
+    }
+    LoadToGrid(FTranFromDate, FTranEndDate);
+}
+
+bool TBaseEnterPage::AcceptCustomDate(const TDateTime &ADate)
+{
+    const TDateTime today = TDateTime::Today();
+    if (ADate.DateOnly() > today)
+        return false;
+    FTranFromDate = ADate.DateOnly();
+    FTranEndDate = today;
+    LoadToGrid(FTranFromDate, FTranEndDate);
+    SaveHabit();
+    return true;
+}
+
+void TBaseEnterPage::timallClick(QAction *AItem)
+{
+    ApplyDateRange(AItem, true, TDateTime::Now());
+    SaveHabit();
+}
+
+// ---------------------------------------------------------------------------
+// habits
+
+void TBaseEnterPage::LoadHabit()
+{
+    TDetailGridPage::LoadHabit();
+    TVtProgram *program = VtProgramObject();
+    TVtIniFile *ini = program ? program->UserHabit() : nullptr;
+    const QString section = HabitSection();
+    int range = dfwAll;
+    TDateTime custom = TDateTime::Today();
+    if (ini) {
+        try {
+            range = ini->ReadInteger(section, QStringLiteral("DateRange"), dfwAll);
+        } catch (const EVtError &) {
+            range = dfwAll;
+        }
+        try {
+            const QString text =
+                ini->ReadString(section, QStringLiteral("CustomDate"), TDateTime::Today().ToDateText());
+            custom = TextToDateTime(text);
+        } catch (const EVtError &) {
+            custom = TDateTime::Today();
+        }
+    }
+    // A saved range that no item has loads nothing until the user picks one.
+    if (QAction *item = DateMenuItem(range))
+        ApplyDateRange(item, false, custom);
+    if (ini) {
+        if (!ini->ReadBool(section, QStringLiteral("AnalysePanel"), true))
+            ShowInfoPanel(false, false);
+        if (ini->ValueExists(section, QStringLiteral("BottomPanelHeight")) && chxanalysepanel->isChecked())
+            SetInfoPanelHeight(ini->ReadInteger(section, QStringLiteral("BottomPanelHeight"), kDefaultPanelHeight));
+    }
+}
+
+void TBaseEnterPage::SaveHabit()
+{
+    TDetailGridPage::SaveHabit();
+    TVtProgram *program = VtProgramObject();
+    TVtIniFile *ini = program ? program->UserHabit() : nullptr;
+    if (!ini)
+        return;
+    const QString section = HabitSection();
+    if (QAction *item = CheckedDateItem()) {
+        ini->WriteInteger(section, QStringLiteral("DateRange"), item->data().toInt());
+        ini->WriteDateTime(section, QStringLiteral("CustomDate"), vclselfdate->Date());
+        ini->WriteDateTime(section, QStringLiteral("HabitDate"), TDateTime::Now());
+    }
+    ini->WriteBool(section, QStringLiteral("AnalysePanel"), chxanalysepanel->isChecked());
+    ini->WriteInteger(section, QStringLiteral("BottomPanelHeight"), InfoPanelHeight());
+}
+
+// ---------------------------------------------------------------------------
+// the info panel and the tabs
+
+int TBaseEnterPage::InfoPanelHeight() const
+{
+    const QList<int> sizes = SplitterHor->sizes();
+    if (sizes.value(0) + sizes.value(1) <= 0)
+        return pnlcommbottom->property("vtPanelHeight").toInt();
+    return sizes.value(1);
+}
+
+void TBaseEnterPage::SetInfoPanelHeight(int AHeight)
+{
+    pnlcommbottom->setProperty("vtPanelHeight", AHeight);
+    const QList<int> sizes = SplitterHor->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total > 0)
+        SplitterHor->setSizes({qMax(0, total - AHeight), AHeight});
+    else
+        SplitterHor->setSizes({400, AHeight});
+}
+
+void TBaseEnterPage::ShowInfoPanel(bool AShow, bool AFromUser)
+{
+    if (AShow) {
+        pnlcommbottom->setVisible(true);
+        if (InfoPanelHeight() < 50)
+            SetInfoPanelHeight(kDefaultPanelHeight);
+    } else {
+        SetInfoPanelHeight(0);
+        pnlcommbottom->setVisible(false);
+    }
+    if (AFromUser)
+        SaveHabit();
+    else
+        chxanalysepanel->setChecked(AShow);
+    if (AShow) {
+        ShowFixInfo();
+        ShowVaryInfo();
+        ShowRowInfo();
+    }
+}
+
+void TBaseEnterPage::ShowDetailTab(QWidget *ATabSheet, bool AFromUser)
+{
+    TabControlMain->setCurrentWidget(TabSheetDetail);
+    btntabdetail->setChecked(true);
+    if (chxanalysepanel->isChecked()) {
+        pctdetail->setCurrentWidget(ATabSheet);
+        ShowVaryInfo();
+        ShowRowInfo();
+    } else if (AFromUser) {
+        pctdetail->setCurrentWidget(ATabSheet);
+        ShowInfoPanel(true, false);
+        chxanalysepanel->setChecked(true);
+    }
+    if (AFromUser)
+        SaveHabit();
+}
+
+void TBaseEnterPage::SwitchMasterTab(const QString &AButtonName)
+{
+    const QString name = AButtonName.toUpper();
+    if (name == QStringLiteral("BTNTABMASTER")) {
+        TabControlMain->setCurrentWidget(TabSheetMaster);
+        btntabmaster->setChecked(true);
+        ShowChartOnMaster();
+    } else if (name == QStringLiteral("BTNTABDETAIL")) {
+        TabControlMain->setCurrentWidget(TabSheetDetail);
+        btntabdetail->setChecked(true);
+    }
+}
+
+void TBaseEnterPage::ShowFixInfo()
+{
+    ShowAcctDetail();
+    ShowSchedule();
+}
+
+void TBaseEnterPage::ShowVaryInfo()
+{
+    DoShowVaryInfo();
+}
+
+void TBaseEnterPage::ShowRowInfo()
+{
+}
+
+void TBaseEnterPage::ShowAcctDetail()
+{
+    if (!FAcctObject)
+        return;
+    vclacctname->setText(FAcctObject->Name());
+    TGlobalObject *global = VtGlobalObject();
+    vclAcctcurr->setText(global ? global->CurrencyList()->GetNameByID(FAcctObject->CurrID()) : QString());
+    vclAcctcontact->setText(FAcctObject->AcctOwner());
+    vclAcctcomment->setText(FAcctObject->Comment());
+}
+
+void TBaseEnterPage::ShowSchedule()
+{
+}
+
+void TBaseEnterPage::ShowChartOnMaster()
+{
+}
+
+void TBaseEnterPage::DoShowVaryInfo()
+{
+}
+
+void TBaseEnterPage::RefreshAcctChart()
+{
+}
+
+// ---------------------------------------------------------------------------
+// the grid
+
+void TBaseEnterPage::SelectTranRow(int ATranID)
+{
+    const QString key = QString::number(ATranID);
+    for (int row = 1; row < GridMaster->RowCount(); ++row) {
+        if (GridMaster->Cells(FTranIDCol, row).trimmed() == key) {
+            SetSelectedRow(row);
+            GridMaster->SelectRow(row);
+            GridMaster->scrollToItem(GridMaster->CellItem(FTranIDCol, row), QAbstractItemView::PositionAtCenter);
+            return;
+        }
+    }
+}
+
+void TBaseEnterPage::LoadToGrid(const TDateTime &, const TDateTime &)
+{
+}
+
+void TBaseEnterPage::UpdateBalance(VtGrid *, TAcctBasicItem *, int)
+{
+}
+
+void TBaseEnterPage::ReloadGrid()
+{
+    LoadToGrid(FTranFromDate, FTranEndDate);
+    SelectTranRow(LastedChangedTranID);
+}
+
+void TBaseEnterPage::SelectChangedRow()
+{
+    if (!FAlwaysRefreshData)
+        SelectTranRow(LastedChangedTranID);
+}
+
+void TBaseEnterPage::AfterRowPushed()
+{
+}
+
+int TBaseEnterPage::SelectedTranRow() const
+{
+    const int row = SelectedRow();
+    if (row < 1 || row >= GridMaster->RowCount())
+        return 0;
+    bool ok = false;
+    GridMaster->Cells(FTranIDCol, row).trimmed().toInt(&ok);
+    return ok ? row : 0;
+}
+
+TTranType TBaseEnterPage::RowTranType(int ARow) const
+{
+    return TTranType(GridMaster->Cells(1, ARow).trimmed().toInt());
+}
+
+void TBaseEnterPage::DoAfterFirstClick(int ACol)
+{
+    TDetailGridPage::DoAfterFirstClick(ACol);
+    const bool hasTran = SelectedTranRow() > 0;
+    btndelete->setEnabled(hasTran);
+    btnupdate->setEnabled(hasTran);
+    atupdaterecord->setEnabled(hasTran);
+    if (hasTran)
+        ShowRowInfo();
+}
+
+void TBaseEnterPage::DoAfterSecondClick(int ACol)
+{
+    TDetailGridPage::DoAfterSecondClick(ACol);
+    if (SelectedTranRow() > 0)
+        UpdateRecord();
+    else
+        AddRecord();
+}
+
+void TBaseEnterPage::AddRecord()
+{
+    TDetailGridPage::AddRecord();
+}
+
+void TBaseEnterPage::UpdateRecord()
+{
+    const int row = SelectedTranRow();
+    if (row > 0)
+        UpdateTranDlg(RowTranType(row), row, SelectedID());
+}
+
+void TBaseEnterPage::DeleteRecord()
+{
+    const int row = SelectedTranRow();
+    if (row > 0)
+        DeleteTranDlg(RowTranType(row), row, SelectedID());
+}
+
+void TBaseEnterPage::RecordAdded(int tranId)
+{
+    LastedChangedTranID = tranId;
+    SelectChangedRow();
+}
+
+void TBaseEnterPage::RecordChanged(int tranId)
+{
+    LastedChangedTranID = tranId;
+    SelectChangedRow();
+}
+
+// ---------------------------------------------------------------------------
+// the dialog operations
+
+void TBaseEnterPage::AfterDialogSaved(bool ASingle)
+{
+    ShowVaryInfo();
+    ShowRowInfo();
+    if (FTranSenderType != tstAccount || !ASingle || FAlwaysRefreshData) {
+        ReloadGrid();
+    } else {
+        // The dialog has written the row into the grid already.
+        AfterRowPushed();
+        UpdateBalance(GridMaster, FAcctObject, -1);
+    }
+}
+
+void TBaseEnterPage::AddTranDlg(TTranType ATranType, const TTransact *ATemplate)
+{
+    std::unique_ptr<TTransact> tran = CreateTransact(ATranType);
+    tran->SetAcctIDA(BusinessTag());
+    if (ATemplate)
+        tran->Assign(*ATemplate);
+    if (VtShowTransactDlg(FTranSenderType, asAdd, *tran, GridMaster, BusinessTag(), 0))
+        AfterDialogSaved(tran->RecordAttr() == raSingle);
+}
+
+void TBaseEnterPage::UpdateTranDlg(TTranType ATranType, int ARow, int ATranID)
+{
+    std::unique_ptr<TTransact> tran = CreateTransact(ATranType);
+    tran->LoadByID(ATranID);
+    if (VtShowTransactDlg(FTranSenderType, asUpdate, *tran, GridMaster, BusinessTag(), ARow))
+        AfterDialogSaved(tran->RecordAttr() == raSingle);
+}
+
+void TBaseEnterPage::DeleteTranDlg(TTranType ATranType, int ARow, int ATranID)
+{
+    if (ARow < 0)
+        return;
+    std::unique_ptr<TTransact> tran = CreateTransact(ATranType);
+    tran->LoadByID(ATranID);
+    if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtWarning, mbYes | mbNo) != mrYes)
+        return;
+    VtInTrans(VtRequireGlobal(), kUnit, QStringLiteral("TBaseEnterPage.DeleteTranDlg"), [&] {
+        // A refusal of the type's rules is an error here: nothing was deleted.
+        if (!tran->Delete())
+            throw EVtError(tran->RulesErrorMsg());
+    });
+    const bool single = tran->RecordAttr() == raSingle;
+    tran.reset();
+    ShowVaryInfo();
+    ShowRowInfo();
+    if (FTranSenderType == tstAccount && single && !FAlwaysRefreshData) {
+        GridMaster->RemoveRows(ARow, 1);
+        if (SelectedRow() >= GridMaster->RowCount())
+            SetSelectedRow(GridMaster->RowCount() - 1);
+        UpdateBalance(GridMaster, FAcctObject, -1);
+    } else {
+        ReloadGrid();
+    }
+}
+
+void TBaseEnterPage::ModRecordTranType(TTranType ANewType, int ARow, int ATranID)
+{
+    if (!ChangeTranType(ANewType, ARow, ATranID))
+        return;
+    ShowVaryInfo();
+    ShowRowInfo();
+    if (FTranSenderType != tstAccount || FAlwaysRefreshData)
+        ReloadGrid();
+    else
+        UpdateBalance(GridMaster, FAcctObject, -1);
+}
+
+// ---------------------------------------------------------------------------
+// menus
+
+void TBaseEnterPage::pmugridmasterPopup()
+{
+    const bool canEdit = SelectedTranRow() > 0;
+    atupdaterecord->setEnabled(canEdit);
+    for (QAction *a : {atmoveup, atmovedown, atcopy, atcut, atattach, atfollowup})
+        a->setEnabled(canEdit);
+    atdeleterecord->setEnabled(canEdit);
+    mimadjusttrantype->setEnabled(canEdit);
+    bool canPaste = false;
+    if (TGlobalObject *global = VtGlobalObject())
+        if (TClipTran *clip = ClipTran(*global))
+            canPaste = clip->CanPaste(BusinessTag());
+    atpaste->setEnabled(canPaste);
+    acttoplan->setEnabled(canEdit && CanAddPlanFromTran());
+}
+
+void TBaseEnterPage::pmnselectacctPopup()
+{
+    if (PmnselectacctCreated)
+        return;
+    PmnselectacctCreated = true;
+    for (QMenu *kind : AcctKindMenus)
+        kind->clear();
+    TGlobalObject *global = VtGlobalObject();
+    TAccount *accts = global ? AcctList(*global) : nullptr;
+    if (!accts)
+        return;
+    const int ownType = FAcctObject ? FAcctObject->AcctType() : accts->GetAcctType(BusinessTag());
+    QAction *firstKind = pmnselectacct->actions().value(0);
+    for (int i = 0; i < accts->Count(); ++i) {
+        TAcctBasicItem *acct = accts->Items(i);
+        if (acct->Hide() || acct->WriteOff())
+            continue;
+        const QString caption = AcctKindCaption(acct->AcctType());
+        QMenu *kind = nullptr;
+        for (QMenu *m : AcctKindMenus)
+            if (m->title() == caption)
+                kind = m;
+        if (kind) {
+            QAction *item = kind->addAction(acct->Name());
+            item->setObjectName(QStringLiteral("selectacctitem%1").arg(i));
+            item->setData(acct->ID());
+            connect(item, &QAction::triggered, this, [this, item] { AcctMenuItemClick(item); });
+        }
+        if (acct->AcctType() == ownType) {
+            auto *item = new QAction(acct->Name(), pmnselectacct);
+            item->setObjectName(QStringLiteral("currentacctitem%1").arg(i));
+            item->setData(acct->ID());
+            item->setCheckable(true);
+            item->setChecked(acct->ID() == BusinessTag());
+            pmnselectacct->insertAction(pmnselectacct->actions().value(0), item);
+            connect(item, &QAction::triggered, this, [this, item] { AcctMenuItemClick(item); });
+        }
+    }
+    (void)firstKind;
+    const QString ownCaption = AcctKindCaption(ownType);
+    for (QMenu *kind : AcctKindMenus)
+        kind->menuAction()->setVisible(kind->title() != ownCaption);
+}
+
+void TBaseEnterPage::AcctMenuItemClick(QAction *AItem)
+{
+    if (!AItem)
+        return;
+    const int acctId = AItem->data().toInt();
+    ShowPage(GetAcctPageTag(acctId), acctId);
+}
+
+void TBaseEnterPage::atnewacctExecute()
+{
+    QStringList added;
+    ShowAddAccountWizard(added, 10);
+    if (added.isEmpty())
+        return;
+    bool ok = false;
+    const int id = added.first().trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    TGlobalObject *global = VtGlobalObject();
+    TAccount *accts = global ? AcctList(*global) : nullptr;
+    if (accts && accts->FindItemID(id))
+        ShowPage(GetAcctPageTag(id), id);
+    else
+        ShowPage(ptAcctGridListPage, id);
+    if (QWidget *w = window()) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// property edits
+
+void TBaseEnterPage::AddPropertyEdit(const TPropertyEdit &AEdit)
+{
+    FPropertyEdits << AEdit;
+    AEdit.Control->installEventFilter(this);
+}
+
+void TBaseEnterPage::CheckPropertyEdit(QWidget *AControl)
+{
+    if (FAskingProperty || !FAcctObject)
+        return;
+    for (const TPropertyEdit &edit : FPropertyEdits) {
+        if (edit.Control != AControl)
+            continue;
+        if (edit.Current() == edit.Stored())
+            return;
+        FAskingProperty = true;
+        const int answer = ShowMessageDlg(edit.Question, mtConfirmation, mbYes | mbNo);
+        FAskingProperty = false;
+        if (answer == mrYes) {
+            edit.Write();
+            if (edit.After)
+                edit.After();
+        } else if (auto *line = qobject_cast<QLineEdit *>(AControl)) {
+            line->setText(edit.Stored());
+        } else if (auto *combo = qobject_cast<QComboBox *>(AControl)) {
+            combo->setEditText(edit.Stored());
+        }
+        return;
+    }
+}
+
+bool TBaseEnterPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        for (const TPropertyEdit &edit : FPropertyEdits)
+            if (edit.Control == watched) {
+                CheckPropertyEdit(edit.Control);
+                break;
+            }
+    }
+    if (event->type() == QEvent::KeyPress && (watched == lblrange || watched == lblcommhead)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Down) {
+            auto *label = static_cast<TVtTBXLinkLabel *>(watched);
+            if (QMenu *menu = label->DropDownMenu())
+                menu->popup(label->mapToGlobal(label->rect().bottomLeft() + QPoint(0, 1)));
+            return true;
+        }
+    }
+    if (watched == GridMaster && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & Qt::ControlModifier) {
+            if (key->key() == Qt::Key_Up) {
+                atmoveup->trigger();
+                return true;
+            }
+            if (key->key() == Qt::Key_Down) {
+                atmovedown->trigger();
+                return true;
+            }
+        }
+    }
+    return TDetailGridPage::eventFilter(watched, event);
+}

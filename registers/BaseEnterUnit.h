@@ -1,0 +1,232 @@
+// The base of every account register page: one account's transactions in
+// the grid with a running balance, the entry, edit, delete, re-type, move and
+// clipboard commands, the account's fixed data, a schedule and charts in the
+// info panel and the overview tab.
+//
+// The base loads nothing itself: each kind's page fills the grid in
+// LoadToGrid (from the account item's LoadFromDB) and the balance column in
+// UpdateBalance. After a transaction dialog saved, the grid is patched (the
+// dialog has already written the row) when the page is an account register,
+// the transaction is a single record and the page does not always reload;
+// otherwise the grid is loaded again.
+//
+// The shown date range, the info panel and its height are remembered per
+// page class in the preferences (section: the class name).
+#pragma once
+
+#include "DetailGridPageUnit.h"
+#include "VtDateValue.h"
+
+#include <QList>
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+class TAcctBasicItem;
+class TTransact;
+class TVtContactCombo;
+class TVtDateEdit;
+class TVtTBXLinkLabel;
+
+class TBaseEnterPage : public TDetailGridPage
+{
+    Q_OBJECT
+
+public:
+    explicit TBaseEnterPage(QWidget *parent = nullptr);
+    ~TBaseEnterPage() override;
+
+    void ActivatePage() override;
+    // A transaction dialog saved (1044) or changed (1045) a transaction while
+    // the page is current, inside the dialog's database transaction: only
+    // remembers it and selects its row.
+    void RecordAdded(int tranId) override;
+    void RecordChanged(int tranId) override;
+
+    // One account property written from a control of "基本情况" when the
+    // user leaves it: the control's text against the stored value; a
+    // confirmation; Yes writes through the setter, No puts the stored text
+    // back. AAfter runs after a write.
+    struct TPropertyEdit
+    {
+        QWidget *Control = nullptr;
+        QString Question;
+        // The text the control shows for the stored value.
+        std::function<QString()> Stored;
+        // The control's text as the stored value would show it.
+        std::function<QString()> Current;
+        // Writes the control's value through the account item's setter.
+        std::function<void()> Write;
+        std::function<void()> After;
+    };
+    // Binds a control (a line edit or one of its descendants); the focus-out
+    // asks. Subclasses add their own edits.
+    void AddPropertyEdit(const TPropertyEdit &AEdit);
+    // Runs the property edit of that control as its focus-out does.
+    void CheckPropertyEdit(QWidget *AControl);
+
+    // Operations introduced here, in slot order.
+    virtual void SelectTranRow(int ATranID);
+    virtual void LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToDate);
+    // ARecordCount -1: the last row that holds a transaction ID.
+    virtual void UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARecordCount);
+    virtual void ShowFixInfo();
+    virtual void ShowVaryInfo();
+    virtual void ShowRowInfo();
+    virtual void ShowDetailTab(QWidget *ATabSheet, bool AFromUser);
+    virtual void ShowAcctDetail();
+    virtual void ShowSchedule();
+    virtual void ShowChartOnMaster();
+    virtual void DoShowVaryInfo();
+    virtual void RefreshAcctChart();
+    virtual void SwitchMasterTab(const QString &AButtonName);
+    virtual void ReloadGrid();
+    virtual void SelectChangedRow();
+    virtual void AfterRowPushed();
+    // ATemplate (may be null) is assigned over the new object after its
+    // AcctIDA was set to the page's account.
+    virtual void AddTranDlg(TTranType ATranType, const TTransact *ATemplate = nullptr);
+    virtual void UpdateTranDlg(TTranType ATranType, int ARow, int ATranID);
+    virtual void DeleteTranDlg(TTranType ATranType, int ARow, int ATranID);
+    virtual void ModRecordTranType(TTranType ANewType, int ARow, int ATranID);
+
+    void ShowInfoPanel(bool AShow, bool AFromUser);
+    // AItem is a date-menu item; its data is its TDateRange tag.
+    void ApplyDateRange(QAction *AItem, bool AFromUser, const TDateTime &ADate);
+    // The custom picker accepted a date: refused (false) after today.
+    bool AcceptCustomDate(const TDateTime &ADate);
+    // The first item of the date menu with that tag, or null.
+    QAction *DateMenuItem(int ATag) const;
+    // The first checked item of the date menu, or null.
+    QAction *CheckedDateItem() const;
+    // Fills the account menu on its first drop-down.
+    void pmnselectacctPopup();
+    void AcctMenuItemClick(QAction *AItem);
+    // Enabling of the grid menu's commands.
+    void pmugridmasterPopup();
+    void atnewacctExecute();
+
+    TAcctBasicItem *AcctObject() const { return FAcctObject; }
+    const TDateTime &TranFromDate() const { return FTranFromDate; }
+    const TDateTime &TranEndDate() const { return FTranEndDate; }
+    bool AlwaysRefreshData() const { return FAlwaysRefreshData; }
+    int LastChangedTranID() const { return LastedChangedTranID; }
+    TTranSenderType TranSenderType() const { return FTranSenderType; }
+    // The page's class name: the preferences section of its habits.
+    QString HabitSection() const;
+    // The info panel's height while shown.
+    int InfoPanelHeight() const;
+    void SetInfoPanelHeight(int AHeight);
+
+    // --- components (object names as the design names them)
+    QToolButton *btntabmaster = nullptr;
+    QToolButton *btntabdetail = nullptr;
+    QButtonGroup *grptab = nullptr;
+    TVtTBXLinkLabel *lblrange = nullptr;
+    TVtDateEdit *vclselfdate = nullptr;
+    QMenu *ppmndate = nullptr;
+    QMenu *pmnselectacct = nullptr;
+    // The kind submenus of the account menu, in menu order.
+    QList<QMenu *> AcctKindMenus;
+    QGroupBox *pnlacctchart = nullptr;
+    QVBoxLayout *pnlacctchartBody = nullptr;
+    QMenu *simacctchartoption = nullptr;
+    QToolButton *btnacctchartoption = nullptr;
+    QGroupBox *pnlacctdetail = nullptr;
+    QLineEdit *vclacctname = nullptr;
+    QLineEdit *vclAcctcurr = nullptr;
+    TVtContactCombo *vclAcctcontact = nullptr;
+    QLineEdit *vclAcctcomment = nullptr;
+    QPushButton *btndelete = nullptr;
+    QPushButton *btnupdate = nullptr;
+    QLabel *lblbalance = nullptr;
+    QTabWidget *pctdetail = nullptr;
+    QWidget *tstacctdetail = nullptr;
+    QWidget *tstschedule = nullptr;
+    QWidget *tstchart = nullptr;
+    QVBoxLayout *TaskCommon = nullptr;
+    QVBoxLayout *TaskOther = nullptr;
+    QVBoxLayout *TaskInfo = nullptr;
+    QToolButton *lblacctdetail = nullptr;
+    QCheckBox *chxanalysepanel = nullptr;
+
+    QAction *ataddrecord = nullptr;
+    QAction *atupdaterecord = nullptr;
+    QAction *atdeleterecord = nullptr;
+    QAction *atattach = nullptr;
+    QAction *atfollowup = nullptr;
+    QAction *atcopy = nullptr;
+    QAction *atcut = nullptr;
+    QAction *atpaste = nullptr;
+    QAction *atmoveup = nullptr;
+    QAction *atmovedown = nullptr;
+    QAction *acttoplan = nullptr;
+    QAction *atfindmore = nullptr;
+    QAction *atAcctAttach = nullptr;
+    QAction *atacctchartrefresh = nullptr;
+    QAction *atacctdetail = nullptr;
+    QAction *atnewacct = nullptr;
+    QMenu *mimadjusttrantype = nullptr;
+    QMenu *mimadjustorder = nullptr;
+
+protected:
+    void LoadData() override;
+    void AfterLoadData() override;
+    void SetControlsEvent() override;
+    void DoAfterFirstClick(int ACol) override;
+    void DoAfterSecondClick(int ACol) override;
+    void AddRecord() override;
+    void UpdateRecord() override;
+    void DeleteRecord() override;
+    void LoadHabit() override;
+    void SaveHabit() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    // A command on the page (with its shortcut, active while the page has
+    // the focus).
+    QAction *NewAction(const char *AName, const QString &ACaption, const QKeySequence &AKey = QKeySequence());
+    // A link of the left task panel running the action.
+    QToolButton *AddTaskLink(QVBoxLayout *AGroup, QAction *AAction);
+    // A labelled row of "基本情况".
+    void AddDetailRow(const QString &ALabel, QWidget *AField);
+    // The row of the selected transaction, or 0 when none is selected.
+    int SelectedTranRow() const;
+    // The transaction type in column 1 of the row.
+    TTranType RowTranType(int ARow) const;
+
+    int FTranIDCol = 0;
+    bool FAlwaysRefreshData = false;
+    TDateTime FTranFromDate;
+    TDateTime FTranEndDate;
+    TTranSenderType FTranSenderType = tstAccount;
+    bool PmnselectacctCreated = false;
+    TAcctBasicItem *FAcctObject = nullptr;
+    int LastedChangedTranID = -1;
+
+private:
+    void BuildHeader();
+    void BuildOverview();
+    void BuildDetailTab();
+    void BuildTaskPanel();
+    void BuildGridMenu();
+    void BuildDateMenu();
+    void BuildAcctMenu();
+    void timallClick(QAction *AItem);
+    void AfterDialogSaved(bool ASingle);
+
+    QList<TPropertyEdit> FPropertyEdits;
+    // A property edit is asking: the focus-out its own question box causes
+    // must not ask again.
+    bool FAskingProperty = false;
+    QWidget *FDetailForm = nullptr;
+    QList<QAction *> FDateItems;
+};

@@ -1,0 +1,672 @@
+// The money-account registers on the two-year fixture book: rows, running
+// balance, entry actions, plans, the row's month total against its limits,
+// the split hint, the charts and the bank edits.
+#include "VtRegisterTestKit.h"
+
+#include "ALProgressBar.h"
+#include "AcctCashPageUnit.h"
+#include "AcctCurrentPageUnit.h"
+#include "AcctJuanPageUnit.h"
+#include "AcctSecuCashPageUnit.h"
+#include "VtCalcEdit.h"
+#include "VtChart.h"
+#include "VtClassRegistry.h"
+#include "VtDateEdit.h"
+#include "VtEntryServices.h"
+#include "VtPlanningBase.h"
+#include "VtRegisterServices.h"
+#include "VtRegisters.h"
+#include "VtTranObjectCategory.h"
+
+#include <QChart>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace regtest;
+
+namespace {
+
+// A plan as the planning layer keeps one, for the plan grid.
+class TTestPlan : public TScheduleItemBase
+{
+public:
+    int AcctID() const override { return FAcct; }
+    const TDateTime &NextDate() const override { return FNext; }
+    void SetNextDate(const TDateTime &value) override { FNext = value; }
+    const TDateTime &LastDate() const override { return FLast; }
+    void SetLastDate(const TDateTime &value) override { FLast = value; }
+    const TDateTime &EndDate() const override { return FEnd; }
+    bool EndFlag() const override { return FEnded; }
+    void SetEndFlag(bool value) override { FEnded = value; }
+    TPlanFreqUnit FreqUnit() const override { return pruMonth; }
+    TTransact *PlanRecord() const override { return FRecord.get(); }
+    TDateTime GetNextDate(const TDateTime &thisDay) const override { return thisDay.AddMonths(1); }
+    void UpdateDate() override
+    {
+        ++Updates;
+        UpdatedInTrans = VtRequireGlobal().InTrans();
+        if (FailUpdate)
+            throw EVtError(QStringLiteral("plan rows locked"));
+    }
+
+    int FAcct = 0;
+    TDateTime FNext, FLast, FEnd;
+    bool FEnded = false;
+    std::unique_ptr<TTransact> FRecord;
+    int Updates = 0;
+    bool UpdatedInTrans = false;
+    bool FailUpdate = false;
+};
+
+class TTestPlans : public TScheduleBase
+{
+public:
+    void AutoExecuteAll() override {}
+    TTestPlan *AddPlan(int id, const QString &name, const TDateTime &next, TTranType type, const char *amount)
+    {
+        auto *plan = new TTestPlan();
+        plan->SetID(id);
+        plan->SetName(name);
+        plan->FNext = next;
+        plan->FEnd = TDateTime::Encode(2999, 12, 31);
+        plan->FRecord = CreateTransact(type);
+        plan->FRecord->SetCreditA(M(amount));
+        Add(plan);
+        return plan;
+    }
+};
+
+// The alert model with one monthly limit per category.
+class TLimitAlerts : public TAlertMasterBase
+{
+public:
+    bool HandleAlertMessage(const TAlertMsg &) override { return false; }
+    int AlertPayCard() override { return 0; }
+    int AlertBirthDay() override { return 0; }
+    int AlertFollowUp() override { return 0; }
+    bool AlertCanBeDefer(int) override { return false; }
+    bool DeferAlert(int) override { return false; }
+    void DeleteAlertItem(int) override {}
+    bool InexLimit(int objeId, Money &ALimit) const override
+    {
+        if (!Limits.contains(objeId))
+            return false;
+        ALimit = Limits.value(objeId);
+        return true;
+    }
+    QHash<int, Money> Limits;
+};
+
+template <class Page>
+std::unique_ptr<Page> OpenPage(int acctId, const QString &param = QString())
+{
+    auto page = std::make_unique<Page>();
+    page->SetAllowSaveGridState(false);
+    page->SetBusinessTag(acctId);
+    page->SetParamTag(param);
+    page->ActivatePage();
+    return page;
+}
+
+QStringList Column(const TAcctInexPage &page, int col)
+{
+    QStringList out;
+    for (int r = 1; r < page.GridMaster->RowCount(); ++r)
+        out << page.GridMaster->Cells(col, r);
+    return out;
+}
+
+Money Cell(const TAcctInexPage &page, int col, int row)
+{
+    QString text = page.GridMaster->Cells(col, row);
+    text.remove(QLatin1Char(','));
+    return text.trimmed().isEmpty() ? Money() : *Money::Parse(text);
+}
+
+int RowOfDate(const TAcctInexPage &page, const QString &day)
+{
+    return Column(page, TAcctInexPage::colDate).indexOf(day) + 1;
+}
+
+} // namespace
+
+class TestAcctInexPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TGlobalObject::RegisterListFactory(TGlobalList::PlanList,
+                                           [](TGlobalObject &) { return std::make_unique<TTestPlans>(); });
+        TGlobalObject::RegisterListFactory(TGlobalList::AlertList,
+                                           [](TGlobalObject &) { return std::make_unique<TLimitAlerts>(); });
+        m_book = std::make_unique<TRegisterBook>();
+        RegisterRegistersClasses();
+    }
+    void cleanupTestCase()
+    {
+        m_book.reset();
+        TGlobalObject::RegisterListFactory(TGlobalList::PlanList, VtCoreListFactory(TGlobalList::PlanList));
+        TGlobalObject::RegisterListFactory(TGlobalList::AlertList, VtCoreListFactory(TGlobalList::AlertList));
+    }
+
+    void pagesAreRegisteredByClassName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("cash") << "TAcctCashPage" << "ATCASH";
+        QTest::newRow("securities cash") << "TAcctSecuCashPage" << "ATCASH";
+        QTest::newRow("current") << "TAcctCurrentPage" << "ATCURRENT";
+        QTest::newRow("stored value") << "TAcctJuanPage" << "ATJUAN";
+    }
+    void pagesAreRegisteredByClassName()
+    {
+        QFETCH(QString, name);
+        std::unique_ptr<QWidget> page(VtFormClasses().CreateForm(name, nullptr));
+        QVERIFY(page);
+        QTEST(static_cast<TCommPage *>(page.get())->TopicID, "topic");
+    }
+
+    void captionSuffix_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("acct");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("both") << "餐饮" << "工资卡" << "支出:餐饮:工资卡";
+        QTest::newRow("category") << "餐饮" << "" << "支出:餐饮";
+        QTest::newRow("account") << "" << "工资卡" << "支出:工资卡";
+        QTest::newRow("blank names") << " " << "  " << "支出";
+    }
+    void captionSuffix()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, acct);
+        QTEST(TAcctInexPage::CaptionOf(QStringLiteral("支出"), category, acct), "caption");
+    }
+
+    // The bottom row shows the account's balance whatever the range; each
+    // row above is the balance before the row below.
+    void runningBalance_data()
+    {
+        QTest::addColumn<QString>("acct");
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("cash, all") << "现金" << int(dfwAll) << "3880";
+        QTest::newRow("cash, this month") << "现金" << int(dfwThisMonth) << "3880";
+        QTest::newRow("cash, last year") << "现金" << int(dfw1year) << "3880";
+        QTest::newRow("salary card, quarter") << "工资卡" << int(dfwThisQuarter) << "71470.85";
+        QTest::newRow("stored value, all") << "购物卡" << int(dfwAll) << "300";
+        QTest::newRow("securities cash, all") << "证券资金" << int(dfwAll) << "4656";
+    }
+    void runningBalance()
+    {
+        QFETCH(QString, acct);
+        QFETCH(int, range);
+        QFETCH(QString, balance);
+        TTempProgram program;
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct(acct.toUtf8().constData()));
+        page->ApplyDateRange(page->DateMenuItem(range), false, TDateTime::Today());
+        const int last = page->GridMaster->RowCount() - 1;
+        QVERIFY(last >= 1);
+        QCOMPARE(Cell(*page, TAcctInexPage::colBalance, last).ToString(), balance);
+        for (int r = last - 1; r >= 1; --r)
+            QCOMPARE(Cell(*page, TAcctInexPage::colBalance, r),
+                     Cell(*page, TAcctInexPage::colBalance, r + 1) - Cell(*page, TAcctInexPage::colDebit, r + 1) +
+                         Cell(*page, TAcctInexPage::colCredit, r + 1));
+        QVERIFY(page->lblbalance->text().endsWith(QStringLiteral(" 余额:") +
+                                                   MoneyToStr(*Money::Parse(balance), false)));
+    }
+
+    void summaryAndEmptyRange()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct("现金"));
+        page->ApplyDateRange(page->DateMenuItem(dfwThisMonth), false, TDateTime::Today());
+        // 2015-01-01: 800 from 工资卡.
+        QCOMPARE(page->lblbalance->text(), QStringLiteral("收入：800.00 支出： 余额:3,880.00").replace(",", ""));
+        QCOMPARE(page->GridMaster->Cells(TAcctInexPage::colCaption, 1), QStringLiteral("资金划转:工资卡"));
+        page->ApplyDateRange(page->DateMenuItem(dfwToDay), false, TDateTime::Today());
+        QCOMPARE(page->GridMaster->RowCount(), 1);
+        QCOMPARE(page->lblbalance->text(), QStringLiteral("收入：800.00 支出： 余额:3880.00"));
+    }
+
+    void sortByExpenseRecomputesTheBalance()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct("现金"));
+        page->GridMaster->SortByColumn(TAcctInexPage::colCredit, Qt::DescendingOrder);
+        emit page->GridMaster->ClickSort(TAcctInexPage::colCredit);
+        const int last = page->GridMaster->RowCount() - 1;
+        QCOMPARE(Cell(*page, TAcctInexPage::colBalance, last).ToString(), QStringLiteral("3880"));
+        for (int r = last - 1; r >= 1; --r)
+            QCOMPARE(Cell(*page, TAcctInexPage::colBalance, r),
+                     Cell(*page, TAcctInexPage::colBalance, r + 1) - Cell(*page, TAcctInexPage::colDebit, r + 1) +
+                         Cell(*page, TAcctInexPage::colCredit, r + 1));
+        // The first rows are now the largest expenses.
+        QVERIFY(Cell(*page, TAcctInexPage::colCredit, 1) >= Cell(*page, TAcctInexPage::colCredit, 2));
+    }
+
+    // Each entry action opens the dialog of its type for the page's account;
+    // fee and interest come with their system category.
+    void entryActions_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("sysCode");
+        QTest::newRow("新增收支") << "actaddinex" << int(ttExpense) << 0;
+        QTest::newRow("新增支出") << "atexpense" << int(ttExpense) << 0;
+        QTest::newRow("新增收入") << "actincome" << int(ttIncome) << 0;
+        QTest::newRow("分拆收支") << "actsplitinex" << int(ttSplit) << 0;
+        QTest::newRow("资金划转") << "acttransfer" << int(ttTransfer) << 0;
+        QTest::newRow("对帐") << "actbalance" << int(ttBalance) << 0;
+        QTest::newRow("存款") << "actdeposit" << int(ttDeposit) << 0;
+        QTest::newRow("取款") << "actwithdraw" << int(ttWithDraw) << 0;
+        QTest::newRow("手续费支出") << "atfeeexpense" << int(ttExpense) << 104;
+        QTest::newRow("利息收入") << "atinterestincome" << int(ttIncome) << 107;
+    }
+    void entryActions()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, type);
+        QFETCH(int, sysCode);
+        TTempProgram program;
+        auto page = OpenPage<TAcctCurrentPage>(m_book->Acct("工资卡"));
+        TRecordingLauncher launcher(page.get());
+        auto *a = page->findChild<QAction *>(action);
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(launcher.Calls.size(), 1);
+        QCOMPARE(int(launcher.Calls[0].Type), type);
+        QCOMPARE(launcher.Calls[0].Action, asAdd);
+        QCOMPARE(launcher.Calls[0].AcctIDA, page->BusinessTag());
+        QCOMPARE(launcher.Calls[0].Sender, tstAccount);
+        const int category = sysCode ? m_book->G().Code().InexSysID(sysCode) : 0;
+        if (sysCode)
+            QVERIFY(category > 0);
+        QCOMPARE(launcher.Calls[0].CategoryID, category);
+    }
+
+    // A single expense saved by the dialog is pushed into the grid, put in
+    // date order and selected, and the balances follow.
+    void addedExpenseIsSortedIn()
+    {
+        TTempProgram program;
+        TRegisterBook book;
+        auto page = OpenPage<TAcctCashPage>(book.Acct("现金"));
+        const int rows = page->GridMaster->RowCount();
+        TRecordingLauncher launcher(page.get());
+        launcher.Save = [&](TTransact &t) {
+            t.SetTranDate(TDateTime::Encode(2014, 7, 7));
+            t.SetCreditA(M("12"));
+            t.SetCategoryID(book.G().InexCategoryList()->GetIDByName(QStringLiteral("水果零食"), 1));
+        };
+        page->actaddinex->trigger();
+        // The new row, and the empty row the dialog leaves after it.
+        QCOMPARE(page->GridMaster->RowCount(), rows + 2);
+        QVERIFY(page->GridMaster->Cells(0, rows + 1).isEmpty());
+        const int row = page->SelectedRow();
+        QCOMPARE(page->GridMaster->Cells(TAcctInexPage::colDate, row), QStringLiteral("2014-07-07"));
+        QVERIFY(page->GridMaster->Cells(TAcctInexPage::colDate, row - 1) <= QStringLiteral("2014-07-07"));
+        QVERIFY(page->GridMaster->Cells(TAcctInexPage::colDate, row + 1) > QStringLiteral("2014-07-07"));
+        QCOMPARE(Cell(*page, TAcctInexPage::colBalance, rows).ToString(), QStringLiteral("3868"));
+        QCOMPARE(Cell(*page, TAcctInexPage::colBalance, row),
+                 Cell(*page, TAcctInexPage::colBalance, row - 1) - M("12"));
+    }
+
+    // The plans due by today + 3 months, overdue ones included; entering
+    // one advances its dates inside one transaction; a refusal changes
+    // nothing.
+    void planGrid()
+    {
+        TTempProgram program;
+        TRegisterBook book; // entering a plan posts to the book
+        auto *plans = static_cast<TTestPlans *>(book.G().PlanList());
+        QVERIFY(plans);
+        const int cash = book.Acct("现金");
+        TTestPlan *overdue = plans->AddPlan(1, QStringLiteral("房租"), TDateTime::Encode(2014, 9, 1), ttExpense, "1500");
+        overdue->FAcct = cash;
+        overdue->FRecord->SetAcctIDA(cash);
+        plans->AddPlan(2, QStringLiteral("保险费"), TDateTime::Encode(2015, 4, 15), ttExpense, "300");
+        plans->AddPlan(3, QStringLiteral("年费"), TDateTime::Encode(2015, 4, 16), ttExpense, "50");
+        TTestPlan *ended = plans->AddPlan(4, QStringLiteral("旧计划"), TDateTime::Encode(2014, 1, 1), ttExpense, "9");
+        ended->FEnded = true;
+
+        auto page = OpenPage<TAcctCashPage>(cash);
+        QCOMPARE(page->GridPlan->RowCount(), 3);
+        QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcName, 1), QStringLiteral("房租"));
+        QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcNextDate, 1), QStringLiteral("2014-09-01"));
+        QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcAmount, 1), QStringLiteral("1500.00"));
+        QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcName, 2), QStringLiteral("保险费"));
+
+        TRecordingLauncher launcher(page.get());
+        page->EnterPlanRow(1); // refused
+        QCOMPARE(launcher.Calls.size(), 1);
+        QCOMPARE(launcher.Calls[0].Sender, tsPlan);
+        QCOMPARE(overdue->Updates, 0);
+        QCOMPARE(overdue->NextDate().ToDateText(), QStringLiteral("2014-09-01"));
+
+        const int fruit = book.G().InexCategoryList()->GetIDByName(QStringLiteral("水果零食"), 1);
+        launcher.Save = [fruit](TTransact &t) { t.SetCategoryID(fruit); };
+        page->EnterPlanRow(1);
+        QCOMPARE(overdue->Updates, 1);
+        QVERIFY(overdue->UpdatedInTrans);
+        QCOMPARE(overdue->LastDate().ToDateText(), QStringLiteral("2014-09-01"));
+        QCOMPARE(overdue->NextDate().ToDateText(), QStringLiteral("2014-10-01"));
+        QCOMPARE(overdue->FRecord->PlanID(), 1);
+        QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcNextDate, 1), QStringLiteral("2014-10-01"));
+
+        // A failed write of the dates leaves the plan as it was.
+        overdue->FailUpdate = true;
+        QVERIFY_THROWS_EXCEPTION(EVtError, page->EnterPlanRow(1));
+        QCOMPARE(overdue->NextDate().ToDateText(), QStringLiteral("2014-10-01"));
+        QVERIFY(!book.G().InTrans());
+
+    }
+
+    // The month's total of the row's category against its limit and budget.
+    void rowInfo_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("budget");
+        QTest::addColumn<QString>("alertText");
+        QTest::addColumn<int>("alertBar");
+        QTest::addColumn<QString>("budgetText");
+        QTest::addColumn<int>("budgetBar");
+        QTest::newRow("none") << "" << "" << "您可以点这里来设定提醒限额" << 0 << "您可以点这里来设定预算限额" << 0;
+        QTest::newRow("under") << "400" << "1000" << "未超过设定的400提醒限额" << 75 << "未超过设定的1000预算限额" << 30;
+        QTest::newRow("over") << "200" << "250" << "已超过设定的200提醒限额" << 50 << "已超过设定的250预算限额" << 20;
+    }
+    void rowInfo()
+    {
+        QFETCH(QString, limit);
+        QFETCH(QString, budget);
+        TTempProgram program;
+        TGlobalObject &g = m_book->G();
+        // 现金's meals of 2014-03-10: 300 in March.
+        const int meals = NullToInt(g.SqlOneValue(
+            QStringLiteral("SELECT CategoryID FROM TranDetail d, TranRecord r WHERE d.TranID=r.TranID AND "
+                           "r.AcctIDA=:A AND r.TranDate>='2014-03-10' AND r.TranDate<'2014-03-11'"), QVariantList{m_book->Acct("现金")}));
+        QVERIFY(meals > 0);
+        auto *alerts = static_cast<TLimitAlerts *>(g.AlertList());
+        alerts->Limits.clear();
+        if (!limit.isEmpty())
+            alerts->Limits.insert(meals, *Money::Parse(limit));
+        int askedMonth = 0;
+        SetVtCategoryMonthBudget([&](int categoryId, int month) {
+            askedMonth = month;
+            return categoryId == meals && !budget.isEmpty() ? *Money::Parse(budget) : Money();
+        });
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct("现金"));
+        const int row = RowOfDate(*page, QStringLiteral("2014-03-10"));
+        QVERIFY(row > 0);
+        page->GridMaster->SelectRow(row);
+        page->SetSelectedRow(row);
+        page->ShowRowInfo();
+        SetVtCategoryMonthBudget(nullptr);
+        QCOMPARE(askedMonth, 3);
+        const Money sum = static_cast<TInexCategoryItem *>(g.InexCategoryList()->FindItemID(meals))
+                              ->MonthSum(TDateTime::Encode(2014, 3, 10));
+        QCOMPARE(sum.ToString(), QStringLiteral("300"));
+        QCOMPARE(page->lblcategorysum->text(),
+                 page->GridMaster->Cells(TAcctInexPage::colCaption, row) + QStringLiteral("的当月累计:300"));
+        QTEST(page->lblalertlimit->text(), "alertText");
+        QTEST(page->pgbalert->Position(), "alertBar");
+        QTEST(page->lblbudgetlimit->text(), "budgetText");
+        QTEST(page->pgbbudget->Position(), "budgetBar");
+    }
+
+    // Only income and expense rows offer the apportionment and the detail,
+    // which is captioned after the category.
+    void gridMenuByCategory()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct("现金"));
+        const int meals = RowOfDate(*page, QStringLiteral("2014-03-10"));
+        page->SetSelectedRow(meals);
+        emit page->pmugridmaster->aboutToShow();
+        QVERIFY(page->actapport->isEnabled());
+        QVERIFY(page->actinexdetail->text().endsWith(QStringLiteral("详情")));
+        page->SetSelectedRow(RowOfDate(*page, QStringLiteral("2013-01-01"))); // a transfer
+        emit page->pmugridmaster->aboutToShow();
+        QVERIFY(!page->actapport->isEnabled());
+        QVERIFY(!page->actinexdetail->isEnabled());
+    }
+
+    void inexDetailSwallowsItsErrors()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct("现金"));
+        page->SetSelectedRow(RowOfDate(*page, QStringLiteral("2014-03-10")));
+        QString name;
+        int range = -1;
+        SetVtShowInexTranDetail([&](const QString &AName, int, TDateRange ARange, TShowDetailWay) -> bool {
+            name = AName;
+            range = ARange;
+            throw EVtError(QStringLiteral("no such table: BudgetItem"));
+        });
+        page->actinexdetail->trigger();
+        SetVtShowInexTranDetail(nullptr);
+        QVERIFY(!name.isEmpty());
+        QCOMPARE(range, int(dfw1year));
+    }
+
+    // A split's hint lists its category lines; names are escaped.
+    void splitHint()
+    {
+        TTempProgram program;
+        TGlobalObject &g = m_book->G();
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct("现金"));
+        const int row = RowOfDate(*page, QStringLiteral("2014-06-06"));
+        QVERIFY(row > 0);
+        QCOMPARE(page->GridMaster->Cells(TAcctInexPage::colTranType, row).toInt(), int(ttSplit));
+        const int tranId = page->GridMaster->Cells(0, row).toInt();
+        g.ExecSql(QStringLiteral("UPDATE TranDetail SET Comment='<b>买菜</b>' WHERE DetailID IN (SELECT DetailID "
+                                 "FROM TranBill WHERE TranID=:T)"), QVariantList{tranId});
+        const QString hint = page->GridHint(TAcctInexPage::colCredit, row);
+        QVERIFY2(hint.contains(QStringLiteral("<B>(1)</B>")), qPrintable(hint));
+        QVERIFY(hint.contains(QStringLiteral("<B>(2)</B>")));
+        QVERIFY(hint.contains(QStringLiteral("日常用品120.00")));
+        QVERIFY(hint.contains(QStringLiteral("水果零食80.00")));
+        QVERIFY(hint.contains(QStringLiteral("备注:&lt;b&gt;买菜&lt;/b&gt;")));
+        QVERIFY(!hint.contains(QStringLiteral("<b>买菜")));
+        // Other rows and other columns have no such hint.
+        QVERIFY(page->GridHint(TAcctInexPage::colPayee, row).isEmpty());
+        QVERIFY(page->GridHint(TAcctInexPage::colCredit, RowOfDate(*page, QStringLiteral("2014-03-10"))).isEmpty());
+    }
+
+    // One bar pair per month with lines since one year back; one slice per
+    // category; nine month-end balances.
+    void charts()
+    {
+        TTempProgram program;
+        TGlobalObject &g = m_book->G();
+        const int cash = m_book->Acct("现金");
+        auto page = OpenPage<TAcctCashPage>(cash, QStringLiteral("ACCTMASTER"));
+        page->DrawAcctChart(QStringLiteral("月收支对比图"));
+        QList<TVtChartSeriesData> series = TVtChart::SeriesOf(page->Chart());
+        QCOMPARE(series.size(), 2);
+        const int months = NullToInt(g.SqlOneValue(
+            QStringLiteral("SELECT count(DISTINCT substr(TranDate,1,7)) FROM TranBill WHERE AcctID=:A AND "
+                           "TranDate>='2014-01-15'"), QVariantList{cash}));
+        QCOMPARE(series[0].Labels.size(), months);
+        QCOMPARE(series[0].Labels.first(), QStringLiteral("14年01月"));
+        QCOMPARE(series[0].Labels.last(), QStringLiteral("15年01月"));
+        QCOMPARE(series[0].Title, QStringLiteral("收入"));
+        QCOMPARE(series[1].Title, QStringLiteral("支出"));
+        QCOMPARE(page->simacctchartoption->title(), QStringLiteral("月收支对比图"));
+
+        // The card's spending entered ahead of its date is a month of its own.
+        auto card = OpenPage<TAcctCashPage>(m_book->Acct("信用卡"));
+        card->DrawAcctChart(QStringLiteral("月收支对比图"));
+        QCOMPARE(TVtChart::SeriesOf(card->Chart()).value(1).Labels.last(), QStringLiteral("15年02月"));
+
+        page->DrawAcctChart(QStringLiteral("帐户支出比例图"));
+        series = TVtChart::SeriesOf(page->Chart());
+        QCOMPARE(series.size(), 1);
+        QCOMPARE(series[0].Kind, TVtChartSeriesData::skPie);
+        const int categories = NullToInt(g.SqlOneValue(
+            QStringLiteral("SELECT count(DISTINCT b.CategoryName) FROM TranBill a, InexCategory b WHERE "
+                           "a.AcctID=b.CategoryID AND b.CategoryType=1 AND a.RelateAcct=:A"), QVariantList{cash}));
+        QVERIFY(categories >= 3);
+        QCOMPARE(series[0].Labels.size(), categories);
+
+        page->DrawAcctChart(QStringLiteral("帐户收支对比图"));
+        series = TVtChart::SeriesOf(page->Chart());
+        QCOMPARE(series.size(), 2);
+
+        // The month-end balances come from the reports' statement.
+        TDateTime askedFrom, askedTo;
+        SetVtSectionBalanceTrendSql([&](int, TReportSection, const TVtSqlStatement &, const TDateTime &AEndDate,
+                                        const TDateTime &AFromDate) {
+            askedFrom = AFromDate;
+            askedTo = AEndDate;
+            QString sql = QStringLiteral("SELECT 2014 AS AYear, 5 AS AMonth, -100 AS SumAmount");
+            for (int m = 6; m <= 13; ++m)
+                sql += QStringLiteral(" UNION ALL SELECT %1, %2, %3").arg(m > 12 ? 2015 : 2014).arg((m - 1) % 12 + 1).arg(m * 10);
+            return TVtSqlStatement{sql, {}};
+        });
+        page->DrawAcctChart(QStringLiteral("月余额走势图"));
+        SetVtSectionBalanceTrendSql(nullptr);
+        QCOMPARE(askedFrom.ToDateText(), QStringLiteral("2014-05-31"));
+        QCOMPARE(askedTo.ToDateText(), QStringLiteral("2015-01-31"));
+        series = TVtChart::SeriesOf(page->Chart());
+        QCOMPARE(series.size(), 1);
+        QCOMPARE(series[0].Kind, TVtChartSeriesData::skLine);
+        QCOMPARE(series[0].Values.size(), 9);
+        QCOMPARE(series[0].Values.first(), 100.0);
+        QCOMPARE(series[0].Labels.first(), QStringLiteral("14年05月"));
+
+        page->DrawAcctChart(QStringLiteral("帐户收支对比图"));
+        page->RefreshAcctChart();
+        QCOMPARE(page->simacctchartoption->title(), QStringLiteral("帐户收支对比图"));
+        QCOMPARE(TVtChart::SeriesOf(page->Chart()).size(), 2);
+    }
+
+    // The overview's fixed data.
+    void overviewFacts()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct("现金"), QStringLiteral("ACCTMASTER"));
+        QCOMPARE(page->TabControlMain->currentWidget(), page->TabSheetMaster);
+        QCOMPARE(page->vclacctname->text(), QStringLiteral("现金"));
+        QCOMPARE(page->vcllastenter->text(), QStringLiteral("2015-01-01"));
+        QCOMPARE(page->vcllastcheck->text(), QStringLiteral("2014-06-30"));
+        QCOMPARE(page->vclacctbalance->text(), QStringLiteral("3880"));
+        // The overview opens on the month comparison.
+        QCOMPARE(page->simacctchartoption->title(), QStringLiteral("月收支对比图"));
+    }
+
+    // The eight bank edits of a current account: unchanged asks nothing,
+    // Yes writes the column, No restores.
+    void bankEdits_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("institution") << "vclacctinstitution" << "Institution" << "确实要修改金融机构吗？" << "招商银行" << "招商银行";
+        QTest::newRow("account no") << "vclacctacctno" << "AcctNo" << "确实要修改帐号吗？" << "6225-01" << "6225-01";
+        QTest::newRow("card no") << "vclacctcardno" << "CardNo" << "确实要修改卡号吗？" << "4321" << "4321";
+        QTest::newRow("client no") << "vclacctclientno" << "ClientNo" << "确实要修改客户号吗？" << "C9" << "C9";
+        QTest::newRow("contact way") << "vclacctcontactway" << "ContactWay" << "确实要修改联系方式吗？" << "柜台" << "柜台";
+        QTest::newRow("phone") << "vclacctcontactphone" << "ContactPhone" << "确实要修改联系电话吗？" << "95555" << "95555";
+        QTest::newRow("bank comment") << "vclacctFinanceComment" << "FinanceComment" << "确实要修改银行备注吗？" << "工资" << "工资";
+        QTest::newRow("rate") << "vclacctannualrate" << "AnnualRate" << "确实要修改利率吗？" << "0.0035" << "0.0035";
+    }
+    void bankEdits()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        TTempProgram program;
+        TRegisterBook book;
+        TGlobalObject &g = book.G();
+        const int acctId = book.Acct("工资卡");
+        const QString sql = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM AcctBasic WHERE AcctID=:A");
+        const QString before = NullToStr(g.SqlOneValue(sql, QVariantList{acctId}));
+        auto page = OpenPage<TAcctCurrentPage>(acctId);
+        QWidget *edit = page->findChild<QWidget *>(control);
+        QVERIFY(edit);
+        const auto setText = [edit](const QString &text) {
+            if (auto *line = qobject_cast<QLineEdit *>(edit))
+                line->setText(text);
+            else
+                static_cast<QComboBox *>(edit)->setEditText(text);
+        };
+        const auto text = [edit]() {
+            if (auto *line = qobject_cast<QLineEdit *>(edit))
+                return line->text();
+            return static_cast<QComboBox *>(edit)->currentText();
+        };
+        TAnswering answers(mrNo);
+        page->CheckPropertyEdit(edit);
+        QVERIFY(answers.Messages.isEmpty());
+        setText(value);
+        page->CheckPropertyEdit(edit);
+        QTEST(answers.Messages.value(0), "question");
+        QCOMPARE(NullToStr(g.SqlOneValue(sql, QVariantList{acctId})), before);
+        QVERIFY(text() != value);
+        answers.Answer = mrYes;
+        setText(value);
+        page->CheckPropertyEdit(edit);
+        QCOMPARE(NullToCurr(g.SqlOneValue(sql, QVariantList{acctId})).ToString() == stored ||
+                     NullToStr(g.SqlOneValue(sql, QVariantList{acctId})) == stored,
+                 true);
+        QCOMPARE(answers.Messages.size(), 2);
+    }
+
+    void syncHistory()
+    {
+        TTempProgram program;
+        TRegisterBook book;
+        TGlobalObject &g = book.G();
+        const int acctId = book.Acct("工资卡");
+        const int tranId = NullToInt(g.SqlOneValue(QStringLiteral("SELECT MAX(TranID) FROM TranBill WHERE AcctID=:A"), QVariantList{acctId}));
+        g.ExecSql(QStringLiteral("INSERT INTO SyncMaster (SyncID, SyncType, SyncSource, SyncDate) VALUES "
+                                 "(7, 3, '网银', '2015-01-10 09:00:00')"));
+        g.ExecSql(QStringLiteral("INSERT INTO SyncDetail (SyncID, TranID) VALUES (7, :T)"), QVariantList{tranId});
+        auto page = OpenPage<TAcctCurrentPage>(acctId);
+        page->atsynchistory->trigger();
+        QCOMPARE(page->pctdetail->currentWidget(), page->tstsync);
+        QCOMPARE(page->GridImport->RowCount(), 2);
+        QCOMPARE(page->GridImport->Cells(TAcctFinancePage::scType, 1), QStringLiteral("网银下载"));
+        QCOMPARE(page->GridImport->Cells(TAcctFinancePage::scCount, 1), QStringLiteral("1"));
+        QString detailSql;
+        QVariantList detailParams;
+        SetVtShowTranDetail([&](const QString &ASql, const QVariantList &AParams) {
+            detailSql = ASql;
+            detailParams = AParams;
+            // The statement must run as it is handed over.
+            TVtQueryPtr q = VtRequireGlobal().OpenSql(ASql, AParams);
+            return false;
+        });
+        page->ShowSyncDetail(1);
+        SetVtShowTranDetail(nullptr);
+        QCOMPARE(detailParams, QVariantList({7}));
+        QVERIFY(NullToInt(g.SqlOneValue(QStringLiteral("SELECT count(*) FROM (") + detailSql + QStringLiteral(")"),
+                                        detailParams)) >= 1);
+    }
+
+    void storedValueButtons()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctJuanPage>(m_book->Acct("购物卡"));
+        QCOMPARE(page->btndeposit->text(), QStringLiteral("存款/充值"));
+        QCOMPARE(page->btnwithdraw->text(), QStringLiteral("取款/提现"));
+        TRecordingLauncher launcher(page.get());
+        page->btnwithdraw->click();
+        QCOMPARE(launcher.Calls.value(0).Type, ttWithDraw);
+    }
+
+private:
+    std::unique_ptr<TRegisterBook> m_book;
+};
+
+VT_TEST_CLASS(TestAcctInexPage)
+#include "tst_acctinex.moc"
