@@ -296,6 +296,7 @@ void TAcctCardPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
     GridMaster->SetColWidths(colTranID, 0);
     GridMaster->SetColWidths(colType, 0);
+    GridMaster->SetColWidths(colIcon, 24);
     GridMaster->SetColWidths(colTag, 0);
     for (int c : {colIn, colOut, colBalance})
         GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

@@ -243,6 +243,7 @@ void TAcctFixPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToDa
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
     GridMaster->SetColWidths(colTranID, 0);
     GridMaster->SetColWidths(colType, 0);
+    GridMaster->SetColWidths(colIcon, 24);
     for (int c : {colIn, colOut, colInterest, colBalance})
         GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     const int rows = q->RecordCount();

@@ -98,6 +98,7 @@ void TAcctForeignPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &A
                             QStringLiteral("汇率"), QStringLiteral("人员"), QStringLiteral("备注")});
     GridMaster->SetColWidths(colTranID, 0);
     GridMaster->SetColWidths(colType, 0);
+    GridMaster->SetColWidths(colIcon, 24);
     for (int c : {colBuy, colSell, colRate})
         GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     const int rows = q->RecordCount();

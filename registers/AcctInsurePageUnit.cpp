@@ -254,6 +254,7 @@ void TAcctInsurePage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AT
                             QStringLiteral("备注"), QStringLiteral("余额")});
     GridMaster->SetColWidths(colTranID, 0);
     GridMaster->SetColWidths(colType, 0);
+    GridMaster->SetColWidths(colIcon, 24);
     for (int c : {colUp, colDown, colAmount, colBalance})
         GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     const int rows = q->RecordCount();

@@ -214,6 +214,11 @@ TVtBankEdits VtAddBankEdits(TBaseEnterPage *APage)
 QLabel *VtAddDetailRow(TBaseEnterPage *APage, const QString &ALabel, QWidget *AField)
 {
     auto *form = qobject_cast<QFormLayout *>(APage->vclacctname->parentWidget()->layout());
+    if (ALabel.isEmpty()) {
+        // A check box carries its own caption.
+        form->addRow(AField);
+        return nullptr;
+    }
     auto *label = new QLabel(VtFormLabel(ALabel), AField->parentWidget());
     form->addRow(label, AField);
     return label;

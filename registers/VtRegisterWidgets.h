@@ -74,7 +74,8 @@ QLineEdit *VtAddTextEdit(TBaseEnterPage *APage, const char *AName, const QString
                          std::function<void(TAcctBasicItem &, const QString &)> AWrite,
                          std::function<void()> AAfter = {});
 
-// A labelled row of "基本情况"; returns its label.
+// A labelled row of "基本情况"; returns its label (none for an empty
+// caption: the field spans the row).
 QLabel *VtAddDetailRow(TBaseEnterPage *APage, const QString &ALabel, QWidget *AField);
 // Binds a line edit or an editable combo as VtAddTextEdit does.
 void VtBindTextEdit(TBaseEnterPage *APage, QWidget *AControl, const QString &AQuestion,
