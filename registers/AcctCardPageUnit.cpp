@@ -283,32 +283,22 @@ void TAcctCardPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
     FCurrName = global.CurrencyList()->GetNameByID(FCurrID);
     GridMaster->setUpdatesEnabled(false);
     TVtQueryPtr q = card->LoadFromDB(AFromDate, AToDate);
-    GridMaster->ClearRows();
-    GridMaster->SetColCount(colCount);
-    GridMaster->SetHeaders({QStringLiteral("流水号"), QStringLiteral("类型代码"), QString(), QStringLiteral("日期"),
-                            QStringLiteral("交易类型"), QStringLiteral("币种"), QStringLiteral("收入"),
-                            QStringLiteral("支出"), QStringLiteral("人员"), QStringLiteral("备注"),
-                            QStringLiteral("标签"), QStringLiteral("余额")});
+    VtPrepareRegister(GridMaster,
+                      {QStringLiteral("流水号"), QStringLiteral("类型代码"), QString(), QStringLiteral("日期"),
+                       QStringLiteral("交易类型"), QStringLiteral("币种"), QStringLiteral("收入"), QStringLiteral("支出"),
+                       QStringLiteral("人员"), QStringLiteral("备注"), QStringLiteral("标签"), QStringLiteral("余额")},
+                      {colIn, colOut, colBalance});
     // The names the transaction dialogs write a saved row by.
     const char *names[colCount] = {"tranid", "trantype", "", "trandate", "trancaption", "curridaname",
                                    "debita", "credita", "payee", "comment", "trantag", "balance"};
     for (int c = 0; c < colCount; ++c)
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
-    GridMaster->SetColWidths(colTranID, 0);
-    GridMaster->SetColWidths(colType, 0);
-    GridMaster->SetColWidths(colIcon, 24);
     GridMaster->SetColWidths(colTag, 0);
-    for (int c : {colIn, colOut, colBalance})
-        GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     const int rows = q->RecordCount();
     GridMaster->SetRowCount(rows + 1);
     int r = 1;
     for (q->First(); !q->Eof(); q->Next(), ++r) {
-        GridMaster->SetCells(colTranID, r, NullToStr(q->Value(QStringLiteral("TranID"))));
-        GridMaster->SetCells(colType, r, NullToStr(q->Value(QStringLiteral("TranType"))));
-        SetTranIcon(colIcon, r, NullToStr(q->Value(QStringLiteral("TranIcon"))),
-                    NullToBool(q->Value(QStringLiteral("Attached"))), NullToBool(q->Value(QStringLiteral("FollowUp"))));
-        GridMaster->SetCells(colDate, r, VarToDateStr(q->Value(QStringLiteral("TranDate"))));
+        VtRegisterRowHead(this, r, *q);
         GridMaster->SetCells(colKind, r,
                              TAcctInexPage::CaptionOf(NullToStr(q->Value(QStringLiteral("ShortName"))),
                                       NullToStr(q->Value(QStringLiteral("CategoryName"))),
@@ -332,15 +322,7 @@ void TAcctCardPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARec
 {
     if (!AGrid || !AAcct)
         return;
-    int last = ARecordCount;
-    if (last < 0) {
-        last = 0;
-        for (int r = AGrid->RowCount() - 1; r >= 1; --r)
-            if (!AGrid->Cells(colTranID, r).isEmpty()) {
-                last = r;
-                break;
-            }
-    }
+    const int last = VtLastTranRow(AGrid, ARecordCount);
     TGlobalObject &global = AAcct->Global();
     const TCurrency *currencies = global.CurrencyList();
     if (FCurrName.isEmpty())

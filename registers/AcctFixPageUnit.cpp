@@ -231,30 +231,20 @@ void TAcctFixPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToDa
     if (!slip)
         return;
     TVtQueryPtr q = slip->LoadFromDB(AFromDate, AToDate);
-    GridMaster->ClearRows();
-    GridMaster->SetColCount(colCount);
-    GridMaster->SetHeaders({QStringLiteral("流水号"), QStringLiteral("交易代码"), QString(), QStringLiteral("日期"),
-                            QStringLiteral("收支活动"), QStringLiteral("存入"), QStringLiteral("取出"),
-                            QStringLiteral("利息"), QStringLiteral("人员"), QStringLiteral("备注"),
-                            QStringLiteral("余额")});
+    VtPrepareRegister(GridMaster,
+                      {QStringLiteral("流水号"), QStringLiteral("交易代码"), QString(), QStringLiteral("日期"),
+                       QStringLiteral("收支活动"), QStringLiteral("存入"), QStringLiteral("取出"), QStringLiteral("利息"),
+                       QStringLiteral("人员"), QStringLiteral("备注"), QStringLiteral("余额")},
+                      {colIn, colOut, colInterest, colBalance});
     const char *names[colCount] = {"tranid", "trantype", "", "trandate", "trantypename", "debita",
                                    "credita", "fee", "payee", "comment", "balance"};
     for (int c = 0; c < colCount; ++c)
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
-    GridMaster->SetColWidths(colTranID, 0);
-    GridMaster->SetColWidths(colType, 0);
-    GridMaster->SetColWidths(colIcon, 24);
-    for (int c : {colIn, colOut, colInterest, colBalance})
-        GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     const int rows = q->RecordCount();
     GridMaster->SetRowCount(rows + 1);
     int r = 1;
     for (q->First(); !q->Eof(); q->Next(), ++r) {
-        GridMaster->SetCells(colTranID, r, NullToStr(q->Value(QStringLiteral("TranID"))));
-        GridMaster->SetCells(colType, r, NullToStr(q->Value(QStringLiteral("TranType"))));
-        SetTranIcon(colIcon, r, NullToStr(q->Value(QStringLiteral("TranIcon"))),
-                    NullToBool(q->Value(QStringLiteral("Attached"))), NullToBool(q->Value(QStringLiteral("FollowUp"))));
-        GridMaster->SetCells(colDate, r, VarToDateStr(q->Value(QStringLiteral("TranDate"))));
+        VtRegisterRowHead(this, r, *q);
         GridMaster->SetCells(colKind, r, NullToStr(q->Value(QStringLiteral("ShortName"))));
         SetAmountCell(GridMaster, colIn, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
         SetAmountCell(GridMaster, colOut, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));
@@ -270,15 +260,7 @@ void TAcctFixPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int AReco
 {
     if (!AGrid || !AAcct)
         return;
-    int last = ARecordCount;
-    if (last < 0) {
-        last = 0;
-        for (int r = AGrid->RowCount() - 1; r >= 1; --r)
-            if (!AGrid->Cells(colTranID, r).isEmpty()) {
-                last = r;
-                break;
-            }
-    }
+    const int last = VtLastTranRow(AGrid, ARecordCount);
     // Deposits and withdrawals move the balance; interest (column 7) does not.
     const Money stored = AAcct->Balance();
     Money balance = stored;

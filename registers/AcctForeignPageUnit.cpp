@@ -90,28 +90,19 @@ void TAcctForeignPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &A
     FAcctCurrID = acct->CurrID();
     FAcctCurrName = global.CurrencyList()->GetNameByID(FAcctCurrID);
     TVtQueryPtr q = acct->LoadFromDB(AFromDate, AToDate);
-    GridMaster->ClearRows();
-    GridMaster->SetColCount(colCount);
-    GridMaster->SetHeaders({QStringLiteral("流水号"), QStringLiteral("类型代码"), QString(), QStringLiteral("日期"),
-                            QStringLiteral("交易内容"), QStringLiteral("买入货币"), QStringLiteral("买入金额"),
-                            QStringLiteral("卖出货币"), QStringLiteral("卖出金额"), QStringLiteral("报价方式"),
-                            QStringLiteral("汇率"), QStringLiteral("人员"), QStringLiteral("备注")});
-    GridMaster->SetColWidths(colTranID, 0);
-    GridMaster->SetColWidths(colType, 0);
-    GridMaster->SetColWidths(colIcon, 24);
-    for (int c : {colBuy, colSell, colRate})
-        GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    VtPrepareRegister(GridMaster,
+                      {QStringLiteral("流水号"), QStringLiteral("类型代码"), QString(), QStringLiteral("日期"),
+                       QStringLiteral("交易内容"), QStringLiteral("买入货币"), QStringLiteral("买入金额"),
+                       QStringLiteral("卖出货币"), QStringLiteral("卖出金额"), QStringLiteral("报价方式"),
+                       QStringLiteral("汇率"), QStringLiteral("人员"), QStringLiteral("备注")},
+                      {colBuy, colSell, colRate});
     const int rows = q->RecordCount();
     GridMaster->SetRowCount(rows + 1);
     int r = 1;
     for (q->First(); !q->Eof(); q->Next(), ++r) {
         const int type = NullToInt(q->Value(QStringLiteral("TranType")));
         const bool exchange = type == int(ttForeign);
-        GridMaster->SetCells(colTranID, r, NullToStr(q->Value(QStringLiteral("TranID"))));
-        GridMaster->SetCells(colType, r, QString::number(type));
-        SetTranIcon(colIcon, r, NullToStr(q->Value(QStringLiteral("TranIcon"))),
-                    NullToBool(q->Value(QStringLiteral("Attached"))), NullToBool(q->Value(QStringLiteral("FollowUp"))));
-        GridMaster->SetCells(colDate, r, VarToDateStr(q->Value(QStringLiteral("TranDate"))));
+        VtRegisterRowHead(this, r, *q);
         GridMaster->SetCells(colKind, r, NullToStr(q->Value(QStringLiteral("ShortName"))));
         GridMaster->SetCells(colBuyCurr, r, NullToStr(q->Value(QStringLiteral("CurrIDAName"))));
         SetAmountCell(GridMaster, colBuy, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));

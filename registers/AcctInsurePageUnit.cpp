@@ -246,26 +246,17 @@ void TAcctInsurePage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AT
     if (!policy)
         return;
     TVtQueryPtr q = policy->LoadFromDB(AFromDate, AToDate);
-    GridMaster->ClearRows();
-    GridMaster->SetColCount(colCount);
-    GridMaster->SetHeaders({QStringLiteral("流水号"), QStringLiteral("类型代码"), QString(), QStringLiteral("日期"),
-                            QStringLiteral("交易类型"), QStringLiteral("现金价值增"), QStringLiteral("现金价值减"),
-                            QStringLiteral("金额"), QStringLiteral("资金帐户"), QStringLiteral("人员"),
-                            QStringLiteral("备注"), QStringLiteral("余额")});
-    GridMaster->SetColWidths(colTranID, 0);
-    GridMaster->SetColWidths(colType, 0);
-    GridMaster->SetColWidths(colIcon, 24);
-    for (int c : {colUp, colDown, colAmount, colBalance})
-        GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    VtPrepareRegister(GridMaster,
+                      {QStringLiteral("流水号"), QStringLiteral("类型代码"), QString(), QStringLiteral("日期"),
+                       QStringLiteral("交易类型"), QStringLiteral("现金价值增"), QStringLiteral("现金价值减"),
+                       QStringLiteral("金额"), QStringLiteral("资金帐户"), QStringLiteral("人员"), QStringLiteral("备注"),
+                       QStringLiteral("余额")},
+                      {colUp, colDown, colAmount, colBalance});
     const int rows = q->RecordCount();
     GridMaster->SetRowCount(rows + 1);
     int r = 1;
     for (q->First(); !q->Eof(); q->Next(), ++r) {
-        GridMaster->SetCells(colTranID, r, NullToStr(q->Value(QStringLiteral("TranID"))));
-        GridMaster->SetCells(colType, r, NullToStr(q->Value(QStringLiteral("TranType"))));
-        SetTranIcon(colIcon, r, NullToStr(q->Value(QStringLiteral("TranIcon"))),
-                    NullToBool(q->Value(QStringLiteral("Attached"))), NullToBool(q->Value(QStringLiteral("FollowUp"))));
-        GridMaster->SetCells(colDate, r, VarToDateStr(q->Value(QStringLiteral("TranDate"))));
+        VtRegisterRowHead(this, r, *q);
         GridMaster->SetCells(colKind, r, NullToStr(q->Value(QStringLiteral("ShortName"))));
         SetAmountCell(GridMaster, colUp, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
         SetAmountCell(GridMaster, colDown, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));

@@ -1,6 +1,7 @@
 #include "VtRegisterWidgets.h"
 
 #include "BaseEnterUnit.h"
+#include "VtDB.h"
 #include "ModalFrm.h"
 #include "VtAccount.h"
 #include "VtDialogs.h"
@@ -222,4 +223,37 @@ QLabel *VtAddDetailRow(TBaseEnterPage *APage, const QString &ALabel, QWidget *AF
     auto *label = new QLabel(VtFormLabel(ALabel), AField->parentWidget());
     form->addRow(label, AField);
     return label;
+}
+
+void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initializer_list<int> AAmountCols)
+{
+    AGrid->ClearRows();
+    AGrid->SetColCount(int(AHeaders.size()));
+    AGrid->SetHeaders(AHeaders);
+    AGrid->SetColWidths(0, 0);
+    AGrid->SetColWidths(1, 0);
+    AGrid->SetColWidths(TDetailGridPage::IconCol, 24);
+    for (int c : AAmountCols)
+        AGrid->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery)
+{
+    VtGrid *grid = APage->GridMaster;
+    grid->SetCells(0, ARow, NullToStr(AQuery.Value(QStringLiteral("TranID"))));
+    grid->SetCells(1, ARow, NullToStr(AQuery.Value(QStringLiteral("TranType"))));
+    APage->SetTranIcon(TDetailGridPage::IconCol, ARow, NullToStr(AQuery.Value(QStringLiteral("TranIcon"))),
+                       NullToBool(AQuery.Value(QStringLiteral("Attached"))),
+                       NullToBool(AQuery.Value(QStringLiteral("FollowUp"))));
+    grid->SetCells(3, ARow, VarToDateStr(AQuery.Value(QStringLiteral("TranDate"))));
+}
+
+int VtLastTranRow(const VtGrid *AGrid, int ARecordCount)
+{
+    if (ARecordCount >= 0)
+        return ARecordCount;
+    for (int r = AGrid->RowCount() - 1; r >= 1; --r)
+        if (!AGrid->Cells(0, r).trimmed().isEmpty())
+            return r;
+    return 0;
 }

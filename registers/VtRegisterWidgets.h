@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QChart;
@@ -96,3 +97,16 @@ struct TVtBankEdits
     void Show(const TAcctBasicItem &AAcct) const;
 };
 TVtBankEdits VtAddBankEdits(TBaseEnterPage *APage);
+
+class TDetailGridPage;
+class TVtQuery;
+
+// A register grid cleared, with its headers, the ID and type columns
+// hidden, a narrow icon column and the amount columns right-aligned.
+void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initializer_list<int> AAmountCols);
+// Columns 0 to 3 of a register row from the query's current record:
+// TranID, TranType, the status icon and the date.
+void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery);
+// ARecordCount when it is not negative, else the last row holding a
+// transaction ID (0 when none does).
+int VtLastTranRow(const VtGrid *AGrid, int ARecordCount);
