@@ -149,7 +149,7 @@ void TAcctFixPage::BuildSlipFields()
         return VtAddTextEdit(
             this, name, label, question,
             [cslip, open](const TAcctBasicItem &a) {
-                return (open ? cslip(a).FixOpenDate() : cslip(a).FixEndDate()).ToDateText();
+                return HideEmptyDate((open ? cslip(a).FixOpenDate() : cslip(a).FixEndDate()).ToDateText());
             },
             [slip, open](TAcctBasicItem &a, const QString &v) {
                 // Text that is no date writes nothing; the stored date comes back.
@@ -289,8 +289,8 @@ void TAcctFixPage::ShowAcctDetail()
     }
     vclacctfixamount->setText(slip->FixAmount().ToFixed(2));
     vclacctfixmonth->setText(QString::number(slip->FixMonth()));
-    vclacctfixopendate->setText(slip->FixOpenDate().ToDateText());
-    vclacctfixenddate->setText(slip->FixEndDate().ToDateText());
+    vclacctfixopendate->setText(HideEmptyDate(slip->FixOpenDate().ToDateText()));
+    vclacctfixenddate->setText(HideEmptyDate(slip->FixEndDate().ToDateText()));
     vclacctfixendamount->setText(slip->FixEndAmount().ToFixed(2));
     vclacctfixcontinue->setChecked(slip->FixContinue());
     vclacctinstitution->setEditText(slip->Institution());

@@ -183,7 +183,7 @@ void TAcctInsurePage::BuildPolicyFields()
         return VtAddTextEdit(
             this, name, label, question,
             [open](const TAcctBasicItem &a) {
-                return (open ? Pol(a).InsureOpenDate() : Pol(a).InsureEndDate()).ToDateText();
+                return HideEmptyDate((open ? Pol(a).InsureOpenDate() : Pol(a).InsureEndDate()).ToDateText());
             },
             [open](TAcctBasicItem &a, const QString &v) {
                 // Text that is no date writes nothing; the page shows the stored date again.
@@ -316,8 +316,8 @@ void TAcctInsurePage::ShowAcctDetail()
     vclacctinsurer->setText(policy->Insurer());
     vclacctbeneficiary->setText(policy->Beneficiary());
     vclacctinsureamount->setText(policy->InsureAmount().ToFixed(2));
-    vclacctinsureopendate->setText(policy->InsureOpenDate().ToDateText());
-    vclacctinsureenddate->setText(policy->InsureEndDate().ToDateText());
+    vclacctinsureopendate->setText(HideEmptyDate(policy->InsureOpenDate().ToDateText()));
+    vclacctinsureenddate->setText(HideEmptyDate(policy->InsureEndDate().ToDateText()));
     vclacctfeeyear->setText(QString::number(policy->FeeYear()));
     vclacctlifetime->setChecked(policy->LifeTime());
     vclacctcashvalue->setChecked(policy->CashValue());
