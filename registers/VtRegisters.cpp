@@ -1,7 +1,11 @@
 #include "VtRegisters.h"
 
+#include "AcctCardPageUnit.h"
 #include "AcctCashPageUnit.h"
 #include "AcctCurrentPageUnit.h"
+#include "AcctFixPageUnit.h"
+#include "AcctForeignPageUnit.h"
+#include "AcctInsurePageUnit.h"
 #include "AcctJuanPageUnit.h"
 #include "AcctSecuCashPageUnit.h"
 #include "VtClassRegistry.h"
@@ -13,4 +17,8 @@ void RegisterRegistersClasses()
     classes.RegisterClass<TAcctSecuCashPage>(QStringLiteral("TAcctSecuCashPage"));
     classes.RegisterClass<TAcctCurrentPage>(QStringLiteral("TAcctCurrentPage"));
     classes.RegisterClass<TAcctJuanPage>(QStringLiteral("TAcctJuanPage"));
+    classes.RegisterClass<TAcctCardPage>(QStringLiteral("TAcctCardPage"));
+    classes.RegisterClass<TAcctForeignPage>(QStringLiteral("TAcctForeignPage"));
+    classes.RegisterClass<TAcctFixPage>(QStringLiteral("TAcctFixPage"));
+    classes.RegisterClass<TAcctInsurePage>(QStringLiteral("TAcctInsurePage"));
 }

@@ -4,7 +4,12 @@
 // to the host's AddFormEx), with its detail tab, the info panel on the row
 // of a split, and its overview with the month comparison chart.
 
+#include "AcctCardPageUnit.h"
+#include "AcctFixPageUnit.h"
+#include "AcctForeignPageUnit.h"
 #include "AcctInexPageUnit.h"
+#include "AcctInsurePageUnit.h"
+#include "VtRegisterSchedule.h"
 #include "BaseEnterUnit.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
@@ -21,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -105,6 +111,41 @@ int main(int argc, char **argv)
         Save(&host, QString::fromLatin1(shot.File) + QStringLiteral("-overview.png"));
         page->DrawAcctChart(QStringLiteral("帐户支出比例图"));
         Save(&host, QString::fromLatin1(shot.File) + QStringLiteral("-expense-pie.png"));
+    }
+
+    // The registers whose main area is a second grid: the card's statements,
+    // the deposit slips, the policies and the foreign holdings.
+    const auto open = [&](const char *account) -> TBaseEnterPage * {
+        const int acctId = book.AcctID(QString::fromUtf8(account));
+        host.AddFormEx(GetAcctPageTag(acctId), acctId, QString(), QString());
+        return qobject_cast<TBaseEnterPage *>(host.ActiveForm());
+    };
+    if (auto *card = qobject_cast<TAcctCardPage *>(open("信用卡"))) {
+        card->vclshowmonths->setValue(6);
+        Save(&host, QStringLiteral("register-card-statements.png"));
+        card->pctdetail->setCurrentWidget(card->tsthold);
+        card->SetInfoPanelHeight(300);
+        Save(&host, QStringLiteral("register-card-register.png"));
+        card->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        Save(&host, QStringLiteral("register-card-overview.png"));
+    }
+    if (auto *fix = qobject_cast<TAcctFixPage *>(open("定期存单1"))) {
+        Save(&host, QStringLiteral("register-fix-slips.png"));
+        fix->pctdetail->setCurrentWidget(fix->tstschedule);
+        Save(&host, QStringLiteral("register-fix-schedule.png"));
+        fix->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        Save(&host, QStringLiteral("register-fix-overview.png"));
+    }
+    if (auto *policy = qobject_cast<TAcctInsurePage *>(open("寿险保单"))) {
+        Save(&host, QStringLiteral("register-insure-policies.png"));
+        policy->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        policy->DrawAcctChart(QStringLiteral("已缴保费(按名称)"));
+        Save(&host, QStringLiteral("register-insure-pie.png"));
+    }
+    if (auto *foreign = qobject_cast<TAcctForeignPage *>(open("外汇"))) {
+        Save(&host, QStringLiteral("register-foreign-holdings.png"));
+        foreign->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        Save(&host, QStringLiteral("register-foreign-pie.png"));
     }
     SetVtMainPageDisplay(nullptr);
     SetVtProgramObject(nullptr);

@@ -1,0 +1,571 @@
+#include "AcctCardPageUnit.h"
+
+#include "AcctInexPageUnit.h"
+#include "VtAccount.h"
+#include "VtDialogs.h"
+#include "VtEntryServices.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtPlanningBase.h"
+#include "VtRegisterData.h"
+#include "VtTheme.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTransact.h"
+#include "VtUiServices.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QGroupBox>
+#include <QToolButton>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QValueAxis>
+
+Q_LOGGING_CATEGORY(lcCardPage, "vantrel.registers")
+
+namespace {
+
+// A money cell of a register: blank when zero.
+void SetAmountCell(VtGrid *AGrid, int ACol, int ARow, Money AValue)
+{
+    if (AValue.IsZero())
+        AGrid->SetCells(ACol, ARow, QString());
+    else
+        AGrid->SetMoneyCell(ACol, ARow, AValue);
+}
+
+// A grid cell as money: grouped text is read, blank reads as 0.
+Money CellMoney(const VtGrid *AGrid, int ACol, int ARow)
+{
+    return VtAmountFromText(AGrid->Cells(ACol, ARow)).value_or(Money());
+}
+
+const QStringList &CardChartNames()
+{
+    static const QStringList names = {QStringLiteral("月收支对比图"), QStringLiteral("帐户收支对比图"),
+                                      QStringLiteral("帐户收入比例图"), QStringLiteral("帐户支出比例图")};
+    return names;
+}
+
+} // namespace
+
+TAcctCardPage::TAcctCardPage(QWidget *parent) : TAcctEnterHoldPage(parent)
+{
+    setObjectName(QStringLiteral("AcctCardPage"));
+    // The register is patched after a save; the statements are refilled.
+    FAlwaysRefreshData = false;
+    setProperty("vtHelpTopic", QStringLiteral("ATCARD"));
+    BuildActions();
+    BuildStatementControls();
+    BuildCardFields();
+    for (const QString &name : CardChartNames()) {
+        QAction *item = simacctchartoption->addAction(name);
+        connect(item, &QAction::triggered, this, [this, name] { DrawAcctChart(name); });
+    }
+}
+
+TAcctCardPage::~TAcctCardPage() = default;
+
+TAcctCardItem *TAcctCardPage::Card() const
+{
+    return dynamic_cast<TAcctCardItem *>(FAcctObject);
+}
+
+void TAcctCardPage::BuildActions()
+{
+    const auto entry = [this](const char *name, const QString &caption, TTranType type) {
+        QAction *action = NewAction(name, caption);
+        connect(action, &QAction::triggered, this, [this, type] { AddTranDlg(type); });
+        AddTaskLink(TaskCommon, action);
+        return action;
+    };
+    atexpense = entry("atexpense", QStringLiteral("消费"), ttExpense);
+    atdeposit = entry("atdeposit", QStringLiteral("还款"), ttCardPay);
+    atwithdraw = entry("atwithdraw", QStringLiteral("取款"), ttCardCash);
+    attransfer = entry("attransfer", QStringLiteral("资金划转"), ttTransfer);
+    atadjust = entry("atadjust", QStringLiteral("余额调整"), ttAdjust);
+    atsplitinex = entry("atsplitinex", QStringLiteral("收支拆分"), ttSplit);
+    atcardperiod = entry("atcardperiod", QStringLiteral("分期付款"), ttCardPeriod);
+    atbuyinventory = NewAction("atbuyinventory", QStringLiteral("购买物品"));
+    connect(atbuyinventory, &QAction::triggered, this, [this] {
+        if (AddInventoryForAccountDlg() > 0)
+            ReloadGrid();
+    });
+    atnewplan = NewAction("atnewplan", QStringLiteral("建立还款计划"));
+    connect(atnewplan, &QAction::triggered, this, &TAcctCardPage::NewRepayPlan);
+    AddTaskLink(TaskOther, atnewplan);
+}
+
+void TAcctCardPage::BuildStatementControls()
+{
+    GridHoldList->SetColCount(billCount);
+    GridHoldList->SetHeaders({QStringLiteral("开始日期"), QStringLiteral("截止日期"), QStringLiteral("账单日期"),
+                              QStringLiteral("还款日期"), QStringLiteral("币种"), QStringLiteral("已还款"),
+                              QStringLiteral("本期消费"), QStringLiteral("应还金额")});
+    GridHoldList->SetColWidths(billStart, 0);
+    GridHoldList->SetColWidths(billNext, 0);
+    GridHoldList->SetColWidths(billPeriod, 260);
+    GridHoldList->SetColWidths(billDue, 130);
+    for (int c = billRepaid; c <= billAmount; ++c)
+        GridHoldList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    GridHoldList->SetEmptyText(QStringLiteral("这几个月还没有账单"));
+
+    // The statement controls stand where the holdings pages show their sum.
+    lblholdsum->setText(QStringLiteral("显示最近"));
+    vclshowmonths = new QSpinBox(pnlholdlist);
+    vclshowmonths->setObjectName(QStringLiteral("vclshowmonths"));
+    vclshowmonths->setRange(1, 120);
+    vclshowmonths->setValue(3);
+    auto *months = new QLabel(QStringLiteral("个月账单"), pnlholdlist);
+    rbtallbill = new QRadioButton(QStringLiteral("显示所有账单记录"), pnlholdlist);
+    rbtallbill->setObjectName(QStringLiteral("rbtallbill"));
+    rbtallbill->setChecked(true);
+    rbtselectbill = new QRadioButton(QStringLiteral("显示选定的账单记录"), pnlholdlist);
+    rbtselectbill->setObjectName(QStringLiteral("rbtselectbill"));
+    auto *group = new QButtonGroup(this);
+    group->addButton(rbtallbill);
+    group->addButton(rbtselectbill);
+    pnlholdbutton->addWidget(vclshowmonths);
+    pnlholdbutton->addWidget(months);
+    pnlholdbutton->addSpacing(12);
+    pnlholdbutton->addWidget(rbtallbill);
+    pnlholdbutton->addWidget(rbtselectbill);
+    pnlholdbutton->addSpacing(12);
+    lblholdsum->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+    const auto button = [this](const char *name, QAction *action) {
+        auto *b = new QPushButton(action->text(), pnlholdlist);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, action, &QAction::trigger);
+        pnlholdbutton->addWidget(b);
+        return b;
+    };
+    pnlholdbutton->addStretch(1);
+    btndeposit = button("btndeposit", atdeposit);
+    btnexpense = button("btnexpense", atexpense);
+    btnwithdraw = button("btnwithdraw", atwithdraw);
+    btnmore = new QPushButton(QStringLiteral("更多"), pnlholdlist);
+    btnmore->setObjectName(QStringLiteral("btnmore"));
+    auto *more = new QMenu(btnmore);
+    more->addAction(atcardperiod);
+    more->addAction(atsplitinex);
+    more->addAction(atbuyinventory);
+    more->addAction(atadjust);
+    btnmore->setMenu(more);
+    pnlholdbutton->addWidget(btnmore);
+    btnnewplan = button("btnnewplan", atnewplan);
+
+    connect(vclshowmonths, &QSpinBox::valueChanged, this, [this](int) { ShowHoldList(); });
+    connect(rbtallbill, &QRadioButton::clicked, this, &TAcctCardPage::ShowAllBills);
+    connect(rbtselectbill, &QRadioButton::clicked, this, [this] {
+        ShowSelectedBill();
+        ScrollGridToBottom();
+    });
+    const auto chosen = [this] {
+        if (rbtselectbill->isChecked())
+            ShowSelectedBill();
+    };
+    connect(GridHoldList, &VtGrid::ClickCell, this, chosen);
+    connect(GridHoldList, &VtGrid::NavigationKeyUp, this, chosen);
+}
+
+void TAcctCardPage::BuildCardFields()
+{
+    BankEdits = VtAddBankEdits(this);
+    vclacctcardtype = VtAddTextEdit(this, "vclacctcardtype", QStringLiteral("信用卡类型"),
+                                    QStringLiteral("确实要修改卡类型吗？"),
+                                    [](const TAcctBasicItem &a) { return static_cast<const TAcctCardItem &>(a).CardType(); },
+                                    [](TAcctBasicItem &a, const QString &v) {
+                                        static_cast<TAcctCardItem &>(a).SetCardType(v);
+                                    });
+    vclacctoverlimit = VtAddTextEdit(
+        this, "vclacctoverlimit", QStringLiteral("透支额度"), QStringLiteral("确实要修改透支限额吗？"),
+        [](const TAcctBasicItem &a) { return static_cast<const TAcctCardItem &>(a).OverLimit().ToFixed(2); },
+        [](TAcctBasicItem &a, const QString &v) {
+            static_cast<TAcctCardItem &>(a).SetOverLimit(RoundToCents(VtAmountFromText(v).value_or(Money())));
+        },
+        [this] { vclacctleftlimit->setText(MoneyToStr(AvailableCredit(), false)); });
+    const auto dayText = [](int day) { return QString::number(day); };
+    vclacctbillday = VtAddTextEdit(
+        this, "vclacctbillday", QStringLiteral("账单日为每月"), QStringLiteral("确实要修改账单日吗？"),
+        [dayText](const TAcctBasicItem &a) {
+            const auto &card = static_cast<const TAcctCardItem &>(a);
+            (void)card.PayLoanDay(); // loads the detail row
+            return dayText(card.BillDay());
+        },
+        [](TAcctBasicItem &a, const QString &v) { static_cast<TAcctCardItem &>(a).SetBillDay(int(TextToFloat(v))); });
+    vclacctpayloanday = VtAddTextEdit(
+        this, "vclacctpayloanday", QStringLiteral("还款日为每月"), QStringLiteral("确实要修改还款日吗？"),
+        [dayText](const TAcctBasicItem &a) { return dayText(static_cast<const TAcctCardItem &>(a).PayLoanDay()); },
+        [](TAcctBasicItem &a, const QString &v) {
+            static_cast<TAcctCardItem &>(a).SetPayLoanDay(int(TextToFloat(v)));
+        });
+    for (QLineEdit *day : {vclacctbillday, vclacctpayloanday})
+        day->setValidator(new QIntValidator(0, 999, day));
+    lblpayloanday = qobject_cast<QLabel *>(
+        qobject_cast<QFormLayout *>(vclacctpayloanday->parentWidget()->layout())->labelForField(vclacctpayloanday));
+    vclacctleftlimit = new QLineEdit(pnlacctdetail);
+    vclacctleftlimit->setObjectName(QStringLiteral("vclacctleftlimit"));
+    vclacctleftlimit->setReadOnly(true);
+    vclacctleftlimit->setFocusPolicy(Qt::ClickFocus);
+    VtAddDetailRow(this, QStringLiteral("剩余额度"), vclacctleftlimit);
+
+    const auto check = [this](const char *name, const QString &caption) {
+        auto *box = new QCheckBox(caption, pnlacctdetail);
+        box->setObjectName(QString::fromLatin1(name));
+        VtAddDetailRow(this, QString(), box);
+        return box;
+    };
+    vclacctpayisdefer = check("vclacctpayisdefer", QStringLiteral("还款日为账单日后固定天数"));
+    vclmonthendbillday = check("vclmonthendbillday", QStringLiteral("每月月底是账单日"));
+    vclacctlastinbill = check("vclacctlastinbill", QStringLiteral("在账单日发生的消费计入当期"));
+    const QString question = QStringLiteral("确实要修改此选项吗？");
+    VtBindCheckEdit(
+        this, vclacctpayisdefer, question, [this] { return Card()->PayIsDefer(); },
+        [this](bool v) { Card()->SetPayIsDefer(v); },
+        [this] {
+            if (lblpayloanday)
+                lblpayloanday->setText(vclacctpayisdefer->isChecked() ? QStringLiteral("还款日为账单日后：")
+                                                                      : QStringLiteral("还款日为每月："));
+        });
+    VtBindCheckEdit(
+        this, vclmonthendbillday, question, [this] { return Card()->MonthEndBillDay(); },
+        [this](bool v) { Card()->SetMonthEndBillDay(v); },
+        [this] { vclacctbillday->setEnabled(!vclmonthendbillday->isChecked()); });
+    VtBindCheckEdit(
+        this, vclacctlastinbill, question, [this] { return Card()->LastInBill(); },
+        [this](bool v) { Card()->SetLastInBill(v); });
+}
+
+void TAcctCardPage::InitializeVar()
+{
+    TAcctEnterHoldPage::InitializeVar();
+    TGlobalObject *global = VtGlobalObject();
+    FAcctObject = global ? dynamic_cast<TAcctCardItem *>(AcctList(*global)->FindItemID(BusinessTag())) : nullptr;
+}
+
+void TAcctCardPage::ActivatePage()
+{
+    TAcctEnterHoldPage::ActivatePage();
+    ScrollGridToBottom();
+}
+
+void TAcctCardPage::AddRecord()
+{
+    TAcctEnterHoldPage::AddRecord();
+    AddTranDlg(ttExpense);
+}
+
+// --- the register --------------------------------------------------------------------------
+
+void TAcctCardPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToDate)
+{
+    TAcctCardItem *card = Card();
+    if (!card)
+        return;
+    TGlobalObject &global = card->Global();
+    FCurrID = card->CurrID();
+    FCurrName = global.CurrencyList()->GetNameByID(FCurrID);
+    GridMaster->setUpdatesEnabled(false);
+    TVtQueryPtr q = card->LoadFromDB(AFromDate, AToDate);
+    VtPrepareRegister(GridMaster,
+                      {QStringLiteral("流水号"), QStringLiteral("类型代码"), QString(), QStringLiteral("日期"),
+                       QStringLiteral("交易类型"), QStringLiteral("币种"), QStringLiteral("收入"), QStringLiteral("支出"),
+                       QStringLiteral("人员"), QStringLiteral("备注"), QStringLiteral("标签"), QStringLiteral("余额")},
+                      {colIn, colOut, colBalance});
+    // The names the transaction dialogs write a saved row by.
+    const char *names[colCount] = {"tranid", "trantype", "", "trandate", "trancaption", "curridaname",
+                                   "debita", "credita", "payee", "comment", "trantag", "balance"};
+    for (int c = 0; c < colCount; ++c)
+        GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
+    GridMaster->SetColWidths(colTag, 0);
+    const int rows = q->RecordCount();
+    GridMaster->SetRowCount(rows + 1);
+    int r = 1;
+    for (q->First(); !q->Eof(); q->Next(), ++r) {
+        VtRegisterRowHead(this, r, *q);
+        GridMaster->SetCells(colKind, r,
+                             TAcctInexPage::CaptionOf(NullToStr(q->Value(QStringLiteral("ShortName"))),
+                                      NullToStr(q->Value(QStringLiteral("CategoryName"))),
+                                      NullToStr(q->Value(QStringLiteral("AcctName")))));
+        GridMaster->SetCells(colCurr, r, NullToStr(q->Value(QStringLiteral("ChineseName"))));
+        SetAmountCell(GridMaster, colIn, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
+        GridMaster->SetFontColor(colIn, r, QColor::fromRgb(VtThemeColor::Income));
+        SetAmountCell(GridMaster, colOut, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));
+        GridMaster->SetFontColor(colOut, r, QColor::fromRgb(VtThemeColor::Expense));
+        GridMaster->SetCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
+        GridMaster->SetCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
+        GridMaster->SetCells(colTag, r, NullToStr(q->Value(QStringLiteral("TranTag"))));
+    }
+    global.CloseSql(q);
+    UpdateBalance(GridMaster, card, rows);
+    GridMaster->SetRowCount(rows + 1);
+    GridMaster->setUpdatesEnabled(true);
+}
+
+void TAcctCardPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARecordCount)
+{
+    if (!AGrid || !AAcct)
+        return;
+    const int last = VtLastTranRow(AGrid, ARecordCount);
+    TGlobalObject &global = AAcct->Global();
+    const TCurrency *currencies = global.CurrencyList();
+    if (FCurrName.isEmpty())
+        FCurrName = currencies->GetNameByID(AAcct->CurrID());
+    if (FCurrID == 0)
+        FCurrID = AAcct->CurrID();
+    Money balance = AAcct->Balance();
+    const Money stored = balance;
+    Money income;
+    Money expense;
+    for (int r = last; r >= 1; --r) {
+        if (AGrid->Cells(colTranID, r).isEmpty())
+            continue;
+        Money in = CellMoney(AGrid, colIn, r);
+        Money out = CellMoney(AGrid, colOut, r);
+        const QString curr = AGrid->Cells(colCurr, r);
+        // Lines in another currency count in the card's own.
+        if (!curr.isEmpty() && curr != FCurrName) {
+            const int currId = currencies->GetIDByName(curr);
+            in = currencies->ConvertCurrency(currId, FCurrID, in);
+            out = currencies->ConvertCurrency(currId, FCurrID, out);
+        }
+        AGrid->SetMoneyCell(colBalance, r, balance);
+        balance = balance - in + out;
+        income += in;
+        expense += out;
+    }
+    const TAcctCardItem *card = dynamic_cast<const TAcctCardItem *>(AAcct);
+    const Money limit = card ? card->OverLimit() : Money();
+    lblbalance->setText(QStringLiteral("收入:") + MoneyToStr(income, true) + QStringLiteral(" 支出:") +
+                        MoneyToStr(expense, true) + QStringLiteral(" 余额:") + MoneyToStr(stored, false) +
+                        QStringLiteral(" 信用额度:") + MoneyToStr(limit, true) + QStringLiteral(" 剩余额度:") +
+                        MoneyToStr(VtCardAvailableCredit(limit, stored), true));
+}
+
+void TAcctCardPage::AfterRowPushed()
+{
+    GridMaster->SortByColumn(colTranID, Qt::AscendingOrder);
+    GridMaster->SortByColumn(colDate, Qt::AscendingOrder);
+    if (LastedChangedTranID > 0)
+        SelectTranRow(LastedChangedTranID);
+}
+
+Money TAcctCardPage::AvailableCredit() const
+{
+    const TAcctCardItem *card = Card();
+    return card ? VtCardAvailableCredit(card->OverLimit(), card->Balance()) : Money();
+}
+
+// --- the card's data -------------------------------------------------------------------------
+
+void TAcctCardPage::ShowAcctDetail()
+{
+    TAcctEnterHoldPage::ShowAcctDetail();
+    TAcctCardItem *card = Card();
+    if (!card)
+        return;
+    BankEdits.Show(*card);
+    vclacctcardtype->setText(card->CardType());
+    vclacctoverlimit->setText(card->OverLimit().ToFixed(2));
+    vclacctpayisdefer->setChecked(card->PayIsDefer());
+    vclacctpayloanday->setText(QString::number(card->PayLoanDay()));
+    if (lblpayloanday)
+        lblpayloanday->setText(card->PayIsDefer() ? QStringLiteral("还款日为账单日后：") : QStringLiteral("还款日为每月："));
+    vclmonthendbillday->setChecked(card->MonthEndBillDay());
+    vclacctbillday->setText(QString::number(card->BillDay()));
+    vclacctbillday->setEnabled(!card->MonthEndBillDay());
+    vclacctlastinbill->setChecked(card->LastInBill());
+    vclacctleftlimit->setText(MoneyToStr(AvailableCredit(), false));
+}
+
+// --- the statements --------------------------------------------------------------------------
+
+int TAcctCardPage::GetFreeBillRow()
+{
+    for (int r = 1; r < GridHoldList->RowCount(); ++r)
+        if (GridHoldList->Cells(billStart, r).isEmpty())
+            return r;
+    GridHoldList->SetRowCount(GridHoldList->RowCount() + 1);
+    return GridHoldList->RowCount() - 1;
+}
+
+int TAcctCardPage::AddBillRows(int AYear, int AMonth)
+{
+    TAcctCardItem *card = Card();
+    if (!card)
+        return 0;
+    const QList<TCardBillRow> rows = VtCardBillRows(card->Global(), *card, AYear, AMonth);
+    for (const TCardBillRow &bill : rows) {
+        const int r = GetFreeBillRow();
+        GridHoldList->SetCells(billStart, r, bill.Cycle.Start.ToDateText());
+        GridHoldList->SetCells(billNext, r, bill.Cycle.Next.ToDateText());
+        GridHoldList->SetCells(billPeriod, r, bill.PeriodText());
+        GridHoldList->SetCells(billDue, r, bill.DueText());
+        GridHoldList->SetCells(billCurr, r, bill.CurrName);
+        SetAmountCell(GridHoldList, billRepaid, r, bill.Repaid);
+        SetAmountCell(GridHoldList, billSpent, r, bill.Spent);
+        SetAmountCell(GridHoldList, billAmount, r, bill.AmountDue());
+    }
+    return int(rows.size());
+}
+
+void TAcctCardPage::ShowHoldList()
+{
+    if (!Card())
+        return;
+    GridHoldList->ClearRows();
+    GridHoldList->SetRowCount(2);
+    const int months = vclshowmonths->value();
+    const QDate today = TDateTime::Today().Date();
+    const QDate first(today.year(), today.month(), 1);
+    int added = 0;
+    for (int back = 0; back < months; ++back) {
+        const QDate month = first.addMonths(-back);
+        added += AddBillRows(month.year(), month.month());
+    }
+    GridHoldList->SetRowCount(added > 0 ? added + 1 : 2);
+}
+
+void TAcctCardPage::ShowSelectedBill()
+{
+    const int row = GridHoldList->Row();
+    if (row <= 0 || row >= GridHoldList->RowCount())
+        return;
+    const auto start = TDateTime::FromSqlText(GridHoldList->Cells(billStart, row));
+    const auto next = TDateTime::FromSqlText(GridHoldList->Cells(billNext, row));
+    if (!start || !next)
+        return;
+    LoadToGrid(*start, next->AddDays(-1));
+}
+
+void TAcctCardPage::ShowAllBills()
+{
+    LoadToGrid(FTranFromDate, FTranEndDate);
+    ScrollGridToBottom();
+}
+
+// --- the repayment plan ----------------------------------------------------------------------
+
+void TAcctCardPage::NewRepayPlan()
+{
+    TAcctCardItem *card = Card();
+    TGlobalObject *global = VtGlobalObject();
+    TScheduleBase *plans = card && global ? global->PlanList() : nullptr;
+    TVtCollectionItem *item = plans ? plans->AddSchedule(card->Name() + QStringLiteral("还款计划"), card->ID()) : nullptr;
+    auto *plan = dynamic_cast<TScheduleItemBase *>(item);
+    if (!plan) {
+        if (item)
+            plans->RemoveSchedule(item);
+        qCDebug(lcCardPage) << "no plan list makes schedules: the repayment plan is not opened";
+        return;
+    }
+    if (TTransact *record = plan->PlanRecord()) {
+        record->SetAcctIDA(card->ID());
+        record->SetDebitA(RoundToCents(card->Balance()));
+    }
+    // A plan the dialog does not save leaves the list again.
+    if (!VtShowAddPlanDlg(asAdd, plan, false, ttTransfer))
+        plans->RemoveSchedule(plan);
+}
+
+// --- charts ----------------------------------------------------------------------------------
+
+void TAcctCardPage::ShowChartOnMaster()
+{
+    ShowAcctDetail();
+    DrawAcctChart(QStringLiteral("帐户支出比例图"));
+}
+
+void TAcctCardPage::DrawAcctChart(const QString &AChartName)
+{
+    TAcctCardItem *card = Card();
+    if (!card)
+        return;
+    QChart *chart = chtacct->chart();
+    ResetChart(chart);
+    btnacctchartoption->setText(AChartName);
+    TGlobalObject &global = card->Global();
+    const QColor green = QColor::fromRgb(VtThemeColor::Income);
+    const QColor red = QColor::fromRgb(VtThemeColor::Expense);
+    if (AChartName == QStringLiteral("月收支对比图") || AChartName == QStringLiteral("帐户收支对比图")) {
+        const bool monthly = AChartName == QStringLiteral("月收支对比图");
+        auto q = monthly
+                     ? global.OpenSql(
+                           QStringLiteral("Select strftime(\"%Y\",A.TranDate),strftime(\"%m\",A.TranDate),"
+                                          "SUM(A.Debit*B.Price),SUM(Credit*B.Price) from TranBill A,ObjeCurrency B"
+                                          " WHERE A.AcctID=:AcctID AND A.CurrID=B.ObjeID AND A.TranDate>=:TranDate"
+                                          " Group by strftime(\"%Y\",A.TranDate),strftime(\"%m\",A.TranDate)"
+                                          " Order by strftime(\"%Y\",A.TranDate),strftime(\"%m\",A.TranDate)"),
+                           QVariantList{card->ID(), ToVariant(TDateTime::Today().AddMonths(-12))})
+                     : global.OpenSql(QStringLiteral("Select '',SUM(A.Debit*B.Price),SUM(A.Credit*B.Price) from"
+                                                     " TranBill A,ObjeCurrency B WHERE A.AcctID=:AcctID AND"
+                                                     " A.CurrID=B.ObjeID"),
+                                      QVariantList{card->ID()});
+        auto *income = new QBarSet(QStringLiteral("收入"));
+        auto *expense = new QBarSet(QStringLiteral("支出"));
+        income->setColor(green);
+        expense->setColor(red);
+        QStringList labels;
+        const int first = monthly ? 2 : 1;
+        for (q->First(); !q->Eof(); q->Next()) {
+            if (monthly)
+                labels << RightChars(NullToStr(q->Fields(0).Value()), 2) + QStringLiteral("年") +
+                              QString::number(NullToInt(q->Fields(1).Value())) + QStringLiteral("月");
+            else
+                labels << QString();
+            income->append(NullToCurr(q->Fields(first).Value()).ToDouble());
+            expense->append(NullToCurr(q->Fields(first + 1).Value()).ToDouble());
+        }
+        global.CloseSql(q);
+        auto *series = new QBarSeries(chart);
+        series->append(income);
+        series->append(expense);
+        series->setLabelsVisible(true);
+        chart->addSeries(series);
+        auto *axis = new QBarCategoryAxis(chart);
+        axis->append(labels);
+        axis->setVisible(monthly);
+        chart->addAxis(axis, Qt::AlignBottom);
+        series->attachAxis(axis);
+        chart->legend()->setVisible(true);
+        return;
+    }
+    const bool incomes = AChartName == QStringLiteral("帐户收入比例图");
+    if (!incomes && AChartName != QStringLiteral("帐户支出比例图"))
+        return;
+    auto q = global.OpenSql(
+        incomes ? QStringLiteral("SELECT b.CategoryName,SUM(a.Credit*c.Price) FROM TranBill a,InexCategory b,"
+                                 "ObjeCurrency c WHERE a.AcctID=b.CategoryID AND a.CurrID=c.ObjeID AND"
+                                 " b.CategoryType=0 AND a.RelateAcct=:AcctID Group by b.CategoryName")
+                : QStringLiteral("SELECT b.CategoryName,SUM(a.Debit*c.Price) FROM TranBill a,InexCategory b,"
+                                 "ObjeCurrency c WHERE a.AcctID=b.CategoryID AND a.CurrID=c.ObjeID AND"
+                                 " b.CategoryType=1 AND a.RelateAcct=:AcctID  Group by b.CategoryName"),
+        QVariantList{card->ID()});
+    auto *pie = new QPieSeries(chart);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const Money sum = NullToCurr(q->Fields(1).Value());
+        QPieSlice *slice = pie->append(NullToStr(q->Fields(0).Value()) + sum.ToString() + QStringLiteral("~"),
+                                       sum.ToDouble());
+        slice->setLabelVisible(true);
+    }
+    global.CloseSql(q);
+    chart->addSeries(pie);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
+}

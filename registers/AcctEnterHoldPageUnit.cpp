@@ -1,0 +1,82 @@
+#include "AcctEnterHoldPageUnit.h"
+
+#include "VtGrid.h"
+#include "VtRegisterWidgets.h"
+
+#include <QBoxLayout>
+#include <QChartView>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabWidget>
+
+TAcctEnterHoldPage::TAcctEnterHoldPage(QWidget *parent) : TBaseEnterPage(parent)
+{
+    FAlwaysRefreshData = true;
+    const TVtSideGrid side = VtNewSideGrid(
+        this, {"pnlholdlist", "GridHoldList", "lblholdsum", "pmngridholdlist", "atprintHold", "atexporthold",
+               QStringLiteral("余额:"), QStringLiteral("打印"), QStringLiteral("表格导出")});
+    pnlholdlist = side.Panel;
+    GridHoldList = side.Grid;
+    lblholdsum = side.Sum;
+    pnlholdbutton = side.Buttons;
+    pmngridholdlist = side.Menu;
+    atprintHold = side.Print;
+    atexporthold = side.Export;
+    GridHoldList->SetHeaders({QString(), QStringLiteral("名称")});
+
+    // The register (its buttons and grid) moves into the info panel's first
+    // tab; the holdings take its place above the splitter. Done once, here:
+    // the page never swaps them back.
+    pctdetail->setTabText(pctdetail->indexOf(tstacctdetail), QStringLiteral("投资关注"));
+    tsthold = new QWidget(pctdetail);
+    tsthold->setObjectName(QStringLiteral("tsthold"));
+    auto *holdLayout = new QVBoxLayout(tsthold);
+    holdLayout->setContentsMargins(0, 0, 0, 0);
+    pctdetail->insertTab(0, tsthold, QStringLiteral("持仓一览"));
+    SplitterHor->insertWidget(0, pnlholdlist);
+    holdLayout->addWidget(pnlcommtop);
+    SplitterHor->setStretchFactor(0, 1);
+    pctdetail->setCurrentWidget(tsthold);
+
+    chtacct = VtNewAcctChart(this);
+    atacctchartprint = simacctchartoption->addAction(QStringLiteral("打印"));
+    atacctchartprint->setObjectName(QStringLiteral("atacctchartprint"));
+    connect(atacctchartprint, &QAction::triggered, this, [this] { VtPrintChart(this, chtacct); });
+}
+
+TAcctEnterHoldPage::~TAcctEnterHoldPage() = default;
+
+void TAcctEnterHoldPage::ShowHoldList()
+{
+}
+
+void TAcctEnterHoldPage::ShowVaryInfo()
+{
+    TBaseEnterPage::ShowVaryInfo();
+    ShowHoldList();
+}
+
+void TAcctEnterHoldPage::ReloadGrid()
+{
+    TBaseEnterPage::ReloadGrid();
+    ShowHoldList();
+}
+
+void TAcctEnterHoldPage::RefreshAcctChart()
+{
+    TBaseEnterPage::RefreshAcctChart();
+    ShowChartOnMaster();
+}
+
+void TAcctEnterHoldPage::LoadGridState()
+{
+    TBaseEnterPage::LoadGridState();
+    LoadGridColSizes(GridHoldList);
+}
+
+void TAcctEnterHoldPage::SaveGridState()
+{
+    TBaseEnterPage::SaveGridState();
+    SaveGridColSizes(GridHoldList);
+}

@@ -1,0 +1,259 @@
+#include "VtRegisterWidgets.h"
+
+#include "BaseEnterUnit.h"
+#include "VtDB.h"
+#include "ModalFrm.h"
+#include "VtAccount.h"
+#include "VtDialogs.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtTheme.h"
+
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QLineEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+
+TVtSideGrid VtNewSideGrid(TBaseGridPage *APage, const TVtSideGridNames &ANames)
+{
+    TVtSideGrid side;
+    side.Panel = new QFrame(APage);
+    side.Panel->setObjectName(QString::fromLatin1(ANames.Panel));
+    side.Panel->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QVBoxLayout(side.Panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    side.Grid = new VtGrid(side.Panel);
+    side.Grid->setObjectName(QString::fromLatin1(ANames.Grid));
+    side.Grid->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(side.Grid, 1);
+    auto *bottom = new QHBoxLayout();
+    side.Sum = new QLabel(ANames.SumText, side.Panel);
+    side.Sum->setObjectName(QString::fromLatin1(ANames.Sum));
+    bottom->addWidget(side.Sum, 1);
+    side.Buttons = new QHBoxLayout();
+    bottom->addLayout(side.Buttons);
+    layout->addLayout(bottom);
+
+    side.Menu = new QMenu(side.Panel);
+    side.Menu->setObjectName(QString::fromLatin1(ANames.Menu));
+    side.Print = side.Menu->addAction(VtIcon(QStringLiteral("print")), ANames.PrintCaption);
+    side.Print->setObjectName(QString::fromLatin1(ANames.Print));
+    side.Export = side.Menu->addAction(ANames.ExportCaption);
+    side.Export->setObjectName(QString::fromLatin1(ANames.Export));
+    VtGrid *grid = side.Grid;
+    QObject::connect(side.Print, &QAction::triggered, APage, [APage, grid] { APage->PrintGrid(grid); });
+    QObject::connect(side.Export, &QAction::triggered, APage, [APage, grid] { APage->ExportGridToFile(grid); });
+    QMenu *menu = side.Menu;
+    QObject::connect(grid, &VtGrid::RightClickCell, menu, [menu](int, int) { menu->popup(QCursor::pos()); });
+    return side;
+}
+
+QChartView *VtNewAcctChart(TBaseEnterPage *APage)
+{
+    auto *chart = new QChart();
+    APage->ResetChart(chart);
+    auto *view = new QChartView(chart, APage->pnlacctchart);
+    view->setObjectName(QStringLiteral("chtacct"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(240);
+    APage->pnlacctchartBody->addWidget(view, 1);
+    return view;
+}
+
+void VtPrintChart(QWidget *AParent, QChartView *AChart)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, AParent);
+    if (VtExecModal(dialog) != QDialog::Accepted)
+        return;
+    QPainter painter(&printer);
+    AChart->render(&painter);
+}
+
+void VtBindCheckEdit(TBaseEnterPage *APage, QCheckBox *ABox, const QString &AQuestion,
+                     std::function<bool()> AStored, std::function<void(bool)> AWrite, std::function<void()> AAfter)
+{
+    QObject::connect(ABox, &QCheckBox::clicked, APage, [=](bool checked) {
+        if (!APage->AcctObject() || checked == AStored())
+            return;
+        if (ShowMessageDlg(AQuestion, mtConfirmation, mbYes | mbNo) == mrYes) {
+            AWrite(checked);
+            if (AAfter)
+                AAfter();
+        } else {
+            ABox->setChecked(AStored());
+        }
+    });
+}
+
+namespace {
+
+// Fills itself from the book when it drops down the first time.
+class TInstitutionCombo : public QComboBox
+{
+public:
+    TInstitutionCombo(QWidget *parent, const QString &flag) : QComboBox(parent), FFlag(flag) {}
+    void showPopup() override
+    {
+        if (!FFilled) {
+            FFilled = true;
+            if (TGlobalObject *global = VtGlobalObject()) {
+                QStringList names;
+                global->FillNameTOList(names, QStringLiteral("SELECT ItemName FROM InfoCompany WHERE Flag=:Flag"),
+                                       QVariantList{FFlag});
+                const QString text = currentText();
+                addItems(names);
+                setEditText(text);
+            }
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    QString FFlag;
+    bool FFilled = false;
+};
+
+} // namespace
+
+QComboBox *VtNewInstitutionCombo(QWidget *AParent, const char *AName, const QString &AFlag)
+{
+    auto *combo = new TInstitutionCombo(AParent, AFlag);
+    combo->setObjectName(QString::fromLatin1(AName));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+void VtAfterEvent(QWidget *APage, std::function<void()> AWork)
+{
+    QPointer<QWidget> page(APage);
+    QTimer::singleShot(0, APage, [page, AWork] {
+        if (page)
+            AWork();
+    });
+}
+
+QLineEdit *VtAddTextEdit(TBaseEnterPage *APage, const char *AName, const QString &ALabel, const QString &AQuestion,
+                         std::function<QString(const TAcctBasicItem &)> AStored,
+                         std::function<void(TAcctBasicItem &, const QString &)> AWrite, std::function<void()> AAfter)
+{
+    auto *edit = new QLineEdit(APage->pnlacctdetail);
+    edit->setObjectName(QString::fromLatin1(AName));
+    VtAddDetailRow(APage, ALabel, edit);
+    VtBindTextEdit(APage, edit, AQuestion, std::move(AStored), std::move(AWrite), std::move(AAfter));
+    return edit;
+}
+
+void VtBindTextEdit(TBaseEnterPage *APage, QWidget *AControl, const QString &AQuestion,
+                    std::function<QString(const TAcctBasicItem &)> AStored,
+                    std::function<void(TAcctBasicItem &, const QString &)> AWrite, std::function<void()> AAfter)
+{
+    const auto text = [AControl] {
+        if (auto *line = qobject_cast<QLineEdit *>(AControl))
+            return line->text();
+        if (auto *combo = qobject_cast<QComboBox *>(AControl))
+            return combo->currentText();
+        return QString();
+    };
+    APage->AddPropertyEdit({AControl, AQuestion,
+                            [APage, AStored] { return APage->AcctObject() ? AStored(*APage->AcctObject()) : QString(); },
+                            text, [APage, AWrite, text] { AWrite(*APage->AcctObject(), text()); }, AAfter});
+}
+
+void TVtBankEdits::Show(const TAcctBasicItem &AAcct) const
+{
+    Institution->setEditText(AAcct.Institution());
+    AcctNo->setText(AAcct.AcctNo());
+    ClientNo->setText(AAcct.ClientNo());
+    CardNo->setText(AAcct.CardNo());
+    ContactWay->setText(AAcct.ContactWay());
+    FinanceComment->setText(AAcct.FinanceComment());
+}
+
+TVtBankEdits VtAddBankEdits(TBaseEnterPage *APage)
+{
+    TVtBankEdits edits;
+    edits.Institution = VtNewInstitutionCombo(APage->pnlacctdetail, "vclacctinstitution", QStringLiteral("银行机构"));
+    VtAddDetailRow(APage, QStringLiteral("金融机构"), edits.Institution);
+    VtBindTextEdit(APage, edits.Institution, QStringLiteral("确实要修改金融机构吗？"),
+                   [](const TAcctBasicItem &a) { return a.Institution(); },
+                   [](TAcctBasicItem &a, const QString &v) { a.SetInstitution(v); });
+    edits.AcctNo = VtAddTextEdit(APage, "vclacctacctno", QStringLiteral("银行帐号"), QStringLiteral("确实要修改帐号吗？"),
+                                 [](const TAcctBasicItem &a) { return a.AcctNo(); },
+                                 [](TAcctBasicItem &a, const QString &v) { a.SetAcctNo(v); });
+    edits.ClientNo = VtAddTextEdit(APage, "vclacctclientno", QStringLiteral("客 户 号"),
+                                   QStringLiteral("确实要修改客户号吗？"),
+                                   [](const TAcctBasicItem &a) { return a.ClientNo(); },
+                                   [](TAcctBasicItem &a, const QString &v) { a.SetClientNo(v); });
+    edits.CardNo = VtAddTextEdit(APage, "vclacctcardno", QStringLiteral("卡    号"), QStringLiteral("确实要修改卡号吗？"),
+                                 [](const TAcctBasicItem &a) { return a.CardNo(); },
+                                 [](TAcctBasicItem &a, const QString &v) { a.SetCardNo(v); });
+    edits.ContactWay = VtAddTextEdit(APage, "vclacctcontactway", QStringLiteral("联系方式"),
+                                     QStringLiteral("确实要修改联系方式吗？"),
+                                     [](const TAcctBasicItem &a) { return a.ContactWay(); },
+                                     [](TAcctBasicItem &a, const QString &v) { a.SetContactWay(v); });
+    edits.FinanceComment = VtAddTextEdit(APage, "vclacctfinancecomment", QStringLiteral("银行备注"),
+                                         QStringLiteral("确实要修改银行备注吗？"),
+                                         [](const TAcctBasicItem &a) { return a.FinanceComment(); },
+                                         [](TAcctBasicItem &a, const QString &v) { a.SetFinanceComment(v); });
+    return edits;
+}
+
+QLabel *VtAddDetailRow(TBaseEnterPage *APage, const QString &ALabel, QWidget *AField)
+{
+    auto *form = qobject_cast<QFormLayout *>(APage->vclacctname->parentWidget()->layout());
+    if (ALabel.isEmpty()) {
+        // A check box carries its own caption.
+        form->addRow(AField);
+        return nullptr;
+    }
+    auto *label = new QLabel(VtFormLabel(ALabel), AField->parentWidget());
+    form->addRow(label, AField);
+    return label;
+}
+
+void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initializer_list<int> AAmountCols)
+{
+    AGrid->ClearRows();
+    AGrid->SetColCount(int(AHeaders.size()));
+    AGrid->SetHeaders(AHeaders);
+    AGrid->SetColWidths(0, 0);
+    AGrid->SetColWidths(1, 0);
+    AGrid->SetColWidths(TDetailGridPage::IconCol, 24);
+    for (int c : AAmountCols)
+        AGrid->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery)
+{
+    VtGrid *grid = APage->GridMaster;
+    grid->SetCells(0, ARow, NullToStr(AQuery.Value(QStringLiteral("TranID"))));
+    grid->SetCells(1, ARow, NullToStr(AQuery.Value(QStringLiteral("TranType"))));
+    APage->SetTranIcon(TDetailGridPage::IconCol, ARow, NullToStr(AQuery.Value(QStringLiteral("TranIcon"))),
+                       NullToBool(AQuery.Value(QStringLiteral("Attached"))),
+                       NullToBool(AQuery.Value(QStringLiteral("FollowUp"))));
+    grid->SetCells(3, ARow, VarToDateStr(AQuery.Value(QStringLiteral("TranDate"))));
+}
+
+int VtLastTranRow(const VtGrid *AGrid, int ARecordCount)
+{
+    if (ARecordCount >= 0)
+        return ARecordCount;
+    for (int r = AGrid->RowCount() - 1; r >= 1; --r)
+        if (!AGrid->Cells(0, r).trimmed().isEmpty())
+            return r;
+    return 0;
+}

@@ -1,0 +1,112 @@
+// Pieces the holdings, account-list and kind register pages build alike: a
+// second grid with its summary, buttons and print/export menu; the overview
+// chart; a check box that writes an account property; an institution list
+// filled on its first drop-down.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+class QAction;
+class QChart;
+class QChartView;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QWidget;
+class TBaseEnterPage;
+class TBaseGridPage;
+class VtGrid;
+
+// A panel holding a grid, a summary label and a row for buttons, with the
+// grid's pop-up menu of print and export.
+struct TVtSideGrid
+{
+    QFrame *Panel = nullptr;
+    VtGrid *Grid = nullptr;
+    QLabel *Sum = nullptr;
+    QHBoxLayout *Buttons = nullptr;
+    QMenu *Menu = nullptr;
+    QAction *Print = nullptr;
+    QAction *Export = nullptr;
+};
+
+struct TVtSideGridNames
+{
+    const char *Panel, *Grid, *Sum, *Menu, *Print, *Export;
+    QString SumText, PrintCaption, ExportCaption;
+};
+
+// The grid prints and exports through the page's grid functions.
+TVtSideGrid VtNewSideGrid(TBaseGridPage *APage, const TVtSideGridNames &ANames);
+
+// The chart of the overview panel "分析图表", named chtacct.
+QChartView *VtNewAcctChart(TBaseEnterPage *APage);
+// Prints a chart through the print dialog.
+void VtPrintChart(QWidget *AParent, QChartView *AChart);
+
+// A check box of "基本情况" that writes one account property: a click (or
+// Space) asks the question; Yes writes through AWrite and runs AAfter, No
+// puts the stored state back.
+void VtBindCheckEdit(TBaseEnterPage *APage, QCheckBox *ABox, const QString &AQuestion,
+                     std::function<bool()> AStored, std::function<void(bool)> AWrite,
+                     std::function<void()> AAfter = {});
+
+// An editable institution list filled once, before its first drop-down,
+// from InfoCompany rows of that flag.
+QComboBox *VtNewInstitutionCombo(QWidget *AParent, const char *AName, const QString &AFlag);
+
+// Runs AWork on APage once the current event has been handled (a focus-out
+// handler must return before the page is rebuilt); nothing once the page
+// is gone.
+void VtAfterEvent(QWidget *APage, std::function<void()> AWork);
+
+class QLineEdit;
+class TAcctBasicItem;
+
+// A line edit of "基本情况" (added as a labelled row) that writes one text
+// property of the page's account when the user leaves it.
+QLineEdit *VtAddTextEdit(TBaseEnterPage *APage, const char *AName, const QString &ALabel, const QString &AQuestion,
+                         std::function<QString(const TAcctBasicItem &)> AStored,
+                         std::function<void(TAcctBasicItem &, const QString &)> AWrite,
+                         std::function<void()> AAfter = {});
+
+// A labelled row of "基本情况"; returns its label (none for an empty
+// caption: the field spans the row).
+QLabel *VtAddDetailRow(TBaseEnterPage *APage, const QString &ALabel, QWidget *AField);
+// Binds a line edit or an editable combo as VtAddTextEdit does.
+void VtBindTextEdit(TBaseEnterPage *APage, QWidget *AControl, const QString &AQuestion,
+                    std::function<QString(const TAcctBasicItem &)> AStored,
+                    std::function<void(TAcctBasicItem &, const QString &)> AWrite, std::function<void()> AAfter = {});
+
+// The six bank fields of a money account, in the order and with the
+// questions of the card and foreign-exchange registers.
+struct TVtBankEdits
+{
+    QComboBox *Institution = nullptr;
+    QLineEdit *AcctNo = nullptr;
+    QLineEdit *ClientNo = nullptr;
+    QLineEdit *CardNo = nullptr;
+    QLineEdit *ContactWay = nullptr;
+    QLineEdit *FinanceComment = nullptr;
+    // The account's stored values into the fields.
+    void Show(const TAcctBasicItem &AAcct) const;
+};
+TVtBankEdits VtAddBankEdits(TBaseEnterPage *APage);
+
+class TDetailGridPage;
+class TVtQuery;
+
+// A register grid cleared, with its headers, the ID and type columns
+// hidden, a narrow icon column and the amount columns right-aligned.
+void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initializer_list<int> AAmountCols);
+// Columns 0 to 3 of a register row from the query's current record:
+// TranID, TranType, the status icon and the date.
+void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery);
+// ARecordCount when it is not negative, else the last row holding a
+// transaction ID (0 when none does).
+int VtLastTranRow(const VtGrid *AGrid, int ARecordCount);

@@ -1,0 +1,176 @@
+// The deposit-slip, insurance and foreign-exchange registers on the fixture
+// book: their lists, running balances, labels and field visibility.
+#include "VtRegisterTestKit.h"
+
+#include "AcctFixPageUnit.h"
+#include "AcctForeignPageUnit.h"
+#include "AcctInsurePageUnit.h"
+#include "VtRegisterSchedule.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace regtest;
+
+namespace {
+
+template <class Page>
+std::unique_ptr<Page> OpenPage(TRegisterBook &book, const char *acct, TPageTag tag)
+{
+    auto page = std::make_unique<Page>();
+    page->SetPageTag(tag);
+    page->SetBusinessTag(book.Acct(acct));
+    page->ActivatePage();
+    return page;
+}
+
+QStringList Column(const VtGrid *grid, int col)
+{
+    QStringList cells;
+    for (int r = 1; r < grid->RowCount(); ++r)
+        cells << grid->Cells(col, r);
+    return cells;
+}
+
+bool RowShown(QWidget *field)
+{
+    return qobject_cast<QFormLayout *>(field->parentWidget()->layout())->isRowVisible(field);
+}
+
+} // namespace
+
+class TestKindPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_book = std::make_unique<TRegisterBook>(); }
+    void cleanupTestCase() { m_book.reset(); }
+
+    void slipList()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctFixPage>(*m_book, "定期存单1", ptAcctFixPage);
+        VtGrid *slips = page->GridAcctList;
+        QCOMPARE(Column(slips, TAcctFixPage::slipName), (QStringList{"定期存单1", "定期存单2"}));
+        QCOMPARE(Column(slips, TAcctFixPage::slipTerm), (QStringList{"1年", ""}));
+        QCOMPARE(Column(slips, TAcctFixPage::slipEnd), (QStringList{"2015-03-01", ""}));
+        QCOMPARE(slips->Row(), 1);
+        QCOMPARE(page->lbllistbalance->text(), QStringLiteral("总计：2张，金额人民币：8000.00"));
+        QCOMPARE(page->vclaccttype->text(), QStringLiteral("整存整取"));
+        QCOMPARE(page->lblfixamount->text(), QStringLiteral("存款金额："));
+
+        // The written-off slip is listed while it is the page's own.
+        auto closed = OpenPage<TAcctFixPage>(*m_book, "定期存单3", ptAcctFixPage);
+        QCOMPARE(closed->GridAcctList->RowCount(), 4);
+        QCOMPARE(closed->GridAcctList->Row(), 3);
+    }
+
+    // Interest (column 7) stays out of the running balance.
+    void slipRegister()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctFixPage>(*m_book, "定期存单3", ptAcctFixPage);
+        VtGrid *grid = page->GridMaster;
+        QCOMPARE(Column(grid, TAcctFixPage::colDate), (QStringList{"2014-02-01", "2014-05-01"}));
+        QCOMPARE(grid->Cells(TAcctFixPage::colIn, 1), QStringLiteral("2,000.00"));
+        QCOMPARE(grid->Cells(TAcctFixPage::colOut, 2), QStringLiteral("2,000.00"));
+        QCOMPARE(grid->Cells(TAcctFixPage::colInterest, 2), QStringLiteral("15.00"));
+        QCOMPARE(grid->Cells(TAcctFixPage::colBalance, 2), QStringLiteral("0.00"));
+        QCOMPARE(grid->Cells(TAcctFixPage::colBalance, 1), QStringLiteral("2,000.00"));
+        QCOMPARE(page->lblbalance->text(), QStringLiteral("余额:0.00"));
+    }
+
+    void flexibleSlipTexts()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctFixPage>(*m_book, "定期存单2", ptAcctFixPage);
+        QCOMPARE(page->vclaccttype->text(), QStringLiteral("定活两便"));
+        QCOMPARE(TAcctFixPage::FormatFixTerm(36), QStringLiteral("3年"));
+        // Without a plan list the schedule stays empty.
+        QCOMPARE(page->Schedule->GridPlan->RowCount(), 2);
+        QVERIFY(page->Schedule->GridPlan->Cells(TVtSchedulePanel::colAcct, 1).isEmpty());
+    }
+
+    void policyListAndFields()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctInsurePage>(*m_book, "寿险保单", ptAcctInsurePage);
+        QCOMPARE(Column(page->GridAcctList, TAcctInsurePage::polName).size(), 2);
+        QCOMPARE(page->GridAcctList->Cells(TAcctInsurePage::polName, page->GridAcctList->Row()),
+                 QStringLiteral("寿险保单"));
+        QCOMPARE(page->lbllistbalance->text(), QStringLiteral("现金价值合计：4400.00"));
+        // A commercial policy: amount, dates and years; no number or region.
+        QVERIFY(RowShown(page->vclacctinsureamount));
+        QVERIFY(RowShown(page->vclacctfeeyear));
+        QVERIFY(!RowShown(page->vclacctinsurepaper));
+        QVERIFY(page->atincome->isEnabled());
+
+        auto social = OpenPage<TAcctInsurePage>(*m_book, "养老保险", ptAcctInsurePage);
+        QVERIFY(RowShown(social->vclacctinsurepaper));
+        QVERIFY(RowShown(social->vclacctinsurecity));
+        for (QLineEdit *hidden : {social->vclacctinsureamount, social->vclacctinsureopendate,
+                                  social->vclacctinsureenddate, social->vclacctfeeyear})
+            QVERIFY(!RowShown(hidden));
+    }
+
+    // The value is summed from 0 at the top: a range that leaves out early
+    // rows gives less than the policy's value.
+    void forwardValue()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctInsurePage>(*m_book, "养老保险", ptAcctInsurePage);
+        const int rows = page->GridMaster->RowCount() - 1;
+        QCOMPARE(page->GridMaster->Cells(TAcctInsurePage::colBalance, rows), QStringLiteral("2,400.00"));
+        page->LoadToGrid(TDateTime::Encode(2014, 7, 1), MaxDate());
+        QCOMPARE(page->GridMaster->Cells(TAcctInsurePage::colBalance, 1), QStringLiteral("200.00"));
+        QCOMPARE(page->GridMaster->Cells(TAcctInsurePage::colBalance, page->GridMaster->RowCount() - 1),
+                 QStringLiteral("1,200.00"));
+        QCOMPARE(page->lblbalance->text(), QStringLiteral("现金价值:2400.00"));
+    }
+
+    // "收支" follows the cash-value flag, also right after its edit.
+    void incomeFollowsCashValue()
+    {
+        TTempProgram program;
+        auto book = std::make_unique<TRegisterBook>();
+        auto page = OpenPage<TAcctInsurePage>(*book, "寿险保单", ptAcctInsurePage);
+        QVERIFY(page->atincome->isEnabled());
+        TAnswering answers(mrYes);
+        QTest::keyClick(page->vclacctcashvalue, Qt::Key_Space);
+        QCOMPARE(answers.Messages, QStringList{QStringLiteral("确实要修改现金价值吗？")});
+        QTRY_VERIFY(!page->atincome->isEnabled());
+        QVERIFY(!dynamic_cast<TAcctInsureItem *>(book->Item("寿险保单"))->CashValue());
+    }
+
+    void foreignRegisterAndHoldings()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctForeignPage>(*m_book, "外汇", ptAcctForeignPage);
+        VtGrid *grid = page->GridMaster;
+        // The dollars bought from 工资卡 are a deposit: no mode and no rate.
+        QCOMPARE(grid->Cells(TAcctForeignPage::colDate, 1), QStringLiteral("2013-01-02"));
+        QCOMPARE(grid->Cells(TAcctForeignPage::colBuy, 1), QStringLiteral("1000.00"));
+        QVERIFY(grid->Cells(TAcctForeignPage::colMode, 1).isEmpty());
+        QVERIFY(grid->Cells(TAcctForeignPage::colRate, 1).isEmpty());
+        QCOMPARE(page->lblbalance->text(), QStringLiteral("余额(人民币):2450.00"));
+        VtGrid *hold = page->GridHoldList;
+        const int usd = Column(hold, 2).indexOf(QStringLiteral("美元")) + 1;
+        QVERIFY(usd > 0);
+        QCOMPARE(hold->Cells(3, usd), QStringLiteral("350.00"));
+        QVERIFY(hold->Cells(4, usd).isEmpty());
+        QVERIFY(hold->Cells(5, usd).isEmpty());
+        QCOMPARE(hold->Cells(8, usd), QStringLiteral("7"));
+        QCOMPARE(hold->Cells(10, usd), QStringLiteral("2450.00"));
+        QCOMPARE(hold->Cells(12, usd), QStringLiteral("100.00"));
+        QCOMPARE(page->lblholdsum->text(), QStringLiteral("折人民币： 总投入：2450.00 总余额：2450.00 总盈亏： 盈亏率：%"));
+    }
+
+private:
+    std::unique_ptr<TRegisterBook> m_book;
+};
+
+VT_TEST_CLASS(TestKindPages)
+#include "tst_kindpages.moc"
