@@ -179,46 +179,35 @@ Money TFundTransferForm::BuyCost(Money price, Money quantity, Money fee)
     return price * quantity + fee;
 }
 
-void TFundTransferForm::FillCommon(TTransact &T)
+void TFundTransferForm::FillHalf(TTransact &T, TVtListCombo *fund, TVtCalcEdit *price, TVtCalcEdit *quantity,
+                                 TVtCalcEdit *fee, bool sell)
 {
     T.SetTranDate(vcltrandate->Date().DateOnly());
     T.SetAcctIDA(vclacctida->IntValue());
     T.SetAcctIDB(vclacctidb->IntValue());
     T.SetComment(vclcomment->text());
+    const Money p = EditMoney(price), q = EditMoney(quantity), f = EditMoney(fee);
+    T.SetObjeIDA(fund->IntValue());
+    T.SetQuantity(q);
+    T.SetPrice(p);
+    T.SetFee(f);
+    // A redemption takes units from the fund account and brings the net money
+    // into the money account; a purchase the other way round, fee included.
+    const Money amount = sell ? SellProceeds(p, q, f) : BuyCost(p, q, f);
+    T.SetDebitA(sell ? Money() : amount);
+    T.SetCreditA(sell ? amount : Money());
+    T.SetDebitB(sell ? amount : Money());
+    T.SetCreditB(sell ? Money() : amount);
 }
 
 void TFundTransferForm::SellFromVcl(TFundSellTransact &T)
 {
-    FillCommon(T);
-    const Money price = EditMoney(vclpricea), quantity = EditMoney(vclquantitya), fee = EditMoney(vclfeea);
-    T.SetObjeIDA(vclobjeida->IntValue());
-    T.SetQuantity(quantity);
-    T.SetPrice(price);
-    T.SetFee(fee);
-    // The units leave the fund account; the net redemption money enters the
-    // money account.
-    const Money p = SellProceeds(price, quantity, fee);
-    T.SetDebitA(Money());
-    T.SetCreditA(p);
-    T.SetDebitB(p);
-    T.SetCreditB(Money());
+    FillHalf(T, vclobjeida, vclpricea, vclquantitya, vclfeea, true);
 }
 
 void TFundTransferForm::BuyFromVcl(TFundBuyTransact &T)
 {
-    FillCommon(T);
-    const Money price = EditMoney(vclpriceb), quantity = EditMoney(vclquantityb), fee = EditMoney(vclfeeb);
-    T.SetObjeIDA(vclobjeidb->IntValue());
-    T.SetQuantity(quantity);
-    T.SetPrice(price);
-    T.SetFee(fee);
-    // The units enter the fund account; the purchase money with its fee
-    // leaves the money account.
-    const Money k = BuyCost(price, quantity, fee);
-    T.SetDebitA(k);
-    T.SetCreditA(Money());
-    T.SetDebitB(Money());
-    T.SetCreditB(k);
+    FillHalf(T, vclobjeidb, vclpriceb, vclquantityb, vclfeeb, false);
 }
 
 bool TFundTransferForm::Add()

@@ -13,6 +13,7 @@ class TTransact;
 class TVtAcctCombo;
 class TVtCalcEdit;
 class TVtDateEdit;
+class TVtListCombo;
 class TVtOpenFundCombo;
 class TVtMemoCombo;
 class TVtOjectCombo;
@@ -64,7 +65,8 @@ protected:
 
 private:
     void vclconfirmClick();
-    void FillCommon(TTransact &T);
+    void FillHalf(TTransact &T, TVtListCombo *fund, TVtCalcEdit *price, TVtCalcEdit *quantity, TVtCalcEdit *fee,
+                  bool sell);
 };
 
 // Opens the conversion for a fund account (0: none chosen); true when a

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -189,6 +190,60 @@ private slots:
         };
         QCOMPARE(held("000009"), 1000.0);
         QCOMPARE(held("000011"), 1600.0);
+    }
+
+    // Filled and confirmed from the keyboard alone: Tab walks the fields in
+    // their order, Down opens a picker, Enter takes its row and Enter on the
+    // last amount confirms.
+    void keyboardOnly()
+    {
+        TTempProgram program;
+        TRegisterBook b;
+        TAnswering answers(mrOk);
+        QStringList walked;
+        TTransferRunner runner([&](TFundTransferForm &f) {
+            const auto focused = [] { return QApplication::focusWidget(); };
+            const auto tab = [&] {
+                QTest::keyClick(focused(), Qt::Key_Tab);
+                walked << focused()->objectName();
+            };
+            const auto pick = [&](const QString &text) {
+                QTest::keyClick(focused(), Qt::Key_Down);
+                TypeText(focused(), text);
+                QTest::keyClick(focused(), Qt::Key_Return);
+            };
+            const auto type = [&](const QString &text) {
+                auto *edit = qobject_cast<QLineEdit *>(focused());
+                edit->selectAll();
+                TypeText(edit, text);
+            };
+            f.vclacctida->setFocus();
+            tab();
+            pick(QStringLiteral("工资卡"));
+            tab();
+            pick(QStringLiteral("现金宝货币"));
+            tab();
+            type("1.2345");
+            tab();
+            type("1000");
+            tab();
+            type("5");
+            tab();
+            pick(QStringLiteral("成长优选"));
+            tab();
+            type("1.5");
+            tab();
+            type("800");
+            tab();
+            type("3");
+            QTest::keyClick(focused(), Qt::Key_Return);
+        });
+        QVERIFY(ShowFundTransferDlg(b.Acct("基金")));
+        QCOMPARE(walked, (QStringList{"vclacctidb", "vclobjeida", "vclpricea", "vclquantitya", "vclfeea", "vclobjeidb",
+                                      "vclpriceb", "vclquantityb", "vclfeeb"}));
+        QVERIFY(answers.Messages.isEmpty());
+        QCOMPARE(CashOn(b, "工资卡", "Debit"), 1229.5);
+        QCOMPARE(CashOn(b, "工资卡", "Credit"), 1203.0);
     }
 
     // A half the transaction rules refuse: neither half is stored (a refused
