@@ -11,22 +11,31 @@
 #include "AcctInsurePageUnit.h"
 #include "VtRegisterSchedule.h"
 #include "BaseEnterUnit.h"
+#include "FundTransferFrm.h"
+#include "ModalFrm.h"
+#include "VtAccount.h"
+#include "VtCalcEdit.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
 #include "VtFixtureBook.h"
 #include "VtFormDisplay.h"
+#include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtLedger.h"
+#include "VtMemoCombo.h"
+#include "VtOjectCombo.h"
 #include "VtProgram.h"
 #include "VtRegisters.h"
 #include "VtRelation.h"
 #include "VtTheme.h"
+#include "VtTranObjectSecurity.h"
 #include "VtTransactDlg.h"
 #include "VtUiServices.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QSpinBox>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -55,6 +64,66 @@ struct TShot
     const char *File;
     const char *Day; // the row selected for the info panel
 };
+
+// Shows a message over the dialog on screen and saves both in one picture,
+// then answers OK.
+class TPictureMessages : public TVtMessageService
+{
+public:
+    QWidget *Over = nullptr;
+    QString File;
+    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int, int, int,
+                              const QString &) override
+    {
+        std::unique_ptr<TMessageForm> box = CreateMessageDlgForm(message, type, buttons);
+        box->show();
+        QCoreApplication::processEvents();
+        if (Over) {
+            QPixmap picture = Over->grab();
+            const QPixmap front = box->grab();
+            QPainter painter(&picture);
+            painter.drawPixmap((picture.width() - front.width()) / 2, (picture.height() - front.height()) / 2, front);
+            painter.end();
+            picture.save(g_folder + QLatin1Char('/') + File);
+        }
+        box->hide();
+        return mrOk;
+    }
+};
+
+// The fund conversion of 基金: filled, then confirmed with a purchase of no
+// units, which the purchase's rules refuse.
+void FundTransferShots(vttest::TFixtureBook &book)
+{
+    TPictureMessages messages;
+    TVtMessageService *previous = SetVtMessageService(&messages);
+    const TVtDialogRunner runner = SetVtDialogRunner([&](QDialog &dialog) {
+        auto *f = qobject_cast<TFundTransferForm *>(&dialog);
+        if (!f)
+            return int(mrCancel);
+        f->show();
+        TAccount *accounts = AcctList(*book.Global());
+        f->vclacctidb->AssignObject(accounts, book.AcctID(QStringLiteral("工资卡")));
+        f->vclobjeida->AssignValue(book.ObjeID(QStringLiteral("000009")), QStringLiteral("现金宝货币"));
+        f->vclpricea->SetValue(1.2345);
+        f->vclquantitya->SetValue(1000);
+        f->vclfeea->SetValue(5);
+        f->vclobjeidb->AssignObject(book.Global()->OpenFundList(), book.ObjeID(QStringLiteral("000011")));
+        f->vclpriceb->SetValue(1.5);
+        f->vclfeeb->SetValue(3);
+        f->vclcomment->setText(QStringLiteral("换成成长型基金"));
+        f->vclquantityb->setFocus();
+        Save(f, QStringLiteral("fund-transfer.png"));
+        messages.Over = f;
+        messages.File = QStringLiteral("fund-transfer-refused.png");
+        f->vclconfirm->click();
+        f->hide();
+        return int(mrCancel);
+    });
+    ShowFundTransferDlg(book.AcctID(QStringLiteral("基金")));
+    SetVtDialogRunner(runner);
+    SetVtMessageService(previous);
+}
 
 } // namespace
 
@@ -147,6 +216,7 @@ int main(int argc, char **argv)
         foreign->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
         Save(&host, QStringLiteral("register-foreign-pie.png"));
     }
+    FundTransferShots(book);
     SetVtMainPageDisplay(nullptr);
     SetVtProgramObject(nullptr);
     return 0;

@@ -1,0 +1,24 @@
+// The figures the investment registers read per row: the linked money
+// account's balance just after a transaction, and the realised result of an
+// object in an account.
+#pragma once
+
+#include "VtDateValue.h"
+#include "VtMoney.h"
+
+class TGlobalObject;
+
+namespace vtinvehold {
+
+// The account's balance after one transaction: every earlier day, plus the
+// same day's lines up to and including that TranID.
+Money CalcCashBalanceAt(TGlobalObject &global, int acctId, int tranId, const TDateTime &tranDate);
+
+// The realised result of an object in an investment account: the income and
+// expense category lines that carry the object, each at its currency's rate,
+// counted only for transactions whose record names this account on either
+// side (so the same object held in two accounts keeps two results). 0 when
+// the account is not an investment account.
+Money CalcTransactProfit(TGlobalObject &global, int acctId, int objeId);
+
+} // namespace vtinvehold
