@@ -129,6 +129,37 @@ private slots:
         }
     }
 
+    void keyboardAddsARow()
+    {
+        TRegisterBook b;
+        const int loan = b.Acct("房贷");
+        const QStringList before = Rates(b, loan);
+        TAcctRightDebtForm form;
+        form.FAcctID = loan;
+        form.LoadRightDebtRate();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        VtGrid *grid = form.GridRate;
+        const int row = grid->RowCount() - 1;
+        grid->setFocus();
+        // Down from the first row to the empty one, then type the date, Tab
+        // to the rate, type it, Tab to commit and Up to leave the row.
+        grid->setCurrentCell(0, TAcctRightDebtForm::ColDate);
+        for (int r = 1; r < row; ++r)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->Row(), row);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2014-09-01"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(grid->Col(), int(TAcctRightDebtForm::ColRate));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4.5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(Rates(b, loan), before + QStringList{QStringLiteral("2014-09-01=4.5")});
+    }
+
     void closingStoresTheRowBeingEdited()
     {
         TRegisterBook b;

@@ -5,6 +5,7 @@
 // of a split, and its overview with the month comparison chart.
 
 #include "AcctInexPageUnit.h"
+#include "AcctRightDebtRateUnit.h"
 #include "BaseEnterUnit.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
@@ -105,6 +106,21 @@ int main(int argc, char **argv)
         Save(&host, QString::fromLatin1(shot.File) + QStringLiteral("-overview.png"));
         page->DrawAcctChart(QStringLiteral("帐户支出比例图"));
         Save(&host, QString::fromLatin1(shot.File) + QStringLiteral("-expense-pie.png"));
+    }
+    {
+        // The rate-change table of the mortgage, with the cut of July 2014
+        // entered as a user would: typed into the empty row and left.
+        TAcctRightDebtForm rates;
+        rates.FAcctID = book.AcctID(QStringLiteral("房贷"));
+        rates.LoadRightDebtRate();
+        const int row = rates.GridRate->RowCount() - 1;
+        rates.GridRate->SetCells(TAcctRightDebtForm::ColDate, row, QStringLiteral("2014-07-01"));
+        rates.GridRate->SetCells(TAcctRightDebtForm::ColRate, row, QStringLiteral("5.40"));
+        rates.AddRightDebtRate(row);
+        rates.show();
+        rates.GridRate->setFocus();
+        rates.GridRate->SelectRow(row);
+        Save(&rates, QStringLiteral("dialog-rightdebt-rates.png"));
     }
     SetVtMainPageDisplay(nullptr);
     SetVtProgramObject(nullptr);
