@@ -36,6 +36,16 @@ QStringList Rates(const TRegisterBook &b, int acct)
     return out;
 }
 
+// The dialog on the account's rates, shown and active as the user sees it.
+bool OpenOn(TAcctRightDebtForm &form, int acct)
+{
+    form.FAcctID = acct;
+    form.LoadRightDebtRate();
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowExposed(&form);
+}
+
 QString Balloon(TModalForm &form)
 {
     TVtHintBalloon *balloon = form.HintBalloon->LastBalloon();
@@ -89,10 +99,7 @@ private slots:
         const int loan = b.Acct("房贷");
         const QStringList before = Rates(b, loan);
         TAcctRightDebtForm form;
-        form.FAcctID = loan;
-        form.LoadRightDebtRate();
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(OpenOn(form, loan));
         VtGrid *grid = form.GridRate;
         const int row = newRow ? grid->RowCount() - 1 : 1;
         if (date == QStringLiteral("@first"))
@@ -135,11 +142,7 @@ private slots:
         const int loan = b.Acct("房贷");
         const QStringList before = Rates(b, loan);
         TAcctRightDebtForm form;
-        form.FAcctID = loan;
-        form.LoadRightDebtRate();
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(OpenOn(form, loan));
         VtGrid *grid = form.GridRate;
         const int row = grid->RowCount() - 1;
         grid->setFocus();
