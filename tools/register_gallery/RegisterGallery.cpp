@@ -10,6 +10,7 @@
 #include "AcctInexPageUnit.h"
 #include "AcctInsurePageUnit.h"
 #include "VtRegisterSchedule.h"
+#include "AcctRightDebtRateUnit.h"
 #include "BaseEnterUnit.h"
 #include "FundTransferFrm.h"
 #include "ModalFrm.h"
@@ -217,6 +218,21 @@ int main(int argc, char **argv)
         Save(&host, QStringLiteral("register-foreign-pie.png"));
     }
     FundTransferShots(book);
+    {
+        // The rate-change table of the mortgage, with the cut of July 2014
+        // entered as a user would: typed into the empty row and left.
+        TAcctRightDebtForm rates;
+        rates.FAcctID = book.AcctID(QStringLiteral("房贷"));
+        rates.LoadRightDebtRate();
+        const int row = rates.GridRate->RowCount() - 1;
+        rates.GridRate->SetCells(TAcctRightDebtForm::ColDate, row, QStringLiteral("2014-07-01"));
+        rates.GridRate->SetCells(TAcctRightDebtForm::ColRate, row, QStringLiteral("5.40"));
+        rates.AddRightDebtRate(row);
+        rates.show();
+        rates.GridRate->setFocus();
+        rates.GridRate->SelectRow(row);
+        Save(&rates, QStringLiteral("dialog-rightdebt-rates.png"));
+    }
     SetVtMainPageDisplay(nullptr);
     SetVtProgramObject(nullptr);
     return 0;

@@ -1,0 +1,178 @@
+#include "VtRepaySchedule.h"
+
+#include "VtAccount.h"
+#include "VtCalc.h"
+#include "VtDB.h"
+#include "VtGlobal.h"
+
+#include <algorithm>
+
+TRepayRateList LoadRepayRateList(TGlobalObject &global, int acctId)
+{
+    TRepayRateList rates;
+    TVtQueryPtr q = global.OpenSql(
+        QStringLiteral("SELECT ChangeDate,AnnualRate FROM AcctRightDebtRate WHERE AcctID=:AcctID ORDER BY ChangeDate"),
+        QVariantList{acctId});
+    for (; !q->Eof(); q->Next()) {
+        // A line whose date cannot be read has no date to apply from.
+        const auto date = TDateTime::FromSqlText(q->FieldByName(QStringLiteral("ChangeDate")).AsString());
+        if (!date)
+            continue;
+        rates.append({*date, q->FieldByName(QStringLiteral("AnnualRate")).AsCurrency()});
+    }
+    return rates;
+}
+
+Money RateAtDate(const TRepayRateList &rates, const TDateTime &date)
+{
+    // Dates compare by day: a change dated on the day of a transaction
+    // applies to it, whatever the time of either.
+    const QDate day = date.Date();
+    Money rate;
+    for (const TRepayRate &line : rates) {
+        if (line.ChangeDate.Date() > day)
+            break;
+        rate = line.AnnualRate;
+    }
+    return rate;
+}
+
+namespace {
+
+Money InterestSum(int payMode, Money capital, int months, int period, Money rate)
+{
+    const float r = float(rate.ToDouble());
+    return payMode == 1 ? TCalcInterest::CalcSameBxInterestSum(capital, months, period, r)
+                        : TCalcInterest::CalcSameBjInterestSum(capital, months, period, r);
+}
+
+} // namespace
+
+QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateList &rates,
+                                    const QList<TRepayBooked> &booked, int bookedInstalments)
+{
+    QList<TRepayRow> rows;
+    const Money balloon = terms.BalloonEnd;
+    const int p = terms.PayPeriod;
+    const int total = terms.TotalTimes;
+    const int mode = terms.PayMode;
+    const bool hasBalloon = balloon > Money();
+    // Regular instalments still due; the balloon is the last instalment.
+    auto regularLeft = [&](int paid) { return hasBalloon ? total - paid - 1 : total - paid; };
+    int n = regularLeft(0);
+
+    // Booked records with the principal and interest outstanding after each.
+    Money c;
+    int j = 0;
+    for (const TRepayBooked &b : booked) {
+        TRepayRow row;
+        row.Kind = TRepayRowKind::Booked;
+        row.TranID = b.TranID;
+        if (b.TranType == ttPeriodGather || b.TranType == ttPeriodPay) {
+            ++j;
+            row.Instalment = j;
+            n = regularLeft(j);
+        }
+        const Money r = RateAtDate(rates, b.TranDate);
+        c = terms.Debt ? c + b.CreditA - b.DebitA : c + b.DebitA - b.CreditA;
+        const Money ri = InterestSum(mode, c, n * p, p, r);
+        const Money rt = ri + c;
+        row.Date = b.TranDate;
+        row.TypeName = b.ShortName;
+        row.Interest = b.Fee;
+        row.Principal = b.CreditA + b.DebitA;
+        row.Total = b.CreditA + b.DebitA + b.Fee;
+        row.LeftTotal = rt;
+        row.LeftPrincipal = c;
+        row.LeftInterest = rt - c;
+        row.Rate = r;
+        rows.append(row);
+    }
+
+    // The balloon is set aside; the regular instalments repay the rest.
+    c = c - balloon;
+    const Money c0 = c;
+    // Each date is counted from the open date, so a loan opened on the 31st
+    // comes back to the 31st after a short month.
+    auto dueDate = [&](int periods) { return terms.LoanOpenDate.AddMonths(periods * p); };
+    Money r;
+    for (int i = 1; i <= n; ++i) {
+        const TDateTime d = dueDate(bookedInstalments + i - 1);
+        r = RateAtDate(rates, d);
+        const float rf = float(r.ToDouble());
+        const int left = n - i + 1;
+        Money interest;
+        Money principal;
+        if (mode == 1) {
+            TCalcInterest::CalcSameBxNAmount(c, left * p, p, rf, 1, principal, interest);
+        } else if (mode == 2) {
+            principal = TCalcInterest::CalcSameBjMonthCapital(c0, n * p, p, rf);
+            interest = TCalcInterest::CalcSameBjNInterest(c, left * p, p, rf, 1);
+        }
+        Money ri;
+        Money rt;
+        if ((mode == 1 || mode == 2) && i < n) {
+            ri = InterestSum(mode, c - principal, (left - 1) * p, p, r);
+            rt = c - principal + ri;
+        }
+        TRepayRow row;
+        row.Kind = TRepayRowKind::Projected;
+        row.Instalment = j + i;
+        row.Date = d;
+        row.TypeName = QStringLiteral("待还款");
+        row.Interest = interest;
+        row.Principal = principal;
+        row.Total = interest + principal;
+        row.LeftInterest = ri;
+        c = c - principal;
+        row.LeftPrincipal = c + balloon;
+        row.LeftTotal = rt + balloon;
+        row.Rate = r;
+        rows.append(row);
+    }
+
+    if (hasBalloon) {
+        TRepayRow row;
+        row.Kind = TRepayRowKind::Balloon;
+        row.Instalment = j + std::max(n, 0) + 1;
+        row.Date = dueDate(bookedInstalments + std::max(n, 0));
+        row.TypeName = QStringLiteral("待还款");
+        row.Principal = balloon;
+        // The last rate used; with nothing projected, that of the balloon's date.
+        row.Rate = n > 0 ? r : RateAtDate(rates, row.Date);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<TRepayRow> RepayScheduleOf(TGlobalObject &global, TAcctRightDebtItem &acct)
+{
+    const TRepayRateList rates = LoadRepayRateList(global, acct.ID());
+    const int k = global
+                      .SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord WHERE (AcctIDA=:AcctIDA"
+                                                  " or AcctIDB=:AcctIDB) AND (TranType=:TypeA or TranType=:TypeB)"),
+                                   QVariantList{acct.ID(), acct.ID(), int(ttPeriodPay), int(ttPeriodGather)})
+                      .toInt();
+    TRepayTerms terms;
+    terms.Debt = acct.RightDebtAttr() != 0;
+    terms.PayMode = acct.PayMode();
+    terms.PayPeriod = acct.PayPeriod();
+    terms.TotalTimes = acct.TotalTimes();
+    terms.BalloonEnd = acct.BalloonEnd();
+    terms.LoanOpenDate = acct.LoanOpenDate();
+
+    QList<TRepayBooked> booked;
+    TVtQueryPtr q = acct.LoadFromDB(TDateTime::Encode(1949, 10, 1), TDateTime::Encode(2999, 12, 31));
+    for (; !q->Eof(); q->Next()) {
+        TRepayBooked b;
+        b.TranID = q->FieldByName(QStringLiteral("TranID")).AsInteger();
+        b.TranDate = q->FieldByName(QStringLiteral("TranDate")).AsDateTime();
+        b.TranType = TTranType(q->FieldByName(QStringLiteral("TranType")).AsInteger());
+        b.ShortName = q->FieldByName(QStringLiteral("ShortName")).AsString();
+        b.Fee = q->FieldByName(QStringLiteral("Fee")).AsCurrency();
+        b.CreditA = q->FieldByName(QStringLiteral("CreditA")).AsCurrency();
+        b.DebitA = q->FieldByName(QStringLiteral("DebitA")).AsCurrency();
+        booked.append(b);
+    }
+    return BuildRepaySchedule(terms, rates, booked, k);
+}
