@@ -153,3 +153,11 @@ using TVtTranToGrid = std::function<void(TTranSenderType ASenderType, TActionSta
 TVtTranToGrid SetVtTranToGrid(TVtTranToGrid handler);
 void VtTransactToGrid(TTranSenderType ASenderType, TActionState AAction, const TTransact &AOrigin, int ARow,
                       int ASenderID, VtGrid *AGrid, const TTransact &AValue);
+
+// ---------------------------------------------------------------------------
+// Account menus
+
+// The submenu of the account menus (the journal's and the registers')
+// that lists accounts of a kind; empty for a kind without a submenu of its
+// own.
+QString VtAcctKindCaption(int AAcctType);

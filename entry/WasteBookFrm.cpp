@@ -1,4 +1,5 @@
 #include "WasteBookFrm.h"
+#include "VtEntryServices.h"
 
 #include "VtDateUtils.h"
 #include "VtDialogs.h"
@@ -43,27 +44,9 @@ TWasteBookDialogs &Dialogs()
 // to the submenu of its account group.
 QString AcctMenuCaption(int AAcctType)
 {
-    switch (AAcctType) {
-    case 10: return QStringLiteral("现金");
-    case 11: return QStringLiteral("活期");
-    case 12: return QStringLiteral("定期");
-    case 13: return QStringLiteral("外汇交易");
-    case 14: return QStringLiteral("证券资金");
-    case 15: return QStringLiteral("储值");
-    case 20: return QStringLiteral("股票");
-    case 21: return QStringLiteral("开放式基金");
-    case 22: return QStringLiteral("债券");
-    case 23: return QStringLiteral("其它投资");
-    case 24: return QStringLiteral("保险");
-    case 25: return QStringLiteral("银行理财产品");
-    case 26: return QStringLiteral("黄金");
-    case 43:
-    case 52:
-    case 80: return QStringLiteral("借款和贷款");
-    case 44: return QStringLiteral("重大资产");
-    case 50: return QStringLiteral("信用卡");
-    default: break;
-    }
+    const QString own = VtAcctKindCaption(AAcctType);
+    if (!own.isEmpty())
+        return own;
     const QString type = QString::number(AAcctType);
     const auto inGroup = [&type](TAccountCategory group) {
         const QString list = AcctTypeListSql(group);

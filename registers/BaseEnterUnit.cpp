@@ -84,33 +84,6 @@ const char *const kAcctKinds[] = {nullptr,      "现金", "储值", "活期",   
                                   "黄金",       "其它投资",   nullptr, "重大资产", "借款和贷款", nullptr,
                                   "证券资金"};
 
-// The submenu caption of an account type; empty for the kinds the menu has
-// no submenu for (their registers do not exist).
-QString AcctKindCaption(int AAcctType)
-{
-    switch (AAcctType) {
-    case 10: return QStringLiteral("现金");
-    case 11: return QStringLiteral("活期");
-    case 12: return QStringLiteral("定期");
-    case 13: return QStringLiteral("外汇交易");
-    case 14: return QStringLiteral("证券资金");
-    case 15: return QStringLiteral("储值");
-    case 20: return QStringLiteral("股票");
-    case 21: return QStringLiteral("开放式基金");
-    case 22: return QStringLiteral("债券");
-    case 23: return QStringLiteral("其它投资");
-    case 24: return QStringLiteral("保险");
-    case 25: return QStringLiteral("银行理财产品");
-    case 26: return QStringLiteral("黄金");
-    case 43:
-    case 52:
-    case 80: return QStringLiteral("借款和贷款");
-    case 44: return QStringLiteral("重大资产");
-    case 50: return QStringLiteral("信用卡");
-    default: return QString();
-    }
-}
-
 QLabel *TaskGroupLabel(QWidget *AParent, const QString &ACaption)
 {
     auto *l = new QLabel(ACaption, AParent);
@@ -993,7 +966,7 @@ void TBaseEnterPage::pmnselectacctPopup()
         TAcctBasicItem *acct = accts->Items(i);
         if (acct->Hide() || acct->WriteOff())
             continue;
-        const QString caption = AcctKindCaption(acct->AcctType());
+        const QString caption = VtAcctKindCaption(acct->AcctType());
         QMenu *kind = nullptr;
         for (QMenu *m : AcctKindMenus)
             if (m->title() == caption)
@@ -1015,7 +988,7 @@ void TBaseEnterPage::pmnselectacctPopup()
         }
     }
     (void)firstKind;
-    const QString ownCaption = AcctKindCaption(ownType);
+    const QString ownCaption = VtAcctKindCaption(ownType);
     for (QMenu *kind : AcctKindMenus)
         kind->menuAction()->setVisible(kind->title() != ownCaption);
 }
