@@ -146,8 +146,8 @@ QToolButton *TBaseEnterPage::AddTaskLink(QVBoxLayout *AGroup, QAction *AAction)
     b->setDefaultAction(AAction);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    AGroup->addWidget(b);
+    // Links line up on the left under their group's heading.
+    AGroup->addWidget(b, 0, Qt::AlignLeft);
     return b;
 }
 
