@@ -20,7 +20,7 @@ bool IsLastDayOfMonth(const TDateTime &date);
 int MonthsApart(const TDateTime &a, const TDateTime &b);
 int YearsApart(const TDateTime &a, const TDateTime &b);
 
-class TScheduleItem : public TVtCollectionItem
+class TScheduleItem : public TScheduleItemBase
 {
 public:
     TScheduleItem();
@@ -50,7 +50,7 @@ public:
     // --- recurrence ---------------------------------------------------------
     // The occurrence that follows the day; MaxDate when the rule cannot be
     // read (an unknown unit or option, a parameter that is not a whole number).
-    TDateTime GetNextDate(const TDateTime &thisDay) const;
+    TDateTime GetNextDate(const TDateTime &thisDay) const override;
     // Whether the day is an execution day (calendar marks).
     bool IsExecDay(const TDateTime &day) const;
     TDateTime CalcFirstDate() const;
@@ -66,10 +66,10 @@ public:
     static QString GetFreqUnitName(TPlanFreqUnit value);
     // Handles the next occurrence when it is due today; true when handled.
     bool AutoEnter();
-    void UpdateDate();
+    void UpdateDate() override;
 
     // --- fields -------------------------------------------------------------
-    TPlanFreqUnit FreqUnit() const { return FFreqUnit; }
+    TPlanFreqUnit FreqUnit() const override { return FFreqUnit; }
     void SetFreqUnit(TPlanFreqUnit value) { FFreqUnit = value; }
     int Frequency() const { return FFrequency; }
     void SetFrequency(int value) { FFrequency = value; }
@@ -91,7 +91,7 @@ public:
     void SetEndWay(int value) { FEndWay = value; }
     int RepeatTime() const { return FRepeatTime; }
     void SetRepeatTime(int value) { FRepeatTime = value; }
-    const TDateTime &EndDate() const { return FEndDate; }
+    const TDateTime &EndDate() const override { return FEndDate; }
     void SetEndDate(const TDateTime &value) { FEndDate = value; }
     int ExecWay() const { return FExecWay; }
     void SetExecWay(int value) { FExecWay = value; }
@@ -99,17 +99,17 @@ public:
     void SetRemindDay(int value) { FRemindDay = value; }
     int IgnoreTime() const { return FIgnoreTime; }
     void SetIgnoreTime(int value) { FIgnoreTime = value; }
-    const TDateTime &LastDate() const { return FLastDate; }
-    void SetLastDate(const TDateTime &value) { FLastDate = value; }
-    const TDateTime &NextDate() const { return FNextDate; }
-    void SetNextDate(const TDateTime &value) { FNextDate = value; }
-    bool EndFlag() const { return FEndFlag; }
-    void SetEndFlag(bool value) { FEndFlag = value; }
+    const TDateTime &LastDate() const override { return FLastDate; }
+    void SetLastDate(const TDateTime &value) override { FLastDate = value; }
+    const TDateTime &NextDate() const override { return FNextDate; }
+    void SetNextDate(const TDateTime &value) override { FNextDate = value; }
+    bool EndFlag() const override { return FEndFlag; }
+    void SetEndFlag(bool value) override { FEndFlag = value; }
     const QString &Sender() const { return FSender; }
     void SetSender(const QString &value) { FSender = value; }
-    int AcctID() const { return FAcctID; }
+    int AcctID() const override { return FAcctID; }
     void SetAcctID(int value) { FAcctID = value; }
-    TTransact *PlanRecord() const { return FPlanRecord.get(); }
+    TTransact *PlanRecord() const override { return FPlanRecord.get(); }
     const QString &Comment() const { return FComment; }
     void SetComment(const QString &value) { FComment = value; }
 

@@ -83,6 +83,22 @@ private slots:
         QCOMPARE(Plans(G())->Count(), 0);
     }
 
+    // The registers read plans through the planning base only: a stored plan
+    // is found there with its account, dates and template.
+    void plansReachTheRegistersThroughTheBase()
+    {
+        TScheduleItem *plan = NewPlan(G(), QStringLiteral("房租"), cashId, Day(2024, 1, 25), 0, "1234.5");
+        plan->SetAcctID(cashId);
+        Store(G(), plan);
+        TScheduleBase *plans = Plans(G());
+        TScheduleItemBase *seen = plans->FindPlan(plan->ID());
+        QCOMPARE(seen, static_cast<TScheduleItemBase *>(plan));
+        QCOMPARE(seen->AcctID(), cashId);
+        QCOMPARE(seen->NextDate().ToDateText(), plan->NextDate().ToDateText());
+        QCOMPARE(seen->PlanRecord()->AcctIDA(), cashId);
+        QVERIFY(!plans->FindPlan(plan->ID() + 1000));
+    }
+
     // Adding a plan whose first occurrence is past enters one occurrence at
     // once; the rest wait for the next opening.
     void addEntersOneAtOnce()
