@@ -103,10 +103,15 @@ void TAcctSecurityPage::BuildActions()
     };
     btnsecubuy = button("btnsecubuy", atsecubuy);
     btnsecusell = button("btnsecusell", atsecusell);
-    if (auto *row = qobject_cast<QBoxLayout *>(pnlcommtop->layout())) {
-        row->insertWidget(0, btnsecuother);
-        row->insertWidget(0, btnsecusell);
-        row->insertWidget(0, btnsecubuy);
+    if (auto *top = qobject_cast<QBoxLayout *>(pnlcommtop->layout())) {
+        // One row of entry buttons above the register.
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(btnsecubuy);
+        row->addWidget(btnsecusell);
+        row->addWidget(btnsecuother);
+        row->addStretch(1);
+        top->insertLayout(0, row);
     }
 
     atNavSecuFee = NewAction("atNavSecuFee", QStringLiteral("证券费率"));
