@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -448,4 +449,91 @@ QString TAcctInveHoldPage::CashBalanceText(int ATranID, const TDateTime &ATranDa
     if (!cash)
         return QString();
     return MoneyToStr(CalcCashBalanceAt(cash, ATranID, ATranDate), false);
+}
+
+QList<QAction *> TAcctInveHoldPage::BuildEntryActions(std::initializer_list<TInveEntry> AEntries,
+                                                      const QString &AOtherCaption)
+{
+    QList<QAction *> actions;
+    btnsecuother = new QPushButton(AOtherCaption, pnlcommtop);
+    btnsecuother->setObjectName(QStringLiteral("btnsecuother"));
+    pmnsecuother = new QMenu(btnsecuother);
+    pmnsecuother->setObjectName(QStringLiteral("pmnsecuother"));
+    btnsecuother->setMenu(pmnsecuother);
+    for (const TInveEntry &e : AEntries) {
+        QAction *action = NewAction(e.Name, QString::fromUtf8(e.Caption));
+        const TTranType type = e.Type;
+        if (e.Cash)
+            connect(action, &QAction::triggered, this, [this, type] { AddCashTranDlg(type); });
+        else
+            connect(action, &QAction::triggered, this, [this, type] { AddTranDlg(type); });
+        if (actions.size() < 2) {
+            AddTaskLink(TaskCommon, action);
+        } else {
+            if (e.SeparatorBefore)
+                pmnsecuother->addSeparator();
+            pmnsecuother->addAction(action);
+        }
+        actions << action;
+    }
+    const auto button = [this](const char *name, QAction *action) {
+        auto *b = new QPushButton(action->text(), pnlcommtop);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, action, &QAction::trigger);
+        return b;
+    };
+    btnsecubuy = button("btnsecubuy", actions.at(0));
+    btnsecusell = button("btnsecusell", actions.at(1));
+    if (auto *top = qobject_cast<QBoxLayout *>(pnlcommtop->layout())) {
+        // One row of entry buttons above the register.
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(btnsecubuy);
+        row->addWidget(btnsecusell);
+        row->addWidget(btnsecuother);
+        row->addStretch(1);
+        top->insertLayout(0, row);
+    }
+    return actions;
+}
+
+void TAcctInveHoldPage::LoadInveRegister(const TDateTime &AFromDate, const TDateTime &AToDate,
+                                         const QStringList &AHeaders, bool AAccountSideFirst)
+{
+    if (!FAcctObject)
+        return;
+    TVtQueryPtr q = OpenRegisterQuery(AFromDate, AToDate);
+    VtPrepareRegister(GridMaster, AHeaders, {colPrice, colQty, colFee, colAmount, colCash, colGain});
+    const int rows = q->RecordCount();
+    GridMaster->SetRowCount(rows + 1);
+    int r = 1;
+    const auto money = [&q](const char *field) {
+        return TextToMoneyStr(NullToStr(q->Value(QString::fromLatin1(field))), true);
+    };
+    const auto sum = [&q](const char *a, const char *b) {
+        return NullToCurr(q->Value(QString::fromLatin1(a))) + NullToCurr(q->Value(QString::fromLatin1(b)));
+    };
+    for (q->First(); !q->Eof(); q->Next(), ++r) {
+        VtRegisterRowHead(this, r, *q);
+        GridMaster->SetCells(colKind, r, NullToStr(q->Value(QStringLiteral("ShortName"))));
+        GridMaster->SetCells(colObje, r, NullToStr(q->Value(QStringLiteral("ObjeName"))));
+        GridMaster->SetCells(colPrice, r, money("Price"));
+        GridMaster->SetCells(colQty, r, money("Quantity"));
+        GridMaster->SetCells(colFee, r, money("Fee"));
+        const Money sideA = sum("DebitA", "CreditA");
+        const Money sideB = sum("DebitB", "CreditB");
+        Money amount;
+        if (AAccountSideFirst)
+            amount = sideA != Money() ? sideA : sideB != Money() ? sideB : NullToCurr(q->Value(QStringLiteral("Amount")));
+        else
+            amount = sideB != Money() ? sideB : sideA;
+        GridMaster->SetCells(colAmount, r, MoneyToStr(amount, true));
+        GridMaster->SetCells(colCash, r,
+                             CashBalanceText(NullToInt(q->Value(QStringLiteral("TranID"))),
+                                             NullToDateTime(q->Value(QStringLiteral("TranDate")))));
+        GridMaster->SetCells(colGain, r, money("IParam"));
+        GridMaster->SetCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
+    }
+    FAcctObject->Global().CloseSql(q);
+    UpdateBalance(GridMaster, FAcctObject, -1);
 }

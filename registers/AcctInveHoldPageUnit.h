@@ -16,6 +16,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class TVtAcctCombo;
 class QToolButton;
@@ -82,6 +83,16 @@ public:
     QAction *timchartvaluecost = nullptr;
     QAction *timchartmargin = nullptr;
     QAction *timchartvaluetrend = nullptr;
+    // The kind pages' entry buttons and their "other" menu.
+    QPushButton *btnsecubuy = nullptr;
+    QPushButton *btnsecusell = nullptr;
+    QPushButton *btnsecuother = nullptr;
+    QMenu *pmnsecuother = nullptr;
+    // Register columns of every kind.
+    enum : int {
+        colTranID = 0, colType = 1, colIcon = 2, colDate = 3, colKind = 4, colObje = 5, colPrice = 6, colQty = 7,
+        colFee = 8, colAmount = 9, colCash = 10, colGain = 11, colComment = 12, colCount = 13
+    };
 
 protected:
     // The captions each kind gives the inherited controls: all objects, held
@@ -114,6 +125,25 @@ protected:
     QString CashBalanceText(int ATranID, const TDateTime &ATranDate);
     // Sums the columns AFirst..ALast of the data rows into the totals row.
     void WriteHoldTotal(int AFirst, int ALast);
+
+    // One entry command of a kind page: its action name, caption and type;
+    // Cash entries go to the linked money account; a separator may stand
+    // before it in the "other" menu. The first two become buttons and
+    // links; the rest fill the menu behind AOtherCaption. Returns the actions.
+    struct TInveEntry
+    {
+        const char *Name;
+        const char *Caption;
+        TTranType Type;
+        bool Cash;
+        bool SeparatorBefore;
+    };
+    QList<QAction *> BuildEntryActions(std::initializer_list<TInveEntry> AEntries, const QString &AOtherCaption);
+    // The register by the common template: the 13 columns under AHeaders,
+    // "金额" from the account's own side first (securities) or the other
+    // side first.
+    void LoadInveRegister(const TDateTime &AFromDate, const TDateTime &AToDate, const QStringList &AHeaders,
+                          bool AAccountSideFirst);
 
     bool FTranOfSelectedObje = false;
     bool FHeldObjeOnly = true;

@@ -16,12 +16,6 @@ class TAcctSecurityPage : public TAcctInveHoldPage
     Q_OBJECT
 
 public:
-    // Register columns.
-    enum : int {
-        colTranID = 0, colType = 1, colIcon = 2, colDate = 3, colKind = 4, colObje = 5, colPrice = 6, colQty = 7,
-        colFee = 8, colAmount = 9, colCash = 10, colGain = 11, colComment = 12, colCount = 13
-    };
-
     explicit TAcctSecurityPage(QWidget *parent = nullptr);
     ~TAcctSecurityPage() override;
 
@@ -35,10 +29,6 @@ public:
     QComboBox *vclacctinstitution = nullptr;
     QLineEdit *vclacctholdcode1 = nullptr;
     QLineEdit *vclacctholdcode2 = nullptr;
-    QPushButton *btnsecubuy = nullptr;
-    QPushButton *btnsecusell = nullptr;
-    QPushButton *btnsecuother = nullptr;
-    QMenu *pmnsecuother = nullptr;
     QAction *atsecubuy = nullptr;
     QAction *atsecusell = nullptr;
     QAction *atNavSecuFee = nullptr;
