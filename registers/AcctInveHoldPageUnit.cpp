@@ -16,6 +16,8 @@
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -374,7 +376,7 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         total += value;
         ++row;
         GridHoldList->SetRowCount(row + 1);
-        const QString name = NullToStr(q->FieldByName(QStringLiteral("ObjeName")).Value());
+        const QString name = NullToStr(q->FieldByName(ATemplate.NameField).Value());
         const QString code = NullToStr(q->FieldByName(QStringLiteral("StandardCode")).Value());
         GridHoldList->SetCells(holdID, row, QString::number(obje));
         GridHoldList->SetCells(holdName, row, ATemplate.Name ? ATemplate.Name(name, code) : name);
@@ -391,6 +393,8 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         if (cost != Money())
             GridHoldList->SetCells(holdReturn, row,
                                    QString::number((value - cost).ToDouble() / cost.ToDouble() * 100, 'f', 2));
+        if (ATemplate.Extra)
+            ATemplate.Extra(row, *q);
     }
     global->CloseSql(q);
     // The shares read the market values as shown, so they add up to the
@@ -536,4 +540,15 @@ void TAcctInveHoldPage::LoadInveRegister(const TDateTime &AFromDate, const TDate
     }
     FAcctObject->Global().CloseSql(q);
     UpdateBalance(GridMaster, FAcctObject, -1);
+}
+
+QComboBox *TAcctInveHoldPage::AddInstitutionEdit(const QString &ALabel, const QString &AFlag,
+                                                 const QString &AQuestion)
+{
+    QComboBox *combo = VtNewInstitutionCombo(pnlacctdetail, "vclacctinstitution", AFlag);
+    VtAddDetailRow(this, ALabel, combo);
+    VtBindTextEdit(
+        this, combo, AQuestion, [](const TAcctBasicItem &a) { return a.Institution(); },
+        [](TAcctBasicItem &a, const QString &v) { a.SetInstitution(v); });
+    return combo;
 }

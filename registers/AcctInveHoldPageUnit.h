@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -109,7 +110,11 @@ protected:
         QString Sql;
         bool ClampCost = false;
         bool FullQty = false;
+        // The name field of the catalogue.
+        QString NameField = QStringLiteral("ObjeName");
         std::function<QString(const QString &AName, const QString &ACode)> Name;
+        // Fills the kind's own columns of a row from the current record.
+        std::function<void(int ARow, const TVtQuery &AQuery)> Extra;
         // The break-even price of a holding (objeId, average cost, quantity).
         std::function<Money(int AObjeID, Money AAvg, Money AQty)> BBPrice;
     };
@@ -144,6 +149,10 @@ protected:
     // side first.
     void LoadInveRegister(const TDateTime &AFromDate, const TDateTime &AToDate, const QStringList &AHeaders,
                           bool AAccountSideFirst);
+
+    // The institution picker of "基本情况" (its list from InfoCompany rows
+    // of AFlag), written on leaving it after AQuestion.
+    QComboBox *AddInstitutionEdit(const QString &ALabel, const QString &AFlag, const QString &AQuestion);
 
     bool FTranOfSelectedObje = false;
     bool FHeldObjeOnly = true;

@@ -83,12 +83,8 @@ void TAcctSecurityPage::BuildFields()
     vclacctsecutype->setObjectName(QStringLiteral("vclacctsecutype"));
     vclacctsecutype->setReadOnly(true);
     VtAddDetailRow(this, QStringLiteral("证券类型："), vclacctsecutype);
-    vclacctinstitution = VtNewInstitutionCombo(pnlacctdetail, "vclacctinstitution", QStringLiteral("证券公司"));
-    VtAddDetailRow(this, QStringLiteral("证券机构："), vclacctinstitution);
-    VtBindTextEdit(
-        this, vclacctinstitution, QStringLiteral("确实要修改证券机构吗？"),
-        [](const TAcctBasicItem &a) { return a.Institution(); },
-        [](TAcctBasicItem &a, const QString &v) { a.SetInstitution(v); });
+    vclacctinstitution =
+        AddInstitutionEdit(QStringLiteral("证券机构："), QStringLiteral("证券公司"), QStringLiteral("确实要修改证券机构吗？"));
     const auto code = [](TAcctBasicItem &a) -> TAcctSecurityItem & { return dynamic_cast<TAcctSecurityItem &>(a); };
     vclacctholdcode1 = VtAddTextEdit(
         this, "vclacctholdcode1", QStringLiteral("股东代码一："), QStringLiteral("确实要修改股东代码一吗？"),

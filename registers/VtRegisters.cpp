@@ -9,6 +9,7 @@
 #include "AcctJuanPageUnit.h"
 #include "AcctSecuCashPageUnit.h"
 #include "AcctSecurityPageUnit.h"
+#include "AcctOpenFundPageUnit.h"
 #include "VtClassRegistry.h"
 
 void RegisterRegistersClasses()
@@ -23,4 +24,5 @@ void RegisterRegistersClasses()
     classes.RegisterClass<TAcctFixPage>(QStringLiteral("TAcctFixPage"));
     classes.RegisterClass<TAcctInsurePage>(QStringLiteral("TAcctInsurePage"));
     classes.RegisterClass<TAcctSecurityPage>(QStringLiteral("TAcctSecurityPage"));
+    classes.RegisterClass<TAcctOpenFundPage>(QStringLiteral("TAcctOpenFundPage"));
 }

@@ -10,6 +10,7 @@
 #include "AcctInexPageUnit.h"
 #include "AcctInsurePageUnit.h"
 #include "AcctSecurityPageUnit.h"
+#include "AcctOpenFundPageUnit.h"
 #include "VtRegisterSchedule.h"
 #include "AcctRightDebtRateUnit.h"
 #include "BaseEnterUnit.h"
@@ -226,6 +227,10 @@ int main(int argc, char **argv)
         Save(&host, QStringLiteral("register-security-register.png"));
         stock->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
         Save(&host, QStringLiteral("register-security-overview.png"));
+    }
+    if (auto *fund = qobject_cast<TAcctOpenFundPage *>(open("基金"))) {
+        fund->SetInfoPanelHeight(300);
+        Save(&host, QStringLiteral("register-openfund-holdings.png"));
     }
     FundTransferShots(book);
     {
