@@ -1,7 +1,7 @@
 // The open-fund register on the fixture book: held funds with net value and
 // class, dust positions hidden while only held funds are shown, the captions
 // and the "其它交易" menu.
-#include "VtRegisterTestKit.h"
+#include "VtInvePageKit.h"
 
 #include "AcctOpenFundPageUnit.h"
 
@@ -14,19 +14,7 @@ namespace {
 
 std::unique_ptr<TAcctOpenFundPage> OpenFund(TRegisterBook &book)
 {
-    auto page = std::make_unique<TAcctOpenFundPage>();
-    page->SetPageTag(ptAcctOpenFundPage);
-    page->SetBusinessTag(book.Acct("基金"));
-    page->ActivatePage();
-    return page;
-}
-
-int RowOf(const VtGrid *grid, int col, const QString &text)
-{
-    for (int r = 1; r < grid->RowCount(); ++r)
-        if (grid->Cells(col, r) == text)
-            return r;
-    return -1;
+    return OpenInvePage<TAcctOpenFundPage>(book, "基金", ptAcctOpenFundPage);
 }
 
 // Units of a fund bought (or, with a negative quantity, sold) straight into

@@ -2,7 +2,7 @@
 // filters, the register's amount and money-balance columns, the linked money
 // account (changed, and cash entries made on it from here) and the object
 // edit without a selection.
-#include "VtRegisterTestKit.h"
+#include "VtInvePageKit.h"
 
 #include "AcctSecurityPageUnit.h"
 #include "VtOjectCombo.h"
@@ -17,19 +17,7 @@ namespace {
 
 std::unique_ptr<TAcctSecurityPage> OpenStock(TRegisterBook &book)
 {
-    auto page = std::make_unique<TAcctSecurityPage>();
-    page->SetPageTag(ptAcctSecurityPage);
-    page->SetBusinessTag(book.Acct("股票"));
-    page->ActivatePage();
-    return page;
-}
-
-int RowOf(const VtGrid *grid, int col, const QString &text)
-{
-    for (int r = 1; r < grid->RowCount(); ++r)
-        if (grid->Cells(col, r) == text)
-            return r;
-    return -1;
+    return OpenInvePage<TAcctSecurityPage>(book, "股票", ptAcctSecurityPage);
 }
 
 } // namespace
