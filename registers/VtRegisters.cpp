@@ -8,6 +8,8 @@
 #include "AcctInsurePageUnit.h"
 #include "AcctJuanPageUnit.h"
 #include "AcctSecuCashPageUnit.h"
+#include "AcctSecurityPageUnit.h"
+#include "AcctOpenFundPageUnit.h"
 #include "VtClassRegistry.h"
 
 void RegisterRegistersClasses()
@@ -21,4 +23,6 @@ void RegisterRegistersClasses()
     classes.RegisterClass<TAcctForeignPage>(QStringLiteral("TAcctForeignPage"));
     classes.RegisterClass<TAcctFixPage>(QStringLiteral("TAcctFixPage"));
     classes.RegisterClass<TAcctInsurePage>(QStringLiteral("TAcctInsurePage"));
+    classes.RegisterClass<TAcctSecurityPage>(QStringLiteral("TAcctSecurityPage"));
+    classes.RegisterClass<TAcctOpenFundPage>(QStringLiteral("TAcctOpenFundPage"));
 }

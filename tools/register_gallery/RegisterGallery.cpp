@@ -9,6 +9,8 @@
 #include "AcctForeignPageUnit.h"
 #include "AcctInexPageUnit.h"
 #include "AcctInsurePageUnit.h"
+#include "AcctSecurityPageUnit.h"
+#include "AcctOpenFundPageUnit.h"
 #include "VtRegisterSchedule.h"
 #include "AcctRightDebtRateUnit.h"
 #include "BaseEnterUnit.h"
@@ -35,6 +37,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QPainter>
 #include <QTabWidget>
@@ -216,6 +219,18 @@ int main(int argc, char **argv)
         Save(&host, QStringLiteral("register-foreign-holdings.png"));
         foreign->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
         Save(&host, QStringLiteral("register-foreign-pie.png"));
+    }
+    if (auto *stock = qobject_cast<TAcctSecurityPage *>(open("股票"))) {
+        stock->RbnShowAllObje->click();
+        Save(&host, QStringLiteral("register-security-holdings.png"));
+        stock->SetInfoPanelHeight(300);
+        Save(&host, QStringLiteral("register-security-register.png"));
+        stock->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        Save(&host, QStringLiteral("register-security-overview.png"));
+    }
+    if (auto *fund = qobject_cast<TAcctOpenFundPage *>(open("基金"))) {
+        fund->SetInfoPanelHeight(300);
+        Save(&host, QStringLiteral("register-openfund-holdings.png"));
     }
     FundTransferShots(book);
     {

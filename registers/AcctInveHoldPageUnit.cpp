@@ -1,0 +1,554 @@
+#include "AcctInveHoldPageUnit.h"
+
+#include "VtAccount.h"
+#include "VtChart.h"
+#include "VtDialogs.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtInveHoldQueries.h"
+#include "VtOjectCombo.h"
+#include "VtRegisterServices.h"
+#include "VtRegisterWidgets.h"
+#include "VtTransact.h"
+#include "VtUiServices.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+Q_LOGGING_CATEGORY(lcInveHold, "vantrel.registers")
+
+TAcctInveHoldPage::TAcctInveHoldPage(QWidget *parent) : TAcctEnterHoldPage(parent)
+{
+    // Every save reloads: investment entries touch the holdings, the lots
+    // and the linked money account at once.
+    FTranSenderType = tstNone;
+    atacctdetail->setText(QStringLiteral("持仓分析"));
+    BuildCashControls();
+    BuildFilterControls();
+    BuildNavAndCharts();
+}
+
+TAcctInveHoldPage::~TAcctInveHoldPage() = default;
+
+void TAcctInveHoldPage::BuildCashControls()
+{
+    vclacctcashacct = new TVtAcctCombo(this);
+    vclacctcashacct->setObjectName(QStringLiteral("vclacctcashacct"));
+    vclacctcashacct->OnFilterAccount = [](TAcctBasicItem *item, bool &allow) { allow = item->IsCapitalAccount(); };
+    vclacctcashacct->OnAcceptSelect = [this](int value, bool &accepted) { accepted = AcceptCashAcct(value); };
+    lblcashacct = VtAddDetailRow(this, QStringLiteral("资金帐户："), vclacctcashacct);
+    vclacctcashacctbalance = new QLineEdit(this);
+    vclacctcashacctbalance->setObjectName(QStringLiteral("vclacctcashacctbalance"));
+    vclacctcashacctbalance->setReadOnly(true);
+    lblcashacctbalance = VtAddDetailRow(this, QStringLiteral("资金余额："), vclacctcashacctbalance);
+
+    lblcashbalance = new QLabel(QStringLiteral("资金余额："), pnlholdlist);
+    lblcashbalance->setObjectName(QStringLiteral("lblcashbalance"));
+    lblholdsum->setText(QStringLiteral("总市值："));
+}
+
+void TAcctInveHoldPage::BuildFilterControls()
+{
+    const auto radio = [this](const char *name, const QString &caption) {
+        auto *b = new QRadioButton(caption, pnlholdlist);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    RbnShowAllObje = radio("RbnShowAllObje", QStringLiteral("所有对象"));
+    RbnShowHoldObje = radio("RbnShowHoldObje", QStringLiteral("持仓对象"));
+    RbnShowHoldTran = radio("RbnShowHoldTran", QStringLiteral("选中对象明细"));
+    rbnShowAllTran = radio("rbnShowAllTran", QStringLiteral("所有明细"));
+    RbnShowHoldObje->setChecked(true);
+    rbnShowAllTran->setChecked(true);
+    auto *objeGroup = new QButtonGroup(this);
+    objeGroup->addButton(RbnShowAllObje);
+    objeGroup->addButton(RbnShowHoldObje);
+    auto *tranGroup = new QButtonGroup(this);
+    tranGroup->addButton(RbnShowHoldTran);
+    tranGroup->addButton(rbnShowAllTran);
+    pnlholdbutton->addWidget(lblcashbalance);
+    pnlholdbutton->addStretch(1);
+    pnlholdbutton->addWidget(RbnShowAllObje);
+    pnlholdbutton->addWidget(RbnShowHoldObje);
+    pnlholdbutton->addSpacing(12);
+    pnlholdbutton->addWidget(RbnShowHoldTran);
+    pnlholdbutton->addWidget(rbnShowAllTran);
+
+    connect(RbnShowAllObje, &QRadioButton::clicked, this, [this] { SetHeldObjeOnly(false); });
+    connect(RbnShowHoldObje, &QRadioButton::clicked, this, [this] { SetHeldObjeOnly(true); });
+    connect(rbnShowAllTran, &QRadioButton::clicked, this, [this] { SetTranOfSelectedObje(false); });
+    connect(RbnShowHoldTran, &QRadioButton::clicked, this, [this] {
+        SetTranOfSelectedObje(true);
+        // Refused without a selected object: the other button stays chosen.
+        if (!FTranOfSelectedObje)
+            rbnShowAllTran->setChecked(true);
+    });
+
+    GridHoldList->SetColCount(holdCount);
+    GridHoldList->SetHeaders({QString(), QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("成本"),
+                              QStringLiteral("市值"), QStringLiteral("浮动盈亏"), QStringLiteral("实际盈亏"),
+                              QStringLiteral("成本价"), QStringLiteral("现价"), QStringLiteral("保本价"),
+                              QStringLiteral("收益率%"), QStringLiteral("比例%")});
+    GridHoldList->SetColWidths(holdID, 0);
+    GridHoldList->SetColWidths(holdName, 160);
+    for (int c = holdQty; c < holdCount; ++c)
+        GridHoldList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    // The register follows the selected object while it is filtered by it.
+    const auto follow = [this](int ARow) {
+        if (ARow > 0 && ARow < GridHoldList->RowCount() && GridHoldList->Cells(holdID, ARow).toInt() > 0 &&
+            FTranOfSelectedObje)
+            LoadToGrid(FTranFromDate, FTranEndDate);
+    };
+    connect(GridHoldList, &VtGrid::ClickCell, this, [follow](int ARow, int) { follow(ARow); });
+    connect(GridHoldList, &VtGrid::RowChanged, this, follow);
+    connect(GridHoldList, &VtGrid::DblClickCell, this, [this](int ARow, int) {
+        if (ARow > 0)
+            EditHoldObject();
+    });
+    connect(GridHoldList, &VtGrid::Resized, this, [this] { ShowHoldTotal(); });
+}
+
+void TAcctInveHoldPage::BuildNavAndCharts()
+{
+    atNavCashAcct = NewAction("atNavCashAcct", QStringLiteral("资金帐户"));
+    lblnavcashacct = AddTaskLink(TaskInfo, atNavCashAcct);
+    lblnavcashacct->setObjectName(QStringLiteral("lblnavcashacct"));
+    lblnavcashacct->setText(QStringLiteral("查看资金帐户"));
+    connect(atNavCashAcct, &QAction::triggered, this, [this] {
+        if (const int cash = LinkedCashAcct())
+            ShowPage(ptAcctSecuCashPage, cash);
+    });
+    atUpdateInveObjePrice = NewAction("atUpdateInveObjePrice", QStringLiteral("更改对象价格"));
+    LblNavUpdateHoldObje = AddTaskLink(TaskInfo, atUpdateInveObjePrice);
+    LblNavUpdateHoldObje->setObjectName(QStringLiteral("LblNavUpdateHoldObje"));
+    connect(atUpdateInveObjePrice, &QAction::triggered, this, [this] { EditHoldObject(); });
+
+    const auto chartItem = [this](const char *name, const QString &caption) {
+        QAction *item = new QAction(caption, simacctchartoption);
+        item->setObjectName(QString::fromLatin1(name));
+        simacctchartoption->insertAction(atacctchartprint, item);
+        connect(item, &QAction::triggered, this, [this, caption] { ShowInveChart(caption); });
+        return item;
+    };
+    timchartvalue = chartItem("timchartvalue", QStringLiteral("市值比例图"));
+    timchartcost = chartItem("timchartcost", QStringLiteral("成本比例图"));
+    timchartvaluecost = chartItem("timchartvaluecost", QStringLiteral("市值成本对比图"));
+    timchartmargin = chartItem("timchartmargin", QStringLiteral("收益月统计图"));
+    timchartvaluetrend = chartItem("timchartvaluetrend", QStringLiteral("市值走势图"));
+}
+
+void TAcctInveHoldPage::SetKindCaptions(const QString &AAllObje, const QString &AHoldObje, const QString &ASelTran,
+                                        const QString &AUpdatePrice)
+{
+    RbnShowAllObje->setText(AAllObje);
+    RbnShowHoldObje->setText(AHoldObje);
+    RbnShowHoldTran->setText(ASelTran);
+    atUpdateInveObjePrice->setText(AUpdatePrice);
+    LblNavUpdateHoldObje->setText(AUpdatePrice);
+}
+
+void TAcctInveHoldPage::ActivatePage()
+{
+    TAcctEnterHoldPage::ActivatePage();
+    ScrollGridToBottom();
+}
+
+int TAcctInveHoldPage::LinkedCashAcct() const
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!FAcctObject || !global)
+        return 0;
+    const int cash = FAcctObject->RelateAcct();
+    if (cash < global->Code().SC_AccountLow() || !AcctList(*global)->FindItemID(cash))
+        return 0;
+    return cash;
+}
+
+int TAcctInveHoldPage::SelectedHoldObjeID() const
+{
+    const int row = GridHoldList->Row();
+    if (row <= 0 || row >= GridHoldList->RowCount())
+        return 0;
+    return qMax(0, GridHoldList->Cells(holdID, row).toInt());
+}
+
+void TAcctInveHoldPage::SetHeldObjeOnly(bool AValue)
+{
+    FHeldObjeOnly = AValue;
+    (AValue ? RbnShowHoldObje : RbnShowAllObje)->setChecked(true);
+    ShowHoldList();
+    ScrollGridToBottom();
+}
+
+void TAcctInveHoldPage::SetTranOfSelectedObje(bool AValue)
+{
+    // Filtering by the object needs one: without a selection nothing changes.
+    if (AValue && SelectedHoldObjeID() <= 0)
+        return;
+    FTranOfSelectedObje = AValue;
+    (AValue ? RbnShowHoldTran : rbnShowAllTran)->setChecked(true);
+    LoadToGrid(FTranFromDate, FTranEndDate);
+    ScrollGridToBottom();
+}
+
+void TAcctInveHoldPage::ShowCashBalance()
+{
+    TGlobalObject *global = VtGlobalObject();
+    const int cash = LinkedCashAcct();
+    if (!cash || !global)
+        return;
+    lblcashbalance->setText(QStringLiteral("资金余额：") +
+                            MoneyToStr(AcctList(*global)->FindItemID(cash)->Balance(), true));
+}
+
+Money TAcctInveHoldPage::CalcTransactProfit(int AAcctID, int AObjeID)
+{
+    return vtinvehold::CalcTransactProfit(VtRequireGlobal(), AAcctID, AObjeID);
+}
+
+Money TAcctInveHoldPage::CalcCashBalanceAt(int AAcctID, int ATranID, const TDateTime &ATranDate)
+{
+    return vtinvehold::CalcCashBalanceAt(VtRequireGlobal(), AAcctID, ATranID, ATranDate);
+}
+
+QString TAcctInveHoldPage::CashTranWord(TTranType ATranType)
+{
+    switch (ATranType) {
+    case ttIncome: return QStringLiteral("收入");
+    case ttExpense: return QStringLiteral("支出");
+    case ttTransfer: return QStringLiteral("转账");
+    case ttDeposit: return QStringLiteral("存款");
+    case ttWithDraw: return QStringLiteral("取款");
+    default: return QString();
+    }
+}
+
+void TAcctInveHoldPage::AddCashTranDlg(TTranType ATranType)
+{
+    const int cash = LinkedCashAcct();
+    if (!cash)
+        return;
+    std::unique_ptr<TTransact> tran = CreateTransact(ATranType);
+    tran->SetAcctIDA(cash);
+    if (VtShowTransactDlg(tstNone, asAdd, *tran, GridMaster, BusinessTag(), 0)) {
+        ShowCashBalance();
+        ShowCashHint(CashTranWord(ATranType) + QStringLiteral("记账成功，点击查看资金账户明细！"));
+    }
+}
+
+void TAcctInveHoldPage::ShowHoldTotal()
+{
+}
+
+void TAcctInveHoldPage::ShowCashHint(const QString &AText)
+{
+    HintInfo(lblnavcashacct, AText, 1500);
+}
+
+void TAcctInveHoldPage::ShowAcctDetail()
+{
+    TAcctEnterHoldPage::ShowAcctDetail();
+    TGlobalObject *global = VtGlobalObject();
+    const int cash = LinkedCashAcct();
+    if (!cash || !global) {
+        vclacctcashacct->ClearValue();
+        vclacctcashacctbalance->clear();
+        return;
+    }
+    TAcctBasicItem *item = AcctList(*global)->FindItemID(cash);
+    vclacctcashacct->AssignValue(cash, item->Name());
+    vclacctcashacctbalance->setText(MoneyToStr(item->Balance(), true));
+}
+
+bool TAcctInveHoldPage::AcceptCashAcct(int AAcctID)
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!FAcctObject || !global || AAcctID == FAcctObject->RelateAcct())
+        return true;
+    TAcctBasicItem *item = AcctList(*global)->FindItemID(AAcctID);
+    if (!item || !item->IsCapitalAccount())
+        return false;
+    if (ShowMessageDlg(QStringLiteral("确实要更改资金帐户为") + item->Name() + QStringLiteral("吗?"), mtConfirmation,
+                       mbYes | mbNo) != mrYes)
+        return false;
+    FAcctObject->SetRelateAcct(AAcctID);
+    vclacctcashacctbalance->setText(MoneyToStr(item->Balance(), true));
+    return true;
+}
+
+void TAcctInveHoldPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARecordCount)
+{
+    TAcctEnterHoldPage::UpdateBalance(AGrid, AAcct, ARecordCount);
+    if (AAcct)
+        lblbalance->setText(QStringLiteral("市值:") + QString::number(AAcct->Balance().ToDouble(), 'f', 2));
+    ShowCashBalance();
+}
+
+void TAcctInveHoldPage::EditHoldObject()
+{
+    const int row = GridHoldList->Row();
+    if (row <= 0 || row >= GridHoldList->RowCount()) {
+        ShowPlainMessage(QStringLiteral("您尚未选择持仓对象!"));
+        return;
+    }
+    const int obje = SelectedHoldObjeID();
+    if (obje <= 0 || !FAcctObject)
+        return;
+    int changed = 0;
+    switch (FAcctObject->AcctType()) {
+    case 20: changed = EditSecurityDlg(obje); break;
+    case 21: changed = EditOpenFundDlg(obje); break;
+    case 22: changed = EditBondDlg(obje); break;
+    case 23: changed = EditOtherInveDlg(obje); break;
+    case 25: changed = EditBankFinanceDlg(obje); break;
+    case 26: changed = EditGoldDlg(obje); break;
+    default: return;
+    }
+    if (changed)
+        ShowHoldList();
+}
+
+void TAcctInveHoldPage::ShowInveChart(const QString &AChartName)
+{
+    QChart *chart = chtacct->chart();
+    ResetChart(chart);
+    const int acct = BusinessTag();
+    const auto draw = [&](const TVtSqlStatement &sql, auto builder) {
+        if (sql.Sql.isEmpty()) {
+            qCDebug(lcInveHold) << "no statement for the chart" << AChartName;
+            return;
+        }
+        builder(sql.Sql, csDefault, chart, sql.Params);
+    };
+    if (AChartName == QStringLiteral("市值比例图"))
+        draw(SqlAcctValueCostCompare(acct, {}), &TVtChart::ChartAcctValueCompare);
+    else if (AChartName == QStringLiteral("成本比例图"))
+        draw(SqlAcctValueCostCompare(acct, {}), &TVtChart::ChartAcctCostCompare);
+    else if (AChartName == QStringLiteral("市值成本对比图"))
+        draw(SqlAcctValueCostCompare(acct, {}), &TVtChart::ChartAcctValueCostCompare);
+    else if (AChartName == QStringLiteral("收益月统计图"))
+        draw(SqlAcctMarginMonthTrend(acct, {}), &TVtChart::ChartAcctMarginMonthTrend);
+    else if (AChartName == QStringLiteral("市值走势图")) {
+        const TDateTime today = TDateTime::Today();
+        const TDateTime to = today.AddDays(1 - today.Day());
+        TVtChart::ChartAcctSectionValueTrend(acct, to.AddMonths(-5), to, rsMonth, csBar, chart);
+    }
+    simacctchartoption->setTitle(AChartName);
+    btnacctchartoption->setText(AChartName);
+}
+
+void TAcctInveHoldPage::ShowChartOnMaster()
+{
+    TAcctEnterHoldPage::ShowChartOnMaster();
+    ShowInveChart(QStringLiteral("市值比例图"));
+}
+
+void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
+{
+    TGlobalObject *global = VtGlobalObject();
+    GridHoldList->ClearRows();
+    if (!global || !FAcctObject)
+        return;
+    Money total;
+    int row = 0;
+    auto q = global->OpenSql(ATemplate.Sql, QVariantList{BusinessTag()});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int obje = NullToInt(q->FieldByName(QStringLiteral("ObjeID")).Value());
+        const Money qty = NullToCurr(q->FieldByName(QStringLiteral("TotalHold")).Value());
+        Money cost = NullToCurr(q->FieldByName(QStringLiteral("HoldCost")).Value());
+        if (ATemplate.ClampCost && cost < Money())
+            cost = Money();
+        const QVariant priceValue = q->FieldByName(QStringLiteral("Price")).Value();
+        const Money price = NullToCurr(priceValue);
+        const Money avg = qty > Money() ? cost / qty : Money();
+        const Money value = price * qty;
+        total += value;
+        ++row;
+        GridHoldList->SetRowCount(row + 1);
+        const QString name = NullToStr(q->FieldByName(ATemplate.NameField).Value());
+        const QString code = NullToStr(q->FieldByName(QStringLiteral("StandardCode")).Value());
+        GridHoldList->SetCells(holdID, row, QString::number(obje));
+        GridHoldList->SetCells(holdName, row, ATemplate.Name ? ATemplate.Name(name, code) : name);
+        GridHoldList->SetCells(holdQty, row, ATemplate.FullQty ? (qty == Money() ? QString() : qty.ToString())
+                                                                : MoneyToStr(qty, true));
+        GridHoldList->SetCells(holdCost, row, MoneyToStr(cost, true));
+        GridHoldList->SetCells(holdValue, row, MoneyToStr(value, true));
+        GridHoldList->SetCells(holdFloat, row, MoneyToStr(value - cost, true));
+        if (qty != Money())
+            GridHoldList->SetCells(holdAvg, row, avg.ToString());
+        GridHoldList->SetCells(holdPrice, row, NullToStr(priceValue));
+        if (qty > Money() && ATemplate.BBPrice)
+            GridHoldList->SetCells(holdBBPrice, row, ATemplate.BBPrice(obje, avg, qty).ToString());
+        if (cost != Money())
+            GridHoldList->SetCells(holdReturn, row,
+                                   QString::number((value - cost).ToDouble() / cost.ToDouble() * 100, 'f', 2));
+        if (ATemplate.Extra)
+            ATemplate.Extra(row, *q);
+    }
+    global->CloseSql(q);
+    // The shares read the market values as shown, so they add up to the
+    // displayed total within that rounding.
+    for (int r = 1; r <= row; ++r) {
+        const int obje = GridHoldList->Cells(holdID, r).toInt();
+        const double shown = TextToFloat(GridHoldList->Cells(holdValue, r));
+        if (total != Money())
+            GridHoldList->SetCells(holdShare, r, QString::number(shown * 100 / total.ToDouble(), 'f', 2));
+        GridHoldList->SetCells(holdProfit, r, MoneyToStr(CalcTransactProfit(BusinessTag(), obje), true));
+    }
+    lblholdsum->setText(QStringLiteral("总市值：") + MoneyToStr(total, false));
+    ShowHoldTotal();
+}
+
+void TAcctInveHoldPage::WriteHoldTotal(int AFirst, int ALast)
+{
+    const int footer = GridHoldList->AddFooterRow();
+    for (int c = AFirst; c <= ALast; ++c) {
+        Money sum;
+        for (int r = 1; r < footer; ++r)
+            if (const auto v = VtAmountFromText(GridHoldList->Cells(c, r).remove(QLatin1Char(','))))
+                sum += *v;
+        GridHoldList->SetCells(c, footer, MoneyToStr(sum, true));
+    }
+    GridHoldList->SetCells(holdName, footer, QStringLiteral("合计："));
+}
+
+QString TAcctInveHoldPage::HoldListSql(const QString &ASelect, const QString &AJoin,
+                                       const QString &AHeldFilter) const
+{
+    QString sql = ASelect + QStringLiteral(" (SELECT ObjeID,Sum(") +
+                  SqlCaseWhen(QStringLiteral("Quantity>=0"), QStringLiteral("Quantity"), QStringLiteral("0")) +
+                  QStringLiteral(") AS TotalBuy,Sum(") +
+                  SqlCaseWhen(QStringLiteral("Quantity<0"), QStringLiteral("ABS(Quantity)"), QStringLiteral("0")) +
+                  QStringLiteral(") AS TotalSold, Sum(Quantity) AS TotalHold, Sum(Amount) AS HoldCost"
+                                 " FROM TranBill WHERE AcctID=:AcctID Group by ObjeID)  X,") +
+                  AJoin;
+    if (FHeldObjeOnly)
+        sql += AHeldFilter;
+    return sql;
+}
+
+TVtQueryPtr TAcctInveHoldPage::OpenRegisterQuery(const TDateTime &AFromDate, const TDateTime &AToDate)
+{
+    auto *inve = dynamic_cast<TAcctInveItem *>(FAcctObject);
+    const int obje = SelectedHoldObjeID();
+    if (FTranOfSelectedObje && inve && obje > 0)
+        return inve->LoadFromDB(AFromDate, AToDate, obje);
+    return FAcctObject->LoadFromDB(AFromDate, AToDate);
+}
+
+QString TAcctInveHoldPage::CashBalanceText(int ATranID, const TDateTime &ATranDate)
+{
+    const int cash = LinkedCashAcct();
+    if (!cash)
+        return QString();
+    return MoneyToStr(CalcCashBalanceAt(cash, ATranID, ATranDate), false);
+}
+
+QList<QAction *> TAcctInveHoldPage::BuildEntryActions(std::initializer_list<TInveEntry> AEntries,
+                                                      const QString &AOtherCaption)
+{
+    QList<QAction *> actions;
+    btnsecuother = new QPushButton(AOtherCaption, pnlcommtop);
+    btnsecuother->setObjectName(QStringLiteral("btnsecuother"));
+    pmnsecuother = new QMenu(btnsecuother);
+    pmnsecuother->setObjectName(QStringLiteral("pmnsecuother"));
+    btnsecuother->setMenu(pmnsecuother);
+    for (const TInveEntry &e : AEntries) {
+        QAction *action = NewAction(e.Name, QString::fromUtf8(e.Caption));
+        const TTranType type = e.Type;
+        if (e.Cash)
+            connect(action, &QAction::triggered, this, [this, type] { AddCashTranDlg(type); });
+        else
+            connect(action, &QAction::triggered, this, [this, type] { AddTranDlg(type); });
+        if (actions.size() < 2) {
+            AddTaskLink(TaskCommon, action);
+        } else {
+            if (e.SeparatorBefore)
+                pmnsecuother->addSeparator();
+            pmnsecuother->addAction(action);
+        }
+        actions << action;
+    }
+    const auto button = [this](const char *name, QAction *action) {
+        auto *b = new QPushButton(action->text(), pnlcommtop);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, action, &QAction::trigger);
+        return b;
+    };
+    btnsecubuy = button("btnsecubuy", actions.at(0));
+    btnsecusell = button("btnsecusell", actions.at(1));
+    if (auto *top = qobject_cast<QBoxLayout *>(pnlcommtop->layout())) {
+        // One row of entry buttons above the register.
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(btnsecubuy);
+        row->addWidget(btnsecusell);
+        row->addWidget(btnsecuother);
+        row->addStretch(1);
+        top->insertLayout(0, row);
+    }
+    return actions;
+}
+
+void TAcctInveHoldPage::LoadInveRegister(const TDateTime &AFromDate, const TDateTime &AToDate,
+                                         const QStringList &AHeaders, bool AAccountSideFirst)
+{
+    if (!FAcctObject)
+        return;
+    TVtQueryPtr q = OpenRegisterQuery(AFromDate, AToDate);
+    VtPrepareRegister(GridMaster, AHeaders, {colPrice, colQty, colFee, colAmount, colCash, colGain});
+    const int rows = q->RecordCount();
+    GridMaster->SetRowCount(rows + 1);
+    int r = 1;
+    const auto money = [&q](const char *field) {
+        return TextToMoneyStr(NullToStr(q->Value(QString::fromLatin1(field))), true);
+    };
+    const auto sum = [&q](const char *a, const char *b) {
+        return NullToCurr(q->Value(QString::fromLatin1(a))) + NullToCurr(q->Value(QString::fromLatin1(b)));
+    };
+    for (q->First(); !q->Eof(); q->Next(), ++r) {
+        VtRegisterRowHead(this, r, *q);
+        GridMaster->SetCells(colKind, r, NullToStr(q->Value(QStringLiteral("ShortName"))));
+        GridMaster->SetCells(colObje, r, NullToStr(q->Value(QStringLiteral("ObjeName"))));
+        GridMaster->SetCells(colPrice, r, money("Price"));
+        GridMaster->SetCells(colQty, r, money("Quantity"));
+        GridMaster->SetCells(colFee, r, money("Fee"));
+        const Money sideA = sum("DebitA", "CreditA");
+        const Money sideB = sum("DebitB", "CreditB");
+        Money amount;
+        if (AAccountSideFirst)
+            amount = sideA != Money() ? sideA : sideB != Money() ? sideB : NullToCurr(q->Value(QStringLiteral("Amount")));
+        else
+            amount = sideB != Money() ? sideB : sideA;
+        GridMaster->SetCells(colAmount, r, MoneyToStr(amount, true));
+        GridMaster->SetCells(colCash, r,
+                             CashBalanceText(NullToInt(q->Value(QStringLiteral("TranID"))),
+                                             NullToDateTime(q->Value(QStringLiteral("TranDate")))));
+        GridMaster->SetCells(colGain, r, money("IParam"));
+        GridMaster->SetCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
+    }
+    FAcctObject->Global().CloseSql(q);
+    UpdateBalance(GridMaster, FAcctObject, -1);
+}
+
+QComboBox *TAcctInveHoldPage::AddInstitutionEdit(const QString &ALabel, const QString &AFlag,
+                                                 const QString &AQuestion)
+{
+    QComboBox *combo = VtNewInstitutionCombo(pnlacctdetail, "vclacctinstitution", AFlag);
+    VtAddDetailRow(this, ALabel, combo);
+    VtBindTextEdit(
+        this, combo, AQuestion, [](const TAcctBasicItem &a) { return a.Institution(); },
+        [](TAcctBasicItem &a, const QString &v) { a.SetInstitution(v); });
+    return combo;
+}

@@ -1,0 +1,89 @@
+// The open-fund register on the fixture book: held funds with net value and
+// class, dust positions hidden while only held funds are shown, the captions
+// and the "其它交易" menu.
+#include "VtInvePageKit.h"
+
+#include "AcctOpenFundPageUnit.h"
+
+#include <QMenu>
+#include <QRadioButton>
+
+using namespace regtest;
+
+namespace {
+
+std::unique_ptr<TAcctOpenFundPage> OpenFund(TRegisterBook &book)
+{
+    return OpenInvePage<TAcctOpenFundPage>(book, "基金", ptAcctOpenFundPage);
+}
+
+// Units of a fund bought (or, with a negative quantity, sold) straight into
+// the ledger as the fund dialogs store them.
+void Units(TRegisterBook &b, TTranType type, const char *code, const char *quantity, const char *amount)
+{
+    std::unique_ptr<TTransact> t = CreateTransact(type, &b.G());
+    t->SetTranDate(TDateTime::Encode(2014, 11, 3));
+    t->SetAcctIDA(b.Acct("基金"));
+    t->SetAcctIDB(b.Acct("工资卡"));
+    if (type == ttFundBuy) {
+        t->SetDebitA(M(amount));
+        t->SetCreditB(M(amount));
+    } else {
+        t->SetCreditA(M(amount));
+        t->SetDebitB(M(amount));
+    }
+    t->SetObjeIDA(b.book->ObjeID(QString::fromLatin1(code)));
+    t->SetQuantity(M(quantity));
+    t->SetPrice(M("1"));
+    if (!t->Add())
+        throw EVtError(t->RulesErrorMsg());
+}
+
+} // namespace
+
+class TestOpenFundPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void holdings()
+    {
+        TTempProgram program;
+        TRegisterBook book;
+        auto page = OpenFund(book);
+        VtGrid *hold = page->GridHoldList;
+        using P = TAcctOpenFundPage;
+        const int growth = RowOf(hold, P::holdName, QStringLiteral("成长优选000011"));
+        QVERIFY(growth > 0);
+        QCOMPARE(hold->Cells(P::holdClass, growth), QStringLiteral("股票型"));
+        QCOMPARE(hold->Cells(P::holdQty, growth), QStringLiteral("800.00"));
+        QCOMPARE(hold->Cells(P::holdCost, growth), QStringLiteral("1000.00"));
+        QCOMPARE(hold->Cells(P::holdPrice, growth), QStringLiteral("1.25"));
+        QCOMPARE(hold->Cells(P::holdName, hold->FooterRow()), QStringLiteral("合计："));
+        QCOMPARE(page->RbnShowAllObje->text(), QStringLiteral("所有基金"));
+        QCOMPARE(page->property("vtHelpTopic").toString(), QStringLiteral("ATOPENFUND"));
+        QStringList menu;
+        for (QAction *a : page->pmnsecuother->actions())
+            menu << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        QCOMPARE(menu, (QStringList{"调整", "认购", "分红", "再投资", "基金转换", "基金拆分", "|",
+                                    "收支（费用、利息等）", "存款", "取款", "转帐"}));
+    }
+
+    // 0.005 units left: hidden among held funds, shown among all.
+    void dustHidden()
+    {
+        TTempProgram program;
+        TRegisterBook book;
+        Units(book, ttFundSell, "000011", "-799.995", "1500");
+        auto page = OpenFund(book);
+        VtGrid *hold = page->GridHoldList;
+        using P = TAcctOpenFundPage;
+        QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("成长优选000011")), -1);
+        page->RbnShowAllObje->click();
+        const int growth = RowOf(hold, P::holdName, QStringLiteral("成长优选000011"));
+        QVERIFY(growth > 0);
+    }
+};
+
+VT_TEST_CLASS(TestOpenFundPage)
+#include "tst_openfundpage.moc"

@@ -1,0 +1,218 @@
+// The securities register on the fixture book: its holdings with totals and
+// filters, the register's amount and money-balance columns, the linked money
+// account (changed, and cash entries made on it from here) and the object
+// edit without a selection.
+#include "VtInvePageKit.h"
+
+#include "AcctSecurityPageUnit.h"
+#include "VtOjectCombo.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace regtest;
+
+namespace {
+
+std::unique_ptr<TAcctSecurityPage> OpenStock(TRegisterBook &book)
+{
+    return OpenInvePage<TAcctSecurityPage>(book, "股票", ptAcctSecurityPage);
+}
+
+} // namespace
+
+class TestSecurityPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_book = std::make_unique<TRegisterBook>(); }
+    void cleanupTestCase() { m_book.reset(); }
+
+    // 100 bought at 20 with fee 5, 50 sold at 25 with fee 3, a dividend of 25.
+    void holdings()
+    {
+        TTempProgram program;
+        auto page = OpenStock(*m_book);
+        VtGrid *hold = page->GridHoldList;
+        using P = TAcctSecurityPage;
+        const int r = RowOf(hold, P::holdName, QStringLiteral("华夏股份600001"));
+        QVERIFY(r > 0);
+        // Only the held stock; the totals row follows it.
+        QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("东方电子600002")), -1);
+        QCOMPARE(hold->Cells(P::holdQty, r), QStringLiteral("50.00"));
+        QCOMPARE(hold->Cells(P::holdCost, r), QStringLiteral("1002.50"));
+        QCOMPARE(hold->Cells(P::holdAvg, r), QStringLiteral("20.05"));
+        const Money price = *Money::Parse(hold->Cells(P::holdPrice, r));
+        const Money value = price * M("50");
+        QCOMPARE(hold->Cells(P::holdValue, r), MoneyToStr(value, true));
+        QCOMPARE(hold->Cells(P::holdFloat, r), MoneyToStr(value - M("1002.50"), true));
+        QCOMPARE(hold->Cells(P::holdProfit, r), QStringLiteral("269.50"));
+        QCOMPARE(hold->Cells(P::holdShare, r), QStringLiteral("100.00"));
+        QVERIFY(!hold->Cells(P::holdBBPrice, r).isEmpty());
+        QCOMPARE(hold->FooterRow(), hold->RowCount() - 1);
+        QCOMPARE(hold->Cells(P::holdName, hold->FooterRow()), QStringLiteral("合计："));
+        QCOMPARE(hold->Cells(P::holdCost, hold->FooterRow()), QStringLiteral("1002.50"));
+        QCOMPARE(page->lblholdsum->text(), QStringLiteral("总市值：") + MoneyToStr(value, false));
+
+        // All stocks: the wholly sold one with blank quantity, no average,
+        // no break-even price and its realised result (200 x 12 - 6 - 2005).
+        page->RbnShowAllObje->click();
+        QVERIFY(!page->HeldObjeOnly());
+        const int sold = RowOf(hold, P::holdName, QStringLiteral("东方电子600002"));
+        QVERIFY(sold > 0);
+        QCOMPARE(hold->Cells(P::holdQty, sold), QString());
+        QCOMPARE(hold->Cells(P::holdAvg, sold), QString());
+        QCOMPARE(hold->Cells(P::holdBBPrice, sold), QString());
+        QCOMPARE(hold->Cells(P::holdShare, sold), QStringLiteral("0.00"));
+        QCOMPARE(hold->Cells(P::holdShare, RowOf(hold, P::holdName, QStringLiteral("华夏股份600001"))),
+                 QStringLiteral("100.00"));
+        page->RbnShowHoldObje->click();
+        QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("东方电子600002")), -1);
+    }
+
+    // The register: the account side's money, the money account's balance
+    // after each trade; the selected-object mode needs a selected row.
+    void registerColumns()
+    {
+        TTempProgram program;
+        auto page = OpenStock(*m_book);
+        VtGrid *grid = page->GridMaster;
+        using P = TAcctSecurityPage;
+        QVERIFY(grid->RowCount() > 1);
+        const int cash = m_book->Acct("证券资金");
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const int tranId = grid->Cells(P::colTranID, r).toInt();
+            const TDateTime day = TDateTime::FromQDate(QDate::fromString(grid->Cells(P::colDate, r), Qt::ISODate));
+            QCOMPARE(grid->Cells(P::colCash, r),
+                     MoneyToStr(page->CalcCashBalanceAt(cash, tranId, day), false));
+        }
+        const int buy = RowOf(grid, P::colAmount, QStringLiteral("2005.00"));
+        QVERIFY(buy > 0);
+        QCOMPARE(grid->Cells(P::colQty, buy), QStringLiteral("100.00"));
+        QCOMPARE(grid->Cells(P::colFee, buy), QStringLiteral("5.00"));
+
+        // No holdings row selected: nothing changes.
+        const int rows = grid->RowCount();
+        page->GridHoldList->setCurrentIndex(QModelIndex());
+        page->RbnShowHoldTran->click();
+        QVERIFY(!page->TranOfSelectedObje());
+        QVERIFY(page->rbnShowAllTran->isChecked());
+        QCOMPARE(grid->RowCount(), rows);
+        // With the held stock selected, only its transactions are listed.
+        page->RbnShowAllObje->click();
+        page->GridHoldList->SelectRow(RowOf(page->GridHoldList, P::holdName, QStringLiteral("东方电子600002")));
+        page->RbnShowHoldTran->click();
+        QVERIFY(page->TranOfSelectedObje());
+        QCOMPARE(grid->RowCount(), 3);
+        for (int r = 1; r < grid->RowCount(); ++r)
+            QCOMPARE(grid->Cells(P::colObje, r), QStringLiteral("东方电子"));
+        page->rbnShowAllTran->click();
+        QCOMPARE(grid->RowCount(), rows);
+    }
+
+    void changeCashAccount_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(mrYes);
+        QTest::newRow("no") << int(mrNo);
+    }
+    void changeCashAccount()
+    {
+        QFETCH(int, answer);
+        TTempProgram program;
+        TRegisterBook book;
+        auto page = OpenStock(book);
+        TAcctBasicItem *stock = book.Item("股票");
+        const int old = book.Acct("证券资金");
+        QCOMPARE(page->vclacctcashacct->IntValue(), old);
+        // Only money accounts are offered.
+        bool allowed = true;
+        page->vclacctcashacct->OnFilterAccount(stock, allowed);
+        QVERIFY(!allowed);
+        page->vclacctcashacct->OnFilterAccount(book.Item("工资卡"), allowed);
+        QVERIFY(allowed);
+
+        TAnswering answering(answer);
+        bool accepted = false;
+        page->vclacctcashacct->OnAcceptSelect(book.Acct("工资卡"), accepted);
+        QCOMPARE(answering.Messages, QStringList{QStringLiteral("确实要更改资金帐户为工资卡吗?")});
+        QCOMPARE(accepted, answer == mrYes);
+        const int stored = NullToInt(book.G().SqlOneValue(
+            QStringLiteral("SELECT RelateAcct FROM AcctBasic WHERE AcctID=:A"), QVariantList{stock->ID()}));
+        QCOMPARE(stored, answer == mrYes ? book.Acct("工资卡") : old);
+        QCOMPARE(stock->RelateAcct(), stored);
+    }
+
+    // A deposit from the securities page lands on the money account (side A);
+    // without a linked account the cash actions do nothing.
+    void cashEntries()
+    {
+        TTempProgram program;
+        TRegisterBook book;
+        auto page = OpenStock(book);
+        TRecordingLauncher launcher(page.get());
+        launcher.Save = [](TTransact &t) {
+            t.SetTranDate(TDateTime::Today());
+            t.SetDebitA(M("300"));
+        };
+        QAction *deposit = page->findChild<QAction *>(QStringLiteral("atdeposit"));
+        QVERIFY(deposit);
+        const Money before = book.Item("证券资金")->Balance();
+        deposit->trigger();
+        QCOMPARE(launcher.Calls.size(), 1);
+        QCOMPARE(launcher.Calls[0].AcctIDA, book.Acct("证券资金"));
+        QCOMPARE(launcher.Calls[0].Sender, tstNone);
+        QCOMPARE(launcher.Calls[0].Type, ttDeposit);
+        const Money after = book.Item("证券资金")->Balance();
+        QCOMPARE(after, before + M("300"));
+        QCOMPARE(page->lblcashbalance->text(), QStringLiteral("资金余额：") + MoneyToStr(after, true));
+        QCOMPARE(TAcctSecurityPage::CashTranWord(ttDeposit) + QStringLiteral("记账成功，点击查看资金账户明细！"),
+                 QStringLiteral("存款记账成功，点击查看资金账户明细！"));
+
+        // No linked account: no dialog, an empty money-balance column.
+        book.Item("股票")->SetRelateAcct(0);
+        auto bare = OpenStock(book);
+        QCOMPARE(bare->LinkedCashAcct(), 0);
+        for (const char *name : {"atdeposit", "atwithdraw", "attransfer", "atincome"})
+            bare->findChild<QAction *>(QString::fromLatin1(name))->trigger();
+        QCOMPARE(launcher.Calls.size(), 1);
+        QVERIFY(bare->GridMaster->RowCount() > 1);
+        for (int r = 1; r < bare->GridMaster->RowCount(); ++r)
+            QCOMPARE(bare->GridMaster->Cells(TAcctSecurityPage::colCash, r), QString());
+        QCOMPARE(bare->vclacctcashacctbalance->text(), QString());
+    }
+
+    void editWithoutSelection()
+    {
+        TTempProgram program;
+        auto page = OpenStock(*m_book);
+        TAnswering answering;
+        page->GridHoldList->setCurrentIndex(QModelIndex());
+        page->EditHoldObject();
+        QCOMPARE(answering.Messages, QStringList{QStringLiteral("您尚未选择持仓对象!")});
+    }
+
+    void captions()
+    {
+        TTempProgram program;
+        auto page = OpenStock(*m_book);
+        QCOMPARE(page->RbnShowAllObje->text(), QStringLiteral("所有股票"));
+        QCOMPARE(page->RbnShowHoldObje->text(), QStringLiteral("持仓股票"));
+        QCOMPARE(page->RbnShowHoldTran->text(), QStringLiteral("选中股票明细"));
+        QCOMPARE(page->atUpdateInveObjePrice->text(), QStringLiteral("股票价格"));
+        QCOMPARE(page->property("vtHelpTopic").toString(), QStringLiteral("ATSECURITY"));
+        QStringList menu;
+        for (QAction *a : page->pmnsecuother->actions())
+            menu << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        QCOMPARE(menu, (QStringList{"持仓调整", "认购新股", "|", "红利利息", "送股", "配股", "债券到期", "|", "权证行权",
+                                    "放弃行权", "|", "收支(利息、费用)", "存款", "取款", "资金转帐"}));
+    }
+
+private:
+    std::unique_ptr<TRegisterBook> m_book;
+};
+
+VT_TEST_CLASS(TestSecurityPage)
+#include "tst_securitypage.moc"
