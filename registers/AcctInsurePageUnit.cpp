@@ -394,35 +394,10 @@ void TAcctInsurePage::DrawAcctChart(const QString &AChartName)
 
 void TAcctInsurePage::NewPolicy()
 {
-    QStringList added;
-    ShowAddAccountWizard(added, 24);
-    if (added.isEmpty())
-        return;
-    TAccount *accts = AcctList(VtRequireGlobal());
-    for (int i = 0; i < accts->Count(); ++i)
-        if (accts->Items(i)->AcctType() == 24) {
-            ShowPage(ptAcctInsurePage, accts->Items(i)->ID());
-            break;
-        }
-    if (QWidget *w = window()) {
-        w->raise();
-        w->activateWindow();
-    }
+    NewKindAccount(24, ptAcctInsurePage);
 }
 
 void TAcctInsurePage::DeletePolicy()
 {
-    if (!FAcctObject || !ShowAcctDeleteDlg(BusinessTag()))
-        return;
-    TAccount *accts = AcctList(VtRequireGlobal());
-    int next = 0;
-    for (int i = 0; i < accts->Count(); ++i)
-        if (accts->Items(i)->AcctType() == 24 && !accts->Items(i)->WriteOff())
-            next = accts->Items(i)->ID();
-    if (next == 0) {
-        ShowPage(ptHomePage);
-        return;
-    }
-    SetBusinessTag(next);
-    ActivatePage();
+    DeleteKindAccount(24);
 }

@@ -8,6 +8,7 @@
 #include "AcctInsurePageUnit.h"
 #include "AcctJuanPageUnit.h"
 #include "AcctSecuCashPageUnit.h"
+#include "AcctValuablePageUnit.h"
 #include "VtClassRegistry.h"
 
 void RegisterRegistersClasses()
@@ -21,4 +22,5 @@ void RegisterRegistersClasses()
     classes.RegisterClass<TAcctForeignPage>(QStringLiteral("TAcctForeignPage"));
     classes.RegisterClass<TAcctFixPage>(QStringLiteral("TAcctFixPage"));
     classes.RegisterClass<TAcctInsurePage>(QStringLiteral("TAcctInsurePage"));
+    classes.RegisterClass<TAcctValuablePage>(QStringLiteral("TAcctValuablePage"));
 }
