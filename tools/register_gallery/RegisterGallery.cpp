@@ -9,6 +9,7 @@
 #include "AcctForeignPageUnit.h"
 #include "AcctInexPageUnit.h"
 #include "AcctInsurePageUnit.h"
+#include "AcctValuablePageUnit.h"
 #include "VtRegisterSchedule.h"
 #include "AcctRightDebtRateUnit.h"
 #include "BaseEnterUnit.h"
@@ -216,6 +217,13 @@ int main(int argc, char **argv)
         Save(&host, QStringLiteral("register-foreign-holdings.png"));
         foreign->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
         Save(&host, QStringLiteral("register-foreign-pie.png"));
+    }
+    if (auto *valuable = qobject_cast<TAcctValuablePage *>(open("钢琴"))) {
+        valuable->pctdetail->setCurrentWidget(valuable->tstacctlist);
+        valuable->SetInfoPanelHeight(300);
+        Save(&host, QStringLiteral("register-valuable-register.png"));
+        valuable->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        Save(&host, QStringLiteral("register-valuable-pie.png"));
     }
     FundTransferShots(book);
     {
