@@ -24,19 +24,6 @@ namespace {
 const QString ChartByName = QStringLiteral("资产价值(按账户名称)");
 const QString ChartByOwner = QStringLiteral("资产价值(按所有人)");
 
-void SetAmountCell(VtGrid *AGrid, int ACol, int ARow, Money AValue)
-{
-    if (AValue.IsZero())
-        AGrid->SetCells(ACol, ARow, QString());
-    else
-        AGrid->SetMoneyCell(ACol, ARow, AValue);
-}
-
-Money CellAmount(VtGrid *AGrid, int ACol, int ARow)
-{
-    return RoundToCents(VtAmountFromText(AGrid->Cells(ACol, ARow)).value_or(Money()));
-}
-
 // Per valuable not written off, in the base currency: the purchase cost
 // (cash paid for buys, sales and top-ups plus the cost of revaluations),
 // the cash received, the income and expenses booked against it, and its
@@ -166,9 +153,9 @@ void TAcctValuablePage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &
     for (q->First(); !q->Eof(); q->Next(), ++r) {
         VtRegisterRowHead(this, r, *q);
         GridMaster->SetCells(colKind, r, NullToStr(q->Value(QStringLiteral("ShortName"))));
-        SetAmountCell(GridMaster, colUp, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
-        SetAmountCell(GridMaster, colDown, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));
-        SetAmountCell(GridMaster, colCash, r, NullToCurr(q->Value(QStringLiteral("CashAmount"))));
+        VtSetAmountCell(GridMaster, colUp, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
+        VtSetAmountCell(GridMaster, colDown, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));
+        VtSetAmountCell(GridMaster, colCash, r, NullToCurr(q->Value(QStringLiteral("CashAmount"))));
         QString cash = NullToStr(q->Value(QStringLiteral("AcctName")));
         if (NullToInt(q->Value(QStringLiteral("CashCount"))) > 1)
             cash += QStringLiteral("等账户");
@@ -184,13 +171,7 @@ void TAcctValuablePage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int)
 {
     if (!AGrid || !AAcct)
         return;
-    Money value;
-    for (int r = 1; r < AGrid->RowCount(); ++r) {
-        if (AGrid->Cells(colTranID, r).isEmpty())
-            continue;
-        value = value + CellAmount(AGrid, colUp, r) - CellAmount(AGrid, colDown, r);
-        SetAmountCell(AGrid, colBalance, r, value);
-    }
+    VtSumValueForward(AGrid, colUp, colDown, colBalance);
     // The ledger's balance, not the last running value.
     lblbalance->setText(QStringLiteral("资产价值:") + AAcct->Balance().ToFixed(2));
 }
@@ -250,7 +231,7 @@ void TAcctValuablePage::ShowAcctList()
         GridAcctList->SetCells(valCurr, r, currencies ? currencies->GetNameByID(currId) : QString());
         const auto amount = [&](int col, const char *field) {
             const Money base = NullToCurr(q->Value(QString::fromLatin1(field)));
-            SetAmountCell(GridAcctList, col, r,
+            VtSetAmountCell(GridAcctList, col, r,
                           currencies ? RoundToCents(currencies->ConvertCurrency(baseCurr, currId, base)) : base);
             return base;
         };
