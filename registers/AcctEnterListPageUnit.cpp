@@ -1,7 +1,10 @@
 #include "AcctEnterListPageUnit.h"
 
+#include "VtAccount.h"
+#include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtRegisterServices.h"
 #include "VtRegisterWidgets.h"
 
 #include <QBoxLayout>
@@ -105,4 +108,39 @@ void TAcctEnterListPage::SaveGridState()
 {
     TBaseEnterPage::SaveGridState();
     SaveGridColSizes(GridAcctList);
+}
+
+void TAcctEnterListPage::NewKindAccount(int AAcctType, TPageTag APageTag)
+{
+    QStringList added;
+    ShowAddAccountWizard(added, AAcctType);
+    if (added.isEmpty())
+        return;
+    TAccount *accts = AcctList(VtRequireGlobal());
+    for (int i = 0; i < accts->Count(); ++i)
+        if (accts->Items(i)->AcctType() == AAcctType) {
+            ShowPage(APageTag, accts->Items(i)->ID());
+            break;
+        }
+    if (QWidget *w = window()) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void TAcctEnterListPage::DeleteKindAccount(int AAcctType)
+{
+    if (!FAcctObject || !ShowAcctDeleteDlg(BusinessTag()))
+        return;
+    TAccount *accts = AcctList(VtRequireGlobal());
+    int next = 0;
+    for (int i = 0; i < accts->Count(); ++i)
+        if (accts->Items(i)->AcctType() == AAcctType && !accts->Items(i)->WriteOff())
+            next = accts->Items(i)->ID();
+    if (next == 0) {
+        ShowPage(ptHomePage);
+        return;
+    }
+    SetBusinessTag(next);
+    ActivatePage();
 }

@@ -26,14 +26,6 @@
 
 namespace {
 
-void SetAmountCell(VtGrid *AGrid, int ACol, int ARow, Money AValue)
-{
-    if (AValue.IsZero())
-        AGrid->SetCells(ACol, ARow, QString());
-    else
-        AGrid->SetMoneyCell(ACol, ARow, AValue);
-}
-
 const TAcctInsureItem &Pol(const TAcctBasicItem &a)
 {
     return static_cast<const TAcctInsureItem &>(a);
@@ -258,9 +250,9 @@ void TAcctInsurePage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AT
     for (q->First(); !q->Eof(); q->Next(), ++r) {
         VtRegisterRowHead(this, r, *q);
         GridMaster->SetCells(colKind, r, NullToStr(q->Value(QStringLiteral("ShortName"))));
-        SetAmountCell(GridMaster, colUp, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
-        SetAmountCell(GridMaster, colDown, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));
-        SetAmountCell(GridMaster, colAmount, r, NullToCurr(q->Value(QStringLiteral("amount"))));
+        VtSetAmountCell(GridMaster, colUp, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
+        VtSetAmountCell(GridMaster, colDown, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));
+        VtSetAmountCell(GridMaster, colAmount, r, NullToCurr(q->Value(QStringLiteral("amount"))));
         GridMaster->SetCells(colCashAcct, r, NullToStr(q->Value(QStringLiteral("AcctName"))));
         GridMaster->SetCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
         GridMaster->SetCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
@@ -275,14 +267,7 @@ void TAcctInsurePage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int)
         return;
     // Summed forward from 0 at the top: with a range that leaves out early
     // rows it differs from the policy's value, as intended.
-    Money value;
-    for (int r = 1; r < AGrid->RowCount(); ++r) {
-        if (AGrid->Cells(colTranID, r).isEmpty())
-            continue;
-        value = value + RoundToCents(VtAmountFromText(AGrid->Cells(colUp, r)).value_or(Money())) -
-                RoundToCents(VtAmountFromText(AGrid->Cells(colDown, r)).value_or(Money()));
-        SetAmountCell(AGrid, colBalance, r, value);
-    }
+    VtSumValueForward(AGrid, colUp, colDown, colBalance);
     lblbalance->setText(QStringLiteral("现金价值:") + AAcct->Balance().ToFixed(2));
 }
 
@@ -343,9 +328,9 @@ void TAcctInsurePage::ShowAcctList()
         GridAcctList->SetCells(polType, r, row.InsureType);
         GridAcctList->SetCells(polOwner, r, row.InsureOwner);
         GridAcctList->SetCells(polCurr, r, row.CurrName);
-        SetAmountCell(GridAcctList, polAmount, r, row.InsureAmount);
+        VtSetAmountCell(GridAcctList, polAmount, r, row.InsureAmount);
         GridAcctList->SetCells(polPremiums, r, row.Premiums);
-        SetAmountCell(GridAcctList, polValue, r, row.Balance);
+        VtSetAmountCell(GridAcctList, polValue, r, row.Balance);
         if (own == 0 && row.AcctID == BusinessTag())
             own = r;
         ++r;
@@ -394,35 +379,10 @@ void TAcctInsurePage::DrawAcctChart(const QString &AChartName)
 
 void TAcctInsurePage::NewPolicy()
 {
-    QStringList added;
-    ShowAddAccountWizard(added, 24);
-    if (added.isEmpty())
-        return;
-    TAccount *accts = AcctList(VtRequireGlobal());
-    for (int i = 0; i < accts->Count(); ++i)
-        if (accts->Items(i)->AcctType() == 24) {
-            ShowPage(ptAcctInsurePage, accts->Items(i)->ID());
-            break;
-        }
-    if (QWidget *w = window()) {
-        w->raise();
-        w->activateWindow();
-    }
+    NewKindAccount(24, ptAcctInsurePage);
 }
 
 void TAcctInsurePage::DeletePolicy()
 {
-    if (!FAcctObject || !ShowAcctDeleteDlg(BusinessTag()))
-        return;
-    TAccount *accts = AcctList(VtRequireGlobal());
-    int next = 0;
-    for (int i = 0; i < accts->Count(); ++i)
-        if (accts->Items(i)->AcctType() == 24 && !accts->Items(i)->WriteOff())
-            next = accts->Items(i)->ID();
-    if (next == 0) {
-        ShowPage(ptHomePage);
-        return;
-    }
-    SetBusinessTag(next);
-    ActivatePage();
+    DeleteKindAccount(24);
 }

@@ -257,3 +257,25 @@ int VtLastTranRow(const VtGrid *AGrid, int ARecordCount)
             return r;
     return 0;
 }
+
+void VtSetAmountCell(VtGrid *AGrid, int ACol, int ARow, Money AValue)
+{
+    if (AValue.IsZero())
+        AGrid->SetCells(ACol, ARow, QString());
+    else
+        AGrid->SetMoneyCell(ACol, ARow, AValue);
+}
+
+void VtSumValueForward(VtGrid *AGrid, int AUpCol, int ADownCol, int ABalanceCol)
+{
+    const auto cell = [AGrid](int col, int row) {
+        return RoundToCents(VtAmountFromText(AGrid->Cells(col, row)).value_or(Money()));
+    };
+    Money value;
+    for (int r = 1; r < AGrid->RowCount(); ++r) {
+        if (AGrid->Cells(0, r).isEmpty())
+            continue;
+        value = value + cell(AUpCol, r) - cell(ADownCol, r);
+        VtSetAmountCell(AGrid, ABalanceCol, r, value);
+    }
+}

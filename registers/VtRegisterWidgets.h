@@ -4,6 +4,8 @@
 // filled on its first drop-down.
 #pragma once
 
+#include "VtMoney.h"
+
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -100,6 +102,13 @@ TVtBankEdits VtAddBankEdits(TBaseEnterPage *APage);
 
 class TDetailGridPage;
 class TVtQuery;
+
+// An amount into a cell, the cell left empty for zero.
+void VtSetAmountCell(VtGrid *AGrid, int ACol, int ARow, Money AValue);
+// A value summed forward from 0 at the top: for every row holding a TranID
+// (column 0), value + AUpCol - ADownCol is written to ABalanceCol, empty
+// for zero.
+void VtSumValueForward(VtGrid *AGrid, int AUpCol, int ADownCol, int ABalanceCol);
 
 // A register grid cleared, with its headers, the ID and type columns
 // hidden, a narrow icon column and the amount columns right-aligned.

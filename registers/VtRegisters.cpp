@@ -10,6 +10,7 @@
 #include "AcctSecuCashPageUnit.h"
 #include "AcctSecurityPageUnit.h"
 #include "AcctOpenFundPageUnit.h"
+#include "AcctValuablePageUnit.h"
 #include "VtClassRegistry.h"
 
 void RegisterRegistersClasses()
@@ -25,4 +26,5 @@ void RegisterRegistersClasses()
     classes.RegisterClass<TAcctInsurePage>(QStringLiteral("TAcctInsurePage"));
     classes.RegisterClass<TAcctSecurityPage>(QStringLiteral("TAcctSecurityPage"));
     classes.RegisterClass<TAcctOpenFundPage>(QStringLiteral("TAcctOpenFundPage"));
+    classes.RegisterClass<TAcctValuablePage>(QStringLiteral("TAcctValuablePage"));
 }

@@ -11,6 +11,7 @@
 #include "AcctInsurePageUnit.h"
 #include "AcctSecurityPageUnit.h"
 #include "AcctOpenFundPageUnit.h"
+#include "AcctValuablePageUnit.h"
 #include "VtRegisterSchedule.h"
 #include "AcctRightDebtRateUnit.h"
 #include "BaseEnterUnit.h"
@@ -231,6 +232,13 @@ int main(int argc, char **argv)
     if (auto *fund = qobject_cast<TAcctOpenFundPage *>(open("基金"))) {
         fund->SetInfoPanelHeight(300);
         Save(&host, QStringLiteral("register-openfund-holdings.png"));
+    }
+    if (auto *valuable = qobject_cast<TAcctValuablePage *>(open("钢琴"))) {
+        valuable->pctdetail->setCurrentWidget(valuable->tstacctlist);
+        valuable->SetInfoPanelHeight(300);
+        Save(&host, QStringLiteral("register-valuable-register.png"));
+        valuable->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        Save(&host, QStringLiteral("register-valuable-pie.png"));
     }
     FundTransferShots(book);
     {
