@@ -146,8 +146,13 @@ QToolButton *TBaseEnterPage::AddTaskLink(QVBoxLayout *AGroup, QAction *AAction)
     b->setDefaultAction(AAction);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // Links line up on the left under their group's heading.
-    AGroup->addWidget(b, 0, Qt::AlignLeft);
+    // Links line up on the left under their group's heading; the info
+    // panel's check box stays last under its links.
+    const int checkBoxAt = chxanalysepanel ? AGroup->indexOf(chxanalysepanel) : -1;
+    if (checkBoxAt >= 0)
+        AGroup->insertWidget(checkBoxAt, b, 0, Qt::AlignLeft);
+    else
+        AGroup->addWidget(b, 0, Qt::AlignLeft);
     return b;
 }
 
