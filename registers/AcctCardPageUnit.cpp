@@ -255,8 +255,7 @@ void TAcctCardPage::BuildCardFields()
 void TAcctCardPage::InitializeVar()
 {
     TAcctEnterHoldPage::InitializeVar();
-    TGlobalObject *global = VtGlobalObject();
-    FAcctObject = global ? dynamic_cast<TAcctCardItem *>(AcctList(*global)->FindItemID(BusinessTag())) : nullptr;
+    FAcctObject = dynamic_cast<TAcctCardItem *>(FindOwnAcct());
 }
 
 void TAcctCardPage::ActivatePage()

@@ -207,8 +207,7 @@ void TAcctFixPage::BuildSlipFields()
 void TAcctFixPage::InitializeVar()
 {
     TAcctEnterListPage::InitializeVar();
-    TGlobalObject *global = VtGlobalObject();
-    FAcctObject = global ? dynamic_cast<TAcctFixItem *>(AcctList(*global)->FindItemID(BusinessTag())) : nullptr;
+    FAcctObject = dynamic_cast<TAcctFixItem *>(FindOwnAcct());
 }
 
 void TAcctFixPage::ActivatePage()

@@ -64,8 +64,7 @@ TAcctForeignPage::~TAcctForeignPage() = default;
 void TAcctForeignPage::InitializeVar()
 {
     TAcctEnterHoldPage::InitializeVar();
-    TGlobalObject *global = VtGlobalObject();
-    FAcctObject = global ? dynamic_cast<TAcctForeignItem *>(AcctList(*global)->FindItemID(BusinessTag())) : nullptr;
+    FAcctObject = dynamic_cast<TAcctForeignItem *>(FindOwnAcct());
 }
 
 void TAcctForeignPage::ActivatePage()

@@ -400,8 +400,7 @@ QChart *TAcctInexPage::Chart() const
 void TAcctInexPage::InitializeVar()
 {
     TBaseEnterPage::InitializeVar();
-    TGlobalObject *global = VtGlobalObject();
-    FAcctObject = global ? AcctList(*global)->FindItemID(BusinessTag()) : nullptr;
+    FAcctObject = FindOwnAcct();
     if (!FAcctObject)
         throw EVtError(QStringLiteral("账户不存在：") + QString::number(BusinessTag()));
 }

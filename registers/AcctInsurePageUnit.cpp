@@ -214,8 +214,7 @@ void TAcctInsurePage::BuildPolicyFields()
 void TAcctInsurePage::InitializeVar()
 {
     TAcctEnterListPage::InitializeVar();
-    TGlobalObject *global = VtGlobalObject();
-    FAcctObject = global ? dynamic_cast<TAcctInsureItem *>(AcctList(*global)->FindItemID(BusinessTag())) : nullptr;
+    FAcctObject = dynamic_cast<TAcctInsureItem *>(FindOwnAcct());
 }
 
 void TAcctInsurePage::ActivatePage()

@@ -73,8 +73,7 @@ TAcctOpenFundItem *TAcctOpenFundPage::Fund() const
 void TAcctOpenFundPage::InitializeVar()
 {
     TAcctInveHoldPage::InitializeVar();
-    TGlobalObject *global = VtGlobalObject();
-    FAcctObject = global ? dynamic_cast<TAcctOpenFundItem *>(AcctList(*global)->FindItemID(BusinessTag())) : nullptr;
+    FAcctObject = dynamic_cast<TAcctOpenFundItem *>(FindOwnAcct());
 }
 
 void TAcctOpenFundPage::AddRecord()

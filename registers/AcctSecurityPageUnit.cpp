@@ -42,8 +42,7 @@ TAcctSecurityItem *TAcctSecurityPage::Security() const
 void TAcctSecurityPage::InitializeVar()
 {
     TAcctInveHoldPage::InitializeVar();
-    TGlobalObject *global = VtGlobalObject();
-    FAcctObject = global ? dynamic_cast<TAcctSecurityItem *>(AcctList(*global)->FindItemID(BusinessTag())) : nullptr;
+    FAcctObject = dynamic_cast<TAcctSecurityItem *>(FindOwnAcct());
 }
 
 void TAcctSecurityPage::BuildActions()

@@ -117,8 +117,7 @@ TAcctValuablePage::~TAcctValuablePage() = default;
 void TAcctValuablePage::InitializeVar()
 {
     TAcctEnterListPage::InitializeVar();
-    TGlobalObject *global = VtGlobalObject();
-    FAcctObject = global ? dynamic_cast<TAcctValuableItem *>(AcctList(*global)->FindItemID(BusinessTag())) : nullptr;
+    FAcctObject = dynamic_cast<TAcctValuableItem *>(FindOwnAcct());
 }
 
 void TAcctValuablePage::ActivatePage()

@@ -1095,3 +1095,9 @@ bool TBaseEnterPage::eventFilter(QObject *watched, QEvent *event)
     }
     return TDetailGridPage::eventFilter(watched, event);
 }
+
+TAcctBasicItem *TBaseEnterPage::FindOwnAcct() const
+{
+    TGlobalObject *global = VtGlobalObject();
+    return global ? AcctList(*global)->FindItemID(BusinessTag()) : nullptr;
+}

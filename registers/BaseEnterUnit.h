@@ -114,6 +114,9 @@ public:
     void atnewacctExecute();
 
     TAcctBasicItem *AcctObject() const { return FAcctObject; }
+    // The account of the business tag in the open book; null without a book
+    // or for an ID the book does not hold.
+    TAcctBasicItem *FindOwnAcct() const;
     const TDateTime &TranFromDate() const { return FTranFromDate; }
     const TDateTime &TranEndDate() const { return FTranEndDate; }
     bool AlwaysRefreshData() const { return FAlwaysRefreshData; }
