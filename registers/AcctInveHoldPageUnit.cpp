@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcInveHold, "vantrel.registers")
 
@@ -459,11 +460,15 @@ QList<QAction *> TAcctInveHoldPage::BuildEntryActions(std::initializer_list<TInv
                                                       const QString &AOtherCaption)
 {
     QList<QAction *> actions;
-    btnsecuother = new QPushButton(AOtherCaption, pnlcommtop);
-    btnsecuother->setObjectName(QStringLiteral("btnsecuother"));
-    pmnsecuother = new QMenu(btnsecuother);
-    pmnsecuother->setObjectName(QStringLiteral("pmnsecuother"));
-    btnsecuother->setMenu(pmnsecuother);
+    if (!AOtherCaption.isEmpty()) {
+        btnsecuother = new QPushButton(AOtherCaption, pnlcommtop);
+        btnsecuother->setObjectName(QStringLiteral("btnsecuother"));
+        pmnsecuother = new QMenu(btnsecuother);
+        pmnsecuother->setObjectName(QStringLiteral("pmnsecuother"));
+        btnsecuother->setMenu(pmnsecuother);
+    }
+    const bool named = std::any_of(AEntries.begin(), AEntries.end(), [](const TInveEntry &e) { return e.Button; });
+    QList<QPushButton *> buttons;
     for (const TInveEntry &e : AEntries) {
         QAction *action = NewAction(e.Name, QString::fromUtf8(e.Caption));
         const TTranType type = e.Type;
@@ -471,30 +476,34 @@ QList<QAction *> TAcctInveHoldPage::BuildEntryActions(std::initializer_list<TInv
             connect(action, &QAction::triggered, this, [this, type] { AddCashTranDlg(type); });
         else
             connect(action, &QAction::triggered, this, [this, type] { AddTranDlg(type); });
-        if (actions.size() < 2) {
+        if (actions.size() < 2)
             AddTaskLink(TaskCommon, action);
-        } else {
+        const char *buttonName = named ? e.Button
+                                 : actions.isEmpty()  ? "btnsecubuy"
+                                 : actions.size() == 1 ? "btnsecusell"
+                                                       : nullptr;
+        if (buttonName) {
+            auto *b = new QPushButton(action->text(), pnlcommtop);
+            b->setObjectName(QString::fromLatin1(buttonName));
+            connect(b, &QPushButton::clicked, action, &QAction::trigger);
+            buttons << b;
+        } else if (pmnsecuother) {
             if (e.SeparatorBefore)
                 pmnsecuother->addSeparator();
             pmnsecuother->addAction(action);
         }
         actions << action;
     }
-    const auto button = [this](const char *name, QAction *action) {
-        auto *b = new QPushButton(action->text(), pnlcommtop);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, action, &QAction::trigger);
-        return b;
-    };
-    btnsecubuy = button("btnsecubuy", actions.at(0));
-    btnsecusell = button("btnsecusell", actions.at(1));
+    btnsecubuy = buttons.value(0);
+    btnsecusell = buttons.value(1);
     if (auto *top = qobject_cast<QBoxLayout *>(pnlcommtop->layout())) {
         // One row of entry buttons above the register.
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(btnsecubuy);
-        row->addWidget(btnsecusell);
-        row->addWidget(btnsecuother);
+        for (QPushButton *b : buttons)
+            row->addWidget(b);
+        if (btnsecuother)
+            row->addWidget(btnsecuother);
         row->addStretch(1);
         top->insertLayout(0, row);
     }
