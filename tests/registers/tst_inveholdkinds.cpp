@@ -148,6 +148,9 @@ private slots:
         QCOMPARE(page->LblNavUpdateHoldObje->text(), captions.at(3));
         QCOMPARE(page->property("vtHelpTopic").toString(), help);
         QCOMPARE(page->atacctdetail->text(), QStringLiteral("持仓分析"));
+        // A new page: held objects, all transactions, both shown checked.
+        QVERIFY(page->HeldObjeOnly() && page->RbnShowHoldObje->isChecked());
+        QVERIFY(!page->TranOfSelectedObje() && page->rbnShowAllTran->isChecked());
     }
 
     // Every button and menu item of the four kinds, and the page's add
@@ -480,6 +483,58 @@ private slots:
         QCOMPARE(grid->Cells(TAcctInveHoldPage::colCash, r),
                  MoneyToStr(page->CalcCashBalanceAt(book.Acct("工资卡"), tranId, TDateTime::Encode(2014, 4, 15)), false));
         QVERIFY(!grid->Cells(TAcctInveHoldPage::colCash, r).isEmpty());
+    }
+
+    // By keyboard alone: Tab reaches the holdings, both filter groups and
+    // the entry buttons; with the register following the selected object,
+    // an arrow in the holdings changes the object and its transactions.
+    void keyboardOnly()
+    {
+        TTempProgram program;
+        TRegisterBook book;
+        const int shop = NewOtherInve(book, "小店股份", "2");
+        Buy(book, ttOtherInveBuy, "其它投资", shop, "100", "2", "200");
+        auto page = OpenKind(book, kOther);
+        page->resize(1100, 700);
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QSet<QWidget *> reached;
+        page->GridHoldList->setFocus();
+        for (int i = 0; i < 120; ++i) {
+            reached << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        const auto tabbed = [&reached](std::initializer_list<QWidget *> any) {
+            return std::any_of(any.begin(), any.end(), [&reached](QWidget *w) { return reached.contains(w); });
+        };
+        QVERIFY(tabbed({page->GridHoldList}));
+        QVERIFY(tabbed({page->RbnShowAllObje, page->RbnShowHoldObje}));
+        QVERIFY(tabbed({page->RbnShowHoldTran, page->rbnShowAllTran}));
+        QVERIFY(tabbed({page->btnsecubuy}));
+        QVERIFY(tabbed({page->GridMaster}));
+
+        // Arrows within a filter group choose the other button.
+        page->RbnShowHoldObje->setFocus();
+        QTest::keyClick(page->RbnShowHoldObje, Qt::Key_Left);
+        QVERIFY(page->RbnShowAllObje->isChecked());
+        QVERIFY(!page->HeldObjeOnly());
+
+        VtGrid *hold = page->GridHoldList;
+        VtGrid *grid = page->GridMaster;
+        hold->setFocus();
+        hold->SelectRow(RowOf(hold, TAcctInveHoldPage::holdName, QStringLiteral("朋友餐馆")));
+        page->RbnShowHoldTran->setFocus();
+        QTest::keyClick(page->RbnShowHoldTran, Qt::Key_Space);
+        QVERIFY(page->TranOfSelectedObje());
+        QCOMPARE(grid->RowCount(), 2);
+        QCOMPARE(grid->Cells(TAcctInveHoldPage::colObje, 1), QStringLiteral("朋友餐馆"));
+        hold->setFocus();
+        const int other = RowOf(hold, TAcctInveHoldPage::holdName, QStringLiteral("小店股份"));
+        QTest::keyClick(hold, other > hold->Row() ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(hold->Row(), other);
+        QCOMPARE(grid->RowCount(), 2);
+        QCOMPARE(grid->Cells(TAcctInveHoldPage::colObje, 1), QStringLiteral("小店股份"));
     }
 
 private:
