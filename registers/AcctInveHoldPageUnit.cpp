@@ -104,9 +104,12 @@ void TAcctInveHoldPage::BuildFilterControls()
                               QStringLiteral("成本价"), QStringLiteral("现价"), QStringLiteral("保本价"),
                               QStringLiteral("收益率%"), QStringLiteral("比例%")});
     GridHoldList->SetColWidths(holdID, 0);
-    GridHoldList->SetColWidths(holdName, 160);
-    for (int c = holdQty; c < holdCount; ++c)
+    // Narrow figures, so that the twelve columns fit the page's width.
+    GridHoldList->SetColWidths(holdName, 140);
+    for (int c = holdQty; c < holdCount; ++c) {
+        GridHoldList->SetColWidths(c, c == holdReturn ? 96 : 82);
         GridHoldList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
     // The register follows the selected object while it is filtered by it.
     const auto follow = [this](int ARow) {
         if (ARow > 0 && ARow < GridHoldList->RowCount() && GridHoldList->Cells(holdID, ARow).toInt() > 0 &&

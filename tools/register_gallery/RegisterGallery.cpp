@@ -260,7 +260,6 @@ int main(int argc, char **argv)
             qWarning("no register for %s", kind.Account);
             continue;
         }
-        page->RbnShowAllObje->click();
         page->GridHoldList->setFocus();
         page->GridHoldList->SelectRow(1);
         Save(&host, QString::fromLatin1(kind.File) + QStringLiteral("-holdings.png"));
