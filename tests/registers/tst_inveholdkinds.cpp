@@ -333,6 +333,10 @@ private slots:
         QCOMPARE(hold->Cells(P::bankName, 1), QStringLiteral("稳健美元"));
         QCOMPARE(hold->Cells(P::bankBalance, 1), QStringLiteral("3500")); // 500 at 7.0
         QCOMPARE(page->vclacctinstitution->currentText(), QStringLiteral("中国银行"));
+        bool labelled = false;
+        for (QLabel *l : page->findChildren<QLabel *>())
+            labelled = labelled || (l->text() == QStringLiteral("银行机构："));
+        QVERIFY(labelled);
 
         // 1000 held at 6.5.
         const int usd = book.book->ObjeID(QStringLiteral("USD"));
@@ -440,33 +444,44 @@ private slots:
                                        "金额", "资金余额", "盈亏", "备注"}));
     }
 
-    // Income taken off the cost beyond what was paid: gold shows the cost
-    // below zero, other investments count it as 0.
+    // Income taken off the cost beyond what was paid: securities and gold
+    // show the cost below zero, funds and other investments count it as 0;
+    // the floating gain is the market value less the cost shown.
     void negativeCost_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("obje");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("cost");
-        QTest::addColumn<QString>("floating");
-        QTest::newRow("gold") << int(kGold) << "-913.60" << "4000.00";
-        QTest::newRow("other investments") << int(kOther) << "" << "5000.00";
+        QTest::newRow("securities") << int(kSecurity) << int(ttSecuBonus) << "600001" << "华夏股份600001" << "1500"
+                                    << "-497.50";
+        QTest::newRow("funds") << int(kFund) << int(ttFundBonus) << "000009" << "现金宝货币000009" << "2500" << "";
+        QTest::newRow("gold") << int(kGold) << int(ttGoldBonus) << "黄金9999" << "黄金9999" << "4000" << "-913.60";
+        QTest::newRow("other investments") << int(kOther) << int(ttOtherInveInex) << "朋友餐馆" << "朋友餐馆" << "6000"
+                                           << "";
     }
     void negativeCost()
     {
         QFETCH(int, kind);
+        QFETCH(int, type);
+        QFETCH(QString, obje);
+        QFETCH(QString, name);
+        QFETCH(QString, amount);
         QFETCH(QString, cost);
-        QFETCH(QString, floating);
         TTempProgram program;
         TRegisterBook book;
-        if (kind == kGold)
-            CostReduction(book, ttGoldBonus, "黄金", book.book->ObjeID(QStringLiteral("黄金9999")), "4000");
-        else
-            CostReduction(book, ttOtherInveInex, "其它投资", book.book->ObjeID(QStringLiteral("朋友餐馆")), "6000");
+        CostReduction(book, TTranType(type), KindAccount(kind), book.book->ObjeID(obje), qPrintable(amount));
         auto page = OpenKind(book, kind);
         VtGrid *hold = page->GridHoldList;
         using P = TAcctInveHoldPage;
-        QCOMPARE(hold->Cells(P::holdCost, 1), cost);
-        // Market value less the cost shown: 12.3456 g at 250 is 3086.40.
-        QCOMPARE(hold->Cells(P::holdFloat, 1), floating);
+        const int r = RowOf(hold, P::holdName, name);
+        QVERIFY(r > 0);
+        QCOMPARE(hold->Cells(P::holdCost, r), cost);
+        const Money value = *Money::Parse(hold->Cells(P::holdValue, r));
+        const Money shown = cost.isEmpty() ? Money() : *Money::Parse(cost);
+        QCOMPARE(hold->Cells(P::holdFloat, r), MoneyToStr(value - shown, true));
     }
 
     // Linked to 工资卡: the gold register shows its balance after each trade.
