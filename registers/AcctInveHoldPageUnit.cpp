@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcInveHold, "vantrel.registers")
 
@@ -69,14 +70,16 @@ void TAcctInveHoldPage::BuildFilterControls()
     RbnShowHoldObje = radio("RbnShowHoldObje", QStringLiteral("持仓对象"));
     RbnShowHoldTran = radio("RbnShowHoldTran", QStringLiteral("选中对象明细"));
     rbnShowAllTran = radio("rbnShowAllTran", QStringLiteral("所有明细"));
-    RbnShowHoldObje->setChecked(true);
-    rbnShowAllTran->setChecked(true);
     auto *objeGroup = new QButtonGroup(this);
     objeGroup->addButton(RbnShowAllObje);
     objeGroup->addButton(RbnShowHoldObje);
     auto *tranGroup = new QButtonGroup(this);
     tranGroup->addButton(RbnShowHoldTran);
     tranGroup->addButton(rbnShowAllTran);
+    // Checked once grouped: the four share a parent, so before that the
+    // second check would clear the first.
+    RbnShowHoldObje->setChecked(true);
+    rbnShowAllTran->setChecked(true);
     pnlholdbutton->addWidget(lblcashbalance);
     pnlholdbutton->addStretch(1);
     pnlholdbutton->addWidget(RbnShowAllObje);
@@ -101,9 +104,12 @@ void TAcctInveHoldPage::BuildFilterControls()
                               QStringLiteral("成本价"), QStringLiteral("现价"), QStringLiteral("保本价"),
                               QStringLiteral("收益率%"), QStringLiteral("比例%")});
     GridHoldList->SetColWidths(holdID, 0);
-    GridHoldList->SetColWidths(holdName, 160);
-    for (int c = holdQty; c < holdCount; ++c)
+    // Narrow figures, so that the twelve columns fit the page's width.
+    GridHoldList->SetColWidths(holdName, 140);
+    for (int c = holdQty; c < holdCount; ++c) {
+        GridHoldList->SetColWidths(c, c == holdReturn ? 96 : 82);
         GridHoldList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
     // The register follows the selected object while it is filtered by it.
     const auto follow = [this](int ARow) {
         if (ARow > 0 && ARow < GridHoldList->RowCount() && GridHoldList->Cells(holdID, ARow).toInt() > 0 &&
@@ -459,11 +465,15 @@ QList<QAction *> TAcctInveHoldPage::BuildEntryActions(std::initializer_list<TInv
                                                       const QString &AOtherCaption)
 {
     QList<QAction *> actions;
-    btnsecuother = new QPushButton(AOtherCaption, pnlcommtop);
-    btnsecuother->setObjectName(QStringLiteral("btnsecuother"));
-    pmnsecuother = new QMenu(btnsecuother);
-    pmnsecuother->setObjectName(QStringLiteral("pmnsecuother"));
-    btnsecuother->setMenu(pmnsecuother);
+    if (!AOtherCaption.isEmpty()) {
+        btnsecuother = new QPushButton(AOtherCaption, pnlcommtop);
+        btnsecuother->setObjectName(QStringLiteral("btnsecuother"));
+        pmnsecuother = new QMenu(btnsecuother);
+        pmnsecuother->setObjectName(QStringLiteral("pmnsecuother"));
+        btnsecuother->setMenu(pmnsecuother);
+    }
+    const bool named = std::any_of(AEntries.begin(), AEntries.end(), [](const TInveEntry &e) { return e.Button; });
+    QList<QPushButton *> buttons;
     for (const TInveEntry &e : AEntries) {
         QAction *action = NewAction(e.Name, QString::fromUtf8(e.Caption));
         const TTranType type = e.Type;
@@ -471,30 +481,34 @@ QList<QAction *> TAcctInveHoldPage::BuildEntryActions(std::initializer_list<TInv
             connect(action, &QAction::triggered, this, [this, type] { AddCashTranDlg(type); });
         else
             connect(action, &QAction::triggered, this, [this, type] { AddTranDlg(type); });
-        if (actions.size() < 2) {
+        if (actions.size() < 2)
             AddTaskLink(TaskCommon, action);
-        } else {
+        const char *buttonName = named ? e.Button
+                                 : actions.isEmpty()  ? "btnsecubuy"
+                                 : actions.size() == 1 ? "btnsecusell"
+                                                       : nullptr;
+        if (buttonName) {
+            auto *b = new QPushButton(action->text(), pnlcommtop);
+            b->setObjectName(QString::fromLatin1(buttonName));
+            connect(b, &QPushButton::clicked, action, &QAction::trigger);
+            buttons << b;
+        } else if (pmnsecuother) {
             if (e.SeparatorBefore)
                 pmnsecuother->addSeparator();
             pmnsecuother->addAction(action);
         }
         actions << action;
     }
-    const auto button = [this](const char *name, QAction *action) {
-        auto *b = new QPushButton(action->text(), pnlcommtop);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, action, &QAction::trigger);
-        return b;
-    };
-    btnsecubuy = button("btnsecubuy", actions.at(0));
-    btnsecusell = button("btnsecusell", actions.at(1));
+    btnsecubuy = buttons.value(0);
+    btnsecusell = buttons.value(1);
     if (auto *top = qobject_cast<QBoxLayout *>(pnlcommtop->layout())) {
         // One row of entry buttons above the register.
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(btnsecubuy);
-        row->addWidget(btnsecusell);
-        row->addWidget(btnsecuother);
+        for (QPushButton *b : buttons)
+            row->addWidget(b);
+        if (btnsecuother)
+            row->addWidget(btnsecuother);
         row->addStretch(1);
         top->insertLayout(0, row);
     }

@@ -133,8 +133,11 @@ protected:
 
     // One entry command of a kind page: its action name, caption and type;
     // Cash entries go to the linked money account; a separator may stand
-    // before it in the "other" menu. The first two become buttons and
-    // links; the rest fill the menu behind AOtherCaption. Returns the actions.
+    // before it in the "other" menu. The first two become links. Without
+    // Button names the first two become the buttons btnsecubuy and
+    // btnsecusell; with them, each named entry gets its own button. The
+    // rest fill the menu behind AOtherCaption (none when it is empty).
+    // Returns the actions.
     struct TInveEntry
     {
         const char *Name;
@@ -142,6 +145,7 @@ protected:
         TTranType Type;
         bool Cash;
         bool SeparatorBefore;
+        const char *Button = nullptr;
     };
     QList<QAction *> BuildEntryActions(std::initializer_list<TInveEntry> AEntries, const QString &AOtherCaption);
     // The register by the common template: the 13 columns under AHeaders,

@@ -1,12 +1,16 @@
 #include "VtRegisters.h"
 
+#include "AcctBankPageUnit.h"
+#include "AcctBondPageUnit.h"
 #include "AcctCardPageUnit.h"
 #include "AcctCashPageUnit.h"
 #include "AcctCurrentPageUnit.h"
 #include "AcctFixPageUnit.h"
+#include "AcctGoldPageUnit.h"
 #include "AcctForeignPageUnit.h"
 #include "AcctInsurePageUnit.h"
 #include "AcctJuanPageUnit.h"
+#include "AcctOtherInvePageUnit.h"
 #include "AcctSecuCashPageUnit.h"
 #include "AcctSecurityPageUnit.h"
 #include "AcctOpenFundPageUnit.h"
@@ -26,5 +30,9 @@ void RegisterRegistersClasses()
     classes.RegisterClass<TAcctInsurePage>(QStringLiteral("TAcctInsurePage"));
     classes.RegisterClass<TAcctSecurityPage>(QStringLiteral("TAcctSecurityPage"));
     classes.RegisterClass<TAcctOpenFundPage>(QStringLiteral("TAcctOpenFundPage"));
+    classes.RegisterClass<TAcctBondPage>(QStringLiteral("TAcctBondPage"));
+    classes.RegisterClass<TAcctGoldPage>(QStringLiteral("TAcctGoldPage"));
+    classes.RegisterClass<TAcctBankFinancePage>(QStringLiteral("TAcctBankFinancePage"));
+    classes.RegisterClass<TAcctOtherInvePage>(QStringLiteral("TAcctOtherInvePage"));
     classes.RegisterClass<TAcctValuablePage>(QStringLiteral("TAcctValuablePage"));
 }

@@ -381,7 +381,10 @@ void TFixtureBook::Builder::Year2014()
     Account(44, QStringLiteral("钢琴"));
     Account(22, QStringLiteral("债券"));
     Account(26, QStringLiteral("黄金"));
-    Account(25, QStringLiteral("美元理财"), [usd](TAcctBasicItem &a) { a.SetCurrID(usd); });
+    Account(25, QStringLiteral("美元理财"), [usd](TAcctBasicItem &a) {
+        a.SetCurrID(usd);
+        a.SetInstitutionField(QStringLiteral("中国银行"));
+    });
     Account(23, QStringLiteral("其它投资"));
 
     // Routine, month by month.
@@ -521,8 +524,11 @@ void TFixtureBook::Builder::Year2014()
     Object<TBondItem>(G.BondList(), "国债1401", "国债1401", "", "100", D(3, 20),
                                    [&](TBondItem &b) {
                                        b.SetCurrID(G.Code().SC_BASECURR());
+                                       b.SetBondType(QStringLiteral("国债"));
                                        b.SetParValue(M("100"));
                                        b.SetAnnualRate(M("3.5"));
+                                       b.SetBondTerm(3);
+                                       b.SetTermUnit(QStringLiteral("年"));
                                        b.SetPubDate(D(3, 1));
                                        b.SetEndDate(Day(2017, 3, 1));
                                    });
@@ -540,6 +546,7 @@ void TFixtureBook::Builder::Year2014()
                                  b.SetCompany(QStringLiteral("中国银行"));
                                  b.SetBeginDate(D(5, 25));
                                  b.SetEndDate(Day(2015, 5, 25));
+                                 b.SetMarginRate(M("4.2"));
                              });
     {
         auto t = Pair(ttBankBuy, D(5, 25), "美元理财", M("500"), "外汇", M("500"), true);

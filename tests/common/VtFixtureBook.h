@@ -43,15 +43,16 @@
 //   定期存单2 (定活两便) 3000 on 04-01, from 工资卡; 寿险保单 (24, cash value)
 //   2000 on 03-01; 600002 "东方电子" 200 bought 03-03 at 10 (fee 5) and sold
 //   09-09 at 12 (fee 6); card instalments 03-08 (1200 in 6, first 04-05); a
-//   bond 国债1401 (10 on 03-20 at a clean 99.50 plus 1.20 accrued interest,
-//   fee 5: 1012; interest 35 on 09-20); 12.3456 g of
+//   bond 国债1401 (国债, 3 年, 10 on 03-20 at a clean 99.50 plus 1.20 accrued
+//   interest, fee 5: 1012; interest 35 on 09-20); 12.3456 g of
 //   黄金9999 at 250 on 04-15; USD 100 on the card 04-12, repaid from 外汇
 //   05-20; a card purchase on the bill day 05-05 (250); a dividend of 25 on
-//   600001 05-20; USD 500 of the dollar bank product 稳健美元 from 外汇 into
-//   美元理财 (25) 05-25; 5000 into the other investment 朋友餐馆 06-01; a
-//   split of 现金 06-06 (日常用品 120, 水果零食 80); a reconciliation of 现金
-//   06-30 (-20); an advance of 520 for 公司A on the receivable 应收公司A 06-18,
-//   reimbursed 07-08; 钢琴 (44) bought 08-08 for 20000 from 现金 (2000) and
+//   600001 05-20; USD 500 of the dollar bank product 稳健美元 (中国银行,
+//   4.2 percent expected) from 外汇 into 美元理财 (25, at 中国银行) 05-25;
+//   5000 into the other investment 朋友餐馆 06-01; a split of 现金 06-06
+//   (日常用品 120, 水果零食 80); a reconciliation of 现金 06-30 (-20); an
+//   advance of 520 for 公司A on the receivable 应收公司A 06-18, reimbursed
+//   07-08; 钢琴 (44) bought 08-08 for 20000 from 现金 (2000) and
 //   工资卡 (18000), the asset of 房贷; a fund conversion 10-10, 1000 units of
 //   000009 redeemed and 800 units of 000011 "成长优选" at 1.25 bought; the
 //   account group 家庭银行 of 工资卡 and 购物卡.

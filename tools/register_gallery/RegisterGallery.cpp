@@ -11,6 +11,10 @@
 #include "AcctInsurePageUnit.h"
 #include "AcctSecurityPageUnit.h"
 #include "AcctOpenFundPageUnit.h"
+#include "AcctBankPageUnit.h"
+#include "AcctBondPageUnit.h"
+#include "AcctGoldPageUnit.h"
+#include "AcctOtherInvePageUnit.h"
 #include "AcctValuablePageUnit.h"
 #include "VtRegisterSchedule.h"
 #include "AcctRightDebtRateUnit.h"
@@ -232,6 +236,37 @@ int main(int argc, char **argv)
     if (auto *fund = qobject_cast<TAcctOpenFundPage *>(open("基金"))) {
         fund->SetInfoPanelHeight(300);
         Save(&host, QStringLiteral("register-openfund-holdings.png"));
+    }
+    // The bond, gold, bank-product and other-investment registers, each
+    // linked to the money account that pays for it: the holdings with their
+    // totals, the register under them, and the overview with its chart.
+    const struct
+    {
+        const char *Account;
+        const char *Money;
+        const char *File;
+    } inveKinds[] = {
+        {"债券", "工资卡", "register-bond"},
+        {"黄金", "工资卡", "register-gold"},
+        {"美元理财", "外汇", "register-bank"},
+        {"其它投资", "工资卡", "register-otherinve"},
+    };
+    for (const auto &kind : inveKinds) {
+        AcctList(*book.Global())
+            ->FindItemID(book.AcctID(QString::fromUtf8(kind.Account)))
+            ->SetRelateAcct(book.AcctID(QString::fromUtf8(kind.Money)));
+        auto *page = qobject_cast<TAcctInveHoldPage *>(open(kind.Account));
+        if (!page) {
+            qWarning("no register for %s", kind.Account);
+            continue;
+        }
+        page->GridHoldList->setFocus();
+        page->GridHoldList->SelectRow(1);
+        Save(&host, QString::fromLatin1(kind.File) + QStringLiteral("-holdings.png"));
+        page->SetInfoPanelHeight(300);
+        Save(&host, QString::fromLatin1(kind.File) + QStringLiteral("-register.png"));
+        page->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        Save(&host, QString::fromLatin1(kind.File) + QStringLiteral("-overview.png"));
     }
     if (auto *valuable = qobject_cast<TAcctValuablePage *>(open("钢琴"))) {
         valuable->pctdetail->setCurrentWidget(valuable->tstacctlist);
