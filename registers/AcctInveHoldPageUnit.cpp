@@ -102,6 +102,8 @@ void TAcctInveHoldPage::BuildFilterControls()
                               QStringLiteral("收益率%"), QStringLiteral("比例%")});
     GridHoldList->SetColWidths(holdID, 0);
     GridHoldList->SetColWidths(holdName, 160);
+    // The totals stay in view under a long list of holdings.
+    GridHoldList->SetFloatingFooter(true);
     for (int c = holdQty; c < holdCount; ++c)
         GridHoldList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     // The register follows the selected object while it is filtered by it.
