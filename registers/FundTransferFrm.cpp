@@ -55,7 +55,6 @@ TFundTransferForm::TFundTransferForm(QWidget *parent) : TModalForm(parent)
     TopicID = QStringLiteral("TTFUNDTRANSFER");
 
     auto *content = new QVBoxLayout(TitleBar);
-    content->setContentsMargins(0, 0, 0, 0);
     auto *head = new QFormLayout();
     head->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     content->addLayout(head);
