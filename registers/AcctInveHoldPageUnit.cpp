@@ -69,14 +69,16 @@ void TAcctInveHoldPage::BuildFilterControls()
     RbnShowHoldObje = radio("RbnShowHoldObje", QStringLiteral("持仓对象"));
     RbnShowHoldTran = radio("RbnShowHoldTran", QStringLiteral("选中对象明细"));
     rbnShowAllTran = radio("rbnShowAllTran", QStringLiteral("所有明细"));
-    RbnShowHoldObje->setChecked(true);
-    rbnShowAllTran->setChecked(true);
     auto *objeGroup = new QButtonGroup(this);
     objeGroup->addButton(RbnShowAllObje);
     objeGroup->addButton(RbnShowHoldObje);
     auto *tranGroup = new QButtonGroup(this);
     tranGroup->addButton(RbnShowHoldTran);
     tranGroup->addButton(rbnShowAllTran);
+    // Checked once grouped: the four share a parent, and before that one
+    // check would clear the other pair's.
+    RbnShowHoldObje->setChecked(true);
+    rbnShowAllTran->setChecked(true);
     pnlholdbutton->addWidget(lblcashbalance);
     pnlholdbutton->addStretch(1);
     pnlholdbutton->addWidget(RbnShowAllObje);

@@ -62,6 +62,8 @@ private slots:
         QCOMPARE(hold->Cells(P::holdPrice, growth), QStringLiteral("1.25"));
         QCOMPARE(hold->Cells(P::holdName, hold->FooterRow()), QStringLiteral("合计："));
         QCOMPARE(page->RbnShowAllObje->text(), QStringLiteral("所有基金"));
+        QVERIFY(page->RbnShowHoldObje->isChecked());
+        QVERIFY(!page->RbnShowAllObje->isChecked());
         QCOMPARE(page->property("vtHelpTopic").toString(), QStringLiteral("ATOPENFUND"));
         QStringList menu;
         for (QAction *a : page->pmnsecuother->actions())
