@@ -64,6 +64,13 @@ private slots:
         QCOMPARE(page->RbnShowAllObje->text(), QStringLiteral("所有基金"));
         QVERIFY(page->RbnShowHoldObje->isChecked());
         QVERIFY(!page->RbnShowAllObje->isChecked());
+        QVERIFY(page->rbnShowAllTran->isChecked());
+        QCOMPARE(page->RbnShowHoldObje->text(), QStringLiteral("持仓基金"));
+        QCOMPARE(page->RbnShowHoldTran->text(), QStringLiteral("选中基金明细"));
+        // The price link of the fund page and the holdings analysis.
+        QCOMPARE(page->atUpdateInveObjePrice->text(), QStringLiteral("基金净值"));
+        QCOMPARE(page->LblNavUpdateHoldObje->text(), QStringLiteral("基金净值"));
+        QCOMPARE(page->atacctdetail->text(), QStringLiteral("持仓分析"));
         QCOMPARE(page->property("vtHelpTopic").toString(), QStringLiteral("ATOPENFUND"));
         QStringList menu;
         for (QAction *a : page->pmnsecuother->actions())
