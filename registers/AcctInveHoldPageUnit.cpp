@@ -104,6 +104,8 @@ void TAcctInveHoldPage::BuildFilterControls()
                               QStringLiteral("成本价"), QStringLiteral("现价"), QStringLiteral("保本价"),
                               QStringLiteral("收益率%"), QStringLiteral("比例%")});
     GridHoldList->SetColWidths(holdID, 0);
+    // The totals stay in view under a long list of holdings.
+    GridHoldList->SetFloatingFooter(true);
     // Narrow figures, so that the twelve columns fit the page's width.
     GridHoldList->SetColWidths(holdName, 140);
     for (int c = holdQty; c < holdCount; ++c) {

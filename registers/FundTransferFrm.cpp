@@ -7,6 +7,7 @@
 #include "VtDialogs.h"
 #include "VtError.h"
 #include "VtGlobal.h"
+#include "VtInveHoldQueries.h"
 #include "VtMemoCombo.h"
 #include "VtOjectCombo.h"
 #include "VtTransactInvest.h"
@@ -54,7 +55,6 @@ TFundTransferForm::TFundTransferForm(QWidget *parent) : TModalForm(parent)
     TopicID = QStringLiteral("TTFUNDTRANSFER");
 
     auto *content = new QVBoxLayout(TitleBar);
-    content->setContentsMargins(0, 0, 0, 0);
     auto *head = new QFormLayout();
     head->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     content->addLayout(head);
@@ -219,6 +219,19 @@ bool TFundTransferForm::Add()
     TFundBuyTransact buy(&global);
     SellFromVcl(sell);
     BuyFromVcl(buy);
+
+    // Units not held on the conversion's day cannot be converted: the lots
+    // would cover only part of them and the new fund would receive units
+    // bought from nothing. The ledger lets a plain sell run ahead of its
+    // lots (history may be entered out of order); a conversion is made from
+    // what the account holds.
+    const Money out = sell.Quantity();
+    if (out > Money() &&
+        out > vtinvehold::HeldQuantityOn(global, sell.AcctIDA(), sell.ObjeIDA(), sell.TranDate())) {
+        ShowMessageDlg(QStringLiteral("卖出数量不能超出可卖数量！"), mtError, mbOK);
+        vclquantitya->setFocus();
+        return false;
+    }
 
     // A refusal of either half takes back both; it is shown here and the
     // dialog stays open with what was typed.

@@ -32,8 +32,9 @@ public:
     // rules.
     bool VerifyValid();
     // Stores the redemption and the purchase in one database transaction.
-    // False when a field is missing or a transaction's rules refuse (the
-    // refusal is shown and nothing is stored).
+    // False when a field is missing, when more units are converted than the
+    // fund account holds of the old fund on the day, or when a transaction's
+    // rules refuse (the refusal is shown and nothing is stored).
     bool Add();
     void SellFromVcl(TFundSellTransact &T);
     void BuyFromVcl(TFundBuyTransact &T);

@@ -26,4 +26,11 @@ Money CalcTransactProfit(TGlobalObject &global, int acctId, int objeId)
         QVariantList{objeId, acctId, acctId, acctId}));
 }
 
+Money HeldQuantityOn(TGlobalObject &global, int acctId, int objeId, const TDateTime &day)
+{
+    return NullToCurr(global.SqlOneValue(
+        QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND TranDate<:TranDate"),
+        QVariantList{acctId, objeId, ToVariant(day.DateOnly().AddDays(1))}));
+}
+
 } // namespace vtinvehold

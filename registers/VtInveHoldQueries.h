@@ -1,6 +1,6 @@
 // The figures the investment registers read per row: the linked money
-// account's balance just after a transaction, and the realised result of an
-// object in an account.
+// account's balance just after a transaction, the realised result of an
+// object in an account, and the units of it held on a day.
 #pragma once
 
 #include "VtDateValue.h"
@@ -20,5 +20,10 @@ Money CalcCashBalanceAt(TGlobalObject &global, int acctId, int tranId, const TDa
 // side (so the same object held in two accounts keeps two results). 0 when
 // the account is not an investment account.
 Money CalcTransactProfit(TGlobalObject &global, int acctId, int objeId);
+
+// The units of an object held in an account at the end of a day: every
+// buy, sell and adjust of it dated on or before that day, later ones not
+// counted.
+Money HeldQuantityOn(TGlobalObject &global, int acctId, int objeId, const TDateTime &day);
 
 } // namespace vtinvehold

@@ -22,6 +22,8 @@
 #include <functional>
 #include <vector>
 
+class QPainter;
+
 
 // Milliseconds since an arbitrary start, like the system tick count; the
 // click model of the grid pages and grid dialogs compares these.
@@ -182,6 +184,17 @@ public:
     // The footer's row; 0 when there is none. ClearRows removes it.
     int FooterRow() const;
     bool IsFooterRow(int ARow) const { return ARow > 0 && ARow == FooterRow(); }
+    // A floating footer stays in view while the rows scroll: until its own
+    // row comes wholly into view at the end of the list, a copy of it is
+    // drawn over the bottom of the rows, with the footer's cells, column
+    // widths, hidden columns, fonts and the horizontal scroll of the grid;
+    // once its row is in view only the row itself shows. The row stays the
+    // grid's last row (cells, sorting, grouping and ClearRows as above), and
+    // moving the current row keeps it above the floating copy. Off by default.
+    void SetFloatingFooter(bool AValue);
+    bool FloatingFooter() const { return FFloatingFooter; }
+    // True while the footer is drawn floating (its row not wholly in view).
+    bool FooterFloats() const;
 
     // ---- filter: one condition per column; rows that fail are hidden.
     // A condition is a text with an optional leading operator (=, <>, >, <,
@@ -256,6 +269,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void updateGeometries() override;
 
 private:
     struct Merge
@@ -274,6 +289,14 @@ private:
     void ShowPopup(const QPoint &AGlobalPos);
 
     void MarkFooter(int AViewRow);
+    friend class VtGridFloatingFooter;
+    // Places, shows or hides the floating copy of the footer (after the
+    // events that move rows, columns or the scroll position, once per turn
+    // of the event loop).
+    void ScheduleFooterSync();
+    void SyncFloatingFooter();
+    // Draws the footer's cells into the floating copy, AHeight pixels high.
+    void PaintFloatingFooter(QPainter &APainter, int AHeight) const;
     void MergeGroupCaptions();
 
     int FGroupColumn = -1;
@@ -306,4 +329,7 @@ private:
     bool FSaveSizesOnDestroy = true;
     bool FSettingWidths = false;
     bool FSettingCheck = false;
+    bool FFloatingFooter = false;
+    bool FFooterSyncPending = false;
+    QWidget *FFooterView = nullptr;
 };

@@ -1,8 +1,10 @@
 // The fund conversion dialog on the fixture book: the amounts it books, the
-// held-fund list, the order in which missing fields are asked for, and a
-// refused half that takes the other with it.
-#include "VtRegisterTestKit.h"
+// held-fund list, the order in which missing fields are asked for, a refused
+// half that takes the other with it, no more units out than held, and the
+// fund page reloaded after a conversion.
+#include "VtInvePageKit.h"
 
+#include "AcctOpenFundPageUnit.h"
 #include "FundTransferFrm.h"
 #include "ModalFrm.h"
 #include "VtCalcEdit.h"
@@ -281,6 +283,94 @@ private slots:
         QCOMPARE(answers.Types.first(), mtError);
         QCOMPARE(typedPrice, QStringLiteral("1.25"));
         QVERIFY(!b.G().InTrans());
+    }
+
+    // 基金 holds 2000 units of 现金宝货币 today: converting fewer or all of
+    // them is stored; one unit more is refused before anything is written,
+    // with the message, and the dialog stays open with what was typed.
+    void heldUnitsBoundTheConversion_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("fewer than held") << "1999" << true;
+        QTest::newRow("all that is held") << "2000" << true;
+        QTest::newRow("more than held") << "2000.0001" << false;
+        QTest::newRow("far more than held") << "5000" << false;
+    }
+    void heldUnitsBoundTheConversion()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(bool, stored);
+        TTempProgram program;
+        TRegisterBook b;
+        TAnswering answers(mrOk);
+        const int before = Lines(b);
+        const int records = b.Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
+        QString typed;
+        TTransferRunner runner([&](TFundTransferForm &f) {
+            Pick(f.vclacctidb, QStringLiteral("工资卡"));
+            FillFunds(f, {QStringLiteral("现金宝货币"), "1", quantity, "0"},
+                      {QStringLiteral("成长优选"), "1.25", "100", "0"});
+            QTest::mouseClick(f.vclconfirm, Qt::LeftButton);
+            typed = f.vclquantitya->text();
+        });
+        QCOMPARE(ShowFundTransferDlg(b.Acct("基金")), stored);
+        QVERIFY(!b.G().InTrans());
+        if (stored) {
+            QVERIFY(answers.Messages.isEmpty());
+            QCOMPARE(b.Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord")), records + 2);
+            return;
+        }
+        QVERIFY(runner.StillOpen);
+        QCOMPARE(answers.Messages, QStringList{QStringLiteral("卖出数量不能超出可卖数量！")});
+        QCOMPARE(answers.Types.first(), mtError);
+        QCOMPARE(Lines(b), before);
+        QCOMPARE(b.Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord")), records);
+        QCOMPARE(*Money::Parse(typed.remove(QLatin1Char(','))), *Money::Parse(quantity));
+    }
+
+    // "基金转换" from the fund page: after OK the register lists the
+    // redemption and the purchase of today and the holdings show the units
+    // moved; a cancelled dialog leaves the page as it was.
+    void fundPageReloadsAfterConversion()
+    {
+        TTempProgram program;
+        TRegisterBook b;
+        TAnswering answers(mrOk);
+        auto page = OpenInvePage<TAcctOpenFundPage>(b, "基金", ptAcctOpenFundPage);
+        using P = TAcctOpenFundPage;
+        VtGrid *grid = page->GridMaster;
+        VtGrid *hold = page->GridHoldList;
+        const int rows = grid->RowCount();
+        const auto todays = [grid] {
+            QStringList kinds;
+            for (int r = 1; r < grid->RowCount(); ++r)
+                if (grid->Cells(P::colDate, r) == QLatin1String("2015-01-15"))
+                    kinds << grid->Cells(P::colObje, r);
+            return kinds;
+        };
+        {
+            TTransferRunner cancelled([](TFundTransferForm &f) { f.vclcancel->click(); });
+            page->atfundtransfer->trigger();
+        }
+        QCOMPARE(grid->RowCount(), rows);
+        TTransferRunner runner([&](TFundTransferForm &f) {
+            Pick(f.vclacctidb, QStringLiteral("工资卡"));
+            FillFunds(f, {QStringLiteral("现金宝货币"), "1.2345", "1000", "5"},
+                      {QStringLiteral("成长优选"), "1.5", "800", "3"});
+            QTest::mouseClick(f.vclconfirm, Qt::LeftButton);
+        });
+        page->atfundtransfer->trigger();
+        QVERIFY(answers.Messages.isEmpty());
+        QCOMPARE(grid->RowCount(), rows + 2);
+        QStringList moved = todays();
+        moved.sort();
+        QCOMPARE(moved, (QStringList{QStringLiteral("成长优选"), QStringLiteral("现金宝货币")}));
+        QCOMPARE(hold->Cells(P::holdQty, RowOf(hold, P::holdName, QStringLiteral("成长优选000011"))),
+                 QStringLiteral("1600.00"));
+        QCOMPARE(hold->Cells(P::holdQty, RowOf(hold, P::holdName, QStringLiteral("现金宝货币000009"))),
+                 QStringLiteral("1000.00"));
+        QCOMPARE(hold->Cells(P::holdName, hold->FooterRow()), QStringLiteral("合计："));
     }
 
     // "原有基金：" lists nothing until a fund account is chosen, then only

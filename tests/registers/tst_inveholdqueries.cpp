@@ -1,6 +1,6 @@
 // The per-row figures of the investment registers on the fixture book: the
-// linked money account's balance after each transaction and an object's
-// realised result per account.
+// linked money account's balance after each transaction, an object's
+// realised result per account and the units held on a day.
 #include "VtRegisterTestKit.h"
 
 #include "VtInveHoldQueries.h"
@@ -108,6 +108,36 @@ private slots:
         QCOMPARE(vtinvehold::CalcTransactProfit(b.G(), second->ID(), obje).ToString(), QStringLiteral("1000"));
         QCOMPARE(vtinvehold::CalcTransactProfit(b.G(), stock, obje), first);
         QCOMPARE(vtinvehold::CalcTransactProfit(b.G(), b.Acct("证券资金"), obje), Money());
+    }
+
+    // Units held at the end of a day in 基金: 3000 of 000009 bought 07-01,
+    // 1000 of them converted into 800 of 000011 on 10-10; a sell dated
+    // later is not counted on an earlier day.
+    void heldQuantityOnADay_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<TDateTime>("day");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("before the first buy") << "000009" << Day(2013, 6, 30) << "0";
+        QTest::newRow("the buy's own day") << "000009" << Day(2013, 7, 1) << "3000";
+        QTest::newRow("the day before the conversion") << "000009" << Day(2014, 10, 9) << "3000";
+        QTest::newRow("the conversion's day, out") << "000009" << Day(2014, 10, 10) << "2000";
+        QTest::newRow("the conversion's day, in") << "000011" << Day(2014, 10, 10) << "800";
+        QTest::newRow("not before it") << "000011" << Day(2014, 10, 9) << "0";
+        QTest::newRow("a later sell not yet") << "000011" << Day(2014, 11, 2) << "800";
+        QTest::newRow("after the later sell") << "000011" << Day(2014, 11, 3) << "300";
+    }
+    void heldQuantityOnADay()
+    {
+        QFETCH(QString, code);
+        QFETCH(TDateTime, day);
+        QFETCH(QString, held);
+        TTempProgram program;
+        TRegisterBook b;
+        const int fund = b.Acct("基金");
+        Trade(b, ttFundSell, Day(2014, 11, 3), fund, b.book->ObjeID(QStringLiteral("000011")), "500", "1.25", "625",
+              "工资卡");
+        QCOMPARE(vtinvehold::HeldQuantityOn(b.G(), fund, b.book->ObjeID(code), day).ToString(), held);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "VtInvePageKit.h"
 
 #include "AcctOpenFundPageUnit.h"
+#include "VtOjectCombo.h"
 
 #include <QMenu>
 #include <QRadioButton>
@@ -61,12 +62,53 @@ private slots:
         QCOMPARE(hold->Cells(P::holdPrice, growth), QStringLiteral("1.25"));
         QCOMPARE(hold->Cells(P::holdName, hold->FooterRow()), QStringLiteral("合计："));
         QCOMPARE(page->RbnShowAllObje->text(), QStringLiteral("所有基金"));
+        QVERIFY(page->RbnShowHoldObje->isChecked());
+        QVERIFY(!page->RbnShowAllObje->isChecked());
+        QVERIFY(page->rbnShowAllTran->isChecked());
+        QCOMPARE(page->RbnShowHoldObje->text(), QStringLiteral("持仓基金"));
+        QCOMPARE(page->RbnShowHoldTran->text(), QStringLiteral("选中基金明细"));
+        // The price link of the fund page and the holdings analysis.
+        QCOMPARE(page->atUpdateInveObjePrice->text(), QStringLiteral("基金净值"));
+        QCOMPARE(page->LblNavUpdateHoldObje->text(), QStringLiteral("基金净值"));
+        QCOMPARE(page->atacctdetail->text(), QStringLiteral("持仓分析"));
         QCOMPARE(page->property("vtHelpTopic").toString(), QStringLiteral("ATOPENFUND"));
         QStringList menu;
         for (QAction *a : page->pmnsecuother->actions())
             menu << (a->isSeparator() ? QStringLiteral("|") : a->text());
         QCOMPARE(menu, (QStringList{"调整", "认购", "分红", "再投资", "基金转换", "基金拆分", "|",
                                     "收支（费用、利息等）", "存款", "取款", "转帐"}));
+    }
+
+    // "资金余额" of the fund register: the linked money account's balance
+    // after each line once 基金 is linked to 工资卡; empty without a link.
+    void cashColumn_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("linked to 工资卡") << true;
+        QTest::newRow("no linked account") << false;
+    }
+    void cashColumn()
+    {
+        QFETCH(bool, linked);
+        TTempProgram program;
+        TRegisterBook book;
+        const int cash = book.Acct("工资卡");
+        if (linked)
+            book.Item("基金")->SetRelateAcct(cash);
+        auto page = OpenFund(book);
+        VtGrid *grid = page->GridMaster;
+        using P = TAcctOpenFundPage;
+        QCOMPARE(grid->Cells(P::colCash, 0), QStringLiteral("资金余额"));
+        QVERIFY(grid->RowCount() >= 4);
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const int tranId = grid->Cells(P::colTranID, r).toInt();
+            const TDateTime day = TDateTime::FromQDate(QDate::fromString(grid->Cells(P::colDate, r), Qt::ISODate));
+            QCOMPARE(grid->Cells(P::colCash, r),
+                     linked ? MoneyToStr(page->CalcCashBalanceAt(cash, tranId, day), false) : QString());
+        }
+        QCOMPARE(page->vclacctcashacct->text(), linked ? QStringLiteral("工资卡") : QString());
+        // The totals row floats over the held funds while they scroll.
+        QVERIFY(page->GridHoldList->FloatingFooter());
     }
 
     // 0.005 units left: hidden among held funds, shown among all.

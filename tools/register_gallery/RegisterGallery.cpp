@@ -100,8 +100,22 @@ public:
     }
 };
 
+// Raises the info panel until the holdings grid is low enough for its
+// totals to float over the rows, at the top of the list.
+void FloatHoldTotals(TAcctInveHoldPage *page)
+{
+    VtGrid *hold = page->GridHoldList;
+    for (int height = 300; height < 700 && !hold->FooterFloats(); height += 4) {
+        page->SetInfoPanelHeight(height);
+        QCoreApplication::processEvents();
+        hold->scrollToTop();
+        QCoreApplication::processEvents();
+    }
+}
+
 // The fund conversion of 基金: filled, then confirmed with a purchase of no
-// units, which the purchase's rules refuse.
+// units, which the purchase's rules refuse; then with more units out than
+// the account holds.
 void FundTransferShots(vttest::TFixtureBook &book)
 {
     TPictureMessages messages;
@@ -125,6 +139,10 @@ void FundTransferShots(vttest::TFixtureBook &book)
         Save(f, QStringLiteral("fund-transfer.png"));
         messages.Over = f;
         messages.File = QStringLiteral("fund-transfer-refused.png");
+        f->vclconfirm->click();
+        f->vclquantitya->SetValue(5000);
+        f->vclquantityb->SetValue(800);
+        messages.File = QStringLiteral("fund-transfer-more-than-held.png");
         f->vclconfirm->click();
         f->hide();
         return int(mrCancel);
@@ -230,12 +248,22 @@ int main(int argc, char **argv)
         Save(&host, QStringLiteral("register-security-holdings.png"));
         stock->SetInfoPanelHeight(300);
         Save(&host, QStringLiteral("register-security-register.png"));
+        FloatHoldTotals(stock);
+        Save(&host, QStringLiteral("register-security-floating-totals.png"));
         stock->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
         Save(&host, QStringLiteral("register-security-overview.png"));
     }
+    // 基金 linked to 工资卡, so its register shows the money account's
+    // balance after each line.
+    AcctList(*book.Global())
+        ->FindItemID(book.AcctID(QStringLiteral("基金")))
+        ->SetRelateAcct(book.AcctID(QStringLiteral("工资卡")));
     if (auto *fund = qobject_cast<TAcctOpenFundPage *>(open("基金"))) {
         fund->SetInfoPanelHeight(300);
         Save(&host, QStringLiteral("register-openfund-holdings.png"));
+        fund->RbnShowAllObje->click();
+        FloatHoldTotals(fund);
+        Save(&host, QStringLiteral("register-openfund-floating-totals.png"));
     }
     // The bond, gold, bank-product and other-investment registers, each
     // linked to the money account that pays for it: the holdings with their
