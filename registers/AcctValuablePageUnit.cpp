@@ -5,6 +5,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtOjectCombo.h"
+#include "VtRegisterData.h"
 #include "VtRegisterServices.h"
 #include "VtRegisterWidgets.h"
 #include "VtTranObjectCurrency.h"
@@ -83,8 +84,8 @@ TAcctValuablePage::TAcctValuablePage(QWidget *parent) : TAcctEnterListPage(paren
     btnDelFromList->setText(atdeleteVluable->text());
     connect(btnAddToList, &QPushButton::clicked, atnewvaluable, &QAction::trigger);
     connect(btnDelFromList, &QPushButton::clicked, atdeleteVluable, &QAction::trigger);
-    connect(atnewvaluable, &QAction::triggered, this, [this] { NewKindAccount(44, ptAcctValuablePage); });
-    connect(atdeleteVluable, &QAction::triggered, this, [this] { DeleteKindAccount(44); });
+    connect(atnewvaluable, &QAction::triggered, this, [this] { NewKindAccount(44, {44}, ptAcctValuablePage); });
+    connect(atdeleteVluable, &QAction::triggered, this, [this] { DeleteKindAccount({44}); });
 
     GridAcctList->SetColCount(valCount);
     GridAcctList->SetHeaders({QStringLiteral("编号"), QStringLiteral("资产名称"), QStringLiteral("币种"),
@@ -155,10 +156,7 @@ void TAcctValuablePage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &
         VtSetAmountCell(GridMaster, colUp, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
         VtSetAmountCell(GridMaster, colDown, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));
         VtSetAmountCell(GridMaster, colCash, r, NullToCurr(q->Value(QStringLiteral("CashAmount"))));
-        QString cash = NullToStr(q->Value(QStringLiteral("AcctName")));
-        if (NullToInt(q->Value(QStringLiteral("CashCount"))) > 1)
-            cash += QStringLiteral("等账户");
-        GridMaster->SetCells(colCashAcct, r, cash);
+        GridMaster->SetCells(colCashAcct, r, VtCashAcctText(*q));
         GridMaster->SetCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
         GridMaster->SetCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
     }
@@ -262,8 +260,6 @@ void TAcctValuablePage::DrawValueChart(const QString &AChartName)
         return;
     // The group column is one of two fixed names, never text from outside.
     const QString column = AChartName == ChartByOwner ? QStringLiteral("A.AcctOwner") : QStringLiteral("A.AcctName");
-    QChart *chart = chtacct->chart();
-    ResetChart(chart);
     btnacctchartoption->setText(AChartName == ChartByOwner ? ChartByOwner : ChartByName);
     TGlobalObject &global = FAcctObject->Global();
     auto q = global.OpenSql(QStringLiteral("SELECT ") + column +
@@ -271,14 +267,11 @@ void TAcctValuablePage::DrawValueChart(const QString &AChartName)
                                            "ObjeCurrency C WHERE A.AcctID=B.AcctID AND B.CurrID=C.ObjeID AND"
                                            " A.AcctType=44 GROUP BY ") +
                             column);
-    auto *pie = new QPieSeries(chart);
+    QList<TVtPieSlice> slices;
     for (q->First(); !q->Eof(); q->Next()) {
         const Money value = RoundToCents(NullToCurr(q->Value(QStringLiteral("MarketValue"))));
-        QPieSlice *slice = pie->append(NullToStr(q->Fields(0).Value()) + value.ToString(), value.ToDouble());
-        slice->setLabelVisible(true);
+        slices.append({NullToStr(q->Fields(0).Value()) + value.ToString(), value.ToDouble()});
     }
     global.CloseSql(q);
-    chart->addSeries(pie);
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignRight);
+    VtDrawPie(this, chtacct, slices);
 }

@@ -7,6 +7,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtRegisterData.h"
 #include "VtTheme.h"
 
 #include <QBoxLayout>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPieSeries>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -70,6 +72,20 @@ QChartView *VtNewAcctChart(TBaseEnterPage *APage)
     view->setMinimumHeight(240);
     APage->pnlacctchartBody->addWidget(view, 1);
     return view;
+}
+
+void VtDrawPie(TBaseEnterPage *APage, QChartView *AView, const QList<TVtPieSlice> &ASlices)
+{
+    QChart *chart = AView->chart();
+    APage->ResetChart(chart);
+    auto *pie = new QPieSeries(chart);
+    for (const TVtPieSlice &s : ASlices) {
+        QPieSlice *slice = pie->append(s.Label, s.Value);
+        slice->setLabelVisible(true);
+    }
+    chart->addSeries(pie);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
 }
 
 void VtPrintChart(QWidget *AParent, QChartView *AChart)
@@ -237,7 +253,7 @@ void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initiali
         AGrid->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery)
+void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery, int ADateCol)
 {
     VtGrid *grid = APage->GridMaster;
     grid->SetCells(0, ARow, NullToStr(AQuery.Value(QStringLiteral("TranID"))));
@@ -245,7 +261,15 @@ void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery)
     APage->SetTranIcon(TDetailGridPage::IconCol, ARow, NullToStr(AQuery.Value(QStringLiteral("TranIcon"))),
                        NullToBool(AQuery.Value(QStringLiteral("Attached"))),
                        NullToBool(AQuery.Value(QStringLiteral("FollowUp"))));
-    grid->SetCells(3, ARow, VarToDateStr(AQuery.Value(QStringLiteral("TranDate"))));
+    grid->SetCells(ADateCol, ARow, VarToDateStr(AQuery.Value(QStringLiteral("TranDate"))));
+}
+
+QString VtCashAcctText(const TVtQuery &AQuery)
+{
+    QString cash = NullToStr(AQuery.Value(QStringLiteral("AcctName")));
+    if (NullToInt(AQuery.Value(QStringLiteral("CashCount"))) > 1)
+        cash += QStringLiteral("等账户");
+    return cash;
 }
 
 int VtLastTranRow(const VtGrid *AGrid, int ARecordCount)

@@ -10,6 +10,7 @@
 #include "AcctSecuCashPageUnit.h"
 #include "AcctSecurityPageUnit.h"
 #include "AcctOpenFundPageUnit.h"
+#include "AcctRightDebtPageUnit.h"
 #include "AcctValuablePageUnit.h"
 #include "VtClassRegistry.h"
 
@@ -27,4 +28,5 @@ void RegisterRegistersClasses()
     classes.RegisterClass<TAcctSecurityPage>(QStringLiteral("TAcctSecurityPage"));
     classes.RegisterClass<TAcctOpenFundPage>(QStringLiteral("TAcctOpenFundPage"));
     classes.RegisterClass<TAcctValuablePage>(QStringLiteral("TAcctValuablePage"));
+    classes.RegisterClass<TAcctRightDebtPage>(QStringLiteral("TAcctRightDebtPage"));
 }

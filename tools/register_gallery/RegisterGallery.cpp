@@ -11,6 +11,7 @@
 #include "AcctInsurePageUnit.h"
 #include "AcctSecurityPageUnit.h"
 #include "AcctOpenFundPageUnit.h"
+#include "AcctRightDebtPageUnit.h"
 #include "AcctValuablePageUnit.h"
 #include "VtRegisterSchedule.h"
 #include "AcctRightDebtRateUnit.h"
@@ -239,6 +240,32 @@ int main(int argc, char **argv)
         Save(&host, QStringLiteral("register-valuable-register.png"));
         valuable->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
         Save(&host, QStringLiteral("register-valuable-pie.png"));
+    }
+    // The mortgage: its register with the principal still owed, its terms
+    // beside the pie of debts, and the repayment progress where the booked
+    // instalments meet the projected ones. Then the receivable with its
+    // reimbursed advance, on the same page.
+    if (auto *loan = qobject_cast<TAcctRightDebtPage *>(open("房贷"))) {
+        loan->pctdetail->setCurrentWidget(loan->tstacctlist);
+        loan->SetInfoPanelHeight(360);
+        Save(&host, QStringLiteral("register-rightdebt-register.png"));
+        loan->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        Save(&host, QStringLiteral("register-rightdebt-overview.png"));
+        loan->atShowListDetail->trigger();
+        loan->GridProgress->setFocus();
+        for (int r = 1; r < loan->GridProgress->RowCount(); ++r)
+            if (loan->GridProgress->Cells(TAcctRightDebtPage::prgPaid, r).isEmpty()) {
+                loan->GridProgress->ScrollToRow(r + 8);
+                loan->GridProgress->SelectRow(r);
+                break;
+            }
+        Save(&host, QStringLiteral("register-rightdebt-progress.png"));
+    }
+    if (auto *right = qobject_cast<TAcctRightDebtPage *>(open("应收公司A"))) {
+        right->SwitchMasterTab(QStringLiteral("BTNTABDETAIL"));
+        right->pctdetail->setCurrentWidget(right->tstacctlist);
+        right->SetInfoPanelHeight(300);
+        Save(&host, QStringLiteral("register-rightdebt-advance.png"));
     }
     FundTransferShots(book);
     {
