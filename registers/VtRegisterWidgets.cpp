@@ -7,6 +7,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtOjectCombo.h"
 #include "VtTheme.h"
 
 #include <QBoxLayout>
@@ -278,4 +279,41 @@ void VtSumValueForward(VtGrid *AGrid, int AUpCol, int ADownCol, int ABalanceCol)
         value = value + cell(AUpCol, r) - cell(ADownCol, r);
         VtSetAmountCell(AGrid, ABalanceCol, r, value);
     }
+}
+
+TVtAcctCombo *VtNewAcctLinkCombo(QWidget *AParent, const char *AName, const TVtAcctLink &ALink)
+{
+    auto *combo = new TVtAcctCombo(AParent);
+    combo->setObjectName(QString::fromLatin1(AName));
+    combo->SetValueMode(true);
+    combo->SetShowNewButton(false);
+    const int type = ALink.AcctType;
+    combo->OnFilterAccount = [type](TAcctBasicItem *a, bool &allow) { allow = a && a->AcctType() == type; };
+    combo->OnAcceptSelect = [ALink](int id, bool &accept) {
+        accept = false;
+        if ((ALink.Active && !ALink.Active()) || id == ALink.Stored())
+            return;
+        TGlobalObject *global = VtGlobalObject();
+        TAcctBasicItem *item = global ? AcctList(*global)->FindItemID(id) : nullptr;
+        if (!item || item->AcctType() != ALink.AcctType)
+            return;
+        if (ShowMessageDlg(ALink.Question(item->Name()), mtConfirmation, mbYes | mbNo) != mrYes)
+            return;
+        if (!ALink.Write(id))
+            return;
+        accept = true;
+        if (ALink.After)
+            ALink.After();
+    };
+    return combo;
+}
+
+void VtShowAcctLink(TVtAcctCombo *ACombo, int AAcctID)
+{
+    TGlobalObject *global = VtGlobalObject();
+    TAcctBasicItem *item = global && AAcctID > 0 ? AcctList(*global)->FindItemID(AAcctID) : nullptr;
+    if (item)
+        ACombo->AssignValue(AAcctID, item->Name());
+    else
+        ACombo->ClearValue();
 }
