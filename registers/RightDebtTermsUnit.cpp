@@ -248,7 +248,7 @@ void TRightDebtTermsPanel::BuildTermEdits()
                      [this] { return FAcct->BalloonEnd().ToFixed(2); },
                      [this] { return RoundToCents(AmountOf(vclacctballoonend)).ToFixed(2); },
                      [this] { FAcct->SetBalloonEnd(AmountOf(vclacctballoonend)); }, recalc,
-                     [this] { vclacctballoonend->setText(FAcct->BalloonEnd().ToFixed(2)); }});
+                     [this] { vclacctballoonend->SetValueText(FAcct->BalloonEnd().ToFixed(2)); }});
 
     // The two dates: text that is no date writes nothing and the stored
     // date comes back.
@@ -404,7 +404,7 @@ void TRightDebtTermsPanel::ShowAcctDetail(TAcctRightDebtItem *AAcct)
     vclacctlefttimes->setText(QString::number(leftTimes));
     vclacctleftinterest->setText(Amount(interest - AmountOf(vclacctpaidinterest)));
     vclacctleftcapital->setText(Amount(FAcct->LoanAmount() - AmountOf(vclacctpaidcapital)));
-    vclacctballoonend->setText(FAcct->BalloonEnd().ToFixed(2));
+    vclacctballoonend->SetValueText(FAcct->BalloonEnd().ToFixed(2));
     ShowEveryAmount(leftTimes, FAcct->PayPeriod(), vclacctleftcapital->text());
 
     const bool scheduled = mode > 0;

@@ -289,21 +289,23 @@ TVtAcctCombo *VtNewAcctLinkCombo(QWidget *AParent, const char *AName, const TVtA
     combo->SetShowNewButton(false);
     const int type = ALink.AcctType;
     combo->OnFilterAccount = [type](TAcctBasicItem *a, bool &allow) { allow = a && a->AcctType() == type; };
-    combo->OnAcceptSelect = [ALink](int id, bool &accept) {
+    combo->OnAcceptSelect = [ALink, combo](int id, bool &accept) {
         accept = false;
-        if ((ALink.Active && !ALink.Active()) || id == ALink.Stored())
+        if (ALink.Active && !ALink.Active())
             return;
+        const int stored = ALink.Stored();
         TGlobalObject *global = VtGlobalObject();
-        TAcctBasicItem *item = global ? AcctList(*global)->FindItemID(id) : nullptr;
-        if (!item || item->AcctType() != ALink.AcctType)
+        TAcctBasicItem *item = global && id != stored ? AcctList(*global)->FindItemID(id) : nullptr;
+        if (item && item->AcctType() == ALink.AcctType &&
+            ShowMessageDlg(ALink.Question(item->Name()), mtConfirmation, mbYes | mbNo) == mrYes && ALink.Write(id)) {
+            accept = true;
+            if (ALink.After)
+                ALink.After();
             return;
-        if (ShowMessageDlg(ALink.Question(item->Name()), mtConfirmation, mbYes | mbNo) != mrYes)
-            return;
-        if (!ALink.Write(id))
-            return;
-        accept = true;
-        if (ALink.After)
-            ALink.After();
+        }
+        // The list put the row's name into the edit while it was chosen: a
+        // refused pick shows the stored link again.
+        VtShowAcctLink(combo, stored);
     };
     return combo;
 }

@@ -13,9 +13,12 @@
 #include "VtDateEdit.h"
 #include "VtListBox.h"
 #include "VtOjectCombo.h"
+#include "VtRelation.h"
+#include "VtRxUtil.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,8 +61,8 @@ public:
     }
     void LeaveTo(QWidget *next = nullptr)
     {
+        // The focus-out is delivered at once.
         (next ? next : Away)->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
     }
 
     QWidget Window;
@@ -92,7 +95,17 @@ void TypeInto(QWidget *edit, const QString &text)
     if (auto *line = qobject_cast<QLineEdit *>(edit))
         line->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii) {
+        QTest::keyClicks(edit, text);
+    } else {
+        // Chinese comes committed by the input method.
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(edit, &typed);
+    }
 }
 
 // A valuable of the book, made the way the account wizard adds one.
@@ -224,8 +237,8 @@ private slots:
     {
         TPanelWindow w;
         QVERIFY(w.Show(Loan(*m_book, "应收公司A")));
-        QCOMPARE(w.Text("vclacctloanopendate"), QString());
-        QCOMPARE(w.Text("vclacctfirstpaydate"), QString());
+        QCOMPARE(w.Panel->vclacctloanopendate->Date(), BlankDate());
+        QCOMPARE(w.Panel->vclacctfirstpaydate->Date(), BlankDate());
         QCOMPARE(w.Text("vclacctparty"), QStringLiteral("公司A"));
         QVERIFY(!w.Panel->gbxdetail2->isVisible());
         TAnswering answers(mrYes);
@@ -279,7 +292,7 @@ private slots:
         const auto change = [&] {
             edit->setFocus(Qt::TabFocusReason);
             if (typed == QStringLiteral("+"))
-                QTest::keyClick(edit, Qt::Key_Plus);
+                QTest::keyClick(edit, Qt::Key_Plus, Qt::KeypadModifier);
             else if (typed.startsWith(QLatin1Char('#')))
                 static_cast<QComboBox *>(edit)->setCurrentIndex(typed.mid(1).toInt());
             else
@@ -430,7 +443,9 @@ private slots:
                      (QSet<QString>{QStringLiteral("钢琴"), QStringLiteral("字画")}));
             QCOMPARE(no.Messages, QStringList{QStringLiteral("确实要更改关联的资产帐户为字画吗?")});
         }
+        // The refused pick leaves the stored link on screen.
         QCOMPARE(combo->IntValue(), piano);
+        QCOMPARE(combo->text(), QStringLiteral("钢琴"));
         QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LoanAssetID")), QString::number(piano));
         TAnswering yes(mrYes);
         pick(QStringLiteral("字画"));
@@ -530,3 +545,4 @@ private:
 
 VT_TEST_CLASS(TestRightDebtTerms)
 #include "tst_rightdebtterms.moc"
+
