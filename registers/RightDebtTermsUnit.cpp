@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QRegularExpressionValidator>
 
 #include <cmath>
@@ -37,7 +38,7 @@ const QString PaidTimesSql = QStringLiteral("SELECT  COUNT(TranID)  FROM TranRec
 const QString NewestRateSql = QStringLiteral(
     "SELECT AnnualRate FROM AcctRightDebtRate WHERE AcctID=:AcctID ORDER BY ChangeDate DESC LIMIT 1");
 
-QString Amount(Money AValue) { return MoneyToStr(AValue, false); }
+QString Amount(Money AValue) { return AValue.ToFixed(2); }
 
 Money AmountOf(const QLineEdit *AEdit)
 {
@@ -134,11 +135,13 @@ QWidget *Pair(QWidget *AParent, QWidget *AValue, QWidget *AUnit)
 TRightDebtTermsPanel::TRightDebtTermsPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlrightdebtterms"));
-    auto *columns = new QHBoxLayout(this);
+    auto *columns = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    FColumns = columns;
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(VtThemeMetric::Spacing * 2);
 
     auto *termsBox = new QWidget(this);
+    FTermsBox = termsBox;
     auto *terms = new QFormLayout(termsBox);
     terms->setContentsMargins(0, 0, 0, 0);
     columns->addWidget(termsBox, 1);
@@ -355,6 +358,18 @@ bool TRightDebtTermsPanel::eventFilter(QObject *AWatched, QEvent *AEvent)
             CheckTermEdit(static_cast<QWidget *>(AWatched));
     }
     return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TRightDebtTermsPanel::resizeEvent(QResizeEvent *AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    // Side by side where both halves fit, else the repayment state goes
+    // under the terms (the panel beside a chart is narrow).
+    const int both = FTermsBox->minimumSizeHint().width() + gbxdetail2->minimumSizeHint().width() +
+                     FColumns->spacing();
+    const auto direction = width() >= both + 160 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (FColumns->direction() != direction)
+        FColumns->setDirection(direction);
 }
 
 void TRightDebtTermsPanel::AnnounceChange()

@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -91,6 +92,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
     void BuildTermEdits();
@@ -98,6 +100,8 @@ private:
     void ShowEveryAmount(int ALeftTimes, int APayPeriod, const QString &ALeftCapital);
     void AnnounceChange();
 
+    QBoxLayout *FColumns = nullptr;
+    QWidget *FTermsBox = nullptr;
     TAcctRightDebtItem *FAcct = nullptr;
     QLabel *FContactLabel = nullptr;
     TVtPropertyEdits *FTermEdits = nullptr;

@@ -212,9 +212,9 @@ private slots:
             every = TCalcInterest::CalcSameBjMonthCapital(left, 227, 1, rate);
         }
         QVERIFY(mode == 0 || interest > Money());
-        QCOMPARE(w.Text("vclacctleftinterest"), MoneyToStr(interest - M("1030.75"), false));
+        QCOMPARE(w.Text("vclacctleftinterest"), (interest - M("1030.75")).ToFixed(2));
         QCOMPARE(w.Text("vclacctlefttimes"), QStringLiteral("227"));
-        QCOMPARE(w.Text("vclacctEveryAmount"), MoneyToStr(every, false));
+        QCOMPARE(w.Text("vclacctEveryAmount"), every.ToFixed(2));
         QCOMPARE(w.Text("vclacctrightdebtattr"), debt ? QStringLiteral("借入") : QStringLiteral("借出"));
         QCOMPARE(w.Panel->lblacctparty->text(), debt ? QStringLiteral("借  自：") : QStringLiteral("借  给："));
         QCOMPARE(w.Contact->text(), debt ? QStringLiteral("债务人：") : QStringLiteral("债权人："));
@@ -403,9 +403,8 @@ private slots:
             QCOMPARE(Stored(book, loan->ID(), QStringLiteral("TotalTimes")), QStringLiteral("80"));
             QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LeftTimes")), QString::number(80 - 13));
             QCOMPARE(w.Text("vclacctEveryAmount"),
-                     MoneyToStr(TCalcInterest::CalcSameBxMonthAvg(M("13000"), 67 * 3, 3,
-                                                                  float(loan->LoanAnnualRate().ToDouble())),
-                                false));
+                     TCalcInterest::CalcSameBxMonthAvg(M("13000"), 67 * 3, 3, float(loan->LoanAnnualRate().ToDouble()))
+                         .ToFixed(2));
         } else {
             QCOMPARE(Stored(book, loan->ID(), QStringLiteral("PayPeriod")), QStringLiteral("1"));
             QCOMPARE(w.Text("vclacctPayPeriod"), QStringLiteral("1"));
@@ -510,7 +509,7 @@ private slots:
         QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LoanAnnualRate")), newRate);
         QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LeftTimes")), QStringLiteral("227"));
         const Money every = TCalcInterest::CalcSameBxMonthAvg(M("13000"), 227, 1, 4.9f);
-        QCOMPARE(w.Text("vclacctEveryAmount"), MoneyToStr(every, false));
+        QCOMPARE(w.Text("vclacctEveryAmount"), every.ToFixed(2));
         QCOMPARE(Stored(book, loan->ID(), QStringLiteral("EveryAmount")), every.ToString());
     }
 

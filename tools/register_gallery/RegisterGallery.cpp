@@ -163,6 +163,10 @@ void LoanTermsShots(vttest::TFixtureBook &book)
     frame.show();
     panel->vclacctloantime->setFocus();
     Save(&frame, QStringLiteral("rightdebt-terms-debt.png"));
+    // As narrow as beside the overview chart: the state goes under the terms.
+    frame.resize(460, 760);
+    Save(&frame, QStringLiteral("rightdebt-terms-narrow.png"));
+    frame.resize(780, 430);
     panel->ShowAcctDetail(receivable);
     Save(&frame, QStringLiteral("rightdebt-terms-receivable.png"));
 }
