@@ -104,12 +104,14 @@ TAcctValuablePage::TAcctValuablePage(QWidget *parent) : TAcctEnterListPage(paren
 
     // Only loans can finance a valuable; a pick is asked first and refused
     // on No, which keeps the stored link.
-    vclassetdebtid = new TVtAcctCombo(static_cast<QWidget *>(pnlacctdetail));
-    vclassetdebtid->setObjectName(QStringLiteral("vclassetdebtid"));
-    vclassetdebtid->SetValueMode(true);
-    vclassetdebtid->SetShowNewButton(false);
-    vclassetdebtid->OnFilterAccount = [](TAcctBasicItem *a, bool &allow) { allow = a && a->AcctType() == 52; };
-    vclassetdebtid->OnAcceptSelect = [this](int id, bool &accept) { LoanChosen(id, accept); };
+    TVtAcctLink link;
+    link.AcctType = 52;
+    link.Active = [this] { return FAcctObject != nullptr; };
+    link.Stored = [this] { return FAcctObject->RelateAcct(); };
+    link.Question = [](const QString &name) { return QStringLiteral("确实要修改为") + name + QStringLiteral("？"); };
+    link.Write = [this](int id) { return FAcctObject->SetRelateAcct(id); };
+    link.After = [this] { VtAfterEvent(this, [this] { ActivatePage(); }); };
+    vclassetdebtid = VtNewAcctLinkCombo(static_cast<QWidget *>(pnlacctdetail), "vclassetdebtid", link);
     VtAddDetailRow(this, QStringLiteral("对应贷款："), vclassetdebtid);
 }
 
@@ -180,29 +182,7 @@ void TAcctValuablePage::ShowAcctDetail()
     TAcctEnterListPage::ShowAcctDetail();
     if (!FAcctObject)
         return;
-    const int loan = FAcctObject->RelateAcct();
-    TAcctBasicItem *item = loan > 0 ? AcctList(FAcctObject->Global())->FindItemID(loan) : nullptr;
-    if (item)
-        vclassetdebtid->AssignValue(loan, item->Name());
-    else
-        vclassetdebtid->ClearValue();
-}
-
-void TAcctValuablePage::LoanChosen(int AAcctID, bool &AAccept)
-{
-    AAccept = false;
-    if (!FAcctObject || AAcctID == FAcctObject->RelateAcct())
-        return;
-    TAcctBasicItem *loan = AcctList(FAcctObject->Global())->FindItemID(AAcctID);
-    if (!loan || loan->AcctType() != 52)
-        return;
-    if (ShowMessageDlg(QStringLiteral("确实要修改为") + loan->Name() + QStringLiteral("？"), mtConfirmation,
-                       mbYes | mbNo) != mrYes)
-        return;
-    if (!FAcctObject->SetRelateAcct(AAcctID))
-        return;
-    AAccept = true;
-    VtAfterEvent(this, [this] { ActivatePage(); });
+    VtShowAcctLink(vclassetdebtid, FAcctObject->RelateAcct());
 }
 
 // --- the list of valuables -------------------------------------------------------------------

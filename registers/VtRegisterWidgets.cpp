@@ -7,6 +7,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtOjectCombo.h"
 #include "VtRegisterData.h"
 #include "VtTheme.h"
 
@@ -302,4 +303,43 @@ void VtSumValueForward(VtGrid *AGrid, int AUpCol, int ADownCol, int ABalanceCol)
         value = value + cell(AUpCol, r) - cell(ADownCol, r);
         VtSetAmountCell(AGrid, ABalanceCol, r, value);
     }
+}
+
+TVtAcctCombo *VtNewAcctLinkCombo(QWidget *AParent, const char *AName, const TVtAcctLink &ALink)
+{
+    auto *combo = new TVtAcctCombo(AParent);
+    combo->setObjectName(QString::fromLatin1(AName));
+    combo->SetValueMode(true);
+    combo->SetShowNewButton(false);
+    const int type = ALink.AcctType;
+    combo->OnFilterAccount = [type](TAcctBasicItem *a, bool &allow) { allow = a && a->AcctType() == type; };
+    combo->OnAcceptSelect = [ALink, combo](int id, bool &accept) {
+        accept = false;
+        if (ALink.Active && !ALink.Active())
+            return;
+        const int stored = ALink.Stored();
+        TGlobalObject *global = VtGlobalObject();
+        TAcctBasicItem *item = global && id != stored ? AcctList(*global)->FindItemID(id) : nullptr;
+        if (item && item->AcctType() == ALink.AcctType &&
+            ShowMessageDlg(ALink.Question(item->Name()), mtConfirmation, mbYes | mbNo) == mrYes && ALink.Write(id)) {
+            accept = true;
+            if (ALink.After)
+                ALink.After();
+            return;
+        }
+        // The list put the row's name into the edit while it was chosen: a
+        // refused pick shows the stored link again.
+        VtShowAcctLink(combo, stored);
+    };
+    return combo;
+}
+
+void VtShowAcctLink(TVtAcctCombo *ACombo, int AAcctID)
+{
+    TGlobalObject *global = VtGlobalObject();
+    TAcctBasicItem *item = global && AAcctID > 0 ? AcctList(*global)->FindItemID(AAcctID) : nullptr;
+    if (item)
+        ACombo->AssignValue(AAcctID, item->Name());
+    else
+        ACombo->ClearValue();
 }

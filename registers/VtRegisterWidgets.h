@@ -74,6 +74,25 @@ void VtAfterEvent(QWidget *APage, std::function<void()> AWork);
 
 class QLineEdit;
 class TAcctBasicItem;
+class TVtAcctCombo;
+
+// An account picker of "基本情况" that links the shown account to an
+// account of one type: only that type is offered; a pick of another account
+// asks Question (with the picked account's name); Yes writes through Write
+// and runs After, No refuses the pick, so the stored link stays on screen.
+struct TVtAcctLink
+{
+    int AcctType = 0;
+    // Whether there is an account to link; nothing is asked without one.
+    std::function<bool()> Active;
+    std::function<int()> Stored;
+    std::function<QString(const QString &)> Question;
+    std::function<bool(int)> Write;
+    std::function<void()> After;
+};
+TVtAcctCombo *VtNewAcctLinkCombo(QWidget *AParent, const char *AName, const TVtAcctLink &ALink);
+// The linked account in the picker, or none for an ID the book lacks.
+void VtShowAcctLink(TVtAcctCombo *ACombo, int AAcctID);
 
 // A line edit of "基本情况" (added as a labelled row) that writes one text
 // property of the page's account when the user leaves it.

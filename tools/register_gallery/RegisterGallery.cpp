@@ -1,8 +1,9 @@
-// register_gallery <folder>: writes the pictures of the account registers
+// register_gallery <folder> [terms]: writes the pictures of the account registers
 // into the folder, on the fixture book in a temporary home. Each register is
 // opened through the page host as the main window opens it (ShowPage goes
 // to the host's AddFormEx), with its detail tab, the info panel on the row
-// of a split, and its overview with the month comparison chart.
+// of a split, and its overview with the month comparison chart. With
+// "terms" it writes only the loan-terms panel.
 
 #include "AcctCardPageUnit.h"
 #include "AcctFixPageUnit.h"
@@ -15,6 +16,7 @@
 #include "AcctValuablePageUnit.h"
 #include "VtRegisterSchedule.h"
 #include "AcctRightDebtRateUnit.h"
+#include "RightDebtTermsUnit.h"
 #include "BaseEnterUnit.h"
 #include "FundTransferFrm.h"
 #include "ModalFrm.h"
@@ -38,6 +40,9 @@
 #include "VtUiServices.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -131,6 +136,42 @@ void FundTransferShots(vttest::TFixtureBook &book)
     SetVtMessageService(previous);
 }
 
+// The loan-terms panel in a frame of the register's width: the mortgage as
+// a debt in equal instalments with its plan worked out, then the receivable
+// of 公司A, which has no schedule.
+void LoanTermsShots(vttest::TFixtureBook &book)
+{
+    TAccount *accounts = AcctList(*book.Global());
+    auto *loan = dynamic_cast<TAcctRightDebtItem *>(accounts->FindItemID(book.AcctID(QStringLiteral("房贷"))));
+    auto *receivable =
+        dynamic_cast<TAcctRightDebtItem *>(accounts->FindItemID(book.AcctID(QStringLiteral("应收公司A"))));
+    if (!loan || !receivable)
+        return;
+    // The fixture's mortgage is money borrowed.
+    loan->SetRightDebtAttr(1);
+    QGroupBox frame(QStringLiteral("基本情况"));
+    auto *layout = new QVBoxLayout(&frame);
+    auto *contact = new QLabel(QStringLiteral("所 有 人："), &frame);
+    auto *panel = new TRightDebtTermsPanel(&frame);
+    panel->SetContactLabel(contact);
+    layout->addWidget(contact);
+    layout->addWidget(panel);
+    layout->addStretch(1);
+    panel->ShowAcctDetail(loan);
+    panel->RecalcLoanTerms();
+    panel->ShowAcctDetail(loan);
+    frame.resize(780, 430);
+    frame.show();
+    panel->vclacctloantime->setFocus();
+    Save(&frame, QStringLiteral("rightdebt-terms-debt.png"));
+    // As narrow as beside the overview chart: the state goes under the terms.
+    frame.resize(460, 760);
+    Save(&frame, QStringLiteral("rightdebt-terms-narrow.png"));
+    frame.resize(780, 430);
+    panel->ShowAcctDetail(receivable);
+    Save(&frame, QStringLiteral("rightdebt-terms-receivable.png"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -151,6 +192,12 @@ int main(int argc, char **argv)
     TVtProgram program;
     SetVtProgramObject(&program);
     vttest::TFixtureBook book(home.path() + QStringLiteral("/家庭账本.vtb"));
+
+    if (app.arguments().value(2) == QStringLiteral("terms")) {
+        LoanTermsShots(book);
+        SetVtProgramObject(nullptr);
+        return 0;
+    }
 
     TVtPageDisplay host;
     VtFillPageTable(host.ALLFormList());
@@ -268,6 +315,7 @@ int main(int argc, char **argv)
         Save(&host, QStringLiteral("register-rightdebt-advance.png"));
     }
     FundTransferShots(book);
+    LoanTermsShots(book);
     {
         // The rate-change table of the mortgage, with the cut of July 2014
         // entered as a user would: typed into the empty row and left.
