@@ -141,6 +141,11 @@ TAcctRightDebtPage::TAcctRightDebtPage(QWidget *parent) : TAcctEnterListPage(par
     GridProgress->setObjectName(QStringLiteral("GridProgress"));
     GridProgress->SetColCount(prgCount);
     GridProgress->SetColWidths(prgTranID, 0);
+    GridProgress->SetColWidths(prgTimes, 48);
+    GridProgress->SetColWidths(prgDate, 96);
+    GridProgress->SetColWidths(prgRate, 64);
+    GridProgress->SetColWidths(prgPaid, 72);
+    GridProgress->SetColumnAlignment(prgTimes, Qt::AlignRight | Qt::AlignVCenter);
     for (int c = prgInterest; c <= prgRate; ++c)
         GridProgress->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     GridProgress->SetColumnAlignment(prgPaid, Qt::AlignCenter);
@@ -271,6 +276,7 @@ void TAcctRightDebtPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime 
     GridMaster->SetColWidths(colDebitA, 0);
     GridMaster->SetColWidths(colCreditA, 0);
     GridMaster->SetColumnAlignment(colTimes, Qt::AlignRight | Qt::AlignVCenter);
+    GridMaster->SetColWidths(colTimes, 48);
     const int rows = q->RecordCount();
     GridMaster->SetRowCount(rows + 1);
     int r = 1;

@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QSplitter>
@@ -382,7 +383,14 @@ void TBaseEnterPage::BuildOverview()
     attach->setDefaultAction(atAcctAttach);
     detailBox->addWidget(attach, 0, Qt::AlignLeft);
     detailBox->addStretch(1);
-    row->addWidget(pnlacctdetail, 2);
+    // A kind with many fields scrolls them rather than squeezing its rows.
+    auto *detailScroll = new QScrollArea(TabSheetMaster);
+    detailScroll->setObjectName(QStringLiteral("pnlacctdetailscroll"));
+    detailScroll->setWidgetResizable(true);
+    detailScroll->setFrameShape(QFrame::NoFrame);
+    detailScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    detailScroll->setWidget(pnlacctdetail);
+    row->addWidget(detailScroll, 2);
 
     vclacctname = new QLineEdit(FDetailForm);
     vclacctname->setObjectName(QStringLiteral("vclacctname"));
