@@ -6,6 +6,8 @@
 #include "VtRegisterTestKit.h"
 
 #include "AcctRightDebtPageUnit.h"
+#include "AcctRightDebtRateUnit.h"
+#include "ModalFrm.h"
 #include "VtEntryServices.h"
 #include "VtFormDisplay.h"
 #include "VtRegisterServices.h"
@@ -325,6 +327,42 @@ private slots:
         // The header buttons lead back to the register.
         page->btntabdetail->click();
         QCOMPARE(page->TabControlMain->currentWidget(), page->TabSheetDetail);
+    }
+
+    // A rate entered in "利率调整表" reaches the progress shown: the
+    // instalments from its date on are worked out at the new rate.
+    void rateTableRefreshesTheProgress()
+    {
+        TTempProgram program;
+        TRegisterBook book;
+        auto page = OpenPage(book.Acct("房贷"));
+        TAnswering messages(mrOk);
+        page->atShowListDetail->trigger();
+        int opened = 0;
+        int shownAcct = 0;
+        SetVtDialogRunner([&](QDialog &dialog) {
+            auto *form = qobject_cast<TAcctRightDebtForm *>(&dialog);
+            if (!form)
+                return int(mrCancel);
+            ++opened;
+            shownAcct = form->FAcctID;
+            const int row = form->GridRate->RowCount() - 1;
+            form->GridRate->SetCells(TAcctRightDebtForm::ColDate, row, QStringLiteral("2014-09-01"));
+            form->GridRate->SetCells(TAcctRightDebtForm::ColRate, row, QStringLiteral("4.9"));
+            form->AddRightDebtRate(row);
+            return int(mrCancel);
+        });
+        page->atShowRateTable->trigger();
+        SetVtDialogRunner(nullptr);
+        QCOMPARE(opened, 1);
+        QCOMPARE(shownAcct, book.Acct("房贷"));
+        VtGrid *grid = page->GridProgress;
+        QStringList projected;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (grid->Cells(Page::prgKind, r) == QStringLiteral("待还款") && projected.size() < 5)
+                projected << grid->Cells(Page::prgDate, r) + QLatin1Char('=') + grid->Cells(Page::prgRate, r);
+        QCOMPARE(projected, (QStringList{"2014-06-10=6.00", "2014-07-10=6.00", "2014-08-10=6.00", "2014-09-10=4.90",
+                                         "2014-10-10=4.90"}));
     }
 
     // Deleting a loan moves to the last one left, deleting the last opens
