@@ -110,15 +110,15 @@ void TAcctEnterListPage::SaveGridState()
     SaveGridColSizes(GridAcctList);
 }
 
-void TAcctEnterListPage::NewKindAccount(int AAcctType, TPageTag APageTag)
+void TAcctEnterListPage::NewKindAccount(int AWizardType, const QList<int> &AKinds, TPageTag APageTag)
 {
     QStringList added;
-    ShowAddAccountWizard(added, AAcctType);
+    ShowAddAccountWizard(added, AWizardType);
     if (added.isEmpty())
         return;
     TAccount *accts = AcctList(VtRequireGlobal());
     for (int i = 0; i < accts->Count(); ++i)
-        if (accts->Items(i)->AcctType() == AAcctType) {
+        if (AKinds.contains(accts->Items(i)->AcctType())) {
             ShowPage(APageTag, accts->Items(i)->ID());
             break;
         }
@@ -128,14 +128,14 @@ void TAcctEnterListPage::NewKindAccount(int AAcctType, TPageTag APageTag)
     }
 }
 
-void TAcctEnterListPage::DeleteKindAccount(int AAcctType)
+void TAcctEnterListPage::DeleteKindAccount(const QList<int> &AKinds)
 {
     if (!FAcctObject || !ShowAcctDeleteDlg(BusinessTag()))
         return;
     TAccount *accts = AcctList(VtRequireGlobal());
     int next = 0;
     for (int i = 0; i < accts->Count(); ++i)
-        if (accts->Items(i)->AcctType() == AAcctType && !accts->Items(i)->WriteOff())
+        if (AKinds.contains(accts->Items(i)->AcctType()) && !accts->Items(i)->WriteOff())
             next = accts->Items(i)->ID();
     if (next == 0) {
         ShowPage(ptHomePage);

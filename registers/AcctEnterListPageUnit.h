@@ -47,13 +47,13 @@ protected:
     // The list's column holding the account ID of a row; -1: rows do not switch.
     int FAcctListIDCol = -1;
 
-    // A new account of the kind from the add-account wizard at that kind's
-    // page; when it added any, APageTag shows the first account of the kind.
-    void NewKindAccount(int AAcctType, TPageTag APageTag);
+    // A new account from the add-account wizard at AWizardType's page; when
+    // it added any, APageTag shows the first account of one of AKinds.
+    void NewKindAccount(int AWizardType, const QList<int> &AKinds, TPageTag APageTag);
     // The page's account through the delete dialog; once deleted, the last
-    // account of the kind not written off becomes the page's, the home page
+    // account of AKinds not written off becomes the page's, the home page
     // opens when there is none.
-    void DeleteKindAccount(int AAcctType);
+    void DeleteKindAccount(const QList<int> &AKinds);
 
 private:
     void AcctListRowChosen(int ARow);

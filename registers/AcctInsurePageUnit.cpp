@@ -378,10 +378,10 @@ void TAcctInsurePage::DrawAcctChart(const QString &AChartName)
 
 void TAcctInsurePage::NewPolicy()
 {
-    NewKindAccount(24, ptAcctInsurePage);
+    NewKindAccount(24, {24}, ptAcctInsurePage);
 }
 
 void TAcctInsurePage::DeletePolicy()
 {
-    DeleteKindAccount(24);
+    DeleteKindAccount({24});
 }

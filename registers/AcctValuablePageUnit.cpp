@@ -5,6 +5,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtOjectCombo.h"
+#include "VtRegisterData.h"
 #include "VtRegisterServices.h"
 #include "VtRegisterWidgets.h"
 #include "VtTranObjectCurrency.h"
@@ -83,8 +84,8 @@ TAcctValuablePage::TAcctValuablePage(QWidget *parent) : TAcctEnterListPage(paren
     btnDelFromList->setText(atdeleteVluable->text());
     connect(btnAddToList, &QPushButton::clicked, atnewvaluable, &QAction::trigger);
     connect(btnDelFromList, &QPushButton::clicked, atdeleteVluable, &QAction::trigger);
-    connect(atnewvaluable, &QAction::triggered, this, [this] { NewKindAccount(44, ptAcctValuablePage); });
-    connect(atdeleteVluable, &QAction::triggered, this, [this] { DeleteKindAccount(44); });
+    connect(atnewvaluable, &QAction::triggered, this, [this] { NewKindAccount(44, {44}, ptAcctValuablePage); });
+    connect(atdeleteVluable, &QAction::triggered, this, [this] { DeleteKindAccount({44}); });
 
     GridAcctList->SetColCount(valCount);
     GridAcctList->SetHeaders({QStringLiteral("编号"), QStringLiteral("资产名称"), QStringLiteral("币种"),
@@ -103,12 +104,14 @@ TAcctValuablePage::TAcctValuablePage(QWidget *parent) : TAcctEnterListPage(paren
 
     // Only loans can finance a valuable; a pick is asked first and refused
     // on No, which keeps the stored link.
-    vclassetdebtid = new TVtAcctCombo(static_cast<QWidget *>(pnlacctdetail));
-    vclassetdebtid->setObjectName(QStringLiteral("vclassetdebtid"));
-    vclassetdebtid->SetValueMode(true);
-    vclassetdebtid->SetShowNewButton(false);
-    vclassetdebtid->OnFilterAccount = [](TAcctBasicItem *a, bool &allow) { allow = a && a->AcctType() == 52; };
-    vclassetdebtid->OnAcceptSelect = [this](int id, bool &accept) { LoanChosen(id, accept); };
+    TVtAcctLink link;
+    link.AcctType = 52;
+    link.Active = [this] { return FAcctObject != nullptr; };
+    link.Stored = [this] { return FAcctObject->RelateAcct(); };
+    link.Question = [](const QString &name) { return QStringLiteral("确实要修改为") + name + QStringLiteral("？"); };
+    link.Write = [this](int id) { return FAcctObject->SetRelateAcct(id); };
+    link.After = [this] { VtAfterEvent(this, [this] { ActivatePage(); }); };
+    vclassetdebtid = VtNewAcctLinkCombo(static_cast<QWidget *>(pnlacctdetail), "vclassetdebtid", link);
     VtAddDetailRow(this, QStringLiteral("对应贷款："), vclassetdebtid);
 }
 
@@ -155,10 +158,7 @@ void TAcctValuablePage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &
         VtSetAmountCell(GridMaster, colUp, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
         VtSetAmountCell(GridMaster, colDown, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));
         VtSetAmountCell(GridMaster, colCash, r, NullToCurr(q->Value(QStringLiteral("CashAmount"))));
-        QString cash = NullToStr(q->Value(QStringLiteral("AcctName")));
-        if (NullToInt(q->Value(QStringLiteral("CashCount"))) > 1)
-            cash += QStringLiteral("等账户");
-        GridMaster->SetCells(colCashAcct, r, cash);
+        GridMaster->SetCells(colCashAcct, r, VtCashAcctText(*q));
         GridMaster->SetCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
         GridMaster->SetCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
     }
@@ -182,29 +182,7 @@ void TAcctValuablePage::ShowAcctDetail()
     TAcctEnterListPage::ShowAcctDetail();
     if (!FAcctObject)
         return;
-    const int loan = FAcctObject->RelateAcct();
-    TAcctBasicItem *item = loan > 0 ? AcctList(FAcctObject->Global())->FindItemID(loan) : nullptr;
-    if (item)
-        vclassetdebtid->AssignValue(loan, item->Name());
-    else
-        vclassetdebtid->ClearValue();
-}
-
-void TAcctValuablePage::LoanChosen(int AAcctID, bool &AAccept)
-{
-    AAccept = false;
-    if (!FAcctObject || AAcctID == FAcctObject->RelateAcct())
-        return;
-    TAcctBasicItem *loan = AcctList(FAcctObject->Global())->FindItemID(AAcctID);
-    if (!loan || loan->AcctType() != 52)
-        return;
-    if (ShowMessageDlg(QStringLiteral("确实要修改为") + loan->Name() + QStringLiteral("？"), mtConfirmation,
-                       mbYes | mbNo) != mrYes)
-        return;
-    if (!FAcctObject->SetRelateAcct(AAcctID))
-        return;
-    AAccept = true;
-    VtAfterEvent(this, [this] { ActivatePage(); });
+    VtShowAcctLink(vclassetdebtid, FAcctObject->RelateAcct());
 }
 
 // --- the list of valuables -------------------------------------------------------------------
@@ -262,8 +240,6 @@ void TAcctValuablePage::DrawValueChart(const QString &AChartName)
         return;
     // The group column is one of two fixed names, never text from outside.
     const QString column = AChartName == ChartByOwner ? QStringLiteral("A.AcctOwner") : QStringLiteral("A.AcctName");
-    QChart *chart = chtacct->chart();
-    ResetChart(chart);
     btnacctchartoption->setText(AChartName == ChartByOwner ? ChartByOwner : ChartByName);
     TGlobalObject &global = FAcctObject->Global();
     auto q = global.OpenSql(QStringLiteral("SELECT ") + column +
@@ -271,14 +247,11 @@ void TAcctValuablePage::DrawValueChart(const QString &AChartName)
                                            "ObjeCurrency C WHERE A.AcctID=B.AcctID AND B.CurrID=C.ObjeID AND"
                                            " A.AcctType=44 GROUP BY ") +
                             column);
-    auto *pie = new QPieSeries(chart);
+    QList<TVtPieSlice> slices;
     for (q->First(); !q->Eof(); q->Next()) {
         const Money value = RoundToCents(NullToCurr(q->Value(QStringLiteral("MarketValue"))));
-        QPieSlice *slice = pie->append(NullToStr(q->Fields(0).Value()) + value.ToString(), value.ToDouble());
-        slice->setLabelVisible(true);
+        slices.append({NullToStr(q->Fields(0).Value()) + value.ToString(), value.ToDouble()});
     }
     global.CloseSql(q);
-    chart->addSeries(pie);
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignRight);
+    VtDrawPie(this, chtacct, slices);
 }

@@ -49,8 +49,4 @@ public:
 protected:
     void InitializeVar() override;
     void AddRecord() override;
-
-private:
-    // The loan picked in vclassetdebtid: asked, stored on Yes, refused on No.
-    void LoanChosen(int AAcctID, bool &AAccept);
 };

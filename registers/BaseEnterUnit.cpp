@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QSplitter>
@@ -382,7 +383,14 @@ void TBaseEnterPage::BuildOverview()
     attach->setDefaultAction(atAcctAttach);
     detailBox->addWidget(attach, 0, Qt::AlignLeft);
     detailBox->addStretch(1);
-    row->addWidget(pnlacctdetail, 2);
+    // A kind with many fields scrolls them rather than squeezing its rows.
+    auto *detailScroll = new QScrollArea(TabSheetMaster);
+    detailScroll->setObjectName(QStringLiteral("pnlacctdetailscroll"));
+    detailScroll->setWidgetResizable(true);
+    detailScroll->setFrameShape(QFrame::NoFrame);
+    detailScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    detailScroll->setWidget(pnlacctdetail);
+    row->addWidget(detailScroll, 2);
 
     vclacctname = new QLineEdit(FDetailForm);
     vclacctname->setObjectName(QStringLiteral("vclacctname"));
@@ -1033,44 +1041,19 @@ void TBaseEnterPage::atnewacctExecute()
 
 void TBaseEnterPage::AddPropertyEdit(const TPropertyEdit &AEdit)
 {
-    FPropertyEdits << AEdit;
-    AEdit.Control->installEventFilter(this);
+    if (!FPropertyEdits)
+        FPropertyEdits = new TVtPropertyEdits(this, [this] { return FAcctObject != nullptr; });
+    FPropertyEdits->Add(AEdit);
 }
 
 void TBaseEnterPage::CheckPropertyEdit(QWidget *AControl)
 {
-    if (FAskingProperty || !FAcctObject)
-        return;
-    for (const TPropertyEdit &edit : FPropertyEdits) {
-        if (edit.Control != AControl)
-            continue;
-        if (edit.Current() == edit.Stored())
-            return;
-        FAskingProperty = true;
-        const int answer = ShowMessageDlg(edit.Question, mtConfirmation, mbYes | mbNo);
-        FAskingProperty = false;
-        if (answer == mrYes) {
-            edit.Write();
-            if (edit.After)
-                edit.After();
-        } else if (auto *line = qobject_cast<QLineEdit *>(AControl)) {
-            line->setText(edit.Stored());
-        } else if (auto *combo = qobject_cast<QComboBox *>(AControl)) {
-            combo->setEditText(edit.Stored());
-        }
-        return;
-    }
+    if (FPropertyEdits)
+        FPropertyEdits->Check(AControl);
 }
 
 bool TBaseEnterPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        for (const TPropertyEdit &edit : FPropertyEdits)
-            if (edit.Control == watched) {
-                CheckPropertyEdit(edit.Control);
-                break;
-            }
-    }
     if (event->type() == QEvent::KeyPress && (watched == lblrange || watched == lblcommhead)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Down) {

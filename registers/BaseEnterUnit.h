@@ -16,6 +16,7 @@
 
 #include "DetailGridPageUnit.h"
 #include "VtDateValue.h"
+#include "VtPropertyEdits.h"
 
 #include <QList>
 #include <functional>
@@ -54,18 +55,7 @@ public:
     // user leaves it: the control's text against the stored value; a
     // confirmation; Yes writes through the setter, No puts the stored text
     // back. AAfter runs after a write.
-    struct TPropertyEdit
-    {
-        QWidget *Control = nullptr;
-        QString Question;
-        // The text the control shows for the stored value.
-        std::function<QString()> Stored;
-        // The control's text as the stored value would show it.
-        std::function<QString()> Current;
-        // Writes the control's value through the account item's setter.
-        std::function<void()> Write;
-        std::function<void()> After;
-    };
+    using TPropertyEdit = TVtPropertyEdit;
     // Binds a control (a line edit or one of its descendants); the focus-out
     // asks. Subclasses add their own edits.
     void AddPropertyEdit(const TPropertyEdit &AEdit);
@@ -226,10 +216,7 @@ private:
     void timallClick(QAction *AItem);
     void AfterDialogSaved(bool ASingle);
 
-    QList<TPropertyEdit> FPropertyEdits;
-    // A property edit is asking: the focus-out its own question box causes
-    // must not ask again.
-    bool FAskingProperty = false;
+    TVtPropertyEdits *FPropertyEdits = nullptr;
     QWidget *FDetailForm = nullptr;
     QList<QAction *> FDateItems;
 };

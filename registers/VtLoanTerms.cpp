@@ -41,10 +41,13 @@ QList<TLoanPrincipal> RunningPrincipal(Money balance, const QList<TLoanMove> &ro
     QList<TLoanPrincipal> out(rows.size());
     Money v = balance;
     for (int i = int(rows.size()) - 1; i >= 0; --i) {
-        if (v >= Money())
+        if (v >= Money()) {
             out[i].Receivable = Blank0(v);
-        else
+            out[i].ReceivableValue = v;
+        } else {
             out[i].Payable = Blank0(-v);
+            out[i].PayableValue = -v;
+        }
         v = v + rows[i].CreditA - rows[i].DebitA;
     }
     return out;

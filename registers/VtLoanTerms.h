@@ -37,6 +37,9 @@ struct TLoanPrincipal
 {
     QString Receivable;
     QString Payable;
+    // The same amounts for a grid's money cells; zero where the text is blank.
+    Money ReceivableValue;
+    Money PayableValue;
 };
 
 // Walks from the last row up: the balance stands after the last row, and

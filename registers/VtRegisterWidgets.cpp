@@ -7,6 +7,8 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtOjectCombo.h"
+#include "VtRegisterData.h"
 #include "VtTheme.h"
 
 #include <QBoxLayout>
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPieSeries>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -70,6 +73,20 @@ QChartView *VtNewAcctChart(TBaseEnterPage *APage)
     view->setMinimumHeight(240);
     APage->pnlacctchartBody->addWidget(view, 1);
     return view;
+}
+
+void VtDrawPie(TBaseEnterPage *APage, QChartView *AView, const QList<TVtPieSlice> &ASlices)
+{
+    QChart *chart = AView->chart();
+    APage->ResetChart(chart);
+    auto *pie = new QPieSeries(chart);
+    for (const TVtPieSlice &s : ASlices) {
+        QPieSlice *slice = pie->append(s.Label, s.Value);
+        slice->setLabelVisible(true);
+    }
+    chart->addSeries(pie);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
 }
 
 void VtPrintChart(QWidget *AParent, QChartView *AChart)
@@ -237,7 +254,7 @@ void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initiali
         AGrid->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery)
+void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery, int ADateCol)
 {
     VtGrid *grid = APage->GridMaster;
     grid->SetCells(0, ARow, NullToStr(AQuery.Value(QStringLiteral("TranID"))));
@@ -245,7 +262,15 @@ void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery)
     APage->SetTranIcon(TDetailGridPage::IconCol, ARow, NullToStr(AQuery.Value(QStringLiteral("TranIcon"))),
                        NullToBool(AQuery.Value(QStringLiteral("Attached"))),
                        NullToBool(AQuery.Value(QStringLiteral("FollowUp"))));
-    grid->SetCells(3, ARow, VarToDateStr(AQuery.Value(QStringLiteral("TranDate"))));
+    grid->SetCells(ADateCol, ARow, VarToDateStr(AQuery.Value(QStringLiteral("TranDate"))));
+}
+
+QString VtCashAcctText(const TVtQuery &AQuery)
+{
+    QString cash = NullToStr(AQuery.Value(QStringLiteral("AcctName")));
+    if (NullToInt(AQuery.Value(QStringLiteral("CashCount"))) > 1)
+        cash += QStringLiteral("等账户");
+    return cash;
 }
 
 int VtLastTranRow(const VtGrid *AGrid, int ARecordCount)
@@ -278,4 +303,43 @@ void VtSumValueForward(VtGrid *AGrid, int AUpCol, int ADownCol, int ABalanceCol)
         value = value + cell(AUpCol, r) - cell(ADownCol, r);
         VtSetAmountCell(AGrid, ABalanceCol, r, value);
     }
+}
+
+TVtAcctCombo *VtNewAcctLinkCombo(QWidget *AParent, const char *AName, const TVtAcctLink &ALink)
+{
+    auto *combo = new TVtAcctCombo(AParent);
+    combo->setObjectName(QString::fromLatin1(AName));
+    combo->SetValueMode(true);
+    combo->SetShowNewButton(false);
+    const int type = ALink.AcctType;
+    combo->OnFilterAccount = [type](TAcctBasicItem *a, bool &allow) { allow = a && a->AcctType() == type; };
+    combo->OnAcceptSelect = [ALink, combo](int id, bool &accept) {
+        accept = false;
+        if (ALink.Active && !ALink.Active())
+            return;
+        const int stored = ALink.Stored();
+        TGlobalObject *global = VtGlobalObject();
+        TAcctBasicItem *item = global && id != stored ? AcctList(*global)->FindItemID(id) : nullptr;
+        if (item && item->AcctType() == ALink.AcctType &&
+            ShowMessageDlg(ALink.Question(item->Name()), mtConfirmation, mbYes | mbNo) == mrYes && ALink.Write(id)) {
+            accept = true;
+            if (ALink.After)
+                ALink.After();
+            return;
+        }
+        // The list put the row's name into the edit while it was chosen: a
+        // refused pick shows the stored link again.
+        VtShowAcctLink(combo, stored);
+    };
+    return combo;
+}
+
+void VtShowAcctLink(TVtAcctCombo *ACombo, int AAcctID)
+{
+    TGlobalObject *global = VtGlobalObject();
+    TAcctBasicItem *item = global && AAcctID > 0 ? AcctList(*global)->FindItemID(AAcctID) : nullptr;
+    if (item)
+        ACombo->AssignValue(AAcctID, item->Name());
+    else
+        ACombo->ClearValue();
 }

@@ -6,6 +6,7 @@
 
 #include "VtMoney.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -48,6 +49,10 @@ TVtSideGrid VtNewSideGrid(TBaseGridPage *APage, const TVtSideGridNames &ANames);
 
 // The chart of the overview panel "分析图表", named chtacct.
 QChartView *VtNewAcctChart(TBaseEnterPage *APage);
+struct TVtPieSlice; // VtRegisterData.h
+// The chart cleared and drawn as a pie of the slices, every label shown and
+// the legend on the right.
+void VtDrawPie(TBaseEnterPage *APage, QChartView *AView, const QList<TVtPieSlice> &ASlices);
 // Prints a chart through the print dialog.
 void VtPrintChart(QWidget *AParent, QChartView *AChart);
 
@@ -69,6 +74,25 @@ void VtAfterEvent(QWidget *APage, std::function<void()> AWork);
 
 class QLineEdit;
 class TAcctBasicItem;
+class TVtAcctCombo;
+
+// An account picker of "基本情况" that links the shown account to an
+// account of one type: only that type is offered; a pick of another account
+// asks Question (with the picked account's name); Yes writes through Write
+// and runs After, No refuses the pick, so the stored link stays on screen.
+struct TVtAcctLink
+{
+    int AcctType = 0;
+    // Whether there is an account to link; nothing is asked without one.
+    std::function<bool()> Active;
+    std::function<int()> Stored;
+    std::function<QString(const QString &)> Question;
+    std::function<bool(int)> Write;
+    std::function<void()> After;
+};
+TVtAcctCombo *VtNewAcctLinkCombo(QWidget *AParent, const char *AName, const TVtAcctLink &ALink);
+// The linked account in the picker, or none for an ID the book lacks.
+void VtShowAcctLink(TVtAcctCombo *ACombo, int AAcctID);
 
 // A line edit of "基本情况" (added as a labelled row) that writes one text
 // property of the page's account when the user leaves it.
@@ -113,9 +137,12 @@ void VtSumValueForward(VtGrid *AGrid, int AUpCol, int ADownCol, int ABalanceCol)
 // A register grid cleared, with its headers, the ID and type columns
 // hidden, a narrow icon column and the amount columns right-aligned.
 void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initializer_list<int> AAmountCols);
-// Columns 0 to 3 of a register row from the query's current record:
-// TranID, TranType, the status icon and the date.
-void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery);
+// The head of a register row from the query's current record: TranID,
+// TranType and the status icon in columns 0 to 2, the date in ADateCol.
+void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery, int ADateCol = 3);
+// The money account of a loan or valuables record (AcctName), followed by
+// "等账户" when the record moved money with more than one (CashCount).
+QString VtCashAcctText(const TVtQuery &AQuery);
 // ARecordCount when it is not negative, else the last row holding a
 // transaction ID (0 when none does).
 int VtLastTranRow(const VtGrid *AGrid, int ARecordCount);

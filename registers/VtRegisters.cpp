@@ -14,6 +14,7 @@
 #include "AcctSecuCashPageUnit.h"
 #include "AcctSecurityPageUnit.h"
 #include "AcctOpenFundPageUnit.h"
+#include "AcctRightDebtPageUnit.h"
 #include "AcctValuablePageUnit.h"
 #include "VtClassRegistry.h"
 
@@ -35,4 +36,5 @@ void RegisterRegistersClasses()
     classes.RegisterClass<TAcctBankFinancePage>(QStringLiteral("TAcctBankFinancePage"));
     classes.RegisterClass<TAcctOtherInvePage>(QStringLiteral("TAcctOtherInvePage"));
     classes.RegisterClass<TAcctValuablePage>(QStringLiteral("TAcctValuablePage"));
+    classes.RegisterClass<TAcctRightDebtPage>(QStringLiteral("TAcctRightDebtPage"));
 }

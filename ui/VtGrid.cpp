@@ -427,6 +427,21 @@ bool VtGrid::CellBold(int ACol, int ARow) const
     return it && it->font().bold();
 }
 
+void VtGrid::SetCellStrikeOut(int ACol, int ARow, bool AStrikeOut)
+{
+    if (QTableWidgetItem *it = CellItem(ACol, ARow)) {
+        QFont f = it->font();
+        f.setStrikeOut(AStrikeOut);
+        it->setFont(f);
+    }
+}
+
+bool VtGrid::CellStrikeOut(int ACol, int ARow) const
+{
+    const QTableWidgetItem *it = CellItem(ACol, ARow);
+    return it && it->font().strikeOut();
+}
+
 void VtGrid::SetCellIcon(int ACol, int ARow, const QIcon &AIcon)
 {
     if (QTableWidgetItem *it = CellItem(ACol, ARow))

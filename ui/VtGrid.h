@@ -68,6 +68,9 @@ public:
     void SetCellColor(int ACol, int ARow, const QColor &AColor);
     void SetCellBold(int ACol, int ARow, bool ABold);
     bool CellBold(int ACol, int ARow) const;
+    // Struck-out text (an entry that no longer counts, e.g. a settled advance).
+    void SetCellStrikeOut(int ACol, int ARow, bool AStrikeOut);
+    bool CellStrikeOut(int ACol, int ARow) const;
     void SetCellIcon(int ACol, int ARow, const QIcon &AIcon);
     void RemoveCellIcon(int ACol, int ARow);
     bool HasCellIcon(int ACol, int ARow) const;

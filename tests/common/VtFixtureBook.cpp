@@ -289,9 +289,11 @@ void TFixtureBook::Builder::Year2013()
     Account(20, QStringLiteral("股票"), [secuCash](TAcctBasicItem &a) { a.SetRelateAcctField(secuCash->ID()); });
     Account(52, QStringLiteral("房贷"), [](TAcctBasicItem &a) {
         auto &loan = dynamic_cast<TAcctRightDebtItem &>(a);
+        loan.SetRightDebtAttrField(1); // borrowed
         loan.SetPartyField(QStringLiteral("建设银行"));
         loan.SetLoanOpenDateField(Day(2013, 5, 10));
         loan.SetLoanMonthsField(240);
+        loan.SetTotalTimes(240); // monthly over the whole term
         loan.SetLoanEndDateField(Day(2033, 5, 10));
         loan.SetLoanAmountField(M("20000"));
         loan.SetLoanAnnualRate(M("6"));

@@ -17,7 +17,7 @@
 //               ends; money fund 000009 "现金宝货币" (货币型) at 1
 //   accounts    现金 (10), 工资卡 (11), 信用卡 (50, bill day 5, due day 25),
 //               外汇 (13), 证券资金 (14), 股票 (20, RelateAcct 证券资金),
-//               房贷 (52, equal instalments), 基金 (21)
+//               房贷 (52, borrowed, equal instalments), 基金 (21)
 //   01-01 工资卡 -> 现金 1000            01-02 外汇 buys USD 1000 for 6000 from 工资卡
 //   01-05 salary 10000 (公司A, 月薪)     01-10 lunch -300 cash (张三, 店1)
 //   01-20 meals -200 card               01-25 property fee -1200 from 工资卡,

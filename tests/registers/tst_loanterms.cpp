@@ -57,6 +57,8 @@ private slots:
         QCOMPARE(rows[0].Payable, QStringLiteral("1000.00"));
         QCOMPARE(rows[0].Receivable, QString());
         QCOMPARE(rows[1].Payable, QStringLiteral("600.00"));
+        QCOMPARE(rows[1].PayableValue, Money(600));
+        QVERIFY(rows[1].ReceivableValue.IsZero());
         // Exactly 0 after the last row: nothing in either column.
         QCOMPARE(rows[2].Payable, QString());
         QCOMPARE(rows[2].Receivable, QString());
@@ -66,6 +68,7 @@ private slots:
         QCOMPARE(lent[0].Receivable, QStringLiteral("500.00"));
         QCOMPARE(lent[1].Receivable, QStringLiteral("300.00"));
         QCOMPARE(lent[1].Payable, QString());
+        QCOMPARE(lent[1].ReceivableValue, Money(300));
     }
 
     void balanceLabel_data()

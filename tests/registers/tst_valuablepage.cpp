@@ -151,6 +151,8 @@ private slots:
             QCOMPARE(no.Messages, QStringList{QStringLiteral("确实要修改为房贷？")});
         }
         QCOMPARE(page->AcctObject()->RelateAcct(), before);
+        // The refused loan does not stay in the picker.
+        QCOMPARE(page->vclassetdebtid->IntValue(), before);
         QCOMPARE(book.Count(QStringLiteral("SELECT RelateAcct FROM AcctBasic WHERE AcctID=:A"), QVariantList{book.Acct("钢琴")}),
                  before);
         TAnswering yes(mrYes);

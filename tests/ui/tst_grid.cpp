@@ -169,6 +169,34 @@ private slots:
         QCOMPARE(sorted.count(), 2);
     }
 
+    // A struck-out cell keeps its mark when its text or amount is rewritten
+    // and when sorting moves its row; bold and strike-out are independent;
+    // cleared rows come back plain.
+    void strikeOutFollowsItsCell()
+    {
+        VtGrid grid;
+        Fill(grid, {"类型", "金额"}, {{"垫付", "520"}, {"报销", "100"}});
+        grid.SetCellStrikeOut(0, 1, true);
+        grid.SetCellStrikeOut(1, 1, true);
+        grid.SetCellBold(1, 1, true);
+        grid.SetCells(0, 1, QStringLiteral("垫付款"));
+        grid.SetMoneyCell(1, 1, Money(520));
+        QVERIFY(grid.CellStrikeOut(0, 1));
+        QVERIFY(grid.CellStrikeOut(1, 1));
+        QVERIFY(!grid.CellStrikeOut(0, 2));
+        grid.SortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(grid.Cells(0, 2), QStringLiteral("垫付款"));
+        QVERIFY(grid.CellStrikeOut(0, 2));
+        QVERIFY(!grid.CellStrikeOut(0, 1));
+        grid.SetCellStrikeOut(1, 2, false);
+        QVERIFY(!grid.CellStrikeOut(1, 2));
+        QVERIFY(grid.CellBold(1, 2));
+        QVERIFY(!grid.CellStrikeOut(7, 1)); // no such column
+        grid.ClearRows();
+        grid.SetRowCount(2);
+        QVERIFY(!grid.CellStrikeOut(0, 1));
+    }
+
     void mergedCellsFollowRows()
     {
         VtGrid grid;

@@ -1,8 +1,9 @@
-// register_gallery <folder>: writes the pictures of the account registers
+// register_gallery <folder> [terms]: writes the pictures of the account registers
 // into the folder, on the fixture book in a temporary home. Each register is
 // opened through the page host as the main window opens it (ShowPage goes
 // to the host's AddFormEx), with its detail tab, the info panel on the row
-// of a split, and its overview with the month comparison chart.
+// of a split, and its overview with the month comparison chart. With
+// "terms" it writes only the loan-terms panel.
 
 #include "AcctCardPageUnit.h"
 #include "AcctFixPageUnit.h"
@@ -15,9 +16,11 @@
 #include "AcctBondPageUnit.h"
 #include "AcctGoldPageUnit.h"
 #include "AcctOtherInvePageUnit.h"
+#include "AcctRightDebtPageUnit.h"
 #include "AcctValuablePageUnit.h"
 #include "VtRegisterSchedule.h"
 #include "AcctRightDebtRateUnit.h"
+#include "RightDebtTermsUnit.h"
 #include "BaseEnterUnit.h"
 #include "FundTransferFrm.h"
 #include "ModalFrm.h"
@@ -41,6 +44,9 @@
 #include "VtUiServices.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -152,6 +158,42 @@ void FundTransferShots(vttest::TFixtureBook &book)
     SetVtMessageService(previous);
 }
 
+// The loan-terms panel in a frame of the register's width: the mortgage as
+// a debt in equal instalments with its plan worked out, then the receivable
+// of 公司A, which has no schedule.
+void LoanTermsShots(vttest::TFixtureBook &book)
+{
+    TAccount *accounts = AcctList(*book.Global());
+    auto *loan = dynamic_cast<TAcctRightDebtItem *>(accounts->FindItemID(book.AcctID(QStringLiteral("房贷"))));
+    auto *receivable =
+        dynamic_cast<TAcctRightDebtItem *>(accounts->FindItemID(book.AcctID(QStringLiteral("应收公司A"))));
+    if (!loan || !receivable)
+        return;
+    // The fixture's mortgage is money borrowed.
+    loan->SetRightDebtAttr(1);
+    QGroupBox frame(QStringLiteral("基本情况"));
+    auto *layout = new QVBoxLayout(&frame);
+    auto *contact = new QLabel(QStringLiteral("所 有 人："), &frame);
+    auto *panel = new TRightDebtTermsPanel(&frame);
+    panel->SetContactLabel(contact);
+    layout->addWidget(contact);
+    layout->addWidget(panel);
+    layout->addStretch(1);
+    panel->ShowAcctDetail(loan);
+    panel->RecalcLoanTerms();
+    panel->ShowAcctDetail(loan);
+    frame.resize(780, 430);
+    frame.show();
+    panel->vclacctloantime->setFocus();
+    Save(&frame, QStringLiteral("rightdebt-terms-debt.png"));
+    // As narrow as beside the overview chart: the state goes under the terms.
+    frame.resize(460, 760);
+    Save(&frame, QStringLiteral("rightdebt-terms-narrow.png"));
+    frame.resize(780, 430);
+    panel->ShowAcctDetail(receivable);
+    Save(&frame, QStringLiteral("rightdebt-terms-receivable.png"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -172,6 +214,12 @@ int main(int argc, char **argv)
     TVtProgram program;
     SetVtProgramObject(&program);
     vttest::TFixtureBook book(home.path() + QStringLiteral("/家庭账本.vtb"));
+
+    if (app.arguments().value(2) == QStringLiteral("terms")) {
+        LoanTermsShots(book);
+        SetVtProgramObject(nullptr);
+        return 0;
+    }
 
     TVtPageDisplay host;
     VtFillPageTable(host.ALLFormList());
@@ -303,7 +351,34 @@ int main(int argc, char **argv)
         valuable->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
         Save(&host, QStringLiteral("register-valuable-pie.png"));
     }
+    // The mortgage: its register with the principal still owed, its terms
+    // beside the pie of debts, and the repayment progress where the booked
+    // instalments meet the projected ones. Then the receivable with its
+    // reimbursed advance, on the same page.
+    if (auto *loan = qobject_cast<TAcctRightDebtPage *>(open("房贷"))) {
+        loan->pctdetail->setCurrentWidget(loan->tstacctlist);
+        loan->SetInfoPanelHeight(360);
+        Save(&host, QStringLiteral("register-rightdebt-register.png"));
+        loan->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        Save(&host, QStringLiteral("register-rightdebt-overview.png"));
+        loan->atShowListDetail->trigger();
+        loan->GridProgress->setFocus();
+        for (int r = 1; r < loan->GridProgress->RowCount(); ++r)
+            if (loan->GridProgress->Cells(TAcctRightDebtPage::prgPaid, r).isEmpty()) {
+                loan->GridProgress->ScrollToRow(r + 8);
+                loan->GridProgress->SelectRow(r);
+                break;
+            }
+        Save(&host, QStringLiteral("register-rightdebt-progress.png"));
+    }
+    if (auto *right = qobject_cast<TAcctRightDebtPage *>(open("应收公司A"))) {
+        right->SwitchMasterTab(QStringLiteral("BTNTABDETAIL"));
+        right->pctdetail->setCurrentWidget(right->tstacctlist);
+        right->SetInfoPanelHeight(300);
+        Save(&host, QStringLiteral("register-rightdebt-advance.png"));
+    }
     FundTransferShots(book);
+    LoanTermsShots(book);
     {
         // The rate-change table of the mortgage, with the cut of July 2014
         // entered as a user would: typed into the empty row and left.
