@@ -158,7 +158,8 @@ public:
     // Grouping again ungroups first.
     //
     // Every column argument is numbered as before grouping:
-    // - ASums: sums written on each group row (see TVtGroupSum);
+    // - ASums: sums written on each group row (see TVtGroupSum); a group
+    //   whose rows are all blank in a summed column stays blank there;
     // - ACaptionCol: where the group's caption (the grouped text) goes; -1
     //   puts it where the grouped column was. The caption runs across the
     //   row up to the first sum column after it.

@@ -96,9 +96,13 @@ void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol)
         objects << (it ? it->data(kObjectRole) : QVariant());
     }
     // The sums are read before the column goes, in the caller's numbering.
+    // A cell left blank counts as nothing: a group whose rows are all blank
+    // in a summed column shows a blank there too, not a made-up zero.
     std::vector<Money> amounts(size_t(std::max(dataRows, 0)) * size_t(ASums.size()));
+    std::vector<char> filled(amounts.size(), 0);
     for (int r = 0; r < dataRows; ++r) {
         for (int s = 0; s < ASums.size(); ++s) {
+            filled[size_t(r) * size_t(ASums.size()) + size_t(s)] = !Cells(ASums[s].Col, r + 1).trimmed().isEmpty();
             Money value = CellMoney(ASums[s].Col, r + 1);
             if (ASums[s].WeightCol >= 0)
                 value = value * CellMoney(ASums[s].WeightCol, r + 1);
@@ -135,6 +139,7 @@ void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol)
         while (first > 0 && values.at(first - 1) == values.at(row))
             --first;
         std::vector<Money> totals(size_t(ASums.size()));
+        std::vector<char> anyFilled(size_t(ASums.size()), 0);
         for (int r = first; r <= row; ++r) {
             QTableWidgetItem *it = item(r, 0);
             if (!it) {
@@ -144,8 +149,10 @@ void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol)
             }
             it->setData(kGroupValueRole, values.at(r));
             it->setData(kGroupObjectRole, objects.at(r));
-            for (int s = 0; s < ASums.size(); ++s)
+            for (int s = 0; s < ASums.size(); ++s) {
                 totals[size_t(s)] += amounts[size_t(r) * size_t(ASums.size()) + size_t(s)];
+                anyFilled[size_t(s)] |= filled[size_t(r) * size_t(ASums.size()) + size_t(s)];
+            }
         }
         insertRow(first);
         auto *mark = new QTableWidgetItem;
@@ -154,7 +161,7 @@ void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol)
         setItem(first, 0, mark);
         SetCells(captionCol, first + 1, values.at(row));
         for (int s = 0; s < ASums.size(); ++s) {
-            if (ASums[s].Col != ACol)
+            if (ASums[s].Col != ACol && anyFilled[size_t(s)])
                 SetMoneyCell(shifted(ASums[s].Col), first + 1, totals[size_t(s)], ASums[s].Decimals);
         }
         for (int c = 0; c < columnCount(); ++c) {

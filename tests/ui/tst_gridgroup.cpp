@@ -127,6 +127,24 @@ private slots:
         QCOMPARE(grid.ColumnByName(QStringLiteral("AcctID")), 0);
     }
 
+    // A group whose rows leave a summed column blank shows it blank; one
+    // written zero among blanks is a real zero and shows as such.
+    void blankColumnsStayBlankOnGroupRows()
+    {
+        VtGrid grid;
+        Fill(grid, kHoldings, false);
+        grid.SetCells(4, 1, QString());
+        grid.SetCells(4, 4, QString());
+        grid.SetCells(4, 2, QString());
+        grid.SetCells(4, 3, QStringLiteral("0"));
+        grid.Group(2, {{3, -1, 2}, {4, -1, 4}}, 1);
+        // 股票 (row 1), 外汇 (row 3), 股票 (row 6); the price column is now 3.
+        QCOMPARE(grid.Cells(3, 1), QString());
+        QCOMPARE(grid.Cells(3, 6), QString());
+        QCOMPARE(grid.Cells(3, 3), QStringLiteral("0.0000"));
+        QCOMPARE(grid.Cells(2, 1), QStringLiteral("1,000.13"));
+    }
+
     void weightedSumsGiveBaseCurrency()
     {
         VtGrid grid;
