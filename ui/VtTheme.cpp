@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionToolButton>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <cmath>
@@ -83,6 +84,25 @@ public:
             break;
         }
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        // A tool button that drops its menu on a click draws the menu's
+        // arrow in its bottom-right corner over the centred caption: widen
+        // it so the caption keeps clear of the arrow on both sides.
+        if (type == CT_ToolButton) {
+            const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option);
+            if (button && (button->features & QStyleOptionToolButton::HasMenu)
+                && !(button->features & QStyleOptionToolButton::MenuButtonPopup) && !button->text.isEmpty()
+                && button->toolButtonStyle != Qt::ToolButtonIconOnly) {
+                const int indicator = proxy()->pixelMetric(PM_MenuButtonIndicator, option, widget);
+                result.rwidth() += 2 * std::max(indicator - 4, 0);
+            }
+        }
+        return result;
     }
 
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

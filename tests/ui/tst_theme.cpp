@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -189,6 +191,20 @@ private slots:
         QVERIFY(css.contains(QStringLiteral("*[vtText=\"secondary\"] { font-size: 9pt;")));
         QVERIFY(!VtIcon(QStringLiteral("print")).isNull());
         QVERIFY(VtIcon(QStringLiteral("no-such-icon")).isNull());
+    }
+    // A button that drops its menu on a click draws the menu's arrow in its
+    // corner: its caption must keep clear of it on either side.
+    void menuButtonLeavesRoomForItsArrow()
+    {
+        QToolButton plain;
+        plain.setText(QStringLiteral("债务分布图(按名称)"));
+        QToolButton dropping;
+        dropping.setText(plain.text());
+        QMenu menu;
+        dropping.setMenu(&menu);
+        dropping.setPopupMode(QToolButton::InstantPopup);
+        const int arrow = dropping.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, &dropping);
+        QVERIFY(dropping.sizeHint().width() - plain.sizeHint().width() >= 2 * (arrow - 5));
     }
 };
 
