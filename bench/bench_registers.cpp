@@ -441,7 +441,10 @@ int main(int argc, char **argv)
     QElapsedTimer build;
     build.start();
     const TBuilt b = Build(g, o);
-    std::printf("book: %d transactions, %d ledger lines, built in %.0f ms\n", o.Count, b.Lines, double(build.elapsed()));
+    // The transfers that feed the securities' money account come besides N.
+    const int records = NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord")));
+    std::printf("book: %d transactions (%d with the transfers), %d ledger lines, built in %.0f ms\n", o.Count,
+                records, b.Lines, double(build.elapsed()));
     std::printf("      cash register %d rows, securities register %d rows, loan %d instalments booked of %d\n",
                 b.CashRows, b.TradeRows, b.Instalments, b.Instalments + kProjected);
 
