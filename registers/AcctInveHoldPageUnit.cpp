@@ -460,7 +460,21 @@ QString TAcctInveHoldPage::CashBalanceText(int ATranID, const TDateTime &ATranDa
     const int cash = LinkedCashAcct();
     if (!cash)
         return QString();
+    if (FCashBalances)
+        return MoneyToStr(FCashBalances->At(ATranID, ATranDate), false);
     return MoneyToStr(CalcCashBalanceAt(cash, ATranID, ATranDate), false);
+}
+
+void TAcctInveHoldPage::BeginCashBalances()
+{
+    FCashBalances.reset();
+    if (const int cash = LinkedCashAcct())
+        FCashBalances = std::make_unique<vtinvehold::TCashBalances>(VtRequireGlobal(), cash);
+}
+
+void TAcctInveHoldPage::EndCashBalances()
+{
+    FCashBalances.reset();
 }
 
 QList<QAction *> TAcctInveHoldPage::BuildEntryActions(std::initializer_list<TInveEntry> AEntries,
@@ -533,6 +547,7 @@ void TAcctInveHoldPage::LoadInveRegister(const TDateTime &AFromDate, const TDate
     const auto sum = [&q](const char *a, const char *b) {
         return NullToCurr(q->Value(QString::fromLatin1(a))) + NullToCurr(q->Value(QString::fromLatin1(b)));
     };
+    BeginCashBalances();
     for (q->First(); !q->Eof(); q->Next(), ++r) {
         VtRegisterRowHead(this, r, *q);
         GridMaster->SetCells(colKind, r, NullToStr(q->Value(QStringLiteral("ShortName"))));
@@ -554,6 +569,7 @@ void TAcctInveHoldPage::LoadInveRegister(const TDateTime &AFromDate, const TDate
         GridMaster->SetCells(colGain, r, money("IParam"));
         GridMaster->SetCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
     }
+    EndCashBalances();
     FAcctObject->Global().CloseSql(q);
     UpdateBalance(GridMaster, FAcctObject, -1);
 }

@@ -14,6 +14,11 @@
 #include "VtMoney.h"
 
 #include <functional>
+#include <memory>
+
+namespace vtinvehold {
+class TCashBalances;
+}
 
 class QComboBox;
 class QLineEdit;
@@ -128,6 +133,10 @@ protected:
     TVtQueryPtr OpenRegisterQuery(const TDateTime &AFromDate, const TDateTime &AToDate);
     // The "资金余额" cell after one transaction; empty without a linked account.
     QString CashBalanceText(int ATranID, const TDateTime &ATranDate);
+    // A register load reads the linked account's lines once for all its rows
+    // (BeginCashBalances) and lets them go at its end (EndCashBalances).
+    void BeginCashBalances();
+    void EndCashBalances();
     // Sums the columns AFirst..ALast of the data rows into the totals row.
     void WriteHoldTotal(int AFirst, int ALast);
 
@@ -160,6 +169,7 @@ protected:
 
     bool FTranOfSelectedObje = false;
     bool FHeldObjeOnly = true;
+    std::unique_ptr<vtinvehold::TCashBalances> FCashBalances;
 
 private:
     void BuildCashControls();

@@ -86,6 +86,7 @@ void TAcctInveKindPage::LoadKindRegister(const TDateTime &AFromDate, const TDate
             GridMaster->SetColumnAlignment(first + i, Qt::AlignRight | Qt::AlignVCenter);
     GridMaster->SetRowCount(q->RecordCount() + 1);
     int r = 1;
+    BeginCashBalances();
     for (q->First(); !q->Eof(); q->Next(), ++r) {
         VtRegisterRowHead(this, r, *q);
         for (int i = 0; i < AColumns.size(); ++i) {
@@ -93,6 +94,7 @@ void TAcctInveKindPage::LoadKindRegister(const TDateTime &AFromDate, const TDate
             GridMaster->SetCells(first + i, r, ABlankTexts.contains(text) ? QString() : text);
         }
     }
+    EndCashBalances();
     FAcctObject->Global().CloseSql(q);
     UpdateBalance(GridMaster, FAcctObject, -1);
 }

@@ -6,6 +6,11 @@
 #include "VtDateValue.h"
 #include "VtMoney.h"
 
+#include <QString>
+#include <map>
+#include <utility>
+#include <vector>
+
 class TGlobalObject;
 
 namespace vtinvehold {
@@ -13,6 +18,25 @@ namespace vtinvehold {
 // The account's balance after one transaction: every earlier day, plus the
 // same day's lines up to and including that TranID.
 Money CalcCashBalanceAt(TGlobalObject &global, int acctId, int tranId, const TDateTime &tranDate);
+
+// The same figure for every row of a register from one read of the
+// account's lines: a register asks it once per row, and a statement per row
+// costs the square of the rows.
+class TCashBalances
+{
+public:
+    TCashBalances(TGlobalObject &global, int acctId);
+    Money At(int tranId, const TDateTime &tranDate) const;
+
+private:
+    struct TDay
+    {
+        Money Before;                              // every earlier day
+        std::vector<std::pair<int, Money>> Lines;  // by TranID, running sum of the day
+    };
+    std::map<QString, TDay> FDays;                 // by "YYYY-MM-DD"
+    Money FTotal;
+};
 
 // The realised result of an object in an investment account: the income and
 // expense category lines that carry the object, each at its currency's rate,

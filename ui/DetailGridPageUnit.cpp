@@ -69,7 +69,13 @@ void TDetailGridPage::SetAttachFollowUpIcon(int ACol, int ARow, int AIcon)
 void TDetailGridPage::SetTranIcon(int ACol, int ARow, const QString &ATranIcon, bool AAttached, bool AFollowUp)
 {
     GridMaster->RemoveCellIcon(ACol, ARow);
-    GridMaster->SetColumnAlignment(ACol, Qt::AlignCenter);
+    // The column is centred once; a register fills it row by row, and
+    // centring the whole column again for every row costs the square of
+    // the rows.
+    if (GridMaster->ColumnAlignment(ACol) != Qt::Alignment(Qt::AlignCenter))
+        GridMaster->SetColumnAlignment(ACol, Qt::AlignCenter);
+    else if (QTableWidgetItem *it = GridMaster->CellItem(ACol, ARow))
+        it->setTextAlignment(Qt::AlignCenter);
     // An icon number that is no integer draws flag 0: one bad row must not
     // stop a register from loading.
     bool ok = false;

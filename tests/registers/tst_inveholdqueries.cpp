@@ -84,6 +84,35 @@ private slots:
         QCOMPARE(vtinvehold::CalcCashBalanceAt(b.G(), cash, 0, Day(2012, 1, 1)), Money());
     }
 
+    // The register's one-read figures agree with the statement for every
+    // transaction of the account (busy days included), for a day without
+    // lines, before the first line, after the last, and for a transaction
+    // that is not the account's.
+    void cashBalancesAgreeWithStatement_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("工资卡") << QStringLiteral("工资卡");
+        QTest::newRow("证券资金") << QStringLiteral("证券资金");
+        QTest::newRow("现金") << QStringLiteral("现金");
+    }
+    void cashBalancesAgreeWithStatement()
+    {
+        QFETCH(QString, account);
+        TTempProgram program;
+        TRegisterBook b;
+        const int cash = b.Acct(account.toUtf8().constData());
+        const vtinvehold::TCashBalances balances(b.G(), cash);
+        QList<QPair<int, TDateTime>> probes{{0, Day(2012, 1, 1)}, {0, Day(2014, 10, 10)}, {999999, Day(2014, 10, 10)},
+                                            {0, Day(2014, 10, 12)}, {1, Day(2030, 1, 1)}};
+        auto q = b.G().OpenSql(QStringLiteral("SELECT TranID,TranDate FROM TranRecord ORDER BY TranID"));
+        for (q->First(); !q->Eof(); q->Next())
+            probes.append({q->Fields(0).AsInteger(), q->Fields(1).AsDateTime()});
+        b.G().CloseSql(q);
+        for (const auto &[tranId, date] : probes)
+            QCOMPARE(balances.At(tranId, date).ToString(),
+                     vtinvehold::CalcCashBalanceAt(b.G(), cash, tranId, date).ToString());
+    }
+
     // 600001 traded in a second securities account: each account keeps its
     // own realised result; a money account has none.
     void profitPerAccount()
