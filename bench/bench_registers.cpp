@@ -30,6 +30,8 @@
 #include "VtRegisters.h"
 #include "VtRepaySchedule.h"
 
+#include "BenchKit.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,28 +48,8 @@
 
 namespace {
 
-struct Options
-{
-    int Count = 20000;
-    int Repeat = 3;
-    unsigned Seed = 7;
-};
-
-Options ParseOptions(const QStringList &args)
-{
-    Options o;
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("-n"))
-            o.Count = args[++i].toInt();
-        else if (args[i] == QLatin1String("--repeat"))
-            o.Repeat = args[++i].toInt();
-        else if (args[i] == QLatin1String("--seed"))
-            o.Seed = args[++i].toUInt();
-    }
-    o.Count = std::max(o.Count, 200);
-    o.Repeat = std::max(o.Repeat, 1);
-    return o;
-}
+using bench::Categories;
+using bench::Options;
 
 constexpr int kCny = 50000001;
 constexpr int kCash = 110000001;     // 现金
@@ -171,18 +153,6 @@ void AddAccount(TGlobalObject &g, int id, const char *name, int type, int relate
     g.ExecSql(QStringLiteral("INSERT INTO AcctBasic (AcctID,AcctName,AcctType,CurrID,RelateAcct,AcctCategory,ListOrder)"
                              " VALUES (:A,:N,:T,:C,:R,:G,:L)"),
               QVariantList{id, QString::fromUtf8(name), type, kCny, relate, category, id});
-}
-
-// The template's income and expense leaves (ID, kind), the first forty.
-QList<QPair<int, int>> Categories(TGlobalObject &g)
-{
-    QList<QPair<int, int>> out;
-    auto q = g.OpenSql(QStringLiteral("SELECT CategoryID,CategoryType FROM InexCategory WHERE ParentID>0 AND InexAttr=1"
-                                      " ORDER BY CategoryID LIMIT 40"));
-    for (q->First(); !q->Eof(); q->Next())
-        out << qMakePair(q->Fields(0).AsInteger(), q->Fields(1).AsInteger());
-    g.CloseSql(q);
-    return out;
 }
 
 struct TBuilt
@@ -426,7 +396,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Options o = ParseOptions(app.arguments());
+    const Options o = bench::ParseOptions(app.arguments(), 200);
     // No alert model runs here: its notes about dropped requests are noise.
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.global.debug=false"));
     VtRegisterLedger();

@@ -19,6 +19,8 @@
 #include "VtReport.h"
 #include "VtReportServices.h"
 
+#include "BenchKit.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,38 +31,8 @@
 
 namespace {
 
-struct Options
-{
-    int Count = 20000;
-    int Repeat = 3;
-    unsigned Seed = 7;
-};
-
-Options ParseOptions(const QStringList &args)
-{
-    Options o;
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("-n"))
-            o.Count = args[++i].toInt();
-        else if (args[i] == QLatin1String("--repeat"))
-            o.Repeat = args[++i].toInt();
-        else if (args[i] == QLatin1String("--seed"))
-            o.Seed = args[++i].toUInt();
-    }
-    return o;
-}
-
-// The template's categories: the first forty income and expense leaves.
-QList<QPair<int, int>> Categories(TGlobalObject &g)
-{
-    QList<QPair<int, int>> out;
-    auto q = g.OpenSql(QStringLiteral("SELECT CategoryID,CategoryType FROM InexCategory WHERE ParentID>0 AND InexAttr=1"
-                                      " ORDER BY CategoryID LIMIT 40"));
-    for (q->First(); !q->Eof(); q->Next())
-        out << qMakePair(q->Fields(0).AsInteger(), q->Fields(1).AsInteger());
-    g.CloseSql(q);
-    return out;
-}
+using bench::Categories;
+using bench::Options;
 
 void Build(TGlobalObject &g, const Options &o)
 {
@@ -123,7 +95,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Options o = ParseOptions(app.arguments());
+    const Options o = bench::ParseOptions(app.arguments());
     VtRegisterLedger();
     RegisterReportsClasses();
     QTemporaryDir dir;

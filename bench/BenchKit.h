@@ -1,0 +1,51 @@
+// What the benchmark programs share: their command line and the template's
+// categories they spread generated transactions over.
+#pragma once
+
+#include "VtGlobal.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace bench {
+
+// -n N (transactions), --repeat R (best of R runs), --seed S.
+struct Options
+{
+    int Count = 20000;
+    int Repeat = 3;
+    unsigned Seed = 7;
+};
+
+inline Options ParseOptions(const QStringList &args, int minCount = 1)
+{
+    Options o;
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("-n"))
+            o.Count = args[++i].toInt();
+        else if (args[i] == QLatin1String("--repeat"))
+            o.Repeat = args[++i].toInt();
+        else if (args[i] == QLatin1String("--seed"))
+            o.Seed = args[++i].toUInt();
+    }
+    o.Count = std::max(o.Count, minCount);
+    o.Repeat = std::max(o.Repeat, 1);
+    return o;
+}
+
+// The template's income and expense leaves (ID, kind), the first forty.
+inline QList<QPair<int, int>> Categories(TGlobalObject &g)
+{
+    QList<QPair<int, int>> out;
+    auto q = g.OpenSql(QStringLiteral("SELECT CategoryID,CategoryType FROM InexCategory WHERE ParentID>0 AND InexAttr=1"
+                                      " ORDER BY CategoryID LIMIT 40"));
+    for (q->First(); !q->Eof(); q->Next())
+        out << qMakePair(q->Fields(0).AsInteger(), q->Fields(1).AsInteger());
+    g.CloseSql(q);
+    return out;
+}
+
+} // namespace bench
