@@ -731,6 +731,45 @@ private slots:
                  1);
     }
 
+    // The product row is added by the bank forms after the base's rows, yet
+    // Tab still walks the fields as they stand; Enter saves, Escape does not.
+    void bankBuyFromTheKeyboardAlone()
+    {
+        KindBook b;
+        AnsweringMessages messages;
+        QStringList walk;
+        std::unique_ptr<TTransact> entry;
+        QVERIFY(RunNew(ttBankBuy, b.bankAcct, entry, [&](TTransactForm &f) {
+            Find<QWidget>(f, "vclobjeid")->setFocus();
+            QTest::keyClick(f.focusWidget(), Qt::Key_F4);
+            TypeText(QApplication::focusWidget(), QStringLiteral("稳健"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walk << f.focusWidget()->objectName();
+            QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+            QWidget *w = f.focusWidget();
+            while (w && w->objectName().isEmpty())
+                w = w->parentWidget();
+            walk << (w ? w->objectName() : QString());
+            QTest::keyClick(f.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            TypeText(f.focusWidget(), QStringLiteral("5000"));
+            QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+        }));
+        QCOMPARE(walk, (QStringList{"vclobjeid", "vclamounta"}));
+        auto t = b.Stored(ttBankBuy, entry->TranID());
+        QCOMPARE(t->ObjeIDA(), b.product);
+        QCOMPARE(t->DebitA(), Amount("5000"));
+
+        std::unique_ptr<TTransact> cancelled;
+        QVERIFY(!RunNew(ttBankBuy, b.bankAcct, cancelled, [&](TTransactForm &f) {
+            PickAndLeave(f, "vclobjeid", QStringLiteral("稳健理财"));
+            TypeAndLeave(f, "vclamounta", QStringLiteral("100"));
+            QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
+        }));
+        QCOMPARE(NullToInt(b.book->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE TranType=:T"),
+                                               QVariantList{int(ttBankBuy)})),
+                 1);
+    }
+
     // --- the ordered checks
 
     void currencyChecksSayWhichKind_data()
