@@ -88,6 +88,8 @@ public:
             VtMoneyOverflow();
         return FromRaw(r);
     }
+    // The magnitude; checked like the negation.
+    constexpr Money Abs() const { return m_raw < 0 ? -*this : *this; }
     Money &operator+=(Money o) { return *this = *this + o; }
     Money &operator-=(Money o) { return *this = *this - o; }
     // Product and quotient of two money values through a 128-bit intermediate,

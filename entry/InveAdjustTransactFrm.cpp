@@ -16,11 +16,6 @@
 
 namespace {
 
-Money Abs(Money value)
-{
-    return value < Money() ? -value : value;
-}
-
 } // namespace
 
 TInveAdjustTransactForm::TInveAdjustTransactForm(QWidget *parent) : TTransactForm(parent)
@@ -75,7 +70,7 @@ void TInveAdjustTransactForm::InitUpdate()
     TTransactForm::InitUpdate();
     const TTransact &t = *FTempObject;
     vclobjeida->AssignObject(InveCatalogueOfKind(Global(), vclobjeida->ObjeType()), t.ObjeIDA());
-    vclamounta->SetValue(Abs(t.Quantity()).ToDouble());
+    vclamounta->SetValue(t.Quantity().Abs().ToDouble());
     vclcost->SetValue(t.Amount().ToDouble());
     (t.CParam() != 0 ? rbtdecrease : rbtincrease)->setChecked(true);
 }

@@ -19,11 +19,6 @@ QString Cell(Money value)
     return QString::asprintf("%.2f", value.ToDouble());
 }
 
-Money Abs(Money value)
-{
-    return value < Money() ? -value : value;
-}
-
 const char *const kMethodNames[] = {"atfifo", "atlifo", "atmaxmargin", "atminmargin", "ataverage", "atselfselect"};
 const char *const kMethodCaptions[] = {"先进先出", "后进先出", "最大利润(最小损失)", "最小利润(最大损失)", "移动平均", "自选"};
 
@@ -249,7 +244,7 @@ void TInveLotsForm::SetTakeEditable(bool AEditable)
 
 void TInveLotsForm::ApplyMethod(int AMethod)
 {
-    const Money q = Abs(SQuantity);
+    const Money q = SQuantity.Abs();
     SResult = AMethod;
     LoadLots(AMethod);
     if (AMethod != kAverage) {
@@ -338,7 +333,7 @@ void TInveLotsForm::UpdateTotals()
     const Money average = taken == Money() ? Money() : cost / taken;
     lblresult->setText(QStringLiteral("本次卖出总成本：") + cost.ToString() + QStringLiteral("；平均成本：")
                        + average.ToString() + QStringLiteral("；本次盈亏：")
-                       + (SPrice * Abs(SQuantity) - SFee - cost).ToString());
+                       + (SPrice * SQuantity.Abs() - SFee - cost).ToString());
 }
 
 Money TInveLotsForm::GetAverageCost() const
@@ -365,7 +360,7 @@ Money TInveLotsForm::GetAverageCost() const
 void TInveLotsForm::ShowAverageResult()
 {
     const Money average = GetAverageCost();
-    const Money quantity = Abs(SQuantity);
+    const Money quantity = SQuantity.Abs();
     const Money cost = average * quantity;
     lblresult->setText(QStringLiteral("卖出平均成本：") + MoneyToStr(average, true) + QStringLiteral("；卖出总成本：")
                        + MoneyToStr(cost, true) + QStringLiteral("；本次盈亏：")
@@ -416,8 +411,8 @@ void TInveLotsForm::OkClicked()
             if (lot.Take)
                 sum += *lot.Take;
         }
-        if (sum != Abs(SQuantity)) {
-            HintError(GridHold, QStringLiteral("卖出数量之和应为") + Abs(SQuantity).ToString());
+        if (sum != SQuantity.Abs()) {
+            HintError(GridHold, QStringLiteral("卖出数量之和应为") + SQuantity.Abs().ToString());
             return;
         }
     }

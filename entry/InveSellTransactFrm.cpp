@@ -23,11 +23,6 @@ namespace {
 constexpr int kGainCode = 110;
 constexpr int kLossCode = 142;
 
-Money Abs(Money value)
-{
-    return value < Money() ? -value : value;
-}
-
 } // namespace
 
 TInveSellTransactForm::TInveSellTransactForm(QWidget *parent) : TCapitalToUnTransactForm(parent)
@@ -185,7 +180,7 @@ void TInveSellTransactForm::InitUpdate()
     const TTransact &t = *FTempObject;
     CostType = t.CParam();
     vclobjeida->AssignValue(t.ObjeIDA(), ObjeName(t.ObjeIDA()));
-    SetEditMoney(vclquantity, Abs(t.Quantity()));
+    SetEditMoney(vclquantity, t.Quantity().Abs());
     SetEditMoney(vclprice, t.Price());
     SetEditMoney(vclfee, t.Fee());
     SetEditMoney(vclproloss, t.IParam());
@@ -197,7 +192,7 @@ void TInveSellTransactForm::InitUpdate()
     CalcAcctID = t.AcctIDA();
     CalcInveCode = ObjeCode(t.ObjeIDA());
     CalcPrice = t.Price();
-    CalcShares = Abs(t.Quantity());
+    CalcShares = t.Quantity().Abs();
     CalcFees = t.Fee();
     CalcAmount = t.DebitA() + t.CreditA();
     LoadFeeDetail();
@@ -253,7 +248,7 @@ void TInveSellTransactForm::SetGainTitle(bool AGain)
 
 void TInveSellTransactForm::SetLossSign(bool AGain)
 {
-    const Money value = Abs(EditMoney(vclproloss));
+    const Money value = EditMoney(vclproloss).Abs();
     SetEditMoney(vclproloss, AGain ? value : -value);
 }
 
@@ -402,7 +397,7 @@ void TInveSellTransactForm::EvalSellFields()
     t.SetCategoryID(IsCategoryID(category) ? category : 0);
     Money gain = EditMoney(vclproloss);
     if (IsCategoryID(t.CategoryID()))
-        gain = Global().InexCategoryList()->GetCategoryType(t.CategoryID()) == 1 ? -Abs(gain) : Abs(gain);
+        gain = Global().InexCategoryList()->GetCategoryType(t.CategoryID()) == 1 ? -gain.Abs() : gain.Abs();
     t.SetIParam(gain);
     t.SetCParam(CostType);
     EvalFeeDetail();

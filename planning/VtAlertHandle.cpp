@@ -31,11 +31,6 @@ QString NameIn(TVtCollection *list, int id)
     return list ? list->GetNameByID(id) : QString();
 }
 
-Money Abs(Money value)
-{
-    return value < Money() ? -value : value;
-}
-
 TGoalListBase *GoalList(TGlobalObject &global)
 {
     auto *list = dynamic_cast<TGoalListBase *>(global.List(TGlobalList::GoalList));
@@ -181,7 +176,7 @@ bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
         case alOverDraft:
             Raise(request, alOverDraft,
                   NameIn(AcctList(Global()), alertMsg.ObjecID) + QStringLiteral("本账单月已消费")
-                      + AlertNumberText(Abs(alertMsg.Amount)) + QStringLiteral(",别忘了及时还款啊！"));
+                      + AlertNumberText(alertMsg.Amount.Abs()) + QStringLiteral(",别忘了及时还款啊！"));
             break;
         case alCurrency:
         case alSecurity:
@@ -376,7 +371,7 @@ void TAlertMaster::CheckCategoryBudget(TRequest &request)
         QVariantList{year, msg.ObjecID, msg.ObjecID});
     std::vector<std::pair<QString, Money>> lines;
     for (q->First(); !q->Eof(); q->Next())
-        lines.emplace_back(NullToStr(q->Fields(0).Value()), Abs(NullToCurr(q->Fields(1).Value())));
+        lines.emplace_back(NullToStr(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value()).Abs());
     global.CloseSql(q);
     if (lines.empty())
         return;
@@ -413,7 +408,7 @@ int TAlertMaster::AlertPayCard()
             continue;
         const TDateTime payDay = card->GetCurrentPayDay().DateOnly();
         const Money shouldPay = card->GetShouldPay();
-        if (!(shouldPay > Money()) || (!t->MinValue().IsZero() && Abs(shouldPay) < Abs(t->MinValue())))
+        if (!(shouldPay > Money()) || (!t->MinValue().IsZero() && shouldPay.Abs() < t->MinValue().Abs()))
             continue;
         if (!(today < payDay) || today < payDay.AddDays(-days))
             continue;

@@ -41,11 +41,6 @@ const QString AcctListSql = QStringLiteral(
     " FROM AcctBasic a,AcctRightDebt b,AcctBalance c,ObjeCurrency d"
     " WHERE a.AcctID=b.AcctID AND a.AcctID=c.AcctID AND a.CurrID=d.ObjeID AND (a.WriteOff=0 OR a.AcctID=:ID)");
 
-Money AbsOf(Money AValue)
-{
-    return AValue < Money() ? -AValue : AValue;
-}
-
 bool IsInstalment(TTranType AType)
 {
     return AType == ttPeriodGather || AType == ttPeriodPay;
@@ -434,7 +429,7 @@ void TAcctRightDebtPage::ShowAcctList()
     int own = 0;
     for (q->First(); !q->Eof(); q->Next(), ++r) {
         const int id = NullToInt(q->Value(QStringLiteral("AcctID")));
-        const Money balance = AbsOf(NullToCurr(q->Value(QStringLiteral("Balance"))));
+        const Money balance = NullToCurr(q->Value(QStringLiteral("Balance"))).Abs();
         const Money base = currencies ? currencies->ConvertToBase(NullToInt(q->Value(QStringLiteral("CurrID"))), balance)
                                       : balance;
         const bool debt = NullToInt(q->Value(QStringLiteral("RightDebtAttr"))) != 0;
@@ -492,7 +487,7 @@ void TAcctRightDebtPage::ShowRightDebtChart(const QString &AChartName)
         else if (type == 43 || type == 52 || type == 80)
             wanted = acct->RightDebtAttr() == (AChartName == ChartDebtByCreditor ? 1 : 0);
         // A debt's balance is below zero: its slice is the amount owed.
-        const Money balance = AbsOf(acct->BaseBalance());
+        const Money balance = acct->BaseBalance().Abs();
         if (!wanted || balance.IsZero())
             continue;
         slices.append({(byName ? acct->Name() : acct->Party()) + MoneyToStr(balance, true), balance.ToDouble()});

@@ -47,11 +47,6 @@ QString ColumnText(TVtQuery &q, int index)
     return index < q.FieldCount() ? NullToStr(q.Fields(index).Value()) : QString();
 }
 
-Money Abs(Money value)
-{
-    return value < Money() ? -value : value;
-}
-
 // "12.03": the two-digit year and the period as the query gives it.
 QString PeriodLabel(TVtQuery &q, const char *yearField, const char *periodField)
 {
@@ -234,7 +229,7 @@ bool ShareChart(const QString &sql, const QVariantList &params, TChartStyle styl
     TSeries s = NewSeries(RatioKind(style));
     ReadRows(sql, params, [&](TVtQuery &q) {
         const Money value = Column(q, 1);
-        AddPoint(s, ColumnText(q, 0), absolute ? Abs(value) : value);
+        AddPoint(s, ColumnText(q, 0), absolute ? value.Abs() : value);
     });
     Draw(chart, {s}, true, true);
     return true;
@@ -246,7 +241,7 @@ bool HoldingShareChart(const QString &sql, const QVariantList &params, TChartSty
     TSeries s = NewSeries(style == csBar ? TSeries::skBar : TSeries::skPie, QString(), QStringLiteral("labelPercent"));
     ReadRows(sql, params, [&](TVtQuery &q) {
         AddPoint(s, NullToStr(q.Value(QStringLiteral("ObjeName"))) + NullToStr(q.Value(QString::fromLatin1(field))),
-                 Abs(Field(q, field)));
+                 Field(q, field).Abs());
     });
     Draw(chart, {s}, false, true);
     return true;
@@ -396,7 +391,7 @@ bool TVtChart::ChartAcctMarginMonthTrend(const QString &ASqlStr, TChartStyle, QC
     ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
         const Money amount = Field(q, "Amount");
         if (!amount.IsZero())
-            AddPoint(s, PeriodLabel(q, "TranYear", "TranMonth"), Abs(amount));
+            AddPoint(s, PeriodLabel(q, "TranYear", "TranMonth"), amount.Abs());
     });
     Draw(AChart, {s}, false, false);
     return true;
@@ -425,7 +420,7 @@ bool TVtChart::ChartAcctSectionValueTrend(int AAcctID, const TDateTime &AFromDat
         const TVtSqlStatement statement = builder(AAcctID, AFromDate, d, ASection, TVtSqlStatement());
         Money value;
         ReadRows(statement.Sql, statement.Params, [&](TVtQuery &q) { value = Column(q, 0); }, true);
-        AddPoint(s, QString::number(d.Year()).right(2) + QLatin1Char('-') + QString::number(d.Month()), Abs(value));
+        AddPoint(s, QString::number(d.Year()).right(2) + QLatin1Char('-') + QString::number(d.Month()), value.Abs());
         d = TDateTime::Encode(d.Year(), d.Month(), 1).AddMonths(2).AddDays(-1);
     }
     if (points > 0)

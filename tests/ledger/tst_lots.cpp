@@ -18,11 +18,6 @@ constexpr int kFundB = 70000002;
 // The rounding of a part of a lot's cost is the book's own rule.
 using vtinve::MulDiv;
 
-Money Abs(Money m)
-{
-    return m < Money() ? -m : m;
-}
-
 enum Kind { kBuy, kSell, kSplit, kAdjUp, kAdjDown };
 
 // One transaction as the reference model keeps it.
@@ -92,7 +87,7 @@ RefResult Match(const std::map<int, RefTran> &trans)
             if (t->K == kBuy || t->K == kAdjUp || t->K == kSplit)
                 lineAmount[t->TranID] = t->Cost;
             else if (t->K == kAdjDown)
-                lineAmount[t->TranID] = -Abs(t->Cost);
+                lineAmount[t->TranID] = -t->Cost.Abs();
         }
         for (const RefTran *t : all) {
             if (t->K != kSell || !t->HasPicks)
