@@ -20,9 +20,20 @@ set(VT_PCH_HEADERS
 # vt_add_library(<name> <sources...>): one shared library per subsystem folder,
 # so registries and the global object exist once per process (the sync plug-ins
 # load the same libraries as the program).
+#
+# A library keeps its families in sub-folders (entry/invest/fund/, ui/grid/);
+# every folder of it that holds a header is on its include path, so a file is
+# included by its name alone ("#include \"VtGrid.h\"") wherever it lives.
 function(vt_add_library name)
   add_library(${name} SHARED ${ARGN})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE vt_headers LIST_DIRECTORIES false ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(vt_include_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(h ${vt_headers})
+    get_filename_component(d ${h} DIRECTORY)
+    list(APPEND vt_include_dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES vt_include_dirs)
+  target_include_directories(${name} PUBLIC ${vt_include_dirs})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_precompile_headers(${name} PRIVATE ${VT_PCH_HEADERS})
 endfunction()

@@ -8,7 +8,7 @@
 #include <QFrame>
 #include <QString>
 
-// The skins and VtApplySkin are the theme's (ui/VtTheme.h).
+// The skins and VtApplySkin are the theme's (ui/theme/VtTheme.h).
 // Picks a skin: applies it, stores SkinMode 1 and the name in the
 // preferences and saves them. False for a name that is no skin.
 bool VtSaveSkinChoice(const QString &skinName);

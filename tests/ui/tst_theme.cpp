@@ -42,9 +42,9 @@ private slots:
         const QDir root(QStringLiteral(VT_SOURCE_ROOT));
         // Files that write colours into something other than a screen.
         const QStringList exempt{
-            QStringLiteral("ui/VtTheme.h"), QStringLiteral("ui/VtTheme.cpp"),
+            QStringLiteral("ui/theme/VtTheme.h"), QStringLiteral("ui/theme/VtTheme.cpp"),
             // the exported sheet's own formatting (an HTML document for a spreadsheet)
-            QStringLiteral("ui/VtExcel.cpp"),
+            QStringLiteral("ui/grid/VtExcel.cpp"),
         };
         const QList<QRegularExpression> patterns{
             QRegularExpression(QStringLiteral("\\bsetStyleSheet\\s*\\(")),

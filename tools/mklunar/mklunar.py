@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Writes ui/CnCalendarData.cpp: the lunar calendar tables of 1901-2050.
+"""Writes ui/calendar/CnCalendarData.cpp: the lunar calendar tables of 1901-2050.
 
 Run once by hand (the output is committed); the build does not run it.
 Needs Debian's gir1.2-lunardate-3.0, python3-gi and python3-ephem:
 
-    /usr/bin/python3 tools/mklunar/mklunar.py > ui/CnCalendarData.cpp
+    /usr/bin/python3 tools/mklunar/mklunar.py > ui/calendar/CnCalendarData.cpp
 
 Three tables, packed the way the calendar code reads them:
   * leap months: 4 bits a year, two years a byte, the earlier year in the
