@@ -88,24 +88,78 @@ const QHash<QChar, QString> &InveFields()
     return t;
 }
 
-// Delphi-style whole-number reading: leading blanks allowed, nothing after.
-bool ReadInt(const QString &text, int &value)
+// A header as the readers know it: where its records go, under which name
+// and field table; only the first section of each header is read.
+struct THeader
 {
-    int i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    bool ok = false;
-    value = text.mid(i).toInt(&ok);
-    return ok;
+    const char *Text;
+    int Kind; // 0 categories, 1 accounts, 2 non-investment, 3 investment
+};
+
+constexpr THeader kHeaders[] = {{"!Type:Cat", 0},  {"!Account", 1},    {"!Type:Bank", 2},  {"!Type:Cash", 2},
+                                {"!Type:CCard", 2}, {"!Type:Oth A", 2}, {"!Type:Oth L", 2}, {"!Type:Invst", 3}};
+
+// The digits of a date part, blanks around it allowed ("1/ 5'08"); -1 when
+// it holds anything else.
+int DatePart(const QString &text, int *digits = nullptr)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 4)
+        return -1;
+    int value = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    if (digits)
+        *digits = int(t.size());
+    return value;
 }
 
-bool ReadYear(const QString &yearText, int &year)
+struct TDateParts
 {
-    if (!ReadInt(yearText, year))
-        return false;
-    if (yearText.size() != 4)
-        year += 2000;
-    return true;
+    QStringList Parts;
+    QString Separators;
+};
+
+// Three parts between two separators of "/-.'"; empty parts list otherwise.
+TDateParts SplitDate(const QString &text)
+{
+    TDateParts out;
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('\'')) {
+            out.Parts << text.mid(start, i - start);
+            out.Separators += c;
+            start = i + 1;
+        }
+    }
+    out.Parts << text.mid(start);
+    if (out.Parts.size() != 3)
+        out.Parts.clear();
+    return out;
+}
+
+// Whether a year-last date shows its order: the day-first order when its
+// first part cannot be a month, the month-first order when its second
+// cannot.
+std::optional<TQifDayOrder> OrderShownBy(const QString &text)
+{
+    const TDateParts d = SplitDate(text.trimmed());
+    if (d.Parts.isEmpty() || d.Separators == QLatin1String(".."))
+        return std::nullopt;
+    int firstDigits = 0;
+    const int first = DatePart(d.Parts.at(0), &firstDigits);
+    const int second = DatePart(d.Parts.at(1));
+    if (first < 0 || second < 0 || firstDigits == 4)
+        return std::nullopt;
+    if (first > 12 && second >= 1 && second <= 12)
+        return TQifDayOrder::DayFirst;
+    if (second > 12 && first >= 1 && first <= 12)
+        return TQifDayOrder::MonthFirst;
+    return std::nullopt;
 }
 
 } // namespace
@@ -166,8 +220,7 @@ void TQIFDoc::LoadFromText(const QString &text)
 {
     Clear();
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QString whole = VtTrim(text);
-    const QStringList lines = whole.isEmpty() ? QStringList() : whole.split(lineBreak);
+    const QStringList lines = text.split(lineBreak);
 
     FCategoryNode = AddChild(QStringLiteral("CATEGORYNODE"));
     FAcctNode = AddChild(QStringLiteral("ACCTNODE"));
@@ -175,92 +228,211 @@ void TQIFDoc::LoadFromText(const QString &text)
     FSplitNode = AddChild(QStringLiteral("SPLITNODE"));
     FNonInveNode = AddChild(QStringLiteral("NONINVENODE"));
     FInveNode = AddChild(QStringLiteral("INVENODE"));
+    TQIFNode *const targets[] = {FCategoryNode, FAcctNode, FNonInveNode, FInveNode};
+    const QHash<QChar, QString> *const tables[] = {&CategoryFields(), &AccountFields(), &NonInveFields(),
+                                                   &InveFields()};
+    const QString prefixes[] = {QStringLiteral("CategoryItem"), QStringLiteral("AccountItem"),
+                                QStringLiteral("TranItem"), QStringLiteral("TranItem")};
 
-    ReadSection(lines, QStringLiteral("!Type:Cat"), false, FCategoryNode, QStringLiteral("CategoryItem"),
-                CategoryFields());
-    ReadSection(lines, QStringLiteral("!Account"), false, FAcctNode, QStringLiteral("AccountItem"), AccountFields());
-    for (const char *header : {"!Type:Bank", "!Type:Cash", "!Type:CCard", "!Type:Oth A", "!Type:Oth L"})
-        ReadSection(lines, QString::fromLatin1(header), true, FNonInveNode, QStringLiteral("TranItem"),
-                    NonInveFields());
-    ReadSection(lines, QStringLiteral("!Type:Invst"), false, FInveNode, QStringLiteral("TranItem"), InveFields());
-}
-
-void TQIFDoc::ReadSection(const QStringList &lines, const QString &header, bool trimmedMatch, TQIFNode *section,
-                          const QString &prefix, const QHash<QChar, QString> &table)
-{
-    // The header is found ignoring letter case, but the walk below stops at
-    // once on a header line whose case differs.
-    int start = -1;
-    for (int i = 0; i < lines.size() && start < 0; ++i) {
-        const QString line = trimmedMatch ? VtTrim(lines.at(i)) : lines.at(i);
-        if (line.compare(header, Qt::CaseInsensitive) == 0)
-            start = i;
-    }
-    if (start < 0)
-        return;
-    int n = 1;
+    bool taken[std::size(kHeaders)] = {};
+    // The section being read (none: its records are counted as unread).
+    TQIFNode *section = nullptr;
+    int kind = -1;
+    bool transactionSection = false;
+    bool sectionCounted = false;
+    int recordCount = 0;
     TQIFNode *record = nullptr;
-    const QString bang = QStringLiteral("!");
-    const QString caret = QStringLiteral("^");
-    for (int i = start; i < lines.size(); ++i) {
+    bool unreadRecordOpen = false;
+    QString lastAccountName, recordAccountName;
+    bool inAccountSection = false;
+
+    auto endRecord = [&] {
+        if (record && inAccountSection && !recordAccountName.isEmpty())
+            lastAccountName = recordAccountName;
+        if (unreadRecordOpen) {
+            ++FUnreadRecords;
+            if (inAccountSection && !recordAccountName.isEmpty())
+                lastAccountName = recordAccountName;
+        }
+        record = nullptr;
+        unreadRecordOpen = false;
+        recordAccountName.clear();
+    };
+
+    for (int i = 0; i < lines.size(); ++i) {
         const QString line = VtTrim(lines.at(i));
-        if (line.contains(bang) && !line.contains(header))
-            return;
-        if (line.contains(bang)) {
-            record = section->AddChild(prefix + QString::number(n));
-        } else if (!line.contains(caret)) {
-            if (record && !line.isEmpty()) {
-                auto it = table.constFind(line.at(0));
-                if (it != table.constEnd())
-                    record->AddChild(*it)->SetNodeValue(line.mid(1));
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1Char('!'))) {
+            endRecord();
+            section = nullptr;
+            kind = -1;
+            transactionSection = false;
+            sectionCounted = false;
+            recordCount = 0;
+            inAccountSection = false;
+            for (size_t h = 0; h < std::size(kHeaders); ++h) {
+                if (line.compare(QLatin1String(kHeaders[h].Text), Qt::CaseInsensitive) != 0)
+                    continue;
+                kind = kHeaders[h].Kind;
+                transactionSection = kind >= 2;
+                inAccountSection = kind == 1;
+                if (!taken[h]) {
+                    taken[h] = true;
+                    section = targets[kind];
+                    // Two headers of one kind add to one branch: numbering goes on.
+                    recordCount = section->ChildCount();
+                }
+                break;
             }
-            ++n;
-        } else {
-            if (i == lines.size() - 1 || lines.at(i + 1).contains(bang))
-                return;
-            record = section->AddChild(prefix + QString::number(n));
+            continue;
+        }
+        if (line == QLatin1String("^")) {
+            endRecord();
+            continue;
+        }
+        if (inAccountSection && line.startsWith(QLatin1Char('N')))
+            recordAccountName = line.mid(1);
+        if (!section) {
+            if (!unreadRecordOpen && transactionSection && !sectionCounted) {
+                sectionCounted = true;
+                ++FUnreadSections;
+                if (!lastAccountName.isEmpty() && !FUnreadAccounts.contains(lastAccountName))
+                    FUnreadAccounts << lastAccountName;
+            }
+            unreadRecordOpen = true;
+            continue;
+        }
+        if (!record) {
+            record = section->AddChild(prefixes[kind] + QString::number(++recordCount));
+            record->SetLine(i + 1);
+        }
+        auto it = tables[kind]->constFind(line.at(0));
+        if (it != tables[kind]->constEnd()) {
+            TQIFNode *field = record->AddChild(*it);
+            field->SetNodeValue(line.mid(1));
+            field->SetLine(i + 1);
         }
     }
+    endRecord();
+    DecideDayOrder();
+}
+
+void TQIFDoc::DecideDayOrder()
+{
+    FDayOrder = TQifDayOrder::MonthFirst;
+    // The first date of the file (in line order) that shows the order.
+    int bestLine = -1;
+    for (TQIFNode *section : {FAcctNode, FNonInveNode, FInveNode}) {
+        for (TQIFNode *r = section ? section->Child() : nullptr; r; r = r->Next())
+            for (TQIFNode *f = r->Child(); f; f = f->Next()) {
+                if (f->NodeName() != QLatin1String("Date") && f->NodeName() != QLatin1String("BalanceDate"))
+                    continue;
+                if (bestLine >= 0 && f->Line() > bestLine)
+                    continue;
+                if (std::optional<TQifDayOrder> order = OrderShownBy(f->NodeValue())) {
+                    FDayOrder = *order;
+                    bestLine = f->Line();
+                }
+            }
+    }
+}
+
+std::optional<TDateTime> TQIFDoc::ReadDate(const QString &text) const
+{
+    return QifReadDate(text, FDayOrder);
+}
+
+QString TQIFDoc::UnreadText() const
+{
+    if (FUnreadSections == 0 && FUnreadRecords == 0)
+        return QString();
+    QString text = QStringLiteral("未读取：%1 个账户段、%2 笔记录").arg(FUnreadSections).arg(FUnreadRecords);
+    if (!FUnreadAccounts.isEmpty())
+        text += QStringLiteral("（%1）").arg(FUnreadAccounts.join(QStringLiteral("、")));
+    return text;
 }
 
 // ---------------------------------------------------------------------------
 
-Money QifTextToCurr(const QString &text)
+std::optional<Money> QifReadAmount(const QString &input)
 {
-    QString plain = text;
-    plain.remove(QLatin1Char(','));
-    return Money::FromDouble(TextToFloat(plain));
+    QString text = input.trimmed();
+    // Full-width digits and marks, as some Chinese programs write them.
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(u - 0xFF10 + '0');
+        else if (u == 0xFF0E)
+            c = QLatin1Char('.');
+        else if (u == 0xFF0C)
+            c = QLatin1Char(',');
+        else if (u == 0xFF0D)
+            c = QLatin1Char('-');
+    }
+    bool negate = false;
+    if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
+        text = text.mid(1, text.size() - 2).trimmed();
+        negate = true;
+    }
+    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d+)?$"));
+    if (text.isEmpty() || !form.match(text).hasMatch() || text == QLatin1String("+") || text == QLatin1String("-"))
+        return std::nullopt;
+    if (negate && (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))))
+        return std::nullopt;
+    text.remove(QLatin1Char(','));
+    std::optional<Money> value = Money::Parse(text);
+    if (!value || !Money::WithinEntryLimit(*value))
+        return std::nullopt;
+    return negate ? -*value : *value;
 }
 
-TDateTime QifTextToDate(const QString &s)
+std::optional<TDateTime> QifReadDate(const QString &input, TQifDayOrder order)
 {
-    int year = 0, month = 0, day = 0;
-    const int slash = s.indexOf(QLatin1Char('/'));
-    bool ok = true;
-    if (s.contains(QLatin1Char('\''))) {
-        const int quote = s.indexOf(QLatin1Char('\''), slash + 1);
-        ok = ReadInt(s.left(slash < 0 ? 0 : slash), month) && quote > slash
-             && ReadInt(s.mid(slash + 1, quote - slash - 1), day) && ReadYear(s.mid(quote + 1, 4).trimmed(), year);
-    } else if (s.contains(QLatin1Char('-'))) {
-        const int first = s.indexOf(QLatin1Char('-'));
-        const int second = s.indexOf(QLatin1Char('-'), first + 1);
-        ok = second > first && ReadYear(s.left(4), year) && ReadInt(s.mid(first + 1, second - first - 1), month)
-             && ReadInt(s.mid(second + 1, 2), day);
+    const QString s = input.trimmed();
+    int year = -1, month = -1, day = -1;
+    if (s.size() == 8 && DatePart(s.left(4)) >= 0 && DatePart(s.mid(4, 2)) >= 0 && DatePart(s.mid(6)) >= 0) {
+        year = DatePart(s.left(4));
+        month = DatePart(s.mid(4, 2));
+        day = DatePart(s.mid(6));
     } else {
-        const int second = slash < 0 ? -1 : s.indexOf(QLatin1Char('/'), slash + 1);
-        ok = slash >= 0 && second > slash && ReadInt(s.left(slash), month)
-             && ReadInt(s.mid(slash + 1, second - slash - 1), day) && ReadYear(s.mid(second + 1, 4).trimmed(), year);
-        // Not month/day/year: read it as year/month/day. The window is the
-        // book's own date range, so dates after 2020 stay month/day/year.
-        if (ok && (month > 12 || day > 31 || year < 1949 || year > 2999))
-            ok = ReadInt(s.mid(slash + 1, second - slash - 1), month) && ReadInt(s.mid(second + 1, 2), day)
-                 && ReadYear(s.left(slash).trimmed(), year);
+        const TDateParts d = SplitDate(s);
+        if (d.Parts.isEmpty())
+            return std::nullopt;
+        int digits[3] = {};
+        int v[3];
+        for (int i = 0; i < 3; ++i)
+            if ((v[i] = DatePart(d.Parts.at(i), &digits[i])) < 0)
+                return std::nullopt;
+        if (digits[0] == 4) {
+            year = v[0];
+            month = v[1];
+            day = v[2];
+        } else {
+            if (digits[0] > 2 || digits[1] > 2)
+                return std::nullopt;
+            const bool dayFirst = d.Separators == QLatin1String("..") || order == TQifDayOrder::DayFirst;
+            day = dayFirst ? v[0] : v[1];
+            month = dayFirst ? v[1] : v[0];
+            if (digits[2] == 4) {
+                year = v[2];
+            } else if (digits[2] <= 2 && d.Separators.at(1) == QLatin1Char('\'')) {
+                year = 2000 + v[2];
+            } else if (digits[2] <= 2) {
+                const int thisYear = TDateTime::Today().Date().year();
+                year = thisYear / 100 * 100 + v[2];
+                if (year > thisYear + 20)
+                    year -= 100;
+                else if (year < thisYear - 80)
+                    year += 100;
+            } else {
+                return std::nullopt;
+            }
+        }
     }
-    if (!ok)
-        return EmptyDate();
-    if (year < 1 || year > 9999 || month < 0 || month > 65535 || day < 0 || day > 65535)
-        return SafeEncodeDate(2000, 0, 1);
-    return SafeEncodeDate(quint16(year), quint16(month), quint16(day));
+    if (year < 1900 || month < 1 || day < 1)
+        return std::nullopt;
+    return TDateTime::TryEncode(year, month, day);
 }
 
 QString QifCurrText(Money value)

@@ -9,11 +9,13 @@
 //         field nodes [3] named by the field-letter tables, value = the rest
 //         of the line
 //
-// The dialect: a section header must match exactly ("!Type:Bank" may carry
-// blanks around it, "!Type:Cat", "!Account" and "!Type:Invst" may not); only
-// the first section of each header is read; any line holding "!" ends a
-// section and any line holding "^" ends a record, even a memo line; a blank
-// line directly after "^" opens a record without fields.
+// The dialect: a section starts at a line that begins with "!" (blanks
+// around it allowed, letter case ignored); only the first section of each
+// header the readers take is read, and every other section's records are
+// counted as unread (UnreadText). A record ends only at a line that is "^"
+// alone; a "!" or "^" inside a field is text. A record still open at the
+// end of its section is kept. Records are numbered in their section; each
+// record and field node keeps the line it starts on.
 //
 // Files: a byte-order mark selects UTF-8 or UTF-16; without one, text that
 // is valid UTF-8 is UTF-8 and anything else is GB18030 (the code page of
@@ -27,7 +29,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
+
+// The order of day and month in dates whose year comes last.
+enum class TQifDayOrder { MonthFirst, DayFirst };
 
 class TQIFNode
 {
@@ -54,6 +60,9 @@ public:
     TQIFNode *ParentNode() const { return FParentNode; }
     int NodeLevel() const { return FNodeLevel; }
     int ChildCount() const { return int(FChildren.size()); }
+    // The line of the file the record or field starts on (1 = first).
+    int Line() const { return FLine; }
+    void SetLine(int value) { FLine = value; }
 
 private:
     std::vector<std::unique_ptr<TQIFNode>> FChildren;
@@ -63,6 +72,7 @@ private:
     TQIFNode *FParentNode = nullptr;
     TQIFNode *FPrev = nullptr;
     int FNodeLevel = 0;
+    int FLine = 0;
 };
 
 class TQIFDoc : public TQIFNode
@@ -88,10 +98,25 @@ public:
     // reason when they are not valid text.
     static std::optional<QString> DecodeQifBytes(const QByteArray &bytes, QString *error);
 
+    // The order the file's first date that shows it decided (a day above
+    // 12 first); month first when none does.
+    TQifDayOrder DayOrder() const { return FDayOrder; }
+    // A date field of this file; empty when missing or unreadable.
+    std::optional<TDateTime> ReadDate(const QString &text) const;
+
+    // What the readers do not take: transaction sections after the first
+    // of their header (with the names of the accounts they follow), and the
+    // records of every section not read.
+    int UnreadSections() const { return FUnreadSections; }
+    int UnreadRecords() const { return FUnreadRecords; }
+    const QStringList &UnreadAccounts() const { return FUnreadAccounts; }
+    // "未读取：N 个账户段、M 笔记录" and the account names; empty when
+    // everything is read.
+    QString UnreadText() const;
+
 private:
     void Clear();
-    void ReadSection(const QStringList &lines, const QString &header, bool trimmedMatch, TQIFNode *section,
-                     const QString &prefix, const QHash<QChar, QString> &table);
+    void DecideDayOrder();
 
     TQIFNode *FCategoryNode = nullptr;
     TQIFNode *FAcctNode = nullptr;
@@ -100,15 +125,23 @@ private:
     TQIFNode *FNonInveNode = nullptr;
     TQIFNode *FInveNode = nullptr;
     QString FErrorText;
+    TQifDayOrder FDayOrder = TQifDayOrder::MonthFirst;
+    int FUnreadSections = 0;
+    int FUnreadRecords = 0;
+    QStringList FUnreadAccounts;
 };
 
-// An amount field: "," removed, full-width digits read, rounded to four
-// decimals (ties to even); 0 for empty or unreadable text.
-Money QifTextToCurr(const QString &text);
-// A date field in the forms m/d'yy, yyyy-mm-dd, m/d/yyyy and yyyy/m/d; see
-// the source for the exact reading. Unreadable text gives 1949-10-01, an
-// impossible date 2000-01-01.
-TDateTime QifTextToDate(const QString &text);
+// An amount field: an optional sign, digits grouped by "," in threes or
+// not at all, an optional "." and decimals (rounded to four, ties to even);
+// "(100.00)" is -100; full-width digits read. Empty for anything else, for
+// empty text and for an amount at or beyond the entry limit.
+std::optional<Money> QifReadAmount(const QString &text);
+// A date field: y/m/d with "/", "-", "." or "'" between the parts,
+// yyyymmdd, d.m.y with dots, and m/d/y or m/d'yy (d/m/y when the order says
+// so). A two-digit year after "'" is 20yy; otherwise it falls within 80
+// years back and 20 ahead of today. Empty for text that does not read
+// wholly or names an impossible day.
+std::optional<TDateTime> QifReadDate(const QString &text, TQifDayOrder order = TQifDayOrder::MonthFirst);
 // The written forms: an amount as a plain decimal without trailing zeros, a
 // date as "yyyy-MM-dd".
 QString QifCurrText(Money value);

@@ -314,7 +314,7 @@ auto TQifAPI::InRun(const QString &procName, Work &&work) -> decltype(work())
     try {
         run.Execute(kUnit, procName, [&] {
             result = work();
-            return true;
+            return !std::exchange(FDiscardRun, false);
         });
     } catch (...) {
         FRun = nullptr;
@@ -338,16 +338,27 @@ int TQifAPI::RunImport(const QString &source, const std::function<void()> &lists
         TSyncDetail link;
         link.SetSyncID(batch.SyncID());
         link.SetSyncWay(0);
+        const qsizetype refusedBefore = FRefusals.size();
         const int count = transactions ? transactions(link) : 0;
         batch.UpdateCount(count);
+        // A run that added no transaction keeps nothing: no batch row, and
+        // none of the categories, contacts or securities its refused
+        // records named. A run of the lists alone is kept.
+        if (transactions && count == 0 && (FRefusals.size() > refusedBefore || !lists))
+            FDiscardRun = true;
         return count;
     });
 }
 
-bool TQifAPI::AddTransaction(TTransact &tran, const QString &recordName, TSyncDetail &syncDetail)
+void TQifAPI::Refuse(int line, const QString &reason)
+{
+    FRefusals << QStringLiteral("第%1行：%2").arg(line).arg(reason);
+}
+
+bool TQifAPI::AddTransaction(TTransact &tran, const TQIFNode *record, TSyncDetail &syncDetail)
 {
     if (!tran.Add()) {
-        FRefusals << recordName + QStringLiteral("：") + tran.RulesErrorMsg();
+        Refuse(record->Line(), tran.RulesErrorMsg());
         return false;
     }
     syncDetail.SetTranID(tran.TranID());
@@ -424,6 +435,7 @@ void TQifAPI::QifToAccount()
             std::optional<QString> comment;
             std::optional<Money> limit, balance;
             std::optional<TDateTime> balanceDate;
+            bool bad = false;
             for (TQIFNode *f = record->Child(); f; f = f->Next()) {
                 const QString &n = f->NodeName();
                 if (n == QLatin1String("Name"))
@@ -433,12 +445,19 @@ void TQifAPI::QifToAccount()
                 else if (n == QLatin1String("Comment"))
                     comment = f->NodeValue();
                 else if (n == QLatin1String("Limit"))
-                    limit = QifTextToCurr(f->NodeValue());
+                    limit = ReadAmountField(f, bad);
                 else if (n == QLatin1String("Balance"))
-                    balance = QifTextToCurr(f->NodeValue());
-                else if (n == QLatin1String("BalanceDate"))
-                    balanceDate = QifTextToDate(f->NodeValue());
+                    balance = ReadAmountField(f, bad);
+                else if (n == QLatin1String("BalanceDate")) {
+                    balanceDate = FQifDoc.ReadDate(f->NodeValue());
+                    if (!balanceDate && !bad) {
+                        Refuse(f->Line(), QStringLiteral("日期无效"));
+                        bad = true;
+                    }
+                }
             }
+            if (bad)
+                continue;
             const int kind = KindOfTypeWord(word);
             if (name.isEmpty() || kind == 0)
                 continue;
@@ -477,6 +496,34 @@ void TQifAPI::QifToAccount()
     });
 }
 
+std::optional<Money> TQifAPI::ReadAmountField(const TQIFNode *field, bool &bad)
+{
+    std::optional<Money> value = QifReadAmount(field->NodeValue());
+    if (!value && !bad) {
+        Refuse(field->Line(), QStringLiteral("金额无效：%1").arg(field->NodeValue()));
+        bad = true;
+    }
+    return value;
+}
+
+Money TQifAPI::HeldOn(int accountId, int securityId, const TDateTime &date)
+{
+    return NullToCurr(Global().SqlOneValue(
+        QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND TranDate<:TranDate"),
+        QVariantList{accountId, securityId, ToVariant(date.DateOnly().AddDays(1))}));
+}
+
+namespace {
+
+// The record's date; refused with the line of its date field (or of the
+// record when it has none) when missing or unreadable.
+const TQIFNode *DateField(const TQIFNode *record)
+{
+    return record->FindSubNode(QStringLiteral("Date"));
+}
+
+} // namespace
+
 int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
 {
     return InRun(QStringLiteral("TQifAPI.QifToNonInveTran"), [&] {
@@ -485,25 +532,28 @@ int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
         QSet<QString> knownPayees;
         for (TQIFNode *record = FQifDoc.NonInveNode() ? FQifDoc.NonInveNode()->Child() : nullptr; record;
              record = record->Next()) {
-            // A record without fields (a blank line after "^") carries nothing.
-            if (!record->Child())
-                continue;
             struct TPart
             {
-                QString Category, Comment, Amount;
+                QString Category, Comment;
+                Money Amount;
             };
-            TDateTime date = TDateTime::Today();
+            const TQIFNode *dateField = DateField(record);
+            const std::optional<TDateTime> recordDate =
+                dateField ? FQifDoc.ReadDate(dateField->NodeValue()) : std::nullopt;
+            if (!recordDate) {
+                Refuse(dateField ? dateField->Line() : record->Line(), QStringLiteral("日期无效"));
+                continue;
+            }
+            const TDateTime date = *recordDate;
             Money amount;
             QString tranNum, payee, comment, category;
-            bool cleared = false;
+            bool cleared = false, bad = false;
             QList<TPart> parts;
             for (TQIFNode *f = record->Child(); f; f = f->Next()) {
                 const QString &n = f->NodeName();
                 const QString &v = f->NodeValue();
-                if (n == QLatin1String("Date"))
-                    date = QifTextToDate(v);
-                else if (n == QLatin1String("Amount"))
-                    amount = QifTextToCurr(v);
+                if (n == QLatin1String("Amount"))
+                    amount = ReadAmountField(f, bad).value_or(Money());
                 else if (n == QLatin1String("Cleared"))
                     cleared = true;
                 else if (n == QLatin1String("TranNum"))
@@ -514,16 +564,16 @@ int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
                     comment = v;
                 else if (n == QLatin1String("Category"))
                     category = StripParentCategory(v);
-                else if (n == QLatin1String("SplitCategory")) {
-                    if (parts.size() < 99)
-                        parts.append({v, QString(), QString()});
-                    else
-                        parts.append(TPart{}); // beyond 99: read and dropped below
-                } else if (n == QLatin1String("SplitComment") && !parts.isEmpty())
+                else if (n == QLatin1String("SplitCategory"))
+                    parts.append({v, QString(), Money()});
+                else if (n == QLatin1String("SplitComment") && !parts.isEmpty())
                     parts.last().Comment = v;
                 else if (n == QLatin1String("SplitAmount") && !parts.isEmpty())
-                    parts.last().Amount = v;
+                    parts.last().Amount = ReadAmountField(f, bad).value_or(Money());
             }
+            if (bad)
+                continue;
+            // A split holds at most 99 parts: the rest are dropped.
             if (parts.size() > 99)
                 parts.resize(99);
             if (!InRange(date))
@@ -549,7 +599,7 @@ int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
                 auto split = std::make_unique<TSplitTransact>(&global);
                 amount = Money();
                 for (const TPart &part : parts) {
-                    const Money v = QifTextToCurr(part.Amount);
+                    const Money v = part.Amount;
                     const int type = v > Money() ? 0 : 1;
                     const int categoryId = categories->FastNewItem(part.Category, type)->ID();
                     const Money magnitude = v < Money() ? -v : v;
@@ -578,14 +628,15 @@ int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
                 tran->SetPayee(payee);
             if (!comment.isEmpty())
                 tran->SetComment(comment);
-            // The contact list is searched by a walk: a payee seen in this
-            // run is not looked for again.
-            if (!knownPayees.contains(payee)) {
-                global.ContactList()->QuickAdd(payee, QStringLiteral("未分类"));
-                knownPayees.insert(payee);
-            }
-            if (AddTransaction(*tran, record->NodeName(), syncDetail))
+            if (AddTransaction(*tran, record, syncDetail)) {
                 ++count;
+                // The contact list is searched by a walk: a payee seen in
+                // this run is not looked for again.
+                if (!knownPayees.contains(payee)) {
+                    global.ContactList()->QuickAdd(payee, QStringLiteral("未分类"));
+                    knownPayees.insert(payee);
+                }
+            }
             Pump();
         }
         return count;
@@ -600,34 +651,36 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
         int count = 0;
         for (TQIFNode *record = FQifDoc.InveNode() ? FQifDoc.InveNode()->Child() : nullptr; record;
              record = record->Next()) {
-            if (!record->Child())
+            const TQIFNode *dateField = DateField(record);
+            const std::optional<TDateTime> recordDate =
+                dateField ? FQifDoc.ReadDate(dateField->NodeValue()) : std::nullopt;
+            if (!recordDate) {
+                Refuse(dateField ? dateField->Line() : record->Line(), QStringLiteral("日期无效"));
                 continue;
-            TDateTime date = TDateTime::Today();
-            QString action, comment;
-            int security = 0;
-            bool hasSecurity = false, cleared = false, cashNamed = false;
+            }
+            const TDateTime date = *recordDate;
+            QString action, comment, securityName;
+            bool hasSecurity = false, cleared = false, cashNamed = false, bad = false;
             int cashAccount = 0;
             std::optional<Money> price, quantity, tranAmount, commission, cashAmount;
             for (TQIFNode *f = record->Child(); f; f = f->Next()) {
                 const QString &n = f->NodeName();
                 const QString &v = f->NodeValue();
-                if (n == QLatin1String("Date"))
-                    date = QifTextToDate(v);
-                else if (n == QLatin1String("Action"))
+                if (n == QLatin1String("Action"))
                     action = v;
                 else if (n == QLatin1String("Security")) {
-                    security = global.SecurityList()->QuickAdd(v);
+                    securityName = v;
                     hasSecurity = true;
                 } else if (n == QLatin1String("Price"))
-                    price = QifTextToCurr(v);
+                    price = ReadAmountField(f, bad);
                 else if (n == QLatin1String("Quantity"))
-                    quantity = QifTextToCurr(v);
+                    quantity = ReadAmountField(f, bad);
                 else if (n == QLatin1String("TranAmount"))
-                    tranAmount = QifTextToCurr(v);
+                    tranAmount = ReadAmountField(f, bad);
                 else if (n == QLatin1String("Commission"))
-                    commission = QifTextToCurr(v);
+                    commission = ReadAmountField(f, bad);
                 else if (n == QLatin1String("CashAmount"))
-                    cashAmount = QifTextToCurr(v);
+                    cashAmount = ReadAmountField(f, bad);
                 else if (n == QLatin1String("Cleared"))
                     cleared = true;
                 else if (n == QLatin1String("Comment"))
@@ -640,6 +693,53 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
                     }
                 }
             }
+            if (bad || !InRange(date))
+                continue;
+            auto is = [&](std::initializer_list<const char *> words) {
+                for (const char *w : words)
+                    if (action == QLatin1String(w))
+                        return true;
+                return false;
+            };
+            const bool buy = is({"BuyX", "Buy", "ReinvDiv"});
+            const bool sell = is({"SellX", "Sell", "ShtSell", "CvrShrt"});
+            const bool bonus = is({"IntIncX", "RtrnCapX", "RtrnCap"});
+            const bool adjust = is({"StkSplit", "ShrsOut", "ShrsIn"});
+            const bool income = is({"MargIntX"});
+            const bool transfer = is({"Cash", "XIn", "XOut"});
+            if (!(buy || sell || bonus || adjust || income || transfer)) {
+                Refuse(record->Line(), QStringLiteral("不支持的投资动作“%1”（%2）").arg(action, QifDateText(date)));
+                continue;
+            }
+            const int security = hasSecurity && (buy || sell || bonus || adjust)
+                                     ? global.SecurityList()->QuickAdd(securityName)
+                                     : 0;
+            // Units held before this record: a sale or removal may not take
+            // more, and a split scales them.
+            const bool out = sell || action == QLatin1String("ShrsOut");
+            const bool split = action == QLatin1String("StkSplit");
+            Money held;
+            if (out || split)
+                held = hasSecurity ? HeldOn(accountId, security, date) : Money();
+            if (out && quantity.value_or(Money()) > held) {
+                Refuse(record->Line(), QStringLiteral("“%1”卖出 %2 份，超过持有的 %3 份（%4）")
+                                           .arg(securityName, quantity->ToString(), held.ToString(), QifDateText(date)));
+                continue;
+            }
+            Money splitChange;
+            if (split) {
+                // Q gives the new units for every 10 held.
+                const Money ratio = quantity.value_or(Money());
+                if (ratio <= Money() || held <= Money()) {
+                    Refuse(record->Line(), QStringLiteral("“%1”拆股无效：比例 %2，持有 %3 份（%4）")
+                                               .arg(securityName, ratio.ToString(), held.ToString(), QifDateText(date)));
+                    continue;
+                }
+                const __int128 scaled = __int128(held.Raw()) * ratio.Raw();
+                const __int128 divisor = __int128(10) * Money::Scale;
+                const Money after = Money::FromRaw(int64_t((scaled + divisor / 2) / divisor));
+                splitChange = after - held;
+            }
             if (!cashNamed) {
                 TAcctBasicItem *investment = accounts->FindItemID(accountId);
                 const int related = investment ? investment->RelateAcct() : 0;
@@ -647,13 +747,7 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
             }
             const Money amountGiven = tranAmount.value_or(Money());
             std::unique_ptr<TTransact> tran;
-            auto is = [&](std::initializer_list<const char *> words) {
-                for (const char *w : words)
-                    if (action == QLatin1String(w))
-                        return true;
-                return false;
-            };
-            if (is({"BuyX", "Buy", "ReinvDiv"})) {
+            if (buy) {
                 tran = std::make_unique<TSecuBuyTransact>(&global);
                 tran->SetAcctIDA(accountId);
                 tran->SetObjeIDA(security);
@@ -667,7 +761,7 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
                     tran->SetPrice(*price);
                 if (commission)
                     tran->SetFee(*commission);
-            } else if (is({"SellX", "Sell", "ShtSell", "CvrShrt"})) {
+            } else if (sell) {
                 tran = std::make_unique<TSecuSellTransact>(&global);
                 tran->SetAcctIDA(accountId);
                 tran->SetObjeIDA(security);
@@ -681,7 +775,7 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
                     tran->SetPrice(*price);
                 if (commission)
                     tran->SetFee(*commission);
-            } else if (is({"IntIncX", "RtrnCapX", "RtrnCap"})) {
+            } else if (bonus) {
                 tran = std::make_unique<TSecuBonusTransact>(&global);
                 // The ledger books the income only against a real category:
                 // the system category of the class's preset code.
@@ -695,20 +789,22 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
                     tran->SetDebitB(*tranAmount);
                 if (cashNamed)
                     tran->SetDebitB(cashAmount.value_or(Money()));
-            } else if (is({"StkSplit", "ShrsOut", "ShrsIn"})) {
+            } else if (adjust) {
                 tran = std::make_unique<TSecuAdjustTransact>(&global);
                 tran->SetAcctIDA(accountId);
                 tran->SetObjeIDA(security);
-                const bool out = action == QLatin1String("ShrsOut");
-                tran->SetQuantity(out ? -quantity.value_or(Money()) : quantity.value_or(Money()));
-                if (tranAmount)
+                if (split)
+                    tran->SetQuantity(splitChange);
+                else
+                    tran->SetQuantity(out ? -quantity.value_or(Money()) : quantity.value_or(Money()));
+                if (tranAmount && !split)
                     tran->SetAmount(out ? -*tranAmount : *tranAmount);
-            } else if (is({"MargIntX"})) {
+            } else if (income) {
                 tran = std::make_unique<TIncomeTransact>(&global);
                 tran->SetAcctIDA(cashAccount);
                 tran->SetCategoryID(global.Code().InexSysID(110));
                 tran->SetDebitA(amountGiven);
-            } else if (is({"Cash", "XIn", "XOut"})) {
+            } else {
                 const Money v = action == QLatin1String("Cash") ? amountGiven : cashAmount.value_or(Money());
                 tran = std::make_unique<TTransferTransact>(&global);
                 tran->SetAcctIDA(cashAccount);
@@ -716,17 +812,13 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
                     tran->SetDebitA(v);
                 else
                     tran->SetCreditA(-v);
-            } else {
-                continue;
             }
             tran->SetTranDate(date);
             if (cleared)
                 tran->SetCheckFlag(QStringLiteral("C"));
             if (!comment.isEmpty())
                 tran->SetComment(comment);
-            if (!InRange(date))
-                continue;
-            if (AddTransaction(*tran, record->NodeName(), syncDetail))
+            if (AddTransaction(*tran, record, syncDetail))
                 ++count;
             Pump();
         }

@@ -16,8 +16,11 @@
 // Runs: RunImport brackets one import (the readers the caller runs and its
 // batch row) in one database transaction; a reader called outside it runs
 // in one of its own. Any error rolls the whole run back, in-memory lists
-// included. A record the transaction rules refuse is neither written nor
-// counted; Refusals() lists it with its reason.
+// included, and so does a run that adds no transaction (see RunImport). A
+// record with a missing or unreadable date or amount, an investment action
+// the reader does not book, a sale or removal of more units than held, or
+// one the transaction rules refuse is neither written nor counted;
+// Refusals() lists it with its line and reason.
 #pragma once
 
 #include "VtAPI.h"
@@ -69,8 +72,8 @@ public:
     int RunImport(const QString &source, const std::function<void()> &lists,
                   const std::function<int(TSyncDetail &)> &transactions);
 
-    // The records the rules refused in this object's runs: "TranItem6：" and
-    // the reason.
+    // The records refused in this object's runs: "第N行：" (the line of the
+    // record, or of its bad field) and the reason.
     const QStringList &Refusals() const { return FRefusals; }
 
     // Called after each record so the caller's message loop can run.
@@ -90,7 +93,13 @@ private:
     template <class Work>
     auto InRun(const QString &procName, Work &&work) -> decltype(work());
     // Adds the transaction and links it; false when the rules refused it.
-    bool AddTransaction(TTransact &tran, const QString &recordName, TSyncDetail &syncDetail);
+    bool AddTransaction(TTransact &tran, const TQIFNode *record, TSyncDetail &syncDetail);
+    void Refuse(int line, const QString &reason);
+    // The field's amount; empty and refused ("金额无效") when unreadable,
+    // once per record (bad says whether the record is refused already).
+    std::optional<Money> ReadAmountField(const TQIFNode *field, bool &bad);
+    // The units of the security held in the account at the end of the day.
+    Money HeldOn(int accountId, int securityId, const TDateTime &date);
     bool InRange(const TDateTime &date) const;
     void Pump();
 
@@ -100,4 +109,5 @@ private:
     TQIFDoc FQifDoc;
     TExchangeRun *FRun = nullptr;
     QStringList FRefusals;
+    bool FDiscardRun = false;
 };

@@ -1,3 +1,4 @@
+#include "VtError.h"
 #include "VtExchangeTestKit.h"
 #include "VtQifAPI.h"
 #include "VtRelation.h"
@@ -283,7 +284,7 @@ private slots:
         api.QifDoc().LoadFromText(QStringLiteral("!Type:Invst\nD7/9/2014\nNCash\nT5\n^\nD7/9/2014\nNBuy\nYABC\nQ1\n"
                                                  "T10\nL证券资金\n$10\n^"));
         QCOMPARE(ImportTransactions(api, bare->ID(), true), 1);
-        QCOMPARE(api.Refusals(), QStringList{QStringLiteral("TranItem1：主账户必须存在")});
+        QCOMPARE(api.Refusals(), QStringList{QStringLiteral("第2行：主账户必须存在")});
         QCOMPARE(NullToInt(b.G().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM SyncDetail"))), 1);
         QCOMPARE(NullToInt(b.G().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord"))), 1);
     }
@@ -297,7 +298,9 @@ private slots:
             "D7/9/2014\nNBuy\nYABC\nI10\nQ100\nT1000\nO5\nL工商银行\n$1005\n^\n"
             "D7/10/2014\nNSell\nYABC\nI12\nQ50\nT600\nO3\n$597\n^"));
         QCOMPARE(ImportTransactions(api, b.Secu->ID(), true), 2);
-        QVERIFY(b.G().SecurityList()->FindItemName(QStringLiteral("NEWCO"))); // created though skipped
+        // A dividend is not booked: listed, and its security not created.
+        QCOMPARE(api.Refusals(), QStringList{QStringLiteral("第2行：不支持的投资动作“Div”（2014-07-09）")});
+        QVERIFY(!b.G().SecurityList()->FindItemName(QStringLiteral("NEWCO")));
         QStringList rows;
         auto q = b.G().OpenSql(QStringLiteral("SELECT r.TranType,r.AcctIDA,r.DebitA,r.CreditA,r.AcctIDB,r.DebitB,r.CreditB,"
                                               "r.Quantity,r.Fee FROM TranRecord r ORDER BY r.ID"));
@@ -350,7 +353,8 @@ private slots:
         QVERIFY(broker);
         QCOMPARE(api.RunImport(file, nullptr, [&](TSyncDetail &link) { return api.QifToInveTran(broker->ID(), link); }),
                  2);
-        QVERIFY(g.SecurityList()->FindItemName(QStringLiteral("OTHERCO")));
+        QVERIFY(!g.SecurityList()->FindItemName(QStringLiteral("OTHERCO")));
+        QCOMPARE(api.Refusals(), QStringList{QStringLiteral("第42行：不支持的投资动作“Div”（2022-03-15）")});
         QCOMPARE(bank->Balance(), *Money::Parse(QStringLiteral("5892.5"))); // -1500 + 8000 - 80.5 - 1005 + 478
         QCOMPARE(NullToStr(g.SqlOneValue(QStringLiteral("SELECT GROUP_CONCAT(SyncCount) FROM SyncMaster"))),
                  QStringLiteral("3,2"));
@@ -548,7 +552,13 @@ private slots:
         TQifAPI api;
         api.QifDoc().LoadFromText(QStringLiteral(
             "!Type:Cat\nN新分类\nE\n^\n!Account\nN新账户\nTBank\n^\nN现金\nTCash\nDchanged\n^\n"
-            "!Type:Bank\nD7/9/2014\nT-5\nP新人\nL又一类\n^\nD7/9/2014\nT-999999999999\nLFood\n^"));
+            "!Type:Bank\nD7/9/2014\nT-5\nP新人\nL又一类\n^\nD7/9/2014\nT-6\nLFood\n^"));
+        // The last record's step fails, as a full disk or a lost lock would.
+        int records = 0;
+        api.OnPumpEvents = [&] {
+            if (++records == 5)
+                throw EVtError(QStringLiteral("磁盘已满"));
+        };
         const QString error = ErrorOf([&] {
             api.RunImport(QStringLiteral("bad.qif"), [&] { api.QifToCategory(); api.QifToAccount(); },
                           [&](TSyncDetail &link) { return api.QifToNonInveTran(b.Bank->ID(), link); });
