@@ -244,6 +244,116 @@ private slots:
         QVERIFY(api.Refusals().isEmpty());
     }
 
+    // Texts other programs write: what is booked, what is refused (by line),
+    // what is left unread; a file whose every record is refused leaves the
+    // book exactly as it was.
+    void filesOfOtherPrograms_data()
+    {
+        QTest::addColumn<QString>("qif");
+        QTest::addColumn<bool>("investment");
+        QTest::addColumn<QStringList>("rows"); // bank rows, or "security|units held" after an investment run
+        QTest::addColumn<QStringList>("refusals");
+        QTest::addColumn<QString>("unread");
+        QTest::newRow("! in a payee")
+            << "!Type:Bank\nD7/9/2014\nT-30\nPYahoo! Store\nLFood\n^\nD7/10/2014\nT-5\nLFood\n^" << false
+            << QStringList{"ttExpense|0|30|0|0|Food|Yahoo! Store||U|2014-07-09",
+                           "ttExpense|0|5|0|0|Food|||U|2014-07-10"}
+            << QStringList{} << "";
+        QTest::newRow("^ in a memo")
+            << "!Type:Bank\nD7/9/2014\nT-30\nMa^b\nLFood\n^" << false
+            << QStringList{"ttExpense|0|30|0|0|Food||a^b|U|2014-07-09"} << QStringList{} << "";
+        QTest::newRow("two accounts: the second counted")
+            << "!Account\nN甲\nTBank\n^\n!Type:Bank\nD7/9/2014\nT-1\nLFood\n^\n"
+               "!Account\nN乙\nTBank\n^\n!Type:Bank\nD7/9/2014\nT-2\nLFood\n^"
+            << false << QStringList{"ttExpense|0|1|0|0|Food|||U|2014-07-09"} << QStringList{}
+            << "未读取：1 个账户段、2 笔记录（乙）";
+        QTest::newRow("date forms")
+            << "!Type:Bank\nD1/ 5'08\nT-1\nLFood\n^\nD2014.07.09\nT-2\nLFood\n^\nD20140710\nT-3\nLFood\n^\n"
+               "D12/31/99\nT-4\nLFood\n^"
+            << false
+            << QStringList{"ttExpense|0|1|0|0|Food|||U|2008-01-05", "ttExpense|0|2|0|0|Food|||U|2014-07-09",
+                           "ttExpense|0|3|0|0|Food|||U|2014-07-10", "ttExpense|0|4|0|0|Food|||U|1999-12-31"}
+            << QStringList{} << "";
+        QTest::newRow("day-first file decided by a later record")
+            << "!Type:Bank\nD03/04/2014\nT-1\nLFood\n^\nD25/04/2014\nT-2\nLFood\n^" << false
+            << QStringList{"ttExpense|0|1|0|0|Food|||U|2014-04-03", "ttExpense|0|2|0|0|Food|||U|2014-04-25"}
+            << QStringList{} << "";
+        QTest::newRow("bad and missing dates refused, the rest booked")
+            << "!Type:Bank\nD2/30/2014\nT-1\nLFood\n^\nT-2\nLFood\n^\nD2024/13/01\nT-3\n^\nD7/9/2014\nT-4\nLFood\n^"
+            << false << QStringList{"ttExpense|0|4|0|0|Food|||U|2014-07-09"}
+            << QStringList{"第2行：日期无效", "第6行：日期无效", "第9行：日期无效"} << "";
+        QTest::newRow("amount in parentheses")
+            << "!Type:Bank\nD7/9/2014\nT(100.00)\nL[Savings]\n^" << false
+            << QStringList{"ttWithDraw|0|100|0|0|||/转帐[Savings]|U|2014-07-09"} << QStringList{} << "";
+        QTest::newRow("every amount refused: nothing kept")
+            << "!Type:Bank\nD7/9/2014\nT1 234.56\nP新人\nL新类\n^\nD7/9/2014\nT-1.234,56\nL新类\n^\n"
+               "D7/9/2014\nT12元\n^\nD7/9/2014\nSFood\n$x\n^"
+            << false << QStringList{}
+            << QStringList{"第3行：金额无效：1 234.56", "第8行：金额无效：-1.234,56", "第12行：金额无效：12元",
+                           "第16行：金额无效：x"}
+            << "";
+        QTest::newRow("every date refused: nothing kept")
+            << "!Type:Bank\nD7/9\nT-5\nP新人\nL新类\n^\nD00/00/2014\nT-6\n^" << false << QStringList{}
+            << QStringList{"第2行：日期无效", "第7行：日期无效"} << "";
+        QTest::newRow("dividend listed, split scales, oversell refused")
+            << "!Type:Invst\nD7/1/2014\nNBuy\nYABC\nQ100\nT1000\n^\nD7/2/2014\nNDiv\nYABC\nT5\n^\n"
+               "D7/3/2014\nNStkSplit\nYABC\nQ20\n^\nD7/4/2014\nNSell\nYABC\nQ300\nT10\n^\n"
+               "D7/5/2014\nNSell\nYABC\nQ200\nT10\n^"
+            << true << QStringList{"ABC|0"}
+            << QStringList{"第8行：不支持的投资动作“Div”（2014-07-02）",
+                           "第18行：“ABC”卖出 300 份，超过持有的 200 份（2014-07-04）"}
+            << "";
+        QTest::newRow("every investment record refused: nothing kept")
+            << "!Type:Invst\nD7/2/2014\nNMiscInc\nYNEWCO\nT5\n^\nD7/3/2014\nNSell\nYNEWCO\nQ1\n^"
+            << true << QStringList{}
+            << QStringList{"第2行：不支持的投资动作“MiscInc”（2014-07-02）",
+                           "第7行：“NEWCO”卖出 1 份，超过持有的 0 份（2014-07-03）"}
+            << "";
+    }
+    void filesOfOtherPrograms()
+    {
+        QFETCH(QString, qif);
+        QFETCH(bool, investment);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, refusals);
+        QFETCH(QString, unread);
+        QifBook b;
+        TGlobalObject &g = b.G();
+        const QByteArray before = BookDigest(g);
+        const QString cats = ListNames(g.InexCategoryList());
+        const QString contacts = ListNames(g.ContactList());
+        const QString securities = ListNames(g.SecurityList());
+        TQifAPI api;
+        api.QifDoc().LoadFromText(qif);
+        QCOMPARE(api.QifDoc().UnreadText(), unread);
+        const int count = ImportTransactions(api, investment ? b.Secu->ID() : b.Bank->ID(), investment);
+        QCOMPARE(api.Refusals(), refusals);
+        if (rows.isEmpty()) {
+            QCOMPARE(count, 0);
+            QCOMPARE(BookDigest(g), before);
+            QCOMPARE(ListNames(g.InexCategoryList()), cats);
+            QCOMPARE(ListNames(g.ContactList()), contacts);
+            QCOMPARE(ListNames(g.SecurityList()), securities);
+            return;
+        }
+        if (!investment) {
+            QCOMPARE(TranRows(g, b.Bank->ID()), rows);
+            QCOMPARE(count, rows.size());
+            return;
+        }
+        QStringList held;
+        for (const QString &row : rows) {
+            const QString name = row.section(QLatin1Char('|'), 0, 0);
+            const int id = g.SecurityList()->FindItemName(name)->ID();
+            held << name + QLatin1Char('|')
+                        + NullToCurr(g.SqlOneValue(QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:A"
+                                                                  " AND ObjeID=:O"),
+                                                   QVariantList{b.Secu->ID(), id}))
+                              .ToString();
+        }
+        QCOMPARE(held, rows);
+    }
+
     void splitPartsKeepTheirCategories()
     {
         QifBook b;
