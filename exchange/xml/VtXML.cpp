@@ -95,8 +95,14 @@ void SetAttrCurr(TVtXmlNode *node, const QString &name, Money value)
 
 Money GetAttrCurr(const TVtXmlNode *node, const QString &name)
 {
-    const std::optional<Money> value = Money::Parse(GetAttrStr(node, name).trimmed());
-    return value && Money::WithinEntryLimit(*value) ? *value : Money();
+    const QString text = GetAttrStr(node, name).trimmed();
+    if (text.isEmpty())
+        return Money();
+    const std::optional<Money> value = Money::Parse(text);
+    if (!value || !Money::WithinEntryLimit(*value))
+        throw EVtError(QStringLiteral("元素“%1”的金额属性“%2”不是有效的金额：%3")
+                           .arg(node ? node->Name() : QString(), name, text));
+    return *value;
 }
 
 QString XmlDateText(const TDateTime &value)

@@ -45,7 +45,8 @@ QString GetAttrStr(const TVtXmlNode *node, const QString &name);
 void SetAttrInt(TVtXmlNode *node, const QString &name, int value);
 int GetAttrInt(const TVtXmlNode *node, const QString &name);
 // A plain decimal, "." as separator, no trailing zeros ("12.5", "-3");
-// missing, empty or malformed reads 0.
+// missing or empty reads 0; malformed text or an amount at or beyond the
+// entry limit raises: it would book a wrong amount.
 void SetAttrCurr(TVtXmlNode *node, const QString &name, Money value);
 Money GetAttrCurr(const TVtXmlNode *node, const QString &name);
 // "yyyy-MM-dd", with " HH:mm:ss" when the time is not midnight. Read year

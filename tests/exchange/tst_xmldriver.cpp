@@ -396,7 +396,13 @@ private slots:
         QTest::newRow("money one decimal") << "money" << "1.5" << "15000";
         QTest::newRow("money negative") << "money" << "-3.25" << "-32500";
         QTest::newRow("money absent") << "money" << "<absent>" << "0";
-        QTest::newRow("money junk") << "money" << "abc" << "0";
+        QTest::newRow("money empty") << "money" << "" << "0";
+        QTest::newRow("money junk raises") << "money" << "abc" << "raises";
+        QTest::newRow("money trailing text raises") << "money" << "12x" << "raises";
+        QTest::newRow("money thousands raises") << "money" << "1,234" << "raises";
+        QTest::newRow("money just below the limit") << "money" << "99999999999.9999" << "999999999999999";
+        QTest::newRow("money at the limit raises") << "money" << "100000000000" << "raises";
+        QTest::newRow("money negative limit raises") << "money" << "-100000000000" << "raises";
         QTest::newRow("int") << "int" << "-42" << "-42";
         QTest::newRow("int junk") << "int" << "4x" << "0";
         QTest::newRow("date dashes") << "date" << "2014-07-09" << "2014-07-09 00:00:00";
