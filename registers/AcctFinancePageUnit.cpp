@@ -62,25 +62,32 @@ TAcctFinancePage::TAcctFinancePage(QWidget *parent) : TAcctInexPage(parent)
     AddDetailRow(QStringLiteral("利    率"), vclacctannualrate);
     AddDetailRow(QStringLiteral("备    注"), vclacctFinanceComment);
 
-    using Getter = const QString &(TAcctBasicItem::*)() const;
-    using Setter = bool (TAcctBasicItem::*)(const QString &);
+    // Plain functions of the item, not pointers to its members: GCC's
+    // sanitizer takes a member pointer called inside a closure for a member
+    // of the page and stops on it.
+    using Getter = QString (*)(const TAcctBasicItem &);
+    using Setter = void (*)(TAcctBasicItem &, const QString &);
     const auto text = [this](QLineEdit *edit, const char *question, Getter get, Setter set) {
-        AddPropertyEdit({edit, QString::fromUtf8(question), [this, get] { return (FAcctObject->*get)(); },
-                         [edit] { return edit->text(); }, [this, edit, set] { (FAcctObject->*set)(edit->text()); },
+        AddPropertyEdit({edit, QString::fromUtf8(question), [this, get] { return get(*FAcctObject); },
+                         [edit] { return edit->text(); }, [this, edit, set] { set(*FAcctObject, edit->text()); },
                          nullptr});
     };
     AddPropertyEdit({vclacctinstitution, QStringLiteral("确实要修改金融机构吗？"),
                      [this] { return FAcctObject->Institution(); },
                      [this] { return vclacctinstitution->currentText(); },
                      [this] { FAcctObject->SetInstitution(vclacctinstitution->currentText()); }, nullptr});
-    text(vclacctacctno, "确实要修改帐号吗？", &TAcctBasicItem::AcctNo, &TAcctBasicItem::SetAcctNo);
-    text(vclacctcardno, "确实要修改卡号吗？", &TAcctBasicItem::CardNo, &TAcctBasicItem::SetCardNo);
-    text(vclacctclientno, "确实要修改客户号吗？", &TAcctBasicItem::ClientNo, &TAcctBasicItem::SetClientNo);
-    text(vclacctcontactway, "确实要修改联系方式吗？", &TAcctBasicItem::ContactWay, &TAcctBasicItem::SetContactWay);
-    text(vclacctcontactphone, "确实要修改联系电话吗？", &TAcctBasicItem::ContactPhone,
-         &TAcctBasicItem::SetContactPhone);
-    text(vclacctFinanceComment, "确实要修改银行备注吗？", &TAcctBasicItem::FinanceComment,
-         &TAcctBasicItem::SetFinanceComment);
+    text(vclacctacctno, "确实要修改帐号吗？", [](const TAcctBasicItem &a) { return a.AcctNo(); },
+         [](TAcctBasicItem &a, const QString &v) { a.SetAcctNo(v); });
+    text(vclacctcardno, "确实要修改卡号吗？", [](const TAcctBasicItem &a) { return a.CardNo(); },
+         [](TAcctBasicItem &a, const QString &v) { a.SetCardNo(v); });
+    text(vclacctclientno, "确实要修改客户号吗？", [](const TAcctBasicItem &a) { return a.ClientNo(); },
+         [](TAcctBasicItem &a, const QString &v) { a.SetClientNo(v); });
+    text(vclacctcontactway, "确实要修改联系方式吗？", [](const TAcctBasicItem &a) { return a.ContactWay(); },
+         [](TAcctBasicItem &a, const QString &v) { a.SetContactWay(v); });
+    text(vclacctcontactphone, "确实要修改联系电话吗？", [](const TAcctBasicItem &a) { return a.ContactPhone(); },
+         [](TAcctBasicItem &a, const QString &v) { a.SetContactPhone(v); });
+    text(vclacctFinanceComment, "确实要修改银行备注吗？", [](const TAcctBasicItem &a) { return a.FinanceComment(); },
+         [](TAcctBasicItem &a, const QString &v) { a.SetFinanceComment(v); });
     // The rate is a plain decimal of the book; the edit's number converts at
     // the edge.
     AddPropertyEdit({vclacctannualrate, QStringLiteral("确实要修改利率吗？"),

@@ -255,18 +255,22 @@ void TRightDebtTermsPanel::BuildTermEdits()
 
     // The two dates: text that is no date writes nothing and the stored
     // date comes back.
-    const auto dateEdit = [this, announce](TVtDateEdit *AEdit, const QString &AQuestion,
-                                           TDateTime (TAcctRightDebtItem::*AGet)() const,
-                                           bool (TAcctRightDebtItem::*ASet)(const TDateTime &)) {
-        const auto restore = [this, AEdit, AGet] { ShowDate(AEdit, (FAcct->*AGet)()); };
-        FTermEdits->Add({AEdit, AQuestion, [this, AGet] { return DateShown((FAcct->*AGet)()); },
+    // Plain functions of the item, not pointers to its members: GCC's
+    // sanitizer takes a member pointer called inside a closure for a member
+    // of the panel and stops on it.
+    using DateGetter = TDateTime (*)(const TAcctRightDebtItem &);
+    using DateSetter = void (*)(TAcctRightDebtItem &, const TDateTime &);
+    const auto dateEdit = [this, announce](TVtDateEdit *AEdit, const QString &AQuestion, DateGetter AGet,
+                                           DateSetter ASet) {
+        const auto restore = [this, AEdit, AGet] { ShowDate(AEdit, AGet(*FAcct)); };
+        FTermEdits->Add({AEdit, AQuestion, [this, AGet] { return DateShown(AGet(*FAcct)); },
                          [AEdit] {
                              const std::optional<TDateTime> date = TypedDate(AEdit);
                              return date ? DateShown(*date) : AEdit->text();
                          },
                          [this, AEdit, ASet] {
                              if (const std::optional<TDateTime> date = TypedDate(AEdit))
-                                 (FAcct->*ASet)(*date == BlankDate() ? EmptyDate() : *date);
+                                 ASet(*FAcct, *date == BlankDate() ? EmptyDate() : *date);
                          },
                          [announce, restore] {
                              restore();
@@ -274,10 +278,12 @@ void TRightDebtTermsPanel::BuildTermEdits()
                          },
                          restore});
     };
-    dateEdit(vclacctloanenddate, QStringLiteral("确实要修改借款到期日吗？"), &TAcctRightDebtItem::LoanEndDate,
-             &TAcctRightDebtItem::SetLoanEndDate);
-    dateEdit(vclacctloanopendate, QStringLiteral("确实要修改借款日吗？"), &TAcctRightDebtItem::LoanOpenDate,
-             &TAcctRightDebtItem::SetLoanOpenDate);
+    dateEdit(vclacctloanenddate, QStringLiteral("确实要修改借款到期日吗？"),
+             [](const TAcctRightDebtItem &a) { return a.LoanEndDate(); },
+             [](TAcctRightDebtItem &a, const TDateTime &d) { a.SetLoanEndDate(d); });
+    dateEdit(vclacctloanopendate, QStringLiteral("确实要修改借款日吗？"),
+             [](const TAcctRightDebtItem &a) { return a.LoanOpenDate(); },
+             [](TAcctRightDebtItem &a, const TDateTime &d) { a.SetLoanOpenDate(d); });
     // Leaving the first instalment date checks the open date again.
     vclacctfirstpaydate->installEventFilter(this);
 
@@ -287,15 +293,16 @@ void TRightDebtTermsPanel::BuildTermEdits()
                      [this] { FAcct->SetLoanMonths(MonthsOf(vclacctloantime, vclacctloantimeunit)); }, recalc,
                      [this] { ShowLoanTime(); }, {vclacctloantimeunit}});
 
-    const auto textEdit = [this, announce](TVtContactCombo *AEdit, const QString &AQuestion,
-                                           QString (TAcctRightDebtItem::*AGet)() const,
-                                           bool (TAcctRightDebtItem::*ASet)(const QString &)) {
-        FTermEdits->Add({AEdit, AQuestion, [this, AGet] { return (FAcct->*AGet)(); }, [AEdit] { return AEdit->text(); },
-                         [this, AEdit, ASet] { (FAcct->*ASet)(AEdit->text()); }, announce,
-                         [this, AEdit, AGet] { AEdit->setText((FAcct->*AGet)()); }});
+    using TextGetter = QString (*)(const TAcctRightDebtItem &);
+    using TextSetter = void (*)(TAcctRightDebtItem &, const QString &);
+    const auto textEdit = [this, announce](TVtContactCombo *AEdit, const QString &AQuestion, TextGetter AGet,
+                                           TextSetter ASet) {
+        FTermEdits->Add({AEdit, AQuestion, [this, AGet] { return AGet(*FAcct); }, [AEdit] { return AEdit->text(); },
+                         [this, AEdit, ASet] { ASet(*FAcct, AEdit->text()); }, announce,
+                         [this, AEdit, AGet] { AEdit->setText(AGet(*FAcct)); }});
     };
-    textEdit(vclacctparty, QStringLiteral("确实要修改借款人吗？"), &TAcctRightDebtItem::Party,
-             &TAcctRightDebtItem::SetParty);
+    textEdit(vclacctparty, QStringLiteral("确实要修改借款人吗？"), [](const TAcctRightDebtItem &a) { return a.Party(); },
+             [](TAcctRightDebtItem &a, const QString &v) { a.SetParty(v); });
 
     FTermEdits->Add({vclacctpaymode, QStringLiteral("确实要修改还款方式吗？"),
                      [this] { return QString::number(FAcct->PayMode()); },
@@ -312,8 +319,9 @@ void TRightDebtTermsPanel::BuildTermEdits()
                      [this] { return QString::number(MonthsOf(vclacctPayPeriod, vclacctpayperiodunit)); },
                      [this] { RecalcLoanTerms(); }, announce, [this] { ShowPayPeriod(); }, {vclacctpayperiodunit}});
 
-    textEdit(vclacctWarrantor, QStringLiteral("确实要修改担保人吗？"), &TAcctRightDebtItem::Warrantor,
-             &TAcctRightDebtItem::SetWarrantor);
+    textEdit(vclacctWarrantor, QStringLiteral("确实要修改担保人吗？"),
+             [](const TAcctRightDebtItem &a) { return a.Warrantor(); },
+             [](TAcctRightDebtItem &a, const QString &v) { a.SetWarrantor(v); });
 
     // A unit asks as its number does (CheckTermEdit).
     vclacctloantimeunit->installEventFilter(this);
