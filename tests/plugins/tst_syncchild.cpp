@@ -89,7 +89,11 @@ private slots:
             QVERIFY(child.waitForFinished(10000));
         } else {
             QVERIFY(child.waitForFinished(60000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            // A crash ends the program by its signal; under AddressSanitizer
+            // the sanitizer catches the signal, reports it and exits with a
+            // failure code instead. Either way the run did not finish.
+            QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0,
+                     qPrintable(QStringLiteral("exit code %1").arg(child.exitCode())));
         }
         QVERIFY(!child.readAllStandardOutput().contains("VT-SYNC-RESULT"));
 
