@@ -47,5 +47,31 @@ asan-test: deps
 	@$(SAN_ENV) cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer harnesses for every reader of outside input, built with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer in their own tree; each runs
+# FUZZ_SECONDS on a copy of its corpus (tests/fuzz/corpus/<harness>). A
+# finding is written as crash-*/leak-*/timeout-* in $(FUZZ_DIR)/findings.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZERS = qif xml text
+FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+
+fuzz:
+	@./scripts/install-deps.sh --fuzz
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+		-DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+	@$(SAN_ENV) cmake --build $(FUZZ_DIR) -j $(JOBS) --target vt_fuzzers
+	@mkdir -p $(FUZZ_DIR)/findings
+	@set -e; for f in $(FUZZERS); do \
+		rm -rf $(FUZZ_DIR)/corpus-$$f; cp -r tests/fuzz/corpus/$$f $(FUZZ_DIR)/corpus-$$f; \
+		echo "fuzz_$$f: $(FUZZ_SECONDS) s"; \
+		$(SAN_ENV) QT_QPA_PLATFORM=offscreen $(FUZZ_DIR)/bin/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) \
+			-rss_limit_mb=4096 -timeout=30 -artifact_prefix=$(FUZZ_DIR)/findings/$$f- \
+			$(FUZZ_DIR)/corpus-$$f tests/fuzz/corpus/$$f; \
+	done
+
 clean:
 	rm -rf $(BUILD_DIR)

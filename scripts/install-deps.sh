@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs every Debian package the build, the program and the tests need.
 # Idempotent: when everything is present it only checks and returns.
+# With --fuzz also what make fuzz needs.
 set -eu
 
 PACKAGES="
@@ -28,6 +29,15 @@ xvfb
 xauth
 qt6-translations-l10n
 "
+
+# make fuzz also needs clang and its libFuzzer runtime.
+FUZZ_PACKAGES="
+clang
+libclang-rt-14-dev
+"
+if [ "${1:-}" = "--fuzz" ]; then
+    PACKAGES="$PACKAGES $FUZZ_PACKAGES"
+fi
 
 missing=""
 for p in $PACKAGES; do

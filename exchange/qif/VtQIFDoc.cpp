@@ -358,30 +358,18 @@ QString TQIFDoc::UnreadText() const
 std::optional<Money> QifReadAmount(const QString &input)
 {
     QString text = input.trimmed();
-    // Full-width digits and marks, as some Chinese programs write them.
-    for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF10 && u <= 0xFF19)
-            c = QChar(u - 0xFF10 + '0');
-        else if (u == 0xFF0E)
-            c = QLatin1Char('.');
-        else if (u == 0xFF0C)
-            c = QLatin1Char(',');
-        else if (u == 0xFF0D)
-            c = QLatin1Char('-');
-    }
     bool negate = false;
     if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
         text = text.mid(1, text.size() - 2).trimmed();
+        if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
+            return std::nullopt;
         negate = true;
     }
-    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d+)?$"));
-    if (text.isEmpty() || !form.match(text).hasMatch() || text == QLatin1String("+") || text == QLatin1String("-"))
+    // The typed forms (full-width digits, thousands in threes); never an
+    // exponent, which no program writes into a QIF file.
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
         return std::nullopt;
-    if (negate && (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))))
-        return std::nullopt;
-    text.remove(QLatin1Char(','));
-    std::optional<Money> value = Money::Parse(text);
+    std::optional<Money> value = VtAmountFromText(text);
     if (!value || !Money::WithinEntryLimit(*value))
         return std::nullopt;
     return negate ? -*value : *value;

@@ -131,9 +131,10 @@ private:
     QStringList FUnreadAccounts;
 };
 
-// An amount field: an optional sign, digits grouped by "," in threes or
-// not at all, an optional "." and decimals (rounded to four, ties to even);
-// "(100.00)" is -100; full-width digits read. Empty for anything else, for
+// An amount field as a typed amount reads (VtAmountFromText: a sign,
+// digits grouped by "," in threes or not at all, decimals, full-width
+// digits; no exponent);
+// "(100.00)" is -100. Empty for anything else, for
 // empty text and for an amount at or beyond the entry limit.
 std::optional<Money> QifReadAmount(const QString &text);
 // A date field: y/m/d with "/", "-", "." or "'" between the parts,

@@ -513,16 +513,14 @@ Money TQifAPI::HeldOn(int accountId, int securityId, const TDateTime &date)
         QVariantList{accountId, securityId, ToVariant(date.DateOnly().AddDays(1))}));
 }
 
-namespace {
-
-// The record's date; refused with the line of its date field (or of the
-// record when it has none) when missing or unreadable.
-const TQIFNode *DateField(const TQIFNode *record)
+std::optional<TDateTime> TQifAPI::RecordDate(const TQIFNode *record)
 {
-    return record->FindSubNode(QStringLiteral("Date"));
+    const TQIFNode *field = record->FindSubNode(QStringLiteral("Date"));
+    std::optional<TDateTime> date = field ? FQifDoc.ReadDate(field->NodeValue()) : std::nullopt;
+    if (!date)
+        Refuse(field ? field->Line() : record->Line(), QStringLiteral("日期无效"));
+    return date;
 }
-
-} // namespace
 
 int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
 {
@@ -537,13 +535,9 @@ int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
                 QString Category, Comment;
                 Money Amount;
             };
-            const TQIFNode *dateField = DateField(record);
-            const std::optional<TDateTime> recordDate =
-                dateField ? FQifDoc.ReadDate(dateField->NodeValue()) : std::nullopt;
-            if (!recordDate) {
-                Refuse(dateField ? dateField->Line() : record->Line(), QStringLiteral("日期无效"));
+            const std::optional<TDateTime> recordDate = RecordDate(record);
+            if (!recordDate)
                 continue;
-            }
             const TDateTime date = *recordDate;
             Money amount;
             QString tranNum, payee, comment, category;
@@ -651,13 +645,9 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
         int count = 0;
         for (TQIFNode *record = FQifDoc.InveNode() ? FQifDoc.InveNode()->Child() : nullptr; record;
              record = record->Next()) {
-            const TQIFNode *dateField = DateField(record);
-            const std::optional<TDateTime> recordDate =
-                dateField ? FQifDoc.ReadDate(dateField->NodeValue()) : std::nullopt;
-            if (!recordDate) {
-                Refuse(dateField ? dateField->Line() : record->Line(), QStringLiteral("日期无效"));
+            const std::optional<TDateTime> recordDate = RecordDate(record);
+            if (!recordDate)
                 continue;
-            }
             const TDateTime date = *recordDate;
             QString action, comment, securityName;
             bool hasSecurity = false, cleared = false, cashNamed = false, bad = false;

@@ -98,6 +98,10 @@ private:
     // The field's amount; empty and refused ("金额无效") when unreadable,
     // once per record (bad says whether the record is refused already).
     std::optional<Money> ReadAmountField(const TQIFNode *field, bool &bad);
+    // The record's date; empty and refused ("日期无效", with the line of its
+    // date field, or of the record when it has none) when missing or
+    // unreadable.
+    std::optional<TDateTime> RecordDate(const TQIFNode *record);
     // The units of the security held in the account at the end of the day.
     Money HeldOn(int accountId, int securityId, const TDateTime &date);
     bool InRange(const TDateTime &date) const;

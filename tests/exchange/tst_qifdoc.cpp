@@ -215,6 +215,7 @@ private slots:
         QTest::newRow("sign alone") << "-" << false << qint64(0);
         QTest::newRow("sign inside parentheses") << "(-5)" << false << qint64(0);
         QTest::newRow("exponent") << "1e3" << false << qint64(0);
+        QTest::newRow("currency sign") << QString::fromUtf8("￥12") << true << qint64(120000);
         QTest::newRow("at the entry limit") << "100000000000" << false << qint64(0);
         QTest::newRow("beyond the range") << "99999999999999999999999" << false << qint64(0);
     }
