@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <map>
+#include <QHash>
 #include <QSet>
 #include <sqlcipher/sqlite3.h>
 
@@ -308,13 +309,19 @@ void TVtCode::ChangeBaseCurr(int currId)
         QString Code;
         double Price;
     };
-    QList<TCurrRow> rows;
+    // The currencies and codes as the list holds them, each at its stored
+    // (unrounded) rate.
+    QHash<int, double> stored;
     {
-        auto q = FOwner->OpenSql(QStringLiteral("SELECT ObjeID,StandardCode,Price FROM ObjeCurrency"));
+        auto q = FOwner->OpenSql(QStringLiteral("SELECT ObjeID,Price FROM ObjeCurrency"));
         for (q->First(); !q->Eof(); q->Next())
-            rows.append({NullToInt(q->Value(QStringLiteral("ObjeID"))), NullToStr(q->Value(QStringLiteral("StandardCode"))),
-                         q->Value(QStringLiteral("Price")).toDouble()});
+            stored.insert(NullToInt(q->Value(QStringLiteral("ObjeID"))), q->Value(QStringLiteral("Price")).toDouble());
         FOwner->CloseSql(q);
+    }
+    QList<TCurrRow> rows;
+    for (int i = 0; i < currencies->Count(); ++i) {
+        const TTranObjectItem *each = currencies->Items(i);
+        rows.append({each->ID(), each->StandardCode(), stored.value(each->ID(), each->Price().ToDouble())});
     }
     std::map<QString, TRateHistory> histories;
     {

@@ -6,6 +6,7 @@
 
 #include "VtAccount.h"
 #include "VtLedger.h"
+#include "VtLedgerTestKit.h"
 #include "VtTest.h"
 #include "VtTranObjectCurrency.h"
 
@@ -25,19 +26,7 @@ Money M(const char *text)
     return *Money::Parse(QString::fromLatin1(text));
 }
 
-QStringList Rows(TGlobalObject &g, const QString &sql, const QVariantList &params = {})
-{
-    QStringList rows;
-    auto q = g.OpenSql(sql, params.isEmpty() ? QVariant() : QVariant(params));
-    for (q->First(); !q->Eof(); q->Next()) {
-        QStringList fields;
-        for (int i = 0; i < q->FieldCount(); ++i)
-            fields << NullToStr(q->Fields(i).Value());
-        rows << fields.join(QLatin1Char('|'));
-    }
-    g.CloseSql(q);
-    return rows;
-}
+using ledgertest::Rows;
 
 // A REAL rate of the book as a money value.
 QString Rate(const QVariant &value)

@@ -3,6 +3,7 @@
 #include "TranAttachFrm.h"
 #include "TranFollowUpFrm.h"
 #include "VtClipTran.h"
+#include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtPlanningBase.h"
