@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
+#include <map>
+#include <QHash>
+#include <QSet>
 #include <sqlcipher/sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcGlobal, "vantrel.global")
@@ -279,6 +282,8 @@ void TVtCode::LoadBaseCurr()
         QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName=:PName"), QVariantList{QStringLiteral("BASECURR")}));
 }
 
+using TRateHistory = std::map<QString, double>;
+
 void TVtCode::ChangeBaseCurr(int currId)
 {
     if (currId < FSC_CurrencyLow || currId == FSC_BASECURR)
@@ -291,23 +296,114 @@ void TVtCode::ChangeBaseCurr(int currId)
         return;
     const QString name = item->Name();
     const QString code = item->StandardCode();
+
+    // Every rate is the value of one unit in the base currency, so each
+    // currency's rate, current and on every day of its history, is divided by
+    // the new base's rate of the same day (the old base, at 1, gets 1 / rate).
+    // A currency's rows are kept on its own days and on every day the new
+    // base's rate changed, so that each day converts as it did before; the
+    // quotients are stored unrounded, so a change back gives the old rates.
+    struct TCurrRow
+    {
+        int ID;
+        QString Code;
+        double Price;
+    };
+    // The currencies and codes as the list holds them, each at its stored
+    // (unrounded) rate.
+    QHash<int, double> stored;
+    {
+        auto q = FOwner->OpenSql(QStringLiteral("SELECT ObjeID,Price FROM ObjeCurrency"));
+        for (q->First(); !q->Eof(); q->Next())
+            stored.insert(NullToInt(q->Value(QStringLiteral("ObjeID"))), q->Value(QStringLiteral("Price")).toDouble());
+        FOwner->CloseSql(q);
+    }
+    QList<TCurrRow> rows;
+    for (int i = 0; i < currencies->Count(); ++i) {
+        const TTranObjectItem *each = currencies->Items(i);
+        rows.append({each->ID(), each->StandardCode(), stored.value(each->ID(), each->Price().ToDouble())});
+    }
+    std::map<QString, TRateHistory> histories;
+    {
+        auto q = FOwner->OpenSql(QStringLiteral("SELECT StandardCode,substr(PriceDate,1,10) AS PDay,Price FROM HistCurrPrice"));
+        for (q->First(); !q->Eof(); q->Next())
+            histories[NullToStr(q->Value(QStringLiteral("StandardCode")))]
+                     [NullToStr(q->Value(QStringLiteral("PDay")))] = q->Value(QStringLiteral("Price")).toDouble();
+        FOwner->CloseSql(q);
+    }
+    double newBaseNow = 1;
+    for (const TCurrRow &row : rows)
+        if (row.ID == currId)
+            newBaseNow = row.Price;
+    if (newBaseNow <= 0)
+        throw EVtError(QStringLiteral("%1的汇率为0，不能设为本币！").arg(name));
+    const TRateHistory baseHistory = histories.count(code) ? histories[code] : TRateHistory();
+    const QString oldBaseCode = [&] {
+        for (const TCurrRow &row : rows)
+            if (row.ID == FSC_BASECURR)
+                return row.Code;
+        return QString();
+    }();
+
     FOwner->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=:PValue,ParamFlag=:PFlag WHERE ParamName=:PName"),
                     QVariantList{currId, name, QStringLiteral("BASECURR")});
-    FOwner->ExecSql(QStringLiteral("UPDATE ObjeCurrency SET Price=1 WHERE ObjeID=:AID"), QVariantList{currId});
-    FOwner->ExecSql(QStringLiteral("UPDATE ObjeList SET Price=1 WHERE ObjeID=:AID AND ObjeType=0"), QVariantList{currId});
-    FOwner->ExecSql(QStringLiteral("UPDATE HistCurrPrice SET Price=1 WHERE StandardCode=:ACode"), QVariantList{code});
-    // Inside a transaction that rolls back, the old base and its old rate
-    // come back with the rows.
+    QSet<QString> rebased;
+    for (const TCurrRow &row : rows) {
+        const double price = row.ID == currId ? 1 : (row.ID == FSC_BASECURR ? 1 : row.Price) / newBaseNow;
+        FOwner->ExecSql(QStringLiteral("UPDATE ObjeCurrency SET Price=:P WHERE ObjeID=:AID"), QVariantList{price, row.ID});
+        FOwner->ExecSql(QStringLiteral("UPDATE ObjeList SET Price=:P WHERE ObjeID=:AID AND ObjeType=0"),
+                        QVariantList{price, row.ID});
+        if (row.Code.isEmpty() || rebased.contains(row.Code))
+            continue;
+        rebased.insert(row.Code);
+        const TRateHistory own = histories.count(row.Code) ? histories[row.Code] : TRateHistory();
+        TRateHistory days = own;
+        if (row.Code != code)
+            for (const auto &[day, rate] : baseHistory)
+                days.emplace(day, rate);
+        if (days.empty())
+            continue;
+        FOwner->ExecSql(QStringLiteral("DELETE FROM HistCurrPrice WHERE StandardCode=:ACode"), QVariantList{row.Code});
+        for (const auto &[day, unused] : days) {
+            (void)unused;
+            double rate = 1;
+            if (row.Code != code) {
+                const double old = row.Code == oldBaseCode ? 1 : TPriceHistory::Nearest(own, day, row.Price);
+                rate = old / TPriceHistory::Nearest(baseHistory, day, newBaseNow);
+            }
+            FOwner->ExecSql(
+                QStringLiteral("INSERT INTO HistCurrPrice (StandardCode,PriceDate,Price) VALUES (:C,:D,:P)"),
+                QVariantList{row.Code, day + QStringLiteral(" 00:00:00"), rate});
+        }
+    }
+
+    // The list's rates follow the rows; a rollback of the caller's
+    // transaction gives back the old ones with the rows.
+    QList<QPair<TTranObjectItem *, Money>> before;
+    for (int i = 0; i < currencies->Count(); ++i) {
+        TTranObjectItem *each = currencies->Items(i);
+        before.append({each, each->Price()});
+    }
     if (FOwner->InTrans()) {
-        const Money oldPrice = item->Price();
-        const std::weak_ptr<const void> life = item->LifeToken();
-        FOwner->OnTransEnd([item, oldPrice, life](bool committed) {
-            if (!committed && !life.expired())
-                item->SetPrice(oldPrice);
+        std::vector<std::weak_ptr<const void>> lives;
+        for (const auto &[each, price] : before)
+            lives.push_back(each->LifeToken());
+        FOwner->OnTransEnd([before, lives](bool committed) {
+            if (committed)
+                return;
+            for (qsizetype i = 0; i < before.size(); ++i)
+                if (!lives[size_t(i)].expired())
+                    before[i].first->SetPrice(before[i].second);
         });
         FOwner->RestoreOnRollback(FSC_BASECURR);
     }
-    item->SetPrice(Money(1));
+    for (const auto &[each, price] : before) {
+        for (const TCurrRow &row : rows)
+            if (row.ID == each->ID()) {
+                const double rate = row.ID == currId ? 1 : (row.ID == FSC_BASECURR ? 1 : row.Price) / newBaseNow;
+                each->SetPrice(Money::FromDouble(rate));
+            }
+    }
     FSC_BASECURR = currId;
 }
 

@@ -151,7 +151,8 @@ public:
     // Balance in the base currency, respectively in another currency.
     Money BaseBalance() const;
     Money ConvertBalance(int toCurrId) const;
-    // Balance at the end of that day, in the account currency.
+    // Balance at the end of that day, in the account currency. Before today
+    // currencies and holdings count at the rates and prices of that day.
     Money CalcBalance(const TDateTime &toDate) const;
 
     // Stored properties.
@@ -316,6 +317,9 @@ protected:
     bool FExtendLoaded = false;
 
 private:
+    // A multi-currency or holding account's value before the bound, at the
+    // rates and prices of the day before it.
+    Money DatedValue(const TDateTime &bound) const;
     // One column and UpdateTime of the account's row; WriteColumn reports a
     // failure under the setter's procedure name.
     void ExecColumn(const QString &column, const QVariant &value);
@@ -413,6 +417,8 @@ public:
     // month after.
     // The due date of the bill that a purchase on tranDate falls into.
     TDateTime GetLastPayDay(const TDateTime &tranDate) const;
+    // The bill date of a month by the stored rule (loads the detail row).
+    TDateTime BillDate(int year, int month) const;
     // This month's bill date, and last month's.
     TDateTime GetCurrentBillDay() const;
     TDateTime GetPriorBillDay() const;
@@ -438,8 +444,7 @@ protected:
 
 private:
     static const vtacct::TDetailTable<TAcctCardItem> &Details();
-    // The bill date of a month, and the due date of that bill.
-    TDateTime BillDate(int year, int month) const;
+    // The due date of a bill drawn on billDate.
     TDateTime DueDate(const TDateTime &billDate) const;
 };
 
@@ -909,7 +914,8 @@ public:
     Money NetBalance();
     // The net-worth totals now, in the base currency.
     void CalcBalance(TAcctBalanceType &value);
-    // The totals at the end of that date, each account in its own currency.
+    // The totals at the end of that date in the base currency, each account
+    // converted at the rate of that date.
     void CalcBalance(const TDateTime &date, TAcctBalanceType &value);
 
     // The global object the list works on; raises when there is none.

@@ -23,6 +23,45 @@ Money FromBase(TGlobalObject &global, int currId, Money amount)
     return currencies->ConvertCurrency(global.Code().SC_BASECURR(), currId, amount);
 }
 
+// The value of a day, held in a money value, from a REAL column.
+Money PriceValue(const QVariant &value)
+{
+    return Money::FromDouble(value.toDouble());
+}
+
+} // namespace
+
+bool vtacct::DatedFigures(const TDateTime &day)
+{
+    return day.DateOnly() < TDateTime::Today().DateOnly();
+}
+
+Money vtacct::CurrencyRateOn(TGlobalObject &global, int currId, const TDateTime &day)
+{
+    if (currId == global.Code().SC_BASECURR())
+        return Money(1);
+    const TCurrency *currencies = global.CurrencyList();
+    const auto *item = currencies ? dynamic_cast<const TTranObjectItem *>(currencies->FindItemID(currId)) : nullptr;
+    if (!item)
+        return Money();
+    if (!DatedFigures(day))
+        return item->Price();
+    return TPriceHistory::PriceOn(&global, TPriceHistoryKey{otCurrency, item->StandardCode()}, day, item->Price());
+}
+
+namespace {
+
+// A base-currency amount in the account's currency at the rate of the day.
+Money FromBaseOn(TGlobalObject &global, int currId, Money amount, const TDateTime &day)
+{
+    if (!DatedFigures(day))
+        return FromBase(global, currId, amount);
+    const Money rate = CurrencyRateOn(global, currId, day);
+    if (rate.IsZero())
+        return Money();
+    return Money::FromRaw(VtDivRoundHalfEven(__int128(amount.Raw()) * Money::Scale, rate.Raw()));
+}
+
 void InsertMultiHoldRow(TGlobalObject &global, int acctId, int currId, int objeId, Money quantity)
 {
     global.ExecSql(QStringLiteral("Insert into AcctBalance (AcctID,CurrID,ObjeID,Quantity,ISMultiHold)"
@@ -46,6 +85,8 @@ Money TAcctBasicItem::CalcBalance(const TDateTime &toDate) const
         return NullToCurr(global.SqlOneValue(
             QStringLiteral("SELECT SUM(DEBIT-CREDIT) FROM TranBill WHERE TranDate<:TranDate AND AcctID=:AcctID"),
             QVariantList{ToVariant(bound), FID}));
+    if ((IsMultiCurrKind(FAcctType) || IsHoldingKind(FAcctType)) && DatedFigures(toDate))
+        return DatedValue(bound);
     if (IsMultiCurrKind(FAcctType)) {
         // Every line at the current rate of its currency gives base currency.
         const Money base = NullToCurr(global.SqlOneValue(
@@ -64,6 +105,42 @@ Money TAcctBasicItem::CalcBalance(const TDateTime &toDate) const
         return FromBase(global, FCurrID, base);
     }
     return Money();
+}
+
+Money TAcctBasicItem::DatedValue(const TDateTime &bound) const
+{
+    // A past day is valued as it stood then: each currency at its rate of the
+    // day before the bound, each object at its price of that day (the nearest
+    // history row, as the reports take it), in the account's currency at its
+    // rate of the same day.
+    TGlobalObject &global = Global();
+    const TDateTime day = bound.AddDays(-1);
+    Money base;
+    if (IsMultiCurrKind(FAcctType)) {
+        auto q = global.OpenSql(QStringLiteral("SELECT CurrID,SUM(Debit-Credit) AS Amount FROM TranBill"
+                                               " WHERE TranDate<:TranDate AND AcctID=:AcctID GROUP BY CurrID"),
+                                QVariantList{ToVariant(bound), FID});
+        for (q->First(); !q->Eof(); q->Next())
+            base += NullToCurr(q->Value(QStringLiteral("Amount")))
+                    * CurrencyRateOn(global, NullToInt(q->Value(QStringLiteral("CurrID"))), day);
+        global.CloseSql(q);
+    } else {
+        auto q = global.OpenSql(
+            QStringLiteral("SELECT C.ObjeID AS CurrID,B.ObjeType,B.StandardCode,B.Price,SUM(A.Quantity) AS Units"
+                           " FROM TranBill A,ObjeList B,ObjeCurrency C WHERE A.AcctID=:ID AND A.ObjeID=B.ObjeID"
+                           " AND B.CurrName=C.ChineseName AND A.TranDate<:TD GROUP BY A.ObjeID"),
+            QVariantList{FID, ToVariant(bound)});
+        for (q->First(); !q->Eof(); q->Next()) {
+            const TPriceHistoryKey key{
+                VtEnumFromOrdinal<TObjeType>(NullToInt(q->Value(QStringLiteral("ObjeType")))).value_or(otNone),
+                NullToStr(q->Value(QStringLiteral("StandardCode")))};
+            const Money price = TPriceHistory::PriceOn(&global, key, day, PriceValue(q->Value(QStringLiteral("Price"))));
+            base += NullToCurr(q->Value(QStringLiteral("Units"))) * price
+                    * CurrencyRateOn(global, NullToInt(q->Value(QStringLiteral("CurrID"))), day);
+        }
+        global.CloseSql(q);
+    }
+    return FromBaseOn(global, FCurrID, base, day);
 }
 
 Money TAcctBasicItem::BaseBalance() const

@@ -42,4 +42,11 @@ QString BaseRegisterHalf(const QString &afterShortName = QString(), const QStrin
 // line with a time of day on the last day is inside.
 QVariantList DatedRegisterParams(int acctId, const TDateTime &fromDate, const TDateTime &toDate);
 
+// Whether figures at that day are dated ones: a day before today takes the
+// rates and prices of its own day, today and later the current ones.
+bool DatedFigures(const TDateTime &day);
+// The rate of a currency on a day (the current one from today on; 1 for the
+// base currency; 0 for a currency not in the list).
+Money CurrencyRateOn(TGlobalObject &global, int currId, const TDateTime &day);
+
 } // namespace vtacct

@@ -246,9 +246,13 @@ void TAccount::CalcBalance(TAcctBalanceType &value)
 void TAccount::CalcBalance(const TDateTime &date, TAcctBalanceType &value)
 {
     ClearAcctBalance(value);
-    // Each account in its own currency, as its dated balance gives it.
-    for (int i = 0; i < Count(); ++i)
-        AddTotals(Items(i), Items(i)->CalcBalance(date), value);
+    // Each account's dated balance, in the base currency at the rate of the
+    // date.
+    TGlobalObject &global = Global();
+    for (int i = 0; i < Count(); ++i) {
+        TAcctBasicItem *item = Items(i);
+        AddTotals(item, item->CalcBalance(date) * vtacct::CurrencyRateOn(global, item->CurrID(), date), value);
+    }
     FinishTotals(value);
 }
 

@@ -22,6 +22,7 @@ QDate MonthAfter(const QDate &date, int months)
 
 TDateTime TAcctCardItem::BillDate(int year, int month) const
 {
+    EnsureExtend();
     const int day = FMonthEndBillDay ? QDate(year, month, 1).daysInMonth() : std::max(FBillDay, 1);
     return SafeEncodeDate(quint16(year), quint16(month), quint16(std::min(day, 31)));
 }

@@ -43,6 +43,12 @@ std::unique_ptr<TTransact> TClipTran::LoadSource()
     // take over a freed TranID, so the GUID tells whether it is the source.
     if (t->TranID() == 0 || t->GuidID() != Rec.GuidID)
         return nullptr;
+    // The parts a record keeps outside its own row come along, so that a
+    // paste is a whole copy.
+    if (auto *split = dynamic_cast<TSplitTransact *>(t.get()))
+        split->LoadSplitLines();
+    if (auto *instalments = dynamic_cast<TCardPeriodTransact *>(t.get()))
+        instalments->LoadTranCP();
     return t;
 }
 
@@ -65,14 +71,27 @@ bool TClipTran::CanPaste(int toAcctId)
 
 int TClipTran::Paste(int toAcctId, const TDateTime &date)
 {
+    FErrorMsg.clear();
     std::unique_ptr<TTransact> t = LoadSource();
-    if (!t)
+    if (!t) {
+        FErrorMsg = QStringLiteral("要粘贴的交易已不存在！");
         return -1;
+    }
     TGlobalObject &global = Global();
     const int target = toAcctId < global.Code().SC_AccountLow() ? t->AcctIDA() : toAcctId;
-    if (!AcceptsTarget(*t, target))
+    if (!AcceptsTarget(*t, target)) {
+        FErrorMsg = QStringLiteral("该账户不能粘贴这笔交易！");
         return -1;
+    }
     const TDateTime day = date.DateOnly();
+    auto *instalments = dynamic_cast<TCardPeriodTransact *>(t.get());
+    const TDateTime firstDate = instalments ? instalments->TranCP.FirstDate : TDateTime();
+    if (instalments) {
+        const QDate from = t->TranDate().Date();
+        const QDate to = day.Date();
+        instalments->TranCP.FirstDate =
+            firstDate.AddMonths((to.year() - from.year()) * 12 + to.month() - from.month());
+    }
 
     // The rules of the pasted transaction run before anything is deleted: a
     // caller's database transaction would keep a deleted source even when the
@@ -84,8 +103,10 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
     const bool fits = t->FitRules();
     t->SetTranDate(sourceDate);
     t->SetAcctIDA(sourceAcct);
-    if (!fits)
+    if (!fits) {
+        FErrorMsg = t->RulesErrorMsg();
         return -1;
+    }
 
     const bool cut = FActionType == catCut;
     const int sourceId = t->TranID();
@@ -116,6 +137,7 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
             if (ticket <= 0)
                 throw EVtError(t->RulesErrorMsg()); // the caller rolls the deletion back
             global.RollBackTrans(ticket);
+            FErrorMsg = t->RulesErrorMsg();
             return -1;
         }
         if (cut) {

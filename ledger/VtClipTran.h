@@ -27,8 +27,12 @@ public:
     // Adds the transaction again on that account (its own account when the ID
     // is no account) and on that day; a cut removes the source in the same
     // database transaction and moves its attachments and follow-up to the new
-    // one. The new TranID, or -1 with nothing written.
+    // one. The new TranID, or -1 with nothing written and ErrorMsg saying
+    // why. A split pastes with its lines, an instalment purchase with its
+    // terms (the first instalment moved by as many months as the purchase).
     int Paste(int toAcctId, const TDateTime &date);
+    // Why the last paste was refused; empty after one that succeeded.
+    const QString &ErrorMsg() const { return FErrorMsg; }
 
     bool HasTran() const { return FHasTran; }
     TClipActType ActionType() const { return FActionType; }
@@ -44,6 +48,7 @@ private:
     TGlobalObject *FGlobal;
     bool FHasTran = false;
     TClipActType FActionType = catCopy;
+    QString FErrorMsg;
 };
 
 // The clipboard of the book, created on first use once the ledger is

@@ -568,6 +568,9 @@ public:
     explicit TSplitTransact(TGlobalObject *global = nullptr);
     // The base rules; an empty category list refuses whatever they said.
     bool FitRules() override;
+    // Fills the four lists from the stored lines of the transaction, in the
+    // order they were written.
+    void LoadSplitLines();
 
     QStringList &CategoryList() { return FCategoryList; }
     const QStringList &CategoryList() const { return FCategoryList; }

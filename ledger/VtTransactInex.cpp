@@ -291,6 +291,29 @@ bool TSplitTransact::FitRules()
     return true;
 }
 
+void TSplitTransact::LoadSplitLines()
+{
+    TGlobalObject &global = Global();
+    FCategoryList.clear();
+    FValueList.clear();
+    FContactList.clear();
+    FCommentList.clear();
+    auto q = global.OpenSql(QStringLiteral("SELECT a.AcctID,a.Debit,a.Credit,c.Payee,c.Comment FROM TranBill a,TranDetail c"
+                                           " WHERE a.DetailID=c.DetailID AND a.TranID=:TranID AND a.AcctType=1"
+                                           " AND a.AcctID>=:IDLow ORDER BY a.ID"),
+                            QVariantList{TranID(), global.Code().SC_InExLow()});
+    const int expenseLow = global.Code().SC_ExpenseLow();
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int categoryId = NullToInt(q->Value(QStringLiteral("AcctID")));
+        FCategoryList << QString::number(categoryId);
+        FValueList << NullToCurr(q->Value(categoryId < expenseLow ? QStringLiteral("Credit") : QStringLiteral("Debit")))
+                          .ToString();
+        FContactList << NullToStr(q->Value(QStringLiteral("Payee")));
+        FCommentList << NullToStr(q->Value(QStringLiteral("Comment")));
+    }
+    global.CloseSql(q);
+}
+
 void TSplitTransact::ExecDetailAdd(int detailId, int categoryId, const QString &payee, const QString &comment)
 {
     try {

@@ -22,6 +22,51 @@ TDateTime TPriceHistory::NewestDate(TGlobalObject *global, const TPriceHistoryKe
     return NullToDate(newest);
 }
 
+double TPriceHistory::Nearest(const std::map<QString, double> &history, const QString &day, double current)
+{
+    if (history.empty())
+        return current;
+    const auto later = history.upper_bound(day);
+    if (later == history.begin())
+        return later->second;
+    const auto earlier = std::prev(later);
+    if (later == history.end())
+        return earlier->second;
+    const QDate d = QDate::fromString(day, Qt::ISODate);
+    const qint64 back = QDate::fromString(earlier->first, Qt::ISODate).daysTo(d);
+    const qint64 ahead = d.daysTo(QDate::fromString(later->first, Qt::ISODate));
+    return ahead < back ? later->second : earlier->second;
+}
+
+Money TPriceHistory::PriceOn(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &day, Money current)
+{
+    // The last row up to the day and the first after it are the candidates.
+    const QString table = key.IsCurrency() ? QStringLiteral("HistCurrPrice") : QStringLiteral("HistSecuPrice");
+    const QString own = key.IsCurrency() ? QStringLiteral("StandardCode=:C") : QStringLiteral("StandardCode=:C AND ObjeType=:T");
+    const QString text = day.Date().toString(Qt::ISODate);
+    const QString sql = QStringLiteral("SELECT * FROM (SELECT substr(PriceDate,1,10) AS PDay,Price FROM %1 WHERE %2"
+                                       " AND substr(PriceDate,1,10)<=:D1 ORDER BY PriceDate DESC LIMIT 1)"
+                                       " UNION ALL SELECT * FROM (SELECT substr(PriceDate,1,10),Price FROM %1 WHERE %3"
+                                       " AND substr(PriceDate,1,10)>:D2 ORDER BY PriceDate LIMIT 1)")
+                            .arg(table, own, QString(own).replace(QLatin1String(":C"), QLatin1String(":C2"))
+                                                 .replace(QLatin1String(":T"), QLatin1String(":T2")));
+    QVariantList values{key.StandardCode};
+    if (!key.IsCurrency())
+        values << int(key.ObjeType);
+    values << text << key.StandardCode;
+    if (!key.IsCurrency())
+        values << int(key.ObjeType);
+    values << text;
+    std::map<QString, double> rows;
+    auto q = global->OpenSql(sql, values);
+    for (q->First(); !q->Eof(); q->Next())
+        rows[NullToStr(q->Fields(0).Value())] = q->Fields(1).Value().toDouble();
+    global->CloseSql(q);
+    if (rows.empty())
+        return current;
+    return Money::FromDouble(Nearest(rows, text, 0));
+}
+
 bool TPriceHistory::HasRow(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate)
 {
     const QVariant count = key.IsCurrency()

@@ -21,6 +21,8 @@
 
 #include "VtClasses.h"
 
+#include <map>
+
 class TGlobalObject;
 class TTranObject;
 
@@ -55,6 +57,13 @@ public:
     // one code, or of one name for gold, share their history).
     static void DeleteUnshared(TGlobalObject *global, const TPriceHistoryKey &key, const QString &kindTable,
                                const QString &keyColumn, int objeId);
+
+    // The price of a day as the reports take it: that of the history day
+    // nearest to it, either side, the earlier at equal distance; the current
+    // price when the key has no history. Days are "YYYY-MM-DD".
+    static double Nearest(const std::map<QString, double> &history, const QString &day, double current);
+    // The same read from the key's rows.
+    static Money PriceOn(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &day, Money current);
 };
 
 class TTranObjectItem : public TVtCollectionItem

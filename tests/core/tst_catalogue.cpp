@@ -553,8 +553,8 @@ private slots:
         QCOMPARE(Rows(book, QStringLiteral("SELECT Price FROM HistCurrPrice WHERE StandardCode='USD'")),
                  QStringList({QStringLiteral("1"), QStringLiteral("1")}));
         QCOMPARE(currencies->GetPriceByID(50000002), Money(1));
-        // the other rates are not recomputed
-        QCOMPARE(currencies->GetPriceByID(50000001), Money(1));
+        // the old base is worth 1 / 7.2 of the new one
+        QCOMPARE(currencies->GetPriceByID(50000001).ToString(), QStringLiteral("0.1389"));
     }
 };
 

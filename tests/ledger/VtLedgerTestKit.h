@@ -42,18 +42,22 @@ inline QVariant Dt(const TDateTime &value)
 }
 
 // Every row of a query, each as its fields' texts joined by "|".
-inline QStringList Rows(VtTestBook &book, const QString &sql, const QVariant &params = QVariant())
+inline QStringList Rows(TGlobalObject &global, const QString &sql, const QVariant &params = QVariant())
 {
     QStringList rows;
-    auto q = book->OpenSql(sql, params);
+    auto q = global.OpenSql(sql, params);
     for (q->First(); !q->Eof(); q->Next()) {
         QStringList fields;
         for (int i = 0; i < q->FieldCount(); ++i)
             fields << NullToStr(q->Fields(i).Value());
         rows << fields.join(QLatin1Char('|'));
     }
-    book->CloseSql(q);
+    global.CloseSql(q);
     return rows;
+}
+inline QStringList Rows(VtTestBook &book, const QString &sql, const QVariant &params = QVariant())
+{
+    return Rows(*book.operator->(), sql, params);
 }
 
 // The named columns of every row of a register query, joined by "|"; closes

@@ -284,8 +284,9 @@ private slots:
         QCOMPARE(AcctList(*book.Global())->NetBalance(), Amount("3135"));
     }
 
-    // The dated totals take each account's balance at the end of the day in
-    // its own currency; the inventory is today's.
+    // The dated totals take each account's balance at the end of the day,
+    // converted to the base currency at the rate of that day; the inventory
+    // is today's.
     void datedTotals()
     {
         VtTestBook book;
@@ -300,10 +301,10 @@ private slots:
         TAcctBalanceType t;
         AcctList(*book.Global())->CalcBalance(Day(2024, 3, 31), t);
         QCOMPARE(t.Cash, Amount("100"));
-        QCOMPARE(t.Current, Amount("10"));
+        QCOMPARE(t.Current, Amount("70"));
         QCOMPARE(t.Inventory, Amount("1000"));
-        QCOMPARE(t.AssetSum, Amount("1110"));
-        QCOMPARE(t.TotalBalalance, Amount("1110"));
+        QCOMPARE(t.AssetSum, Amount("1170"));
+        QCOMPARE(t.TotalBalalance, Amount("1170"));
         AcctList(*book.Global())->CalcBalance(Day(2024, 3, 30), t);
         QCOMPARE(t.Cash, Money());
     }

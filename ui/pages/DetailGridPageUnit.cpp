@@ -273,7 +273,11 @@ int TDetailGridPage::PasteTran()
     // Without a selected row the paste lands on today, not on the empty date.
     const int id = SelectedID();
     const TDateTime date = id >= 0 ? TTransact::GetTranDate(id) : TDateTime::Today();
-    return clip->Paste(BusinessTag(), date);
+    const int tranId = clip->Paste(BusinessTag(), date);
+    // A refused paste says why; nothing was written.
+    if (tranId < 0 && !clip->ErrorMsg().isEmpty())
+        ShowMessageDlg(clip->ErrorMsg(), mtWarning, mbOK);
+    return tranId;
 }
 
 // ---------------------------------------------------------------------------
