@@ -1,4 +1,5 @@
 #include "VtBook.h"
+#include "VtTranProtectDate.h"
 
 #include "DmUnit.h"
 #include "VtDateUtils.h"
@@ -710,4 +711,20 @@ void SetVtBookObject(TVtBook *book)
 TVtBook *VtBookObject()
 {
     return g_bookObject;
+}
+
+bool VtTranDateProtected(const TDateTime &tranDate)
+{
+    const TVtBook *book = g_bookObject;
+    return book && book->TranProtected() && tranDate < book->TranProtectDate();
+}
+
+bool VtTranProtectOn()
+{
+    return g_bookObject && g_bookObject->TranProtected();
+}
+
+QString VtTranProtectMessage()
+{
+    return QStringLiteral("数据受日期保护不能修改");
 }

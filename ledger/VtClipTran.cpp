@@ -99,7 +99,12 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
         if (cut) {
             TTranAttach::MoveTo(sourceId, parkedId, &global);
             TFollowUp::MoveTo(sourceId, parkedId, &global);
-            t->Delete();
+            if (!t->Delete()) { // a protected source stays where it is
+                if (ticket <= 0)
+                    throw EVtError(t->RulesErrorMsg());
+                global.RollBackTrans(ticket);
+                return -1;
+            }
         } else {
             // A copy has no attachments or follow-up of its own.
             t->SetAttached(false);

@@ -5,6 +5,7 @@
 // VtTransactInex.cpp, the type table and the factory in VtTransactFactory.cpp.
 #include "VtTransactInternal.h"
 #include "VtHeldCounts.h"
+#include "VtTranProtect.h"
 
 using namespace vttran;
 
@@ -492,8 +493,9 @@ bool TTransact::ExchangeID(int aTranId, int bTranId, TGlobalObject *globalObject
     const QVariant a = global.SqlOneValue(read, QVariantList{aTranId});
     const QVariant b = global.SqlOneValue(read, QVariantList{bTranId});
     // A record that is not stored has no place to swap; reading its ID as 0
-    // would move the rows that happen to carry ID 0.
-    if (a.isNull() || b.isNull())
+    // would move the rows that happen to carry ID 0. A protected record
+    // keeps its place.
+    if (a.isNull() || b.isNull() || VtTranProtected(aTranId, &global) || VtTranProtected(bTranId, &global))
         return false;
     // Three steps through a free ID: all of them or none.
     VtInTrans(global, Unit(), QStringLiteral("TTransact.ExchangeID"), [&] {
@@ -607,7 +609,7 @@ bool TTransact::FitRules()
 
 bool TTransact::Add()
 {
-    if (!FitRules())
+    if (!VtFitTranProtect(*this, asAdd) || !FitRules())
         return false;
     FActionState = asAdd;
     try {
@@ -626,7 +628,7 @@ bool TTransact::Add()
 bool TTransact::Modify()
 {
     FActionState = asUpdate;
-    if (!FitRules())
+    if (!VtFitTranProtect(*this, asUpdate) || !FitRules())
         return false;
     // What the rewrite of a multi-account transaction changes in the object.
     // A failed modify gives it back, so that saving again rewrites the stored
@@ -740,6 +742,13 @@ void TTransact::RewriteMultiRecord()
 bool TTransact::Delete()
 {
     FActionState = asDelete;
+    if (!VtTranStored(FTranID, FGlobal)) {
+        // Nothing was deleted: a caller counting deletions must not count it.
+        FRulesErrorMsg = QStringLiteral("交易记录不存在");
+        return false;
+    }
+    if (!VtFitTranProtect(*this, asDelete))
+        return false;
     try {
         DeleteBill();
         DeleteRecord();
@@ -1096,4 +1105,36 @@ void TTransact::UpdateBill()
 {
     DeleteBill();
     AddBill();
+}
+
+// --- date protection -------------------------------------------------------------------
+
+bool VtTranStored(int tranId, TGlobalObject *global)
+{
+    return tranId > 0
+           && !VtRequireGlobal(global)
+                   .SqlOneValue(QStringLiteral("SELECT TranID FROM TranRecord WHERE TranID=:AID"), QVariantList{tranId})
+                   .isNull();
+}
+
+bool VtTranProtected(int tranId, TGlobalObject *global)
+{
+    if (!VtTranProtectOn() || tranId <= 0)
+        return false;
+    const QVariant stored = VtRequireGlobal(global).SqlOneValue(
+        QStringLiteral("SELECT TranDate FROM TranRecord WHERE TranID=:AID"), QVariantList{tranId});
+    return !stored.isNull() && VtTranDateProtected(NullToDateTime(stored));
+}
+
+bool VtFitTranProtect(TTransact &tran, TActionState action)
+{
+    if (!VtTranProtectOn())
+        return true;
+    // What is stored counts too: a protected record may neither be moved
+    // out of the protected period nor deleted.
+    const bool refused = (action != asDelete && VtTranDateProtected(tran.TranDate()))
+                         || (action != asAdd && VtTranProtected(tran.TranID(), &tran.Global()));
+    if (refused)
+        tran.SetRulesErrorMsg(VtTranProtectMessage());
+    return !refused;
 }

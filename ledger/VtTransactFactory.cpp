@@ -2,6 +2,7 @@
 // turns a stored type into an object of its class, and the deletion of stored
 // transactions through their own classes.
 #include "VtTransactInternal.h"
+#include "VtTranProtect.h"
 #include "VtTransactInsure.h"
 #include "VtTransactRightDebt.h"
 #include "VtTransactTransfer.h"
@@ -166,7 +167,10 @@ void DeleteTransactByID(TGlobalObject &global, int tranId, TTranType tranType)
     transact->LoadByID(tranId);
     if (transact->TranID() == 0)
         return; // not stored
-    transact->Delete();
+    // A refusal (a record under date protection) stops the whole deletion:
+    // the caller's transaction rolls back, and nothing is left half gone.
+    if (!transact->Delete() && VtTranStored(tranId, &global))
+        throw EVtError(transact->RulesErrorMsg());
 }
 
 void DeleteCategoryTransacts(TGlobalObject &global, int categoryId)

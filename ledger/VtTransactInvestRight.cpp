@@ -1,5 +1,6 @@
 // The warrant exercise: one transaction entered, two stored and linked.
 #include "VtTransactInvest.h"
+#include "VtTranProtect.h"
 #include "VtTransactInternal.h"
 
 using namespace vttran;
@@ -198,7 +199,7 @@ void TSecuRightTransact::DeleteExerciseLeg(const Link &link)
 bool TSecuRightTransact::Add()
 {
     SetActionState(asAdd);
-    if (!FitRules())
+    if (!VtFitTranProtect(*this, asAdd) || !FitRules())
         return false;
     try {
         TGlobalObject &global = Global();
@@ -260,7 +261,7 @@ void TSecuRightTransact::LoadByID(int tranId)
 bool TSecuRightTransact::Modify()
 {
     SetActionState(asUpdate);
-    if (!FitRules())
+    if (!VtFitTranProtect(*this, asUpdate) || !FitRules())
         return false;
     Link link;
     if (!ReadLink(TranID(), link)) {
@@ -309,8 +310,12 @@ bool TSecuRightTransact::Delete()
 {
     SetActionState(asDelete);
     Link link;
-    if (!ReadLink(TranID(), link))
-        return true;
+    if (!ReadLink(TranID(), link)) {
+        SetRulesErrorMsg(QStringLiteral("行权记录不存在"));
+        return false;
+    }
+    if (!VtFitTranProtect(*this, asDelete))
+        return false;
     try {
         TGlobalObject &global = Global();
         TSecuRightSellTransact &warrant = Fresh(FRightSell, global);

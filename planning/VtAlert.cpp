@@ -350,6 +350,25 @@ TAlertMasterItem *TAlertMaster::FindSwitch(TAlertType type, bool onOnly) const
     return nullptr;
 }
 
+void TAlertMasterItem::RestoreOnRollback(TGlobalObject &global)
+{
+    global.RestoreOnRollback(FNeedAlert, this);
+    global.RestoreOnRollback(FAlertWay, this);
+    global.RestoreOnRollback(FKeepList, this);
+}
+
+void TAlertItem::RestoreOnRollback(TGlobalObject &global)
+{
+    global.RestoreOnRollback(FObjectID, this);
+    global.RestoreOnRollback(FAlertType, this);
+    global.RestoreOnRollback(FCurrID, this);
+    global.RestoreOnRollback(FMinValue, this);
+    global.RestoreOnRollback(FMaxValue, this);
+    global.RestoreOnRollback(FFlag, this);
+    global.RestoreOnRollback(FValueType, this);
+    global.RestoreOnRollback(FComment, this);
+}
+
 void TAlertMaster::AddAlertItem(int objectId, TAlertType alertType, int currId, Money minValue, Money maxValue,
                                 const QString &flag, int valueType, const QString &comment)
 {
@@ -363,26 +382,37 @@ void TAlertMaster::AddAlertItem(int objectId, TAlertType alertType, int currId, 
     if (remove && !item)
         return;
     TAlertMasterItem *sw = remove ? nullptr : FindSwitch(alertType, false);
-    const bool oldNeedAlert = sw ? sw->NeedAlert() : false;
-    if (sw)
-        sw->SetNeedAlert(true);
     const bool added = !item;
-    if (added)
-        item = FAlert->NewItem();
-    if (!remove) {
-        item->SetObjectID(objectId);
-        item->SetAlertType(alertType);
-        item->SetCurrID(currId);
-        item->SetMinValue(minValue);
-        item->SetMaxValue(maxValue);
-        item->SetFlag(flag);
-        item->SetValueType(valueType);
-        item->SetComment(comment);
-    }
     TGlobalObject &global = Global();
     int ticket = 0;
     global.BeginTrans(ticket);
+    // The switch and the threshold in memory follow their rows: a rollback,
+    // of this transaction or of the caller's, gives them back as they are
+    // now and takes a new threshold out of the list again.
+    if (sw)
+        sw->RestoreOnRollback(global);
+    if (added) {
+        item = FAlert->NewItem();
+        global.OnTransEnd([list = FAlert.get(), alive = Alive(), life = item->LifeToken(), item](bool committed) {
+            if (!committed && *alive && !life.expired())
+                list->Delete(item->Index());
+        });
+    } else {
+        item->RestoreOnRollback(global);
+    }
     try {
+        if (sw)
+            sw->SetNeedAlert(true);
+        if (!remove) {
+            item->SetObjectID(objectId);
+            item->SetAlertType(alertType);
+            item->SetCurrID(currId);
+            item->SetMinValue(minValue);
+            item->SetMaxValue(maxValue);
+            item->SetFlag(flag);
+            item->SetValueType(valueType);
+            item->SetComment(comment);
+        }
         if (remove) {
             item->Delete();
         } else {
@@ -395,10 +425,6 @@ void TAlertMaster::AddAlertItem(int objectId, TAlertType alertType, int currId, 
         }
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {
-        if (added)
-            FAlert->Delete(item->Index());
-        if (sw)
-            sw->SetNeedAlert(oldNeedAlert);
         global.RollBackTrans(ticket, e, QStringLiteral("VtAlert"), QStringLiteral("TAlertMaster.AddAlertItem"));
     }
     if (remove)
@@ -421,6 +447,7 @@ void TAlertMaster::UpdateAlertItem(int id, int currId, Money minValue, Money max
     copy.SetValueType(valueType);
     copy.SetComment(comment);
     copy.Update();
+    item->RestoreOnRollback(Global());
     item->Assign(copy);
 }
 
@@ -436,6 +463,7 @@ void TAlertMaster::UpdateAlertMasterItem(TAlertType alertType, bool needAlert, T
     copy.SetAlertWay(alertWay);
     copy.SetKeepList(keepList);
     copy.Update();
+    item->RestoreOnRollback(Global());
     item->Assign(copy);
 }
 

@@ -41,6 +41,9 @@ public:
     void SetKeepList(int value) { FKeepList = value; }
     bool AlertSetup() const { return FAlertSetup; }
     void SetAlertSetup(bool value) { FAlertSetup = value; }
+    // Call before changing the switch with its row: a rollback of the open
+    // transaction gives it back the values it has now.
+    void RestoreOnRollback(TGlobalObject &global);
 
 private:
     TAlertType FAlertType = alBalance;
@@ -79,6 +82,9 @@ public:
     void SetComment(const QString &value) { FComment = value; }
     const TDateTime &BeginDate() const { return FBeginDate; }
     void SetBeginDate(const TDateTime &value) { FBeginDate = value; }
+    // Call before changing the threshold with its row: a rollback of the
+    // open transaction gives it back the values it has now.
+    void RestoreOnRollback(TGlobalObject &global);
 
 private:
     int FObjectID = 0;

@@ -231,6 +231,7 @@ void TScheduleItem::Delete()
 
 void TScheduleItem::Ignore()
 {
+    RestoreDatesOnRollback();
     // Skipping finishes the plan as soon as NextDate reaches EndDate.
     if (FNextDate >= FEndDate) {
         FEndFlag = true;
@@ -251,6 +252,7 @@ void TScheduleItem::Pause()
 {
     if (FEndFlag)
         return;
+    RestoreDatesOnRollback();
     Global().ExecSql(QStringLiteral("UPDATE PlanList Set EndFlag=1 WHERE PLanID=:PlanID"), QVariantList{FID});
     FEndFlag = true;
 }
@@ -259,6 +261,7 @@ void TScheduleItem::Resume()
 {
     if (!CanResumed())
         return;
+    RestoreDatesOnRollback();
     Global().ExecSql(QStringLiteral("UPDATE PlanList Set EndFlag=0 WHERE PlanID=:PlanID"), QVariantList{FID});
     FEndFlag = false;
 }
@@ -295,13 +298,21 @@ void TScheduleItem::AdvanceAfterEntry()
         FEndFlag = true;
 }
 
+void TScheduleItem::RestoreDatesOnRollback()
+{
+    TGlobalObject &global = Global();
+    global.RestoreOnRollback(FLastDate, this);
+    global.RestoreOnRollback(FNextDate, this);
+    global.RestoreOnRollback(FEndFlag, this);
+    global.RestoreOnRollback(FIgnoreTime, this);
+}
+
 bool TScheduleItem::EnterOccurrence()
 {
     TGlobalObject &global = Global();
-    const TDateTime lastDate = FLastDate, nextDate = FNextDate;
-    const bool endFlag = FEndFlag;
     int ticket = 0;
     global.BeginTrans(ticket);
+    RestoreDatesOnRollback();
     try {
         // An occurrence already in the book (a restored or imported plan whose
         // dates went back) is passed over, never entered twice.
@@ -312,6 +323,7 @@ bool TScheduleItem::EnterOccurrence()
             tran->SetPlanID(FID);
             if (!tran->Add()) {
                 qCDebug(lcPlan) << "plan" << FID << "not entered:" << tran->RulesErrorMsg();
+                FRefusedMessage = tran->RulesErrorMsg();
                 global.RollBackTrans(ticket);
                 return false;
             }
@@ -321,15 +333,13 @@ bool TScheduleItem::EnterOccurrence()
         global.CommitTrans(ticket);
         return true;
     } catch (const std::exception &e) {
-        FLastDate = lastDate;
-        FNextDate = nextDate;
-        FEndFlag = endFlag;
         global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TScheduleItem.AutoEnter"));
     }
 }
 
 bool TScheduleItem::AutoEnter()
 {
+    FRefusedMessage.clear();
     if (FEndFlag || FNextDate >= FEndDate || TDateTime::Today() < FNextDate)
         return false;
     // A rule that cannot be read (imported data) is never due.
@@ -426,7 +436,16 @@ void TSchedule::AutoExecuteAll()
     std::set<const TScheduleItem *> stopped;
     auto tryEnter = [&](TScheduleItem *item) {
         try {
-            return item->AutoEnter();
+            const bool entered = item->AutoEnter();
+            if (!item->RefusedMessage().isEmpty()) {
+                // Refused by the ledger's rules (a protected date, an account
+                // that no longer fits): told like a failure, never silently
+                // tried again at every opening.
+                stopped.insert(item);
+                failures << QStringLiteral("计划“") + item->Name() + QStringLiteral("”未能自动记账：")
+                                + item->RefusedMessage();
+            }
+            return entered;
         } catch (const std::exception &e) {
             stopped.insert(item);
             qCWarning(lcPlan) << "plan" << item->ID() << "failed:" << e.what();

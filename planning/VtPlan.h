@@ -65,7 +65,10 @@ public:
     bool HasEntered(const TDateTime &date) const;
     static QString GetFreqUnitName(TPlanFreqUnit value);
     // Handles the next occurrence when it is due today; true when handled.
+    // An occurrence the ledger refuses is not entered; its rule's message is
+    // left in RefusedMessage ('' otherwise).
     bool AutoEnter();
+    const QString &RefusedMessage() const { return FRefusedMessage; }
     void UpdateDate() override;
 
     // --- fields -------------------------------------------------------------
@@ -130,6 +133,9 @@ private:
     void PostPlanAlert(const TDateTime &tranDate);
     bool EnterOccurrence();
     void AdvanceAfterEntry();
+    // Call before the plan's dates move with their row: a rollback of the
+    // open transaction (the plan's own or its caller's) gives them back.
+    void RestoreDatesOnRollback();
 
     TPlanFreqUnit FFreqUnit = pruMonth;
     int FFrequency = 1;
@@ -146,6 +152,7 @@ private:
     TDateTime FLastDate;
     TDateTime FNextDate;
     bool FEndFlag = false;
+    QString FRefusedMessage;
     QString FSender;
     int FAcctID = 0;
     std::unique_ptr<TTransact> FPlanRecord;

@@ -5,6 +5,8 @@
 #include "VtGlobal.h"
 #include "VtPlan.h"
 
+#include <QSet>
+
 namespace {
 
 // An account's thresholds and the plans whose template names it, removed
@@ -29,10 +31,24 @@ void CleanAccountPlanning(TGlobalObject &global, int acctId, int acctType)
     auto *plans = dynamic_cast<TSchedule *>(global.PlanList());
     if (!plans)
         return;
+    // A plan names the account on either side of its template, among the
+    // accounts of a multi-account template, or as the account it was made for.
+    QSet<int> cashPlans;
+    {
+        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT PlanID,AcctID FROM PlanRecordCash"));
+        for (q->First(); !q->Eof(); q->Next())
+            if (TextToInt(NullToStr(q->Value(QStringLiteral("AcctID"))).trimmed()) == acctId)
+                cashPlans.insert(NullToInt(q->Value(QStringLiteral("PlanID"))));
+        global.CloseSql(q);
+    }
     for (int i = plans->Count() - 1; i >= 0; --i) {
         TScheduleItem *plan = plans->GetItem(i);
         const TTransact *t = plan->PlanRecord();
-        if (t->AcctIDA() != acctId && t->AcctIDB() != acctId)
+        bool names = t->AcctIDA() == acctId || t->AcctIDB() == acctId || plan->AcctID() == acctId
+                     || cashPlans.contains(plan->ID());
+        for (int k = 0; !names && k < t->AcctList.size(); ++k)
+            names = TextToInt(t->AcctList.at(k).trimmed()) == acctId;
+        if (!names)
             continue;
         plan->Delete();
         global.OnTransEnd([plans, id = plan->ID(), alive = plans->Alive()](bool committed) {

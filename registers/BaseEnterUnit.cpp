@@ -912,11 +912,15 @@ void TBaseEnterPage::DeleteTranDlg(TTranType ATranType, int ARow, int ATranID)
     tran->LoadByID(ATranID);
     if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtWarning, mbYes | mbNo) != mrYes)
         return;
-    VtInTrans(VtRequireGlobal(), kUnit, QStringLiteral("TBaseEnterPage.DeleteTranDlg"), [&] {
-        // A refusal of the type's rules is an error here: nothing was deleted.
-        if (!tran->Delete())
-            throw EVtError(tran->RulesErrorMsg());
-    });
+    bool deleted = false;
+    VtInTrans(VtRequireGlobal(), kUnit, QStringLiteral("TBaseEnterPage.DeleteTranDlg"),
+              [&] { deleted = tran->Delete(); });
+    if (!deleted) {
+        // Refused before anything was written (a protected date, a record
+        // already gone): the page says why and stays as it is.
+        ShowMessageDlg(tran->RulesErrorMsg(), mtWarning, mbOK);
+        return;
+    }
     const bool single = tran->RecordAttr() == raSingle;
     tran.reset();
     ShowVaryInfo();

@@ -9,6 +9,7 @@
 #include "VtTheme.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
+#include "VtTranProtect.h"
 #include "VtTransact.h"
 #include "VtTransactDlg.h"
 #include "TranDetailFrm.h"
@@ -74,7 +75,9 @@ QString VtInexFindDetailSumText(Money AIncome, Money AExpense)
 namespace {
 
 // Runs AChange on each transaction of the rows once, each in a database
-// transaction of its own; counts those that went through.
+// transaction of its own; counts those that went through. A row whose
+// transaction is no longer stored (deleted through another of its lines)
+// is skipped and not counted.
 template <class Change>
 int ForEachTransaction(const QList<TInexFindRow> &ARows, Change &&AChange)
 {
@@ -86,6 +89,8 @@ int ForEachTransaction(const QList<TInexFindRow> &ARows, Change &&AChange)
             continue;
         done.insert(row.TranID);
         if (row.TranType < 0 || row.TranType >= VtEnumCount<TTranType>())
+            continue;
+        if (!VtTranStored(row.TranID, g))
             continue;
         int ticket = 0;
         g->BeginTrans(ticket);
@@ -485,6 +490,20 @@ QList<TInexFindRow> TInexFindDetailForm::TickedRows() const
     return rows;
 }
 
+void TInexFindDetailForm::ReloadKeepingTicks()
+{
+    QSet<int> cleared;
+    for (int row = 1; row < gridmain->RowCount(); ++row) {
+        bool ticked = true;
+        if (gridmain->GetCheckBoxState(fcCheck, row, ticked) && !ticked)
+            cleared.insert(gridmain->Cells(fcTranID, row).toInt());
+    }
+    FillGrid();
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        if (gridmain->HasCheckBox(fcCheck, row) && cleared.contains(gridmain->Cells(fcTranID, row).toInt()))
+            gridmain->SetCheckBoxState(fcCheck, row, false);
+}
+
 void TInexFindDetailForm::TickAll(bool AChecked)
 {
     for (int row = 1; row < gridmain->RowCount(); ++row)
@@ -614,10 +633,15 @@ void TInexFindDetailForm::DeleteRecord()
             if (!t->Delete())
                 throw EVtError(t->RulesErrorMsg());
         });
-        gridmain->RemoveRows(row, 1);
-        SetSelectedRow(std::min(row, gridmain->RowCount() - 1));
         DataChanged = true;
-        RefreshSum();
+        // The record may have had more lines in the list (a split): they all
+        // went with it, so the list is read again, keeping the ticks.
+        ReloadKeepingTicks();
+        if (gridmain->RowCount() > 1) {
+            const int next = std::min(row, gridmain->RowCount() - 1);
+            SetSelectedRow(next);
+            gridmain->SelectRow(next);
+        }
         UpdateButton();
     });
 }

@@ -80,6 +80,8 @@ public:
     bool LoadDataToGrid() override;
     // The grid refilled from SqlStr, every row ticked, and the totals.
     void FillGrid();
+    // FillGrid again; the rows whose tick was cleared stay clear.
+    void ReloadKeepingTicks();
     // The ticked rows as the batch changes see them.
     QList<TInexFindRow> TickedRows() const;
     // "执行替换" of a page, and "批量删除".

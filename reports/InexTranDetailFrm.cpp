@@ -338,9 +338,14 @@ void TInexTranDetailForm::DeleteRecord()
         std::unique_ptr<TTransact> t = LoadSelected();
         if (!t || !AskAndDelete(*t))
             return;
-        gridmain->RemoveRows(row, 1);
-        SetSelectedRow(std::min(row, gridmain->RowCount() - 1));
-        RefreshSum();
+        // Every line of the deleted record leaves the list (a split has
+        // several), so the list is read again.
+        LoadDataToGrid();
+        if (gridmain->RowCount() > 1) {
+            const int next = std::min(row, gridmain->RowCount() - 1);
+            SetSelectedRow(next);
+            gridmain->SelectRow(next);
+        }
         UpdateButton();
     });
 }

@@ -12,6 +12,7 @@
 #include "VtTBXControls.h"
 #include "VtTheme.h"
 #include "VtTranObjectContact.h"
+#include "VtTranProtectDate.h"
 #include "VtTransact.h"
 #include "VtUiServices.h"
 
@@ -336,10 +337,9 @@ void TTransactForm::InitUpdate()
     vcltrandate->SetDate(FTempObject->TranDate());
     vclcomment->setText(FTempObject->Comment());
     vclTrantag->setText(FTempObject->TranTag());
-    const TVtBook *book = VtBookObject();
-    if (book && book->TranProtected() && FTempObject->TranDate() < book->TranProtectDate()) {
+    if (VtTranDateProtected(FTempObject->TranDate())) {
         vclconfirm->setEnabled(false);
-        SetFormTitle(QStringLiteral("数据受日期保护不能修改"));
+        SetFormTitle(VtTranProtectMessage());
     }
 }
 

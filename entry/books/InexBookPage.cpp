@@ -5,6 +5,7 @@
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtTranProtect.h"
 #include "VtTransact.h"
 #include "VtProgram.h"
 #include "VtTBXControls.h"
@@ -241,14 +242,25 @@ bool TInexBookPage::DeleteSelected()
         return false;
     if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtConfirmation, mbYes | mbNo) != mrYes)
         return false;
+    bool deleted = false;
     VtInTrans(VtRequireGlobal(), QStringLiteral("InexBookPage"), QStringLiteral("DeleteSelected"),
-              [&] { transact->Delete(); });
+              [&] { deleted = transact->Delete(); });
+    if (!deleted) {
+        // Refused before anything was written (a protected date, a record
+        // already gone): the page says why and stays as it is.
+        ShowMessageDlg(transact->RulesErrorMsg(), mtWarning, mbOK);
+        return false;
+    }
     return true;
 }
 
-void TInexBookPage::UpdateWholeTran(int ATranID, const QString &AUpdateHead, const QVariant &AValue)
+bool TInexBookPage::UpdateWholeTran(int ATranID, const QString &AUpdateHead, const QVariant &AValue)
 {
     TGlobalObject &global = VtRequireGlobal();
+    if (VtTranProtected(ATranID, &global)) {
+        ShowMessageDlg(VtTranProtectMessage(), mtWarning, mbOK);
+        return false;
+    }
     const int billId = NullToInt(
         global.SqlOneValue(QStringLiteral("SELECT BillID FROM TranRecord WHERE TranID=:AID"), QVariantList{ATranID}));
     VtInTrans(global, QStringLiteral("InexBookPage"), QStringLiteral("UpdateWholeTran"), [&] {
@@ -258,6 +270,7 @@ void TInexBookPage::UpdateWholeTran(int ATranID, const QString &AUpdateHead, con
         else
             global.ExecSql(AUpdateHead + QStringLiteral("=:TranID"), QVariantList{AValue, ATranID});
     });
+    return true;
 }
 
 void TInexBookPage::ShowRegisterName()

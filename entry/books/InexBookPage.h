@@ -69,7 +69,8 @@ public:
     // Runs "<AUpdateHead> IN (every TranID of the selected transaction)"
     // with AValue bound first: an extra line of a multi-account
     // transaction carries its own TranID, and the whole transaction moves.
-    void UpdateWholeTran(int ATranID, const QString &AUpdateHead, const QVariant &AValue);
+    // False, writing nothing, for a record under date protection.
+    bool UpdateWholeTran(int ATranID, const QString &AUpdateHead, const QVariant &AValue);
     // The heading shows the register's name when the page shows one.
     void ShowRegisterName();
     // The transaction types by group, each group a submenu filled on its

@@ -3,6 +3,7 @@
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtReportSql.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -159,8 +160,10 @@ QString TSpendBookPage::GetSpendSql(QVariantList &AParams) const
         }
         if (const auto category = VtEnumFromOrdinal<TAccountCategory>(FAcctCategory))
             sql += QStringLiteral(" AND E.AcctType in ") + AcctTypeListSql(*category);
-        sql += QStringLiteral("  AND A.TranDate>=") + DateToSqlLiteral(FromDate.DateOnly()) +
-               QStringLiteral(" AND A.TranDate<=") + DateToSqlLiteral(EndDate.DateOnly());
+        // Whole days: a line with a time of day on the last day is listed.
+        const TReportSql period = VtSqlDayWindow(QStringLiteral("A.TranDate"), FromDate, EndDate);
+        sql += period.Text;
+        AParams += period.Values;
     }
     sql += QStringLiteral("   ORDER BY A.TranDate,A.TranID");
     return sql;
@@ -184,8 +187,9 @@ QString TSpendBookPage::GetCategorySql(QVariantList &AParams) const
             tables += QStringLiteral(",AcctBasic X ");
             where += QStringLiteral(" AND A.RelateAcct=X.AcctID AND X.AcctType in ") + AcctTypeListSql(*category);
         }
-        where += QStringLiteral(" AND A.TranDate>=") + DateToSqlLiteral(FromDate.DateOnly()) +
-                 QStringLiteral(" AND A.TranDate<=") + DateToSqlLiteral(EndDate.DateOnly());
+        const TReportSql period = VtSqlDayWindow(QStringLiteral("A.TranDate"), FromDate, EndDate);
+        where += period.Text;
+        AParams += period.Values;
     }
     return tables + where + QStringLiteral("  GROUP BY B.CategoryName");
 }
@@ -343,7 +347,8 @@ void TSpendBookPage::MoveToRegister(int ARegisterID)
     if (!tranId)
         return;
     // Every line of a multi-account transaction moves with it.
-    UpdateWholeTran(tranId, QStringLiteral("UPDATE TranRecord SET BookID=:BookID WHERE TranID"), ARegisterID);
+    if (!UpdateWholeTran(tranId, QStringLiteral("UPDATE TranRecord SET BookID=:BookID WHERE TranID"), ARegisterID))
+        return;
     if (BusinessTag() != 0 && BusinessTag() != ARegisterID)
         LoadSpendBook();
 }

@@ -5,6 +5,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtReportSql.h"
 #include "VtTransact.h"
 #include "VtTBXControls.h"
 #include "VtTransactDlg.h"
@@ -251,8 +252,10 @@ QString TWasteBookPage::GetWasteSql(QVariantList &AParams) const
         sql += QStringLiteral(" AND A.Debit<>0");
     else if (FInexType == 1)
         sql += QStringLiteral(" AND A.Credit<>0");
-    sql += QStringLiteral("  AND A.TranDate>=") + DateToSqlLiteral(FromDate.DateOnly()) +
-           QStringLiteral(" AND A.TranDate<=") + DateToSqlLiteral(EndDate.DateOnly());
+    // Whole days: a line with a time of day on the last day is listed.
+    const TReportSql period = VtSqlDayWindow(QStringLiteral("A.TranDate"), FromDate, EndDate);
+    sql += period.Text;
+    AParams += period.Values;
     sql += QStringLiteral("   ORDER BY A.TranDate,G.ID");
     return sql;
 }
@@ -369,7 +372,8 @@ void TWasteBookPage::ChangeSelectedTag(const QString &ATag)
     const int row = SelectedRow();
     // A row may be an extra line of a multi-account transaction: every line
     // of the transaction takes the tag.
-    UpdateWholeTran(tranId, QStringLiteral("UPDATE TranDetail SET TranTag=:Tag WHERE TranID"), ATag);
+    if (!UpdateWholeTran(tranId, QStringLiteral("UPDATE TranDetail SET TranTag=:Tag WHERE TranID"), ATag))
+        return;
     if (FTranTag != AllTags && ATag != FTranTag)
         LoadData();
     else

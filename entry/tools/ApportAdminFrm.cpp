@@ -6,6 +6,8 @@
 #include "VtError.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtReportSql.h"
+#include "VtTranProtect.h"
 #include "VtTransact.h"
 #include "VtTransactDlg.h"
 
@@ -36,13 +38,6 @@ QString ListSql(const QString &AFrom)
            + QStringLiteral(" A,AcctBasic B,ObjeCurrency C,TypeTran D,TranDetail E,InexCategory F"
                             " WHERE A.RelateAcct=B.AcctID AND A.CurrID=C.ObjeID AND A.TranType=D.TypeID"
                             " AND A.DetailID=E.DetailID AND A.AcctID=F.CategoryID AND A.TranType<>:CardType ");
-}
-
-const QString kPeriodFilter = QStringLiteral(" AND A.TranDate>=:FromDate AND A.TranDate<=:EndDate");
-
-QString PeriodBound(const TDateTime &ADate)
-{
-    return ADate.ToDateText() + QStringLiteral(" 00:00:00");
 }
 
 QPushButton *CommandButton(const QString &AText, const char *AName, QWidget *AParent, QBoxLayout *ALayout)
@@ -161,11 +156,12 @@ void TApportAdminForm::ReloadShownTab()
 void TApportAdminForm::FillList(VtGrid *AGrid, const QString &ASql, QVariantList AParams)
 {
     // Bound in the order the statement names them: the card type, the
-    // list's own values, the period.
+    // list's own values, the period (whole days, whatever the lines' time).
     AParams.prepend(int(ttCardPeriod));
-    AParams << PeriodBound(FromDate) << PeriodBound(EndDate);
+    const TReportSql period = VtSqlDayWindow(QStringLiteral("A.TranDate"), FromDate, EndDate);
+    AParams += period.Values;
     TGlobalObject &global = *VtGlobalObject();
-    auto q = global.OpenSql(ASql, AParams);
+    auto q = global.OpenSql(ASql + period.Text, AParams);
     const int rows = q->RecordCount();
     AGrid->ClearRows();
     AGrid->SetColCount(11);
@@ -198,7 +194,7 @@ void TApportAdminForm::FillList(VtGrid *AGrid, const QString &ASql, QVariantList
 
 void TApportAdminForm::LoadFirstTab()
 {
-    FillList(gridmain, ListSql(QStringLiteral("TranBill")) + kPeriodFilter, {});
+    FillList(gridmain, ListSql(QStringLiteral("TranBill")), {});
 }
 
 void TApportAdminForm::LoadSecondTab()
@@ -206,8 +202,7 @@ void TApportAdminForm::LoadSecondTab()
     FillList(GridMaster,
              ListSql(QStringLiteral("TranBill"))
                  + QStringLiteral("AND EXISTS (SELECT ID FROM TranCost WHERE TranCost.TranID=A.TranID"
-                                  " AND TranCost.BillID=A.ID)")
-                 + kPeriodFilter,
+                                  " AND TranCost.BillID=A.ID)"),
              {});
     LoadDetail(1);
 }
@@ -220,8 +215,7 @@ void TApportAdminForm::LoadDetail(int ARow)
     FillList(GridDetail,
              ListSql(QStringLiteral("TranCost"))
                  + QStringLiteral("AND A.TranID=:TranID AND A.BillID IN (SELECT ID FROM TranBill"
-                                  " WHERE TranID=:LineTranID AND AcctID=:AcctID)")
-                 + kPeriodFilter,
+                                  " WHERE TranID=:LineTranID AND AcctID=:AcctID)"),
              {tranId, tranId, category});
 }
 
@@ -242,10 +236,14 @@ void TApportAdminForm::DeleteApport()
     const int row = GridMaster->Row();
     if (row <= 0 || GridMaster->Cells(kColTranID, row).isEmpty())
         return;
-    if (ShowMessageDlg(QStringLiteral("确实要删除此笔分摊吗？"), mtConfirmation, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
-        return;
     const int tranId = GridMaster->Cells(kColTranID, row).toInt();
     const int category = GridMaster->Cells(kColCategory, row).toInt();
+    if (VtTranProtected(tranId)) {
+        ShowMessageDlg(VtTranProtectMessage(), mtWarning, mbOK);
+        return;
+    }
+    if (ShowMessageDlg(QStringLiteral("确实要删除此笔分摊吗？"), mtConfirmation, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
+        return;
     Guarded([&] {
         VtGlobalObject()->ExecSql(QStringLiteral("DELETE FROM TranCost WHERE TranID=:TranID AND BillID IN"
                                                  " (SELECT ID FROM TranBill WHERE TranID=:LineTranID AND AcctID=:AcctID)"),

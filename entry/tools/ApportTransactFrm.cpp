@@ -9,6 +9,8 @@
 #include "VtGrid.h"
 #include "VtGridEditLink.h"
 #include "VtTranObjectCategory.h"
+#include "VtTranProtect.h"
+#include "VtTransact.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -219,6 +221,10 @@ void TApportTransactForm::OkClicked()
 
 void TApportTransactForm::btnokClick()
 {
+    if (VtTranProtected(FTranID)) {
+        HintError(btnok, VtTranProtectMessage());
+        return;
+    }
     struct Period
     {
         TDateTime Date;
@@ -263,6 +269,10 @@ void TApportTransactForm::btnokClick()
 
 void TApportTransactForm::btndeleteClick()
 {
+    if (VtTranProtected(FTranID)) {
+        HintError(btndelete, VtTranProtectMessage());
+        return;
+    }
     VtGlobalObject()->ExecSql(QStringLiteral("DELETE FROM TranCost WHERE BillID=:BillID AND TranID=:TranID"),
                               QVariantList{FBillID, FTranID});
     ClearGrid();

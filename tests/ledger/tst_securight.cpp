@@ -153,13 +153,14 @@ private slots:
         QCOMPARE(Count(rb.b.book, QStringLiteral("SELECT Count(*) FROM ObjeCost")), 0);
         QCOMPARE(rb.Holdings(), QStringLiteral("%1|1000").arg(kWarrant));
 
-        // Without its link nothing is deleted.
+        // Without its link nothing is deleted, and the delete says so.
         TSecuRightTransact again(rb.b.G());
         rb.Fill(again, 0);
         QVERIFY(again.Add());
         rb.b.book->ExecSql(QStringLiteral("DELETE FROM TranRight"));
         const QString before = rb.b.Footprint();
-        QVERIFY(again.Delete());
+        QVERIFY(!again.Delete());
+        QCOMPARE(again.RulesErrorMsg(), QStringLiteral("行权记录不存在"));
         QCOMPARE(rb.b.Footprint(), before);
     }
 

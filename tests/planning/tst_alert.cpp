@@ -138,6 +138,54 @@ private slots:
         QCOMPARE(Rows(*b.book, QStringLiteral("SELECT NeedAlert FROM AlertSet WHERE AlertType=2")), QStringList{"0"});
     }
 
+    // A threshold and its switch in memory follow their rows: a failed
+    // replacement of a stored threshold, and any change rolled back with the
+    // caller's transaction, leave them as the book has them.
+    void thresholdChangesFollowARollback_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("callerFails");
+        QTest::newRow("replace fails") << QStringLiteral("replace") << false;
+        QTest::newRow("replace, caller fails") << QStringLiteral("replace") << true;
+        QTest::newRow("update, caller fails") << QStringLiteral("update") << true;
+        QTest::newRow("new one, caller fails") << QStringLiteral("add") << true;
+        QTest::newRow("switch, caller fails") << QStringLiteral("switch") << true;
+    }
+    void thresholdChangesFollowARollback()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, callerFails);
+        AlertBook b;
+        b.Switch(alOverDraft, false);
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "500", "900", QStringLiteral("F"));
+        TAlertItem *item = b.A()->AlertSet()->GetItem(0);
+        const QString stored = QStringLiteral("500|900|F");
+        const auto memory = [&] {
+            return QStringLiteral("%1|%2|%3").arg(item->MinValue().ToString(), item->MaxValue().ToString(), item->Flag());
+        };
+        QCOMPARE(memory(), stored);
+        if (!callerFails)
+            (*b.book)->ExecSql(QStringLiteral("CREATE TRIGGER NoChange BEFORE UPDATE ON AlertSetItem BEGIN "
+                                              "SELECT RAISE(ABORT,'写入失败'); END"));
+        QVERIFY_THROWS_EXCEPTION(EVtError, VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("Change"), [&] {
+            if (change == QLatin1String("replace"))
+                b.Threshold(b.cash->ID(), alBalance, kCNY, "1", "2", QStringLiteral("G"));
+            else if (change == QLatin1String("update"))
+                b.A()->UpdateAlertItem(item->ID(), kCNY, Amount("1"), Amount("2"), QStringLiteral("G"), 0, QString());
+            else if (change == QLatin1String("add"))
+                b.Threshold(b.card->ID(), alOverDraft, kCNY, "0", "5");
+            else
+                b.Switch(alOverDraft, true);
+            throw EVtError(QStringLiteral("forced failure"));
+        }));
+        QCOMPARE(memory(), stored);
+        QCOMPARE(Rows(*b.book, QStringLiteral("SELECT MinValue,MaxValue,Flag FROM AlertSetItem")), QStringList{stored});
+        QCOMPARE(b.A()->AlertSet()->Count(), 1);
+        QVERIFY(!b.A()->GetItem(int(alOverDraft))->NeedAlert());
+        QCOMPARE(Rows(*b.book, QStringLiteral("SELECT NeedAlert FROM AlertSet WHERE AlertType=:T"), QVariantList{int(alOverDraft)}),
+                 QStringList{"0"});
+    }
+
     void updatesThroughCopies()
     {
         AlertBook b;

@@ -115,6 +115,58 @@ private slots:
         QCOMPARE(Plans(b.Global())->Count(), 1);
         QCOMPARE(Plans(b.Global())->GetItem(0)->ID(), otherId);
     }
+
+    // A plan names an account on either side of its template, among the
+    // accounts of a multi-account template or as the account it was made
+    // for; the plan goes with the account in every case, also when the list
+    // was read back from the book.
+    void deletingAnAccountCleansEveryPlanNamingIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("reopen");
+        for (const bool reopen : {false, true}) {
+            const char *when = reopen ? ", read back" : "";
+            for (const char *how : {"side A", "side B", "multi-account list", "plan's own account"})
+                QTest::newRow(qPrintable(QString::fromLatin1(how) + QLatin1String(when))) << QString::fromLatin1(how) << reopen;
+        }
+    }
+    void deletingAnAccountCleansEveryPlanNamingIt()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, reopen);
+        TDateTime::PinNow(Day(2024, 1, 20, 9, 0));
+        VtTestBook b;
+        StandInLaterTables(b);
+        const int victimId = NewAccount(b, 11, QStringLiteral("工资卡"))->ID();
+        const int cashId = NewAccount(b, 10, QStringLiteral("现金"))->ID();
+        const int bankId = NewAccount(b, 11, QStringLiteral("存折"))->ID();
+        TScheduleItem *plan = NewPlan(b.Global(), QStringLiteral("房租"), how == QLatin1String("side A") ? victimId : cashId,
+                                      Day(2024, 3, 15), 0);
+        TTransact *t = plan->PlanRecord();
+        if (how == QLatin1String("side B")) {
+            t->SetTranType(ttTransfer);
+            t->SetAcctIDB(victimId);
+        } else if (how == QLatin1String("multi-account list")) {
+            t->SetRecordAttr(raMultiMaster);
+            t->AcctList = QStringList{QString::number(bankId), QString::number(victimId)};
+            t->AmountList = QStringList{QStringLiteral("40"), QStringLiteral("60")};
+        } else if (how == QLatin1String("plan's own account")) {
+            plan->SetAcctID(victimId);
+        }
+        TScheduleItem *other = NewPlan(b.Global(), QStringLiteral("午餐"), cashId, Day(2024, 3, 15), 0);
+        Store(b.Global(), plan);
+        Store(b.Global(), other);
+        const int otherId = other->ID();
+        if (reopen)
+            b.Reopen();
+        TAccount *accounts = AcctList(*b.Global());
+        static_cast<TAcctBasicItem *>(accounts->FindItemID(victimId))->Delete();
+        QCOMPARE(Rows(b, QStringLiteral("SELECT PlanID FROM PlanList")), QStringList{QString::number(otherId)});
+        QCOMPARE(Rows(b, QStringLiteral("SELECT ID FROM PlanRecord")), QStringList{QString::number(otherId)});
+        QCOMPARE(Count(b, QStringLiteral("SELECT Count(*) FROM PlanRecordCash")), 0);
+        QCOMPARE(Plans(b.Global())->Count(), 1);
+        QCOMPARE(Plans(b.Global())->GetItem(0)->ID(), otherId);
+    }
 };
 
 VT_TEST_CLASS(TestBookOpening)

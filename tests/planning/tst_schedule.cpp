@@ -3,6 +3,8 @@
 #include "VtPlanningTestKit.h"
 #include "VtTest.h"
 
+#include "VtBook.h"
+
 using namespace plantest;
 using vttest::TRecordingMessages;
 
@@ -129,18 +131,86 @@ private slots:
         QCOMPARE(EnteredDates(*book, id).size(), 3);
     }
 
-    // A template the ledger refuses writes nothing and stays due.
+    // A template the ledger refuses writes nothing and stays due; the
+    // opening message names the plan with the rule's message, once, and the
+    // other plans go on.
+    void refusedTemplateStaysDue_data()
+    {
+        QTest::addColumn<bool>("protectedDate");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no category") << false << QStringLiteral("收支类型必须设置");
+        QTest::newRow("date protected") << true << QStringLiteral("数据受日期保护不能修改");
+    }
     void refusedTemplateStaysDue()
     {
+        QFETCH(bool, protectedDate);
+        QFETCH(QString, reason);
         TScheduleItem *plan = NewPlan(G(), QStringLiteral("无类别"), cashId, Day(2024, 1, 15));
-        plan->PlanRecord()->SetCategoryID(0);
+        if (!protectedDate)
+            plan->PlanRecord()->SetCategoryID(0);
         Store(G(), plan);
         const int id = plan->ID();
+        // Its first occurrence falls after the protection date.
+        TScheduleItem *other = NewPlan(G(), QStringLiteral("午餐"), cashId, Day(2024, 3, 15));
+        Store(G(), other);
+        const int otherId = other->ID();
         TDateTime::PinNow(Day(2024, 4, 20, 9, 0));
         Reopen();
+        TVtBook protection;
+        protection.SetTranProtected(true);
+        protection.SetTranProtectDate(Day(2024, 3, 1));
+        if (protectedDate)
+            SetVtBookObject(&protection);
+        TRecordingMessages messages;
         CatchUp();
-        QCOMPARE(TranCount(), 0);
+        SetVtBookObject(nullptr);
+        QCOMPARE(EnteredDates(*book, id).size(), 0);
         QCOMPARE(PlanDates(*book, id), QStringLiteral("1949-10-01|2024-02-01|0"));
+        QCOMPARE(EnteredDates(*book, otherId), QStringList{QStringLiteral("2024-04-01")});
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("计划“无类别”未能自动记账：") + reason});
+    }
+
+    // The plan's dates in memory follow its rows: an occurrence entered in a
+    // caller's transaction that then fails, and a skip or a stop rolled back,
+    // leave the plan as the book has it.
+    void rolledBackStepsLeaveThePlanAsStored_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("entered") << QStringLiteral("enter");
+        QTest::newRow("skipped") << QStringLiteral("ignore");
+        QTest::newRow("stopped") << QStringLiteral("pause");
+    }
+    void rolledBackStepsLeaveThePlanAsStored()
+    {
+        QFETCH(QString, step);
+        TScheduleItem *plan = NewPlan(G(), QStringLiteral("午餐"), cashId, Day(2024, 1, 15));
+        Store(G(), plan);
+        const int id = plan->ID();
+        TDateTime::PinNow(Day(2024, 2, 20, 9, 0));
+        Reopen();
+        plan = static_cast<TScheduleItem *>(Plans(G())->FindItemID(id));
+        const QString stored = PlanDates(*book, id);
+        QCOMPARE(stored, QStringLiteral("1949-10-01|2024-02-01|0"));
+        QVERIFY_THROWS_EXCEPTION(EVtError, VtInTrans(*G(), QStringLiteral("test"), QStringLiteral("Step"), [&] {
+            if (step == QLatin1String("enter"))
+                QVERIFY(plan->AutoEnter());
+            else if (step == QLatin1String("ignore"))
+                plan->Ignore();
+            else
+                plan->Pause();
+            // The caller's next step fails: everything goes back.
+            throw EVtError(QStringLiteral("forced failure"));
+        }));
+        QCOMPARE(PlanDates(*book, id), stored);
+        QCOMPARE(TranCount(), 0);
+        QCOMPARE(plan->LastDate().ToDateText(), QStringLiteral("1949-10-01"));
+        QCOMPARE(plan->NextDate().ToDateText(), QStringLiteral("2024-02-01"));
+        QCOMPARE(plan->EndFlag(), false);
+        QCOMPARE(plan->IgnoreTime(), 0);
+        // Entered again, it advances as it should.
+        QVERIFY(plan->AutoEnter());
+        QCOMPARE(PlanDates(*book, id), QStringLiteral("2024-02-01|2024-03-01|0"));
+        QCOMPARE(plan->NextDate().ToDateText(), QStringLiteral("2024-03-01"));
     }
 
     // Imported rules that cannot advance let the catch-up finish.

@@ -4,8 +4,10 @@
 
 #include "BaseEnterUnit.h"
 #include "VtDateEdit.h"
+#include "VtBook.h"
 #include "VtOjectCombo.h"
 #include "VtTBXControls.h"
+#include "VtLedgerDigest.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -486,6 +488,32 @@ private slots:
         QCOMPARE(book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T"), QVariantList{tranId}), 1);
         QCOMPARE(page.GridMaster->RowCount(), rows);
         QCOMPARE(page.BalanceRuns, 0);
+    }
+
+    // A record before the book's protection date is not deleted from the
+    // register: the page says why and keeps the row.
+    void protectedRecordStays()
+    {
+        TTempProgram program;
+        auto book = std::make_unique<TRegisterBook>();
+        TProbeRegisterPage page(book->Acct("现金"));
+        page.Open();
+        const int row = page.Dates().indexOf(QStringLiteral("2013-01-10")) + 1;
+        const int tranId = page.GridMaster->Cells(0, row).toInt();
+        const QString before = vttest::LedgerDigest(book->G());
+        const int rows = page.GridMaster->RowCount();
+        TVtBook protection;
+        protection.SetTranProtected(true);
+        protection.SetTranProtectDate(Day(2014, 1, 1));
+        SetVtBookObject(&protection);
+        page.SetSelectedRow(row);
+        TAnswering answers(mrYes);
+        page.atdeleterecord->trigger();
+        SetVtBookObject(nullptr);
+        QCOMPARE(answers.Messages, (QStringList{QStringLiteral("确实要删除吗?"), QStringLiteral("数据受日期保护不能修改")}));
+        QCOMPARE(vttest::LedgerDigest(book->G()), before);
+        QCOMPARE(book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T"), QVariantList{tranId}), 1);
+        QCOMPARE(page.GridMaster->RowCount(), rows);
     }
 
     // Told of a new transaction inside the dialog's open transaction, the

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "InexFindDetailFrm.h"
+#include "VtBook.h"
 #include "VtReportTestKit.h"
 
 #include <QtTest>
@@ -148,6 +149,67 @@ private slots:
         rows = rows.mid(0, 2);
         QCOMPARE(VtInexBatchDelete(rows), 2);
         QCOMPARE(All(b).size(), 8);
+    }
+
+    // A row whose transaction went while the list stood (deleted through
+    // another of its lines) is skipped: not counted, and nothing is written
+    // under its ID.
+    void goneTransactionsAreSkipped_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("batch delete") << true;
+        QTest::newRow("batch replace") << false;
+    }
+    void goneTransactionsAreSkipped()
+    {
+        QFETCH(bool, deleting);
+        ReportBook b;
+        const QList<TInexFindRow> rows = All(b).mid(0, 3);
+        const int gone = rows.at(1).TranID;
+        {
+            std::unique_ptr<TTransact> t = CreateTransact(TTranType(rows.at(1).TranType), b.book.Global());
+            t->LoadByID(gone);
+            QVERIFY(t->Delete());
+        }
+        const int count = deleting ? VtInexBatchDelete(rows) : VtInexBatchReplace(rows, irkComment, QStringLiteral("批量"));
+        QCOMPARE(count, 2);
+        for (const char *table : {"TranRecord", "TranDetail", "TranBill"})
+            QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TranID=:T").arg(QLatin1String(table)),
+                           QVariantList{gone}),
+                     0);
+        QCOMPARE(All(b).size(), deleting ? 7 : 9);
+    }
+
+    // Under the book's date protection the batch changes pass over the
+    // protected records (up to 2024-03-12: A, C, D and G) and count only
+    // what they wrote.
+    void protectedRecordsAreLeft_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("batch delete") << true;
+        QTest::newRow("batch replace") << false;
+    }
+    void protectedRecordsAreLeft()
+    {
+        QFETCH(bool, deleting);
+        ReportBook b;
+        const QString record = QStringLiteral("SELECT a.TranDate,a.CreditA,a.DebitA,d.Comment FROM TranRecord a,TranDetail d"
+                                              " WHERE a.DetailID=d.DetailID AND a.TranID=:T");
+        QStringList before;
+        for (const int id : {b.A, b.C, b.D, b.G})
+            before << Rows(b.book, record, QVariantList{id});
+        TVtBook protection;
+        protection.SetTranProtected(true);
+        protection.SetTranProtectDate(Day(2024, 3, 12));
+        SetVtBookObject(&protection);
+        const int count = deleting ? VtInexBatchDelete(All(b)) : VtInexBatchReplace(All(b), irkComment, QStringLiteral("批量"));
+        SetVtBookObject(nullptr);
+        QCOMPARE(count, 6);
+        QStringList after;
+        for (const int id : {b.A, b.C, b.D, b.G})
+            after << Rows(b.book, record, QVariantList{id});
+        QCOMPARE(after, before);
+        QCOMPARE(All(b).size(), deleting ? 4 : 10);
     }
 };
 

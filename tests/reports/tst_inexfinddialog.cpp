@@ -232,6 +232,55 @@ private slots:
                  0);
     }
 
+    // A split listed as two lines: deleting it through one line takes both
+    // rows out of the list and the totals, and a batch delete afterwards
+    // counts only what it deleted.
+    void deletedSplitLeavesTheList()
+    {
+        ReportBook b;
+        QString sumWithout;
+        {
+            SearchRunner before;
+            before.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) { sumWithout = f.lblsum->text(); });
+            VtOpenDetailSearch();
+        }
+        TSplitTransact split(b.book.Global());
+        split.SetTranDate(Day(2024, 3, 12));
+        split.SetAcctIDA(b.cash->ID());
+        split.SetCreditA(Amount("30"));
+        split.CategoryList() << QString::number(kMeals) << QString::number(kRent);
+        split.ValueList() << QStringLiteral("10") << QStringLiteral("20");
+        split.ContactList() << QString() << QString();
+        split.CommentList() << QString() << QString();
+        QVERIFY(split.Add());
+        entrytest::AnsweringMessages messages;
+        messages.answers = {mrYes};
+        SearchRunner runner;
+        int listed = 0, afterDelete = 0, splitRows = -1;
+        QString sum;
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
+            listed = f.gridmain->RowCount() - 1;
+            f.gridmain->setFocus();
+            f.gridmain->SelectRow(RowOf(f.gridmain, split.TranID()));
+            QTest::mouseClick(f.btndelete, Qt::LeftButton);
+            afterDelete = f.gridmain->RowCount() - 1;
+            splitRows = RowOf(f.gridmain, split.TranID());
+            sum = f.lblsum->text();
+            f.TickAll(true);
+            f.tabreplace->setCurrentIndex(5);
+            QTest::mouseClick(f.chkconfirmdelete, Qt::LeftButton);
+            QTest::mouseClick(f.btnbatchdelete, Qt::LeftButton);
+        });
+        QVERIFY(VtOpenDetailSearch());
+        QCOMPARE(listed, 12);
+        QCOMPARE(afterDelete, 10);
+        QCOMPARE(splitRows, -1);
+        QCOMPARE(sum, sumWithout);
+        QCOMPARE(messages.messages,
+                 (QStringList{QStringLiteral("确实要删除吗?"), QStringLiteral("共有10条记录被成功删除！")}));
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM TranRecord")), 0);
+    }
+
     // One record: "修改" rewrites its row (its tick kept), "删除" asks, "新增"
     // appends a ticked row; the totals follow.
     void singleRecord()

@@ -3,10 +3,12 @@
 #include "TranAttachFrm.h"
 #include "TranFollowUpFrm.h"
 #include "VtClipTran.h"
+#include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtPlanningBase.h"
 #include "VtTranAttach.h"
+#include "VtTranProtect.h"
 #include "VtTransact.h"
 #include "VtTheme.h"
 #include "VtUiServices.h"
@@ -211,7 +213,13 @@ bool TDetailGridPage::SwapWithRow(int AOther)
     const int selected = SelectedID();
     bool ok = false;
     const int other = GridMaster->Cells(0, AOther).trimmed().toInt(&ok);
-    if (!ok || !TTransact::ExchangeID(selected, other))
+    if (!ok)
+        return false;
+    if (VtTranProtected(selected) || VtTranProtected(other)) {
+        ShowMessageDlg(VtTranProtectMessage(), mtWarning, mbOK);
+        return false;
+    }
+    if (!TTransact::ExchangeID(selected, other))
         return false;
     GridMaster->MoveRow(SelectedRow(), AOther);
     SetSelectedRow(AOther);

@@ -1,5 +1,6 @@
 // SQL text with its values: what every report condition and every report
-// statement builder hands on.
+// statement builder hands on, and the whole-day date window every page and
+// report that lists a period uses.
 //
 // Report statements are assembled from pieces (a page's template, the
 // filter's conditions, a date window, the caller's extra condition). Each
