@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -430,6 +431,7 @@ void TAcctWizBaseForm::FormShow()
     // Enter presses this wizard's Next, not that of a wizard hidden before it.
     btnnext->setDefault(true);
     VtWizard->UpdateWizardButtons();
+    FocusFirstField();
     // Arrived here by switching types: the type was chosen already.
     if (!FSingleForm && FAcctDisplay && FAcctDisplay->UseFormList().Count() > 1)
         VtWizard->GoNext();
@@ -481,12 +483,36 @@ void TAcctWizBaseForm::VtWizardCancel()
     CloseWizard();
 }
 
+void TAcctWizBaseForm::FocusFirstField()
+{
+    QWidget *page = pclwizard->currentWidget();
+    if (!page)
+        return;
+    // The type page: the chosen type (arrow keys move between the types).
+    if (page == tstaccttype) {
+        if (QAbstractButton *checked = TypeRadios->checkedButton()) {
+            checked->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w))
+            continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(page))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
 void TAcctWizBaseForm::PageChanged()
 {
     const int k = VtWizard->ActiveStep();
     const int n = int(VtWizard->PageSteps().size());
     if (k < 0)
         return;
+    // Each step starts at its first field, so typing goes there.
+    FocusFirstField();
     const QString comment = k < VtWizard->PageComments().size() ? VtWizard->PageComments().at(k) : QString();
     if (!FMovingForward && k == 0) {
         lbltophint->setText(QStringLiteral("选择账户类型"));

@@ -170,6 +170,9 @@ private:
     void LoadTypeRadios();
     void FormShow();
     void PageChanged();
+    // Gives the current step's first field the focus (the chosen type on
+    // the type step).
+    void FocusFirstField();
     void FillCapitalAccounts(TVtListComboBox *ACombo);
     void HelpExecute();
 
