@@ -2,6 +2,7 @@
 
 #include "VtAccount.h"
 #include "VtGlobal.h"
+#include "VtInstitutionCombo.h"
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtWizard.h"
