@@ -49,7 +49,7 @@ TAcctWizForeignForm::TAcctWizForeignForm(QWidget *owner) : TAcctWizBaseForm(owne
     GridHold = new VtGrid(tsthold);
     GridHold->setObjectName(QStringLiteral("GridHold"));
     GridHold->SetColCount(hcColCount);
-    GridHold->SetRowCount(kHoldRows);
+    GridHold->SetRowCount(kHoldRows + 1); // the header row and the entry rows
     GridHold->SetHeaders({QStringLiteral("币种"), QStringLiteral("余额"), QStringLiteral("资金来源"),
                           QStringLiteral("资金金额")});
     GridHold->SetSortOnHeaderClick(false);
@@ -146,7 +146,7 @@ bool TAcctWizForeignForm::ReadHoldings(QList<THolding> &AHoldings, QString &AErr
 {
     TGlobalObject &global = VtRequireGlobal();
     TAccount *accounts = AcctList(global);
-    for (int r = 0; r < kHoldRows; ++r) {
+    for (int r = 1; r < GridHold->RowCount(); ++r) {
         const QString currName = GridHold->Cells(hcCurr, r).trimmed();
         const Money amount = CellMoney(GridHold->Cells(hcAmount, r));
         // Rows without a currency or an amount hold nothing.
@@ -154,7 +154,7 @@ bool TAcctWizForeignForm::ReadHoldings(QList<THolding> &AHoldings, QString &AErr
             continue;
         const int curr = global.CurrencyList()->GetIDByName(currName);
         if (curr < global.Code().SC_CurrencyLow()) {
-            AError = QStringLiteral("第%1行：没有名为“%2”的币种").arg(r + 1).arg(currName);
+            AError = QStringLiteral("第%1行：没有名为“%2”的币种").arg(r).arg(currName);
             return false;
         }
         const QString sourceName = GridHold->Cells(hcSource, r).trimmed();
@@ -162,7 +162,7 @@ bool TAcctWizForeignForm::ReadHoldings(QList<THolding> &AHoldings, QString &AErr
         if (!sourceName.isEmpty()) {
             source = accounts->GetIDByName(sourceName);
             if (source < global.Code().SC_AccountLow()) {
-                AError = QStringLiteral("第%1行：没有名为“%2”的账户").arg(r + 1).arg(sourceName);
+                AError = QStringLiteral("第%1行：没有名为“%2”的账户").arg(r).arg(sourceName);
                 return false;
             }
         }
@@ -194,7 +194,7 @@ bool TAcctWizForeignForm::PostHoldings(TAcctBasicItem *AAccount, QString &refusa
         tran->SetDebitA(h.Amount);
         tran->SetTranDate(date);
         if (!tran->Add()) {
-            refusal = QStringLiteral("第%1行：").arg(h.Row + 1) + tran->RulesErrorMsg();
+            refusal = QStringLiteral("第%1行：").arg(h.Row) + tran->RulesErrorMsg();
             return false;
         }
     }

@@ -1,6 +1,13 @@
-// The wizards of accounts that hold things rather than money, on the
-// two-year fixture book: valuables with the loan that bought them.
+// The wizards of accounts without a plain opening balance, on the two-year
+// fixture book: valuables with the loan that bought them, and the
+// foreign-exchange account with its table of holdings.
+#include "AcctWizForeignFrm.h"
 #include "AcctWizValuableFrm.h"
+#include "VtDateEdit.h"
+#include "VtGrid.h"
+#include "VtGridEditLink.h"
+#include "VtHintballoon.h"
+#include "VtTranObjectCurrency.h"
 #include "VtAccount.h"
 #include "VtBusinessDlg.h"
 #include "VtError.h"
@@ -12,6 +19,7 @@
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QLabel>
 #include <QTemporaryDir>
 
 using namespace vtmanagetest;
@@ -139,5 +147,192 @@ private:
     std::unique_ptr<vttest::TFixtureBook> m_book;
 };
 VT_TEST_CLASS(TestValuableWizard)
+
+class TestForeignWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterAll(); }
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_book = std::make_unique<vttest::TFixtureBook>(m_dir.path() + QStringLiteral("/f%1.vtb").arg(++m_n));
+        // 港币 beside the fixture's 美元.
+        TGlobalObject *g = m_book->Global();
+        auto *hkd = g->CurrencyList()->Add<TCurrencyItem>();
+        hkd->SetID(50000003);
+        hkd->SetName(QStringLiteral("港币"));
+        hkd->SetStandardCode(QStringLiteral("HKD"));
+        hkd->SetCurrName(QStringLiteral("港币"));
+        hkd->SetPrice(Money::Parse(QStringLiteral("0.9")).value());
+        hkd->SetPriceDate(vttest::FixtureToday());
+        VtInTrans(*g, QStringLiteral("test"), QStringLiteral("HKD"), [&] { hkd->Add(); });
+    }
+    void cleanup()
+    {
+        TVtHintBalloonControl::CloseHintBalloons();
+        m_book.reset();
+    }
+
+    // rows typed (currency, amount, source, paid) -> posted or refused
+    void holdings_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("balances"); // "CurrID=amount" of the new account
+        QTest::addColumn<QString>("cashFall");
+        QTest::addColumn<int>("posted");
+        QTest::newRow("adjustment and transfer")
+            << QStringList{QStringLiteral("美元|1000||"), QStringLiteral("港币|500|现金|450")} << ""
+            << QStringList{QStringLiteral("50000002=1000"), QStringLiteral("50000003=500")} << "450" << 2;
+        QTest::newRow("an amount of 0 posts nothing, source or not")
+            << QStringList{QStringLiteral("美元|0|现金|100"), QStringLiteral("|300||")} << "" << QStringList{} << "0" << 0;
+        QTest::newRow("no rows: no balance") << QStringList{} << "" << QStringList{} << "0" << 0;
+        QTest::newRow("unknown currency named")
+            << QStringList{QStringLiteral("美元|10||"), QStringLiteral("|0||"), QStringLiteral("美金|5||")}
+            << "第3行：没有名为“美金”的币种" << QStringList{} << "0" << 0;
+        QTest::newRow("unknown source named")
+            << QStringList{QStringLiteral(" 港币 |20|钱包|18")} << "第1行：没有名为“钱包”的账户" << QStringList{} << "0" << 0;
+    }
+    void holdings()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, error);
+        QFETCH(QStringList, balances);
+        QFETCH(QString, cashFall);
+        QFETCH(int, posted);
+        TGlobalObject *g = m_book->Global();
+        TAcctBasicItem *cash = AcctList(*g)->FindItemName(QStringLiteral("现金"));
+        const Money cashBefore = cash->Balance();
+        const int records = NullToInt(g->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord")));
+        const int accounts = AcctList(*g)->Count();
+        QStringList shown;
+        QString page;
+        QStringList summary;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizForeignForm *>(Wizard(dialog));
+            QVERIFY(w);
+            Next(w);
+            Type(w->edtname, QStringLiteral("外汇二"));
+            Next(w);
+            Type(w->edtcontactphone, QStringLiteral("95555"));
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tsthold"));
+            w->vclopendate->SetDate(TDateTime::Encode(2014, 12, 1));
+            for (int r = 0; r < rows.size(); ++r) {
+                const QStringList cells = rows[r].split(QLatin1Char('|'));
+                for (int c = 0; c < 4; ++c) {
+                    if (cells[c].isEmpty())
+                        continue;
+                    // Type into the cell's editor as a user does: F2, the text, Enter.
+                    w->GridHold->setFocus();
+                    w->GridHold->setCurrentCell(r, c); // view row r is grid row r + 1
+                    QTest::keyClick(w->GridHold, Qt::Key_F2);
+                    const TVtGridEditLink *links[] = {w->CurrLink, w->AmountLink, w->AcctLink, w->PaidLink};
+                    QLineEdit *editor = links[c]->Editor();
+                    QVERIFY2(editor, qPrintable(rows[r]));
+                    editor->selectAll();
+                    QTest::keyClick(editor, Qt::Key_Delete);
+                    Keys(editor, cells[c]);
+                    QTest::keyClick(editor, Qt::Key_Return);
+                    // The link writes the cell on its next turn.
+                    QCoreApplication::processEvents();
+                    QCOMPARE(w->GridHold->Cells(c, r + 1).trimmed(), cells[c].trimmed());
+                }
+            }
+            Next(w);
+            shown = w->ShownErrors();
+            page = Page(w);
+            if (page != QLatin1String("tstfinish"))
+                return;
+            summary = w->memofinish->toPlainText().split(QLatin1Char('\n'));
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 13);
+        QCOMPARE(shown, error.isEmpty() ? QStringList{} : QStringList{error});
+        if (!error.isEmpty()) {
+            QCOMPARE(page, QStringLiteral("tsthold"));
+            QVERIFY(added.isEmpty());
+            QCOMPARE(AcctList(*g)->Count(), accounts);
+            return;
+        }
+        QCOMPARE(summary.size(), 11);
+        QCOMPARE(summary.first(), QStringLiteral("账户名称：外汇二"));
+        QCOMPARE(summary.last(), QStringLiteral("所属账户组/多户卡："));
+        QCOMPARE(added.size(), 1);
+        const int id = added.first().toInt();
+        TAcctBasicItem *acct = AcctList(*g)->FindItemID(id);
+        QCOMPARE(acct->AcctType(), 13);
+        QCOMPARE(acct->ContactPhone(), QStringLiteral("95555"));
+        QStringList held;
+        TVtQueryPtr q = g->OpenSql(
+            QStringLiteral("SELECT CurrID,Quantity FROM AcctBalance WHERE AcctID=:A AND Quantity<>0 ORDER BY CurrID"),
+            QVariantList{id});
+        for (q->First(); !q->Eof(); q->Next())
+            held << QStringLiteral("%1=%2").arg(q->FieldByName(QStringLiteral("CurrID")).AsInteger())
+                        .arg(q->FieldByName(QStringLiteral("Quantity")).AsFloat());
+        QCOMPARE(held, balances);
+        QCOMPARE(cashBefore - cash->Balance(), Money::Parse(cashFall).value());
+        QCOMPARE(NullToInt(g->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord"))), records + posted);
+        if (posted == 2) {
+            TVtQueryPtr t = g->OpenSql(QStringLiteral("SELECT TranType,CurrIDA,DebitA,AcctIDB,CurrIDB,CreditB,TranDate "
+                                                      "FROM TranRecord WHERE AcctIDA=:A ORDER BY TranID"),
+                                       QVariantList{id});
+            QCOMPARE(t->FieldByName(QStringLiteral("TranType")).AsInteger(), int(ttAdjust));
+            QCOMPARE(t->FieldByName(QStringLiteral("CurrIDA")).AsInteger(), 50000002);
+            QCOMPARE(t->FieldByName(QStringLiteral("TranDate")).AsDateTime(), TDateTime::Encode(2014, 12, 1));
+            t->Next();
+            QCOMPARE(t->FieldByName(QStringLiteral("TranType")).AsInteger(), int(ttTransfer));
+            QCOMPARE(t->FieldByName(QStringLiteral("CurrIDA")).AsInteger(), 50000003);
+            QCOMPARE(t->FieldByName(QStringLiteral("AcctIDB")).AsInteger(), cash->ID());
+            QCOMPARE(t->FieldByName(QStringLiteral("CurrIDB")).AsInteger(), 50000001);
+        }
+    }
+
+    // The base page's refusals are information balloons titled "提示".
+    void baseRefusalsInform_data()
+    {
+        QTest::addColumn<bool>("clearName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no name") << true << "请输入账户名称！";
+        QTest::newRow("no conversion currency") << false << "请选择折算币种！";
+    }
+    void baseRefusalsInform()
+    {
+        QFETCH(bool, clearName);
+        QFETCH(QString, text);
+        QString title;
+        QString shown;
+        QString page;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            if (clearName)
+                Type(w->edtname, QString());
+            else
+                w->bcbcurrency->ClearValue();
+            Next(w);
+            page = Page(w);
+            const QList<TVtHintBalloon *> balloons = TVtHintBalloon::Balloons();
+            QCOMPARE(balloons.size(), 1);
+            title = balloons.first()->findChild<QLabel *>(QStringLiteral("Title"))->text();
+            for (QLabel *label : balloons.first()->findChildren<QLabel *>())
+                if (label->text() == text)
+                    shown = text;
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 13);
+        QCOMPARE(page, QStringLiteral("tstbaseinfo"));
+        QCOMPARE(title, QStringLiteral("提示"));
+        QCOMPARE(shown, text);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_n = 0;
+    std::unique_ptr<vttest::TFixtureBook> m_book;
+};
+VT_TEST_CLASS(TestForeignWizard)
 
 #include "tst_acctwizasset.moc"
