@@ -7,6 +7,7 @@
 #include "AcctWizForeignFrm.h"
 #include "AcctWizGroupFrm.h"
 #include "AcctWizJuanFrm.h"
+#include "AcctWizMultiFrm.h"
 #include "AcctWizSecurityFrm.h"
 #include "AcctWizValuableFrm.h"
 #include "VtAccount.h"
@@ -31,6 +32,7 @@ void RegisterManageClasses()
     classes.RegisterClass<TAcctWizBondForm>(QStringLiteral("TAcctWizBondForm"));
     classes.RegisterClass<TAcctWizGoldForm>(QStringLiteral("TAcctWizGoldForm"));
     classes.RegisterClass<TAcctWizForeignForm>(QStringLiteral("TAcctWizForeignForm"));
+    classes.RegisterClass<TAcctWizMultiForm>(QStringLiteral("TAcctWizMultiForm"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;

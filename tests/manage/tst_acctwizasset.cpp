@@ -1,7 +1,11 @@
 // The wizards of accounts without a plain opening balance, on the two-year
 // fixture book: valuables with the loan that bought them, and the
-// foreign-exchange account with its table of holdings.
+// foreign-exchange account with its table of holdings, and the
+// multi-account card with its child accounts.
 #include "AcctWizForeignFrm.h"
+#include "AcctWizMultiFrm.h"
+#include "VtCheckList.h"
+#include "VtDialogs.h"
 #include "AcctWizValuableFrm.h"
 #include "VtDateEdit.h"
 #include "VtGrid.h"
@@ -19,6 +23,7 @@
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -334,5 +339,242 @@ private:
     std::unique_ptr<vttest::TFixtureBook> m_book;
 };
 VT_TEST_CLASS(TestForeignWizard)
+
+// Runs the card's dialog, the chooser and a nested add-account dialog each
+// through its own script; the chooser's script says whether it confirms.
+class TCardScript
+{
+public:
+    std::function<void(TAcctWizMultiForm *)> Card;
+    std::function<bool(TChooseMultiChildForm &)> Chooser;
+    std::function<void(TAcctWizBaseForm *)> Nested;
+
+    TCardScript()
+    {
+        m_previous = SetVtDialogRunner([this](QDialog &dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            int result = int(mrCancel);
+            if (auto *chooser = qobject_cast<TChooseMultiChildForm *>(&dialog)) {
+                if (Chooser && Chooser(*chooser))
+                    result = int(mrOk);
+            } else if (++m_depth == 1) {
+                auto *card = qobject_cast<TAcctWizMultiForm *>(Wizard(dialog));
+                if (card && Card)
+                    Card(card);
+                --m_depth;
+            } else {
+                if (Nested)
+                    Nested(Wizard(dialog));
+                --m_depth;
+            }
+            dialog.hide();
+            return result;
+        });
+    }
+    ~TCardScript() { SetVtDialogRunner(m_previous); }
+
+private:
+    TVtDialogRunner m_previous;
+    int m_depth = 0;
+};
+
+class TestMultiCardWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterAll(); }
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_book = std::make_unique<vttest::TFixtureBook>(m_dir.path() + QStringLiteral("/m%1.vtb").arg(++m_n));
+    }
+    void cleanup()
+    {
+        TVtHintBalloonControl::CloseHintBalloons();
+        m_book.reset();
+    }
+
+    // Two choices of 工资卡 and 现金 (工资卡 twice), one new cash account,
+    // then the finish: every child in the new group.
+    void childrenJoinTheCard()
+    {
+        TGlobalObject *g = m_book->Global();
+        const int salary = m_book->AcctID(QStringLiteral("工资卡"));
+        const int cash = m_book->AcctID(QStringLiteral("现金"));
+        QVERIFY(AcctList(*g)->FindItemID(salary)->GroupID() == m_book->GroupID(QStringLiteral("家庭银行")));
+        QStringList offered;
+        QList<QStringList> rows;
+        int round = 0;
+        TCardScript script;
+        QString title;
+        script.Chooser = [&](TChooseMultiChildForm &chooser) {
+            title = chooser.windowTitle();
+            for (int i = 0; i < chooser.vclacct->count(); ++i)
+                offered << chooser.vclacct->Items(i);
+            // Space ticks the current line.
+            for (const QString &name : round++ == 0 ? QStringList{QStringLiteral("活期:工资卡"), QStringLiteral("现金:现金")}
+                                                    : QStringList{QStringLiteral("活期:工资卡")}) {
+                chooser.vclacct->setFocus();
+                chooser.vclacct->SetItemIndex(int(offered.indexOf(name)));
+                QTest::keyClick(chooser.vclacct, Qt::Key_Space);
+            }
+            return true;
+        };
+        script.Nested = [&](TAcctWizBaseForm *w) {
+            Next(w);
+            Type(w->edtname, QStringLiteral("零花钱"));
+            Next(w);
+            Next(w);
+            Next(w);
+        };
+        script.Card = [&](TAcctWizMultiForm *w) {
+            Next(w);
+            Type(w->edtname, QStringLiteral("工行一本通"));
+            w->btnaddchild->click();
+            w->btnaddchild->click();
+            w->btnnewchild->click();
+            for (int r = 1; r < w->GridAcct->RowCount(); ++r)
+                rows << QStringList{w->GridAcct->Cells(0, r), w->GridAcct->Cells(1, r), w->GridAcct->Cells(2, r)};
+            QCOMPARE(w->TotalAcct, 4);
+            Next(w);
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            Next(w);
+        };
+        QStringList added;
+        ShowAddAccountWizard(added, 2);
+        QVERIFY2(title.contains(QStringLiteral("账户选择")), qPrintable(title));
+        QVERIFY(!offered.contains(QStringLiteral("现金:零钱罐")));
+        QVERIFY(offered.contains(QStringLiteral("现金:现金")));
+        QVERIFY(!offered.join(QString()).contains(QStringLiteral("定期存单3")));
+        TAcctBasicItem *made = AcctList(*g)->FindItemName(QStringLiteral("零花钱"));
+        QVERIFY(made);
+        QCOMPARE(rows.size(), 4);
+        // Ticked lines come in list order: the types by code.
+        QCOMPARE(rows[0], (QStringList{QString::number(cash), QStringLiteral("现金:现金"), QStringLiteral("现金")}));
+        QCOMPARE(rows[1], (QStringList{QString::number(salary), QStringLiteral("活期:工资卡"), QStringLiteral("活期")}));
+        QCOMPARE(rows[2][0], QString::number(salary));
+        QCOMPARE(rows[3], (QStringList{QString::number(made->ID()), QStringLiteral("零花钱"), QStringLiteral("现金")}));
+        // The nested dialog's account is not the card's result.
+        QCOMPARE(added.size(), 1);
+        TAcctGroupItem *group = static_cast<TAcctGroupItem *>(AcctGroupList(*g)->FindItemID(added.first().toInt()));
+        QVERIFY(group);
+        QCOMPARE(group->Name(), QStringLiteral("工行一本通"));
+        for (int id : {salary, cash, made->ID()}) {
+            QCOMPARE(AcctList(*g)->FindItemID(id)->GroupID(), group->ID());
+            QCOMPARE(NullToInt(g->SqlOneValue(QStringLiteral("SELECT GroupID FROM AcctBasic WHERE AcctID=:A"),
+                                              QVariantList{id})),
+                     group->ID());
+        }
+    }
+
+    void newChildStaysWhenTheCardIsCancelled()
+    {
+        TGlobalObject *g = m_book->Global();
+        QStringList rows;
+        TCardScript script;
+        script.Nested = [&](TAcctWizBaseForm *w) {
+            Next(w);
+            Type(w->edtname, QStringLiteral("备用金"));
+            Next(w);
+            Next(w);
+            Next(w);
+        };
+        script.Card = [&](TAcctWizMultiForm *w) {
+            Next(w);
+            w->btnnewchild->click();
+            rows << w->GridAcct->Cells(1, 1) << w->GridAcct->Cells(2, 1);
+            w->btncancel->click();
+        };
+        QStringList added;
+        ShowAddAccountWizard(added, 2);
+        QVERIFY(added.isEmpty());
+        QCOMPARE(rows, (QStringList{QStringLiteral("备用金"), QStringLiteral("现金")}));
+        TAcctBasicItem *kept = AcctList(*g)->FindItemName(QStringLiteral("备用金"));
+        QVERIFY(kept);
+        QCOMPARE(kept->GroupID(), 0);
+    }
+
+    // name typed -> the refusal; an empty card becomes an empty group
+    void nameChecksAndEmptyCard_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no name") << "" << "请输入账户名称！";
+        QTest::newRow("a group's name") << " 家庭银行 " << "这个名称已经被使用了！请重新输入一个：";
+        QTest::newRow("an account's name") << "现金" << "这个帐户名称已经被使用了！请重新输入一个：";
+        QTest::newRow("a free name: an empty group") << "空卡" << "";
+    }
+    void nameChecksAndEmptyCard()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        TGlobalObject *g = m_book->Global();
+        const int groups = AcctGroupList(*g)->Count();
+        QStringList shown;
+        QStringList summary;
+        TCardScript script;
+        script.Card = [&](TAcctWizMultiForm *w) {
+            Next(w);
+            Type(w->edtname, name);
+            Next(w);
+            shown = w->ShownErrors();
+            if (!error.isEmpty())
+                return;
+            Type(w->edtacctno, QStringLiteral("6222"));
+            Next(w);
+            summary = w->memofinish->toPlainText().split(QLatin1Char('\n'));
+            Next(w);
+        };
+        QStringList added;
+        ShowAddAccountWizard(added, 2);
+        QCOMPARE(shown, error.isEmpty() ? QStringList{} : QStringList{error});
+        QCOMPARE(AcctGroupList(*g)->Count(), groups + (error.isEmpty() ? 1 : 0));
+        if (error.isEmpty()) {
+            QCOMPARE(summary, (QStringList{QStringLiteral("账户名称：空卡"), QStringLiteral("说    明："),
+                                           QStringLiteral("开户银行："), QStringLiteral("银行账号：6222"),
+                                           QStringLiteral("客 户 号："), QStringLiteral("卡    号："),
+                                           QStringLiteral("联系方式："), QStringLiteral("开户备注：")}));
+            QCOMPARE(NullToInt(g->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM AcctBasic WHERE GroupID=:G"),
+                                              QVariantList{added.first().toInt()})),
+                     0);
+        }
+    }
+
+    // Going on keeps the child list for the next card.
+    void continuingKeepsTheChildren()
+    {
+        int rowsAfter = -1;
+        QString page;
+        TCardScript script;
+        script.Chooser = [&](TChooseMultiChildForm &chooser) {
+            chooser.vclacct->SetChecked(0, true);
+            return true;
+        };
+        script.Card = [&](TAcctWizMultiForm *w) {
+            Next(w);
+            Type(w->edtname, QStringLiteral("卡一"));
+            w->btnaddchild->click();
+            Next(w);
+            Next(w);
+            w->chxnew->setChecked(true);
+            Next(w);
+            page = Page(w);
+            rowsAfter = w->TotalAcct;
+        };
+        QStringList added;
+        ShowAddAccountWizard(added, 2);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(page, QStringLiteral("tstaccttype"));
+        QCOMPARE(rowsAfter, 1);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_n = 0;
+    std::unique_ptr<vttest::TFixtureBook> m_book;
+};
+VT_TEST_CLASS(TestMultiCardWizard)
 
 #include "tst_acctwizasset.moc"
