@@ -5,6 +5,9 @@
 #include "AcctGridListFrm.h"
 #include "AcctWizBaseFrm.h"
 #include "AcctWizForeignFrm.h"
+#include "AcctWizMultiFrm.h"
+#include "VtCheckList.h"
+#include "VtGrid.h"
 #include "AcctWizInvestBaseFrm.h"
 #include "AcctWizSecurityFrm.h"
 #include "AcctWizValuableFrm.h"
@@ -184,6 +187,27 @@ int main(int argc, char **argv)
         return int(mrCancel);
     });
     ShowAddAccountWizard(added, 44);
+
+    // The multi-account card with two children, and its chooser.
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        if (auto *chooser = qobject_cast<TChooseMultiChildForm *>(&dialog)) {
+            chooser->vclacct->SetChecked(0, true);
+            chooser->vclacct->SetChecked(2, true);
+            chooser->vclacct->SetItemIndex(2);
+            Save(&dialog, QStringLiteral("acctwizard-multi-chooser.png"));
+            return int(mrOk);
+        }
+        auto *w = static_cast<TAcctWizMultiForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("工行一本通"));
+        w->btnaddchild->click();
+        Save(&dialog, QStringLiteral("acctwizard-multi-children.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 2);
 
     // The account list page in both modes.
     TAcctGridListPage accounts;
