@@ -753,3 +753,27 @@ void TAcctWizBaseForm::SetBaseFields(TAcctBasicItem *AAccount) const
     AAccount->SetCurrID(bcbcurrency->IntValue());
     AAccount->SetAcctOwnerField(bcccontact->text());
 }
+
+void TAcctWizBaseForm::SetGroupFields(TAcctGroupItem *AGroup) const
+{
+    AGroup->SetName(edtname->text().trimmed());
+    AGroup->SetCommentField(edtdetail->text());
+    AGroup->SetInstitutionField(bbcopenbank->text());
+    AGroup->SetAcctNoField(edtacctno->text());
+    AGroup->SetCardNoField(edtcardno->text());
+    AGroup->SetClientNoField(edtclientno->text());
+    AGroup->SetContactWayField(edtcontactway->text());
+    AGroup->SetContactPhoneField(edtcontactphone->text());
+    AGroup->SetFinanceCommentField(edtfinancememo->text());
+}
+
+void TAcctWizBaseForm::AddBankLinesSummary()
+{
+    memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
+    memofinish->appendPlainText(QStringLiteral("银行账号：") + edtacctno->text());
+    memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
+    memofinish->appendPlainText(QStringLiteral("卡    号：") + edtcardno->text());
+    memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
+    memofinish->appendPlainText(QStringLiteral("备    注：") + edtfinancememo->text());
+    memofinish->appendPlainText(QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text());
+}

@@ -27,6 +27,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class TAcctBasicItem;
+class TAcctGroupItem;
 class TVtAcctGroupCombo;
 class TVtCalcEdit;
 class TVtCollection;
@@ -172,6 +173,11 @@ protected:
     void AddBaseSummary(const QString &AAfterName = QString());
     // Name, description, currency and owner of a new account from the base page.
     void SetBaseFields(TAcctBasicItem *AAccount) const;
+    // A new group (or card) from the base and bank pages.
+    void SetGroupFields(TAcctGroupItem *AGroup) const;
+    // The bank page's lines of the foreign-exchange and investment summaries
+    // (no phone line; the remark as "备    注：", then the group).
+    void AddBankLinesSummary();
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -132,13 +132,7 @@ void TAcctWizForeignForm::VtWizardNext(int Index, const QString &Title, bool &Ca
         }
         memofinish->clear();
         AddBaseSummary();
-        memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
-        memofinish->appendPlainText(QStringLiteral("银行账号：") + edtacctno->text());
-        memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
-        memofinish->appendPlainText(QStringLiteral("卡    号：") + edtcardno->text());
-        memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
-        memofinish->appendPlainText(QStringLiteral("备    注：") + edtfinancememo->text());
-        memofinish->appendPlainText(QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text());
+        AddBankLinesSummary();
     }
 }
 

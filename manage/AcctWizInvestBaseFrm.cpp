@@ -104,13 +104,7 @@ void TAcctWizInvestBaseForm::VtWizardNext(int Index, const QString &Title, bool 
         // among these steps, so its lines show their labels only.
         memofinish->appendPlainText(QStringLiteral("初始日期：") + detopen->text());
         memofinish->appendPlainText(QStringLiteral("初始余额：") + cetopenbalance->text());
-        memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
-        memofinish->appendPlainText(QStringLiteral("银行账号：") + edtacctno->text());
-        memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
-        memofinish->appendPlainText(QStringLiteral("卡    号：") + edtcardno->text());
-        memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
-        memofinish->appendPlainText(QStringLiteral("备    注：") + edtfinancememo->text());
-        memofinish->appendPlainText(QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text());
+        AddBankLinesSummary();
     }
 }
 

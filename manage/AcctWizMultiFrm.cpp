@@ -183,15 +183,7 @@ void TAcctWizMultiForm::VtWizardFinish()
     TGlobalObject &global = VtRequireGlobal();
     TAcctGroup *groups = AcctGroupList(global);
     auto *group = groups->Add<TAcctGroupItem>();
-    group->SetName(edtname->text().trimmed());
-    group->SetCommentField(edtdetail->text());
-    group->SetInstitutionField(bbcopenbank->text());
-    group->SetAcctNoField(edtacctno->text());
-    group->SetCardNoField(edtcardno->text());
-    group->SetClientNoField(edtclientno->text());
-    group->SetContactWayField(edtcontactway->text());
-    group->SetContactPhoneField(edtcontactphone->text());
-    group->SetFinanceCommentField(edtfinancememo->text());
+    SetGroupFields(group);
     TAccount *accounts = AcctList(global);
     AddItemsProtocol(groups, {group}, group, [this, group, accounts](QString &) {
         group->Add();
