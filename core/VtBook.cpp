@@ -657,6 +657,9 @@ bool TVtBook::SetPassword(const QString &newPassword, const QString &passHint)
         WriteParam(global, QStringLiteral("PassWord"), PasswordDigest(newPassword));
         WriteParam(global, QStringLiteral("PASSHINT"), passHint);
     });
+    // Whoever sets the password knows it: the open book stays open and
+    // usable, it is not locked as if opened without one.
+    FPassVerified = true;
     return true;
 }
 

@@ -55,7 +55,7 @@ void VtMoneyOverflow()
 Money Money::CheckEntry(Money value)
 {
     if (!WithinEntryLimit(value))
-        throw EVtError(QStringLiteral("金额超出可记录的范围：金额的绝对值必须小于%1").arg(EntryLimitUnits));
+        throw EVtError(QStringLiteral("金额超出可记录的范围：金额的绝对值必须小于%1").arg(VtFormatMoney(FromUnits(EntryLimitUnits))));
     return value;
 }
 

@@ -569,6 +569,12 @@ int TTransact::GetCurrIDB() const
 
 bool TTransact::FitRules()
 {
+    // Every list, register and report reads dates within these bounds: a
+    // record outside them could be saved but never be seen or deleted.
+    if (FTranDate.DateOnly() < EmptyDate() || FTranDate.DateOnly() > MaxDate()) {
+        FRulesErrorMsg = QStringLiteral("记账日期必须在1949-10-01至2999-12-31之间");
+        return false;
+    }
     const TVtCode &code = Global().Code();
     const TAcctBasicItem *a = FindAccount(FAcctIDA);
     if (!a) {

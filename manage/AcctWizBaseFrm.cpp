@@ -9,6 +9,7 @@
 #include "VtError.h"
 #include "VtGlobal.h"
 #include "VtHintballoon.h"
+#include "VtInstitutionCombo.h"
 #include "VtIMCode.h"
 #include "VtListBox.h"
 #include "VtListComboBox.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -265,18 +267,8 @@ void TAcctWizBaseForm::BuildPages()
     // 银行信息
     tstbank = NewSheet(pclwizard, "tstbank", "银行信息");
     auto *bank = new QFormLayout(tstbank);
-    bbcopenbank = new TVtListComboBox(tstbank);
+    bbcopenbank = new TVtInstitutionCombo(tstbank, QStringLiteral("银行机构"));
     bbcopenbank->setObjectName(QStringLiteral("bbcopenbank"));
-    bbcopenbank->SetDirectInput(true);
-    connect(bbcopenbank, &TVtListComboBox::BeforeDropDown, this, [this] {
-        if (bbcopenbank->ListBox()->count() > 0 || !VtGlobalObject())
-            return;
-        TVtQueryPtr q = VtGlobalObject()->OpenSql(QStringLiteral("SELECT ItemName FROM InfoCompany WHERE Flag='银行机构'"));
-        for (q->First(); !q->Eof(); q->Next()) {
-            const QString name = q->FieldByName(QStringLiteral("ItemName")).AsString();
-            bbcopenbank->ListBox()->AddItems(name, QStringLiteral("0"), QString(), TVtSpell::PyHeadOfHz(name).toUpper());
-        }
-    });
     bank->addRow(QStringLiteral("开户银行："), bbcopenbank);
     edtacctno = NewEdit(tstbank, "edtacctno");
     bank->addRow(QStringLiteral("银行帐号："), edtacctno);
@@ -302,13 +294,17 @@ void TAcctWizBaseForm::BuildPages()
     // 支付帐户
     tstpayacct = NewSheet(pclwizard, "tstpayacct", "支付帐户");
     auto *pay = new QVBoxLayout(tstpayacct);
-    pay->addWidget(new QLabel(QStringLiteral("帐户余额是从哪个帐户来的?"), tstpayacct));
+    auto *payQuestion = new QLabel(QStringLiteral("帐户余额是从哪个帐户来的?"), tstpayacct);
+    payQuestion->setObjectName(QStringLiteral("lblpayquestion"));
+    pay->addWidget(payQuestion);
     vclcashacct = new TVtListComboBox(tstpayacct);
     vclcashacct->setObjectName(QStringLiteral("vclcashacct"));
     connect(vclcashacct, &TVtListComboBox::BeforeDropDown, this, [this] { FillCapitalAccounts(vclcashacct); });
     pay->addWidget(vclcashacct);
-    pay->addWidget(NewNote(tstpayacct, QStringLiteral("如果该帐户是在使用本软件记帐前开立的，这时的登记是资产整理,您不需要选择此项."
-                                                      "如果此帐户是在已使用本软件记帐后开立的，请选择此项。")));
+    QLabel *payNote = NewNote(tstpayacct, QStringLiteral("如果该帐户是在使用本软件记帐前开立的，这时的登记是资产整理,您不需要选择此项."
+                                                         "如果此帐户是在已使用本软件记帐后开立的，请选择此项。"));
+    payNote->setObjectName(QStringLiteral("lblpaynote"));
+    pay->addWidget(payNote);
     pay->addStretch(1);
 
     // 建立计划
@@ -430,6 +426,7 @@ void TAcctWizBaseForm::FormShow()
     // Enter presses this wizard's Next, not that of a wizard hidden before it.
     btnnext->setDefault(true);
     VtWizard->UpdateWizardButtons();
+    FocusFirstField();
     // Arrived here by switching types: the type was chosen already.
     if (!FSingleForm && FAcctDisplay && FAcctDisplay->UseFormList().Count() > 1)
         VtWizard->GoNext();
@@ -481,12 +478,36 @@ void TAcctWizBaseForm::VtWizardCancel()
     CloseWizard();
 }
 
+void TAcctWizBaseForm::FocusFirstField()
+{
+    QWidget *page = pclwizard->currentWidget();
+    if (!page)
+        return;
+    // The type page: the chosen type (arrow keys move between the types).
+    if (page == tstaccttype) {
+        if (QAbstractButton *checked = TypeRadios->checkedButton()) {
+            checked->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w))
+            continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(page))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
 void TAcctWizBaseForm::PageChanged()
 {
     const int k = VtWizard->ActiveStep();
     const int n = int(VtWizard->PageSteps().size());
     if (k < 0)
         return;
+    // Each step starts at its first field, so typing goes there.
+    FocusFirstField();
     const QString comment = k < VtWizard->PageComments().size() ? VtWizard->PageComments().at(k) : QString();
     if (!FMovingForward && k == 0) {
         lbltophint->setText(QStringLiteral("选择账户类型"));
@@ -590,12 +611,24 @@ void TAcctWizBaseForm::CloseWizard()
 void TAcctWizBaseForm::AddItemProtocol(TVtCollection *AList, TVtCollectionItem *AItem,
                                        const std::function<bool(QString &refusal)> &AFurtherWrites)
 {
+    AddItemsProtocol(AList, {AItem}, AItem, [AItem, &AFurtherWrites](QString &refusal) {
+        AItem->Add();
+        return !AFurtherWrites || AFurtherWrites(refusal);
+    });
+}
+
+void TAcctWizBaseForm::AddItemsProtocol(TVtCollection *AList, const QList<TVtCollectionItem *> &AItems,
+                                        TVtCollectionItem *AReported,
+                                        const std::function<bool(QString &refusal)> &AWrites)
+{
     TGlobalObject &global = VtRequireGlobal();
-    auto takeOut = [AList, AItem] {
-        for (int i = 0; i < AList->Count(); ++i) {
-            if (AList->Items(i) == AItem) {
-                AList->Delete(i);
-                return;
+    auto takeOut = [AList, &AItems] {
+        for (TVtCollectionItem *item : AItems) {
+            for (int i = 0; i < AList->Count(); ++i) {
+                if (AList->Items(i) == item) {
+                    AList->Delete(i);
+                    break;
+                }
             }
         }
     };
@@ -603,10 +636,9 @@ void TAcctWizBaseForm::AddItemProtocol(TVtCollection *AList, TVtCollectionItem *
     bool committed = false;
     try {
         global.BeginTrans(ticket);
-        AItem->Add();
         QString refusal;
-        if (AFurtherWrites && !AFurtherWrites(refusal)) {
-            // A refused opening transaction: nothing of the account stays.
+        if (!AWrites(refusal)) {
+            // A refused opening transaction: nothing of the accounts stays.
             global.RollBackTrans(ticket);
             takeOut();
             HintError(memofinish, refusal);
@@ -614,7 +646,7 @@ void TAcctWizBaseForm::AddItemProtocol(TVtCollection *AList, TVtCollectionItem *
         }
         global.CommitTrans(ticket);
         committed = true;
-        AfterItemAdded(AItem, chxnew->isChecked());
+        AfterItemAdded(AReported, chxnew->isChecked());
     } catch (const std::exception &e) {
         if (!committed) {
             global.RollBackTrans(ticket);
@@ -686,4 +718,62 @@ void TAcctWizBaseForm::SetBankFields(TAcctBasicItem *AAccount) const
     AAccount->SetContactWayField(edtcontactway->text());
     AAccount->SetContactPhoneField(edtcontactphone->text());
     AAccount->SetFinanceCommentField(edtfinancememo->text());
+}
+
+void TAcctWizBaseForm::CheckNameAndCurrency(bool &CanContinue, int AMinCurrency)
+{
+    TGlobalObject &global = VtRequireGlobal();
+    if (edtname->text().trimmed().isEmpty()) {
+        HintError(edtname, QStringLiteral("请输入账户名称！"));
+        CanContinue = false;
+    }
+    const int curr = bcbcurrency->IntValue();
+    const int low = AMinCurrency > 0 ? AMinCurrency : global.Code().SC_CurrencyLow();
+    // A currency locked by a fixed ID may be one this book never had.
+    if (curr < low || !global.CurrencyList()->FindItemID(curr)) {
+        HintError(bcbcurrency, QStringLiteral("请选择币种！"));
+        CanContinue = false;
+    }
+}
+
+void TAcctWizBaseForm::AddBaseSummary(const QString &AAfterName)
+{
+    memofinish->appendPlainText(QStringLiteral("账户名称：") + edtname->text());
+    if (!AAfterName.isEmpty())
+        memofinish->appendPlainText(AAfterName);
+    memofinish->appendPlainText(QStringLiteral("币    种：") + bcbcurrency->text());
+    memofinish->appendPlainText(QStringLiteral("所 有 人：") + bcccontact->text());
+    memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
+}
+
+void TAcctWizBaseForm::SetBaseFields(TAcctBasicItem *AAccount) const
+{
+    AAccount->SetName(edtname->text().trimmed());
+    AAccount->SetCommentField(edtdetail->text());
+    AAccount->SetCurrID(bcbcurrency->IntValue());
+    AAccount->SetAcctOwnerField(bcccontact->text());
+}
+
+void TAcctWizBaseForm::SetGroupFields(TAcctGroupItem *AGroup) const
+{
+    AGroup->SetName(edtname->text().trimmed());
+    AGroup->SetCommentField(edtdetail->text());
+    AGroup->SetInstitutionField(bbcopenbank->text());
+    AGroup->SetAcctNoField(edtacctno->text());
+    AGroup->SetCardNoField(edtcardno->text());
+    AGroup->SetClientNoField(edtclientno->text());
+    AGroup->SetContactWayField(edtcontactway->text());
+    AGroup->SetContactPhoneField(edtcontactphone->text());
+    AGroup->SetFinanceCommentField(edtfinancememo->text());
+}
+
+void TAcctWizBaseForm::AddBankLinesSummary()
+{
+    memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
+    memofinish->appendPlainText(QStringLiteral("银行账号：") + edtacctno->text());
+    memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
+    memofinish->appendPlainText(QStringLiteral("卡    号：") + edtcardno->text());
+    memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
+    memofinish->appendPlainText(QStringLiteral("备    注：") + edtfinancememo->text());
+    memofinish->appendPlainText(QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text());
 }

@@ -27,6 +27,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class TAcctBasicItem;
+class TAcctGroupItem;
 class TVtAcctGroupCombo;
 class TVtCalcEdit;
 class TVtCollection;
@@ -35,6 +36,7 @@ class TVtContactCombo;
 class TVtCurrencyCombo;
 class TVtDateEdit;
 class TVtHintBalloonControl;
+class TVtInstitutionCombo;
 class TVtListComboBox;
 class TVtTBXTabControl;
 class TVtTBXWizard;
@@ -95,7 +97,7 @@ public:
     TVtCalcEdit *cetopenbalance = nullptr;
 
     QWidget *tstbank = nullptr;
-    TVtListComboBox *bbcopenbank = nullptr;
+    TVtInstitutionCombo *bbcopenbank = nullptr;
     QLineEdit *edtacctno = nullptr;
     QLineEdit *edtclientno = nullptr;
     QLineEdit *edtcardno = nullptr;
@@ -145,6 +147,12 @@ protected:
     // the summary, and the wizard stays on its page.
     void AddItemProtocol(TVtCollection *AList, TVtCollectionItem *AItem,
                          const std::function<bool(QString &refusal)> &AFurtherWrites);
+    // The same for a finish that makes several items: AItems are already in
+    // AList; AWrites adds them all (and the further writes) in the one
+    // transaction; on failure every one of them leaves the list again.
+    // Only AReported reaches AfterItemAdded.
+    void AddItemsProtocol(TVtCollection *AList, const QList<TVtCollectionItem *> &AItems,
+                          TVtCollectionItem *AReported, const std::function<bool(QString &refusal)> &AWrites);
     // The opening balance posted for a new money account: an adjustment of
     // the balance on the balance date, or a transfer from the pay account
     // when one is picked. Nothing for a balance of 0. False with the rule's
@@ -156,6 +164,20 @@ protected:
     void AddBankSummary(const QString &ARemarkLabel);
     // Fills the bank fields of an account from the bank page.
     void SetBankFields(TAcctBasicItem *AAccount) const;
+    // The investment and asset kinds: an empty name refuses "基本信息", and
+    // so does a currency below AMinCurrency (SC_CurrencyLow when 0) or one
+    // the book does not hold.
+    void CheckNameAndCurrency(bool &CanContinue, int AMinCurrency = 0);
+    // The four base-page lines that open their summaries; AAfterName, when
+    // given, is a line of the kind's own that follows the name.
+    void AddBaseSummary(const QString &AAfterName = QString());
+    // Name, description, currency and owner of a new account from the base page.
+    void SetBaseFields(TAcctBasicItem *AAccount) const;
+    // A new group (or card) from the base and bank pages.
+    void SetGroupFields(TAcctGroupItem *AGroup) const;
+    // The bank page's lines of the foreign-exchange and investment summaries
+    // (no phone line; the remark as "备    注：", then the group).
+    void AddBankLinesSummary();
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -170,6 +192,9 @@ private:
     void LoadTypeRadios();
     void FormShow();
     void PageChanged();
+    // Gives the current step's first field the focus (the chosen type on
+    // the type step).
+    void FocusFirstField();
     void FillCapitalAccounts(TVtListComboBox *ACombo);
     void HelpExecute();
 

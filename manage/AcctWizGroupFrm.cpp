@@ -2,6 +2,7 @@
 
 #include "VtAccount.h"
 #include "VtGlobal.h"
+#include "VtInstitutionCombo.h"
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtWizard.h"
@@ -68,14 +69,6 @@ void TAcctWizGroupForm::VtWizardFinish()
 {
     TAcctGroup *groups = AcctGroupList(VtRequireGlobal());
     auto *group = groups->Add<TAcctGroupItem>();
-    group->SetName(edtname->text().trimmed());
-    group->SetCommentField(edtdetail->text());
-    group->SetInstitutionField(bbcopenbank->text());
-    group->SetAcctNoField(edtacctno->text());
-    group->SetCardNoField(edtcardno->text());
-    group->SetClientNoField(edtclientno->text());
-    group->SetContactWayField(edtcontactway->text());
-    group->SetContactPhoneField(edtcontactphone->text());
-    group->SetFinanceCommentField(edtfinancememo->text());
+    SetGroupFields(group);
     AddItemProtocol(groups, group, nullptr);
 }

@@ -1,10 +1,15 @@
 #include "VtManage.h"
 
 #include "AcctGridListFrm.h"
+#include "AcctWizBankFrm.h"
 #include "AcctWizCashFrm.h"
 #include "AcctWizCurrentFrm.h"
+#include "AcctWizForeignFrm.h"
 #include "AcctWizGroupFrm.h"
 #include "AcctWizJuanFrm.h"
+#include "AcctWizMultiFrm.h"
+#include "AcctWizSecurityFrm.h"
+#include "AcctWizValuableFrm.h"
 #include "VtAccount.h"
 #include "VtBusinessDlg.h"
 #include "VtClassRegistry.h"
@@ -19,6 +24,15 @@ void RegisterManageClasses()
     classes.RegisterClass<TAcctWizCashForm>(QStringLiteral("TAcctWizCashForm"));
     classes.RegisterClass<TAcctWizCurrentForm>(QStringLiteral("TAcctWizCurrentForm"));
     classes.RegisterClass<TAcctWizJuanForm>(QStringLiteral("TAcctWizJuanForm"));
+    classes.RegisterClass<TAcctWizValuableForm>(QStringLiteral("TAcctWizValuableForm"));
+    classes.RegisterClass<TAcctWizSecurityForm>(QStringLiteral("TAcctWizSecurityForm"));
+    classes.RegisterClass<TAcctWizOpenFundForm>(QStringLiteral("TAcctWizOpenFundForm"));
+    classes.RegisterClass<TAcctWizOtherInveForm>(QStringLiteral("TAcctWizOtherInveForm"));
+    classes.RegisterClass<TAcctWizBankForm>(QStringLiteral("TAcctWizBankForm"));
+    classes.RegisterClass<TAcctWizBondForm>(QStringLiteral("TAcctWizBondForm"));
+    classes.RegisterClass<TAcctWizGoldForm>(QStringLiteral("TAcctWizGoldForm"));
+    classes.RegisterClass<TAcctWizForeignForm>(QStringLiteral("TAcctWizForeignForm"));
+    classes.RegisterClass<TAcctWizMultiForm>(QStringLiteral("TAcctWizMultiForm"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;

@@ -1,4 +1,5 @@
 #include "AcctFinancePageUnit.h"
+#include "VtRegisterWidgets.h"
 
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
@@ -13,31 +14,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TInstitutionCombo::TInstitutionCombo(QWidget *parent) : QComboBox(parent)
-{
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-}
-
-void TInstitutionCombo::showPopup()
-{
-    if (!FFilled && VtGlobalObject()) {
-        FFilled = true;
-        const QString text = currentText();
-        TVtQueryPtr q = VtRequireGlobal().OpenSql(
-            QStringLiteral("SELECT ItemName FROM InfoCompany WHERE Flag='银行机构'"));
-        for (q->First(); !q->Eof(); q->Next())
-            addItem(NullToStr(q->Fields(0).Value()), QStringLiteral("0"));
-        setEditText(text);
-    }
-    QComboBox::showPopup();
-}
-
 TAcctFinancePage::TAcctFinancePage(QWidget *parent) : TAcctInexPage(parent)
 {
     setObjectName(QStringLiteral("AcctFinancePage"));
-    vclacctinstitution = new TInstitutionCombo(pnlacctdetail);
-    vclacctinstitution->setObjectName(QStringLiteral("vclacctinstitution"));
+    vclacctinstitution = VtNewInstitutionCombo(pnlacctdetail, "vclacctinstitution", QStringLiteral("银行机构"));
     const auto line = [this](const char *name) {
         auto *e = new QLineEdit(pnlacctdetail);
         e->setObjectName(QString::fromLatin1(name));

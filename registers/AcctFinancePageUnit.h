@@ -10,21 +10,6 @@
 
 class TVtCalcEdit;
 
-// The institution picker: an editable list of the banks of the reference
-// data, filled on its first drop-down.
-class TInstitutionCombo : public QComboBox
-{
-    Q_OBJECT
-
-public:
-    explicit TInstitutionCombo(QWidget *parent = nullptr);
-    void showPopup() override;
-    bool Filled() const { return FFilled; }
-
-private:
-    bool FFilled = false;
-};
-
 class TAcctFinancePage : public TAcctInexPage
 {
     Q_OBJECT
@@ -41,7 +26,7 @@ public:
     void ShowSyncDetail(int ARow);
     static QString SyncTypeName(int ASyncType);
 
-    TInstitutionCombo *vclacctinstitution = nullptr;
+    QComboBox *vclacctinstitution = nullptr;
     QLineEdit *vclacctacctno = nullptr;
     QLineEdit *vclacctcardno = nullptr;
     QLineEdit *vclacctclientno = nullptr;

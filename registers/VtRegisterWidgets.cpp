@@ -1,6 +1,7 @@
 #include "VtRegisterWidgets.h"
 
 #include "BaseEnterUnit.h"
+#include "VtInstitutionCombo.h"
 #include "VtDB.h"
 #include "ModalFrm.h"
 #include "VtAccount.h"
@@ -126,12 +127,10 @@ public:
     {
         if (!FFilled) {
             FFilled = true;
-            if (TGlobalObject *global = VtGlobalObject()) {
-                QStringList names;
-                global->FillNameTOList(names, QStringLiteral("SELECT ItemName FROM InfoCompany WHERE Flag=:Flag"),
-                                       QVariantList{FFlag});
+            if (VtGlobalObject()) {
+                // The same rows as the wizards' institution picker.
                 const QString text = currentText();
-                addItems(names);
+                addItems(VtInstitutionNames(FFlag));
                 setEditText(text);
             }
         }

@@ -108,6 +108,9 @@ QToolButton *NewLink(QWidget *AParent, const QString &AName, const QString &ATex
     button->setText(AText);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A link is a command: the keyboard reaches it with Tab as it does the
+    // buttons of the page.
+    button->setFocusPolicy(Qt::StrongFocus);
     VtSetTextRole(button, QStringLiteral("link"));
     return button;
 }

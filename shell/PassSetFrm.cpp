@@ -169,6 +169,8 @@ void TPassSetForm::UpdateOldPassword()
 {
     const bool protectedBook = FBook.PassWordProtected();
     vclold->setEnabled(protectedBook);
+    // The first thing to type: the password the book has, or the new one.
+    (protectedBook ? vclold : vclnew)->setFocus(Qt::TabFocusReason);
 }
 
 void TPassSetForm::cbxtranprotectClick(bool checked)
@@ -190,6 +192,7 @@ void TPassSetForm::atsavepassExecute()
         vclnew->setFocus();
         return;
     }
+    const bool removed = FBook.PassWordProtected() && vclnew->text().isEmpty();
     FBook.SetPassword(vclnew->text(), vclpasshint->text().trimmed());
     // The typed passwords are not kept, and the old-password edit follows
     // the book's new state.
@@ -197,7 +200,8 @@ void TPassSetForm::atsavepassExecute()
     vclnew->clear();
     vclconfirmnew->clear();
     UpdateOldPassword();
-    ShowMessageDlg(QStringLiteral("账簿密码设置成功！"), mtInformation, mbOK);
+    ShowMessageDlg(removed ? QStringLiteral("已取消账簿密码") : QStringLiteral("账簿密码设置成功！"), mtInformation,
+                   mbOK);
 }
 
 void TPassSetForm::atformprotectExecute()

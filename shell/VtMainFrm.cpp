@@ -1010,6 +1010,17 @@ void TVtMainForm::CreateToolBar()
     for (const auto &item : more)
         tbrMain->addAction(ProxyItem(this, QString::fromLatin1(item.name), QString::fromUtf8(item.caption),
                                      Action(QString::fromLatin1(item.action))));
+    // Each page of the toolbar has a key, Ctrl+1 to Ctrl+9 from the left,
+    // told in its tooltip.
+    int number = 0;
+    for (QAction *item : tbrMain->actions()) {
+        if (item == FBackAction || item == FForwardAction || item->isSeparator())
+            continue;
+        const QKeySequence keys(Qt::CTRL | Qt::Key(Qt::Key_1 + number++));
+        item->setShortcut(keys);
+        item->setToolTip(item->text() + QStringLiteral("（") + keys.toString(QKeySequence::NativeText)
+                         + QStringLiteral("）"));
+    }
 
     auto *spacer = new QWidget(tbrMain);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -348,6 +348,10 @@ void TTransactForm::InitUpdate()
 
 bool TTransactForm::VerifyVcl()
 {
+    // A typed name, number or date the fields cannot take stops the save
+    // before anything reads them.
+    if (!CheckTypedFields())
+        return false;
     bool result = true;
     Verify(result);
     return result;
@@ -635,6 +639,16 @@ void TTransactForm::ShowAsPanel()
 
 bool TTransactForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && isVisible() && !FAsPanel) {
+        // The press of a dialog key belongs to the dialog: it must not type
+        // an "o" or an "x" into the field that has the focus.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int code = key->key();
+        if (widget && widget->window() == this && (key->modifiers() & Qt::AltModifier)
+            && (code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_O || code == Qt::Key_X))
+            return true;
+    }
     if (event->type() == QEvent::KeyRelease && isVisible() && !FAsPanel) {
         auto *widget = qobject_cast<QWidget *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);

@@ -167,6 +167,8 @@ private slots:
             QCOMPARE(Money::CheckEntry(*fromText), *fromText);
         } else {
             QVERIFY(error.contains(QStringLiteral("金额超出可记录的范围")));
+            // The limit reads as an amount, not as a bare run of digits.
+            QVERIFY2(error.endsWith(QStringLiteral("100,000,000,000.00")), qPrintable(error));
             QVERIFY_THROWS_EXCEPTION(EVtError, Money::FromDouble(value));
             QVERIFY_THROWS_EXCEPTION(EVtError, Money::CheckEntry(*Money::Parse(text)));
         }

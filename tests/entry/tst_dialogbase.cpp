@@ -124,11 +124,16 @@ private slots:
         AnsweringMessages messages;
         bool openAfterPress = false;
         bool openAfterRelease = false;
+        QString memoAfterPress;
         DialogRunner runner([&](TTransactForm &f) {
             FillExpense(f);
-            QTest::keyPress(f.vclamounta, Qt::Key(key), Qt::AltModifier);
+            // From a text field: the key acts, it does not type a letter.
+            f.vclcomment->setFocus();
+            f.vclcomment->clear();
+            QTest::keyPress(f.vclcomment, Qt::Key(key), Qt::AltModifier);
+            memoAfterPress = f.vclcomment->text();
             openAfterPress = f.isVisible() && ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord")) == 0;
-            QTest::keyRelease(f.vclamounta, Qt::Key(key), Qt::AltModifier);
+            QTest::keyRelease(f.vclcomment, Qt::Key(key), Qt::AltModifier);
             openAfterRelease = f.isVisible();
             if (f.isVisible())
                 Press(f, "vclcancel");
@@ -136,6 +141,7 @@ private slots:
         auto entry = NewExpense();
         ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
         QVERIFY(openAfterPress);
+        QCOMPARE(memoAfterPress, QString());
         QCOMPARE(openAfterRelease, open);
         QCOMPARE(ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord")), records);
     }

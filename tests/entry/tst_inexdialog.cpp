@@ -77,6 +77,50 @@ private slots:
         QVERIFY(page.notices.isEmpty());
     }
 
+    // An account typed by name (not picked from the list) is the account of
+    // the expense; a name the list does not hold is refused at the field and
+    // nothing is written.
+    void aTypedAccountNameIsTakenOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("balloon");
+        const QStringList cash{"cash|0|CNY|0|12.34|1|0|0", "meals|cash|CNY|12.34|0|1|1|1"};
+        QTest::newRow("whole name") << "现金" << cash << "";
+        QTest::newRow("initials") << "XJ" << cash << "";
+        QTest::newRow("unknown") << "现金1" << QStringList() << "列表中没有“现金1”，请从列表中选择";
+    }
+    void aTypedAccountNameIsTakenOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, balloon);
+        EntryBook b;
+        AnsweringMessages messages;
+        QString shown;
+        QString refusal;
+        DialogRunner runner([&](TTransactForm &f) {
+            TypeInto(f, "vclacctida", typed);
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            QCoreApplication::processEvents();
+            shown = f.vclacctida->text();
+            TypeInto(f, "vclamounta", QStringLiteral("12.34"));
+            Press(f, "vclconfirm");
+            if (f.isVisible() && f.ErrorField() == f.vclacctida)
+                refusal = LastBalloonText(f);
+        });
+        auto entry = NewEntry();
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), !lines.isEmpty());
+        if (lines.isEmpty()) {
+            QCOMPARE(shown, typed);
+            QCOMPARE(refusal, balloon);
+            QCOMPARE(b.Footprint(), QStringLiteral("0|0|0|0|0|0|0"));
+        } else {
+            QCOMPARE(shown, QStringLiteral("现金"));
+            QCOMPARE(b.Lines(entry->TranID()), lines);
+        }
+    }
+
     void expenseIsPostedAndTheCurrentPageHearsBeforeTheCommit()
     {
         EntryBook b;

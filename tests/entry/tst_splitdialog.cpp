@@ -147,6 +147,42 @@ private slots:
         QCOMPARE(balloon, QStringLiteral("请输入收支！"));
     }
 
+    // From the keyboard alone: the grid reached with no cell current starts
+    // at the first category cell, F2 opens its picker, Tab moves on and
+    // typing opens the amount cell with the key typed.
+    void theGridEditsFromTheKeyboard()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        QString start;
+        bool categoryEditor = false;
+        bool amountEditor = false;
+        QString amount;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            s.gridmain->setCurrentIndex(QModelIndex());
+            s.gridmain->setFocus(Qt::TabFocusReason);
+            start = QStringLiteral("%1,%2").arg(s.gridmain->Col()).arg(s.gridmain->Row());
+            QTest::keyClick(s.gridmain, Qt::Key_F2);
+            categoryEditor = s.controllink1->Editor() != nullptr;
+            if (QWidget *editor = QApplication::focusWidget())
+                QTest::keyClick(editor, Qt::Key_Escape);
+            QTest::keyClick(s.gridmain, Qt::Key_Tab);
+            QTest::keyClick(s.gridmain, Qt::Key_5);
+            amountEditor = s.ControlLink2->Editor() != nullptr;
+            if (QWidget *editor = QApplication::focusWidget())
+                QTest::keyClick(editor, Qt::Key_Return);
+            amount = s.gridmain->Cells(2, 1);
+            Press(f, "vclcancel");
+        });
+        auto entry = CreateTransact(ttSplit);
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(start, QStringLiteral("1,1"));
+        QVERIFY(categoryEditor);
+        QVERIFY(amountEditor);
+        QCOMPARE(amount, QStringLiteral("5"));
+    }
+
     void escapeRestoresTheCell()
     {
         EntryBook b;

@@ -76,6 +76,66 @@ class TestTransferDialogs : public QObject
 private slots:
     void initTestCase() { RegisterAll(); }
 
+    // A name typed into an account field (not picked from its list) is
+    // taken when it names exactly one listed account, by whole name,
+    // initials or a part of the name; any other text is refused at the field
+    // and nothing is saved, never a transfer with one side quietly dropped.
+    void aTypedAccountNameIsTakenOrRefused_data()
+    {
+        QTest::addColumn<QString>("typedB");
+        QTest::addColumn<QString>("sides");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("whole name") << "工资卡" << "cash|CNY|500|0|bank|CNY|0|500|0|1" << "";
+        QTest::newRow("initials") << "gzk" << "cash|CNY|500|0|bank|CNY|0|500|0|1" << "";
+        QTest::newRow("part of one name") << "工资" << "cash|CNY|500|0|bank|CNY|0|500|0|1" << "";
+        QTest::newRow("no such account") << "信用卡" << "" << "列表中没有“信用卡”，请从列表中选择";
+        // 工资卡 and 外币卡 both end in it.
+        QTest::newRow("names two accounts") << "卡" << "" << "“卡”对应多项，请从列表中选择";
+    }
+    void aTypedAccountNameIsTakenOrRefused()
+    {
+        QFETCH(QString, typedB);
+        QFETCH(QString, sides);
+        QFETCH(QString, balloon);
+        CashBook book;
+        AnsweringMessages messages;
+        QString shownAfterLeaving;
+        QString balloonAtSave;
+        QWidget *markedAtSave = nullptr;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &t = static_cast<TTransferBaseTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            TypeInto(f, "vclacctidb", typedB);
+            LeaveField(f);
+            QCoreApplication::processEvents();
+            shownAfterLeaving = t.vclacctidb->text();
+            TypeInto(f, "vclamounta", QStringLiteral("500"));
+            if (t.vclamountb->isVisible())
+                TypeInto(f, "vclamountb", QStringLiteral("500"));
+            Press(f, "vclconfirm");
+            if (f.isVisible()) {
+                balloonAtSave = LastBalloonText(f);
+                markedAtSave = f.ErrorField();
+            }
+        });
+        auto entry = CreateTransact(ttTransfer);
+        entry->SetTranDate(Day(2024, 3, 1));
+        const bool saved = ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(saved, !sides.isEmpty());
+        if (saved) {
+            QCOMPARE(Sides(book, entry->TranID()), sides);
+            // The field shows the account it took.
+            QCOMPARE(shownAfterLeaving, QStringLiteral("工资卡"));
+        } else {
+            QCOMPARE(RecordCount(book), 0);
+            // The typed text stays to be mended, refused at its own field.
+            QCOMPARE(shownAfterLeaving, typedB);
+            QCOMPARE(balloonAtSave, balloon);
+            QVERIFY(markedAtSave);
+            QCOMPARE(markedAtSave->objectName(), QStringLiteral("vclacctidb"));
+        }
+    }
+
     void theSidesDecideLayoutRateAndRecord_data()
     {
         QTest::addColumn<QString>("a");

@@ -223,6 +223,41 @@ private slots:
         QCOMPARE(fine.RulesErrorMsg(), QStringLiteral("旧消息"));
     }
 
+    // Every list and report reads dates from 1949-10-01 to 2999-12-31: a
+    // record outside could be saved but never seen or deleted.
+    void datesOutsideTheListsAreRefused_data()
+    {
+        QTest::addColumn<TDateTime>("date");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("the first day") << Day(1949, 10, 1) << true;
+        QTest::newRow("the day before") << Day(1949, 9, 30) << false;
+        QTest::newRow("the last day") << Day(2999, 12, 31) << true;
+        QTest::newRow("the day after") << Day(3000, 1, 1) << false;
+        QTest::newRow("a mistyped year") << Day(5026, 12, 14) << false;
+    }
+    void datesOutsideTheListsAreRefused()
+    {
+        QFETCH(TDateTime, date);
+        QFETCH(bool, accepted);
+        TranBook b;
+        const QString footprint = b.Footprint();
+        TExpenseTransact t(b.G());
+        SetInex(t, b.cash->ID(), kMeals, "0", "5", date);
+        QCOMPARE(t.Add(), accepted);
+        if (accepted)
+            return;
+        QCOMPARE(t.RulesErrorMsg(), QStringLiteral("记账日期必须在1949-10-01至2999-12-31之间"));
+        QCOMPARE(b.Footprint(), footprint);
+        // Nor can a stored record be moved there.
+        TExpenseTransact stored(b.G());
+        SetInex(stored, b.cash->ID(), kMeals, "0", "5", Day(2024, 3, 1));
+        QVERIFY(stored.Add());
+        const QStringList lines = b.AllLines();
+        stored.SetTranDate(date);
+        QVERIFY(!stored.Modify());
+        QCOMPARE(b.AllLines(), lines);
+    }
+
     // A single record keeps its identity through a modify; the old amounts
     // come off the old account and the new ones go on the new account.
     void modifySingleKeepsItsTranID_data()

@@ -11,6 +11,8 @@
 #include "VtClassRegistry.h"
 #include "VtLedger.h"
 #include "VtListBox.h"
+#include "VtListCombo.h"
+#include "VtInstitutionCombo.h"
 #include "VtListComboBox.h"
 #include "VtManage.h"
 #include "VtTBXTabs.h"
@@ -111,6 +113,38 @@ inline bool PickAccount(TVtListComboBox *combo, int acctId)
         combo->CloseUp();
     }
     return row >= 0;
+}
+
+// Picks a record in a record picker as the keyboard does: drop down, move
+// to its row, Enter.
+inline bool PickRecord(TVtListCombo *combo, int id)
+{
+    combo->DropDown();
+    const int row = int(combo->DropList()->ValueItems().indexOf(QString::number(id)));
+    if (row < 0) {
+        combo->CloseUp();
+        return false;
+    }
+    combo->DropList()->setCurrentRow(row);
+    QTest::keyClick(combo->DropList(), Qt::Key_Return);
+    return combo->IntValue() == id;
+}
+
+// The rows a picker offers now.
+inline QStringList Offered(TVtListCombo *combo)
+{
+    combo->DropDown();
+    const QStringList rows = combo->DropList()->Items();
+    combo->CloseUp();
+    return rows;
+}
+
+inline QStringList Offered(TVtListComboBox *combo)
+{
+    combo->DropDown();
+    const QStringList rows = combo->ListBox()->Items();
+    combo->CloseUp();
+    return rows;
 }
 
 } // namespace vtmanagetest

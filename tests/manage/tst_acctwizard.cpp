@@ -442,6 +442,30 @@ private slots:
         QVERIFY(added.isEmpty());
     }
 
+    // Without a click: the wizard opens on the chosen type, and each step
+    // starts at its first field, so a typed name is the account's name.
+    void eachStepStartsAtItsFirstField()
+    {
+        VtTestBook book;
+        QList<QWidget *> focused;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            focused << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            focused << QApplication::focusWidget();
+            Keys(QApplication::focusWidget(), QStringLiteral("零用钱"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            focused << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // 完成
+            QCOMPARE(focused, (QList<QWidget *>{w->TypeRadio(10), w->edtname, w->detopen}));
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(AcctList(*book.Global())->FindItemID(added[0].toInt())->Name(), QStringLiteral("零用钱"));
+    }
+
     void currentAccountBankFields()
     {
         VtTestBook book;

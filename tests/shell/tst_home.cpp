@@ -480,6 +480,20 @@ private slots:
         page.SetPageAdmin(&recorder.host);
         page.ActivatePage();
         QVERIFY(page.lbltotalasset->isEnabled());
+        // The overview's links are reached with Tab.
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.lblainventory->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> reached;
+        for (int i = 0; i < 12 && QApplication::focusWidget(); ++i) {
+            reached << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY(reached.contains(page.lbltotalasset));
+        QVERIFY(reached.contains(page.lbltotaldebt));
+        QVERIFY(reached.contains(page.lblnetworth));
+        page.hide();
         page.lbltotalasset->click();
         QCOMPARE(recorder.host.AddedPageTag(), int(ptReportBalancePage));
         QCOMPARE(recorder.host.AddedBusinessTag(), 0);

@@ -1174,6 +1174,15 @@ private slots:
         }
         QCOMPARE(tools.mid(0, 11), (QStringList{"后退", "前进", "财务概览", "收支记帐", "我的账户", "控制消费", "投资一览",
                                                 "理财计划", "统计分析", "基础设置", "理财资讯"}));
+        // Each page of the toolbar has its key, told in its tooltip.
+        QStringList keys;
+        for (QAction *action : window->tbrMain->actions()) {
+            if (!action->shortcut().isEmpty())
+                keys << action->toolTip();
+        }
+        QCOMPARE(keys, (QStringList{"财务概览（Ctrl+1）", "收支记帐（Ctrl+2）", "我的账户（Ctrl+3）", "控制消费（Ctrl+4）",
+                                    "投资一览（Ctrl+5）", "理财计划（Ctrl+6）", "统计分析（Ctrl+7）", "基础设置（Ctrl+8）",
+                                    "理财资讯（Ctrl+9）"}));
         QVERIFY(!window->timnewalert->isVisible());
         QCOMPARE(window->timusbdisk->isVisible(), IsPortableMode() && IsRemovableDrive());
         const QList<QPair<QString, QString>> captions{

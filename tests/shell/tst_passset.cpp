@@ -20,6 +20,7 @@ using namespace vtshelltest;
 namespace {
 
 const QString kPassSaved = QStringLiteral("账簿密码设置成功！");
+const QString kPassRemoved = QStringLiteral("已取消账簿密码");
 const QString kWrongOld = QStringLiteral("您的原有密码不正确，请重新输入！");
 const QString kUnequal = QStringLiteral("新设密码与确认新密码两者不一致，请重新输入！");
 const QString kFormSaved = QStringLiteral("窗口保护设置成功！");
@@ -172,7 +173,7 @@ private slots:
         QTest::newRow("first password needs no old one")
             << "" << "" << "abc" << "abc" << "  生日  " << kPassSaved << "abc" << "生日";
         QTest::newRow("changed") << "old1" << "old1" << "new 1" << "new 1" << "" << kPassSaved << "new 1" << "";
-        QTest::newRow("removed") << "old1" << "old1" << "" << "" << "提示" << kPassSaved << "" << "提示";
+        QTest::newRow("removed") << "old1" << "old1" << "" << "" << "提示" << kPassRemoved << "" << "提示";
         QTest::newRow("none set, none given") << "" << "" << "" << "" << "" << kPassSaved << "" << "";
         QTest::newRow("wrong old password") << "old1" << "old2" << "n" << "n" << "新" << kWrongOld << "old1"
                                             << "旧提示";
@@ -218,7 +219,7 @@ private slots:
         });
         ExecutePassSetForm(Book());
         QCOMPARE(messages.messages, QStringList{message});
-        if (message == kPassSaved) {
+        if (message == kPassSaved || message == kPassRemoved) {
             // The typed passwords are gone; the old one is asked while the
             // book has one.
             QCOMPARE(left, QStringList({"", "", ""}));
@@ -230,6 +231,27 @@ private slots:
         if (!after.isEmpty())
             QVERIFY(Book().VerifyPassword(after));
         QCOMPARE(NullToStr(m_open->Param(QStringLiteral("PASSHINT"))), hintAfter);
+    }
+
+    // Setting a password keeps the open book usable: it is not locked as a
+    // book opened without its password, and the dialog starts at the
+    // password to type first.
+    void settingAPasswordKeepsTheBookOpen()
+    {
+        TRecordingMessages messages;
+        Book().SetPassVerified(false);
+        {
+            TPassSetForm form(Book());
+            QCOMPARE(form.focusWidget(), form.vclnew);
+            form.vclnew->setText(QStringLiteral("one"));
+            form.vclconfirmnew->setText(QStringLiteral("one"));
+            form.atsavepassExecute();
+            QCOMPARE(form.focusWidget(), form.vclold);
+        }
+        QVERIFY(Book().PassWordProtected());
+        QVERIFY(Book().PassVerified());
+        TPassSetForm again(Book());
+        QCOMPARE(again.focusWidget(), again.vclold);
     }
 
     // A second change in the same dialog asks for the password set by the

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "VtDateEdit.h"
+#include "VtHintballoon.h"
 #include "VtListCombo.h"
 #include "VtRxCalendar.h"
 #include "VtRxUtil.h"
@@ -216,7 +217,19 @@ private slots:
         QCOMPARE(f.date->text(), QStringLiteral("2014-02-30"));
         QTest::keyClick(f.date, Qt::Key_Tab);
         QVERIFY(!f.date->hasFocus());
-        QCOMPARE(f.date->text(), QStringLiteral("2014-01-31"));
+        // Refused, not read as today: the text stays to be mended and the
+        // field says why.
+        QCOMPARE(f.date->text(), QStringLiteral("2014-02-30"));
+        QCOMPARE(f.date->CommitTypedText(), QStringLiteral("日期无效"));
+        QTRY_VERIFY(!TVtHintBalloon::Balloons().isEmpty());
+        QCOMPARE(TVtHintBalloon::Balloons().last()->Settings().value(QStringLiteral("Text")),
+                 QStringLiteral("日期无效"));
+        TVtHintBalloonControl::CloseHintBalloons();
+        // A whole date is taken; an empty one reads as today, as before.
+        f.date->SetDate(D(2014, 2, 28));
+        QVERIFY(f.date->CommitTypedText().isEmpty());
+        f.date->clear();
+        QVERIFY(f.date->CommitTypedText().isEmpty());
     }
 
     void Keys()

@@ -3,6 +3,7 @@
 #include "VtCalcEdit.h"
 #include "VtDialogs.h"
 #include "VtError.h"
+#include "VtHintballoon.h"
 #include "VtRxCalc.h"
 #include "VtRxUtil.h"
 #include "VtTBXControlsEdit.h"
@@ -369,6 +370,12 @@ private slots:
         QTest::newRow("minus") << false << "-" << "-0";
         QTest::newRow("comma decimal: dot grouping") << true << "1.234,5" << "1234,5";
         QTest::newRow("comma decimal: empty") << true << "  " << "0";
+        // A separator out of place is no grouping: "12,5" is never 125.
+        QTest::newRow("comma out of place kept") << false << "12,5" << "12,5";
+        QTest::newRow("group of four kept") << false << "1,2345" << "1,2345";
+        QTest::newRow("comma in the decimals kept") << false << "1.2,5" << "1.2,5";
+        QTest::newRow("leading comma kept") << false << ",123" << ",123";
+        QTest::newRow("two groups dropped") << false << "-12,345,678.9" << "-12345678.9";
     }
     void Normalize()
     {
@@ -413,7 +420,13 @@ private slots:
         QTest::keyClick(f.calc, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f.calc, QStringLiteral("3x4.567"));
         QCOMPARE(f.calc->text(), QStringLiteral("34.56"));
-        QCOMPARE(f.beeps, 2);
+        // The letter is refused with the field's balloon, the third decimal
+        // with a beep.
+        QCOMPARE(f.beeps, 1);
+        QVERIFY(!TVtHintBalloon::Balloons().isEmpty());
+        QCOMPARE(TVtHintBalloon::Balloons().last()->Settings().value(QStringLiteral("Text")),
+                 QStringLiteral("此处只能输入数字"));
+        TVtHintBalloonControl::CloseHintBalloons();
         QTest::keyClick(f.calc, Qt::Key_Escape);
         QCOMPARE(f.calc->text(), QStringLiteral("12.5"));
         QCOMPARE(f.calc->Value(), 12.5);
@@ -421,6 +434,33 @@ private slots:
         f.calc->selectAll();
         QTest::keyClicks(f.calc, QStringLiteral(".5"));
         QCOMPARE(f.calc->Value(), 0.5);
+    }
+
+    // A comma typed where no grouping of three puts it stays as typed and is
+    // refused on leaving and at the dialog's check, never read as 125.
+    void CommaOutOfPlaceIsRefused()
+    {
+        TEditDialog f;
+        QVERIFY(f.Ready());
+        f.calc->selectAll();
+        QTest::keyClicks(f.calc, QStringLiteral("12,5"));
+        QCOMPARE(f.calc->text(), QStringLiteral("12,5"));
+        QCOMPARE(f.beeps, 0);
+        QCOMPARE(f.calc->CommitTypedText(), QStringLiteral("“12,5”不是有效的数值"));
+        QVERIFY(f.calc->Value() != 125.0);
+        f.other->setFocus();
+        QTRY_VERIFY(!TVtHintBalloon::Balloons().isEmpty());
+        QCOMPARE(TVtHintBalloon::Balloons().last()->Settings().value(QStringLiteral("Text")),
+                 QStringLiteral("“12,5”不是有效的数值"));
+        // Shown as typed while the focus is elsewhere.
+        QCOMPARE(f.calc->PaintedText(), QStringLiteral("12,5"));
+        TVtHintBalloonControl::CloseHintBalloons();
+        // Typed on into a whole group, it is a number again.
+        f.calc->setFocus();
+        f.calc->end(false);
+        QTest::keyClicks(f.calc, QStringLiteral("00"));
+        QVERIFY(f.calc->CommitTypedText().isEmpty());
+        QCOMPARE(f.calc->Value(), 12500.0);
     }
 
     void PasteAndDropKeepTheText()

@@ -76,6 +76,8 @@ protected:
             for (int c = 0; c < 4; ++c)
                 GridMaster->SetCells(c, r + 1, Rows[r][c]);
     }
+    void UpdateRecord() override { Clicks << QStringLiteral("update:%1").arg(GridMaster->Row()); }
+    void DeleteRecord() override { Clicks << QStringLiteral("delete:%1").arg(GridMaster->Row()); }
     void DoAfterFirstClick(int ACol) override { Clicks << QStringLiteral("first:%1").arg(ACol); }
     void DoAfterSecondClick(int ACol) override { Clicks << QStringLiteral("second:%1").arg(ACol); }
     void DoAfterDblClick(int ACol) override
@@ -354,6 +356,34 @@ private slots:
             return s;
         }();
         QCOMPARE(items, QStringList({"打印", "导出表格", "-", "查找"}));
+    }
+
+    // The row commands from the keyboard: Enter edits, Delete deletes,
+    // Shift+F10 and the menu key open the row menu at the current cell.
+    void rowCommandsFromTheKeyboard()
+    {
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.resize(400, 300);
+        page.Open();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        VtGrid *grid = page.GridMaster;
+        grid->setFocus();
+        grid->SelectRow(2, 1);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Enter);
+        grid->SelectRow(3, 1);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(page.Clicks, QStringList({"update:2", "update:2", "delete:3"}));
+        for (const QKeyCombination keys : {QKeyCombination(Qt::SHIFT, Qt::Key_F10), QKeyCombination(Qt::Key_Menu)}) {
+            page.Clicks.clear();
+            QTest::keyClick(grid, keys.key(), keys.keyboardModifiers());
+            QCOMPARE(grid->PopupMenu(), page.pmugridmaster);
+            QTRY_VERIFY(page.pmugridmaster->isVisible());
+            QCOMPARE(page.Clicks, QStringList({"first:1"}));
+            page.pmugridmaster->hide();
+        }
     }
 
     void headerSortAndUserSizingMarkTheWidths()

@@ -4,9 +4,13 @@
 #include "ModalFrm.h"
 #include "VtHintballoon.h"
 #include "VtTheme.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QPointer>
 #include <QFrame>
 #include <QLineEdit>
@@ -268,6 +272,77 @@ private slots:
         QCOMPARE(VtFormLabel(QStringLiteral("名称")), QStringLiteral("名称："));
         QCOMPARE(VtFormLabel(QStringLiteral("名称：")), QStringLiteral("名称："));
         QCOMPARE(VtFormLabel(QStringLiteral("名称:")), QStringLiteral("名称："));
+    }
+
+    // A dialog opens with the focus on its first field (not on a button),
+    // unless it gave the focus to another itself.
+    void opensWithTheFocusOnTheFirstField()
+    {
+        for (bool chosen : {false, true}) {
+            TModalForm form;
+            auto *layout = form.NewFormLayout();
+            auto *hidden = new QLineEdit(form.TitleBar);
+            hidden->hide();
+            auto *first = new QLineEdit(form.TitleBar);
+            auto *second = new QLineEdit(form.TitleBar);
+            layout->addRow(VtFormLabel(QStringLiteral("名称")), first);
+            layout->addRow(VtFormLabel(QStringLiteral("备注")), second);
+            form.AddButtonBar();
+            if (chosen)
+                second->setFocus();
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QCOMPARE(QApplication::focusWidget(), chosen ? second : first);
+        }
+    }
+
+    // The bar's 确定 first asks every field to take its typed text: a date
+    // or an amount the field cannot read stops it at that field.
+    void okRefusesTypedTextTheFieldsCannotTake_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("both readable") << "20240229" << "1,234.5" << "" << "";
+        QTest::newRow("no such day") << "20230230" << "12" << "vclDate" << "日期无效";
+        QTest::newRow("comma out of place") << "20240101" << "12,5" << "vclAmount" << "“12,5”不是有效的数值";
+    }
+    void okRefusesTypedTextTheFieldsCannotTake()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, amount);
+        QFETCH(QString, field);
+        QFETCH(QString, balloon);
+        TModalForm form;
+        auto *layout = form.NewFormLayout();
+        auto *dateEdit = new TVtDateEdit(form.TitleBar);
+        dateEdit->setObjectName(QStringLiteral("vclDate"));
+        auto *amountEdit = new TVtCalcEdit(form.TitleBar);
+        amountEdit->setObjectName(QStringLiteral("vclAmount"));
+        layout->addRow(VtFormLabel(QStringLiteral("日期")), dateEdit);
+        layout->addRow(VtFormLabel(QStringLiteral("金额")), amountEdit);
+        form.AddButtonBar();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        dateEdit->setFocus();
+        dateEdit->selectAll();
+        dateEdit->setCursorPosition(0);
+        QTest::keyClicks(dateEdit, date);
+        amountEdit->setFocus();
+        amountEdit->selectAll();
+        QTest::keyClicks(amountEdit, amount);
+        QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+        if (field.isEmpty()) {
+            QCOMPARE(form.result(), int(mrOk));
+            QCOMPARE(dateEdit->Date(), TDateTime::Encode(2024, 2, 29));
+            QCOMPARE(amountEdit->Value(), 1234.5);
+            return;
+        }
+        QCOMPARE(form.result(), 0);
+        QVERIFY(form.ErrorField());
+        QCOMPARE(form.ErrorField()->objectName(), field);
+        QCOMPARE(form.ErrorBalloon()->Settings().value(QStringLiteral("Text")), balloon);
     }
 
     void titleAndComponents()

@@ -1,5 +1,6 @@
 #include "VtTest.h"
 
+#include "VtHintballoon.h"
 #include "VtListComboBox.h"
 #include "VtMemoCombo.h"
 #include "VtOjectCombo.h"
@@ -293,22 +294,85 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");
-        QTest::newRow("by ID") << "50000001" << "人民币" << "50000001";
-        QTest::newRow("by code") << "cny" << "人民币" << "50000001";
-        QTest::newRow("no match empties") << "不存在的币种" << "" << "0";
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("by ID") << "50000001" << "人民币" << "50000001" << "";
+        QTest::newRow("by code") << "cny" << "人民币" << "50000001" << "";
+        // Refused, not emptied: the text stays to be mended.
+        QTest::newRow("no match is refused") << "不存在的币种" << "" << "0"
+                                             << "列表中没有“不存在的币种”，请从列表中选择";
     }
     void LocateItemByEnter()
     {
         QFETCH(QString, typed);
         QFETCH(QString, text);
         QFETCH(QString, value);
+        QFETCH(QString, balloon);
         PickerBook f;
         PickerDialog<TVtCurrencyCombo> d;
         d.combo->setText(typed);
         QTest::keyClick(d.combo, Qt::Key_Return);
-        QCOMPARE(d.combo->text(), text);
+        QCOMPARE(d.combo->text(), balloon.isEmpty() ? text : typed);
         QCOMPARE(d.combo->VerifyText(), text);
         QCOMPARE(d.combo->Value(), value);
+        const QList<TVtHintBalloon *> shown = TVtHintBalloon::Balloons();
+        QCOMPARE(shown.isEmpty() ? QString() : shown.last()->Settings().value(QStringLiteral("Text")), balloon);
+        TVtHintBalloonControl::CloseHintBalloons();
+    }
+
+    // A name typed and left (Tab) is taken when it names one record, by
+    // whole name, initials or a part of it; anything else is refused at the
+    // field and keeps no earlier pick.
+    void LeavingTakesOrRefusesTheTypedName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("whole name, any case") << "iphone专卖店" << "iPhone专卖店" << true << "";
+        QTest::newRow("part of one name") << "iphone" << "iPhone专卖店" << true << "";
+        QTest::newRow("unknown") << "不存在" << "不存在" << false << "列表中没有“不存在”，请从列表中选择";
+    }
+    void LeavingTakesOrRefusesTheTypedName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(bool, picked);
+        QFETCH(QString, balloon);
+        PickerBook f;
+        PickerDialog<TVtContactCombo> d;
+        d.combo->OnNewText = nullptr;
+        QSignalSpy selected(d.combo, &TVtListCombo::Select);
+        d.combo->setText(typed);
+        QTest::keyClick(d.combo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(d.combo->text(), text);
+        QCOMPARE(d.combo->Value() != QStringLiteral("0"), picked);
+        QCOMPARE(selected.count(), picked ? 1 : 0);
+        const QList<TVtHintBalloon *> shown = TVtHintBalloon::Balloons();
+        QCOMPARE(shown.isEmpty() ? QString() : shown.last()->Settings().value(QStringLiteral("Text")), balloon);
+        TVtHintBalloonControl::CloseHintBalloons();
+    }
+
+    // Alt+Down opens the list; Tab walks to "新建" and Enter presses it.
+    void TheListAndNewByKeyboard()
+    {
+        PickerBook f;
+        PickerDialog<TVtCurrencyCombo> d;
+        int runs = 0;
+        HookGuard guard(TVtAddKind::Currency, [&](QWidget *) {
+            ++runs;
+            return 0;
+        });
+        QTest::keyClick(d.combo, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(d.combo->Dropped());
+        QCOMPARE(QApplication::focusWidget(), d.combo->FindEdit());
+        QTest::keyClick(d.combo->FindEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.combo->DropList());
+        QTest::keyClick(d.combo->DropList(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.combo->NewButton());
+        QTest::keyClick(d.combo->NewButton(), Qt::Key_Return);
+        QCOMPARE(runs, 1);
+        QVERIFY(!d.combo->Dropped());
     }
 
     void NewRecordBecomesThePick()

@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QMenu>
+#include <QImage>
+#include <QPushButton>
+#include <QHBoxLayout>
 #include <QToolButton>
 
 namespace {
@@ -192,6 +195,34 @@ private slots:
         QVERIFY(!VtIcon(QStringLiteral("print")).isNull());
         QVERIFY(VtIcon(QStringLiteral("no-such-icon")).isNull());
     }
+    // The focused button shows the focus ring; the default button without
+    // the focus does not, so the two are never taken for each other.
+    void focusRingIsApartFromTheDefaultFrame()
+    {
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *defaultButton = new QPushButton(QStringLiteral("确定"), &window);
+        defaultButton->setDefault(true);
+        auto *focused = new QPushButton(QStringLiteral("取消"), &window);
+        layout->addWidget(defaultButton);
+        layout->addWidget(focused);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        focused->setFocus(Qt::TabFocusReason);
+        QVERIFY(focused->hasFocus());
+        auto ringPixels = [](QWidget *button) {
+            const QImage image = button->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixelColor(x, y).rgb() == QColor::fromRgb(VtThemeColor::FocusRing).rgb();
+            return count;
+        };
+        QVERIFY(ringPixels(focused) > focused->width());
+        QCOMPARE(ringPixels(defaultButton), 0);
+    }
+
     // A button that drops its menu on a click draws the menu's arrow in its
     // corner: its caption must keep clear of it on either side.
     void menuButtonLeavesRoomForItsArrow()

@@ -4,6 +4,16 @@
 #include "AccountDlgFrm.h"
 #include "AcctGridListFrm.h"
 #include "AcctWizBaseFrm.h"
+#include "AcctWizForeignFrm.h"
+#include "AcctWizMultiFrm.h"
+#include "VtCheckList.h"
+#include "VtGrid.h"
+#include "AcctWizInvestBaseFrm.h"
+#include "AcctWizSecurityFrm.h"
+#include "AcctWizValuableFrm.h"
+#include "VtGrid.h"
+#include "VtGridEditLink.h"
+#include "VtOjectCombo.h"
 #include "ModalFrm.h"
 #include "VtAcctDisplay.h"
 #include "VtBusinessDlg.h"
@@ -20,6 +30,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
@@ -104,6 +116,98 @@ int main(int argc, char **argv)
         return int(mrCancel);
     });
     ShowAddAccountWizard(added, 11);
+
+    // The foreign-exchange holdings: two rows typed, the source picker open.
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        auto *w = static_cast<TAcctWizForeignForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("外汇宝"));
+        w->btnnext->click();
+        w->btnnext->click();
+        const QStringList cells[] = {{QStringLiteral("美元"), QStringLiteral("1,000.00"), QString(), QString()},
+                                     {QStringLiteral("人民币"), QStringLiteral("500.00"), QStringLiteral("现金"),
+                                      QStringLiteral("500.00")}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                w->GridHold->SetCells(c, r + 1, cells[r][c]);
+        w->GridHold->setFocus();
+        w->GridHold->setCurrentCell(2, TAcctWizForeignForm::hcSource);
+        w->GridHold->edit(w->GridHold->model()->index(2, TAcctWizForeignForm::hcSource));
+        if (auto *picker = qobject_cast<TVtAcctCombo *>(w->AcctLink->Editor()))
+            picker->setText(QStringLiteral("工资卡"));
+        Save(&dialog, QStringLiteral("acctwizard-foreign-holdings.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 13);
+
+    // The securities base page locked to 美元 by "沪B股".
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        auto *w = static_cast<TAcctWizSecurityForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("B股账户"));
+        w->vclsecutype->setCurrentIndex(w->vclsecutype->findText(QStringLiteral("沪B股")));
+        w->vclholdercode1->setText(QStringLiteral("C123456789"));
+        Save(&dialog, QStringLiteral("acctwizard-security-base.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 20);
+
+    // The bank product's pay page.
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        auto *w = static_cast<TAcctWizInvestBaseForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("稳健理财"));
+        w->btnnext->click();
+        Save(&dialog, QStringLiteral("acctwizard-bank-pay.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 25);
+
+    // The valuables' loan page with the loan picked.
+    SetVtDialogRunner([&book](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        auto *w = static_cast<TAcctWizValuableForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("新房"));
+        w->btnnext->click();
+        w->vclradiorelatedebt->setChecked(true);
+        w->vclassetdebtid->AssignValue(book.AcctID(QStringLiteral("房贷")), QStringLiteral("房贷"));
+        Save(&dialog, QStringLiteral("acctwizard-valuable-loan.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 44);
+
+    // The multi-account card with two children, and its chooser.
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        if (auto *chooser = qobject_cast<TChooseMultiChildForm *>(&dialog)) {
+            chooser->vclacct->SetChecked(0, true);
+            chooser->vclacct->SetChecked(2, true);
+            chooser->vclacct->SetItemIndex(2);
+            Save(&dialog, QStringLiteral("acctwizard-multi-chooser.png"));
+            return int(mrOk);
+        }
+        auto *w = static_cast<TAcctWizMultiForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("工行一本通"));
+        w->btnaddchild->click();
+        Save(&dialog, QStringLiteral("acctwizard-multi-children.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 2);
 
     // The account list page in both modes.
     TAcctGridListPage accounts;

@@ -1,5 +1,6 @@
 #include "VtCalcEdit.h"
 
+#include "ModalFrm.h"
 #include "VtDialogs.h"
 #include "VtError.h"
 #include "VtRxUtil.h"
@@ -24,6 +25,10 @@ public:
     {
         if (FEdit->AcceptsText(input))
             return Acceptable;
+        // A thousands separator out of place ("12,5") stays as typed, to be
+        // refused on leaving rather than silently read as 125.
+        if (FEdit->AcceptsTyping(input))
+            return Intermediate;
         if (!Quiet)
             FEdit->Beep();
         return Invalid;
@@ -40,6 +45,30 @@ bool IsLoneSeparator(const QString &normalized)
 {
     const QString dec = VtRegional().DecimalSeparator;
     return normalized == dec || normalized == QLatin1Char('-') + dec;
+}
+
+// Thousands separators only between groups of three digits of the whole
+// part ("1,234", "12,345,678.9"); true also for a text without any.
+bool SeparatorsWellPlaced(const QString &text, QChar thousand)
+{
+    if (!text.contains(thousand))
+        return true;
+    int start = 0;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
+        start = 1;
+    int end = start;
+    while (end < text.size() && (text.at(end).isDigit() || text.at(end) == thousand))
+        ++end;
+    if (text.indexOf(thousand, end) >= 0)
+        return false;
+    const QStringList groups = text.mid(start, end - start).split(thousand);
+    if (groups.first().isEmpty() || groups.first().size() > 3)
+        return false;
+    for (qsizetype i = 1; i < groups.size(); ++i) {
+        if (groups.at(i).size() != 3)
+            return false;
+    }
+    return true;
 }
 
 double RoundTo(double value, int places)
@@ -77,7 +106,8 @@ QString TVtCustomNumEdit::NormalizeNumberText(const QString &AText)
 {
     const TVtRegionalSettings &rs = VtRegional();
     QString s = TrimSpaces(AText);
-    if (rs.DecimalSeparator != rs.ThousandSeparator)
+    // A separator out of place is no separator: "12,5" is not 125.
+    if (rs.DecimalSeparator != rs.ThousandSeparator && SeparatorsWellPlaced(s, rs.ThousandSeparator))
         s.remove(rs.ThousandSeparator);
     if (rs.DecimalSeparator != QLatin1Char('.') && rs.ThousandSeparator != QLatin1Char('.'))
         s.replace(QLatin1Char('.'), rs.DecimalSeparator);
@@ -120,7 +150,7 @@ void TVtCustomNumEdit::ReadValueFromText()
 {
     double value = 0;
     if (!ReadValueSilently(value))
-        throw EVtError(QStringLiteral("\"%1\" 不是有效的数值").arg(text()));
+        throw EVtError(QStringLiteral("“%1”不是有效的数值").arg(text()));
     FValue = ClampValue(value, false);
 }
 
@@ -146,7 +176,7 @@ void TVtCustomNumEdit::SetValueText(const QString &AText)
     double value = 0;
     const QString normalized = NormalizeNumberText(AText);
     if (!IsLoneSeparator(normalized) && !VtStrToFloat(normalized, value))
-        throw EVtError(QStringLiteral("\"%1\" 不是有效的数值").arg(AText));
+        throw EVtError(QStringLiteral("“%1”不是有效的数值").arg(AText));
     SetValue(value);
 }
 
@@ -259,12 +289,27 @@ void TVtCustomNumEdit::RefreshEditText()
 
 QString TVtCustomNumEdit::PaintedText()
 {
+    double read = 0;
+    if (!ReadValueSilently(read))
+        return text();
     const double value = Value();
     if (FDisplayFormat.isEmpty())
         return VtFloatToStrG(value, 15);
     if (value == 0)
         return QString();
     return VtFormatFloat(FDisplayFormat, value);
+}
+
+QString TVtCustomNumEdit::CommitTypedText()
+{
+    if (PopupVisible())
+        return QString();
+    double value = 0;
+    if (!ReadValueSilently(value))
+        return QStringLiteral("“%1”不是有效的数值").arg(text().trimmed());
+    if (FCheckOnExit && ClampValue(value, false) != value)
+        return QStringLiteral("数值超范围");
+    return QString();
 }
 
 bool TVtCustomNumEdit::AcceptsChar(QChar AKey) const
@@ -274,7 +319,16 @@ bool TVtCustomNumEdit::AcceptsChar(QChar AKey) const
         would.replace(selectionStart(), selectedText().size(), AKey);
     else
         would.insert(cursorPosition(), AKey);
-    return AcceptsText(would);
+    return AcceptsTyping(would);
+}
+
+bool TVtCustomNumEdit::AcceptsTyping(const QString &AText) const
+{
+    if (AcceptsText(AText))
+        return true;
+    const TVtRegionalSettings &rs = VtRegional();
+    return rs.ThousandSeparator != rs.DecimalSeparator && AText.contains(rs.ThousandSeparator)
+           && AcceptsText(QString(AText).remove(rs.ThousandSeparator));
 }
 
 bool TVtCustomNumEdit::AcceptsText(const QString &AText) const
@@ -315,8 +369,11 @@ void TVtCustomNumEdit::GroupWhileEditing()
     const QString old = text();
     QString t = old;
     if (!t.isEmpty() && t != QLatin1String("-")) {
-        t = NormalizeNumberText(t);
         const TVtRegionalSettings &rs = VtRegional();
+        // The separators shown while editing are the edit's own.
+        if (rs.DecimalSeparator != rs.ThousandSeparator)
+            t.remove(rs.ThousandSeparator);
+        t = NormalizeNumberText(t);
         QString sign;
         if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
             sign = t.left(1);
@@ -366,6 +423,14 @@ void TVtCustomNumEdit::keyPressEvent(QKeyEvent *event)
         event->setAccepted(mapped.isAccepted());
         return;
     }
+    if (typed.size() == 1 && typed.at(0).isLetter() && !PopupVisible() && CanEditText()
+        && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        && !AcceptsChar(typed.at(0))) {
+        // A letter is no slip of the finger to beep at: say what the field takes.
+        VtRefuseTypedText(this, QStringLiteral("此处只能输入数字"));
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && !PopupVisible()) {
         // Back to the last stored value; the dialog still sees the key.
         RefreshEditText();
@@ -395,11 +460,16 @@ void TVtCustomNumEdit::focusOutEvent(QFocusEvent *event)
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason || PopupVisible()
         || !FEditing)
         return;
+    if (!CommitTypedText().isEmpty() && !FCheckOnExit) {
+        // Kept as typed, to be mended: refused with the field's balloon.
+        RefuseTypedTextLater();
+        return;
+    }
     try {
         if (FCheckOnExit) {
             double value = 0;
             if (!ReadValueSilently(value))
-                throw EVtError(QStringLiteral("\"%1\" 不是有效的数值").arg(text()));
+                throw EVtError(QStringLiteral("“%1”不是有效的数值").arg(text()));
             ClampValue(value, true);
         }
         ReadValueFromText();

@@ -8,7 +8,9 @@
 // Values are doubles; callers convert to and from the money type.
 //
 // Every path that changes the text (typing, Ctrl+V, the middle-button paste,
-// drag and drop) passes one acceptance rule (AcceptsText); a refusal beeps.
+// drag and drop) passes one acceptance rule (AcceptsText); a refusal beeps,
+// a typed letter is refused with the field's error balloon. A thousands
+// separator out of place is kept as typed and refused on leaving.
 #pragma once
 
 #include "VtRxCalc.h"
@@ -72,8 +74,16 @@ public:
     virtual QString StandardDisplayFormat() const { return QStringLiteral(",0.##"); }
     // Whether typing Key over the selection keeps the text a number.
     virtual bool AcceptsChar(QChar AKey) const;
+    // A text that reads as no number ("12,5" with "," as the thousands
+    // separator, which is no grouping of three) or, with CheckOnExit, lies
+    // outside the range is refused; never read as another number.
+    QString CommitTypedText() override;
     // Whether a would-be edit text is acceptable.
     bool AcceptsText(const QString &AText) const;
+    // Whether it may stand while being typed: acceptable, or so but for
+    // thousands separators not yet (or not at all) in place, which leaving
+    // the field refuses.
+    bool AcceptsTyping(const QString &AText) const;
     // The text the edit shows without the focus.
     virtual QString PaintedText();
     virtual void ConfigureCalculator() {}

@@ -113,6 +113,16 @@ void TVtCustomDateEdit::CheckValidDate()
     FFormatting = formatting;
 }
 
+QString TVtCustomDateEdit::CommitTypedText()
+{
+    if (!TextHasDate() || PopupVisible())
+        return QString();
+    TDateTime date;
+    if (!TryParseDate(FDateFormat, EditText(), date))
+        return QStringLiteral("日期无效");
+    return QString();
+}
+
 void TVtCustomDateEdit::SetYearDigits(TYearDigits AValue)
 {
     if (AValue == FYearDigits)
@@ -360,8 +370,13 @@ void TVtCustomDateEdit::wheelEvent(QWheelEvent *event)
 
 void TVtCustomDateEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && FCheckOnExit)
-        CheckValidDate();
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && FCheckOnExit
+        && !PopupVisible()) {
+        if (CommitTypedText().isEmpty())
+            CheckValidDate();
+        else
+            RefuseTypedTextLater();
+    }
     TVtComboEdit::focusOutEvent(event);
 }
 

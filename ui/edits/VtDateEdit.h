@@ -29,6 +29,9 @@ public:
     virtual void ApplyDate(TDateTime AValue);
     virtual void UpdateMask();
     void CheckValidDate();
+    // A typed text that is no date (2023-02-30, a half-typed one) is
+    // refused with "日期无效" and kept for mending, never read as today.
+    QString CommitTypedText() override;
 
     bool DefaultToday() const { return FDefaultToday; }
     void SetDefaultToday(bool AValue) { FDefaultToday = AValue; }

@@ -1,5 +1,7 @@
 #include "VtTBXControlsEdit.h"
 
+#include "ModalFrm.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEnterEvent>
@@ -10,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QWindow>
 
 QPoint VtPopupPlacement(const QRect &editRect, const QSize &popupSize, const QRect &screen, TPopupAlign align)
@@ -67,6 +70,18 @@ void TVtTBXMaskEdit::SetHotTrack(bool AValue)
     FHotTrack = AValue;
     setAttribute(Qt::WA_Hover, AValue);
     update();
+}
+
+void TVtTBXMaskEdit::RefuseTypedTextLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        // Closed or hidden meanwhile (the dialog was cancelled): nothing to refuse.
+        if (!isVisible() || !isEnabled() || isReadOnly())
+            return;
+        const QString error = CommitTypedText();
+        if (!error.isEmpty())
+            VtRefuseTypedText(this, error);
+    });
 }
 
 void TVtTBXMaskEdit::enterEvent(QEnterEvent *event)

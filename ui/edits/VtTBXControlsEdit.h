@@ -59,7 +59,17 @@ public:
     // Repaints the frame.
     void InvalidateFrame() { update(); }
 
+    // Takes the typed text into the control's value (a picked record, a
+    // number, a date) and returns why it cannot; empty when it can or when
+    // the text is empty. A typed text is never shown and then dropped: the
+    // control refuses it on leaving (RefuseTypedTextLater) and every dialog
+    // asks all its fields again before it saves (TModalForm::CheckTypedFields).
+    virtual QString CommitTypedText() { return QString(); }
+
 protected:
+    // After the focus has left: a text the control cannot take is refused
+    // with the field's error balloon, once the focus change has settled.
+    void RefuseTypedTextLater();
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

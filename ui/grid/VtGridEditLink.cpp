@@ -15,6 +15,7 @@ TVtGridEditLink::TVtGridEditLink(VtGrid *AGrid, int ACol, TFactory AFactory)
                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     AGrid->setTabKeyNavigation(true);
     SetColumnEditable(AGrid, ACol, 1, AGrid->RowCount() - 1, true);
+    AGrid->installEventFilter(this);
 }
 
 void TVtGridEditLink::SetColumnEditable(VtGrid *AGrid, int ACol, int AFirstRow, int ALastRow, bool AEditable)
@@ -77,6 +78,13 @@ bool PopupOpen(QLineEdit *editor)
 
 bool TVtGridEditLink::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == FGrid) {
+        // Reached by the keyboard with no cell current: the first linked
+        // cell becomes current, so F2 or typing starts editing at once.
+        if (event->type() == QEvent::FocusIn && !FGrid->currentIndex().isValid() && FGrid->RowCount() > 1)
+            FGrid->setCurrentCell(0, FCol);
+        return false;
+    }
     auto *editor = qobject_cast<QLineEdit *>(watched);
     if (editor && event->type() == QEvent::KeyPress) {
         // An open pop-up (a picker's list, the calculator) takes its keys.

@@ -19,6 +19,7 @@
 #include <QHideEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -152,6 +153,33 @@ TBaseGridPage::TBaseGridPage(QWidget *parent)
     connect(GridMaster, &VtGrid::ClickSort, this, &TBaseGridPage::GridMasterClickSort);
     connect(GridMaster, &VtGrid::ColumnSized, this, [this](int, int) { FNeedSaveCol = true; });
     connect(GridMaster, &VtGrid::Resized, this, &TBaseGridPage::GridMasterResize);
+
+    // The row commands from the keyboard, on the grid alone (a cell's editor
+    // has the focus and keeps its keys): Enter edits the row as a double
+    // click does,
+    // Delete deletes it (the page asks first), Shift+F10 and the menu key
+    // open the row menu at the current cell.
+    auto onGrid = [this](const QKeySequence &keys, auto action) {
+        auto *shortcut = new QShortcut(keys, GridMaster, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, action] {
+            if (GridMaster->Row() > 0)
+                action();
+        });
+    };
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        onGrid(keys, [this] { UpdateRecord(); });
+    onGrid(QKeySequence(Qt::Key_Delete), [this] { DeleteRecord(); });
+    for (const QKeySequence &keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        onGrid(keys, [this] {
+            const int row = GridMaster->Row();
+            const int col = std::max(0, GridMaster->Col());
+            GridMasterRightClickCell(row, col);
+            if (QMenu *menu = GridMaster->PopupMenu()) {
+                const QRect cell = GridMaster->visualItemRect(GridMaster->currentItem());
+                menu->popup(GridMaster->viewport()->mapToGlobal(cell.bottomLeft()));
+            }
+        });
+    }
 
     SetCanPrinted(true);
 }

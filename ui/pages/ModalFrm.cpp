@@ -1,12 +1,16 @@
 #include "ModalFrm.h"
 
+#include "VtTBXControlsEdit.h"
+
 #include "VtDialogs.h"
 #include "VtFormDisplay.h"
 #include "VtHintballoon.h"
 #include "VtTheme.h"
 #include "VtUiServices.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -79,7 +83,10 @@ QDialogButtonBox *TModalForm::AddButtonBar(bool ACancel)
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
     ok->setAutoDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TModalForm::OkClicked);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (CheckTypedFields())
+            OkClicked();
+    });
     if (ACancel) {
         QPushButton *cancel = FButtonBar->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
         cancel->setObjectName(QStringLiteral("btnCancel"));
@@ -137,6 +144,34 @@ void TModalForm::HintError(QWidget *AControl, const QString &AHintStr)
     FErrorBalloon = HintBalloon->ShowFieldHintBalloon(bmtError, QStringLiteral("错误"), AHintStr, AControl);
 }
 
+bool TModalForm::CheckTypedFields()
+{
+    for (TVtTBXMaskEdit *field : findChildren<TVtTBXMaskEdit *>()) {
+        if (!field->isVisibleTo(this) || !field->isEnabled() || field->isReadOnly())
+            continue;
+        const QString error = field->CommitTypedText();
+        if (!error.isEmpty()) {
+            HintError(field, error);
+            return false;
+        }
+    }
+    return true;
+}
+
+void VtRefuseTypedText(QWidget *AField, const QString &AError)
+{
+    if (!AField)
+        return;
+    if (auto *form = qobject_cast<TModalForm *>(AField->window())) {
+        form->HintError(AField, AError);
+        return;
+    }
+    // A field outside any dialog: one balloon helper for all of them, living
+    // as long as the program.
+    static auto *balloons = new TVtHintBalloonControl(QCoreApplication::instance());
+    balloons->ShowFieldHintBalloon(bmtError, QStringLiteral("错误"), AError, AField);
+}
+
 void TModalForm::HintInfo(QWidget *AControl, const QString &AHintStr)
 {
     if (!AControl)
@@ -161,6 +196,17 @@ void TModalForm::ClearErrorMark()
 void TModalForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A dialog opens with the focus on its first field, unless it chose
+    // another; typing goes there at once.
+    if (!focusWidget()) {
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (w->window() != this || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
+                || !w->isVisibleTo(this) || qobject_cast<QAbstractButton *>(w))
+                continue;
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
     if (QLayout *frame = layout(); frame && frame->hasHeightForWidth()) {
         const int needed = frame->totalHeightForWidth(width());
         if (needed > height())

@@ -48,6 +48,12 @@ public:
     // and opens an error balloon "错误" below it. The mark and the balloon go
     // with the next key typed into the field.
     void HintError(QWidget *AControl, const QString &AHintStr);
+    // Asks every shown, enabled field to take its typed text (a record
+    // picker its typed name, a number or date edit its text); the first that
+    // cannot is refused with HintError and the answer is false. The bar's
+    // 确定 runs it before OkClicked; dialogs with buttons of their own run
+    // it before they save.
+    bool CheckTypedFields();
     // The field HintError marked last, until the mark goes.
     QWidget *ErrorField() const { return FErrorField; }
     TVtHintBalloon *ErrorBalloon() const { return FErrorBalloon; }
@@ -110,3 +116,7 @@ using TVtDialogRunner = std::function<int(QDialog &dialog)>;
 TVtDialogRunner SetVtDialogRunner(TVtDialogRunner runner);
 // The creator functions run their dialog through here.
 int VtExecModal(QDialog &dialog);
+
+// Refuses a field's typed text: the dialog's HintError when the field sits
+// on one, a free error balloon at the field elsewhere (a grid cell, a page).
+void VtRefuseTypedText(QWidget *AField, const QString &AError);

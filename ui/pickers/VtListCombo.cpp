@@ -55,7 +55,8 @@ void TVtListCombo::BuildDropForm(TDropTreeForm *AForm)
     FNewButton = new QPushButton(QStringLiteral("新建"), FBottom);
     FNewButton->setObjectName(QStringLiteral("btnNew"));
     FNewButton->setFlat(true);
-    FNewButton->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab inside the open list (list, 新建, find box).
+    FNewButton->setFocusPolicy(Qt::TabFocus);
     FNewButton->setFixedWidth(40);
     FFindLabel = new QLabel(QStringLiteral("查找:"), FBottom);
     FFindLabel->setObjectName(QStringLiteral("lblFind"));
@@ -79,6 +80,7 @@ void TVtListCombo::BuildDropForm(TDropTreeForm *AForm)
     FDropList->OnSetFontStyle = [this](int index, QFont &font) { ListItemFont(index, font); };
     FFindEdit->installEventFilter(this);
     FDropList->installEventFilter(this);
+    FNewButton->installEventFilter(this);
     FDropList->viewport()->installEventFilter(this);
     connect(FNewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
     connect(FDropList, &QListWidget::itemEntered, this, [this](QListWidgetItem *item) {
@@ -207,25 +209,29 @@ void TVtListCombo::CloseList(bool Cancel)
         setText(FTextBefore);
     } else {
         const int row = FDropList->currentRow();
-        if (row >= 0 && row < FDropList->Items().size()) {
-            bool ok = false;
-            const int value = FValueMode ? FDropList->ValueItems().value(row).toInt(&ok) : 0;
-            bool accepted = true;
-            if (OnAcceptSelect)
-                OnAcceptSelect(value, accepted);
-            if (accepted) {
-                const QString shown = FDropList->Items().value(row).trimmed();
-                setText(shown);
-                FVerifyText = shown;
-                if (FValueMode)
-                    FValue = FDropList->ValueItems().value(row);
-                emit Select(value);
-            }
-        }
+        if (row >= 0 && row < FDropList->Items().size())
+            PickValue(FDropList->ValueItems().value(row), FDropList->Items().value(row).trimmed());
     }
     setFocus(Qt::PopupFocusReason);
     emit DropUp(Cancel);
     FClosing = false;
+}
+
+bool TVtListCombo::PickValue(const QString &AValue, const QString &AText)
+{
+    bool ok = false;
+    const int value = FValueMode ? AValue.toInt(&ok) : 0;
+    bool accepted = true;
+    if (OnAcceptSelect)
+        OnAcceptSelect(value, accepted);
+    if (!accepted)
+        return false;
+    setText(AText);
+    FVerifyText = AText;
+    if (FValueMode)
+        FValue = AValue;
+    emit Select(value);
+    return true;
 }
 
 void TVtListCombo::PickRow()
@@ -235,7 +241,8 @@ void TVtListCombo::PickRow()
 
 void TVtListCombo::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Down && (modifiers == Qt::NoModifier || modifiers == Qt::AltModifier)) {
         DropDown();
         event->accept();
         return;
@@ -317,6 +324,36 @@ void TVtListCombo::FindEditKeyUp(QKeyEvent *event)
 
 bool TVtListCombo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (FDropped && event->type() == QEvent::KeyPress
+        && (watched == FFindEdit || watched == FDropList || watched == FNewButton)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            // Tab walks the open list's parts: the list, 新建, the find box.
+            QList<QWidget *> parts{FDropList};
+            if (FNewButton->isVisible() && FNewButton->isEnabled())
+                parts << FNewButton;
+            if (FFindEdit->isVisible())
+                parts << FFindEdit;
+            const int at = std::max<int>(0, parts.indexOf(static_cast<QWidget *>(watched)));
+            const int step = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? 1 : -1;
+            parts.at((at + step + parts.size()) % parts.size())->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (watched == FNewButton) {
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                FNewButton->click();
+                return true;
+            case Qt::Key_Escape:
+                CloseList(true);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
     if (watched == FFindEdit && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {

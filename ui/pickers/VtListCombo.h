@@ -90,6 +90,9 @@ protected:
     // window is built: pickers pass theirs here.
     TVtListCombo(QWidget *parent, const QString &AFindTextHint);
     virtual void FillData() {}
+    // Takes a row's key and text as the pick, as a pick from the list does
+    // (OnAcceptSelect may veto it, Select follows); false when vetoed.
+    bool PickValue(const QString &AValue, const QString &AText);
     virtual void ListItemFont(int AIndex, QFont &AFont);
     virtual void FindEditKeyUp(QKeyEvent *event);
     virtual void NewButtonClick() {}

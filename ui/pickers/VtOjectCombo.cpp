@@ -4,13 +4,17 @@
 #include "VtClasses.h"
 #include "VtGlobal.h"
 #include "VtIMCode.h"
+#include "ModalFrm.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectContact.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTranObjectInvest.h"
 #include "VtTranObjectSecurity.h"
 
+#include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
+#include <QSet>
 #include <map>
 
 namespace {
@@ -164,23 +168,77 @@ void TVtOjectCombo::FilterItems(int AKey, const QString &AText)
 
 void TVtOjectCombo::LocateItem()
 {
+    // Enter asks for a match: also a picker that adds records from typed
+    // text takes a part of a name here.
+    const QString error = ResolveTypedText(false);
+    if (!error.isEmpty())
+        VtRefuseTypedText(this, error);
+}
+
+QString TVtOjectCombo::CommitTypedText()
+{
+    return ResolveTypedText(bool(OnNewText));
+}
+
+QString TVtOjectCombo::ResolveTypedText(bool AWholeNameOnly)
+{
     const QString typed = text().trimmed().toUpper();
-    if (typed.isEmpty())
-        return;
+    if (typed.isEmpty() || text() == VerifyText() || Dropped())
+        return QString();
     FillData();
     const TVtListBox *list = DropList();
+    // The keys of the rows matched at each level: whole name, then initials,
+    // second text or key, then any part of the name, initials or second text.
+    QList<QSet<QString>> levels(3);
+    QHash<QString, QString> names;
     for (int i = 0; i < list->Items().size(); ++i) {
         bool ok = false;
-        if (list->ValueItems().value(i).toInt(&ok) < 0 || !ok)
+        const QString key = list->ValueItems().value(i);
+        if (key.toInt(&ok) < 1 || !ok)
             continue;
-        if (list->Items().at(i).trimmed().toUpper().contains(typed)
-            || list->ShortItems().value(i).toUpper().contains(typed)
-            || list->SecondItems().value(i).toUpper().contains(typed) || list->ValueItems().value(i).contains(typed)) {
-            AssignValue(list->ValueItems().value(i), list->Items().at(i).trimmed());
-            return;
+        const QString name = list->Items().at(i).trimmed();
+        const QString initials = list->ShortItems().value(i).toUpper();
+        const QString second = list->SecondItems().value(i).trimmed().toUpper();
+        names.insert(key, name);
+        if (name.toUpper() == typed)
+            levels[0].insert(key);
+        else if (initials == typed || second == typed || key == typed)
+            levels[1].insert(key);
+        else if (name.toUpper().contains(typed) || initials.contains(typed) || second.contains(typed))
+            levels[2].insert(key);
+    }
+    // A picker that adds records from typed text takes only a whole name on
+    // leaving: its typed text is a new record, not a part of another's name.
+    if (AWholeNameOnly)
+        levels.resize(1);
+    bool ambiguous = false;
+    for (const QSet<QString> &keys : std::as_const(levels)) {
+        if (keys.size() == 1) {
+            const QString key = *keys.begin();
+            if (PickValue(key, names.value(key)))
+                return QString();
+            break;
+        }
+        if (keys.size() > 1) {
+            ambiguous = true;
+            break;
         }
     }
-    ClearValue();
+    // A picker that adds records from typed text keeps its own way.
+    if (OnNewText)
+        return QString();
+    const QString shown = text().trimmed();
+    return ambiguous ? QStringLiteral("“%1”对应多项，请从列表中选择").arg(shown)
+                     : QStringLiteral("列表中没有“%1”，请从列表中选择").arg(shown);
+}
+
+void TVtOjectCombo::focusOutEvent(QFocusEvent *event)
+{
+    TVtListCombo::focusOutEvent(event);
+    if (Dropped() || event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    if (!CommitTypedText().isEmpty())
+        RefuseTypedTextLater();
 }
 
 void TVtOjectCombo::TakeNewRecord(int AID, const QString &AName)

@@ -56,8 +56,17 @@ public:
     // in the find box; only digits and letters narrow, and only from two
     // characters on.
     virtual void FilterItems(int AKey, const QString &AText);
-    // Picks the first row whose texts or key contain the edit's text.
+    // Enter in the edit: takes the typed text (CommitTypedText) or refuses
+    // it with the field's error balloon.
     virtual void LocateItem();
+    // A typed text names a record when exactly one listed record has it as
+    // its whole name (ignoring case), else as its initials, second text or
+    // key, else contains it in its name, initials or second text: that
+    // record becomes the pick. Any
+    // other text is refused ("请从列表中选择"), unless the picker adds
+    // records from typed text (OnNewText). Empty text or the text of the
+    // current pick is always taken.
+    QString CommitTypedText() override;
     virtual void AddObject() {}
 
     // Whether "新建" can do anything now (a book open and a dialog or
@@ -77,10 +86,12 @@ protected:
     void TakeNewRecord(int AID, const QString &AName);
     void NewButtonClick() override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Init();
+    QString ResolveTypedText(bool AWholeNameOnly);
     TVtCollection *FComboObject = nullptr;
 };
 

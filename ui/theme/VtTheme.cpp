@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QToolBar>
 #include <QLocale>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionToolButton>
@@ -84,6 +85,23 @@ public:
             break;
         }
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // The focused button carries a ring of its own inside its frame, so
+        // the keyboard's place is plain and never taken for the default
+        // button's frame.
+        if (element == CE_PushButton && (option->state & State_HasFocus) && (option->state & State_Enabled)) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(3, 3, -3, -3), 2, 2);
+            painter->restore();
+        }
     }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,

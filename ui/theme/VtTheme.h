@@ -34,6 +34,9 @@ constexpr QRgb Income = 0xFF00703A;
 constexpr QRgb Expense = Negative;
 // A link and a link-like button.
 constexpr QRgb Link = 0xFF1F4E9A;
+// The ring of the button that has the focus: a strong blue, plainly apart
+// from the dark frame of the default button.
+constexpr QRgb FocusRing = 0xFF0A64D6;
 // Secondary text (hints, empty states, captions of lesser weight).
 constexpr QRgb Muted = 0xFF666666;
 // The warning band of a page and the balloons: background and its rule.

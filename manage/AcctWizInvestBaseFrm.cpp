@@ -1,0 +1,167 @@
+#include "AcctWizInvestBaseFrm.h"
+
+#include "VtAccount.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtGlobal.h"
+#include "VtInstitutionCombo.h"
+#include "VtListComboBox.h"
+#include "VtOjectCombo.h"
+#include "VtTransactTransfer.h"
+#include "VtWizard.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TAcctWizInvestBaseForm::TAcctWizInvestBaseForm(QWidget *owner, const TAcctWizInvestKind &AKind)
+    : TAcctWizBaseForm(owner), FKind(AKind)
+{
+    SetCaption(QString::fromUtf8(FKind.Caption));
+
+    // The pay page asks where trades settle: a new account or one of the book.
+    tstpayacct->findChild<QLabel *>(QStringLiteral("lblpayquestion"))->setText(QString::fromUtf8(FKind.PayQuestion));
+    tstpayacct->findChild<QLabel *>(QStringLiteral("lblpaynote"))->setText(QString::fromUtf8(FKind.PayNote));
+    auto *pay = static_cast<QVBoxLayout *>(tstpayacct->layout());
+    const int at = pay->indexOf(vclcashacct);
+    pay->removeWidget(vclcashacct);
+    vclinner = new QRadioButton(QString::fromUtf8(FKind.InnerCaption), tstpayacct);
+    vclinner->setObjectName(QStringLiteral("vclinner"));
+    vclinner->setChecked(true);
+    vclouter = new QRadioButton(QStringLiteral("使用已有的账户"), tstpayacct);
+    vclouter->setObjectName(QStringLiteral("vclouter"));
+    auto *outer = new QHBoxLayout;
+    outer->addWidget(vclouter);
+    outer->addWidget(vclcashacct, 1);
+    pay->insertWidget(at, vclinner);
+    pay->insertLayout(at + 1, outer);
+
+    if (FKind.InstitutionLabel) {
+        vclacctinstitution = new TVtInstitutionCombo(tstbaseinfo, QString::fromUtf8(FKind.InstitutionFlag));
+        vclacctinstitution->setObjectName(QStringLiteral("vclacctinstitution"));
+        AddBaseRow(QString::fromUtf8(FKind.InstitutionLabel), vclacctinstitution);
+    }
+}
+
+void TAcctWizInvestBaseForm::AddBaseRow(const QString &ALabel, QWidget *AField)
+{
+    auto *form = static_cast<QFormLayout *>(tstbaseinfo->layout());
+    // Above the description, the last row of the page.
+    form->insertRow(form->rowCount() - 1, ALabel, AField);
+}
+
+void TAcctWizInvestBaseForm::AddTypes()
+{
+    TAcctWizBaseForm::AddTypes();
+    FFormAcctType = FKind.AcctType;
+}
+
+void TAcctWizInvestBaseForm::AddPages()
+{
+    TAcctWizBaseForm::AddPages();
+    BuildSteps(true, FKind.OpenComment);
+}
+
+void TAcctWizInvestBaseForm::BuildSteps(bool WithOpen, const char *AOpenComment)
+{
+    VtWizard->ClearPages();
+    VtWizard->AddPages(QStringLiteral("tstaccttype"), QStringLiteral("账户类型"));
+    VtWizard->AddPages(QStringLiteral("tstbaseinfo"), QStringLiteral("基本信息"));
+    VtWizard->AddPages(QStringLiteral("tstpayacct"), QStringLiteral("资金账户"));
+    if (WithOpen)
+        VtWizard->AddPages(QStringLiteral("tstopenbalance"), QString::fromUtf8(AOpenComment));
+    VtWizard->AddPages(QStringLiteral("tstfinish"), QStringLiteral("检查确认"));
+}
+
+void TAcctWizInvestBaseForm::VtWizardNext(int Index, const QString &Title, bool &CanContinue)
+{
+    TAcctWizBaseForm::VtWizardNext(Index, Title, CanContinue);
+    if (Title == QLatin1String("tstbaseinfo")) {
+        CheckNameAndCurrency(CanContinue, FKind.MinCurrency);
+    } else if (Title == QLatin1String("tstpayacct")) {
+        const bool existing = vclouter->isChecked();
+        if (existing && vclcashacct->IntValue() < VtRequireGlobal().Code().SC_AccountLow()) {
+            if (FKind.MissingPayAccount)
+                HintError(vclcashacct, QString::fromUtf8(FKind.MissingPayAccount));
+            else
+                vclcashacct->setFocus(Qt::OtherFocusReason);
+            CanContinue = false;
+            return;
+        }
+        BuildSteps(!existing, FKind.OpenCommentAfter);
+        memofinish->clear();
+        AddBaseSummary(SummaryAfterName());
+        AddKindSummary();
+        if (existing)
+            memofinish->appendPlainText(QStringLiteral("资金账户：") + vclcashacct->text());
+    } else if (Title == QLatin1String("tstopenbalance")) {
+        // Appended to the lines begun on the pay page. The bank page is not
+        // among these steps, so its lines show their labels only.
+        memofinish->appendPlainText(QStringLiteral("初始日期：") + detopen->text());
+        memofinish->appendPlainText(QStringLiteral("初始余额：") + cetopenbalance->text());
+        AddBankLinesSummary();
+    }
+}
+
+void TAcctWizInvestBaseForm::SetKindFields(TAcctBasicItem *AAccount)
+{
+    if (vclacctinstitution)
+        AAccount->SetInstitutionField(vclacctinstitution->text());
+}
+
+void TAcctWizInvestBaseForm::AddKindSummary()
+{
+    if (vclacctinstitution && FKind.InstitutionInSummary)
+        memofinish->appendPlainText(QStringLiteral("开户机构：") + vclacctinstitution->text());
+}
+
+bool TAcctWizInvestBaseForm::PostOpeningAdjustment(TAcctBasicItem *ACash, QString &refusal)
+{
+    const Money amount = Money::FromDouble(cetopenbalance->Value());
+    if (amount.IsZero())
+        return true;
+    TAdjustTransact adjust(&VtRequireGlobal());
+    adjust.SetAcctIDA(ACash->ID());
+    adjust.SetTranDate(detopen->Date().DateOnly());
+    adjust.SetDebitA(amount);
+    if (!adjust.Add()) {
+        refusal = adjust.RulesErrorMsg();
+        return false;
+    }
+    return true;
+}
+
+void TAcctWizInvestBaseForm::VtWizardFinish()
+{
+    TAccount *accounts = AcctList(VtRequireGlobal());
+    QList<TVtCollectionItem *> items;
+    TAcctBasicItem *cash = nullptr;
+    if (vclinner->isChecked()) {
+        cash = accounts->Add<TAcctSecuCashItem>();
+        SetBaseFields(cash);
+        cash->SetName(edtname->text().trimmed() + QStringLiteral("(资金帐户)"));
+        SetBankFields(cash);
+        cash->SetGroupIDField(bcbacctgroup->IntValue());
+        items << cash;
+    }
+    TAcctBasicItem *invest = NewInvestAccount(accounts);
+    SetBaseFields(invest);
+    SetKindFields(invest);
+    items << invest;
+    const int chosen = vclcashacct->IntValue();
+    AddItemsProtocol(accounts, items, invest, [this, cash, invest, chosen](QString &refusal) {
+        if (cash) {
+            cash->Add();
+            if (!PostOpeningAdjustment(cash, refusal))
+                return false;
+        }
+        invest->SetRelateAcctField(cash ? cash->ID() : chosen);
+        invest->Add();
+        return true;
+    });
+}
