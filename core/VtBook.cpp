@@ -9,10 +9,10 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -116,40 +116,50 @@ public:
     }
 };
 
-// Copies the template whole over the target; the target is replaced only by
-// a complete copy.
-bool CopyBookFile(const QString &source, const QString &target)
+// Writes a copy of the template (keyed with the built-in key) as the new
+// file target under the book key, with a random salt of its own: no two
+// books made from one template share their bytes. The copy is made beside
+// target, readable by its owner alone (every book shares the key: the
+// file's mode is what keeps it from other users of the machine), and put in
+// place whole by rename(), so target is replaced only by a complete copy.
+void ExportTemplate(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qCWarning(lcBook).noquote() << "new book: cannot read the template" << source << in.errorString();
-        return false;
+    // An empty file of the owner's alone: SQLite would create it with the
+    // umask's mode, and an empty file is a new database to ATTACH.
+    QString partial;
+    for (int n = 0; partial.isEmpty(); ++n) {
+        const QString candidate = target + QStringLiteral(".new%1").arg(n);
+        if (QFileInfo::exists(candidate))
+            continue;
+        QFile file(candidate);
+        if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+            throw EVtError(QStringLiteral("无法写入账簿文件：") + target + QLatin1Char('\r') + file.errorString());
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.close();
+        partial = candidate;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        qCWarning(lcBook).noquote() << "new book: cannot write" << target << out.errorString();
-        return false;
+    const auto dropPartial = [&partial] {
+        QFile::remove(partial);
+        QFile::remove(partial + QStringLiteral("-journal"));
+    };
+    try {
+        TVtDataBase db;
+        db.OpenDB(source, VtDefaultBookKey());
+        // The attached file draws its own random salt when its first page is
+        // written; sqlcipher_export copies the schema and the rows into it.
+        db.ExecSql(QStringLiteral("ATTACH DATABASE :AFile AS fresh KEY :AKey"), QVariantList{partial, VtBookKey()});
+        const qint64 version = NullToInt(db.SqlOneValue(QStringLiteral("PRAGMA main.user_version")));
+        db.SqlOneValue(QStringLiteral("SELECT sqlcipher_export('fresh')"));
+        db.ExecSql(QStringLiteral("PRAGMA fresh.user_version=") + QString::number(version));
+        db.CloseDB();
+    } catch (const std::exception &e) {
+        dropPartial();
+        throw EVtError(QStringLiteral("无法写入账簿文件：") + target + QLatin1Char('\r') + VtExceptionMessage(e));
     }
-    // Every book shares the program's key: the file's mode is what keeps it
-    // from other users of the machine.
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            break;
-        if (out.write(chunk) != chunk.size())
-            break;
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        dropPartial();
+        throw EVtError(QStringLiteral("无法写入账簿文件：") + target);
     }
-    if (in.error() != QFileDevice::NoError || !in.atEnd()) {
-        out.cancelWriting();
-        qCWarning(lcBook).noquote() << "new book: cannot copy the template to" << target;
-        return false;
-    }
-    if (!out.commit()) {
-        qCWarning(lcBook).noquote() << "new book: cannot write" << target << out.errorString();
-        return false;
-    }
-    return true;
 }
 
 // Replaces a book file: a journal a crash left beside the old file is
@@ -269,7 +279,12 @@ bool TVtBook::OpenLastedFile()
     QString book = GetLastedFile();
     if (book.isEmpty()) {
         QString name;
-        if (ShowFirstForm(name) == 1) {
+        // The welcome dialog closed (-1) is no choice: nothing opens and
+        // nothing is made.
+        const int choice = ShowFirstForm(name);
+        if (choice < 0)
+            return false;
+        if (choice == 1) {
             book = AskFile(BookFileRequest(false, QStringLiteral("打开理财帐簿文件"), FBookPath));
             if (!book.isEmpty() && !QFileInfo::exists(book))
                 book.clear();
@@ -328,8 +343,7 @@ QString TVtBook::NewBook(const QString &fileName)
         ReplaceBookFile(target, [&] {
             if (!QFileInfo(blank).isFile())
                 throw EVtError(QStringLiteral("找不到空白账簿模板：") + blank);
-            if (!CopyBookFile(blank, target))
-                throw EVtError(QStringLiteral("无法写入账簿文件：") + target);
+            ExportTemplate(blank, target);
         });
         return target;
     } catch (const std::exception &e) {

@@ -42,8 +42,9 @@ using TVtBookFileDialog = std::function<QString(const TVtBookFileRequest &reques
 // Installs the file chooser (an empty one removes it); returns the previous.
 TVtBookFileDialog SetVtBookFileDialog(TVtBookFileDialog dialog);
 
-// Shows the welcome dialog: 0 new book, 1 open an existing one. BookFile
-// comes back with the name of the new book ('' to choose it in a save dialog).
+// Shows the welcome dialog: 0 new book, 1 open an existing one, -1 closed
+// without a choice. BookFile comes back with the name of the new book ('' to
+// choose it in a save dialog).
 using TVtFirstFormDialog = std::function<int(QString &bookFile)>;
 // Installs the welcome dialog (an empty one removes it); returns the previous.
 TVtFirstFormDialog SetVtFirstFormDialog(TVtFirstFormDialog dialog);
@@ -158,7 +159,7 @@ public:
     // folder's own order; '' when there is none.
     static QString FindFirstBookFile(const QString &folder);
     // The welcome dialog: 0 new book (BookFile its name, '' to choose one),
-    // 1 open an existing book.
+    // 1 open an existing book, -1 closed without a choice.
     int ShowFirstForm(QString &bookFile);
     // Forwards an alert of the alert model to OnAlert, with the book as sender.
     void DoAlertMessage(TPersistent *sender, TAlertType alertType, int poolId);

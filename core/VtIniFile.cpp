@@ -272,6 +272,10 @@ void TVtIniFile::UpdateFile() const
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EVtError(QStringLiteral("无法写入配置文件：") + m_fileName + QLatin1Char('\r') + file.errorString());
+    // The program's INI files live in the data folder beside the books and
+    // say what the household does and where its files are: like the books,
+    // they are their owner's alone.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(Text().toUtf8());
     if (!file.commit())
         throw EVtError(QStringLiteral("无法写入配置文件：") + m_fileName + QLatin1Char('\r') + file.errorString());

@@ -1,6 +1,7 @@
 #include "VtProgram.h"
 
 #include "DmUnit.h"
+#include "VtBook.h"
 #include "VtError.h"
 #include "VtSettings.h"
 
@@ -46,7 +47,11 @@ TVtProgram::TVtProgram()
 TVtProgram::~TVtProgram()
 {
     try {
-        SaveIni();
+        // Nothing is left in the data folder before a book exists: a first
+        // start that ends without one writes no preferences.
+        if (QFileInfo::exists(FUserHabit->FileName()) || !TVtBook::FindFirstBookFile(FDataPath).isEmpty() ||
+            !VtSettingValue(QStringLiteral("LastedFile"), QString()).toString().isEmpty())
+            SaveIni();
     } catch (const std::exception &e) {
         qCWarning(lcProgram).noquote() << "preferences not saved:" << VtExceptionMessage(e);
     }

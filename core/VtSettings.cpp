@@ -19,6 +19,9 @@ QVariant VtSettingValue(const QString &key, const QVariant &defaultValue)
 void VtSetSettingValue(const QString &key, const QVariant &value)
 {
     Store().setValue(key, value);
+    // Written at once: nothing is lost to a crash, and nothing is left to
+    // write when the program ends.
+    Store().sync();
 }
 
 QString VtDefaultBookKey()

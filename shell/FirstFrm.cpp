@@ -95,9 +95,10 @@ void TFirstForm::btnOKClick()
 int ExecuteFirstForm(QString &bookFile)
 {
     TFirstForm form;
-    VtExecModal(form);
-    // Only the dialog's own buttons change the name; closing it otherwise
-    // leaves the name as it was.
+    // Escape or the close box chooses nothing: -1.
+    if (VtExecModal(form) != mrOk)
+        return -1;
+    // Only the dialog's own buttons change the name.
     if (!form.BookFile().isEmpty())
         bookFile = form.BookFile();
     return form.Result();

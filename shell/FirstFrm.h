@@ -42,6 +42,6 @@ private:
     QString FBookFile;
 };
 
-// Runs the welcome dialog: its result (0 new book, 1 open an existing one),
-// and the new book's name in BookFile.
+// Runs the welcome dialog: its result (0 new book, 1 open an existing one,
+// -1 closed by Escape or the close box), and the new book's name in BookFile.
 int ExecuteFirstForm(QString &bookFile);

@@ -39,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QPropertyAnimation>
 #include <QStandardPaths>
 #include <QUrl>
@@ -422,10 +423,19 @@ TVtMainForm::TVtMainForm(const QStringList &arguments, QWidget *parent)
         move(area.x() + qMax(0, (area.width() - width()) / 2), area.y() + qMax(0, (area.height() - height()) / 2));
     }
 
-    frmdsp = new TVtMainPageDisplay(this);
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlcentral"));
+    auto *centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    frmdsp = new TVtMainPageDisplay(central);
     frmdsp->setObjectName(QStringLiteral("frmdsp"));
     frmdsp->SetKeepCount(6);
-    setCentralWidget(frmdsp);
+    centralLayout->addWidget(frmdsp);
+    pnlnobook = new QWidget(central);
+    pnlnobook->setObjectName(QStringLiteral("pnlnobook"));
+    pnlnobook->setVisible(false);
+    centralLayout->addWidget(pnlnobook);
+    setCentralWidget(central);
     SetVtMainPageDisplay(frmdsp);
     frmdsp->OnChanging = [this](QObject *sender, QWidget *newForm, bool &cancel) {
         frmdspChanging(sender, newForm, cancel);
@@ -433,6 +443,7 @@ TVtMainForm::TVtMainForm(const QStringList &arguments, QWidget *parent)
     frmdsp->AfterAddForm = [this](QObject *sender, QWidget *newForm) { frmdspAfterAddForm(sender, newForm); };
 
     CreateActions();
+    CreateNoBookPanel();
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -1302,6 +1313,33 @@ void TVtMainForm::SetMenusVisible(bool Visible)
     for (QMenu *menu : {mnuEnter, mnuPlan, mnuReport, mnuSetup, mnuTool})
         menu->menuAction()->setVisible(Visible);
     frmdsp->setVisible(Visible);
+    pnlnobook->setVisible(!Visible && !(FBook && FBook->Opened()));
+}
+
+void TVtMainForm::CreateNoBookPanel()
+{
+    auto *layout = new QVBoxLayout(pnlnobook);
+    auto *hint = new QLabel(QStringLiteral("还没有打开的账簿。新建一个账簿开始记账，或者打开已有的账簿。"), pnlnobook);
+    hint->setObjectName(QStringLiteral("lblnobook"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    auto *buttons = new QHBoxLayout;
+    auto *newBook = new QPushButton(QStringLiteral("新建账簿"), pnlnobook);
+    newBook->setObjectName(QStringLiteral("btnNoBookNew"));
+    newBook->setDefault(true);
+    auto *openBook = new QPushButton(QStringLiteral("打开账簿"), pnlnobook);
+    openBook->setObjectName(QStringLiteral("btnNoBookOpen"));
+    connect(newBook, &QPushButton::clicked, actnewfile, &QAction::trigger);
+    connect(openBook, &QPushButton::clicked, actopenfile, &QAction::trigger);
+    buttons->addStretch(1);
+    buttons->addWidget(newBook);
+    buttons->addWidget(openBook);
+    buttons->addStretch(1);
+    layout->addStretch(1);
+    layout->addWidget(hint);
+    layout->addLayout(buttons);
+    layout->addStretch(2);
+    setTabOrder(newBook, openBook);
 }
 
 void TVtMainForm::SaveMruList()
@@ -1671,6 +1709,23 @@ void TVtMainForm::RestoreRequest()
     }
 }
 
+void TVtMainForm::OpenRequest(const QString &ABookFile)
+{
+    RestoreRequest();
+    if (FUnlocking || !FBook || BookLocked())
+        return;
+    if (FBook->Opened()) {
+        const QString current = FBook->ActiveBookFile();
+        if (QFileInfo(current).canonicalFilePath() == QFileInfo(ABookFile).canonicalFilePath())
+            return;
+        if (ShowMessageDlg(QStringLiteral("要关闭当前账簿“") + QFileInfo(current).completeBaseName() +
+                               QStringLiteral("”，打开账簿“") + ABookFile + QStringLiteral("”吗？"),
+                           mtConfirmation, mbYesNo) != mrYes)
+            return;
+    }
+    OpenBook(ABookFile);
+}
+
 void TVtMainForm::atMaximizeExecute()
 {
     if (FUnlocking)
@@ -1730,8 +1785,10 @@ void TVtMainForm::atMiniMizeExecute()
     bool alertTray = program ? program->UserHabit()->ReadBool(QStringLiteral("Tray"), QStringLiteral("AlertTray"), true)
                              : false;
     int miniOption = program && program->MiniInTaskBar() ? 1 : 0;
-    const bool asked = alertTray;
-    if (alertTray)
+    // Without a tray the window goes to the task bar: there is nothing to
+    // choose, and a hidden window could not be brought back.
+    const bool asked = alertTray && TrayAvailable();
+    if (asked)
         ExecuteTrayOptionForm(miniOption, alertTray);
     if (miniOption == 0 && TrayAvailable()) {
         if (!windowIcon().isNull())

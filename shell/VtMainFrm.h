@@ -125,6 +125,7 @@ public:
     bool OpenBook(const QString &ABookFile);
     // Shows or hides everything that works on a book.
     void SetMenusVisible(bool Visible);
+    void CreateNoBookPanel();
     // A book is open and protected, and its password has not been given.
     bool BookLocked();
     // Closes the book and writes the recent-books list; errors are ignored.
@@ -205,6 +206,11 @@ public:
     // either the password is asked after the tray or not given yet); then the
     // window comes to the front.
     void RestoreRequest();
+    // A second start was given a book: the window comes back as for the
+    // restore request, then opens the book as the open command does, asking
+    // first when another book is open. The book on show stays when the
+    // window stays locked or the question is answered No.
+    void OpenRequest(const QString &ABookFile);
     // Minimises, to the tray or to the task bar as the preferences (or the
     // question on minimising) say.
     void atMiniMizeExecute();
@@ -244,6 +250,9 @@ public:
 
     // --- components (object names as the design names them)
     TVtMainPageDisplay *frmdsp = nullptr;
+    // In the page host's place while no book is open: what to do, with the
+    // buttons "新建账簿" (btnNoBookNew) and "打开账簿" (btnNoBookOpen).
+    QWidget *pnlnobook = nullptr;
     QMenu *mnuFile = nullptr;
     QMenu *mnuImportExport = nullptr;
     QMenu *mnuEnter = nullptr;

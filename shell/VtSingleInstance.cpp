@@ -11,8 +11,10 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcInstance, "vantrel.instance")
@@ -73,6 +75,40 @@ QByteArray TVtSingleInstance::RestoreRequest()
 bool TVtSingleInstance::IsRestoreRequest(const QByteArray &data)
 {
     return data == RestoreRequest();
+}
+
+namespace {
+const QByteArray kOpenHead = QByteArrayLiteral("vantrel:open\n");
+} // namespace
+
+QByteArray TVtSingleInstance::OpenRequest(const QString &bookFile)
+{
+    const QByteArray path = bookFile.toUtf8();
+    if (!QDir::isAbsolutePath(bookFile) || path.size() > MaxPathBytes)
+        return QByteArray();
+    return kOpenHead + path + '\n';
+}
+
+QString TVtSingleInstance::ParseOpenRequest(const QByteArray &data)
+{
+    if (!data.startsWith(kOpenHead) || !data.endsWith('\n'))
+        return QString();
+    const QByteArray path = data.mid(kOpenHead.size(), data.size() - kOpenHead.size() - 1);
+    if (path.isEmpty() || path.size() > MaxPathBytes)
+        return QString();
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return QString();
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decode(path);
+    if (decode.hasError() || !QDir::isAbsolutePath(text))
+        return QString();
+    return text;
+}
+
+qsizetype TVtSingleInstance::RequestLimit()
+{
+    return std::max<qsizetype>(RestoreRequest().size(), kOpenHead.size() + MaxPathBytes + 1);
 }
 
 bool TVtSingleInstance::Listening() const
@@ -141,11 +177,14 @@ void TVtSingleInstance::ReadRequest(QLocalSocket *socket)
     if (socket->property(kBufferProperty).isNull())
         return; // already answered
     QByteArray buffer = socket->property(kBufferProperty).toByteArray();
-    const qsizetype limit = RestoreRequest().size();
+    const qsizetype limit = RequestLimit();
     buffer += socket->read(limit + 1 - buffer.size());
     socket->setProperty(kBufferProperty, buffer);
-    // The request ends with its line break; anything longer is not it.
-    if (buffer.endsWith('\n') || buffer.size() > limit)
+    // A request ends with its last line break; anything longer is none.
+    const bool complete = IsRestoreRequest(buffer)
+                          || (buffer.startsWith(kOpenHead) && buffer.size() > kOpenHead.size() && buffer.endsWith('\n'))
+                          || (!buffer.startsWith(kOpenHead) && buffer.endsWith('\n'));
+    if (complete || buffer.size() > limit)
         FinishRequest(socket);
 }
 
@@ -156,11 +195,15 @@ void TVtSingleInstance::FinishRequest(QLocalSocket *socket)
         return;
     socket->setProperty(kBufferProperty, QVariant());
     QByteArray buffer = pending.toByteArray();
-    if (buffer.size() <= RestoreRequest().size())
-        buffer += socket->read(RestoreRequest().size() + 1 - buffer.size());
+    if (buffer.size() <= RequestLimit())
+        buffer += socket->read(RequestLimit() + 1 - buffer.size());
+    const QString bookFile = ParseOpenRequest(buffer);
     if (IsRestoreRequest(buffer)) {
         qCInfo(lcInstance) << "restore request received";
         emit RestoreRequested();
+    } else if (!bookFile.isEmpty()) {
+        qCInfo(lcInstance) << "open request received";
+        emit OpenRequested(bookFile);
     } else {
         qCInfo(lcInstance) << "connection ignored: not the restore request";
     }
@@ -170,7 +213,22 @@ void TVtSingleInstance::FinishRequest(QLocalSocket *socket)
 
 bool TVtSingleInstance::SendRestoreRequest(int timeoutMs) const
 {
-    if (FServerName.isEmpty())
+    return SendRequest(RestoreRequest(), timeoutMs);
+}
+
+bool TVtSingleInstance::SendOpenRequest(const QString &bookFile, int timeoutMs) const
+{
+    const QByteArray request = OpenRequest(QFileInfo(bookFile).absoluteFilePath());
+    if (request.isEmpty()) {
+        qCInfo(lcInstance) << "second start: the book's path cannot be sent";
+        return false;
+    }
+    return SendRequest(request, timeoutMs);
+}
+
+bool TVtSingleInstance::SendRequest(const QByteArray &request, int timeoutMs) const
+{
+    if (FServerName.isEmpty() || request.isEmpty())
         return false;
     QLocalSocket socket;
     socket.connectToServer(FServerName);
@@ -178,7 +236,6 @@ bool TVtSingleInstance::SendRestoreRequest(int timeoutMs) const
         qCInfo(lcInstance).noquote() << "second start: no running copy answers on" << FServerName;
         return false;
     }
-    const QByteArray request = RestoreRequest();
     if (socket.write(request) != request.size()
         || (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(timeoutMs))) {
         qCInfo(lcInstance) << "second start: the restore request could not be written";
@@ -187,6 +244,6 @@ bool TVtSingleInstance::SendRestoreRequest(int timeoutMs) const
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(timeoutMs);
-    qCInfo(lcInstance) << "second start: restore request sent";
+    qCInfo(lcInstance) << "second start: request sent";
     return true;
 }

@@ -31,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSessionManager>
@@ -110,9 +111,12 @@ int main(int argc, char **argv)
 
     TVtSingleInstance instance(QCoreApplication::applicationFilePath());
     if (!instance.TryFirstCopy()) {
-        // The running copy comes to the front; this start's arguments are
-        // not passed on.
-        instance.SendRestoreRequest();
+        // The running copy comes to the front, and opens the book this start
+        // was given; no other argument is passed on.
+        if (first.endsWith(QLatin1String(".vtb"), Qt::CaseInsensitive) && QFileInfo(first).isFile())
+            instance.SendOpenRequest(first);
+        else
+            instance.SendRestoreRequest();
         return 0;
     }
 
@@ -152,6 +156,7 @@ int main(int argc, char **argv)
         mainForm->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(mainForm, &QObject::destroyed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         QObject::connect(&instance, &TVtSingleInstance::RestoreRequested, mainForm, &TVtMainForm::RestoreRequest);
+        QObject::connect(&instance, &TVtSingleInstance::OpenRequested, mainForm, &TVtMainForm::OpenRequest);
         form = mainForm;
         // The desktop session ends: save now, the session may end.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm,

@@ -152,16 +152,11 @@ void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols 
     grid->SetCells(ACols.Tag, ARow, NullToStr(value("TranTag")));
     SetTranIcon(IconCol, ARow, NullToStr(value("TranIcon")), NullToBool(value("Attached")),
                 NullToBool(value("FollowUp")));
-    // The base-currency amounts are read as money and summed as money.
-    InSum += NullToCurr(value("RMBDebit"));
-    ExSum += NullToCurr(value("RMBCredit"));
     ++TranCount;
 }
 
 void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols)
 {
-    InSum = Money();
-    ExSum = Money();
     TranCount = 0;
     GridMaster->setUpdatesEnabled(false);
     GridMaster->ClearRows();
@@ -175,6 +170,25 @@ void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &APar
     }
     GridMaster->SetRowCount(row + 1);
     GridMaster->setUpdatesEnabled(true);
+    SumCategoryLines(ASql, AParams);
+}
+
+void TInexBookPage::SumCategoryLines(const QString &AListSql, const QVariantList &AParams)
+{
+    InSum = Money();
+    ExSum = Money();
+    const QString sql = QStringLiteral(
+        "SELECT B.CategoryType,C.Price*A.Debit AS RMBDebit,C.Price*A.Credit AS RMBCredit FROM TranBill A,"
+        "InexCategory B,ObjeList C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND B.InexAttr=1 AND "
+        "A.TranID IN (SELECT TranID FROM (") + AListSql + QStringLiteral("))");
+    // The base-currency amounts are read as money and summed as money.
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, AParams);
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (NullToInt(q->Value(QStringLiteral("CategoryType"))) == 0)
+            InSum += NullToCurr(q->Value(QStringLiteral("RMBCredit")));
+        else
+            ExSum += NullToCurr(q->Value(QStringLiteral("RMBDebit")));
+    }
 }
 
 void TInexBookPage::AddOtherEntryCommands(bool AWithInventory)

@@ -120,12 +120,17 @@ protected:
     // The date combo with the fixed choices, showing ASelected without
     // running its handler; the account-group combo.
     void AddFilterCombos(int ASelected);
-    // Reads one row of LedgerSql into the grid's row and adds its
-    // base-currency amounts to the totals.
+    // Reads one row of LedgerSql into the grid's row and counts it.
     void FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols);
-    // The statement's rows in place of the grid's, with the totals and the
-    // count of what is shown.
+    // The statement's rows in place of the grid's, with the count of what
+    // is shown and the totals of SumCategoryLines.
     void LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols);
+    // InSum and ExSum: what the transactions of the listed lines put on
+    // ordinary income and expense categories, in the base currency, each
+    // transaction once. Transfers, opening balances and other system
+    // postings are listed but not summed, as the income and expense summary
+    // does.
+    void SumCategoryLines(const QString &AListSql, const QVariantList &AParams);
     // The drop-down "其它记账" (pmnotherenter) on a button above the grid
     // (SpTBXButton1) and as a submenu of the grid's menu.
     void AddOtherEntryCommands(bool AWithInventory);

@@ -146,7 +146,10 @@ void TSpendBookPage::ActivatePage()
 QString TSpendBookPage::GetSpendSql(QVariantList &AParams) const
 {
     AParams.clear();
-    QString sql = LedgerSql() + QStringLiteral(" AND F.InexAttr=1");
+    // A split's account line has no category of its own: the split is
+    // listed by its type, as the pie counts its category lines.
+    QString sql = LedgerSql() + QStringLiteral(" AND (F.InexAttr=1 OR A.TranType=") + QString::number(int(ttSplit)) +
+                  QStringLiteral(")");
     if (FInexType == 0)
         sql += QStringLiteral(" AND A.Debit<>0");
     else if (FInexType == 1)

@@ -112,10 +112,30 @@ QByteArray ReadAll(const QString &path)
     return f.readAll();
 }
 
-QByteArray Digest(const QString &path)
+// The first 16 bytes of a file: an encrypted book's salt.
+QByteArray Head(const QString &path)
 {
-    return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha1).toHex();
+    return ReadAll(path).left(16);
 }
+
+// A value of a book file that is not open, read under the book key.
+QString Rows(const QString &path, const QString &sql)
+{
+    TVtDataBase db;
+    db.OpenDB(path);
+    return NullToStr(db.SqlOneValue(sql));
+}
+
+// The kinds and names of everything a book file defines.
+QString Schema(const QString &path)
+{
+    return Rows(path, QStringLiteral("SELECT group_concat(type||' '||name||' '||coalesce(sql,''),';') FROM "
+                                     "(SELECT * FROM sqlite_master ORDER BY type,name)"));
+}
+
+constexpr QFileDevice::Permissions kAnyoneElse = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 bool WriteAll(const QString &path, const QByteArray &data)
 {
@@ -354,8 +374,9 @@ private slots:
         const QString created = m_book->NewBook(name);
         QCOMPARE(created, Expand(result));
         if (!created.isEmpty()) {
-            QCOMPARE(Digest(created), Digest(TemplatePath()));
+            QCOMPARE(Schema(created), Schema(TemplatePath()));
             QVERIFY(QFileInfo(created).isWritable());
+            QCOMPARE(QFileInfo(created).permissions() & kAnyoneElse, QFileDevice::Permissions());
             QVERIFY(m_book->OpenBook(created));
         }
         if (name.isEmpty() && answer != QLatin1String("-")) {
@@ -370,6 +391,26 @@ private slots:
         } else {
             QVERIFY(m_requests.isEmpty());
         }
+    }
+
+    // Two books made from one template share the key but not the salt: the
+    // files differ from their first bytes on, and each holds the template's
+    // tables and rows.
+    void newBooksHaveTheirOwnSalt()
+    {
+        const QString first = m_book->NewBook(QStringLiteral("甲.vtb"));
+        const QString second = m_book->NewBook(QStringLiteral("乙.vtb"));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        QVERIFY(Head(first) != Head(second));
+        QVERIFY(Head(first) != Head(TemplatePath()));
+        for (const QString &book : {first, second}) {
+            QCOMPARE(Schema(book), Schema(TemplatePath()));
+            QCOMPARE(Rows(book, QStringLiteral("SELECT count(*) FROM InexCategory")),
+                     Rows(TemplatePath(), QStringLiteral("SELECT count(*) FROM InexCategory")));
+            QCOMPARE(TVtDataBase::VerifyBookFile(book), QString());
+        }
+        // Nothing is left beside the books.
+        QCOMPARE(QDir(DataPath()).entryList({QStringLiteral("*.new*")}, QDir::Files), QStringList());
     }
 
     // A book that cannot be written is an error, not an empty name.
@@ -664,7 +705,8 @@ private slots:
         QVERIFY(WriteAll(book + QStringLiteral("-journal"), QByteArray()));
         QCOMPARE(m_book->NewBook(QStringLiteral("crash.vtb")), book);
         QVERIFY(!QFile::exists(book + QStringLiteral("-journal")));
-        QCOMPARE(Digest(book), Digest(TemplatePath()));
+        QCOMPARE(Schema(book), Schema(TemplatePath()));
+        QCOMPARE(TVtDataBase::VerifyBookFile(book), QString());
     }
 
     // value, flag: the stored "TRANPROTECT" row (a null value for none).
@@ -854,7 +896,8 @@ private slots:
     }
 
     // lasted: the setting "LastedFile"; books: files in the data folder;
-    // welcome: the welcome dialog's answer (-1: must not be asked) and name;
+    // welcome: the welcome dialog's answer (-1: must not be asked; -2: the
+    // dialog is closed, which answers -1) and name;
     // answer: the file chooser's answer.
     void openLastedFile_data()
     {
@@ -881,6 +924,8 @@ private slots:
             << "" << QStringList() << 0 << "我的账本.vtb" << "" << true << "%d/我的账本.vtb" << "";
         QTest::newRow("welcome, new book chosen in the save dialog")
             << "" << QStringList() << 0 << "" << "%w/新.vtb" << true << "%w/新.vtb" << "新建理财帐簿文件";
+        QTest::newRow("welcome closed: no book, no dialog")
+            << "" << QStringList() << -2 << "" << "%w/新.vtb" << false << "" << "";
         QTest::newRow("welcome, save dialog cancelled") << "" << QStringList() << 0 << "" << "" << false << "" << "新建理财帐簿文件";
     }
     void openLastedFile()
@@ -898,13 +943,15 @@ private slots:
             CopyTemplate(DataPath() + name);
         if (!lasted.isEmpty())
             VtSetSettingValue(QStringLiteral("LastedFile"), Expand(lasted));
-        AnswerWelcome(welcome, welcomeName);
+        AnswerWelcome(welcome == -2 ? -1 : welcome, welcomeName);
         AnswerFileDialog(Expand(answer));
 
         QCOMPARE(m_book->OpenLastedFile(), result);
         QCOMPARE(m_book->Opened(), result);
         QCOMPARE(m_book->ActiveBookFile(), Expand(active));
-        QCOMPARE(m_welcomeCalls, welcome < 0 ? 0 : 1);
+        QCOMPARE(m_welcomeCalls, welcome == -1 ? 0 : 1);
+        if (welcome == -2)
+            QVERIFY(QDir(DataPath()).entryList(QDir::Files).isEmpty());
         QCOMPARE(m_requests.isEmpty() ? QString() : m_requests[0].Title, dialog);
         if (result)
             QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), Expand(active));

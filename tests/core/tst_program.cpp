@@ -37,6 +37,13 @@ public:
     QString ConfigPath() const { return m_dir.path() + QStringLiteral("/cfg"); }
     QString DataPath() const { return m_dir.path() + QStringLiteral("/Documents/Vantrel/"); }
     QString HabitFile() const { return DataPath() + QStringLiteral("UserHabit.dat"); }
+    // A book in the data folder.
+    void BookOpened() const
+    {
+        QDir().mkpath(DataPath());
+        QFile f(DataPath() + QStringLiteral("账本.vtb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
 
     void WriteHabit(const QByteArray &text) const
     {
@@ -227,6 +234,7 @@ private slots:
             // Read back from memory before anything is written.
             QCOMPARE(program.IdleMinutes(), 75);
             QCOMPARE(home.ReadHabit(), QStringLiteral("<missing>"));
+            home.BookOpened();
         } // destruction writes the file
         TVtProgram program;
         QCOMPARE(program.ImeName(), QStringLiteral("搜狗拼音输入法"));
@@ -253,6 +261,33 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("\nSkipVer=3.0125\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("\nCheckNewVer=0\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("\nCheckNewInfo=0\n")), qPrintable(text));
+    }
+
+    // The preferences are written at the end only once a book has been
+    // opened (or the file is there already), and only for their owner.
+    void writtenOnlyWithABookAndPrivately()
+    {
+        TempHome home;
+        {
+            TVtProgram program;
+            program.SetIdleMinutes(5);
+        }
+        QCOMPARE(home.ReadHabit(), QStringLiteral("<missing>"));
+        QCOMPARE(QDir(home.DataPath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        {
+            TVtProgram program;
+            program.SetIdleMinutes(5);
+            home.BookOpened();
+        }
+        QVERIFY(home.ReadHabit().contains(QStringLiteral("IdleMinutes=5")));
+        QCOMPARE(QFileInfo(home.HabitFile()).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                              QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
+        {
+            TVtProgram program; // the file exists: changes are kept
+            program.SetIdleMinutes(7);
+        }
+        QVERIFY(home.ReadHabit().contains(QStringLiteral("IdleMinutes=7")));
     }
 
     void backupPathKeyIgnoresCase()

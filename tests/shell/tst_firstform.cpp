@@ -88,12 +88,12 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("name");
         QTest::newRow("old user") << QStringList{"open"} << 1 << "";
-        QTest::newRow("closed") << QStringList{"esc"} << 0 << "";
+        QTest::newRow("closed") << QStringList{"esc"} << -1 << "";
         QTest::newRow("name typed") << QStringList{"page", "type:家庭账", "ok"} << 0 << "家庭账.vtb";
         QTest::newRow("default name") << QStringList{"page", "ok"} << 0 << "我的账本.vtb";
         QTest::newRow("name left empty") << QStringList{"page", "type:", "ok"} << 0 << "我的账本.vtb";
         QTest::newRow("blank name") << QStringList{"page", "type:   ", "ok"} << 0 << "我的账本.vtb";
-        QTest::newRow("name page closed") << QStringList{"page", "type:家庭账", "esc"} << 0 << "";
+        QTest::newRow("name page closed") << QStringList{"page", "type:家庭账", "esc"} << -1 << "";
         // Outside portable mode the book is named in a save dialog later; in
         // portable mode the name page opens, and Escape then closes.
         QTest::newRow("new user") << QStringList{"new", "esc"} << 0 << "";
@@ -113,6 +113,8 @@ private slots:
             return modal;
         });
         QString bookFile;
+        if (script == QStringList{"new", "esc"} && IsPortableMode())
+            result = -1; // the name page was closed
         QCOMPARE(ExecuteFirstForm(bookFile), result);
         QCOMPARE(bookFile, name);
         QCOMPARE(shown, 1);

@@ -100,6 +100,25 @@ TVtFormClass ClassOf()
     return [](QWidget *owner) -> QWidget * { return new T(owner); };
 }
 
+// Records every message box and answers each with one result.
+class TAnsweringMessages : public TVtMessageService
+{
+public:
+    explicit TAnsweringMessages(int answer) : m_answer(answer) { m_previous = SetVtMessageService(this); }
+    ~TAnsweringMessages() override { SetVtMessageService(m_previous); }
+    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons, int, int, int,
+                              const QString &) override
+    {
+        messages << message;
+        return m_answer;
+    }
+    QStringList messages;
+
+private:
+    int m_answer;
+    TVtMessageService *m_previous = nullptr;
+};
+
 // Answers the dialogs of the window: the password prompt by the answers
 // given ("ok" types the password and confirms, anything else cancels), the
 // question on minimising by confirming it, any other dialog by cancelling.
@@ -264,6 +283,42 @@ private slots:
         }
     }
 
+    // A second start given a book: the window opens it, asking first when
+    // another book is open; the same book is simply shown.
+    void secondStartOpensTheNamedBook_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("another book, Yes") << "乙账本.vtb" << int(mrYes) << "乙账本.vtb" << 1;
+        QTest::newRow("another book, No") << "乙账本.vtb" << int(mrNo) << "甲账本.vtb" << 1;
+        QTest::newRow("the book on show") << "甲账本.vtb" << int(mrYes) << "甲账本.vtb" << 0;
+    }
+    void secondStartOpensTheNamedBook()
+    {
+        QFETCH(QString, named);
+        QFETCH(int, answer);
+        QFETCH(QString, shown);
+        QFETCH(int, questions);
+        const QString first = MakeBook(QStringLiteral("甲账本.vtb"));
+        MakeBook(QStringLiteral("乙账本.vtb"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), first);
+        auto window = Window();
+        QCOMPARE(window->Book()->ActiveBookFile(), first);
+        TAnsweringMessages messages(answer);
+        TDialogAnswers dialogs;
+        window->OpenRequest(QFileInfo(first).path() + QLatin1Char('/') + named);
+        QCOMPARE(messages.messages.size(), questions);
+        if (questions)
+            QVERIFY2(messages.messages.first().contains(QStringLiteral("要关闭当前账簿“甲账本”")),
+                     qPrintable(messages.messages.first()));
+        QVERIFY(window->Book()->Opened());
+        QCOMPARE(QFileInfo(window->Book()->ActiveBookFile()).fileName(), shown);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel-") + QFileInfo(shown).completeBaseName());
+        QVERIFY(BookMenusVisible(*window));
+    }
+
     void startOpensTheLastBook()
     {
         MakeBook(QStringLiteral("甲账本.vtb"));
@@ -392,6 +447,48 @@ private slots:
         QCOMPARE(window->windowTitle(), create ? QStringLiteral("Vantrel-新账本") : QStringLiteral("Vantrel理财"));
     }
 
+    // Escape on the welcome dialog chooses nothing: no book is made, and the
+    // window says what to do with a button for each way on.
+    void welcomeClosedLeavesTheWayOn()
+    {
+        const QString book = MakeBook(QStringLiteral("旧账本.vtb"));
+        QStringList shown;
+        TRunnerScope scope([&](QDialog &dialog) {
+            shown << QString::fromLatin1(dialog.metaObject()->className());
+            if (auto *first = qobject_cast<TFirstForm *>(&dialog)) {
+                first->show();
+                QTest::keyClick(first, Qt::Key_Escape);
+                return first->result();
+            }
+            if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+                files->show();
+                files->selectFile(book);
+                static_cast<QDialog *>(files)->accept();
+                return files->result();
+            }
+            return int(mrCancel);
+        });
+        auto window = Window();
+        QCOMPARE(shown, QStringList{"TFirstForm"});
+        QVERIFY(!window->Book()->Opened());
+        QCOMPARE(QDir(m_home.DataPath()).entryList({QStringLiteral("*.vtb")}, QDir::Files), QStringList());
+        auto *panel = window->findChild<QWidget *>(QStringLiteral("pnlnobook"));
+        QVERIFY(panel);
+        QVERIFY(panel->isVisibleTo(window.get()));
+        QVERIFY(!window->frmdsp->isVisibleTo(window.get()));
+        auto *newBook = window->findChild<QPushButton *>(QStringLiteral("btnNoBookNew"));
+        auto *openBook = window->findChild<QPushButton *>(QStringLiteral("btnNoBookOpen"));
+        QVERIFY(newBook && openBook);
+        QCOMPARE(newBook->text(), QStringLiteral("新建账簿"));
+        QCOMPARE(openBook->text(), QStringLiteral("打开账簿"));
+        // "打开账簿" asks for the file and opens it; the notice goes.
+        QTest::mouseClick(openBook, Qt::LeftButton);
+        QCOMPARE(shown, (QStringList{"TFirstForm", "QFileDialog"}));
+        QVERIFY(window->Book()->Opened());
+        QVERIFY(BookMenusVisible(*window));
+        QVERIFY(!panel->isVisibleTo(window.get()));
+    }
+
     // A protected book asks for its password at start; refusing closes it.
     void protectedBookAtStart_data()
     {
@@ -506,8 +603,10 @@ private slots:
             QVERIFY(BookMenusVisible(*window));
             QVERIFY(!window->TrayIcon->isVisible());
         } else {
-            // Back to the tray (the question on minimising comes first).
-            QVERIFY(dialogs.shown.contains(QStringLiteral("TTrayOptionForm")));
+            // Back to the tray (the question on minimising comes first); with
+            // no tray to the task bar, without the question.
+            QCOMPARE(dialogs.shown.contains(QStringLiteral("TTrayOptionForm")),
+                     QSystemTrayIcon::isSystemTrayAvailable());
             QVERIFY(!window->isVisible() || window->isMinimized());
             QCOMPARE(window->BookLocked(), !verified);
         }

@@ -182,6 +182,65 @@ private slots:
         QCOMPARE(restored.count(), restores ? 1 : 0);
     }
 
+    // A second start with a book names it; the running copy takes one
+    // absolute path of clean UTF-8 and nothing else.
+    void openRequestNamesOneBook_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QString>("book");
+        const QByteArray head("vantrel:open\n");
+        const QString path = QStringLiteral("/home/用户/账本.vtb");
+        const QByteArray request = TVtSingleInstance::OpenRequest(path);
+        QTest::newRow("the request") << QList<QByteArray>{request} << path;
+        QTest::newRow("in three parts") << QList<QByteArray>{request.left(5), request.mid(5, 10), request.mid(15)}
+                                        << path;
+        QTest::newRow("no path") << QList<QByteArray>{head + "\n"} << QString();
+        QTest::newRow("a relative path") << QList<QByteArray>{head + "账本.vtb\n"} << QString();
+        QTest::newRow("two lines") << QList<QByteArray>{head + "/a.vtb\n/b.vtb\n"} << QString();
+        QTest::newRow("a control character") << QList<QByteArray>{head + "/a\x01.vtb\n"} << QString();
+        QTest::newRow("not UTF-8") << QList<QByteArray>{head + "/\xff\xfe.vtb\n"} << QString();
+        QTest::newRow("too long") << QList<QByteArray>{head + "/" + QByteArray(5000, 'x') + "\n"} << QString();
+        QTest::newRow("without its line break") << QList<QByteArray>{request.chopped(1)} << QString();
+    }
+    void openRequestNamesOneBook()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QString, book);
+        TRuntimeScope runtime;
+        TVtSingleInstance first(QStringLiteral("/opt/vantrel/vantrel"));
+        QVERIFY(first.TryFirstCopy());
+        QSignalSpy opened(&first, &TVtSingleInstance::OpenRequested);
+        QSignalSpy restored(&first, &TVtSingleInstance::RestoreRequested);
+        QLocalSocket socket;
+        socket.connectToServer(first.ServerName());
+        QVERIFY(socket.waitForConnected(5000));
+        for (const QByteArray &chunk : std::as_const(chunks)) {
+            socket.write(chunk);
+            socket.flush();
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(restored.count(), 0);
+        QCOMPARE(opened.count(), book.isEmpty() ? 0 : 1);
+        if (!book.isEmpty())
+            QCOMPARE(opened.first().first().toString(), book);
+    }
+
+    void secondStartSendsItsBook()
+    {
+        TRuntimeScope runtime;
+        TVtSingleInstance first(QStringLiteral("/opt/vantrel/vantrel"));
+        QVERIFY(first.TryFirstCopy());
+        QSignalSpy opened(&first, &TVtSingleInstance::OpenRequested);
+        TVtSingleInstance second(QStringLiteral("/opt/vantrel/vantrel"));
+        QVERIFY(!second.TryFirstCopy());
+        // A relative name goes as the absolute path it names here.
+        QVERIFY(second.SendOpenRequest(QStringLiteral("账本.vtb")));
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().first().toString(), QDir::current().absoluteFilePath(QStringLiteral("账本.vtb")));
+    }
+
     // A copy that ended abnormally left its lock file and socket: its
     // process is gone, so the next start is the first copy and listens on
     // the old name.

@@ -4,6 +4,7 @@
 #include "VtTranUiBook.h"
 #include "VtUiServices.h"
 
+#include <QBarCategoryAxis>
 #include <QChart>
 
 using namespace tranui;
@@ -88,10 +89,17 @@ private slots:
         ChartBook b;
         QChart chart;
         QVERIFY(TVtChart::ChartInexCompare(QString::fromLatin1(kMonthly), csBar, &chart, {int(ttIncome), int(ttExpense)}));
-        QCOMPARE(Describe(chart), QStringList({"bar|收入|收入=8000.00|", "bar|支出|支出=320.30|"}));
+        QCOMPARE(Describe(chart), QStringList({"bar|收入|=8000.00|", "bar|支出|=320.30|"}));
+        // One group on the axis: the expense bar stands beside the income
+        // bar, not under a "收入" heading.
+        const auto axes = chart.axes(Qt::Horizontal);
+        QCOMPARE(axes.size(), 1);
+        auto *x = qobject_cast<QBarCategoryAxis *>(axes.first());
+        QVERIFY(x);
+        QCOMPARE(x->categories().size(), 1);
         // no row: both points at 0
         QVERIFY(TVtChart::ChartInexCompare(QStringLiteral("SELECT 1 AS Income, 2 AS Expense WHERE 0"), csBar, &chart));
-        QCOMPARE(Describe(chart), QStringList({"bar|收入|收入=0.00|", "bar|支出|支出=0.00|"}));
+        QCOMPARE(Describe(chart), QStringList({"bar|收入|=0.00|", "bar|支出|=0.00|"}));
     }
 
     void trendHasThreeSeriesWithPeriodLabels_data()

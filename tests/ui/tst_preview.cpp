@@ -8,6 +8,8 @@
 #include "VtPrintPreview.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QMap>
 #include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
@@ -29,6 +31,7 @@ struct TDrawnText
     QString Text;
     QPointF Pos;
     bool Bold;
+    double Width = 0; // the advance of the whole text, clip or no clip
 };
 
 class TRecordingEngine : public QPaintEngine
@@ -45,7 +48,7 @@ public:
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        Texts.append({item.text(), p, item.font().bold()});
+        Texts.append({item.text(), p, item.font().bold(), QFontMetricsF(item.font()).horizontalAdvance(item.text())});
     }
     void drawRects(const QRect *rects, int count) override
     {
@@ -304,6 +307,80 @@ private slots:
         form.RenderAdvGrid(&grid);
         QVERIFY(headerX("金额") > preview->MarginLeft() + 100);
         QVERIFY(headerX("金额") < preview->MarginLeft() + 150 - 5);
+    }
+
+    void columnsFitTheirTexts_data()
+    {
+        QTest::addColumn<QList<int>>("grid");
+        QTest::addColumn<QList<int>>("needs");
+        QTest::addColumn<int>("printWidth");
+        QTest::addColumn<bool>("fit");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("room to spare: in proportion")
+            << QList<int>{100, 50} << QList<int>{20, 20} << 300 << true << QList<int>{200, 100};
+        QTest::newRow("a text wider than its grid column")
+            << QList<int>{40, 60} << QList<int>{80, 20} << 280 << true << QList<int>{160, 120};
+        QTest::newRow("too wide: the room beyond the texts goes")
+            << QList<int>{90, 300, 90} << QList<int>{80, 100, 80} << 360 << true << QList<int>{85, 190, 85};
+        QTest::newRow("even the texts too wide: the widest are cut")
+            << QList<int>{90, 300, 90} << QList<int>{80, 400, 80} << 360 << true << QList<int>{80, 200, 80};
+        QTest::newRow("not fitted: grid width or text, the wider")
+            << QList<int>{40, 60} << QList<int>{80, 20} << 100 << false << QList<int>{80, 60};
+    }
+    void columnsFitTheirTexts()
+    {
+        QFETCH(QList<int>, grid);
+        QFETCH(QList<int>, needs);
+        QFETCH(int, printWidth);
+        QFETCH(bool, fit);
+        QFETCH(QList<int>, widths);
+        const QVector<int> got = TGridPreviewForm::FitColumnWidths(grid, needs, printWidth, fit);
+        QCOMPARE(got, widths);
+        if (fit) {
+            int sum = 0;
+            for (int w : got)
+                sum += w;
+            QVERIFY(sum <= printWidth);
+        }
+    }
+
+    // A journal-like grid wider than the page: its dates and its last header
+    // are printed whole, inside their columns.
+    void wideGridKeepsDatesAndHeadersWhole()
+    {
+        VtGrid grid;
+        grid.SetColCount(8);
+        grid.SetHeaders({"日期", "收支类型", "币种", "收入", "支出", "账户", "备注", "标签"});
+        const int widths[] = {90, 130, 60, 90, 90, 90, 400, 70};
+        for (int c = 0; c < 8; ++c)
+            grid.SetColWidths(c, widths[c]);
+        grid.SetRowCount(2);
+        const QStringList row{"2026-12-01", "支出:餐饮", "人民币", "", "1,234.56", "现金", "午餐", "家"};
+        for (int c = 0; c < 8; ++c)
+            grid.SetCells(c, 1, row[c]);
+        TGridPreviewForm form;
+        TNicePreview *preview = form.Preview();
+        form.RenderAdvGrid(&grid);
+        const int printable = preview->PageWidth() - preview->MarginLeft() - preview->MarginRight();
+        QVERIFY(1020 > printable); // the grid is wider than the page
+        const TPageDrawing page = Replay(preview->Page(0));
+        for (const char *text : {"2026-12-01", "标签", "1,234.56"})
+            QVERIFY2(page.Strings().contains(QString::fromUtf8(text)), text);
+        // On each printed line every text ends before the next one starts
+        // (a text wider than its cell would run under its clip), the last
+        // one before the right margin.
+        QMap<int, QList<TDrawnText>> lines;
+        for (const TDrawnText &t : page.Texts)
+            if (t.Pos.y() > preview->MarginTop() && t.Pos.y() < preview->PageHeight() - preview->MarginBottom())
+                lines[qRound(t.Pos.y())].append(t);
+        QCOMPARE(lines.size(), 2);
+        for (QList<TDrawnText> line : lines) {
+            std::sort(line.begin(), line.end(), [](const TDrawnText &a, const TDrawnText &b) { return a.Pos.x() < b.Pos.x(); });
+            for (int i = 0; i + 1 < line.size(); ++i)
+                QVERIFY2(line[i].Pos.x() + line[i].Width <= line[i + 1].Pos.x(), qPrintable(line[i].Text));
+            QVERIFY2(line.last().Pos.x() + line.last().Width <= preview->PageWidth() - preview->MarginRight(),
+                     qPrintable(line.last().Text));
+        }
     }
 
     void printFollowsTheGridsAlignmentAndColours()

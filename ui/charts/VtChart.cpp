@@ -270,8 +270,11 @@ bool TVtChart::ChartInexCompare(const QString &ASqlStr, TChartStyle, QChart *ACh
         in = Field(q, "Income");
         out = Field(q, "Expense");
     }, true);
-    AddPoint(income, QStringLiteral("收入"), in);
-    AddPoint(expense, QStringLiteral("支出"), out);
+    // Both bars stand side by side in one group; the sets' titles name
+    // them. A point of its own label each would put the expense bar in the
+    // income group, since a bar set's values go by position.
+    AddPoint(income, QString(), in);
+    AddPoint(expense, QString(), out);
     Draw(AChart, {income, expense}, true, false);
     return true;
 }

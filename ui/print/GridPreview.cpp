@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -207,6 +208,56 @@ void TGridPreviewForm::ApplyPageSetup(const QPrinter *APrinter)
         RenderAdvGrid(FGrid);
 }
 
+QVector<int> TGridPreviewForm::FitColumnWidths(const QVector<int> &AGridWidths, const QVector<int> &ANeeds,
+                                               int APrintWidth, bool AFit)
+{
+    const int n = int(AGridWidths.size());
+    QVector<int> base(n), need(n);
+    long long total = 0, needTotal = 0;
+    for (int i = 0; i < n; ++i) {
+        need[i] = std::max(0, ANeeds.value(i));
+        base[i] = std::max(AGridWidths[i], need[i]);
+        total += base[i];
+        needTotal += need[i];
+    }
+    if (!AFit || n == 0 || total <= 0 || APrintWidth <= 0)
+        return base;
+    QVector<int> widths(n);
+    if (total <= APrintWidth) {
+        // Room to spare: every column grows in proportion.
+        for (int i = 0; i < n; ++i)
+            widths[i] = int(std::trunc(double(base[i]) / double(total) * APrintWidth));
+        return widths;
+    }
+    if (needTotal <= APrintWidth) {
+        // The room beyond the texts shrinks in proportion; every text whole.
+        const long long spare = total - needTotal;
+        const long long keep = APrintWidth - needTotal;
+        for (int i = 0; i < n; ++i)
+            widths[i] = need[i] + int(spare > 0 ? (base[i] - need[i]) * keep / spare : 0);
+        return widths;
+    }
+    // Even the texts do not fit: the widest columns are cut to one common
+    // width, the narrow ones keep their texts whole.
+    QVector<int> sorted = need;
+    std::sort(sorted.begin(), sorted.end());
+    long long before = 0; // the sum of the columns narrower than the cap
+    int cap = 0;
+    for (int i = 0; i < n; ++i) {
+        const long long rest = n - i;
+        const long long candidate = (APrintWidth - before) / rest;
+        if (candidate <= sorted[i]) {
+            cap = int(std::max<long long>(candidate, 0));
+            break;
+        }
+        before += sorted[i];
+        cap = sorted[i];
+    }
+    for (int i = 0; i < n; ++i)
+        widths[i] = std::min(need[i], cap);
+    return widths;
+}
+
 QString TGridPreviewForm::ReplaceDateTokens(const QString &AText)
 {
     QString text = AText;
@@ -239,24 +290,32 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
         int Col;
         int Width;
     };
+    const QFont song = PreviewFont(9, false);
+    const QFont songBold = PreviewFont(9, true);
+    const QFont hei = PreviewFont(12, false);
+    const QFontMetrics songMetrics(song);
+    const QFontMetrics songBoldMetrics(songBold);
+    const QFontMetrics heiMetrics(hei);
+
     QVector<TPrintColumn> columns;
-    long long total = 0;
+    QVector<int> gridWidths, needs;
     for (int c = 0; c < Grid->ColCount(); ++c) {
         const int width = Grid->ColWidths(c);
         if (width < 6)
             continue;
         columns.append(TPrintColumn{c, width});
-        total += width;
+        gridWidths.append(width);
+        // The widest text of the column as printed, header in bold.
+        int need = songBoldMetrics.horizontalAdvance(Grid->Cells(c, 0));
+        for (int r = 1; r < Grid->RowCount(); ++r)
+            if (Grid->RowVisible(r))
+                need = std::max(need, songMetrics.horizontalAdvance(Grid->Cells(c, r)));
+        needs.append(need + 2 * kCellPadding + 1);
     }
-    if (pv->FitToPage() && total > 0)
-        for (TPrintColumn &col : columns)
-            col.Width = int(std::trunc(double(col.Width) / double(total) * printWidth));
+    const QVector<int> widths = FitColumnWidths(gridWidths, needs, printWidth, pv->FitToPage());
+    for (int i = 0; i < columns.size(); ++i)
+        columns[i].Width = widths.value(i);
 
-    const QFont song = PreviewFont(9, false);
-    const QFont songBold = PreviewFont(9, true);
-    const QFont hei = PreviewFont(12, false);
-    const QFontMetrics songMetrics(song);
-    const QFontMetrics heiMetrics(hei);
     const int textHeight = songMetrics.height();
     const int rowHeight = textHeight + 8;
 

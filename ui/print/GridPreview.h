@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QVector>
 #include <memory>
 
 class QAction;
@@ -36,6 +37,15 @@ public:
     void ApplyPageSetup(const QPrinter *APrinter);
     // A margin in hundredths of a millimetre as screen pixels.
     static int MarginToPixels(int AHundredthsMm);
+
+    // The printed widths of the columns. Each column is at least as wide as
+    // its widest text (ANeeds) and as the grid shows it (AGridWidths). With
+    // AFit the columns fill APrintWidth: spread in proportion when there is
+    // room; when there is not, the room a column has beyond its text goes
+    // first, and only then are the widest columns cut to one common width,
+    // so dates, amounts and short headers stay whole.
+    static QVector<int> FitColumnWidths(const QVector<int> &AGridWidths, const QVector<int> &ANeeds, int APrintWidth,
+                                        bool AFit);
 
     // "[DATE]" and "[DATETIME]" replaced by today's date "YYYY年MM月DD日" and
     // the current date and time "YYYY年MM月DD日HH:MM".
