@@ -219,9 +219,15 @@ void TAcctWizBaseForm::BuildTypePage()
         if (span > 1)
             counts[t.Row] += span - 1;
         TypeRadios->addButton(radio);
-        radio->installEventFilter(this);
         FRadios.insert(t.TypeID, radio);
     }
+    // The header tells what the chosen type is for (pointing at a type
+    // shows its own in a tooltip): it follows the choice, not the mouse.
+    connect(TypeRadios, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *radio, bool checked) {
+        const QString hint = radio->property("Hint").toString();
+        if (checked && !hint.isEmpty())
+            lbltophint->setText(hint);
+    });
     layout->addStretch(1);
 }
 
@@ -393,17 +399,6 @@ int TAcctWizBaseForm::SelectedType() const
 {
     QAbstractButton *checked = TypeRadios->checkedButton();
     return checked ? checked->property("Tag").toInt() : 10;
-}
-
-bool TAcctWizBaseForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // Pointing at a type tells what it is for.
-    if (event->type() == QEvent::Enter) {
-        const QString hint = watched->property("Hint").toString();
-        if (!hint.isEmpty())
-            lbltophint->setText(hint);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TAcctWizBaseForm::showEvent(QShowEvent *event)

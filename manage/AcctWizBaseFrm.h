@@ -180,7 +180,6 @@ protected:
     void AddBankLinesSummary();
 
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     void SetCaption(const QString &value) { FCaption = value; }
     QString FHelpTopicID = QStringLiteral("ATCASH");

@@ -18,6 +18,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+// The link to the backup options, named so in the sentence that points to it.
+const QString kSetAutoCaption = QStringLiteral("设置备份选项");
+} // namespace
+
 TBackUpBaseForm::TBackUpBaseForm(TVtBook &book, QWidget *parent) : TModalForm(parent), FBook(book)
 {
     SetFormTitle(QStringLiteral("备份帐簿"));
@@ -50,7 +55,7 @@ TBackUpBaseForm::TBackUpBaseForm(TVtBook &book, QWidget *parent) : TModalForm(pa
     vclLastBackTime->setObjectName(QStringLiteral("vclLastBackTime"));
     vclLastBackTime->setWordWrap(true);
     local->addWidget(vclLastBackTime, 2, 0, 1, 3);
-    lblsetauto = new QLabel(QStringLiteral("<a href=\"backup\">设置备份选项</a>"), tsLocal);
+    lblsetauto = new QLabel(QStringLiteral("<a href=\"backup\">") + kSetAutoCaption + QStringLiteral("</a>"), tsLocal);
     lblsetauto->setObjectName(QStringLiteral("lblsetauto"));
     lblsetauto->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(lblsetauto, &QLabel::linkActivated, this, [] { ExecuteOptionForm(1); });
@@ -81,8 +86,9 @@ TBackUpBaseForm::TBackUpBaseForm(TVtBook &book, QWidget *parent) : TModalForm(pa
     if (!last.isEmpty())
         vclLastBackTime->setText(QStringLiteral("上次备份时间：") + last);
     else
+        // The sentence names the link below it by its own caption.
         vclLastBackTime->setText(QStringLiteral("您从未备份过，请立即备份。如果您希望软件退出时不显示此窗口并自动备份，请点击")
-                                 + QStringLiteral("\"备份设置\""));
+                                 + QStringLiteral("“") + kSetAutoCaption + QStringLiteral("”。"));
     vclbackupfile->setFocus();
 }
 

@@ -1,4 +1,5 @@
 #include "FlashFrm.h"
+#include "AboutFrm.h"
 #include "VtTheme.h"
 
 #include "DmUnit.h"
@@ -33,8 +34,8 @@ TFlashForm *FlashForm()
 
 QString VtFlashVersionText(const QString &version, bool portable)
 {
-    // Only a "major.minor" number counts as a version.
-    static const QRegularExpression number(QStringLiteral("^\\d+\\.\\d+$"));
+    // Only a dotted number of two to four parts counts as a version.
+    static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d+){1,3}$"));
     QString text = QStringLiteral("版本：");
     if (number.match(version).hasMatch())
         text += version;
@@ -76,7 +77,8 @@ TFlashForm::TFlashForm(const QString &firstArgument, QWidget *parent)
     FTimes = 0;
     setWindowOpacity(FBlendValue / 255.0);
     imgFlash->setPixmap(QPixmap(QCoreApplication::applicationDirPath() + QStringLiteral("/images/flash.jpg")));
-    lblVersion->setText(VtFlashVersionText(GetAppVersionText(), IsPortableMode()));
+    // The version as the About dialog shows it: one number everywhere.
+    lblVersion->setText(VtFlashVersionText(VtFourPartVersion(VtBuildVersionText()), IsPortableMode()));
     Timer1->start();
     // The single preferences object of the run; the main window frees it.
     if (!VtProgramObject())

@@ -27,6 +27,7 @@ TInexTransactForm::TInexTransactForm(QWidget *parent) : TTransactForm(parent)
     vclcategoryid = new TVtInexCategoryCombo(pnlmain);
     vclcategoryid->setObjectName(QStringLiteral("vclcategoryid"));
     vclcategoryid->SetIncomeFirst(false);
+    OrdinaryCategoriesOnly(vclcategoryid);
     AddMainRow(QStringLiteral("收支类别"), vclcategoryid, MainRowOf(vclacctida) + 1);
     connect(vclcategoryid, &TVtListCombo::Select, this, [this](int) { vclcategoryidSelect(); });
 
@@ -234,4 +235,9 @@ void TInexTransactForm::CreatePlanFromEntry()
     const bool expense = Global().InexCategoryList()->GetCategoryType(FTempObject->CategoryID()) != 0;
     VtCreatePlanFromEntry(vclcategoryid->text().trimmed() + QStringLiteral("计划"), *FTempObject,
                           expense ? ttExpense : ttIncome);
+}
+
+void TInexTransactForm::OrdinaryCategoriesOnly(TVtInexCategoryCombo *APicker)
+{
+    APicker->OnFilterCategory = [](TInexCategoryItem *AItem, bool &AAllow) { AAllow = AItem->InexAttr() == 1; };
 }

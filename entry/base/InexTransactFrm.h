@@ -26,6 +26,11 @@ public:
     // Whether the plan offer is active.
     bool ShowNewPlan = false;
 
+    // Limits a picker to the ordinary categories (InexAttr 1): the system
+    // categories that postings write by themselves (investment, lending,
+    // balance adjustments) are no everyday income or expense.
+    static void OrdinaryCategoriesOnly(TVtInexCategoryCombo *APicker);
+
     TVtInexCategoryCombo *vclcategoryid = nullptr;
     QLabel *lblcurr = nullptr;
     TVtCurrencyCombo *vclcurr = nullptr;

@@ -318,7 +318,8 @@ void TInexBookPage::FillOtherEntryMenu(QMenu *AMenu, bool AWithInventory)
             if (!group->actions().isEmpty())
                 return;
             TVtQueryPtr q = VtRequireGlobal().OpenSql(
-                QStringLiteral("SELECT TypeID,ShortName From TypeTran WHERE TypeID>0  AND TypeGroup=:TypeGroup"),
+                QStringLiteral("SELECT MIN(TypeID) AS TypeID,ShortName From TypeTran WHERE TypeID>0 AND TypeGroup=:TypeGroup "
+                           "GROUP BY ShortName ORDER BY TypeID"),
                 QVariantList{group->title()});
             int index = 0;
             for (q->First(); !q->Eof(); q->Next()) {

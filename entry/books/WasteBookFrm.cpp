@@ -146,9 +146,9 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
     ataddtransfer = AddCommand("ataddtransfer", QStringLiteral("资金划转"), [this] { AddTranByType(ttTransfer); });
     pmugridmaster->addSeparator();
     AddRowCommands();
-    atmoveup = AddCommand("atmoveup", QStringLiteral("位置上移  ctrl+up"), [this] { MoveRecordUp(); },
+    atmoveup = AddCommand("atmoveup", QStringLiteral("位置上移"), [this] { MoveRecordUp(); },
                           QKeySequence(Qt::CTRL | Qt::Key_Up));
-    atmovedown = AddCommand("atmovedown", QStringLiteral("位置下移  ctrl+down"), [this] { MoveRecordDown(); },
+    atmovedown = AddCommand("atmovedown", QStringLiteral("位置下移"), [this] { MoveRecordDown(); },
                             QKeySequence(Qt::CTRL | Qt::Key_Down));
     atapport = AddCommand("atapport", QStringLiteral("分摊收支"), [this] { ApportSelected(); });
     timbelongregister = pmugridmaster->addMenu(QStringLiteral("修改标签为"));

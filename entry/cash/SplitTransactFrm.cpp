@@ -1,4 +1,5 @@
 #include "SplitTransactFrm.h"
+#include "InexTransactFrm.h"
 
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
@@ -62,6 +63,7 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
     controllink1 = new TVtGridEditLink(gridmain, kColCategory, [](QWidget *p) {
         auto *picker = new TVtInexCategoryCombo(p);
         picker->setObjectName(QStringLiteral("vclcategory"));
+        TInexTransactForm::OrdinaryCategoriesOnly(picker);
         return picker;
     });
     // Preset from the cell's name when it is a known category.

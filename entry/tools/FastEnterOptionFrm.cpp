@@ -14,7 +14,8 @@ TFastLinkOptionForm::TLinkSql TFastEnterOptionForm::LinkSql() const
     TLinkSql sql;
     sql.Roots = QStringLiteral("SELECT TypeGroup From TypeTran WHERE TypeID>0 Group By TypeGroup");
     sql.RootKeyIsCaption = true;
-    sql.Children = QStringLiteral("SELECT TypeID,ShortName From TypeTran WHERE TypeID>0 AND TypeGroup=:GroupType");
+    sql.Children = QStringLiteral("SELECT MIN(TypeID) AS TypeID,ShortName From TypeTran WHERE TypeID>0 AND TypeGroup=:GroupType "
+                           "GROUP BY ShortName ORDER BY TypeID");
     sql.Chosen = QStringLiteral("SELECT * From TypeTranFastLink WHERE BookID=:AID");
     sql.NameColumn = QStringLiteral("TypeTranName");
     sql.IDColumn = QStringLiteral("TypeTranID");

@@ -417,8 +417,28 @@ private slots:
             emit group->aboutToShow();
             types += group->actions().size();
         }
-        QCOMPARE(types, m_book->Count(QStringLiteral("SELECT count(*) FROM TypeTran WHERE TypeID>0")));
+        // Each caption once in its group: the warrant exercise's two legs
+        // are entered through the exercise itself.
+        QCOMPARE(types, m_book->Count(QStringLiteral(
+                            "SELECT count(*) FROM (SELECT DISTINCT ShortName,TypeGroup FROM TypeTran WHERE TypeID>0)")));
+        QMenu *secu = nullptr;
+        for (QMenu *group : page.pmnotherenter->findChildren<QMenu *>())
+            if (group->title() == QStringLiteral("证券"))
+                secu = group;
+        QVERIFY(secu);
+        QCOMPARE(Captions(secu).count(QStringLiteral("权证行权")), 1);
         QVERIFY(m_book->Count(QStringLiteral("SELECT count(DISTINCT TypeGroup) FROM TypeTran WHERE TypeID>0")) > 1);
+    }
+
+    // The row menu names each move once: the caption, and the shortcut in
+    // the menu's own shortcut column.
+    void moveCommandsShowTheirShortcutOnce()
+    {
+        TWasteBookPage page;
+        QCOMPARE(page.atmoveup->text(), QStringLiteral("位置上移"));
+        QCOMPARE(page.atmoveup->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Up));
+        QCOMPARE(page.atmovedown->text(), QStringLiteral("位置下移"));
+        QCOMPARE(page.atmovedown->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Down));
     }
 
     void accountMenuFilesAccountsByKind()

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -356,10 +357,19 @@ private slots:
             QCOMPARE(cash->lbltophint->text(), QStringLiteral("选择账户类型"));
             QCOMPARE(cash->progresstop->value(), 0);
 
-            // Choose 活期 with the arrow keys and press Next.
+            // Choose 活期 with the arrow keys and press Next. The header
+            // tells what the chosen type is for; pointing at another type
+            // leaves it.
             cash->TypeRadio(10)->setFocus();
             QTest::keyClick(cash->TypeRadio(10), Qt::Key_Right);
             QVERIFY(cash->TypeRadio(11)->isChecked());
+            const QString chosen = cash->TypeRadio(11)->property("Hint").toString();
+            QVERIFY(!chosen.isEmpty());
+            QCOMPARE(cash->lbltophint->text(), chosen);
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QCoreApplication::sendEvent(cash->TypeRadio(12), &enter);
+            QCOMPARE(cash->lbltophint->text(), chosen);
+            QCOMPARE(cash->TypeRadio(12)->toolTip(), cash->TypeRadio(12)->property("Hint").toString());
             Next(cash);
             QCOMPARE(Page(cash), QStringLiteral("tstaccttype")); // the cash wizard stays
             TAcctWizBaseForm *current = Wizard(dialog);

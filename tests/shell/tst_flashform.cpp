@@ -3,6 +3,7 @@
 #include "ShellTestKit.h"
 
 #include "FlashFrm.h"
+#include "AboutFrm.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -78,7 +79,10 @@ private slots:
         QCOMPARE(flash.imgFlash->geometry(), QRect(0, 0, 480, 270));
         QVERIFY(flash.imgFlash->hasScaledContents());
         QVERIFY(!flash.imgFlash->pixmap().isNull()); // the picture beside the program
-        QCOMPARE(flash.lblVersion->text(), VtFlashVersionText(GetAppVersionText(), IsPortableMode()));
+        // The same version as the About dialog's.
+        TAboutForm about;
+        QCOMPARE(flash.lblVersion->text(), VtFlashVersionText(about.lblVersion->text(), IsPortableMode()));
+        QVERIFY(flash.lblVersion->text().contains(about.lblVersion->text()));
         QVERIFY(flash.lblVersion->alignment() & Qt::AlignRight);
         QCOMPARE(flash.Timer1->interval(), 50);
         QVERIFY(flash.Timer1->isActive());
@@ -146,6 +150,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("version") << QStringLiteral("0.1") << false << QStringLiteral("版本：0.1");
         QTest::newRow("portable") << QStringLiteral("3.5") << true << QStringLiteral("版本：3.5 绿色版");
+        QTest::newRow("four parts") << QStringLiteral("0.1.0.0") << false << QStringLiteral("版本：0.1.0.0");
+        QTest::newRow("five parts") << QStringLiteral("1.2.3.4.5") << false << QStringLiteral("版本：");
         QTest::newRow("no version") << QStringLiteral("unknown") << false << QStringLiteral("版本：");
         QTest::newRow("no version, portable") << QString() << true << QStringLiteral("版本： 绿色版");
     }

@@ -106,7 +106,12 @@ private slots:
             [&] { QVERIFY(!form->pgcBackup->tabBar()->isVisible()); }(); // the cloud tab waits
             [&] { QCOMPARE(form->btnbackup->text(), QStringLiteral("备份")); }();
             [&] { QVERIFY(form->btnnoback->isHidden()); }();
-            [&] { QCOMPARE(form->vclLastBackTime->text().left(6), QStringLiteral("您从未备份过")); }();
+            [&] {
+                QCOMPARE(form->vclLastBackTime->text().left(6), QStringLiteral("您从未备份过"));
+                // The sentence names the link by its caption.
+                QVERIFY(form->vclLastBackTime->text().endsWith(QStringLiteral("请点击“设置备份选项”。")));
+                QVERIFY(form->lblsetauto->text().contains(QStringLiteral(">设置备份选项<")));
+            }();
             form->vclbackupfile->setText(target);
             QTest::keyClick(form->vclbackupfile, Qt::Key_Return); // Enter confirms
             return form->result();

@@ -310,7 +310,8 @@ void TDetailGridPage::FillTranTypeGroup(QMenu *AGroup)
     if (!AGroup->actions().isEmpty())
         return; // filled on the first drop-down only
     TVtQueryPtr q = VtRequireGlobal().OpenSql(
-        QStringLiteral("SELECT TypeID,ShortName From TypeTran WHERE TypeID>0  AND TypeGroup=:TypeGroup"),
+        QStringLiteral("SELECT MIN(TypeID) AS TypeID,ShortName From TypeTran WHERE TypeID>0 AND TypeGroup=:TypeGroup "
+                           "GROUP BY ShortName ORDER BY TypeID"),
         QVariantList{AGroup->title()});
     int n = 0;
     for (q->First(); !q->Eof(); q->Next()) {
