@@ -34,6 +34,24 @@ bool IsPageName(const QString &topic)
     return true;
 }
 
+// Opens the address; when nothing on the desktop takes it the user gets the
+// address to copy, rather than a click that does nothing.
+bool OpenOrTell(const QUrl &url)
+{
+    if (VtOpenUrl(url))
+        return true;
+    qCWarning(lcHelp).noquote() << "nothing on the desktop opened" << url.toString();
+    const bool local = url.isLocalFile();
+    const QString where = local ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    QString text;
+    if (local && QFileInfo(url.toLocalFile()).isDir())
+        text = QStringLiteral("没有找到可以打开文件夹的文件管理器。请复制下面的路径，在文件管理器中打开：");
+    else
+        text = QStringLiteral("没有找到可以打开网页的浏览器。请复制下面的地址，在浏览器中打开：");
+    ShowMessageDlg(text + QLatin1Char('\n') + where, mtInformation, mbOK);
+    return false;
+}
+
 } // namespace
 
 TVtUrlOpener SetVtUrlOpener(TVtUrlOpener opener)
@@ -65,7 +83,12 @@ bool VtOpenWebAddress(const QString &address)
         qCWarning(lcHelp).noquote() << "not a web address, not opened:" << address;
         return false;
     }
-    return VtOpenUrl(QUrl(address.trimmed(), QUrl::StrictMode));
+    return OpenOrTell(QUrl(address.trimmed(), QUrl::StrictMode));
+}
+
+bool VtOpenFolder(const QString &path)
+{
+    return OpenOrTell(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 QString VtHelpFolder()
@@ -98,7 +121,7 @@ bool VtOpenHelpTopic(const QString &topic)
         qCWarning(lcHelp).noquote() << "no help pages in" << VtHelpFolder() << "for topic" << topic;
         return false;
     }
-    return VtOpenUrl(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
+    return OpenOrTell(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
 }
 
 void ShowHelpContents()

@@ -25,8 +25,12 @@ bool VtOpenUrl(const QUrl &url);
 // True for a well-formed http or https address with a host.
 bool VtIsWebAddress(const QString &address);
 // Opens the address only when it is a web address; anything else is refused
-// (and logged). True when it was handed on.
+// (and logged). True when it was handed on; when nothing on the desktop
+// takes it, a message gives the address to copy into a browser.
 bool VtOpenWebAddress(const QString &address);
+// Shows a folder in the desktop's file manager; without one a message gives
+// the path to copy.
+bool VtOpenFolder(const QString &path);
 
 // The help folder: "help" in the program's folder.
 QString VtHelpFolder();
@@ -36,7 +40,8 @@ QString VtHelpFolder();
 // and '-' has no page of its own.
 QString VtHelpPagePath(const QString &topic, const QString &folder);
 // Opens the help at a topic (or its contents); false when the program has no
-// help pages.
+// help pages, or no browser takes them (a message then gives the page's
+// path to copy).
 bool VtOpenHelpTopic(const QString &topic);
 // Opens the help's table of contents.
 void ShowHelpContents();

@@ -328,6 +328,7 @@ QFrame *THomePage::NewPanel(const QString &AName, const QString &ACaption, QLabe
 void THomePage::ConnectPage(QToolButton *AButton, TPageTag ATag)
 {
     FPageTargets.append({AButton, ATag});
+    AButton->setProperty("vtLinkTarget", true);
     connect(AButton, &QToolButton::clicked, this, [this, ATag]() { ShowPage(ATag, 0); });
 }
 
@@ -604,8 +605,15 @@ void THomePage::UpdateTargets()
         const bool available = TargetAvailable(target.second);
         if (auto *action = qobject_cast<QAction *>(target.first))
             action->setEnabled(available);
-        else if (auto *widget = qobject_cast<QWidget *>(target.first))
+        else if (auto *widget = qobject_cast<QWidget *>(target.first)) {
             widget->setEnabled(available);
+            // A caption whose page this program does not show yet reads as
+            // plain text, not as a link that does nothing.
+            if (widget->property(VtThemeProperty::Text).toString() == QLatin1String("link") && !available)
+                VtSetTextRole(widget, QString());
+            else if (available && widget->property("vtLinkTarget").toBool())
+                VtSetTextRole(widget, QStringLiteral("link"));
+        }
     }
     const bool wizard = bool(VtAddAccountWizard());
     lblnewinvehint->setEnabled(wizard);

@@ -34,7 +34,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -653,7 +652,7 @@ void TVtMainForm::RunCommand(const QString &name)
     else if (name == QLatin1String("actopenfile"))
         actopenfileExecute();
     else if (name == QLatin1String("actdirectory"))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(FBook->ActiveBookFile()).absolutePath()));
+        VtOpenFolder(QFileInfo(FBook->ActiveBookFile()).absolutePath());
     else if (name == QLatin1String("actchangepassword"))
         ExecutePassSetForm(*FBook);
     else if (name == QLatin1String("actoptimize"))

@@ -195,6 +195,40 @@ private slots:
         QVERIFY(opener.opened.front().isLocalFile());
     }
 
+    // Nothing on the desktop opens the address: the user is told where to
+    // go, with the address or path to copy.
+    void withoutBrowserOrFileManagerTheAddressIsGiven_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("web page") << "web" << "https://www.vantrel.example/升级";
+        QTest::newRow("help") << "help" << QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html")).absoluteFilePath();
+        QTest::newRow("book folder") << "folder" << QDir::tempPath();
+    }
+    void withoutBrowserOrFileManagerTheAddressIsGiven()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        const TVtUrlOpener previous = SetVtUrlOpener([](const QUrl &) { return false; });
+        vttest::TRecordingMessages messages;
+        bool opened = true;
+        if (kind == QLatin1String("web"))
+            opened = VtOpenWebAddress(expected);
+        else if (kind == QLatin1String("help"))
+            opened = VtOpenHelpTopic(QString());
+        else
+            opened = VtOpenFolder(expected);
+        SetVtUrlOpener(previous);
+        QVERIFY(!opened);
+        QCOMPARE(messages.messages.size(), 1);
+        const QStringList lines = messages.messages.first().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.first().contains(kind == QLatin1String("folder") ? QStringLiteral("文件管理器")
+                                                                         : QStringLiteral("浏览器")),
+                 qPrintable(lines.first()));
+        QCOMPARE(lines.last(), kind == QLatin1String("web") ? QUrl(expected).toString() : expected);
+    }
+
     void webAddresses_data()
     {
         QTest::addColumn<QString>("address");

@@ -505,6 +505,9 @@ private slots:
         QCOMPARE(recorder.host.AddedBusinessTag(), fixture.AcctID(QStringLiteral("房贷")));
         // Pages this program does not show yet, and later dialogs.
         QVERIFY(!page.lblfinancestatus->isEnabled());
+        // A link is drawn as one only while it leads somewhere.
+        QCOMPARE(page.lbltotalasset->property("vtText").toString(), QStringLiteral("link"));
+        QCOMPARE(page.lblfinancestatus->property("vtText").toString(), QString());
         QVERIFY(!page.findChild<QAction *>(QStringLiteral("actmasterinvest"))->isEnabled());
         QVERIFY(!page.btnbatchenter->isEnabled());
         QVERIFY(!page.btnmorefastlink->isEnabled());
