@@ -1719,7 +1719,7 @@ void TVtMainForm::OpenRequest(const QString &ABookFile)
             return;
         if (ShowMessageDlg(QStringLiteral("要关闭当前账簿“") + QFileInfo(current).completeBaseName() +
                                QStringLiteral("”，打开账簿“") + ABookFile + QStringLiteral("”吗？"),
-                           mtConfirmation, mbYesNo) != mrYes)
+                           mtConfirmation, mbYes | mbNo) != mrYes)
             return;
     }
     OpenBook(ABookFile);

@@ -87,7 +87,9 @@ private slots:
         // The card spending entered ahead of its date, and the transfer of
         // 01-01 on both its accounts.
         QCOMPARE(Column(page, TWasteBookPage::colDate), QStringList({"2015-01-01", "2015-01-01", "2015-02-01"}));
-        QCOMPARE(page.lblsum->text(), QStringLiteral("合计3笔  收入：800.00  支出：888.00  收支差额：-88.00"));
+        // The transfer is listed on both accounts but is no income or
+        // expense.
+        QCOMPARE(page.lblsum->text(), QStringLiteral("合计3笔  收入：  支出：88.00  收支差额：-88.00"));
         QCOMPARE(page.lblcommhead->text(), QStringLiteral("收支流水帐"));
         QCOMPARE(page.cbxtrantag->itemText(0), QStringLiteral("全部"));
         QVERIFY(page.cbxtrantag->findText(QStringLiteral("O'Neil")) > 0);
@@ -178,6 +180,12 @@ private slots:
         QTest::newRow("dollar meal") << "2013-03-15" << "2013-03-15"
                                      << "合计1笔  收入：  支出：350.00  收支差额：-350.00";
         QTest::newRow("nothing") << "2012-01-01" << "2012-12-31" << "合计0笔  收入：  支出：  收支差额：";
+        // Listed, not summed: both legs of a transfer.
+        QTest::newRow("transfer") << "2014-01-01" << "2014-01-01" << "合计2笔  收入：  支出：  收支差额：";
+        // A split counts its category lines.
+        QTest::newRow("split") << "2014-06-06" << "2014-06-06" << "合计1笔  收入：  支出：200.00  收支差额：-200.00";
+        // A balance adjustment is no expense.
+        QTest::newRow("reconciliation") << "2014-06-30" << "2014-06-30" << "合计1笔  收入：  支出：  收支差额：";
     }
     void totalsAreInTheBaseCurrency()
     {

@@ -142,29 +142,47 @@ private slots:
         QVERIFY(!alone.SendRestoreRequest(500));
     }
 
-    // What a connection brings, and whether the running copy restores.
-    void onlyTheRestoreRequestCounts_data()
+    // What a connection brings: whether the running copy restores, and the
+    // book it opens (one absolute path of clean UTF-8, nothing else).
+    void onlyTheTwoRequestsCount_data()
     {
         QTest::addColumn<QList<QByteArray>>("chunks");
         QTest::addColumn<bool>("restores");
+        QTest::addColumn<QString>("book");
         const QByteArray request = TVtSingleInstance::RestoreRequest();
-        QTest::newRow("the request") << QList<QByteArray>{request} << true;
-        QTest::newRow("the request in two parts") << QList<QByteArray>{request.left(5), request.mid(5)} << true;
-        QTest::newRow("nothing") << QList<QByteArray>{} << false;
-        QTest::newRow("without its line break") << QList<QByteArray>{request.chopped(1)} << false;
-        QTest::newRow("with more after it") << QList<QByteArray>{request + "open /etc/passwd\n"} << false;
-        QTest::newRow("in capitals") << QList<QByteArray>{request.toUpper()} << false;
-        QTest::newRow("a book path") << QList<QByteArray>{QByteArray("/home/u/book.vtb\n")} << false;
-        QTest::newRow("a long text") << QList<QByteArray>{QByteArray(100000, 'x')} << false;
+        QTest::newRow("the request") << QList<QByteArray>{request} << true << QString();
+        QTest::newRow("the request in two parts") << QList<QByteArray>{request.left(5), request.mid(5)} << true << QString();
+        QTest::newRow("nothing") << QList<QByteArray>{} << false << QString();
+        QTest::newRow("without its line break") << QList<QByteArray>{request.chopped(1)} << false << QString();
+        QTest::newRow("with more after it") << QList<QByteArray>{request + "open /etc/passwd\n"} << false << QString();
+        QTest::newRow("in capitals") << QList<QByteArray>{request.toUpper()} << false << QString();
+        QTest::newRow("a book path") << QList<QByteArray>{QByteArray("/home/u/book.vtb\n")} << false << QString();
+        QTest::newRow("a long text") << QList<QByteArray>{QByteArray(100000, 'x')} << false << QString();
+        const QByteArray head("vantrel:open\n");
+        const QString path = QStringLiteral("/home/用户/账本.vtb");
+        const QByteArray open = TVtSingleInstance::OpenRequest(path);
+        QTest::newRow("open") << QList<QByteArray>{open} << false << path;
+        QTest::newRow("open in three parts") << QList<QByteArray>{open.left(5), open.mid(5, 10), open.mid(15)} << false
+                                             << path;
+        QTest::newRow("open: no path") << QList<QByteArray>{head + "\n"} << false << QString();
+        QTest::newRow("open: a relative path") << QList<QByteArray>{head + "账本.vtb\n"} << false << QString();
+        QTest::newRow("open: two lines") << QList<QByteArray>{head + "/a.vtb\n/b.vtb\n"} << false << QString();
+        QTest::newRow("open: a control character") << QList<QByteArray>{head + "/a\x01.vtb\n"} << false << QString();
+        QTest::newRow("open: not UTF-8") << QList<QByteArray>{head + "/\xff\xfe.vtb\n"} << false << QString();
+        QTest::newRow("open: too long") << QList<QByteArray>{head + "/" + QByteArray(5000, 'x') + "\n"} << false
+                                        << QString();
+        QTest::newRow("open: without its line break") << QList<QByteArray>{open.chopped(1)} << false << QString();
     }
-    void onlyTheRestoreRequestCounts()
+    void onlyTheTwoRequestsCount()
     {
         QFETCH(QList<QByteArray>, chunks);
         QFETCH(bool, restores);
+        QFETCH(QString, book);
         TRuntimeScope runtime;
         TVtSingleInstance first(QStringLiteral("/opt/vantrel/vantrel"));
         QVERIFY(first.TryFirstCopy());
         QSignalSpy restored(&first, &TVtSingleInstance::RestoreRequested);
+        QSignalSpy opened(&first, &TVtSingleInstance::OpenRequested);
 
         QLocalSocket socket;
         socket.connectToServer(first.ServerName());
@@ -180,48 +198,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 10000);
         QCoreApplication::processEvents();
         QCOMPARE(restored.count(), restores ? 1 : 0);
-    }
-
-    // A second start with a book names it; the running copy takes one
-    // absolute path of clean UTF-8 and nothing else.
-    void openRequestNamesOneBook_data()
-    {
-        QTest::addColumn<QList<QByteArray>>("chunks");
-        QTest::addColumn<QString>("book");
-        const QByteArray head("vantrel:open\n");
-        const QString path = QStringLiteral("/home/用户/账本.vtb");
-        const QByteArray request = TVtSingleInstance::OpenRequest(path);
-        QTest::newRow("the request") << QList<QByteArray>{request} << path;
-        QTest::newRow("in three parts") << QList<QByteArray>{request.left(5), request.mid(5, 10), request.mid(15)}
-                                        << path;
-        QTest::newRow("no path") << QList<QByteArray>{head + "\n"} << QString();
-        QTest::newRow("a relative path") << QList<QByteArray>{head + "账本.vtb\n"} << QString();
-        QTest::newRow("two lines") << QList<QByteArray>{head + "/a.vtb\n/b.vtb\n"} << QString();
-        QTest::newRow("a control character") << QList<QByteArray>{head + "/a\x01.vtb\n"} << QString();
-        QTest::newRow("not UTF-8") << QList<QByteArray>{head + "/\xff\xfe.vtb\n"} << QString();
-        QTest::newRow("too long") << QList<QByteArray>{head + "/" + QByteArray(5000, 'x') + "\n"} << QString();
-        QTest::newRow("without its line break") << QList<QByteArray>{request.chopped(1)} << QString();
-    }
-    void openRequestNamesOneBook()
-    {
-        QFETCH(QList<QByteArray>, chunks);
-        QFETCH(QString, book);
-        TRuntimeScope runtime;
-        TVtSingleInstance first(QStringLiteral("/opt/vantrel/vantrel"));
-        QVERIFY(first.TryFirstCopy());
-        QSignalSpy opened(&first, &TVtSingleInstance::OpenRequested);
-        QSignalSpy restored(&first, &TVtSingleInstance::RestoreRequested);
-        QLocalSocket socket;
-        socket.connectToServer(first.ServerName());
-        QVERIFY(socket.waitForConnected(5000));
-        for (const QByteArray &chunk : std::as_const(chunks)) {
-            socket.write(chunk);
-            socket.flush();
-            QTest::qWait(20);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 10000);
-        QCoreApplication::processEvents();
-        QCOMPARE(restored.count(), 0);
         QCOMPARE(opened.count(), book.isEmpty() ? 0 : 1);
         if (!book.isEmpty())
             QCOMPARE(opened.first().first().toString(), book);

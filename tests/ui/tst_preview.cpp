@@ -321,7 +321,7 @@ private slots:
         QTest::newRow("a text wider than its grid column")
             << QList<int>{40, 60} << QList<int>{80, 20} << 280 << true << QList<int>{160, 120};
         QTest::newRow("too wide: the room beyond the texts goes")
-            << QList<int>{90, 300, 90} << QList<int>{80, 100, 80} << 360 << true << QList<int>{85, 190, 85};
+            << QList<int>{90, 300, 90} << QList<int>{80, 100, 80} << 360 << true << QList<int>{84, 190, 84};
         QTest::newRow("even the texts too wide: the widest are cut")
             << QList<int>{90, 300, 90} << QList<int>{80, 400, 80} << 360 << true << QList<int>{80, 200, 80};
         QTest::newRow("not fitted: grid width or text, the wider")

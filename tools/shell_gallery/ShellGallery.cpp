@@ -179,6 +179,12 @@ int main(int argc, char **argv)
     request.Filter = QStringLiteral("账簿文件(*.vtb)|*.vtb");
     request.InitialDir = data;
     ExecuteBookFileDialog(request);
+    // The window without a book: what to do, and the two ways on.
+    window.frmdsp->ClearPages();
+    window.Book()->CloseBook(false);
+    window.SetMenusVisible(false);
+    QCoreApplication::processEvents();
+    Save(&window, QStringLiteral("main-nobook.png"));
     window.EndSession(false);
     return 0;
 }
