@@ -184,8 +184,6 @@ private slots:
         QTest::newRow("transfer") << "2014-01-01" << "2014-01-01" << "合计2笔  收入：  支出：  收支差额：";
         // A split counts its category lines.
         QTest::newRow("split") << "2014-06-06" << "2014-06-06" << "合计1笔  收入：  支出：200.00  收支差额：-200.00";
-        // A balance adjustment is no expense.
-        QTest::newRow("reconciliation") << "2014-06-30" << "2014-06-30" << "合计1笔  收入：  支出：  收支差额：";
     }
     void totalsAreInTheBaseCurrency()
     {

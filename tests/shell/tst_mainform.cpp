@@ -100,25 +100,6 @@ TVtFormClass ClassOf()
     return [](QWidget *owner) -> QWidget * { return new T(owner); };
 }
 
-// Records every message box and answers each with one result.
-class TAnsweringMessages : public TVtMessageService
-{
-public:
-    explicit TAnsweringMessages(int answer) : m_answer(answer) { m_previous = SetVtMessageService(this); }
-    ~TAnsweringMessages() override { SetVtMessageService(m_previous); }
-    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons, int, int, int,
-                              const QString &) override
-    {
-        messages << message;
-        return m_answer;
-    }
-    QStringList messages;
-
-private:
-    int m_answer;
-    TVtMessageService *m_previous = nullptr;
-};
-
 // Answers the dialogs of the window: the password prompt by the answers
 // given ("ok" types the password and confirms, anything else cancels), the
 // question on minimising by confirming it, any other dialog by cancelling.
@@ -306,7 +287,7 @@ private slots:
         VtSetSettingValue(QStringLiteral("LastedFile"), first);
         auto window = Window();
         QCOMPARE(window->Book()->ActiveBookFile(), first);
-        TAnsweringMessages messages(answer);
+        TAnsweringMessages messages({answer});
         TDialogAnswers dialogs;
         window->OpenRequest(QFileInfo(first).path() + QLatin1Char('/') + named);
         QCOMPARE(messages.messages.size(), questions);
