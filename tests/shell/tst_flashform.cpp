@@ -58,7 +58,8 @@ private slots:
         {
             TVtProgram habit;
             habit.SetSoundStart(soundOn);
-        } // written on destruction
+            habit.SaveIni();
+        }
         QCOMPARE(VtProgramObject(), nullptr);
         auto *flash = new TFlashForm(argument);
         QVERIFY(VtProgramObject());
