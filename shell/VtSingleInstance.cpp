@@ -244,6 +244,7 @@ bool TVtSingleInstance::SendRequest(const QByteArray &request, int timeoutMs) co
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(timeoutMs);
-    qCInfo(lcInstance) << "second start: request sent";
+    qCInfo(lcInstance) << (request == RestoreRequest() ? "second start: restore request sent"
+                                                       : "second start: open request sent");
     return true;
 }

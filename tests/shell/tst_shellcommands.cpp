@@ -673,7 +673,8 @@ private slots:
     }
 
     // Minimising from the title bar asks the tray question as the command
-    // does; the program's own minimising does not ask again.
+    // does; the program's own minimising does not ask again. Without a tray
+    // there is nothing to ask: the window goes to the task bar.
     void titleBarMinimiseAsks()
     {
         auto window = OpenWindow();
@@ -683,13 +684,18 @@ private slots:
             shown << QString::fromLatin1(dialog.metaObject()->className());
             return int(mrCancel);
         });
+        const QStringList asked =
+            QSystemTrayIcon::isSystemTrayAvailable() ? QStringList{"TTrayOptionForm"} : QStringList{};
         window->showMinimized(); // as the title bar's button does
-        QTRY_COMPARE(shown, QStringList{"TTrayOptionForm"});
+        QTest::qWait(50);
+        QTRY_COMPARE(shown, asked);
+        QVERIFY(window->isMinimized());
         window->showNormal();
         shown.clear();
         window->atMiniMize->trigger();
         QTest::qWait(50);
-        QCOMPARE(shown, QStringList{"TTrayOptionForm"});
+        QCOMPARE(shown, asked);
+        QVERIFY(window->isMinimized() || (QSystemTrayIcon::isSystemTrayAvailable() && !window->isVisible()));
     }
 
     // An idle setting of 90 minutes waits 59.

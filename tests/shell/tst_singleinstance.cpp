@@ -337,9 +337,10 @@ private slots:
         habit.write("[Comm]\nSoundStart=0\nSoundQuit=0\n");
     }
 
-    // A second start, even with a book to open, only brings the running copy
-    // to the front and ends; it opens nothing. After the first copy is
-    // killed, the next start is the first copy again.
+    // A second start with a book to open hands the book to the running copy
+    // and ends; the running copy comes to the front and asks before it
+    // gives up the book it has open, so nothing changes unanswered. After
+    // the first copy is killed, the next start is the first copy again.
     void startTwiceThenAfterACrash()
     {
         QProcess first;
@@ -362,13 +363,13 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         const QByteArray secondLog = second.readAllStandardError();
-        QVERIFY2(secondLog.contains("second start: restore request sent"), secondLog.constData());
+        QVERIFY2(secondLog.contains("second start: open request sent"), secondLog.constData());
 
-        QVERIFY2(WaitForLog(first, firstLog, "restore request received"), firstLog.constData());
+        QVERIFY2(WaitForLog(first, firstLog, "open request received"), firstLog.constData());
         QVERIFY2(WaitForLog(first, firstLog, "restore request: window"), firstLog.constData());
         QCOMPARE(first.state(), QProcess::Running);
-        // The second start's book was not opened: the last book is the
-        // first copy's.
+        // The question is not answered: the last book is still the first
+        // copy's.
         QVERIFY(lastedFile().endsWith(QStringLiteral("家庭账本.vtb")));
 
         Kill(first);
