@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -491,6 +492,13 @@ void TAcctWizBaseForm::FocusFirstField()
         if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(page))
             continue;
         w->setFocus(Qt::TabFocusReason);
+        // The field may hold the focus already (the page switch hands it on
+        // without a reason), so its text is selected here: typing replaces
+        // the proposed value as after a Tab.
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            edit->selectAll();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+            spin->selectAll();
         return;
     }
 }

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int kColID = 0;
@@ -25,6 +27,16 @@ constexpr int kColAmount = 2;
 void MoneyAccountsOnly(TAcctBasicItem *item, bool &allow)
 {
     allow = item->IsCapitalAccount();
+}
+
+// The picker of the account column: the cell's editor, and the judge of a
+// name left in a cell.
+TVtAcctCombo *NewRowPicker(QWidget *parent)
+{
+    auto *picker = new TVtAcctCombo(parent);
+    picker->setObjectName(QStringLiteral("vclgridacct"));
+    picker->OnFilterAccount = MoneyAccountsOnly;
+    return picker;
 }
 
 } // namespace
@@ -69,12 +81,7 @@ TMultiCashTransactForm::TMultiCashTransactForm(QWidget *parent) : TTransactForm(
     box->addWidget(gridmain);
     MainLayout->insertRow(MainRowOf(cbxmultiacct) + 1, pnlacctlist);
 
-    controllink1 = new TVtGridEditLink(gridmain, kColName, [](QWidget *p) {
-        auto *picker = new TVtAcctCombo(p);
-        picker->setObjectName(QStringLiteral("vclgridacct"));
-        picker->OnFilterAccount = MoneyAccountsOnly;
-        return picker;
-    });
+    controllink1 = new TVtGridEditLink(gridmain, kColName, [](QWidget *p) { return NewRowPicker(p); });
     controllink1->OnEnter = [this](QLineEdit *editor, int row) {
         const QString name = gridmain->Cells(kColName, row).trimmed();
         const int id = name.isEmpty() ? 0 : AcctList(Global())->GetIDByName(name);
@@ -184,9 +191,37 @@ void TMultiCashTransactForm::InitUpdate()
     }
 }
 
+bool TMultiCashTransactForm::CheckRowNames()
+{
+    if (!MultiLayout())
+        return true;
+    // A name the cell's picker refused stays in the cell to be mended; it is
+    // refused here too, never left out: its amount is in the total.
+    for (int row = 1; row < gridmain->RowCount(); ++row) {
+        const QString name = gridmain->Cells(kColName, row).trimmed();
+        if (name.isEmpty())
+            continue;
+        std::unique_ptr<TVtAcctCombo> judge(NewRowPicker(nullptr));
+        judge->setText(name);
+        const QString error = judge->CommitTypedText();
+        if (!error.isEmpty()) {
+            gridmain->setCurrentCell(row - 1, kColName);
+            HintError(gridmain, error);
+            return false;
+        }
+        // A name taken by initials or a part shows as the account's name.
+        gridmain->SetCells(kColName, row, judge->text());
+    }
+    return true;
+}
+
 void TMultiCashTransactForm::Verify(bool &AResult)
 {
     TTransactForm::Verify(AResult);
+    if (AResult && !CheckRowNames()) {
+        AResult = false;
+        return;
+    }
     MarkAccountRows();
     FillAccountLists();
     if (AResult && FTempObject->AcctList.isEmpty()) {

@@ -46,6 +46,10 @@ protected:
     // Column 0 of each data row := the row's account ID when its name is an
     // account and its amount is not 0, else 0 (grid layout only).
     void MarkAccountRows();
+    // Every named row of the grid names one money account, as its picker
+    // would take it (the cell then shows the whole name); else the picker's
+    // refusal under the grid and false (grid layout only).
+    bool CheckRowNames();
     // The working copy's AcctList and AmountList from the picker or the
     // marked rows.
     void FillAccountLists();

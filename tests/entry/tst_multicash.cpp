@@ -61,9 +61,15 @@ private slots:
         // Amounts stay as typed: the transaction scales them.
         QTest::newRow("two accounts") << QStringList{"现金", "12.50", "工资卡", "30"} << "cash,bank"
                                       << QStringList{"12.50", "30"} << "";
-        QTest::newRow("unknown name and zero amount left out")
-            << QStringList{"不存在", "5", "现金", "0", "工资卡", "7"} << "bank" << QStringList{"7"} << "";
-        QTest::newRow("no usable row") << QStringList{"不存在", "5"} << "" << QStringList() << "请选择账户！";
+        QTest::newRow("zero amount left out") << QStringList{"现金", "0", "工资卡", "7"} << "bank" << QStringList{"7"} << "";
+        // A name no money account has is refused, never left out: its amount
+        // is in the total.
+        QTest::newRow("unknown name refused") << QStringList{"不存在", "5", "工资卡", "7"} << "" << QStringList()
+                                              << "列表中没有“不存在”，请从列表中选择";
+        QTest::newRow("a debt is no money account")
+            << QStringList{"房贷", "5"} << "" << QStringList() << "列表中没有“房贷”，请从列表中选择";
+        QTest::newRow("initials taken") << QStringList{"gzk", "7"} << "bank" << QStringList{"7"} << "";
+        QTest::newRow("no usable row") << QStringList{"现金", "0"} << "" << QStringList() << "请选择账户！";
     }
     void theGridRowsBecomeTheLists()
     {

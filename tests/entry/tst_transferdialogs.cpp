@@ -88,8 +88,8 @@ private slots:
         QTest::newRow("whole name") << "工资卡" << "cash|CNY|500|0|bank|CNY|0|500|0|1" << "";
         QTest::newRow("initials") << "gzk" << "cash|CNY|500|0|bank|CNY|0|500|0|1" << "";
         QTest::newRow("part of one name") << "工资" << "cash|CNY|500|0|bank|CNY|0|500|0|1" << "";
-        QTest::newRow("no such account") << "信用卡" << "" << "列表中没有“信用卡”，请从列表中选择";
-        // 工资卡 and 外币卡 both end in it.
+        QTest::newRow("no such account") << "储蓄卡" << "" << "列表中没有“储蓄卡”，请从列表中选择";
+        // 工资卡, 信用卡 and 外币卡 all end in it.
         QTest::newRow("names two accounts") << "卡" << "" << "“卡”对应多项，请从列表中选择";
     }
     void aTypedAccountNameIsTakenOrRefused()
@@ -101,7 +101,8 @@ private slots:
         AnsweringMessages messages;
         QString shownAfterLeaving;
         QString balloonAtSave;
-        QWidget *markedAtSave = nullptr;
+        // The field marked, named while the dialog is still there.
+        QString markedAtSave;
         DialogRunner runner([&](TTransactForm &f) {
             auto &t = static_cast<TTransferBaseTransactForm &>(f);
             PickFromList(f, "vclacctida", QStringLiteral("现金"));
@@ -115,7 +116,8 @@ private slots:
             Press(f, "vclconfirm");
             if (f.isVisible()) {
                 balloonAtSave = LastBalloonText(f);
-                markedAtSave = f.ErrorField();
+                if (QWidget *marked = f.ErrorField())
+                    markedAtSave = marked->objectName();
             }
         });
         auto entry = CreateTransact(ttTransfer);
@@ -131,8 +133,7 @@ private slots:
             // The typed text stays to be mended, refused at its own field.
             QCOMPARE(shownAfterLeaving, typedB);
             QCOMPARE(balloonAtSave, balloon);
-            QVERIFY(markedAtSave);
-            QCOMPARE(markedAtSave->objectName(), QStringLiteral("vclacctidb"));
+            QCOMPARE(markedAtSave, QStringLiteral("vclacctidb"));
         }
     }
 

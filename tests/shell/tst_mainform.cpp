@@ -1254,12 +1254,16 @@ private slots:
         }
         QCOMPARE(tools.mid(0, 11), (QStringList{"后退", "前进", "财务概览", "收支记帐", "我的账户", "控制消费", "投资一览",
                                                 "理财计划", "统计分析", "基础设置", "理财资讯"}));
-        // Each page of the toolbar has its key, told in its tooltip.
+        // Each page of the toolbar has its key, told in its tooltip; back and
+        // forward answer the platform's history keys.
         QStringList keys;
         for (QAction *action : window->tbrMain->actions()) {
-            if (!action->shortcut().isEmpty())
+            if (!action->shortcut().isEmpty() && action != window->findChild<QAction *>(QStringLiteral("timback"))
+                && action != window->findChild<QAction *>(QStringLiteral("timforward")))
                 keys << action->toolTip();
         }
+        QCOMPARE(window->findChild<QAction *>(QStringLiteral("timback"))->shortcut(), QKeySequence(QKeySequence::Back));
+        QCOMPARE(window->findChild<QAction *>(QStringLiteral("timforward"))->shortcut(), QKeySequence(QKeySequence::Forward));
         QCOMPARE(keys, (QStringList{"财务概览（Ctrl+1）", "收支记帐（Ctrl+2）", "我的账户（Ctrl+3）", "控制消费（Ctrl+4）",
                                     "投资一览（Ctrl+5）", "理财计划（Ctrl+6）", "统计分析（Ctrl+7）", "基础设置（Ctrl+8）",
                                     "理财资讯（Ctrl+9）"}));

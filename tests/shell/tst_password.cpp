@@ -159,7 +159,11 @@ private slots:
         QFETCH(int, errors);
         QFETCH(QStringList, labels);
         QFETCH(QStringList, boxes);
+        // Setting the password leaves this book usable; the prompt is met by
+        // the book opened afresh with it.
         Book().SetPassword(password, hint);
+        QVERIFY(Book().PassVerified());
+        QVERIFY(m_open->Reopen());
         QVERIFY(!Book().PassVerified());
 
         TRecordingMessages messages;

@@ -79,10 +79,19 @@ bool PopupOpen(QLineEdit *editor)
 bool TVtGridEditLink::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FGrid) {
-        // Reached by the keyboard with no cell current: the first linked
-        // cell becomes current, so F2 or typing starts editing at once.
-        if (event->type() == QEvent::FocusIn && !FGrid->currentIndex().isValid() && FGrid->RowCount() > 1)
-            FGrid->setCurrentCell(0, FCol);
+        // Reached by the keyboard with no cell current: the first editable
+        // cell of the first row becomes current, so F2 or typing starts
+        // editing at once. Every link of the grid sees the event; the first
+        // to see it decides, on the same rule whatever its own column.
+        if (event->type() == QEvent::FocusIn && !FGrid->currentIndex().isValid() && FGrid->RowCount() > 1) {
+            for (int col = 0; col < FGrid->ColCount(); ++col) {
+                const QTableWidgetItem *item = FGrid->CellItem(col, 1);
+                if (item && (item->flags() & Qt::ItemIsEditable)) {
+                    FGrid->setCurrentCell(0, col);
+                    break;
+                }
+            }
+        }
         return false;
     }
     auto *editor = qobject_cast<QLineEdit *>(watched);
