@@ -9,6 +9,8 @@
 #include "VtTranObjectSecurity.h"
 #include "VtTransact.h"
 #include "VtTransactInvest.h"
+
+#include <algorithm>
 #include "VtTransactTransfer.h"
 #include "VtUtils.h"
 
@@ -54,10 +56,31 @@ int TQifAPI::LoadFromFile(const QString &fileName)
     return FQifDoc.LoadFromFile(fileName);
 }
 
+namespace {
+// Thrown by the pump when the user stops a run; not a std::exception, so no
+// per-record handler takes it for a refused record.
+struct TQifRunStopped
+{
+};
+
+int RecordCount(const TQIFNode *section)
+{
+    int count = 0;
+    for (const TQIFNode *record = section ? section->Child() : nullptr; record; record = record->Next())
+        ++count;
+    return count;
+}
+} // namespace
+
 void TQifAPI::Pump()
 {
+    ++FProgressDone;
+    if (OnProgressChange)
+        OnProgressChange(FProgressTotal, std::min(FProgressDone, FProgressTotal));
     if (OnPumpEvents)
         OnPumpEvents();
+    if (!FCanContinueImport && FRun)
+        throw TQifRunStopped();
 }
 
 bool TQifAPI::InRange(const TDateTime &date) const
@@ -310,10 +333,22 @@ auto TQifAPI::InRun(const QString &procName, Work &&work) -> decltype(work())
         return work();
     TExchangeRun run(Global());
     FRun = &run;
+    FCanContinueImport = true;
+    FStopped = false;
+    FProgressDone = 0;
+    FProgressTotal = RecordCount(FQifDoc.CategoryNode()) + RecordCount(FQifDoc.AcctNode())
+                     + RecordCount(FQifDoc.NonInveNode()) + RecordCount(FQifDoc.InveNode());
     decltype(work()) result{};
     try {
         run.Execute(kUnit, procName, [&] {
-            result = work();
+            try {
+                result = work();
+            } catch (const TQifRunStopped &) {
+                FStopped = true;
+                FDiscardRun = false;
+                result = {};
+                return false;
+            }
             return !std::exchange(FDiscardRun, false);
         });
     } catch (...) {

@@ -78,6 +78,17 @@ public:
 
     // Called after each record so the caller's message loop can run.
     std::function<void()> OnPumpEvents;
+    // Called after each record of a run with the records of the sections
+    // the run reads (categories, accounts and transactions) and how many of
+    // them are done.
+    std::function<void(int total, int done)> OnProgressChange;
+    // A stop: set false (from the pump or the progress handler) and the run
+    // ends after the record in hand, rolled back whole; RunImport then
+    // returns 0 and Stopped() is true. Every run starts with it true.
+    bool CanContinueImport() const { return FCanContinueImport; }
+    void SetCanContinueImport(bool value) { FCanContinueImport = value; }
+    // Whether the last run was ended by a stop (nothing of it was kept).
+    bool Stopped() const { return FStopped; }
 
     // "Food:Dining" gives "Dining"; a bracketed text is left as it is.
     static QString StripParentCategory(const QString &text);
@@ -114,4 +125,8 @@ private:
     TExchangeRun *FRun = nullptr;
     QStringList FRefusals;
     bool FDiscardRun = false;
+    bool FCanContinueImport = true;
+    bool FStopped = false;
+    int FProgressTotal = 0;
+    int FProgressDone = 0;
 };

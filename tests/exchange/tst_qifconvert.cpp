@@ -682,6 +682,64 @@ private slots:
         QCOMPARE(b.Bank->Balance(), Money());
         QVERIFY(!TExchangeRun::InProgress());
     }
+
+    // A run reports its progress by record over every section it reads, and
+    // a stop at any record rolls the whole run back; the next run starts
+    // afresh.
+    void stoppedRunKeepsNothing_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        QTest::newRow("never") << 0;
+        QTest::newRow("first category") << 1;
+        QTest::newRow("last account") << 3;
+        QTest::newRow("first transaction") << 4;
+        QTest::newRow("last transaction") << 5;
+    }
+    void stoppedRunKeepsNothing()
+    {
+        QFETCH(int, stopAt);
+        QifBook b;
+        TGlobalObject &g = b.G();
+        const QByteArray before = BookDigest(g);
+        const QString cats = ListNames(g.InexCategoryList());
+        const QString accts = ListNames(AcctList(g));
+        const QString contacts = ListNames(g.ContactList());
+        TQifAPI api;
+        api.QifDoc().LoadFromText(QStringLiteral(
+            "!Type:Cat\nN新分类\nE\n^\n!Account\nN新账户\nTBank\n^\nN现金\nTCash\nDchanged\n^\n"
+            "!Type:Bank\nD7/9/2014\nT-5\nP新人\nL又一类\n^\nD7/9/2014\nT-6\nLFood\n^"));
+        QList<QPair<int, int>> progress;
+        api.OnProgressChange = [&](int total, int done) {
+            progress.append({total, done});
+            if (done == stopAt)
+                api.SetCanContinueImport(false);
+        };
+        const auto run = [&] {
+            return api.RunImport(QStringLiteral("stop.qif"), [&] { api.QifToCategory(); api.QifToAccount(); },
+                                 [&](TSyncDetail &link) { return api.QifToNonInveTran(b.Bank->ID(), link); });
+        };
+        const int written = run();
+        QCOMPARE(progress.size(), stopAt ? stopAt : 5);
+        for (int i = 0; i < progress.size(); ++i)
+            QCOMPARE(progress.at(i), qMakePair(5, i + 1));
+        QVERIFY(!TExchangeRun::InProgress());
+        if (!stopAt) {
+            QCOMPARE(written, 2);
+            QVERIFY(!api.Stopped());
+            return;
+        }
+        QCOMPARE(written, 0);
+        QVERIFY(api.Stopped());
+        QCOMPARE(BookDigest(g), before);
+        QCOMPARE(ListNames(g.InexCategoryList()), cats);
+        QCOMPARE(ListNames(AcctList(g)), accts);
+        QCOMPARE(ListNames(g.ContactList()), contacts);
+        QCOMPARE(b.Cash->Comment(), QString());
+        // The next run is not stopped by the last one's stop.
+        api.OnProgressChange = nullptr;
+        QCOMPARE(run(), 2);
+        QVERIFY(!api.Stopped());
+    }
 };
 
 VT_TEST_CLASS(TestQifConvert)

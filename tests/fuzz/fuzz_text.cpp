@@ -1,9 +1,6 @@
 // The typed and imported amount and date text readers.
 #include "VtFuzzKit.h"
-#include "VtQIFDoc.h"
-#include "VtUtils.h"
-
-#include <stdexcept>
+#include "VtFuzzText.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -13,15 +10,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(vtfuzz::Bytes(data, size));
-    (void)QifReadAmount(text);
-    (void)QifReadDate(text, TQifDayOrder::MonthFirst);
-    (void)QifReadDate(text, TQifDayOrder::DayFirst);
-    (void)Money::Parse(text);
-    (void)VtAmountFromText(text);
-    try {
-        (void)TextToDateTime(text);
-    } catch (const std::exception &) {
-    }
+    vtfuzz::RunText(vtfuzz::Bytes(data, size));
     return 0;
 }

@@ -1,8 +1,6 @@
 // The exchange XML document reader.
 #include "VtFuzzKit.h"
-#include "VtXMLDoc.h"
-
-#include <stdexcept>
+#include "VtFuzzXml.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -12,10 +10,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    TVtXmlDocument doc;
-    try {
-        doc.LoadFromBytes(vtfuzz::Bytes(data, size), QStringLiteral("fuzz.xml"));
-    } catch (const std::exception &) {
-    }
+    vtfuzz::RunXml(vtfuzz::Bytes(data, size));
     return 0;
 }

@@ -1,0 +1,39 @@
+// Every input the QIF, exchange XML and text harnesses keep (their seeds and
+// each input that once found a fault) runs through the same code as under the
+// fuzzer, so a mended fault stays mended in every test run. A QIF input never
+// leaves anything in the book: each is rolled back.
+#include "VtFuzzCorpus.h"
+#include "VtFuzzQif.h"
+#include "VtFuzzText.h"
+#include "VtFuzzXml.h"
+#include "VtLedger.h"
+#include "VtLedgerDigest.h"
+#include "VtTest.h"
+#include "VtTestBook.h"
+
+class TestFuzzReplay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { VtRegisterLedger(); }
+
+    void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("qif"), QStringLiteral("xml"), QStringLiteral("text")}); }
+    void corpus()
+    {
+        QFETCH(QString, harness);
+        QFETCH(QByteArray, input);
+        if (harness == u"qif") {
+            VtTestBook book;
+            const QString before = vttest::LedgerDigest(*book.Global());
+            vtfuzz::RunQif(*book.Global(), input);
+            QCOMPARE(vttest::LedgerDigest(*book.Global()), before);
+        } else if (harness == u"xml") {
+            vtfuzz::RunXml(input);
+        } else {
+            vtfuzz::RunText(input);
+        }
+    }
+};
+
+VT_TEST_CLASS(TestFuzzReplay)
+#include "tst_fuzzreplay.moc"

@@ -1,0 +1,24 @@
+// One input of the online-reply harness: the feed document and the stock and
+// fund quote replies, through the reply decoder as the network layer uses it.
+#pragma once
+
+#include "VtNet.h"
+
+#include <QByteArray>
+
+namespace vtfuzz {
+
+inline void RunNet(const QByteArray &bytes)
+{
+    const QString text = HttpReplyText(bytes);
+    (void)IsValidFeedText(text);
+    QString error;
+    (void)ParseFeedText(text, &error);
+    (void)SplitQuoteFields(text);
+    Money price;
+    TDateTime date;
+    (void)ParseStockQuote(text, price, date);
+    (void)ParseFundQuote(text, price, date);
+}
+
+} // namespace vtfuzz
