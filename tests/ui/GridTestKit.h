@@ -13,11 +13,14 @@
 namespace gridtest {
 
 // HOME and XDG_CONFIG_HOME point into a temporary folder while it lives, so
-// the data folder is "<tmp>/Documents/Vantrel/".
+// the data folder is "<tmp>/Documents/Vantrel/". The folder lies inside one
+// folder of the whole run, removed at exit: Qt keeps the configuration path
+// it saw first, and a file dialog of a later test writes its state there
+// after this home is gone, which would leave a stray folder behind.
 class TTempHome
 {
 public:
-    TTempHome()
+    TTempHome() : m_dir(RunFolder().filePath(QStringLiteral("home-XXXXXX")))
     {
         m_home = qgetenv("HOME");
         m_config = qgetenv("XDG_CONFIG_HOME");
@@ -38,6 +41,12 @@ public:
     QString DataFolder() const { return m_dir.path() + QStringLiteral("/Documents/Vantrel/"); }
 
 private:
+    static QTemporaryDir &RunFolder()
+    {
+        static QTemporaryDir run;
+        return run;
+    }
+
     QTemporaryDir m_dir;
     QByteArray m_home;
     QByteArray m_config;
