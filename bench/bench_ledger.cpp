@@ -28,6 +28,7 @@
 #include "bench_lots.h"
 
 #include "VtLedger.h"
+#include "VtPlanBudget.h"
 #include "VtPlanning.h"
 #include "VtRelation.h"
 #include "VtSettings.h"
@@ -599,6 +600,40 @@ double MonthlySums(TGlobalObject &global, int year, Money &income, Money &expens
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// A 2023 budget with a monthly row for every category the book has lines on
+// (made once), then its budgeted and actual sums of each month: the actual
+// side reads the ledger lines of the budgeted categories, so it grows with
+// the book.
+double BudgetMonthSums(TGlobalObject &global, Money &actualIncome, Money &actualExpense)
+{
+    auto *budgets = static_cast<TBudget *>(global.List(TGlobalList::BudgetList));
+    TBudgetItem *budget = budgets->GetYearBudget(2023);
+    if (!budget) {
+        budget = budgets->Add<TBudgetItem>();
+        budget->SetName(QStringLiteral("2023年预算"));
+        budget->SetBudgetYear(2023);
+        budget->SetFromDate(TDateTime::Encode(2023, 1, 1));
+        budget->SetEndDate(TDateTime::Encode(2023, 12, 31));
+        VtInTrans(global, QStringLiteral("bench"), QStringLiteral("budget"), [&] {
+            budget->Add();
+            TInexCategory *categories = global.InexCategoryList();
+            for (int i = 0; i < categories->Count(); ++i)
+                budget->SavePeriod(categories->Items(i)->ID(), Money(100), QStringLiteral("每月"), false);
+        });
+    }
+    QElapsedTimer timer;
+    timer.start();
+    actualIncome = Money();
+    actualExpense = Money();
+    for (int month = 1; month <= 12; ++month) {
+        Money bin, bex, ain, aex;
+        budget->CalcMonthSum(month, bin, bex, ain, aex);
+        actualIncome += ain;
+        actualExpense += aex;
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 // A figure of /proc/self/status in KiB ("VmHWM:", the peak resident memory
 // since the last reset, or "VmRSS:", the resident memory now).
 long StatusKiB(const char *field)
@@ -751,13 +786,14 @@ int Run(const Options &o)
         ++mismatches;
 
     // (d) and (e)
-    QList<double> registerTimes, monthTimes;
+    QList<double> registerTimes, monthTimes, budgetTimes;
     int registerRows = 0, monthQueries = 0;
-    Money income, expense;
+    Money income, expense, budgetIncome, budgetExpense;
     for (int r = 0; r < o.Repeat; ++r) {
         global = OpenBook(modelBook);
         registerTimes << ReadRegister(*global, registerAcct, registerRows);
         monthTimes << MonthlySums(*global, 2023, income, expense, monthQueries);
+        budgetTimes << BudgetMonthSums(*global, budgetIncome, budgetExpense);
         CloseBook(global);
     }
     const double registerTime = Median(registerTimes);
@@ -782,7 +818,11 @@ int Run(const Options &o)
     std::printf("(e) monthly income and expense of 2023, median       total        per transaction of the book\n");
     std::printf("    MonthSum, %4d queries                 %s   %s\n", monthQueries, qPrintable(Seconds(monthTime)),
                 qPrintable(PerTran(monthTime, tranCount)));
-    std::printf("    income %s, expense %s\n\n", qPrintable(income.ToFixed(2)), qPrintable(expense.ToFixed(2)));
+    std::printf("    income %s, expense %s\n", qPrintable(income.ToFixed(2)), qPrintable(expense.ToFixed(2)));
+    std::printf("    budget of 2023, CalcMonthSum x 12       %s   %s\n", qPrintable(Seconds(Median(budgetTimes))),
+                qPrintable(PerTran(Median(budgetTimes), tranCount)));
+    std::printf("    actual income %s, expense %s\n\n", qPrintable(budgetIncome.ToFixed(2)),
+                qPrintable(budgetExpense.ToFixed(2)));
     std::printf("(f) opening the book, warm, median         %s\n", qPrintable(Seconds(Median(openTimes))));
     std::printf("    book size                              %9.1f MiB   %6.0f bytes per transaction\n",
                 double(bookSize) / 1048576.0, double(bookSize) / tranCount);

@@ -183,6 +183,15 @@ TAlertItem *TAlert::AlertObject(int objeId, TAlertType alertType) const
     return nullptr;
 }
 
+bool TAlertMaster::InexLimit(int objeId, Money &ALimit) const
+{
+    const TAlertItem *item = FAlert->AlertObject(objeId, alInex);
+    if (!item)
+        return false;
+    ALimit = item->MaxValue();
+    return true;
+}
+
 // --- pool ----------------------------------------------------------------------------
 
 TAlertPoolItem::TAlertPoolItem() : FAlertDate(TDateTime::Today()), FKeepToDate(TDateTime::Today())

@@ -233,6 +233,8 @@ public:
     int AlertFollowUp() override;
     bool AlertCanBeDefer(int poolId) override;
     bool DeferAlert(int poolId) override;
+    // The MaxValue of the category's first alInex threshold.
+    bool InexLimit(int objeId, Money &ALimit) const override;
 
     TGlobalObject &Global() const;
     // False once the master is gone (undo work of a transaction may outlive it).

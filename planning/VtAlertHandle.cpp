@@ -528,7 +528,7 @@ bool TAlertMaster::DeferAlert(int poolId)
         }
         if (kind == int(alInex)) {
             TBudgetListBase *budgets = BudgetList(global);
-            if (TBudgetItemBase *budget = budgets ? budgets->GetThisYearBudget() : nullptr)
+            if (TBudgetItemBase *budget = budgets ? budgets->ThisYearBudget() : nullptr)
                 global.ExecSql(QStringLiteral("UPDATE BudgetItem SET AlertBeginDate=:ADate WHERE BudgetID=:ABID AND "
                                               "CategoryID=:AID"),
                                QVariantList{ToVariant(next), budget->ID(), objectId});

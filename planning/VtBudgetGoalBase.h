@@ -39,5 +39,5 @@ public:
         return nullptr;
     }
     // The budget of the current year, or none.
-    TBudgetItemBase *GetThisYearBudget() const { return BudgetOfYear(TDateTime::Today().Year()); }
+    TBudgetItemBase *ThisYearBudget() const { return BudgetOfYear(TDateTime::Today().Year()); }
 };

@@ -4,6 +4,7 @@
 #include "VtAlert.h"
 #include "VtGlobal.h"
 #include "VtPlan.h"
+#include "VtPlanBudget.h"
 
 #include <QSet>
 
@@ -72,5 +73,14 @@ void VtRegisterPlanning()
         list->LoadFromDB();
         return list;
     });
+    TGlobalObject::RegisterListFactory(TGlobalList::BudgetList, [](TGlobalObject &global) -> std::unique_ptr<TPersistent> {
+        auto list = std::make_unique<TBudget>(&global);
+        list->LoadFromDB();
+        return list;
+    });
     TAcctBasicItem::RegisterPlanCleaner(CleanAccountPlanning);
+    SetVtCategoryMonthBudget([](int categoryId, int month) {
+        TGlobalObject *global = VtGlobalObject();
+        return global ? VtBudgetCategoryMonth(*global, categoryId, month) : Money();
+    });
 }

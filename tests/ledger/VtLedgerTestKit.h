@@ -84,8 +84,6 @@ inline int Count(VtTestBook &book, const QString &sql, const QVariant &params = 
 // query touch.
 inline void StandInLaterTables(VtTestBook &book)
 {
-    StandIn(book, QStringLiteral("GoalItem"), QStringLiteral("GoalID INTEGER, AcctID INTEGER"));
-    StandIn(book, QStringLiteral("BudgetAcct"), QStringLiteral("BudgetID INTEGER, AcctID INTEGER"));
     StandIn(book, QStringLiteral("SyncNetRule"), QStringLiteral("RuleType INTEGER, RuleDest INTEGER"));
     StandIn(book, QStringLiteral("TypeTran"), QStringLiteral("TypeID INTEGER, ShortName TEXT, TypeGroup TEXT"));
 }

@@ -742,8 +742,8 @@ private slots:
         AddRecord(book, 2, Day(2024, 3, 2), 2, id, 0, Amount("8"), Money(), 200001002);
         AddLine(book, {id, Day(2024, 3, 2), Amount("8"), Money(), kCNY, 0, Money(), 2, 2});
 
-        book->ExecSql(QStringLiteral("INSERT INTO GoalItem VALUES (1,:A)"), QVariantList{id});
-        book->ExecSql(QStringLiteral("INSERT INTO BudgetAcct VALUES (1,:A)"), QVariantList{id});
+        book->ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID) VALUES (1,:A)"), QVariantList{id});
+        book->ExecSql(QStringLiteral("INSERT INTO BudgetAcct (BudgetID,AcctID) VALUES (1,:A)"), QVariantList{id});
         book->ExecSql(QStringLiteral("INSERT INTO SyncNetRule VALUES (2,:A),(1,:A)"), QVariantList{id, id});
         book->ExecSql(QStringLiteral("INSERT INTO TemplateDetail (TemplateID,AcctID) VALUES (1,:A)"), QVariantList{id});
         book->ExecSql(QStringLiteral("INSERT INTO TypeAcctFastLink (PageID,TypeAcctID,TypeAcctName) VALUES (0,:A,'旧钱包')"), QVariantList{id});
@@ -802,7 +802,7 @@ private slots:
         TAcctBasicItem::RegisterTranDeleter([](TGlobalObject &, int, int) {});
         TAcctBasicItem *account = NewAccount(book, 10, QStringLiteral("钱包"));
         AddRecord(book, 1, Day(2024, 3, 1), 3, account->ID(), 0, Money(), Amount("5"));
-        book->ExecSql(QStringLiteral("INSERT INTO GoalItem VALUES (1,:A)"), QVariantList{account->ID()});
+        book->ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID) VALUES (1,:A)"), QVariantList{account->ID()});
         QVERIFY_THROWS_EXCEPTION(EVtError, account->Delete());
         QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM AcctBasic")), 1);
         QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM GoalItem")), 1);
@@ -840,7 +840,7 @@ private slots:
         StandInLaterTables(book);
         book->ExecSql(QStringLiteral("DROP TABLE TemplateDetail"));
         TAcctBasicItem *account = NewAccount(book, 52, QStringLiteral("房贷"));
-        book->ExecSql(QStringLiteral("INSERT INTO GoalItem VALUES (1,:A)"), QVariantList{account->ID()});
+        book->ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID) VALUES (1,:A)"), QVariantList{account->ID()});
         try {
             account->Delete();
             QFAIL("no error");

@@ -276,10 +276,8 @@ private slots:
     void deletingACategory()
     {
         TranBook b;
-        StandIn(b.book, QStringLiteral("BudgetItem"), QStringLiteral("CategoryID INTEGER"));
         StandIn(b.book, QStringLiteral("PlanRecord"), QStringLiteral("CategoryID INTEGER"));
         StandIn(b.book, QStringLiteral("SyncNetRule"), QStringLiteral("RuleType INTEGER, RuleDest INTEGER"));
-        StandIn(b.book, QStringLiteral("CFPLiveExpense"), QStringLiteral("CategoryID INTEGER"));
         StandIn(b.book, QStringLiteral("InexFixFastItem"), QStringLiteral("FastCategoryID INTEGER"));
         QVERIFY(TInexCategory::HasTranDeleter());
         TExpenseTransact meal(b.G());

@@ -363,9 +363,7 @@ private slots:
     {
         TranBook b;
         StandInLaterTables(b.book);
-        StandIn(b.book, QStringLiteral("BudgetItem"), QStringLiteral("CategoryID INTEGER"));
         StandIn(b.book, QStringLiteral("PlanRecord"), QStringLiteral("CategoryID INTEGER"));
-        StandIn(b.book, QStringLiteral("CFPLiveExpense"), QStringLiteral("ID INTEGER, CategoryID INTEGER"));
         StandIn(b.book, QStringLiteral("InexFixFastItem"), QStringLiteral("LinkID INTEGER, FastCategoryID INTEGER"));
         TInexCategory *categories = b.G()->InexCategoryList();
         const int parent = NullToInt(b.book->SqlOneValue(

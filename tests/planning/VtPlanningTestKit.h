@@ -77,8 +77,9 @@ inline QString PlanDates(VtTestBook &book, int planId)
 
 namespace plantest {
 
-// Goal and budget lists standing in for the later goal and budget models:
-// fixed figures, registered for the books opened while the holder lives.
+// Goal and budget lists with fixed figures in place of the real models, for
+// the books opened while the holder lives: the alert texts and switches are
+// checked against known balances and month sums.
 class TFakeGoal : public TGoalItemBase
 {
 public:
@@ -137,10 +138,12 @@ public:
             return list;
         });
     }
+    // Puts the planning layer's own lists back.
     ~FakeGoalsAndBudgets()
     {
         TGlobalObject::RegisterListFactory(TGlobalList::GoalList, TGlobalListFactory());
         TGlobalObject::RegisterListFactory(TGlobalList::BudgetList, TGlobalListFactory());
+        VtRegisterPlanning();
     }
     void AddGoal(int id, const QString &name, const char *balance)
     {
@@ -155,17 +158,6 @@ private:
     std::shared_ptr<std::vector<Figure>> m_goals = std::make_shared<std::vector<Figure>>();
     std::shared_ptr<std::vector<Figure>> m_budgets = std::make_shared<std::vector<Figure>>();
 };
-
-// The budget tables the category budget check reads.
-inline void StandInBudgetTables(VtTestBook &book)
-{
-    StandIn(book, QStringLiteral("BudgetList"), QStringLiteral("BudgetID INTEGER, BudgetYear INTEGER"));
-    QString months;
-    for (int m = 1; m <= 12; ++m)
-        months += QStringLiteral(", Month%1 REAL NOT NULL DEFAULT 0").arg(m);
-    StandIn(book, QStringLiteral("BudgetItem"),
-            QStringLiteral("BudgetID INTEGER, CategoryID INTEGER, AlertBeginDate TEXT") + months);
-}
 
 // Posts an expense of the account against 早午晚餐.
 inline void PostExpense(TGlobalObject *global, int acctId, const char *amount, const TDateTime &date)
@@ -196,5 +188,80 @@ inline TAlertMsg Msg(TAlertType type, int objeId, int currId, const char *amount
     m.TranDate = date;
     return m;
 }
+
+} // namespace plantest
+
+#include "VtFixtureBook.h"
+
+namespace plantest {
+
+// A copy of the fixture book (see tests/common/VtFixtureBook.h), opened as
+// the open book while it lives, so a test may change it freely. The fixture
+// is built once per test class; today stays pinned to 2015-01-15 while it
+// lives.
+class FixtureCopy
+{
+public:
+    explicit FixtureCopy(const QString &fixtureFile)
+    {
+        m_path = m_dir.path() + QStringLiteral("/copy.vtb");
+        if (!QFile::copy(fixtureFile, m_path))
+            qFatal("cannot copy the fixture book %s", qPrintable(fixtureFile));
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+        Open();
+    }
+    ~FixtureCopy() { Close(); }
+    void Reopen()
+    {
+        Close();
+        Open();
+    }
+    TGlobalObject *G() const { return m_global.get(); }
+    TGlobalObject *operator->() const { return m_global.get(); }
+    int Acct(const QString &name) const
+    {
+        return NullToInt(m_global->SqlOneValue(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName=:N"),
+                                               QVariantList{name}));
+    }
+    int Category(const QString &name) const
+    {
+        return NullToInt(m_global->SqlOneValue(
+            QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryName=:N"), QVariantList{name}));
+    }
+
+private:
+    void Open()
+    {
+        m_global = std::make_unique<TGlobalObject>();
+        m_global->OpenDB(m_path);
+        SetVtGlobalObject(m_global.get());
+    }
+    void Close()
+    {
+        if (VtGlobalObject() == m_global.get())
+            SetVtGlobalObject(nullptr);
+        m_global.reset();
+    }
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<TGlobalObject> m_global;
+};
+
+// The fixture book, built once per test class into a folder of its own and
+// closed again, for FixtureCopy.
+class FixtureSource
+{
+public:
+    FixtureSource()
+    {
+        m_book = std::make_unique<vttest::TFixtureBook>(m_dir.path() + QStringLiteral("/fixture.vtb"));
+        m_book->Close();
+    }
+    QString File() const { return m_book->FileName(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<vttest::TFixtureBook> m_book;
+};
 
 } // namespace plantest

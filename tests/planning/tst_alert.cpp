@@ -276,7 +276,6 @@ private slots:
         fakes.AddGoal(77, QStringLiteral("买房"), "3000");
         fakes.AddBudget(88, QStringLiteral("2024年预算"), 2024, 3, "900", "1000");
         AlertBook b;
-        StandInBudgetTables(*b.book);
         TGlobalObject *g = b.G();
         const TDateTime today = Day(2024, 3, 15);
         bool raised = true;
@@ -322,7 +321,6 @@ private slots:
             b.Threshold(88, alBudget, kCNY, "0", "80", QString(), 1);
             raised = b.A()->HandleAlertMessage(Msg(alBudget, 88, kCNY, "0", Day(2024, 3, 10)));
         } else if (name == QLatin1String("category budget")) {
-            StandInBudgetTables(*b.book);
             (*b.book)->ExecSql(QStringLiteral("INSERT INTO BudgetList (BudgetID,BudgetYear) VALUES (88,2024)"));
             (*b.book)->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID,Month3) VALUES (88,:C,-1500)"),
                             QVariantList{kMeals});
@@ -383,7 +381,6 @@ private slots:
         FakeGoalsAndBudgets fakes;
         fakes.AddBudget(88, QStringLiteral("2024年预算"), 2024, 3, "900", "1000");
         AlertBook b;
-        StandInBudgetTables(*b.book);
         b.Threshold(kMeals, alInex, kCNY, "0", "2000");
         b.Threshold(88, alBudget, kCNY, "0", "80", QString(), 1);
         b.Switch(alInex, own);

@@ -169,7 +169,6 @@ private slots:
         FakeGoalsAndBudgets fakes;
         fakes.AddBudget(87, QStringLiteral("2023年预算"), 2023, 3, "0", "0");
         fakes.AddBudget(88, QStringLiteral("2024年预算"), 2024, 3, "0", "0");
-        StandInBudgetTables(*book);
         (*book)->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID) VALUES (87,:C),(88,:C)"),
                          QVariantList{kMeals, kMeals});
         (*book)->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,ObjectID) VALUES (7,8,:C)"), QVariantList{kMeals});

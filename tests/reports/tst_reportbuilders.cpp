@@ -160,7 +160,6 @@ private slots:
     void goalBalance()
     {
         ValuedBook b;
-        StandIn(b.book, QStringLiteral("GoalItem"), QStringLiteral("GoalID INTEGER, AcctID INTEGER, AcctValue REAL, CalcWay INTEGER"));
         for (TAcctBasicItem *a : {b.cash, b.usd, b.secu})
             b.book->ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES (1,:A,100,0)"),
                             QVariantList{a->ID()});

@@ -1,0 +1,475 @@
+#include "VtPlanBudget.h"
+
+#include "VtAlert.h"
+#include "VtDateUtils.h"
+#include "VtGlobal.h"
+#include "VtReportSql.h"
+#include "VtTranObjectCategory.h"
+
+namespace {
+
+const QString kUnit = QStringLiteral("VtPlan");
+
+// A periodic name and its year as a multiple of the period: Num / Den, times
+// the days of the year when ByDays.
+struct TPeriodFactor
+{
+    const char *name;
+    int64_t num;
+    int64_t den;
+    bool byDays;
+};
+
+const TPeriodFactor *PeriodFactor(const QString &period)
+{
+    static const TPeriodFactor factors[] = {
+        {"每天", 1, 1, true},   {"每周", 1, 7, true},   {"每十天", 1, 10, true}, {"每两周", 1, 14, true},
+        {"每半月", 24, 1, false}, {"每四周", 1, 28, true}, {"每月", 12, 1, false},  {"每两月", 6, 1, false},
+        {"每季度", 4, 1, false}, {"每四月", 3, 1, false}, {"每半年", 2, 1, false}, {"每年", 1, 1, false},
+    };
+    for (const TPeriodFactor &f : factors)
+        if (period == QString::fromUtf8(f.name))
+            return &f;
+    return nullptr;
+}
+
+// value x num / den, rounded once to four decimals, ties to even.
+Money Scaled(Money value, int64_t num, int64_t den)
+{
+    const int64_t raw = VtDivRoundHalfEven(__int128(value.Raw()) * num, den);
+    return Money::FromRaw(raw);
+}
+
+// The twenty amount columns of a category row, in table order.
+const QStringList &AmountColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c;
+        for (int m = 1; m <= 12; ++m)
+            c << QStringLiteral("Month%1").arg(m);
+        for (int q = 1; q <= 4; ++q)
+            c << QStringLiteral("Quarter%1").arg(q);
+        c << QStringLiteral("HalfYear1") << QStringLiteral("HalfYear2") << QStringLiteral("YearSum")
+          << QStringLiteral("MonthAvg");
+        return c;
+    }();
+    return columns;
+}
+
+std::array<Money, 20> Flatten(const TBudgetAmounts &a)
+{
+    std::array<Money, 20> v{};
+    std::copy(a.Months.begin(), a.Months.end(), v.begin());
+    std::copy(a.Quarters.begin(), a.Quarters.end(), v.begin() + 12);
+    v[16] = a.HalfYears[0];
+    v[17] = a.HalfYears[1];
+    v[18] = a.YearSum;
+    v[19] = a.MonthAvg;
+    return v;
+}
+
+std::array<Money, 20> ReadAmounts(TVtQuery &q)
+{
+    std::array<Money, 20> v{};
+    for (int i = 0; i < 20; ++i)
+        v[size_t(i)] = NullToCurr(q.Value(AmountColumns().at(i)));
+    return v;
+}
+
+// The stored columns of a save, derived from the period.
+TBudgetAmounts Derive(const QString &period, const TBudgetAmounts &in)
+{
+    TBudgetAmounts out;
+    if (period == QStringLiteral("分月")) {
+        out.Months = in.Months;
+        for (int q = 0; q < 4; ++q)
+            out.Quarters[q] = in.Months[q * 3] + in.Months[q * 3 + 1] + in.Months[q * 3 + 2];
+    } else if (period == QStringLiteral("分季度")) {
+        out.Quarters = in.Quarters;
+        for (int m = 0; m < 12; ++m)
+            out.Months[m] = in.Quarters[m / 3].DivInt(3);
+    } else if (period == QStringLiteral("分半年")) {
+        out.HalfYears = in.HalfYears;
+        for (int m = 0; m < 12; ++m)
+            out.Months[m] = in.HalfYears[m / 6].DivInt(6);
+        for (int q = 0; q < 4; ++q)
+            out.Quarters[q] = in.HalfYears[q / 2].DivInt(2);
+        out.YearSum = in.HalfYears[0] + in.HalfYears[1];
+        out.MonthAvg = out.YearSum.DivInt(12);
+        return out;
+    } else if (period == QStringLiteral("分年")) {
+        return TBudgetAmounts::Even(in.YearSum.DivInt(12), in.YearSum);
+    } else {
+        return TBudgetAmounts::Even(in.MonthAvg, in.YearSum);
+    }
+    out.HalfYears[0] = out.Quarters[0] + out.Quarters[1];
+    out.HalfYears[1] = out.Quarters[2] + out.Quarters[3];
+    out.YearSum = out.Quarters[0] + out.Quarters[1] + out.Quarters[2] + out.Quarters[3];
+    out.MonthAvg = out.YearSum.DivInt(12);
+    return out;
+}
+
+} // namespace
+
+bool VtIsTopLevelCategory(int parentId)
+{
+    return parentId == 0;
+}
+
+QString VtTopLevelCategorySql(const QString &alias)
+{
+    return alias + QStringLiteral(".ParentID=0");
+}
+
+TBudgetAmounts TBudgetAmounts::Even(Money monthAvg, Money yearSum)
+{
+    TBudgetAmounts a;
+    a.Months.fill(monthAvg);
+    a.Quarters.fill(monthAvg * 3);
+    a.HalfYears.fill(monthAvg * 6);
+    a.YearSum = yearSum;
+    a.MonthAvg = monthAvg;
+    return a;
+}
+
+// --- TBudgetItem ------------------------------------------------------------------
+
+TBudgetItem::TBudgetItem()
+{
+    const TDateTime today = TDateTime::Today();
+    FBudgetYear = today.Year();
+    FFromDate = VtDateTime()->FYStartOfYear(today).DateOnly();
+    FEndDate = VtDateTime()->FYEndOfYear(today).DateOnly();
+    if (TGlobalObject *global = VtGlobalObject())
+        FCurrID = global->Code().SC_BASECURR();
+    else
+        FCurrID = 50000001;
+}
+
+TGlobalObject &TBudgetItem::Global() const
+{
+    auto *list = dynamic_cast<TBudget *>(VtCollection());
+    return VtRequireGlobal(list ? list->GlobalObject() : nullptr);
+}
+
+void TBudgetItem::Assign(const TPersistent &source)
+{
+    if (const auto *s = dynamic_cast<const TBudgetItem *>(&source)) {
+        FCurrID = s->FCurrID;
+        FBudgetYear = s->FBudgetYear;
+        FFromDate = s->FFromDate;
+        FEndDate = s->FEndDate;
+        FBudgetWay = s->FBudgetWay;
+        FAcctWay = s->FAcctWay;
+        FShowGroup = s->FShowGroup;
+        FComment = s->FComment;
+    }
+    TVtCollectionItem::Assign(source);
+}
+
+void TBudgetItem::Add()
+{
+    try {
+        TGlobalObject &global = Global();
+        const int id = global.Code().BudgetNextID();
+        global.ExecSql(QStringLiteral("INSERT INTO BudgetList (BudgetID,BudgetName,CurrID,BudgetYear,FromDate,EndDate,"
+                                      "BudgetWay,AcctWay,ShowGroup,Comment) VALUES (:BudgetID,:BudgetName,:CurrID,"
+                                      ":BudgetYear,:FromDate,:EndDate,:BudgetWay,:AcctWay,:ShowGroup,:Comment)"),
+                       QVariantList{id, FName, FCurrID, FBudgetYear, ToVariant(FFromDate), ToVariant(FEndDate),
+                                    FBudgetWay, FAcctWay, FShowGroup, FComment});
+        FID = id;
+    } catch (const std::exception &e) {
+        RaiseError(e, kUnit, QStringLiteral("TBudgetItem.Add"));
+    }
+}
+
+void TBudgetItem::Update()
+{
+    try {
+        Global().ExecSql(QStringLiteral("UPDATE BudgetList SET BudgetName=:BudgetName,CurrID=:CurrID,BudgetYear=:BudgetYear,"
+                                        "FromDate=:FromDate,EndDate=:EndDate,BudgetWay=:BudgetWay,AcctWay=:AcctWay,"
+                                        "ShowGroup=:ShowGroup,Comment=:Comment WHERE BudgetID=:BudgetID"),
+                         QVariantList{FName, FCurrID, FBudgetYear, ToVariant(FFromDate), ToVariant(FEndDate), FBudgetWay,
+                                      FAcctWay, FShowGroup, FComment, FID});
+    } catch (const std::exception &e) {
+        RaiseError(e, kUnit, QStringLiteral("TBudgetItem.Update"));
+    }
+}
+
+void TBudgetItem::Delete()
+{
+    try {
+        TGlobalObject &global = Global();
+        const QVariantList id{FID};
+        global.ExecSql(QStringLiteral("DELETE FROM BudgetList WHERE BudgetID=:BudgetID"), id);
+        global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE BudgetID=:BudgetID"), id);
+        global.ExecSql(QStringLiteral("DELETE FROM BudgetAcct WHERE BudgetID=:BudgetID"), id);
+        if (auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList()))
+            alerts->DeleteObjectAlertItem(FID, alBudget);
+    } catch (const std::exception &e) {
+        RaiseError(e, kUnit, QStringLiteral("TBudgetItem.Delete"));
+    }
+}
+
+void TBudgetItem::SetBudgetWay(int ABudgetWay)
+{
+    Global().ExecSql(QStringLiteral("UPDATE BudgetList SET BudgetWay=:AWay  WHERE BudgetID=:AID"),
+                     QVariantList{ABudgetWay, FID});
+    FBudgetWay = ABudgetWay;
+}
+
+void TBudgetItem::SetCategoryColor(int ACategoryID, int AColor)
+{
+    Global().ExecSql(QStringLiteral("UPDATE BudgetItem SET ColorFlag=:AColor WHERE BudgetID=:AID AND CategoryID=:ACID"),
+                     QVariantList{AColor, FID, ACategoryID});
+}
+
+void TBudgetItem::SetCategoryGroup(int ACategoryID, const QString &AGroupName)
+{
+    Global().ExecSql(QStringLiteral("UPDATE BudgetItem SET BudgetGroup=:AGroup WHERE BudgetID=:AID AND CategoryID=:ACID"),
+                     QVariantList{AGroupName, FID, ACategoryID});
+}
+
+void TBudgetItem::DeleteCategory(int ACategoryID)
+{
+    try {
+        Global().ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE BudgetID=:AID AND CategoryID IN (SELECT CategoryID "
+                                        "FROM InexCategory WHERE CategoryID=:ACID OR ParentID=:APID)"),
+                         QVariantList{FID, ACategoryID, ACategoryID});
+    } catch (const std::exception &e) {
+        RaiseError(e, kUnit, QStringLiteral("TBudgetItem.DeleteCategory"));
+    }
+}
+
+// --- period conversions -----------------------------------------------------------
+
+int TBudgetItem::DaysInYear() const
+{
+    return QDate::isLeapYear(FFromDate.Year()) ? 366 : 365;
+}
+
+Money TBudgetItem::GetYearSum(Money AValue, const QString &APeriod) const
+{
+    const TPeriodFactor *f = PeriodFactor(APeriod);
+    if (!f)
+        return Money();
+    return Scaled(AValue, f->num * (f->byDays ? DaysInYear() : 1), f->den);
+}
+
+Money TBudgetItem::GetMonthAvg(Money AValue, const QString &APeriod) const
+{
+    const TPeriodFactor *f = PeriodFactor(APeriod);
+    if (!f)
+        return Money();
+    return Scaled(AValue, f->num * (f->byDays ? DaysInYear() : 1), f->den * 12);
+}
+
+Money TBudgetItem::CalcPeriodAvg(Money AYearValue, const QString &APeriod) const
+{
+    const TPeriodFactor *f = PeriodFactor(APeriod);
+    if (!f)
+        return Money();
+    return Scaled(AYearValue, f->den, f->num * (f->byDays ? DaysInYear() : 1));
+}
+
+// --- saving a category row --------------------------------------------------------
+
+int TBudgetItem::SavePeriod(int ACategoryID, Money AValue, const QString &APeriod, bool ASyncParent)
+{
+    const TBudgetAmounts even = TBudgetAmounts::Even(GetMonthAvg(AValue, APeriod), GetYearSum(AValue, APeriod));
+    return SaveCustom(ACategoryID, AValue, APeriod, even, ASyncParent);
+}
+
+int TBudgetItem::SaveCustom(int ACategoryID, Money AAmount, const QString &APeriod, const TBudgetAmounts &AAmounts,
+                            bool ASyncParent)
+{
+    TGlobalObject &global = Global();
+    const auto *category = dynamic_cast<TInexCategoryItem *>(global.InexCategoryList()->FindItemID(ACategoryID));
+    if (category && VtIsTopLevelCategory(category->ParentID()))
+        ASyncParent = false;
+    const std::array<Money, 20> values = Flatten(Derive(APeriod, AAmounts));
+    const QStringList &columns = AmountColumns();
+
+    const QString select = QStringLiteral("Select * FROM BudgetItem WHERE BudgetID=:BudgetID AND CategoryID=:CagetgoryID");
+    bool exists = false;
+    std::array<Money, 20> old{};
+    {
+        TVtQueryPtr q = global.OpenSql(select, QVariantList{FID, ACategoryID});
+        exists = !q->IsEmpty();
+        if (exists && ASyncParent)
+            old = ReadAmounts(*q);
+        global.CloseSql(q);
+    }
+
+    QVariantList params{ToVariant(AAmount), APeriod};
+    for (Money v : values)
+        params << ToVariant(v);
+    if (!exists) {
+        // A new row takes the category's group and list order, which orders
+        // the budget page; later saves leave both alone.
+        QString names, marks;
+        for (const QString &c : columns) {
+            names += QLatin1Char(',') + c;
+            marks += QStringLiteral(",:") + c;
+        }
+        params << ToVariant(EmptyDate()) << (category ? category->GroupName() : QString())
+               << ToVariant(category ? category->ListOrder() : Money()) << FID << ACategoryID;
+        global.ExecSql(QStringLiteral("INSERT INTO BudgetItem (Amount,Period") + names
+                           + QStringLiteral(",AlertBeginDate,BudgetGroup,OrderNo,BudgetID,CategoryID) VALUES (:Amount,:Period")
+                           + marks + QStringLiteral(",:AlertBeginDate,:BudgetGroup,:OrderNo,:BudgetID,:CategoryID)"),
+                       params);
+    } else {
+        QString sets;
+        for (const QString &c : columns)
+            sets += QLatin1Char(',') + c + QStringLiteral("=:") + c;
+        params << FID << ACategoryID;
+        global.ExecSql(QStringLiteral("UPDATE BudgetItem SET Amount=:Amount,Period=:Period") + sets
+                           + QStringLiteral(" WHERE BudgetID=:BudgetID AND CategoryID=:CategoryID"),
+                       params);
+    }
+    if (!ASyncParent)
+        return 1;
+
+    // The parent row moves by the difference the child made.
+    const int parentId = category ? category->ParentID() : 0;
+    TVtQueryPtr q = global.OpenSql(select, QVariantList{FID, parentId});
+    if (q->IsEmpty()) {
+        global.CloseSql(q);
+        return 2;
+    }
+    std::array<Money, 20> parent = ReadAmounts(*q);
+    const QString parentPeriod = NullToStr(q->Value(QStringLiteral("Period")));
+    Money parentAmount = NullToCurr(q->Value(QStringLiteral("Amount")));
+    global.CloseSql(q);
+    for (size_t i = 0; i < parent.size(); ++i)
+        parent[i] = parent[i] + values[i] - old[i];
+    QString newPeriod = parentPeriod;
+    if (APeriod == parentPeriod && APeriod.contains(QStringLiteral("每")))
+        parentAmount = CalcPeriodAvg(parent[18], parentPeriod);
+    else
+        newPeriod = QStringLiteral("分月");
+    QVariantList p{ToVariant(parentAmount), newPeriod};
+    QString sets;
+    for (int i = 0; i < columns.size(); ++i) {
+        sets += QLatin1Char(',') + columns.at(i) + QStringLiteral("=:") + columns.at(i);
+        p << ToVariant(parent[size_t(i)]);
+    }
+    p << FID << parentId;
+    global.ExecSql(QStringLiteral("UPDATE BudgetItem SET Amount=:Amount,Period=:Period") + sets
+                       + QStringLiteral(" WHERE BudgetID=:BudgetID AND CategoryID=:CategoryID"),
+                   p);
+    return 2;
+}
+
+// --- month sums -------------------------------------------------------------------
+
+TBudgetItem::TMonthSums TBudgetItem::MonthSums(int AMonth, bool ABudget, bool AActual)
+{
+    TMonthSums s;
+    if (AMonth < 1 || AMonth > 12)
+        return s;
+    TGlobalObject &global = Global();
+    if (ABudget) {
+        const QString month = QStringLiteral("B.Month") + QString::number(AMonth);
+        TVtQueryPtr q = global.OpenSql(
+            QStringLiteral("SELECT SUM(CASE WHEN C.CategoryType=0 THEN ") + month + QStringLiteral(" ELSE 0 END),"
+                           "SUM(CASE WHEN C.CategoryType=1 THEN ") + month + QStringLiteral(" ELSE 0 END),SUM(") + month
+                + QStringLiteral(") FROM BudgetItem B,InexCategory C WHERE B.BudgetID=:BudgetID AND "
+                                 "B.CategoryID=C.CategoryID AND ")
+                + VtTopLevelCategorySql(QStringLiteral("C")),
+            QVariantList{FID});
+        if (!q->IsEmpty()) {
+            s.BIn = NullToCurr(q->Fields(0).Value());
+            s.BEx = NullToCurr(q->Fields(1).Value()).Abs();
+            s.BNet = NullToCurr(q->Fields(2).Value());
+        }
+        global.CloseSql(q);
+    }
+    if (AActual) {
+        // Calendar month AMonth of the budget year, as a window of whole days.
+        const TDateTime first = TDateTime::Encode(FBudgetYear, AMonth, 1);
+        TVtQueryPtr q = global.OpenSql(
+            QStringLiteral("SELECT SUM(A.Credit*C.Price),SUM(A.Debit*C.Price) FROM TranBill A,ObjeCurrency C "
+                           "WHERE A.CurrID=C.ObjeID AND A.AcctID IN (SELECT CategoryID FROM BudgetItem WHERE "
+                           "BudgetID=:BudgetID) AND A.TranDate>=:FromDate AND A.TranDate<:ToDate"),
+            QVariantList{FID, VtSqlDay(first), VtSqlDay(first.AddMonths(1))});
+        if (!q->IsEmpty()) {
+            s.AIn = NullToCurr(q->Fields(0).Value());
+            s.AEx = NullToCurr(q->Fields(1).Value());
+        }
+        global.CloseSql(q);
+        s.ANet = s.AIn - s.AEx;
+    }
+    return s;
+}
+
+Money TBudgetItem::GetBudgetMonthSum(int AMonth)
+{
+    return MonthSums(AMonth, true, false).BNet;
+}
+
+Money TBudgetItem::GetActualMonthSum(int AMonth)
+{
+    return MonthSums(AMonth, false, true).ANet;
+}
+
+void TBudgetItem::CalcMonthSum(int AMonth, Money &ABIn, Money &ABEx, Money &AAIn, Money &AAEx)
+{
+    const TMonthSums s = MonthSums(AMonth, true, true);
+    ABIn = s.BIn;
+    ABEx = s.BEx;
+    AAIn = s.AIn;
+    AAEx = s.AEx;
+}
+
+// --- TBudget ----------------------------------------------------------------------
+
+void TBudget::LoadFromDB()
+{
+    Clear();
+    TGlobalObject &global = VtRequireGlobal(FGlobal);
+    TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT * FROM BudgetList ORDER BY BudgetYear DESC,BudgetID"));
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto *item = Add<TBudgetItem>();
+        item->SetID(NullToInt(q->Value(QStringLiteral("BudgetID"))));
+        item->SetName(NullToStr(q->Value(QStringLiteral("BudgetName"))));
+        item->SetCurrID(NullToInt(q->Value(QStringLiteral("CurrID"))));
+        item->SetBudgetYear(NullToInt(q->Value(QStringLiteral("BudgetYear"))));
+        item->SetFromDate(NullToDate(q->Value(QStringLiteral("FromDate"))));
+        item->SetEndDate(NullToDate(q->Value(QStringLiteral("EndDate"))));
+        item->FBudgetWay = NullToInt(q->Value(QStringLiteral("BudgetWay")));
+        item->SetAcctWay(NullToInt(q->Value(QStringLiteral("AcctWay"))));
+        item->SetShowGroup(NullToBool(q->Value(QStringLiteral("ShowGroup"))));
+        item->SetComment(NullToStr(q->Value(QStringLiteral("Comment"))));
+    }
+    global.CloseSql(q);
+}
+
+TBudgetItem *TBudget::GetYearBudget(int AYear) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->BudgetYear() == AYear)
+            return GetItem(i);
+    return nullptr;
+}
+
+int TBudget::GetThisYearBudget() const
+{
+    const TBudgetItem *item = GetYearBudget(TDateTime::Today().Year());
+    return item ? item->ID() : 0;
+}
+
+Money VtBudgetCategoryMonth(TGlobalObject &global, int categoryId, int month)
+{
+    if (month < 1 || month > 12)
+        return Money();
+    auto *budgets = dynamic_cast<TBudget *>(global.List(TGlobalList::BudgetList));
+    const int budgetId = budgets ? budgets->GetThisYearBudget() : 0;
+    if (budgetId == 0)
+        return Money();
+    return NullToCurr(global.SqlOneValue(QStringLiteral("SELECT Month") + QString::number(month)
+                                             + QStringLiteral(" FROM BudgetItem WHERE BudgetID=:BudgetID AND "
+                                                              "CategoryID=:CategoryID"),
+                                         QVariantList{budgetId, categoryId}))
+        .Abs();
+}
