@@ -5,6 +5,7 @@
 #include "VtGlobal.h"
 #include "VtPlan.h"
 #include "VtPlanBudget.h"
+#include "VtPlanGoal.h"
 
 #include <QSet>
 
@@ -75,6 +76,11 @@ void VtRegisterPlanning()
     });
     TGlobalObject::RegisterListFactory(TGlobalList::BudgetList, [](TGlobalObject &global) -> std::unique_ptr<TPersistent> {
         auto list = std::make_unique<TBudget>(&global);
+        list->LoadFromDB();
+        return list;
+    });
+    TGlobalObject::RegisterListFactory(TGlobalList::GoalList, [](TGlobalObject &global) -> std::unique_ptr<TPersistent> {
+        auto list = std::make_unique<TGoal>(&global);
         list->LoadFromDB();
         return list;
     });
