@@ -1,0 +1,648 @@
+// The family financial plan: its items and module flags, and the yearly
+// forecast built from them.
+#include "VtPlanningTestKit.h"
+#include "VtTest.h"
+
+#include "VtCFP.h"
+#include "VtDateUtils.h"
+
+#include <functional>
+#include <map>
+
+using namespace plantest;
+
+namespace {
+
+constexpr int kFood = 240001001; // 食品酒水, top-level expense
+
+void InTrans(TGlobalObject *global, const std::function<void()> &work)
+{
+    VtInTrans(*global, QStringLiteral("test"), QStringLiteral("work"), work);
+}
+
+// The module flags that are set, in table order.
+QStringList StaleFlags(VtTestBook &book)
+{
+    return Rows(book, QStringLiteral("SELECT ParamName FROM CFPParam WHERE ParamValue<>0 AND ParamName<>'INFLATION' "
+                                     "ORDER BY ID"));
+}
+
+void ClearFlags(VtTestBook &book)
+{
+    book->ExecSql(QStringLiteral("UPDATE CFPParam SET ParamValue=0 WHERE ParamName<>'INFLATION'"));
+}
+
+// "year:value" of the forecast rows of a module (all modules with '').
+QStringList Forecast(VtTestBook &book, const QString &module = QString())
+{
+    QStringList rows;
+    for (const QString &row : Rows(book, QStringLiteral("SELECT CFPModule,CFPYear,CFPValue FROM CFPForecast ORDER BY "
+                                                        "CFPModule,ItemID,CFPYear"))) {
+        const QStringList f = row.split(QLatin1Char('|'));
+        if (module.isEmpty() || f[0] == module)
+            rows << f[1] + QLatin1Char(':') + f[2];
+    }
+    return rows;
+}
+
+QStringList Years(const TCFPYearValues &values)
+{
+    QStringList rows;
+    for (const TCFPYearValue &v : values)
+        rows << QString::number(v.Year) + QLatin1Char(':') + v.Value.ToString();
+    return rows;
+}
+
+int AddSalary(TGlobalObject *global, const char *amount, const char *grow, const TDateTime &begin, const TDateTime &end)
+{
+    TCFPIncomeItem salary;
+    salary.SetIncomeName(QStringLiteral("工资"));
+    salary.SetAnnualAmount(Amount(amount));
+    salary.SetGrowRate(Amount(grow));
+    salary.SetBeginDate(begin);
+    salary.SetEndDate(end);
+    salary.SetMemberID(1);
+    InTrans(global, [&] { salary.Add(); });
+    return salary.UniID();
+}
+
+void AddOtherIncome(TGlobalObject *global, const char *amount, const char *tax, int period, const char *grow,
+                    const TDateTime &begin)
+{
+    TCFPIncomeItem income;
+    income.SetIncomeClass(1);
+    income.SetIncomeType(0);
+    income.SetAnnualAmount(Amount(amount));
+    income.SetTaxRate(Amount(tax));
+    income.SetPeriod(period);
+    income.SetGrowRate(Amount(grow));
+    income.SetBeginDate(begin);
+    InTrans(global, [&] { income.Add(); });
+}
+
+void AddEvent(TGlobalObject *global, int salary, int type, int amountType, const char *amount, const TDateTime &begin,
+              const TDateTime &end)
+{
+    TCFPIncomeEventItem event;
+    event.SetIncomeID(salary);
+    event.SetEventType(type);
+    event.SetAmountType(amountType);
+    event.SetAmount(Amount(amount));
+    event.SetBeginDate(begin);
+    event.SetEndDate(end);
+    InTrans(global, [&] { event.Add(); });
+}
+
+void AddStage(TGlobalObject *global, const TDateTime &begin, int years, const char *amount, const char *inflation)
+{
+    TCFPEducationExpenseItem stage;
+    stage.SetEducationName(QStringLiteral("大学"));
+    stage.SetBeginDate(begin);
+    stage.SetSchoolLength(years);
+    stage.SetEndDate(TVtDateTime::IncYear(begin, years));
+    stage.SetAnnualAmount(Amount(amount));
+    stage.SetInflation(Amount(inflation));
+    InTrans(global, [&] { stage.Add(); });
+}
+
+void AddLiving(TGlobalObject *global, int categoryId, const char *amount)
+{
+    TCFPLiveExpenseItem living;
+    living.SetCategoryID(categoryId);
+    living.SetMonthAmount(Amount(amount));
+    InTrans(global, [&] { living.Add(); });
+}
+
+void AddChange(TGlobalObject *global, int direction, int amountType, const char *amount, const TDateTime &begin,
+               const TDateTime &end)
+{
+    TCFPAdjustExpenseItem change;
+    change.SetIncDecType(direction);
+    change.SetAmountType(amountType);
+    change.SetAmount(Amount(amount));
+    change.SetBeginDate(begin);
+    change.SetEndDate(end);
+    InTrans(global, [&] { change.Add(); });
+}
+
+void SetInflation(const char *rate)
+{
+    TCFPParamItem::SetValue(QStringLiteral("INFLATION"), Amount(rate));
+}
+
+void Rebuild(VtTestBook &book)
+{
+    TCFP cfp;
+    cfp.ReForecast();
+    (void)book;
+}
+
+} // namespace
+
+class TestFamilyPlanItems : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterLayers(); }
+    void init() { TDateTime::PinNow(Day(2015, 1, 15, 9, 0)); }
+    void cleanup() { TDateTime::PinNow(std::nullopt); }
+
+    void templateParameters()
+    {
+        VtTestBook book;
+        QCOMPARE(Rows(book, QStringLiteral("SELECT ParamName,ParamValue FROM CFPParam ORDER BY ID")),
+                 (QStringList{QStringLiteral("FAMILY|0"), QStringLiteral("INCOME|0"), QStringLiteral("INCOMEEVENT|0"),
+                              QStringLiteral("LIVEEXPENSE|0"), QStringLiteral("ADJUSTEXPENSE|0"),
+                              QStringLiteral("EDUCATION|0"), QStringLiteral("INFLATION|3")}));
+        QCOMPARE(TCFPParamItem::GetValue(QStringLiteral("INFLATION")).ToString(), QStringLiteral("3"));
+        // a name without a row reads 0 and is not written
+        QCOMPARE(TCFPParamItem::GetValue(QStringLiteral("NOSUCH")).ToString(), QStringLiteral("0"));
+        TCFPParamItem::SetValue(QStringLiteral("NOSUCH"), Amount("5"));
+        QCOMPARE(Rows(book, QStringLiteral("SELECT Count(*) FROM CFPParam")).value(0), QStringLiteral("7"));
+        TCFPParamItem::SetValue(QStringLiteral("INFLATION"), Amount("4.5"));
+        QCOMPARE(TCFPParamItem::GetValue(QStringLiteral("INFLATION")).ToString(), QStringLiteral("4.5"));
+    }
+
+    // A member saved as created reads back with the defaults.
+    void familyDefaults()
+    {
+        VtTestBook book;
+        TFamilyItem member;
+        member.SetMemberName(QStringLiteral("小明"));
+        InTrans(book.Global(), [&] { member.Add(); });
+        QCOMPARE(member.UniID(), 1);
+        QCOMPARE(member.ID(), 1);
+        TFamilyItem read;
+        read.LoadDBByUniID(member.UniID());
+        QCOMPARE(read.MemberName(), QStringLiteral("小明"));
+        QCOMPARE(read.Gender(), QStringLiteral("男"));
+        QCOMPARE(read.FamilyRelation(), QStringLiteral("其他"));
+        QCOMPARE(read.Birthday(), Day(2015, 1, 15));
+        QCOMPARE(read.RetireAge(), 60);
+        QCOMPARE(read.LifeTime(), 90);
+        QCOMPARE(read.AlimonyFromAge(), 0);
+        QCOMPARE(read.AlimonyEndAge(), 22);
+        QVERIFY(read.InPlanner());
+        QCOMPARE(read.UniID(), 1);
+        QCOMPARE(read.ID(), 1);
+        // a second member takes the next keys
+        TFamilyItem spouse;
+        spouse.Assign(read);
+        QCOMPARE(spouse.MemberName(), QStringLiteral("小明"));
+        InTrans(book.Global(), [&] { spouse.Add(); });
+        QCOMPARE(spouse.UniID(), 2);
+        QCOMPARE(spouse.ID(), 2);
+        // a missing row leaves every field empty
+        read.LoadDBByUniID(99);
+        QCOMPARE(read.Gender(), QString());
+        QCOMPARE(read.RetireAge(), 0);
+        QCOMPARE(read.UniID(), 0);
+        QCOMPARE(read.Birthday(), EmptyDate());
+        QVERIFY(!read.InPlanner());
+    }
+
+    // Each write marks its own module, and only that one.
+    void flags_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<int>("rowsAfter");
+        const char *items[][2] = {{"TFamilyItem", "FAMILY"},
+                                  {"TCFPIncomeItem", "INCOME"},
+                                  {"TCFPIncomeEventItem", "INCOMEEVENT"},
+                                  {"TCFPLiveExpenseItem", "LIVEEXPENSE"},
+                                  {"TCFPAdjustExpenseItem", "ADJUSTEXPENSE"},
+                                  {"TCFPEducationExpenseItem", "EDUCATION"}};
+        const std::pair<const char *, int> ops[] = {{"Add", 1}, {"Update", 1}, {"Delete", 0}, {"Update a missing row", 0}};
+        for (const auto &i : items)
+            for (const auto &[op, rows] : ops)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(i[0]), QLatin1String(op))))
+                    << i[0] << op << i[1] << rows;
+        QTest::newRow("TCFPLiveExpenseItem DeleteAll") << "TCFPLiveExpenseItem" << "DeleteAll" << "LIVEEXPENSE" << 0;
+        QTest::newRow("TCFPEducationExpenseItem DeleteAllByMemberID")
+            << "TCFPEducationExpenseItem" << "DeleteAllByMemberID" << "EDUCATION" << 0;
+    }
+    void flags()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, operation);
+        QFETCH(QString, flag);
+        QFETCH(int, rowsAfter);
+        VtTestBook book;
+        struct TKind
+        {
+            const char *table;
+            std::function<TCFPItem *()> make;
+        };
+        const std::map<QString, TKind> kinds{
+            {QStringLiteral("TFamilyItem"), {"CFPFamily", [] { return new TFamilyItem; }}},
+            {QStringLiteral("TCFPIncomeItem"), {"CFPIncome", [] { return new TCFPIncomeItem; }}},
+            {QStringLiteral("TCFPIncomeEventItem"), {"CFPIncomeEvent", [] { return new TCFPIncomeEventItem; }}},
+            {QStringLiteral("TCFPLiveExpenseItem"), {"CFPLiveExpense", [] { return new TCFPLiveExpenseItem; }}},
+            {QStringLiteral("TCFPAdjustExpenseItem"), {"CFPAdjustExpense", [] { return new TCFPAdjustExpenseItem; }}},
+            {QStringLiteral("TCFPEducationExpenseItem"), {"CFPEducationExpense", [] { return new TCFPEducationExpenseItem; }}}};
+        const TKind &kind = kinds.at(item);
+        std::unique_ptr<TCFPItem> it(kind.make());
+        if (operation != QLatin1String("Add") && operation != QLatin1String("Update a missing row"))
+            InTrans(book.Global(), [&] { it->Add(); });
+        ClearFlags(book);
+        InTrans(book.Global(), [&] {
+            if (operation == QLatin1String("Add")) {
+                it->Add();
+            } else if (operation == QLatin1String("Update")) {
+                it->Update();
+            } else if (operation == QLatin1String("Update a missing row")) {
+                it->SetUniID(99);
+                it->Update();
+            } else if (operation == QLatin1String("Delete")) {
+                it->Delete();
+            } else if (operation == QLatin1String("DeleteAll")) {
+                static_cast<TCFPLiveExpenseItem *>(it.get())->DeleteAll();
+            } else {
+                static_cast<TCFPEducationExpenseItem *>(it.get())->DeleteAllByMemberID(0);
+            }
+        });
+        QCOMPARE(StaleFlags(book), QStringList{flag});
+        QCOMPARE(Rows(book, QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(kind.table)).value(0),
+                 QString::number(rowsAfter));
+    }
+
+    // Every field of every class goes to its column and comes back.
+    void roundTrip()
+    {
+        VtTestBook book;
+        TCFPIncomeItem income;
+        income.SetIncomeClass(1);
+        income.SetIncomeType(7);
+        income.SetMemberID(3);
+        income.SetIncomeName(QStringLiteral("退休金"));
+        income.SetAnnualAmount(Amount("36000.25"));
+        income.SetGrowRate(Amount("2.5"));
+        income.SetGrowEndDate(Day(2030, 1, 1));
+        income.SetBeginDate(Day(2020, 1, 1));
+        income.SetEndDate(Day(2015, 1, 15));
+        income.SetPeriod(20);
+        income.SetEmployType(1);
+        income.SetSocialInsure(false);
+        income.SetTaxRate(Amount("3"));
+        income.SetInPlanner(false);
+        InTrans(book.Global(), [&] { income.Add(); });
+        QCOMPARE(Rows(book, QStringLiteral("SELECT * FROM CFPIncome")),
+                 QStringList{QStringLiteral("1|0|1|1|7|3|退休金|36000.25|2.5|2030-01-01 00:00:00|2020-01-01 00:00:00|"
+                                            "2015-01-15 00:00:00|20|1|0|3|0")});
+        TCFPIncomeItem read;
+        read.LoadDBByUniID(1);
+        QCOMPARE(read.IncomeName(), QStringLiteral("退休金"));
+        QCOMPARE(read.AnnualAmount().ToString(), QStringLiteral("36000.25"));
+        QCOMPARE(read.GrowEndDate(), Day(2030, 1, 1));
+        QVERIFY(!read.SocialInsure());
+
+        TCFPEducationExpenseItem stage;
+        stage.SetEducationName(QStringLiteral("小学"));
+        stage.SetMemberID(2);
+        stage.SetSchoolLength(6);
+        stage.SetAnnualAmount(Amount("5000"));
+        stage.SetInflation(Amount("4"));
+        InTrans(book.Global(), [&] { stage.Add(); });
+        stage.SetAnnualAmount(Amount("6000"));
+        InTrans(book.Global(), [&] { stage.Update(); });
+        QCOMPARE(Rows(book, QStringLiteral("SELECT EducationName,MemberID,SchoolLength,AnnualAmount,Inflation,StudentLoan "
+                                           "FROM CFPEducationExpense")),
+                 QStringList{QStringLiteral("小学|2|6|6000|4|0")});
+        TCFPEducationExpenseItem readStage;
+        readStage.LoadFromDBByUniID(stage.UniID());
+        QCOMPARE(readStage.AnnualAmount().ToString(), QStringLiteral("6000"));
+
+        TCFPIncomeEventItem event;
+        event.SetIncomeID(1);
+        event.SetEventType(4);
+        event.SetAmount(Amount("-20"));
+        event.SetAmountType(1);
+        InTrans(book.Global(), [&] { event.Add(); });
+        TCFPIncomeEventItem readEvent;
+        readEvent.LoadDbByUniID(event.UniID());
+        QCOMPARE(readEvent.EventType(), 4);
+        QCOMPARE(readEvent.Amount().ToString(), QStringLiteral("-20"));
+
+        TCFPAdjustExpenseItem change;
+        QCOMPARE(change.IncDecType(), 1);
+        QCOMPARE(change.AmountType(), 1);
+        change.SetIncDecType(-1);
+        InTrans(book.Global(), [&] { change.Add(); });
+        TCFPAdjustExpenseItem readChange;
+        readChange.LoadDbByUniID(change.UniID());
+        QCOMPARE(readChange.IncDecType(), -1);
+        QVERIFY(readChange.InPlanner());
+    }
+
+    // Deleting a salary or a member leaves what names it stored.
+    void deletingLeavesDependents()
+    {
+        VtTestBook book;
+        TFamilyItem member;
+        InTrans(book.Global(), [&] { member.Add(); });
+        const int salary = AddSalary(book.Global(), "1000", "0", Day(2015, 1, 1), Day(2020, 1, 1));
+        AddEvent(book.Global(), salary, 1, 0, "100", Day(2016, 1, 1), Day(2016, 1, 1));
+        AddStage(book.Global(), Day(2016, 9, 1), 3, "1000", "0");
+        TCFPIncomeItem income;
+        income.LoadDBByUniID(salary);
+        InTrans(book.Global(), [&] { income.Delete(); });
+        InTrans(book.Global(), [&] { member.Delete(); });
+        QCOMPARE(Rows(book, QStringLiteral("SELECT (SELECT Count(*) FROM CFPIncomeEvent),(SELECT Count(*) FROM "
+                                           "CFPEducationExpense),(SELECT Count(*) FROM CFPIncome)")),
+                 QStringList{QStringLiteral("1|1|0")});
+    }
+
+    void errorsNameTheProcedure()
+    {
+        VtTestBook book;
+        book->ExecSql(QStringLiteral("DROP TABLE CFPFamily"));
+        TFamilyItem member;
+        try {
+            member.Add();
+            QFAIL("the insert should fail");
+        } catch (const EVtError &e) {
+            QVERIFY(e.Message().contains(QStringLiteral("单元名称:VtCFP")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TFamilyItem.Add")));
+        }
+    }
+};
+
+class TestFamilyPlanForecast : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterLayers(); }
+    void init() { TDateTime::PinNow(Day(2015, 1, 15, 9, 0)); }
+    void cleanup() { TDateTime::PinNow(std::nullopt); }
+
+    void salaries_data()
+    {
+        QTest::addColumn<TDateTime>("begin");
+        QTest::addColumn<TDateTime>("end");
+        QTest::addColumn<QString>("grow");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("ten years at 5 %")
+            << Day(2015, 1, 1) << Day(2025, 1, 1) << "5"
+            << QStringList{"2015:100000",      "2016:105000",      "2017:110250",      "2018:115762.5",
+                           "2019:121550.625",  "2020:127628.1562", "2021:134009.564",  "2022:140710.0422",
+                           "2023:147745.5443", "2024:155132.8215"};
+        QTest::newRow("three calendar years") << Day(2013, 1, 1) << Day(2016, 1, 1) << "0"
+                                              << QStringList{"2013:100000", "2014:100000", "2015:100000"};
+        QTest::newRow("three years over a leap day") << Day(2015, 3, 1) << Day(2018, 3, 1) << "0"
+                                                     << QStringList{"2015:100000", "2016:100000", "2017:100000"};
+        QTest::newRow("a day short of a year") << Day(2015, 3, 1) << Day(2016, 2, 29) << "0" << QStringList{};
+    }
+    void salaries()
+    {
+        QFETCH(TDateTime, begin);
+        QFETCH(TDateTime, end);
+        QFETCH(QString, grow);
+        VtTestBook book;
+        AddSalary(book.Global(), "100000", grow.toLatin1().constData(), begin, end);
+        Rebuild(book);
+        QTEST(Forecast(book, QStringLiteral("INCOME")), "rows");
+        QVERIFY(StaleFlags(book).isEmpty());
+    }
+
+    void otherIncome_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("grow");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("once") << 0 << "0" << QStringList{"2016:8000"};
+        QTest::newRow("three years at 10 %") << 3 << "10" << QStringList{"2016:8000", "2017:8800", "2018:9680"};
+    }
+    void otherIncome()
+    {
+        QFETCH(int, period);
+        QFETCH(QString, grow);
+        VtTestBook book;
+        AddOtherIncome(book.Global(), "10000", "20", period, grow.toLatin1().constData(), Day(2016, 5, 1));
+        Rebuild(book);
+        QTEST(Forecast(book, QStringLiteral("INCOME")), "rows");
+    }
+
+    // A stage of four school years costs four years, growing by its own rate.
+    void education()
+    {
+        VtTestBook book;
+        AddStage(book.Global(), Day(2015, 9, 1), 4, "10000", "3");
+        Rebuild(book);
+        QCOMPARE(Forecast(book, QStringLiteral("EDUCATION")),
+                 (QStringList{"2015:-10000", "2016:-10300", "2017:-10609", "2018:-10927.27"}));
+    }
+
+    void salaryEvents_data()
+    {
+        QTest::addColumn<QString>("grow");
+        QTest::addColumn<QList<QStringList>>("events"); // type, amount type, amount, begin, end
+        QTest::addColumn<QStringList>("rows");
+        const QStringList plain{"2015:10000", "2016:10000", "2017:10000", "2018:10000", "2019:10000",
+                                "2020:10000", "2021:10000", "2022:10000", "2023:10000", "2024:10000"};
+        QTest::newRow("leaving 2020-06-01..2022-05-31")
+            << "0" << QList<QStringList>{{"3", "0", "0", "2020-06-01", "2022-05-31"}}
+            << QStringList{"2015:10000", "2016:10000", "2017:10000", "2018:10000", "2019:10000",
+                           "2023:10000", "2024:10000"};
+        QTest::newRow("two promotions compose")
+            << "0" << QList<QStringList>{{"1", "1", "10", "2018-03-01", "2018-03-01"}, {"1", "0", "500", "2022-01-01", "2022-01-01"}}
+            << QStringList{"2015:10000", "2016:10000", "2017:10000", "2018:11000", "2019:11000",
+                           "2020:11000", "2021:11000", "2022:11500", "2023:11500", "2024:11500"};
+        QTest::newRow("a new job grows from its first year")
+            << "5" << QList<QStringList>{{"0", "0", "20000", "2023-07-01", "2023-07-01"}}
+            << QStringList{"2015:10000",      "2016:10500",      "2017:11025",      "2018:11576.25", "2019:12155.0625",
+                           "2020:12762.8156", "2021:13400.9564", "2022:14071.0042", "2023:21000",    "2024:22050"};
+        QTest::newRow("profit share") << "0" << QList<QStringList>{{"2", "0", "3000", "2024-01-01", "2024-01-01"}}
+                                      << QStringList(plain.mid(0, 9)) + QStringList{"2024:3000"};
+        QTest::newRow("less time by a negative percentage")
+            << "0" << QList<QStringList>{{"4", "1", "-20", "2016-01-01", "2017-12-31"}}
+            << QStringList{"2015:10000", "2016:8000",  "2017:8000",  "2018:10000", "2019:10000",
+                           "2020:10000", "2021:10000", "2022:10000", "2023:10000", "2024:10000"};
+        QTest::newRow("less time by a positive percentage")
+            << "0" << QList<QStringList>{{"4", "1", "20", "2016-01-01", "2016-12-31"}}
+            << QStringList{"2015:10000", "2016:8000",  "2017:10000", "2018:10000", "2019:10000",
+                           "2020:10000", "2021:10000", "2022:10000", "2023:10000", "2024:10000"};
+        QTest::newRow("more time by an amount")
+            << "0" << QList<QStringList>{{"5", "0", "1500", "2024-01-01", "2025-12-31"}}
+            << QStringList(plain.mid(0, 9)) + QStringList{"2024:11500"};
+    }
+    void salaryEvents()
+    {
+        QFETCH(QString, grow);
+        QFETCH(QList<QStringList>, events);
+        VtTestBook book;
+        const int salary = AddSalary(book.Global(), "10000", grow.toLatin1().constData(), Day(2015, 1, 1), Day(2025, 1, 1));
+        for (const QStringList &e : events)
+            AddEvent(book.Global(), salary, e[0].toInt(), e[1].toInt(), e[2].toLatin1().constData(), TextToDateTime(e[3]),
+                     TextToDateTime(e[4]));
+        Rebuild(book);
+        QTEST(Forecast(book, QStringLiteral("INCOME")), "rows");
+    }
+
+    // An event of a salary no longer stored changes nothing.
+    void eventWithoutSalary()
+    {
+        VtTestBook book;
+        AddSalary(book.Global(), "10000", "0", Day(2015, 1, 1), Day(2017, 1, 1));
+        AddEvent(book.Global(), 77, 2, 0, "1", Day(2015, 1, 1), Day(2015, 1, 1));
+        Rebuild(book);
+        QCOMPARE(Forecast(book, QStringLiteral("INCOME")), (QStringList{"2015:10000", "2016:10000"}));
+    }
+
+    // Living expense is a yearly amount over the years the forecast spans,
+    // growing by the inflation rate.
+    void livingExpense_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("monthly by category")
+            << "monthly"
+            << QStringList{"2015:-12000", "2016:-12600", "2017:-13230", "2018:-13891.5", "2019:-14586.075", "2020:-15315.3788"};
+        QTest::newRow("a change of 1000 a year more")
+            << "more"
+            << QStringList{"2015:-12000", "2016:-13600", "2017:-14230", "2018:-13891.5", "2019:-14586.075", "2020:-15315.3788"};
+        QTest::newRow("ten percent less") << "less"
+                                          << QStringList{"2015:-10800", "2016:-12600", "2017:-13230", "2018:-13891.5",
+                                                         "2019:-14586.075", "2020:-15315.3788"};
+        QTest::newRow("the total mode's yearly amount")
+            << "total" << QStringList{"2015:-24000", "2016:-25200", "2017:-26460", "2018:-27783", "2019:-29172.15", "2020:-30630.7575"};
+    }
+    void livingExpense()
+    {
+        QFETCH(QString, mode);
+        VtTestBook book;
+        AddSalary(book.Global(), "100000", "0", Day(2015, 1, 1), Day(2021, 1, 1));
+        SetInflation("5");
+        if (mode == QLatin1String("total")) {
+            AddLiving(book.Global(), 0, "24000");
+        } else {
+            AddLiving(book.Global(), kFood, "600");
+            AddLiving(book.Global(), 240001009, "400"); // 居家物业, top-level
+            AddLiving(book.Global(), kMeals, "300");    // a sub-category: not added again
+        }
+        if (mode == QLatin1String("more"))
+            AddChange(book.Global(), 1, 1, "1000", Day(2016, 3, 1), Day(2017, 2, 28));
+        if (mode == QLatin1String("less"))
+            AddChange(book.Global(), -1, 0, "10", Day(2015, 1, 1), Day(2015, 12, 31));
+        Rebuild(book);
+        QTEST(Forecast(book, QStringLiteral("LIVEEXPENSE")), "rows");
+        if (mode == QLatin1String("more")) {
+            // "增加" "每年" 1000 turns -12000 into -13000
+            book->ExecSql(QStringLiteral("UPDATE CFPAdjustExpense SET BeginDate='2015-01-01',EndDate='2015-12-31'"));
+            TCFPParamItem::SetNeedReFore(QStringLiteral("ADJUSTEXPENSE"));
+            Rebuild(book);
+            QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).value(0), QStringLiteral("2015:-13000"));
+        }
+    }
+
+    void livingExpenseWithoutYears()
+    {
+        VtTestBook book;
+        AddLiving(book.Global(), kFood, "1000");
+        Rebuild(book);
+        QVERIFY(Forecast(book).isEmpty());
+        QVERIFY(StaleFlags(book).isEmpty());
+    }
+
+    // Items left out of the plan by their InPlanner flag still count.
+    void inPlannerIsNotConsulted()
+    {
+        VtTestBook book;
+        TCFPIncomeItem income;
+        income.SetAnnualAmount(Amount("1000"));
+        income.SetBeginDate(Day(2015, 1, 1));
+        income.SetEndDate(Day(2016, 1, 1));
+        income.SetInPlanner(false);
+        InTrans(book.Global(), [&] { income.Add(); });
+        Rebuild(book);
+        QCOMPARE(Forecast(book, QStringLiteral("INCOME")), QStringList{QStringLiteral("2015:1000")});
+        // without living expense items the living rows are 0 a year
+        QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")), QStringList{QStringLiteral("2015:0")});
+    }
+
+    // One branch per call, chosen by the first stale flag.
+    void branches()
+    {
+        VtTestBook book;
+        AddSalary(book.Global(), "50000", "0", Day(2015, 1, 1), Day(2018, 1, 1));
+        AddLiving(book.Global(), kFood, "1000");
+        SetInflation("0");
+        Rebuild(book);
+        QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")),
+                 (QStringList{"2015:-12000", "2016:-12000", "2017:-12000"}));
+        QVERIFY(StaleFlags(book).isEmpty());
+
+        AddStage(book.Global(), Day(2017, 9, 1), 3, "8000", "0"); // 2017..2019
+        book->ExecSql(QStringLiteral("UPDATE CFPLiveExpense SET MonthAmount=2000"));
+        TCFPParamItem::SetNeedReFore(QStringLiteral("LIVEEXPENSE"));
+        QCOMPARE(StaleFlags(book), (QStringList{"LIVEEXPENSE", "EDUCATION"}));
+        Rebuild(book);
+        QCOMPARE(StaleFlags(book), QStringList{QStringLiteral("EDUCATION")});
+        QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")),
+                 (QStringList{"2015:-24000", "2016:-24000", "2017:-24000"}));
+        QVERIFY(Forecast(book, QStringLiteral("EDUCATION")).isEmpty());
+        Rebuild(book);
+        QVERIFY(StaleFlags(book).isEmpty());
+        QCOMPARE(Forecast(book, QStringLiteral("EDUCATION")), (QStringList{"2017:-8000", "2018:-8000", "2019:-8000"}));
+
+        // a full rebuild spans the education years too, and a living-only
+        // rebuild now gives the same rows
+        TCFPParamItem::SetNeedReFore(QStringLiteral("FAMILY"));
+        Rebuild(book);
+        const QStringList full = Forecast(book);
+        QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")),
+                 (QStringList{"2015:-24000", "2016:-24000", "2017:-24000", "2018:-24000", "2019:-24000"}));
+        TCFPParamItem::SetNeedReFore(QStringLiteral("LIVEEXPENSE"));
+        Rebuild(book);
+        QCOMPARE(Forecast(book), full);
+        QVERIFY(StaleFlags(book).isEmpty());
+        // nothing stale: nothing rebuilt
+        book->ExecSql(QStringLiteral("DELETE FROM CFPForecast WHERE CFPModule='EDUCATION'"));
+        Rebuild(book);
+        QVERIFY(Forecast(book, QStringLiteral("EDUCATION")).isEmpty());
+    }
+
+    // A rebuild that fails leaves the forecast and the flags as they were.
+    void failedRebuildChangesNothing()
+    {
+        VtTestBook book;
+        AddSalary(book.Global(), "50000", "0", Day(2015, 1, 1), Day(2018, 1, 1));
+        Rebuild(book);
+        const QStringList before = Forecast(book);
+        AddSalary(book.Global(), "1000", "0", Day(2015, 1, 1), Day(2018, 1, 1));
+        book->ExecSql(QStringLiteral("DROP TABLE CFPAdjustExpense"));
+        TCFP cfp;
+        QVERIFY_THROWS_EXCEPTION(EVtError, cfp.ReForecast());
+        QCOMPARE(Forecast(book), before);
+        QCOMPARE(StaleFlags(book), QStringList{QStringLiteral("INCOME")});
+    }
+
+    // The yearly figures the pages read.
+    void reading()
+    {
+        VtTestBook book;
+        AddSalary(book.Global(), "50000", "0", Day(2015, 1, 1), Day(2017, 1, 1));
+        AddOtherIncome(book.Global(), "1000", "0", 0, "0", Day(2016, 1, 1));
+        AddStage(book.Global(), Day(2016, 9, 1), 1, "3000", "0");
+        AddLiving(book.Global(), kFood, "1000");
+        SetInflation("0");
+        Rebuild(book);
+        QCOMPARE(Years(CFPNetSurplusByYear()), (QStringList{"2015:38000", "2016:36000"}));
+        QCOMPARE(Years(CFPIncomeByYear()), (QStringList{"2015:50000", "2016:51000"}));
+        QCOMPARE(Years(CFPExpenseByYear()), (QStringList{"2015:12000", "2016:15000"}));
+        QCOMPARE(Years(CFPSalaryByYear()), (QStringList{"2015:50000", "2016:50000"}));
+        QCOMPARE(Years(CFPOtherIncomeByYear()), QStringList{"2016:1000"});
+        QCOMPARE(Years(CFPLiveExpenseByYear()), (QStringList{"2015:12000", "2016:12000"}));
+        QCOMPARE(Years(CFPEducationByYear()), QStringList{"2016:3000"});
+        QCOMPARE(Years(CFPNetSurplusInYears(2016, 2020)), QStringList{"2016:36000"});
+        QCOMPARE(Years(CFPIncomeInYears(2010, 2015)), QStringList{"2015:50000"});
+        QCOMPARE(Years(CFPExpenseInYears(2016, 2016)), QStringList{"2016:15000"});
+    }
+};
+
+VT_TEST_CLASS(TestFamilyPlanItems)
+VT_TEST_CLASS(TestFamilyPlanForecast)
+#include "tst_familyplan.moc"
