@@ -167,6 +167,10 @@ void TCFPItem::LoadRow(int uniId)
     global.CloseSql(q);
 }
 
+TCFPSpanItem::TCFPSpanItem() : FBeginDate(TDateTime::Today()), FEndDate(FBeginDate)
+{
+}
+
 // --- parameters -------------------------------------------------------------------
 
 void TCFPParamItem::Assign(const TPersistent &source)
@@ -265,12 +269,6 @@ int TFamilyItem::NextID(TGlobalObject &global) const
     return global.Code().CFPFamilyNextID();
 }
 
-TCFPIncomeItem::TCFPIncomeItem()
-{
-    const TDateTime today = TDateTime::Today();
-    FGrowEndDate = FBeginDate = FEndDate = today;
-}
-
 void TCFPIncomeItem::Fields(TCFPFieldVisitor &v)
 {
     v.Field("IncomeClass", FIncomeClass);
@@ -292,11 +290,6 @@ void TCFPIncomeItem::Fields(TCFPFieldVisitor &v)
 int TCFPIncomeItem::NextID(TGlobalObject &global) const
 {
     return global.Code().CFPIncomeNextID();
-}
-
-TCFPIncomeEventItem::TCFPIncomeEventItem()
-{
-    FBeginDate = FEndDate = TDateTime::Today();
 }
 
 void TCFPIncomeEventItem::Fields(TCFPFieldVisitor &v)
@@ -337,11 +330,6 @@ void TCFPLiveExpenseItem::DeleteAll()
     }
 }
 
-TCFPAdjustExpenseItem::TCFPAdjustExpenseItem()
-{
-    FBeginDate = FEndDate = TDateTime::Today();
-}
-
 void TCFPAdjustExpenseItem::Fields(TCFPFieldVisitor &v)
 {
     v.Field("AdjustName", FAdjustName);
@@ -357,11 +345,6 @@ void TCFPAdjustExpenseItem::Fields(TCFPFieldVisitor &v)
 int TCFPAdjustExpenseItem::NextID(TGlobalObject &global) const
 {
     return global.Code().CFPAdjustExpenseNextID();
-}
-
-TCFPEducationExpenseItem::TCFPEducationExpenseItem()
-{
-    FBeginDate = FEndDate = TDateTime::Today();
 }
 
 void TCFPEducationExpenseItem::Fields(TCFPFieldVisitor &v)

@@ -65,6 +65,21 @@ private:
     TGlobalObject *FGlobal = nullptr;
 };
 
+// An item that spans a time: BeginDate and EndDate, both today when created.
+class TCFPSpanItem : public TCFPItem
+{
+public:
+    TCFPSpanItem();
+    const TDateTime &BeginDate() const { return FBeginDate; }
+    void SetBeginDate(const TDateTime &value) { FBeginDate = value; }
+    const TDateTime &EndDate() const { return FEndDate; }
+    void SetEndDate(const TDateTime &value) { FEndDate = value; }
+
+protected:
+    TDateTime FBeginDate;
+    TDateTime FEndDate;
+};
+
 class TCFPParamItem : public TVtCollectionItem
 {
 public:
@@ -150,10 +165,9 @@ private:
 };
 
 // A salary (IncomeClass 0) or another income (1) (CFPIncome).
-class TCFPIncomeItem : public TCFPItem
+class TCFPIncomeItem : public TCFPSpanItem
 {
 public:
-    TCFPIncomeItem();
     void LoadDBByUniID(int AUniID) { LoadRow(AUniID); }
     // The INCOME rows of the forecast, from every stored income.
     void FillForecast();
@@ -172,10 +186,6 @@ public:
     void SetGrowRate(Money value) { FGrowRate = value; }
     const TDateTime &GrowEndDate() const { return FGrowEndDate; }
     void SetGrowEndDate(const TDateTime &value) { FGrowEndDate = value; }
-    const TDateTime &BeginDate() const { return FBeginDate; }
-    void SetBeginDate(const TDateTime &value) { FBeginDate = value; }
-    const TDateTime &EndDate() const { return FEndDate; }
-    void SetEndDate(const TDateTime &value) { FEndDate = value; }
     int Period() const { return FPeriod; }
     void SetPeriod(int value) { FPeriod = value; }
     int EmployType() const { return FEmployType; }
@@ -201,9 +211,7 @@ private:
     QString FIncomeName;
     Money FAnnualAmount;
     Money FGrowRate;
-    TDateTime FGrowEndDate;
-    TDateTime FBeginDate;
-    TDateTime FEndDate;
+    TDateTime FGrowEndDate = TDateTime::Today();
     int FPeriod = 0;
     int FEmployType = 0;
     bool FSocialInsure = true;
@@ -212,10 +220,9 @@ private:
 };
 
 // A planned change of a salary (CFPIncomeEvent; IncomeID = the salary's UniID).
-class TCFPIncomeEventItem : public TCFPItem
+class TCFPIncomeEventItem : public TCFPSpanItem
 {
 public:
-    TCFPIncomeEventItem();
     void LoadDbByUniID(int AUniID) { LoadRow(AUniID); }
     // Applies every event whose salary exists to that salary's INCOME rows.
     void FillForecast();
@@ -226,10 +233,6 @@ public:
     void SetEventType(int value) { FEventType = value; }
     const QString &EventName() const { return FEventName; }
     void SetEventName(const QString &value) { FEventName = value; }
-    const TDateTime &BeginDate() const { return FBeginDate; }
-    void SetBeginDate(const TDateTime &value) { FBeginDate = value; }
-    const TDateTime &EndDate() const { return FEndDate; }
-    void SetEndDate(const TDateTime &value) { FEndDate = value; }
     Money Amount() const { return FAmount; }
     void SetAmount(Money value) { FAmount = value; }
     int AmountType() const { return FAmountType; }
@@ -248,8 +251,6 @@ private:
     int FIncomeID = 0;
     int FEventType = 0;
     QString FEventName;
-    TDateTime FBeginDate;
-    TDateTime FEndDate;
     Money FAmount;
     int FAmountType = 0;
     Money FAnnualGrowth;
@@ -283,10 +284,9 @@ private:
 };
 
 // An expected change of daily spending (CFPAdjustExpense).
-class TCFPAdjustExpenseItem : public TCFPItem
+class TCFPAdjustExpenseItem : public TCFPSpanItem
 {
 public:
-    TCFPAdjustExpenseItem();
     void LoadDbByUniID(int AUniID) { LoadRow(AUniID); }
     // Applies every change to the LIVEEXPENSE rows of its years.
     void FillForecast();
@@ -295,10 +295,6 @@ public:
     void SetAdjustName(const QString &value) { FAdjustName = value; }
     int MemberID() const { return FMemberID; }
     void SetMemberID(int value) { FMemberID = value; }
-    const TDateTime &BeginDate() const { return FBeginDate; }
-    void SetBeginDate(const TDateTime &value) { FBeginDate = value; }
-    const TDateTime &EndDate() const { return FEndDate; }
-    void SetEndDate(const TDateTime &value) { FEndDate = value; }
     int IncDecType() const { return FIncDecType; }
     void SetIncDecType(int value) { FIncDecType = value; }
     int AmountType() const { return FAmountType; }
@@ -318,8 +314,6 @@ protected:
 private:
     QString FAdjustName;
     int FMemberID = 0;
-    TDateTime FBeginDate;
-    TDateTime FEndDate;
     int FIncDecType = 1;
     int FAmountType = 1;
     Money FAmount;
@@ -327,10 +321,9 @@ private:
 };
 
 // A stage of schooling (CFPEducationExpense; MemberID = the student's UniID).
-class TCFPEducationExpenseItem : public TCFPItem
+class TCFPEducationExpenseItem : public TCFPSpanItem
 {
 public:
-    TCFPEducationExpenseItem();
     void LoadFromDBByUniID(int AUniID) { LoadRow(AUniID); }
     // Removes the stages of a member (by the member's UniID) and marks
     // EDUCATION stale.
@@ -342,10 +335,6 @@ public:
     void SetEducationName(const QString &value) { FEducationName = value; }
     int MemberID() const { return FMemberID; }
     void SetMemberID(int value) { FMemberID = value; }
-    const TDateTime &BeginDate() const { return FBeginDate; }
-    void SetBeginDate(const TDateTime &value) { FBeginDate = value; }
-    const TDateTime &EndDate() const { return FEndDate; }
-    void SetEndDate(const TDateTime &value) { FEndDate = value; }
     int SchoolLength() const { return FSchoolLength; }
     void SetSchoolLength(int value) { FSchoolLength = value; }
     Money AnnualAmount() const { return FAnnualAmount; }
@@ -369,8 +358,6 @@ protected:
 private:
     QString FEducationName;
     int FMemberID = 0;
-    TDateTime FBeginDate;
-    TDateTime FEndDate;
     int FSchoolLength = 0;
     Money FAnnualAmount;
     Money FInflation;

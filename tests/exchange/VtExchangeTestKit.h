@@ -25,7 +25,14 @@ inline QByteArray BookDigest(TGlobalObject &global)
     global.FillNameTOList(tables, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
     for (const QString &table : tables) {
         hash.addData(table.toUtf8());
-        auto q = global.OpenSql(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1,2").arg(table));
+        // Ordered by every column, whatever their number.
+        auto info = global.OpenSql(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+        const int columns = info->RecordCount();
+        global.CloseSql(info);
+        QStringList order;
+        for (int c = 1; c <= std::max(columns, 1); ++c)
+            order << QString::number(c);
+        auto q = global.OpenSql(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2").arg(table, order.join(QLatin1Char(','))));
         for (q->First(); !q->Eof(); q->Next())
             for (int i = 0; i < q->FieldCount(); ++i)
                 hash.addData((NullToStr(q->Fields(i).Value()) + QLatin1Char('|')).toUtf8());

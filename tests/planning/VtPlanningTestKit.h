@@ -193,7 +193,20 @@ inline TAlertMsg Msg(TAlertType type, int objeId, int currId, const char *amount
 
 #include "VtFixtureBook.h"
 
+#include <functional>
+
 namespace plantest {
+
+// The message of the error the work raises, '' when it raises none.
+inline QString RaisedMessage(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const EVtError &e) {
+        return e.Message();
+    }
+    return QString();
+}
 
 // A copy of the fixture book (see tests/common/VtFixtureBook.h), opened as
 // the open book while it lives, so a test may change it freely. The fixture

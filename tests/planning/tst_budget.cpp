@@ -309,13 +309,9 @@ private slots:
         VtTestBook book;
         TBudgetItem *budget = Budgets(book.Global())->Add<TBudgetItem>();
         book->ExecSql(QStringLiteral("DROP TABLE BudgetList"));
-        try {
-            budget->Add();
-            QFAIL("the insert should fail");
-        } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("单元名称:VtPlan")));
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TBudgetItem.Add")));
-        }
+        const QString message = RaisedMessage([&] { budget->Add(); });
+        QVERIFY(message.contains(QStringLiteral("单元名称:VtPlan")));
+        QVERIFY(message.contains(QStringLiteral("过程名称:TBudgetItem.Add")));
         QCOMPARE(budget->ID(), 0);
     }
 };

@@ -360,13 +360,9 @@ private slots:
         VtTestBook book;
         book->ExecSql(QStringLiteral("DROP TABLE CFPFamily"));
         TFamilyItem member;
-        try {
-            member.Add();
-            QFAIL("the insert should fail");
-        } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("单元名称:VtCFP")));
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TFamilyItem.Add")));
-        }
+        const QString message = RaisedMessage([&] { member.Add(); });
+        QVERIFY(message.contains(QStringLiteral("单元名称:VtCFP")));
+        QVERIFY(message.contains(QStringLiteral("过程名称:TFamilyItem.Add")));
     }
 };
 

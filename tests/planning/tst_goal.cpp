@@ -223,12 +223,7 @@ private slots:
         FixtureCopy book(fixture->File());
         book->ExecSql(QStringLiteral("DROP TABLE GoalList"));
         TGoalItem goal;
-        try {
-            goal.Add();
-            QFAIL("the insert should fail");
-        } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TGoalItem.Add")));
-        }
+        QVERIFY(RaisedMessage([&] { goal.Add(); }).contains(QStringLiteral("过程名称:TGoalItem.Add")));
         QCOMPARE(goal.ID(), 0);
     }
 };
