@@ -36,12 +36,13 @@ struct TCardBillCycle
     TDateTime DueDate; // the day the statement is due
 };
 
-// The cycle whose statement is drawn in that month. The bill date is day
-// BillDay of the month (its last day when shorter, or always with
-// MonthEndBillDay); with LastInBill the cycle ends on the bill date,
-// otherwise it starts on it. The due date is the card's own (the ledger's
-// due date of a purchase on the cycle's last day), so the register and the
-// card's reminders never disagree.
+// The cycle that starts at that month's bill. The bill date is day BillDay of
+// the month (its last day when shorter, or always with MonthEndBillDay); the
+// cycle ends the day before the next month's bill starts the next cycle, so
+// every day lies in exactly one cycle. With LastInBill (and always for
+// month-end bills) a bill-day purchase closes the cycle drawn that day, else
+// it opens the next. The due date is the card's own (the ledger's due date of
+// a purchase on the cycle's last day), so the register and the ledger agree.
 TCardBillCycle VtCardBillCycle(const TAcctCardItem &card, int year, int month);
 
 // One row of the statement list: one cycle in one currency.
