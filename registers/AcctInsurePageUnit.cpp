@@ -336,7 +336,7 @@ void TAcctInsurePage::ShowAcctList()
     }
     if (own > 0)
         GridAcctList->SelectRow(own);
-    lbllistbalance->setText(QStringLiteral("现金价值合计：") + MoneyToStr(total, true));
+    lbllistbalance->setText(VtBaseTotalText(FAcctObject->Global(), QStringLiteral("现金价值合计："), total));
 }
 
 void TAcctInsurePage::ShowSchedule()

@@ -24,6 +24,20 @@ QString PlainSumText(const QVariant &value)
 
 } // namespace
 
+QString VtBaseCurrName(TGlobalObject &global)
+{
+    const TCurrency *currencies = global.CurrencyList();
+    const TTranObjectItem *base =
+        currencies ? dynamic_cast<const TTranObjectItem *>(currencies->FindItemID(global.Code().SC_BASECURR())) : nullptr;
+    return base ? base->Name() : QString();
+}
+
+QString VtBaseTotalText(TGlobalObject &global, const QString &caption, Money total)
+{
+    const QString name = VtBaseCurrName(global);
+    return caption + MoneyToStr(total, true) + (name.isEmpty() ? QString() : QStringLiteral("（") + name + QStringLiteral("）"));
+}
+
 // --- credit cards ----------------------------------------------------------------------------
 
 Money VtCardAvailableCredit(Money overLimit, Money balance)
@@ -213,7 +227,7 @@ QList<TInsurePolicyRow> VtInsurePolicyRows(TGlobalObject &global, int ownAcctId,
     // The premiums of a policy are its ttInsurePay records, at their currency's price.
     auto q = global.OpenSql(
         QStringLiteral(
-            "SELECT * FROM (SELECT a.AcctID,a.AcctName,d.ChineseName,a.AsAssetDebt,b.InsureClass,b.InsureType,"
+            "SELECT * FROM (SELECT a.AcctID,a.AcctName,a.CurrID,d.ChineseName,a.AsAssetDebt,b.InsureClass,b.InsureType,"
             " b.InsureInstitution,b.InsureOwner,b.InsureAmount,c.Quantity AS Balance  FROM AcctBasic a,AcctInsure b,"
             "AcctBalance c,ObjeCurrency d WHERE a.AcctID=b.AcctID AND a.AcctID=c.AcctID AND a.CurrID=d.ObjeID and"
             " (a.WriteOff=0 OR a.AcctID=:ID)) X LEFT JOIN (SELECT C.AcctID,SUM(A.Amount*D.Price) AS Cost FROM"
@@ -221,6 +235,7 @@ QList<TInsurePolicyRow> VtInsurePolicyRows(TGlobalObject &global, int ownAcctId,
             " A.CurrIDA=D.ObjeID GROUP BY C.AcctID) Y ON X.AcctID=Y.AcctID"),
         QVariantList{ownAcctId, int(ttInsurePay)});
     QList<TInsurePolicyRow> rows;
+    const TCurrency *currencies = global.CurrencyList();
     for (q->First(); !q->Eof(); q->Next()) {
         TInsurePolicyRow row;
         row.AcctID = NullToInt(q->Value(QStringLiteral("AcctID")));
@@ -234,7 +249,10 @@ QList<TInsurePolicyRow> VtInsurePolicyRows(TGlobalObject &global, int ownAcctId,
         const QVariant cost = q->Value(QStringLiteral("Cost"));
         row.Premiums = cost.isNull() ? QString() : PlainSumText(cost);
         row.Balance = NullToCurr(q->Value(QStringLiteral("Balance")));
-        total += row.Balance;
+        // Policies in other currencies count at their rate: the total is in
+        // the base currency.
+        total += currencies ? currencies->ConvertToBase(NullToInt(q->Value(QStringLiteral("CurrID"))), row.Balance)
+                            : row.Balance;
         rows.append(row);
     }
     global.CloseSql(q);

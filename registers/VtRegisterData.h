@@ -27,6 +27,12 @@ class TAcctForeignItem;
 // the limit less what it owes while that leaves something, else 0.
 Money VtCardAvailableCredit(Money overLimit, Money balance);
 
+// The name of the book's base currency ("人民币"); '' when it is not listed.
+QString VtBaseCurrName(TGlobalObject &global);
+// A total in the base currency as a caption shows it: the caption, the
+// amount (blank when zero) and the base currency's name in brackets.
+QString VtBaseTotalText(TGlobalObject &global, const QString &caption, Money total);
+
 // One statement cycle of a card.
 struct TCardBillCycle
 {
@@ -131,7 +137,7 @@ struct TInsurePolicyRow
 };
 
 // The policies that are not written off, and ownAcctId whatever it is.
-// `total` adds the cash values as they are, each in its own currency.
+// `total` adds the cash values in the base currency, each at its rate.
 QList<TInsurePolicyRow> VtInsurePolicyRows(TGlobalObject &global, int ownAcctId, Money &total);
 
 // The ten pie charts of the insurance register in menu order.

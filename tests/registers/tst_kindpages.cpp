@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(Column(page->GridAcctList, TAcctInsurePage::polName).size(), 2);
         QCOMPARE(page->GridAcctList->Cells(TAcctInsurePage::polName, page->GridAcctList->Row()),
                  QStringLiteral("寿险保单"));
-        QCOMPARE(page->lbllistbalance->text(), QStringLiteral("现金价值合计：4400.00"));
+        QCOMPARE(page->lbllistbalance->text(), QStringLiteral("现金价值合计：4400.00（人民币）"));
         // A commercial policy: amount, dates and years; no number or region.
         QVERIFY(RowShown(page->vclacctinsureamount));
         QVERIFY(RowShown(page->vclacctfeeyear));

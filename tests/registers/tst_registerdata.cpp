@@ -387,8 +387,8 @@ private slots:
         QCOMPARE(byName[QStringLiteral("养老保险")].InsureType, QStringLiteral("养老保险"));
         QCOMPARE(total.ToString(), QStringLiteral("4400"));
 
-        // A dollar policy: its premium counts at the dollar's price (7), its
-        // cash value adds to the total as it is.
+        // A dollar policy: its premium and its cash value count at the
+        // dollar's price (7), and the total says it is in yuan.
         TGlobalObject &global = *VtGlobalObject();
         const int usd = m_book->ObjeID(QStringLiteral("USD"));
         TAccount *list = AcctList(global);
@@ -417,7 +417,9 @@ private slots:
                 QCOMPARE(row.CurrName, QStringLiteral("美元"));
             }
         QVERIFY(found);
-        QCOMPARE(total.ToString(), QStringLiteral("4500"));
+        QCOMPARE(total.ToString(), QStringLiteral("5100"));
+        QCOMPARE(VtBaseTotalText(global, QStringLiteral("现金价值合计："), total),
+                 QStringLiteral("现金价值合计：") + MoneyToStr(M("5100"), true) + QStringLiteral("（人民币）"));
         // The payment is taken out again, so the other cases see the dollars
         // of 外汇 as the fixture left them.
         QVERIFY(pay.Delete());
