@@ -164,13 +164,10 @@ void TAcctInsurePage::BuildPolicyFields()
     vclacctbeneficiary = person("vclacctbeneficiary", QStringLiteral("受 益 人"),
                                 QStringLiteral("确实要修改受益人吗？"), &TAcctInsureItem::Beneficiary,
                                 &TAcctInsureItem::SetBeneficiary);
-    vclacctinsureamount = VtAddTextEdit(
+    vclacctinsureamount = VtAddAmountEdit(
         this, "vclacctinsureamount", QStringLiteral("投保金额"), QStringLiteral("确实要修改保险金额吗？"),
-        [](const TAcctBasicItem &a) { return Pol(a).InsureAmount().ToFixed(2); },
-        [](TAcctBasicItem &a, const QString &v) {
-            Pol(a).SetInsureAmount(RoundToCents(VtAmountFromText(v).value_or(Money())));
-        },
-        again);
+        [](const TAcctBasicItem &a) { return Pol(a).InsureAmount(); },
+        [](TAcctBasicItem &a, Money v) { Pol(a).SetInsureAmount(v); }, again);
     const auto date = [&](const char *name, const QString &label, const QString &question, bool open) {
         return VtAddTextEdit(
             this, name, label, question,

@@ -173,6 +173,34 @@ QLineEdit *VtAddTextEdit(TBaseEnterPage *APage, const char *AName, const QString
     return edit;
 }
 
+QLineEdit *VtAddAmountEdit(TBaseEnterPage *APage, const char *AName, const QString &ALabel, const QString &AQuestion,
+                           std::function<Money(const TAcctBasicItem &)> AStored,
+                           std::function<void(TAcctBasicItem &, Money)> AWrite, std::function<void()> AAfter, bool AExact)
+{
+    auto *edit = new QLineEdit(APage->pnlacctdetail);
+    edit->setObjectName(QString::fromLatin1(AName));
+    VtAddDetailRow(APage, ALabel, edit);
+    const auto shown = [AStored, AExact](const TAcctBasicItem &a) {
+        return AExact ? AStored(a).ToString() : AStored(a).ToFixed(2);
+    };
+    APage->AddPropertyEdit(
+        {edit, AQuestion, [APage, shown] { return APage->AcctObject() ? shown(*APage->AcctObject()) : QString(); },
+         [edit] { return edit->text(); },
+         [APage, AWrite, edit, AExact] {
+             // A cleared field is 0.
+             const Money value = VtAmountFromText(edit->text()).value_or(Money());
+             AWrite(*APage->AcctObject(), AExact ? value : RoundToCents(value));
+         },
+         AAfter, {}, {},
+         [edit] {
+             QString error;
+             if (edit->text().trimmed().isEmpty() || VtAmountFromText(edit->text(), &error))
+                 return QString();
+             return error.isEmpty() ? VtAmountTextError() : error;
+         }});
+    return edit;
+}
+
 void VtBindTextEdit(TBaseEnterPage *APage, QWidget *AControl, const QString &AQuestion,
                     std::function<QString(const TAcctBasicItem &)> AStored,
                     std::function<void(TAcctBasicItem &, const QString &)> AWrite, std::function<void()> AAfter)

@@ -101,6 +101,14 @@ QLineEdit *VtAddTextEdit(TBaseEnterPage *APage, const char *AName, const QString
                          std::function<void(TAcctBasicItem &, const QString &)> AWrite,
                          std::function<void()> AAfter = {});
 
+// A line edit of "基本情况" for an amount (or a rate): text that does not read
+// as an amount is refused with the amount message and the stored value comes
+// back; an amount is written rounded to cents unless AExact.
+QLineEdit *VtAddAmountEdit(TBaseEnterPage *APage, const char *AName, const QString &ALabel, const QString &AQuestion,
+                           std::function<Money(const TAcctBasicItem &)> AStored,
+                           std::function<void(TAcctBasicItem &, Money)> AWrite, std::function<void()> AAfter = {},
+                           bool AExact = false);
+
 // A labelled row of "基本情况"; returns its label (none for an empty
 // caption: the field spans the row).
 QLabel *VtAddDetailRow(TBaseEnterPage *APage, const QString &ALabel, QWidget *AField);
