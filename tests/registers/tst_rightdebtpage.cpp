@@ -347,7 +347,7 @@ private slots:
             ++opened;
             shownAcct = form->FAcctID;
             const int row = form->GridRate->RowCount() - 1;
-            form->GridRate->SetCells(TAcctRightDebtForm::ColDate, row, QStringLiteral("2014-09-01"));
+            form->GridRate->SetCells(TAcctRightDebtForm::ColDate, row, QStringLiteral("2015-03-01"));
             form->GridRate->SetCells(TAcctRightDebtForm::ColRate, row, QStringLiteral("4.9"));
             form->AddRightDebtRate(row);
             return int(mrCancel);
@@ -361,8 +361,9 @@ private slots:
         for (int r = 1; r < grid->RowCount(); ++r)
             if (grid->Cells(Page::prgKind, r) == QStringLiteral("待还款") && projected.size() < 5)
                 projected << grid->Cells(Page::prgDate, r) + QLatin1Char('=') + grid->Cells(Page::prgRate, r);
-        QCOMPARE(projected, (QStringList{"2014-06-10=6.00", "2014-07-10=6.00", "2014-08-10=6.00", "2014-09-10=4.90",
-                                         "2014-10-10=4.90"}));
+        // The projection goes on after the last instalment booked (2014-12-10).
+        QCOMPARE(projected, (QStringList{"2015-01-10=5.40", "2015-02-10=5.40", "2015-03-10=4.90", "2015-04-10=4.90",
+                                         "2015-05-10=4.90"}));
     }
 
     // Deleting a loan moves to the last one left, deleting the last opens
