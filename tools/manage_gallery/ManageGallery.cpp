@@ -11,7 +11,6 @@
 #include "AcctWizInvestBaseFrm.h"
 #include "AcctWizSecurityFrm.h"
 #include "AcctWizValuableFrm.h"
-#include "VtGrid.h"
 #include "VtGridEditLink.h"
 #include "VtOjectCombo.h"
 #include "ModalFrm.h"
