@@ -86,6 +86,8 @@ TAcctWizForeignForm::TAcctWizForeignForm(QWidget *owner) : TAcctWizBaseForm(owne
     };
     AmountLink->OnLeave = showMoney;
     PaidLink->OnLeave = showMoney;
+    for (int col : {int(hcAmount), int(hcPaid)})
+        GridHold->SetColumnAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
 
     auto *note = new QLabel(QStringLiteral("在资产整理的初始阶段，您不需要输入资金来源。如果此账户是在使用本软件以后开立的，"
                                            "请选择资金来源账户及资金金额。"),

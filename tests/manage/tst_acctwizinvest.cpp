@@ -283,7 +283,7 @@ private slots:
         QStringList added;
         ShowAddAccountWizard(added, type);
         QCOMPARE(first, before);
-        QCOMPARE(caption, QStringLiteral("第3步:") + after);
+        QCOMPARE(caption, QStringLiteral("第3步：") + after);
     }
 
     // The market fixes the currency; "其它" keeps it and lets the user choose.
