@@ -1,5 +1,7 @@
 #include "AcctFixPageUnit.h"
 
+#include "VtInstitutionCombo.h"
+
 #include "VtAccount.h"
 #include "VtDialogs.h"
 #include "VtEntryServices.h"
@@ -291,7 +293,7 @@ void TAcctFixPage::ShowAcctDetail()
     vclacctfixenddate->setText(HideEmptyDate(slip->FixEndDate().ToDateText()));
     vclacctfixendamount->setText(slip->FixEndAmount().ToFixed(2));
     vclacctfixcontinue->setChecked(slip->FixContinue());
-    vclacctinstitution->setEditText(slip->Institution());
+    vclacctinstitution->setText(slip->Institution());
     vclacctcontactway->setText(slip->ContactWay());
     vclacctannualrate->setText(slip->AnnualRate().ToString());
     vclacctclientno->setText(slip->ClientNo());

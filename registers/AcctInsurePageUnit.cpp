@@ -1,5 +1,7 @@
 #include "AcctInsurePageUnit.h"
 
+#include "VtInstitutionCombo.h"
+
 #include "VtAccount.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
@@ -284,7 +286,7 @@ void TAcctInsurePage::ShowAcctDetail()
     TAcctInsureItem *policy = Policy();
     if (!policy)
         return;
-    vclacctinsureinstitution->setEditText(policy->InsureInstitution());
+    vclacctinsureinstitution->setText(policy->InsureInstitution());
     vclacctinsurepaper->setText(policy->InsurePaper());
     vclacctinsurecity->setText(policy->InsureCity());
     if (vclacctinsuretype->count() == 0) {

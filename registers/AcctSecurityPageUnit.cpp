@@ -1,5 +1,7 @@
 #include "AcctSecurityPageUnit.h"
 
+#include "VtInstitutionCombo.h"
+
 
 #include "VtAccount.h"
 #include "VtGlobal.h"
@@ -112,7 +114,7 @@ void TAcctSecurityPage::ShowAcctDetail()
     if (!secu)
         return;
     vclacctsecutype->setText(secu->SecuType());
-    vclacctinstitution->setEditText(secu->Institution());
+    vclacctinstitution->setText(secu->Institution());
     vclacctholdcode1->setText(secu->HolderCode1());
     vclacctholdcode2->setText(secu->HolderCode2());
 }

@@ -116,40 +116,10 @@ void VtBindCheckEdit(TBaseEnterPage *APage, QCheckBox *ABox, const QString &AQue
     });
 }
 
-namespace {
-
-// Fills itself from the book when it drops down the first time.
-class TInstitutionCombo : public QComboBox
+TVtInstitutionCombo *VtNewInstitutionCombo(QWidget *AParent, const char *AName, const QString &AFlag)
 {
-public:
-    TInstitutionCombo(QWidget *parent, const QString &flag) : QComboBox(parent), FFlag(flag) {}
-    void showPopup() override
-    {
-        if (!FFilled) {
-            FFilled = true;
-            if (VtGlobalObject()) {
-                // The same rows as the wizards' institution picker.
-                const QString text = currentText();
-                addItems(VtInstitutionNames(FFlag));
-                setEditText(text);
-            }
-        }
-        QComboBox::showPopup();
-    }
-
-private:
-    QString FFlag;
-    bool FFilled = false;
-};
-
-} // namespace
-
-QComboBox *VtNewInstitutionCombo(QWidget *AParent, const char *AName, const QString &AFlag)
-{
-    auto *combo = new TInstitutionCombo(AParent, AFlag);
+    auto *combo = new TVtInstitutionCombo(AParent, AFlag);
     combo->setObjectName(QString::fromLatin1(AName));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
     return combo;
 }
 
@@ -219,7 +189,7 @@ void VtBindTextEdit(TBaseEnterPage *APage, QWidget *AControl, const QString &AQu
 
 void TVtBankEdits::Show(const TAcctBasicItem &AAcct) const
 {
-    Institution->setEditText(AAcct.Institution());
+    Institution->setText(AAcct.Institution());
     AcctNo->setText(AAcct.AcctNo());
     ClientNo->setText(AAcct.ClientNo());
     CardNo->setText(AAcct.CardNo());

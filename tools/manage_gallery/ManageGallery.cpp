@@ -11,7 +11,6 @@
 #include "AcctWizInvestBaseFrm.h"
 #include "AcctWizSecurityFrm.h"
 #include "AcctWizValuableFrm.h"
-#include "VtGrid.h"
 #include "VtGridEditLink.h"
 #include "VtOjectCombo.h"
 #include "ModalFrm.h"
@@ -130,9 +129,15 @@ int main(int argc, char **argv)
         const QStringList cells[] = {{QStringLiteral("美元"), QStringLiteral("1,000.00"), QString(), QString()},
                                      {QStringLiteral("人民币"), QStringLiteral("500.00"), QStringLiteral("现金"),
                                       QStringLiteral("500.00")}};
+        // As typed: the amounts go back as money.
         for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 4; ++c)
-                w->GridHold->SetCells(c, r + 1, cells[r][c]);
+            for (int c = 0; c < 4; ++c) {
+                const bool amount = c == TAcctWizForeignForm::hcAmount || c == TAcctWizForeignForm::hcPaid;
+                if (amount && !cells[r][c].isEmpty())
+                    w->GridHold->SetMoneyCell(c, r + 1, Money::Parse(QString(cells[r][c]).remove(QLatin1Char(','))).value());
+                else
+                    w->GridHold->SetCells(c, r + 1, cells[r][c]);
+            }
         w->GridHold->setFocus();
         w->GridHold->setCurrentCell(2, TAcctWizForeignForm::hcSource);
         w->GridHold->edit(w->GridHold->model()->index(2, TAcctWizForeignForm::hcSource));
