@@ -17,11 +17,13 @@
 #include "VtManage.h"
 #include "VtTBXTabs.h"
 #include "VtTestKit.h"
+#include "VtTreeCombo.h"
 #include "VtWizard.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <functional>
 
@@ -99,6 +101,20 @@ inline void Next(TAcctWizBaseForm *wizard)
 inline void Back(TAcctWizBaseForm *wizard)
 {
     wizard->btnback->click();
+}
+
+// Picks the node of that record ID in a tree picker as a click in its
+// drop-down does.
+inline void PickNode(TVtTreeCombo *combo, int id)
+{
+    combo->DropDown();
+    for (QTreeWidgetItemIterator it(combo->Tree()); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toInt() == id) {
+            combo->Tree()->setCurrentItem(*it);
+            (*it)->setSelected(true);
+        }
+    }
+    combo->CloseUp(false);
 }
 
 // Picks the row of that account in a list picker as a click on it does.
