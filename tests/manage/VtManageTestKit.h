@@ -42,14 +42,17 @@ inline void RegisterAll()
 class TDialogScript
 {
 public:
-    explicit TDialogScript(std::function<void(QDialog &)> script)
+    // With AReportResult, a dialog the script closed reports its own result
+    // (accept() gives mrOk) instead.
+    explicit TDialogScript(std::function<void(QDialog &)> script, bool AReportResult = false)
     {
-        m_previous = SetVtDialogRunner([script](QDialog &dialog) {
+        m_previous = SetVtDialogRunner([script, AReportResult](QDialog &dialog) {
             dialog.show();
             QCoreApplication::processEvents();
             script(dialog);
+            const bool closed = !dialog.isVisible();
             dialog.hide();
-            return int(mrCancel);
+            return AReportResult && closed ? dialog.result() : int(mrCancel);
         });
     }
     ~TDialogScript() { SetVtDialogRunner(m_previous); }

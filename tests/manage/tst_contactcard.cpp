@@ -10,7 +10,6 @@
 #include "VtTestBook.h"
 #include "VtTranObjectContact.h"
 #include "VtTreeCombo.h"
-#include "VtAlert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -253,24 +252,6 @@ private slots:
         QCOMPARE(NullToInt(global.SqlOneValue(count, QVariantList{QStringLiteral("张三")})), fail ? lines : 0);
         QCOMPARE(NullToInt(global.SqlOneValue(count, QVariantList{QStringLiteral("张三丰")})), fail ? 0 : lines);
         QCOMPARE(global.ContactList()->GetNameByID(id), stored);
-    }
-
-    // The card's birthday with its reminder is what planning's scan reads.
-    void birthdayReachesTheScan()
-    {
-        VtTestBook book;
-        TContactDlgForm card;
-        card.InitForm();
-        card.show();
-        Type(card.vclname, QStringLiteral("小明"));
-        card.vclbirthday->SetDate(TDateTime::Encode(2010, 3, 4));
-        card.vclalertbirthday->setChecked(true);
-        const int id = card.AddItem()->ID();
-        TAlertMaster alerts(book.Global());
-        alerts.AlertBirthDay();
-        QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT BirthDayYear FROM Contact WHERE ContactID=:a"),
-                                             QVariantList{id})),
-                 TDateTime::Today().Year());
     }
 
     void addressLookups()

@@ -64,9 +64,8 @@ private slots:
         QString balloon;
         QString title;
         QStringList offered;
-        auto previous = SetVtDialogRunner([&](QDialog &d) {
+        TDialogScript script([&](QDialog &d) {
             auto &dialog = static_cast<TContactDelDlgForm &>(d);
-            dialog.show();
             title = dialog.windowTitle();
             for (int i = 0; i < dialog.ccbcontact1->count(); ++i)
                 offered << dialog.ccbcontact1->itemText(i);
@@ -77,12 +76,8 @@ private slots:
             Keys(combo->lineEdit(), typed);
             dialog.OkButton()->click();
             balloon = dialog.ErrorBalloon() ? dialog.ErrorBalloon()->Settings().value(QStringLiteral("Text")) : QString();
-            const int result = dialog.isVisible() ? int(mrCancel) : dialog.result();
-            dialog.hide();
-            return result;
-        });
+        }, true);
         const bool answer = DeleteContactDlg(id);
-        SetVtDialogRunner(previous);
         QCOMPARE(title, QStringLiteral("张三"));
         QVERIFY(offered.contains(QStringLiteral("公司A")) && offered.contains(QStringLiteral("超市")));
         QCOMPARE(balloon, error);

@@ -316,7 +316,7 @@ private slots:
             QVERIFY(!dialog.vclname->isVisible());
             PickNode(dialog.vcltypeid, 2);
             dialog.OkButton()->click();
-        });
+        }, true);
         page.vcldeleteclass->click();
         QCOMPARE(state, QStringLiteral("删除分类"));
         QCOMPARE(messages.messages,
@@ -355,7 +355,7 @@ private slots:
                 PickNode(dialog.vcltypeid, 5);
                 dialog.OkButton()->click();
             }
-        });
+        }, true);
         page.vcladdclass->click();
         QCOMPARE(balloon, QStringLiteral("最大只能支持4级分类！"));
         QCOMPARE(Dump(page.TreeViewMenu), QStringLiteral("未分类|A|-A1|--A1a|---A1ax|B|-灯具"));
@@ -368,7 +368,7 @@ private slots:
             balloon = Balloon(dialog);
             PickNode(dialog.vcltypeid, 5);
             dialog.OkButton()->click();
-        });
+        }, true);
         page.vclupdateclass->click();
         QCOMPARE(balloon, QStringLiteral("请选择要修改的分类！"));
         QCOMPARE(Dump(page.TreeViewMenu), QStringLiteral("未分类|A|-A1|--A1a|---A1ax|家电|-灯具"));

@@ -26,6 +26,7 @@
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
 #include "VtFixtureBook.h"
+#include "VtGlobal.h"
 #include "VtHintballoon.h"
 #include "VtLedger.h"
 #include "VtManage.h"
