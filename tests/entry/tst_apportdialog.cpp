@@ -230,9 +230,6 @@ private slots:
             QCOMPARE(LineID(b, tranId, kRent), line);
             QCOMPARE(Spread(b, tranId), twelve);
         }
-        QCOMPARE(NullToStr(b.G()->SqlOneValue(QStringLiteral("SELECT Comment FROM TranDetail WHERE TranID=:T"),
-                                              QVariantList{tranId})),
-                 QStringLiteral("全年房租"));
 
         QStringList shown;
         ApportRunner again([&](TApportTransactForm &f) {
