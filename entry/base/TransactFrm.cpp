@@ -12,6 +12,7 @@
 #include "VtTBXControls.h"
 #include "VtTheme.h"
 #include "VtTranObjectContact.h"
+#include "VtTranProtect.h"
 #include "VtTranProtectDate.h"
 #include "VtTransact.h"
 #include "VtUiServices.h"
@@ -477,6 +478,12 @@ bool TTransactForm::SaveTypeChange(bool &ARollBack)
     const std::optional<TTranType> oldType = StoredOtherType(oldTranId);
     if (!oldType)
         return UpdateRecord();
+    // The old record is deleted below: a protected one refuses before the
+    // new one is added.
+    if (VtTranProtected(oldTranId, &Global())) {
+        HintFormError(VtTranProtectMessage());
+        return false;
+    }
     // The new record is added first, so that what hangs on the old one (its
     // note, attachments, spread, sync links and GUID) can move over before
     // the old one is deleted.

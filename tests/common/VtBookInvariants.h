@@ -8,6 +8,7 @@
 #include "VtGlobal.h"
 
 #include <QStringList>
+#include <QtTest>
 
 namespace vttest {
 
@@ -82,6 +83,21 @@ inline QStringList BookInvariantFaults(TGlobalObject &global)
         }
     }
     return faults;
+}
+
+// For a test book's teardown: whatever the test did, the book must still hold
+// together. Fails the running test function with every fault found; does
+// nothing outside a test function (the screenshot programs), inside a
+// database transaction, or when the test has failed already.
+inline void CheckBookAtTeardown(TGlobalObject *global, const char *book)
+{
+    if (!global || !QTest::currentTestFunction() || QTest::currentTestFailed() || global->InTrans())
+        return;
+    const QStringList faults = BookInvariantFaults(*global);
+    if (!faults.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("%1 breaks its invariants: %2")
+                                    .arg(QString::fromUtf8(book), faults.join(QStringLiteral("; ")))),
+                     __FILE__, __LINE__);
 }
 
 } // namespace vttest

@@ -4,6 +4,7 @@
 // lines, and kept line by line in AcctBalance).
 #pragma once
 
+#include "VtBookInvariants.h"
 #include "VtLedgerTestKit.h"
 #include "VtTranObjectCategory.h"
 #include "VtTransact.h"
@@ -42,7 +43,11 @@ public:
                  {kUSD, QStringLiteral("USD")}};
         alerts.Clear();
     }
-    ~TranBook() { TDateTime::PinNow(std::nullopt); }
+    ~TranBook()
+    {
+        vttest::CheckBookAtTeardown(G(), "the test book");
+        TDateTime::PinNow(std::nullopt);
+    }
 
     TGlobalObject *G() const { return book.Global(); }
 

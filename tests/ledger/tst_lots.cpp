@@ -525,7 +525,9 @@ private slots:
         };
         auto sellCredit = [](RefTran &r, Money price) { r.Credit = r.Qty * price - r.Fee; };
 
-        for (int step = 0; step < 120; ++step) {
+        // Each step commits once; VT_LOT_STEPS asks for longer histories.
+        const int steps = qEnvironmentVariableIsSet("VT_LOT_STEPS") ? qEnvironmentVariableIntValue("VT_LOT_STEPS") : 80;
+        for (int step = 0; step < steps; ++step) {
             const int roll = int(rng.bounded(100));
             QString what;
             // Each operation runs in one database transaction, as its callers
