@@ -93,7 +93,19 @@ inline void CheckBookAtTeardown(TGlobalObject *global, const char *book)
 {
     if (!global || !QTest::currentTestFunction() || QTest::currentTestFailed() || global->InTrans())
         return;
-    const QStringList faults = BookInvariantFaults(*global);
+    // The check recalculates balances: rolled back, so the book stays as the
+    // test left it (a test may compare its file afterwards).
+    QStringList faults;
+    int ticket = 0;
+    try {
+        global->BeginTrans(ticket);
+        faults = BookInvariantFaults(*global);
+        global->RollBackTrans(ticket);
+    } catch (const std::exception &e) {
+        if (global->InTrans())
+            global->RollBackTrans(ticket);
+        faults << QString::fromUtf8(e.what());
+    }
     if (!faults.isEmpty())
         QTest::qFail(qPrintable(QStringLiteral("%1 breaks its invariants: %2")
                                     .arg(QString::fromUtf8(book), faults.join(QStringLiteral("; ")))),

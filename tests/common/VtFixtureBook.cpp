@@ -633,7 +633,8 @@ void TFixtureBook::Close()
 {
     if (!FGlobal)
         return;
-    CheckBookAtTeardown(FGlobal.get(), "the fixture book");
+    if (CheckAtClose)
+        CheckBookAtTeardown(FGlobal.get(), "the fixture book");
     if (VtGlobalObject() == FGlobal.get())
         SetVtGlobalObject(FPrevious);
     FGlobal.reset();

@@ -45,11 +45,14 @@ public:
     }
     ~TranBook()
     {
-        vttest::CheckBookAtTeardown(G(), "the test book");
+        if (checkAtTeardown)
+            vttest::CheckBookAtTeardown(G(), "the test book");
         TDateTime::PinNow(std::nullopt);
     }
 
     TGlobalObject *G() const { return book.Global(); }
+    // Off for a book whose lines a test writes raw, without their balances.
+    bool checkAtTeardown = true;
 
     // An account of another kind, named for the line tables.
     TAcctBasicItem *Account(int acctType, const QString &name, int currId = kCNY)
