@@ -1,6 +1,7 @@
 #include "VtFixtureBook.h"
 
 #include "VtAccount.h"
+#include "VtBookInvariants.h"
 #include "VtError.h"
 #include "VtGlobal.h"
 #include "VtRelation.h"
@@ -635,6 +636,8 @@ void TFixtureBook::Close()
 {
     if (!FGlobal)
         return;
+    if (CheckAtClose)
+        CheckBookAtTeardown(FGlobal.get(), "the fixture book");
     if (VtGlobalObject() == FGlobal.get())
         SetVtGlobalObject(FPrevious);
     FGlobal.reset();

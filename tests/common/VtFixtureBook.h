@@ -166,6 +166,9 @@ public:
 
     // Closes the book (it stays on disk); today stays pinned.
     void Close();
+    // Off for a book whose balances a test writes raw; otherwise a test
+    // closing the book fails on every broken invariant.
+    bool CheckAtClose = true;
 
 private:
     class Builder;

@@ -232,6 +232,7 @@ private slots:
         book.G().ExecSql(QStringLiteral("UPDATE AcctBasic SET CurrID=:C WHERE AcctID=:A"),
                          QVariantList{book.book->ObjeID(QStringLiteral("USD")), right2});
         const int debt = NewLoan(book, 52, QStringLiteral("借老张"), 1, 0);
+        book.book->CheckAtClose = false; // the balances are written raw
         SetBalance(book, right1, "300");
         SetBalance(book, right2, "100");
         SetBalance(book, debt, "-500");
