@@ -301,15 +301,15 @@ void TAcctWizBaseForm::BuildPages()
     // 支付帐户
     tstpayacct = NewSheet(pclwizard, "tstpayacct", "支付帐户");
     auto *pay = new QVBoxLayout(tstpayacct);
-    auto *payQuestion = new QLabel(QStringLiteral("帐户余额是从哪个帐户来的?"), tstpayacct);
+    auto *payQuestion = new QLabel(QStringLiteral("账户余额是从哪个账户来的？"), tstpayacct);
     payQuestion->setObjectName(QStringLiteral("lblpayquestion"));
     pay->addWidget(payQuestion);
     vclcashacct = new TVtListComboBox(tstpayacct);
     vclcashacct->setObjectName(QStringLiteral("vclcashacct"));
     connect(vclcashacct, &TVtListComboBox::BeforeDropDown, this, [this] { FillCapitalAccounts(vclcashacct); });
     pay->addWidget(vclcashacct);
-    QLabel *payNote = NewNote(tstpayacct, QStringLiteral("如果该帐户是在使用本软件记帐前开立的，这时的登记是资产整理,您不需要选择此项."
-                                                         "如果此帐户是在已使用本软件记帐后开立的，请选择此项。"));
+    QLabel *payNote = NewNote(tstpayacct, QStringLiteral("如果该账户是在使用本软件记账前开立的，这时的登记是资产整理，您不需要选择此项。"
+                                                         "如果此账户是在已使用本软件记账后开立的，请选择此项。"));
     payNote->setObjectName(QStringLiteral("lblpaynote"));
     pay->addWidget(payNote);
     pay->addStretch(1);
