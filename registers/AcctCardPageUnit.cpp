@@ -1,5 +1,7 @@
 #include "AcctCardPageUnit.h"
 
+#include "VtCommandGate.h"
+
 #include "AcctInexPageUnit.h"
 #include "VtAccount.h"
 #include "VtDialogs.h"
@@ -108,6 +110,9 @@ void TAcctCardPage::BuildActions()
     });
     atnewplan = NewAction("atnewplan", QStringLiteral("建立还款计划"));
     connect(atnewplan, &QAction::triggered, this, &TAcctCardPage::NewRepayPlan);
+    VtGateCommand(atbuyinventory, [] { return VtHasEntryService(TVtEntryService::AddInventoryForAccount); });
+    // Without the plan editor the new schedule could only be dropped again.
+    VtGateCommand(atnewplan, [] { return VtHasAddPlanDlg(); });
     AddTaskLink(TaskOther, atnewplan);
 }
 
@@ -187,6 +192,8 @@ void TAcctCardPage::BuildStatementControls()
 void TAcctCardPage::BuildCardFields()
 {
     BankEdits = VtAddBankEdits(this);
+    // A card's bank is one of the book's banks: picked, never typed.
+    BankEdits.Institution->setEditable(false);
     vclacctcardtype = VtAddTextEdit(this, "vclacctcardtype", QStringLiteral("信用卡类型"),
                                     QStringLiteral("确实要修改卡类型吗？"),
                                     [](const TAcctBasicItem &a) { return static_cast<const TAcctCardItem &>(a).CardType(); },

@@ -1,5 +1,7 @@
 #include "AcctSecurityPageUnit.h"
 
+#include "VtCommandGate.h"
+
 
 #include "VtAccount.h"
 #include "VtGlobal.h"
@@ -72,8 +74,10 @@ void TAcctSecurityPage::BuildActions()
     lblsecufee = AddTaskLink(TaskInfo, atNavSecuFee);
     lblsecufee->setObjectName(QStringLiteral("lblsecufee"));
     atsecufee = NewAction("atsecufee", QStringLiteral("证券费率"));
-    for (QAction *fee : {atNavSecuFee, atsecufee})
+    for (QAction *fee : {atNavSecuFee, atsecufee}) {
         connect(fee, &QAction::triggered, this, [this] { ShowPage(ptFISecurityFeePage, BusinessTag()); });
+        VtGateCommand(fee, VtNeedsPage(ptFISecurityFeePage));
+    }
 }
 
 void TAcctSecurityPage::BuildFields()

@@ -1,5 +1,7 @@
 #include "VtRegisterWidgets.h"
 
+#include "VtPropertyEdits.h"
+
 #include "BaseEnterUnit.h"
 #include "VtInstitutionCombo.h"
 #include "VtDB.h"
@@ -130,8 +132,10 @@ public:
             if (VtGlobalObject()) {
                 // The same rows as the wizards' institution picker.
                 const QString text = currentText();
-                addItems(VtInstitutionNames(FFlag));
-                setEditText(text);
+                for (const QString &name : VtInstitutionNames(FFlag))
+                    if (findText(name) < 0)
+                        addItem(name);
+                VtSetComboText(this, text);
             }
         }
         QComboBox::showPopup();
@@ -191,7 +195,7 @@ void VtBindTextEdit(TBaseEnterPage *APage, QWidget *AControl, const QString &AQu
 
 void TVtBankEdits::Show(const TAcctBasicItem &AAcct) const
 {
-    Institution->setEditText(AAcct.Institution());
+    VtSetComboText(Institution, AAcct.Institution());
     AcctNo->setText(AAcct.AcctNo());
     ClientNo->setText(AAcct.ClientNo());
     CardNo->setText(AAcct.CardNo());

@@ -7,6 +7,7 @@
 #include "AcctCardPageUnit.h"
 #include "VtIniFile.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 
@@ -235,6 +236,42 @@ private slots:
             QCOMPARE(qobject_cast<QLabel *>(form->labelForField(page.vclacctpayloanday))->text(),
                      QStringLiteral("还款日为账单日后："));
         }
+    }
+
+    // The card's bank is picked from the book's banks; nothing can be typed.
+    void bankIsPickedNotTyped()
+    {
+        TTempProgram program;
+        auto book = std::make_unique<TRegisterBook>();
+        auto *card = dynamic_cast<TAcctCardItem *>(book->Item("信用卡"));
+        card->SetInstitution(QStringLiteral("老银行"));
+        for (const char *name : {"招商银行", "工商银行"})
+            VtRequireGlobal().ExecSql(
+                QStringLiteral("INSERT INTO InfoCompany (ItemName, Flag) VALUES (:Name, :Flag)"),
+                QVariantList{QString::fromUtf8(name), QStringLiteral("银行机构")});
+        TCountingCardPage page(book->Acct("信用卡"));
+        page.ActivatePage();
+        auto *bank = page.findChild<QComboBox *>(QStringLiteral("vclacctinstitution"));
+        QVERIFY(bank);
+        QVERIFY(!bank->isEditable());
+        // The stored bank shows although the list lacks it.
+        QCOMPARE(bank->currentText(), QStringLiteral("老银行"));
+        bank->showPopup();
+        bank->hidePopup();
+        QCOMPARE(bank->count(), 3);
+        QCOMPARE(bank->currentText(), QStringLiteral("老银行"));
+        const QString picked = QStringLiteral("工商银行");
+        {
+            TAnswering answers(mrNo);
+            bank->setCurrentIndex(bank->findText(picked));
+            page.CheckPropertyEdit(bank);
+            QCOMPARE(answers.Messages, QStringList{QStringLiteral("确实要修改金融机构吗？")});
+            QCOMPARE(bank->currentText(), QStringLiteral("老银行"));
+        }
+        TAnswering answers(mrYes);
+        bank->setCurrentIndex(bank->findText(picked));
+        page.CheckPropertyEdit(bank);
+        QCOMPARE(card->Institution(), picked);
     }
 
     // The statements' column widths live in their own section and survive

@@ -3,6 +3,7 @@
 // its instalment numbers, struck-out settled advance and running principal,
 // the list of accounts with both totals, the pies, the repayment progress
 // and new and delete through the hooks.
+#include "VtOjectCombo.h"
 #include "VtRegisterTestKit.h"
 
 #include "AcctRightDebtPageUnit.h"
@@ -396,12 +397,12 @@ private slots:
         auto page = OpenPage(book.Acct("应收公司A"));
         page->SetPageAdmin(&host);
         int asked = 0;
-        const auto previous = SetVtShowAddAccountWizard([&](QStringList &added, int kind) {
+        const auto previous = SetVtAddAccountWizard([&](QWidget *, int kind) {
             asked = kind;
-            added << QString::number(NewLoan(book, 43, QStringLiteral("借给小王"), 0, 0));
+            return QList<int>{NewLoan(book, 43, QStringLiteral("借给小王"), 0, 0)};
         });
         page->btnAddToList->click();
-        SetVtShowAddAccountWizard(previous);
+        SetVtAddAccountWizard(previous);
         QCOMPARE(asked, 80);
         QCOMPARE(host.AddedPageTag(), int(ptAcctRightDebtPage));
         QCOMPARE(host.AddedBusinessTag(), book.Acct("房贷"));

@@ -209,12 +209,12 @@ private slots:
         auto page = OpenValuable(book, "钢琴");
         page->SetPageAdmin(&host);
         int asked = 0;
-        const auto previous = SetVtShowAddAccountWizard([&](QStringList &added, int kind) {
+        const auto previous = SetVtAddAccountWizard([&](QWidget *, int kind) {
             asked = kind;
-            added << QString::number(NewValuable(book, QStringLiteral("字画"), false));
+            return QList<int>{NewValuable(book, QStringLiteral("字画"), false)};
         });
         page->atnewvaluable->trigger();
-        SetVtShowAddAccountWizard(previous);
+        SetVtAddAccountWizard(previous);
         QCOMPARE(asked, 44);
         QCOMPARE(host.AddedPageTag(), int(ptAcctValuablePage));
         QCOMPARE(host.AddedBusinessTag(), book.Acct("钢琴"));
