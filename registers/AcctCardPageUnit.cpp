@@ -15,6 +15,7 @@
 #include "VtTransact.h"
 #include "VtUiServices.h"
 
+#include <QComboBox>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
