@@ -229,6 +229,8 @@ void TBaseEnterPage::BuildGridMenu()
     connect(atacctdetail, &QAction::triggered, this, [this] { SwitchMasterTab(QStringLiteral("BTNTABMASTER")); });
     connect(atnewacct, &QAction::triggered, this, [this] { atnewacctExecute(); });
     VtGateCommand(atnewacct, [] { return VtAddAccountWizardFor(10); });
+    // A plan from a row is made in the planning layer's plan editor.
+    VtGateCommand(acttoplan, [] { return VtHasAddPlanDlg(); });
 
     pmugridmaster->addSeparator();
     pmugridmaster->addAction(atattach);

@@ -134,7 +134,9 @@ void TInventoryPage::LoadData()
                                  ? QStringLiteral("还没有物品，点击“新增”登记一件")
                                  : QStringLiteral("还没有物品"));
     TreeViewMenu->clear();
-    FillTypeTree(TreeViewMenu, QStringLiteral("TypeInventory"));
+    // Without the management layer's class tree the page lists every item.
+    if (VtHasEntryService(TVtEntryService::FillTypeTree))
+        FillTypeTree(TreeViewMenu, QStringLiteral("TypeInventory"));
     ShowAllInventory();
     RefreshBalance();
     TBaseGridPage::LoadData();

@@ -367,9 +367,9 @@ private slots:
             QVERIFY(!chosen.isEmpty());
             QCOMPARE(cash->lbltophint->text(), chosen);
             QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-            QCoreApplication::sendEvent(cash->TypeRadio(12), &enter);
+            QCoreApplication::sendEvent(cash->TypeRadio(10), &enter);
             QCOMPARE(cash->lbltophint->text(), chosen);
-            QCOMPARE(cash->TypeRadio(12)->toolTip(), cash->TypeRadio(12)->property("Hint").toString());
+            QCOMPARE(cash->TypeRadio(10)->toolTip(), cash->TypeRadio(10)->property("Hint").toString());
             Next(cash);
             QCOMPARE(Page(cash), QStringLiteral("tstaccttype")); // the cash wizard stays
             TAcctWizBaseForm *current = Wizard(dialog);

@@ -373,13 +373,13 @@ private slots:
         TTempProgram program;
         TRegisterBook book;
         TVtPageDisplay host;
-        auto page = OpenPage(book.Acct("房贷"));
-        page->SetPageAdmin(&host);
         SetVtShowAcctDeleteDlg([&](int id) {
             book.G().ExecSql(QStringLiteral("UPDATE AcctBasic SET WriteOff=1 WHERE AcctID=:A"), QVariantList{id});
             AcctList(book.G())->FindItemID(id)->SetWriteOffField(true);
             return true;
         });
+        auto page = OpenPage(book.Acct("房贷"));
+        page->SetPageAdmin(&host);
         page->atDelDebtRight->trigger();
         QCOMPARE(page->BusinessTag(), book.Acct("应收公司A"));
         QCOMPARE(host.AddedPageTag(), 0);
@@ -394,13 +394,14 @@ private slots:
         TTempProgram program;
         TRegisterBook book;
         TVtPageDisplay host;
-        auto page = OpenPage(book.Acct("应收公司A"));
-        page->SetPageAdmin(&host);
         int asked = 0;
         const auto previous = SetVtAddAccountWizard([&](QWidget *, int kind) {
             asked = kind;
             return QList<int>{NewLoan(book, 43, QStringLiteral("借给小王"), 0, 0)};
         });
+        StandInAccountWizardClass(book.G(), 80);
+        auto page = OpenPage(book.Acct("应收公司A"));
+        page->SetPageAdmin(&host);
         page->btnAddToList->click();
         SetVtAddAccountWizard(previous);
         QCOMPARE(asked, 80);

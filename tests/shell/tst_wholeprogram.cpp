@@ -66,7 +66,11 @@ public:
         m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
             static const QRegularExpression missing(
                 QStringLiteral("nothing registered|not registered|no .* registered|not available"));
-            if (missing.match(text).hasMatch())
+            // A book list of a later layer (budgets, goals) that is not
+            // there only leaves its checks out; no command depends on it.
+            static const QRegularExpression bookList(
+                QStringLiteral("no factory registered for|alerts are not checked"));
+            if (missing.match(text).hasMatch() && !bookList.match(text).hasMatch())
                 Lines() << text;
         });
     }
@@ -355,7 +359,13 @@ private slots:
                                 "actnewfile", "actopenfile",  "actclose",         "actexit",     "atMiniMize",
                                 "actpostsuggest", "atvisitHome", "actrestorefile"};
         int pressed = 0;
-        for (QAction *action : window->findChildren<QAction *>()) {
+        // A command may close a page or rebuild a menu: its actions go.
+        QList<QPointer<QAction>> actions;
+        for (QAction *action : window->findChildren<QAction *>())
+            actions << action;
+        for (const QPointer<QAction> &action : std::as_const(actions)) {
+            if (!action)
+                continue;
             const QString name = action->objectName();
             if (name.isEmpty() || leave.contains(name) || name.startsWith(QLatin1String("MRUList"))
                 || !action->isEnabled() || action->menu())
