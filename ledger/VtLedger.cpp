@@ -12,6 +12,16 @@ void VtRegisterLedger()
     VtRegisterBookUpgrade(
         QStringLiteral("CREATE INDEX IF NOT EXISTS TranBill_AcctSums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID)"));
     VtRegisterBookUpgrade(QStringLiteral("DROP INDEX IF EXISTS TranBill_Acct"));
+    // Books made before line IDs were kept from being handed out twice (the
+    // template's TranBill.sql carries the same trigger).
+    VtRegisterBookUpgrade(QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS TranBill_Retired AFTER DELETE ON TranBill\n"
+        "WHEN OLD.ID > IFNULL((SELECT MAX(ID) FROM TranBill), 0)\n"
+        "BEGIN\n"
+        "    INSERT OR IGNORE INTO ProgCode (ObjeName, LowLimit, CurrentID, AllowDuplicate, TBName, TBIDField, ShareTable)\n"
+        "        VALUES ('TTRANBILL', 0, 0, 0, 'TranBill', 'ID', 0);\n"
+        "    UPDATE ProgCode SET CurrentID=OLD.ID WHERE ObjeName='TTRANBILL' AND CurrentID<OLD.ID;\n"
+        "END"));
     TGlobalObject::RegisterListFactory(TGlobalList::AcctList, [](TGlobalObject &global) -> std::unique_ptr<TPersistent> {
         auto list = std::make_unique<TAccount>(&global);
         list->LoadFromDB();

@@ -7,6 +7,9 @@
 #include "VtHeldCounts.h"
 #include "VtTranProtect.h"
 
+#include <map>
+#include <optional>
+
 using namespace vttran;
 
 namespace {
@@ -137,6 +140,71 @@ void DeleteRecordRows(TGlobalObject &global, int tranId)
                        QVariantList{tranId});
 }
 
+// A ledger line an edit is writing again: found by what makes it the same
+// line (its transaction, account or category, object, detail row, and
+// whether it is a lot), it keeps its ID and the units taken from it.
+struct TKeptLine
+{
+    int ID = 0;
+    int TranID = 0;
+    int AcctID = 0;
+    int AcctType = 0;
+    int ObjeID = 0;
+    int DetailID = 0;
+    bool Lot = false;
+    Money Sold;
+};
+
+std::map<const TGlobalObject *, QList<TKeptLine>> &KeptLines()
+{
+    static std::map<const TGlobalObject *, QList<TKeptLine>> lines;
+    return lines;
+}
+
+std::optional<TKeptLine> TakeKeptLine(const TGlobalObject &global, const TTranBill &bill)
+{
+    auto it = KeptLines().find(&global);
+    if (it == KeptLines().end())
+        return std::nullopt;
+    QList<TKeptLine> &lines = it->second;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TKeptLine &l = lines.at(i);
+        if (l.TranID == bill.TranID() && l.AcctID == bill.AcctID() && l.AcctType == bill.AcctType()
+            && l.ObjeID == bill.ObjeID() && l.DetailID == bill.DetailID() && l.Lot == (bill.Quantity() > Money()))
+            return lines.takeAt(i);
+    }
+    return std::nullopt;
+}
+
+// Offers the stored lines of an edited transaction for the rewrite while it
+// lives; what is left unclaimed at the end are the lines the edit removed.
+class TKeptLinesScope
+{
+public:
+    TKeptLinesScope(TGlobalObject &global, QList<TKeptLine> lines) : FGlobal(global)
+    {
+        auto it = KeptLines().find(&global);
+        if (it != KeptLines().end()) {
+            FOuter = it->second;
+            FHadOuter = true;
+        }
+        KeptLines()[&global] = std::move(lines);
+    }
+    ~TKeptLinesScope()
+    {
+        if (FHadOuter)
+            KeptLines()[&FGlobal] = FOuter;
+        else
+            KeptLines().erase(&FGlobal);
+    }
+    QList<TKeptLine> Unclaimed() const { return KeptLines()[&FGlobal]; }
+
+private:
+    TGlobalObject &FGlobal;
+    QList<TKeptLine> FOuter;
+    bool FHadOuter = false;
+};
+
 } // namespace
 
 // --- TTranBill ---------------------------------------------------------------------------
@@ -172,12 +240,25 @@ void TTranBill::Add()
 {
     try {
         TGlobalObject &global = VtRequireGlobal(FGlobal);
-        global.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,"
+        // A line that an edit writes again takes back the ID it had, with the
+        // units later sells took from it; any other line gets an ID above
+        // every line ever stored (the book keeps the highest deleted one in
+        // ProgCode 'TTRANBILL'), so what names a deleted line never finds
+        // another one.
+        QVariant id;
+        Money sold = FSoldQuantity;
+        if (const std::optional<TKeptLine> kept = TakeKeptLine(global, *this)) {
+            id = kept->ID;
+            sold = kept->Sold;
+        }
+        global.ExecSql(QStringLiteral("INSERT INTO TranBill (ID,TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,"
                                       "ObjeID,Quantity,SoldQuantity,Amount,CashFlow,GainLoss,DetailID,BillID,AcctType)"
-                                      " VALUES (:TranID,:TranDate,:TranType,:AcctID,:RelateAcct,:CurrID,:Debit,:Credit,"
+                                      " VALUES (IFNULL(:ID,IFNULL((SELECT MAX(N) FROM (SELECT MAX(ID) AS N FROM TranBill"
+                                      " UNION ALL SELECT CurrentID FROM ProgCode WHERE ObjeName='TTRANBILL')),0)+1),"
+                                      ":TranID,:TranDate,:TranType,:AcctID,:RelateAcct,:CurrID,:Debit,:Credit,"
                                       ":ObjeID,:Quantity,:SoldQuantity,:Amount,:CashFlow,:GainLoss,:DetailID,:BillID,:AcctType)"),
-                       QVariantList{FTranID, ToVariant(FTranDate), int(FTranType), FAcctID, FRelateAcct, FCurrID, ToVariant(FDebit),
-                                    ToVariant(FCredit), FObjeID, ToVariant(FQuantity), ToVariant(FSoldQuantity), ToVariant(FAmount), FCashFlow,
+                       QVariantList{id, FTranID, ToVariant(FTranDate), int(FTranType), FAcctID, FRelateAcct, FCurrID, ToVariant(FDebit),
+                                    ToVariant(FCredit), FObjeID, ToVariant(FQuantity), ToVariant(sold), ToVariant(FAmount), FCashFlow,
                                     FGainLoss, FDetailID, FBillID, FAcctType});
         const TVtCode &code = global.Code();
         if (FAcctID >= code.SC_InExLow() && FAcctID <= code.SC_InExTop())
@@ -688,6 +769,50 @@ void MoveHangingRows(TGlobalObject &global, int fromTranId, int toTranId)
 }
 } // namespace
 
+void TakeOverTransactRows(TGlobalObject &global, int fromTranId, int toTranId)
+{
+    if (fromTranId == toTranId || fromTranId <= 0 || toTranId <= 0)
+        return;
+    MoveHangingRows(global, fromTranId, toTranId);
+    global.ExecSql(QStringLiteral("UPDATE TranRecord SET FollowUp=(SELECT FollowUp FROM TranRecord WHERE TranID=:From),"
+                                  "Attached=(SELECT Attached FROM TranRecord WHERE TranID=:From) WHERE TranID=:To"),
+                   QVariantList{fromTranId, fromTranId, toTranId});
+    // The spread of a line (an instalment schedule belongs to its purchase).
+    QList<QPair<int, int>> spreads; // (old line, its category)
+    auto q = global.OpenSql(QStringLiteral("SELECT DISTINCT C.BillID,B.AcctID FROM TranCost C,TranBill B"
+                                           " WHERE C.TranID=:From AND C.TranType<>:Card AND B.ID=C.BillID AND B.TranID=C.TranID"
+                                           " AND B.AcctType=1"),
+                            QVariantList{fromTranId, int(ttCardPeriod)});
+    for (q->First(); !q->Eof(); q->Next())
+        spreads << qMakePair(NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value()));
+    global.CloseSql(q);
+    QList<int> taken;
+    for (const auto &[oldLine, category] : std::as_const(spreads)) {
+        auto lines = global.OpenSql(QStringLiteral("SELECT ID,TranType FROM TranBill WHERE TranID=:To AND +AcctID=:Cat"
+                                                   " AND AcctType=1 ORDER BY ID"),
+                                    QVariantList{toTranId, category});
+        for (lines->First(); !lines->Eof(); lines->Next()) {
+            const int newLine = NullToInt(lines->Fields(0).Value());
+            if (taken.contains(newLine))
+                continue;
+            taken << newLine;
+            global.ExecSql(QStringLiteral("UPDATE TranCost SET TranID=:To,BillID=:NewLine,TranType=:Type"
+                                          " WHERE TranID=:From AND BillID=:OldLine"),
+                           QVariantList{toTranId, newLine, NullToInt(lines->Fields(1).Value()), fromTranId, oldLine});
+            break;
+        }
+        global.CloseSql(lines);
+    }
+    // The same transaction for sync and links: every row of the new one
+    // takes the old GUID.
+    const QVariant guid = global.SqlOneValue(QStringLiteral("SELECT GuidID FROM TranRecord WHERE TranID=:From"),
+                                             QVariantList{fromTranId});
+    if (!NullToStr(guid).isEmpty())
+        global.ExecSql(QStringLiteral("UPDATE TranRecord SET GuidID=:Guid WHERE GuidID=(SELECT GuidID FROM TranRecord"
+                                      " WHERE TranID=:To)"),
+                       QVariantList{guid, toTranId});
+}
+
 void TTransact::RewriteMultiRecord()
 {
     TGlobalObject &global = Global();
@@ -1109,8 +1234,38 @@ void TTransact::DeleteBill()
 
 void TTransact::UpdateBill()
 {
+    // The lines are written again, but a line that is still there keeps its
+    // ID: the lots a sell took (ObjeCost) and the spread of an income or
+    // expense (TranCost) name lines by ID.
+    TGlobalObject &global = Global();
+    const bool multi = IsMultiAccount() && FBillID > 0;
+    QList<TKeptLine> stored;
+    auto q = global.OpenSql(QStringLiteral("SELECT ID,TranID,AcctID,AcctType,ObjeID,DetailID,Quantity,SoldQuantity FROM TranBill"
+                                           " WHERE TranID=:TranID%1 ORDER BY ID")
+                                .arg(multi ? QStringLiteral(" OR (BillID>0 AND BillID=:BillID)") : QString()),
+                            multi ? QVariantList{FTranID, FBillID} : QVariantList{FTranID});
+    for (q->First(); !q->Eof(); q->Next()) {
+        TKeptLine l;
+        l.ID = NullToInt(q->Fields(0).Value());
+        l.TranID = NullToInt(q->Fields(1).Value());
+        l.AcctID = NullToInt(q->Fields(2).Value());
+        l.AcctType = NullToInt(q->Fields(3).Value());
+        l.ObjeID = NullToInt(q->Fields(4).Value());
+        l.DetailID = NullToInt(q->Fields(5).Value());
+        l.Lot = NullToCurr(q->Fields(6).Value()) > Money();
+        l.Sold = l.Lot ? NullToCurr(q->Fields(7).Value()) : Money();
+        stored.append(l);
+    }
+    global.CloseSql(q);
+
+    TKeptLinesScope scope(global, stored);
     DeleteBill();
     AddBill();
+    // The spread of a line the edit removed goes with it (an instalment
+    // purchase's schedule is written again by the purchase itself).
+    for (const TKeptLine &gone : scope.Unclaimed())
+        global.ExecSql(QStringLiteral("DELETE FROM TranCost WHERE TranID=:TranID AND BillID=:BillID AND TranType<>:Card"),
+                       QVariantList{gone.TranID, gone.ID, int(ttCardPeriod)});
 }
 
 // --- date protection -------------------------------------------------------------------

@@ -622,6 +622,12 @@ void DeleteTransactByID(TGlobalObject &global, int tranId, TTranType tranType);
 // Deletes, each through its own class, every transaction whose detail names
 // the category or that has a ledger line on it.
 void DeleteCategoryTransacts(TGlobalObject &global, int categoryId);
+// Hands what hangs on a stored transaction over to the transaction that
+// takes its place (a type change adds the new one before deleting the old):
+// the follow-up note and flag, the attachments, the sync links, the GUID,
+// and the spread of each category line to the new line of the same
+// category, where there is one. Whatever stays is deleted with the old one.
+void TakeOverTransactRows(TGlobalObject &global, int fromTranId, int toTranId);
 
 // Instalment N (counting from 0) of a monthly series that starts on First:
 // First plus N months, the day cut to the month's length, always counted

@@ -240,7 +240,7 @@ void TAcctWizBaseForm::BuildPages()
     tstbaseinfo = NewSheet(pclwizard, "tstbaseinfo", "基本信息");
     auto *base = new QFormLayout(tstbaseinfo);
     edtname = NewEdit(tstbaseinfo, "edtname");
-    lblname = new QLabel(QStringLiteral("帐户名称：*"), tstbaseinfo);
+    lblname = new QLabel(QStringLiteral("账户名称：*"), tstbaseinfo);
     lblname->setObjectName(QStringLiteral("lblname"));
     lblname->setBuddy(edtname);
     base->addRow(lblname, edtname);
@@ -521,7 +521,7 @@ void TAcctWizBaseForm::PageChanged()
         progresstop->setValue(0);
         return;
     }
-    lbltophint->setText(QStringLiteral("第") + QString::number(k) + QStringLiteral("步:") + comment);
+    lbltophint->setText(QStringLiteral("第") + QString::number(k) + QStringLiteral("步：") + comment);
     const int divisor = FMovingForward ? n - 2 : n - 1;
     const int percent = divisor > 0 ? int(double(k) / double(divisor) * 100.0) : 100;
     progresstop->setValue(std::clamp(percent, 0, 100));

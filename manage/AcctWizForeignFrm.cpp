@@ -76,6 +76,18 @@ TAcctWizForeignForm::TAcctWizForeignForm(QWidget *owner) : TAcctWizBaseForm(owne
     };
     AmountLink = new TVtGridEditLink(GridHold, hcAmount, calc);
     PaidLink = new TVtGridEditLink(GridHold, hcPaid, calc);
+    // A typed amount is shown as money (right-aligned, thousands grouped);
+    // a text that is no amount stays as typed.
+    const auto showMoney = [this](int ACol, int ARow) {
+        QString text = GridHold->Cells(ACol, ARow).trimmed();
+        text.remove(QLatin1Char(','));
+        if (const std::optional<Money> value = Money::Parse(text); value && !text.isEmpty())
+            GridHold->SetMoneyCell(ACol, ARow, *value);
+    };
+    AmountLink->OnLeave = showMoney;
+    PaidLink->OnLeave = showMoney;
+    for (int col : {int(hcAmount), int(hcPaid)})
+        GridHold->SetColumnAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
 
     auto *note = new QLabel(QStringLiteral("在资产整理的初始阶段，您不需要输入资金来源。如果此账户是在使用本软件以后开立的，"
                                            "请选择资金来源账户及资金金额。"),

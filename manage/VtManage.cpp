@@ -15,6 +15,9 @@
 #include "VtClassRegistry.h"
 #include "VtEntryServices.h"
 #include "VtOjectCombo.h"
+#include "ContactDlgFrm.h"
+#include "TypeTreeDlgFrm.h"
+#include "VtTranObjectContact.h"
 
 void RegisterManageClasses()
 {
@@ -45,5 +48,15 @@ void RegisterManageClasses()
     SetVtAddRecordDialog(TVtAddKind::AcctGroup, [](QWidget *parent) {
         TAcctGroupItem *group = ShowAddAccountGroupWizard(parent);
         return group ? group->ID() : 0;
+    });
+
+    SetVtAddRecordDialog(TVtAddKind::Contact, [](QWidget *parent) {
+        TContactItem *contact = AddContactDlg(parent);
+        return contact ? contact->ID() : 0;
+    });
+    // The type trees and the household-item class dialog of the items page.
+    SetVtFillTypeTree([](QTreeWidget *tree, const QString &table) { VtFillTypeTree(tree, table); });
+    SetVtInventoryClassDlg([](int mode) {
+        return ShowInventoryClassDlg(mode == 2 ? asDelete : mode == 1 ? asUpdate : asAdd);
     });
 }

@@ -1,5 +1,7 @@
 #include "AcctBankPageUnit.h"
 
+#include "VtInstitutionCombo.h"
+
 #include "VtAccount.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -49,7 +51,7 @@ void TAcctBankFinancePage::ShowAcctDetail()
 {
     TAcctInveKindPage::ShowAcctDetail();
     if (FAcctObject)
-        vclacctinstitution->setEditText(FAcctObject->Institution());
+        vclacctinstitution->setText(FAcctObject->Institution());
 }
 
 void TAcctBankFinancePage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToDate)

@@ -6,7 +6,7 @@
 
 #include "AcctInveKindPageUnit.h"
 
-class QComboBox;
+class TVtInstitutionCombo;
 
 class TAcctBankFinancePage : public TAcctInveKindPage
 {
@@ -30,5 +30,5 @@ public:
     // No totals row: the products' balances are summed in "总市值：".
     void ShowHoldTotal() override;
 
-    QComboBox *vclacctinstitution = nullptr;
+    TVtInstitutionCombo *vclacctinstitution = nullptr;
 };

@@ -201,12 +201,10 @@ void TAcctCardPage::BuildCardFields()
                                     [](TAcctBasicItem &a, const QString &v) {
                                         static_cast<TAcctCardItem &>(a).SetCardType(v);
                                     });
-    vclacctoverlimit = VtAddTextEdit(
+    vclacctoverlimit = VtAddAmountEdit(
         this, "vclacctoverlimit", QStringLiteral("透支额度"), QStringLiteral("确实要修改透支限额吗？"),
-        [](const TAcctBasicItem &a) { return static_cast<const TAcctCardItem &>(a).OverLimit().ToFixed(2); },
-        [](TAcctBasicItem &a, const QString &v) {
-            static_cast<TAcctCardItem &>(a).SetOverLimit(RoundToCents(VtAmountFromText(v).value_or(Money())));
-        },
+        [](const TAcctBasicItem &a) { return static_cast<const TAcctCardItem &>(a).OverLimit(); },
+        [](TAcctBasicItem &a, Money v) { static_cast<TAcctCardItem &>(a).SetOverLimit(v); },
         [this] { vclacctleftlimit->setText(MoneyToStr(AvailableCredit(), false)); });
     const auto dayText = [](int day) { return QString::number(day); };
     vclacctbillday = VtAddTextEdit(

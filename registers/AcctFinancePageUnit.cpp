@@ -1,4 +1,6 @@
 #include "AcctFinancePageUnit.h"
+
+#include "VtInstitutionCombo.h"
 #include "VtRegisterWidgets.h"
 
 #include "VtCommandGate.h"
@@ -56,8 +58,8 @@ TAcctFinancePage::TAcctFinancePage(QWidget *parent) : TAcctInexPage(parent)
     };
     AddPropertyEdit({vclacctinstitution, QStringLiteral("确实要修改金融机构吗？"),
                      [this] { return FAcctObject->Institution(); },
-                     [this] { return vclacctinstitution->currentText(); },
-                     [this] { FAcctObject->SetInstitution(vclacctinstitution->currentText()); }, nullptr});
+                     [this] { return vclacctinstitution->text(); },
+                     [this] { FAcctObject->SetInstitution(vclacctinstitution->text()); }, nullptr});
     text(vclacctacctno, "确实要修改帐号吗？", [](const TAcctBasicItem &a) { return a.AcctNo(); },
          [](TAcctBasicItem &a, const QString &v) { a.SetAcctNo(v); });
     text(vclacctcardno, "确实要修改卡号吗？", [](const TAcctBasicItem &a) { return a.CardNo(); },
@@ -119,7 +121,7 @@ void TAcctFinancePage::ShowAcctDetail()
     TAcctInexPage::ShowAcctDetail();
     if (!FAcctObject)
         return;
-    vclacctinstitution->setEditText(FAcctObject->Institution());
+    vclacctinstitution->setText(FAcctObject->Institution());
     vclacctcontactway->setText(FAcctObject->ContactWay());
     vclacctcontactphone->setText(FAcctObject->ContactPhone());
     vclacctannualrate->SetValueText(FAcctObject->AnnualRate().ToString());

@@ -6,8 +6,7 @@
 
 #include "AcctInexPageUnit.h"
 
-#include <QComboBox>
-
+class TVtInstitutionCombo;
 class TVtCalcEdit;
 
 class TAcctFinancePage : public TAcctInexPage
@@ -26,7 +25,7 @@ public:
     void ShowSyncDetail(int ARow);
     static QString SyncTypeName(int ASyncType);
 
-    QComboBox *vclacctinstitution = nullptr;
+    TVtInstitutionCombo *vclacctinstitution = nullptr;
     QLineEdit *vclacctacctno = nullptr;
     QLineEdit *vclacctcardno = nullptr;
     QLineEdit *vclacctclientno = nullptr;

@@ -1,5 +1,7 @@
 #include "AcctFixPageUnit.h"
 
+#include "VtInstitutionCombo.h"
+
 #include "VtAccount.h"
 #include "VtDialogs.h"
 #include "VtEntryServices.h"
@@ -127,17 +129,16 @@ void TAcctFixPage::BuildSlipFields()
     const auto cslip = [](const TAcctBasicItem &a) -> const TAcctFixItem & {
         return static_cast<const TAcctFixItem &>(a);
     };
-    const auto money = [](const QString &v) { return RoundToCents(VtAmountFromText(v).value_or(Money())); };
 
     vclaccttype = new QLineEdit(pnlacctdetail);
     vclaccttype->setObjectName(QStringLiteral("vclaccttype"));
     vclaccttype->setReadOnly(true);
     vclaccttype->setFocusPolicy(Qt::ClickFocus);
     VtAddDetailRow(this, QStringLiteral("定期类型"), vclaccttype);
-    vclacctfixamount = VtAddTextEdit(
+    vclacctfixamount = VtAddAmountEdit(
         this, "vclacctfixamount", QStringLiteral("存款金额"), QStringLiteral("确实要修改存款金额吗？"),
-        [cslip](const TAcctBasicItem &a) { return cslip(a).FixAmount().ToFixed(2); },
-        [slip, money](TAcctBasicItem &a, const QString &v) { slip(a).SetFixAmount(money(v)); });
+        [cslip](const TAcctBasicItem &a) { return cslip(a).FixAmount(); },
+        [slip](TAcctBasicItem &a, Money v) { slip(a).SetFixAmount(v); });
     lblfixamount = qobject_cast<QLabel *>(
         qobject_cast<QFormLayout *>(vclacctfixamount->parentWidget()->layout())->labelForField(vclacctfixamount));
     vclacctfixmonth = VtAddTextEdit(
@@ -164,10 +165,10 @@ void TAcctFixPage::BuildSlipFields()
     vclacctfixenddate = dateEdit("vclacctfixenddate", QStringLiteral("到期日期"),
                                  QStringLiteral("确实要修改到期日期吗？"), false,
                                  [this] { ShowAcctDetail(); });
-    vclacctfixendamount = VtAddTextEdit(
+    vclacctfixendamount = VtAddAmountEdit(
         this, "vclacctfixendamount", QStringLiteral("到期本息合计:"), QStringLiteral("确实要修改到期本息合计吗？"),
-        [cslip](const TAcctBasicItem &a) { return cslip(a).FixEndAmount().ToFixed(2); },
-        [slip, money](TAcctBasicItem &a, const QString &v) { slip(a).SetFixEndAmount(money(v)); }, again);
+        [cslip](const TAcctBasicItem &a) { return cslip(a).FixEndAmount(); },
+        [slip](TAcctBasicItem &a, Money v) { slip(a).SetFixEndAmount(v); }, again);
     lblfixendamount = qobject_cast<QLabel *>(
         qobject_cast<QFormLayout *>(vclacctfixendamount->parentWidget()->layout())->labelForField(vclacctfixendamount));
     vclacctfixcontinue = new QCheckBox(QStringLiteral("到期自动续存"), pnlacctdetail);
@@ -194,10 +195,10 @@ void TAcctFixPage::BuildSlipFields()
                          [](const TAcctBasicItem &a) { return a.CardNo(); }, &TAcctBasicItem::SetCardNo);
     vclacctclientno = text("vclacctclientno", QStringLiteral("客 户 号"), QStringLiteral("确实要修改客户号吗？"),
                            [](const TAcctBasicItem &a) { return a.ClientNo(); }, &TAcctBasicItem::SetClientNo);
-    vclacctannualrate = VtAddTextEdit(
+    vclacctannualrate = VtAddAmountEdit(
         this, "vclacctannualrate", QStringLiteral("年 利 率"), QStringLiteral("确实要修改年利率吗？"),
-        [](const TAcctBasicItem &a) { return a.AnnualRate().ToString(); },
-        [](TAcctBasicItem &a, const QString &v) { a.SetAnnualRate(VtAmountFromText(v).value_or(Money())); });
+        [](const TAcctBasicItem &a) { return a.AnnualRate(); }, [](TAcctBasicItem &a, Money v) { a.SetAnnualRate(v); },
+        {}, true);
     vclacctcontactway = text("vclacctcontactway", QStringLiteral("联系方式"), QStringLiteral("确实要修改联系方式吗？"),
                              [](const TAcctBasicItem &a) { return a.ContactWay(); }, &TAcctBasicItem::SetContactWay);
     vclacctfinancecomment =
@@ -293,7 +294,7 @@ void TAcctFixPage::ShowAcctDetail()
     vclacctfixenddate->setText(HideEmptyDate(slip->FixEndDate().ToDateText()));
     vclacctfixendamount->setText(slip->FixEndAmount().ToFixed(2));
     vclacctfixcontinue->setChecked(slip->FixContinue());
-    vclacctinstitution->setEditText(slip->Institution());
+    vclacctinstitution->setText(slip->Institution());
     vclacctcontactway->setText(slip->ContactWay());
     vclacctannualrate->setText(slip->AnnualRate().ToString());
     vclacctclientno->setText(slip->ClientNo());

@@ -5,8 +5,8 @@
 
 #include "AcctEnterListPageUnit.h"
 
+class TVtInstitutionCombo;
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class TAcctFixItem;
 class TVtDateEdit;
@@ -49,7 +49,7 @@ public:
     QAction *atShowFixDetail = nullptr;
     QAction *atShowListPlan = nullptr;
     QLineEdit *vclaccttype = nullptr;
-    QComboBox *vclacctinstitution = nullptr;
+    TVtInstitutionCombo *vclacctinstitution = nullptr;
     QLineEdit *vclacctacctno = nullptr;
     QLineEdit *vclacctcardno = nullptr;
     QLineEdit *vclacctclientno = nullptr;

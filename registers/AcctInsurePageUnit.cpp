@@ -1,5 +1,7 @@
 #include "AcctInsurePageUnit.h"
 
+#include "VtInstitutionCombo.h"
+
 #include "VtAccount.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
@@ -165,13 +167,10 @@ void TAcctInsurePage::BuildPolicyFields()
     vclacctbeneficiary = person("vclacctbeneficiary", QStringLiteral("受 益 人"),
                                 QStringLiteral("确实要修改受益人吗？"), &TAcctInsureItem::Beneficiary,
                                 &TAcctInsureItem::SetBeneficiary);
-    vclacctinsureamount = VtAddTextEdit(
+    vclacctinsureamount = VtAddAmountEdit(
         this, "vclacctinsureamount", QStringLiteral("投保金额"), QStringLiteral("确实要修改保险金额吗？"),
-        [](const TAcctBasicItem &a) { return Pol(a).InsureAmount().ToFixed(2); },
-        [](TAcctBasicItem &a, const QString &v) {
-            Pol(a).SetInsureAmount(RoundToCents(VtAmountFromText(v).value_or(Money())));
-        },
-        again);
+        [](const TAcctBasicItem &a) { return Pol(a).InsureAmount(); },
+        [](TAcctBasicItem &a, Money v) { Pol(a).SetInsureAmount(v); }, again);
     const auto date = [&](const char *name, const QString &label, const QString &question, bool open) {
         return VtAddTextEdit(
             this, name, label, question,
@@ -288,7 +287,7 @@ void TAcctInsurePage::ShowAcctDetail()
     TAcctInsureItem *policy = Policy();
     if (!policy)
         return;
-    vclacctinsureinstitution->setEditText(policy->InsureInstitution());
+    vclacctinsureinstitution->setText(policy->InsureInstitution());
     vclacctinsurepaper->setText(policy->InsurePaper());
     vclacctinsurecity->setText(policy->InsureCity());
     if (vclacctinsuretype->count() == 0) {
@@ -337,7 +336,7 @@ void TAcctInsurePage::ShowAcctList()
     }
     if (own > 0)
         GridAcctList->SelectRow(own);
-    lbllistbalance->setText(QStringLiteral("现金价值合计：") + MoneyToStr(total, true));
+    lbllistbalance->setText(VtBaseTotalText(FAcctObject->Global(), QStringLiteral("现金价值合计："), total));
 }
 
 void TAcctInsurePage::ShowSchedule()

@@ -6,6 +6,7 @@
 
 #include "AcctEnterListPageUnit.h"
 
+class TVtInstitutionCombo;
 class QChartView;
 class QCheckBox;
 class QComboBox;
@@ -54,7 +55,7 @@ public:
     QAction *atnewinsure = nullptr;
     QAction *atdeleteInsure = nullptr;
     QAction *atInsureSchedule = nullptr;
-    QComboBox *vclacctinsureinstitution = nullptr;
+    TVtInstitutionCombo *vclacctinsureinstitution = nullptr;
     QLineEdit *vclacctinsurepaper = nullptr;
     QLineEdit *vclacctinsurecity = nullptr;
     QComboBox *vclacctinsuretype = nullptr;

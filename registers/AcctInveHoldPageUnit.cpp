@@ -1,6 +1,7 @@
 #include "AcctInveHoldPageUnit.h"
 
 #include "VtCommandGate.h"
+#include "VtInstitutionCombo.h"
 
 #include "VtAccount.h"
 #include "VtChart.h"
@@ -582,10 +583,10 @@ void TAcctInveHoldPage::LoadInveRegister(const TDateTime &AFromDate, const TDate
     UpdateBalance(GridMaster, FAcctObject, -1);
 }
 
-QComboBox *TAcctInveHoldPage::AddInstitutionEdit(const QString &ALabel, const QString &AFlag,
+TVtInstitutionCombo *TAcctInveHoldPage::AddInstitutionEdit(const QString &ALabel, const QString &AFlag,
                                                  const QString &AQuestion)
 {
-    QComboBox *combo = VtNewInstitutionCombo(pnlacctdetail, "vclacctinstitution", AFlag);
+    TVtInstitutionCombo *combo = VtNewInstitutionCombo(pnlacctdetail, "vclacctinstitution", AFlag);
     VtAddDetailRow(this, ALabel, combo);
     VtBindTextEdit(
         this, combo, AQuestion, [](const TAcctBasicItem &a) { return a.Institution(); },

@@ -20,11 +20,11 @@ namespace vtinvehold {
 class TCashBalances;
 }
 
-class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TVtAcctCombo;
+class TVtInstitutionCombo;
 class QToolButton;
 
 class TAcctInveHoldPage : public TAcctEnterHoldPage
@@ -167,7 +167,7 @@ protected:
 
     // The institution picker of "基本情况" (its list from InfoCompany rows
     // of AFlag), written on leaving it after AQuestion.
-    QComboBox *AddInstitutionEdit(const QString &ALabel, const QString &AFlag, const QString &AQuestion);
+    TVtInstitutionCombo *AddInstitutionEdit(const QString &ALabel, const QString &AFlag, const QString &AQuestion);
 
     bool FTranOfSelectedObje = false;
     bool FHeldObjeOnly = true;

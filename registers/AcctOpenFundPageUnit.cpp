@@ -1,5 +1,7 @@
 #include "AcctOpenFundPageUnit.h"
 
+#include "VtInstitutionCombo.h"
+
 #include "FundTransferFrm.h"
 #include "VtAccount.h"
 #include "VtGlobal.h"
@@ -85,7 +87,7 @@ void TAcctOpenFundPage::ShowAcctDetail()
 {
     TAcctInveHoldPage::ShowAcctDetail();
     if (FAcctObject)
-        vclacctinstitution->setEditText(FAcctObject->Institution());
+        vclacctinstitution->setText(FAcctObject->Institution());
 }
 
 void TAcctOpenFundPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToDate)

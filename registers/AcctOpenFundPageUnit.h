@@ -6,7 +6,7 @@
 
 #include "AcctInveHoldPageUnit.h"
 
-class QComboBox;
+class TVtInstitutionCombo;
 class TAcctOpenFundItem;
 
 class TAcctOpenFundPage : public TAcctInveHoldPage
@@ -25,7 +25,7 @@ public:
     void ShowHoldList() override;
     void ShowHoldTotal() override;
 
-    QComboBox *vclacctinstitution = nullptr;
+    TVtInstitutionCombo *vclacctinstitution = nullptr;
     QAction *atfundtransfer = nullptr;
     QList<QAction *> FundActions;
 

@@ -1,6 +1,7 @@
 #include "AcctSecurityPageUnit.h"
 
 #include "VtCommandGate.h"
+#include "VtInstitutionCombo.h"
 
 
 #include "VtAccount.h"
@@ -116,7 +117,7 @@ void TAcctSecurityPage::ShowAcctDetail()
     if (!secu)
         return;
     vclacctsecutype->setText(secu->SecuType());
-    vclacctinstitution->setEditText(secu->Institution());
+    vclacctinstitution->setText(secu->Institution());
     vclacctholdcode1->setText(secu->HolderCode1());
     vclacctholdcode2->setText(secu->HolderCode2());
 }

@@ -6,7 +6,7 @@
 
 #include "AcctInveHoldPageUnit.h"
 
-class QComboBox;
+class TVtInstitutionCombo;
 class QLineEdit;
 class QPushButton;
 class TAcctSecurityItem;
@@ -26,7 +26,7 @@ public:
     void ShowHoldTotal() override;
 
     QLineEdit *vclacctsecutype = nullptr;
-    QComboBox *vclacctinstitution = nullptr;
+    TVtInstitutionCombo *vclacctinstitution = nullptr;
     QLineEdit *vclacctholdcode1 = nullptr;
     QLineEdit *vclacctholdcode2 = nullptr;
     QAction *atsecubuy = nullptr;

@@ -11,6 +11,7 @@
 #include "VtOjectCombo.h"
 #include "VtPropertyEdits.h"
 #include "VtRegisterWidgets.h"
+#include "VtRepaySchedule.h"
 #include "VtRxUtil.h"
 #include "VtTheme.h"
 #include "VtUtils.h"
@@ -438,6 +439,18 @@ void TRightDebtTermsPanel::ShowAcctDetail(TAcctRightDebtItem *AAcct)
 
 void TRightDebtTermsPanel::ShowEveryAmount(int ALeftTimes, int APayPeriod, const QString &ALeftCapital)
 {
+    // The next instalment of the repayment schedule, at the rate the rate
+    // table gives for its date: the overview and the schedule show one
+    // figure (equal instalments: the whole instalment; equal principal: its
+    // principal).
+    if (FAcct->PayMode() == 1 || FAcct->PayMode() == 2) {
+        for (const TRepayRow &row : RepayScheduleOf(FAcct->Global(), *FAcct))
+            if (row.Kind == TRepayRowKind::Projected) {
+                vclacctEveryAmount->setText(Amount(FAcct->PayMode() == 1 ? row.Total : row.Principal));
+                return;
+            }
+    }
+    // Nothing left to project: the formula on what is shown.
     const Money capital = VtAmountFromText(ALeftCapital).value_or(Money()) - FAcct->BalloonEnd();
     const int months = ALeftTimes * APayPeriod;
     const float rate = float(AmountOf(vclacctloanannualrate).ToDouble());

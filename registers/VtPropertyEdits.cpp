@@ -28,10 +28,12 @@ void TVtPropertyEdits::Check(QWidget *AControl)
             continue;
         if (edit.Current() == edit.Stored())
             return;
+        const QString refusal = edit.Refusal ? edit.Refusal() : QString();
         FAsking = true;
-        const int answer = ShowMessageDlg(edit.Question, mtConfirmation, mbYes | mbNo);
+        const int answer = refusal.isEmpty() ? ShowMessageDlg(edit.Question, mtConfirmation, mbYes | mbNo)
+                                             : ShowMessageDlg(refusal, mtWarning, mbOK);
         FAsking = false;
-        if (answer == mrYes) {
+        if (refusal.isEmpty() && answer == mrYes) {
             edit.Write();
             if (edit.After)
                 edit.After();

@@ -34,6 +34,10 @@ struct TVtPropertyEdit
     std::function<void()> Restore;
     // The other controls of the same property.
     QList<QWidget *> Partners;
+    // Why the control's text cannot be stored ('' when it can): such a text
+    // is refused with that message and the stored value comes back, without
+    // a question.
+    std::function<QString()> Refusal;
 };
 
 class TVtPropertyEdits : public QObject

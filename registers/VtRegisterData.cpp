@@ -24,6 +24,20 @@ QString PlainSumText(const QVariant &value)
 
 } // namespace
 
+QString VtBaseCurrName(TGlobalObject &global)
+{
+    const TCurrency *currencies = global.CurrencyList();
+    const TTranObjectItem *base =
+        currencies ? dynamic_cast<const TTranObjectItem *>(currencies->FindItemID(global.Code().SC_BASECURR())) : nullptr;
+    return base ? base->Name() : QString();
+}
+
+QString VtBaseTotalText(TGlobalObject &global, const QString &caption, Money total)
+{
+    const QString name = VtBaseCurrName(global);
+    return caption + MoneyToStr(total, true) + (name.isEmpty() ? QString() : QStringLiteral("（") + name + QStringLiteral("）"));
+}
+
 // --- credit cards ----------------------------------------------------------------------------
 
 Money VtCardAvailableCredit(Money overLimit, Money balance)
@@ -36,14 +50,19 @@ Money VtCardAvailableCredit(Money overLimit, Money balance)
 
 TCardBillCycle VtCardBillCycle(const TAcctCardItem &card, int year, int month)
 {
-    // PayLoanDay loads the card's detail row; the other fields are read after it.
-    (void)card.PayLoanDay();
-    const int day = card.MonthEndBillDay() ? 31 : std::max(card.BillDay(), 1);
-    const TDateTime billDate = SafeEncodeDate(quint16(year), quint16(month), quint16(std::min(day, 31)));
+    // The cycle runs from this month's bill to the next one, both drawn by the
+    // ledger's rule, so consecutive cycles meet without a gap or an overlap
+    // whatever the bill day and the months' lengths. A bill-day purchase
+    // belongs to the bill drawn that day with LastInBill; a month-end bill
+    // takes the whole month, as the ledger counts it.
+    const QDate next = QDate(year, month, 1).addMonths(1);
+    const TDateTime billDate = card.BillDate(year, month);
+    const TDateTime nextBill = card.BillDate(next.year(), next.month());
+    const bool billDayIn = card.LastInBill() || card.MonthEndBillDay();
     TCardBillCycle cycle;
-    cycle.Start = card.LastInBill() ? billDate.AddDays(1) : billDate;
-    cycle.LastDay = cycle.Start.AddMonths(1).AddDays(-1);
-    cycle.Next = cycle.LastDay.AddDays(1);
+    cycle.Start = billDayIn ? billDate.AddDays(1) : billDate;
+    cycle.Next = billDayIn ? nextBill.AddDays(1) : nextBill;
+    cycle.LastDay = cycle.Next.AddDays(-1);
     cycle.DueDate = card.GetLastPayDay(cycle.LastDay);
     return cycle;
 }
@@ -208,7 +227,7 @@ QList<TInsurePolicyRow> VtInsurePolicyRows(TGlobalObject &global, int ownAcctId,
     // The premiums of a policy are its ttInsurePay records, at their currency's price.
     auto q = global.OpenSql(
         QStringLiteral(
-            "SELECT * FROM (SELECT a.AcctID,a.AcctName,d.ChineseName,a.AsAssetDebt,b.InsureClass,b.InsureType,"
+            "SELECT * FROM (SELECT a.AcctID,a.AcctName,a.CurrID,d.ChineseName,a.AsAssetDebt,b.InsureClass,b.InsureType,"
             " b.InsureInstitution,b.InsureOwner,b.InsureAmount,c.Quantity AS Balance  FROM AcctBasic a,AcctInsure b,"
             "AcctBalance c,ObjeCurrency d WHERE a.AcctID=b.AcctID AND a.AcctID=c.AcctID AND a.CurrID=d.ObjeID and"
             " (a.WriteOff=0 OR a.AcctID=:ID)) X LEFT JOIN (SELECT C.AcctID,SUM(A.Amount*D.Price) AS Cost FROM"
@@ -216,6 +235,7 @@ QList<TInsurePolicyRow> VtInsurePolicyRows(TGlobalObject &global, int ownAcctId,
             " A.CurrIDA=D.ObjeID GROUP BY C.AcctID) Y ON X.AcctID=Y.AcctID"),
         QVariantList{ownAcctId, int(ttInsurePay)});
     QList<TInsurePolicyRow> rows;
+    const TCurrency *currencies = global.CurrencyList();
     for (q->First(); !q->Eof(); q->Next()) {
         TInsurePolicyRow row;
         row.AcctID = NullToInt(q->Value(QStringLiteral("AcctID")));
@@ -229,7 +249,10 @@ QList<TInsurePolicyRow> VtInsurePolicyRows(TGlobalObject &global, int ownAcctId,
         const QVariant cost = q->Value(QStringLiteral("Cost"));
         row.Premiums = cost.isNull() ? QString() : PlainSumText(cost);
         row.Balance = NullToCurr(q->Value(QStringLiteral("Balance")));
-        total += row.Balance;
+        // Policies in other currencies count at their rate: the total is in
+        // the base currency.
+        total += currencies ? currencies->ConvertToBase(NullToInt(q->Value(QStringLiteral("CurrID"))), row.Balance)
+                            : row.Balance;
         rows.append(row);
     }
     global.CloseSql(q);

@@ -27,6 +27,12 @@ class TAcctForeignItem;
 // the limit less what it owes while that leaves something, else 0.
 Money VtCardAvailableCredit(Money overLimit, Money balance);
 
+// The name of the book's base currency ("人民币"); '' when it is not listed.
+QString VtBaseCurrName(TGlobalObject &global);
+// A total in the base currency as a caption shows it: the caption, the
+// amount (blank when zero) and the base currency's name in brackets.
+QString VtBaseTotalText(TGlobalObject &global, const QString &caption, Money total);
+
 // One statement cycle of a card.
 struct TCardBillCycle
 {
@@ -36,12 +42,13 @@ struct TCardBillCycle
     TDateTime DueDate; // the day the statement is due
 };
 
-// The cycle whose statement is drawn in that month. The bill date is day
-// BillDay of the month (its last day when shorter, or always with
-// MonthEndBillDay); with LastInBill the cycle ends on the bill date,
-// otherwise it starts on it. The due date is the card's own (the ledger's
-// due date of a purchase on the cycle's last day), so the register and the
-// card's reminders never disagree.
+// The cycle that starts at that month's bill. The bill date is day BillDay of
+// the month (its last day when shorter, or always with MonthEndBillDay); the
+// cycle ends the day before the next month's bill starts the next cycle, so
+// every day lies in exactly one cycle. With LastInBill (and always for
+// month-end bills) a bill-day purchase closes the cycle drawn that day, else
+// it opens the next. The due date is the card's own (the ledger's due date of
+// a purchase on the cycle's last day), so the register and the ledger agree.
 TCardBillCycle VtCardBillCycle(const TAcctCardItem &card, int year, int month);
 
 // One row of the statement list: one cycle in one currency.
@@ -130,7 +137,7 @@ struct TInsurePolicyRow
 };
 
 // The policies that are not written off, and ownAcctId whatever it is.
-// `total` adds the cash values as they are, each in its own currency.
+// `total` adds the cash values in the base currency, each at its rate.
 QList<TInsurePolicyRow> VtInsurePolicyRows(TGlobalObject &global, int ownAcctId, Money &total);
 
 // The ten pie charts of the insurance register in menu order.

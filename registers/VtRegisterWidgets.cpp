@@ -118,42 +118,10 @@ void VtBindCheckEdit(TBaseEnterPage *APage, QCheckBox *ABox, const QString &AQue
     });
 }
 
-namespace {
-
-// Fills itself from the book when it drops down the first time.
-class TInstitutionCombo : public QComboBox
+TVtInstitutionCombo *VtNewInstitutionCombo(QWidget *AParent, const char *AName, const QString &AFlag)
 {
-public:
-    TInstitutionCombo(QWidget *parent, const QString &flag) : QComboBox(parent), FFlag(flag) {}
-    void showPopup() override
-    {
-        if (!FFilled) {
-            FFilled = true;
-            if (VtGlobalObject()) {
-                // The same rows as the wizards' institution picker.
-                const QString text = currentText();
-                for (const QString &name : VtInstitutionNames(FFlag))
-                    if (findText(name) < 0)
-                        addItem(name);
-                VtSetComboText(this, text);
-            }
-        }
-        QComboBox::showPopup();
-    }
-
-private:
-    QString FFlag;
-    bool FFilled = false;
-};
-
-} // namespace
-
-QComboBox *VtNewInstitutionCombo(QWidget *AParent, const char *AName, const QString &AFlag)
-{
-    auto *combo = new TInstitutionCombo(AParent, AFlag);
+    auto *combo = new TVtInstitutionCombo(AParent, AFlag);
     combo->setObjectName(QString::fromLatin1(AName));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
     return combo;
 }
 
@@ -177,6 +145,34 @@ QLineEdit *VtAddTextEdit(TBaseEnterPage *APage, const char *AName, const QString
     return edit;
 }
 
+QLineEdit *VtAddAmountEdit(TBaseEnterPage *APage, const char *AName, const QString &ALabel, const QString &AQuestion,
+                           std::function<Money(const TAcctBasicItem &)> AStored,
+                           std::function<void(TAcctBasicItem &, Money)> AWrite, std::function<void()> AAfter, bool AExact)
+{
+    auto *edit = new QLineEdit(APage->pnlacctdetail);
+    edit->setObjectName(QString::fromLatin1(AName));
+    VtAddDetailRow(APage, ALabel, edit);
+    const auto shown = [AStored, AExact](const TAcctBasicItem &a) {
+        return AExact ? AStored(a).ToString() : AStored(a).ToFixed(2);
+    };
+    APage->AddPropertyEdit(
+        {edit, AQuestion, [APage, shown] { return APage->AcctObject() ? shown(*APage->AcctObject()) : QString(); },
+         [edit] { return edit->text(); },
+         [APage, AWrite, edit, AExact] {
+             // A cleared field is 0.
+             const Money value = VtAmountFromText(edit->text()).value_or(Money());
+             AWrite(*APage->AcctObject(), AExact ? value : RoundToCents(value));
+         },
+         AAfter, {}, {},
+         [edit] {
+             QString error;
+             if (edit->text().trimmed().isEmpty() || VtAmountFromText(edit->text(), &error))
+                 return QString();
+             return error.isEmpty() ? VtAmountTextError() : error;
+         }});
+    return edit;
+}
+
 void VtBindTextEdit(TBaseEnterPage *APage, QWidget *AControl, const QString &AQuestion,
                     std::function<QString(const TAcctBasicItem &)> AStored,
                     std::function<void(TAcctBasicItem &, const QString &)> AWrite, std::function<void()> AAfter)
@@ -195,7 +191,7 @@ void VtBindTextEdit(TBaseEnterPage *APage, QWidget *AControl, const QString &AQu
 
 void TVtBankEdits::Show(const TAcctBasicItem &AAcct) const
 {
-    VtSetComboText(Institution, AAcct.Institution());
+    Institution->setText(AAcct.Institution());
     AcctNo->setText(AAcct.AcctNo());
     ClientNo->setText(AAcct.ClientNo());
     CardNo->setText(AAcct.CardNo());

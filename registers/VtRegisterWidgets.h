@@ -15,7 +15,6 @@ class QAction;
 class QChart;
 class QChartView;
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -23,6 +22,7 @@ class QMenu;
 class QWidget;
 class TBaseEnterPage;
 class TBaseGridPage;
+class TVtInstitutionCombo;
 class VtGrid;
 
 // A panel holding a grid, a summary label and a row for buttons, with the
@@ -63,9 +63,10 @@ void VtBindCheckEdit(TBaseEnterPage *APage, QCheckBox *ABox, const QString &AQue
                      std::function<bool()> AStored, std::function<void(bool)> AWrite,
                      std::function<void()> AAfter = {});
 
-// An editable institution list filled once, before its first drop-down,
-// from InfoCompany rows of that flag.
-QComboBox *VtNewInstitutionCombo(QWidget *AParent, const char *AName, const QString &AFlag);
+// The shared institution picker (the wizards' own: InfoCompany rows of that
+// flag, read on the first drop-down, typed text kept) under a register's
+// object name.
+TVtInstitutionCombo *VtNewInstitutionCombo(QWidget *AParent, const char *AName, const QString &AFlag);
 
 // Runs AWork on APage once the current event has been handled (a focus-out
 // handler must return before the page is rebuilt); nothing once the page
@@ -101,6 +102,14 @@ QLineEdit *VtAddTextEdit(TBaseEnterPage *APage, const char *AName, const QString
                          std::function<void(TAcctBasicItem &, const QString &)> AWrite,
                          std::function<void()> AAfter = {});
 
+// A line edit of "基本情况" for an amount (or a rate): text that does not read
+// as an amount is refused with the amount message and the stored value comes
+// back; an amount is written rounded to cents unless AExact.
+QLineEdit *VtAddAmountEdit(TBaseEnterPage *APage, const char *AName, const QString &ALabel, const QString &AQuestion,
+                           std::function<Money(const TAcctBasicItem &)> AStored,
+                           std::function<void(TAcctBasicItem &, Money)> AWrite, std::function<void()> AAfter = {},
+                           bool AExact = false);
+
 // A labelled row of "基本情况"; returns its label (none for an empty
 // caption: the field spans the row).
 QLabel *VtAddDetailRow(TBaseEnterPage *APage, const QString &ALabel, QWidget *AField);
@@ -113,7 +122,7 @@ void VtBindTextEdit(TBaseEnterPage *APage, QWidget *AControl, const QString &AQu
 // questions of the card and foreign-exchange registers.
 struct TVtBankEdits
 {
-    QComboBox *Institution = nullptr;
+    TVtInstitutionCombo *Institution = nullptr;
     QLineEdit *AcctNo = nullptr;
     QLineEdit *ClientNo = nullptr;
     QLineEdit *CardNo = nullptr;

@@ -92,12 +92,23 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
     // The balloon is set aside; the regular instalments repay the rest.
     c = c - balloon;
     const Money c0 = c;
+    // The first instalment still due is the open date advanced by the
+    // instalments booked, but never on or before the month of the last one
+    // booked: instalments that began later than the open date (or one paid
+    // late) move the rest on, so the projection never goes back in time.
     // Each date is counted from the open date, so a loan opened on the 31st
     // comes back to the 31st after a short month.
-    auto dueDate = [&](int periods) { return terms.LoanOpenDate.AddMonths(periods * p); };
+    int firstMonths = bookedInstalments * p;
+    const QDate open = terms.LoanOpenDate.Date();
+    for (const TRepayBooked &b : booked)
+        if (b.TranType == ttPeriodGather || b.TranType == ttPeriodPay) {
+            const QDate paid = b.TranDate.Date();
+            firstMonths = std::max(firstMonths, (paid.year() - open.year()) * 12 + paid.month() - open.month() + p);
+        }
+    auto dueDate = [&](int periods) { return terms.LoanOpenDate.AddMonths(firstMonths + periods * p); };
     Money r;
     for (int i = 1; i <= n; ++i) {
-        const TDateTime d = dueDate(bookedInstalments + i - 1);
+        const TDateTime d = dueDate(i - 1);
         r = RateAtDate(rates, d);
         const float rf = float(r.ToDouble());
         const int left = n - i + 1;
@@ -135,7 +146,7 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
         TRepayRow row;
         row.Kind = TRepayRowKind::Balloon;
         row.Instalment = j + std::max(n, 0) + 1;
-        row.Date = dueDate(bookedInstalments + std::max(n, 0));
+        row.Date = dueDate(std::max(n, 0));
         row.TypeName = QStringLiteral("待还款");
         row.Principal = balloon;
         // The last rate used; with nothing projected, that of the balloon's date.

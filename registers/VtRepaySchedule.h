@@ -72,9 +72,11 @@ struct TRepayRow
     Money Rate;
 };
 
-// The schedule from terms, rates and booked records (in date order);
-// bookedInstalments is the number of instalments booked on the account, which
-// moves the first date still due on by that many periods.
+// The schedule from terms, rates and booked records (in date order). The
+// first instalment still due falls on the open date advanced by
+// bookedInstalments periods (the instalments booked on the account), or one
+// period after the month of the last instalment among the booked records when
+// that is later.
 QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateList &rates,
                                     const QList<TRepayBooked> &booked, int bookedInstalments);
 

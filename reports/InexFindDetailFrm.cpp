@@ -1,4 +1,5 @@
 #include "InexFindDetailFrm.h"
+#include "VtRegisterData.h"
 
 #include "VtAccount.h"
 #include "VtDialogs.h"
@@ -66,10 +67,11 @@ TReportSql VtInexFindDetailSql(const TReportFilter &AOption)
                         VtInexFindDetailConditions(AOption));
 }
 
-QString VtInexFindDetailSumText(Money AIncome, Money AExpense)
+QString VtInexFindDetailSumText(Money AIncome, Money AExpense, const QString &ABaseCurrName)
 {
     return QStringLiteral("收入合计：") + MoneyToStr(AIncome, false) + QStringLiteral(" 支出合计：")
-           + MoneyToStr(AExpense, false) + QStringLiteral(" 差额：") + MoneyToStr(AIncome - AExpense, false);
+           + MoneyToStr(AExpense, false) + QStringLiteral(" 差额：") + MoneyToStr(AIncome - AExpense, false)
+           + (ABaseCurrName.isEmpty() ? QString() : QStringLiteral("（") + ABaseCurrName + QStringLiteral("）"));
 }
 
 namespace {
@@ -433,6 +435,10 @@ void TInexFindDetailForm::FillGrid()
     for (q->First(); !q->Eof(); q->Next(), ++row) {
         const Money income = NullToCurr(q->Value(QStringLiteral("Credit")));
         const Money expense = NullToCurr(q->Value(QStringLiteral("Debit")));
+        // The rows show each line's own currency; the totals add the lines
+        // converted to the base currency.
+        const Money baseIncome = NullToCurr(q->Value(QStringLiteral("RMBCredit")));
+        const Money baseExpense = NullToCurr(q->Value(QStringLiteral("RMBDebit")));
         const QStringList cells{NullToStr(q->Value(QStringLiteral("TranID"))),
                                 NullToStr(q->Value(QStringLiteral("TranType"))),
                                 QString(),
@@ -449,8 +455,8 @@ void TInexFindDetailForm::FillGrid()
                                 NullToStr(q->Value(QStringLiteral("CategoryType")))};
         for (int col = 0; col < fcCount; ++col)
             gridmain->SetCells(col, row, cells.at(col));
-        gridmain->SetObjects(fcIncome, row, qlonglong(income.Raw()));
-        gridmain->SetObjects(fcExpense, row, qlonglong(expense.Raw()));
+        gridmain->SetObjects(fcIncome, row, qlonglong(baseIncome.Raw()));
+        gridmain->SetObjects(fcExpense, row, qlonglong(baseExpense.Raw()));
         gridmain->AddCheckBox(fcCheck, row, true);
     }
     global.CloseSql(q);
@@ -470,7 +476,7 @@ void TInexFindDetailForm::RefreshSum()
         income = income + Money::FromRaw(gridmain->Objects(fcIncome, row).toLongLong());
         expense = expense + Money::FromRaw(gridmain->Objects(fcExpense, row).toLongLong());
     }
-    lblsum->setText(VtInexFindDetailSumText(income, expense));
+    lblsum->setText(VtInexFindDetailSumText(income, expense, VtBaseCurrName(*VtGlobalObject())));
 }
 
 QList<TInexFindRow> TInexFindDetailForm::TickedRows() const
@@ -584,8 +590,11 @@ void TInexFindDetailForm::WriteTransaction(int ARow, const TTransact &T)
     for (int col = 0; col < fcCount; ++col)
         if (col != fcCheck)
             gridmain->SetCells(col, ARow, cells.at(col));
-    gridmain->SetObjects(fcIncome, ARow, qlonglong(T.DebitA().Raw()));
-    gridmain->SetObjects(fcExpense, ARow, qlonglong(T.CreditA().Raw()));
+    // The totals add the base currency, as for the listed lines.
+    const TCurrency *currencies = T.Global().CurrencyList();
+    auto base = [&](Money amount) { return currencies ? currencies->ConvertToBase(T.CurrIDA(), amount) : amount; };
+    gridmain->SetObjects(fcIncome, ARow, qlonglong(base(T.DebitA()).Raw()));
+    gridmain->SetObjects(fcExpense, ARow, qlonglong(base(T.CreditA()).Raw()));
 }
 
 std::unique_ptr<TTransact> TInexFindDetailForm::LoadSelected() const

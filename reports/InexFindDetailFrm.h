@@ -35,7 +35,7 @@ TReportSql VtInexFindDetailConditions(const TReportFilter &AOption);
 TReportSql VtInexFindDetailSql(const TReportFilter &AOption);
 // "收入合计：" income " 支出合计：" expense " 差额：" income − expense, two
 // decimals, zero as "0".
-QString VtInexFindDetailSumText(Money AIncome, Money AExpense);
+QString VtInexFindDetailSumText(Money AIncome, Money AExpense, const QString &ABaseCurrName = QString());
 
 // One listed line as a batch change sees it.
 struct TInexFindRow

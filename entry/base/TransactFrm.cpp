@@ -12,6 +12,7 @@
 #include "VtTBXControls.h"
 #include "VtTheme.h"
 #include "VtTranObjectContact.h"
+#include "VtTranProtect.h"
 #include "VtTranProtectDate.h"
 #include "VtTransact.h"
 #include "VtUiServices.h"
@@ -452,26 +453,20 @@ void TTransactForm::PushToSenderGrid()
     VtTransactToGrid(FSenderType, FActionState, *FTransact, FRow, FSenderID, FGrid, *FTempObject);
 }
 
-bool TTransactForm::DeleteOldTypeRecord()
+std::optional<TTranType> TTransactForm::StoredOtherType(int tranId)
 {
     const QVariant stored = Global().SqlOneValue(QStringLiteral("SELECT TranType FROM TranRecord WHERE TranID=:ID"),
-                                                 QVariantList{FTempObject->TranID()});
+                                                 QVariantList{tranId});
     const int storedType = NullToInt(stored);
     if (stored.isNull() || storedType == int(FTempObject->TranType()))
-        return false;
-    const auto type = VtEnumFromOrdinal<TTranType>(storedType);
-    if (!type)
-        return false;
-    std::unique_ptr<TTransact> old = CreateTransact(*type);
-    old->LoadByID(FTempObject->TranID());
-    old->Delete();
-    return true;
+        return std::nullopt;
+    return VtEnumFromOrdinal<TTranType>(storedType);
 }
 
 bool TTransactForm::SaveTypeChange(bool &ARollBack)
 {
-    // The record under its new type is checked before the stored one goes,
-    // so a refusal deletes nothing.
+    // The record under its new type is checked before anything is written,
+    // so a refusal changes nothing.
     if (!VerifyVcl())
         return false;
     EvalFromVcl();
@@ -479,12 +474,34 @@ bool TTransactForm::SaveTypeChange(bool &ARollBack)
         HintFormError(FTempObject->RulesErrorMsg());
         return false;
     }
-    if (!DeleteOldTypeRecord())
+    const int oldTranId = FTempObject->TranID();
+    const std::optional<TTranType> oldType = StoredOtherType(oldTranId);
+    if (!oldType)
         return UpdateRecord();
-    const bool added = AddRecord();
-    // Refused after the delete: the stored record must stay.
-    ARollBack = !added;
-    return added;
+    // The old record is deleted below: a protected one refuses before the
+    // new one is added.
+    if (VtTranProtected(oldTranId, &Global())) {
+        HintFormError(VtTranProtectMessage());
+        return false;
+    }
+    // The new record is added first, so that what hangs on the old one (its
+    // note, attachments, spread, sync links and GUID) can move over before
+    // the old one is deleted.
+    if (!AddRecord()) {
+        ARollBack = true;
+        return false;
+    }
+    TGlobalObject &global = Global();
+    TakeOverTransactRows(global, oldTranId, FTempObject->TranID());
+    std::unique_ptr<TTransact> old = CreateTransact(*oldType, &global);
+    old->LoadByID(oldTranId);
+    old->Delete();
+    const QString guid = NullToStr(global.SqlOneValue(QStringLiteral("SELECT GuidID FROM TranRecord WHERE TranID=:ID"),
+                                                      QVariantList{FTempObject->TranID()}));
+    FTempObject->SetGuidID(guid);
+    if (FTransact && FTransact->TranID() == FTempObject->TranID())
+        FTransact->SetGuidID(guid);
+    return true;
 }
 
 bool TTransactForm::SaveInTransaction(bool AConfirm)

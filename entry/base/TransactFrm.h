@@ -31,6 +31,8 @@
 // back and goes on to the application's handler.
 #pragma once
 
+#include <optional>
+
 #include "ModalFrm.h"
 #include "VtUtils.h"
 
@@ -123,10 +125,9 @@ protected:
     static void SwapAcctSides(TTransact &ATransact);
     // Writes the saved record into the register caller's grid.
     void PushToSenderGrid();
-    // For a type change: deletes the stored record under its stored type;
-    // false when the stored type is the working copy's (then it is a plain
-    // modify).
-    bool DeleteOldTypeRecord();
+    // For a type change: the type the record is stored under, when it is not
+    // the working copy's (otherwise the save is a plain modify).
+    std::optional<TTranType> StoredOtherType(int tranId);
     // After a successful Add or Modify: success, the sides for a register
     // on side B, the register grid, the caller's object.
     void HandOverSaved();

@@ -154,10 +154,18 @@ QString TSpendBookPage::GetSpendSql(QVariantList &AParams) const
     // listed by its type, as the pie counts its category lines.
     QString sql = LedgerSql() + QStringLiteral(" AND (F.InexAttr=1 OR A.TranType=") + QString::number(int(ttSplit)) +
                   QStringLiteral(")");
+    // The record's own category line (that of its detail's category) sets
+    // its direction: on the income side (credit) it is never an expense, on
+    // the expense side (debit) never an income, whatever its account lines
+    // move. So a sale with a gain is listed as an income only and one with a
+    // loss as an expense only. A record without such a line (a split) goes
+    // by its account lines.
     if (FInexType == 0)
-        sql += QStringLiteral(" AND A.Debit<>0");
+        sql += QStringLiteral(" AND A.Debit<>0 AND NOT EXISTS (SELECT 1 FROM TranBill K WHERE K.TranID=A.TranID"
+                              " AND K.AcctID=D.CategoryID AND K.Debit<>0)");
     else if (FInexType == 1)
-        sql += QStringLiteral(" AND A.Credit<>0");
+        sql += QStringLiteral(" AND A.Credit<>0 AND NOT EXISTS (SELECT 1 FROM TranBill K WHERE K.TranID=A.TranID"
+                              " AND K.AcctID=D.CategoryID AND K.Credit<>0)");
     if (FFilterOn) {
         Append(sql, AParams, FilterStr);
     } else {

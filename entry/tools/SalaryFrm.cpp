@@ -149,8 +149,11 @@ TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
         QString name;
         if (!VtObjectName(VtGlobalObject()->ContactList(), id, name))
             name = vclpayee->text();
-        LoadMemberRows(name);
+        MemberChanged(name);
     });
+    // A member typed rather than picked gets the member's rows too, once the
+    // name is left.
+    connect(vclpayee, &QLineEdit::editingFinished, this, [this] { MemberChanged(vclpayee->text()); });
     connect(vclTrantag, &TVtListComboBox::BeforeDropDown, this, [this] {
         QStringList tags;
         VtGlobalObject()->FillNameTOList(tags, QStringLiteral("SELECT DISTINCT TranTag FROM TranDetail"));
@@ -199,8 +202,23 @@ void TSalaryForm::FillDefaultInsureRows()
     TVtGridEditLink::SetColumnEditable(gridmain, kColAmount, 1, kinds.size(), true);
 }
 
+void TSalaryForm::MemberChanged(const QString &AMember)
+{
+    const QString member = AMember.trimmed();
+    if (member.isEmpty() || member == FLoadedMember)
+        return;
+    // Amounts already typed are never wiped (a typed name is taken on leaving
+    // it, also by the click on OK): the rows stay, and the save pays each
+    // into the member's own account of its kind.
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        if (!gridmain->Cells(kColAmount, row).trimmed().isEmpty())
+            return;
+    LoadMemberRows(member);
+}
+
 void TSalaryForm::LoadMemberRows(const QString &AMember)
 {
+    FLoadedMember = AMember.trimmed();
     TGlobalObject &global = *VtGlobalObject();
     auto q = global.OpenSql(QStringLiteral("select a.AcctID,b.InsureType  from AcctBasic a,AcctInsure b "
                                            " WHERE a.AcctID=b.AcctID AND a.AcctType=24 and b.InsureClass=:atype"
@@ -279,13 +297,24 @@ void TSalaryForm::EnsureInsureAccounts(const QString &AMember, const TDateTime &
         if (RowAmount(row) <= Money())
             continue;
         const QString kind = gridmain->Cells(kColKind, row);
+        // The payment goes to the member's own account of the row's kind: the
+        // row's own account when it is one (a member may hold two of a kind),
+        // else the member's first of that kind. The key of a default row is
+        // a row number, and that of a row loaded for another name is another
+        // member's account: neither takes the payment.
+        const auto *own = dynamic_cast<TAcctInsureItem *>(accounts->FindItemID(gridmain->Cells(kColKey, row).toInt()));
+        if (own && own->AcctOwner() == AMember.trimmed() && own->InsureClass() == kSocialClass
+            && own->InsureType() == kind)
+            continue;
         const int held = NullToInt(global.SqlOneValue(
-            QStringLiteral("select COUNT(a.AcctID)  from AcctBasic a,AcctInsure b  WHERE a.AcctID=b.AcctID"
+            QStringLiteral("select MIN(a.AcctID)  from AcctBasic a,AcctInsure b  WHERE a.AcctID=b.AcctID"
                            " AND a.AcctType=24 and b.InsureClass=:atype and a.AcctOwner=:bperson"
                            " and b.InsureType=:ctype"),
             QVariantList{kSocialClass, AMember.trimmed(), kind}));
-        if (held > 0)
+        if (held > 0) {
+            gridmain->SetCells(kColKey, row, QString::number(held));
             continue;
+        }
         auto *item = static_cast<TAcctInsureItem *>(GetAcctItemClass(kPolicyType)());
         accounts->TVtCollection::Add(item);
         // A rollback takes the account row away; the list gives the item back
@@ -327,8 +356,14 @@ bool TSalaryForm::PostInsurePayments(const QString &AMember, const TDateTime &AD
     for (int row = 1; row < gridmain->RowCount(); ++row) {
         const Money amount = RowAmount(row);
         const int acctId = gridmain->Cells(kColKey, row).toInt();
-        if (amount <= Money() || !accounts->ExistAcct(acctId))
+        if (amount <= Money())
             continue;
+        // A contribution is never dropped: with no account to pay into the
+        // whole salary is refused.
+        if (!accounts->ExistAcct(acctId)) {
+            AMessage = gridmain->Cells(kColKind, row) + QStringLiteral("：没有缴纳的社保账户！");
+            return false;
+        }
         const auto *policy = dynamic_cast<TAcctInsureItem *>(accounts->FindItemID(acctId));
         TInsurePayTransact pay(&global);
         pay.SetTranDate(ADate);

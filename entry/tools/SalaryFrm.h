@@ -33,6 +33,9 @@ public:
     void FillDefaultInsureRows();
     // The rows of the member's social-insurance accounts, else the defaults.
     void LoadMemberRows(const QString &AMember);
+    // A member picked or typed: that member's rows, unless amounts are
+    // already typed (those rows then stay) or the rows are the member's.
+    void MemberChanged(const QString &AMember);
     // The first failed check shows its balloon; false then.
     bool VerifySalary();
     // Checks and saves; the dialog closes only after a whole save.
@@ -67,6 +70,8 @@ private:
     bool PostInsurePayments(const QString &AMember, const TDateTime &ADate, int AMoneyAcct, QString &AMessage);
 
     TVtGridEditLink *FAmountLink = nullptr;
+    // The member whose rows the grid shows ('' for the default rows).
+    QString FLoadedMember;
 };
 
 // Opens the salary entry; true when it closed after a save.

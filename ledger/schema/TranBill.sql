@@ -1,8 +1,10 @@
 -- The double-entry ledger lines: one row per line against an account
 -- (AcctType 0) or an income/expense category (AcctType 1). On an account line
 -- Debit is money into the account, Credit money out; Quantity counts the units
--- of ObjeID moved and SoldQuantity the units of this lot sold since. ID is
--- assigned by the database on insert; lot matching refers to lines by it.
+-- of ObjeID moved and SoldQuantity the units of this lot sold since. Lot
+-- matching (ObjeCost) and spreads (TranCost) refer to lines by ID: a line an
+-- edit writes again keeps its ID, and a new line's ID is above every ID ever
+-- stored, so an ID is never handed out twice.
 CREATE TABLE TranBill (
     ID           INTEGER PRIMARY KEY,
     TranID       INTEGER NOT NULL DEFAULT 0,
@@ -33,3 +35,13 @@ CREATE INDEX TranBill_Obje ON TranBill (ObjeID);
 -- before a date (average cost), and looks up the lots still open.
 CREATE INDEX TranBill_Holding ON TranBill (AcctID, ObjeID, TranDate, Quantity, Amount);
 CREATE INDEX TranBill_OpenLot ON TranBill (AcctID, ObjeID, TranDate) WHERE Quantity>SoldQuantity;
+
+-- Deleting the line with the highest ID leaves its ID in ProgCode 'TTRANBILL'
+-- (created on first use); new lines are numbered above it.
+CREATE TRIGGER IF NOT EXISTS TranBill_Retired AFTER DELETE ON TranBill
+WHEN OLD.ID > IFNULL((SELECT MAX(ID) FROM TranBill), 0)
+BEGIN
+    INSERT OR IGNORE INTO ProgCode (ObjeName, LowLimit, CurrentID, AllowDuplicate, TBName, TBIDField, ShareTable)
+        VALUES ('TTRANBILL', 0, 0, 0, 'TranBill', 'ID', 0);
+    UPDATE ProgCode SET CurrentID=OLD.ID WHERE ObjeName='TTRANBILL' AND CurrentID<OLD.ID;
+END;

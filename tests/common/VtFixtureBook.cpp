@@ -1,6 +1,7 @@
 #include "VtFixtureBook.h"
 
 #include "VtAccount.h"
+#include "VtBookInvariants.h"
 #include "VtError.h"
 #include "VtGlobal.h"
 #include "VtRelation.h"
@@ -399,7 +400,10 @@ void TFixtureBook::Builder::Year2014()
         PayInto(ttInsurePay, D(m, 5), "养老保险", "工资卡", M("200"));
         Spend(D(m, 10), "现金", "早午晚餐", "300");
         if (m == 7) {
-            // The loan's rate falls from 6.0 to 5.4 percent.
+            // The loan's rate falls from 6.0 to 5.4 percent: a line of the
+            // rate table from that day, and the account's current rate.
+            G.ExecSql(QStringLiteral("INSERT INTO AcctRightDebtRate (AcctID,ChangeDate,AnnualRate) VALUES (:A,:D,5.4)"),
+                      QVariantList{debt.ID(), ToVariant(D(7, 1))});
             debt.SetLoanAnnualRate(M("5.4"));
             debt.Update();
         }
@@ -632,6 +636,8 @@ void TFixtureBook::Close()
 {
     if (!FGlobal)
         return;
+    if (CheckAtClose)
+        CheckBookAtTeardown(FGlobal.get(), "the fixture book");
     if (VtGlobalObject() == FGlobal.get())
         SetVtGlobalObject(FPrevious);
     FGlobal.reset();

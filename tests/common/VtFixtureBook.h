@@ -5,8 +5,8 @@
 // While a TFixtureBook lives, today is pinned to 2015-01-15 and its book is
 // the open book (VtGlobalObject). Everything is posted through the account
 // items' and transaction classes' Add and the catalogues' UpdatePrice; the
-// one raw statement is the cost-apportionment row of TranCost, which no model
-// class writes. Building the same book twice gives the same rows, GUIDs apart.
+// raw statements are the cost-apportionment row of TranCost and the loan's
+// rate change in AcctRightDebtRate, which no model class writes. Building the same book twice gives the same rows, GUIDs apart.
 //
 // The caller registers the ledger (VtRegisterLedger) before building.
 //
@@ -33,7 +33,7 @@
 //   月薪) and 200 into the social-insurance policy 养老保险 on the 5th; 现金
 //   -300 meals on the 10th; the 房贷 instalment (ttPeriodPay) on the 10th,
 //   500 principal and a month's interest on what is owed (6.0 percent, 5.4
-//   from 07-01: 930.75 in the year); 信用卡 -400 groceries on the 15th; the
+//   from 07-01, also in the loan's rate table: 930.75 in the year); 信用卡 -400 groceries on the 15th; the
 //   card bill repaid from 工资卡 on the 24th; 购物卡 (15) topped up 200 from
 //   现金 on the 20th of the odd months and spending 150 on the 25th of the
 //   even ones.
@@ -166,6 +166,9 @@ public:
 
     // Closes the book (it stays on disk); today stays pinned.
     void Close();
+    // Off for a book whose balances a test writes raw; otherwise a test
+    // closing the book fails on every broken invariant.
+    bool CheckAtClose = true;
 
 private:
     class Builder;

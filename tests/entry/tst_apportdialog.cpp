@@ -1,6 +1,7 @@
 // The spread of an income or expense line over periods, through the real
 // dialog: the trial, the grid cells, the save that replaces the spread and
 // the delete; card instalment schedules sharing the table stay untouched.
+#include "VtBookInvariants.h"
 #include "VtEntryTestKit.h"
 
 #include "ApportAdminFrm.h"
@@ -196,6 +197,49 @@ private slots:
         ApportRunner third([&](TApportTransactForm &f) { Press(f, "btndelete"); });
         QVERIFY(ShowApportTransactDlg(tranId, kRent));
         QVERIFY(Spread(b, tranId).isEmpty());
+    }
+
+    // The spread names the category line by its ID: edits of the expense in
+    // its own dialog (the comment, then the amount) keep that line, so the
+    // spread is still shown and saving it again leaves one spread.
+    void editsOfTheExpenseKeepOneSpread()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        const int tranId = StoreInex(b, ttExpense, b.cash, kRent, "0", "1200", Day(2024, 1, 15));
+        ApportRunner spread([&](TApportTransactForm &f) {
+            RunTrial(f, 0, QStringLiteral("12"));
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowApportTransactDlg(tranId, kRent));
+        const QStringList twelve = Spread(b, tranId);
+        QCOMPARE(twelve.size(), 12);
+        const int line = LineID(b, tranId, kRent);
+
+        for (const QString &edit : {QStringLiteral("comment"), QStringLiteral("amount")}) {
+            TExpenseTransact stored(b.G());
+            stored.LoadByID(tranId);
+            DialogRunner runner([&](TTransactForm &f) {
+                if (edit == QLatin1String("comment"))
+                    TypeInto(f, "vclcomment", QStringLiteral("全年房租"));
+                else
+                    TypeInto(f, "vclamounta", QStringLiteral("1300"));
+                Press(f, "vclconfirm");
+            });
+            QVERIFY2(ShowTransactDlg(tstNone, asUpdate, stored, nullptr, 0, 0), qPrintable(edit));
+            QCOMPARE(LineID(b, tranId, kRent), line);
+            QCOMPARE(Spread(b, tranId), twelve);
+        }
+
+        QStringList shown;
+        ApportRunner again([&](TApportTransactForm &f) {
+            shown = GridRows(f);
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowApportTransactDlg(tranId, kRent));
+        QCOMPARE(shown.size(), 12);
+        QCOMPARE(Spread(b, tranId), twelve);
+        QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
     }
 
     void timesBelowOneCannotBeEntered()

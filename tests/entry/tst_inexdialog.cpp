@@ -398,6 +398,60 @@ private slots:
         QCOMPARE(page.notices, QStringList{QStringLiteral("changed %1 open").arg(other)});
     }
 
+    // What hangs on a record by its TranID moves to the record entered under
+    // the new type: its note and flag, its attachment, its sync link and its
+    // GUID; a spread goes with the category line it named (an adjustment
+    // has none).
+    void aTypeChangeKeepsWhatHangsOnTheRecord()
+    {
+        EntryBook b;
+        ProbePage page;
+        AnsweringMessages messages;
+        const int id = StoreExpense(b, b.cash, kMeals, "12.34");
+        const QString guid = NullToStr(
+            b.G()->SqlOneValue(QStringLiteral("SELECT GuidID FROM TranRecord WHERE TranID=:T"), QVariantList{id}));
+        QVERIFY(!guid.isEmpty());
+        const int line = ledgertest::Count(b.book, QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND AcctType=1"),
+                                           QVariantList{id});
+        b.G()->ExecSql(QStringLiteral("INSERT INTO TranAttach (TranID,FileName,FileType,Comment) VALUES (:T,'发票.jpg','jpg','餐费发票')"),
+                       QVariantList{id});
+        b.G()->ExecSql(QStringLiteral("INSERT INTO TranFollowUp (TranID,AlertFollowUp,AlertDate,Notes) VALUES (:T,1,'2024-04-01',"
+                                      "'找公司报销')"),
+                       QVariantList{id});
+        b.G()->ExecSql(QStringLiteral("UPDATE TranRecord SET FollowUp=1,Attached=1 WHERE TranID=:T"), QVariantList{id});
+        b.G()->ExecSql(QStringLiteral("INSERT INTO SyncDetail (SyncID,TranID,SyncWay) VALUES (7,:T,1)"), QVariantList{id});
+        b.G()->ExecSql(QStringLiteral("INSERT INTO TranCost (BillID,TranID,TranDate,TranType,AcctID,Debit,AcctType)"
+                                      " VALUES (:B,:T,'2024-04-01 00:00:00',:Y,:C,6.17,1)"),
+                       QVariantList{line, id, int(ttExpense), kMeals});
+
+        auto changed = CreateTransact(ttAdjust);
+        changed->LoadByID(id);
+        DialogRunner runner([&](TTransactForm &f) {
+            TypeInto(f, "vclamounta", QStringLiteral("12.34"));
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlgNewType(ttAdjust, tstNone, asUpdate, *changed, nullptr, 0, 0));
+        const int now = changed->TranID();
+        QVERIFY(now != id);
+        QCOMPARE(StoredRecord(b, now), QStringLiteral("ttAdjust|cash|12.34|0|0|0"));
+        auto rows = [&](const char *sql, int tranId) {
+            return ledgertest::Rows(b.book, QString::fromLatin1(sql), QVariantList{tranId});
+        };
+        QCOMPARE(rows("SELECT FileName,Comment FROM TranAttach WHERE TranID=:T", now), QStringList{"发票.jpg|餐费发票"});
+        QCOMPARE(rows("SELECT AlertFollowUp,Notes FROM TranFollowUp WHERE TranID=:T", now), QStringList{"1|找公司报销"});
+        QCOMPARE(rows("SELECT FollowUp,Attached,GuidID FROM TranRecord WHERE TranID=:T", now),
+                 QStringList{QStringLiteral("1|1|") + guid});
+        QCOMPARE(changed->GuidID(), guid);
+        QCOMPARE(rows("SELECT SyncID,SyncWay FROM SyncDetail WHERE TranID=:T", now), QStringList{"7|1"});
+        // Nothing of the old record is left behind.
+        for (const char *table : {"TranRecord", "TranBill", "TranAttach", "TranFollowUp", "SyncDetail", "TranCost"})
+            QCOMPARE(ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM %1 WHERE TranID=:T").arg(QLatin1String(table)),
+                                       QVariantList{id}),
+                     0);
+        QCOMPARE(ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranCost")), 0);
+        QCOMPARE(b.StoredBalance(b.cash->ID()), Amount("12.34"));
+    }
+
     void executingAPlanShowsItsRecordAndAddsANewOne()
     {
         EntryBook b;

@@ -71,6 +71,21 @@ void FillHead(TSalaryForm &f, const QString &member, const QString &net)
         TypeInto(f, "vclnetamount", net);
 }
 
+// A first salary of 6000 for a new member 李四 with contributions typed into
+// rows of the default grid ((row, amount) pairs): it opens their accounts.
+bool FirstSalaryOfLiSi(EntryBook &b, const QList<QPair<int, QString>> &contributions)
+{
+    AddMember(b, QStringLiteral("李四"));
+    b.G()->InexCategoryList()->FastNewItem(QStringLiteral("工资"), 0);
+    SalaryRunner first([&](TSalaryForm &f) {
+        FillHead(f, QStringLiteral("李四"), QStringLiteral("6000"));
+        for (const auto &[row, amount] : contributions)
+            EditGridCell(f.gridmain, 2, row, amount);
+        Press(f, "btnOK");
+    });
+    return ShowSalaryDlg();
+}
+
 int AcctCount(EntryBook &b)
 {
     return NullToInt(b.G()->SqlOneValue(QStringLiteral("SELECT Count(*) FROM AcctBasic")));
@@ -134,15 +149,7 @@ private slots:
     void memberWithAccountsGetsOnlyTheirRows()
     {
         EntryBook b;
-        AddMember(b, QStringLiteral("李四"));
-        b.G()->InexCategoryList()->FastNewItem(QStringLiteral("工资"), 0);
-        SalaryRunner first([&](TSalaryForm &f) {
-            FillHead(f, QStringLiteral("李四"), QStringLiteral("6000"));
-            EditGridCell(f.gridmain, 2, 2, QStringLiteral("300"));
-            EditGridCell(f.gridmain, 2, 4, QStringLiteral("20"));
-            Press(f, "btnOK");
-        });
-        QVERIFY(ShowSalaryDlg());
+        QVERIFY(FirstSalaryOfLiSi(b, {{2, QStringLiteral("300")}, {4, QStringLiteral("20")}}));
         const int accounts = AcctCount(b);
 
         QStringList kinds;
@@ -160,6 +167,68 @@ private slots:
         QCOMPARE(paid.size(), 4);
         QCOMPARE(paid.at(2), QStringLiteral("李四:住房公积金|310|0|工资卡|310|0|0|李四"));
         QVERIFY(paid.at(3).startsWith(QStringLiteral("李四:工伤保险|0|0|工资卡|21|1|")));
+    }
+
+    // A member typed instead of picked: the contributions go to the
+    // member's own accounts, whether the member's rows were loaded on
+    // leaving the name (Enter), or amounts were typed before the name, into
+    // the default rows or into the rows of another member (the typed amounts
+    // stay, and none goes to the other member's account).
+    void typedMemberPaysIntoOwnAccounts_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("name left with Enter") << "leave" << QStringList{QStringLiteral("住房公积金")};
+        QTest::newRow("default rows, amount typed first") << "stay" << TSalaryForm::DefaultKinds();
+        QTest::newRow("another member's rows, amount typed first")
+            << "other" << QStringList{QStringLiteral("住房公积金")};
+    }
+    void typedMemberPaysIntoOwnAccounts()
+    {
+        QFETCH(QString, way);
+        QFETCH(QStringList, shown);
+        EntryBook b;
+        QVERIFY(FirstSalaryOfLiSi(b, {{2, QStringLiteral("300")}}));
+        if (way == QLatin1String("other")) {
+            AddMember(b, QStringLiteral("王五"));
+            SalaryRunner first([&](TSalaryForm &f) {
+                FillHead(f, QStringLiteral("王五"), QStringLiteral("5000"));
+                EditGridCell(f.gridmain, 2, 2, QStringLiteral("100"));
+                Press(f, "btnOK");
+            });
+            QVERIFY(ShowSalaryDlg());
+        }
+        const int accounts = AcctCount(b);
+        const Money bank = b.LineBalance(b.bank->ID());
+        const int paidBefore = int(Records(b, ttInsurePay).size());
+
+        QStringList kinds;
+        SalaryRunner second([&](TSalaryForm &f) {
+            PickFromList(f, "vclaccount", QStringLiteral("工资卡"));
+            if (way == QLatin1String("other")) {
+                PickFromList(f, "vclpayee", QStringLiteral("王五"));
+                EditGridCell(f.gridmain, 2, 1, QStringLiteral("300"));
+                TypeInto(f, "vclpayee", QStringLiteral("李四"));
+                QTest::keyClick(f.vclpayee, Qt::Key_Return);
+            } else if (way == QLatin1String("stay")) {
+                EditGridCell(f.gridmain, 2, 2, QStringLiteral("300"));
+                TypeInto(f, "vclpayee", QStringLiteral("李四"));
+            } else {
+                TypeInto(f, "vclpayee", QStringLiteral("李四"));
+                QTest::keyClick(f.vclpayee, Qt::Key_Return);
+                EditGridCell(f.gridmain, 2, 1, QStringLiteral("300"));
+            }
+            kinds = GridKinds(f);
+            TypeInto(f, "vclnetamount", QStringLiteral("12000"));
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowSalaryDlg());
+        QCOMPARE(kinds, shown);
+        QCOMPARE(AcctCount(b), accounts);
+        const QStringList paid = Records(b, ttInsurePay);
+        QCOMPARE(paid.size(), paidBefore + 1);
+        QCOMPARE(paid.last(), QStringLiteral("李四:住房公积金|300|0|工资卡|300|0|0|李四"));
+        QCOMPARE(b.LineBalance(b.bank->ID()) - bank, Amount("11700"));
     }
 
     // Net mode ignores a typed tax; gross mode writes the gross income and

@@ -2,6 +2,7 @@
 // fee, the sell's amount and sign, the lot dialog's methods and the hand
 // choice of lots as the engine then costs them, the gain preview, the
 // warrant dialogs and the ordered checks.
+#include "VtBookInvariants.h"
 #include "VtEntryTestKit.h"
 
 #include "InveSellLotsFrm.h"
@@ -385,6 +386,44 @@ private slots:
         if (method == QLatin1String("ataverage")) // (1000 + 2400) / 300
             QVERIFY2(result.startsWith(QStringLiteral("卖出平均成本：11.33")), qPrintable(result));
         QCOMPARE(b.LotsSold(), QStringLiteral("0/0"));
+    }
+
+    // A buy taken whole by a break-even sell (no gain line), then edited
+    // twice in its dialog: the units stay taken once, and the next sell in
+    // the dialog takes the next lot.
+    void anEditedTakenBuyIsNotSoldAgain()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        const int first = b.Trade(ttSecuSell, Day(2024, 3, 10), "100", "10", "1000");
+        b.lot1 = b.Trade(ttSecuBuy, Day(2024, 3, 1), "100", "10", "1000");
+        QCOMPARE(b.CostRows(first), QStringList{"lot1|100|0"});
+        QCOMPARE(ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranBill WHERE TranID=:T AND AcctType=1"
+                                                              " AND GainLoss=1"),
+                                   QVariantList{first}),
+                 0);
+        for (const QString &comment : {QStringLiteral("第一次"), QStringLiteral("第二次")}) {
+            std::unique_ptr<TTransact> stored = CreateTransact(ttSecuBuy);
+            stored->LoadByID(b.lot1);
+            DialogRunner runner([&](TTransactForm &f) {
+                TypeInto(f, "vclcomment", comment);
+                Press(f, "vclconfirm");
+            });
+            QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+            QCOMPARE(b.SoldOf(b.lot1), Amount("100"));
+            QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
+        }
+        b.lot2 = b.Trade(ttSecuBuy, Day(2024, 3, 5), "200", "12", "2400");
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "50", "20");
+            Press(f, "vclconfirm");
+        });
+        auto second = NewEntry(ttSecuSell, Day(2024, 3, 12));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *second, nullptr, 0, 0));
+        // 150 units sold in all: lot1 whole and 50 of lot2, each unit once.
+        QCOMPARE(b.LotsSold(), QStringLiteral("100/50"));
+        QCOMPARE(b.SellCost(first) + b.SellCost(second->TranID()), Amount("1600"));
+        QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
     }
 
     void handChoiceIsCheckedAndRecordedOnlyBySave()

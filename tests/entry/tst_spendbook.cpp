@@ -4,6 +4,7 @@
 #include "VtEntryTestKit.h"
 #include "VtJournalFixture.h"
 #include "VtProgram.h"
+#include "VtTransactInvest.h"
 
 #include <QChartView>
 #include <QComboBox>
@@ -129,6 +130,63 @@ private slots:
             QVERIFY(Slices(page).contains(QStringLiteral("工资收入=120000.00")));
         else
             QVERIFY(Slices(page).contains(QStringLiteral("早午晚餐=3600.00")));
+    }
+
+    // A record goes by the side of its category line: the sale of 600002
+    // with a gain (2014-09-09) and the dividend of 600001 (2014-05-20) are
+    // incomes only, a sale of 600001 at a loss an expense only.
+    void securitiesGoByTheirCategoryLine_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("income");
+        QTest::addColumn<bool>("expense");
+        QTest::newRow("sale with a gain") << "gain" << true << false;
+        QTest::newRow("sale with a loss") << "loss" << false << true;
+        QTest::newRow("dividend") << "dividend" << true << false;
+    }
+    void securitiesGoByTheirCategoryLine()
+    {
+        QFETCH(QString, record);
+        TJournalFixture book;
+        TGlobalObject &g = book.Global();
+        auto acct = [&](const char *name) { return vttest::FixtureAcctID(QString::fromUtf8(name)); };
+        int tranId = 0;
+        if (record == QLatin1String("loss")) {
+            // 50 units that cost 1002.50 sold for 747.
+            auto sell = CreateTransact(ttSecuSell, &g);
+            auto &t = dynamic_cast<TInveSellBuyTransact &>(*sell);
+            t.SetTranDate(TDateTime::Encode(2014, 11, 20));
+            t.SetAcctIDA(acct("股票"));
+            t.SetCreditA(Amount("747"));
+            t.SetAcctIDB(acct("证券资金"));
+            t.SetDebitB(Amount("747"));
+            t.SetObjeIDA(NullToInt(g.SqlOneValue(QStringLiteral("SELECT ObjeID FROM ObjeList WHERE StandardCode='600001'"))));
+            t.SetQuantity(Amount("50"));
+            t.SetPrice(Amount("15"));
+            t.SetFee(Amount("3"));
+            QVERIFY2(t.Add(), qPrintable(t.RulesErrorMsg()));
+            tranId = t.TranID();
+        } else {
+            const bool gain = record == QLatin1String("gain");
+            tranId = book.Count(QStringLiteral("SELECT TranID FROM TranRecord WHERE TranType=:T AND TranDate>=:D"
+                                               " AND TranDate<date(:D2,'+1 day')"),
+                                {int(gain ? ttSecuSell : ttSecuBonus), gain ? "2014-09-09" : "2014-05-20",
+                                 gain ? "2014-09-09" : "2014-05-20"});
+        }
+        QVERIFY(tranId > 0);
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        page.FromDate = TDateTime::Encode(2014, 1, 1);
+        page.EndDate = TDateTime::Encode(2014, 12, 31);
+        QFETCH(bool, income);
+        QFETCH(bool, expense);
+        for (const int inex : {0, 1}) {
+            page.cbxinex->setCurrentIndex(inex);
+            emit page.cbxinex->activated(inex);
+            const bool listed = Column(page, TSpendBookPage::colTranID).contains(QString::number(tranId));
+            QCOMPARE(listed, inex == 0 ? income : expense);
+        }
     }
 
     void advancedFilterReplacesRegisterGroupAndDates()

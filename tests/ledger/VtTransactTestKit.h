@@ -4,6 +4,7 @@
 // lines, and kept line by line in AcctBalance).
 #pragma once
 
+#include "VtBookInvariants.h"
 #include "VtLedgerTestKit.h"
 #include "VtTranObjectCategory.h"
 #include "VtTransact.h"
@@ -42,9 +43,16 @@ public:
                  {kUSD, QStringLiteral("USD")}};
         alerts.Clear();
     }
-    ~TranBook() { TDateTime::PinNow(std::nullopt); }
+    ~TranBook()
+    {
+        if (checkAtTeardown)
+            vttest::CheckBookAtTeardown(G(), "the test book");
+        TDateTime::PinNow(std::nullopt);
+    }
 
     TGlobalObject *G() const { return book.Global(); }
+    // Off for a book whose lines a test writes raw, without their balances.
+    bool checkAtTeardown = true;
 
     // An account of another kind, named for the line tables.
     TAcctBasicItem *Account(int acctType, const QString &name, int currId = kCNY)

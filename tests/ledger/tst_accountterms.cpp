@@ -1,4 +1,5 @@
 #include "VtCalc.h"
+#include "VtTransactRightDebt.h"
 #include "VtTransactTestKit.h"
 #include "VtTest.h"
 
@@ -520,13 +521,11 @@ private slots:
     void cashRegisterFollowsTheProtocol()
     {
         TranBook b;
-        TTransact t(b.G());
-        t.SetTranType(ttLend);
-        t.SetSystemCategory(kLendCode);
-        t.SetCashEnterWay(ewCredit);
+        // The lending class, as the factory makes it for the dialog: the edit
+        // below is loaded through it as well.
+        TRightDebtLendTransact t(b.G());
         t.SetTranDate(Day(2024, 3, 8));
         t.SetAcctIDA(b.loan->ID());
-        t.SetRecordAttr(raMultiMaster);
         t.AcctList << QString::number(b.bank->ID()) << QString::number(b.cash->ID());
         t.AmountList << QStringLiteral("100") << QStringLiteral("200");
         t.SetDebitA(Amount("300"));
@@ -535,7 +534,7 @@ private slots:
         QCOMPARE(RegisterRows(b.book, b.loan->LoadFromDB(Day(2024, 3, 1), Day(2024, 3, 31)), columns),
                  QStringList{QStringLiteral("300|2|工资卡")});
 
-        TTransact edit(b.G());
+        TRightDebtLendTransact edit(b.G());
         edit.LoadByID(t.TranID());
         edit.AcctList = QStringList{QString::number(b.cash->ID()), QString::number(b.bank->ID())};
         edit.AmountList = QStringList{QStringLiteral("50"), QStringLiteral("30")};

@@ -1,6 +1,7 @@
 // Lots and the cost of sells: random histories of a fund account with two
 // funds compared, after every operation, with a plain matching of the
 // current transactions written here; and the worked cases.
+#include "VtBookInvariants.h"
 #include "VtTransactInvest.h"
 #include "VtTransactTestKit.h"
 #include "VtTest.h"
@@ -30,6 +31,7 @@ struct RefTran
     Money Qty;    // positive
     Money Cost;   // buy: DebitA; increasing adjust: Amount; decreasing adjust: entered Amount
     Money Credit; // sell proceeds
+    Money Fee = Money::FromRaw(25000); // a sell's fee, 2.5 unless it was made to break even
     int Method = 0;
     QList<std::pair<int, Money>> Picks; // lot TranID, quantity
     bool HasPicks = false;
@@ -174,8 +176,9 @@ private slots:
     // Scripts over one fund: "b<day> <qty> <cost>" buy, "s<day> <qty> m<method>
     // [lot#:qty ...]" sell at 10 without fee, "u<day> <qty> <cost>" increasing
     // and "j<day> <qty> <amount>" decreasing adjust (CParam 1), "d#" delete,
-    // "D# <day>" move a transaction's date, "C#" edit its comment only;
-    // # counts the transactions added, from 1. The result: each holding line
+    // "D# <day>" move a transaction's date, "C#" edit its comment only, "O#"
+    // move it to the second fund; # counts the transactions added, from 1.
+    // The book's invariants hold after every step. The result: each holding line
     // "#:quantity:amount:sold", the ObjeCost rows "sell>lot:qty", each sell's
     // "#:gain:gain lines".
     void workedCases_data()
@@ -217,6 +220,22 @@ private slots:
         QTest::newRow("a back-dated buy keeps LIFO and average sells their own")
             << "b1 100 100; b2 100 300; s3 50 m1; s3 50 m4; b0 100 200"
             << "1:100:100:0 2:100:300:50 3:-50:-150:0 4:-50:-90:0 5:100:200:0 | 3>2:50 | 3:350:1 4:410:1";
+        // An edited line keeps its ID, so what a consumer took stays taken
+        // and is never taken twice.
+        QTest::newRow("a buy taken by an adjust, edited twice, is not sold again")
+            << "b1 100 100; j2 30 40; C1; C1; s3 80 m0"
+            << "1:100:100:100 2:-30:-40:0 3:-80:-70:0 | 2>1:30 3>1:70 | 3:730:1";
+        QTest::newRow("a buy taken by a break-even sell, edited twice, is not sold again")
+            << "b1 100 1000; s2 100 m0; C1; C1; s3 50 m0"
+            << "1:100:1000:100 2:-100:-1000:0 3:-50:0:0 | 2>1:100 | 2:0:0 3:500:1";
+        QTest::newRow("an edited adjust keeps what it took")
+            << "b1 100 100; j2 30 40; C2; C2; C1" << "1:100:100:30 2:-30:-40:0 | 2>1:30 |";
+        QTest::newRow("a taken buy moved to another fund leaves nothing taken")
+            << "b1 10 10; j2 8 8; C1; O1" << "1:10:10:0 2:-8:-8:0 | |";
+        QTest::newRow("a taken buy moved away and back is taken again")
+            << "b1 10 10; j2 8 8; O1; O1; C1" << "1:10:10:8 2:-8:-8:0 | 2>1:8 |";
+        QTest::newRow("a deleted edited buy leaves its ID to no later lot")
+            << "b1 10 10; j2 8 8; C1; d1; b1 10 30" << "2:-8:-8:0 3:10:30:8 | 2>3:8 |";
     }
 
     void workedCases()
@@ -226,6 +245,7 @@ private slots:
         TranBook b;
         TAcctBasicItem *fund = b.Account(21, QStringLiteral("基金账户"));
         AddObject(b.book, kFundA, QStringLiteral("成长基金"), "1.5");
+        AddObject(b.book, kFundB, QStringLiteral("债券基金"), "1.1");
         QList<int> ids; // script number - 1 -> TranID
         QHash<int, QList<TSoldLot>> rowOf;
         auto load = [&](int n) {
@@ -237,14 +257,21 @@ private slots:
             const QStringList f = raw.trimmed().split(QLatin1Char(' '));
             const QChar op = f[0].at(0);
             const int arg = f[0].mid(1).toInt();
+            const auto invariants = qScopeGuard([&] {
+                const QStringList faults = vttest::BookInvariantFaults(*b.G());
+                if (!faults.isEmpty())
+                    QFAIL(qPrintable(raw.trimmed() + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
+            });
             if (op == u'd') {
                 QVERIFY(load(arg)->Delete());
                 continue;
             }
-            if (op == u'D' || op == u'C') {
+            if (op == u'D' || op == u'C' || op == u'O') {
                 std::unique_ptr<TTransact> t = load(arg);
                 if (op == u'D')
                     t->SetTranDate(Day(2024, 5, 1 + f[1].toInt()));
+                else if (op == u'O')
+                    t->SetObjeIDA(t->ObjeIDA() == kFundA ? kFundB : kFundA);
                 else
                     t->SetComment(QStringLiteral("备注"));
                 QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
@@ -470,7 +497,7 @@ private slots:
                 t.SetAcctIDB(b.cash->ID());
                 const Money price = t.Price().IsZero() ? Amount("1.2345") : t.Price();
                 t.SetPrice(price);
-                t.SetFee(Amount("2.5"));
+                t.SetFee(r.Fee);
                 t.SetCreditA(r.Credit);
                 t.SetDebitB(r.Credit);
                 break;
@@ -496,9 +523,11 @@ private slots:
                 return ttFundAdjust;
             }
         };
-        auto sellCredit = [](RefTran &r, Money price) { r.Credit = r.Qty * price - Amount("2.5"); };
+        auto sellCredit = [](RefTran &r, Money price) { r.Credit = r.Qty * price - r.Fee; };
 
-        for (int step = 0; step < 120; ++step) {
+        // Each step commits once; VT_LOT_STEPS asks for longer histories.
+        const int steps = qEnvironmentVariableIsSet("VT_LOT_STEPS") ? qEnvironmentVariableIntValue("VT_LOT_STEPS") : 80;
+        for (int step = 0; step < steps; ++step) {
             const int roll = int(rng.bounded(100));
             QString what;
             // Each operation runs in one database transaction, as its callers
@@ -540,6 +569,25 @@ private slots:
                 // The picks were chosen before the ID was drawn.
                 dropPicks(r.Obje, r.Date, r.TranID);
                 model[r.TranID] = r;
+                if (r.Method != 5 && rng.bounded(3) == 0) {
+                    // Break even: the fee takes what the proceeds exceed the
+                    // cost by, so the sell posts no gain line.
+                    const Money cost = -Match(model).SellAmount.at(r.TranID);
+                    const Money gross = r.Qty * Amount("1.2345");
+                    if (gross >= cost) {
+                        RefTran &even = model[r.TranID];
+                        even.Fee = gross - cost;
+                        even.Credit = cost;
+                        TFundSellTransact e(b.G());
+                        e.LoadByID(r.TranID);
+                        fill(e, even);
+                        QVERIFY2(e.Modify(), qPrintable(e.RulesErrorMsg()));
+                        QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranBill WHERE TranID=:T AND AcctType=1"
+                                                              " AND GainLoss=1"),
+                                       QVariantList{r.TranID}),
+                                 0);
+                    }
+                }
                 what = QStringLiteral("sell #%1 %2 obje %3 qty %4 m%5 picks %6")
                            .arg(r.TranID).arg(r.Date.ToDateText()).arg(r.Obje).arg(r.Qty.ToString())
                            .arg(r.Method).arg(r.Picks.size());
@@ -592,6 +640,23 @@ private slots:
                 what = QStringLiteral("modify #%1 change %2 -> %3 obje %4 qty %5 cost %6 picks %7")
                            .arg(r.TranID).arg(change).arg(r.Date.ToDateText()).arg(r.Obje)
                            .arg(r.Qty.ToString(), r.Cost.ToString()).arg(r.Picks.size());
+            } else if (roll < 92) {
+                // A lot some consumer took from, edited twice without a change
+                // of figures: what was taken stays taken, once.
+                const QVariant lot = b.book->SqlOneValue(
+                    QStringLiteral("SELECT TranID FROM TranBill WHERE AcctID=:A AND Quantity>0 AND SoldQuantity>0"
+                                   " ORDER BY ID DESC LIMIT 1"),
+                    QVariantList{fund->ID()});
+                const int lotTran = lot.isNull() ? model.begin()->first : NullToInt(lot);
+                const RefTran &r = model.at(lotTran);
+                for (int pass = 0; pass < 2; ++pass) {
+                    std::unique_ptr<TTransact> t = CreateTransact(typeOf(r.K), b.G());
+                    t->LoadByID(r.TranID);
+                    t->SetComment(QStringLiteral("第%1次改备注").arg(pass + 1));
+                    QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
+                }
+                dropPicks(r.Obje, r.Date, 0);
+                what = QStringLiteral("comment twice #%1").arg(r.TranID);
             } else {
                 auto it = model.begin();
                 std::advance(it, rng.bounded(quint32(model.size())));
@@ -695,6 +760,7 @@ private slots:
             fund->ReCalcBalance();
             if (holdings() != posted)
                 diff << QStringLiteral("ReCalcBalance changed the holdings");
+            diff << vttest::BookInvariantFaults(*b.G());
             if (!diff.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("seed %1 after step %2:\n  %3\noperations:\n  %4")
                                      .arg(seed)

@@ -143,9 +143,10 @@ private slots:
         QCOMPARE(edit.TranID(), s.TranID());
         QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranDetail WHERE TranID=:T"), QVariantList{s.TranID()}),
                  4);
+        // The cash line is still the one written first: it keeps its ID.
         QCOMPARE(b.Lines(s.TranID()),
-                 (QStringList{"salary|cash|CNY|0|100|1|1|1", "bonus|cash|CNY|0|20|1|1|1", "rent|cash|CNY|40|0|1|1|1",
-                              "cash|0|CNY|80|0|1|0|0", "bank|0|CNY|0|0|1|0|0"}));
+                 (QStringList{"cash|0|CNY|80|0|1|0|0", "salary|cash|CNY|0|100|1|1|1", "bonus|cash|CNY|0|20|1|1|1",
+                              "rent|cash|CNY|40|0|1|1|1", "bank|0|CNY|0|0|1|0|0"}));
         QCOMPARE(b.Balances({b.cash, b.bank}), QStringLiteral("cash=80/80 bank=0/0"));
 
         QVERIFY(edit.Modify()); // the same again changes nothing

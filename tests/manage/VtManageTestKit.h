@@ -17,11 +17,13 @@
 #include "VtManage.h"
 #include "VtTBXTabs.h"
 #include "VtTestKit.h"
+#include "VtTreeCombo.h"
 #include "VtWizard.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <functional>
 
@@ -40,14 +42,17 @@ inline void RegisterAll()
 class TDialogScript
 {
 public:
-    explicit TDialogScript(std::function<void(QDialog &)> script)
+    // With AReportResult, a dialog the script closed reports its own result
+    // (accept() gives mrOk) instead.
+    explicit TDialogScript(std::function<void(QDialog &)> script, bool AReportResult = false)
     {
-        m_previous = SetVtDialogRunner([script](QDialog &dialog) {
+        m_previous = SetVtDialogRunner([script, AReportResult](QDialog &dialog) {
             dialog.show();
             QCoreApplication::processEvents();
             script(dialog);
+            const bool closed = !dialog.isVisible();
             dialog.hide();
-            return int(mrCancel);
+            return AReportResult && closed ? dialog.result() : int(mrCancel);
         });
     }
     ~TDialogScript() { SetVtDialogRunner(m_previous); }
@@ -99,6 +104,20 @@ inline void Next(TAcctWizBaseForm *wizard)
 inline void Back(TAcctWizBaseForm *wizard)
 {
     wizard->btnback->click();
+}
+
+// Picks the node of that record ID in a tree picker as a click in its
+// drop-down does.
+inline void PickNode(TVtTreeCombo *combo, int id)
+{
+    combo->DropDown();
+    for (QTreeWidgetItemIterator it(combo->Tree()); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toInt() == id) {
+            combo->Tree()->setCurrentItem(*it);
+            (*it)->setSelected(true);
+        }
+    }
+    combo->CloseUp(false);
 }
 
 // Picks the row of that account in a list picker as a click on it does.

@@ -350,7 +350,7 @@ private slots:
             QCOMPARE(Page(cash), QStringLiteral("tstaccttype")); // opened directly: no skip
             QVERIFY(cash->TypeRadio(10)->isChecked());
             Next(cash);
-            QCOMPARE(cash->lbltophint->text(), QStringLiteral("第1步:基本信息"));
+            QCOMPARE(cash->lbltophint->text(), QStringLiteral("第1步：基本信息"));
             QCOMPARE(cash->progresstop->value(), 33);
             Type(cash->edtname, QStringLiteral("我的零钱"));
             Back(cash);
@@ -376,7 +376,7 @@ private slots:
             QVERIFY(current != cash);
             QCOMPARE(dlg.windowTitle(), QStringLiteral("活期"));
             QCOMPARE(Page(current), QStringLiteral("tstbaseinfo"));
-            QCOMPARE(current->lbltophint->text(), QStringLiteral("第1步:基本信息"));
+            QCOMPARE(current->lbltophint->text(), QStringLiteral("第1步：基本信息"));
             QCOMPARE(current->edtname->text(), QStringLiteral("活期1"));
 
             // Back to 现金: the same wizard with its entries, moved on by itself.

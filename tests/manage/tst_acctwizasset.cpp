@@ -29,6 +29,32 @@
 
 using namespace vtmanagetest;
 
+namespace {
+
+// A key to whatever has the focus, as a user's keyboard sends it.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+}
+
+// Text typed to whatever has the focus, one character at a time (the
+// first may open an editor that takes the rest).
+void TypeToFocus(const QString &text)
+{
+    for (const QChar c : text)
+        Keys(QApplication::focusWidget(), QString(c));
+}
+
+// Tab until the widget has the focus; false after a dozen presses.
+bool TabTo(QWidget *target)
+{
+    for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+        Press(Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+} // namespace
+
 class TestValuableWizard : public QObject
 {
     Q_OBJECT
@@ -242,7 +268,10 @@ private slots:
                     QTest::keyClick(editor, Qt::Key_Return);
                     // The link writes the cell on its next turn.
                     QCoreApplication::processEvents();
-                    QCOMPARE(w->GridHold->Cells(c, r + 1).trimmed(), cells[c].trimmed());
+                    // Amounts come back as money.
+                    const bool amount = c == TAcctWizForeignForm::hcAmount || c == TAcctWizForeignForm::hcPaid;
+                    QCOMPARE(w->GridHold->Cells(c, r + 1).trimmed(),
+                             amount ? VtFormatMoney(Money::Parse(cells[c]).value()) : cells[c].trimmed());
                 }
             }
             Next(w);
@@ -293,6 +322,67 @@ private slots:
             QCOMPARE(t->FieldByName(QStringLiteral("AcctIDB")).AsInteger(), cash->ID());
             QCOMPARE(t->FieldByName(QStringLiteral("CurrIDB")).AsInteger(), 50000001);
         }
+    }
+
+    // By keyboard alone: Enter through the steps, Tab reaches the holdings
+    // grid on its first cell, typing opens the cell's editor and Enter
+    // commits and moves on, Escape leaves the editor, the arrows move
+    // between cells and F2 edits the current one.
+    void holdingsByKeyboard()
+    {
+        QString page;
+        bool reached = false;
+        QModelIndex first;
+        QList<QStringList> rows;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizForeignForm *>(Wizard(dialog));
+            QVERIFY(w);
+            Press(Qt::Key_Return); // the type page, on 外汇交易
+            TypeToFocus(QStringLiteral("外汇三"));
+            Press(Qt::Key_Return);
+            Press(Qt::Key_Return); // the bank page
+            page = Page(w);
+            reached = TabTo(w->GridHold);
+            first = w->GridHold->currentIndex();
+            TypeToFocus(QStringLiteral("美元"));
+            Press(Qt::Key_Return);
+            TypeToFocus(QStringLiteral("1000"));
+            Press(Qt::Key_Return);
+            Press(Qt::Key_Escape); // no source on the first row
+            Press(Qt::Key_Down);
+            Press(Qt::Key_Left);
+            Press(Qt::Key_F2);
+            TypeToFocus(QStringLiteral("500"));
+            Press(Qt::Key_Return);
+            TypeToFocus(QStringLiteral("现金"));
+            Press(Qt::Key_Return);
+            TypeToFocus(QStringLiteral("450"));
+            Press(Qt::Key_Return);
+            Press(Qt::Key_Escape);
+            Press(Qt::Key_Up);
+            for (int i = 0; i < 3; ++i)
+                Press(Qt::Key_Left);
+            Press(Qt::Key_F2);
+            TypeToFocus(QStringLiteral("港币"));
+            Press(Qt::Key_Return);
+            Press(Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            for (int r = 1; r <= 2; ++r) {
+                QStringList cells;
+                for (int c = 0; c < TAcctWizForeignForm::hcColCount; ++c)
+                    cells << w->GridHold->Cells(c, r).trimmed();
+                rows << cells;
+            }
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 13);
+        QCOMPARE(page, QStringLiteral("tsthold"));
+        QVERIFY(reached);
+        QCOMPARE(first.row(), 0);
+        QCOMPARE(first.column(), int(TAcctWizForeignForm::hcCurr));
+        QCOMPARE(rows.value(0), (QStringList{QStringLiteral("美元"), QStringLiteral("1,000.00"), QString(), QString()}));
+        QCOMPARE(rows.value(1), (QStringList{QStringLiteral("港币"), QStringLiteral("500.00"), QStringLiteral("现金"),
+                                             QStringLiteral("450.00")}));
     }
 
     // The base page's refusals are information balloons titled "提示".
@@ -540,6 +630,49 @@ private slots:
                                               QVariantList{added.first().toInt()})),
                      0);
         }
+    }
+
+    // By keyboard alone: Tab reaches "选择已有账户", Space opens the chooser,
+    // whose lines the arrows move through and Space toggles; Enter confirms.
+    void chooserByKeyboard()
+    {
+        QStringList ticked;
+        bool startsOnList = false;
+        bool confirmed = false;
+        bool reached = false;
+        QStringList rows;
+        TCardScript script;
+        script.Chooser = [&](TChooseMultiChildForm &chooser) {
+            startsOnList = QApplication::focusWidget() == chooser.vclacct;
+            Press(Qt::Key_Space);          // the first line ticked
+            Press(Qt::Key_Down);
+            Press(Qt::Key_Space);          // the second ticked
+            Press(Qt::Key_Space);          // and unticked again
+            Press(Qt::Key_Down);
+            Press(Qt::Key_Space);          // the third ticked
+            for (int i = 0; i < chooser.vclacct->count(); ++i)
+                if (chooser.vclacct->Checked(i))
+                    ticked << chooser.vclacct->Items(i);
+            Press(Qt::Key_Return);
+            confirmed = chooser.result() == QDialog::Accepted;
+            return confirmed;
+        };
+        script.Card = [&](TAcctWizMultiForm *w) {
+            Press(Qt::Key_Return);
+            TypeToFocus(QStringLiteral("键盘卡"));
+            reached = TabTo(w->btnaddchild);
+            Press(Qt::Key_Space);
+            for (int r = 1; r < w->GridAcct->RowCount(); ++r)
+                rows << w->GridAcct->Cells(TAcctWizMultiForm::ccName, r);
+        };
+        QStringList added;
+        ShowAddAccountWizard(added, 2);
+        QVERIFY(reached);
+        QVERIFY(startsOnList);
+        QVERIFY(confirmed);
+        QCOMPARE(ticked.size(), 2);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows, ticked);
     }
 
     // Going on keeps the child list for the next card.

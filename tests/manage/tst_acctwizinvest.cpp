@@ -1,6 +1,8 @@
 // The investment wizards that open a settlement account beside the
 // investment account (securities, funds, other investments, bank products,
 // bonds, gold), on the two-year fixture book, through the real dialog.
+#include "AcctCurrentPageUnit.h"
+#include "AcctSecurityPageUnit.h"
 #include "AcctWizBankFrm.h"
 #include "AcctWizSecurityFrm.h"
 #include "VtAccount.h"
@@ -281,7 +283,7 @@ private slots:
         QStringList added;
         ShowAddAccountWizard(added, type);
         QCOMPARE(first, before);
-        QCOMPARE(caption, QStringLiteral("第3步:") + after);
+        QCOMPARE(caption, QStringLiteral("第3步：") + after);
     }
 
     // The market fixes the currency; "其它" keeps it and lets the user choose.
@@ -431,6 +433,46 @@ private slots:
         QCOMPARE(gold, all);
         QCOMPARE(bank, VtInstitutionNames(QStringLiteral("银行机构")));
         QCOMPARE(initials, (QStringList{QStringLiteral("ZGYH"), QStringLiteral("ZSYH")}));
+    }
+
+    // A register and a wizard offer the same rows in the same order for one
+    // flag (the book's order, not sorted), read on the first drop-down, with
+    // the same initials.
+    void registersAndWizardsShareTheList()
+    {
+        TGlobalObject *g = m_book->Global();
+        g->ExecSql(QStringLiteral("INSERT INTO InfoCompany (ID,ItemName,Flag) VALUES (1,'招商银行','银行机构'),"
+                                  "(2,'华泰证券','证券公司'),(3,'中国银行','银行机构'),(4,'工商银行','银行机构'),"
+                                  "(5,'国泰君安','证券公司')"));
+        TAcctCurrentPage bankRegister;
+        TAcctSecurityPage secuRegister;
+        QVERIFY(!bankRegister.vclacctinstitution->Filled());
+        const QStringList bankShown = Offered(bankRegister.vclacctinstitution);
+        const QStringList bankInitials = bankRegister.vclacctinstitution->ListBox()->ShortItems();
+        const QStringList secuShown = Offered(secuRegister.vclacctinstitution);
+        QCOMPARE(bankShown, (QStringList{QStringLiteral("招商银行"), QStringLiteral("中国银行"), QStringLiteral("工商银行")}));
+        QCOMPARE(bankInitials, (QStringList{QStringLiteral("ZSYH"), QStringLiteral("ZGYH"), QStringLiteral("GSYH")}));
+        QCOMPARE(secuShown, (QStringList{QStringLiteral("华泰证券"), QStringLiteral("国泰君安")}));
+        QStringList bankWizard, bankWizardInitials, secuWizard;
+        {
+            TDialogScript script([&](QDialog &dialog) {
+                TAcctWizBaseForm *w = Wizard(dialog);
+                bankWizard = Offered(w->bbcopenbank);
+                bankWizardInitials = w->bbcopenbank->ListBox()->ShortItems();
+            });
+            QStringList added;
+            ShowAddAccountWizard(added, 11);
+        }
+        {
+            TDialogScript script([&](QDialog &dialog) {
+                secuWizard = Offered(qobject_cast<TAcctWizInvestBaseForm *>(Wizard(dialog))->vclacctinstitution);
+            });
+            QStringList added;
+            ShowAddAccountWizard(added, 20);
+        }
+        QCOMPARE(bankWizard, bankShown);
+        QCOMPARE(bankWizardInitials, bankInitials);
+        QCOMPARE(secuWizard, secuShown);
     }
 
     // The investment account cannot be written after its settlement account

@@ -91,10 +91,12 @@ public:
         return NullToInt(G().SqlOneValue(sql, params));
     }
 
-    std::unique_ptr<vttest::TFixtureBook> book;
-
 private:
+    // Before the book, so that the folder outlives the book's closing.
     QTemporaryDir m_dir;
+
+public:
+    std::unique_ptr<vttest::TFixtureBook> book;
 };
 
 // Answers every question with Answer and records the texts.

@@ -594,19 +594,11 @@ private slots:
         const QString sql = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM AcctBasic WHERE AcctID=:A");
         const QString before = NullToStr(g.SqlOneValue(sql, QVariantList{acctId}));
         auto page = OpenPage<TAcctCurrentPage>(acctId);
-        QWidget *edit = page->findChild<QWidget *>(control);
+        // Every bank field is an edit, the institution picker too.
+        auto *edit = page->findChild<QLineEdit *>(control);
         QVERIFY(edit);
-        const auto setText = [edit](const QString &text) {
-            if (auto *line = qobject_cast<QLineEdit *>(edit))
-                line->setText(text);
-            else
-                static_cast<QComboBox *>(edit)->setEditText(text);
-        };
-        const auto text = [edit]() {
-            if (auto *line = qobject_cast<QLineEdit *>(edit))
-                return line->text();
-            return static_cast<QComboBox *>(edit)->currentText();
-        };
+        const auto setText = [edit](const QString &text) { edit->setText(text); };
+        const auto text = [edit]() { return edit->text(); };
         TAnswering answers(mrNo);
         page->CheckPropertyEdit(edit);
         QVERIFY(answers.Messages.isEmpty());

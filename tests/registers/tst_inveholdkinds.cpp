@@ -12,6 +12,7 @@
 #include "AcctOpenFundPageUnit.h"
 #include "AcctOtherInvePageUnit.h"
 #include "AcctSecurityPageUnit.h"
+#include "VtInstitutionCombo.h"
 #include "VtTranObjectInvest.h"
 
 #include <QBoxLayout>
@@ -332,7 +333,7 @@ private slots:
         QCOMPARE(hold->RowCount(), 2);
         QCOMPARE(hold->Cells(P::bankName, 1), QStringLiteral("稳健美元"));
         QCOMPARE(hold->Cells(P::bankBalance, 1), QStringLiteral("3500")); // 500 at 7.0
-        QCOMPARE(page->vclacctinstitution->currentText(), QStringLiteral("中国银行"));
+        QCOMPARE(page->vclacctinstitution->text(), QStringLiteral("中国银行"));
         bool labelled = false;
         for (QLabel *l : page->findChildren<QLabel *>())
             labelled = labelled || (l->text() == QStringLiteral("银行机构："));
@@ -392,7 +393,7 @@ private slots:
             QCOMPARE(hold->Cells(c, 1), QString());
         QCOMPARE(hold->FooterRow(), 0);
         QCOMPARE(page->lblholdsum->text(), QStringLiteral("总市值："));
-        QCOMPARE(page->vclacctinstitution->currentText(), QString());
+        QCOMPARE(page->vclacctinstitution->text(), QString());
     }
 
     // 12.3456 held: gold keeps every decimal, other investments show two;

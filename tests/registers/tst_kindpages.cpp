@@ -2,13 +2,17 @@
 // book: their lists, running balances, labels and field visibility.
 #include "VtRegisterTestKit.h"
 
+#include "AcctCardPageUnit.h"
 #include "AcctFixPageUnit.h"
 #include "AcctForeignPageUnit.h"
 #include "AcctInsurePageUnit.h"
 #include "VtRegisterSchedule.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -47,6 +51,85 @@ class TestKindPages : public QObject
 
 private slots:
     void initTestCase() { m_book = std::make_unique<TRegisterBook>(); }
+
+    // An amount field left with text that is no amount ("2万") is refused
+    // with the amount message, asks nothing, writes nothing and shows the
+    // stored value again; a real amount still asks and writes.
+    void amountFieldsRefuseText_data()
+    {
+        QTest::addColumn<QString>("acct");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("credit limit") << "信用卡" << "vclacctoverlimit" << "2万" << "0.00";
+        QTest::newRow("deposit") << "定期存单1" << "vclacctfixamount" << "5千" << "5000.00";
+        QTest::newRow("maturity amount") << "定期存单1" << "vclacctfixendamount" << "12,5" << "";
+        QTest::newRow("rate") << "定期存单1" << "vclacctannualrate" << "3%" << "";
+        QTest::newRow("sum insured") << "寿险保单" << "vclacctinsureamount" << "十万" << "100000.00";
+        QTest::newRow("a cleared credit limit is 0") << "信用卡" << "vclacctoverlimit" << "" << "";
+    }
+    void amountFieldsRefuseText()
+    {
+        QFETCH(QString, acct);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TTempProgram program;
+        TRegisterBook book;
+        std::unique_ptr<TBaseEnterPage> page;
+        QLineEdit *edit = nullptr;
+        if (acct == QStringLiteral("信用卡")) {
+            auto card = OpenPage<TAcctCardPage>(book, "信用卡", ptAcctCardPage);
+            edit = card->vclacctoverlimit;
+            page = std::move(card);
+        } else if (acct == QStringLiteral("寿险保单")) {
+            auto policy = OpenPage<TAcctInsurePage>(book, "寿险保单", ptAcctInsurePage);
+            edit = policy->vclacctinsureamount;
+            page = std::move(policy);
+        } else {
+            auto slip = OpenPage<TAcctFixPage>(book, "定期存单1", ptAcctFixPage);
+            edit = slip->findChild<QLineEdit *>(field);
+            page = std::move(slip);
+        }
+        QVERIFY(edit);
+        const QString shown = edit->text();
+        if (!stored.isEmpty())
+            QCOMPARE(shown, stored);
+        // Typed key by key, as a user (or an input method) enters it.
+        const auto type = [edit](const QString &text) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            for (const QChar ch : text) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(edit, &press);
+            }
+        };
+        type(typed);
+        TAnswering answers(mrYes);
+        page->CheckPropertyEdit(edit);
+        if (typed.isEmpty()) {
+            // Blank reads as 0 and asks as any other change.
+            QCOMPARE(answers.Messages.size(), 1);
+            QCOMPARE(answers.Types, QList<TMsgDlgType>{mtConfirmation});
+            return;
+        }
+        QCOMPARE(answers.Messages, QStringList{VtAmountTextError()});
+        QCOMPARE(edit->text(), shown);
+        // Nothing was written: a fresh read of the account shows the same.
+        TAcctBasicItem *item = book.Item(acct.toUtf8().constData());
+        item->LoadExtend();
+        page->ActivatePage();
+        QCOMPARE(edit->text(), shown);
+        // A real amount is asked about and written.
+        type(QStringLiteral("1234.5"));
+        page->CheckPropertyEdit(edit);
+        QCOMPARE(answers.Messages.size(), 2);
+        QCOMPARE(answers.Types.last(), mtConfirmation);
+        item->LoadExtend();
+        page->ActivatePage();
+        QCOMPARE(edit->text(), field == QLatin1String("vclacctannualrate") ? QStringLiteral("1234.5")
+                                                                           : QStringLiteral("1234.50"));
+    }
     void cleanupTestCase() { m_book.reset(); }
 
     void slipList()
@@ -101,7 +184,7 @@ private slots:
         QCOMPARE(Column(page->GridAcctList, TAcctInsurePage::polName).size(), 2);
         QCOMPARE(page->GridAcctList->Cells(TAcctInsurePage::polName, page->GridAcctList->Row()),
                  QStringLiteral("寿险保单"));
-        QCOMPARE(page->lbllistbalance->text(), QStringLiteral("现金价值合计：4400.00"));
+        QCOMPARE(page->lbllistbalance->text(), QStringLiteral("现金价值合计：4400.00（人民币）"));
         // A commercial policy: amount, dates and years; no number or region.
         QVERIFY(RowShown(page->vclacctinsureamount));
         QVERIFY(RowShown(page->vclacctfeeyear));

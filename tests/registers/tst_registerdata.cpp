@@ -107,16 +107,69 @@ private slots:
         QTest::addColumn<TDateTime>("due");
         QTest::newRow("fixture card: 5 March to 4 April, due 25 April")
             << 5 << 25 << false << false << false << 3 << Day(2014, 3, 5) << Day(2014, 4, 4) << Day(2014, 4, 25);
+        // A cycle ends the day before the next bill: 31 May, 31 March.
         QTest::newRow("bill day 31 in April is the 30th")
-            << 31 << 25 << false << false << false << 4 << Day(2014, 4, 30) << Day(2014, 5, 29) << Day(2014, 6, 25);
+            << 31 << 25 << false << false << false << 4 << Day(2014, 4, 30) << Day(2014, 5, 30) << Day(2014, 6, 25);
         QTest::newRow("bill day 31 in February is its last day")
-            << 31 << 25 << false << false << false << 2 << Day(2014, 2, 28) << Day(2014, 3, 27) << Day(2014, 4, 25);
+            << 31 << 25 << false << false << false << 2 << Day(2014, 2, 28) << Day(2014, 3, 30) << Day(2014, 4, 25);
+        QTest::newRow("bill day 30, due day 31: March's purchases due 31 March")
+            << 30 << 31 << false << false << false << 2 << Day(2014, 2, 28) << Day(2014, 3, 29) << Day(2014, 3, 31);
         QTest::newRow("deferred: cycle ending on the 4th + 20 is the 24th")
             << 4 << 20 << true << true << false << 3 << Day(2014, 3, 5) << Day(2014, 4, 4) << Day(2014, 4, 24);
         QTest::newRow("monthly: cycle ending 19 December, day 8 is 8 January")
             << 19 << 8 << true << false << false << 11 << Day(2014, 11, 20) << Day(2014, 12, 19) << Day(2015, 1, 8);
         QTest::newRow("month end with purchases on the bill day: a whole month")
             << 5 << 25 << true << false << true << 1 << Day(2014, 2, 1) << Day(2014, 2, 28) << Day(2014, 3, 25);
+        QTest::newRow("month end without the rule: still the whole month")
+            << 5 << 25 << false << false << true << 1 << Day(2014, 2, 1) << Day(2014, 2, 28) << Day(2014, 3, 25);
+    }
+
+    // Every day of two years lies in exactly one statement cycle, and that
+    // cycle is due when the ledger says a purchase on that day is due.
+    void billCyclesCoverEveryDay_data()
+    {
+        QTest::addColumn<int>("billDay");
+        QTest::addColumn<bool>("monthEnd");
+        QTest::addColumn<int>("payLoanDay");
+        QTest::addColumn<bool>("defer");
+        QTest::addColumn<bool>("lastInBill");
+        for (const bool lastInBill : {false, true}) {
+            const QString rule = lastInBill ? QStringLiteral(", bill-day purchases in the bill") : QString();
+            for (const int day : {1, 15, 28, 29, 30, 31})
+                QTest::newRow(qPrintable(QStringLiteral("bill day %1%2").arg(day).arg(rule)))
+                    << day << false << 31 << false << lastInBill;
+            QTest::newRow(qPrintable(QStringLiteral("month end%1").arg(rule))) << 1 << true << 20 << false << lastInBill;
+            QTest::newRow(qPrintable(QStringLiteral("bill day 30, due 25 days after%1").arg(rule)))
+                << 30 << false << 25 << true << lastInBill;
+        }
+    }
+    void billCyclesCoverEveryDay()
+    {
+        QFETCH(int, billDay);
+        QFETCH(bool, monthEnd);
+        QFETCH(int, payLoanDay);
+        QFETCH(bool, defer);
+        QFETCH(bool, lastInBill);
+        const auto card = CardWith({billDay, payLoanDay, lastInBill, defer, monthEnd});
+        QList<TCardBillCycle> cycles;
+        for (QDate month(2022, 11, 1); month <= QDate(2025, 1, 1); month = month.addMonths(1))
+            cycles << VtCardBillCycle(*card, month.year(), month.month());
+        for (int i = 1; i < cycles.size(); ++i)
+            QCOMPARE(cycles[i].Start, cycles[i - 1].Next);
+        for (QDate day(2023, 1, 1); day <= QDate(2024, 12, 31); day = day.addDays(1)) {
+            const TDateTime date = TDateTime::FromQDate(day);
+            int found = 0;
+            TDateTime due;
+            for (const TCardBillCycle &cycle : cycles)
+                if (cycle.Start <= date && date <= cycle.LastDay && date < cycle.Next) {
+                    ++found;
+                    due = cycle.DueDate;
+                }
+            QVERIFY2(found == 1, qPrintable(day.toString(Qt::ISODate) + QStringLiteral(" in %1 cycles").arg(found)));
+            QVERIFY2(due == card->GetLastPayDay(date), qPrintable(day.toString(Qt::ISODate) + QLatin1Char(' ') +
+                                                                   due.ToDateText() + QStringLiteral(" != ") +
+                                                                   card->GetLastPayDay(date).ToDateText()));
+        }
     }
     void billCycle()
     {
@@ -334,8 +387,8 @@ private slots:
         QCOMPARE(byName[QStringLiteral("养老保险")].InsureType, QStringLiteral("养老保险"));
         QCOMPARE(total.ToString(), QStringLiteral("4400"));
 
-        // A dollar policy: its premium counts at the dollar's price (7), its
-        // cash value adds to the total as it is.
+        // A dollar policy: its premium and its cash value count at the
+        // dollar's price (7), and the total says it is in yuan.
         TGlobalObject &global = *VtGlobalObject();
         const int usd = m_book->ObjeID(QStringLiteral("USD"));
         TAccount *list = AcctList(global);
@@ -364,7 +417,9 @@ private slots:
                 QCOMPARE(row.CurrName, QStringLiteral("美元"));
             }
         QVERIFY(found);
-        QCOMPARE(total.ToString(), QStringLiteral("4500"));
+        QCOMPARE(total.ToString(), QStringLiteral("5100"));
+        QCOMPARE(VtBaseTotalText(global, QStringLiteral("现金价值合计："), total),
+                 QStringLiteral("现金价值合计：") + MoneyToStr(M("5100"), true) + QStringLiteral("（人民币）"));
         // The payment is taken out again, so the other cases see the dollars
         // of 外汇 as the fixture left them.
         QVERIFY(pay.Delete());

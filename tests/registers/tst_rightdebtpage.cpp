@@ -233,6 +233,7 @@ private slots:
         book.G().ExecSql(QStringLiteral("UPDATE AcctBasic SET CurrID=:C WHERE AcctID=:A"),
                          QVariantList{book.book->ObjeID(QStringLiteral("USD")), right2});
         const int debt = NewLoan(book, 52, QStringLiteral("借老张"), 1, 0);
+        book.book->CheckAtClose = false; // the balances are written raw
         SetBalance(book, right1, "300");
         SetBalance(book, right2, "100");
         SetBalance(book, debt, "-500");
@@ -348,7 +349,7 @@ private slots:
             ++opened;
             shownAcct = form->FAcctID;
             const int row = form->GridRate->RowCount() - 1;
-            form->GridRate->SetCells(TAcctRightDebtForm::ColDate, row, QStringLiteral("2014-09-01"));
+            form->GridRate->SetCells(TAcctRightDebtForm::ColDate, row, QStringLiteral("2015-03-01"));
             form->GridRate->SetCells(TAcctRightDebtForm::ColRate, row, QStringLiteral("4.9"));
             form->AddRightDebtRate(row);
             return int(mrCancel);
@@ -362,8 +363,9 @@ private slots:
         for (int r = 1; r < grid->RowCount(); ++r)
             if (grid->Cells(Page::prgKind, r) == QStringLiteral("待还款") && projected.size() < 5)
                 projected << grid->Cells(Page::prgDate, r) + QLatin1Char('=') + grid->Cells(Page::prgRate, r);
-        QCOMPARE(projected, (QStringList{"2014-06-10=6.00", "2014-07-10=6.00", "2014-08-10=6.00", "2014-09-10=4.90",
-                                         "2014-10-10=4.90"}));
+        // The projection goes on after the last instalment booked (2014-12-10).
+        QCOMPARE(projected, (QStringList{"2015-01-10=5.40", "2015-02-10=5.40", "2015-03-10=4.90", "2015-04-10=4.90",
+                                         "2015-05-10=4.90"}));
     }
 
     // Deleting a loan moves to the last one left, deleting the last opens

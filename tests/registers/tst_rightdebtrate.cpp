@@ -2,6 +2,7 @@
 // a date the account already has is refused, and the schedule of the
 // fixture's mortgage follows the book.
 #include "AcctRightDebtRateUnit.h"
+#include "RightDebtTermsUnit.h"
 #include "VtRegisterTestKit.h"
 #include "VtRepaySchedule.h"
 
@@ -212,11 +213,44 @@ private slots:
         QCOMPARE(numbered, instalments);
         const int expected = loan->TotalTimes() - instalments - (loan->BalloonEnd() > Money() ? 1 : 0);
         QCOMPARE(projected, std::max(expected, 0));
-        // The only rate row is the one written with the account: 6 percent
-        // from the open date, which is also the borrowing's date.
+        // 6 percent from the open date (the row written with the account),
+        // 5.4 from 2014-07-01.
         for (const TRepayRow &r : rows)
             if (r.Kind == TRepayRowKind::Booked)
-                QCOMPARE(r.Rate.ToString(), QStringLiteral("6"));
+                QCOMPARE(r.Rate.ToString(), r.Date < TDateTime::Encode(2014, 7, 1) ? QStringLiteral("6")
+                                                                                    : QStringLiteral("5.4"));
+    }
+
+    // Where the booked instalments end the projection begins: the last
+    // instalment was booked on 2014-12-10, so the first one still due is
+    // 2015-01-10 (not the open date advanced by the 13 instalments booked,
+    // 2014-06-10), at 5.4 percent on the 13000 still owed over the 227
+    // instalments left: 91.53, the figure the overview shows too.
+    void theScheduleGoesOnAfterTheLastInstalment()
+    {
+        TRegisterBook b;
+        auto *loan = dynamic_cast<TAcctRightDebtItem *>(b.Item("房贷"));
+        QVERIFY(loan);
+        const QList<TRepayRow> rows = RepayScheduleOf(b.G(), *loan);
+        TDateTime lastBooked;
+        const TRepayRow *first = nullptr;
+        for (const TRepayRow &r : rows) {
+            if (r.Kind == TRepayRowKind::Booked && r.Instalment > 0)
+                lastBooked = r.Date;
+            if (r.Kind == TRepayRowKind::Projected && !first)
+                first = &r;
+        }
+        QVERIFY(first);
+        QCOMPARE(lastBooked.ToDateText(), QStringLiteral("2014-12-10"));
+        QCOMPARE(first->Date.ToDateText(), QStringLiteral("2015-01-10"));
+        QCOMPARE(first->Instalment, 14);
+        QCOMPARE(first->Rate.ToString(), QStringLiteral("5.4"));
+        QCOMPARE(first->Total.ToFixed(2), QStringLiteral("91.53"));
+        QCOMPARE((first->LeftPrincipal + first->Principal).ToFixed(2), QStringLiteral("13000.00"));
+
+        TRightDebtTermsPanel panel;
+        panel.ShowAcctDetail(loan);
+        QCOMPARE(panel.vclacctEveryAmount->text(), QStringLiteral("91.53"));
     }
 };
 

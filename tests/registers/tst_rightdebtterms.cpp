@@ -500,8 +500,8 @@ private slots:
         SetVtDialogRunner(nullptr);
         QCOMPARE(opened, 1);
         if (newRate.isEmpty()) {
-            // The newest row of the table is the one written with the loan.
-            QCOMPARE(w.Text("vclacctloanannualrate"), QStringLiteral("6"));
+            // The newest row of the table: the fall to 5.4 percent.
+            QCOMPARE(w.Text("vclacctloanannualrate"), QStringLiteral("5.4"));
             QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LoanAnnualRate")), storedRate);
             return;
         }

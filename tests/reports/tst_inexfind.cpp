@@ -97,6 +97,8 @@ private slots:
         QCOMPARE(VtInexFindDetailSumText(Money(), Money()), QStringLiteral("收入合计：0 支出合计：0 差额：0"));
         QCOMPARE(VtInexFindDetailSumText(Amount("1200"), Amount("877.25")),
                  QStringLiteral("收入合计：1200.00 支出合计：877.25 差额：322.75"));
+        QCOMPARE(VtInexFindDetailSumText(Amount("1200"), Money(), QStringLiteral("美元")),
+                 QStringLiteral("收入合计：1200.00 支出合计：0 差额：1200.00（美元）"));
         QCOMPARE(VtInexBatchMessage(3, false), QStringLiteral("共有3条记录被成功替换！"));
         QCOMPARE(VtInexBatchMessage(0, true), QStringLiteral("共有0条记录被成功删除！"));
     }

@@ -133,13 +133,13 @@ private slots:
         QCOMPARE(all.size(), 10);
         QVERIFY(all.contains(QString::number(b.A) + "|x|2024-01-01|123.45||50x_off"));
         QVERIFY(all.contains(QString::number(b.J) + "|x|2024-06-01||10.00|"));
-        // the amounts as stored: the dollar line counts 10
-        QCOMPARE(sumAll, QStringLiteral("收入合计：323.45 支出合计：922.25 差额：-598.80"));
+        // the totals in yuan: the dollar line lists 10 and counts 70
+        QCOMPARE(sumAll, QStringLiteral("收入合计：323.45 支出合计：982.25 差额：-658.80（人民币）"));
         QCOMPARE(tagged, QStringList{QString::number(b.D) + "|x|2024-03-11||30.00|50%_off"});
-        QCOMPARE(sumTagged, QStringLiteral("收入合计：0 支出合计：30.00 差额：-30.00"));
+        QCOMPARE(sumTagged, QStringLiteral("收入合计：0 支出合计：30.00 差额：-30.00（人民币）"));
         QCOMPARE(kept, tagged);
         QVERIFY(none.isEmpty());
-        QCOMPARE(sumNone, QStringLiteral("收入合计：0 支出合计：0 差额：0"));
+        QCOMPARE(sumNone, QStringLiteral("收入合计：0 支出合计：0 差额：0（人民币）"));
     }
 
     // The category of the ticked expense lines becomes 房租 (the income
@@ -323,7 +323,8 @@ private slots:
         QCOMPARE(afterYes, 9);
         // the new entry starts on the date of the one saved before it
         QVERIFY2(added.contains(QStringLiteral("|x|2024-03-10|123.45||")), qPrintable(added));
-        QCOMPARE(sum, QStringLiteral("收入合计：1323.45 支出合计：872.00 差额：451.45"));
+        // the dollar line counts 70 yuan
+        QCOMPARE(sum, QStringLiteral("收入合计：1323.45 支出合计：932.00 差额：391.45（人民币）"));
     }
 };
 

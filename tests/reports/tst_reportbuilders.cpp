@@ -25,6 +25,7 @@ struct ValuedBook : ReportBook
     ValuedBook()
     {
         secu = Account(20, QStringLiteral("证券户"));
+        checkAtTeardown = false; // the holding line below is written raw
         AddObject(book, kFund, QStringLiteral("某股票"), "11");
         AddLine(book, Line{secu->ID(), Day(2024, 2, 1), Amount("1000"), Money(), kCNY, kFund, Amount("100"),
                            int(ttIncome), 9001});

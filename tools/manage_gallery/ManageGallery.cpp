@@ -11,7 +11,11 @@
 #include "AcctWizInvestBaseFrm.h"
 #include "AcctWizSecurityFrm.h"
 #include "AcctWizValuableFrm.h"
-#include "VtGrid.h"
+#include "ContactDelDlgFrm.h"
+#include "ContactDlgFrm.h"
+#include "TypeTreeDlgFrm.h"
+#include "VtTranObjectContact.h"
+#include "VtTreeCombo.h"
 #include "VtGridEditLink.h"
 #include "VtOjectCombo.h"
 #include "ModalFrm.h"
@@ -21,6 +25,7 @@
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
 #include "VtFixtureBook.h"
+#include "VtGlobal.h"
 #include "VtHintballoon.h"
 #include "VtLedger.h"
 #include "VtManage.h"
@@ -29,6 +34,11 @@
 #include "VtTheme.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -130,9 +140,15 @@ int main(int argc, char **argv)
         const QStringList cells[] = {{QStringLiteral("美元"), QStringLiteral("1,000.00"), QString(), QString()},
                                      {QStringLiteral("人民币"), QStringLiteral("500.00"), QStringLiteral("现金"),
                                       QStringLiteral("500.00")}};
+        // As typed: the amounts go back as money.
         for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 4; ++c)
-                w->GridHold->SetCells(c, r + 1, cells[r][c]);
+            for (int c = 0; c < 4; ++c) {
+                const bool amount = c == TAcctWizForeignForm::hcAmount || c == TAcctWizForeignForm::hcPaid;
+                if (amount && !cells[r][c].isEmpty())
+                    w->GridHold->SetMoneyCell(c, r + 1, Money::Parse(QString(cells[r][c]).remove(QLatin1Char(','))).value());
+                else
+                    w->GridHold->SetCells(c, r + 1, cells[r][c]);
+            }
         w->GridHold->setFocus();
         w->GridHold->setCurrentCell(2, TAcctWizForeignForm::hcSource);
         w->GridHold->edit(w->GridHold->model()->index(2, TAcctWizForeignForm::hcSource));
@@ -221,5 +237,62 @@ int main(int argc, char **argv)
     groups.show();
     groups.ActivatePage();
     Save(&groups, QStringLiteral("acctlist-groups.png"));
+
+    // Contact groups, the card and the deletion dialog.
+    TGlobalObject &global = *book.Global();
+    global.ExecSql(QStringLiteral("INSERT INTO TypeContact (TypeID,ParentID,TypeName) VALUES (1,0,'亲戚'),(2,0,'朋友'),"
+                                  "(3,2,'同学'),(4,3,'大学同学'),(5,0,'商家')"));
+    {
+        TContactGroupDlgForm dialog;
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        Save(&dialog, QStringLiteral("contactgroup-add.png"));
+        dialog.ActionButtons->button(2)->click();
+        dialog.OkButton()->click();
+        Save(&dialog, QStringLiteral("contactgroup-delete-error.png"));
+    }
+    {
+        TInventoryClassDlgForm dialog(asUpdate);
+        dialog.show();
+        dialog.adjustSize();
+        Save(&dialog, QStringLiteral("inventoryclass-update.png"));
+    }
+    const int zhang = global.ContactList()->GetIDByName(QStringLiteral("张三"));
+    {
+        TContactDlgForm card;
+        card.FActionState = asUpdate;
+        card.TempObject()->SetID(zhang);
+        card.InitForm();
+        card.vclphone4->setText(QStringLiteral("13800138000"));
+        card.vclorganization->setText(QStringLiteral("某某科技有限公司"));
+        card.show();
+        card.adjustSize();
+        Save(&card, QStringLiteral("contactcard-basic.png"));
+        card.pgcontact->setCurrentIndex(1);
+        Save(&card, QStringLiteral("contactcard-general.png"));
+        card.pgcontact->setCurrentIndex(2);
+        card.ShowAddressSet(2);
+        card.vclregion[1]->Fill();
+        card.vclregion[1]->setCurrentIndex(card.vclregion[1]->findText(QStringLiteral("广东省")));
+        card.vcllocality[1]->Fill();
+        card.vcllocality[1]->setCurrentIndex(1);
+        emit card.vcllocality[1]->activated(1);
+        card.vclstreet[1]->setText(QStringLiteral("深南大道1001号"));
+        Save(&card, QStringLiteral("contactcard-address.png"));
+        card.pgcontact->setCurrentIndex(0);
+        card.vclname->clear();
+        card.OkButton()->click();
+        Save(&card, QStringLiteral("contactcard-error.png"));
+    }
+    {
+        TContactDelDlgForm dialog;
+        dialog.InitForm(zhang);
+        dialog.show();
+        dialog.adjustSize();
+        dialog.rbtreplace->click();
+        dialog.OkButton()->click();
+        Save(&dialog, QStringLiteral("contactdelete-error.png"));
+    }
     return 0;
 }

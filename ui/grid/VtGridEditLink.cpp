@@ -4,6 +4,8 @@
 #include "VtListCombo.h"
 #include "VtTBXControlsEdit.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -89,6 +91,21 @@ bool TVtGridEditLink::eventFilter(QObject *watched, QEvent *event)
                 if (item && (item->flags() & Qt::ItemIsEditable)) {
                     FGrid->setCurrentCell(0, col);
                     break;
+                }
+            }
+        }
+        // Text from an input method (Chinese) opens the editor as a typed
+        // key does, and the text goes into it: the view alone would open
+        // the editor and drop the first characters.
+        if (event->type() == QEvent::InputMethod && !FEditor) {
+            auto *input = static_cast<QInputMethodEvent *>(event);
+            const QModelIndex current = FGrid->currentIndex();
+            if (!input->commitString().isEmpty() && current.isValid() && current.column() == FCol
+                && (current.flags() & Qt::ItemIsEditable)) {
+                FGrid->edit(current);
+                if (FEditor) {
+                    QCoreApplication::sendEvent(FEditor, input);
+                    return true;
                 }
             }
         }
