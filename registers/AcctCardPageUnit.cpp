@@ -1,6 +1,7 @@
 #include "AcctCardPageUnit.h"
 
 #include "VtCommandGate.h"
+#include "VtInstitutionCombo.h"
 
 #include "AcctInexPageUnit.h"
 #include "VtAccount.h"
@@ -15,7 +16,6 @@
 #include "VtTransact.h"
 #include "VtUiServices.h"
 
-#include <QComboBox>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -194,7 +194,9 @@ void TAcctCardPage::BuildCardFields()
 {
     BankEdits = VtAddBankEdits(this);
     // A card's bank is one of the book's banks: picked, never typed.
-    BankEdits.Institution->setEditable(false);
+    // The edit's own direct input (not the list's matching rule) locks the
+    // text; the button and Alt+Down still open the list.
+    BankEdits.Institution->TVtComboEdit::SetDirectInput(false);
     vclacctcardtype = VtAddTextEdit(this, "vclacctcardtype", QStringLiteral("信用卡类型"),
                                     QStringLiteral("确实要修改卡类型吗？"),
                                     [](const TAcctBasicItem &a) { return static_cast<const TAcctCardItem &>(a).CardType(); },

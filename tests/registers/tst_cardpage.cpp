@@ -7,7 +7,9 @@
 #include "AcctCardPageUnit.h"
 #include "VtIniFile.h"
 
-#include <QComboBox>
+#include "VtInstitutionCombo.h"
+
+#include <QTest>
 #include <QFormLayout>
 #include <QLabel>
 
@@ -251,26 +253,31 @@ private slots:
                 QVariantList{QString::fromUtf8(name), QStringLiteral("银行机构")});
         TCountingCardPage page(book->Acct("信用卡"));
         page.ActivatePage();
-        auto *bank = page.findChild<QComboBox *>(QStringLiteral("vclacctinstitution"));
+        auto *bank = page.findChild<TVtInstitutionCombo *>(QStringLiteral("vclacctinstitution"));
         QVERIFY(bank);
-        QVERIFY(!bank->isEditable());
-        // The stored bank shows although the list lacks it.
-        QCOMPARE(bank->currentText(), QStringLiteral("老银行"));
-        bank->showPopup();
-        bank->hidePopup();
-        QCOMPARE(bank->count(), 3);
-        QCOMPARE(bank->currentText(), QStringLiteral("老银行"));
+        // Typing does nothing; the button still opens the book's banks.
+        bank->setFocus();
+        QTest::keyClicks(bank, QStringLiteral("xyz"));
+        QCOMPARE(bank->text(), QStringLiteral("老银行"));
+        bank->DropDown();
+        QCOMPARE(bank->ListBox()->count(), 2);
+        bank->CloseUp();
+        QCOMPARE(bank->text(), QStringLiteral("老银行"));
         const QString picked = QStringLiteral("工商银行");
+        const auto pick = [&] {
+            bank->DropDown();
+            bank->ListBox()->setCurrentRow(bank->ListBox()->Items().indexOf(picked));
+            bank->PickCurrentRow();
+            page.CheckPropertyEdit(bank);
+        };
         {
             TAnswering answers(mrNo);
-            bank->setCurrentIndex(bank->findText(picked));
-            page.CheckPropertyEdit(bank);
+            pick();
             QCOMPARE(answers.Messages, QStringList{QStringLiteral("确实要修改金融机构吗？")});
-            QCOMPARE(bank->currentText(), QStringLiteral("老银行"));
+            QCOMPARE(bank->text(), QStringLiteral("老银行"));
         }
         TAnswering answers(mrYes);
-        bank->setCurrentIndex(bank->findText(picked));
-        page.CheckPropertyEdit(bank);
+        pick();
         QCOMPARE(card->Institution(), picked);
     }
 
