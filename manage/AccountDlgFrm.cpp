@@ -40,7 +40,7 @@ TAccountDlgForm::~TAccountDlgForm()
     delete FormDsp;
 }
 
-void TAccountDlgForm::InitForm(int AAcctType)
+bool TAccountDlgForm::InitForm(int AAcctType)
 {
-    FormDsp->ShowFormEx(AAcctType & 0x7F);
+    return FormDsp->ShowFormEx(AAcctType & 0x7F);
 }

@@ -13,9 +13,9 @@ public:
     explicit TAccountDlgForm(QWidget *parent = nullptr);
     ~TAccountDlgForm() override;
 
-    // Shows the wizard of the account type (low seven bits); raises the
-    // registry's message when the type has no registered wizard.
-    void InitForm(int AAcctType);
+    // Shows the wizard of the account type (low seven bits); false (the
+    // user was told "此功能尚未完成") when the type has no registered wizard.
+    bool InitForm(int AAcctType);
 
     TVtAcctDisplay *FormDsp = nullptr;
 };

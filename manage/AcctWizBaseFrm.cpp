@@ -1,5 +1,7 @@
 #include "AcctWizBaseFrm.h"
 
+#include "VtCommandGate.h"
+
 #include "ModalFrm.h"
 #include "VtAccount.h"
 #include "VtAcctDisplay.h"
@@ -384,6 +386,8 @@ void TAcctWizBaseForm::LoadTypeRadios()
         const QString hint = q->FieldByName(QStringLiteral("Comment")).AsString();
         radio->setProperty("Hint", hint);
         radio->setToolTip(hint);
+        // A type whose wizard is not built yet cannot be picked.
+        VtGateCommand(radio, VtNeedsClass(q->FieldByName(QStringLiteral("CreateClass")).AsString()));
     }
 }
 

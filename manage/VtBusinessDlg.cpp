@@ -11,7 +11,8 @@
 void ShowAddAccountWizard(QStringList &AAddedAccounts, int AAcctType, QWidget *AParent)
 {
     TAccountDlgForm dialog(AParent);
-    dialog.InitForm(AAcctType);
+    if (!dialog.InitForm(AAcctType))
+        return;
     VtExecModal(dialog);
     AAddedAccounts = dialog.FormDsp->AddedAccount();
 }

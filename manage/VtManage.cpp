@@ -45,9 +45,6 @@ void RegisterManageClasses()
             ids << id.toInt();
         return ids;
     });
-    // The entry layer's registers and books open the same dialog.
-    SetVtShowAddAccountWizard(
-        [](QStringList &added, int acctType) { ::ShowAddAccountWizard(added, acctType, nullptr); });
     SetVtAddRecordDialog(TVtAddKind::AcctGroup, [](QWidget *parent) {
         TAcctGroupItem *group = ShowAddAccountGroupWizard(parent);
         return group ? group->ID() : 0;

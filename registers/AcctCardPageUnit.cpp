@@ -1,5 +1,8 @@
 #include "AcctCardPageUnit.h"
 
+#include "VtCommandGate.h"
+#include "VtInstitutionCombo.h"
+
 #include "AcctInexPageUnit.h"
 #include "VtAccount.h"
 #include "VtDialogs.h"
@@ -108,6 +111,9 @@ void TAcctCardPage::BuildActions()
     });
     atnewplan = NewAction("atnewplan", QStringLiteral("建立还款计划"));
     connect(atnewplan, &QAction::triggered, this, &TAcctCardPage::NewRepayPlan);
+    VtGateCommand(atbuyinventory, [] { return VtHasEntryService(TVtEntryService::AddInventoryForAccount); });
+    // Without the plan editor the new schedule could only be dropped again.
+    VtGateCommand(atnewplan, [] { return VtHasAddPlanDlg(); });
     AddTaskLink(TaskOther, atnewplan);
 }
 
@@ -187,6 +193,10 @@ void TAcctCardPage::BuildStatementControls()
 void TAcctCardPage::BuildCardFields()
 {
     BankEdits = VtAddBankEdits(this);
+    // A card's bank is one of the book's banks: picked, never typed.
+    // The edit's own direct input (not the list's matching rule) locks the
+    // text; the button and Alt+Down still open the list.
+    BankEdits.Institution->TVtComboEdit::SetDirectInput(false);
     vclacctcardtype = VtAddTextEdit(this, "vclacctcardtype", QStringLiteral("信用卡类型"),
                                     QStringLiteral("确实要修改卡类型吗？"),
                                     [](const TAcctBasicItem &a) { return static_cast<const TAcctCardItem &>(a).CardType(); },

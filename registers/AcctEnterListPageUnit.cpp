@@ -1,5 +1,8 @@
 #include "AcctEnterListPageUnit.h"
 
+#include "VtCommandGate.h"
+#include "VtOjectCombo.h"
+
 #include "VtAccount.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
@@ -126,6 +129,16 @@ void TAcctEnterListPage::NewKindAccount(int AWizardType, const QList<int> &AKind
         w->raise();
         w->activateWindow();
     }
+}
+
+void TAcctEnterListPage::GateListCommands(QAction *AAdd, int AWizardType, QAction *ADelete)
+{
+    const auto wizard = [AWizardType] { return VtAddAccountWizardFor(AWizardType); };
+    const auto deleter = [] { return VtHasRegisterService(TVtRegisterService::AcctDelete); };
+    VtGateCommand(AAdd, wizard);
+    VtGateCommand(btnAddToList, wizard);
+    VtGateCommand(ADelete, deleter);
+    VtGateCommand(btnDelFromList, deleter);
 }
 
 void TAcctEnterListPage::DeleteKindAccount(const QList<int> &AKinds)

@@ -54,6 +54,9 @@ protected:
     // account of AKinds not written off becomes the page's, the home page
     // opens when there is none.
     void DeleteKindAccount(const QList<int> &AKinds);
+    // The list's add and delete commands (and their buttons) are offered
+    // while the wizard of AWizardType and the account-delete dialog are there.
+    void GateListCommands(QAction *AAdd, int AWizardType, QAction *ADelete);
 
 private:
     void AcctListRowChosen(int ARow);

@@ -3,6 +3,8 @@
 #include "VtInstitutionCombo.h"
 #include "VtRegisterWidgets.h"
 
+#include "VtCommandGate.h"
+
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
 #include "VtEntryServices.h"
@@ -106,6 +108,7 @@ TAcctFinancePage::TAcctFinancePage(QWidget *parent) : TAcctInexPage(parent)
         ShowSyncHistory();
     });
     connect(atsyncnow, &QAction::triggered, this, [this] { ShowPage(ptSyncCenterPage); });
+    VtGateCommand(atsyncnow, VtNeedsPage(ptSyncCenterPage));
     AddTaskLink(TaskOther, atsynchistory);
     btnsyncnow = new QPushButton(QStringLiteral("立即同步"), tstsync);
     btnsyncnow->setObjectName(QStringLiteral("btnsyncnow"));

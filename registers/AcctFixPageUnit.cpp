@@ -89,6 +89,7 @@ TAcctFixPage::TAcctFixPage(QWidget *parent) : TAcctEnterListPage(parent)
     connect(btnDelFromList, &QPushButton::clicked, atDeleteAcct, &QAction::trigger);
     connect(atAddAcct, &QAction::triggered, this, &TAcctFixPage::NewSlip);
     connect(atDeleteAcct, &QAction::triggered, this, &TAcctFixPage::DeleteSlip);
+    GateListCommands(atAddAcct, 12, atDeleteAcct);
     atShowFixDetail = NewAction("atShowFixDetail", QStringLiteral("存单详情"));
     connect(atShowFixDetail, &QAction::triggered, this, [this] { ShowDetailTab(tstacctdetail, true); });
     atShowListPlan = NewAction("atShowListPlan", QStringLiteral("存取计划"));

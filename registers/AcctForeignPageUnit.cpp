@@ -1,5 +1,7 @@
 #include "AcctForeignPageUnit.h"
 
+#include "VtCommandGate.h"
+
 #include "VtAccount.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -40,6 +42,7 @@ TAcctForeignPage::TAcctForeignPage(QWidget *parent) : TAcctEnterHoldPage(parent)
     atother = entry("atother", QStringLiteral("其它收支"), ttIncome);
     atcurrencyprice = NewAction("lblcurrencyprice", QStringLiteral("外汇牌价"));
     connect(atcurrencyprice, &QAction::triggered, this, [this] { ShowPage(ptCurrencyPage); });
+    VtGateCommand(atcurrencyprice, VtNeedsPage(ptCurrencyPage));
     AddTaskLink(TaskOther, atcurrencyprice);
 
     const auto button = [this](const char *name, QAction *action) {

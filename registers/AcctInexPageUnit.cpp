@@ -1,5 +1,7 @@
 #include "AcctInexPageUnit.h"
 
+#include "VtCommandGate.h"
+
 #include "ALProgressBar.h"
 #include "ApportTransactFrm.h"
 #include "ModalFrm.h"
@@ -237,6 +239,10 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     connect(atsetupplan, &QAction::triggered, this, [this] { ShowPage(ptPlanListPage); });
     connect(atalertlimit, &QAction::triggered, this, [] { ShowAlertSetupDlg(); });
     connect(atbudgetlimit, &QAction::triggered, this, [this] { ShowPage(ptBudgetItemPage); });
+    VtGateCommand(atsetupplan, VtNeedsPage(ptPlanListPage));
+    VtGateCommand(atalertlimit, [] { return VtHasRegisterService(TVtRegisterService::AlertSetup); });
+    VtGateCommand(atbudgetlimit, VtNeedsPage(ptBudgetItemPage));
+    VtGateCommand(actbuyinventory, [] { return VtHasEntryService(TVtEntryService::AddInventoryForAccount); });
     connect(atnavchart, &QAction::triggered, this, [this] {
         TabControlMain->setCurrentWidget(TabSheetMaster);
         btntabmaster->setChecked(true);
@@ -589,6 +595,9 @@ void TAcctInexPage::EnterPlanRow(int ARow)
         rec->SetPlanID(plan->ID());
         done = VtShowTransactDlg(tsPlan, asAdd, *rec, GridMaster, 0, 0);
     } else {
+        // An event reminder: its dialog belongs to the planning layer.
+        if (!VtCommandReady(VtHasRegisterService(TVtRegisterService::ExecAlert), QStringLiteral("ShowExecAlertDlg")))
+            return;
         done = ShowExecAlertDlg(plan);
     }
     if (!done)

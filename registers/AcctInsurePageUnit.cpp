@@ -86,6 +86,7 @@ TAcctInsurePage::TAcctInsurePage(QWidget *parent) : TAcctEnterListPage(parent)
     connect(btnDelFromList, &QPushButton::clicked, atdeleteInsure, &QAction::trigger);
     connect(atnewinsure, &QAction::triggered, this, &TAcctInsurePage::NewPolicy);
     connect(atdeleteInsure, &QAction::triggered, this, &TAcctInsurePage::DeletePolicy);
+    GateListCommands(atnewinsure, 24, atdeleteInsure);
     atInsureSchedule = NewAction("atInsureSchedule", QStringLiteral("保险计划"));
     connect(atInsureSchedule, &QAction::triggered, this, [this] { ShowDetailTab(tstschedule, true); });
     AddTaskLink(TaskInfo, atInsureSchedule);

@@ -1,5 +1,6 @@
 #include "AcctInveHoldPageUnit.h"
 
+#include "VtCommandGate.h"
 #include "VtInstitutionCombo.h"
 
 #include "VtAccount.h"
@@ -123,7 +124,7 @@ void TAcctInveHoldPage::BuildFilterControls()
     connect(GridHoldList, &VtGrid::ClickCell, this, [follow](int ARow, int) { follow(ARow); });
     connect(GridHoldList, &VtGrid::RowChanged, this, follow);
     connect(GridHoldList, &VtGrid::DblClickCell, this, [this](int ARow, int) {
-        if (ARow > 0)
+        if (ARow > 0 && VtCommandReady(EditObjectReady(), QStringLiteral("the catalogue edit dialog")))
             EditHoldObject();
     });
     connect(GridHoldList, &VtGrid::Resized, this, [this] { ShowHoldTotal(); });
@@ -143,6 +144,7 @@ void TAcctInveHoldPage::BuildNavAndCharts()
     LblNavUpdateHoldObje = AddTaskLink(TaskInfo, atUpdateInveObjePrice);
     LblNavUpdateHoldObje->setObjectName(QStringLiteral("LblNavUpdateHoldObje"));
     connect(atUpdateInveObjePrice, &QAction::triggered, this, [this] { EditHoldObject(); });
+    VtGateCommand(atUpdateInveObjePrice, [this] { return EditObjectReady(); });
 
     const auto chartItem = [this](const char *name, const QString &caption) {
         QAction *item = new QAction(caption, simacctchartoption);
@@ -303,6 +305,11 @@ void TAcctInveHoldPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int 
     if (AAcct)
         lblbalance->setText(QStringLiteral("市值:") + QString::number(AAcct->Balance().ToDouble(), 'f', 2));
     ShowCashBalance();
+}
+
+bool TAcctInveHoldPage::EditObjectReady() const
+{
+    return FAcctObject && VtHasEditObjectDlg(FAcctObject->AcctType());
 }
 
 void TAcctInveHoldPage::EditHoldObject()

@@ -49,6 +49,8 @@ public:
     virtual void ShowHoldTotal();
     virtual void ShowInveChart(const QString &AChartName);
     virtual void EditHoldObject();
+    // Whether the edit dialog of the account's kind of object is registered.
+    bool EditObjectReady() const;
     virtual void ShowCashHint(const QString &AText);
 
     void ShowAcctDetail() override;

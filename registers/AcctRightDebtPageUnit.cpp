@@ -106,6 +106,7 @@ TAcctRightDebtPage::TAcctRightDebtPage(QWidget *parent) : TAcctEnterListPage(par
     // The wizard of kind 80 asks whether money was lent or borrowed.
     connect(atNewDebtRight, &QAction::triggered, this, [this] { NewKindAccount(80, {43, 52}, ptAcctRightDebtPage); });
     connect(atDelDebtRight, &QAction::triggered, this, [this] { DeleteKindAccount({43, 52, 80}); });
+    GateListCommands(atNewDebtRight, 80, atDelDebtRight);
 
     atShowRateTable = NewAction("atShowRateTable", QStringLiteral("利率调整表"));
     connect(atShowRateTable, &QAction::triggered, this, &TAcctRightDebtPage::ShowRateTable);

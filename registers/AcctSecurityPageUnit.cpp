@@ -1,5 +1,6 @@
 #include "AcctSecurityPageUnit.h"
 
+#include "VtCommandGate.h"
 #include "VtInstitutionCombo.h"
 
 
@@ -74,8 +75,10 @@ void TAcctSecurityPage::BuildActions()
     lblsecufee = AddTaskLink(TaskInfo, atNavSecuFee);
     lblsecufee->setObjectName(QStringLiteral("lblsecufee"));
     atsecufee = NewAction("atsecufee", QStringLiteral("证券费率"));
-    for (QAction *fee : {atNavSecuFee, atsecufee})
+    for (QAction *fee : {atNavSecuFee, atsecufee}) {
         connect(fee, &QAction::triggered, this, [this] { ShowPage(ptFISecurityFeePage, BusinessTag()); });
+        VtGateCommand(fee, VtNeedsPage(ptFISecurityFeePage));
+    }
 }
 
 void TAcctSecurityPage::BuildFields()

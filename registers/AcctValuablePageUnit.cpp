@@ -86,6 +86,7 @@ TAcctValuablePage::TAcctValuablePage(QWidget *parent) : TAcctEnterListPage(paren
     connect(btnDelFromList, &QPushButton::clicked, atdeleteVluable, &QAction::trigger);
     connect(atnewvaluable, &QAction::triggered, this, [this] { NewKindAccount(44, {44}, ptAcctValuablePage); });
     connect(atdeleteVluable, &QAction::triggered, this, [this] { DeleteKindAccount({44}); });
+    GateListCommands(atnewvaluable, 44, atdeleteVluable);
 
     GridAcctList->SetColCount(valCount);
     GridAcctList->SetHeaders({QStringLiteral("编号"), QStringLiteral("资产名称"), QStringLiteral("币种"),

@@ -1,5 +1,7 @@
 #include "BaseEnterUnit.h"
 
+#include "VtCommandGate.h"
+
 #include "AcctAttachFrm.h"
 #include "BaseGridFindFrm.h"
 #include "VtAccount.h"
@@ -226,6 +228,9 @@ void TBaseEnterPage::BuildGridMenu()
     connect(atacctchartrefresh, &QAction::triggered, this, [this] { RefreshAcctChart(); });
     connect(atacctdetail, &QAction::triggered, this, [this] { SwitchMasterTab(QStringLiteral("BTNTABMASTER")); });
     connect(atnewacct, &QAction::triggered, this, [this] { atnewacctExecute(); });
+    VtGateCommand(atnewacct, [] { return VtAddAccountWizardFor(10); });
+    // A plan from a row is made in the planning layer's plan editor.
+    VtGateCommand(acttoplan, [] { return VtHasAddPlanDlg(); });
 
     pmugridmaster->addSeparator();
     pmugridmaster->addAction(atattach);

@@ -42,10 +42,24 @@ void TVtPropertyEdits::Check(QWidget *AControl)
         } else if (auto *line = qobject_cast<QLineEdit *>(AControl)) {
             line->setText(edit.Stored());
         } else if (auto *combo = qobject_cast<QComboBox *>(AControl)) {
-            combo->setEditText(edit.Stored());
+            VtSetComboText(combo, edit.Stored());
         }
         return;
     }
+}
+
+void VtSetComboText(QComboBox *ACombo, const QString &AText)
+{
+    if (ACombo->isEditable()) {
+        ACombo->setEditText(AText);
+        return;
+    }
+    int index = ACombo->findText(AText);
+    if (index < 0) {
+        ACombo->addItem(AText);
+        index = ACombo->count() - 1;
+    }
+    ACombo->setCurrentIndex(index);
 }
 
 bool TVtPropertyEdits::eventFilter(QObject *AWatched, QEvent *AEvent)

@@ -10,7 +10,13 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QWidget;
+
+// Shows a text in a combo: typed into an editable one; a combo that takes
+// only a pick from its list gets the text as a row of its own when the list
+// lacks it (a stored value always shows).
+void VtSetComboText(QComboBox *ACombo, const QString &AText);
 
 struct TVtPropertyEdit
 {

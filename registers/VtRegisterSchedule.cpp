@@ -1,5 +1,7 @@
 #include "VtRegisterSchedule.h"
 
+#include "VtCommandGate.h"
+
 #include "BaseEnterUnit.h"
 #include "VtAccount.h"
 #include "VtGlobal.h"
@@ -166,6 +168,9 @@ void TVtSchedulePanel::RowChosen(int ARow)
     TScheduleItemBase *plan = PlanOf(acct->ID());
     TTransact *record = plan ? plan->PlanRecord() : nullptr;
     if (!record)
+        return;
+    if (record->TranType() == ttNone
+        && !VtCommandReady(VtHasRegisterService(TVtRegisterService::ExecAlert), QStringLiteral("ShowExecAlertDlg")))
         return;
     record->SetTranDate(plan->NextDate());
     record->SetPlanID(plan->ID());

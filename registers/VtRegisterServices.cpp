@@ -36,6 +36,29 @@ Result Forward(const Handler &handler, const char *service, Result fallback, Arg
 
 } // namespace
 
+bool VtHasRegisterService(TVtRegisterService AService)
+{
+    switch (AService) {
+    case TVtRegisterService::AcctDelete: return bool(g_acctDelete);
+    case TVtRegisterService::ExecAlert: return bool(g_execAlert);
+    case TVtRegisterService::AlertSetup: return bool(g_alertSetup);
+    }
+    return false;
+}
+
+bool VtHasEditObjectDlg(int AAcctType)
+{
+    switch (AAcctType) {
+    case 20: return bool(g_editSecurity);
+    case 21: return bool(g_editOpenFund);
+    case 22: return bool(g_editBond);
+    case 23: return bool(g_editOtherInve);
+    case 25: return bool(g_editBankFinance);
+    case 26: return bool(g_editGold);
+    default: return false;
+    }
+}
+
 TVtShowAcctDeleteDlg SetVtShowAcctDeleteDlg(TVtShowAcctDeleteDlg handler)
 {
     return std::exchange(g_acctDelete, std::move(handler));

@@ -1,5 +1,7 @@
 #include "VtRegisterWidgets.h"
 
+#include "VtPropertyEdits.h"
+
 #include "BaseEnterUnit.h"
 #include "VtInstitutionCombo.h"
 #include "VtDB.h"

@@ -1,5 +1,7 @@
 #include "ReportCenterFrm.h"
 
+#include "VtCommandGate.h"
+
 #include "VtTheme.h"
 
 #include <QCoreApplication>
@@ -123,6 +125,10 @@ TReportCenterPage::TReportCenterPage(QWidget *parent) : TCommPage(parent)
         label->setCursor(Qt::PointingHandCursor);
         VtSetTextRole(label, QStringLiteral("link"));
         connect(label, &QToolButton::clicked, this, [this, label] { LinkClick(label); });
+        // A report that is not built yet is shown but cannot be opened.
+        TPageTag target = ptHomePage;
+        if (ReportPageOfCode(code, target))
+            VtGateCommand(label, VtNeedsPage(target));
         auto *description = new TElidedLabel(QString::fromUtf8(link.Description), panel);
         VtSetTextRole(description, QStringLiteral("secondary"));
         grid->addWidget(dot, row, 0);

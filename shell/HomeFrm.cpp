@@ -5,6 +5,8 @@
 #include "VtChart.h"
 #include "VtClassRegistry.h"
 #include "VtCommands.h"
+#include "VtOjectCombo.h"
+#include "VtCommandGate.h"
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -545,6 +547,7 @@ void THomePage::BuildInvestPanel()
                              QStringLiteral("您还没有投资账户或投资产品，点击新建！"));
     lblnewinvehint->setFocusPolicy(Qt::StrongFocus);
     connect(lblnewinvehint, &QToolButton::clicked, this, [this]() { NewAcctClick(20); });
+    VtGateCommand(lblnewinvehint, [] { return VtAddAccountWizardFor(20); });
     hintLayout->addStretch(1);
     hintLayout->addWidget(lblnewinvehint, 0, Qt::AlignCenter);
     hintLayout->addStretch(1);
@@ -615,8 +618,6 @@ void THomePage::UpdateTargets()
                 VtSetTextRole(widget, QStringLiteral("link"));
         }
     }
-    const bool wizard = bool(VtAddAccountWizard());
-    lblnewinvehint->setEnabled(wizard);
 }
 
 int THomePage::FirstAcctOfType(int AAcctType) const
@@ -1045,7 +1046,7 @@ void THomePage::NewAcctClick(int AAcctType)
     const TVtAddAccountWizard wizard = VtAddAccountWizard();
     if (!wizard)
         return;
-    const QList<int> ids = wizard(AAcctType);
+    const QList<int> ids = wizard(window(), AAcctType);
     if (ids.isEmpty())
         return;
     const int id = ids.first();

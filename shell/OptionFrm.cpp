@@ -10,6 +10,7 @@
 #include "VtGlobal.h"
 #include "VtMainFrm.h"
 #include "VtProgram.h"
+#include "VtTheme.h"
 
 #include "VtDialogButtons.h"
 
@@ -112,6 +113,14 @@ TOptionForm::TOptionForm(QWidget *parent) : TModalForm(parent)
     VclIMEName->setObjectName(QStringLiteral("VclIMEName"));
     VclIMEName->addItem(kNoIme);
     imeLayout->addWidget(VclIMEName);
+    // The desktop switches input methods here, not the program: the choice is
+    // shown as stored but cannot be changed, and the box says why.
+    VclIMEName->setEnabled(false);
+    auto *imeNote = new QLabel(QStringLiteral("在本平台上输入法由系统桌面切换，此设置不起作用。"), imeBox);
+    imeNote->setObjectName(QStringLiteral("lblImeNote"));
+    imeNote->setWordWrap(true);
+    VtSetTextRole(imeNote, QStringLiteral("secondary"));
+    imeLayout->addWidget(imeNote);
     generalLayout->addWidget(imeBox);
     auto *soundBox = new QGroupBox(QStringLiteral("声效"), general);
     auto *soundLayout = new QVBoxLayout(soundBox);

@@ -13,6 +13,7 @@
 #include "SkinPickerFrm.h"
 #include "VtAccount.h"
 #include "VtCommands.h"
+#include "VtOjectCombo.h"
 #include "VtRelation.h"
 #include "VtSettings.h"
 #include "CInactivityApp.h"
@@ -63,6 +64,11 @@
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcMain, "vantrel.main")
+
+namespace {
+// The automatic backup that failed at the last quit (the settings key).
+const char *const kFailedQuitBackUpKey = "FailedQuitBackUp";
+} // namespace
 
 namespace {
 
@@ -571,10 +577,10 @@ bool TVtMainForm::OwnCommandAvailable(const QString &name)
         return BookUsable() && page && page->CanPrinted();
     }
     if (name == QLatin1String("actnewaccount"))
-        return BookUsable() && bool(VtAddAccountWizard()) && PageAvailable(ptAcctGridListPage);
+        return BookUsable() && VtAddAccountWizardFor(10) && PageAvailable(ptAcctGridListPage);
     if (name == QLatin1String("actenterloan"))
         return BookUsable() && PageAvailable(ptAcctRightDebtPage)
-               && (FirstAccountOfType({43, 52}) > 0 || bool(VtAddAccountWizard()));
+               && (FirstAccountOfType({43, 52}) > 0 || VtAddAccountWizardFor(80));
     if (name == QLatin1String("actalert"))
         return FBook && FBook->Opened() && VtCommandRegistered(name);
     if (name == QLatin1String("atCustomHome"))
@@ -602,7 +608,7 @@ QString TVtMainForm::CommandTarget(const QString &name)
     case ckAcctList:
         if (!BookUsable() || !PageAvailable(def->tag))
             return QString();
-        if (FirstAccountOfType({def->acctType}) > 0 || VtAddAccountWizard())
+        if (FirstAccountOfType({def->acctType}) > 0 || VtAddAccountWizardFor(def->acctType))
             return QStringLiteral("page:") + VtEnumName(def->tag);
         return QString();
     case ckOwn:
@@ -737,7 +743,7 @@ void TVtMainForm::ShowAcctList(int acctType, TPageTag pageTag)
     int id = FirstAccountOfType({acctType});
     if (id <= 0) {
         if (const TVtAddAccountWizard wizard = VtAddAccountWizard())
-            wizard(acctType);
+            wizard(this, acctType);
         id = FirstAccountOfType({acctType});
         BringToFront();
     }
@@ -747,7 +753,8 @@ void TVtMainForm::ShowAcctList(int acctType, TPageTag pageTag)
 
 void TVtMainForm::actnewaccountExecute()
 {
-    const QList<int> ids = VtAddAccountWizard()(10);
+    const TVtAddAccountWizard wizard = VtAddAccountWizard();
+    const QList<int> ids = wizard ? wizard(this, 10) : QList<int>();
     if (!ids.isEmpty()) {
         const int id = ids.first();
         if (IsAccountId(id))
@@ -776,7 +783,7 @@ void TVtMainForm::actenterloanExecute()
     int id = FirstAccountOfType({43, 52});
     if (id <= 0) {
         if (const TVtAddAccountWizard wizard = VtAddAccountWizard())
-            wizard(80);
+            wizard(this, 80);
         id = FirstAccountOfType({43, 52});
         BringToFront();
     }
@@ -1116,6 +1123,8 @@ void TVtMainForm::FormCreate()
     FBook = std::make_unique<TVtBook>();
     SetVtBookObject(FBook.get());
 
+    if (!TrayStart())
+        TellFailedQuitBackUp();
     if (!LoadStartBook())
         return;
 
@@ -1870,8 +1879,11 @@ bool TVtMainForm::QuitSequence()
             const QString book = FBook->ActiveBookFile();
             const QString backFile = FBook->GetAutoBackUpFileName();
             CloseBookAndSaveMru();
-            if (!FBook->QuitBackUpBook(book, backFile, true))
+            if (!FBook->QuitBackUpBook(book, backFile, true)) {
                 qCWarning(lcMain).noquote() << "the automatic backup was not made:" << backFile;
+                // Nobody is left to read a message now: the next start says it.
+                VtSetSettingValue(QString::fromLatin1(kFailedQuitBackUpKey), backFile);
+            }
             VtWaitPumpingMessages(FQuitHintMSecs);
             hint->close();
         } else {
@@ -1883,6 +1895,17 @@ bool TVtMainForm::QuitSequence()
         break;
     }
     return true;
+}
+
+void TVtMainForm::TellFailedQuitBackUp()
+{
+    const QString backFile = VtSettingValue(QString::fromLatin1(kFailedQuitBackUpKey), QString()).toString();
+    if (backFile.isEmpty())
+        return;
+    VtSetSettingValue(QString::fromLatin1(kFailedQuitBackUpKey), QString());
+    ShowMessageDlg(QStringLiteral("上次退出时的自动备份没有完成，备份文件“") + backFile
+                       + QStringLiteral("”没有写成。请检查备份文件夹是否存在、可以写入，并立即手动备份一次。"),
+                   mtWarning, mbOK);
 }
 
 void TVtMainForm::EndSession(bool quit)
@@ -2022,6 +2045,13 @@ void TVtMainForm::HandleBookAlert(TAlertType AType, int APoolID)
         return;
     }
     UpdateAlertCount();
+    // An alert goes where the household can read it: while the alert list
+    // is not there to open, or no page is shown for the warning bar, it is
+    // shown in the alert window. The pool row stays unseen either way.
+    if (way == 1 && !VtCommandRegistered(QStringLiteral("actalert")))
+        way = 2;
+    if (way == 0 && !CurrentPageForm())
+        way = 2;
     switch (way) {
     case 1: // awList
         StartAlertBlink();
@@ -2030,8 +2060,7 @@ void TVtMainForm::HandleBookAlert(TAlertType AType, int APoolID)
         ShowAlertMessage(APoolID, detail);
         break;
     case 0: // awTopHint
-        if (TCommPage *page = CurrentPageForm())
-            page->AddTopWarn(APoolID, detail);
+        CurrentPageForm()->AddTopWarn(APoolID, detail);
         break;
     default:
         break;

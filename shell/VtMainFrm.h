@@ -297,6 +297,8 @@ private:
     void RegisterPageTable();
     void FormCreate();
     bool LoadStartBook();
+    // Tells (once) that the automatic backup of the last quit failed.
+    void TellFailedQuitBackUp();
     void SetBookTitle();
     void ClearBookTitle();
     void CloseOpenBook();

@@ -25,6 +25,7 @@
 #include "VtProgram.h"
 #include "VtRegisters.h"
 #include "VtSingleInstance.h"
+#include "VtStartUp.h"
 #include "SyncCenterUnit.h"
 #include "VtTheme.h"
 #include "VtTransactDlg.h"
@@ -53,17 +54,7 @@ void RegisterStartUp()
     VtInstallErrorReport();
     VtInstallSignalHandlers();
     VtApplyTheme();
-    VtRegisterLedger();
-    VtRegisterPlanning();
-    RegisterUiClasses();
-    RegisterEntryClasses();
-    RegisterRegistersClasses();
-    RegisterManageClasses();
-    RegisterReportsClasses();
-    RegisterShellBookDialogs();
-    RegisterShellHelp();
-    RegisterSyncCenterClasses();
-    RegisterHomeClasses();
+    VtRegisterProgramClasses();
 }
 
 // SIGTERM and SIGHUP (the end of a desktop session, a system shutdown, kill)

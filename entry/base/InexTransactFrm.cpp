@@ -1,5 +1,7 @@
 #include "InexTransactFrm.h"
 
+#include "VtCommandGate.h"
+
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
 #include "VtDialogs.h"
@@ -50,6 +52,8 @@ TInexTransactForm::TInexTransactForm(QWidget *parent) : TTransactForm(parent)
         QStringLiteral("对于每隔一段时间就会重复发生的收支，选择此项，会自动建立收支计划。"));
     MainLayout->addRow(QString(), vclnewplan);
     SetRowVisible(vclnewplan, false);
+    // A plan from the entry is the planning layer's work.
+    VtGateCommand(vclnewplan, [] { return VtHasEntryService(TVtEntryService::CreatePlanFromEntry); });
 }
 
 void TInexTransactForm::ShowCurrency(bool AVisible)
@@ -220,7 +224,7 @@ void TInexTransactForm::ClearForNextEntry()
 void TInexTransactForm::RememberEntryDefaults()
 {
     TTransactForm::RememberEntryDefaults();
-    if (!ShowNewPlan || !vclnewplan->isChecked())
+    if (!ShowNewPlan || !vclnewplan->isChecked() || !VtCommandGateOpen(vclnewplan))
         return;
     if (ShowMessageDlg(QStringLiteral("该收支是重复发生的固定性收支。建立一个收支计划可以自动记账或提醒，方便您的记账。"
                                       "确实要建立一个计划吗？"),

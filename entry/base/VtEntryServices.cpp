@@ -1,6 +1,9 @@
 #include "VtEntryServices.h"
 
 #include "TransToGrid.h"
+#include "VtOjectCombo.h"
+
+#include <QApplication>
 
 #include <QLoggingCategory>
 
@@ -16,7 +19,6 @@ TVtEditInventoryDlg g_editInventory;
 TVtDeleteInventory g_deleteInventory;
 TVtInventoryClassDlg g_inventoryClass;
 TVtFillTypeTree g_fillTypeTree;
-TVtShowAddAccountWizard g_addAccountWizard;
 TVtShowReportOptionDlg g_reportOption;
 TVtShowTranDetail g_tranDetail;
 TVtCreatePlanFromEntry g_createPlan;
@@ -56,6 +58,22 @@ void ForwardCall(const Handler &handler, const char *service, Args &&...args)
 }
 
 } // namespace
+
+bool VtHasEntryService(TVtEntryService AService)
+{
+    switch (AService) {
+    case TVtEntryService::AddInventory: return bool(g_addInventory);
+    case TVtEntryService::AddInventoryForAccount: return bool(g_addInventoryForAccount);
+    case TVtEntryService::EditInventory: return bool(g_editInventory);
+    case TVtEntryService::DeleteInventory: return bool(g_deleteInventory);
+    case TVtEntryService::InventoryClass: return bool(g_inventoryClass);
+    case TVtEntryService::FillTypeTree: return bool(g_fillTypeTree);
+    case TVtEntryService::ReportOption: return bool(g_reportOption);
+    case TVtEntryService::TranDetail: return bool(g_tranDetail);
+    case TVtEntryService::CreatePlanFromEntry: return bool(g_createPlan);
+    }
+    return false;
+}
 
 TVtAddInventoryDlg SetVtAddInventoryDlg(TVtAddInventoryDlg handler)
 {
@@ -117,14 +135,15 @@ void FillTypeTree(QTreeWidget *ATree, const QString &ATableName)
     ForwardCall(g_fillTypeTree, "FillTypeTree", ATree, ATableName);
 }
 
-TVtShowAddAccountWizard SetVtShowAddAccountWizard(TVtShowAddAccountWizard handler)
-{
-    return Replace(g_addAccountWizard, std::move(handler));
-}
-
 void ShowAddAccountWizard(QStringList &AAdded, int AWizardPage)
 {
-    ForwardCall(g_addAccountWizard, "ShowAddAccountWizard", AAdded, AWizardPage);
+    const TVtAddAccountWizard wizard = VtAddAccountWizard();
+    if (!wizard) {
+        NotRegistered("ShowAddAccountWizard");
+        return;
+    }
+    for (int id : wizard(QApplication::activeWindow(), AWizardPage))
+        AAdded << QString::number(id);
 }
 
 void TReportOption::InitParam()

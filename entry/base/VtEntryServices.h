@@ -22,6 +22,13 @@ class TInventoryItem;
 class TTransact;
 class VtGrid;
 
+// What a command can ask before it offers itself: whether the layer above
+// registered the hook it runs (the page and dialog bases disable a command
+// while its hook is missing; see VtCommandGate.h).
+enum class TVtEntryService { AddInventory, AddInventoryForAccount, EditInventory, DeleteInventory, InventoryClass,
+                             FillTypeTree, ReportOption, TranDetail, CreatePlanFromEntry };
+bool VtHasEntryService(TVtEntryService AService);
+
 // ---------------------------------------------------------------------------
 // Account and master-data management
 
@@ -62,9 +69,8 @@ void FillTypeTree(QTreeWidget *ATree, const QString &ATableName);
 
 // The add-account wizard opened on the page of that account type (10 from
 // the investment book, 44 from the valuables register); AAdded receives the
-// IDs of the accounts added, as texts.
-using TVtShowAddAccountWizard = std::function<void(QStringList &AAdded, int AWizardPage)>;
-TVtShowAddAccountWizard SetVtShowAddAccountWizard(TVtShowAddAccountWizard handler);
+// IDs of the accounts added, as texts. It runs the one wizard hook of the
+// pickers (SetVtAddAccountWizard in VtOjectCombo.h).
 void ShowAddAccountWizard(QStringList &AAdded, int AWizardPage);
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "InexBookPage.h"
 
+#include "VtCommandGate.h"
+
 #include "VtDateUtils.h"
 #include "VtDialogs.h"
 #include "VtEntryServices.h"
@@ -305,6 +307,7 @@ void TInexBookPage::FillOtherEntryMenu(QMenu *AMenu, bool AWithInventory)
         QAction *buy = AMenu->addAction(QStringLiteral("购买物品"));
         buy->setObjectName(QStringLiteral("selectbuyinventoryitem"));
         connect(buy, &QAction::triggered, this, [this] { BuyInventory(); });
+        VtGateCommand(buy, [] { return VtHasEntryService(TVtEntryService::AddInventoryForAccount); });
         AMenu->addSeparator()->setObjectName(QStringLiteral("SeparatorInvetory"));
     }
     TGlobalObject &global = VtRequireGlobal();

@@ -1,5 +1,9 @@
 #include "InveBookFrm.h"
 
+#include "VtOjectCombo.h"
+
+#include "VtCommandGate.h"
+
 #include "VtAccount.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
@@ -160,6 +164,9 @@ TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)
                                [this] { ShowPage(ptReportYearInvestPage); });
     btninvestinex = AddCommand("btninvestinex", QStringLiteral("投资盈亏分析"),
                                [this] { ShowPage(ptReportInvestInexPage); });
+    VtGateCommand(atnewacct, [] { return VtAddAccountWizardFor(10); });
+    VtGateCommand(btnyearinvest, VtNeedsPage(ptReportYearInvestPage));
+    VtGateCommand(btninvestinex, VtNeedsPage(ptReportInvestInexPage));
 
     for (QAction *action : {atsecubuy, atsellsecu, atfundbuy, atfundsell})
         AddButton(action);

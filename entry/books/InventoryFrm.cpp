@@ -1,5 +1,7 @@
 #include "InventoryFrm.h"
 
+#include "VtCommandGate.h"
+
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -109,14 +111,32 @@ TInventoryPage::TInventoryPage(QWidget *parent) : TBaseGridPage(parent)
     QAction *first = pmugridmaster->actions().value(0);
     pmugridmaster->insertActions(first, {ataddinventory, atmodinventory, atdelinventory});
     pmugridmaster->insertSeparator(first);
+
+    // The item and class dialogs belong to the management layer.
+    const auto gate = [this](QObject *ACommand, TVtEntryService AService) {
+        VtGateCommand(ACommand, [AService] { return VtHasEntryService(AService); });
+        if (auto *action = qobject_cast<QAction *>(ACommand))
+            VtGateCommand(findChild<QPushButton *>(action->objectName() + QStringLiteral("button")),
+                          [AService] { return VtHasEntryService(AService); });
+    };
+    gate(ataddinventory, TVtEntryService::AddInventory);
+    gate(atmodinventory, TVtEntryService::EditInventory);
+    gate(atdelinventory, TVtEntryService::DeleteInventory);
+    for (QPushButton *b : {vcladdclass, vclupdateclass, vcldeleteclass})
+        gate(b, TVtEntryService::InventoryClass);
 }
 
 TInventoryPage::~TInventoryPage() = default;
 
 void TInventoryPage::LoadData()
 {
+    GridMaster->SetEmptyText(VtHasEntryService(TVtEntryService::AddInventory)
+                                 ? QStringLiteral("还没有物品，点击“新增”登记一件")
+                                 : QStringLiteral("还没有物品"));
     TreeViewMenu->clear();
-    FillTypeTree(TreeViewMenu, QStringLiteral("TypeInventory"));
+    // Without the management layer's class tree the page lists every item.
+    if (VtHasEntryService(TVtEntryService::FillTypeTree))
+        FillTypeTree(TreeViewMenu, QStringLiteral("TypeInventory"));
     ShowAllInventory();
     RefreshBalance();
     TBaseGridPage::LoadData();
@@ -261,8 +281,7 @@ void TInventoryPage::DoAfterFirstClick(int ACol)
 void TInventoryPage::DoAfterSecondClick(int ACol)
 {
     TBaseGridPage::DoAfterSecondClick(ACol);
-    if (SelectedID() > 0)
-        UpdateRecord();
-    else
-        AddRecord();
+    QAction *command = SelectedID() > 0 ? atmodinventory : ataddinventory;
+    if (command->isEnabled())
+        command->trigger();
 }

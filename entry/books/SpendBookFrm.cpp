@@ -1,5 +1,7 @@
 #include "SpendBookFrm.h"
 
+#include "VtCommandGate.h"
+
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -120,6 +122,8 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
     pmugridmaster->addSeparator();
     btnbudget = AddCommand("btnbudget", QStringLiteral("制定收支预算"), [this] { ShowPage(ptBudgetItemPage); });
     btnplan = AddCommand("btnplan", QStringLiteral("管理固定性支出"), [this] { ShowPage(ptPlanListPage); });
+    VtGateCommand(btnbudget, VtNeedsPage(ptBudgetItemPage));
+    VtGateCommand(btnplan, VtNeedsPage(ptPlanListPage));
     atfilter = AddCommand("atfilter", QStringLiteral("高级筛选"), [this] { btnfilterClick(); });
     atfilter->setCheckable(true);
     AddButton(btnbudget);

@@ -9,6 +9,7 @@
 #include "VtTBXControls.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 using namespace entrytest;
 
@@ -60,10 +61,15 @@ private slots:
     void initTestCase() { RegisterAll(); }
     void cleanup() { SetVtTranToGrid(nullptr); }
 
+    // With the plan maker there (without it the plan box is disabled and
+    // Tab passes it by).
     void tabGoesDownTheFieldsThenToTheButtons()
     {
         EntryBook b;
         AnsweringMessages messages;
+        const TVtCreatePlanFromEntry previous =
+            SetVtCreatePlanFromEntry([](const QString &, const TTransact &, TTranType) { return true; });
+        const auto restore = qScopeGuard([&] { SetVtCreatePlanFromEntry(previous); });
         QStringList order;
         DialogRunner runner([&](TTransactForm &f) {
             f.activateWindow();

@@ -1,6 +1,7 @@
 // The upward hooks of the entry layer: harmless while nothing is
 // registered, and handing the call through once something is.
 #include "VtEntryServices.h"
+#include "VtOjectCombo.h"
 #include "VtTest.h"
 #include "VtTransact.h"
 
@@ -19,7 +20,7 @@ private slots:
         SetVtDeleteInventory(nullptr);
         SetVtInventoryClassDlg(nullptr);
         SetVtFillTypeTree(nullptr);
-        SetVtShowAddAccountWizard(nullptr);
+        SetVtAddAccountWizard(nullptr);
         SetVtShowReportOptionDlg(nullptr);
         SetVtShowTranDetail(nullptr);
         SetVtCreatePlanFromEntry(nullptr);
@@ -62,10 +63,10 @@ private slots:
         QCOMPARE(classMode, 2);
         QCOMPARE(AddInventoryForAccountDlg(), 0);
 
-        SetVtShowAddAccountWizard([](QStringList &added, int page) { added << QString::number(page); });
+        SetVtAddAccountWizard([](QWidget *, int page) { return QList<int>{page, page + 1}; });
         QStringList added;
         ShowAddAccountWizard(added, 44);
-        QCOMPARE(added, QStringList{QStringLiteral("44")});
+        QCOMPARE(added, (QStringList{QStringLiteral("44"), QStringLiteral("45")}));
 
         QString planName;
         TTranType planType = ttNone;

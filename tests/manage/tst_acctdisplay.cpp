@@ -4,6 +4,7 @@
 #include "VtClassRegistry.h"
 #include "VtError.h"
 #include "VtTest.h"
+#include "VtTestKit.h"
 
 #include <QApplication>
 #include <QHideEvent>
@@ -254,24 +255,19 @@ private slots:
     void unknownClassLeavesThePanelAlone_data()
     {
         QTest::addColumn<int>("tag");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("class not registered") << 12 << QStringLiteral("Class TMissingForm not found");
-        QTest::newRow("tag without a row") << 99 << QStringLiteral("Class  not found");
+        QTest::newRow("class not registered") << 12;
+        QTest::newRow("tag without a row") << 99;
     }
     void unknownClassLeavesThePanelAlone()
     {
         QFETCH(int, tag);
-        QFETCH(QString, message);
         TVtAcctDisplay panel;
         panel.ALLFormList().AddForm(10, QStringLiteral("TProbeForm"), QStringLiteral("NONE"), QString(), QString());
         panel.ALLFormList().AddForm(12, QStringLiteral("TMissingForm"), QStringLiteral("NONE"), QString(), QString());
         panel.ShowFormEx(10);
-        try {
-            panel.ShowFormEx(tag);
-            QFAIL("no error");
-        } catch (const EVtError &e) {
-            QCOMPARE(e.Message(), message);
-        }
+        vttest::TRecordingMessages messages;
+        QVERIFY(!panel.ShowFormEx(tag));
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("此功能尚未完成")});
         QCOMPARE(panel.FormCount(), 1);
         QCOMPARE(panel.ActiveFormIndex(), 0);
         QCOMPARE(panel.UseFormList().Count(), 1);

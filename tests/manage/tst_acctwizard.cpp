@@ -367,9 +367,9 @@ private slots:
             QVERIFY(!chosen.isEmpty());
             QCOMPARE(cash->lbltophint->text(), chosen);
             QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-            QCoreApplication::sendEvent(cash->TypeRadio(12), &enter);
+            QCoreApplication::sendEvent(cash->TypeRadio(10), &enter);
             QCOMPARE(cash->lbltophint->text(), chosen);
-            QCOMPARE(cash->TypeRadio(12)->toolTip(), cash->TypeRadio(12)->property("Hint").toString());
+            QCOMPARE(cash->TypeRadio(10)->toolTip(), cash->TypeRadio(10)->property("Hint").toString());
             Next(cash);
             QCOMPARE(Page(cash), QStringLiteral("tstaccttype")); // the cash wizard stays
             TAcctWizBaseForm *current = Wizard(dialog);
@@ -389,14 +389,17 @@ private slots:
             QCOMPARE(cash->edtname->text(), QStringLiteral("我的零钱"));
             QCOMPARE(dlg.FormDsp->FormCount(), 2);
 
-            // A type without a wizard yet: the registry's message, nothing switches.
+            // A type without a wizard yet cannot be picked; reached anyway, the
+            // user reads that it is not there yet and nothing switches.
             Back(cash);
+            QVERIFY(!cash->TypeRadio(50)->isEnabled());
+            QCOMPARE(cash->TypeRadio(50)->toolTip(), QStringLiteral("此功能尚未完成"));
+            QVERIFY(cash->TypeRadio(11)->isEnabled());
             cash->TypeRadio(50)->setChecked(true);
-            try {
+            {
+                vttest::TRecordingMessages messages;
                 cash->VtWizard->GoNext();
-                QFAIL("no error");
-            } catch (const EVtError &e) {
-                QCOMPARE(e.Message(), QStringLiteral("Class TAcctWizCardForm not found"));
+                QCOMPARE(messages.messages, QStringList{QStringLiteral("此功能尚未完成")});
             }
             QCOMPARE(Wizard(dialog), cash);
             QCOMPARE(dlg.FormDsp->FormCount(), 2);
@@ -552,12 +555,12 @@ private slots:
     {
         VtTestBook book;
         QStringList added{QStringLiteral("kept")};
-        try {
-            ShowAddAccountWizard(added, 50);
-            QFAIL("no error");
-        } catch (const EVtError &e) {
-            QCOMPARE(e.Message(), QStringLiteral("Class TAcctWizCardForm not found"));
-        }
+        vttest::TRecordingMessages messages;
+        int shown = 0;
+        TDialogScript script([&](QDialog &) { ++shown; });
+        ShowAddAccountWizard(added, 50);
+        QCOMPARE(shown, 0);
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("此功能尚未完成")});
         QCOMPARE(added, QStringList{QStringLiteral("kept")});
     }
 

@@ -304,7 +304,7 @@ private slots:
             TSyncCenterPage *page = fixture.Open();
             page->btnsyncmobi->click(); // the optional third plug-in is present here
             QCOMPARE(fixture.host.ActiveForm(), page);
-            QCOMPARE(fixture.messages.messages, QStringList{VtClassNotFoundText(QStringLiteral("TSyncoraPage"))});
+            QCOMPARE(fixture.messages.messages, QStringList{QStringLiteral("此功能尚未完成")});
         }
         VtFormClasses().RegisterClass<TProbeSyncoraPage>(QStringLiteral("TSyncoraPage"));
         TCentreFixture fixture;

@@ -10,6 +10,7 @@
 #include "CommPageUnit.h"
 #include "TransToGrid.h"
 #include "VtAccount.h"
+#include "VtClassRegistry.h"
 #include "VtDateUtils.h"
 #include "VtDialogs.h"
 #include "VtError.h"
@@ -62,6 +63,16 @@ private:
     QByteArray m_home;
     std::unique_ptr<TVtProgram> m_program;
 };
+
+// The management layer's wizard class of an account type (the one the
+// book's TypeAcct names), stood in by an empty form: with it and a wizard
+// hook registered, the commands that add an account of that type are offered.
+inline void StandInAccountWizardClass(TGlobalObject &g, int acctType)
+{
+    const QString name = NullToStr(
+        g.SqlOneValue(QStringLiteral("SELECT CreateClass FROM TypeAcct WHERE TypeID=:ID"), QVariantList{acctType}));
+    VtFormClasses().RegisterClass(name, [](QWidget *owner) -> QWidget * { return new QWidget(owner); });
+}
 
 // The fixture book in a folder of its own.
 class TRegisterBook

@@ -7,6 +7,9 @@
 #include "AcctCardPageUnit.h"
 #include "VtIniFile.h"
 
+#include "VtInstitutionCombo.h"
+
+#include <QTest>
 #include <QFormLayout>
 #include <QLabel>
 
@@ -235,6 +238,47 @@ private slots:
             QCOMPARE(qobject_cast<QLabel *>(form->labelForField(page.vclacctpayloanday))->text(),
                      QStringLiteral("还款日为账单日后："));
         }
+    }
+
+    // The card's bank is picked from the book's banks; nothing can be typed.
+    void bankIsPickedNotTyped()
+    {
+        TTempProgram program;
+        auto book = std::make_unique<TRegisterBook>();
+        auto *card = dynamic_cast<TAcctCardItem *>(book->Item("信用卡"));
+        card->SetInstitution(QStringLiteral("老银行"));
+        for (const char *name : {"招商银行", "工商银行"})
+            VtRequireGlobal().ExecSql(
+                QStringLiteral("INSERT INTO InfoCompany (ItemName, Flag) VALUES (:Name, :Flag)"),
+                QVariantList{QString::fromUtf8(name), QStringLiteral("银行机构")});
+        TCountingCardPage page(book->Acct("信用卡"));
+        page.ActivatePage();
+        auto *bank = page.findChild<TVtInstitutionCombo *>(QStringLiteral("vclacctinstitution"));
+        QVERIFY(bank);
+        // Typing does nothing; the button still opens the book's banks.
+        bank->setFocus();
+        QTest::keyClicks(bank, QStringLiteral("xyz"));
+        QCOMPARE(bank->text(), QStringLiteral("老银行"));
+        bank->DropDown();
+        QCOMPARE(bank->ListBox()->count(), 2);
+        bank->CloseUp();
+        QCOMPARE(bank->text(), QStringLiteral("老银行"));
+        const QString picked = QStringLiteral("工商银行");
+        const auto pick = [&] {
+            bank->DropDown();
+            bank->ListBox()->setCurrentRow(bank->ListBox()->Items().indexOf(picked));
+            bank->PickCurrentRow();
+            page.CheckPropertyEdit(bank);
+        };
+        {
+            TAnswering answers(mrNo);
+            pick();
+            QCOMPARE(answers.Messages, QStringList{QStringLiteral("确实要修改金融机构吗？")});
+            QCOMPARE(bank->text(), QStringLiteral("老银行"));
+        }
+        TAnswering answers(mrYes);
+        pick();
+        QCOMPARE(card->Institution(), picked);
     }
 
     // The statements' column widths live in their own section and survive

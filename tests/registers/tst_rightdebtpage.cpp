@@ -3,6 +3,7 @@
 // its instalment numbers, struck-out settled advance and running principal,
 // the list of accounts with both totals, the pies, the repayment progress
 // and new and delete through the hooks.
+#include "VtOjectCombo.h"
 #include "VtRegisterTestKit.h"
 
 #include "AcctRightDebtPageUnit.h"
@@ -374,13 +375,13 @@ private slots:
         TTempProgram program;
         TRegisterBook book;
         TVtPageDisplay host;
-        auto page = OpenPage(book.Acct("房贷"));
-        page->SetPageAdmin(&host);
         SetVtShowAcctDeleteDlg([&](int id) {
             book.G().ExecSql(QStringLiteral("UPDATE AcctBasic SET WriteOff=1 WHERE AcctID=:A"), QVariantList{id});
             AcctList(book.G())->FindItemID(id)->SetWriteOffField(true);
             return true;
         });
+        auto page = OpenPage(book.Acct("房贷"));
+        page->SetPageAdmin(&host);
         page->atDelDebtRight->trigger();
         QCOMPARE(page->BusinessTag(), book.Acct("应收公司A"));
         QCOMPARE(host.AddedPageTag(), 0);
@@ -395,15 +396,16 @@ private slots:
         TTempProgram program;
         TRegisterBook book;
         TVtPageDisplay host;
+        int asked = 0;
+        const auto previous = SetVtAddAccountWizard([&](QWidget *, int kind) {
+            asked = kind;
+            return QList<int>{NewLoan(book, 43, QStringLiteral("借给小王"), 0, 0)};
+        });
+        StandInAccountWizardClass(book.G(), 80);
         auto page = OpenPage(book.Acct("应收公司A"));
         page->SetPageAdmin(&host);
-        int asked = 0;
-        const auto previous = SetVtShowAddAccountWizard([&](QStringList &added, int kind) {
-            asked = kind;
-            added << QString::number(NewLoan(book, 43, QStringLiteral("借给小王"), 0, 0));
-        });
         page->btnAddToList->click();
-        SetVtShowAddAccountWizard(previous);
+        SetVtAddAccountWizard(previous);
         QCOMPARE(asked, 80);
         QCOMPARE(host.AddedPageTag(), int(ptAcctRightDebtPage));
         QCOMPARE(host.AddedBusinessTag(), book.Acct("房贷"));

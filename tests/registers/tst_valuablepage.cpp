@@ -186,13 +186,13 @@ private slots:
         TRegisterBook book;
         const int other = NewValuable(book, QStringLiteral("字画"), false);
         TVtPageDisplay host;
-        auto page = OpenValuable(book, "钢琴");
-        page->SetPageAdmin(&host);
         SetVtShowAcctDeleteDlg([&](int id) {
             book.G().ExecSql(QStringLiteral("UPDATE AcctBasic SET WriteOff=1 WHERE AcctID=:A"), QVariantList{id});
             AcctList(book.G())->FindItemID(id)->SetWriteOffField(true);
             return true;
         });
+        auto page = OpenValuable(book, "钢琴");
+        page->SetPageAdmin(&host);
         page->atdeleteVluable->trigger();
         QCOMPARE(page->BusinessTag(), other);
         QCOMPARE(host.AddedPageTag(), 0);
@@ -206,15 +206,16 @@ private slots:
         TTempProgram program;
         TRegisterBook book;
         TVtPageDisplay host;
+        int asked = 0;
+        const auto previous = SetVtAddAccountWizard([&](QWidget *, int kind) {
+            asked = kind;
+            return QList<int>{NewValuable(book, QStringLiteral("字画"), false)};
+        });
+        StandInAccountWizardClass(book.G(), 44);
         auto page = OpenValuable(book, "钢琴");
         page->SetPageAdmin(&host);
-        int asked = 0;
-        const auto previous = SetVtShowAddAccountWizard([&](QStringList &added, int kind) {
-            asked = kind;
-            added << QString::number(NewValuable(book, QStringLiteral("字画"), false));
-        });
         page->atnewvaluable->trigger();
-        SetVtShowAddAccountWizard(previous);
+        SetVtAddAccountWizard(previous);
         QCOMPARE(asked, 44);
         QCOMPARE(host.AddedPageTag(), int(ptAcctValuablePage));
         QCOMPARE(host.AddedBusinessTag(), book.Acct("钢琴"));

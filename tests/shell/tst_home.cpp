@@ -7,6 +7,7 @@
 #include "VtChart.h"
 #include "VtClassRegistry.h"
 #include "VtCommands.h"
+#include "VtOjectCombo.h"
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
 #include "VtLedger.h"
@@ -545,12 +546,17 @@ private slots:
         QVERIFY(book.opened);
         TRecordingHost recorder({ptAcctGridListPage});
         QList<int> asked;
-        const auto previous = SetVtAddAccountWizard([&](int AType) {
+        const auto previous = SetVtAddAccountWizard([&](QWidget *, int AType) {
             asked << AType;
             return QList<int>{};
         });
         THomePage page;
         page.SetPageAdmin(&recorder.host);
+        page.ActivatePage();
+        // The securities wizard is not there: the link says so.
+        QVERIFY(!page.lblnewinvehint->isEnabled());
+        QCOMPARE(page.lblnewinvehint->toolTip(), QStringLiteral("此功能尚未完成"));
+        VtFormClasses().RegisterClass<QWidget>(QStringLiteral("TAcctWizSecurityForm"));
         page.ActivatePage();
         QVERIFY(page.lblnewinvehint->isEnabled());
         page.lblnewinvehint->click();
@@ -559,6 +565,11 @@ private slots:
         SetVtAddAccountWizard(previous);
         page.ActivatePage();
         QVERIFY(!page.lblnewinvehint->isEnabled());
+        SetVtAddAccountWizard([&](QWidget *, int) { return QList<int>{}; });
+        VtFormClasses().RegisterClass(QStringLiteral("TAcctWizSecurityForm"), TVtFormClass());
+        page.ActivatePage();
+        QVERIFY(!page.lblnewinvehint->isEnabled());
+        SetVtAddAccountWizard(previous);
     }
 };
 

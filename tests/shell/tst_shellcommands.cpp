@@ -525,6 +525,39 @@ private slots:
         QVERIFY(!window->Book()->Opened());
     }
 
+    // 1 where the backup cannot be written: the next start says so, once.
+    void automaticBackupFailureIsToldNextStart()
+    {
+        Program()->SetQuitWay(1);
+        QFile blocker(m_home.Path() + QStringLiteral("/not-a-folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Program()->SetBackupPath(blocker.fileName() + QStringLiteral("/backups"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        {
+            auto window = std::make_unique<TVtMainForm>(QStringList{});
+            window->FQuitHintMSecs = 0;
+            window->show();
+            TRecordingMessages quiet;
+            QVERIFY(window->close());
+            QCOMPARE(quiet.messages, QStringList{});
+        }
+        for (int start = 0; start < 2; ++start) {
+            TRecordingMessages messages;
+            auto window = std::make_unique<TVtMainForm>(QStringList{});
+            QVERIFY(window->Book()->Opened());
+            if (start == 0) {
+                QCOMPARE(messages.messages.size(), 1);
+                QVERIFY(messages.messages.first().contains(QStringLiteral("自动备份没有完成")));
+                QCOMPARE(messages.types.first(), mtWarning);
+            } else {
+                QCOMPARE(messages.messages, QStringList{});
+            }
+            Program()->SetQuitWay(2);
+            window->EndSession(false);
+        }
+    }
+
     // 1 after a refused password: the book never opened in this run, and no
     // backup pushes a good one out.
     void automaticBackupNeedsAnOpenedBook()
@@ -756,11 +789,24 @@ private slots:
         VtProgramObject()->SetSoundAlert(false);
 
         // awList: the new-alert item shows and blinks.
+        {
+            TCommandScope list(QStringLiteral("actalert"), [] { return false; });
+            window->Book()->DoAlertMessage(nullptr, TAlertType(0), 11);
+            QVERIFY(window->BlinkTimer->isActive());
+            QCOMPARE(window->BlinkTimer->interval(), 200);
+            QVERIFY(!window->timnewalert->isVisible()
+                    || window->timnewalert->toolTip() == QStringLiteral("有2条新提醒"));
+            QCOMPARE(window->timnewalert->toolTip(), QStringLiteral("有2条新提醒"));
+            window->StopAlertBlink();
+        }
+        // awList while there is no alert list to open: the alert window
+        // shows it rather than nothing.
         window->Book()->DoAlertMessage(nullptr, TAlertType(0), 11);
-        QVERIFY(window->BlinkTimer->isActive());
-        QCOMPARE(window->BlinkTimer->interval(), 200);
-        QVERIFY(!window->timnewalert->isVisible() || window->timnewalert->toolTip() == QStringLiteral("有2条新提醒"));
-        QCOMPARE(window->timnewalert->toolTip(), QStringLiteral("有2条新提醒"));
+        QVERIFY(!window->BlinkTimer->isActive());
+        QVERIFY(window->AlertWin && window->AlertWin->isVisible());
+        QVERIFY(window->AlertWin->lblMessage->text().contains(QStringLiteral("信用卡还款")));
+        emit window->AlertWin->lblMessage->linkActivated(QStringLiteral("11"));
+        TStandInAlerts::Deferred().clear();
 
         // awBallon: the alert window, the book's text escaped, the deferral link.
         window->Book()->DoAlertMessage(nullptr, TAlertType(1), 12);

@@ -377,6 +377,12 @@ private slots:
             form->show();
             [&] { QVERIFY(form->pgcOption->tabBar()->isVisible()); }();
             [&] { QCOMPARE(form->VclIMEName->itemText(0), QStringLiteral("不自动切换输入法")); }();
+            // Nothing switches input methods on this platform: the box says so.
+            [&] { QVERIFY(!form->VclIMEName->isEnabled()); }();
+            [&] {
+                auto *note = form->findChild<QLabel *>(QStringLiteral("lblImeNote"));
+                QVERIFY(note && note->text().contains(QStringLiteral("不起作用")));
+            }();
             form->cbxSoundQuit->setChecked(true);
             form->edtSoundQuit->setText(QStringLiteral("quit.wav"));
             form->edtBackupPath->setText(backupDir);

@@ -539,18 +539,16 @@ private slots:
         QTest::addColumn<int>("navigations");
         QTest::addColumn<int>("backs");
         QTest::addColumn<int>("tag");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("forward pages stay") << 3 << 1 << TagUnregistered << "Class TNotRegisteredPage not found";
-        QTest::newRow("oldest stays at the limit") << 6 << 0 << TagUnregistered << "Class TNotRegisteredPage not found";
-        QTest::newRow("tag without a row") << 6 << 0 << TagNoRow << QString("Page %1 not found").arg(TagNoRow);
-        QTest::newRow("empty history") << 0 << 0 << TagUnregistered << "Class TNotRegisteredPage not found";
+        QTest::newRow("forward pages stay") << 3 << 1 << TagUnregistered;
+        QTest::newRow("oldest stays at the limit") << 6 << 0 << TagUnregistered;
+        QTest::newRow("tag without a row") << 6 << 0 << TagNoRow;
+        QTest::newRow("empty history") << 0 << 0 << TagUnregistered;
     }
     void missingPageLeavesTheHistory()
     {
         QFETCH(int, navigations);
         QFETCH(int, backs);
         QFETCH(int, tag);
-        QFETCH(QString, message);
         THostFixture f(6);
         for (int i = 0; i < navigations; ++i)
             f.host.AddFormEx(TagA, i, QString(), QString());
@@ -560,9 +558,11 @@ private slots:
         const int active = f.host.ActiveFormIndex();
         const QList<int> tags = f.HistoryTags();
 
+        // The user reads that the function is not there yet; the class name
+        // is for the log.
         QVERIFY(!f.host.AddFormEx(tag, 99, QString(), QString()));
-        QCOMPARE(f.messages.messages, QStringList({message}));
-        QCOMPARE(f.messages.types, QList<TMsgDlgType>({mtError}));
+        QCOMPARE(f.messages.messages, QStringList({QStringLiteral("此功能尚未完成")}));
+        QCOMPARE(f.messages.types, QList<TMsgDlgType>({mtInformation}));
         QCOMPARE(Guard(f), before);
         for (const auto &page : before)
             QVERIFY(page);
@@ -576,7 +576,7 @@ private slots:
         f.host.ALLFormList().Clear();
         VtFillPageTable(f.host.ALLFormList());
         QVERIFY(!f.host.AddFormEx(ptFuncMapPage, 0, QString(), QString()));
-        QCOMPARE(f.messages.messages, QStringList({QStringLiteral("Class TFuncMapPage not found")}));
+        QCOMPARE(f.messages.messages, QStringList({QStringLiteral("此功能尚未完成")}));
         QCOMPARE(f.host.FormCount(), 0);
     }
 

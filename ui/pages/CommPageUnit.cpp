@@ -1,5 +1,7 @@
 #include "CommPageUnit.h"
 
+#include "VtCommandGate.h"
+
 #include "VtTheme.h"
 
 #include "VtFormDisplay.h"
@@ -103,6 +105,8 @@ void TCommPage::ActivatePage()
     AfterLoadData();
     SetControlsState();
     SetControlsEvent();
+    // A command whose hook or page a later layer registered since comes alive.
+    VtRecheckCommandGates(this);
 }
 
 void TCommPage::BeforeLoadData()

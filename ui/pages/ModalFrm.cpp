@@ -1,6 +1,7 @@
 #include "ModalFrm.h"
 
 #include "VtTBXControlsEdit.h"
+#include "VtCommandGate.h"
 
 #include "VtDialogs.h"
 #include "VtFormDisplay.h"
@@ -196,6 +197,8 @@ void TModalForm::ClearErrorMark()
 void TModalForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Commands of a later layer that registered since the dialog was built.
+    VtRecheckCommandGates(this);
     // A dialog opens with the focus on its first field, unless it chose
     // another; typing goes there at once.
     if (!focusWidget()) {

@@ -1,5 +1,7 @@
 #include "VtAcctDisplay.h"
 
+#include "VtCommandGate.h"
+
 #include "VtError.h"
 
 TCustomAcctDisplay::TCustomAcctDisplay(QWidget *parent) : TVtFormDisplay(parent)
@@ -53,8 +55,10 @@ bool TVtAcctDisplay::ShowFormEx(int FormTag)
     // The class is looked up before the row is recorded, so a type whose
     // class is missing leaves the panel and its rows as they were.
     const TVtFormClass formClass = VtFormClasses().FindClass(funcName);
-    if (!formClass)
-        throw EVtError(VtClassNotFoundText(funcName));
+    if (!formClass) {
+        VtShowNotReady(VtClassNotFoundText(funcName));
+        return false;
+    }
     FUseFormList.AddForm(FormTag, funcName, dllName, title, comment);
     AddFormClass(formClass, true);
     return true;

@@ -45,9 +45,9 @@ public:
 
     // Shows the form registered under FormTag in ALLFormList: the hosted form
     // of that exact class when there is one, else a new one of the class
-    // (one UseFormList row per creation). Raises the registry's "Class ...
-    // not found" when the tag has no row or its class is not registered;
-    // nothing is added or shown then. Always true otherwise.
+    // (one UseFormList row per creation). When the tag has no row or its
+    // class is not registered, tells the user "此功能尚未完成" (the class
+    // goes to the log), adds and shows nothing and gives false.
     bool ShowFormEx(int FormTag);
 
     // The IDs (decimal text) of the records the hosted wizards created, in order.

@@ -10,12 +10,6 @@ QHash<QString, TVtCommandHandler> &Commands()
     return commands;
 }
 
-TVtAddAccountWizard &Wizard()
-{
-    static TVtAddAccountWizard wizard;
-    return wizard;
-}
-
 } // namespace
 
 void VtRegisterCommand(const QString &name, TVtCommandHandler handler)
@@ -34,18 +28,6 @@ TVtCommandHandler VtCommand(const QString &name)
 bool VtCommandRegistered(const QString &name)
 {
     return Commands().contains(name);
-}
-
-TVtAddAccountWizard SetVtAddAccountWizard(TVtAddAccountWizard wizard)
-{
-    TVtAddAccountWizard previous = std::move(Wizard());
-    Wizard() = std::move(wizard);
-    return previous;
-}
-
-TVtAddAccountWizard VtAddAccountWizard()
-{
-    return Wizard();
 }
 
 namespace {

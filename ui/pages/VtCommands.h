@@ -23,12 +23,8 @@ void VtRegisterCommand(const QString &name, TVtCommandHandler handler);
 TVtCommandHandler VtCommand(const QString &name);
 bool VtCommandRegistered(const QString &name);
 
-// The new-account wizard for an account type: the IDs it created (the first
-// is shown), empty when cancelled.
-using TVtAddAccountWizard = std::function<QList<int>(int acctType)>;
-// Installs the wizard (an empty one removes it); returns the previous one.
-TVtAddAccountWizard SetVtAddAccountWizard(TVtAddAccountWizard wizard);
-TVtAddAccountWizard VtAddAccountWizard();
+// The new-account wizard is the pickers' hook (SetVtAddAccountWizard,
+// VtAddAccountWizard in VtOjectCombo.h): one wizard for every caller.
 
 // How many alerts of the open book the user has not seen yet (the alert
 // model's count); the main window's new-alert item shows while above 0.

@@ -1,5 +1,7 @@
 #include "VtFormDisplay.h"
 
+#include "VtCommandGate.h"
+
 #include "VtDialogs.h"
 #include "VtError.h"
 #include "VtTheme.h"
@@ -530,14 +532,12 @@ bool TVtPageDisplay::AddFormEx(int AFormTag, int ABusinessTag, const QString &AP
     QString funcName, dllName, title, comment;
     if (FUseFormList.FindForm(AFormTag, funcName, dllName, title, comment) < 0
         && FALLFormList.FindForm(AFormTag, funcName, dllName, title, comment) < 0) {
-        qCWarning(lcUi) << "no page-table row for page tag" << AFormTag;
-        ShowMessageDlg(QStringLiteral("Page %1 not found").arg(AFormTag), mtError, mbOK);
+        VtShowNotReady(QStringLiteral("Page %1 not found").arg(AFormTag));
         return false;
     }
     const TVtFormClass formClass = VtFormClasses().FindClass(funcName);
     if (!formClass) {
-        qCWarning(lcUi) << "page class not registered:" << funcName;
-        ShowMessageDlg(VtClassNotFoundText(funcName), mtError, mbOK);
+        VtShowNotReady(VtClassNotFoundText(funcName));
         return false;
     }
 

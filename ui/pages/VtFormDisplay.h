@@ -177,7 +177,8 @@ public:
 
     // Navigates to the page of AFormTag: creates a new page of the class the
     // page table names and makes it active. A page whose class cannot be
-    // found leaves the history as it was, tells the user, and gives false.
+    // found leaves the history as it was, tells the user "此功能尚未完成"
+    // (the class name goes to the log only), and gives false.
     bool AddFormEx(int AFormTag, int ABusinessTag, const QString &AParamTag, const QString &ALongParam);
 
     TVtFormList &ALLFormList() { return FALLFormList; }

@@ -1,5 +1,7 @@
 #include "VtOjectCombo.h"
 
+#include "VtClassRegistry.h"
+
 #include "VtAccount.h"
 #include "VtClasses.h"
 #include "VtGlobal.h"
@@ -85,6 +87,21 @@ TVtAddAccountWizard SetVtAddAccountWizard(TVtAddAccountWizard wizard)
     TVtAddAccountWizard previous = AccountWizard();
     AccountWizard() = std::move(wizard);
     return previous;
+}
+
+TVtAddAccountWizard VtAddAccountWizard()
+{
+    return AccountWizard();
+}
+
+bool VtAddAccountWizardFor(int acctType)
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!AccountWizard() || !global || !global->UniDB() || !global->UniDB()->Connected())
+        return false;
+    const QString className = NullToStr(global->SqlOneValue(
+        QStringLiteral("SELECT CreateClass FROM TypeAcct WHERE TypeID=:ID"), QVariantList{acctType & 0x7F}));
+    return VtFormClasses().IsRegistered(className);
 }
 
 // ---------------------------------------------------------------- TVtOjectCombo

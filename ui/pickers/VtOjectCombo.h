@@ -27,14 +27,22 @@ class TInexCategoryItem;
 
 // "新建" opens the add dialogs of the management layer, which registers one
 // per kind at start-up. A dialog returns the new record's ID, 0 when
-// cancelled; the account wizard returns the IDs of the accounts it added.
-// While a kind has no dialog registered, its pickers' "新建" is disabled.
+// cancelled; the account wizard returns the IDs of the accounts it added
+// (the first is shown), empty when cancelled. It is the one add-account hook
+// of the program: the main window, the home page, the registers and the
+// pickers all open it. While a kind has no dialog registered, its pickers'
+// "新建" and every other command that opens it are disabled.
 enum class TVtAddKind { Currency, Contact, InexCategory, AcctGroup, Security, OpenFund, Bond, OtherInve, BankFinance, Gold };
 using TVtAddRecordDialog = std::function<int(QWidget *parent)>;
 using TVtAddAccountWizard = std::function<QList<int>(QWidget *parent, int acctType)>;
 // Each returns the previous handler.
 TVtAddRecordDialog SetVtAddRecordDialog(TVtAddKind kind, TVtAddRecordDialog dialog);
 TVtAddAccountWizard SetVtAddAccountWizard(TVtAddAccountWizard wizard);
+// The registered wizard; empty while none is.
+TVtAddAccountWizard VtAddAccountWizard();
+// Whether the wizard can open on that account type of the open book: a
+// wizard is registered and so is the form class the type names.
+bool VtAddAccountWizardFor(int acctType);
 
 class TVtOjectCombo : public TVtListCombo
 {

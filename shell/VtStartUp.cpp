@@ -1,0 +1,28 @@
+#include "VtStartUp.h"
+
+#include "HelpUnit.h"
+#include "HomeFrm.h"
+#include "SyncCenterUnit.h"
+#include "VtBookDialogs.h"
+#include "VtClassRegistry.h"
+#include "VtLedger.h"
+#include "VtManage.h"
+#include "VtPlanning.h"
+#include "VtRegisters.h"
+#include "VtReportServices.h"
+#include "VtTransactDlg.h"
+
+void VtRegisterProgramClasses()
+{
+    VtRegisterLedger();
+    VtRegisterPlanning();
+    RegisterUiClasses();
+    RegisterEntryClasses();
+    RegisterRegistersClasses();
+    RegisterManageClasses();
+    RegisterReportsClasses();
+    RegisterShellBookDialogs();
+    RegisterShellHelp();
+    RegisterSyncCenterClasses();
+    RegisterHomeClasses();
+}

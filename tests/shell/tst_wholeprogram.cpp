@@ -1,0 +1,387 @@
+// The program as it is put together: the program's own registrations (the
+// same function main calls, no stand-ins) on the fixture book. Every command a
+// page, a link, a menu or the account wizard offers is either disabled or
+// does something; none runs into a hook or a class that is not there, and no
+// developer's text reaches the user.
+#include "VtTest.h"
+
+#include "ShellTestKit.h"
+
+#include "AcctWizBaseFrm.h"
+#include "CommPageUnit.h"
+#include "VtAccount.h"
+#include "VtCommandGate.h"
+#include "VtFixtureBook.h"
+#include "VtFormDisplay.h"
+#include "VtMainFrm.h"
+#include "VtOjectCombo.h"
+#include "VtRelation.h"
+#include "VtSettings.h"
+#include "VtStartUp.h"
+#include "VtUiServices.h"
+#include "VtWizard.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QToolButton>
+
+using namespace vtshelltest;
+
+namespace {
+
+// Every message the program shows, answered "no" (nothing is deleted or
+// overwritten by the walk).
+class TRefusingMessages : public TVtMessageService
+{
+public:
+    TRefusingMessages() { m_previous = SetVtMessageService(this); }
+    ~TRefusingMessages() override { SetVtMessageService(m_previous); }
+    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons, int, int, int,
+                              const QString &) override
+    {
+        messages << message;
+        return mrNo;
+    }
+    QStringList messages;
+
+private:
+    TVtMessageService *m_previous = nullptr;
+};
+
+// The log lines that say a call found nothing to run.
+class TMissingHookLog
+{
+public:
+    TMissingHookLog()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("vantrel.*.debug=true"));
+        Lines().clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            static const QRegularExpression missing(
+                QStringLiteral("nothing registered|not registered|no .* registered|not available"));
+            // A book list of a later layer (budgets, goals) that is not
+            // there only leaves its checks out; no command depends on it.
+            static const QRegularExpression bookList(
+                QStringLiteral("no factory registered for|alerts are not checked"));
+            if (missing.match(text).hasMatch() && !bookList.match(text).hasMatch())
+                Lines() << text;
+        });
+    }
+    ~TMissingHookLog()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList &Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Developer text: a class or page lookup, or a message without a single
+// Chinese character.
+bool IsDeveloperText(const QString &message)
+{
+    if (message.contains(QLatin1String("not found")) || message.contains(QLatin1String("Class ")))
+        return true;
+    for (QChar c : message)
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+            return false;
+    return !message.trimmed().isEmpty();
+}
+
+// A command a user can press: enabled, and not one whose press opens a
+// menu (a menu runs its own event loop).
+bool Pressable(QObject *command)
+{
+    if (auto *action = qobject_cast<QAction *>(command))
+        return action->isEnabled() && !action->text().isEmpty() && !action->menu() && !action->isSeparator();
+    if (auto *button = qobject_cast<QAbstractButton *>(command)) {
+        if (!button->isEnabled() || qobject_cast<QRadioButton *>(button))
+            return false;
+        if (auto *push = qobject_cast<QPushButton *>(button); push && push->menu())
+            return false;
+        if (auto *tool = qobject_cast<QToolButton *>(button); tool && (tool->menu() || tool->defaultAction()))
+            return false; // the action itself is walked
+        return true;
+    }
+    return false;
+}
+
+QString NameOf(QObject *command)
+{
+    QString text;
+    if (auto *action = qobject_cast<QAction *>(command))
+        text = action->text();
+    else if (auto *button = qobject_cast<QAbstractButton *>(command))
+        text = button->text();
+    return command->objectName() + QLatin1Char('/') + text;
+}
+
+} // namespace
+
+class TestWholeProgram : public QObject
+{
+    Q_OBJECT
+    THomeRedirect m_home;
+    QString m_skip;
+    QString m_book;
+
+    std::unique_ptr<TVtMainForm> Window()
+    {
+        if (!VtProgramObject())
+            SetVtProgramObject(new TVtProgram());
+        VtSetSettingValue(QStringLiteral("LastedFile"), m_book);
+        TAnswerScope answer(mrCancel);
+        auto window = std::make_unique<TVtMainForm>(QStringList{});
+        return window;
+    }
+
+    // Answers every dialog with the result and records its class.
+    class TAnswerScope
+    {
+    public:
+        explicit TAnswerScope(int result, std::function<void(QDialog &)> look = {})
+            : m_scope([this, result, look](QDialog &dialog) {
+                  shown << QString::fromLatin1(dialog.metaObject()->className());
+                  if (look)
+                      look(dialog);
+                  return result;
+              })
+        {
+        }
+        QStringList shown;
+
+    private:
+        TRunnerScope m_scope;
+    };
+
+    // One account of the fixture for every register page.
+    QHash<int, int> AccountPages() const
+    {
+        QHash<int, int> pages;
+        TAccount *accounts = AcctList(*VtGlobalObject());
+        for (int i = 0; i < accounts->Count(); ++i) {
+            const int id = accounts->Items(i)->ID();
+            const int tag = int(GetAcctPageTag(id));
+            if (!pages.contains(tag))
+                pages.insert(tag, id);
+        }
+        return pages;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_skip = m_home.Redirect();
+        if (!m_skip.isEmpty())
+            return;
+        VtRegisterProgramClasses();
+        m_book = m_home.Path() + QStringLiteral("/work/家庭账本.vtb");
+        QDir().mkpath(m_home.Path() + QStringLiteral("/work"));
+        vttest::MakeFixtureBook(m_book);
+    }
+    void cleanupTestCase() { m_home.Restore(); }
+    void init()
+    {
+        if (!m_skip.isEmpty())
+            QSKIP(qPrintable(m_skip));
+    }
+    void cleanup()
+    {
+        if (TVtProgram *program = VtProgramObject()) {
+            SetVtProgramObject(nullptr);
+            delete program;
+        }
+    }
+
+    // 记账 › 新建账户 with a book open runs the wizard the management layer
+    // registered, on its cash page.
+    void newAccountFromTheMenu()
+    {
+        auto window = Window();
+        QVERIFY(window->Book() && window->Book()->Opened());
+        QAction *item = window->Action(QStringLiteral("actnewaccount"));
+        QVERIFY(item);
+        QVERIFY(item->isEnabled());
+        TRefusingMessages messages;
+        QString title;
+        TAnswerScope answer(mrCancel, [&](QDialog &dialog) { title = dialog.windowTitle(); });
+        item->trigger();
+        QCOMPARE(answer.shown, QStringList{QStringLiteral("TAccountDlgForm")});
+        QCOMPARE(title, QStringLiteral("增加现金帐户"));
+        QCOMPARE(messages.messages, QStringList());
+        window->EndSession(false);
+    }
+
+    // The wizard's types: one whose wizard is not built is disabled and says
+    // so; every other one opens its wizard.
+    void wizardTypes()
+    {
+        auto window = Window();
+        TRefusingMessages messages;
+        TMissingHookLog log;
+        int disabled = 0, opened = 0;
+        TAnswerScope answer(mrCancel, [&](QDialog &dialog) {
+            dialog.show();
+            auto *first = dialog.findChild<TAcctWizBaseForm *>();
+            QVERIFY(first);
+            const int own = first->property("Tag").toInt();
+            const QList<QRadioButton *> radios = first->findChildren<QRadioButton *>();
+            for (QRadioButton *radio : radios) {
+                const int type = radio->property("Tag").toInt();
+                if (type <= 0 || type == own || first->TypeRadio(type) != radio)
+                    continue;
+                if (!radio->isEnabled()) {
+                    QCOMPARE(radio->toolTip(), VtNotReadyText());
+                    ++disabled;
+                    continue;
+                }
+                radio->setChecked(true);
+                first->VtWizard->GoNext();
+                ++opened;
+            }
+            dialog.hide();
+        });
+        VtAddAccountWizard()(window.get(), 10);
+        QCOMPARE(answer.shown.size(), 1);
+        QVERIFY(disabled > 0);
+        QVERIFY(opened > 1);
+        for (const QString &message : messages.messages)
+            QVERIFY2(!IsDeveloperText(message), qPrintable(message));
+        QCOMPARE(log.Lines(), QStringList());
+        window->EndSession(false);
+    }
+
+    // Every page of the page table whose class the program registers, and
+    // every command, link and button on it.
+    void everyPageCommand()
+    {
+        auto window = Window();
+        TVtPageDisplay *host = window->frmdsp;
+        TVtFormList table;
+        VtFillPageTable(table);
+        const QHash<int, int> accounts = AccountPages();
+        TRefusingMessages messages;
+        TMissingHookLog log;
+        TAnswerScope answer(mrCancel);
+        int pages = 0, pressed = 0, gated = 0;
+        QSet<int> seen;
+        for (int row = 0; row < table.Count(); ++row) {
+            const int tag = table.FormList(row, 0).toInt();
+            if (seen.contains(tag) || !VtPageAvailable(TPageTag(tag)))
+                continue;
+            seen.insert(tag);
+            const bool register_ = accounts.contains(tag);
+            const int business = accounts.value(tag, 0);
+            const auto open = [&]() -> TCommPage * {
+                try {
+                    if (!host->AddFormEx(tag, business, QString(), QString()))
+                        return nullptr;
+                } catch (const std::exception &) {
+                    return nullptr;
+                }
+                return qobject_cast<TCommPage *>(host->ActiveForm());
+            };
+            QPointer<TCommPage> page = open();
+            if (!page && !register_)
+                continue; // a page that needs a record to show
+            QVERIFY2(page, qPrintable(table.FormList(row, 1)));
+            ++pages;
+            QStringList names;
+            for (QObject *command : page->findChildren<QObject *>())
+                if (qobject_cast<QAction *>(command) || qobject_cast<QAbstractButton *>(command))
+                    names << NameOf(command);
+            for (int i = 0; i < names.size(); ++i) {
+                if (!page)
+                    page = open();
+                if (!page)
+                    break;
+                if (host->ActiveForm() != page)
+                    host->SetActiveForm(page);
+                QObject *command = nullptr;
+                for (QObject *candidate : page->findChildren<QObject *>())
+                    if ((qobject_cast<QAction *>(candidate) || qobject_cast<QAbstractButton *>(candidate))
+                        && NameOf(candidate) == names[i]) {
+                        command = candidate;
+                        break;
+                    }
+                if (!command)
+                    continue;
+                if (!VtCommandGateOpen(command)) {
+                    ++gated;
+                    continue;
+                }
+                if (!Pressable(command))
+                    continue;
+                const int before = messages.messages.size();
+                if (auto *action = qobject_cast<QAction *>(command))
+                    action->trigger();
+                else
+                    static_cast<QAbstractButton *>(command)->click();
+                ++pressed;
+                for (const QString &message : messages.messages.mid(before))
+                    QVERIFY2(!IsDeveloperText(message) && message != VtNotReadyText(),
+                             qPrintable(table.FormList(row, 1) + QLatin1Char(' ') + names[i] + QStringLiteral(": ")
+                                        + message));
+                QVERIFY2(log.Lines().isEmpty(),
+                         qPrintable(table.FormList(row, 1) + QLatin1Char(' ') + names[i] + QStringLiteral(": ")
+                                    + log.Lines().join(QLatin1Char('|'))));
+            }
+        }
+        QVERIFY(pages > 10);
+        QVERIFY(pressed > 100);
+        // Pages of later layers are offered already, disabled.
+        QVERIFY(gated > 0);
+        window->EndSession(false);
+    }
+
+    // The main window's menus and the report items: what is enabled opens.
+    void everyMenuItem()
+    {
+        auto window = Window();
+        TRefusingMessages messages;
+        TMissingHookLog log;
+        TAnswerScope answer(mrCancel);
+        // Items that leave the program, end the book or the window.
+        const QStringList leave{"actCalc",    "actdirectory", "actprogramupdate", "acthelpfile", "acthelptopic",
+                                "actnewfile", "actopenfile",  "actclose",         "actexit",     "atMiniMize",
+                                "actpostsuggest", "atvisitHome", "actrestorefile"};
+        int pressed = 0;
+        // A command may close a page or rebuild a menu: its actions go.
+        QList<QPointer<QAction>> actions;
+        for (QAction *action : window->findChildren<QAction *>())
+            actions << action;
+        for (const QPointer<QAction> &action : std::as_const(actions)) {
+            if (!action)
+                continue;
+            const QString name = action->objectName();
+            if (name.isEmpty() || leave.contains(name) || name.startsWith(QLatin1String("MRUList"))
+                || !action->isEnabled() || action->menu())
+                continue;
+            const int before = messages.messages.size();
+            action->trigger();
+            ++pressed;
+            for (const QString &message : messages.messages.mid(before))
+                QVERIFY2(!IsDeveloperText(message) && message != VtNotReadyText(),
+                         qPrintable(name + QStringLiteral(": ") + message));
+            QVERIFY2(log.Lines().isEmpty(), qPrintable(name + QStringLiteral(": ") + log.Lines().join('|')));
+        }
+        QVERIFY(pressed > 20);
+        window->EndSession(false);
+    }
+};
+
+VT_TEST_CLASS(TestWholeProgram)
+#include "tst_wholeprogram.moc"
