@@ -11,22 +11,6 @@ constexpr int kDrinks = 240001003;    // 烟酒茶, child of 食品酒水
 constexpr int kFruit = 240001004;     // 水果零食, child of 食品酒水
 constexpr int kOtherIncome = 200000102;
 
-// The tables of later layers that categories are referenced from; the test
-// makes them where the template does not have them yet.
-void EnsureReferencingTables(VtTestBook &book)
-{
-    book->ExecSql(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS BudgetItem (BudgetID INTEGER, CategoryID INTEGER);"
-        "CREATE TABLE IF NOT EXISTS PlanRecord (PlanID INTEGER, CategoryID INTEGER);"
-        "CREATE TABLE IF NOT EXISTS TranRecord (ID INTEGER, TranID INTEGER, DetailID INTEGER);"
-        "CREATE TABLE IF NOT EXISTS TranDetail (DetailID INTEGER, TranID INTEGER, CategoryID INTEGER, Payee TEXT);"
-        "CREATE TABLE IF NOT EXISTS TranBill (ID INTEGER, TranID INTEGER, DetailID INTEGER, AcctID INTEGER, CurrID INTEGER,"
-        " Debit REAL, Credit REAL, TranDate TEXT);"
-        "CREATE TABLE IF NOT EXISTS SyncNetRule (RuleID INTEGER, RuleType INTEGER, RuleDest TEXT);"
-        "CREATE TABLE IF NOT EXISTS CFPLiveExpense (ID INTEGER, CategoryID INTEGER);"
-        "CREATE TABLE IF NOT EXISTS InexFixFastItem (LinkID INTEGER, FastCategoryID INTEGER)"));
-}
-
 int Count(VtTestBook &book, const QString &sql, const QVariantList &params = QVariantList())
 {
     return NullToInt(book->SqlOneValue(sql, params.isEmpty() ? QVariant() : QVariant(params)));
@@ -91,7 +75,7 @@ void InsertUses(VtTestBook &book, int category, int other)
 {
     book->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID) VALUES (1,:a),(1,:b)"), QVariantList{category, other});
     book->ExecSql(QStringLiteral("INSERT INTO PlanRecord (PlanID,CategoryID) VALUES (1,:a),(2,:b)"), QVariantList{category, other});
-    book->ExecSql(QStringLiteral("INSERT INTO SyncNetRule (RuleID,RuleType,RuleDest) VALUES (1,1,:a),(2,2,:b),(3,1,:c)"),
+    book->ExecSql(QStringLiteral("INSERT INTO SyncNetRule (RuleSource,RuleType,RuleDest) VALUES ('r1',1,:a),('r2',2,:b),('r3',1,:c)"),
                   QVariantList{category, category, other});
     book->ExecSql(QStringLiteral("INSERT INTO CFPLiveExpense (ID,CategoryID) VALUES (1,:a),(2,:b)"), QVariantList{category, other});
     book->ExecSql(QStringLiteral("INSERT INTO InexFixFastItem (LinkID,FastCategoryID) VALUES (1,:a),(1,:b)"),
@@ -631,7 +615,6 @@ private slots:
         QFETCH(QString, use);
         QFETCH(bool, used);
         VtTestBook book;
-        EnsureReferencingTables(book);
         if (!use.isEmpty())
             book->ExecSql(use, QVariantList{kMeals});
         QCOMPARE(book->InexCategoryList()->HasBeenUsed(kMeals), used);
@@ -641,7 +624,6 @@ private slots:
     void deleteWithReplacementRepointsEverything()
     {
         VtTestBook book;
-        EnsureReferencingTables(book);
         InsertUses(book, kMeals, kFruit);
         InsertTransactions(book, kMeals, kFruit);
         TInexCategory *list = book->InexCategoryList();
@@ -662,9 +644,9 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT AcctID FROM TranBill WHERE ID=2"), 0), 110000001);
         QCOMPARE(count(QStringLiteral("SELECT AcctID FROM TranBill WHERE ID=3"), 0), kFruit);
         QCOMPARE(count(QStringLiteral("SELECT CategoryID FROM InexSystemCategory WHERE StandardCode=999"), 0), kDrinks);
-        QCOMPARE(count(QStringLiteral("SELECT RuleDest FROM SyncNetRule WHERE RuleID=1"), 0), kDrinks);
-        QCOMPARE(count(QStringLiteral("SELECT RuleDest FROM SyncNetRule WHERE RuleID=2"), 0), kMeals); // not a category rule
-        QCOMPARE(count(QStringLiteral("SELECT RuleDest FROM SyncNetRule WHERE RuleID=3"), 0), kFruit);
+        QCOMPARE(count(QStringLiteral("SELECT RuleDest FROM SyncNetRule WHERE RuleSource='r1'"), 0), kDrinks);
+        QCOMPARE(count(QStringLiteral("SELECT RuleDest FROM SyncNetRule WHERE RuleSource='r2'"), 0), kMeals); // not a category rule
+        QCOMPARE(count(QStringLiteral("SELECT RuleDest FROM SyncNetRule WHERE RuleSource='r3'"), 0), kFruit);
         // the rows that hang on the category go with it
         QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM CFPLiveExpense WHERE CategoryID=:a"), kMeals), 0);
         QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM InexFixFastItem WHERE FastCategoryID=:a"), kMeals), 0);
@@ -675,7 +657,6 @@ private slots:
     void deleteWithoutTransactions()
     {
         VtTestBook book;
-        EnsureReferencingTables(book);
         InsertUses(book, kMeals, kFruit);
         QVERIFY(book->InexCategoryList()->DeleteCategory(kMeals, -1));
         auto count = [&](const QString &sql, int id) { return Count(book, sql, QVariantList{id}); };
@@ -700,7 +681,6 @@ private slots:
     {
         QFETCH(bool, detail);
         VtTestBook book;
-        EnsureReferencingTables(book);
         InsertUses(book, kMeals, kFruit);
         InsertTransactions(book, kMeals, kFruit);
         if (!detail)
@@ -721,7 +701,6 @@ private slots:
     void deleteThroughTheLedger()
     {
         VtTestBook book;
-        EnsureReferencingTables(book);
         InsertUses(book, kMeals, kFruit);
         InsertTransactions(book, kMeals, kFruit);
         auto ledger = std::make_shared<TFakeLedger>();
@@ -749,7 +728,6 @@ private slots:
     void deleteOrMergeIntoItselfIsRefused()
     {
         VtTestBook book;
-        EnsureReferencingTables(book);
         InsertUses(book, kMeals, kFruit);
         QVERIFY_THROWS_EXCEPTION(EVtError, book->InexCategoryList()->DeleteCategory(kMeals, kMeals));
         QVERIFY_THROWS_EXCEPTION(EVtError, book->InexCategoryList()->MergeCategory(kMeals, kMeals));
@@ -760,7 +738,6 @@ private slots:
     void mergeRepointsAndKeepsTheSource()
     {
         VtTestBook book;
-        EnsureReferencingTables(book);
         InsertUses(book, kMeals, kFruit);
         InsertTransactions(book, kMeals, kFruit);
         QVERIFY(book->InexCategoryList()->MergeCategory(kMeals, kDrinks));
@@ -778,7 +755,6 @@ private slots:
     void monthSumOverTwoCurrencies()
     {
         VtTestBook book;
-        EnsureReferencingTables(book);
         book->ExecSql(QStringLiteral("INSERT INTO ObjeCurrency (ObjeID,ChineseName,StandardCode,Price,PriceDate)"
                                      " VALUES (50000002,'美元','USD',7.1,'2024-03-01 00:00:00')"));
         const int income = kOtherIncome;
@@ -809,7 +785,6 @@ private slots:
     void deleteItemRemovesItsRows()
     {
         VtTestBook book;
-        EnsureReferencingTables(book);
         InsertUses(book, kMeals, kFruit);
         auto *item = static_cast<TInexCategoryItem *>(book->InexCategoryList()->FindItemID(kMeals));
         item->Delete();

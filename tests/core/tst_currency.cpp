@@ -362,7 +362,6 @@ private slots:
         TCurrency *list = book->CurrencyList();
         list->Import(QStringLiteral("USD"), QString(), Money(7), Day(2024, 1, 1));
         book->ExecSql(QStringLiteral("DROP TABLE ObjeCurrency"));
-        StandIn(book, QStringLiteral("SyncNetRule"), QStringLiteral("RuleType INTEGER, RuleDest INTEGER"));
         try {
             if (operation == QLatin1String("UpdateNameCode"))
                 list->UpdateNameCode(50000002, QStringLiteral("美金"), QStringLiteral("USD"));
@@ -382,9 +381,7 @@ private slots:
     void deleteRemovesTheCurrencysRows()
     {
         VtTestBook book;
-        StandIn(book, QStringLiteral("SyncNetRule"), QStringLiteral("RuleType INTEGER, RuleDest INTEGER"));
-        book->ExecSql(QStringLiteral("INSERT INTO SyncNetRule VALUES (0, 50000002); INSERT INTO SyncNetRule VALUES (1, 50000002);"
-                                     "INSERT INTO SyncNetRule VALUES (0, 50000003)"));
+        book->ExecSql(QStringLiteral("INSERT INTO SyncNetRule (RuleType,RuleDest) VALUES (0, 50000002),(1, 50000002),(0, 50000003)"));
         TCurrency *list = book->CurrencyList();
         list->Import(QStringLiteral("USD"), QString(), Money(7), Day(2024, 1, 1));
         list->Import(QStringLiteral("HKD"), QString(), Amount("0.9"), Day(2024, 1, 1));
@@ -403,7 +400,6 @@ private slots:
     void deleteKeepsHistoryAnotherCurrencyShares()
     {
         VtTestBook book;
-        StandIn(book, QStringLiteral("SyncNetRule"), QStringLiteral("RuleType INTEGER, RuleDest INTEGER"));
         TCurrency *list = book->CurrencyList();
         list->Import(QStringLiteral("USD"), QString(), Money(7), Day(2024, 1, 1));
         list->Import(QStringLiteral("HKD"), QString(), Amount("0.9"), Day(2024, 1, 1));

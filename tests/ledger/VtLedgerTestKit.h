@@ -80,11 +80,9 @@ inline int Count(VtTestBook &book, const QString &sql, const QVariant &params = 
     return NullToInt(book->SqlOneValue(sql, params));
 }
 
-// The tables of later layers that deleting an account and the register
-// query touch.
+// The register query's type table, bare of its seed rows.
 inline void StandInLaterTables(VtTestBook &book)
 {
-    StandIn(book, QStringLiteral("SyncNetRule"), QStringLiteral("RuleType INTEGER, RuleDest INTEGER"));
     StandIn(book, QStringLiteral("TypeTran"), QStringLiteral("TypeID INTEGER, ShortName TEXT, TypeGroup TEXT"));
 }
 

@@ -744,7 +744,7 @@ private slots:
 
         book->ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID) VALUES (1,:A)"), QVariantList{id});
         book->ExecSql(QStringLiteral("INSERT INTO BudgetAcct (BudgetID,AcctID) VALUES (1,:A)"), QVariantList{id});
-        book->ExecSql(QStringLiteral("INSERT INTO SyncNetRule VALUES (2,:A),(1,:A)"), QVariantList{id, id});
+        book->ExecSql(QStringLiteral("INSERT INTO SyncNetRule (RuleType,RuleDest) VALUES (2,:A),(1,:A)"), QVariantList{id, id});
         book->ExecSql(QStringLiteral("INSERT INTO TemplateDetail (TemplateID,AcctID) VALUES (1,:A)"), QVariantList{id});
         book->ExecSql(QStringLiteral("INSERT INTO TypeAcctFastLink (PageID,TypeAcctID,TypeAcctName) VALUES (0,:A,'旧钱包')"), QVariantList{id});
         book->ExecSql(QStringLiteral("INSERT INTO AcctAttach (ID,AcctID,FileName) VALUES (1,:A,'卡.jpg')"),

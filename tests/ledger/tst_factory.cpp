@@ -277,8 +277,6 @@ private slots:
     {
         TranBook b;
         StandIn(b.book, QStringLiteral("PlanRecord"), QStringLiteral("CategoryID INTEGER"));
-        StandIn(b.book, QStringLiteral("SyncNetRule"), QStringLiteral("RuleType INTEGER, RuleDest INTEGER"));
-        StandIn(b.book, QStringLiteral("InexFixFastItem"), QStringLiteral("FastCategoryID INTEGER"));
         QVERIFY(TInexCategory::HasTranDeleter());
         TExpenseTransact meal(b.G());
         SetInex(meal, b.cash->ID(), kMeals, "0", "15");

@@ -364,7 +364,6 @@ private slots:
         TranBook b;
         StandInLaterTables(b.book);
         StandIn(b.book, QStringLiteral("PlanRecord"), QStringLiteral("CategoryID INTEGER"));
-        StandIn(b.book, QStringLiteral("InexFixFastItem"), QStringLiteral("LinkID INTEGER, FastCategoryID INTEGER"));
         TInexCategory *categories = b.G()->InexCategoryList();
         const int parent = NullToInt(b.book->SqlOneValue(
             QStringLiteral("SELECT ParentID FROM InexCategory WHERE CategoryID=:ID"), QVariantList{kMeals}));
