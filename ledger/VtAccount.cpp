@@ -435,6 +435,9 @@ bool TAcctBasicItem::SetComment(const QString &value)
 
 bool TAcctBasicItem::SetListOrder(Money value)
 {
+    // A move swaps two orders in one transaction: when it rolls back, the
+    // order in memory goes back with the row.
+    Global().RestoreOnRollback(FListOrder, this);
     WriteColumn(QStringLiteral("ListOrder"), ToVariant(value), QStringLiteral("TAcctBasicItem.SetListOrder"));
     FListOrder = value;
     return true;
