@@ -174,8 +174,7 @@ TAcctGridListPage::TAcctGridListPage(QWidget *parent) : TBaseGridPage(parent)
     GridMaster->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridMaster->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // The count and the account buttons under the grid; the buttons act once
-    // the account actions exist.
+    // The count and the account buttons under the grid.
     lblacctcount = new QLabel(pnlgridbottom);
     lblacctcount->setObjectName(QStringLiteral("lblacctcount"));
     lblacctcount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -187,10 +186,8 @@ TAcctGridListPage::TAcctGridListPage(QWidget *parent) : TBaseGridPage(parent)
     btndelacct->setObjectName(QStringLiteral("btndelacct"));
     btneditacct = new QPushButton(QStringLiteral("修改账户"), pnlgridbottom);
     btneditacct->setObjectName(QStringLiteral("btneditacct"));
-    for (QPushButton *b : {btnaddacct, btndelacct, btneditacct}) {
-        b->setEnabled(false);
+    for (QPushButton *b : {btnaddacct, btndelacct, btneditacct})
         bottom->addWidget(b);
-    }
     bottom->addWidget(lblacctcount, 1);
 
     // The panel that stands in for the grid when nothing is listed.
@@ -211,6 +208,7 @@ TAcctGridListPage::TAcctGridListPage(QWidget *parent) : TBaseGridPage(parent)
     pnlempty->setVisible(false);
 
     BuildLeftPanel();
+    BuildActions();
 }
 
 void TAcctGridListPage::BuildHead()
@@ -331,19 +329,9 @@ void TAcctGridListPage::BuildLeftPanel()
     btneditgroup->setObjectName(QStringLiteral("btneditgroup"));
     btndelgroup = new QPushButton(QStringLiteral("删除组"), tstgroup);
     btndelgroup->setObjectName(QStringLiteral("btndelgroup"));
-    pmugroup = new QMenu(this);
-    pmugroup->setObjectName(QStringLiteral("pmugroup"));
-    bool first = true;
-    for (QPushButton *b : {btnaddgroup, btneditgroup, btndelgroup}) {
-        b->setEnabled(false);
+    for (QPushButton *b : {btnaddgroup, btneditgroup, btndelgroup})
         buttons->addWidget(b);
-        if (!first)
-            pmugroup->addSeparator();
-        first = false;
-        pmugroup->addAction(b->text())->setEnabled(false);
-    }
     group->addLayout(buttons);
-    GridGroup->SetPopupMenu(pmugroup);
     pclleft->addWidget(tstgroup);
     connect(GridGroup, &VtGrid::ClickCell, this, [this](int ARow, int) {
         if (ARow < 1)

@@ -14,6 +14,8 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class TAcctBasicItem;
+class QAction;
+class QMenu;
 class TVtNavLabel;
 class TVtTBXLinkLabel;
 
@@ -21,6 +23,9 @@ class TVtTBXLinkLabel;
 int AcctTypeGroupCode(int AAcctType);
 // The caption of a header code; empty for an unknown code.
 QString GroupCodeCaption(int ACode);
+// The transaction type of an account type's balance adjustment; ttNone for
+// a type whose balance is not adjusted from the list.
+TTranType AdjustTranTypeOf(int AAcctType);
 
 class TAcctGridListPage : public TBaseGridPage
 {
@@ -75,12 +80,41 @@ public:
     // The navigation labels by design name.
     TVtNavLabel *NavLabel(const QString &AName) const;
 
+    // The actions on the selected account and on the current group. An
+    // account action does nothing on a kind header, an empty selection or
+    // an ID the account list does not hold.
+    QAction *ataddaccount = nullptr;
+    QAction *atmodaccount = nullptr;
+    QAction *atdeleteaccount = nullptr;
+    QAction *atAddGroup = nullptr;
+    QAction *atModGroup = nullptr;
+    QAction *atDelGroup = nullptr;
+    QAction *atup = nullptr;
+    QAction *atdown = nullptr;
+    QAction *atAdustBalance = nullptr;
+    QAction *athide = nullptr;
+    QAction *atWriteoff = nullptr;
+    QAction *atAsAsset = nullptr;
+    QAction *sptbxtmRecalc = nullptr;
+    QAction *atShowAttach = nullptr;
+    // "属于账户组", rebuilt on every popup of the grid's menu.
+    QMenu *smibelonggroup = nullptr;
+
+    // Opens the transaction dialog to add one transaction of that type on
+    // the account; the grid reloads after a save.
+    void AddAdjustTran(TTranType ATranType, int AAcctID);
+    // The grid menu's popup: captions by the account's flags, the group
+    // submenu and whether "余额调整" applies.
+    void pmugridmasterPopup();
+
 protected:
     void LoadData() override;
     void DoAfterFirstClick(int ACol) override;
     void DoAfterSecondClick(int ACol) override;
     void DoAfterDblClick(int ACol) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The Delete key on the grid deletes the selected account.
+    void DeleteRecord() override;
 
 private:
     void BuildLeftPanel();
@@ -88,6 +122,28 @@ private:
     void SetGroupMode(bool AGroupMode);
     void ReloadCurrentView();
     void LoadGroupAccounts(bool AShowHide, bool AShowWriteOff);
+    void BuildActions();
+    // The selected row's account ID when it is at least the account range's
+    // low end; else 0.
+    int SelectedAcctID() const;
+    // The selected account of the account list; null otherwise.
+    TAcctBasicItem *SelectedAcct() const;
+    void ShowBalanceCells(int ARow, TAcctBasicItem *AAcct);
+    void RaiseMainWindow();
+    void ataddaccountExecute();
+    void atmodaccountExecute();
+    void atdeleteaccountExecute();
+    void atAddGroupExecute();
+    void atModGroupExecute();
+    void atDelGroupExecute();
+    void MoveAccount(bool AUp);
+    void atAdustBalanceExecute();
+    void athideExecute();
+    void atWriteoffExecute();
+    void atAsAssetExecute();
+    void sptbxtmRecalcClick();
+    void atShowAttachExecute();
+    void BelongGroupItemClick(QAction *ASender);
     void NavLabelClicked(TVtNavLabel *ALabel);
     void FormatCaption(const QString &AName, Money AValue, int AReserve, QString &ACaption) const;
 

@@ -1,5 +1,6 @@
 #include "VtManage.h"
 
+#include "AcctDeleteFrm.h"
 #include "AcctGridListFrm.h"
 #include "AcctWizBankFrm.h"
 #include "AcctWizCashFrm.h"
@@ -15,6 +16,7 @@
 #include "VtClassRegistry.h"
 #include "VtEntryServices.h"
 #include "VtOjectCombo.h"
+#include "VtRegisterServices.h"
 #include "ContactDlgFrm.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectContact.h"
@@ -49,6 +51,10 @@ void RegisterManageClasses()
         TAcctGroupItem *group = ShowAddAccountGroupWizard(parent);
         return group ? group->ID() : 0;
     });
+
+    // The deposit, insurance, loan and valuables registers delete their
+    // account through the same dialog.
+    SetVtShowAcctDeleteDlg([](int acctId) { return ShowAcctDeleteForm(acctId); });
 
     SetVtAddRecordDialog(TVtAddKind::Contact, [](QWidget *parent) {
         TContactItem *contact = AddContactDlg(parent);
