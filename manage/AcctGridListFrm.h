@@ -91,6 +91,7 @@ public:
     QAction *atDelGroup = nullptr;
     QAction *atup = nullptr;
     QAction *atdown = nullptr;
+    QAction *atbalancetrend = nullptr;
     QAction *atAdustBalance = nullptr;
     QAction *athide = nullptr;
     QAction *atWriteoff = nullptr;
@@ -137,7 +138,12 @@ private:
     void atModGroupExecute();
     void atDelGroupExecute();
     void MoveAccount(bool AUp);
+    void atbalancetrendExecute();
     void atAdustBalanceExecute();
+    // Inverts one flag of the selected account through its setter and shows
+    // it in the action's caption and the row's cell.
+    void ToggleFlag(QAction *AAction, bool (TAcctBasicItem::*AGet)() const, bool (TAcctBasicItem::*ASet)(bool),
+                    int ACol, const QString &AOnCaption, const QString &AOffCaption);
     void athideExecute();
     void atWriteoffExecute();
     void atAsAssetExecute();

@@ -6,6 +6,7 @@
 #include "AcctDeleteFrm.h"
 #include "DelGroupFrm.h"
 #include "ModGroupFrm.h"
+#include "ReportAcctTrendFrm.h"
 #include "VtAccount.h"
 #include "VtBusinessDlg.h"
 #include "VtDialogs.h"
@@ -89,6 +90,7 @@ void TAcctGridListPage::BuildActions()
     atDelGroup = NewAction(this, "atDelGroup", QStringLiteral("删除组"), "delete");
     atup = NewAction(this, "atup", QStringLiteral("位置上移"));
     atdown = NewAction(this, "atdown", QStringLiteral("位置下移"));
+    atbalancetrend = NewAction(this, "atbalancetrend", QStringLiteral("余额走势图"), "report");
     atAdustBalance = NewAction(this, "atAdustBalance", QStringLiteral("余额调整"), "record");
     athide = NewAction(this, "athide", QStringLiteral("隐藏账户"));
     atWriteoff = NewAction(this, "atWriteoff", QStringLiteral("注销账户"));
@@ -104,6 +106,7 @@ void TAcctGridListPage::BuildActions()
     connect(atDelGroup, &QAction::triggered, this, &TAcctGridListPage::atDelGroupExecute);
     connect(atup, &QAction::triggered, this, [this] { MoveAccount(true); });
     connect(atdown, &QAction::triggered, this, [this] { MoveAccount(false); });
+    connect(atbalancetrend, &QAction::triggered, this, &TAcctGridListPage::atbalancetrendExecute);
     connect(atAdustBalance, &QAction::triggered, this, &TAcctGridListPage::atAdustBalanceExecute);
     connect(athide, &QAction::triggered, this, &TAcctGridListPage::athideExecute);
     connect(atWriteoff, &QAction::triggered, this, &TAcctGridListPage::atWriteoffExecute);
@@ -128,6 +131,7 @@ void TAcctGridListPage::BuildActions()
     pmugridmaster->addAction(atup);
     pmugridmaster->addAction(atdown);
     pmugridmaster->addSeparator();
+    pmugridmaster->addAction(atbalancetrend);
     pmugridmaster->addAction(atAdustBalance);
     pmugridmaster->addSeparator();
     pmugridmaster->addAction(athide);
@@ -275,6 +279,12 @@ void TAcctGridListPage::atmodaccountExecute()
         ShowPage(GetAcctPageTag(id), id, QStringLiteral("ACCTMASTER"));
 }
 
+void TAcctGridListPage::atbalancetrendExecute()
+{
+    if (SelectedAcct())
+        ShowAcctTrendDlg(SelectedAcctID(), this);
+}
+
 void TAcctGridListPage::atShowAttachExecute()
 {
     if (const int id = SelectedAcctID())
@@ -343,27 +353,30 @@ void TAcctGridListPage::AddAdjustTran(TTranType ATranType, int AAcctID)
         LoadData();
 }
 
-void TAcctGridListPage::athideExecute()
+void TAcctGridListPage::ToggleFlag(QAction *AAction, bool (TAcctBasicItem::*AGet)() const,
+                                   bool (TAcctBasicItem::*ASet)(bool), int ACol, const QString &AOnCaption,
+                                   const QString &AOffCaption)
 {
     TAcctBasicItem *acct = SelectedAcct();
     if (!acct)
         return;
-    const bool hidden = acct->Hide();
-    acct->SetHide(!hidden);
-    athide->setText(hidden ? QStringLiteral("隐藏") : QStringLiteral("取消隐藏"));
+    const bool on = !(acct->*AGet)();
+    (acct->*ASet)(on);
+    AAction->setText(on ? AOnCaption : AOffCaption);
     // The row stays until the next reload.
-    GridMaster->SetCells(gcHide, SelectedRow(), Tick(!hidden));
+    GridMaster->SetCells(ACol, SelectedRow(), Tick(on));
+}
+
+void TAcctGridListPage::athideExecute()
+{
+    ToggleFlag(athide, &TAcctBasicItem::Hide, &TAcctBasicItem::SetHide, gcHide, QStringLiteral("取消隐藏"),
+               QStringLiteral("隐藏"));
 }
 
 void TAcctGridListPage::atAsAssetExecute()
 {
-    TAcctBasicItem *acct = SelectedAcct();
-    if (!acct)
-        return;
-    const bool counted = acct->AsAssetDebt();
-    acct->SetAsAssetDebt(!counted);
-    atAsAsset->setText(counted ? QStringLiteral("统计") : QStringLiteral("不进行统计"));
-    GridMaster->SetCells(gcAsAsset, SelectedRow(), Tick(!counted));
+    ToggleFlag(atAsAsset, &TAcctBasicItem::AsAssetDebt, &TAcctBasicItem::SetAsAssetDebt, gcAsAsset,
+               QStringLiteral("不进行统计"), QStringLiteral("统计"));
 }
 
 void TAcctGridListPage::atWriteoffExecute()

@@ -14,7 +14,6 @@ TConfirmDeleteForm::TConfirmDeleteForm(const QString &ATitle, const QString &AIn
 {
     SetFormTitle(ATitle);
     auto *column = new QVBoxLayout(TitleBar);
-    column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new QLabel(AIntro, TitleBar));
     lblname = new QLabel(TitleBar);
     lblname->setObjectName(QStringLiteral("lblname"));

@@ -9,17 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QLineEdit *NewEdit(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-} // namespace
-
 TModGroupForm::TModGroupForm(QWidget *parent) : TModalForm(parent)
 {
     setObjectName(QStringLiteral("ModGroupForm"));
@@ -27,27 +16,35 @@ TModGroupForm::TModGroupForm(QWidget *parent) : TModalForm(parent)
     TopicID = QStringLiteral("ATGROUP");
 
     QFormLayout *form = NewFormLayout();
-    edtname = NewEdit(TitleBar, "edtname");
-    form->addRow(VtFormLabel(QStringLiteral("账户名称")), edtname);
-    edtdetail = NewEdit(TitleBar, "edtdetail");
-    form->addRow(VtFormLabel(QStringLiteral("说    明")), edtdetail);
-    edtopenbank = new TVtInstitutionCombo(TitleBar, QStringLiteral("银行机构"));
-    edtopenbank->setObjectName(QStringLiteral("edtopenbank"));
-    edtopenbank->SetListBoxHeight(240);
-    edtopenbank->SetMinListBoxWidth(216);
-    form->addRow(VtFormLabel(QStringLiteral("开户银行")), edtopenbank);
-    edtacctno = NewEdit(TitleBar, "edtacctno");
-    form->addRow(VtFormLabel(QStringLiteral("银行账号")), edtacctno);
-    edtclientno = NewEdit(TitleBar, "edtclientno");
-    form->addRow(VtFormLabel(QStringLiteral("客 户 号")), edtclientno);
-    edtcardno = NewEdit(TitleBar, "edtcardno");
-    form->addRow(VtFormLabel(QStringLiteral("卡    号")), edtcardno);
-    edtcontactway = NewEdit(TitleBar, "edtcontactway");
-    form->addRow(VtFormLabel(QStringLiteral("联系方式")), edtcontactway);
-    edtcontactphone = NewEdit(TitleBar, "edtcontactphone");
-    form->addRow(VtFormLabel(QStringLiteral("联系电话")), edtcontactphone);
-    edtfinancememo = NewEdit(TitleBar, "edtfinancememo");
-    form->addRow(VtFormLabel(QStringLiteral("银行备注")), edtfinancememo);
+    // The fields in their order (the Tab order too); the bank picker stands
+    // third.
+    const struct
+    {
+        QLineEdit **Edit;
+        const char *Name;
+        const char *Label;
+    } fields[] = {
+        {&edtname, "edtname", "账户名称"},           {&edtdetail, "edtdetail", "说    明"},
+        {nullptr, nullptr, "开户银行"},              {&edtacctno, "edtacctno", "银行账号"},
+        {&edtclientno, "edtclientno", "客 户 号"},   {&edtcardno, "edtcardno", "卡    号"},
+        {&edtcontactway, "edtcontactway", "联系方式"}, {&edtcontactphone, "edtcontactphone", "联系电话"},
+        {&edtfinancememo, "edtfinancememo", "银行备注"},
+    };
+    for (const auto &f : fields) {
+        QWidget *field = nullptr;
+        if (f.Edit) {
+            *f.Edit = new QLineEdit(TitleBar);
+            (*f.Edit)->setObjectName(QString::fromLatin1(f.Name));
+            field = *f.Edit;
+        } else {
+            edtopenbank = new TVtInstitutionCombo(TitleBar, QStringLiteral("银行机构"));
+            edtopenbank->setObjectName(QStringLiteral("edtopenbank"));
+            edtopenbank->SetListBoxHeight(240);
+            edtopenbank->SetMinListBoxWidth(216);
+            field = edtopenbank;
+        }
+        form->addRow(VtFormLabel(QString::fromUtf8(f.Label)), field);
+    }
 
     AddButtonBar();
     // Cancelling answers "no" rather than closing the box.

@@ -444,7 +444,8 @@ private slots:
             "SELECT group_concat(AcctID||Hide||WriteOff||AsAssetDebt||GroupID||ListOrder) FROM AcctBasic")));
         l.page.pmugridmasterPopup();
         QVERIFY(l.page.smibelonggroup->actions().isEmpty());
-        for (QAction *a : {l.page.atmodaccount, l.page.atdeleteaccount, l.page.atup, l.page.atdown, l.page.atAdustBalance,
+        for (QAction *a : {l.page.atmodaccount, l.page.atdeleteaccount, l.page.atup, l.page.atdown, l.page.atbalancetrend,
+                           l.page.atAdustBalance,
                            l.page.athide, l.page.atWriteoff, l.page.atAsAsset, l.page.sptbxtmRecalc, l.page.atShowAttach})
             a->trigger();
         QVERIFY(dialogs.isEmpty());
@@ -498,7 +499,7 @@ private slots:
         QStringList captions;
         for (QAction *a : l.page.pmugridmaster->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions, (QStringList{"位置上移", "位置下移", "-", "余额调整", "-", "隐藏账户", "注销账户", "统计",
+        QCOMPARE(captions, (QStringList{"位置上移", "位置下移", "-", "余额走势图", "余额调整", "-", "隐藏账户", "注销账户", "统计",
                                         "-", "重结余额", "-", "打印", "导出表格", "-", "查找", "-", "属于账户组", "-",
                                         "账户附件"}));
         for (QPushButton *b : {l.page.btnaddacct, l.page.btndelacct, l.page.btneditacct, l.page.btnaddgroup,

@@ -2,6 +2,7 @@
 // account list page into the folder, on the fixture book in a temporary home.
 
 #include "AccountDlgFrm.h"
+#include "AcctDeleteFrm.h"
 #include "AcctGridListFrm.h"
 #include "AcctWizBaseFrm.h"
 #include "AcctWizForeignFrm.h"
@@ -12,6 +13,9 @@
 #include "AcctWizSecurityFrm.h"
 #include "AcctWizValuableFrm.h"
 #include "ContactDelDlgFrm.h"
+#include "ModGroupFrm.h"
+#include "ReportAcctTrendFrm.h"
+#include "VtInstitutionCombo.h"
 #include "ContactDlgFrm.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectContact.h"
@@ -44,6 +48,8 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -60,6 +66,18 @@ void Save(QWidget *window, const QString &name)
     QPainter painter(&picture);
     for (TVtHintBalloon *balloon : TVtHintBalloon::Balloons())
         painter.drawPixmap(window->mapFromGlobal(balloon->geometry().topLeft()), balloon->grab());
+    painter.end();
+    picture.save(g_folder + QLatin1Char('/') + name);
+}
+
+// The window with its open menus drawn over it, each where it stands.
+void SaveWithMenus(QWidget *window, const QList<QMenu *> &menus, const QString &name)
+{
+    QCoreApplication::processEvents();
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    for (QMenu *menu : menus)
+        painter.drawPixmap(window->mapFromGlobal(menu->geometry().topLeft()), menu->grab());
     painter.end();
     picture.save(g_folder + QLatin1Char('/') + name);
 }
@@ -237,6 +255,59 @@ int main(int argc, char **argv)
     groups.show();
     groups.ActivatePage();
     Save(&groups, QStringLiteral("acctlist-groups.png"));
+
+    // The grid's menu on 工资卡 with the group submenu open.
+    {
+        int row = 1;
+        while (row < accounts.GridMaster->RowCount() && accounts.GridMaster->Cells(1, row) != QStringLiteral("工资卡"))
+            ++row;
+        accounts.GridMaster->setFocus();
+        accounts.GridMaster->SelectRow(row);
+        const QRect cell = accounts.GridMaster->visualRect(accounts.GridMaster->model()->index(row - 1, 1));
+        accounts.pmugridmaster->popup(accounts.GridMaster->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::processEvents();
+        QAction *belong = accounts.smibelonggroup->menuAction();
+        // Walk to the submenu and open it as the arrow keys do.
+        accounts.pmugridmaster->setActiveAction(belong);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(accounts.pmugridmaster, &right);
+        QCoreApplication::processEvents();
+        SaveWithMenus(&accounts, {accounts.pmugridmaster, accounts.smibelonggroup}, QStringLiteral("acctlist-menu.png"));
+        accounts.smibelonggroup->hide();
+        accounts.pmugridmaster->hide();
+    }
+    // Deleting an account, ticked; editing a group.
+    {
+        TAcctDeleteForm dialog;
+        dialog.InitForm(book.AcctID(QStringLiteral("证券资金")));
+        dialog.show();
+        dialog.adjustSize();
+        dialog.cbxconfirm->click();
+        Save(&dialog, QStringLiteral("acctdelete-ticked.png"));
+    }
+    {
+        TModGroupForm dialog;
+        dialog.InitForm(book.GroupID(QStringLiteral("家庭银行")));
+        dialog.edtdetail->setText(QStringLiteral("工资与购物两张卡"));
+        dialog.edtopenbank->setText(QStringLiteral("中国工商银行"));
+        dialog.edtcontactphone->setText(QStringLiteral("95588"));
+        dialog.show();
+        dialog.adjustSize();
+        Save(&dialog, QStringLiteral("modgroup.png"));
+    }
+    // A year of 工资卡's month-end balances with their labels.
+    {
+        TReportAcctTrendPage dialog;
+        dialog.InitForm(book.AcctID(QStringLiteral("工资卡")));
+        dialog.vclfromyear->setCurrentText(QStringLiteral("2014"));
+        dialog.vclfrommonth->setCurrentText(QStringLiteral("1"));
+        dialog.vclendyear->setCurrentText(QStringLiteral("2014"));
+        dialog.vclendmonth->setCurrentText(QStringLiteral("12"));
+        dialog.ShowChart();
+        dialog.resize(1000, 560);
+        dialog.show();
+        Save(&dialog, QStringLiteral("accttrend.png"));
+    }
 
     // Contact groups, the card and the deletion dialog.
     TGlobalObject &global = *book.Global();
