@@ -337,18 +337,19 @@ private slots:
     }
 
     // Deleting a used category takes its transactions back and then fails
-    // on a table that is not there: the balances stay what the ledger says.
+    // on its last write: the balances stay what the ledger says.
     void failedCategoryDeletionKeepsBalances()
     {
         TranBook b;
         TExpenseTransact t(b.G());
         SetInex(t, b.cash->ID(), kMeals, "0", "100");
         QVERIFY(t.Add());
+        b.book->ExecSql(QStringLiteral("CREATE TRIGGER t_fail BEFORE DELETE ON InexCategory BEGIN SELECT RAISE(ABORT,'no'); END"));
         int ticket = 0;
         b.G()->BeginTrans(ticket);
         try {
             b.G()->InexCategoryList()->DeleteCategory(kMeals, -1);
-            QFAIL("the deletion went through without the later tables");
+            QFAIL("the deletion went through although the category row could not go");
         } catch (const EVtError &) {
             b.G()->RollBackTrans(ticket);
         }

@@ -296,6 +296,11 @@ private slots:
         group->SetCommentField(QStringLiteral("两张卡"));
         group->SetInstitutionField(QStringLiteral("中国银行"));
         group->SetAcctNoField(QStringLiteral("6216"));
+        group->SetClientNoField(QStringLiteral("c1"));
+        group->SetCardNoField(QStringLiteral("k1"));
+        group->SetContactWayField(QStringLiteral("柜台"));
+        group->SetContactPhoneField(QStringLiteral("95566"));
+        group->SetFinanceCommentField(QStringLiteral("备注"));
         group->SetPassWordField(QStringLiteral("不显示"));
         group->SetUpdateTime(TDateTime::Encode(2014, 1, 1));
         VtInTrans(g, QStringLiteral("test"), QStringLiteral("group"), [&] { group->Update(); });
@@ -312,7 +317,10 @@ private slots:
         TDialogScript script([&](QDialog &d) {
             auto &dialog = static_cast<TModGroupForm &>(d);
             for (QWidget *w : {static_cast<QWidget *>(dialog.edtname), static_cast<QWidget *>(dialog.edtdetail),
-                               static_cast<QWidget *>(dialog.edtopenbank), static_cast<QWidget *>(dialog.edtacctno)})
+                               static_cast<QWidget *>(dialog.edtopenbank), static_cast<QWidget *>(dialog.edtacctno),
+                               static_cast<QWidget *>(dialog.edtclientno), static_cast<QWidget *>(dialog.edtcardno),
+                               static_cast<QWidget *>(dialog.edtcontactway), static_cast<QWidget *>(dialog.edtcontactphone),
+                               static_cast<QWidget *>(dialog.edtfinancememo)})
                 shown << w->property("text").toString();
             // None of the fields shows the password note.
             for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
@@ -339,7 +347,8 @@ private slots:
         }, true);
         QCOMPARE(ShowModGroupDlg(groupId), answer);
         QCOMPARE(shown, (QStringList{QStringLiteral("家庭银行"), QStringLiteral("两张卡"), QStringLiteral("中国银行"),
-                                     QStringLiteral("6216")}));
+                                     QStringLiteral("6216"), QStringLiteral("c1"), QStringLiteral("k1"), QStringLiteral("柜台"),
+                                     QStringLiteral("95566"), QStringLiteral("备注")}));
         QCOMPARE(hint, balloon);
         QCOMPARE(open, !balloon.isEmpty());
         const QString after = NullToStr(g.SqlOneValue(stored, QVariantList{groupId}));
