@@ -1,6 +1,8 @@
 #include "VtGlobal.h"
 #include "VtTranObjectCurrency.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -59,6 +61,34 @@ QStringList &BookUpgrades()
         QStringLiteral("CREATE INDEX IF NOT EXISTS InexCategory_Parent ON InexCategory (ParentID)")};
     return statements;
 }
+bool HasTable(TVtDataBase &db, const QString &table)
+{
+    return !db.SqlOneValue(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=:Name"),
+                           QVariantList{table})
+                .isNull();
+}
+
+// Every library embeds the schema files of the tables it owns (one table per
+// file, named after it). A book made before a table existed gets it, with the
+// rows its file seeds; a table the book has is never touched, so nothing the
+// user changed is overwritten. A file without the book's own parameter table
+// is not a book of ours and is left alone.
+void CreateMissingTables(TVtDataBase &db)
+{
+    if (!HasTable(db, QStringLiteral("ProgSystem")))
+        return;
+    const QDir dir(QStringLiteral(":/vantrel/schema"));
+    for (const QFileInfo &file : dir.entryInfoList(QStringList{QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        const QString table = file.completeBaseName();
+        if (HasTable(db, table))
+            continue;
+        QFile sql(file.absoluteFilePath());
+        if (!sql.open(QIODevice::ReadOnly))
+            throw EVtError(QStringLiteral("cannot read the schema of ") + table);
+        db.ExecSql(QString::fromUtf8(sql.readAll()));
+        qCInfo(lcGlobal).noquote() << "table added to a book made before it:" << table;
+    }
+}
 } // namespace
 
 void VtRegisterBookUpgrade(const QString &sql)
@@ -84,6 +114,7 @@ bool VtUpgradeBook(TGlobalObject &global)
         return false; // only at opening, never inside someone's transaction
     try {
         db->BeginTrans();
+        CreateMissingTables(*db);
         for (const QString &sql : std::as_const(BookUpgrades()))
             db->ExecSql(sql);
         db->CommitTrans();

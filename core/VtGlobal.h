@@ -341,7 +341,8 @@ void VtInTrans(TGlobalObject &global, const QString &unitName, const QString &pr
 // template (CREATE INDEX IF NOT EXISTS, DROP INDEX IF EXISTS): the layer that
 // owns the table registers them at start-up, in the order they must run.
 void VtRegisterBookUpgrade(const QString &sql);
-// Runs them on the open book in one transaction. A book that cannot be
+// Runs them on the open book in one transaction, after creating from the
+// embedded schema files every table the book lacks. A book that cannot be
 // written is left alone; a statement that fails (a damaged file) rolls all
 // of them back. False in both cases: the book still opens as it is.
 bool VtUpgradeBook(TGlobalObject &global);

@@ -167,6 +167,37 @@ private slots:
         QCOMPARE(Plans(b.Global())->Count(), 1);
         QCOMPARE(Plans(b.Global())->GetItem(0)->ID(), otherId);
     }
+
+    // A book made before the budget, goal and family-plan tables gets them
+    // (with their seed rows and indexes) when it is opened; a table it has
+    // keeps what the user stored; the figures it already holds are untouched.
+    void olderBookGetsMissingTables()
+    {
+        VtTestBook book;
+        TAcctBasicItem *cash = NewAccount(book, 10, QStringLiteral("现金"));
+        const int cashId = cash->ID();
+        AddLine(book, {cashId, Day(2024, 3, 1), Amount("42"), Money()});
+        const int objects = NullToInt(book->SqlOneValue(QStringLiteral("SELECT Count(*) FROM sqlite_master")));
+        for (const char *table : {"GoalList", "GoalItem", "CFPParam", "BudgetItem"})
+            book->ExecSql(QStringLiteral("DROP TABLE ") + QString::fromLatin1(table));
+        book.Close();
+        book.Open();
+        QVERIFY(VtUpgradeBook(*book.Global()));
+        const auto count = [&](const QString &sql) { return NullToInt(book->SqlOneValue(sql)); };
+        QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM sqlite_master")), objects);
+        QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE name IN "
+                                      "('GoalList','GoalItem','CFPParam','BudgetItem','BudgetItemBudget')")),
+                 5);
+        QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM CFPParam")), 7);
+        QCOMPARE(AcctList(*book.Global())->FindItemID(cashId)->Balance(), Amount("42"));
+        // The seed rows are written once: an edited parameter stays edited.
+        book->ExecSql(QStringLiteral("UPDATE CFPParam SET ParamValue=5 WHERE ParamName='INFLATION'"));
+        book.Close();
+        book.Open();
+        QVERIFY(VtUpgradeBook(*book.Global()));
+        QCOMPARE(count(QStringLiteral("SELECT ParamValue FROM CFPParam WHERE ParamName='INFLATION'")), 5);
+        QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM CFPParam")), 7);
+    }
 };
 
 VT_TEST_CLASS(TestBookOpening)
