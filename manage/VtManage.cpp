@@ -16,6 +16,7 @@
 #include "VtEntryServices.h"
 #include "VtOjectCombo.h"
 #include "ContactDlgFrm.h"
+#include "InventoryDlgFrm.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectContact.h"
 
@@ -59,4 +60,9 @@ void RegisterManageClasses()
     SetVtInventoryClassDlg([](int mode) {
         return ShowInventoryClassDlg(mode == 2 ? asDelete : mode == 1 ? asUpdate : asAdd);
     });
+    // The household item dialog of the items page and the registers' "购买物品".
+    SetVtAddInventoryDlg([](const QString &name) { return ShowAddInventoryDlg(name); });
+    SetVtAddInventoryForAccountDlg([] { return ShowAddInventoryForAccountDlg(); });
+    SetVtEditInventoryDlg([](int id) { return ShowEditInventoryDlg(id); });
+    SetVtDeleteInventory([](int id) { return AskDeleteInventory(id); });
 }
