@@ -18,6 +18,7 @@
 #include "VtOjectCombo.h"
 #include "VtRegisterServices.h"
 #include "ContactDlgFrm.h"
+#include "InventoryDlgFrm.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectContact.h"
 
@@ -65,4 +66,9 @@ void RegisterManageClasses()
     SetVtInventoryClassDlg([](int mode) {
         return ShowInventoryClassDlg(mode == 2 ? asDelete : mode == 1 ? asUpdate : asAdd);
     });
+    // The household item dialog of the items page and the registers' "购买物品".
+    SetVtAddInventoryDlg([](const QString &name) { return ShowAddInventoryDlg(name); });
+    SetVtAddInventoryForAccountDlg([] { return ShowAddInventoryForAccountDlg(); });
+    SetVtEditInventoryDlg([](int id) { return ShowEditInventoryDlg(id); });
+    SetVtDeleteInventory([](int id) { return AskDeleteInventory(id); });
 }

@@ -395,6 +395,16 @@ void TContact::RenameTranDetail(const QString &oldName, const QString &newName)
                      QVariantList{newName, oldName});
 }
 
+void TContact::SetPayeeFlag(int contactId, bool isPayee)
+{
+    VtInTrans(Global(), kUnit, QStringLiteral("TContact.SetPayeeFlag"), [&] {
+        Global().ExecSql(QStringLiteral("UPDATE Contact SET IsPayee=:IsPayee WHERE ContactID=:ContactID"),
+                         QVariantList{isPayee, contactId});
+    });
+    if (auto *item = static_cast<TContactItem *>(FindItemID(contactId)))
+        item->SetIsPayee(isPayee);
+}
+
 QString TContact::GetTypeName(int typeId)
 {
     return NullToStr(Global().SqlOneValue(QStringLiteral("SELECT TypeName From TypeContact WHERE TypeID=:TypeID"),

@@ -168,6 +168,11 @@ public:
     void QuickAdd(const QString &name, const QString &type);
     // Gives every transaction whose payee is the old name the new one.
     void RenameTranDetail(const QString &oldName, const QString &newName);
+    // Shows (true) or hides a contact in the payee pickers: writes
+    // Contact.IsPayee alone, in one transaction, and then the list item's
+    // flag when the list holds it. The card row is never rewritten, since the
+    // list's items do not carry their cards.
+    void SetPayeeFlag(int contactId, bool isPayee);
     // The name of a contact group; empty when there is none.
     QString GetTypeName(int typeId);
 

@@ -167,6 +167,9 @@ QWidget *TContactDlgForm::BuildBasicTab()
     vcltypeid->SetValueMode(true);
     vcltypeid->SetDropWidth(200);
     vcltypeid->SetDropHeight(200);
+    // The groups are read afresh at every drop-down, so a group made or
+    // renamed in the group dialog meanwhile is offered at once.
+    connect(vcltypeid, &TVtTreeCombo::BeforeDropDown, this, [this] { FillGroupTree(); });
     form->addRow(VtFormLabel(QStringLiteral("分组")), vcltypeid);
     vclispayee = new QCheckBox(QStringLiteral("出现在人员下拉选择框中"), common);
     vclispayee->setObjectName(QStringLiteral("vclispayee"));

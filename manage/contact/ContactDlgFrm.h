@@ -72,7 +72,8 @@ public:
     TContactItem *UpdateItem();
     void SaveContact();
     // The group picker's tree read afresh from the book, wholly expanded
-    // (InitForm does it, so the tree follows the group dialog).
+    // (InitForm and every drop-down do it, so the tree follows the group
+    // dialog).
     void FillGroupTree();
     void ShowAsPanel();
     void ShowAsForm();

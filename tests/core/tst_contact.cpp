@@ -240,6 +240,43 @@ private slots:
                                       QStringLiteral("李四"), QStringLiteral("张老三"), QString()}));
     }
 
+    // Hiding writes the Contact row alone: a list item never carries its
+    // card, and the card row keeps what it holds.
+    void payeeFlagWritesTheContactRowOnly_data()
+    {
+        QTest::addColumn<bool>("inList");
+        QTest::newRow("listed") << true;
+        QTest::newRow("not listed") << false;
+    }
+    void payeeFlagWritesTheContactRowOnly()
+    {
+        QFETCH(bool, inList);
+        VtTestBook book;
+        TContact *contacts = book->ContactList();
+        auto *item = contacts->Add<TContactItem>();
+        item->SetName(QStringLiteral("张三"));
+        FillCard(*item->ContactDetail());
+        item->Add();
+        const int id = item->ID();
+        if (!inList)
+            contacts->Clear();
+        else
+            contacts->LoadFromDB();
+        auto *listed = static_cast<TContactItem *>(contacts->FindItemID(id));
+        QCOMPARE(listed != nullptr, inList);
+        contacts->SetPayeeFlag(id, false);
+        QCOMPARE(Count(book, QStringLiteral("SELECT IsPayee FROM Contact WHERE ContactID=:a"), {id}), 0);
+        if (listed)
+            QVERIFY(!listed->IsPayee());
+        TContactItem back;
+        back.LoadFromDbByID(id);
+        TContactItem expected;
+        FillCard(*expected.ContactDetail());
+        CompareCards(*back.ContactDetail(), *expected.ContactDetail());
+        contacts->SetPayeeFlag(id, true);
+        QCOMPARE(Count(book, QStringLiteral("SELECT IsPayee FROM Contact WHERE ContactID=:a"), {id}), 1);
+    }
+
     void groupNames()
     {
         VtTestBook book;

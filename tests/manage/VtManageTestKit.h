@@ -36,6 +36,25 @@ inline void RegisterAll()
     RegisterManageClasses();
 }
 
+// Answers every question with the given button and records the texts.
+class TAnswering : public TVtMessageService
+{
+public:
+    explicit TAnswering(int answer) : m_answer(answer) { m_previous = SetVtMessageService(this); }
+    ~TAnswering() override { SetVtMessageService(m_previous); }
+    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons, int, int, int,
+                              const QString &) override
+    {
+        messages << message;
+        return m_answer;
+    }
+    QStringList messages;
+
+private:
+    int m_answer;
+    TVtMessageService *m_previous = nullptr;
+};
+
 // Runs every modal dialog through the script: the dialog is shown (so its
 // wizards see their show event), then scripted; the script's dialogs close
 // themselves or stay open, and the runner reports Cancel.

@@ -5,6 +5,8 @@
 #include "VtDateEdit.h"
 #include "VtFixtureBook.h"
 #include "VtManageTestKit.h"
+#include "VtPlanning.h"
+#include "VtPlanningBase.h"
 #include "VtRxUtil.h"
 #include "VtTest.h"
 #include "VtTestBook.h"
@@ -212,6 +214,58 @@ private slots:
         PickNode(edit.vcltypeid, 0);
         QVERIFY(edit.UpdateItem());
         QCOMPARE(Column(global, QStringLiteral("ContactDetail"), path, id), QStringLiteral("0,0,0,0,0"));
+    }
+
+    // A group made while the card is open (in the group dialog) is offered
+    // at the next drop-down.
+    void groupsAreReadAtEveryDropDown()
+    {
+        VtTestBook book;
+        TGlobalObject &global = *book.Global();
+        TContactDlgForm card;
+        card.InitForm();
+        card.show();
+        global.ExecSql(QStringLiteral("INSERT INTO TypeContact (TypeID,ParentID,TypeName) VALUES (7,0,'邻居')"));
+        Type(card.vclname, QStringLiteral("钱七"));
+        PickNode(card.vcltypeid, 7);
+        QCOMPARE(card.vcltypeid->text(), QStringLiteral("邻居"));
+        const int id = card.AddItem()->ID();
+        QCOMPARE(Column(global, QStringLiteral("ContactDetail"), QStringLiteral("TypeID||TypeID0"), id),
+                 QStringLiteral("77"));
+    }
+
+    // A birthday with its reminder saved through the card is what the alert
+    // scan at book opening finds.
+    void aBirthdaySavedIsFoundByTheScan_data()
+    {
+        QTest::addColumn<bool>("remind");
+        QTest::newRow("with reminder") << true;
+        QTest::newRow("without reminder") << false;
+    }
+    void aBirthdaySavedIsFoundByTheScan()
+    {
+        QFETCH(bool, remind);
+        VtRegisterPlanning();
+        TDateTime::PinNow(TDateTime::Encode(2024, 3, 15, 9, 30, 0, 0));
+        {
+            VtTestBook book;
+            TGlobalObject &global = *book.Global();
+            TContactDlgForm card;
+            card.InitForm();
+            card.show();
+            Type(card.vclname, QStringLiteral("张三"));
+            card.pgcontact->setCurrentIndex(1);
+            Type(card.vclbirthday, QStringLiteral("19900317"));
+            if (remind)
+                QTest::mouseClick(card.vclalertbirthday, Qt::LeftButton);
+            QVERIFY(card.AddItem());
+            auto *alerts = dynamic_cast<TAlertMasterBase *>(global.AlertList());
+            QVERIFY(alerts);
+            alerts->AlertBirthDay();
+            const QString found = NullToStr(global.SqlOneValue(QStringLiteral("SELECT group_concat(Detail) FROM AlertPool")));
+            QCOMPARE(found, remind ? QStringLiteral("张三的1990-03-17生日快到了！") : QString());
+        }
+        TDateTime::PinNow(std::nullopt);
     }
 
     // 张三 is the payee of lines in the fixture book.

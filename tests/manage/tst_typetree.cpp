@@ -18,25 +18,6 @@ using namespace vtmanagetest;
 
 namespace {
 
-// Answers every question with the given button and records the texts.
-class TAnswering : public TVtMessageService
-{
-public:
-    explicit TAnswering(int answer) : m_answer(answer) { m_previous = SetVtMessageService(this); }
-    ~TAnswering() override { SetVtMessageService(m_previous); }
-    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons, int, int, int,
-                              const QString &) override
-    {
-        messages << message;
-        return m_answer;
-    }
-    QStringList messages;
-
-private:
-    int m_answer;
-    TVtMessageService *m_previous = nullptr;
-};
-
 // "id:parent:name" rows, inserted in the order given.
 void InsertTypes(TGlobalObject &global, const QString &table, const QString &rows)
 {

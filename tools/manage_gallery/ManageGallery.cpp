@@ -17,6 +17,11 @@
 #include "ReportAcctTrendFrm.h"
 #include "VtInstitutionCombo.h"
 #include "ContactDlgFrm.h"
+#include "InventoryDlgFrm.h"
+#include "VtAccount.h"
+#include "VtDateEdit.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectInventory.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectContact.h"
 #include "VtTreeCombo.h"
@@ -51,6 +56,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -364,6 +370,87 @@ int main(int argc, char **argv)
         dialog.rbtreplace->click();
         dialog.OkButton()->click();
         Save(&dialog, QStringLiteral("contactdelete-error.png"));
+    }
+
+    // The household item dialog: an item bought with the cash account, then
+    // opened again on each tab; a duplicate refused.
+    global.ExecSql(QStringLiteral("INSERT INTO TypeInventory (TypeID,ParentID,TypeName) VALUES (1,0,'家用电器'),"
+                                  "(2,1,'影音设备'),(3,0,'家具')"));
+    const QString photo = home.path() + QStringLiteral("/电视机.png");
+    {
+        QImage image(480, 320, QImage::Format_RGB32);
+        // A stand-in photo: a screen on its stand.
+        image.fill(QColor::fromRgb(VtThemeColor::HeaderBackground));
+        QPainter painter(&image);
+        painter.fillRect(40, 30, 400, 230, QColor::fromRgb(VtThemeColor::PictureBackdrop));
+        painter.fillRect(200, 260, 80, 30, QColor::fromRgb(VtThemeColor::ButtonShadow));
+        painter.end();
+        image.save(photo);
+    }
+    int itemId = 0;
+    {
+        TInventoryDlgForm dialog;
+        dialog.vclname->setText(QStringLiteral("液晶电视机"));
+        dialog.InitForm();
+        dialog.show();
+        dialog.adjustSize();
+        Save(&dialog, QStringLiteral("inventory-new.png"));
+        dialog.vcltypeid->DropDown();
+        for (QTreeWidgetItem *node : dialog.vcltypeid->Nodes())
+            if (node->data(0, Qt::UserRole).toInt() == 2)
+                dialog.vcltypeid->Tree()->setCurrentItem(node);
+        dialog.vcltypeid->CloseUp(false);
+        dialog.vclpurchasedate->SetDate(TDateTime::Encode(2014, 10, 1));
+        dialog.vclpurchasecost->SetValue(4599);
+        dialog.vclcurrentvalue->SetValue(3800);
+        dialog.vclquantityunit->setEditText(QStringLiteral("台"));
+        dialog.vclmakemodel->setText(QStringLiteral("LED55K5"));
+        dialog.vclcomment->setPlainText(QStringLiteral("国庆促销时购买，赠送挂架。"));
+        dialog.vclAsAsset->setChecked(true);
+        dialog.vclpurchaseat->setText(QStringLiteral("国美电器（中关村店）"));
+        dialog.vclserialnumber->setText(QStringLiteral("SN20141001088"));
+        dialog.vclwarrantyexpire->SetDate(TDateTime::Encode(2017, 10, 1));
+        dialog.vclinsure->setText(QStringLiteral("家财险"));
+        dialog.vclreplacevalue->SetValue(3999);
+        dialog.vclWarrantyAt->setText(QStringLiteral("海淀区特约维修站"));
+        dialog.vcllocation->setEditText(QStringLiteral("客厅"));
+        dialog.vclservicephone->setText(QStringLiteral("400-800-0000"));
+        dialog.vclServiceWebsite->setText(QStringLiteral("www.example.com"));
+        dialog.vclphotolocation->setText(photo);
+        dialog.vclaccount->AssignObject(AcctList(global), book.AcctID(QStringLiteral("现金")));
+        dialog.vclcategory->AssignObject(global.InexCategoryList(),
+                                         global.InexCategoryList()->GetIDByName(QStringLiteral("数码装备"), 1));
+        if (TInventoryItem *item = dialog.AddItem())
+            itemId = item->ID();
+    }
+    {
+        TInventoryDlgForm dialog;
+        dialog.FActionState = asUpdate;
+        dialog.TempObject()->AssignFromDB(itemId);
+        dialog.InitForm();
+        dialog.show();
+        dialog.adjustSize();
+        const char *const tabs[] = {"inventory-basic.png", "inventory-more.png", "inventory-photo.png",
+                                    "inventory-posting.png"};
+        for (int i = 0; i < 4; ++i) {
+            dialog.pgcinventory->setCurrentIndex(i);
+            Save(&dialog, QString::fromLatin1(tabs[i]));
+        }
+    }
+    {
+        TInventoryDlgForm dialog;
+        dialog.vclname->setText(QStringLiteral("液晶电视机"));
+        dialog.vclmakemodel->setText(QStringLiteral("LED55K5"));
+        dialog.vclserialnumber->setText(QStringLiteral("SN20141001088"));
+        dialog.vcltypeid->DropDown();
+        for (QTreeWidgetItem *node : dialog.vcltypeid->Nodes())
+            if (node->data(0, Qt::UserRole).toInt() == 2)
+                dialog.vcltypeid->Tree()->setCurrentItem(node);
+        dialog.vcltypeid->CloseUp(false);
+        dialog.show();
+        dialog.adjustSize();
+        dialog.OkButton()->click();
+        Save(&dialog, QStringLiteral("inventory-duplicate.png"));
     }
     return 0;
 }

@@ -136,6 +136,7 @@ void TVtTreeCombo::DropDown()
 {
     if (Dropped())
         return;
+    emit BeforeDropDown();
     FOldCaption = text();
     const QPoint p = mapToGlobal(QPoint(0, 0));
     QScreen *scr = screen();

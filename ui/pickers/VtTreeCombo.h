@@ -54,6 +54,9 @@ public:
 
 signals:
     void Select(const QString &text);
+    // The list is about to open: a form that fills the tree afresh each
+    // time does it here, before the node of the edit's text is preselected.
+    void BeforeDropDown();
 
 protected:
     void DropButtonDown() override;
