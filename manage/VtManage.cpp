@@ -2,8 +2,10 @@
 
 #include "AcctGridListFrm.h"
 #include "AcctWizBankFrm.h"
+#include "AcctWizCardFrm.h"
 #include "AcctWizCashFrm.h"
 #include "AcctWizCurrentFrm.h"
+#include "AcctWizFixFrm.h"
 #include "AcctWizForeignFrm.h"
 #include "AcctWizGroupFrm.h"
 #include "AcctWizJuanFrm.h"
@@ -36,6 +38,8 @@ void RegisterManageClasses()
     classes.RegisterClass<TAcctWizGoldForm>(QStringLiteral("TAcctWizGoldForm"));
     classes.RegisterClass<TAcctWizForeignForm>(QStringLiteral("TAcctWizForeignForm"));
     classes.RegisterClass<TAcctWizMultiForm>(QStringLiteral("TAcctWizMultiForm"));
+    classes.RegisterClass<TAcctWizCardForm>(QStringLiteral("TAcctWizCardForm"));
+    classes.RegisterClass<TAcctWizFixForm>(QStringLiteral("TAcctWizFixForm"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;

@@ -343,6 +343,8 @@ private slots:
     void switchingTypes()
     {
         VtTestBook book;
+        // A book naming a wizard class the program does not have.
+        book->ExecSql(QStringLiteral("UPDATE TypeAcct SET CreateClass='TAcctWizMissingForm' WHERE TypeID=50"));
         TDialogScript script([&](QDialog &dialog) {
             auto &dlg = static_cast<TAccountDlgForm &>(dialog);
             TAcctWizBaseForm *cash = Wizard(dialog);
@@ -554,6 +556,7 @@ private slots:
     void unknownTypeLeavesTheListAlone()
     {
         VtTestBook book;
+        book->ExecSql(QStringLiteral("UPDATE TypeAcct SET CreateClass='TAcctWizMissingForm' WHERE TypeID=50"));
         QStringList added{QStringLiteral("kept")};
         vttest::TRecordingMessages messages;
         int shown = 0;
