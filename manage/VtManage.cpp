@@ -8,8 +8,10 @@
 #include "AcctWizFixFrm.h"
 #include "AcctWizForeignFrm.h"
 #include "AcctWizGroupFrm.h"
+#include "AcctWizInsureFrm.h"
 #include "AcctWizJuanFrm.h"
 #include "AcctWizMultiFrm.h"
+#include "AcctWizRightDebtFrm.h"
 #include "AcctWizSecurityFrm.h"
 #include "AcctWizValuableFrm.h"
 #include "VtAccount.h"
@@ -40,6 +42,8 @@ void RegisterManageClasses()
     classes.RegisterClass<TAcctWizMultiForm>(QStringLiteral("TAcctWizMultiForm"));
     classes.RegisterClass<TAcctWizCardForm>(QStringLiteral("TAcctWizCardForm"));
     classes.RegisterClass<TAcctWizFixForm>(QStringLiteral("TAcctWizFixForm"));
+    classes.RegisterClass<TAcctWizInsureForm>(QStringLiteral("TAcctWizInsureForm"));
+    classes.RegisterClass<TAcctWizRightDebtForm>(QStringLiteral("TAcctWizRightDebtForm"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;
