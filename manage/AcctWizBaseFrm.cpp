@@ -816,3 +816,22 @@ void TAcctWizBaseForm::AddFinishAlert(int AObjectID, TAlertType AType, int ACurr
     if (TAlertMasterBase *alerts = VtRequireGlobal().AlertList())
         alerts->AddAlertItem(AObjectID, AType, ACurrID, AMin, AMax, QString(), 0, QString());
 }
+
+void TAcctWizBaseForm::SetStepList(std::initializer_list<TWizardStep> ASteps)
+{
+    VtWizard->ClearPages();
+    for (const TWizardStep &step : ASteps)
+        if (step.Sheet)
+            VtWizard->AddPages(QString::fromLatin1(step.Sheet), QString::fromUtf8(step.Comment));
+}
+
+QWidget *TAcctWizBaseForm::FieldRow(QWidget *AParent, std::initializer_list<QWidget *> AParts)
+{
+    auto *row = new QWidget(AParent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : AParts)
+        layout->addWidget(w);
+    layout->addStretch(1);
+    return row;
+}

@@ -51,18 +51,6 @@ QSpinBox *NewDaySpin(QWidget *parent, const char *name, int value, int maximum)
     return spin;
 }
 
-// A row of controls with texts between them, left-aligned.
-QHBoxLayout *NewRow(std::initializer_list<QObject *> parts)
-{
-    auto *row = new QHBoxLayout;
-    for (QObject *part : parts) {
-        if (auto *w = qobject_cast<QWidget *>(part))
-            row->addWidget(w);
-    }
-    row->addStretch(1);
-    return row;
-}
-
 } // namespace
 
 TAcctWizCardForm::TAcctWizCardForm(QWidget *owner) : TAcctWizBaseForm(owner)
@@ -98,7 +86,7 @@ TAcctWizCardForm::TAcctWizCardForm(QWidget *owner) : TAcctWizBaseForm(owner)
     lblpayloanday->setObjectName(QStringLiteral("lblpayloanday"));
     vclpayloanDay = NewDaySpin(tstcard, "vclpayloanDay", 25, 99);
     lblpayloanday->setBuddy(vclpayloanDay);
-    form->addRow(lblpayloanday, NewRow({vclpayloanDay, new QLabel(QStringLiteral("日"), tstcard)}));
+    form->addRow(lblpayloanday, FieldRow(tstcard, {vclpayloanDay, new QLabel(QStringLiteral("日"), tstcard)}));
     vclpayisdefer = new QCheckBox(QStringLiteral("还款日为账单日后固定天数"), tstcard);
     vclpayisdefer->setObjectName(QStringLiteral("vclpayisdefer"));
     form->addRow(QString(), vclpayisdefer);
@@ -106,7 +94,7 @@ TAcctWizCardForm::TAcctWizCardForm(QWidget *owner) : TAcctWizBaseForm(owner)
     vclbillday->setMinimum(1);
     auto *billLabel = new QLabel(QStringLiteral("账单日为每月："), tstcard);
     billLabel->setBuddy(vclbillday);
-    form->addRow(billLabel, NewRow({vclbillday, new QLabel(QStringLiteral("日"), tstcard)}));
+    form->addRow(billLabel, FieldRow(tstcard, {vclbillday, new QLabel(QStringLiteral("日"), tstcard)}));
     vcllastinbill = new QCheckBox(QStringLiteral("在账单日发生的消费计入当期"), tstcard);
     vcllastinbill->setObjectName(QStringLiteral("vcllastinbill"));
     form->addRow(QString(), vcllastinbill);
@@ -120,13 +108,13 @@ TAcctWizCardForm::TAcctWizCardForm(QWidget *owner) : TAcctWizBaseForm(owner)
     vclminvalue = new TVtCalcEdit(tstcard);
     vclminvalue->setObjectName(QStringLiteral("vclminvalue"));
     vclminvalue->SetValue(1000);
-    layout->addLayout(NewRow({vclalertoverlimit, vclminvalue, new QLabel(QStringLiteral("时提醒我。"), tstcard)}));
+    layout->addWidget(FieldRow(tstcard, {vclalertoverlimit, vclminvalue, new QLabel(QStringLiteral("时提醒我。"), tstcard)}));
     auto *remindHeading = new QLabel(QStringLiteral("每月还款提醒"), tstcard);
     VtSetTextRole(remindHeading, QStringLiteral("section"));
     layout->addWidget(remindHeading);
     vclflag = NewDaySpin(tstcard, "vclflag", 3, 31);
-    layout->addLayout(NewRow({new QLabel(QStringLiteral("于还款日前"), tstcard), vclflag,
-                              new QLabel(QStringLiteral("天开始提醒我还款。"), tstcard)}));
+    layout->addWidget(FieldRow(tstcard, {new QLabel(QStringLiteral("于还款日前"), tstcard), vclflag,
+                                         new QLabel(QStringLiteral("天开始提醒我还款。"), tstcard)}));
     layout->addStretch(1);
 
     connect(vclpayisdefer, &QCheckBox::toggled, this, &TAcctWizCardForm::vclpayisdeferClick);
@@ -142,13 +130,12 @@ void TAcctWizCardForm::AddTypes()
 void TAcctWizCardForm::AddPages()
 {
     TAcctWizBaseForm::AddPages();
-    VtWizard->ClearPages();
-    VtWizard->AddPages(QStringLiteral("tstaccttype"), QStringLiteral("账户类型"));
-    VtWizard->AddPages(QStringLiteral("tstbaseinfo"), QStringLiteral("基本信息"));
-    VtWizard->AddPages(QStringLiteral("tstbank"), QStringLiteral("银行信息"));
-    VtWizard->AddPages(QStringLiteral("tstcard"), QStringLiteral("卡片信息"));
-    VtWizard->AddPages(QStringLiteral("tstopenbalance"), QStringLiteral("开户余额"));
-    VtWizard->AddPages(QStringLiteral("tstfinish"), QStringLiteral("检查确认"));
+    SetStepList({{"tstaccttype", "账户类型"},
+                 {"tstbaseinfo", "基本信息"},
+                 {"tstbank", "银行信息"},
+                 {"tstcard", "卡片信息"},
+                 {"tstopenbalance", "开户余额"},
+                 {"tstfinish", "检查确认"}});
 }
 
 void TAcctWizCardForm::vclcardtypeDropDown()

@@ -71,16 +71,6 @@ TVtCalcEdit *NewAmount(QWidget *parent, const char *name)
     return edit;
 }
 
-QWidget *Row(QWidget *parent, std::initializer_list<QWidget *> parts)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *w : parts)
-        layout->addWidget(w);
-    layout->addStretch(1);
-    return row;
-}
 
 } // namespace
 
@@ -132,12 +122,12 @@ TAcctWizFixForm::TAcctWizFixForm(QWidget *owner) : TAcctWizBaseForm(owner)
     vclfixtimeunit->addItems({QStringLiteral("月"), QStringLiteral("年")});
     vclfixtimeunit->setCurrentIndex(1);
     lblfixmonth = label("lblfixmonth", QStringLiteral("存    期："), vclfixtime);
-    FInfoForm->addRow(lblfixmonth, Row(tstfixinfo, {vclfixtime, vclfixtimeunit}));
+    FInfoForm->addRow(lblfixmonth, FieldRow(tstfixinfo, {vclfixtime, vclfixtimeunit}));
     vclannualrate = NewAmount(tstfixinfo, "vclannualrate");
     vclannualrate->SetDecimalPlaces(4);
     vclannualrate->SetDisplayFormat(QStringLiteral(",0.####"));
     lblannualrate = label("lblannualrate", QStringLiteral("年 利 率："), vclannualrate);
-    FInfoForm->addRow(lblannualrate, Row(tstfixinfo, {vclannualrate, new QLabel(QStringLiteral("%"), tstfixinfo)}));
+    FInfoForm->addRow(lblannualrate, FieldRow(tstfixinfo, {vclannualrate, new QLabel(QStringLiteral("%"), tstfixinfo)}));
     vclfixopendate = new TVtDateEdit(tstfixinfo);
     vclfixopendate->setObjectName(QStringLiteral("vclfixopendate"));
     lblfixopendate = label("lblfixopendate", QStringLiteral("起存日期："), vclfixopendate);
@@ -156,7 +146,7 @@ TAcctWizFixForm::TAcctWizFixForm(QWidget *owner) : TAcctWizBaseForm(owner)
     vcllevyinterest->setObjectName(QStringLiteral("vcllevyinterest"));
     vcllevyrate = NewAmount(tstfixinfo, "vcllevyrate");
     vcllevyrate->SetValue(5);
-    FLevyRow = Row(tstfixinfo, {vcllevyinterest, vcllevyrate, new QLabel(QStringLiteral("%"), tstfixinfo)});
+    FLevyRow = FieldRow(tstfixinfo, {vcllevyinterest, vcllevyrate, new QLabel(QStringLiteral("%"), tstfixinfo)});
     FInfoForm->addRow(QString(), FLevyRow);
     vclfixcontinue = new QCheckBox(QStringLiteral("到期自动续存"), tstfixinfo);
     vclfixcontinue->setObjectName(QStringLiteral("vclfixcontinue"));
@@ -209,16 +199,14 @@ void TAcctWizFixForm::AddPages()
 
 void TAcctWizFixForm::SetSteps(bool AWithPlan)
 {
-    VtWizard->ClearPages();
-    VtWizard->AddPages(QStringLiteral("tstaccttype"), QStringLiteral("账户类型"));
-    VtWizard->AddPages(QStringLiteral("tstfixtype"), QStringLiteral("定期类型"));
-    VtWizard->AddPages(QStringLiteral("tstbaseinfo"), QStringLiteral("基本信息"));
-    VtWizard->AddPages(QStringLiteral("tstbank"), QStringLiteral("银行信息"));
-    VtWizard->AddPages(QStringLiteral("tstfixinfo"), QStringLiteral("定期信息"));
-    VtWizard->AddPages(QStringLiteral("tstpayacct"), QStringLiteral("资金账户"));
-    if (AWithPlan)
-        VtWizard->AddPages(QStringLiteral("tstplan"), QStringLiteral("存取计划"));
-    VtWizard->AddPages(QStringLiteral("tstfinish"), QStringLiteral("检查确认"));
+    SetStepList({{"tstaccttype", "账户类型"},
+                 {"tstfixtype", "定期类型"},
+                 {"tstbaseinfo", "基本信息"},
+                 {"tstbank", "银行信息"},
+                 {"tstfixinfo", "定期信息"},
+                 {"tstpayacct", "资金账户"},
+                 AWithPlan ? TWizardStep{"tstplan", "存取计划"} : TWizardStep{},
+                 {"tstfinish", "检查确认"}});
 }
 
 int TAcctWizFixForm::GetDepoMonths() const

@@ -58,22 +58,7 @@ QWidget *NewPage(TVtTBXTabControl *tabs, QWidget *before, const char *name, cons
     return page;
 }
 
-template <class T> T *Named(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
-QWidget *Row(QWidget *parent, std::initializer_list<QWidget *> parts)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *w : parts)
-        layout->addWidget(w);
-    layout->addStretch(1);
-    return row;
-}
 
 QString Yes(bool value)
 {
@@ -124,7 +109,7 @@ TAcctWizInsureForm::TAcctWizInsureForm(QWidget *owner) : TAcctWizBaseForm(owner)
     vclpayperiodnum->setRange(1, 1200);
     vclpayperiodunit = Named(new QComboBox(gbxinsureplan), "vclpayperiodunit");
     vclpayperiodunit->addItems({QStringLiteral("月"), QStringLiteral("年")});
-    planForm->addRow(QStringLiteral("缴费频率："), Row(gbxinsureplan, {vclpayperiodnum, vclpayperiodunit}));
+    planForm->addRow(QStringLiteral("缴费频率："), FieldRow(gbxinsureplan, {vclpayperiodnum, vclpayperiodunit}));
     vclplanamount = Named(new TVtCalcEdit(gbxinsureplan), "vclplanamount");
     planForm->addRow(QStringLiteral("缴费金额："), vclplanamount);
     vclnextplandate = Named(new TVtDateEdit(gbxinsureplan), "vclnextplandate");
@@ -186,7 +171,7 @@ void TAcctWizInsureForm::BuildInsurePage()
     form->addRow(QStringLiteral("保险机构："), vclinsureinstitution);
     vcllifetime = Named(new QCheckBox(QStringLiteral("终生有效"), tstinsure), "vcllifetime");
     vclcashvalue = Named(new QCheckBox(QStringLiteral("具有现金价值"), tstinsure), "vclcashvalue");
-    form->addRow(QString(), Row(tstinsure, {vcllifetime, vclcashvalue}));
+    form->addRow(QString(), FieldRow(tstinsure, {vcllifetime, vclcashvalue}));
     auto *note = new QLabel(QStringLiteral("保险具有现金价值，缴纳保费可作为账户余额，不进入日常收支统计。"
                                            "不具有现金价值，缴纳保费视为日常收支，不统计为保险的余额。"),
                             tstinsure);
@@ -305,26 +290,23 @@ void TAcctWizInsureForm::AddPages()
 
 void TAcctWizInsureForm::SetCommercialSteps(bool AWithOpening)
 {
-    VtWizard->ClearPages();
-    VtWizard->AddPages(QStringLiteral("tstaccttype"), QStringLiteral("账户类型"));
-    VtWizard->AddPages(QStringLiteral("tstinsuretype"), QStringLiteral("保险类型"));
-    VtWizard->AddPages(QStringLiteral("tstbaseinfo"), QStringLiteral("基本信息"));
-    VtWizard->AddPages(QStringLiteral("tstinsure"), QStringLiteral("保险信息"));
-    if (AWithOpening)
-        VtWizard->AddPages(QStringLiteral("tstopenbalance"), QStringLiteral("开户余额"));
-    VtWizard->AddPages(QStringLiteral("tstplan"), QStringLiteral("保险计划"));
-    VtWizard->AddPages(QStringLiteral("tstfinish"), QStringLiteral("检查确认"));
+    SetStepList({{"tstaccttype", "账户类型"},
+                 {"tstinsuretype", "保险类型"},
+                 {"tstbaseinfo", "基本信息"},
+                 {"tstinsure", "保险信息"},
+                 AWithOpening ? TWizardStep{"tstopenbalance", "开户余额"} : TWizardStep{},
+                 {"tstplan", "保险计划"},
+                 {"tstfinish", "检查确认"}});
 }
 
 void TAcctWizInsureForm::SetSocialSteps()
 {
-    VtWizard->ClearPages();
-    VtWizard->AddPages(QStringLiteral("tstaccttype"), QStringLiteral("账户类型"));
-    VtWizard->AddPages(QStringLiteral("tstinsuretype"), QStringLiteral("保险类型"));
-    VtWizard->AddPages(QStringLiteral("tstsocialbaseinfo"), QStringLiteral("社保信息"));
-    VtWizard->AddPages(QStringLiteral("tstsocialinsure"), QStringLiteral("社保详情"));
-    VtWizard->AddPages(QStringLiteral("tstsocialplan"), QStringLiteral("社保计划"));
-    VtWizard->AddPages(QStringLiteral("tstfinish"), QStringLiteral("检查确认"));
+    SetStepList({{"tstaccttype", "账户类型"},
+                 {"tstinsuretype", "保险类型"},
+                 {"tstsocialbaseinfo", "社保信息"},
+                 {"tstsocialinsure", "社保详情"},
+                 {"tstsocialplan", "社保计划"},
+                 {"tstfinish", "检查确认"}});
 }
 
 bool TAcctWizInsureForm::IsSocial() const

@@ -34,26 +34,12 @@ namespace {
 
 const char *const kUnit = "AcctWizRightDebtFrm";
 
-template <class T> T *Named(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
-QWidget *Row(QWidget *parent, std::initializer_list<QWidget *> parts)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *w : parts)
-        layout->addWidget(w);
-    layout->addStretch(1);
-    return row;
-}
 
 QComboBox *TermUnits(QWidget *parent, const char *name, int current)
 {
-    auto *units = Named(new QComboBox(parent), name);
+    auto *units = new QComboBox(parent);
+    units->setObjectName(QString::fromLatin1(name));
     units->addItems({QStringLiteral("月"), QStringLiteral("季度"), QStringLiteral("年")});
     units->setCurrentIndex(current);
     return units;
@@ -89,7 +75,7 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
     vcldebtattr = Named(new QRadioButton(QStringLiteral("借入款"), tstbaseinfo), "vcldebtattr");
     vclrightattr = Named(new QRadioButton(QStringLiteral("借出款"), tstbaseinfo), "vclrightattr");
     vcldebtattr->setChecked(true);
-    base->addRow(QStringLiteral("借款性质："), Row(tstbaseinfo, {vcldebtattr, vclrightattr}));
+    base->addRow(QStringLiteral("借款性质："), FieldRow(tstbaseinfo, {vcldebtattr, vclrightattr}));
     vclloanassetid = Named(new TVtAcctCombo(tstbaseinfo), "vclloanassetid");
     vclloanassetid->SetEditorEnabled(false);
     vclloanassetid->OnFilterAccount = [](TAcctBasicItem *acct, bool &allow) { allow = acct->AcctType() == 44; };
@@ -106,7 +92,7 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
     vclloantimenum = Named(new QSpinBox(tstrightdebt), "vclloantimenum");
     vclloantimenum->setRange(1, 1200);
     vclloantimeunit = TermUnits(tstrightdebt, "vclloantimeunit", 2);
-    loan->addRow(QStringLiteral("借款时间：*"), Row(tstrightdebt, {vclloantimenum, vclloantimeunit}));
+    loan->addRow(QStringLiteral("借款时间：*"), FieldRow(tstrightdebt, {vclloantimenum, vclloantimeunit}));
     vclloanopendate = Named(new TVtDateEdit(tstrightdebt), "vclloanopendate");
     vclloanopendate->SetDate(TDateTime::Today());
     loan->addRow(QStringLiteral("借贷发生日："), vclloanopendate);
@@ -146,7 +132,7 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
     vclpayperiodnum = Named(new QSpinBox(gbxpayway), "vclpayperiodnum");
     vclpayperiodnum->setRange(1, 1200);
     vclpayperiodunit = TermUnits(gbxpayway, "vclpayperiodunit", 0);
-    way->addRow(QStringLiteral("还款频率："), Row(gbxpayway, {vclpayperiodnum, vclpayperiodunit}));
+    way->addRow(QStringLiteral("还款频率："), FieldRow(gbxpayway, {vclpayperiodnum, vclpayperiodunit}));
     vcleveryamount = Named(new TVtCalcEdit(gbxpayway), "vcleveryamount");
     way->addRow(QStringLiteral("每期还款额："), vcleveryamount);
     vclballoonend = Named(new TVtCalcEdit(gbxpayway), "vclballoonend");
@@ -208,14 +194,12 @@ void TAcctWizRightDebtForm::AddPages()
 
 void TAcctWizRightDebtForm::SetSteps(bool AWithPlan)
 {
-    VtWizard->ClearPages();
-    VtWizard->AddPages(QStringLiteral("tstaccttype"), QStringLiteral("账户类型"));
-    VtWizard->AddPages(QStringLiteral("tstbaseinfo"), QStringLiteral("基本信息"));
-    VtWizard->AddPages(QStringLiteral("tstrightdebt"), QStringLiteral("借款情况"));
-    VtWizard->AddPages(QStringLiteral("tstpaymode"), QStringLiteral("还款方式"));
-    if (AWithPlan)
-        VtWizard->AddPages(QStringLiteral("tstplan"), QStringLiteral("还款计划"));
-    VtWizard->AddPages(QStringLiteral("tstfinish"), QStringLiteral("检查确认"));
+    SetStepList({{"tstaccttype", "账户类型"},
+                 {"tstbaseinfo", "基本信息"},
+                 {"tstrightdebt", "借款情况"},
+                 {"tstpaymode", "还款方式"},
+                 AWithPlan ? TWizardStep{"tstplan", "还款计划"} : TWizardStep{},
+                 {"tstfinish", "检查确认"}});
 }
 
 bool TAcctWizRightDebtForm::Lent() const

@@ -25,21 +25,6 @@ using namespace vtmanagetest;
 
 namespace {
 
-int Count(TGlobalObject *g, const QString &sql, const QVariantList &params = {})
-{
-    return NullToInt(g->SqlOneValue(sql, params));
-}
-
-// A cash account made through the model, to pay an opening balance from.
-TAcctBasicItem *AddCash(TGlobalObject *g, const QString &name)
-{
-    TAcctBasicItem *acct = AcctList(*g)->Add<TAcctCashItem>();
-    acct->SetName(name);
-    acct->SetCurrID(g->Code().SC_BASECURR());
-    VtInTrans(*g, QStringLiteral("test"), QStringLiteral("AddCash"), [&] { acct->Add(); });
-    return acct;
-}
-
 // A cash wizard whose new account names no currency of its own, so the
 // ledger refuses the opening balance posted on it.
 class TRefusedBalanceCashForm : public TAcctWizCashForm

@@ -29,29 +29,6 @@ using namespace vtmanagetest;
 
 namespace {
 
-int Count(TGlobalObject *g, const QString &sql, const QVariantList &params = {})
-{
-    return NullToInt(g->SqlOneValue(sql, params));
-}
-
-TAcctBasicItem *AddCash(TGlobalObject *g, const QString &name)
-{
-    TAcctBasicItem *acct = AcctList(*g)->Add<TAcctCashItem>();
-    acct->SetName(name);
-    acct->SetCurrID(g->Code().SC_BASECURR());
-    VtInTrans(*g, QStringLiteral("test"), QStringLiteral("AddCash"), [&] { acct->Add(); });
-    return acct;
-}
-
-// Types a number into a spin box as a user does.
-void TypeSpin(QSpinBox *spin, int value)
-{
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClick(spin, Qt::Key_Delete);
-    QTest::keyClicks(spin, QString::number(value));
-}
-
 TAlertMaster *Alerts(TGlobalObject *g)
 {
     return dynamic_cast<TAlertMaster *>(g->AlertList());

@@ -32,28 +32,6 @@ using namespace vtmanagetest;
 
 namespace {
 
-int Count(TGlobalObject *g, const QString &sql, const QVariantList &params = {})
-{
-    return NullToInt(g->SqlOneValue(sql, params));
-}
-
-TAcctBasicItem *AddCash(TGlobalObject *g, const QString &name)
-{
-    TAcctBasicItem *acct = AcctList(*g)->Add<TAcctCurrentItem>();
-    acct->SetName(name);
-    acct->SetCurrID(g->Code().SC_BASECURR());
-    VtInTrans(*g, QStringLiteral("test"), QStringLiteral("AddCash"), [&] { acct->Add(); });
-    return acct;
-}
-
-void TypeSpin(QSpinBox *spin, int value)
-{
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClick(spin, Qt::Key_Delete);
-    QTest::keyClicks(spin, QString::number(value));
-}
-
 int AddContact(TGlobalObject *g, const QString &name)
 {
     VtInTrans(*g, QStringLiteral("test"), QStringLiteral("AddContact"),
