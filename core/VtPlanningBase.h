@@ -31,6 +31,22 @@ public:
     virtual bool DeferAlert(int poolId) = 0;
     // Deletes a threshold and its stored row; nothing when no threshold has that ID.
     virtual void DeleteAlertItem(int id) = 0;
+    // Sets, replaces or (both limits 0) removes the threshold of one object,
+    // kind and currency, and switches the kind on, in a transaction of its
+    // own or the caller's; a rollback of either takes it back. A model
+    // without thresholds keeps none.
+    virtual void AddAlertItem(int objectId, TAlertType alertType, int currId, Money minValue, Money maxValue,
+                              const QString &flag, int valueType, const QString &comment)
+    {
+        (void)objectId;
+        (void)alertType;
+        (void)currId;
+        (void)minValue;
+        (void)maxValue;
+        (void)flag;
+        (void)valueType;
+        (void)comment;
+    }
     // The monthly limit set for an income or expense category (the first
     // threshold of kind alInex for the object): true and the amount in
     // ALimit when there is one. A model without thresholds of that kind has
@@ -46,11 +62,36 @@ public:
     TOnAlertMessage OnAlertMessage;
 };
 
+// The recurrence and handling of a new plan as the layers below planning set
+// it up (the account wizards); the plan computes its first and next dates
+// from them when it is stored.
+struct TPlanSetup
+{
+    TPlanFreqUnit FreqUnit = pruMonth;
+    int Frequency = 1;
+    int FreqOption = 0;
+    QString FreqParam1 = QStringLiteral("1");
+    QString FreqParam2 = QStringLiteral("1");
+    TDateTime BeginDate;
+    // 0 open, 1 after RepeatTime occurrences, 2 on EndDate (exclusive).
+    int EndWay = 0;
+    int RepeatTime = 1;
+    TDateTime EndDate;
+    // 0 remind, 1 enter by itself.
+    int ExecWay = 0;
+    int RemindDay = 0;
+    QString Sender = QStringLiteral("SYS");
+    int AcctID = 0;
+};
+
 // One scheduled transaction as the registers read and advance it. The
 // planning layer's plan item derives from it.
 class TScheduleItemBase : public TVtCollectionItem
 {
 public:
+    // Takes the recurrence and handling of a plan not yet stored. A plan
+    // model that makes no plans of its own ignores it.
+    virtual void Setup(const TPlanSetup &setup) { (void)setup; }
     // The account of the plan's side A.
     virtual int AcctID() const = 0;
     virtual const TDateTime &NextDate() const = 0;

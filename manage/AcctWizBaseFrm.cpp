@@ -16,6 +16,7 @@
 #include "VtListBox.h"
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
+#include "VtPlanningBase.h"
 #include "VtTBXTabs.h"
 #include "VtTheme.h"
 #include "VtTranObjectContact.h"
@@ -271,7 +272,9 @@ void TAcctWizBaseForm::BuildPages()
     cetopenbalance = new TVtCalcEdit(tstopenbalance);
     cetopenbalance->setObjectName(QStringLiteral("cetopenbalance"));
     open->addRow(QStringLiteral("帐户余额："), cetopenbalance);
-    open->addRow(NewNote(tstopenbalance, QStringLiteral("帐户日期与余额是您开始记录该帐户收支流水时的日期与余额。")));
+    QLabel *openNote = NewNote(tstopenbalance, QStringLiteral("帐户日期与余额是您开始记录该帐户收支流水时的日期与余额。"));
+    openNote->setObjectName(QStringLiteral("lblopennote"));
+    open->addRow(openNote);
 
     // 银行信息
     tstbank = NewSheet(pclwizard, "tstbank", "银行信息");
@@ -319,7 +322,9 @@ void TAcctWizBaseForm::BuildPages()
     // 建立计划
     tstplan = NewSheet(pclwizard, "tstplan", "建立计划");
     auto *plan = new QVBoxLayout(tstplan);
-    plan->addWidget(NewNote(tstplan, QStringLiteral("定期计划将定期提醒或自动记账，以方便您的使用本软件。")));
+    QLabel *planNote = NewNote(tstplan, QStringLiteral("定期计划将定期提醒或自动记账，以方便您的使用本软件。"));
+    planNote->setObjectName(QStringLiteral("lblplannote"));
+    plan->addWidget(planNote);
     vclsetupplan = new QCheckBox(QStringLiteral("建立一个定期执行的计划"), tstplan);
     vclsetupplan->setObjectName(QStringLiteral("vclsetupplan"));
     plan->addWidget(vclsetupplan);
@@ -327,7 +332,9 @@ void TAcctWizBaseForm::BuildPages()
     gbxplandetail->setObjectName(QStringLiteral("gbxplandetail"));
     gbxplandetail->setVisible(false);
     auto *planBox = new QVBoxLayout(gbxplandetail);
-    planBox->addWidget(new QLabel(QStringLiteral("每次存取款将自动记入以下帐户"), gbxplandetail));
+    auto *autoAcctLabel = new QLabel(QStringLiteral("每次存取款将自动记入以下帐户"), gbxplandetail);
+    autoAcctLabel->setObjectName(QStringLiteral("lblautoacct"));
+    planBox->addWidget(autoAcctLabel);
     vclautoacct = new TVtListComboBox(gbxplandetail);
     vclautoacct->setObjectName(QStringLiteral("vclautoacct"));
     connect(vclautoacct, &TVtListComboBox::BeforeDropDown, this, [this] { FillCapitalAccounts(vclautoacct); });
@@ -783,4 +790,48 @@ void TAcctWizBaseForm::AddBankLinesSummary()
     memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
     memofinish->appendPlainText(QStringLiteral("备    注：") + edtfinancememo->text());
     memofinish->appendPlainText(QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text());
+}
+
+TScheduleItemBase *TAcctWizBaseForm::NewFinishPlan(const QString &AName, const TPlanSetup &ASetup)
+{
+    TGlobalObject &global = VtRequireGlobal();
+    TScheduleBase *plans = global.PlanList();
+    TVtCollectionItem *item = plans ? plans->AddSchedule(AName, ASetup.AcctID) : nullptr;
+    auto *plan = dynamic_cast<TScheduleItemBase *>(item);
+    if (!plan) {
+        if (item)
+            plans->RemoveSchedule(item);
+        return nullptr;
+    }
+    plan->Setup(ASetup);
+    global.OnTransEnd([plans, plan](bool committed) {
+        if (!committed)
+            plans->RemoveSchedule(plan);
+    });
+    return plan;
+}
+
+void TAcctWizBaseForm::AddFinishAlert(int AObjectID, TAlertType AType, int ACurrID, Money AMin, Money AMax)
+{
+    if (TAlertMasterBase *alerts = VtRequireGlobal().AlertList())
+        alerts->AddAlertItem(AObjectID, AType, ACurrID, AMin, AMax, QString(), 0, QString());
+}
+
+void TAcctWizBaseForm::SetStepList(std::initializer_list<TWizardStep> ASteps)
+{
+    VtWizard->ClearPages();
+    for (const TWizardStep &step : ASteps)
+        if (step.Sheet)
+            VtWizard->AddPages(QString::fromLatin1(step.Sheet), QString::fromUtf8(step.Comment));
+}
+
+QWidget *TAcctWizBaseForm::FieldRow(QWidget *AParent, std::initializer_list<QWidget *> AParts)
+{
+    auto *row = new QWidget(AParent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : AParts)
+        layout->addWidget(w);
+    layout->addStretch(1);
+    return row;
 }

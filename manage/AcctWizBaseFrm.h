@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 class QCheckBox;
 class QGroupBox;
@@ -28,6 +29,8 @@ class QRadioButton;
 class QSpinBox;
 class TAcctBasicItem;
 class TAcctGroupItem;
+class TScheduleItemBase;
+struct TPlanSetup;
 class TVtAcctGroupCombo;
 class TVtCalcEdit;
 class TVtCollection;
@@ -175,6 +178,29 @@ protected:
     void SetBaseFields(TAcctBasicItem *AAccount) const;
     // A new group (or card) from the base and bank pages.
     void SetGroupFields(TAcctGroupItem *AGroup) const;
+    // One step of a kind's list; a step without a sheet is left out, so a
+    // list can hold its optional steps in place.
+    struct TWizardStep
+    {
+        const char *Sheet = nullptr;
+        const char *Comment = nullptr;
+    };
+    void SetStepList(std::initializer_list<TWizardStep> ASteps);
+    // A row of controls for a form field, left-aligned.
+    static QWidget *FieldRow(QWidget *AParent, std::initializer_list<QWidget *> AParts);
+    template <class T> static T *Named(T *AWidget, const char *AName)
+    {
+        AWidget->setObjectName(QString::fromLatin1(AName));
+        return AWidget;
+    }
+    // A plan of this finish in the book's plan list, set up but not stored:
+    // the caller fills its template and stores it (Add) inside the finish's
+    // transaction; a rollback takes it out of the list again. Null when the
+    // book has no plan model.
+    TScheduleItemBase *NewFinishPlan(const QString &AName, const TPlanSetup &ASetup);
+    // A threshold of the new account, inside the finish's transaction (a
+    // rollback takes it back); nothing when the book has no alert model.
+    void AddFinishAlert(int AObjectID, TAlertType AType, int ACurrID, Money AMin, Money AMax);
     // The bank page's lines of the foreign-exchange and investment summaries
     // (no phone line; the remark as "备    注：", then the group).
     void AddBankLinesSummary();

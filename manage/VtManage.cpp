@@ -3,12 +3,16 @@
 #include "AcctDeleteFrm.h"
 #include "AcctGridListFrm.h"
 #include "AcctWizBankFrm.h"
+#include "AcctWizCardFrm.h"
 #include "AcctWizCashFrm.h"
 #include "AcctWizCurrentFrm.h"
+#include "AcctWizFixFrm.h"
 #include "AcctWizForeignFrm.h"
 #include "AcctWizGroupFrm.h"
+#include "AcctWizInsureFrm.h"
 #include "AcctWizJuanFrm.h"
 #include "AcctWizMultiFrm.h"
+#include "AcctWizRightDebtFrm.h"
 #include "AcctWizSecurityFrm.h"
 #include "AcctWizValuableFrm.h"
 #include "VtAccount.h"
@@ -39,6 +43,10 @@ void RegisterManageClasses()
     classes.RegisterClass<TAcctWizGoldForm>(QStringLiteral("TAcctWizGoldForm"));
     classes.RegisterClass<TAcctWizForeignForm>(QStringLiteral("TAcctWizForeignForm"));
     classes.RegisterClass<TAcctWizMultiForm>(QStringLiteral("TAcctWizMultiForm"));
+    classes.RegisterClass<TAcctWizCardForm>(QStringLiteral("TAcctWizCardForm"));
+    classes.RegisterClass<TAcctWizFixForm>(QStringLiteral("TAcctWizFixForm"));
+    classes.RegisterClass<TAcctWizInsureForm>(QStringLiteral("TAcctWizInsureForm"));
+    classes.RegisterClass<TAcctWizRightDebtForm>(QStringLiteral("TAcctWizRightDebtForm"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;

@@ -217,7 +217,7 @@ public:
     // kind and currency, and switches the kind on. Runs in a transaction of
     // its own (or the caller's); a failure restores the lists.
     void AddAlertItem(int objectId, TAlertType alertType, int currId, Money minValue, Money maxValue,
-                      const QString &flag, int valueType, const QString &comment);
+                      const QString &flag, int valueType, const QString &comment) override;
     // Writes a copy first and changes the loaded item only when the write
     // succeeded; the caller holds the transaction.
     void UpdateAlertItem(int id, int currId, Money minValue, Money maxValue, const QString &flag, int valueType,

@@ -75,6 +75,25 @@ TScheduleItem::TScheduleItem()
 
 TScheduleItem::~TScheduleItem() = default;
 
+void TScheduleItem::Setup(const TPlanSetup &setup)
+{
+    FFreqUnit = setup.FreqUnit;
+    FFrequency = setup.Frequency;
+    FFreqOption = setup.FreqOption;
+    FFreqParam1 = setup.FreqParam1;
+    FFreqParam2 = setup.FreqParam2;
+    FBeginDate = setup.BeginDate.DateOnly();
+    FEndWay = setup.EndWay;
+    FRepeatTime = setup.RepeatTime;
+    FEndDate = setup.EndDate.DateOnly();
+    FExecWay = setup.ExecWay;
+    FRemindDay = setup.RemindDay;
+    FSender = setup.Sender;
+    FAcctID = setup.AcctID;
+    FFirstDate = CalcFirstDate();
+    FNextDate = FFirstDate;
+}
+
 TGlobalObject &TScheduleItem::Global() const
 {
     auto *list = dynamic_cast<TSchedule *>(VtCollection());

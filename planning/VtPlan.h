@@ -27,6 +27,7 @@ public:
     ~TScheduleItem() override;
 
     void Assign(const TPersistent &source) override;
+    void Setup(const TPlanSetup &setup) override;
     // Stores a new plan and enters a due occurrence at once; the caller holds
     // the database transaction.
     void Add() override;

@@ -9,6 +9,8 @@
 #include "VtAcctDisplay.h"
 #include "VtCalcEdit.h"
 #include "VtClassRegistry.h"
+#include "VtAccount.h"
+#include "VtGlobal.h"
 #include "VtLedger.h"
 #include "VtListBox.h"
 #include "VtListCombo.h"
@@ -23,6 +25,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <functional>
@@ -113,6 +116,31 @@ inline void Type(QLineEdit *edit, const QString &text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     Keys(edit, text);
+}
+
+// Types a number into a spin box as a user does.
+inline void TypeSpin(QSpinBox *spin, int value)
+{
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClick(spin, Qt::Key_Delete);
+    QTest::keyClicks(spin, QString::number(value));
+}
+
+// One number a statement gives.
+inline int Count(TGlobalObject *g, const QString &sql, const QVariantList &params = {})
+{
+    return NullToInt(g->SqlOneValue(sql, params));
+}
+
+// A cash account made through the model, to pay from.
+inline TAcctBasicItem *AddCash(TGlobalObject *g, const QString &name)
+{
+    TAcctBasicItem *acct = AcctList(*g)->Add<TAcctCashItem>();
+    acct->SetName(name);
+    acct->SetCurrID(g->Code().SC_BASECURR());
+    VtInTrans(*g, QStringLiteral("test"), QStringLiteral("AddCash"), [&] { acct->Add(); });
+    return acct;
 }
 
 inline void Next(TAcctWizBaseForm *wizard)

@@ -25,21 +25,6 @@ using namespace vtmanagetest;
 
 namespace {
 
-int Count(TGlobalObject *g, const QString &sql, const QVariantList &params = {})
-{
-    return NullToInt(g->SqlOneValue(sql, params));
-}
-
-// A cash account made through the model, to pay an opening balance from.
-TAcctBasicItem *AddCash(TGlobalObject *g, const QString &name)
-{
-    TAcctBasicItem *acct = AcctList(*g)->Add<TAcctCashItem>();
-    acct->SetName(name);
-    acct->SetCurrID(g->Code().SC_BASECURR());
-    VtInTrans(*g, QStringLiteral("test"), QStringLiteral("AddCash"), [&] { acct->Add(); });
-    return acct;
-}
-
 // A cash wizard whose new account names no currency of its own, so the
 // ledger refuses the opening balance posted on it.
 class TRefusedBalanceCashForm : public TAcctWizCashForm
@@ -343,6 +328,8 @@ private slots:
     void switchingTypes()
     {
         VtTestBook book;
+        // A book naming a wizard class the program does not have.
+        book->ExecSql(QStringLiteral("UPDATE TypeAcct SET CreateClass='TAcctWizMissingForm' WHERE TypeID=50"));
         TDialogScript script([&](QDialog &dialog) {
             auto &dlg = static_cast<TAccountDlgForm &>(dialog);
             TAcctWizBaseForm *cash = Wizard(dialog);
@@ -554,6 +541,7 @@ private slots:
     void unknownTypeLeavesTheListAlone()
     {
         VtTestBook book;
+        book->ExecSql(QStringLiteral("UPDATE TypeAcct SET CreateClass='TAcctWizMissingForm' WHERE TypeID=50"));
         QStringList added{QStringLiteral("kept")};
         vttest::TRecordingMessages messages;
         int shown = 0;

@@ -28,11 +28,6 @@ using namespace vtmanagetest;
 
 namespace {
 
-int Count(TGlobalObject *g, const QString &sql, const QVariantList &params = {})
-{
-    return NullToInt(g->SqlOneValue(sql, params));
-}
-
 // A bank-product wizard that notes, each time it starts over after a
 // finish, whether a database transaction was still open.
 class TTransBankForm : public TAcctWizBankForm

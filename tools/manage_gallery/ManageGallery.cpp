@@ -5,6 +5,11 @@
 #include "AcctDeleteFrm.h"
 #include "AcctGridListFrm.h"
 #include "AcctWizBaseFrm.h"
+#include "AcctWizCardFrm.h"
+#include "AcctWizFixFrm.h"
+#include "AcctWizInsureFrm.h"
+#include "AcctWizRightDebtFrm.h"
+#include "VtDateEdit.h"
 #include "AcctWizForeignFrm.h"
 #include "AcctWizMultiFrm.h"
 #include "VtCheckList.h"
@@ -51,6 +56,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -227,6 +234,82 @@ int main(int argc, char **argv)
         return int(mrCancel);
     });
     ShowAddAccountWizard(added, 44);
+
+    // The credit card's own sheet.
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        auto *w = static_cast<TAcctWizCardForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("招行信用卡"));
+        w->btnnext->click();
+        w->btnnext->click();
+        w->vclcardtype->setEditText(QStringLiteral("白金卡"));
+        w->vclalertoverlimit->setChecked(true);
+        Save(&dialog, QStringLiteral("acctwizard-card.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 50);
+
+    // A monthly deposit with its live figures.
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        auto *w = static_cast<TAcctWizFixForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->FixRadios->button(1)->setChecked(true);
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("零存整取存单"));
+        w->btnnext->click();
+        w->btnnext->click();
+        w->vclfixamount->SetValue(500);
+        Save(&dialog, QStringLiteral("acctwizard-fix-info.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 12);
+
+    // The social-insurance kinds.
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        auto *w = static_cast<TAcctWizInsureForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->vclinsureclass4->setChecked(true);
+        w->btnnext->click();
+        const int person = NullToInt(VtGlobalObject()->SqlOneValue(
+            QStringLiteral("SELECT ContactID FROM Contact WHERE ContactName=:N"), QVariantList{QStringLiteral("张三")}));
+        w->vclsocialbeneficary->AssignValue(person, QStringLiteral("张三"));
+        w->btnnext->click();
+        w->SocialBalance[TAcctWizInsureForm::skYl]->SetValue(12500);
+        w->SocialBalance[TAcctWizInsureForm::skHouse]->SetValue(36000);
+        Save(&dialog, QStringLiteral("acctwizard-social.png"));
+        TVtHintBalloonControl::CloseHintBalloons();
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 24);
+
+    // A loan's repayment sheet with both groups.
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        auto *w = static_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("车贷"));
+        w->btnnext->click();
+        w->vclloanamount->SetValue(120000);
+        w->vclloantimenum->setValue(10);
+        w->vclloanannualrate->SetValue(4.9);
+        w->btnnext->click();
+        w->vclpaymode->setCurrentIndex(1);
+        w->vclpaytime->setValue(12);
+        Save(&dialog, QStringLiteral("acctwizard-loan-repay.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 80);
 
     // The multi-account card with two children, and its chooser.
     SetVtDialogRunner([](QDialog &dialog) {

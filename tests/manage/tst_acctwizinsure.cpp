@@ -1,0 +1,812 @@
+// The insurance and loan wizards through their real pages on a fresh
+// template book with planning registered: policies with their opening cash
+// value and premium plans, social insurance made all at once, and loans with
+// their principal, the instalments already paid and the repayment plan.
+#include "AcctWizInsureFrm.h"
+#include "AcctWizRightDebtFrm.h"
+#include "VtAccount.h"
+#include "VtBusinessDlg.h"
+#include "VtCalc.h"
+#include "VtDateEdit.h"
+#include "VtError.h"
+#include "VtInstitutionCombo.h"
+#include "VtManageTestKit.h"
+#include "VtOjectCombo.h"
+#include "VtPlan.h"
+#include "VtPlanning.h"
+#include "VtTest.h"
+#include "VtTestBook.h"
+#include "VtTranObjectContact.h"
+#include "VtTransactRightDebt.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace vtmanagetest;
+
+namespace {
+
+int AddContact(TGlobalObject *g, const QString &name)
+{
+    VtInTrans(*g, QStringLiteral("test"), QStringLiteral("AddContact"),
+              [&] { g->ContactList()->QuickAdd(name, QStringLiteral("家庭成员")); });
+    return NullToInt(g->SqlOneValue(QStringLiteral("SELECT ContactID FROM Contact WHERE ContactName=:N"), QVariantList{name}));
+}
+
+// One stored plan of an account with its template.
+struct TStoredPlan
+{
+    int FreqUnit = -1, Frequency = 0, ExecWay = -1;
+    QString FreqParam1, FreqParam2;
+    TDateTime BeginDate, FirstDate, EndDate;
+    int TranType = 0, AcctIDB = 0, CParam = -1, CategoryID = 0, RecordAttr = -1;
+    Money DebitA, CreditA, CreditB, Amount;
+};
+
+QList<TStoredPlan> Plans(TGlobalObject *g, int acctId)
+{
+    QList<TStoredPlan> plans;
+    TVtQueryPtr q = g->OpenSql(QStringLiteral("SELECT P.*,R.TranType,R.AcctIDB,R.CParam,R.CategoryID,R.RecordAttr,R.DebitA,"
+                                              "R.CreditA,R.CreditB,R.Amount FROM PlanList P,PlanRecord R "
+                                              "WHERE R.PlanID=P.PlanID AND P.AcctID=:A ORDER BY P.PlanID"),
+                               QVariantList{acctId});
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto v = [&](const char *c) { return q->Value(QString::fromLatin1(c)); };
+        TStoredPlan p;
+        p.FreqUnit = NullToInt(v("FreqUnit"));
+        p.Frequency = NullToInt(v("Frequency"));
+        p.ExecWay = NullToInt(v("ExecWay"));
+        p.FreqParam1 = NullToStr(v("FreqParam1"));
+        p.FreqParam2 = NullToStr(v("FreqParam2"));
+        p.BeginDate = NullToDate(v("BeginDate"));
+        p.FirstDate = NullToDate(v("FirstDate"));
+        p.EndDate = NullToDate(v("EndDate"));
+        p.TranType = NullToInt(v("TranType"));
+        p.AcctIDB = NullToInt(v("AcctIDB"));
+        p.CParam = NullToInt(v("CParam"));
+        p.CategoryID = NullToInt(v("CategoryID"));
+        p.RecordAttr = NullToInt(v("RecordAttr"));
+        p.DebitA = NullToCurr(v("DebitA"));
+        p.CreditA = NullToCurr(v("CreditA"));
+        p.CreditB = NullToCurr(v("CreditB"));
+        p.Amount = NullToCurr(v("Amount"));
+        plans << p;
+    }
+    g->CloseSql(q);
+    return plans;
+}
+
+// The records of an account as "type date debitA creditA fee".
+QStringList Records(TGlobalObject *g, int acctId)
+{
+    QStringList rows;
+    TVtQueryPtr q = g->OpenSql(QStringLiteral("SELECT TranType,TranDate,DebitA,CreditA,Fee,CParam FROM TranRecord "
+                                              "WHERE AcctIDA=:A ORDER BY TranDate,TranID"),
+                               QVariantList{acctId});
+    for (q->First(); !q->Eof(); q->Next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5 c%6")
+                    .arg(NullToInt(q->Value(QStringLiteral("TranType"))))
+                    .arg(NullToDate(q->Value(QStringLiteral("TranDate"))).ToDateText(),
+                         NullToCurr(q->Value(QStringLiteral("DebitA"))).ToString(),
+                         NullToCurr(q->Value(QStringLiteral("CreditA"))).ToString(),
+                         NullToCurr(q->Value(QStringLiteral("Fee"))).ToString())
+                    .arg(NullToInt(q->Value(QStringLiteral("CParam"))));
+    g->CloseSql(q);
+    return rows;
+}
+
+int PlanCount(TGlobalObject *g)
+{
+    return g->PlanList()->Count();
+}
+
+} // namespace
+
+class TestInsureWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RegisterAll();
+        VtRegisterPlanning();
+    }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    // class radio, cash value, opening value, plan (0 none, 1 monthly auto
+    // from the pay account, 2 yearly), lifetime -> what the finish writes
+    void commercial_data()
+    {
+        QTest::addColumn<int>("insureClass");
+        QTest::addColumn<bool>("cashValue");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<int>("plan");
+        QTest::addColumn<bool>("lifetime");
+        QTest::newRow("personal, cash value 3000, monthly premium") << 1 << true << "3000" << 1 << false;
+        QTest::newRow("property without cash value: an expense plan") << 2 << false << "3000" << 1 << false;
+        QTest::newRow("investment ticks cash value, yearly premium") << 3 << true << "0" << 2 << false;
+        QTest::newRow("lifetime, no plan") << 1 << false << "0" << 0 << true;
+    }
+    void commercial()
+    {
+        QFETCH(int, insureClass);
+        QFETCH(bool, cashValue);
+        QFETCH(QString, opening);
+        QFETCH(int, plan);
+        QFETCH(bool, lifetime);
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        TAcctBasicItem *pay = AddCash(g, QStringLiteral("工资卡"));
+        g->ExecSql(QStringLiteral("INSERT INTO InfoCompany (ItemName,Flag) VALUES ('平安人寿','保险公司'),"
+                                  "('太平洋保险','保险公司'),('测试银行','银行机构')"));
+        const TDateTime next = TDateTime::Today().AddDays(10);
+        QStringList insurers;
+        QStringList steps;
+        QString summary;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizInsureForm *>(Wizard(dialog));
+            QVERIFY(w);
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstinsuretype"));
+            w->InsureClasses->button(insureClass)->click();
+            Next(w);
+            Type(w->edtname, QStringLiteral("平安福"));
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstinsure"));
+            QCOMPARE(w->vclcashvalue->isChecked(), insureClass == 3);
+            QCOMPARE(w->lblamountasterisk->isVisibleTo(w), insureClass == 3);
+            insurers = Offered(w->vclinsureinstitution);
+            Type(w->vclinsureinstitution, QStringLiteral("平安人寿"));
+            Type(w->vclinsurer, QStringLiteral("张三"));
+            Type(w->vclinsureamount, QStringLiteral("500000"));
+            if (w->vclcashvalue->isChecked() != cashValue)
+                w->vclcashvalue->click();
+            if (lifetime)
+                w->vcllifetime->click();
+            Next(w);
+            steps = w->VtWizard->PageSteps();
+            if (Page(w) == QLatin1String("tstopenbalance")) {
+                Type(w->cetopenbalance, opening);
+                Next(w);
+            }
+            QCOMPARE(Page(w), QStringLiteral("tstplan"));
+            if (plan) {
+                w->vclsetupplan->click();
+                QVERIFY(w->gbxinsureplan->isVisibleTo(w));
+                w->vclautoenter->click();
+                QVERIFY(PickAccount(w->vclautoacct, pay->ID()));
+                Type(w->vclplanamount, QStringLiteral("500"));
+                if (plan == 2)
+                    w->vclpayperiodunit->setCurrentText(QStringLiteral("年"));
+                w->vclnextplandate->SetDate(next);
+            }
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            summary = w->memofinish->toPlainText();
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 24);
+        QVERIFY(insurers.contains(QStringLiteral("平安人寿")));
+        QVERIFY(insurers.contains(QStringLiteral("太平洋保险")));
+        QVERIFY(!insurers.contains(QStringLiteral("测试银行")));
+        QCOMPARE(steps.contains(QStringLiteral("tstopenbalance")), cashValue);
+        QCOMPARE(added.size(), 1);
+        const int id = added.first().toInt();
+        auto *item = dynamic_cast<TAcctInsureItem *>(AcctList(*g)->FindItemID(id));
+        QVERIFY(item);
+        QCOMPARE(item->InsureClass(), insureClass == 2   ? QStringLiteral("财产保险")
+                                      : insureClass == 3 ? QStringLiteral("投资型保险")
+                                                         : QStringLiteral("人身保险"));
+        QCOMPARE(item->CashValue(), cashValue);
+        QCOMPARE(item->InsureInstitution(), QStringLiteral("平安人寿"));
+        QCOMPARE(item->Insurer(), QStringLiteral("张三"));
+        QCOMPARE(item->InsureAmount(), Money(500000));
+        QCOMPARE(item->LifeTime(), lifetime);
+        if (lifetime)
+            QCOMPARE(item->InsureEndDate(), MaxDate());
+        QVERIFY(summary.contains(QStringLiteral("保险机构：平安人寿")));
+
+        // The opening cash value: one insurance adjustment, DebitA = Amount.
+        const Money open = cashValue ? *Money::Parse(opening) : Money();
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE AcctIDA=:A AND TranType=:T AND DebitA=:D "
+                                         "AND Amount=:M"),
+                       {id, int(ttInsureAdjust), open.ToDouble(), open.ToDouble()}),
+                 open.IsZero() ? 0 : 1);
+        QCOMPARE(item->Balance(), open);
+
+        const QList<TStoredPlan> plans = Plans(g, id);
+        QCOMPARE(plans.size(), plan ? 1 : 0);
+        if (!plan)
+            return;
+        const TStoredPlan &p = plans.first();
+        QCOMPARE(p.TranType, int(ttInsurePay));
+        QCOMPARE(p.ExecWay, 1);
+        QCOMPARE(p.AcctIDB, pay->ID());
+        QCOMPARE(p.BeginDate, next.AddDays(-1));
+        QCOMPARE(p.FirstDate, next);
+        QCOMPARE(p.CreditB, Money(500));
+        QCOMPARE(p.Amount, Money(500));
+        if (cashValue) {
+            QCOMPARE(p.CParam, 0);
+            QCOMPARE(p.DebitA, Money(500));
+        } else {
+            QCOMPARE(p.CParam, 1);
+            QCOMPARE(p.DebitA, Money());
+            QCOMPARE(p.CategoryID, g->Code().InexSysID(144));
+        }
+        if (plan == 2) {
+            QCOMPARE(p.FreqUnit, int(pruYear));
+            QCOMPARE(p.FreqParam1, QString::number(next.Month()));
+            QCOMPARE(p.FreqParam2, QString::number(next.Day()));
+        } else {
+            QCOMPARE(p.FreqUnit, int(pruMonth));
+            QCOMPARE(p.FreqParam1, QString::number(next.Day()));
+        }
+    }
+
+    void commercialRefusals_data()
+    {
+        QTest::addColumn<int>("insureClass");
+        QTest::addColumn<QString>("planAmount"); // empty: no plan
+        QTest::addColumn<bool>("auto_");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("investment needs an amount") << 3 << "" << false << "tstinsure"
+                                                    << QStringList{QStringLiteral("请输入保险金额！")};
+        QTest::newRow("personal accepts 0") << 1 << "" << false << "tstfinish" << QStringList{};
+        QTest::newRow("plan without amount") << 1 << "0" << false << "tstplan"
+                                             << QStringList{QStringLiteral("请输入缴费金额！")};
+        QTest::newRow("auto plan without account") << 1 << "100" << true << "tstplan"
+                                                   << QStringList{QStringLiteral("请选择缴费账户！")};
+    }
+    void commercialRefusals()
+    {
+        QFETCH(int, insureClass);
+        QFETCH(QString, planAmount);
+        QFETCH(bool, auto_);
+        QFETCH(QString, page);
+        QFETCH(QStringList, errors);
+        VtTestBook book;
+        QStringList shown;
+        QString stayed;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizInsureForm *>(Wizard(dialog));
+            Next(w);
+            w->InsureClasses->button(insureClass)->click();
+            Next(w);
+            Next(w);
+            Type(w->vclinsureamount, QStringLiteral("0"));
+            if (w->vclcashvalue->isChecked())
+                w->vclcashvalue->click();
+            Next(w);
+            if (Page(w) == QLatin1String("tstplan")) {
+                if (!planAmount.isEmpty()) {
+                    w->vclsetupplan->click();
+                    if (auto_)
+                        w->vclautoenter->click();
+                    Type(w->vclplanamount, planAmount);
+                }
+                Next(w);
+            }
+            shown = w->ShownErrors();
+            stayed = Page(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 24);
+        QCOMPARE(shown, errors);
+        QCOMPARE(stayed, page);
+    }
+
+    // The six default kinds with balances and two deductions, all or nothing.
+    void social_data()
+    {
+        QTest::addColumn<bool>("failFourth");
+        QTest::newRow("six accounts") << false;
+        QTest::newRow("a failure on the fourth leaves none") << true;
+    }
+    void social()
+    {
+        QFETCH(bool, failFourth);
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        TAcctBasicItem *pay = AddCash(g, QStringLiteral("工资卡"));
+        const int person = AddContact(g, QStringLiteral("李四"));
+        if (failFourth)
+            g->ExecSql(QStringLiteral("CREATE TRIGGER NoSick BEFORE INSERT ON AcctBasic WHEN NEW.AcctName LIKE '%医疗保险' "
+                                      "BEGIN SELECT RAISE(ABORT,'the book refuses it'); END"));
+        const int accountsBefore = AcctList(*g)->Count();
+        const int plansBefore = PlanCount(g);
+        const TDateTime next = TDateTime::Today().AddDays(5);
+        QString error;
+        QStringList deductEnabled;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizInsureForm *>(Wizard(dialog));
+            Next(w);
+            w->vclinsureclass4->click();
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstsocialbaseinfo"));
+            QVERIFY(PickRecord(w->vclsocialbeneficary, person));
+            Type(w->vclsocialinsurepaper, QStringLiteral("SB001"));
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstsocialinsure"));
+            Type(w->SocialBalance[TAcctWizInsureForm::skYl], QStringLiteral("1000"));
+            Type(w->SocialBalance[TAcctWizInsureForm::skHouse], QStringLiteral("8000"));
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstsocialplan"));
+            for (QCheckBox *box : w->SocialDeduct)
+                if (box->isEnabled())
+                    deductEnabled << box->text();
+            w->cbxsetupsocialplan->click();
+            QVERIFY(PickAccount(w->vclskacct, pay->ID()));
+            w->vclskbegindate->SetDate(next);
+            Type(w->SocialDeductAmount[TAcctWizInsureForm::skYl], QStringLiteral("200"));
+            Type(w->SocialDeductAmount[TAcctWizInsureForm::skGs], QStringLiteral("50"));
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            try {
+                w->VtWizard->GoNext();
+            } catch (const EVtError &e) {
+                error = e.Message();
+            }
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 24);
+        QCOMPARE(deductEnabled, (QStringList{QStringLiteral("养老保险"), QStringLiteral("工伤保险"), QStringLiteral("失业保险"),
+                                             QStringLiteral("医疗保险"), QStringLiteral("生育保险"), QStringLiteral("住房公积金")}));
+        if (failFourth) {
+            QVERIFY(!error.isEmpty());
+            QVERIFY(added.isEmpty());
+            QCOMPARE(AcctList(*g)->Count(), accountsBefore);
+            QCOMPARE(PlanCount(g), plansBefore);
+            QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM AcctBasic WHERE AcctName LIKE '李四:%'")), 0);
+            QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM PlanList")), 0);
+            return;
+        }
+        QVERIFY(error.isEmpty());
+        // Only the last account reaches the caller.
+        QCOMPARE(added.size(), 1);
+        QStringList names;
+        QList<TAcctInsureItem *> made;
+        TAccount *list = AcctList(*g);
+        for (int i = 0; i < list->Count(); ++i)
+            if (auto *item = dynamic_cast<TAcctInsureItem *>(list->Items(i))) {
+                names << item->Name();
+                made << item;
+            }
+        QCOMPARE(names, (QStringList{QStringLiteral("李四:养老保险"), QStringLiteral("李四:工伤保险"),
+                                     QStringLiteral("李四:失业保险"), QStringLiteral("李四:医疗保险"),
+                                     QStringLiteral("李四:生育保险"), QStringLiteral("李四:住房公积金")}));
+        QCOMPARE(added.first().toInt(), made.last()->ID());
+        for (TAcctInsureItem *item : made) {
+            QCOMPARE(item->InsureClass(), QStringLiteral("社会保险"));
+            QCOMPARE(item->CurrID(), g->Code().SC_BASECURR());
+            QCOMPARE(item->InsureEndDate(), MaxDate());
+            QCOMPARE(item->InsurePaper(), QStringLiteral("SB001"));
+        }
+        QCOMPARE(made[0]->Balance(), Money(1000));
+        QCOMPARE(made[5]->Balance(), Money(8000));
+        QCOMPARE(Records(g, made[1]->ID()), QStringList{});
+
+        const QList<TStoredPlan> yl = Plans(g, made[0]->ID());
+        QCOMPARE(yl.size(), 1);
+        QCOMPARE(yl[0].TranType, int(ttInsurePay));
+        QCOMPARE(yl[0].CParam, 0);
+        QCOMPARE(yl[0].DebitA, Money(200));
+        QCOMPARE(yl[0].CreditB, Money(200));
+        QCOMPARE(yl[0].AcctIDB, pay->ID());
+        QCOMPARE(yl[0].ExecWay, 1);
+        QCOMPARE(yl[0].FirstDate, next);
+        const QList<TStoredPlan> gs = Plans(g, made[1]->ID());
+        QCOMPARE(gs.size(), 1);
+        QCOMPARE(gs[0].CParam, 1);
+        QCOMPARE(gs[0].DebitA, Money());
+        QCOMPARE(gs[0].Amount, Money(50));
+        QCOMPARE(gs[0].CategoryID, g->Code().InexSysID(144));
+        // A kind without a deduction amount has no plan.
+        QCOMPARE(Plans(g, made[2]->ID()).size(), 0);
+    }
+
+    void socialRefusals_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no insured person") << "person" << "请选择社保受益人！";
+        QTest::newRow("no kind ticked") << "nokind" << "请至少选择一种社保！";
+        QTest::newRow("other kind without a name") << "othername" << "请输入社保名称！";
+        QTest::newRow("deduction without account") << "noaccount" << "请选择缴费账户！";
+        QTest::newRow("deadline before the next date") << "dates" << "请正确设置日期！";
+    }
+    void socialRefusals()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, error);
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        TAcctBasicItem *pay = AddCash(g, QStringLiteral("工资卡"));
+        const int person = AddContact(g, QStringLiteral("李四"));
+        QStringList shown;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizInsureForm *>(Wizard(dialog));
+            Next(w);
+            w->vclinsureclass4->click();
+            Next(w);
+            if (step != QLatin1String("person"))
+                QVERIFY(PickRecord(w->vclsocialbeneficary, person));
+            Next(w);
+            if (step == QLatin1String("person")) {
+                shown = w->ShownErrors();
+                return;
+            }
+            if (step == QLatin1String("nokind"))
+                for (QCheckBox *box : w->SocialKind)
+                    if (box->isChecked())
+                        box->click();
+            if (step == QLatin1String("othername"))
+                w->SocialKind[TAcctWizInsureForm::skOther]->click();
+            Next(w);
+            if (Page(w) == QLatin1String("tstsocialinsure")) {
+                shown = w->ShownErrors();
+                return;
+            }
+            w->cbxsetupsocialplan->click();
+            if (step == QLatin1String("dates")) {
+                QVERIFY(PickAccount(w->vclskacct, pay->ID()));
+                w->vclskenddate->SetDate(w->vclskbegindate->Date().AddDays(-1));
+            }
+            Next(w);
+            shown = w->ShownErrors();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 24);
+        QCOMPARE(shown, QStringList{error});
+        QVERIFY(added.isEmpty());
+    }
+};
+VT_TEST_CLASS(TestInsureWizard)
+
+class TestRightDebtWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RegisterAll();
+        VtRegisterPlanning();
+    }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    void totalTimes_data()
+    {
+        QTest::addColumn<int>("months");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("times");
+        QTest::newRow("30 every 12: half to even 2") << 30 << 12 << 2;
+        QTest::newRow("18 every 12: half to even 2") << 18 << 12 << 2;
+        QTest::newRow("42 every 12: half to even 4") << 42 << 12 << 4;
+        QTest::newRow("20 every 12: up") << 20 << 12 << 2;
+        QTest::newRow("120 monthly") << 120 << 1 << 120;
+        QTest::newRow("10 quarterly") << 10 << 3 << 3;
+    }
+    void totalTimes()
+    {
+        QFETCH(int, months);
+        QFETCH(int, period);
+        QFETCH(int, times);
+        QCOMPARE(TAcctWizRightDebtForm::TotalTimesOf(months, period), times);
+    }
+
+    // The schedule through the real pages: method, rate, balloon, paid
+    // count, a typed paid principal, frequency, money account -> postings
+    // and plan.
+    void schedule_data()
+    {
+        QTest::addColumn<bool>("lent");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("balloon");
+        QTest::addColumn<int>("paid");
+        QTest::addColumn<QString>("typedPaid"); // empty: as computed
+        QTest::addColumn<int>("freq");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("cash");
+        QTest::addColumn<QString>("openDate");
+        QTest::newRow("equal principal, 12 paid") << false << 2 << "0" << "0" << 12 << "" << 1 << "月" << true << "2020-01-01";
+        QTest::newRow("lent without money account") << true << 2 << "0" << "0" << 0 << "" << 1 << "月" << false << "2020-01-01";
+        QTest::newRow("balloon shortens by a month") << false << 2 << "0" << "20000" << 0 << "" << 1 << "月" << false << "2020-01-01";
+        QTest::newRow("equal instalments at 6%, 5 paid") << false << 1 << "6" << "0" << 5 << "" << 1 << "月" << true << "2020-01-01";
+        QTest::newRow("one unit more paid: a remainder") << false << 1 << "6" << "0" << 5 << "+1" << 1 << "月" << true << "2020-01-01";
+        QTest::newRow("month ends stay month ends") << false << 2 << "0" << "0" << 3 << "" << 1 << "月" << true << "2015-12-31";
+        QTest::newRow("every two years") << false << 1 << "5" << "0" << 0 << "" << 2 << "年" << true << "2020-01-01";
+    }
+    void schedule()
+    {
+        QFETCH(bool, lent);
+        QFETCH(int, method);
+        QFETCH(QString, rate);
+        QFETCH(QString, balloon);
+        QFETCH(int, paid);
+        QFETCH(QString, typedPaid);
+        QFETCH(int, freq);
+        QFETCH(QString, unit);
+        QFETCH(bool, cash);
+        QFETCH(QString, openDate);
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        TAcctBasicItem *pay = AddCash(g, QStringLiteral("工资卡"));
+        const TDateTime open = *TDateTime::FromSqlText(openDate);
+        Money every, paidShown, leftShown, paidUsed;
+        QStringList steps;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+            QVERIFY(w);
+            Next(w);
+            Type(w->edtname, QStringLiteral("房贷"));
+            if (lent)
+                w->vclrightattr->click();
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstrightdebt"));
+            Type(w->vclloanamount, QStringLiteral("120000"));
+            TypeSpin(w->vclloantimenum, 10);
+            w->vclloanopendate->SetDate(open);
+            Type(w->vclloanannualrate, rate);
+            if (cash)
+                QVERIFY(PickRecord(w->vclloancashacct, pay->ID()));
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstpaymode"));
+            w->vclpaymode->setCurrentIndex(method);
+            QVERIFY(w->gbxpayway->isVisibleTo(w));
+            TypeSpin(w->vclpayperiodnum, freq);
+            w->vclpayperiodunit->setCurrentText(unit);
+            Type(w->vclballoonend, balloon);
+            TypeSpin(w->vclpaytime, paid);
+            every = Money::FromDouble(w->vcleveryamount->Value());
+            paidShown = Money::FromDouble(w->vclpayedamount->Value());
+            leftShown = Money::FromDouble(w->vclleftamount->Value());
+            paidUsed = paidShown;
+            if (typedPaid == QLatin1String("+1")) {
+                paidUsed = paidShown + Money(1);
+                Type(w->vclpayedamount, paidUsed.ToString());
+            }
+            Next(w);
+            steps = w->VtWizard->PageSteps();
+            QCOMPARE(Page(w), QStringLiteral("tstplan"));
+            w->vclsetupplan->click();
+            QVERIFY(PickAccount(w->vclautoacct, pay->ID()));
+            w->vclalertme->click();
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 80);
+        QVERIFY(steps.contains(QStringLiteral("tstplan")));
+        QCOMPARE(added.size(), 1);
+        const int id = added.first().toInt();
+        auto *item = dynamic_cast<TAcctRightDebtItem *>(AcctList(*g)->FindItemID(id));
+        QVERIFY(item);
+        QCOMPARE(item->AcctType(), lent ? 43 : 52);
+        QCOMPARE(item->RightDebtAttr(), lent ? 0 : 1);
+        QCOMPARE(item->LoanMonths(), 120);
+        QCOMPARE(item->LoanEndDate(), open.AddMonths(120));
+        QCOMPARE(item->PayMode(), method);
+        const int period = unit == QStringLiteral("年") ? 12 * freq : freq;
+        QCOMPARE(item->PayPeriod(), period);
+        QCOMPARE(item->TotalTimes(), TAcctWizRightDebtForm::TotalTimesOf(120, period));
+        QCOMPARE(item->FirstPayDate(), open.AddMonths(1));
+
+        // The schedule's own figures, shown to the cent.
+        const Money capital = Money(120000) - *Money::Parse(balloon);
+        const int totalMonth = 120 - (Money::Parse(balloon)->IsZero() ? 0 : 1);
+        const float r = float(Money::Parse(rate)->ToDouble());
+        if (method == 2)
+            QCOMPARE(every.ToFixed(2), TCalcInterest::CalcSameBjMonthCapital(capital, totalMonth, period, r).ToFixed(2));
+        else
+            QCOMPARE(every.ToFixed(2), TCalcInterest::CalcSameBxMonthAvg(capital, totalMonth, period, r).ToFixed(2));
+        if (openDate == QLatin1String("2020-01-01") && method == 2 && balloon == QLatin1String("0"))
+            QCOMPARE(every, Money(1000));
+        if (balloon != QLatin1String("0"))
+            QCOMPARE(every.ToFixed(2), TCalcInterest::CalcSameBjMonthCapital(Money(100000), 119, 1, 0).ToFixed(2));
+        QCOMPARE(paidShown + leftShown, Money(120000));
+
+        // The principal, then each instalment paid on its date.
+        QStringList expected;
+        if (!cash)
+            expected << (lent ? QStringLiteral("%1 %2 120000 0 0 c0") : QStringLiteral("%1 %2 0 120000 0 c1"))
+                                .arg(int(ttAdjust))
+                                .arg(open.ToDateText());
+        else
+            expected << QStringLiteral("%1 %2 0 120000 0 c0").arg(int(ttBorrow)).arg(open.ToDateText());
+        Money sum;
+        TDateTime last;
+        for (int i = 1; i <= paid; ++i) {
+            Money p, in;
+            if (method == 2) {
+                p = TCalcInterest::CalcSameBjMonthCapital(capital, totalMonth, period, r);
+                in = TCalcInterest::CalcSameBjNInterest(capital, totalMonth, period, r, i);
+            } else {
+                TCalcInterest::CalcSameBxNAmount(capital, totalMonth, period, r, i, p, in);
+            }
+            last = VtMonthlyDate(open.AddMonths(1), (i - 1) * period);
+            expected << QStringLiteral("%1 %2 %3 0 %4 c0").arg(int(ttPeriodPay)).arg(last.ToDateText(), p.ToString(), in.ToString());
+            sum += p;
+        }
+        // The paid principal shown is the instalments' principal to the cent.
+        QCOMPARE(sum.ToFixed(2), paidShown.ToFixed(2));
+        if (!typedPaid.isEmpty())
+            expected << QStringLiteral("%1 %2 %3 0 0 c0").arg(int(ttPay)).arg(last.ToDateText(), (paidUsed - sum).ToString());
+        QStringList records = Records(g, id);
+        // Same-day entries keep their order of posting.
+        QCOMPARE(records, expected);
+        if (openDate == QLatin1String("2015-12-31")) {
+            QVERIFY(records[1].contains(QStringLiteral("2016-01-31")));
+            QVERIFY(records[2].contains(QStringLiteral("2016-02-29")));
+            QVERIFY(records[3].contains(QStringLiteral("2016-03-31")));
+        }
+
+        // The plan starts a period after the last instalment paid.
+        const QList<TStoredPlan> plans = Plans(g, id);
+        QCOMPARE(plans.size(), 1);
+        const TStoredPlan &p = plans.first();
+        const TDateTime next = VtMonthlyDate(open.AddMonths(1), paid * period);
+        QCOMPARE(p.FirstDate, next);
+        QCOMPARE(p.BeginDate, next.AddDays(-1));
+        QCOMPARE(p.ExecWay, 0);
+        QCOMPARE(p.TranType, int(lent ? ttPeriodGather : ttPeriodPay));
+        QCOMPARE(lent ? p.CreditA : p.DebitA, every);
+        QCOMPARE(p.RecordAttr, int(raMultiMaster));
+        if (unit == QStringLiteral("年")) {
+            QCOMPARE(p.FreqUnit, int(pruYear));
+            QCOMPARE(p.Frequency, freq);
+            QCOMPARE(p.FreqParam1, QString::number(next.Month()));
+            QCOMPARE(p.FreqParam2, QString::number(next.Day()));
+        } else {
+            QCOMPARE(p.FreqUnit, int(pruMonth));
+            QCOMPARE(p.Frequency, period);
+        }
+    }
+
+    // The money account's share of the principal is the plain amount.
+    void principalFromMoneyAccount()
+    {
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        TAcctBasicItem *pay = AddCash(g, QStringLiteral("工资卡"));
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+            Next(w);
+            Type(w->edtname, QStringLiteral("借款"));
+            Next(w);
+            Type(w->vclloanamount, QStringLiteral("120000"));
+            QVERIFY(PickRecord(w->vclloancashacct, pay->ID()));
+            Next(w);
+            Next(w); // 不定
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 80);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(pay->Balance(), Money(120000));
+        TVtQueryPtr q = g->OpenSql(QStringLiteral("SELECT TranID,TranType FROM TranRecord WHERE AcctIDA=:A"),
+                                   QVariantList{added.first().toInt()});
+        QVERIFY(!q->IsEmpty());
+        const int tranId = NullToInt(q->Value(QStringLiteral("TranID")));
+        QCOMPARE(NullToInt(q->Value(QStringLiteral("TranType"))), int(ttBorrow));
+        g->CloseSql(q);
+        TRightDebtBorrowTransact borrow(g);
+        borrow.LoadByID(tranId);
+        QCOMPARE(borrow.AcctList, QStringList{QString::number(pay->ID())});
+        QCOMPARE(borrow.AmountList, QStringList{QStringLiteral("120000")});
+    }
+
+    // Back to "不定" after a method: no plan step and no repayment.
+    void undefinedMeansNoSchedule()
+    {
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        QStringList steps;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+            Next(w);
+            Type(w->edtname, QStringLiteral("借款"));
+            Next(w);
+            Type(w->vclloanamount, QStringLiteral("12000"));
+            Next(w);
+            w->vclpaymode->setCurrentIndex(2);
+            TypeSpin(w->vclpaytime, 3);
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstplan"));
+            Back(w);
+            w->vclpaymode->setCurrentIndex(0);
+            Next(w);
+            steps = w->VtWizard->PageSteps();
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 80);
+        QVERIFY(!steps.contains(QStringLiteral("tstplan")));
+        QCOMPARE(added.size(), 1);
+        const int id = added.first().toInt();
+        QCOMPARE(Records(g, id), QStringList{QStringLiteral("%1 %2 0 12000 0 c1").arg(int(ttAdjust)).arg(TDateTime::Today().ToDateText())});
+        QCOMPARE(Plans(g, id).size(), 0);
+    }
+
+    void partiesStayAfterCancel()
+    {
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+            Next(w);
+            Next(w);
+            Type(w->vclloanamount, QStringLiteral("5000"));
+            Type(w->vclparty, QStringLiteral("王五"));
+            Type(w->vclwarrantor, QStringLiteral("赵六"));
+            Next(w);
+            w->btncancel->click();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 80);
+        QVERIFY(added.isEmpty());
+        for (const QString &name : {QStringLiteral("王五"), QStringLiteral("赵六")}) {
+            TVtQueryPtr q = g->OpenSql(QStringLiteral("SELECT ContactID FROM Contact WHERE ContactName=:N"), QVariantList{name});
+            QVERIFY2(!q->IsEmpty(), qPrintable(name));
+            g->CloseSql(q);
+        }
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no amount") << "amount" << "请输入借款金额！";
+        QTest::newRow("no instalment") << "instalment" << "请输入每期还款金额！";
+        QTest::newRow("first repayment before the loan") << "firstdate" << "首次还款日应在借款日以后！";
+        QTest::newRow("plan without account") << "plan" << "请选择资金账户！（以后可随时调整）";
+    }
+    void refusals()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, error);
+        VtTestBook book;
+        QStringList shown;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+            Next(w);
+            Next(w);
+            if (step != QLatin1String("amount"))
+                Type(w->vclloanamount, QStringLiteral("12000"));
+            Next(w);
+            if (step == QLatin1String("amount")) {
+                shown = w->ShownErrors();
+                return;
+            }
+            w->vclpaymode->setCurrentIndex(1);
+            if (step == QLatin1String("instalment"))
+                Type(w->vcleveryamount, QStringLiteral("0"));
+            if (step == QLatin1String("firstdate")) {
+                TypeSpin(w->vclpaytime, 2);
+                w->vclfirstpaydate->SetDate(w->vclloanopendate->Date().AddDays(-1));
+            }
+            Next(w);
+            if (step == QLatin1String("plan")) {
+                w->vclsetupplan->click();
+                Next(w);
+            }
+            shown = w->ShownErrors();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 80);
+        QCOMPARE(shown, QStringList{error});
+    }
+};
+VT_TEST_CLASS(TestRightDebtWizard)
+
+#include "tst_acctwizinsure.moc"
