@@ -475,17 +475,21 @@ class TestListComboBox : public QObject
     }
 
 private slots:
+    // A typed text is taken when it is a row's whole short, shown or second
+    // text; anything else stays shown with the field's refusal and no value.
     void LeavingMatchesWholeTexts_data()
     {
         QTest::addColumn<bool>("direct");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");
-        QTest::newRow("initials") << false << "jtcx" << "交通出行" << "12";
-        QTest::newRow("second text") << false << "FOOD" << "餐饮美食" << "11";
-        QTest::newRow("heading clears") << false << "日常开支" << "" << "-1";
-        QTest::newRow("part of a name clears") << false << "交通" << "" << "-1";
-        QTest::newRow("direct input keeps") << true << "交通" << "交通" << "-1";
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("initials") << false << "jtcx" << "交通出行" << "12" << "";
+        QTest::newRow("second text") << false << "FOOD" << "餐饮美食" << "11" << "";
+        QTest::newRow("heading refused") << false << "日常开支" << "日常开支" << "-1"
+                                         << "列表中没有“日常开支”，请从列表中选择";
+        QTest::newRow("part of a name refused") << false << "交通" << "交通" << "-1" << "列表中没有“交通”，请从列表中选择";
+        QTest::newRow("direct input keeps") << true << "交通" << "交通" << "-1" << "";
     }
     void LeavingMatchesWholeTexts()
     {
@@ -493,14 +497,31 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, text);
         QFETCH(QString, value);
+        QFETCH(QString, balloon);
         PickerDialog<TVtListComboBox> d;
         d.combo->SetDirectInput(direct);
         Fill(d.combo);
         d.combo->insert(typed);
         QTest::keyClick(d.combo, Qt::Key_Tab);
-        QVERIFY(d.next->hasFocus());
+        QCoreApplication::processEvents();
         QCOMPARE(d.combo->text(), text);
         QCOMPARE(d.combo->Value(), value);
+        const QList<TVtHintBalloon *> shown = TVtHintBalloon::Balloons();
+        QCOMPARE(shown.isEmpty() ? QString() : shown.last()->Settings().value(QStringLiteral("Text")), balloon);
+        TVtHintBalloonControl::CloseHintBalloons();
+        // The dialog's own check before saving says the same.
+        QCOMPARE(d.combo->CommitTypedText(), balloon);
+    }
+
+    // A list the form fills when it opens is filled to match a typed text.
+    void LeavingFillsAnEmptyList()
+    {
+        PickerDialog<TVtListComboBox> d;
+        connect(d.combo, &TVtListComboBox::BeforeDropDown, d.combo, [&d] { Fill(d.combo); });
+        d.combo->insert(QStringLiteral("CYMS"));
+        QCOMPARE(d.combo->CommitTypedText(), QString());
+        QCOMPARE(d.combo->text(), QStringLiteral("餐饮美食"));
+        QCOMPARE(d.combo->Value(), QStringLiteral("11"));
     }
 
     void NewTextHandler()
@@ -660,10 +681,40 @@ private slots:
         QCOMPARE(d.combo->text(), QStringLiteral("朋"));
         QCOMPARE(ups.count(), 2);
         QCOMPARE(ups.last().at(0).toBool(), true);
-        // Typed over without a handler: emptied on leaving.
+        // Typed over without a handler: kept and refused on leaving.
         QTest::keyClick(d.combo, Qt::Key_Tab);
-        QCOMPARE(d.combo->text(), QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(d.combo->text(), QStringLiteral("朋"));
         QCOMPARE(d.combo->Value(), QStringLiteral("-1"));
+        const QList<TVtHintBalloon *> shown = TVtHintBalloon::Balloons();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last()->Settings().value(QStringLiteral("Text")), QStringLiteral("列表中没有“朋”，请从列表中选择"));
+        TVtHintBalloonControl::CloseHintBalloons();
+    }
+
+    // A node's whole name, in any case, is picked as the list would pick it.
+    void TypedWholeNodeName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("leaf") << "张小明" << "张小明" << "3" << "";
+        QTest::newRow("branch") << "朋友" << "朋友" << "4" << "";
+        QTest::newRow("part of a name") << "张小" << "张小" << "-1" << "列表中没有“张小”，请从列表中选择";
+    }
+    void TypedWholeNodeName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        PickerDialog<TVtTreeCombo> d;
+        Fill(d.combo);
+        d.combo->SetValueMode(true);
+        d.combo->insert(typed);
+        QTEST(d.combo->CommitTypedText(), "refusal");
+        QCOMPARE(d.combo->text(), text);
+        QCOMPARE(d.combo->Value(), value);
     }
 
     void SelectionProperty()

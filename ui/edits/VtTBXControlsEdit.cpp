@@ -84,6 +84,12 @@ void TVtTBXMaskEdit::RefuseTypedTextLater()
     });
 }
 
+QString VtPickerRefusal(const QString &ATyped, bool AAmbiguous)
+{
+    return AAmbiguous ? QStringLiteral("“%1”对应多项，请从列表中选择").arg(ATyped)
+                      : QStringLiteral("列表中没有“%1”，请从列表中选择").arg(ATyped);
+}
+
 void TVtTBXMaskEdit::enterEvent(QEnterEvent *event)
 {
     FMouseInside = true;

@@ -78,6 +78,10 @@ private:
     bool FMouseInside = false;
 };
 
+// What a picker says of a typed text it cannot take: no row has it, or
+// several rows match it equally well.
+QString VtPickerRefusal(const QString &ATyped, bool AAmbiguous);
+
 // The button of a TVtComboEdit; never takes the focus.
 class TVtEditButton : public QToolButton
 {

@@ -161,20 +161,45 @@ void TVtListComboBox::PickCurrentRow()
     emit Select(key);
 }
 
+int TVtListComboBox::TypedRow()
+{
+    // A list the form fills on opening is filled to be matched against.
+    if (FListBox->count() == 0)
+        emit BeforeDropDown();
+    const int row = VtLcFindRow(*FListBox, text().trimmed());
+    if (row < 0)
+        return -1;
+    bool ok = false;
+    return FListBox->ValueItems().value(row).toInt(&ok) >= 0 && ok && !FListBox->IsDisable(row) ? row : -1;
+}
+
+QString TVtListComboBox::CommitTypedText()
+{
+    if (FMatchFree || OnNewText || FDropDowned || text() == FVerifyText || text().trimmed().isEmpty())
+        return QString();
+    const int row = TypedRow();
+    if (row < 0)
+        return VtPickerRefusal(text().trimmed(), false);
+    AssignValue(FListBox->ValueItems().value(row), FListBox->Items().value(row).trimmed());
+    return QString();
+}
+
 void TVtListComboBox::MatchTypedText()
 {
     if (text() == FVerifyText || text().isEmpty())
         return;
+    if (!OnNewText) {
+        // Shown and kept, never dropped: the field says why it cannot take it.
+        if (!CommitTypedText().isEmpty())
+            RefuseTypedTextLater();
+        return;
+    }
     const QString t = text().trimmed();
     const int row = VtLcFindRow(*FListBox, t);
     if (row >= 0) {
         AssignValue(FListBox->ValueItems().value(row), FListBox->Items().value(row).trimmed());
         if (Value().toInt() < 0)
             ClearValue();
-        return;
-    }
-    if (!OnNewText) {
-        ClearValue();
         return;
     }
     QString added = t;

@@ -76,6 +76,9 @@ public:
     virtual void CloseUp();
     // Picks the list's current row as a mouse release on it does.
     void PickCurrentRow();
+    // Without direct input or a new-text handler, a typed text must be a
+    // row's whole short, shown or second text; anything else is refused.
+    QString CommitTypedText() override;
 
     // (key, accepted): veto of a pick.
     std::function<void(int, bool &)> OnAcceptSelect;
@@ -98,6 +101,8 @@ protected:
 
 private:
     void MatchTypedText();
+    // The row a typed text names (an enabled row with a key), else -1.
+    int TypedRow();
 
     TVtLcListBox *FListBox;
     QString FValue = QStringLiteral("-1");

@@ -244,9 +244,7 @@ QString TVtOjectCombo::ResolveTypedText(bool AWholeNameOnly)
     // A picker that adds records from typed text keeps its own way.
     if (OnNewText)
         return QString();
-    const QString shown = text().trimmed();
-    return ambiguous ? QStringLiteral("“%1”对应多项，请从列表中选择").arg(shown)
-                     : QStringLiteral("列表中没有“%1”，请从列表中选择").arg(shown);
+    return VtPickerRefusal(text().trimmed(), ambiguous);
 }
 
 void TVtOjectCombo::focusOutEvent(QFocusEvent *event)

@@ -215,13 +215,34 @@ void TVtTreeCombo::focusOutEvent(QFocusEvent *event)
     QTreeWidgetItem *node = FTree->currentItem();
     if (node && node->isSelected() && t == node->text(0))
         return;
-    if (OnNewText) {
+    if (OnNewText)
         OnNewText(text());
-    } else {
-        setText(QString());
-        FVerifyText.clear();
-        FValue = QStringLiteral("-1");
-    }
+    else if (!CommitTypedText().isEmpty())
+        RefuseTypedTextLater();
+}
+
+QString TVtTreeCombo::CommitTypedText()
+{
+    const QString t = text().trimmed();
+    if (OnNewText || Dropped() || t.isEmpty() || t == FVerifyText)
+        return QString();
+    if (QTreeWidgetItem *node = FTree->currentItem(); node && node->isSelected() && t == node->text(0))
+        return QString();
+    QList<QTreeWidgetItem *> found;
+    for (QTreeWidgetItem *node : Nodes())
+        if (!node->isDisabled() && node->text(0).trimmed().compare(t, Qt::CaseInsensitive) == 0)
+            found << node;
+    if (found.size() != 1)
+        return VtPickerRefusal(t, found.size() > 1);
+    QTreeWidgetItem *node = found.first();
+    FTree->setCurrentItem(node);
+    node->setSelected(true);
+    setText(node->text(0));
+    FVerifyText = node->text(0);
+    if (FValueMode)
+        FValue = QString::number(node->data(0, Qt::UserRole).toInt());
+    emit Select(text());
+    return QString();
 }
 
 bool TVtTreeCombo::eventFilter(QObject *watched, QEvent *event)

@@ -48,9 +48,10 @@ public:
     void CloseUp(bool ACancel);
     bool Dropped() const { return DropForm() && DropForm()->isVisible(); }
 
-    // (text): a typed text matches no node; without a handler the edit is
-    // emptied.
+    // (text): a typed text matches no node. Without a handler a text must
+    // be one node's whole name (any case); anything else is refused.
     std::function<void(const QString &)> OnNewText;
+    QString CommitTypedText() override;
 
 signals:
     void Select(const QString &text);
