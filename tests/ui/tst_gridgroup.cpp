@@ -187,6 +187,33 @@ private slots:
         QCOMPARE(grid.CellMoney(2, 3), Money(740));
     }
 
+    // Gathering brings every row of one value under one group, groups in
+    // caption order, rows in their order inside; the sums come from another
+    // column; ungrouping puts each row back in its place.
+    void gatheringGroupsAndSumsFromAnotherColumn()
+    {
+        VtGrid grid;
+        Fill(grid, {{1, "甲", "B", "1", "6.8"}, {2, "乙", "A", "2", "0.06"}, {3, "丙", "B", "3", "1"},
+                    {4, "丁", "A", "4", "1"}},
+             true);
+        grid.Group(2, {{3, -1, 2, 4}}, 1, true);
+        QCOMPARE(grid.RowCount(), 1 + 2 + 4 + 1);
+        QCOMPARE(Texts(grid, 1), QStringList({"A", "乙", "丁", "B", "甲", "丙", "总合计："}));
+        QVERIFY(grid.IsGroupRow(1));
+        QVERIFY(grid.IsGroupRow(4));
+        // the price column summed into the amount column
+        QCOMPARE(grid.CellMoney(2, 1), *Money::Parse(QStringLiteral("1.06")));
+        QCOMPARE(grid.CellMoney(2, 4), *Money::Parse(QStringLiteral("7.8")));
+        QCOMPARE(grid.Objects(0, 6).toInt(), 3);
+        grid.UnGroup();
+        QCOMPARE(Texts(grid, 1), QStringList({"甲", "乙", "丙", "丁", "总合计："}));
+        QCOMPARE(Texts(grid, 2), QStringList({"B", "A", "B", "A", "尾"}));
+        QCOMPARE(grid.Objects(0, 3).toInt(), 3);
+        // a plain grouping afterwards groups runs again
+        grid.Group(2, {}, 1);
+        QCOMPARE(grid.RowCount(), 1 + 4 + 4 + 1);
+    }
+
     void sortingKeepsRowsInsideTheirGroups()
     {
         VtGrid grid;

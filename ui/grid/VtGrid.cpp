@@ -707,9 +707,6 @@ void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
 
     struct RowData
     {
-        QList<QTableWidgetItem *> items;
-        bool hidden;
-        int height;
         QString key;
         double number;
         bool blank;
@@ -756,9 +753,25 @@ void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
         return ascending ? cmp < 0 : cmp > 0;
     });
 
-    const int cols = columnCount();
     const int currentCol = currentColumn();
     const int current = currentRow();
+    PermuteRows(order);
+    MergeGroupCaptions();
+    if (current >= 0)
+        setCurrentCell(current, std::max(currentCol, 0));
+}
+
+void VtGrid::PermuteRows(const std::vector<int> &AOrder)
+{
+    struct Moved
+    {
+        QList<QTableWidgetItem *> items;
+        bool hidden;
+        int height;
+    };
+    const int rows = int(AOrder.size());
+    const int cols = columnCount();
+    std::vector<Moved> data(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         data[r].hidden = isRowHidden(r);
         data[r].height = rowHeight(r);
@@ -766,16 +779,13 @@ void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
             data[r].items.append(takeItem(r, c));
     }
     for (int r = 0; r < rows; ++r) {
-        const RowData &d = data[order[r]];
+        const Moved &d = data[size_t(AOrder[size_t(r)])];
         for (int c = 0; c < cols; ++c)
             if (d.items[c])
                 setItem(r, c, d.items[c]);
         setRowHidden(r, d.hidden);
         setRowHeight(r, d.height);
     }
-    MergeGroupCaptions();
-    if (current >= 0)
-        setCurrentCell(current, std::max(currentCol, 0));
 }
 
 void VtGrid::HeaderClicked(int ASection)

@@ -170,8 +170,14 @@ public:
                             // by that row's amount in this column (a
                             // currency's price gives base-currency sums)
         int Decimals = 2;
+        int SourceCol = -1; // when >= 0, the rows' amounts are read from this
+                            // column (a hidden base-currency amount) and
+                            // their sum is written into Col
     };
-    void Group(int ACol, const QList<TVtGroupSum> &ASums = {}, int ACaptionCol = -1);
+    // AGather: rows of one value are first brought together under one group
+    // row, groups in the order of their captions, rows in their order inside
+    // each group; UnGroup puts every row back where it was.
+    void Group(int ACol, const QList<TVtGroupSum> &ASums = {}, int ACaptionCol = -1, bool AGather = false);
     // Removes the header rows and puts the grouped column back (with its
     // texts and cell values).
     void UnGroup();
@@ -302,10 +308,14 @@ private:
     // Draws the footer's cells into the floating copy, AHeight pixels high.
     void PaintFloatingFooter(QPainter &APainter, int AHeight) const;
     void MergeGroupCaptions();
+    // Moves the rows so that view row r holds what view row AOrder[r] held
+    // (AOrder covers rows 0 .. AOrder.size() - 1).
+    void PermuteRows(const std::vector<int> &AOrder);
 
     int FGroupColumn = -1;
     int FGroupCaptionCol = -1;  // after the removal
     int FGroupCaptionSpan = 1;
+    bool FGroupGathered = false;
     QString FGroupTitle;
     QString FGroupName;
     int FGroupWidth = 0;

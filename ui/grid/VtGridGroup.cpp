@@ -4,6 +4,10 @@
 #include "VtTheme.h"
 
 #include <QBrush>
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
 
 namespace {
 // Marks a group header row (on its column-0 item) and keeps each data row's
@@ -11,6 +15,8 @@ namespace {
 constexpr int kGroupRowRole = Qt::UserRole + 20;
 constexpr int kGroupValueRole = Qt::UserRole + 21;
 constexpr int kGroupObjectRole = Qt::UserRole + 22;
+// A gathered data row's place before the gathering (on its column-0 item).
+constexpr int kGroupOrderRole = Qt::UserRole + 24;
 // Marks the footer row (on every one of its items, so the mark survives the
 // removal of any one column).
 constexpr int kFooterRole = Qt::UserRole + 23;
@@ -70,13 +76,33 @@ int VtGrid::AddFooterRow()
     return rowCount();
 }
 
-void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol)
+void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol, bool AGather)
 {
     UnGroup();
     if (ACol < 0 || ACol >= columnCount())
         return;
     SplitAllCells();
     FSearchActive = false;
+
+    // Gathering: a stable sort of the data rows by the grouped text, in the
+    // order the column sort uses; each row remembers where it stood.
+    std::vector<int> origin;
+    if (AGather) {
+        const int rows = rowCount() - (FooterRow() > 0 ? 1 : 0);
+        origin.resize(size_t(std::max(rows, 0)));
+        QStringList keys;
+        for (int r = 0; r < rows; ++r) {
+            origin[size_t(r)] = r;
+            const QTableWidgetItem *it = item(r, ACol);
+            keys << (it ? it->text() : QString());
+        }
+        QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+        collator.setNumericMode(true);
+        std::stable_sort(origin.begin(), origin.end(),
+                         [&](int a, int b) { return collator.compare(keys.at(a), keys.at(b)) < 0; });
+        PermuteRows(origin);
+    }
+    FGroupGathered = AGather;
 
     // What the column was, to put it back on UnGroup.
     FGroupTitle = horizontalHeaderItem(ACol) ? horizontalHeaderItem(ACol)->text() : QString();
@@ -102,8 +128,9 @@ void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol)
     std::vector<char> filled(amounts.size(), 0);
     for (int r = 0; r < dataRows; ++r) {
         for (int s = 0; s < ASums.size(); ++s) {
-            filled[size_t(r) * size_t(ASums.size()) + size_t(s)] = !Cells(ASums[s].Col, r + 1).trimmed().isEmpty();
-            Money value = CellMoney(ASums[s].Col, r + 1);
+            const int source = ASums[s].SourceCol >= 0 ? ASums[s].SourceCol : ASums[s].Col;
+            filled[size_t(r) * size_t(ASums.size()) + size_t(s)] = !Cells(source, r + 1).trimmed().isEmpty();
+            Money value = CellMoney(source, r + 1);
             if (ASums[s].WeightCol >= 0)
                 value = value * CellMoney(ASums[s].WeightCol, r + 1);
             amounts[size_t(r) * size_t(ASums.size()) + size_t(s)] = value;
@@ -149,6 +176,8 @@ void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol)
             }
             it->setData(kGroupValueRole, values.at(r));
             it->setData(kGroupObjectRole, objects.at(r));
+            if (AGather)
+                it->setData(kGroupOrderRole, origin[size_t(r)]);
             for (int s = 0; s < ASums.size(); ++s) {
                 totals[size_t(s)] += amounts[size_t(r) * size_t(ASums.size()) + size_t(s)];
                 anyFilled[size_t(s)] |= filled[size_t(r) * size_t(ASums.size()) + size_t(s)];
@@ -229,4 +258,15 @@ void VtGrid::UnGroup()
     }
     if (footer > 0)
         MarkFooter(footer - 1);
+    if (FGroupGathered) {
+        FGroupGathered = false;
+        const int rows = rowCount() - (footer > 0 ? 1 : 0);
+        std::vector<int> order(size_t(std::max(rows, 0)));
+        for (int r = 0; r < rows; ++r) {
+            const QTableWidgetItem *keeper = item(r, col == 0 ? 1 : 0);
+            const int was = keeper ? keeper->data(kGroupOrderRole).toInt() : r;
+            order[size_t(std::clamp(was, 0, rows - 1))] = r;
+        }
+        PermuteRows(order);
+    }
 }
