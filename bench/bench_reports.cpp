@@ -7,12 +7,24 @@
 //   (b) the same with a filter of three categories and a tag;
 //   (c) assets, debts and net worth at one date (nearest prices);
 //   (d) the home page's income and expense comparison and expense by category;
-//   (e) one account's monthly margin.
-// Each figure is the best of R runs, also per thousand ledger lines, so two
-// sizes show how the cost grows.
+//   (e) one account's monthly margin;
+//   (f) the income and expense pages' statements (every line of a range, a
+//       fiscal year by month, living cost with a few hundred spread
+//       expenses, two periods, the cross-table by person, tag and place),
+//       for one fiscal year and the whole book, each read row by row as the
+//       page reads it, beside one plain aggregate giving the same figures:
+//       medians of R runs, the ratio and whether the totals agree to the cent.
+// Each figure of (a) to (e) is the best of R runs, also per thousand ledger
+// lines, so two sizes show how the cost grows.
 //
 // usage: bench_reports [-n N] [--repeat R] [--seed S]
+#include "ReportCompareInexFrm.h"
+#include "ReportDetailInexFrm.h"
+#include "ReportMarginCostFrm.h"
 #include "ReportMasterInexFrm.h"
+#include "ReportPayeeInexFrm.h"
+#include "ReportYearInexFrm.h"
+#include "VtDateEdit.h"
 #include "ReportOptionFrm.h"
 #include "VtGlobal.h"
 #include "VtLedger.h"
@@ -24,9 +36,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 namespace {
@@ -60,8 +79,12 @@ void Build(TGlobalObject &g, const Options &o)
         g.ExecSql(QStringLiteral("INSERT INTO TranRecord (ID,TranID,TranDate,TranType,AcctIDA,DetailID,BillID,CreateTime)"
                                  " VALUES (:I,:T,:D,:Y,:A,:DI,:B,:C)"),
                   QVariantList{i, i, date, type == 0 ? 1 : 2, account, i, i, date});
-        g.ExecSql(QStringLiteral("INSERT INTO TranDetail (DetailID,TranID,CategoryID,Payee,TranTag) VALUES (:D,:T,:C,:P,:G)"),
-                  QVariantList{i, i, category, QStringLiteral("人员%1").arg(i % 50), QStringLiteral("标签%1").arg(i % 20)});
+        // some lines without a person or a place, as a real book has
+        g.ExecSql(QStringLiteral("INSERT INTO TranDetail (DetailID,TranID,CategoryID,Payee,TranTag,TranPlace)"
+                                 " VALUES (:D,:T,:C,:P,:G,:L)"),
+                  QVariantList{i, i, category, i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("人员%1").arg(i % 50)),
+                               QStringLiteral("标签%1").arg(i % 20),
+                               i % 5 == 0 ? QString() : QStringLiteral("地点%1").arg(i % 30)});
         // the category line and the account line
         g.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,DetailID,AcctType)"
                                  " VALUES (:T,:D,:Y,:A,:R,:C,:De,:Cr,:DI,1)"),
@@ -72,7 +95,195 @@ void Build(TGlobalObject &g, const Options &o)
                   QVariantList{i, date, type == 0 ? 1 : 2, account, category, curr, type == 0 ? amount : 0.0,
                                type == 0 ? 0.0 : amount, i});
     }
+    // a few hundred expenses spread over twelve months
+    std::uniform_int_distribution<int> pick(1, std::max(o.Count, 1));
+    const int spreads = std::min(300, o.Count / 4);
+    QSet<int> spread;
+    while (spread.size() < spreads) {
+        const int t = pick(rng);
+        if (categories.isEmpty())
+            break;
+        spread.insert(t);
+    }
+    for (int t : spread) {
+        for (int m = 0; m < 12; ++m)
+            g.ExecSql(QStringLiteral("INSERT INTO TranCost (TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,"
+                                     "DetailID,BillID,AcctType) SELECT TranID,date(TranDate,:M),TranType,AcctID,RelateAcct,"
+                                     "CurrID,Debit/12.0,Credit/12.0,DetailID,ID,1 FROM TranBill WHERE TranID=:T AND AcctType=1"),
+                      QVariantList{QStringLiteral("+%1 months").arg(m), t});
+    }
     g.CommitTrans(ticket);
+}
+
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+struct Totals
+{
+    double Income = 0;
+    double Expense = 0;
+    bool operator==(const Totals &o) const
+    {
+        return std::llround(Income * 100) == std::llround(o.Income * 100)
+               && std::llround(Expense * 100) == std::llround(o.Expense * 100);
+    }
+};
+
+// Runs a statement R times reading every field of every row; the totals come
+// from the reader of the last run.
+template <class Reader>
+double TimeRows(TGlobalObject &g, const TReportSql &sql, int repeat, Reader read, Totals &totals)
+{
+    QList<double> times;
+    for (int r = 0; r < repeat; ++r) {
+        Totals t;
+        QElapsedTimer timer;
+        timer.start();
+        auto q = g.OpenSql(sql.Text, sql.Values);
+        for (q->First(); !q->Eof(); q->Next()) {
+            QVariantList row;
+            for (int f = 0; f < q->FieldCount(); ++f)
+                row << q->Fields(f).Value();
+            read(row, t);
+        }
+        g.CloseSql(q);
+        times << timer.nsecsElapsed() / 1e6;
+        totals = t;
+    }
+    return Median(times);
+}
+
+// The income and expense pages against plain aggregates.
+void PageCases(TGlobalObject &g, const Options &o)
+{
+    const int inexLow = g.Code().SC_InExLow();
+    const TDateTime yearFrom = TDateTime::Encode(2022, 1, 1);
+    const TDateTime yearEnd = TDateTime::Encode(2022, 12, 31);
+    const TDateTime bookFrom = TDateTime::Encode(2019, 1, 1);
+    const TDateTime bookEnd = TDateTime::Encode(2026, 12, 31);
+    const QString amount = QStringLiteral("CASE WHEN B.CategoryType=0 THEN C.Price*A.Credit ELSE C.Price*A.Debit END");
+    // one aggregate for the totals: by kind over the lines the page reads
+    auto aggregate = [&](const QString &lines, const TReportSql &where, const QString &extra) {
+        return TReportSql(QStringLiteral("SELECT B.CategoryType,") + extra + QStringLiteral("SUM(") + amount
+                          + QStringLiteral(") FROM ") + lines
+                          + QStringLiteral(" A,InexCategory B,ObjeList C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID"))
+               + where + (QStringLiteral(" GROUP BY B.CategoryType") + (extra.isEmpty() ? QString() : QStringLiteral(",") + extra.chopped(1)));
+    };
+    auto rawRead = [](const QVariantList &row, Totals &t) {
+        (row.at(0).toInt() == 0 ? t.Income : t.Expense) += row.last().toDouble();
+    };
+    const QString spreadLines = QStringLiteral(
+        "(SELECT A.TranID,A.TranDate,A.AcctID,A.CurrID,A.Debit,A.Credit FROM TranBill A,InexCategory B"
+        " WHERE A.AcctID=B.CategoryID AND NOT EXISTS (SELECT ID FROM TranCost WHERE TranCost.TranID=A.TranID AND"
+        " TranCost.AcctID=A.AcctID) UNION ALL SELECT TranID,TranDate,AcctID,CurrID,Debit,Credit FROM TranCost)");
+
+    struct Case
+    {
+        QString Name;
+        TReportSql Page;
+        std::function<void(const QVariantList &, Totals &)> Read;
+        TReportSql Raw;
+    };
+    QList<Case> cases;
+    for (const bool whole : {false, true}) {
+        const TDateTime from = whole ? bookFrom : yearFrom;
+        const TDateTime end = whole ? bookEnd : yearEnd;
+        const QString span = whole ? QStringLiteral("book") : QStringLiteral("year");
+        const TReportSql window = VtSqlDayWindow(QStringLiteral("A.TranDate"), from, end);
+        {
+            TReportDetailInexPage page;
+            page.vclfromdate->SetDate(from);
+            page.vclenddate->SetDate(end);
+            page.BuildReportSql();
+            // the lines with their prices, in base currency by kind
+            cases << Case{QStringLiteral("detail lines, ") + span, page.ReportSql,
+                          [](const QVariantList &row, Totals &t) {
+                              if (row.at(2).toInt() != 0)
+                                  t.Expense += row.at(8).toDouble();
+                              else
+                                  t.Income += row.at(9).toDouble();
+                          },
+                          TReportSql(QStringLiteral("SELECT B.CategoryType,A.TranDate,A.Debit,A.Credit,") + amount
+                                     + QStringLiteral(" FROM TranBill A,InexCategory B,ObjeList C,TranDetail D,AcctBasic E"
+                                                      " WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND A.DetailID=D.DetailID"
+                                                      " AND A.RelateAcct=E.AcctID AND A.GainLoss<>0"))
+                              + window + QStringLiteral(" ORDER BY A.TranDate")};
+        }
+        {
+            TReportCompareInexPage page;
+            page.vclfromdate->SetDate(from);
+            page.vclenddate->SetDate(end);
+            page.vclfromdate2->SetDate(from.AddMonths(-12));
+            page.vclenddate2->SetDate(end.AddMonths(-12));
+            page.BuildReportSql();
+            cases << Case{QStringLiteral("two periods, ") + span, page.ReportSql,
+                          [inexLow](const QVariantList &row, Totals &t) {
+                              if (row.at(1).toLongLong() < inexLow)
+                                  (row.at(3).toInt() == 0 ? t.Income : t.Expense) += row.at(4).toDouble() + row.at(5).toDouble();
+                          },
+                          // the two category sums
+                          aggregate(QStringLiteral("TranBill"), window + QStringLiteral(" AND A.GainLoss<>0"), QString())
+                              + QStringLiteral(" UNION ALL ")
+                              + aggregate(QStringLiteral("TranBill"),
+                                          VtSqlDayWindow(QStringLiteral("A.TranDate"), from.AddMonths(-12), end.AddMonths(-12))
+                                              + QStringLiteral(" AND A.GainLoss<>0"),
+                                          QString())};
+        }
+        for (int grouping = 0; grouping < 3; ++grouping) {
+            TReportPayeeInexPage page;
+            (grouping == 0 ? page.rbnPayee : grouping == 1 ? page.rbnTranTag : page.rbntranplace)->setChecked(true);
+            page.vclfromdate->SetDate(from);
+            page.vclenddate->SetDate(end);
+            page.BuildReportSql();
+            static const char *const names[] = {"person", "tag", "place"};
+            static const char *const fields[] = {"D.Payee", "D.TranTag", "D.TranPlace"};
+            cases << Case{QStringLiteral("cross-table by %1, ").arg(QString::fromLatin1(names[grouping])) + span,
+                          page.ReportSql,
+                          [inexLow](const QVariantList &row, Totals &t) {
+                              if (row.at(2).toLongLong() >= inexLow)
+                                  return;
+                              for (int i = 4; i < row.size(); ++i)
+                                  (row.at(3).toInt() == 0 ? t.Income : t.Expense) += row.at(i).toDouble();
+                          },
+                          TReportSql(QStringLiteral("SELECT B.CategoryType,A.AcctID,IFNULL(") + QString::fromLatin1(fields[grouping])
+                                     + QStringLiteral(",''),SUM(C.Price*(A.Credit+A.Debit)) FROM TranBill A,InexCategory B,"
+                                                      "ObjeList C,TranDetail D WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID"
+                                                      " AND A.DetailID=D.DetailID AND B.InexAttr=1"))
+                              + window + (QStringLiteral(" GROUP BY 1,2,IFNULL(") + QString::fromLatin1(fields[grouping])
+                                          + QStringLiteral(",'')"))};
+        }
+    }
+    {
+        TReportYearInexPage page;
+        page.vclyear->setValue(2022);
+        page.BuildReportSql();
+        auto yearRead = [inexLow](const QVariantList &row, Totals &t) {
+            if (row.at(4).toLongLong() < inexLow)
+                (row.at(2).toInt() == 0 ? t.Income : t.Expense) += row.at(21).toDouble();
+        };
+        const TReportSql window = VtSqlDayWindow(QStringLiteral("A.TranDate"), yearFrom, yearEnd);
+        cases << Case{QStringLiteral("fiscal year by month"), page.ReportSql, yearRead,
+                      aggregate(QStringLiteral("TranBill"), window + QStringLiteral(" AND A.GainLoss<>0"),
+                                QStringLiteral("A.AcctID,strftime('%m',A.TranDate),"))};
+        TReportMarginCostPage cost;
+        cost.vclyear->setValue(2022);
+        cost.BuildReportSql();
+        cases << Case{QStringLiteral("living cost by month"), cost.ReportSql, yearRead,
+                      aggregate(spreadLines, window, QStringLiteral("A.AcctID,strftime('%m',A.TranDate),"))};
+    }
+
+    std::printf("(f) income and expense pages (median of %d)    page ms   plain ms  ratio  totals\n", o.Repeat);
+    for (const Case &c : cases) {
+        Totals page;
+        Totals raw;
+        const double pageMs = TimeRows(g, c.Page, o.Repeat, c.Read, page);
+        const double rawMs = TimeRows(g, c.Raw, o.Repeat, rawRead, raw);
+        std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", qPrintable(c.Name), pageMs, rawMs,
+                    rawMs > 0 ? pageMs / rawMs : 0.0, page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
+    }
 }
 
 double Best(TGlobalObject &g, const TReportSql &sql, int repeat, int *rows)
@@ -140,6 +351,7 @@ int main(int argc, char **argv)
         const double ms = Best(g, sql, o.Repeat, &rows);
         std::printf("%-36s %9.2f ms  %7.3f ms per 1000 lines  %d rows\n", name, ms, ms * 1000.0 / lines, rows);
     }
+    PageCases(g, o);
     SetVtGlobalObject(nullptr);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -57,7 +58,33 @@ QAction *NewAction(QWidget *AOwner, const QString &AName, const QString &ACaptio
     return a;
 }
 
+class GridEnterFilter : public QObject
+{
+public:
+    GridEnterFilter(QObject *AParent, std::function<void()> AOpen) : QObject(AParent), FOpen(std::move(AOpen)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *AEvent) override
+    {
+        if (AEvent->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(AEvent)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        FOpen();
+        return true;
+    }
+
+private:
+    std::function<void()> FOpen;
+};
+
 } // namespace
+
+void VtOnGridEnter(QWidget *AGrid, QObject *AOwner, std::function<void()> AOpen)
+{
+    AGrid->installEventFilter(new GridEnterFilter(AOwner, std::move(AOpen)));
+}
 
 TReportBasicForm::TReportBasicForm(QWidget *parent) : TCommPage(parent)
 {
@@ -132,6 +159,11 @@ TReportBasicForm::TReportBasicForm(QWidget *parent) : TCommPage(parent)
     GridReport->setObjectName(QStringLiteral("GridReport"));
     GridReport->SetSortOnHeaderClick(false);
     gridLayout->addWidget(GridReport);
+    // Enter on a row does what a double click does
+    VtOnGridEnter(GridReport, this, [this] {
+        if (GridReport->Row() > 0)
+            emit GridReport->DblClickCell(GridReport->Row(), std::max(GridReport->Col(), 0));
+    });
     tstchart = new QWidget(pctreport);
     tstchart->setObjectName(QStringLiteral("tstchart"));
     pctreport->addWidget(tstgrid);
@@ -203,6 +235,12 @@ void TReportBasicForm::GetSqlText(QString &ASql)
 {
     ASql.clear();
 }
+TReportSql TReportBasicForm::GetSqlTemplate()
+{
+    QString text;
+    GetSqlText(text);
+    return TReportSql(text);
+}
 void TReportBasicForm::GetSimpleStr(TReportSql &AStr)
 {
     AStr = TReportSql();
@@ -214,13 +252,12 @@ void TReportBasicForm::GetFilterStr(TReportSql &AStr)
 
 void TReportBasicForm::BuildReportSql()
 {
-    QString text;
-    GetSqlText(text);
+    const TReportSql text = GetSqlTemplate();
     TReportSql simple;
     GetSimpleStr(simple);
     SimpleStr = simple;
     const TReportSql conditions = FilterStr + QStringLiteral(" ") + SimpleStr;
-    ReportSql = VtSqlReplace(TReportSql(text), QStringLiteral("%s"), conditions);
+    ReportSql = VtSqlReplace(text, QStringLiteral("%s"), conditions);
 }
 
 void TReportBasicForm::RefreshReport()

@@ -16,6 +16,7 @@
 #include "VtReportSql.h"
 
 #include <QList>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -24,6 +25,10 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class VtGrid;
+
+// Enter or Return on the grid runs AOpen (as a double click would) while
+// AOwner lives.
+void VtOnGridEnter(QWidget *AGrid, QObject *AOwner, std::function<void()> AOpen);
 
 // How a cell shows a field: the page decides, never the stored value's type.
 enum TReportCellFormat : int { rcfText, rcfDate, rcfMoney };
@@ -49,6 +54,9 @@ public:
     virtual void FillDateRangeItems(QComboBox *ACombo);
     virtual void PrepareReport();
     virtual void GetSqlText(QString &ASql);
+    // The template with the values of its own placeholders; GetSqlText's
+    // text, without values, unless a page's template carries values.
+    virtual TReportSql GetSqlTemplate();
     virtual void GetSimpleStr(TReportSql &AStr);
     virtual void GetFilterStr(TReportSql &AStr);
     // ReportSql := the template with every "%s" (any letter case) replaced

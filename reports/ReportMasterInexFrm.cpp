@@ -53,108 +53,22 @@ Money Divide(Money AValue, double ADivisor)
 
 } // namespace
 
-TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate)
-{
-    TReportFilter option;
-    option.InitParam();
-    option.InitDate(AFromDate, AEndDate);
-    option.ShowDate = false;
-    if (!ShowReportOptionDlg(option)) {
-        APage->SetFilterImage(kReportFilterOffImage);
-        return TReportSql();
-    }
-    TReportSql s;
-    s += option.GenBasicAmountStr(QStringLiteral("(A.Debit+A.Credit)"));
-    s += option.GenBasicTagStr(QStringLiteral("D.TranTag"));
-    s += option.GenBasicCommentStr(QStringLiteral("D.Comment"));
-    s += option.GenAcctStr(QStringLiteral("A.RelateAcct"));
-    s += option.GenCateStr(QStringLiteral("A.AcctID"));
-    s += option.GenCurrStr(QStringLiteral("A.CurrID"));
-    s += option.GenSecuStr(QStringLiteral("A.ObjeID"));
-    s += option.GenPayeeStr(QStringLiteral("D.Payee"));
-    APage->SetFilterImage(kReportFilterOnImage);
-    return s;
-}
-
-TReportSql VtCategoryIdList(int ACategoryID)
-{
-    QStringList marks;
-    QVariantList ids;
-    TInexCategory *list = VtGlobalObject()->InexCategoryList();
-    for (int i = 0; i < list->Count(); ++i) {
-        TInexCategoryItem *item = list->Items(i);
-        if (item->ParentID() == ACategoryID || item->ID() == ACategoryID) {
-            marks << QStringLiteral(":P");
-            ids << item->ID();
-        }
-    }
-    return TReportSql(QStringLiteral("(") + marks.join(QLatin1Char(',')) + QStringLiteral(")"), ids);
-}
-
-TReportMasterInexPage::TReportMasterInexPage(QWidget *parent) : TReportBasicForm(parent)
+TReportMasterInexPage::TReportMasterInexPage(QWidget *parent) : TInexReportForm(parent)
 {
     lblreporttitle->setText(QStringLiteral("收支统计表"));
 
-    // the top strip: unit, sheet buttons
-    auto *top = new QHBoxLayout(TopStrip());
-    top->setContentsMargins(0, 0, 0, 0);
-    lblcurrency = new QLabel(TopStrip());
-    lblcurrency->setObjectName(QStringLiteral("lblcurrency"));
-    top->addWidget(lblcurrency);
-    btntabdetail = new QToolButton(TopStrip());
-    btntabdetail->setObjectName(QStringLiteral("btntabdetail"));
-    btntabdetail->setText(QStringLiteral("报表"));
-    btntabmaster = new QToolButton(TopStrip());
-    btntabmaster->setObjectName(QStringLiteral("btntabmaster"));
-    btntabmaster->setText(QStringLiteral("图表"));
-    for (QToolButton *b : {btntabdetail, btntabmaster}) {
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
-        top->addWidget(b);
-    }
-    btntabdetail->setChecked(true);
-    connect(btntabdetail, &QToolButton::clicked, this, &TReportMasterInexPage::btntabdetailClick);
-    connect(btntabmaster, &QToolButton::clicked, this, &TReportMasterInexPage::btntabmasterClick);
-    if (TGlobalObject *g = VtGlobalObject()) {
-        lblcurrency->setText(QStringLiteral("单位：")
-                             + NullToStr(g->SqlOneValue(QStringLiteral("SELECT ChineseName FROM ObjeCurrency WHERE ObjeID=:ID"),
-                                                        QVariantList{g->Code().SC_BASECURR()})));
-    }
+    AddSheetButtons();
 
     // the option strip: range, dates, second level
-    auto *options = new QHBoxLayout(OptionStrip());
-    options->setContentsMargins(0, 0, 0, 0);
-    cbxdateselect = new QComboBox(OptionStrip());
-    cbxdateselect->setObjectName(QStringLiteral("cbxdateselect"));
-    vclfromdate = new TVtDateEdit(OptionStrip());
-    vclfromdate->setObjectName(QStringLiteral("vclfromdate"));
-    vclenddate = new TVtDateEdit(OptionStrip());
-    vclenddate->setObjectName(QStringLiteral("vclenddate"));
+    AddRangeEdits(QString(), cbxdateselect, vclfromdate, vclenddate);
     vclsubcategory = new QCheckBox(QStringLiteral("显示二级收支"), OptionStrip());
     vclsubcategory->setObjectName(QStringLiteral("vclsubcategory"));
     vclsubcategory->setChecked(true);
-    options->addWidget(cbxdateselect);
-    options->addWidget(new QLabel(QStringLiteral("从"), OptionStrip()));
-    options->addWidget(vclfromdate);
-    options->addWidget(new QLabel(QStringLiteral("至"), OptionStrip()));
-    options->addWidget(vclenddate);
-    options->addWidget(vclsubcategory);
-    options->addStretch(1);
-    connect(cbxdateselect, qOverload<int>(&QComboBox::activated), this, &TReportMasterInexPage::cbxdateselectSelect);
+    OptionLayout()->addWidget(vclsubcategory);
+    OptionLayout()->addStretch(1);
 
     // the task panel: nature of the figures
-    auto *tasks = new QVBoxLayout(TaskExtra());
-    tasks->setContentsMargins(0, 0, 0, 0);
-    auto *nature = new QLabel(QStringLiteral("收支性质"), TaskExtra());
-    VtSetTextRole(nature, QStringLiteral("section"));
-    rbtActualInex = new QRadioButton(QStringLiteral("实际收支"), TaskExtra());
-    rbtActualInex->setObjectName(QStringLiteral("rbtActualInex"));
-    rbtActualInex->setChecked(true);
-    rbtCashFlow = new QRadioButton(QStringLiteral("现金流量"), TaskExtra());
-    rbtCashFlow->setObjectName(QStringLiteral("rbtCashFlow"));
-    tasks->addWidget(nature);
-    tasks->addWidget(rbtActualInex);
-    tasks->addWidget(rbtCashFlow);
+    AddNatureGroup();
 
     // the grid
     GridReport->SetColCount(colCount_);
@@ -185,59 +99,9 @@ TReportMasterInexPage::~TReportMasterInexPage() = default;
 QChartView *TReportMasterInexPage::NewPie(const QString &AName, const QString &ATitle, QPieSeries *&ASeries,
                                           QToolButton *&APrint, const QString &APrintName)
 {
-    auto *panel = new QWidget(tstchart);
-    panel->setObjectName(AName + QStringLiteral("panel"));
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *head = new QHBoxLayout();
-    auto *title = new QLabel(ATitle, panel);
-    VtSetTextRole(title, QStringLiteral("section"));
-    head->addWidget(title);
-    head->addStretch(1);
-    auto *menuButton = new QToolButton(panel);
-    menuButton->setText(QStringLiteral("选项"));
-    menuButton->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(menuButton);
-    QAction *print = menu->addAction(VtIcon(QStringLiteral("print")), QStringLiteral("打印"));
-    print->setObjectName(APrintName);
-    menuButton->setMenu(menu);
-    APrint = menuButton;
-    APrint->setObjectName(APrintName);
-    head->addWidget(menuButton);
-    layout->addLayout(head);
-
-    auto *chart = new QChart();
-    ResetChart(chart);
-    ASeries = new QPieSeries(chart);
-    ASeries->setObjectName(AName + QStringLiteral("series"));
-    chart->addSeries(ASeries);
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    // room for a category name and its share beside the pie
-    chart->legend()->setMinimumWidth(190);
-    auto *view = new QChartView(chart, panel);
-    view->setObjectName(AName);
-    view->setRenderHint(QPainter::Antialiasing);
-    layout->addWidget(view, 1);
-    // the marks tip: label, share and value under the mouse
-    connect(ASeries, &QPieSeries::hovered, view, [view](QPieSlice *slice, bool state) {
-        if (!state) {
-            QToolTip::hideText();
-            return;
-        }
-        QToolTip::showText(QCursor::pos(),
-                           slice->property("vtName").toString() + QStringLiteral("\n")
-                               + QString::number(slice->percentage() * 100, 'f', 2) + QStringLiteral("%  ")
-                               + MoneyToStr(Money::FromDouble(slice->value()), false),
-                           view);
-        slice->setExploded(true);
-    });
-    connect(ASeries, &QPieSeries::hovered, view, [](QPieSlice *slice, bool state) {
-        if (!state)
-            slice->setExploded(false);
-    });
-    connect(print, &QAction::triggered, this, [this, view] { PrintChart(view); });
-    return view;
+    TInexChartPanel panel = NewPiePanel(tstchart, AName, ATitle, ASeries, APrintName);
+    APrint = panel.Options;
+    return panel.View;
 }
 
 void TReportMasterInexPage::InitializeVcl()
@@ -250,29 +114,6 @@ void TReportMasterInexPage::InitializeVcl()
     const TDateTime today = TDateTime::Today();
     vclfromdate->SetDate(VtDateTime()->FYStartOfYear(today));
     vclenddate->SetDate(VtDateTime()->FYEndOfYear(today).DateOnly());
-}
-
-void TReportMasterInexPage::cbxdateselectSelect(int AIndex)
-{
-    TDateTime from;
-    TDateTime end;
-    GetDateRangeByIndex(AIndex, from, end);
-    vclfromdate->SetDate(from);
-    vclenddate->SetDate(end);
-}
-
-void TReportMasterInexPage::btntabdetailClick()
-{
-    ShowGridSheet();
-    btntabdetail->setChecked(true);
-    ShowGrid();
-}
-
-void TReportMasterInexPage::btntabmasterClick()
-{
-    ShowChartSheet();
-    btntabmaster->setChecked(true);
-    ShowChart();
 }
 
 void TReportMasterInexPage::GetSqlText(QString &ASql)
@@ -296,7 +137,7 @@ void TReportMasterInexPage::GetSqlText(QString &ASql)
 void TReportMasterInexPage::GetSimpleStr(TReportSql &AStr)
 {
     AStr = GenDateRangeStr(QStringLiteral("A.TranDate"), vclfromdate->Date(), vclenddate->Date());
-    AStr += rbtActualInex->isChecked() ? QStringLiteral(" AND A.GainLoss<>0") : QStringLiteral(" AND A.CashFlow<>0");
+    AStr += NatureStr();
 }
 
 void TReportMasterInexPage::GetFilterStr(TReportSql &AStr)
@@ -463,22 +304,8 @@ void TReportMasterInexPage::ShowChart()
         slice->setLabel(name);
     }
     VtGlobalObject()->CloseSql(q);
-    for (QPieSeries *series : {incomeseries, expenseseries}) {
-        for (QPieSlice *slice : series->slices())
-            slice->setLabel(slice->property("vtName").toString() + QStringLiteral(" ")
-                            + QString::number(slice->percentage() * 100, 'f', 1) + QStringLiteral("%"));
-        series->setLabelsVisible(false); // the legend names the slices
-    }
-}
-
-void TReportMasterInexPage::PrintChart(QChartView *AChart)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (VtExecModal(dialog) != QDialog::Accepted)
-        return;
-    QPainter painter(&printer);
-    AChart->render(&painter);
+    VtPieLegendLabels(incomeseries);
+    VtPieLegendLabels(expenseseries);
 }
 
 void TReportMasterInexPage::GridReportDblClickCell(int ARow, int)
@@ -488,27 +315,10 @@ void TReportMasterInexPage::GridReportDblClickCell(int ARow, int)
     const QString idText = GridReport->Cells(colID, ARow);
     if (idText.isEmpty())
         return;
-    const int id = TextToInt(idText);
-    TInexCategory *list = VtGlobalObject()->InexCategoryList();
-    auto *item = static_cast<TInexCategoryItem *>(list->FindItemID(id));
-    if (!item)
+    std::optional<TReportSql> s = VtCategoryDrillSql(TextToInt(idText));
+    if (!s)
         return;
-    TReportSql s(QStringLiteral(
-        " SELECT a.TranID,a.TranDate,a.TranType,c.AcctName,e.ChineseName,a.Debit AS Credit,a.Credit AS Debit,"
-        "a.Debit*e.price AS MCredit,a.Credit*e.price AS MDebit,f.CategoryName AS FullName,d.Payee,d.Comment"
-        " FROM TranBill a,TypeTran b,AcctBasic c,ObjeCurrency e,TranDetail d,InexCategory f"
-        " WHERE a.TranType=b.TypeID AND a.AcctID=f.CategoryID AND a.CurrID=e.ObjeID AND a.TranID=d.TranID"
-        " AND a.RelateAcct=c.AcctID"));
-    if (item->InexAttr() == 1)
-        s += QStringLiteral(" AND a.AcctID=d.CategoryID");
-    if (item->HasChild()) {
-        s += QStringLiteral(" AND a.AcctID IN ");
-        s += GetCategoryIdList(id);
-    } else {
-        s += QStringLiteral(" AND a.AcctID=");
-        s.Bind(id);
-    }
-    s += FilterStr + QStringLiteral(" ") + SimpleStr;
-    s += QStringLiteral(" ORDER BY a.TranDate");
-    ShowTranDetail(s.Text, s.Values);
+    *s += FilterStr + QStringLiteral(" ") + SimpleStr;
+    *s += QStringLiteral(" ORDER BY a.TranDate");
+    ShowTranDetail(s->Text, s->Values);
 }

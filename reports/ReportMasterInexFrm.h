@@ -5,28 +5,13 @@
 // the lines behind a category.
 #pragma once
 
-#include "ReportBasicFrm.h"
+#include "InexReportFrm.h"
 
-class QButtonGroup;
 class QCheckBox;
-class QChart;
-class QChartView;
 class QComboBox;
-class QLabel;
 class QPieSeries;
-class QRadioButton;
-class QToolButton;
-class TVtDateEdit;
 
-// The filter step the income and expense reports share: a fresh filter
-// without dates, and on OK its amount, tag, comment, account, category,
-// currency, object and payee conditions; cancel gives no condition. Sets
-// the page's filter image either way.
-TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate);
-// " (?,..)": the category and its direct sub-categories, in list order.
-TReportSql VtCategoryIdList(int ACategoryID);
-
-class TReportMasterInexPage : public TReportBasicForm
+class TReportMasterInexPage : public TInexReportForm
 {
     Q_OBJECT
 
@@ -46,7 +31,6 @@ public:
     float GetMonthCount() const;
     // The drill-down of a grid row (row 0, totals and margin open nothing).
     void GridReportDblClickCell(int ARow, int ACol);
-    TReportSql GetCategoryIdList(int ACategoryID) const { return VtCategoryIdList(ACategoryID); }
 
     Money InSum;
     Money ExSum;
@@ -54,15 +38,10 @@ public:
     int ExCount = 0;
 
     // --- components
-    QLabel *lblcurrency = nullptr;
-    QToolButton *btntabdetail = nullptr;
-    QToolButton *btntabmaster = nullptr;
     QComboBox *cbxdateselect = nullptr;
     TVtDateEdit *vclfromdate = nullptr;
     TVtDateEdit *vclenddate = nullptr;
     QCheckBox *vclsubcategory = nullptr;
-    QRadioButton *rbtActualInex = nullptr;
-    QRadioButton *rbtCashFlow = nullptr;
     QChartView *chartincome = nullptr;
     QChartView *Chartexpense = nullptr;
     QPieSeries *incomeseries = nullptr;
@@ -74,12 +53,8 @@ protected:
     void InitializeVcl() override;
 
 private:
-    void cbxdateselectSelect(int AIndex);
-    void btntabdetailClick();
-    void btntabmasterClick();
     void ShowMarginRow(int ARow);
     void ClearSums();
-    void PrintChart(QChartView *AChart);
     QChartView *NewPie(const QString &AName, const QString &ATitle, QPieSeries *&ASeries, QToolButton *&APrint,
                        const QString &APrintName);
 

@@ -1,5 +1,7 @@
 #include "TranDetailFrm.h"
 
+#include "ReportBasicFrm.h"
+
 #include "VtAccount.h"
 #include "VtDialogs.h"
 #include "VtError.h"
@@ -47,27 +49,6 @@ QPushButton *Button(const QString &AText, const char *AName, QWidget *AParent)
     return button;
 }
 
-class GridEnterFilter : public QObject
-{
-public:
-    GridEnterFilter(QObject *AParent, std::function<void()> AOpen) : QObject(AParent), FOpen(std::move(AOpen)) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *AEvent) override
-    {
-        if (AEvent->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        FOpen();
-        return true;
-    }
-
-private:
-    std::function<void()> FOpen;
-};
-
 } // namespace
 
 void VtRunGuarded(const std::function<void()> &AWork)
@@ -81,10 +62,10 @@ void VtRunGuarded(const std::function<void()> &AWork)
 
 void VtOpenRowOnEnter(TGridDlgForm &AForm, const std::function<void()> &AOpen)
 {
-    AForm.gridmain->installEventFilter(new GridEnterFilter(&AForm, [&AForm, AOpen] {
+    VtOnGridEnter(AForm.gridmain, &AForm, [&AForm, AOpen] {
         AForm.SetSelectedRow(AForm.gridmain->Row());
         AOpen();
-    }));
+    });
 }
 
 std::unique_ptr<TTransact> VtLoadSelectedTransaction(const TGridDlgForm &AForm, int ATypeCol)

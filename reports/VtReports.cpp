@@ -2,6 +2,11 @@
 #include "InexFindDetailFrm.h"
 #include "InexTranDetailFrm.h"
 #include "ReportCenterFrm.h"
+#include "ReportCompareInexFrm.h"
+#include "ReportDetailInexFrm.h"
+#include "ReportMarginCostFrm.h"
+#include "ReportPayeeInexFrm.h"
+#include "ReportYearInexFrm.h"
 #include "ReportMasterInexFrm.h"
 #include "ReportOptionFrm.h"
 #include "TranDetailFrm.h"
@@ -102,6 +107,11 @@ void RegisterReportsClasses()
 {
     VtFormClasses().RegisterClass<TReportCenterPage>(QStringLiteral("TReportCenterPage"));
     VtFormClasses().RegisterClass<TReportMasterInexPage>(QStringLiteral("TReportMasterInexPage"));
+    VtFormClasses().RegisterClass<TReportDetailInexPage>(QStringLiteral("TReportDetailInexPage"));
+    VtFormClasses().RegisterClass<TReportYearInexPage>(QStringLiteral("TReportYearInexPage"));
+    VtFormClasses().RegisterClass<TReportMarginCostPage>(QStringLiteral("TReportMarginCostPage"));
+    VtFormClasses().RegisterClass<TReportCompareInexPage>(QStringLiteral("TReportCompareInexPage"));
+    VtFormClasses().RegisterClass<TReportPayeeInexPage>(QStringLiteral("TReportPayeeInexPage"));
     SetVtShowReportOptionDlg(ShowEntryReportOption);
     SetVtShowTranDetail(ShowTranDetailDlg);
     SetVtShowInexTranDetail(ShowInexTranDetailDlg);

@@ -4,17 +4,29 @@
 // reportoption-<n>.png, the detail dialog of a category (detail-grid.png,
 // detail-peak.png, detail-month.png), the drill-down's detail
 // (drilldown.png) and the detail search (search-grid.png,
-// search-options.png).
+// search-options.png); the income and expense pages: the detail list
+// (inexdetail.png, grouped by person inexdetail-person.png), the yearly
+// report by month and by quarter with its charts and with a year from April
+// (year-months.png, year-quarters.png, year-charts.png, year-april.png), the
+// living cost (margincost.png), the two-period comparison and its chart
+// (compare.png, compare-chart.png) and the cross-table by tag with its pies
+// (payee-tag.png, payee-pies.png).
 
 #include "BaseGridFindFrm.h"
 #include "InexFindDetailFrm.h"
 #include "InexTranDetailFrm.h"
 #include "ModalFrm.h"
 #include "ReportCenterFrm.h"
+#include "ReportCompareInexFrm.h"
+#include "ReportDetailInexFrm.h"
+#include "ReportMarginCostFrm.h"
+#include "ReportPayeeInexFrm.h"
+#include "ReportYearInexFrm.h"
 #include "ReportMasterInexFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtClassRegistry.h"
 #include "VtDateEdit.h"
+#include "VtDateUtils.h"
 #include "VtDialogs.h"
 #include "VtFixtureBook.h"
 #include "VtLedger.h"
@@ -25,6 +37,9 @@
 #include "VtTranObjectCategory.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QDir>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -75,6 +90,83 @@ int main(int argc, char **argv)
     Save(&summary, QStringLiteral("summary-grid.png"));
     summary.btntabmaster->click();
     Save(&summary, QStringLiteral("summary-pies.png"));
+
+    // The income and expense pages on 2014.
+    const TDateTime from2014 = TDateTime::Encode(2014, 1, 1);
+    const TDateTime end2014 = TDateTime::Encode(2014, 12, 31);
+    {
+        TReportDetailInexPage detail;
+        detail.resize(1100, 640);
+        detail.show();
+        detail.ActivatePage();
+        detail.vclfromdate->SetDate(from2014);
+        detail.vclenddate->SetDate(end2014);
+        detail.RefreshReport();
+        Save(&detail, QStringLiteral("inexdetail.png"));
+        detail.SpTBXRadioButton5->click();
+        Save(&detail, QStringLiteral("inexdetail-person.png"));
+    }
+    {
+        TReportYearInexPage year;
+        year.resize(1280, 660);
+        year.show();
+        year.ActivatePage();
+        year.vclyear->setValue(2014);
+        year.RefreshReport();
+        Save(&year, QStringLiteral("year-months.png"));
+        year.btntabmaster->click();
+        Save(&year, QStringLiteral("year-charts.png"));
+        year.btntabdetail->click();
+        year.vclquantergroup->setChecked(true);
+        year.RefreshReport();
+        Save(&year, QStringLiteral("year-quarters.png"));
+        VtDateTime()->SetFiscalMonth(4);
+        year.vclmonthgroup->setChecked(true);
+        year.vclyear->setValue(2013);
+        year.RefreshReport();
+        Save(&year, QStringLiteral("year-april.png"));
+        VtDateTime()->SetFiscalMonth(1);
+    }
+    {
+        TReportMarginCostPage cost;
+        cost.resize(1280, 660);
+        cost.show();
+        cost.ActivatePage();
+        cost.vclyear->setValue(2014);
+        cost.RefreshReport();
+        Save(&cost, QStringLiteral("margincost.png"));
+    }
+    {
+        TReportCompareInexPage compare;
+        compare.resize(1100, 640);
+        compare.show();
+        compare.ActivatePage();
+        compare.vclfromdate->SetDate(TDateTime::Encode(2014, 6, 1));
+        compare.vclenddate->SetDate(TDateTime::Encode(2014, 6, 30));
+        compare.cbxdateselect1->setCurrentIndex(18);
+        compare.cbxdateselect2->setCurrentIndex(18);
+        compare.vclfromdate2->SetDate(TDateTime::Encode(2013, 6, 1));
+        compare.vclenddate2->SetDate(TDateTime::Encode(2013, 6, 30));
+        compare.RefreshReport();
+        Save(&compare, QStringLiteral("compare.png"));
+        compare.btntabmaster->click();
+        Save(&compare, QStringLiteral("compare-chart.png"));
+    }
+    {
+        TReportPayeeInexPage cross;
+        cross.resize(1100, 680);
+        cross.show();
+        cross.ActivatePage();
+        cross.rbnTranTag->click();
+        cross.vclfromdate->SetDate(from2014);
+        cross.vclenddate->SetDate(end2014);
+        cross.RefreshReport();
+        Save(&cross, QStringLiteral("payee-tag.png"));
+        cross.rbnPayee->click();
+        cross.RefreshReport();
+        cross.btntabmaster->click();
+        Save(&cross, QStringLiteral("payee-pies.png"));
+    }
 
     // The filter's sheets are drawn once; later the filter is confirmed as
     // it opens.

@@ -1,0 +1,380 @@
+#include "InexReportFrm.h"
+
+#include "ModalFrm.h"
+#include "ReportOptionFrm.h"
+#include "VtDateEdit.h"
+#include "VtGlobal.h"
+#include "VtTheme.h"
+#include "VtTranObjectCategory.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QValueAxis>
+#include <QChartView>
+#include <QLegend>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QCursor>
+#include <QToolTip>
+#include <algorithm>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QActionGroup>
+#include <QVBoxLayout>
+
+TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate)
+{
+    TReportFilter option;
+    option.InitParam();
+    option.InitDate(AFromDate, AEndDate);
+    option.ShowDate = false;
+    if (!ShowReportOptionDlg(option)) {
+        APage->SetFilterImage(kReportFilterOffImage);
+        return TReportSql();
+    }
+    TReportSql s;
+    s += option.GenBasicAmountStr(QStringLiteral("(A.Debit+A.Credit)"));
+    s += option.GenBasicTagStr(QStringLiteral("D.TranTag"));
+    s += option.GenBasicCommentStr(QStringLiteral("D.Comment"));
+    s += option.GenAcctStr(QStringLiteral("A.RelateAcct"));
+    s += option.GenCateStr(QStringLiteral("A.AcctID"));
+    s += option.GenCurrStr(QStringLiteral("A.CurrID"));
+    s += option.GenSecuStr(QStringLiteral("A.ObjeID"));
+    s += option.GenPayeeStr(QStringLiteral("D.Payee"));
+    APage->SetFilterImage(kReportFilterOnImage);
+    return s;
+}
+
+TReportSql VtCategoryIdList(int ACategoryID)
+{
+    QStringList marks;
+    QVariantList ids;
+    TInexCategory *list = VtGlobalObject()->InexCategoryList();
+    for (int i = 0; i < list->Count(); ++i) {
+        TInexCategoryItem *item = list->Items(i);
+        if (item->ParentID() == ACategoryID || item->ID() == ACategoryID) {
+            marks << QStringLiteral(":P");
+            ids << item->ID();
+        }
+    }
+    return TReportSql(QStringLiteral("(") + marks.join(QLatin1Char(',')) + QStringLiteral(")"), ids);
+}
+
+std::optional<TReportSql> VtCategoryDrillSql(int ACategoryID)
+{
+    auto *item = static_cast<TInexCategoryItem *>(VtGlobalObject()->InexCategoryList()->FindItemID(ACategoryID));
+    if (!item)
+        return std::nullopt;
+    TReportSql s(QStringLiteral(
+        " SELECT a.TranID,a.TranDate,a.TranType,c.AcctName,e.ChineseName,a.Debit AS Credit,a.Credit AS Debit,"
+        "a.Debit*e.price AS MCredit,a.Credit*e.price AS MDebit,f.CategoryName AS FullName,d.Payee,d.Comment"
+        " FROM TranBill a,TypeTran b,AcctBasic c,ObjeCurrency e,TranDetail d,InexCategory f"
+        " WHERE a.TranType=b.TypeID AND a.AcctID=f.CategoryID AND a.CurrID=e.ObjeID AND a.TranID=d.TranID"
+        " AND a.RelateAcct=c.AcctID"));
+    if (item->InexAttr() == 1)
+        s += QStringLiteral(" AND a.AcctID=d.CategoryID");
+    if (item->HasChild()) {
+        s += QStringLiteral(" AND a.AcctID IN ");
+        s += VtCategoryIdList(ACategoryID);
+    } else {
+        s += QStringLiteral(" AND a.AcctID=");
+        s.Bind(ACategoryID);
+    }
+    return s;
+}
+
+TInexReportForm::TInexReportForm(QWidget *parent) : TReportBasicForm(parent)
+{
+    FTop = new QHBoxLayout(TopStrip());
+    FTop->setContentsMargins(0, 0, 0, 0);
+    lblcurrency = new QLabel(TopStrip());
+    lblcurrency->setObjectName(QStringLiteral("lblcurrency"));
+    FTop->addWidget(lblcurrency);
+    if (TGlobalObject *g = VtGlobalObject()) {
+        lblcurrency->setText(QStringLiteral("单位：")
+                             + NullToStr(g->SqlOneValue(QStringLiteral("SELECT ChineseName FROM ObjeCurrency WHERE ObjeID=:ID"),
+                                                        QVariantList{g->Code().SC_BASECURR()})));
+    }
+    FOptions = new QHBoxLayout(OptionStrip());
+    FOptions->setContentsMargins(0, 0, 0, 0);
+    auto *tasks = new QVBoxLayout(TaskExtra());
+    tasks->setContentsMargins(0, 0, 0, 0);
+}
+
+TInexReportForm::~TInexReportForm() = default;
+
+void TInexReportForm::AddTask(QWidget *AWidget)
+{
+    AWidget->setParent(TaskExtra());
+    TaskExtra()->layout()->addWidget(AWidget);
+}
+
+QLabel *TInexReportForm::AddTaskGroup(const QString &ACaption)
+{
+    auto *label = new QLabel(ACaption, TaskExtra());
+    VtSetTextRole(label, QStringLiteral("section"));
+    AddTask(label);
+    return label;
+}
+
+void TInexReportForm::AddSheetButtons()
+{
+    btntabdetail = new QToolButton(TopStrip());
+    btntabdetail->setObjectName(QStringLiteral("btntabdetail"));
+    btntabdetail->setText(QStringLiteral("报表"));
+    btntabmaster = new QToolButton(TopStrip());
+    btntabmaster->setObjectName(QStringLiteral("btntabmaster"));
+    btntabmaster->setText(QStringLiteral("图表"));
+    for (QToolButton *b : {btntabdetail, btntabmaster}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        FTop->addWidget(b);
+    }
+    btntabdetail->setChecked(true);
+    connect(btntabdetail, &QToolButton::clicked, this, [this] { btntabdetailClick(); });
+    connect(btntabmaster, &QToolButton::clicked, this, [this] { btntabmasterClick(); });
+}
+
+void TInexReportForm::AddNatureGroup()
+{
+    FNatureLabel = AddTaskGroup(QStringLiteral("收支性质"));
+    rbtActualInex = new QRadioButton(QStringLiteral("实际收支"), TaskExtra());
+    rbtActualInex->setObjectName(QStringLiteral("rbtActualInex"));
+    rbtActualInex->setChecked(true);
+    rbtCashFlow = new QRadioButton(QStringLiteral("现金流量"), TaskExtra());
+    rbtCashFlow->setObjectName(QStringLiteral("rbtCashFlow"));
+    AddTask(rbtActualInex);
+    AddTask(rbtCashFlow);
+}
+
+void TInexReportForm::HideNatureGroup()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{FNatureLabel, rbtActualInex, rbtCashFlow})
+        if (w)
+            w->hide();
+}
+
+void TInexReportForm::AddRangeEdits(const QString &ALabel, QComboBox *&ACombo, TVtDateEdit *&AFrom,
+                                    TVtDateEdit *&AEnd, const QString &AName, QHBoxLayout *ALayout)
+{
+    QHBoxLayout *layout = ALayout ? ALayout : FOptions;
+    if (!ALabel.isEmpty())
+        layout->addWidget(new QLabel(ALabel, OptionStrip()));
+    ACombo = new QComboBox(OptionStrip());
+    ACombo->setObjectName(QStringLiteral("cbxdateselect") + AName);
+    AFrom = new TVtDateEdit(OptionStrip());
+    AFrom->setObjectName(QStringLiteral("vclfromdate") + AName);
+    AEnd = new TVtDateEdit(OptionStrip());
+    AEnd->setObjectName(QStringLiteral("vclenddate") + AName);
+    layout->addWidget(ACombo);
+    if (ALabel.isEmpty())
+        layout->addWidget(new QLabel(QStringLiteral("从"), OptionStrip()));
+    layout->addWidget(AFrom);
+    layout->addWidget(new QLabel(QStringLiteral("至"), OptionStrip()));
+    layout->addWidget(AEnd);
+    TVtDateEdit *from = AFrom;
+    TVtDateEdit *end = AEnd;
+    connect(ACombo, qOverload<int>(&QComboBox::activated), this, [from, end](int AIndex) {
+        TDateTime f;
+        TDateTime e;
+        GetDateRangeByIndex(AIndex, f, e);
+        from->SetDate(f);
+        end->SetDate(e);
+    });
+}
+
+void TInexReportForm::btntabdetailClick()
+{
+    ShowGridSheet();
+    btntabdetail->setChecked(true);
+    ShowGrid();
+}
+
+void TInexReportForm::btntabmasterClick()
+{
+    ShowChartSheet();
+    btntabmaster->setChecked(true);
+    ShowChart();
+}
+
+QString TInexReportForm::NatureStr() const
+{
+    return rbtActualInex && rbtActualInex->isChecked() ? QStringLiteral(" AND A.GainLoss<>0")
+                                                       : QStringLiteral(" AND A.CashFlow<>0");
+}
+
+void TInexReportForm::PrintChart(QChartView *AChart)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (VtExecModal(dialog) != QDialog::Accepted)
+        return;
+    QPainter painter(&printer);
+    AChart->render(&painter);
+}
+
+TInexChartPanel TInexReportForm::NewChartPanel(QWidget *AParent, const QString &AName, const QString &ATitle,
+                                               QChart *AChart, const QString &APrintName, QChartView *AView)
+{
+    TInexChartPanel p;
+    p.Panel = new QWidget(AParent);
+    p.Panel->setObjectName(AName + QStringLiteral("panel"));
+    auto *layout = new QVBoxLayout(p.Panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    p.Head = new QHBoxLayout();
+    p.Title = new QLabel(ATitle, p.Panel);
+    VtSetTextRole(p.Title, QStringLiteral("section"));
+    p.Head->addWidget(p.Title);
+    p.Head->addStretch(1);
+    p.Options = new QToolButton(p.Panel);
+    p.Options->setText(QStringLiteral("选项"));
+    p.Options->setPopupMode(QToolButton::InstantPopup);
+    p.Options->setObjectName(APrintName);
+    auto *menu = new QMenu(p.Options);
+    p.Print = menu->addAction(VtIcon(QStringLiteral("print")), QStringLiteral("打印"));
+    p.Print->setObjectName(APrintName);
+    p.Options->setMenu(menu);
+    p.Head->addWidget(p.Options);
+    layout->addLayout(p.Head);
+    ResetChart(AChart);
+    p.View = AView ? AView : new QChartView(AChart, p.Panel);
+    p.View->setParent(p.Panel);
+    if (p.View->chart() != AChart)
+        p.View->setChart(AChart);
+    p.View->setObjectName(AName);
+    p.View->setRenderHint(QPainter::Antialiasing);
+    layout->addWidget(p.View, 1);
+    QChartView *view = p.View;
+    connect(p.Print, &QAction::triggered, this, [this, view] { PrintChart(view); });
+    return p;
+}
+
+void VtPieTips(QPieSeries *ASeries, QChartView *AView)
+{
+    QObject::connect(ASeries, &QPieSeries::hovered, AView, [AView](QPieSlice *slice, bool state) {
+        slice->setExploded(state);
+        if (!state) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(),
+                           slice->property("vtName").toString() + QStringLiteral("\n")
+                               + QString::number(slice->percentage() * 100, 'f', 2) + QStringLiteral("%  ")
+                               + MoneyToStr(Money::FromDouble(slice->value()), false),
+                           AView);
+    });
+}
+
+void VtPieLegendLabels(QPieSeries *ASeries)
+{
+    for (QPieSlice *slice : ASeries->slices())
+        slice->setLabel(slice->property("vtName").toString() + QStringLiteral(" ")
+                        + QString::number(slice->percentage() * 100, 'f', 1) + QStringLiteral("%"));
+    ASeries->setLabelsVisible(false); // the legend names the slices
+}
+
+void VtFillBarChart(QChart *AChart, const QStringList &ALabels, const QList<TVtBarSet> &ASets)
+{
+    auto *series = new QBarSeries(AChart);
+    double low = 0;
+    double high = 0;
+    for (const TVtBarSet &s : ASets) {
+        auto *set = new QBarSet(s.Name);
+        set->setColor(QColor::fromRgb(s.Color));
+        set->setBorderColor(QColor::fromRgb(s.Color));
+        set->setLabelColor(QColor::fromRgb(VtThemeColor::PrintText));
+        for (double v : s.Values) {
+            *set << v;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        series->append(set);
+        QObject::connect(set, &QBarSet::hovered, AChart, [set, ALabels](bool state, int index) {
+            if (!state || index < 0 || index >= ALabels.size()) {
+                QToolTip::hideText();
+                return;
+            }
+            QToolTip::showText(QCursor::pos(), ALabels.at(index) + QStringLiteral("  ") + set->label()
+                                                   + QStringLiteral("\n")
+                                                   + MoneyToStr(Money::FromDouble(set->at(index)), false));
+        });
+    }
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    AChart->addSeries(series);
+    auto *x = new QBarCategoryAxis(AChart);
+    x->setCategories(ALabels);
+    AChart->addAxis(x, Qt::AlignBottom);
+    auto *y = new QValueAxis(AChart);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->setRange(low * 1.2, high > 0 ? high * 1.2 : 1);
+    y->applyNiceNumbers();
+    AChart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    AChart->legend()->setVisible(ASets.size() > 1);
+    AChart->legend()->setAlignment(Qt::AlignTop);
+}
+
+TInexChartPanel TInexReportForm::NewPiePanel(QWidget *AParent, const QString &AName, const QString &ATitle,
+                                             QPieSeries *&ASeries, const QString &APrintName)
+{
+    auto *chart = new QChart();
+    TInexChartPanel panel = NewChartPanel(AParent, AName, ATitle, chart, APrintName);
+    ASeries = new QPieSeries(chart);
+    ASeries->setObjectName(AName + QStringLiteral("series"));
+    chart->addSeries(ASeries);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    // room for a name and its share beside the pie
+    chart->legend()->setMinimumWidth(190);
+    VtPieTips(ASeries, panel.View);
+    return panel;
+}
+
+QToolButton *TInexReportForm::AddChartMenu(const TInexChartPanel &APanel, const QString &AName, const QString &ACaption)
+{
+    auto *menu = new QToolButton(APanel.Panel);
+    menu->setObjectName(AName);
+    menu->setText(ACaption);
+    menu->setProperty("vtTag", 0);
+    menu->setPopupMode(QToolButton::InstantPopup);
+    menu->setMenu(new QMenu(menu));
+    APanel.Head->insertWidget(APanel.Head->count() - 1, menu);
+    return menu;
+}
+
+void TInexReportForm::FillChartMenu(QToolButton *AMenu, const QString &AItemName, const QList<QPair<QString, int>> &AItems,
+                                    const std::function<void()> &ARedraw)
+{
+    QMenu *menu = AMenu->menu();
+    menu->clear();
+    if (AItems.isEmpty())
+        return;
+    AMenu->setText(AItems.first().first);
+    AMenu->setProperty("vtTag", AItems.first().second);
+    auto *group = new QActionGroup(menu);
+    for (int i = 0; i < AItems.size(); ++i) {
+        QAction *a = menu->addAction(AItems.at(i).first);
+        a->setObjectName(AItemName + QString::number(i));
+        a->setData(AItems.at(i).second);
+        a->setCheckable(true);
+        a->setChecked(i == 0);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [AMenu, a, ARedraw] {
+            AMenu->setText(a->text().trimmed());
+            AMenu->setProperty("vtTag", a->data());
+            ARedraw();
+        });
+    }
+}

@@ -1,0 +1,123 @@
+// The base of the income and expense report pages: the unit label, the
+// "报表"/"图表" sheet buttons, the "收支性质" choice, the date-range strip,
+// the category drill-down and chart printing, built once for every page.
+#pragma once
+
+#include "ReportBasicFrm.h"
+
+#include <QColor>
+#include <QList>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QChart;
+class QChartView;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPieSeries;
+class QRadioButton;
+class QToolButton;
+class TVtDateEdit;
+
+// The filter step the income and expense reports share: a fresh filter
+// without dates, and on OK its amount, tag, comment, account, category,
+// currency, object and payee conditions; cancel gives no condition. Sets
+// the page's filter image either way.
+TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate);
+// " (?,..)": the category and its direct sub-categories, in list order.
+TReportSql VtCategoryIdList(int ACategoryID);
+// The lines of a category (with its sub-categories) as the detail dialog
+// lists them, before the page's own conditions and the order; nothing when
+// the book has no such category (total and margin rows).
+std::optional<TReportSql> VtCategoryDrillSql(int ACategoryID);
+
+// A chart with its caption and its "选项" menu ("打印" prints the chart);
+// the head has room for a page's own controls before the menu.
+struct TInexChartPanel
+{
+    QWidget *Panel = nullptr;
+    QHBoxLayout *Head = nullptr;
+    QLabel *Title = nullptr;
+    QToolButton *Options = nullptr;
+    QAction *Print = nullptr;
+    QChartView *View = nullptr;
+};
+
+// A pie's slices show name, share and amount under the mouse and stand out
+// while it is there; each slice keeps its name in the property "vtName".
+void VtPieTips(QPieSeries *ASeries, QChartView *AView);
+// Names the slices "name share%" (the legend shows them) after a fill.
+void VtPieLegendLabels(QPieSeries *ASeries);
+
+// One series of bars: its name, one value per label and its colour.
+struct TVtBarSet
+{
+    QString Name;
+    QList<double> Values;
+    QRgb Color = 0;
+};
+// Fills a chart reset by the page with bars side by side over the labels,
+// each value written on its bar and shown with its label under the mouse;
+// the legend names the sets when there is more than one.
+void VtFillBarChart(QChart *AChart, const QStringList &ALabels, const QList<TVtBarSet> &ASets);
+
+class TInexReportForm : public TReportBasicForm
+{
+    Q_OBJECT
+
+public:
+    explicit TInexReportForm(QWidget *parent = nullptr);
+    ~TInexReportForm() override;
+
+    // " AND A.GainLoss<>0" for "实际收支", " AND A.CashFlow<>0" otherwise.
+    QString NatureStr() const;
+    TReportSql GetCategoryIdList(int ACategoryID) const { return VtCategoryIdList(ACategoryID); }
+    // Prints a chart through the print dialog.
+    void PrintChart(QChartView *AChart);
+    // A chart panel on AParent, its view named AName; "打印" prints it.
+    // AView: a view of the page's own kind to show the chart in.
+    TInexChartPanel NewChartPanel(QWidget *AParent, const QString &AName, const QString &ATitle, QChart *AChart,
+                                  const QString &APrintName, QChartView *AView = nullptr);
+    // A panel with a pie whose legend stands at the right.
+    TInexChartPanel NewPiePanel(QWidget *AParent, const QString &AName, const QString &ATitle, QPieSeries *&ASeries,
+                                const QString &APrintName);
+    // A drop-down menu button before the panel's "选项": its caption and its
+    // "vtTag" property say what the chart shows (the first item's at first).
+    QToolButton *AddChartMenu(const TInexChartPanel &APanel, const QString &AName, const QString &ACaption);
+    // Fills such a menu with radio items (caption, tag), the first checked;
+    // a choice copies its caption and tag to the button and runs ARedraw.
+    void FillChartMenu(QToolButton *AMenu, const QString &AItemName, const QList<QPair<QString, int>> &AItems,
+                       const std::function<void()> &ARedraw);
+
+    QLabel *lblcurrency = nullptr;
+    QToolButton *btntabdetail = nullptr;
+    QToolButton *btntabmaster = nullptr;
+    QRadioButton *rbtActualInex = nullptr;
+    QRadioButton *rbtCashFlow = nullptr;
+
+protected:
+    // The top strip (unit label first) and the option strip's layouts.
+    QHBoxLayout *TopLayout() const { return FTop; }
+    QHBoxLayout *OptionLayout() const { return FOptions; }
+    // The task panel's room, one control under the other.
+    void AddTask(QWidget *AWidget);
+    QLabel *AddTaskGroup(const QString &ACaption);
+    // "报表" (checked) and "图表" at the top right.
+    void AddSheetButtons();
+    // "收支性质": "实际收支" (checked) and "现金流量".
+    void AddNatureGroup();
+    void HideNatureGroup();
+    // A range combo and its two dates in the option strip (or ALayout);
+    // the combo's choice sets the dates (nothing is refreshed).
+    void AddRangeEdits(const QString &ALabel, QComboBox *&ACombo, TVtDateEdit *&AFrom, TVtDateEdit *&AEnd,
+                       const QString &AName = QString(), QHBoxLayout *ALayout = nullptr);
+    virtual void btntabdetailClick();
+    virtual void btntabmasterClick();
+
+private:
+    QHBoxLayout *FTop = nullptr;
+    QHBoxLayout *FOptions = nullptr;
+    QLabel *FNatureLabel = nullptr;
+};

@@ -1,0 +1,249 @@
+#include "ReportDetailInexFrm.h"
+
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtTheme.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+
+namespace {
+
+const char *const kHeaders[] = {"日期", "收支类型", "币种", "收入", "支出", "账户", "人员", "备注", "标签"};
+
+// The headers of columns 1 to 8 while grouped by a column.
+QStringList GroupedHeaders(int AGroupCol)
+{
+    switch (AGroupCol) {
+    case 2:
+        return {"收支类型", "币种", "收入", "支出", "账户", "人员", "备注", "标签"};
+    case 6:
+        return {"账户", "收支类型", "币种", "收入", "支出", "人员", "备注", "标签"};
+    case 3:
+        return {"币种", "收支类型", "收入", "支出", "账户", "人员", "备注", "标签"};
+    case 7:
+        return {"人员", "收支类型", "币种", "收入", "支出", "账户", "备注", "标签"};
+    default:
+        return {};
+    }
+}
+
+// The designed range items; their positions are those of the base page's.
+const char *const kRangeItems[] = {"所有", "当天", "当星期", "当月", "当季度", "本半年", "本年",
+                                   "上月", "上季度", "上个半年", "上年", "最近一星期", "最近一个月",
+                                   "最近三个月", "最近六个月", "最近一年", "最近二年", "最近三年", "自定义"};
+
+// An amount as the group rows show theirs, blank for zero.
+void MoneyCell(VtGrid *AGrid, int ACol, int ARow, Money AValue)
+{
+    if (AValue.IsZero())
+        AGrid->SetCells(ACol, ARow, QString());
+    else
+        AGrid->SetMoneyCell(ACol, ARow, AValue);
+}
+
+} // namespace
+
+TReportDetailInexPage::TReportDetailInexPage(QWidget *parent) : TInexReportForm(parent)
+{
+    lblreporttitle->setText(QStringLiteral("日常收支明细表"));
+    AddRangeEdits(QString(), cbxdateselect, vclfromdate, vclenddate);
+    for (const char *item : kRangeItems)
+        cbxdateselect->addItem(QString::fromUtf8(item));
+    cbxdateselect->setCurrentIndex(6);
+    OptionLayout()->addStretch(1);
+
+    AddTaskGroup(QStringLiteral("分组查看"));
+    FGroupButtons = new QButtonGroup(this);
+    const QList<QPair<QRadioButton **, QPair<const char *, int>>> groups = {
+        {&rbnnone, {"不分组", 0}},
+        {&SpTBXRadioButton2, {"按收支分组", colCategory}},
+        {&SpTBXRadioButton3, {"按账户分组", colAccount}},
+        {&SpTBXRadioButton4, {"按币种分组", colCurrency}},
+        {&SpTBXRadioButton5, {"按人员分组", colPayee}},
+    };
+    static const char *const names[] = {"rbnnone", "SpTBXRadioButton2", "SpTBXRadioButton3", "SpTBXRadioButton4",
+                                        "SpTBXRadioButton5"};
+    int n = 0;
+    for (const auto &[button, caption] : groups) {
+        *button = new QRadioButton(QString::fromUtf8(caption.first), TaskExtra());
+        (*button)->setObjectName(QString::fromLatin1(names[n++]));
+        FGroupButtons->addButton(*button, caption.second);
+        AddTask(*button);
+    }
+    rbnnone->setChecked(true);
+    connect(FGroupButtons, &QButtonGroup::idClicked, this, &TReportDetailInexPage::rbnnoneClick);
+    AddNatureGroup();
+
+    GridReport->SetColCount(colCount_);
+    const int widths[] = {18, 90, 100, 60, 90, 90, 110, 80, 140, 90, 0, 0, 0, 0, 0};
+    for (int c = 0; c < colCount_; ++c)
+        GridReport->SetColWidths(c, widths[c]);
+    GridReport->SetColumnAlignment(colDate, Qt::AlignCenter);
+    GridReport->SetColumnAlignment(colCredit, Qt::AlignRight | Qt::AlignVCenter);
+    GridReport->SetColumnAlignment(colDebit, Qt::AlignRight | Qt::AlignVCenter);
+    GridReport->SetColumnName(colTranID, QStringLiteral("tranid"));
+    GridReport->SetColumnName(colTranType, QStringLiteral("trantype"));
+    GridReport->SetFloatingFooter(true);
+    SetHeaders({});
+    GridReport->SetEmptyText(QStringLiteral("这段时间没有收支记录，请换一个时间段后按“刷新报表”"));
+    connect(GridReport, &VtGrid::DblClickCell, this, &TReportDetailInexPage::GridReportDblClickCell);
+}
+
+TReportDetailInexPage::~TReportDetailInexPage() = default;
+
+void TReportDetailInexPage::InitializeVcl()
+{
+    TReportBasicForm::InitializeVcl();
+    if (FVclDone)
+        return;
+    FVclDone = true;
+    const TDateTime today = TDateTime::Today();
+    vclfromdate->SetDate(VtDateTime()->FYStartOfYear(today));
+    vclenddate->SetDate(VtDateTime()->FYEndOfYear(today).DateOnly());
+}
+
+void TReportDetailInexPage::SetHeaders(const QStringList &AHeaders)
+{
+    QStringList headers{QString()};
+    if (AHeaders.isEmpty()) {
+        for (const char *h : kHeaders)
+            headers << QString::fromUtf8(h);
+    } else {
+        headers << AHeaders;
+    }
+    for (int c = 0; c < headers.size(); ++c)
+        GridReport->SetCells(c, 0, headers.at(c));
+}
+
+void TReportDetailInexPage::GetSqlText(QString &ASql)
+{
+    ASql = QStringLiteral("SELECT A.TranID,A.TranType,B.CategoryType,B.CategoryName,B.InexAttr,A.TranDate,")
+           + QStringLiteral("A.Debit,A.Credit,C.Price*A.Debit AS RMBDebit,C.Price*A.Credit AS RMBCredit,")
+           + QStringLiteral("C.ObjeName,D.Payee,D.Comment,D.TranTag,E.AcctName,A.CashFlow,A.GainLoss")
+           + QStringLiteral(" FROM TranBill A,InexCategory B,ObjeList C,TranDetail D,AcctBasic E")
+           + QStringLiteral(" WHERE A.AcctID>0  AND A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID")
+           + QStringLiteral(" AND A.DetailID=D.DetailID AND A.RelateAcct=E.AcctID  %s")
+           + QStringLiteral(" Order  by A.TranDate,A.TranID");
+}
+
+void TReportDetailInexPage::GetSimpleStr(TReportSql &AStr)
+{
+    AStr = GenDateRangeStr(QStringLiteral("A.TranDate"), vclfromdate->Date(), vclenddate->Date());
+    AStr += NatureStr();
+}
+
+void TReportDetailInexPage::GetFilterStr(TReportSql &AStr)
+{
+    AStr = VtInexReportFilter(this, vclfromdate->Date(), vclenddate->Date());
+}
+
+void TReportDetailInexPage::InitHideCols()
+{
+    TReportBasicForm::InitHideCols();
+    ClearHideCols();
+    // the keys and base-currency amounts, one place further left while grouped
+    const int shift = GridReport->GroupColumn() >= 0 ? 1 : 0;
+    for (int c = colTranID; c <= colBaseDebit; ++c)
+        AddHideCol(c - shift);
+}
+
+void TReportDetailInexPage::ShowGrid()
+{
+    InSum = Money();
+    ExSum = Money();
+    InCount = 0;
+    ExCount = 0;
+    GroupGrid(0, true);
+    const QColor incomeColor = QColor::fromRgb(VtThemeColor::Income);
+    const QColor expenseColor = QColor::fromRgb(VtThemeColor::Expense);
+
+    TVtQueryPtr q = OpenReportSql();
+    GridReport->setUpdatesEnabled(false);
+    GridReport->ClearRows();
+    GridReport->SetRowCount(q->RecordCount() + 1);
+    int r = 1;
+    for (q->First(); !q->Eof(); q->Next(), ++r) {
+        const Money debit = NullToCurr(q->Value(QStringLiteral("Debit")));
+        const Money credit = NullToCurr(q->Value(QStringLiteral("Credit")));
+        const Money baseDebit = Money::FromDouble(NullToFloat(q->Value(QStringLiteral("RMBDebit"))));
+        const Money baseCredit = Money::FromDouble(NullToFloat(q->Value(QStringLiteral("RMBCredit"))));
+        AssignCells(colDate, r, VarToDateDef(q->Value(QStringLiteral("TranDate"))).ToDateText());
+        AssignCells(colCategory, r, NullToStr(q->Value(QStringLiteral("CategoryName"))));
+        AssignCells(colCurrency, r, NullToStr(q->Value(QStringLiteral("ObjeName"))));
+        MoneyCell(GridReport, colCredit, r, credit);
+        MoneyCell(GridReport, colDebit, r, debit);
+        GridReport->SetFontColor(colCredit, r, incomeColor);
+        GridReport->SetFontColor(colDebit, r, expenseColor);
+        AssignCells(colAccount, r, NullToStr(q->Value(QStringLiteral("AcctName"))));
+        AssignCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
+        AssignCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
+        AssignCells(colTag, r, NullToStr(q->Value(QStringLiteral("TranTag"))));
+        AssignCells(colTranID, r, NullToStr(q->Value(QStringLiteral("TranID"))));
+        AssignCells(colTranType, r, NullToStr(q->Value(QStringLiteral("TranType"))));
+        AssignCells(colInexAttr, r, NullToInt(q->Value(QStringLiteral("InexAttr"))) == 1 ? QStringLiteral("√") : QString());
+        // blank for zero, so a group without income shows no income
+        AssignCells(colBaseCredit, r, MoneyToStr(baseCredit, true));
+        AssignCells(colBaseDebit, r, MoneyToStr(baseDebit, true));
+        if (NullToInt(q->Value(QStringLiteral("CategoryType"))) != 0) {
+            ExSum += baseDebit;
+            ++ExCount;
+        } else {
+            InSum += baseCredit;
+            ++InCount;
+        }
+    }
+    VtGlobalObject()->CloseSql(q);
+
+    const int footer = GridReport->AddFooterRow();
+    AssignCells(colDate, footer, QStringLiteral("合计"));
+    if (InCount + ExCount > 0)
+        AssignCells(colCategory, footer, InCount + ExCount);
+    MoneyCell(GridReport, colCredit, footer, InSum);
+    MoneyCell(GridReport, colDebit, footer, ExSum);
+    AssignCells(colComment, footer, QStringLiteral("收支差额："));
+    // the margin as text: the tag column keeps its alignment
+    AssignCells(colTag, footer, (InSum - ExSum).IsZero() ? QString() : VtFormatMoney(InSum - ExSum));
+    GridReport->setUpdatesEnabled(true);
+    rbnnone->setChecked(true);
+    GroupCol = 0;
+}
+
+void TReportDetailInexPage::rbnnoneClick(int ATag)
+{
+    GroupCol = ATag;
+    GroupGrid(GroupCol, true);
+}
+
+void TReportDetailInexPage::GroupGrid(int AGroupCol, bool AReset)
+{
+    if (AReset) {
+        GridReport->UnGroup();
+        SetHeaders({});
+    }
+    if (AGroupCol > 0) {
+        // the group rows carry the base-currency sums in the shown amount columns
+        // the caption stands in column 1, under the header that names the grouping
+        GridReport->Group(AGroupCol,
+                          {{colCredit, -1, 2, colBaseCredit}, {colDebit, -1, 2, colBaseDebit}}, colDate, true);
+        SetHeaders(GroupedHeaders(AGroupCol));
+        for (int r = 1; r < GridReport->RowCount(); ++r)
+            if (GridReport->IsGroupRow(r) && GridReport->Cells(colDate, r).isEmpty())
+                GridReport->SetCells(colDate, r, QStringLiteral("无"));
+    }
+    // the key columns moved with the grouping
+    InitHideCols();
+}
+
+void TReportDetailInexPage::GridReportDblClickCell(int ARow, int ACol)
+{
+    if (ARow <= 0 || ARow >= GridReport->RowCount() || GridReport->IsGroupRow(ARow) || GridReport->IsFooterRow(ARow))
+        return;
+    EditTransaction(ARow, ACol, GridReport->ColumnByName(QStringLiteral("tranid")),
+                    GridReport->ColumnByName(QStringLiteral("trantype")));
+}

@@ -1,0 +1,59 @@
+#include "ReportMarginCostFrm.h"
+
+#include "ApportAdminFrm.h"
+#include "VtTheme.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+
+TReportMarginCostPage::TReportMarginCostPage(QWidget *parent) : TReportYearInexPage(parent)
+{
+    lblreporttitle->setText(QStringLiteral("生活成本与收益分析表"));
+    // the figures are what was spent, whatever its nature
+    HideNatureGroup();
+    AddTaskGroup(QStringLiteral("收支分摊"));
+    atapport = new QAction(QStringLiteral("分摊管理"), this);
+    atapport->setObjectName(QStringLiteral("atapport"));
+    addAction(atapport);
+    lblapport = new QToolButton(TaskExtra());
+    lblapport->setObjectName(QStringLiteral("lblapport"));
+    lblapport->setDefaultAction(atapport);
+    lblapport->setAutoRaise(true);
+    lblapport->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    AddTask(lblapport);
+    connect(atapport, &QAction::triggered, this, &TReportMarginCostPage::atapportExecute);
+}
+
+TReportMarginCostPage::~TReportMarginCostPage() = default;
+
+QString TReportMarginCostPage::DesignedMonthHeader(int AMonth) const
+{
+    return QStringLiteral("%1月份").arg(AMonth);
+}
+
+QString TReportMarginCostPage::LinesSource() const
+{
+    // Every category line without spread shares of its own, and every share.
+    // A line gives way only to the shares of its own transaction and
+    // category, so spreading one line of a split keeps the split's others.
+    // Both branches name their columns, so the union never shifts.
+    const QString columns = QStringLiteral("TranID,TranDate,AcctID,RelateAcct,CurrID,Debit,Credit,ObjeID,CashFlow,GainLoss,DetailID");
+    QString aliased;
+    for (const QString &c : columns.split(QLatin1Char(',')))
+        aliased += (aliased.isEmpty() ? QStringLiteral("A.") : QStringLiteral(",A.")) + c;
+    return QStringLiteral(" (SELECT ") + aliased + QStringLiteral(" FROM TranBill A,InexCategory B WHERE A.AcctID=B.CategoryID")
+           + QStringLiteral(" AND NOT EXISTS (SELECT ID FROM TranCost WHERE TranCost.TranID=A.TranID AND TranCost.AcctID=A.AcctID)")
+           + QStringLiteral(" UNION ALL  SELECT ") + columns + QStringLiteral(" FROM TranCost)") + QStringLiteral(" A");
+}
+
+void TReportMarginCostPage::GetSimpleStr(TReportSql &AStr)
+{
+    AStr = GenDateRangeStr(QStringLiteral("A.TranDate"), StartDate(), EndDate());
+}
+
+void TReportMarginCostPage::atapportExecute()
+{
+    ShowApportAdminDlg(StartDate(), EndDate());
+}

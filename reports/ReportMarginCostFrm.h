@@ -1,0 +1,28 @@
+// "生活成本与收益分析表": the yearly report with spread costs: a line whose
+// cost was spread over months (or bought in card instalments) counts with
+// its shares in the months they fall in instead of with itself. "分摊管理"
+// opens the spread management for the chosen year.
+#pragma once
+
+#include "ReportYearInexFrm.h"
+
+class QAction;
+
+class TReportMarginCostPage : public TReportYearInexPage
+{
+    Q_OBJECT
+
+public:
+    explicit TReportMarginCostPage(QWidget *parent = nullptr);
+    ~TReportMarginCostPage() override;
+
+    void GetSimpleStr(TReportSql &AStr) override;
+    void atapportExecute();
+
+    QAction *atapport = nullptr;
+    QToolButton *lblapport = nullptr;
+
+protected:
+    QString DesignedMonthHeader(int AMonth) const override;
+    QString LinesSource() const override;
+};

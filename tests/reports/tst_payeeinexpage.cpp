@@ -1,0 +1,279 @@
+#include "VtTest.h"
+
+#include "ReportPayeeInexFrm.h"
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtEntryServices.h"
+#include "VtFixtureBook.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtReportTestKit.h"
+#include "VtTheme.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace reporttest;
+
+namespace {
+
+// name|value columns...|合计 of every row.
+QStringList GridRows(const VtGrid *grid)
+{
+    QStringList rows;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 2; c < grid->ColCount(); ++c)
+            cells << grid->Cells(c, r);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList Headers(const VtGrid *grid)
+{
+    QStringList h;
+    for (int c = 2; c < grid->ColCount(); ++c)
+        h << grid->Cells(c, 0);
+    return h;
+}
+
+int RowOf(const VtGrid *grid, const QString &name)
+{
+    for (int r = 1; r < grid->RowCount(); ++r)
+        if (grid->Cells(2, r).trimmed() == name)
+            return r;
+    return -1;
+}
+
+QStringList Slices(QPieSeries *series)
+{
+    QStringList out;
+    for (QPieSlice *slice : series->slices())
+        out << slice->property("vtName").toString() + QLatin1Char('=') + QString::number(slice->value());
+    return out;
+}
+
+// The ReportBook with a payee "a]b" on a meal and a payee named "合计" on tobacco.
+struct CrossBook : ReportBook
+{
+    CrossBook()
+    {
+        bracket = Post(false, cash->ID(), kMeals, "3", Day(2024, 5, 1), QStringLiteral("a]b"));
+        total = Post(false, cash->ID(), kTobacco, "4", Day(2024, 5, 2), QStringLiteral("合计"));
+    }
+    int bracket = 0;
+    int total = 0;
+};
+
+struct CrossPage
+{
+    CrossPage() { page.ActivatePage(); }
+    TReportPayeeInexPage page;
+};
+
+} // namespace
+
+class TestPayeeInexPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+    void cleanup() { SetVtShowTranDetail(nullptr); }
+
+    // By person: NULL and '' in one "无" column; quotes, "]" and a person
+    // named "合计" have columns of their own; the total column and rows;
+    // the line without gain or loss counts (only the categories' kind is
+    // chosen by the nature switch).
+    void byPerson()
+    {
+        CrossBook b;
+        CrossPage p;
+        QCOMPARE(p.page.lblreporttitle->text(), QStringLiteral("收支按人员统计表"));
+        QCOMPARE(p.page.Values(), (QStringList{"", "a]b", "合计", "老\"王'"}));
+        QCOMPARE(Headers(p.page.GridReport), (QStringList{"收支项目", "无", "a]b", "合计", "老\"王'", "合计"}));
+        QCOMPARE(GridRows(p.page.GridReport),
+                 (QStringList{
+                     "  职业收入|1200.00||||1200.00",
+                     "      工资收入|1000.00||||1000.00",
+                     "      奖金收入|200.00||||200.00",
+                     "  收入合计：|1200.00||||1200.00",
+                     "  食品酒水|147.25|3.00|4.00|30.00|184.25",
+                     "      早午晚餐|127.25|3.00|||130.25",
+                     "      烟酒茶|||4.00|30.00|34.00",
+                     "  居家物业|800.00||||800.00",
+                     "      房租|800.00||||800.00",
+                     "  支出合计：|947.25|3.00|4.00|30.00|984.25",
+                     "  收支差额：|252.75|-3.00|-4.00|-30.00|215.75",
+                 }));
+        QCOMPARE(p.page.GridReport->FontColor(3, 1), QColor::fromRgb(VtThemeColor::Income));
+        QCOMPARE(p.page.GridReport->FontColor(3, 5), QColor::fromRgb(VtThemeColor::Expense));
+        QCOMPARE(p.page.HideColList(), (QList<int>{0, 1}));
+        // nothing the user typed is in the statement's text
+        QVERIFY(!p.page.ReportSql.Text.contains(QStringLiteral("a]b")));
+        QVERIFY(!p.page.ReportSql.Text.contains(QStringLiteral("王")));
+    }
+
+    // Each value column drills to exactly its lines; the total column to
+    // every line of the category; the name column, totals and margin to
+    // nothing.
+    void drillDown_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("无, NULL and empty") << "早午晚餐" << 3 << "C,J,H";
+        QTest::newRow("a]b") << "早午晚餐" << 4 << "bracket";
+        QTest::newRow("a person named 合计") << "烟酒茶" << 5 << "total";
+        QTest::newRow("quotes, parent row") << "食品酒水" << 6 << "D";
+        QTest::newRow("total column") << "早午晚餐" << 7 << "C,bracket,J,H";
+        QTest::newRow("name column") << "早午晚餐" << 2 << "";
+        QTest::newRow("total row") << "收入合计：" << 3 << "";
+        QTest::newRow("margin row") << "收支差额：" << 7 << "";
+    }
+    void drillDown()
+    {
+        QFETCH(QString, category);
+        QFETCH(int, col);
+        QFETCH(QString, lines);
+        CrossBook b;
+        CrossPage p;
+        QList<TReportSql> opened;
+        SetVtShowTranDetail([&](const QString &sql, const QVariantList &values) {
+            opened << TReportSql(sql, values);
+            return false;
+        });
+        p.page.GridReportDblClickCell(RowOf(p.page.GridReport, category), col);
+        if (lines.isEmpty()) {
+            QVERIFY(opened.isEmpty());
+            return;
+        }
+        QCOMPARE(opened.size(), 1);
+        const QHash<QString, int> ids{{"C", b.C}, {"D", b.D}, {"H", b.H}, {"J", b.J}, {"bracket", b.bracket},
+                                      {"total", b.total}};
+        QList<int> expected;
+        for (const QString &l : lines.split(QLatin1Char(',')))
+            expected << ids.value(l);
+        QList<int> listed;
+        for (const QString &row : b.Rows(opened.first()))
+            listed << row.section(QLatin1Char('|'), 0, 0).toInt();
+        QCOMPARE(listed, expected);
+    }
+
+    // By tag: the title and the chart caption change on the click, the
+    // columns on the refresh; "50%_off" drills to its line only.
+    void byTag()
+    {
+        CrossBook b;
+        CrossPage p;
+        p.page.rbnTranTag->click();
+        QCOMPARE(p.page.lblreporttitle->text(), QStringLiteral("收支按标签统计表"));
+        QCOMPARE(p.page.pnlpayeetagcaption->text(), QStringLiteral("按标签"));
+        QCOMPARE(Headers(p.page.GridReport).mid(1, 2), (QStringList{"无", "a]b"}));
+        p.page.vclredo->click();
+        QCOMPARE(Headers(p.page.GridReport), (QStringList{"收支项目", "无", "50%_off", "合计"}));
+        QCOMPARE(p.page.GridReport->Cells(4, RowOf(p.page.GridReport, QStringLiteral("烟酒茶"))),
+                 QStringLiteral("30.00"));
+        QList<TReportSql> opened;
+        SetVtShowTranDetail([&](const QString &sql, const QVariantList &values) {
+            opened << TReportSql(sql, values);
+            return false;
+        });
+        p.page.GridReportDblClickCell(RowOf(p.page.GridReport, QStringLiteral("食品酒水")), 4);
+        QCOMPARE(b.Rows(opened.first()).size(), 1);
+        QCOMPARE(b.Rows(opened.first()).first().section(QLatin1Char('|'), 0, 0).toInt(), b.D);
+        p.page.rbntranplace->click();
+        QCOMPARE(p.page.lblreporttitle->text(), QStringLiteral("收支按商家(地点)统计表"));
+        QCOMPARE(p.page.pnlpayeetagcaption->text(), QStringLiteral("按商家(地点)"));
+    }
+
+    // "实际收支" lists only the ordinary categories: a value met only on the
+    // others sums to nothing and its column takes no room; "现金流量" lists
+    // every category.
+    void natureAndZeroColumns()
+    {
+        CrossBook b;
+        b.book->ExecSql(QStringLiteral("UPDATE InexCategory SET InexAttr=2 WHERE CategoryID=:J OR ParentID=:J"),
+                        QVariantList{kJob, kJob});
+        b.book->ExecSql(QStringLiteral("UPDATE TranDetail SET Payee='公司' WHERE TranID=:T"), QVariantList{b.B});
+        CrossPage p;
+        const VtGrid *g = p.page.GridReport;
+        const int company = int(p.page.Values().indexOf(QStringLiteral("公司"))) + 3;
+        QVERIFY(company >= 3);
+        QCOMPARE(RowOf(g, QStringLiteral("职业收入")), -1);
+        QCOMPARE(g->ColWidths(company), 0);
+        QVERIFY(g->ColWidths(3) > 0);
+        p.page.rbtCashFlow->setChecked(true);
+        p.page.vclredo->click();
+        QVERIFY(RowOf(g, QStringLiteral("职业收入")) > 0);
+        QVERIFY(g->ColWidths(company) > 0);
+        QCOMPARE(g->Cells(company, RowOf(g, QStringLiteral("收入合计："))), QStringLiteral("200.00"));
+    }
+
+    // A range without lines: the two total rows and the margin, only "合计".
+    void emptyRange()
+    {
+        CrossBook b;
+        CrossPage p;
+        p.page.vclfromdate->SetDate(Day(2030, 1, 1));
+        p.page.vclenddate->SetDate(Day(2030, 12, 31));
+        p.page.vclredo->click();
+        QCOMPARE(Headers(p.page.GridReport), (QStringList{"收支项目", "合计"}));
+        QCOMPARE(GridRows(p.page.GridReport), (QStringList{"  收入合计：|", "  支出合计：|", "  收支差额：|"}));
+    }
+
+    // The pies: the values of all income or expense equal the total rows;
+    // the categories of all values, of one value, and a category's values.
+    void pies()
+    {
+        CrossBook b;
+        CrossPage p;
+        p.page.btntabmaster->click();
+        QCOMPARE(p.page.smiinexlist->text(), QStringLiteral("所有收入"));
+        QCOMPARE(Slices(p.page.categoryseries), QStringList{"无=1200"});
+        p.page.smiinexlist->menu()->actions().at(1)->trigger(); // 所有支出
+        QCOMPARE(Slices(p.page.categoryseries), (QStringList{"无=947.25", "a]b=3", "合计=4", "老\"王'=30"}));
+        QCOMPARE(Slices(p.page.payeetagseries), (QStringList{"食品酒水=184.25", "居家物业=800"}));
+        QStringList values;
+        for (QAction *a : p.page.simpaytaglist->menu()->actions())
+            values << a->text();
+        QCOMPARE(values, (QStringList{"所有", "无", "a]b", "合计", "老\"王'"}));
+        p.page.simpaytaglist->menu()->actions().at(4)->trigger();
+        QCOMPARE(Slices(p.page.payeetagseries), QStringList{"食品酒水=30"});
+        p.page.rbnchart1income->click();
+        QVERIFY(Slices(p.page.payeetagseries).isEmpty());
+        // a category's own values
+        for (QAction *a : p.page.smiinexlist->menu()->actions())
+            if (a->text().trimmed() == QStringLiteral("烟酒茶"))
+                a->trigger();
+        QCOMPARE(Slices(p.page.categoryseries), (QStringList{"合计=4", "老\"王'=30"}));
+    }
+
+    // By place on the fixture: 2013's "店1" holds the 300 of meals.
+    void byPlaceOnTheFixture()
+    {
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("fixture.vtb")));
+        CrossPage p;
+        p.page.rbntranplace->click();
+        p.page.vclfromdate->SetDate(Day(2013, 1, 1));
+        p.page.vclenddate->SetDate(Day(2013, 12, 31));
+        p.page.vclredo->click();
+        const int col = int(p.page.Values().indexOf(QStringLiteral("店1"))) + 3;
+        QVERIFY(col >= 3);
+        QCOMPARE(p.page.GridReport->Cells(col, RowOf(p.page.GridReport, QStringLiteral("早午晚餐"))),
+                 QStringLiteral("300.00"));
+    }
+};
+
+VT_TEST_CLASS(TestPayeeInexPage)
+
+#include "tst_payeeinexpage.moc"
