@@ -108,7 +108,7 @@ void Build(TGlobalObject &g, const Options &o)
     for (int t : spread) {
         for (int m = 0; m < 12; ++m)
             g.ExecSql(QStringLiteral("INSERT INTO TranCost (TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,"
-                                     "DetailID,BillID,AcctType) SELECT TranID,date(TranDate,:M),TranType,AcctID,RelateAcct,"
+                                     "DetailID,BillID,AcctType) SELECT TranID,datetime(TranDate,:M),TranType,AcctID,RelateAcct,"
                                      "CurrID,Debit/12.0,Credit/12.0,DetailID,ID,1 FROM TranBill WHERE TranID=:T AND AcctType=1"),
                       QVariantList{QStringLiteral("+%1 months").arg(m), t});
     }
@@ -283,6 +283,18 @@ void PageCases(TGlobalObject &g, const Options &o)
         const double rawMs = TimeRows(g, c.Raw, o.Repeat, rawRead, raw);
         std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", qPrintable(c.Name), pageMs, rawMs,
                     rawMs > 0 ? pageMs / rawMs : 0.0, page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
+        if (!(page == raw))
+            std::printf("    %-36s the plain aggregate: %.2f / %.2f\n", "", raw.Income, raw.Expense);
+        if (rawMs > 0 && pageMs / rawMs > 2) {
+            // over the goal: how the database runs the page's statement
+            auto q = g.OpenSql(QStringLiteral("EXPLAIN QUERY PLAN ") + c.Page.Text, c.Page.Values);
+            QStringList steps;
+            for (q->First(); !q->Eof(); q->Next())
+                steps << q->Fields(q->FieldCount() - 1).AsString();
+            g.CloseSql(q);
+            steps.removeDuplicates();
+            std::printf("      plan: %s\n", qPrintable(steps.join(QStringLiteral("; "))));
+        }
     }
 }
 

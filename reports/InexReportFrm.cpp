@@ -3,7 +3,9 @@
 #include "ModalFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtDateEdit.h"
+#include "VtDateUtils.h"
 #include "VtGlobal.h"
+#include "VtGrid.h"
 #include "VtTheme.h"
 #include "VtTranObjectCategory.h"
 
@@ -204,6 +206,41 @@ void TInexReportForm::btntabmasterClick()
     ShowChartSheet();
     btntabmaster->setChecked(true);
     ShowChart();
+}
+
+bool TInexReportForm::FirstVcl()
+{
+    if (FVclDone)
+        return false;
+    FVclDone = true;
+    // Tab runs through the options as they stand, left to right and line by
+    // line, and then to "刷新报表"; the grid comes next.
+    QWidget *previous = nullptr;
+    const auto chain = [&previous](QWidget *AWidget) {
+        if (previous)
+            QWidget::setTabOrder(previous, AWidget);
+        previous = AWidget;
+    };
+    std::function<void(QLayout *)> walk = [&](QLayout *ALayout) {
+        for (int i = 0; i < ALayout->count(); ++i) {
+            QLayoutItem *item = ALayout->itemAt(i);
+            if (item->layout())
+                walk(item->layout());
+            else if (QWidget *w = item->widget(); w && w->focusPolicy() != Qt::NoFocus)
+                chain(w);
+        }
+    };
+    walk(FOptions);
+    chain(vclredo);
+    chain(GridReport);
+    return true;
+}
+
+void TInexReportForm::FiscalYearOfToday(TVtDateEdit *AFrom, TVtDateEdit *AEnd)
+{
+    const TDateTime today = TDateTime::Today();
+    AFrom->SetDate(VtDateTime()->FYStartOfYear(today));
+    AEnd->SetDate(VtDateTime()->FYEndOfYear(today).DateOnly());
 }
 
 QString TInexReportForm::NatureStr() const

@@ -115,8 +115,14 @@ protected:
                        const QString &AName = QString(), QHBoxLayout *ALayout = nullptr);
     virtual void btntabdetailClick();
     virtual void btntabmasterClick();
+    // True on the first InitializeVcl only: the page host runs it on every
+    // activation, and the user's choices stay.
+    bool FirstVcl();
+    // The first and the last day of the fiscal year that holds today.
+    static void FiscalYearOfToday(TVtDateEdit *AFrom, TVtDateEdit *AEnd);
 
 private:
+    bool FVclDone = false;
     QHBoxLayout *FTop = nullptr;
     QHBoxLayout *FOptions = nullptr;
     QLabel *FNatureLabel = nullptr;

@@ -142,9 +142,8 @@ TReportCompareInexPage::~TReportCompareInexPage() = default;
 void TReportCompareInexPage::InitializeVcl()
 {
     TReportBasicForm::InitializeVcl();
-    if (FVclDone)
+    if (!FirstVcl())
         return;
-    FVclDone = true;
     FillDateRangeItems(cbxdateselect1);
     FillDateRangeItems(cbxdateselect2);
     cbxdateselect1->setCurrentIndex(3);

@@ -65,5 +65,4 @@ private:
     QList<double> FBars1;
     QList<double> FBars2;
     int FFirstBar = 0;
-    bool FVclDone = false;
 };

@@ -100,12 +100,9 @@ TReportDetailInexPage::~TReportDetailInexPage() = default;
 void TReportDetailInexPage::InitializeVcl()
 {
     TReportBasicForm::InitializeVcl();
-    if (FVclDone)
+    if (!FirstVcl())
         return;
-    FVclDone = true;
-    const TDateTime today = TDateTime::Today();
-    vclfromdate->SetDate(VtDateTime()->FYStartOfYear(today));
-    vclenddate->SetDate(VtDateTime()->FYEndOfYear(today).DateOnly());
+    FiscalYearOfToday(vclfromdate, vclenddate);
 }
 
 void TReportDetailInexPage::SetHeaders(const QStringList &AHeaders)

@@ -72,5 +72,4 @@ private:
     void SetHeaders(const QStringList &AHeaders);
 
     QButtonGroup *FGroupButtons = nullptr;
-    bool FVclDone = false;
 };

@@ -14,13 +14,14 @@ TReportMarginCostPage::TReportMarginCostPage(QWidget *parent) : TReportYearInexP
     // the figures are what was spent, whatever its nature
     HideNatureGroup();
     AddTaskGroup(QStringLiteral("收支分摊"));
-    atapport = new QAction(QStringLiteral("分摊管理"), this);
+    atapport = new QAction(VtIcon(QStringLiteral("edit")), QStringLiteral("分摊管理"), this);
     atapport->setObjectName(QStringLiteral("atapport"));
     addAction(atapport);
     lblapport = new QToolButton(TaskExtra());
     lblapport->setObjectName(QStringLiteral("lblapport"));
     lblapport->setDefaultAction(atapport);
     lblapport->setAutoRaise(true);
+    lblapport->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     lblapport->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     AddTask(lblapport);
     connect(atapport, &QAction::triggered, this, &TReportMarginCostPage::atapportExecute);

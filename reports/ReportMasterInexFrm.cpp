@@ -107,13 +107,10 @@ QChartView *TReportMasterInexPage::NewPie(const QString &AName, const QString &A
 void TReportMasterInexPage::InitializeVcl()
 {
     TReportBasicForm::InitializeVcl();
-    if (FVclDone)
+    if (!FirstVcl())
         return;
-    FVclDone = true;
     FillDateRangeItems(cbxdateselect);
-    const TDateTime today = TDateTime::Today();
-    vclfromdate->SetDate(VtDateTime()->FYStartOfYear(today));
-    vclenddate->SetDate(VtDateTime()->FYEndOfYear(today).DateOnly());
+    FiscalYearOfToday(vclfromdate, vclenddate);
 }
 
 void TReportMasterInexPage::GetSqlText(QString &ASql)

@@ -58,5 +58,4 @@ private:
     QChartView *NewPie(const QString &AName, const QString &ATitle, QPieSeries *&ASeries, QToolButton *&APrint,
                        const QString &APrintName);
 
-    bool FVclDone = false;
 };

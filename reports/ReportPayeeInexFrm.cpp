@@ -5,6 +5,7 @@
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridFrozen.h"
 #include "VtTheme.h"
 
 #include <QActionGroup>
@@ -99,13 +100,10 @@ TReportPayeeInexPage::~TReportPayeeInexPage() = default;
 void TReportPayeeInexPage::InitializeVcl()
 {
     TReportBasicForm::InitializeVcl();
-    if (FVclDone)
+    if (!FirstVcl())
         return;
-    FVclDone = true;
     FillDateRangeItems(cbxdateselect);
-    const TDateTime today = TDateTime::Today();
-    vclfromdate->SetDate(VtDateTime()->FYStartOfYear(today));
-    vclenddate->SetDate(VtDateTime()->FYEndOfYear(today).DateOnly());
+    FiscalYearOfToday(vclfromdate, vclenddate);
 }
 
 void TReportPayeeInexPage::GroupingClick()
@@ -322,6 +320,14 @@ void TReportPayeeInexPage::ShowGrid()
             GridReport->SetColWidths(c, std::max(GridReport->ColWidths(c), 90));
     }
     GridReport->SetColWidths(totalCol, std::max(GridReport->ColWidths(totalCol), 100));
+    // too wide for the page: the names stay in place while the values scroll
+    int width = 0;
+    for (int c = 0; c <= totalCol; ++c)
+        width += GridReport->ColWidths(c);
+    const bool tooWide = width > GridReport->viewport()->width();
+    if (tooWide && GridReport->ColWidths(colFirstValue) > 0)
+        GridReport->SetColWidths(colFirstValue, 120);
+    VtFreezeLeadingColumns(GridReport, tooWide ? colFirstValue : 0);
     GridReport->setUpdatesEnabled(true);
 }
 

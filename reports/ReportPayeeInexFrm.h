@@ -79,5 +79,4 @@ private:
     void GroupingClick();
 
     QStringList FValues;
-    bool FVclDone = false;
 };

@@ -82,9 +82,8 @@ TReportYearInexPage::~TReportYearInexPage() = default;
 void TReportYearInexPage::InitializeVcl()
 {
     TReportBasicForm::InitializeVcl();
-    if (FVclDone)
+    if (!FirstVcl())
         return;
-    FVclDone = true;
     // the calendar year in which the fiscal year holding today began
     vclyear->setValue(VtDateTime()->FYStartOfYear(TDateTime::Today()).Year());
     vclyearChange();
@@ -204,11 +203,13 @@ void TReportYearInexPage::SetColumns()
     GridReport->SetHeaders(headers);
     // the amount columns share what the name column leaves
     const int nameWidth = months ? 100 : 130;
-    const int width = std::max((GridReport->viewport()->width() - nameWidth - 5) / amounts, months ? 64 : 100);
+    // the year's column a little wider: it holds the largest amounts
+    const int extra = 14;
+    const int width = std::max((GridReport->viewport()->width() - nameWidth - extra - 5) / amounts, months ? 64 : 100);
     GridReport->SetColWidths(0, 0);
     GridReport->SetColWidths(1, nameWidth);
     for (int c = 2; c < amounts + 2; ++c) {
-        GridReport->SetColWidths(c, width);
+        GridReport->SetColWidths(c, c == amounts + 1 ? width + extra : width);
         GridReport->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
 }

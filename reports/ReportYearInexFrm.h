@@ -85,5 +85,4 @@ private:
     void FillMenu(QToolButton *AMenu, bool AIncome);
     void ShowBarChart(QChartView *AChart, QToolButton *AMenu, bool AIncome);
 
-    bool FVclDone = false;
 };

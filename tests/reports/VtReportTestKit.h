@@ -22,6 +22,8 @@
 #include "VtClassRegistry.h"
 #include "VtHintballoon.h"
 #include "VtLedger.h"
+#include "VtEntryServices.h"
+#include "VtGrid.h"
 #include "VtReportServices.h"
 #include "VtTransactTestKit.h"
 
@@ -101,6 +103,56 @@ public:
 
     TAcctBasicItem *usd = nullptr;
     int A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0, H = 0, I = 0, J = 0;
+};
+
+// The rows of a report grid below its header: the cells from AFirstCol to
+// the last column, joined by "|".
+inline QStringList GridTexts(const VtGrid *AGrid, int AFirstCol)
+{
+    QStringList rows;
+    for (int r = 1; r < AGrid->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = AFirstCol; c < AGrid->ColCount(); ++c)
+            cells << AGrid->Cells(c, r);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The first row whose text in ACol, blanks trimmed, is AName; -1 when none.
+inline int GridRowOf(const VtGrid *AGrid, int ACol, const QString &AName)
+{
+    for (int r = 1; r < AGrid->RowCount(); ++r)
+        if (AGrid->Cells(ACol, r).trimmed() == AName)
+            return r;
+    return -1;
+}
+
+// Records the statements the drill-downs open while it lives.
+class DrillRecorder
+{
+public:
+    DrillRecorder()
+    {
+        SetVtShowTranDetail([this](const QString &sql, const QVariantList &values) {
+            Opened << TReportSql(sql, values);
+            return false;
+        });
+    }
+    ~DrillRecorder() { SetVtShowTranDetail(nullptr); }
+    DrillRecorder(const DrillRecorder &) = delete;
+    DrillRecorder &operator=(const DrillRecorder &) = delete;
+
+    // The transactions a recorded statement lists, run against the book.
+    static QList<int> Listed(const ReportBook &ABook, const TReportSql &ASql)
+    {
+        QList<int> ids;
+        for (const QString &row : ABook.Rows(ASql))
+            ids << row.section(QLatin1Char('|'), 0, 0).toInt();
+        return ids;
+    }
+
+    QList<TReportSql> Opened;
 };
 
 // Plays a script on every modal dialog by its class (the nearest class

@@ -28,22 +28,12 @@ namespace {
 
 QStringList GridRows(const VtGrid *grid)
 {
-    QStringList rows;
-    for (int r = 1; r < grid->RowCount(); ++r) {
-        QStringList cells;
-        for (int c = 2; c < grid->ColCount(); ++c)
-            cells << grid->Cells(c, r);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return GridTexts(grid, 2);
 }
 
 int RowOf(const VtGrid *grid, const QString &name)
 {
-    for (int r = 1; r < grid->RowCount(); ++r)
-        if (grid->Cells(2, r).trimmed() == name)
-            return r;
-    return -1;
+    return GridRowOf(grid, 2, name);
 }
 
 struct ComparePage
@@ -60,13 +50,6 @@ struct ComparePage
     TReportCompareInexPage page;
 };
 
-QList<int> Listed(const ReportBook &b, const TReportSql &sql)
-{
-    QList<int> ids;
-    for (const QString &row : b.Rows(sql))
-        ids << row.section(QLatin1Char('|'), 0, 0).toInt();
-    return ids;
-}
 
 } // namespace
 
@@ -148,14 +131,11 @@ private slots:
         c.page.vclredo->click();
         QCOMPARE(scripts.Runs<TReportOptionForm>(), 1);
         QCOMPARE(GridRows(c.page.GridReport).size(), 5);
-        QList<TReportSql> opened;
-        SetVtShowTranDetail([&](const QString &sql, const QVariantList &values) {
-            opened << TReportSql(sql, values);
-            return false;
-        });
+        DrillRecorder drill;
+        QList<TReportSql> &opened = drill.Opened;
         const int meals = RowOf(c.page.GridReport, QStringLiteral("早午晚餐"));
         c.page.GridReportDblClickCell(meals, 3);
-        QCOMPARE(Listed(b, opened.takeLast()), QList<int>{s2x});
+        QCOMPARE(DrillRecorder::Listed(b, opened.takeLast()), QList<int>{s2x});
         // outside the two periods, on a total row: nothing
         c.page.GridReportDblClickCell(meals, 2);
         c.page.GridReportDblClickCell(meals, 5);
@@ -182,18 +162,15 @@ private slots:
         ReportBook b;
         ComparePage c;
         c.Second(Day(2024, 1, 1), Day(2024, 3, 31));
-        QList<TReportSql> opened;
-        SetVtShowTranDetail([&](const QString &sql, const QVariantList &values) {
-            opened << TReportSql(sql, values);
-            return false;
-        });
+        DrillRecorder drill;
+        QList<TReportSql> &opened = drill.Opened;
         c.page.GridReportDblClickCell(RowOf(c.page.GridReport, category), col);
         QCOMPARE(opened.size(), 1);
         const QHash<QString, int> ids{{"A", b.A}, {"C", b.C}, {"D", b.D}};
         QList<int> expected;
         for (const QString &l : lines.split(QLatin1Char(',')))
             expected << ids.value(l);
-        QCOMPARE(Listed(b, opened.first()), expected);
+        QCOMPARE(DrillRecorder::Listed(b, opened.first()), expected);
     }
 
     // The chart: two series per category; paging moves by three and stays

@@ -11,6 +11,7 @@
 #include "VtReportTestKit.h"
 #include "VtTheme.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QPushButton>
@@ -254,6 +255,23 @@ private slots:
         g->setFocus();
         QTest::keyClick(g, Qt::Key_Return);
         QCOMPARE(opened, QList<int>{expected.first()});
+    }
+
+    // Tab runs from the range through the dates to "刷新报表" and the grid.
+    void tabOrder()
+    {
+        ReportBook b;
+        DetailPage d;
+        d.page.resize(1000, 600);
+        d.page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d.page));
+        d.page.cbxdateselect->setFocus();
+        QList<QWidget *> seen;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget();
+        }
+        QCOMPARE(seen, (QList<QWidget *>{d.page.vclfromdate, d.page.vclenddate, d.page.vclredo, d.page.GridReport}));
     }
 
     // Printing and exporting leave the key columns out, grouped or not, and

@@ -7,6 +7,7 @@
 #include "VtFixtureBook.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridFrozen.h"
 #include "VtReportTestKit.h"
 #include "VtTheme.h"
 
@@ -28,14 +29,7 @@ namespace {
 // name|value columns...|合计 of every row.
 QStringList GridRows(const VtGrid *grid)
 {
-    QStringList rows;
-    for (int r = 1; r < grid->RowCount(); ++r) {
-        QStringList cells;
-        for (int c = 2; c < grid->ColCount(); ++c)
-            cells << grid->Cells(c, r);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return GridTexts(grid, 2);
 }
 
 QStringList Headers(const VtGrid *grid)
@@ -48,10 +42,7 @@ QStringList Headers(const VtGrid *grid)
 
 int RowOf(const VtGrid *grid, const QString &name)
 {
-    for (int r = 1; r < grid->RowCount(); ++r)
-        if (grid->Cells(2, r).trimmed() == name)
-            return r;
-    return -1;
+    return GridRowOf(grid, 2, name);
 }
 
 QStringList Slices(QPieSeries *series)
@@ -146,11 +137,8 @@ private slots:
         QFETCH(QString, lines);
         CrossBook b;
         CrossPage p;
-        QList<TReportSql> opened;
-        SetVtShowTranDetail([&](const QString &sql, const QVariantList &values) {
-            opened << TReportSql(sql, values);
-            return false;
-        });
+        DrillRecorder drill;
+        QList<TReportSql> &opened = drill.Opened;
         p.page.GridReportDblClickCell(RowOf(p.page.GridReport, category), col);
         if (lines.isEmpty()) {
             QVERIFY(opened.isEmpty());
@@ -182,11 +170,8 @@ private slots:
         QCOMPARE(Headers(p.page.GridReport), (QStringList{"收支项目", "无", "50%_off", "合计"}));
         QCOMPARE(p.page.GridReport->Cells(4, RowOf(p.page.GridReport, QStringLiteral("烟酒茶"))),
                  QStringLiteral("30.00"));
-        QList<TReportSql> opened;
-        SetVtShowTranDetail([&](const QString &sql, const QVariantList &values) {
-            opened << TReportSql(sql, values);
-            return false;
-        });
+        DrillRecorder drill;
+        QList<TReportSql> &opened = drill.Opened;
         p.page.GridReportDblClickCell(RowOf(p.page.GridReport, QStringLiteral("食品酒水")), 4);
         QCOMPARE(b.Rows(opened.first()).size(), 1);
         QCOMPARE(b.Rows(opened.first()).first().section(QLatin1Char('|'), 0, 0).toInt(), b.D);
@@ -216,6 +201,23 @@ private slots:
         QVERIFY(RowOf(g, QStringLiteral("职业收入")) > 0);
         QVERIFY(g->ColWidths(company) > 0);
         QCOMPARE(g->Cells(company, RowOf(g, QStringLiteral("收入合计："))), QStringLiteral("200.00"));
+    }
+
+    // A cross-table wider than the page keeps its names in place while the
+    // values scroll; one that fits freezes nothing.
+    void wideTableFreezesTheNames()
+    {
+        CrossBook b;
+        CrossPage p;
+        p.page.resize(1200, 600);
+        p.page.show();
+        p.page.vclredo->click();
+        QCOMPARE(VtFrozenColumnCount(p.page.GridReport), 0);
+        p.page.resize(560, 600);
+        QCoreApplication::processEvents();
+        p.page.vclredo->click();
+        QCOMPARE(VtFrozenColumnCount(p.page.GridReport), 3);
+        QCOMPARE(p.page.GridReport->ColWidths(3), 120);
     }
 
     // A range without lines: the two total rows and the margin, only "合计".

@@ -32,14 +32,7 @@ namespace {
 // name|amounts...|year of every row below the header (column 0 left out).
 QStringList GridRows(const VtGrid *grid)
 {
-    QStringList rows;
-    for (int r = 1; r < grid->RowCount(); ++r) {
-        QStringList cells;
-        for (int c = 1; c < grid->ColCount(); ++c)
-            cells << grid->Cells(c, r);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return GridTexts(grid, 1);
 }
 
 QStringList Headers(const VtGrid *grid)
@@ -52,10 +45,7 @@ QStringList Headers(const VtGrid *grid)
 
 int RowOf(const VtGrid *grid, const QString &name)
 {
-    for (int r = 1; r < grid->RowCount(); ++r)
-        if (grid->Cells(1, r).trimmed() == name)
-            return r;
-    return -1;
+    return GridRowOf(grid, 1, name);
 }
 
 // The values of a chart's bars.
@@ -83,14 +73,6 @@ struct YearPage
     Page page;
 };
 
-// The lines a drill-down statement lists, by their transaction IDs.
-QList<int> Listed(const ReportBook &b, const TReportSql &sql)
-{
-    QList<int> ids;
-    for (const QString &row : b.Rows(sql))
-        ids << row.section(QLatin1Char('|'), 0, 0).toInt();
-    return ids;
-}
 
 } // namespace
 
@@ -201,13 +183,10 @@ private slots:
         QCOMPARE(g->Cells(2, food), QStringLiteral("20.00"));
         QCOMPARE(g->Cells(10, food), QStringLiteral("7.00"));
         QCOMPARE(RowOf(g, QStringLiteral("房租")), -1);
-        QList<TReportSql> opened;
-        SetVtShowTranDetail([&](const QString &sql, const QVariantList &values) {
-            opened << TReportSql(sql, values);
-            return false;
-        });
+        DrillRecorder drill;
+        QList<TReportSql> &opened = drill.Opened;
         y.page.gridreportDblClickCell(food, 2);
-        QCOMPARE(Listed(b, opened.takeLast()), QList<int>{b.E});
+        QCOMPARE(DrillRecorder::Listed(b, opened.takeLast()), QList<int>{b.E});
         y.Year(2024, false);
         QCOMPARE(Headers(y.page.GridReport).mid(2),
                  (QStringList{"第1-3月", "第4-6月", "第7-9月", "第10-12月", "全年"}));
@@ -250,11 +229,8 @@ private slots:
         ReportBook b;
         YearPage<TReportYearInexPage> y;
         y.Year(2024, months);
-        QList<TReportSql> opened;
-        SetVtShowTranDetail([&](const QString &sql, const QVariantList &values) {
-            opened << TReportSql(sql, values);
-            return false;
-        });
+        DrillRecorder drill;
+        QList<TReportSql> &opened = drill.Opened;
         y.page.gridreportDblClickCell(RowOf(y.page.GridReport, category), col);
         if (lines.isEmpty()) {
             QVERIFY(opened.isEmpty());
@@ -266,7 +242,7 @@ private slots:
         QList<int> expected;
         for (const QString &l : lines.split(QLatin1Char(',')))
             expected << ids.value(l);
-        QCOMPARE(Listed(b, opened.first()), expected);
+        QCOMPARE(DrillRecorder::Listed(b, opened.first()), expected);
     }
 
     // The chart sheet: "所有收入" bars are the total row's months; a

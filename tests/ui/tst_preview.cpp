@@ -31,7 +31,8 @@ struct TDrawnText
     QString Text;
     QPointF Pos;
     bool Bold;
-    double Width = 0; // the advance of the whole text, clip or no clip
+    double Width = 0;
+    bool StrikeOut = false; // the advance of the whole text, clip or no clip
 };
 
 class TRecordingEngine : public QPaintEngine
@@ -48,7 +49,8 @@ public:
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        Texts.append({item.text(), p, item.font().bold(), QFontMetricsF(item.font()).horizontalAdvance(item.text())});
+        Texts.append({item.text(), p, item.font().bold(), QFontMetricsF(item.font()).horizontalAdvance(item.text()),
+                      item.font().strikeOut() || m_font.strikeOut()});
     }
     void drawRects(const QRect *rects, int count) override
     {
@@ -410,6 +412,31 @@ private slots:
                 red = c.red() > 120 && c.green() < 80 && c.blue() < 80;
             }
         QVERIFY(red);
+    }
+
+    // A bold cell prints bold and a struck-out one struck out; the others
+    // of their rows stay plain.
+    void printKeepsBoldAndStruckOutCells()
+    {
+        VtGrid grid;
+        FillRows(grid, 2);
+        grid.SetCells(1, 1, QStringLiteral("还清"));
+        grid.SetCellStrikeOut(1, 1, true);
+        grid.SetCells(1, 2, QStringLiteral("合计"));
+        grid.SetCellBold(1, 2, true);
+        TGridPreviewForm form;
+        form.RenderAdvGrid(&grid);
+        const TPageDrawing drawing = Replay(form.Preview()->Page(0));
+        QHash<QString, TDrawnText> byText;
+        for (const TDrawnText &t : drawing.Texts)
+            byText.insert(t.Text, t);
+        QVERIFY(byText.contains(QStringLiteral("还清")));
+        QVERIFY(byText.value(QStringLiteral("还清")).StrikeOut);
+        QVERIFY(!byText.value(QStringLiteral("还清")).Bold);
+        QVERIFY(byText.value(QStringLiteral("合计")).Bold);
+        QVERIFY(!byText.value(QStringLiteral("合计")).StrikeOut);
+        QVERIFY(byText.contains(grid.Cells(2, 1)));
+        QVERIFY(!byText.value(grid.Cells(2, 1)).StrikeOut);
     }
 
     void dateTokens_data()

@@ -367,6 +367,13 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
             const QRect cell(x, y, col.Width, rowHeight);
             p->save();
             p->setClipRect(cell);
+            if (r > 0 && (Grid->CellBold(col.Col, r) || Grid->CellStrikeOut(col.Col, r))) {
+                // totals print bold, an entry that no longer counts struck out
+                QFont font = song;
+                font.setBold(Grid->CellBold(col.Col, r));
+                font.setStrikeOut(Grid->CellStrikeOut(col.Col, r));
+                p->setFont(font);
+            }
             const QColor colour = r > 0 ? Grid->FontColor(col.Col, r) : QColor();
             p->setPen(colour.isValid() ? colour : QColor::fromRgb(VtThemeColor::PrintText));
             const Qt::Alignment align = (Grid->ColumnAlignment(col.Col) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;

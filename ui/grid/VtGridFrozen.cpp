@@ -1,0 +1,102 @@
+#include "VtGridFrozen.h"
+
+#include "VtGrid.h"
+#include "VtTheme.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+
+class FrozenView : public QTableView
+{
+public:
+    FrozenView(VtGrid *AGrid) : QTableView(AGrid), FGrid(AGrid)
+    {
+        setObjectName(QStringLiteral("vtFrozenColumns"));
+        setModel(AGrid->model());
+        setSelectionModel(AGrid->selectionModel());
+        setItemDelegate(AGrid->itemDelegate());
+        VtThemeItemView(this);
+        setAlternatingRowColors(AGrid->alternatingRowColors());
+        setShowGrid(false);
+        setFrameShape(QFrame::NoFrame);
+        setSelectionBehavior(AGrid->selectionBehavior());
+        setSelectionMode(AGrid->selectionMode());
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setFocusPolicy(Qt::NoFocus);
+        setWordWrap(false);
+        verticalHeader()->setVisible(false);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setMinimumHeight(AGrid->horizontalHeader()->minimumHeight());
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(AGrid->verticalScrollMode());
+        AGrid->viewport()->stackUnder(this);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, AGrid->verticalScrollBar(), &QScrollBar::setValue);
+        connect(AGrid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        connect(AGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Sync(); });
+        connect(AGrid->verticalHeader(), &QHeaderView::sectionResized, this,
+                [this](int row, int, int size) { setRowHeight(row, size); });
+        connect(AGrid->model(), &QAbstractItemModel::columnsInserted, this, [this] { Sync(); });
+        connect(AGrid->model(), &QAbstractItemModel::columnsRemoved, this, [this] { Sync(); });
+        connect(AGrid->model(), &QAbstractItemModel::rowsInserted, this, [this] { Sync(); });
+        connect(this, &QTableView::doubleClicked, AGrid,
+                [AGrid](const QModelIndex &index) { emit AGrid->DblClickCell(index.row() + 1, index.column()); });
+        connect(AGrid, &VtGrid::Resized, this, [this] { Sync(); });
+    }
+
+    int Count = 0;
+
+    void Sync()
+    {
+        const int cols = FGrid->columnCount();
+        int width = 0;
+        for (int c = 0; c < cols; ++c) {
+            const bool frozen = c < Count;
+            setColumnHidden(c, !frozen || FGrid->isColumnHidden(c));
+            if (frozen) {
+                setColumnWidth(c, FGrid->columnWidth(c));
+                if (!FGrid->isColumnHidden(c))
+                    width += FGrid->columnWidth(c);
+            }
+        }
+        for (int r = 0; r < FGrid->rowCount(); ++r)
+            setRowHeight(r, FGrid->rowHeight(r));
+        const int frame = FGrid->frameWidth();
+        setGeometry(FGrid->verticalHeader()->width() + frame, frame, width,
+                    FGrid->viewport()->height() + FGrid->horizontalHeader()->height());
+        setVisible(Count > 0 && width > 0);
+    }
+
+private:
+    VtGrid *FGrid;
+};
+
+FrozenView *FindView(const VtGrid *AGrid)
+{
+    return AGrid->findChild<FrozenView *>(QStringLiteral("vtFrozenColumns"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void VtFreezeLeadingColumns(VtGrid *AGrid, int ACount)
+{
+    FrozenView *view = FindView(AGrid);
+    if (!view) {
+        if (ACount <= 0)
+            return;
+        view = new FrozenView(AGrid);
+    }
+    view->Count = ACount;
+    view->Sync();
+}
+
+int VtFrozenColumnCount(const VtGrid *AGrid)
+{
+    const FrozenView *view = FindView(AGrid);
+    return view && !view->isHidden() ? view->Count : 0;
+}
