@@ -57,11 +57,11 @@ int Count(TGlobalObject &global, const QString &sql, const QVariantList &params 
 }
 
 // Answers every question with Answer and records the texts.
-class TAnswering : public TVtMessageService
+class TQuestionLog : public TVtMessageService
 {
 public:
-    explicit TAnswering(int answer) : Answer(answer) { m_previous = SetVtMessageService(this); }
-    ~TAnswering() override { SetVtMessageService(m_previous); }
+    explicit TQuestionLog(int answer) : Answer(answer) { m_previous = SetVtMessageService(this); }
+    ~TQuestionLog() override { SetVtMessageService(m_previous); }
     int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons, int, int, int,
                               const QString &) override
     {
@@ -215,14 +215,14 @@ private slots:
         const QString writeOffs = QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE AcctIDA=:A AND LParam='WRITEOFF'");
         int row = l.Select(QStringLiteral("现金"));
         {
-            TAnswering no(mrNo);
+            TQuestionLog no(mrNo);
             l.page.atWriteoff->trigger();
             QCOMPARE(no.Messages, QStringList{QStringLiteral("注销后账户余额将清零，但历史明细将保留。确实要注销吗？")});
         }
         QVERIFY(!cash->WriteOff());
         QCOMPARE(Count(l.G(), writeOffs, {id}), 0);
         {
-            TAnswering yes(mrYes);
+            TQuestionLog yes(mrYes);
             l.page.atWriteoff->trigger();
         }
         QVERIFY(cash->WriteOff());
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(l.page.atWriteoff->text(), QStringLiteral("取消注销"));
         QCOMPARE(RowOf(l.page, QStringLiteral("现金")), row); // the row stays
         {
-            TAnswering yes(mrYes);
+            TQuestionLog yes(mrYes);
             l.page.atWriteoff->trigger();
             QCOMPARE(yes.Messages, QStringList{QStringLiteral("确实要取消注销吗？")});
         }

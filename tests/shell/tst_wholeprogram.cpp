@@ -225,8 +225,8 @@ private slots:
         window->EndSession(false);
     }
 
-    // The wizard's types: one whose wizard is not built is disabled and says
-    // so; every other one opens its wizard.
+    // The wizard's types: every type's wizard is registered, so each one
+    // opens (a type without one would be disabled and say so).
     void wizardTypes()
     {
         auto window = Window();
@@ -256,7 +256,7 @@ private slots:
         });
         VtAddAccountWizard()(window.get(), 10);
         QCOMPARE(answer.shown.size(), 1);
-        QVERIFY(disabled > 0);
+        QCOMPARE(disabled, 0);
         QVERIFY(opened > 1);
         for (const QString &message : messages.messages)
             QVERIFY2(!IsDeveloperText(message), qPrintable(message));
