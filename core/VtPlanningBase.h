@@ -31,6 +31,14 @@ public:
     virtual bool DeferAlert(int poolId) = 0;
     // Deletes a threshold and its stored row; nothing when no threshold has that ID.
     virtual void DeleteAlertItem(int id) = 0;
+    // Deletes every threshold of one kind set for an object (a deleted
+    // currency's rate alerts), rows and items; the caller holds the database
+    // transaction. A model without thresholds has nothing to delete.
+    virtual void DeleteObjectAlertItem(int objectId, TAlertType alertType)
+    {
+        (void)objectId;
+        (void)alertType;
+    }
     // The monthly limit set for an income or expense category (the first
     // threshold of kind alInex for the object): true and the amount in
     // ALimit when there is one. A model without thresholds of that kind has

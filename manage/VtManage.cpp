@@ -16,6 +16,8 @@
 #include "VtEntryServices.h"
 #include "VtOjectCombo.h"
 #include "ContactDlgFrm.h"
+#include "CurrencyPageUnit.h"
+#include "VtTranObjectCurrency.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectContact.h"
 
@@ -36,6 +38,7 @@ void RegisterManageClasses()
     classes.RegisterClass<TAcctWizGoldForm>(QStringLiteral("TAcctWizGoldForm"));
     classes.RegisterClass<TAcctWizForeignForm>(QStringLiteral("TAcctWizForeignForm"));
     classes.RegisterClass<TAcctWizMultiForm>(QStringLiteral("TAcctWizMultiForm"));
+    classes.RegisterClass<TCurrencyPage>(QStringLiteral("TCurrencyPage"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;
@@ -50,6 +53,10 @@ void RegisterManageClasses()
         return group ? group->ID() : 0;
     });
 
+    SetVtAddRecordDialog(TVtAddKind::Currency, [](QWidget *parent) {
+        TCurrencyItem *currency = AddCurrencyDlg(parent);
+        return currency ? currency->ID() : 0;
+    });
     SetVtAddRecordDialog(TVtAddKind::Contact, [](QWidget *parent) {
         TContactItem *contact = AddContactDlg(parent);
         return contact ? contact->ID() : 0;
