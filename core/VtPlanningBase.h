@@ -47,6 +47,14 @@ public:
         (void)valueType;
         (void)comment;
     }
+    // Deletes every threshold of one kind set for an object (a deleted
+    // currency's rate alerts), rows and items; the caller holds the database
+    // transaction. A model without thresholds has nothing to delete.
+    virtual void DeleteObjectAlertItem(int objectId, TAlertType alertType)
+    {
+        (void)objectId;
+        (void)alertType;
+    }
     // The monthly limit set for an income or expense category (the first
     // threshold of kind alInex for the object): true and the amount in
     // ALimit when there is one. A model without thresholds of that kind has

@@ -2,6 +2,12 @@
 
 #include "AccountDlgFrm.h"
 #include "AcctWizGroupFrm.h"
+#include "AddCurrencyFrm.h"
+#include "CurrencyDlgFrm.h"
+#include "VtDialogs.h"
+#include "VtGlobal.h"
+#include "VtPlanningBase.h"
+#include "VtTranObjectCurrency.h"
 #include "VtAccount.h"
 #include "VtAcctDisplay.h"
 
@@ -30,4 +36,53 @@ TAcctGroupItem *ShowAddAccountGroupWizard(QWidget *AParent)
     layout->addWidget(wizard);
     VtExecModal(dialog);
     return static_cast<TAcctGroupItem *>(wizard->NewItem());
+}
+
+// ---------------------------------------------------------------------------
+// currencies
+
+TCurrencyItem *AddCurrencyDlg(QWidget *AParent)
+{
+    TAddCurrencyForm dialog(AParent);
+    dialog.InitForm();
+    VtExecModal(dialog);
+    return dialog.FDlResult;
+}
+
+TCurrencyItem *EditCurrencyDlg(int ACurrID, QWidget *AParent)
+{
+    TCurrency *list = VtRequireGlobal().CurrencyList();
+    const auto *item = dynamic_cast<const TCurrencyItem *>(list->FindItemID(ACurrID));
+    if (!item)
+        return nullptr;
+    TCurrencyDlgForm dialog(AParent);
+    dialog.FActionState = asUpdate;
+    dialog.TempObject()->Assign(*item);
+    dialog.InitForm();
+    VtExecModal(dialog);
+    return dialog.FDlResult;
+}
+
+bool DeleteCurrency(int ACurrID)
+{
+    TGlobalObject &global = VtRequireGlobal();
+    TCurrency *list = global.CurrencyList();
+    auto *item = dynamic_cast<TCurrencyItem *>(list->FindItemID(ACurrID));
+    if (!item)
+        return false;
+    const QString name = item->Name();
+    if (!list->CanDelCurrency(ACurrID)) {
+        ShowPlainMessage(name + QStringLiteral("已经被使用了，不能删除！"));
+        return false;
+    }
+    if (ShowMessageDlg(QStringLiteral("确实要删除") + name + QStringLiteral("吗？"), mtWarning, mbYes | mbNo) != mrYes)
+        return false;
+    VtInTrans(global, QStringLiteral("VtBusinessDlg"), QStringLiteral("DeleteCurrency"), [&] {
+        item->Delete();
+        if (TAlertMasterBase *alerts = global.AlertList())
+            alerts->DeleteObjectAlertItem(ACurrID, alCurrency);
+    });
+    // Out of the list once its rows are gone for good.
+    list->DeleteByID(ACurrID);
+    return true;
 }

@@ -23,6 +23,8 @@
 #include "VtRegisterServices.h"
 #include "ContactDlgFrm.h"
 #include "InventoryDlgFrm.h"
+#include "CurrencyPageUnit.h"
+#include "VtTranObjectCurrency.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectContact.h"
 
@@ -47,6 +49,7 @@ void RegisterManageClasses()
     classes.RegisterClass<TAcctWizFixForm>(QStringLiteral("TAcctWizFixForm"));
     classes.RegisterClass<TAcctWizInsureForm>(QStringLiteral("TAcctWizInsureForm"));
     classes.RegisterClass<TAcctWizRightDebtForm>(QStringLiteral("TAcctWizRightDebtForm"));
+    classes.RegisterClass<TCurrencyPage>(QStringLiteral("TCurrencyPage"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;
@@ -65,6 +68,10 @@ void RegisterManageClasses()
     // account through the same dialog.
     SetVtShowAcctDeleteDlg([](int acctId) { return ShowAcctDeleteForm(acctId); });
 
+    SetVtAddRecordDialog(TVtAddKind::Currency, [](QWidget *parent) {
+        TCurrencyItem *currency = AddCurrencyDlg(parent);
+        return currency ? currency->ID() : 0;
+    });
     SetVtAddRecordDialog(TVtAddKind::Contact, [](QWidget *parent) {
         TContactItem *contact = AddContactDlg(parent);
         return contact ? contact->ID() : 0;

@@ -225,7 +225,7 @@ public:
     void UpdateAlertMasterItem(TAlertType alertType, bool needAlert, TAlertWay alertWay, int keepList);
     void DeleteAlertItem(int id) override;
     void DeleteObjectAlertItem(int objectId);
-    void DeleteObjectAlertItem(int objectId, TAlertType alertType);
+    void DeleteObjectAlertItem(int objectId, TAlertType alertType) override;
 
     bool HandleAlertMessage(const TAlertMsg &alertMsg) override;
     int AlertPayCard() override;

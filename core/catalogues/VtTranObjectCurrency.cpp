@@ -114,19 +114,79 @@ void TCurrency::UpdateNameCode(int objeId, const QString &chineseName, const QSt
 {
     try {
         TGlobalObject *global = Global();
+        auto *item = dynamic_cast<TCurrencyItem *>(FindItemID(objeId));
+        const QString oldName = item ? item->Name()
+                                     : NullToStr(global->SqlOneValue(
+                                           QStringLiteral("SELECT ChineseName FROM ObjeCurrency WHERE ObjeID=:ObjeID"),
+                                           QVariantList{objeId}));
         global->ExecSql(QStringLiteral("UPDATE ObjeList SET ObjeName=:ObjeName,StandardCode=:StandardCode "
                                        "WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
                         QVariantList{chineseName, standardCode, objeId, int(otCurrency)});
         global->ExecSql(QStringLiteral("UPDATE ObjeCurrency SET ChineseName=:ChineseName,StandardCode=:StandardCode "
                                        "WHERE ObjeID=:ObjeID"),
                         QVariantList{chineseName, standardCode, objeId});
-        if (auto *item = dynamic_cast<TCurrencyItem *>(FindItemID(objeId))) {
+        // Objects name their currency by its name: they follow the rename, or
+        // they would lose their currency.
+        if (!oldName.isEmpty() && oldName != chineseName)
+            RenameQuotingObjects(oldName, chineseName);
+        if (item) {
+            RestoreNameOnRollback(item);
             item->SetName(chineseName);
             item->SetStandardCode(standardCode);
         }
     } catch (const std::exception &e) {
         RaiseError(e, UnitCurrency(), QStringLiteral("TCurrency.UpdateNameCode"));
     }
+}
+
+void TCurrency::RenameQuotingObjects(const QString &oldName, const QString &newName)
+{
+    TGlobalObject *global = Global();
+    // Constant table names; the names are bound.
+    static const char *const tables[] = {"ObjeList", "ObjeSecurity", "ObjeOpenFund", "ObjeGold"};
+    for (const char *table : tables) {
+        global->ExecSql(QStringLiteral("UPDATE %1 SET CurrName=:NewName WHERE CurrName=:OldName").arg(QLatin1String(table)),
+                        QVariantList{newName, oldName});
+    }
+    // The loaded items of the kinds that name their currency; a list not
+    // loaded yet reads the new rows when it loads.
+    static const TGlobalList lists[] = {TGlobalList::SecurityList, TGlobalList::OpenFundList, TGlobalList::GoldList};
+    for (TGlobalList kind : lists) {
+        if (!global->HasList(kind))
+            continue;
+        auto *list = dynamic_cast<TTranObject *>(global->List(kind));
+        if (!list)
+            continue;
+        for (int i = 0; i < list->Count(); ++i) {
+            TTranObjectItem *object = list->Items(i);
+            if (object->CurrName() != oldName)
+                continue;
+            if (global->InTrans()) {
+                const std::weak_ptr<const void> life = object->LifeToken();
+                global->OnTransEnd([object, oldName, life](bool committed) {
+                    if (!committed && !life.expired())
+                        object->SetCurrName(oldName);
+                });
+            }
+            object->SetCurrName(newName);
+        }
+    }
+}
+
+void TCurrency::RestoreNameOnRollback(TCurrencyItem *item)
+{
+    TGlobalObject *global = Global();
+    if (!global->InTrans())
+        return;
+    const QString oldName = item->Name();
+    const QString oldCode = item->StandardCode();
+    const std::weak_ptr<const void> life = item->LifeToken();
+    global->OnTransEnd([item, oldName, oldCode, life](bool committed) {
+        if (committed || life.expired())
+            return;
+        item->SetName(oldName);
+        item->SetStandardCode(oldCode);
+    });
 }
 
 void TCurrency::UpdatePrice(int objeId, Money price, const TDateTime &priceDate)

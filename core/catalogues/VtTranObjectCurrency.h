@@ -36,7 +36,10 @@ public:
     void LoadFromDB() override;
 
     // Renames the currency in ObjeList, ObjeCurrency and the list item; the
-    // history keeps the old code.
+    // history keeps the old code. The securities, funds and gold quoted in
+    // the currency (their CurrName, in ObjeList, their kind tables and the
+    // loaded items) take the new name. In the caller's transaction the
+    // loaded items get their old names back when it rolls back.
     void UpdateNameCode(int objeId, const QString &chineseName, const QString &standardCode);
     // A rate typed or fetched for a date (the price-entry rule). Nothing for
     // the base currency or a currency not in the list.
@@ -62,4 +65,6 @@ public:
 
 private:
     int BaseCurrID() const;
+    void RenameQuotingObjects(const QString &oldName, const QString &newName);
+    void RestoreNameOnRollback(TCurrencyItem *item);
 };

@@ -17,10 +17,13 @@
 #include "AcctWizInvestBaseFrm.h"
 #include "AcctWizSecurityFrm.h"
 #include "AcctWizValuableFrm.h"
+#include "AddCurrencyFrm.h"
 #include "ContactDelDlgFrm.h"
 #include "ModGroupFrm.h"
 #include "ReportAcctTrendFrm.h"
 #include "VtInstitutionCombo.h"
+#include "CurrencyDlgFrm.h"
+#include "CurrencyPageUnit.h"
 #include "ContactDlgFrm.h"
 #include "InventoryDlgFrm.h"
 #include "VtAccount.h"
@@ -29,6 +32,7 @@
 #include "VtTranObjectInventory.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectContact.h"
+#include "VtTranObjectCurrency.h"
 #include "VtTreeCombo.h"
 #include "VtGridEditLink.h"
 #include "VtOjectCombo.h"
@@ -535,5 +539,39 @@ int main(int argc, char **argv)
         dialog.OkButton()->click();
         Save(&dialog, QStringLiteral("inventory-duplicate.png"));
     }
+    // The currency page: the base currency's rate sheet, the dollar's trend,
+    // the add and edit dialogs.
+    {
+        global.CurrencyList()->UpdatePrice(global.Code().SC_USD(), *Money::Parse(QStringLiteral("6.85")),
+                                           TDateTime::Encode(2014, 6, 30));
+        global.CurrencyList()->UpdatePrice(global.Code().SC_USD(), *Money::Parse(QStringLiteral("6.2")),
+                                           TDateTime::Encode(2014, 12, 31));
+        TCurrencyPage page;
+        page.resize(1100, 720);
+        page.show();
+        page.ActivatePage();
+        Save(&page, QStringLiteral("currency-rates.png"));
+        page.SelectRow(global.Code().SC_USD());
+        emit page.GridMaster->NavigationKeyUp(Qt::Key_Down);
+        page.rbttrend->click();
+        Save(&page, QStringLiteral("currency-trend.png"));
+    }
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        if (auto *add = qobject_cast<TAddCurrencyForm *>(&dialog)) {
+            add->GridMaster->SelectRow(3);
+            add->cceprice->SetValue(0);
+            add->OkButton()->click();
+            Save(&dialog, QStringLiteral("currency-add.png"));
+        } else {
+            Save(&dialog, QStringLiteral("currency-edit.png"));
+        }
+        TVtHintBalloonControl::CloseHintBalloons();
+        return int(mrCancel);
+    });
+    AddCurrencyDlg();
+    EditCurrencyDlg(global.Code().SC_USD());
     return 0;
 }

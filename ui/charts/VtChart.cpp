@@ -400,6 +400,16 @@ bool TVtChart::ChartAcctMarginMonthTrend(const QString &ASqlStr, TChartStyle, QC
     return true;
 }
 
+bool TVtChart::ChartPriceTrend(const QString &ASqlStr, QChart *AChart, const QVariantList &AParams)
+{
+    TSeries prices = NewSeries(TSeries::skLine);
+    ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
+        AddPoint(prices, VarToDateStr(q.Value(QStringLiteral("PriceDate"))), Field(q, "Price"));
+    });
+    Draw(AChart, {prices}, true, true);
+    return true;
+}
+
 int TVtChart::WholeMonthsBetween(const TDateTime &AFromDate, const TDateTime &AEndDate)
 {
     int months = (AEndDate.Year() - AFromDate.Year()) * 12 + (AEndDate.Month() - AFromDate.Month());

@@ -265,7 +265,9 @@ int TVtNavLabel::CurrentImageIndex() const
 
 QColor TVtNavLabel::CurrentFontColor() const
 {
-    if (FHot && FShowHotBand)
+    if (!isEnabled())
+        return QColor::fromRgb(VtThemeColor::Muted);
+    if (Lit() && FShowHotBand)
         return QColor::fromRgb(VtThemeColor::OnAccent);
     return palette().color(foregroundRole());
 }
@@ -283,7 +285,7 @@ void TVtNavLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = contentsRect();
-    if (FHot && FShowHotBand)
+    if (Lit() && FShowHotBand && isEnabled())
         p.fillRect(rect(), palette().color(QPalette::Highlight));
     int x = r.left() + 2;
     const QIcon icon = ImageAt(FImages, CurrentImageIndex());
@@ -309,6 +311,61 @@ void TVtNavLabel::leaveEvent(QEvent *event)
     FHot = false;
     update();
     QLabel::leaveEvent(event);
+}
+
+void TVtNavLabel::SetAction(QAction *AAction)
+{
+    if (FAction)
+        disconnect(FAction, nullptr, this, nullptr);
+    FAction = AAction;
+    if (!AAction)
+        return;
+    const auto follow = [this] {
+        setText(FAction->text());
+        setEnabled(FAction->isEnabled());
+        setToolTip(FAction->toolTip() == FAction->text() ? QString() : FAction->toolTip());
+    };
+    follow();
+    connect(AAction, &QAction::changed, this, follow);
+}
+
+void TVtNavLabel::Activate()
+{
+    if (!isEnabled())
+        return;
+    emit Clicked();
+    if (FAction && FAction->isEnabled())
+        FAction->trigger();
+}
+
+void TVtNavLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Activate();
+}
+
+void TVtNavLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && event->modifiers() == Qt::NoModifier) {
+        Activate();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TVtNavLabel::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void TVtNavLabel::focusOutEvent(QFocusEvent *event)
+{
+    QLabel::focusOutEvent(event);
+    update();
 }
 
 // ---------------------------------------------------------------------------

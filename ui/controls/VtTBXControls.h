@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -76,7 +77,11 @@ private:
     bool FHot = false;
 };
 
-// A navigation entry that lights up under the mouse.
+// A navigation entry that lights up under the mouse. It says Clicked on a
+// left click, and, when its owner gives it a focus policy, on Enter, Return
+// or Space while it has the focus (it is lit while focused). Bound to an
+// action (SetAction) it shows the action's text, follows its enabled state
+// and triggers it when clicked.
 class TVtNavLabel : public QLabel
 {
     Q_OBJECT
@@ -103,12 +108,27 @@ public:
     QColor CurrentFontColor() const;
     QSize sizeHint() const override;
 
+    void SetAction(QAction *AAction);
+    QAction *Action() const { return FAction; }
+
+signals:
+    void Clicked();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Hot under the mouse, or focused.
+    bool Lit() const { return FHot || hasFocus(); }
+    void Activate();
+
+    QPointer<QAction> FAction;
     bool FShowHotBand = true;
     QList<QIcon> FImages;
     int FImageIndex = -1;

@@ -17,6 +17,7 @@ TVtHelpTopicHandler g_helpHandler;
 TVtTransactDlgLauncher g_transactDlg;
 TVtTransactDlgNewTypeLauncher g_transactDlgNewType;
 TVtAddPlanDlg g_addPlanDlg;
+TVtInfoUpdateDlg g_infoUpdateDlg;
 TVtAcctValueTrendSql g_acctValueTrendSql;
 TVtInexRatioSql g_incomeRatioSql;
 TVtInexRatioSql g_expenseRatioSql;
@@ -164,6 +165,25 @@ bool VtShowAddPlanDlg(TActionState APlanAction, TVtCollectionItem *AValue, bool 
         return false;
     }
     return g_addPlanDlg(APlanAction, AValue, AEventAlert, ATranType);
+}
+
+TVtInfoUpdateDlg SetVtInfoUpdateDlg(TVtInfoUpdateDlg dialog)
+{
+    return Exchange(g_infoUpdateDlg, std::move(dialog));
+}
+
+bool VtHasInfoUpdateDlg()
+{
+    return bool(g_infoUpdateDlg);
+}
+
+void VtShowInfoUpdateDlg()
+{
+    if (!g_infoUpdateDlg) {
+        qCDebug(lcUi) << "no reference-data update dialog registered; nothing opened";
+        return;
+    }
+    g_infoUpdateDlg();
 }
 
 TVtAcctValueTrendSql SetVtAcctValueTrendSql(TVtAcctValueTrendSql builder)

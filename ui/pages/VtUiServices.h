@@ -96,6 +96,18 @@ bool VtHasAddPlanDlg();
 bool VtShowAddPlanDlg(TActionState APlanAction, TVtCollectionItem *AValue, bool AEventAlert, TTranType ATranType);
 
 // ---------------------------------------------------------------------------
+// The reference-data update dialog (registered by the shell's online services)
+
+// Opens the dialog that updates the book's reference data from the maker's
+// service; the caller does nothing with its outcome.
+using TVtInfoUpdateDlg = std::function<void()>;
+TVtInfoUpdateDlg SetVtInfoUpdateDlg(TVtInfoUpdateDlg dialog);
+// Whether one is registered ("联网更新" is disabled while none is).
+bool VtHasInfoUpdateDlg();
+// Nothing while none is registered.
+void VtShowInfoUpdateDlg();
+
+// ---------------------------------------------------------------------------
 // Report statements (registered by the reports layer)
 
 // A statement and the values of its parameters, bound by position.
