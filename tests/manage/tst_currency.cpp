@@ -30,10 +30,10 @@ constexpr int kEUR = 50000004;
 constexpr int kXXX = 50000099;
 
 // Answers every question with the given button and records the texts.
-class TAnswering : public vttest::TRecordingMessages
+class TCurrencyQuestions : public vttest::TRecordingMessages
 {
 public:
-    explicit TAnswering(int AAnswer) : m_answer(AAnswer) {}
+    explicit TCurrencyQuestions(int AAnswer) : m_answer(AAnswer) {}
     int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int a, int b, int c,
                               const QString &d) override
     {
@@ -332,7 +332,7 @@ private slots:
             QVERIFY(page.gridrate->RowCount() > 1);
         }
         // The Delete key asks nothing for a currency that cannot go.
-        TAnswering answers(mrNo);
+        TCurrencyQuestions answers(mrNo);
         page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&page));
         page.GridMaster->setFocus();
@@ -397,7 +397,7 @@ private slots:
         page.ActivatePage();
         page.Select(kEUR);
         const int rows = page.GridMaster->RowCount();
-        TAnswering answers(answer);
+        TCurrencyQuestions answers(answer);
         page.btndelete->click();
         TGlobalObject::RegisterListFactory(TGlobalList::AlertList, VtCoreListFactory(TGlobalList::AlertList));
         QCOMPARE(answers.messages, QStringList{message});
