@@ -61,13 +61,6 @@ QStringList &BookUpgrades()
         QStringLiteral("CREATE INDEX IF NOT EXISTS InexCategory_Parent ON InexCategory (ParentID)")};
     return statements;
 }
-bool HasTable(TVtDataBase &db, const QString &table)
-{
-    return !db.SqlOneValue(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=:Name"),
-                           QVariantList{table})
-                .isNull();
-}
-
 // Every library embeds the schema files of the tables it owns (one table per
 // file, named after it). A book made before a table existed gets it, with the
 // rows its file seeds; a table the book has is never touched, so nothing the
@@ -75,12 +68,18 @@ bool HasTable(TVtDataBase &db, const QString &table)
 // is not a book of ours and is left alone.
 void CreateMissingTables(TVtDataBase &db)
 {
-    if (!HasTable(db, QStringLiteral("ProgSystem")))
+    // One read of the book's tables, not one query per schema file: this runs
+    // at every opening.
+    QSet<QString> tables;
+    TVtQueryPtr q = db.OpenSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    for (q->First(); !q->Eof(); q->Next())
+        tables.insert(q->FieldByName(QStringLiteral("name")).AsString());
+    if (!tables.contains(QStringLiteral("ProgSystem")))
         return;
     const QDir dir(QStringLiteral(":/vantrel/schema"));
     for (const QFileInfo &file : dir.entryInfoList(QStringList{QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         const QString table = file.completeBaseName();
-        if (HasTable(db, table))
+        if (tables.contains(table))
             continue;
         QFile sql(file.absoluteFilePath());
         if (!sql.open(QIODevice::ReadOnly))

@@ -272,7 +272,7 @@ void TAcctWizBaseForm::BuildPages()
     cetopenbalance = new TVtCalcEdit(tstopenbalance);
     cetopenbalance->setObjectName(QStringLiteral("cetopenbalance"));
     open->addRow(QStringLiteral("帐户余额："), cetopenbalance);
-    QLabel *openNote = NewNote(tstopenbalance, QStringLiteral("帐户日期与余额是您开始记录该帐户收支流水时的日期与余额。"));
+    QLabel *openNote = NewNote(tstopenbalance, QStringLiteral("账户日期与余额是您开始记录该账户收支流水时的日期与余额。"));
     openNote->setObjectName(QStringLiteral("lblopennote"));
     open->addRow(openNote);
 
@@ -332,7 +332,7 @@ void TAcctWizBaseForm::BuildPages()
     gbxplandetail->setObjectName(QStringLiteral("gbxplandetail"));
     gbxplandetail->setVisible(false);
     auto *planBox = new QVBoxLayout(gbxplandetail);
-    auto *autoAcctLabel = new QLabel(QStringLiteral("每次存取款将自动记入以下帐户"), gbxplandetail);
+    auto *autoAcctLabel = new QLabel(QStringLiteral("每次存取款将自动记入以下账户"), gbxplandetail);
     autoAcctLabel->setObjectName(QStringLiteral("lblautoacct"));
     planBox->addWidget(autoAcctLabel);
     vclautoacct = new TVtListComboBox(gbxplandetail);
