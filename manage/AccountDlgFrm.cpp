@@ -9,8 +9,8 @@
 TAccountDlgForm::TAccountDlgForm(QWidget *parent) : TModalForm(parent)
 {
     setObjectName(QStringLiteral("AccountDlgForm"));
-    setWindowTitle(QStringLiteral("增加帐户向导"));
-    SetFormTitle(QStringLiteral("帐户向导"));
+    setWindowTitle(QStringLiteral("增加账户向导"));
+    SetFormTitle(QStringLiteral("账户向导"));
     auto *layout = new QVBoxLayout(TitleBar);
     layout->setContentsMargins(0, 0, 0, 0);
     FormDsp = new TVtAcctDisplay(TitleBar);

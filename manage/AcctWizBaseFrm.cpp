@@ -522,6 +522,7 @@ void TAcctWizBaseForm::PageChanged()
         return;
     // Each step starts at its first field, so typing goes there.
     FocusFirstField();
+    FitWindow();
     const QString comment = k < VtWizard->PageComments().size() ? VtWizard->PageComments().at(k) : QString();
     if (!FMovingForward && k == 0) {
         lbltophint->setText(QStringLiteral("选择账户类型"));
@@ -532,6 +533,18 @@ void TAcctWizBaseForm::PageChanged()
     const int divisor = FMovingForward ? n - 2 : n - 1;
     const int percent = divisor > 0 ? int(double(k) / double(divisor) * 100.0) : 100;
     progresstop->setValue(std::clamp(percent, 0, 100));
+}
+
+void TAcctWizBaseForm::FitWindow()
+{
+    // The host panel does not pass the step's size up, so the window grows
+    // by what this form lacks.
+    if (layout())
+        layout()->activate();
+    const QSize lack = sizeHint() - size();
+    QWidget *top = window();
+    if (top != this && (lack.width() > 0 || lack.height() > 0))
+        top->resize(top->size() + lack.expandedTo(QSize(0, 0)));
 }
 
 void TAcctWizBaseForm::FillCapitalAccounts(TVtListComboBox *ACombo)

@@ -127,6 +127,9 @@ public:
     QCheckBox *chxnew = nullptr;
 
 protected:
+    // Grows the window when a step shows more than it has room for, so
+    // fields are never squeezed below their natural height.
+    void FitWindow();
     // Fills the pickers and the default name, then (in the kinds) the steps.
     virtual void AddPages();
     // Sets FFormAcctType; the kinds call the base first.

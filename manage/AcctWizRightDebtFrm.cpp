@@ -162,6 +162,7 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
         const bool schedule = PayMode() > 0;
         gbxpayway->setVisible(schedule);
         gbxhaspay->setVisible(schedule);
+        FitWindow();
         CalcEveryAmount();
     });
     // The end date follows the start and the term.

@@ -17,6 +17,7 @@
 #include "VtTest.h"
 #include "VtTestBook.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -508,6 +509,45 @@ private slots:
         QCOMPARE(shown, QStringList{error});
         QCOMPARE(stayed, page);
         QVERIFY(added.isEmpty());
+    }
+
+    // By keyboard alone on the deposit sheet: the figures follow the typed
+    // amount and term as the user tabs on, before any button is pressed.
+    void liveFiguresFollowTheKeyboard()
+    {
+        VtTestBook book;
+        Money endBefore, endAfter;
+        TDateTime endDate;
+        QString focusAfterAmount;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizFixForm *>(Wizard(dialog));
+            Next(w);
+            w->FixRadios->button(0)->click();
+            Next(w);
+            Type(w->edtname, QStringLiteral("整存"));
+            Next(w);
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstfixinfo"));
+            w->vclfixamount->setFocus();
+            Keys(QApplication::focusWidget(), QStringLiteral("10000"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focusAfterAmount = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            endBefore = Money::FromDouble(w->vclendamount->Value());
+            // Tab selected the term's text, so typing replaces it.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            endAfter = Money::FromDouble(w->vclendamount->Value());
+            endDate = w->vclfixenddate->Date();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 12);
+        QVERIFY(added.isEmpty());
+        // One year at the template's 1.5 %, then two years at its two-year rate.
+        QVERIFY2(endBefore > Money(10000), qPrintable(endBefore.ToString()));
+        QVERIFY2(endAfter > endBefore, qPrintable(endAfter.ToString()));
+        QCOMPARE(endDate, TDateTime::Today().AddMonths(24));
+        QCOMPARE(focusAfterAmount, QStringLiteral("vclfixtime"));
     }
 };
 VT_TEST_CLASS(TestFixWizard)

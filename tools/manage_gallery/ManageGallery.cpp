@@ -99,6 +99,19 @@ void SaveWithMenus(QWidget *window, const QList<QMenu *> &menus, const QString &
     picture.save(g_folder + QLatin1Char('/') + name);
 }
 
+// Types Latin text into the focused field key by key, as a user does, so
+// the fields' live handlers run.
+void TypeKeys(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
+}
+
 TAcctWizBaseForm *Wizard(QDialog &dialog)
 {
     return qobject_cast<TAcctWizBaseForm *>(static_cast<TAccountDlgForm &>(dialog).FormDsp->ActiveForm());
@@ -268,7 +281,8 @@ int main(int argc, char **argv)
         w->edtname->setText(QStringLiteral("零存整取存单"));
         w->btnnext->click();
         w->btnnext->click();
-        w->vclfixamount->SetValue(500);
+        TypeKeys(w->vclfixamount, QStringLiteral("500"));
+        w->vclfixtime->setFocus();
         Save(&dialog, QStringLiteral("acctwizard-fix-info.png"));
         return int(mrCancel);
     });
