@@ -22,6 +22,8 @@
 #include "VtOjectCombo.h"
 #include "VtRegisterServices.h"
 #include "ContactDlgFrm.h"
+#include "ContactHomePageUnit.h"
+#include "ContactPersonFrm.h"
 #include "InventoryDlgFrm.h"
 #include "CurrencyPageUnit.h"
 #include "VtTranObjectCurrency.h"
@@ -50,6 +52,8 @@ void RegisterManageClasses()
     classes.RegisterClass<TAcctWizInsureForm>(QStringLiteral("TAcctWizInsureForm"));
     classes.RegisterClass<TAcctWizRightDebtForm>(QStringLiteral("TAcctWizRightDebtForm"));
     classes.RegisterClass<TCurrencyPage>(QStringLiteral("TCurrencyPage"));
+    classes.RegisterClass<TContactHomePage>(QStringLiteral("TContactHomePage"));
+    classes.RegisterClass<TContactPersonPage>(QStringLiteral("TContactPersonPage"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;

@@ -42,6 +42,7 @@ bool VtHasRegisterService(TVtRegisterService AService)
     case TVtRegisterService::AcctDelete: return bool(g_acctDelete);
     case TVtRegisterService::ExecAlert: return bool(g_execAlert);
     case TVtRegisterService::AlertSetup: return bool(g_alertSetup);
+    case TVtRegisterService::InexTranDetail: return bool(g_inexDetail);
     }
     return false;
 }

@@ -27,7 +27,7 @@ VT_DECLARE_ENUM(TShowDetailWay, VT_ENUM_TShowDetailWay)
 
 // What a command can ask before it offers itself: whether the layer above
 // registered the hook it runs (see VtCommandGate.h).
-enum class TVtRegisterService { AcctDelete, ExecAlert, AlertSetup };
+enum class TVtRegisterService { AcctDelete, ExecAlert, AlertSetup, InexTranDetail };
 bool VtHasRegisterService(TVtRegisterService AService);
 // Whether the edit dialog of the catalogue object of that account type (20
 // securities, 21 open funds, 22 bonds, 23 other, 25 bank products, 26 gold)

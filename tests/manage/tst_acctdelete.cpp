@@ -324,7 +324,7 @@ private slots:
                 shown << w->property("text").toString();
             // None of the fields shows the password note.
             for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
-                QVERIFY(edit->text() != QLatin1String("不显示"));
+                QVERIFY(edit->text() != QStringLiteral("不显示"));
             Type(dialog.edtname, name);
             Type(dialog.edtdetail, QStringLiteral("日常"));
             dialog.edtopenbank->setFocus();

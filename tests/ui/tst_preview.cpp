@@ -208,7 +208,7 @@ private slots:
             QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
         QVERIFY(!texts.contains(QStringLiteral("代码"))); // hidden column
         for (const TDrawnText &t : page.Texts)
-            if (t.Text == QLatin1String("名称"))
+            if (t.Text == QStringLiteral("名称"))
                 QVERIFY(t.Bold);
         QCOMPARE(form.PageStatusText(), QStringLiteral("第 1页/总计1页"));
     }

@@ -25,6 +25,8 @@
 #include "CurrencyDlgFrm.h"
 #include "CurrencyPageUnit.h"
 #include "ContactDlgFrm.h"
+#include "ContactHomePageUnit.h"
+#include "ContactPersonFrm.h"
 #include "InventoryDlgFrm.h"
 #include "VtAccount.h"
 #include "VtDateEdit.h"
@@ -552,6 +554,52 @@ int main(int argc, char **argv)
         dialog.adjustSize();
         dialog.OkButton()->click();
         Save(&dialog, QStringLiteral("inventory-duplicate.png"));
+    }
+    // The contact pages: family members with their newest payee date, the
+    // other contacts with the group tree, the letter menu and the card.
+    {
+        TGlobalObject &global = *VtGlobalObject();
+        const auto person = [&global](const QString &AName, const QString &AType, const QString &AOrg,
+                                      const QString &APhone, const QString &ABirthday, const QString &AComment) {
+            TContactItem *c = global.ContactList()->Add<TContactItem>();
+            c->SetName(AName);
+            c->SetContactType(AType);
+            c->ContactDetail()->Organization = AOrg;
+            c->ContactDetail()->Phone4 = APhone;
+            c->ContactDetail()->BirthDay = ABirthday;
+            c->ContactDetail()->Comment = AComment;
+            VtInTrans(global, QStringLiteral("gallery"), QStringLiteral("contact"), [&] { c->Add(); });
+        };
+        person(QStringLiteral("李明"), QStringLiteral("家庭成员"), QString(), QStringLiteral("13800138000"),
+               QStringLiteral("1980-03-12"), QStringLiteral("户主"));
+        person(QStringLiteral("王芳"), QStringLiteral("家庭成员"), QString(), QStringLiteral("13900139000"),
+               QStringLiteral("1982-07-25"), QString());
+        person(QStringLiteral("陈医生"), QStringLiteral("机构人员"), QStringLiteral("市第一医院"),
+               QStringLiteral("13700137000"), QString(), QStringLiteral("家庭医生"));
+        person(QStringLiteral("物业公司"), QStringLiteral("机构人员"), QStringLiteral("阳光物业"),
+               QStringLiteral("010-88886666"), QString(), QStringLiteral("每月物业费"));
+        {
+            TContactHomePage page;
+            page.SetPageTag(ptContactHomePage);
+            page.resize(1100, 720);
+            page.show();
+            page.ActivatePage();
+            Save(&page, QStringLiteral("contact-family.png"));
+        }
+        TContactPersonPage page;
+        page.SetPageTag(ptContactPersonPage);
+        page.resize(1100, 720);
+        page.show();
+        page.ActivatePage();
+        page.TreeViewMenu->expandAll();
+        Save(&page, QStringLiteral("contact-others.png"));
+        page.atUpdate->trigger();
+        Save(&page, QStringLiteral("contact-others-edit.png"));
+        page.atcancel->trigger();
+        page.lblFirstpy->menu()->popup(page.lblFirstpy->mapToGlobal(QPoint(0, page.lblFirstpy->height())));
+        QCoreApplication::processEvents();
+        SaveWithMenus(&page, {page.lblFirstpy->menu()}, QStringLiteral("contact-letters.png"));
+        page.lblFirstpy->menu()->hide();
     }
     // The currency page: the base currency's rate sheet, the dollar's trend,
     // the add and edit dialogs.

@@ -36,6 +36,16 @@ TVtNavPanel::TVtNavPanel(TBaseGridPage *APage)
     FLayout->setSpacing(2);
     outer->addLayout(FLayout);
     outer->addStretch(1);
+    FOuter = outer;
+}
+
+void TVtNavPanel::AddWidget(QWidget *AWidget)
+{
+    AWidget->setParent(FLayout->parentWidget());
+    FLayout->addWidget(AWidget, 1);
+    // The links keep their height; the widget takes what the stretch below had.
+    FOuter->setStretchFactor(FLayout, 1);
+    FOuter->setStretch(FOuter->count() - 1, 0);
 }
 
 QLabel *TVtNavPanel::AddGroup(const QString &AName, const QString &ATitle)

@@ -14,7 +14,9 @@
 
 class QAction;
 class QLabel;
+class QBoxLayout;
 class QVBoxLayout;
+class QWidget;
 class TBaseGridPage;
 class TVtNavLabel;
 
@@ -33,6 +35,9 @@ public:
     TVtNavLabel *AddLink(const QString &AName, const QString &ACaption);
     // A link that shows and runs the action (enabled with it).
     TVtNavLabel *AddActionLink(const QString &AName, QAction *AAction);
+    // A widget under the current group (a tree of groups) that takes the
+    // height the links leave.
+    void AddWidget(QWidget *AWidget);
 
     const QList<TVtNavLabel *> &Links() const { return FLinks; }
     TVtNavLabel *Link(const QString &AName) const;
@@ -49,6 +54,7 @@ protected:
 private:
     TVtNavLabel *NewLink(const QString &AName, const QString &ACaption);
 
+    QBoxLayout *FOuter = nullptr;
     QVBoxLayout *FLayout = nullptr;
     QList<TVtNavLabel *> FLinks;
 };
