@@ -6,6 +6,8 @@
 
 #include <QBarCategoryAxis>
 #include <QChart>
+#include <QValueAxis>
+#include <cmath>
 
 using namespace tranui;
 
@@ -82,6 +84,61 @@ private slots:
             QStringLiteral("SELECT '餐费' AS N, 730.3 AS Expense UNION ALL SELECT '房租', 2500"), TChartStyle(style),
             &chart));
         QCOMPARE(Describe(chart), QStringList({kind + QStringLiteral("|支出比例图|餐费=730.30,房租=2500.00|")}));
+    }
+
+    // A pie drawn where bars stood keeps none of their axes; a chart with
+    // nothing to show says so and draws no axis.
+    void axesFollowWhatIsDrawn()
+    {
+        ChartBook b;
+        QChart chart;
+        QVERIFY(TVtChart::ChartInexTrend(QString::fromLatin1(kMonthly), csBar, &chart, {int(ttIncome), int(ttExpense)}));
+        QCOMPARE(chart.axes().size(), 2);
+        QCOMPARE(chart.title(), QString());
+        QVERIFY(TVtChart::ChartIncomeRatio(QString::fromLatin1(kIncomeByCategory), csPie, &chart, {int(ttIncome)}));
+        QVERIFY(chart.axes().isEmpty());
+        QVERIFY(TVtChart::ChartExpenseRatio(QStringLiteral("SELECT '餐费' AS N, 1 AS Expense WHERE 0"), csBar, &chart));
+        QVERIFY(TVtChart::SeriesOf(&chart).value(0).Values.isEmpty());
+        QVERIFY(chart.axes().isEmpty());
+        QCOMPARE(chart.title(), VtChartNoDataText());
+        // Data again: the note goes.
+        QVERIFY(TVtChart::ChartInexTrend(QString::fromLatin1(kMonthly), csLine, &chart, {int(ttIncome), int(ttExpense)}));
+        QCOMPARE(chart.title(), QString());
+    }
+
+    // The value axis runs in steps of 1, 2 or 5 times a power of ten, with
+    // room above the highest value.
+    void valueAxisSteps_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::newRow("thousands") << QStringLiteral("SELECT '一' AS N, 16000 AS Expense UNION ALL SELECT '二', 2500");
+        QTest::newRow("cents") << QStringLiteral("SELECT '一' AS N, 0.37 AS Expense");
+        QTest::newRow("negative") << QStringLiteral("SELECT '一' AS N, -730 AS Expense UNION ALL SELECT '二', 12500");
+    }
+    void valueAxisSteps()
+    {
+        QFETCH(QString, values);
+        ChartBook b;
+        QChart chart;
+        QVERIFY(TVtChart::ChartExpenseRatio(values, csBar, &chart));
+        const auto vertical = chart.axes(Qt::Vertical);
+        QCOMPARE(vertical.size(), 1);
+        auto *y = qobject_cast<QValueAxis *>(vertical.first());
+        QVERIFY(y);
+        const double step = y->tickInterval();
+        const double power = std::pow(10.0, std::floor(std::log10(step)));
+        const double mantissa = step / power;
+        QVERIFY2(qFuzzyCompare(mantissa, 1.0) || qFuzzyCompare(mantissa, 2.0) || qFuzzyCompare(mantissa, 5.0),
+                 qPrintable(QString::number(step)));
+        double high = 0, low = 0;
+        for (const TSeries &s : TVtChart::SeriesOf(&chart))
+            for (double v : s.Values) {
+                high = std::max(high, v);
+                low = std::min(low, v);
+            }
+        QVERIFY(y->max() > high);
+        QVERIFY(y->min() <= low);
+        QVERIFY((y->max() - y->min()) / step <= 8.01);
     }
 
     void incomeAgainstExpenseTakesTheFirstRow()

@@ -1,7 +1,9 @@
 #include "VtTest.h"
 
 #include "VtHintballoon.h"
+#include "VtListBox.h"
 #include "VtListComboBox.h"
+#include "VtPaintRecorder.h"
 #include "VtMemoCombo.h"
 #include "VtOjectCombo.h"
 #include "VtPickerBook.h"
@@ -9,6 +11,8 @@
 #include "VtTreeCombo.h"
 
 #include <QDialog>
+#include <QPicture>
+#include <QStyleOptionViewItem>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -605,6 +609,38 @@ private slots:
         combo.ClearValue();
         QCOMPARE(combo.Value(), QStringLiteral("-1"));
         QCOMPARE(combo.text(), QString());
+    }
+
+    // A drawn row shows each of its texts once, with or without the second
+    // text (a balance) at the right.
+    void RowTextsDrawnOnce_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::newRow("name only") << false;
+        QTest::newRow("name and balance") << true;
+    }
+    void RowTextsDrawnOnce()
+    {
+        QFETCH(bool, second);
+        TVtListBox list;
+        list.resize(240, 120);
+        list.AddItems(QStringLiteral("工资卡"), QStringLiteral("1"), QStringLiteral("1,200.00"), QString());
+        list.SetDrawSecond(second);
+        QStyleOptionViewItem option;
+        option.initFrom(list.viewport());
+        option.rect = QRect(0, 0, 240, 22);
+        option.widget = &list;
+        QPicture picture;
+        QPainter painter(&picture);
+        list.itemDelegate()->paint(&painter, option, list.model()->index(0, 0));
+        painter.end();
+        QStringList drawn = painttest::Replay(picture).Strings();
+        drawn.sort();
+        QStringList expected{QStringLiteral("工资卡")};
+        if (second)
+            expected << QStringLiteral("1,200.00");
+        expected.sort();
+        QCOMPARE(drawn, expected);
     }
 };
 VT_TEST_CLASS(TestListComboBox)

@@ -1,6 +1,8 @@
 #include "VtChart.h"
 
 #include "VtGlobal.h"
+#include "VtMoney.h"
+#include "VtTheme.h"
 #include "VtUiServices.h"
 
 #include <QBarCategoryAxis>
@@ -13,6 +15,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QValueAxis>
+#include <cmath>
 
 namespace {
 
@@ -113,6 +116,20 @@ void AddCategories(QBarCategoryAxis *axis, const QStringList &labels)
     axis->setCategories(categories);
 }
 
+// A step of 1, 2 or 5 times a power of ten that divides the span into at
+// most about six intervals.
+double NiceStep(double span)
+{
+    if (span <= 0)
+        return 1;
+    const double rough = span / 6;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= rough)
+            return m * power;
+    return 10 * power;
+}
+
 void FitValueAxis(QChart *chart, QValueAxis *axis)
 {
     double low = 0, high = 0;
@@ -124,9 +141,43 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
             }
     if (high == low)
         high = low + 1;
-    axis->setRange(low, high * 1.1);
-    axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->applyNiceNumbers();
+    // Headroom of a tenth above and below, so value labels over the bars
+    // are not cut off, then out to whole steps of 1, 2 or 5.
+    const double span = high - low;
+    const double step = NiceStep(span * 1.1);
+    const double top = std::ceil((high + (high > 0 ? span * 0.1 : 0)) / step) * step;
+    const double bottom = std::floor((low - (low < 0 ? span * 0.1 : 0)) / step) * step;
+    axis->setRange(bottom, top);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setMinorTickCount(0);
+    // Group separators ("12,000"); decimals only where the step has them.
+    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+}
+
+// A chart with nothing to show says so in a muted line instead of an empty
+// card or an axis labelled 0, 1, 1, 2 (its empty series stay, so the chart
+// still knows its kind); a chart that shows only pies keeps no axes from an
+// earlier bar or line chart.
+void TidyChart(QChart *chart)
+{
+    bool anyValue = false;
+    bool onAxes = false;
+    for (const TSeries &s : TVtChart::SeriesOf(chart)) {
+        anyValue = anyValue || !s.Values.isEmpty();
+        onAxes = onAxes || s.Kind != TSeries::skPie;
+    }
+    if (!anyValue || !onAxes) {
+        const auto axes = chart->axes();
+        for (QAbstractAxis *axis : axes) {
+            chart->removeAxis(axis);
+            delete axis;
+        }
+    }
+    chart->setTitle(anyValue ? QString() : VtChartNoDataText());
+    chart->setTitleBrush(QColor::fromRgb(VtThemeColor::Muted));
 }
 
 // A series without a title has no legend entry.
@@ -139,7 +190,17 @@ void HideUntitledMarkers(QChart *chart, QAbstractSeries *series)
 
 // Draws the series of one call: the bar series side by side in one bar
 // series of the chart, each pie and line series of its own.
+void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axisLabels);
+
 void Draw(QChart *chart, const QList<TSeries> &list, bool clears, bool axisLabels)
+{
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    DrawSeries(chart, list, clears, axisLabels);
+    TidyChart(chart);
+}
+
+void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axisLabels)
 {
     if (clears)
         ClearChart(chart);
@@ -149,14 +210,18 @@ void Draw(QChart *chart, const QList<TSeries> &list, bool clears, bool axisLabel
         if (s.Kind == TSeries::skPie) {
             auto *pie = new QPieSeries(chart);
             pie->setName(s.Title);
-            for (int i = 0; i < s.Values.size(); ++i) {
-                QPieSlice *slice = pie->append(s.Labels.value(i), s.Values[i]);
-                slice->setLabelVisible(true);
+            for (int i = 0; i < s.Values.size(); ++i)
+                pie->append(s.Labels.value(i), s.Values[i]);
+            // "名称 1,200.00 (9.5%)"; a slice under 3 % keeps its label in
+            // the legend only, so small neighbours do not write over each other.
+            for (int i = 0; i < pie->count(); ++i) {
+                QPieSlice *slice = pie->slices().at(i);
+                QString label = s.Labels.value(i) + QLatin1Char(' ') + VtFormatMoney(s.Values[i]);
+                if (s.Marks == QLatin1String("labelPercent"))
+                    label += QStringLiteral(" (%1%)").arg(slice->percentage() * 100, 0, 'f', 1);
+                slice->setLabel(label);
+                slice->setLabelVisible(slice->percentage() >= 0.03);
             }
-            if (s.Marks == QLatin1String("labelPercent"))
-                for (int i = 0; i < pie->count(); ++i)
-                    pie->slices().at(i)->setLabel(
-                        s.Labels.value(i) + QStringLiteral(" %1%").arg(pie->slices().at(i)->percentage() * 100, 0, 'f', 1));
             pie->setProperty("vtMarks", s.Marks);
             pie->setProperty("vtLabels", s.Labels);
             chart->addSeries(pie);
@@ -248,6 +313,11 @@ bool HoldingShareChart(const QString &sql, const QVariantList &params, TChartSty
 }
 
 } // namespace
+
+QString VtChartNoDataText()
+{
+    return QStringLiteral("暂无数据");
+}
 
 bool TVtChart::ChartIncomeRatio(const QString &ASqlStr, TChartStyle AChartStyle, QChart *AChart,
                                 const QVariantList &AParams)

@@ -25,6 +25,9 @@
 
 class QChart;
 
+// What an empty chart shows, muted, in place of its title: "暂无数据".
+QString VtChartNoDataText();
+
 // One series as drawn.
 struct TVtChartSeriesData
 {

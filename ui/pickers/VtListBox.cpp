@@ -2,6 +2,7 @@
 
 #include "VtTheme.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -33,8 +34,13 @@ public:
             return;
         }
         const QString second = row < FList->SecondItems().size() ? FList->SecondItems().at(row) : QString();
+        // The row's background and focus through the style, without its
+        // text: the two texts are drawn below. (The base paint would fill
+        // the text in again from the model and draw it twice.)
         opt.text.clear();
-        QStyledItemDelegate::paint(painter, opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         const QPalette::ColorGroup group = disabled ? QPalette::Disabled : QPalette::Active;
         painter->save();
         painter->setFont(opt.font);
