@@ -28,6 +28,7 @@
 #include "CurrencyPageUnit.h"
 #include "VtTranObjectCurrency.h"
 #include "TypeTreeDlgFrm.h"
+#include "VtTranObjectCategory.h"
 #include "VtTranObjectContact.h"
 
 void RegisterManageClasses()
@@ -75,6 +76,10 @@ void RegisterManageClasses()
     SetVtAddRecordDialog(TVtAddKind::Currency, [](QWidget *parent) {
         TCurrencyItem *currency = AddCurrencyDlg(parent);
         return currency ? currency->ID() : 0;
+    });
+    SetVtAddRecordDialog(TVtAddKind::InexCategory, [](QWidget *parent) {
+        TInexCategoryItem *category = AddInexCategoryDlg(parent);
+        return category ? category->ID() : 0;
     });
     SetVtAddRecordDialog(TVtAddKind::Contact, [](QWidget *parent) {
         TContactItem *contact = AddContactDlg(parent);
