@@ -24,6 +24,7 @@
 #include "ContactDlgFrm.h"
 #include "ContactHomePageUnit.h"
 #include "ContactPersonFrm.h"
+#include "InexCategoryPageFrm.h"
 #include "InventoryDlgFrm.h"
 #include "CurrencyPageUnit.h"
 #include "VtTranObjectCurrency.h"
@@ -55,6 +56,7 @@ void RegisterManageClasses()
     classes.RegisterClass<TCurrencyPage>(QStringLiteral("TCurrencyPage"));
     classes.RegisterClass<TContactHomePage>(QStringLiteral("TContactHomePage"));
     classes.RegisterClass<TContactPersonPage>(QStringLiteral("TContactPersonPage"));
+    classes.RegisterClass<TInexCategoryPage>(QStringLiteral("TInexCategoryPage"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;

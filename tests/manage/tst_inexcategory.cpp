@@ -4,13 +4,16 @@
 #include "InexCategoryDelDlgFrm.h"
 #include "ContactDlgFrm.h"
 #include "InexCategoryDlgFrm.h"
+#include "InexCategoryPageFrm.h"
 #include "VtBookInvariants.h"
 #include "VtBusinessDlg.h"
 #include "VtFixtureBook.h"
+#include "VtGrid.h"
 #include "VtManageTestKit.h"
 #include "VtOjectCombo.h"
 #include "VtTBXControls.h"
 #include "VtTest.h"
+#include "VtTheme.h"
 #include "VtTranObjectCategory.h"
 
 #include <QCheckBox>
@@ -521,5 +524,297 @@ private:
     TGlobalObject *g = nullptr;
 };
 VT_TEST_CLASS(TestInexCategoryDelete)
+
+
+// --- the category page ------------------------------------------------------
+
+namespace {
+
+class TProbeCategoryPage : public TInexCategoryPage
+{
+public:
+    using TInexCategoryPage::DoAfterFirstClick;
+    int RowOf(const QString &AName) const
+    {
+        for (int r = 1; r < GridMaster->RowCount(); ++r)
+            if (GridMaster->Cells(colName, r).trimmed() == AName)
+                return r;
+        return -1;
+    }
+    // Selects the category's row as a click does.
+    int Select(const QString &AName)
+    {
+        const int row = RowOf(AName);
+        GridMaster->SelectRow(row);
+        GridMaster->setFocus();
+        DoAfterFirstClick(colName);
+        return row;
+    }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int r = 1; r < GridMaster->RowCount(); ++r)
+            names << GridMaster->Cells(colName, r);
+        return names;
+    }
+};
+
+} // namespace
+
+class TestInexCategoryPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterAll(); }
+    void init()
+    {
+        m_book = std::make_unique<vttest::TFixtureBook>(m_dir.path() + QStringLiteral("/p%1.vtb").arg(++m_n));
+        g = m_book->Global();
+        m_page = std::make_unique<TProbeCategoryPage>();
+        m_page->SetPageTag(ptInexCategoryPage);
+        m_page->SetBusinessTag(1);
+        m_page->show();
+        m_page->ActivatePage();
+    }
+    void cleanup()
+    {
+        m_page.reset();
+        m_book.reset();
+    }
+
+    // Each page lists one type, sub-categories indented after their parent,
+    // the built-in categories last.
+    void listsOneType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("income") << 0;
+        QTest::newRow("expense") << 1;
+    }
+    void listsOneType()
+    {
+        QFETCH(int, type);
+        m_page->SetBusinessTag(type);
+        m_page->ActivatePage();
+        VtGrid *grid = m_page->GridMaster;
+        QCOMPARE(grid->RowCount() - 1,
+                 Count(g, QStringLiteral("SELECT COUNT(*) FROM InexCategory WHERE CategoryType=:t"), {type}));
+        const QString typeText = type == 0 ? QStringLiteral("收入") : QStringLiteral("支出");
+        bool builtIn = false;
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            QCOMPARE(grid->Cells(TInexCategoryPage::colType, r), typeText);
+            const int attr = Count(g, QStringLiteral("SELECT InexAttr FROM InexCategory WHERE CategoryID=:a"),
+                                   {grid->Cells(TInexCategoryPage::colID, r).toInt()});
+            QVERIFY2(!builtIn || attr > 1, "a user category after a built-in one");
+            builtIn = attr > 1;
+            QCOMPARE(grid->HasCellIcon(TInexCategoryPage::colFlag, r), attr > 1);
+        }
+        QVERIFY(builtIn);
+        const QString parent = type == 0 ? QStringLiteral("职业收入") : QStringLiteral("食品酒水");
+        const QString child = type == 0 ? QStringLiteral("工资收入") : QStringLiteral("早午晚餐");
+        const int row = m_page->RowOf(parent);
+        QCOMPARE(grid->Cells(TInexCategoryPage::colName, row), parent);
+        QCOMPARE(grid->Cells(TInexCategoryPage::colName, row + 1), QStringLiteral("        ") + child);
+        QCOMPARE(grid->Cells(TInexCategoryPage::colOrdinary, row), QStringLiteral("√"));
+    }
+
+    // The row commands follow the selection.
+    void actionStates_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("moves");
+        QTest::addColumn<bool>("ordinary");
+        QTest::newRow("nothing selected") << QString() << false << false;
+        QTest::newRow("a user category") << QStringLiteral("房租") << true << true;
+        QTest::newRow("a built-in category") << QStringLiteral("余额调减") << false << true;
+    }
+    void actionStates()
+    {
+        QFETCH(QString, category);
+        QFETCH(bool, moves);
+        QFETCH(bool, ordinary);
+        if (category.isEmpty()) {
+            m_page->SetSelectedRow(0);
+            m_page->UpdateActionStates();
+        } else {
+            QVERIFY(m_page->Select(category) > 0);
+        }
+        QCOMPARE(m_page->atUp->isEnabled(), moves);
+        QCOMPARE(m_page->atDown->isEnabled(), moves);
+        QCOMPARE(m_page->atHide->isEnabled(), moves);
+        QCOMPARE(m_page->btnhide->isEnabled(), moves);
+        QCOMPARE(m_page->atOrdinary->isEnabled(), ordinary);
+        QCOMPARE(m_page->atupdate->isEnabled(), !category.isEmpty());
+    }
+
+    // Refusals come before any dialog, in their order.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("change a built-in one") << QStringLiteral("余额调减") << QStringLiteral("atupdate")
+                                               << QStringLiteral("系统性收支，不能修改！");
+        QTest::newRow("delete a built-in one") << QStringLiteral("余额调减") << QStringLiteral("atdelete")
+                                               << QStringLiteral("系统性收支，不能删除！");
+        QTest::newRow("delete 其它支出") << QStringLiteral("其它支出") << QStringLiteral("atdelete")
+                                         << QStringLiteral("其它收入、其它支出项目是系统内建项目，不能删除！");
+        QTest::newRow("delete 其它收入: sub-categories first")
+            << QStringLiteral("其它收入") << QStringLiteral("atdelete")
+            << QStringLiteral("该项目有二级分类，请删除二级分类后再删除本项目！");
+        QTest::newRow("delete a parent") << QStringLiteral("居家物业") << QStringLiteral("atdelete")
+                                         << QStringLiteral("该项目有二级分类，请删除二级分类后再删除本项目！");
+        QTest::newRow("merge a built-in one") << QStringLiteral("余额调减") << QStringLiteral("atMerge")
+                                              << QStringLiteral("系统性收支，不能合并！");
+        QTest::newRow("merge an unused one") << QStringLiteral("邮寄费") << QStringLiteral("atMerge")
+                                             << QStringLiteral("该项目尚未使用，无需合并！");
+    }
+    void refusals()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        if (category == QStringLiteral("其它收入")) {
+            m_page->SetBusinessTag(0);
+            m_page->ActivatePage();
+        }
+        const int row = m_page->Select(category);
+        QVERIFY(row > 0);
+        const QStringList before = m_page->Names();
+        int dialogs = 0;
+        TDialogScript script([&](QDialog &) { ++dialogs; });
+        TAnswering answers(mrOk);
+        auto *action = m_page->findChild<QAction *>(command);
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(answers.messages, QStringList{message});
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(m_page->Names(), before);
+        QCOMPARE(m_page->SelectedRow(), row);
+    }
+
+    // Hiding marks the category and its sub-categories; hiding again clears
+    // them; a sub-category marks its own row only.
+    void hide()
+    {
+        const int row = m_page->Select(QStringLiteral("居家物业"));
+        const int id = g->InexCategoryList()->GetIDByName(QStringLiteral("居家物业"));
+        const auto marks = [&] {
+            QStringList m;
+            for (int r = row - 1; r <= row + 6; ++r)
+                m << m_page->GridMaster->Cells(TInexCategoryPage::colHide, r).trimmed();
+            return m.join(QLatin1Char(','));
+        };
+        QCOMPARE(m_page->atHide->text(), QStringLiteral("隐藏类目"));
+        m_page->btnhide->click();
+        QCOMPARE(marks(), QStringLiteral(",√,√,√,√,√,√,"));
+        QCOMPARE(m_page->atHide->text(), QStringLiteral("取消隐藏"));
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM InexCategory WHERE Hide=1 AND (CategoryID=:a OR ParentID=:b)"),
+                       {id, id}),
+                 6);
+        m_page->btnhide->click();
+        QCOMPARE(marks(), QStringLiteral(",,,,,,,"));
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM InexCategory WHERE Hide=1")), 0);
+        m_page->Select(QStringLiteral("房租"));
+        m_page->atHide->trigger();
+        QCOMPARE(marks(), QStringLiteral(",,,,√,,,"));
+    }
+
+    void everydayToggle()
+    {
+        const int row = m_page->Select(QStringLiteral("房租"));
+        QCOMPARE(m_page->atOrdinary->text(), QStringLiteral("不设为日常收支"));
+        m_page->atOrdinary->trigger();
+        QCOMPARE(m_page->GridMaster->Cells(TInexCategoryPage::colOrdinary, row), QString());
+        QCOMPARE(m_page->atOrdinary->text(), QStringLiteral("设为日常收支"));
+        QCOMPARE(Count(g, QStringLiteral("SELECT Ordinary FROM InexCategory WHERE CategoryName='房租'")), 0);
+    }
+
+    // The first category moved up changes nothing; moved down it goes with
+    // its sub-categories below the next first-level block and stays selected.
+    void move()
+    {
+        m_page->Select(QStringLiteral("食品酒水"));
+        const QStringList before = m_page->Names();
+        m_page->btnup->click();
+        QCOMPARE(m_page->Names(), before);
+        m_page->btndown->click();
+        const QStringList after = m_page->Names();
+        QCOMPARE(after.indexOf(QStringLiteral("衣服饰品")), 0);
+        QCOMPARE(after.indexOf(QStringLiteral("食品酒水")), 4);
+        QCOMPARE(after.value(5), QStringLiteral("        早午晚餐"));
+        QCOMPARE(m_page->SelectedID(), g->InexCategoryList()->GetIDByName(QStringLiteral("食品酒水")));
+    }
+
+    // Only categories nothing refers to are marked.
+    void markUnused()
+    {
+        m_page->atAllNoUse->trigger();
+        const QString used = QStringLiteral(
+            "SELECT COUNT(*) FROM InexCategory c WHERE c.CategoryID=:a AND (EXISTS (SELECT 1 FROM BudgetItem WHERE CategoryID=c.CategoryID)"
+            " OR EXISTS (SELECT 1 FROM InexSystemCategory WHERE CategoryID=c.CategoryID)"
+            " OR EXISTS (SELECT 1 FROM PlanRecord WHERE CategoryID=c.CategoryID)"
+            " OR EXISTS (SELECT 1 FROM TranDetail WHERE CategoryID=c.CategoryID)"
+            " OR EXISTS (SELECT 1 FROM TranBill WHERE AcctID=c.CategoryID))");
+        VtGrid *grid = m_page->GridMaster;
+        int marked = 0;
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const bool red = grid->FontColor(TInexCategoryPage::colName, r) == QColor::fromRgba(VtThemeColor::Negative);
+            QCOMPARE(red, Count(g, used, {grid->Cells(TInexCategoryPage::colID, r).toInt()}) == 0);
+            marked += red ? 1 : 0;
+        }
+        QVERIFY(marked > 0 && marked < grid->RowCount() - 1);
+        QVERIFY(grid->FontColor(TInexCategoryPage::colName, m_page->RowOf(QStringLiteral("物业管理")))
+                != QColor::fromRgba(VtThemeColor::Negative));
+    }
+
+    // The records: Enter on a row edits it, the Delete key deletes it and the
+    // row below takes the selection, "新增" adds and selects.
+    void recordsByKeyboard()
+    {
+        const auto activate = [this] {
+            QApplication::setActiveWindow(m_page.get());
+            return QTest::qWaitForWindowActive(m_page.get());
+        };
+        QVERIFY(activate());
+        m_page->Select(QStringLiteral("早午晚餐"));
+        {
+            TDialogScript script([&](QDialog &d) {
+                auto &dialog = static_cast<TInexCategoryDlgForm &>(d);
+                Type(dialog.edtname, QStringLiteral("一日三餐"));
+                QTest::keyClick(dialog.edtname, Qt::Key_Return);
+            }, true);
+            QTest::keyClick(m_page->GridMaster, Qt::Key_Return);
+        }
+        QCOMPARE(m_page->GridMaster->Cells(TInexCategoryPage::colName, m_page->SelectedRow()),
+                 QStringLiteral("        一日三餐"));
+        QVERIFY(activate());
+        const int row = m_page->Select(QStringLiteral("邮寄费"));
+        const QString below = m_page->GridMaster->Cells(TInexCategoryPage::colID, row + 1);
+        {
+            TDialogScript script([&](QDialog &d) { QTest::keyClick(&d, Qt::Key_Return); }, true);
+            QTest::keyClick(m_page->GridMaster, Qt::Key_Delete);
+        }
+        QCOMPARE(m_page->RowOf(QStringLiteral("邮寄费")), -1);
+        QCOMPARE(QString::number(m_page->SelectedID()), below);
+        {
+            TDialogScript script([&](QDialog &d) {
+                auto &dialog = static_cast<TInexCategoryDlgForm &>(d);
+                Type(dialog.edtname, QStringLiteral("宠物医疗"));
+                dialog.OkButton()->click();
+            }, true);
+            m_page->btnnew->click();
+        }
+        QCOMPARE(m_page->SelectedID(), g->InexCategoryList()->GetIDByName(QStringLiteral("宠物医疗")));
+        QCOMPARE(m_page->GridMaster->Cells(TInexCategoryPage::colName, m_page->SelectedRow()), QStringLiteral("宠物医疗"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_n = 0;
+    std::unique_ptr<vttest::TFixtureBook> m_book;
+    std::unique_ptr<TProbeCategoryPage> m_page;
+    TGlobalObject *g = nullptr;
+};
+VT_TEST_CLASS(TestInexCategoryPage)
 
 #include "tst_inexcategory.moc"
