@@ -22,7 +22,6 @@ TInexCategoryTargetForm::TInexCategoryTargetForm(const QString &ATitle, const QS
     SetFormTitle(ATitle);
     TopicID = QStringLiteral("TInexCategory");
     auto *column = new QVBoxLayout(TitleBar);
-    column->setContentsMargins(0, 0, 0, 0);
     lblcomment = new QLabel(TitleBar);
     lblcomment->setObjectName(QStringLiteral("lblcomment"));
     lblcomment->setWordWrap(true);

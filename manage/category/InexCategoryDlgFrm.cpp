@@ -52,7 +52,6 @@ TInexCategoryDlgForm::TInexCategoryDlgForm(QWidget *parent)
     TopicID = QStringLiteral("TInexCategory");
 
     auto *column = new QVBoxLayout(TitleBar);
-    column->setContentsMargins(0, 0, 0, 0);
     auto *form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     column->addLayout(form);

@@ -105,6 +105,7 @@ TInexCategoryPage::TInexCategoryPage(QWidget *parent) : TDetailGridPage(parent)
     btndetail = new QPushButton(QStringLiteral("明细查看"), pnlbutton);
     btndetail->setObjectName(QStringLiteral("btndetail"));
     btndetail->setMenu(pmpdetail);
+    VtGateCommand(btndetail, [] { return VtHasRegisterService(TVtRegisterService::InexTranDetail); });
     buttons->addWidget(btndetail);
     buttons->addStretch(1);
     btnhide = NewButton("btnhide", atHide);
@@ -362,41 +363,36 @@ void TInexCategoryPage::MoveExecute(bool AUp)
         GridMaster->scrollToItem(GridMaster->CellItem(colName, SelectedRow()), QAbstractItemView::PositionAtCenter);
 }
 
-bool TInexCategoryPage::WriteMark(int ACol, int ARows)
+void TInexCategoryPage::ToggleMark(int ACol, QAction *AAction, const QString &AMarkedCaption,
+                                   const QString &AClearedCaption, const TFlagFlip &AFlip)
 {
+    TInexCategoryItem *item = SelectedCategory();
+    if (!item)
+        return;
+    TGlobalObject &global = VtRequireGlobal();
+    int rows = 0;
+    VtInTrans(global, kUnit, QStringLiteral("TInexCategoryPage.ToggleMark"),
+              [&] { rows = AFlip(*global.InexCategoryList(), item->ID()); });
+    if (rows <= 0)
+        return;
+    // The category's sub-categories are the rows right below it.
     const int row = SelectedRow();
     const bool marked = GridMaster->Cells(ACol, row) != kMark;
-    for (int r = row; r < row + ARows && r < GridMaster->RowCount(); ++r)
+    for (int r = row; r < row + rows && r < GridMaster->RowCount(); ++r)
         GridMaster->SetCells(ACol, r, marked ? kMark : QString());
-    return marked;
+    AAction->setText(marked ? AMarkedCaption : AClearedCaption);
 }
 
 void TInexCategoryPage::atHideExecute()
 {
-    TInexCategoryItem *item = SelectedCategory();
-    if (!item)
-        return;
-    TGlobalObject &global = VtRequireGlobal();
-    int rows = 0;
-    VtInTrans(global, kUnit, QStringLiteral("TInexCategoryPage.atHideExecute"),
-              [&] { rows = global.InexCategoryList()->HideCategory(item->ID()); });
-    if (rows <= 0)
-        return;
-    atHide->setText(WriteMark(colHide, rows) ? QStringLiteral("取消隐藏") : QStringLiteral("隐藏类目"));
+    ToggleMark(colHide, atHide, QStringLiteral("取消隐藏"), QStringLiteral("隐藏类目"),
+               [](TInexCategory &list, int id) { return list.HideCategory(id); });
 }
 
 void TInexCategoryPage::atOrdinaryExecute()
 {
-    TInexCategoryItem *item = SelectedCategory();
-    if (!item)
-        return;
-    TGlobalObject &global = VtRequireGlobal();
-    int rows = 0;
-    VtInTrans(global, kUnit, QStringLiteral("TInexCategoryPage.atOrdinaryExecute"),
-              [&] { rows = global.InexCategoryList()->OrdinaryCategory(item->ID()); });
-    if (rows <= 0)
-        return;
-    atOrdinary->setText(WriteMark(colOrdinary, rows) ? QStringLiteral("不设为日常收支") : QStringLiteral("设为日常收支"));
+    ToggleMark(colOrdinary, atOrdinary, QStringLiteral("不设为日常收支"), QStringLiteral("设为日常收支"),
+               [](TInexCategory &list, int id) { return list.OrdinaryCategory(id); });
 }
 
 void TInexCategoryPage::atAllNoUseExecute()

@@ -12,7 +12,10 @@
 #include "DetailGridPageUnit.h"
 #include "VtDateUtils.h"
 
+#include <functional>
+
 class QPushButton;
+class TInexCategory;
 class TInexCategoryItem;
 class TVtNavPanel;
 
@@ -83,9 +86,12 @@ private:
     QPushButton *NewButton(const char *AName, QAction *AAction);
     // The selected category of the global list when its ID is a category's.
     TInexCategoryItem *SelectedCategory() const;
-    // Writes the mark into the column of the selected row and the n-1 rows
-    // below it; the new mark.
-    bool WriteMark(int ACol, int ARows);
+    // Flips a flag of the selected category (and its sub-categories) in one
+    // transaction, then its mark in the column of the selected row and the
+    // n-1 rows below it, and names the action after the new state.
+    using TFlagFlip = std::function<int(TInexCategory &, int)>;
+    void ToggleMark(int ACol, QAction *AAction, const QString &AMarkedCaption, const QString &AClearedCaption,
+                    const TFlagFlip &AFlip);
     // Reloads the grid and selects the category.
     void Reload(int AID);
 };
