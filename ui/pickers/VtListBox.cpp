@@ -3,6 +3,7 @@
 #include "VtTheme.h"
 
 #include <QPainter>
+#include <QApplication>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -33,8 +34,11 @@ public:
             return;
         }
         const QString second = row < FList->SecondItems().size() ? FList->SecondItems().at(row) : QString();
+        // Only the row's panel: the base's paint would read the item's text
+        // from the model again and draw it under the texts drawn here.
         opt.text.clear();
-        QStyledItemDelegate::paint(painter, opt, index);
+        QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
         const QPalette::ColorGroup group = disabled ? QPalette::Disabled : QPalette::Active;
         painter->save();
         painter->setFont(opt.font);
