@@ -4,9 +4,12 @@
 #include "AcctWizGroupFrm.h"
 #include "AddCurrencyFrm.h"
 #include "CurrencyDlgFrm.h"
+#include "InexCategoryDelDlgFrm.h"
+#include "InexCategoryDlgFrm.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtPlanningBase.h"
+#include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
 #include "VtAccount.h"
 #include "VtAcctDisplay.h"
@@ -85,4 +88,45 @@ bool DeleteCurrency(int ACurrID)
     // Out of the list once its rows are gone for good.
     list->DeleteByID(ACurrID);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// income and expense categories
+
+TInexCategoryItem *AddInexCategoryDlg(QWidget *AParent)
+{
+    TInexCategoryDlgForm dialog(AParent);
+    dialog.FActionState = asAdd;
+    dialog.InitForm();
+    VtExecModal(dialog);
+    return dialog.FDlResult;
+}
+
+TInexCategoryItem *EditInexCategoryDlg(int ACategoryID, QWidget *AParent)
+{
+    const auto *item = static_cast<const TInexCategoryItem *>(VtRequireGlobal().InexCategoryList()->FindItemID(ACategoryID));
+    if (!item)
+        return nullptr;
+    TInexCategoryDlgForm dialog(AParent);
+    dialog.FActionState = asUpdate;
+    dialog.TempObject()->Assign(*item);
+    dialog.InitForm();
+    VtExecModal(dialog);
+    return dialog.FDlResult;
+}
+
+bool DeleteInexCategoryDlg(int ACategoryID, QWidget *AParent)
+{
+    TInexCategoryDelDlgForm dialog(AParent);
+    dialog.FDelObjectID = ACategoryID;
+    dialog.InitForm();
+    return VtExecModal(dialog) == mrOk;
+}
+
+bool MergeInexCategoryDlg(int ACategoryID, QWidget *AParent)
+{
+    TInexCategoryMergeDlgForm dialog(AParent);
+    dialog.FMergeObjectID = ACategoryID;
+    dialog.InitForm();
+    return VtExecModal(dialog) == mrOk;
 }

@@ -25,3 +25,17 @@ TCurrencyItem *EditCurrencyDlg(int ACurrID, QWidget *AParent = nullptr);
 // alerts, in one transaction; true when it was deleted. A used currency is
 // refused with a message.
 bool DeleteCurrency(int ACurrID);
+
+// --- income and expense categories
+class TInexCategoryItem;
+// "增加收支分类" (also behind the category picker's "新建"): the added
+// category of the global list, or null when nothing was added.
+TInexCategoryItem *AddInexCategoryDlg(QWidget *AParent = nullptr);
+// "修改收支分类": the changed list item, or null when cancelled (or there is
+// no such category).
+TInexCategoryItem *EditInexCategoryDlg(int ACategoryID, QWidget *AParent = nullptr);
+// "删除收支分类" / "合并收支分类": true when the dialog closed with OK. They
+// do not ask whether the category may go at all; the caller refuses built-in
+// categories, those with sub-categories and the two protected ones first.
+bool DeleteInexCategoryDlg(int ACategoryID, QWidget *AParent = nullptr);
+bool MergeInexCategoryDlg(int ACategoryID, QWidget *AParent = nullptr);

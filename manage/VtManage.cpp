@@ -24,10 +24,12 @@
 #include "ContactDlgFrm.h"
 #include "ContactHomePageUnit.h"
 #include "ContactPersonFrm.h"
+#include "InexCategoryPageFrm.h"
 #include "InventoryDlgFrm.h"
 #include "CurrencyPageUnit.h"
 #include "VtTranObjectCurrency.h"
 #include "TypeTreeDlgFrm.h"
+#include "VtTranObjectCategory.h"
 #include "VtTranObjectContact.h"
 
 void RegisterManageClasses()
@@ -54,6 +56,7 @@ void RegisterManageClasses()
     classes.RegisterClass<TCurrencyPage>(QStringLiteral("TCurrencyPage"));
     classes.RegisterClass<TContactHomePage>(QStringLiteral("TContactHomePage"));
     classes.RegisterClass<TContactPersonPage>(QStringLiteral("TContactPersonPage"));
+    classes.RegisterClass<TInexCategoryPage>(QStringLiteral("TInexCategoryPage"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;
@@ -75,6 +78,10 @@ void RegisterManageClasses()
     SetVtAddRecordDialog(TVtAddKind::Currency, [](QWidget *parent) {
         TCurrencyItem *currency = AddCurrencyDlg(parent);
         return currency ? currency->ID() : 0;
+    });
+    SetVtAddRecordDialog(TVtAddKind::InexCategory, [](QWidget *parent) {
+        TInexCategoryItem *category = AddInexCategoryDlg(parent);
+        return category ? category->ID() : 0;
     });
     SetVtAddRecordDialog(TVtAddKind::Contact, [](QWidget *parent) {
         TContactItem *contact = AddContactDlg(parent);

@@ -609,6 +609,10 @@ bool TInexCategory::DeleteCategory(int objectId, int replaceId)
                            QVariantList{replaceId, objectId});
             global.ExecSql(QStringLiteral("UPDATE TranBill SET AcctID=:AID WHERE AcctID=:BID"),
                            QVariantList{replaceId, objectId});
+            // The apportioned shares and card instalments name the category
+            // too; left behind they would name a deleted one.
+            global.ExecSql(QStringLiteral("UPDATE TranCost SET AcctID=:AID WHERE AcctID=:BID"),
+                           QVariantList{replaceId, objectId});
             global.ExecSql(QStringLiteral("UPDATE SyncNetRule SET RuleDest=:RID where RuleType=1 AND RuleDest=:id"),
                            QVariantList{replaceId, objectId});
         } else {
@@ -645,6 +649,8 @@ bool TInexCategory::MergeCategory(int objectId, int replaceId)
         global.ExecSql(QStringLiteral("UPDATE TranDetail SET CategoryID=:AID WHERE CategoryID=:BID"),
                        QVariantList{replaceId, objectId});
         global.ExecSql(QStringLiteral("UPDATE TranBill SET AcctID=:AID WHERE AcctID=:BID"),
+                       QVariantList{replaceId, objectId});
+        global.ExecSql(QStringLiteral("UPDATE TranCost SET AcctID=:AID WHERE AcctID=:BID"),
                        QVariantList{replaceId, objectId});
         global.ExecSql(QStringLiteral("UPDATE InexSystemCategory SET CategoryID=:AID WHERE CategoryID=:BID"),
                        QVariantList{replaceId, objectId});

@@ -27,7 +27,11 @@
 #include "ContactDlgFrm.h"
 #include "ContactHomePageUnit.h"
 #include "ContactPersonFrm.h"
+#include "InexCategoryDelDlgFrm.h"
+#include "InexCategoryDlgFrm.h"
+#include "InexCategoryPageFrm.h"
 #include "InventoryDlgFrm.h"
+#include "VtListComboBox.h"
 #include "VtAccount.h"
 #include "VtDateEdit.h"
 #include "VtTranObjectCategory.h"
@@ -89,16 +93,22 @@ void Save(QWidget *window, const QString &name)
     picture.save(g_folder + QLatin1Char('/') + name);
 }
 
-// The window with its open menus drawn over it, each where it stands.
-void SaveWithMenus(QWidget *window, const QList<QMenu *> &menus, const QString &name)
+// The window with other top-level windows (a picker's list) drawn over it.
+void SaveWithWindows(QWidget *window, const QList<QWidget *> &others, const QString &name)
 {
     QCoreApplication::processEvents();
     QPixmap picture = window->grab();
     QPainter painter(&picture);
-    for (QMenu *menu : menus)
-        painter.drawPixmap(window->mapFromGlobal(menu->geometry().topLeft()), menu->grab());
+    for (QWidget *other : others)
+        painter.drawPixmap(window->mapFromGlobal(other->geometry().topLeft()), other->grab());
     painter.end();
     picture.save(g_folder + QLatin1Char('/') + name);
+}
+
+// The window with its open menus drawn over it, each where it stands.
+void SaveWithMenus(QWidget *window, const QList<QMenu *> &menus, const QString &name)
+{
+    SaveWithWindows(window, QList<QWidget *>(menus.begin(), menus.end()), name);
 }
 
 // Types Latin text into the focused field key by key, as a user does, so
@@ -635,5 +645,68 @@ int main(int argc, char **argv)
     });
     AddCurrencyDlg();
     EditCurrencyDlg(global.Code().SC_USD());
+    // The income and expense categories: the expense page with a recurring
+    // and a hidden category and the unused ones marked, the dialog with its
+    // options open and the parent list dropped down, a refused name, and the
+    // delete and merge dialogs of a used category.
+    {
+        global.ExecSql(QStringLiteral("UPDATE InexCategory SET Period=1 WHERE CategoryName='水电煤气'"));
+        global.InexCategoryList()->LoadFromDB();
+        TInexCategoryPage page;
+        page.SetPageTag(ptInexCategoryPage);
+        page.SetBusinessTag(1);
+        page.resize(1100, 720);
+        page.show();
+        page.ActivatePage();
+        for (int r = 1; r < page.GridMaster->RowCount(); ++r)
+            if (page.GridMaster->Cells(TInexCategoryPage::colName, r).trimmed() == QStringLiteral("交流通讯"))
+                page.GridMaster->SelectRow(r);
+        page.GridMaster->setFocus();
+        emit page.GridMaster->NavigationKeyUp(Qt::Key_Down);
+        page.atHide->trigger();
+        page.atAllNoUse->trigger();
+        Save(&page, QStringLiteral("category-page.png"));
+    }
+    SetVtDialogRunner([](QDialog &d) {
+        auto &dialog = static_cast<TInexCategoryDlgForm &>(d);
+        dialog.show();
+        dialog.adjustSize();
+        dialog.edtname->setText(QStringLiteral("宠物医疗"));
+        dialog.SetExpanded(true);
+        dialog.adjustSize();
+        dialog.rbnchild->setChecked(true);
+        dialog.ocbfirst->DropDown();
+        QCoreApplication::processEvents();
+        SaveWithWindows(&dialog, {dialog.ocbfirst->ListBox()}, QStringLiteral("category-dialog.png"));
+        dialog.ocbfirst->CloseUp();
+        dialog.edtname->setText(QStringLiteral("早午晚餐"));
+        dialog.rbnexpense->setChecked(true);
+        dialog.OkButton()->click();
+        Save(&dialog, QStringLiteral("category-dialog-error.png"));
+        TVtHintBalloonControl::CloseHintBalloons();
+        return int(mrCancel);
+    });
+    AddInexCategoryDlg();
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        Save(&dialog, dialog.objectName() == QStringLiteral("InexCategoryDelDlgForm")
+                          ? QStringLiteral("category-delete-used.png")
+                          : QStringLiteral("category-merge.png"));
+        return int(mrCancel);
+    });
+    DeleteInexCategoryDlg(global.InexCategoryList()->GetIDByName(QStringLiteral("物业管理")));
+    MergeInexCategoryDlg(global.InexCategoryList()->GetIDByName(QStringLiteral("物业管理")));
+    SetVtDialogRunner([](QDialog &d) {
+        auto &dialog = static_cast<TModalForm &>(d);
+        dialog.show();
+        dialog.adjustSize();
+        dialog.OkButton()->click();
+        Save(&dialog, QStringLiteral("category-delete-system.png"));
+        TVtHintBalloonControl::CloseHintBalloons();
+        return int(mrCancel);
+    });
+    DeleteInexCategoryDlg(global.InexCategoryList()->GetIDByName(QStringLiteral("保险费")));
     return 0;
 }

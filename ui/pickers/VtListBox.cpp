@@ -2,8 +2,8 @@
 
 #include "VtTheme.h"
 
-#include <QApplication>
 #include <QPainter>
+#include <QApplication>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -34,13 +34,11 @@ public:
             return;
         }
         const QString second = row < FList->SecondItems().size() ? FList->SecondItems().at(row) : QString();
-        // The row's background and focus through the style, without its
-        // text: the two texts are drawn below. (The base paint would fill
-        // the text in again from the model and draw it twice.)
+        // Only the row's panel: the base's paint would read the item's text
+        // from the model again and draw it under the texts drawn here.
         opt.text.clear();
-        const QWidget *widget = opt.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
         const QPalette::ColorGroup group = disabled ? QPalette::Disabled : QPalette::Active;
         painter->save();
         painter->setFont(opt.font);
