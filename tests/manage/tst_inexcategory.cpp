@@ -145,9 +145,11 @@ private slots:
         QVERIFY(added);
         TInexCategory *list = g->InexCategoryList();
         const int last = list->FindIndex(list->GetIDByName(QStringLiteral("维修保养")));
-        QCOMPARE(list->FindIndex(added->ID()), last + 1);
+        // The reload below frees the list's items: keep the ID, not the item.
+        const int addedId = added->ID();
+        QCOMPARE(list->FindIndex(addedId), last + 1);
         list->LoadFromDB();
-        QCOMPARE(list->FindIndex(added->ID()), list->FindIndex(list->GetIDByName(QStringLiteral("维修保养"))) + 1);
+        QCOMPARE(list->FindIndex(addedId), list->FindIndex(list->GetIDByName(QStringLiteral("维修保养"))) + 1);
     }
 
     // The parent list: the two header rows cannot be picked, by click or by
