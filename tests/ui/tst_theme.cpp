@@ -2,7 +2,10 @@
 
 #include "VtGrid.h"
 #include "VtTheme.h"
+#include "ModalFrm.h"
 
+#include <QVBoxLayout>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -197,6 +200,34 @@ private slots:
     }
     // The focused button shows the focus ring; the default button without
     // the focus does not, so the two are never taken for each other.
+    // A dialog's content stands the dialog margin in from its edges, also
+    // when the dialog's own layout zeroes its margins.
+    void dialogContentKeepsItsMargin_data()
+    {
+        QTest::addColumn<bool>("zeroed");
+        QTest::newRow("layout as the style gives it") << false;
+        QTest::newRow("layout margins zeroed") << true;
+    }
+    void dialogContentKeepsItsMargin()
+    {
+        QFETCH(bool, zeroed);
+        TModalForm dialog;
+        auto *layout = new QVBoxLayout(dialog.TitleBar);
+        if (zeroed)
+            layout->setContentsMargins(0, 0, 0, 0);
+        auto *field = new QLineEdit(dialog.TitleBar);
+        layout->addWidget(field);
+        layout->addStretch(1);
+        dialog.AddButtonBar();
+        dialog.resize(400, 200);
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QRect inDialog(field->mapTo(&dialog, QPoint(0, 0)), field->size());
+        QCOMPARE(inDialog.left(), VtThemeMetric::DialogMargin);
+        QCOMPARE(inDialog.top(), VtThemeMetric::DialogMargin);
+        QCOMPARE(dialog.width() - inDialog.right() - 1, VtThemeMetric::DialogMargin);
+    }
+
     void focusRingIsApartFromTheDefaultFrame()
     {
         QWidget window;

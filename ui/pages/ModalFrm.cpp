@@ -50,8 +50,11 @@ TModalForm::TModalForm(QWidget *parent) : QDialog(parent)
     inner->setSpacing(0);
     TitleBar = new QWidget(FrmBackGround);
     TitleBar->setObjectName(QStringLiteral("TitleBar"));
-    // The style gives a layout on the content the dialog margin.
+    // The content keeps the dialog margin whatever layout a dialog puts on
+    // it (the style gives that layout none of its own).
     TitleBar->setProperty(VtThemeProperty::Frame, QStringLiteral("dialog"));
+    TitleBar->setContentsMargins(VtThemeMetric::DialogMargin, VtThemeMetric::DialogMargin, VtThemeMetric::DialogMargin,
+                                 VtThemeMetric::DialogMargin);
     inner->addWidget(TitleBar, 1);
     setMinimumWidth(VtThemeMetric::DialogMinWidth);
 

@@ -63,8 +63,12 @@ public:
         case PM_LayoutTopMargin:
         case PM_LayoutRightMargin:
         case PM_LayoutBottomMargin:
-            if (widget && (widget->isWindow()
-                           || widget->property(VtThemeProperty::Frame).toString() == QLatin1String("dialog")))
+            // A dialog's content widget carries the dialog margin itself, so a
+            // layout put on it adds none (and a layout that zeroes its own
+            // margins cannot take the dialog's away).
+            if (widget && widget->property(VtThemeProperty::Frame).toString() == QLatin1String("dialog"))
+                return 0;
+            if (widget && widget->isWindow())
                 return VtThemeMetric::DialogMargin;
             return VtThemeMetric::LayoutMargin;
         case PM_LayoutHorizontalSpacing:
