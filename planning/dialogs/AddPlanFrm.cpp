@@ -206,8 +206,10 @@ TAddPlanForm::TAddPlanForm(QWidget *parent) : TModalForm(parent)
     left->addStretch(1);
 
     // The right side: the embedded transaction dialog or the event text.
-    auto *right = new QVBoxLayout();
-    content->addLayout(right, 1);
+    auto *rightBox = new QGroupBox(QStringLiteral("计划内容"), TitleBar);
+    rightBox->setObjectName(QStringLiteral("gbxcontent"));
+    auto *right = new QVBoxLayout(rightBox);
+    content->addWidget(rightBox, 1);
     FormDsp = new TCustomAcctDisplay(TitleBar);
     FormDsp->setObjectName(QStringLiteral("FormDsp"));
     right->addWidget(FormDsp);
@@ -224,7 +226,7 @@ TAddPlanForm::TAddPlanForm(QWidget *parent) : TModalForm(parent)
     pnlevent->setMinimumWidth(320);
     pnlevent->hide();
     right->addWidget(pnlevent, 1);
-    right->addStretch(0);
+    right->addStretch(1);
 
     AddButtonBar();
 
@@ -577,6 +579,9 @@ void TAddPlanForm::EmbedTransactForm(TTranType AType, TActionState AAction)
     if (AForm->ButtonBar())
         AForm->ButtonBar()->hide();
     AForm->InitForm(tstAccount, AAction, *v, nullptr, 0, 0, false);
+    // An embedded dialog offers no plan of its own.
+    if (QWidget *offer = AForm->findChild<QWidget *>(QStringLiteral("vclnewplan")))
+        offer->hide();
     AForm->vcltrandate->setReadOnly(true);
     AForm->vcltrandate->setEnabled(false);
     for (QFormLayout *layout : AForm->pnlmain->findChildren<QFormLayout *>())
@@ -617,6 +622,12 @@ void TAddPlanForm::ShowEventPanel()
     if (VcLexecWay1->isChecked())
         vclExecWay0->setChecked(true);
     pnlevent->show();
+}
+
+void TAddPlanForm::showEvent(QShowEvent *event)
+{
+    TModalForm::showEvent(event);
+    vclname->setFocus();
 }
 
 bool TAddPlanForm::eventFilter(QObject *watched, QEvent *event)

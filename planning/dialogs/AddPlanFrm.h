@@ -91,6 +91,8 @@ public:
 protected:
     void OkClicked() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The name takes the focus, not the embedded dialog.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildFrequencyPages(QGroupBox *box);

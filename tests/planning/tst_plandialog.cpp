@@ -68,6 +68,40 @@ private slots:
         QCOMPARE(answers.messages, QStringList());
     }
 
+    // By keyboard alone: Tab walks the plan's fields into the embedded
+    // transaction, Enter there saves the plan, Escape there cancels it.
+    void theKeyboardAloneSavesOrCancels_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("enter") << true;
+        QTest::newRow("escape") << false;
+    }
+    void theKeyboardAloneSavesOrCancels()
+    {
+        QFETCH(bool, enter);
+        EntryBook b;
+        Answers answers;
+        Scripts scripts;
+        QString firstFocus, afterExecWay;
+        scripts.On<TAddPlanForm>([&](TAddPlanForm &f) {
+            firstFocus = f.focusWidget() ? f.focusWidget()->objectName() : QString();
+            TypeText(f.vclname, QStringLiteral("餐费"));
+            QWidget *next = f.VcLexecWay1->nextInFocusChain();
+            while (next && !(next->focusPolicy() & Qt::TabFocus))
+                next = next->nextInFocusChain();
+            afterExecWay = next && f.EmbeddedForm()->isAncestorOf(next) ? next->objectName() : QString();
+            FillExpense(f, QStringLiteral("25"));
+            QTest::keyClick(f.EmbeddedForm()->vclamounta, enter ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        TScheduleItem *plan = VtAddPlan(false, ttExpense);
+        QCOMPARE(firstFocus, QStringLiteral("vclname"));
+        // The plan's last field leads into the embedded expense.
+        QVERIFY(!afterExecWay.isNull());
+        QCOMPARE(plan != nullptr, enter);
+        QCOMPARE(PlanCount(b), enter ? 1 : 0);
+        QCOMPARE(Plans(b.G())->Count(), enter ? 1 : 0);
+    }
+
     void anotherPlansNameIsRefused()
     {
         EntryBook b;
