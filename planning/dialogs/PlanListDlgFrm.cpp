@@ -20,17 +20,6 @@ namespace {
 
 enum { colID, colName, colAmount, colFreq, colBegin, colEnd, colNext, colCount };
 
-// A button beside the grid that runs an action and follows its state.
-QPushButton *ActionButton(QWidget *parent, QAction *action, const char *name)
-{
-    auto *button = new QPushButton(action->text(), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-    return button;
-}
-
 } // namespace
 
 TPlanListDlgForm::TPlanListDlgForm(QWidget *parent) : TGridDlgForm(parent)
@@ -59,21 +48,14 @@ TPlanListDlgForm::TPlanListDlgForm(QWidget *parent) : TGridDlgForm(parent)
     gridmain->SetColumnAlignment(colAmount, Qt::AlignRight | Qt::AlignVCenter);
     gridmain->SetEmptyText(QStringLiteral("这一天没有要办的计划，点击“新增计划”建立一个"));
 
-    auto action = [this](const char *name, const QString &text) {
-        auto *a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    atnewplan = action("atnewplan", QStringLiteral("新增计划"));
-    atnewalert = action("atnewalert", QStringLiteral("新增提醒"));
-    atexecute = action("atexecute", QStringLiteral("执行"));
-    atignore = action("atignore", QStringLiteral("跳过"));
-    atpause = action("atpause", QStringLiteral("终止"));
-    atupdate = action("atupdate", QStringLiteral("修改"));
-    atdelete = action("atdelete", QStringLiteral("删除"));
-    atnewplan->setIcon(VtIcon(QStringLiteral("new")));
-    atupdate->setIcon(VtIcon(QStringLiteral("edit")));
-    atdelete->setIcon(VtIcon(QStringLiteral("delete")));
+    FCommands.Create(this, false);
+    atnewplan = FCommands.atnewplan;
+    atnewalert = FCommands.atnewalert;
+    atexecute = FCommands.atexecute;
+    atignore = FCommands.atignore;
+    atpause = FCommands.atpause;
+    atupdate = FCommands.atupdate;
+    atdelete = FCommands.atdelete;
     connect(atnewplan, &QAction::triggered, this, [this] { NewPlan(false); });
     connect(atnewalert, &QAction::triggered, this, [this] { NewPlan(true); });
     connect(atexecute, &QAction::triggered, this, &TPlanListDlgForm::ExecutePlan);
@@ -82,29 +64,11 @@ TPlanListDlgForm::TPlanListDlgForm(QWidget *parent) : TGridDlgForm(parent)
     connect(atupdate, &QAction::triggered, this, &TPlanListDlgForm::UpdateRecord);
     connect(atdelete, &QAction::triggered, this, &TPlanListDlgForm::DeleteRecord);
 
-    // The row menu: new plan and reminder, the occurrence, the plan; then
-    // the grid dialog's own print and export.
-    QAction *first = pmugridmain->actions().value(0);
-    pmugridmain->insertActions(first, {atnewplan, atnewalert});
-    pmugridmain->insertSeparator(first);
-    pmugridmain->insertActions(first, {atexecute, atignore, atpause});
-    pmugridmain->insertSeparator(first);
-    pmugridmain->insertActions(first, {atupdate, atdelete});
-    pmugridmain->insertSeparator(first);
-
-    // The buttons, left of "关闭".
-    auto *buttons = static_cast<QBoxLayout *>(pnlbutton->layout());
-    int at = 0;
-    buttons->insertWidget(at++, ActionButton(pnlbutton, atnewplan, "btnnewplan"));
-    btnnewalert = ActionButton(pnlbutton, atnewalert, "btnnewalert");
-    buttons->insertWidget(at++, btnnewalert);
-    buttons->insertSpacing(at++, 16);
-    buttons->insertWidget(at++, ActionButton(pnlbutton, atexecute, "btnexecute"));
-    buttons->insertWidget(at++, ActionButton(pnlbutton, atignore, "btnignore"));
-    buttons->insertWidget(at++, ActionButton(pnlbutton, atpause, "btnpause"));
-    buttons->insertSpacing(at++, 16);
-    buttons->insertWidget(at++, ActionButton(pnlbutton, atupdate, "btnupdate"));
-    buttons->insertWidget(at++, ActionButton(pnlbutton, atdelete, "btndelete"));
+    // The row menu before the grid dialog's own print and export; the
+    // buttons left of "关闭".
+    FCommands.AddToMenu(pmugridmain, pmugridmain->actions().value(0));
+    FCommands.AddButtons(static_cast<QBoxLayout *>(pnlbutton->layout()), 0, pnlbutton);
+    btnnewalert = pnlbutton->findChild<QPushButton *>(QStringLiteral("btnnewalert"));
     resize(760, 420);
 }
 
@@ -164,13 +128,7 @@ TScheduleItem *TPlanListDlgForm::SelectedPlan() const
 
 void TPlanListDlgForm::UpdateButton()
 {
-    const TScheduleItem *plan = SelectedPlan();
-    atupdate->setEnabled(plan != nullptr);
-    atdelete->setEnabled(plan != nullptr);
-    const bool running = plan && !plan->EndFlag();
-    atexecute->setEnabled(running && plan->PlanRecord()->TranType() != ttNone);
-    atignore->setEnabled(running);
-    atpause->setEnabled(running);
+    FCommands.Update(SelectedPlan());
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "GridDlgFrm.h"
 #include "VtDateValue.h"
+#include "VtPlanCommands.h"
 
 class QAction;
 class QLabel;
@@ -50,6 +51,7 @@ private:
     void RemoveSelectedRow();
 
     TDateTime FCalendarDate;
+    TVtPlanCommands FCommands;
 };
 
 // Opens the dialog on the plans due on the day; the pages reload what they

@@ -114,9 +114,9 @@ void VtSkipPlan(TScheduleItem &APlan, const std::function<void()> &AInside)
     });
 }
 
-bool VtStopPlan(TScheduleItem &APlan, const std::function<void()> &AInside)
+bool VtStopPlan(TScheduleItem &APlan, const std::function<void()> &AInside, bool AAsk)
 {
-    if (!Confirmed(QStringLiteral("确实要中止此计划吗？")))
+    if (AAsk && !Confirmed(QStringLiteral("确实要中止此计划吗？")))
         return false;
     PlanInTrans(APlan, QStringLiteral("VtStopPlan"), [&] {
         APlan.Pause();
@@ -126,9 +126,18 @@ bool VtStopPlan(TScheduleItem &APlan, const std::function<void()> &AInside)
     return true;
 }
 
-bool VtDeletePlan(TScheduleItem &APlan, const std::function<void()> &AInside)
+void VtResumePlan(TScheduleItem &APlan, const std::function<void()> &AInside)
 {
-    if (!Confirmed(QStringLiteral("确实要删除此计划吗？")))
+    PlanInTrans(APlan, QStringLiteral("VtResumePlan"), [&] {
+        APlan.Resume();
+        if (AInside)
+            AInside();
+    });
+}
+
+bool VtDeletePlan(TScheduleItem &APlan, const std::function<void()> &AInside, const QString &AQuestion)
+{
+    if (!Confirmed(AQuestion.isEmpty() ? QStringLiteral("确实要删除此计划吗？") : AQuestion))
         return false;
     VtInTrans(VtRequireGlobal(), kUnit, QStringLiteral("VtDeletePlan"), [&] {
         APlan.Delete();

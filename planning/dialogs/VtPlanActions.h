@@ -32,10 +32,15 @@ bool VtExecutePlan(TScheduleItem &APlan, VtGrid *AGrid, TPlanFinishRule ARule,
                    const std::function<void()> &AInside = {});
 // Skips the next occurrence.
 void VtSkipPlan(TScheduleItem &APlan, const std::function<void()> &AInside = {});
-// Stops the plan after "确实要中止此计划吗？"; false when not confirmed.
-bool VtStopPlan(TScheduleItem &APlan, const std::function<void()> &AInside = {});
-// Deletes the plan after "确实要删除此计划吗？"; the item leaves the plan
-// list (and is freed) once the deletion committed. False when not confirmed.
-bool VtDeletePlan(TScheduleItem &APlan, const std::function<void()> &AInside = {});
+// Stops the plan, after "确实要中止此计划吗？" when AAsk; false when not
+// confirmed.
+bool VtStopPlan(TScheduleItem &APlan, const std::function<void()> &AInside = {}, bool AAsk = true);
+// Restarts a stopped plan that has occurrences left.
+void VtResumePlan(TScheduleItem &APlan, const std::function<void()> &AInside = {});
+// Deletes the plan after the question (by default "确实要删除此计划吗？");
+// the item leaves the plan list (and is freed) once the deletion committed.
+// False when not confirmed.
+bool VtDeletePlan(TScheduleItem &APlan, const std::function<void()> &AInside = {},
+                  const QString &AQuestion = QString());
 // The plan of that ID in the open book's plan list, or null.
 TScheduleItem *VtFindPlan(int APlanId);

@@ -66,7 +66,9 @@ private:
         dialog.setResult(0);
         dialog.show();
         dialog.activateWindow();
-        QTest::qWaitForWindowActive(&dialog);
+        // Focus moves (leaving a picker) need the window active.
+        if (!QTest::qWaitForWindowActive(&dialog))
+            qWarning("the dialog did not become active");
         bool played = false;
         for (const auto &script : m_scripts)
             if ((played = script(dialog)))
