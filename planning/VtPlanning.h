@@ -6,3 +6,9 @@
 #pragma once
 
 void VtRegisterPlanning();
+
+// Start-up registration of the planning screens: the plan dialog behind the
+// plan commands of the pages below (ui's plan editor, the income and expense
+// dialogs' plan offer, the registers' reminder dialog). The program and the
+// test mains call it once, after the lower layers' registrations.
+void RegisterPlanningClasses();

@@ -21,6 +21,7 @@ void VtRegisterProgramClasses()
     RegisterRegistersClasses();
     RegisterManageClasses();
     RegisterReportsClasses();
+    RegisterPlanningClasses();
     RegisterShellBookDialogs();
     RegisterShellHelp();
     RegisterSyncCenterClasses();

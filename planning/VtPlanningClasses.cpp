@@ -1,0 +1,52 @@
+#include "VtPlanning.h"
+
+#include "AddPlanFrm.h"
+#include "ExecAlertFrm.h"
+#include "VtEntryServices.h"
+#include "VtGlobal.h"
+#include "VtPlan.h"
+#include "VtRegisterServices.h"
+#include "VtUiServices.h"
+
+namespace {
+
+// A saved income or expense as a monthly plan on the first of the month:
+// the plan dialog opens on it and saves it, or, cancelled, leaves none.
+bool CreatePlanFromEntry(const QString &APlanName, const TTransact &AEntry, TTranType APlanType)
+{
+    TGlobalObject *global = VtGlobalObject();
+    auto *plans = global ? dynamic_cast<TSchedule *>(global->PlanList()) : nullptr;
+    if (!plans)
+        return false;
+    auto *plan = plans->Add<TScheduleItem>();
+    plan->SetName(APlanName);
+    plan->SetFreqUnit(pruMonth);
+    plan->SetFreqOption(0);
+    plan->SetFrequency(1);
+    plan->SetFreqParam1(QStringLiteral("1"));
+    plan->PlanRecord()->Assign(AEntry);
+    bool saved = false;
+    try {
+        saved = ShowAddPlanDlg(asAdd, *plan, false, APlanType);
+    } catch (const std::exception &) {
+        saved = false;
+    }
+    if (!saved)
+        plans->RemoveSchedule(plan);
+    return saved;
+}
+
+} // namespace
+
+void RegisterPlanningClasses()
+{
+    SetVtAddPlanDlg([](TActionState action, TVtCollectionItem *item, bool eventAlert, TTranType type) {
+        auto *plan = dynamic_cast<TScheduleItem *>(item);
+        return plan ? ShowAddPlanDlg(action, *plan, eventAlert, type) : false;
+    });
+    SetVtShowExecAlertDlg([](TVtCollectionItem *item) {
+        auto *plan = dynamic_cast<TScheduleItem *>(item);
+        return plan ? ShowExecAlertDlg(*plan) : false;
+    });
+    SetVtCreatePlanFromEntry(CreatePlanFromEntry);
+}

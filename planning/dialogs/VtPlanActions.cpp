@@ -1,0 +1,150 @@
+#include "VtPlanActions.h"
+
+#include "AddPlanFrm.h"
+#include "ExecAlertFrm.h"
+#include "VtDialogs.h"
+#include "VtGlobal.h"
+#include "VtPlan.h"
+#include "VtTransact.h"
+#include "VtTransactDlg.h"
+
+namespace {
+
+const QString kUnit = QStringLiteral("VtPlanActions");
+
+TSchedule *Plans()
+{
+    return dynamic_cast<TSchedule *>(VtRequireGlobal().PlanList());
+}
+
+// Runs the work in one database transaction; on a failure the plan's dates
+// and flag are put back as they were before, and the error goes on.
+template <class Work>
+void PlanInTrans(TScheduleItem &APlan, const QString &AProc, Work &&AWork)
+{
+    const TDateTime last = APlan.LastDate();
+    const TDateTime next = APlan.NextDate();
+    const bool ended = APlan.EndFlag();
+    const int ignored = APlan.IgnoreTime();
+    try {
+        VtInTrans(VtRequireGlobal(), kUnit, AProc, AWork);
+    } catch (...) {
+        APlan.SetLastDate(last);
+        APlan.SetNextDate(next);
+        APlan.SetEndFlag(ended);
+        APlan.SetIgnoreTime(ignored);
+        throw;
+    }
+}
+
+bool Confirmed(const QString &AQuestion)
+{
+    return ShowMessageDlg(AQuestion, mtConfirmation, mbOK | mbCancel) == mrOk;
+}
+
+} // namespace
+
+TScheduleItem *VtFindPlan(int APlanId)
+{
+    TSchedule *plans = Plans();
+    if (!plans || APlanId <= 0)
+        return nullptr;
+    return dynamic_cast<TScheduleItem *>(plans->FindPlan(APlanId));
+}
+
+TScheduleItem *VtAddPlan(bool AEventAlert, TTranType ATranType)
+{
+    TSchedule *plans = Plans();
+    if (!plans)
+        return nullptr;
+    auto *plan = plans->Add<TScheduleItem>();
+    bool saved = false;
+    try {
+        saved = ShowAddPlanDlg(asAdd, *plan, AEventAlert, ATranType);
+    } catch (const std::exception &) {
+        // The failure was shown where it happened; the unsaved item goes.
+        saved = false;
+    }
+    if (!saved) {
+        plans->RemoveSchedule(plan);
+        return nullptr;
+    }
+    return plan;
+}
+
+bool VtEditPlan(TScheduleItem &APlan)
+{
+    return ShowAddPlanDlg(asUpdate, APlan, APlan.PlanRecord()->TranType() == ttNone, ttExpense);
+}
+
+bool VtExecutePlan(TScheduleItem &APlan, VtGrid *AGrid, TPlanFinishRule ARule, const std::function<void()> &AInside)
+{
+    const TTransact &plan = *APlan.PlanRecord();
+    bool entered = false;
+    if (plan.TranType() == ttNone) {
+        entered = ShowExecAlertDlg(APlan);
+    } else {
+        std::unique_ptr<TTransact> occurrence = CreateTransact(plan.TranType(), &VtRequireGlobal());
+        occurrence->Assign(plan);
+        occurrence->SetTranDate(APlan.NextDate());
+        occurrence->SetPlanID(APlan.ID());
+        entered = ShowTransactDlg(tsPlan, asAdd, *occurrence, AGrid, 0, 0);
+    }
+    if (!entered)
+        return false;
+    PlanInTrans(APlan, QStringLiteral("VtExecutePlan"), [&] {
+        APlan.SetLastDate(APlan.NextDate());
+        APlan.SetNextDate(APlan.GetNextDate(APlan.LastDate()));
+        const bool finished = ARule == TPlanFinishRule::ReachesEnd ? APlan.NextDate() >= APlan.EndDate()
+                                                                   : APlan.NextDate() > APlan.EndDate();
+        APlan.SetEndFlag(finished || APlan.FreqUnit() == pruOnce);
+        APlan.UpdateDate();
+        if (AInside)
+            AInside();
+    });
+    return true;
+}
+
+void VtSkipPlan(TScheduleItem &APlan, const std::function<void()> &AInside)
+{
+    PlanInTrans(APlan, QStringLiteral("VtSkipPlan"), [&] {
+        APlan.Ignore();
+        if (AInside)
+            AInside();
+    });
+}
+
+bool VtStopPlan(TScheduleItem &APlan, const std::function<void()> &AInside, bool AAsk)
+{
+    if (AAsk && !Confirmed(QStringLiteral("确实要中止此计划吗？")))
+        return false;
+    PlanInTrans(APlan, QStringLiteral("VtStopPlan"), [&] {
+        APlan.Pause();
+        if (AInside)
+            AInside();
+    });
+    return true;
+}
+
+void VtResumePlan(TScheduleItem &APlan, const std::function<void()> &AInside)
+{
+    PlanInTrans(APlan, QStringLiteral("VtResumePlan"), [&] {
+        APlan.Resume();
+        if (AInside)
+            AInside();
+    });
+}
+
+bool VtDeletePlan(TScheduleItem &APlan, const std::function<void()> &AInside, const QString &AQuestion)
+{
+    if (!Confirmed(AQuestion.isEmpty() ? QStringLiteral("确实要删除此计划吗？") : AQuestion))
+        return false;
+    VtInTrans(VtRequireGlobal(), kUnit, QStringLiteral("VtDeletePlan"), [&] {
+        APlan.Delete();
+        if (AInside)
+            AInside();
+    });
+    if (TSchedule *plans = Plans())
+        plans->RemoveSchedule(&APlan);
+    return true;
+}

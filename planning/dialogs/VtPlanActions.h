@@ -1,0 +1,46 @@
+// What the plan screens do to one plan (the due-plans dialog, the plans
+// page, the calendar and the alert list): create, edit, enter the next
+// occurrence by hand, skip, stop and delete. Each change runs in one
+// database transaction of its own; the caller's work on its grid runs
+// inside it (AInside), so a failure leaves both as they were.
+#pragma once
+
+#include "VtUtils.h"
+
+#include <functional>
+
+class TScheduleItem;
+class VtGrid;
+
+// When an occurrence entered by hand finishes a plan. Each path keeps its
+// own rule: the due-plans dialog and the plans page finish a plan when the
+// new next date reaches its end; the alert list when it passes it.
+enum class TPlanFinishRule { ReachesEnd, PassesEnd };
+
+// Appends a new plan to the plan list and opens the plan dialog on it (a
+// plan with an embedded ATranType, or an event reminder); the saved plan,
+// or null when the dialog was cancelled or failed (the item is gone again).
+TScheduleItem *VtAddPlan(bool AEventAlert, TTranType ATranType = ttExpense);
+// Opens the plan dialog on a stored plan; true when it was saved.
+bool VtEditPlan(TScheduleItem &APlan);
+// Enters the next occurrence through the transaction dialog of the
+// template's type (the reminder dialog for an event reminder), on a copy of
+// the template dated on the occurrence, so the plan's template keeps its
+// values whatever the user changed. The plan's date is recorded as the last
+// occurrence whatever date the user gave the transaction. True when entered.
+bool VtExecutePlan(TScheduleItem &APlan, VtGrid *AGrid, TPlanFinishRule ARule,
+                   const std::function<void()> &AInside = {});
+// Skips the next occurrence.
+void VtSkipPlan(TScheduleItem &APlan, const std::function<void()> &AInside = {});
+// Stops the plan, after "确实要中止此计划吗？" when AAsk; false when not
+// confirmed.
+bool VtStopPlan(TScheduleItem &APlan, const std::function<void()> &AInside = {}, bool AAsk = true);
+// Restarts a stopped plan that has occurrences left.
+void VtResumePlan(TScheduleItem &APlan, const std::function<void()> &AInside = {});
+// Deletes the plan after the question (by default "确实要删除此计划吗？");
+// the item leaves the plan list (and is freed) once the deletion committed.
+// False when not confirmed.
+bool VtDeletePlan(TScheduleItem &APlan, const std::function<void()> &AInside = {},
+                  const QString &AQuestion = QString());
+// The plan of that ID in the open book's plan list, or null.
+TScheduleItem *VtFindPlan(int APlanId);
