@@ -33,6 +33,14 @@
 #include <QActionGroup>
 #include <QVBoxLayout>
 
+void VtMoneyCellOrBlank(VtGrid *AGrid, int ACol, int ARow, Money AValue)
+{
+    if (AValue.IsZero())
+        AGrid->SetCells(ACol, ARow, QString());
+    else
+        AGrid->SetMoneyCell(ACol, ARow, AValue);
+}
+
 TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate)
 {
     TReportFilter option;

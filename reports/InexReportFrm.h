@@ -21,6 +21,9 @@ class QRadioButton;
 class QToolButton;
 class TVtDateEdit;
 
+// An amount through the grid's money cell; blank for zero.
+void VtMoneyCellOrBlank(VtGrid *AGrid, int ACol, int ARow, Money AValue);
+
 // The filter step the income and expense reports share: a fresh filter
 // without dates, and on OK its amount, tag, comment, account, category,
 // currency, object and payee conditions; cancel gives no condition. Sets

@@ -38,15 +38,6 @@ const char *const kRangeItems[] = {"所有", "当天", "当星期", "当月", "�
                                    "上月", "上季度", "上个半年", "上年", "最近一星期", "最近一个月",
                                    "最近三个月", "最近六个月", "最近一年", "最近二年", "最近三年", "自定义"};
 
-// An amount as the group rows show theirs, blank for zero.
-void MoneyCell(VtGrid *AGrid, int ACol, int ARow, Money AValue)
-{
-    if (AValue.IsZero())
-        AGrid->SetCells(ACol, ARow, QString());
-    else
-        AGrid->SetMoneyCell(ACol, ARow, AValue);
-}
-
 } // namespace
 
 TReportDetailInexPage::TReportDetailInexPage(QWidget *parent) : TInexReportForm(parent)
@@ -173,8 +164,8 @@ void TReportDetailInexPage::ShowGrid()
         AssignCells(colDate, r, VarToDateDef(q->Value(QStringLiteral("TranDate"))).ToDateText());
         AssignCells(colCategory, r, NullToStr(q->Value(QStringLiteral("CategoryName"))));
         AssignCells(colCurrency, r, NullToStr(q->Value(QStringLiteral("ObjeName"))));
-        MoneyCell(GridReport, colCredit, r, credit);
-        MoneyCell(GridReport, colDebit, r, debit);
+        VtMoneyCellOrBlank(GridReport, colCredit, r, credit);
+        VtMoneyCellOrBlank(GridReport, colDebit, r, debit);
         GridReport->SetFontColor(colCredit, r, incomeColor);
         GridReport->SetFontColor(colDebit, r, expenseColor);
         AssignCells(colAccount, r, NullToStr(q->Value(QStringLiteral("AcctName"))));
@@ -201,8 +192,8 @@ void TReportDetailInexPage::ShowGrid()
     AssignCells(colDate, footer, QStringLiteral("合计"));
     if (InCount + ExCount > 0)
         AssignCells(colCategory, footer, InCount + ExCount);
-    MoneyCell(GridReport, colCredit, footer, InSum);
-    MoneyCell(GridReport, colDebit, footer, ExSum);
+    VtMoneyCellOrBlank(GridReport, colCredit, footer, InSum);
+    VtMoneyCellOrBlank(GridReport, colDebit, footer, ExSum);
     AssignCells(colComment, footer, QStringLiteral("收支差额："));
     // the margin as text: the tag column keeps its alignment
     AssignCells(colTag, footer, (InSum - ExSum).IsZero() ? QString() : VtFormatMoney(InSum - ExSum));

@@ -1,6 +1,7 @@
 #include "BaseGridFindFrm.h"
 #include "InexFindDetailFrm.h"
 #include "InexTranDetailFrm.h"
+#include "ReportCashBalanceFrm.h"
 #include "ReportCenterFrm.h"
 #include "ReportCompareInexFrm.h"
 #include "ReportDetailInexFrm.h"
@@ -8,6 +9,7 @@
 #include "ReportPayeeInexFrm.h"
 #include "ReportYearInexFrm.h"
 #include "ReportMasterInexFrm.h"
+#include "ReportMonthAssetFrm.h"
 #include "ReportOptionFrm.h"
 #include "TranDetailFrm.h"
 #include "VtClassRegistry.h"
@@ -112,6 +114,8 @@ void RegisterReportsClasses()
     VtFormClasses().RegisterClass<TReportMarginCostPage>(QStringLiteral("TReportMarginCostPage"));
     VtFormClasses().RegisterClass<TReportCompareInexPage>(QStringLiteral("TReportCompareInexPage"));
     VtFormClasses().RegisterClass<TReportPayeeInexPage>(QStringLiteral("TReportPayeeInexPage"));
+    VtFormClasses().RegisterClass<TReportMonthAssetPage>(QStringLiteral("TReportMonthAssetPage"));
+    VtFormClasses().RegisterClass<TReportCashBalancePage>(QStringLiteral("TReportCashBalancePage"));
     SetVtShowReportOptionDlg(ShowEntryReportOption);
     SetVtShowTranDetail(ShowTranDetailDlg);
     SetVtShowInexTranDetail(ShowInexTranDetailDlg);

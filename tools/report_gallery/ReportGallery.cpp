@@ -10,12 +10,16 @@
 // (year-months.png, year-quarters.png, year-charts.png, year-april.png), the
 // living cost (margincost.png), the two-period comparison and its chart
 // (compare.png, compare-chart.png) and the cross-table by tag with its pies
-// (payee-tag.png, payee-pies.png).
+// (payee-tag.png, payee-pies.png); the asset and cash pages: twelve
+// month-ends as table and lines (monthasset.png, monthasset-chart.png),
+// liquid funds by type, by currency and as a pie (cashbalance-type.png,
+// cashbalance-currency.png, cashbalance-pie.png).
 
 #include "BaseGridFindFrm.h"
 #include "InexFindDetailFrm.h"
 #include "InexTranDetailFrm.h"
 #include "ModalFrm.h"
+#include "ReportCashBalanceFrm.h"
 #include "ReportCenterFrm.h"
 #include "ReportCompareInexFrm.h"
 #include "ReportDetailInexFrm.h"
@@ -23,6 +27,7 @@
 #include "ReportPayeeInexFrm.h"
 #include "ReportYearInexFrm.h"
 #include "ReportMasterInexFrm.h"
+#include "ReportMonthAssetFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtClassRegistry.h"
 #include "VtDateEdit.h"
@@ -166,6 +171,31 @@ int main(int argc, char **argv)
         cross.RefreshReport();
         cross.btntabmaster->click();
         Save(&cross, QStringLiteral("payee-pies.png"));
+    }
+
+    // The asset and cash pages at 1280 pixels.
+    {
+        TReportMonthAssetPage month;
+        month.resize(1280, 660);
+        month.show();
+        month.ActivatePage();
+        month.vclyear->setValue(2014);
+        month.vclmonth->setValue(12);
+        month.RefreshReport();
+        Save(&month, QStringLiteral("monthasset.png"));
+        month.btntabmaster->click();
+        Save(&month, QStringLiteral("monthasset-chart.png"));
+    }
+    {
+        TReportCashBalancePage cash;
+        cash.resize(1280, 660);
+        cash.show();
+        cash.ActivatePage();
+        Save(&cash, QStringLiteral("cashbalance-type.png"));
+        cash.rbntype->click();
+        Save(&cash, QStringLiteral("cashbalance-currency.png"));
+        cash.btntabmaster->click();
+        Save(&cash, QStringLiteral("cashbalance-pie.png"));
     }
 
     // The filter's sheets are drawn once; later the filter is confirmed as
