@@ -61,6 +61,15 @@ int DataRowOf(const VtGrid *AGrid, const QString &AName)
     return -1;
 }
 
+// The valuation pages read no fiscal calendar: the calendar year and a
+// fiscal year from April give the same figures.
+void FiscalMonths()
+{
+    QTest::addColumn<int>("fiscalMonth");
+    QTest::newRow("calendar year") << 1;
+    QTest::newRow("fiscal year from April") << 4;
+}
+
 // The fixture book, built once per test class that asks for it.
 struct Fixture
 {
@@ -94,12 +103,7 @@ private slots:
     // The fixture's months of 2013, valued at each month's end (the dollar
     // at 6.0 in January, the shares at their nearest price); the year
     // and month start at today's on every activation.
-    void fixtureMonths_data()
-    {
-        QTest::addColumn<int>("fiscalMonth");
-        QTest::newRow("calendar year") << 1;
-        QTest::newRow("fiscal year from April") << 4;
-    }
+    void fixtureMonths_data() { FiscalMonths(); }
     void fixtureMonths()
     {
         QFETCH(int, fiscalMonth);
@@ -189,12 +193,7 @@ private slots:
     // accounts at current rates, the money fund's units at one yuan each,
     // grouped by type with sums, the total in the footer. The card is
     // absent: its stored balance holds the -88 dated 2015-02-01.
-    void fixtureRows_data()
-    {
-        QTest::addColumn<int>("fiscalMonth");
-        QTest::newRow("calendar year") << 1;
-        QTest::newRow("fiscal year from April") << 4;
-    }
+    void fixtureRows_data() { FiscalMonths(); }
     void fixtureRows()
     {
         QFETCH(int, fiscalMonth);
