@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QActionGroup>
+#include <QButtonGroup>
 #include <QVBoxLayout>
 
 void VtMoneyCellOrBlank(VtGrid *AGrid, int ACol, int ARow, Money AValue)
@@ -41,7 +42,8 @@ void VtMoneyCellOrBlank(VtGrid *AGrid, int ACol, int ARow, Money AValue)
         AGrid->SetMoneyCell(ACol, ARow, AValue);
 }
 
-TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate)
+TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                              const QString &AAcctCol, const QString &ACateCol)
 {
     TReportFilter option;
     option.InitParam();
@@ -55,8 +57,8 @@ TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDat
     s += option.GenBasicAmountStr(QStringLiteral("(A.Debit+A.Credit)"));
     s += option.GenBasicTagStr(QStringLiteral("D.TranTag"));
     s += option.GenBasicCommentStr(QStringLiteral("D.Comment"));
-    s += option.GenAcctStr(QStringLiteral("A.RelateAcct"));
-    s += option.GenCateStr(QStringLiteral("A.AcctID"));
+    s += option.GenAcctStr(AAcctCol);
+    s += option.GenCateStr(ACateCol);
     s += option.GenCurrStr(QStringLiteral("A.CurrID"));
     s += option.GenSecuStr(QStringLiteral("A.ObjeID"));
     s += option.GenPayeeStr(QStringLiteral("D.Payee"));
@@ -134,6 +136,23 @@ QLabel *TInexReportForm::AddTaskGroup(const QString &ACaption)
     VtSetTextRole(label, QStringLiteral("section"));
     AddTask(label);
     return label;
+}
+
+QButtonGroup *TInexReportForm::AddRadioGroup(const QString &ACaption, const QList<TVtRadioItem> &AItems,
+                                             const std::function<void(int)> &AClicked)
+{
+    AddTaskGroup(ACaption);
+    auto *group = new QButtonGroup(this);
+    for (const TVtRadioItem &item : AItems) {
+        *item.Button = new QRadioButton(QString::fromUtf8(item.Caption), TaskExtra());
+        (*item.Button)->setObjectName(QString::fromLatin1(item.Name));
+        group->addButton(*item.Button, item.Tag);
+        AddTask(*item.Button);
+    }
+    if (!AItems.isEmpty())
+        (*AItems.first().Button)->setChecked(true);
+    connect(group, &QButtonGroup::idClicked, this, AClicked);
+    return group;
 }
 
 void TInexReportForm::AddSheetButtons()

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAction;
+class QButtonGroup;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -28,7 +29,11 @@ void VtMoneyCellOrBlank(VtGrid *AGrid, int ACol, int ARow, Money AValue);
 // without dates, and on OK its amount, tag, comment, account, category,
 // currency, object and payee conditions; cancel gives no condition. Sets
 // the page's filter image either way.
-TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate);
+// AAcctCol and ACateCol: where the line's account and category stand
+// (a category line names its account in RelateAcct).
+TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                              const QString &AAcctCol = QStringLiteral("A.RelateAcct"),
+                              const QString &ACateCol = QStringLiteral("A.AcctID"));
 // " (?,..)": the category and its direct sub-categories, in list order.
 TReportSql VtCategoryIdList(int ACategoryID);
 // The lines of a category (with its sub-categories) as the detail dialog
@@ -65,6 +70,16 @@ struct TVtBarSet
 // each value written on its bar and shown with its label under the mouse;
 // the legend names the sets when there is more than one.
 void VtFillBarChart(QChart *AChart, const QStringList &ALabels, const QList<TVtBarSet> &ASets);
+
+// One radio button of a task-panel group: where the page keeps it, its
+// object name, caption and tag.
+struct TVtRadioItem
+{
+    QRadioButton **Button;
+    const char *Name;
+    const char *Caption;
+    int Tag;
+};
 
 class TInexReportForm : public TReportBasicForm
 {
@@ -107,6 +122,10 @@ protected:
     // The task panel's room, one control under the other.
     void AddTask(QWidget *AWidget);
     QLabel *AddTaskGroup(const QString &ACaption);
+    // A captioned group of radio buttons in the task panel, the first
+    // checked; a click runs AClicked with the button's tag.
+    QButtonGroup *AddRadioGroup(const QString &ACaption, const QList<TVtRadioItem> &AItems,
+                                const std::function<void(int)> &AClicked);
     // "报表" (checked) and "图表" at the top right.
     void AddSheetButtons();
     // "收支性质": "实际收支" (checked) and "现金流量".

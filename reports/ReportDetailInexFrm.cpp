@@ -49,26 +49,13 @@ TReportDetailInexPage::TReportDetailInexPage(QWidget *parent) : TInexReportForm(
     cbxdateselect->setCurrentIndex(6);
     OptionLayout()->addStretch(1);
 
-    AddTaskGroup(QStringLiteral("分组查看"));
-    FGroupButtons = new QButtonGroup(this);
-    const QList<QPair<QRadioButton **, QPair<const char *, int>>> groups = {
-        {&rbnnone, {"不分组", 0}},
-        {&SpTBXRadioButton2, {"按收支分组", colCategory}},
-        {&SpTBXRadioButton3, {"按账户分组", colAccount}},
-        {&SpTBXRadioButton4, {"按币种分组", colCurrency}},
-        {&SpTBXRadioButton5, {"按人员分组", colPayee}},
-    };
-    static const char *const names[] = {"rbnnone", "SpTBXRadioButton2", "SpTBXRadioButton3", "SpTBXRadioButton4",
-                                        "SpTBXRadioButton5"};
-    int n = 0;
-    for (const auto &[button, caption] : groups) {
-        *button = new QRadioButton(QString::fromUtf8(caption.first), TaskExtra());
-        (*button)->setObjectName(QString::fromLatin1(names[n++]));
-        FGroupButtons->addButton(*button, caption.second);
-        AddTask(*button);
-    }
-    rbnnone->setChecked(true);
-    connect(FGroupButtons, &QButtonGroup::idClicked, this, &TReportDetailInexPage::rbnnoneClick);
+    FGroupButtons = AddRadioGroup(QStringLiteral("分组查看"),
+                                  {{&rbnnone, "rbnnone", "不分组", 0},
+                                   {&SpTBXRadioButton2, "SpTBXRadioButton2", "按收支分组", colCategory},
+                                   {&SpTBXRadioButton3, "SpTBXRadioButton3", "按账户分组", colAccount},
+                                   {&SpTBXRadioButton4, "SpTBXRadioButton4", "按币种分组", colCurrency},
+                                   {&SpTBXRadioButton5, "SpTBXRadioButton5", "按人员分组", colPayee}},
+                                  [this](int ATag) { rbnnoneClick(ATag); });
     AddNatureGroup();
 
     GridReport->SetColCount(colCount_);

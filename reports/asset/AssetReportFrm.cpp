@@ -63,6 +63,13 @@ QString TAssetReportForm::BaseCurrName()
                                     QVariantList{g->Code().SC_BASECURR()}));
 }
 
+QString TAssetReportForm::SliceName(const QString &AAcctName, const QString &ACurrency)
+{
+    if (ACurrency.isEmpty() || ACurrency == BaseCurrName())
+        return AAcctName;
+    return AAcctName + QStringLiteral("（") + ACurrency + QStringLiteral("）");
+}
+
 void TAssetReportForm::FillPie(QPieSeries *ASeries, const QList<QPair<QString, Money>> &ASlices)
 {
     ASeries->clear();

@@ -33,6 +33,9 @@ public:
                               bool ANewestFirst = false);
     // The base currency's name.
     static QString BaseCurrName();
+    // A pie slice's name for an account row: the account, with its currency
+    // when that is not the base currency.
+    static QString SliceName(const QString &AAcctName, const QString &ACurrency);
 
 protected:
     // Clears the pie, adds a slice per (name, yuan value) above zero, and

@@ -32,16 +32,10 @@ TReportCashBalancePage::TReportCashBalancePage(QWidget *parent) : TAssetReportFo
     TopLayout()->insertWidget(0, lbldate);
     AddSheetButtons();
 
-    AddTaskGroup(QStringLiteral("查看方式"));
-    rbntype = new QRadioButton(QStringLiteral("按币种查看"), TaskExtra());
-    rbntype->setObjectName(QStringLiteral("rbntype"));
-    rbnacct = new QRadioButton(QStringLiteral("按类型查看"), TaskExtra());
-    rbnacct->setObjectName(QStringLiteral("rbnacct"));
+    AddRadioGroup(QStringLiteral("查看方式"),
+                  {{&rbntype, "rbntype", "按币种查看", 0}, {&rbnacct, "rbnacct", "按类型查看", 1}},
+                  [this](int ATag) { Regroup(ATag == 1); });
     rbnacct->setChecked(true);
-    AddTask(rbntype);
-    AddTask(rbnacct);
-    connect(rbntype, &QRadioButton::clicked, this, [this] { Regroup(false); });
-    connect(rbnacct, &QRadioButton::clicked, this, [this] { Regroup(true); });
     OptionLayout()->addStretch(1);
 
     GridReport->SetColCount(colCount_);
@@ -158,11 +152,9 @@ void TReportCashBalancePage::ShowChart()
     QList<QPair<QString, Money>> slices;
     TVtQueryPtr q = OpenReportSql();
     for (q->First(); !q->Eof(); q->Next()) {
-        QString name = NullToStr(q->Value(QStringLiteral("AcctName")));
-        const QString currency = NullToStr(q->Value(QStringLiteral("ChineseName")));
-        if (currency != BaseCurrName())
-            name += QStringLiteral("（") + currency + QStringLiteral("）");
-        slices << qMakePair(name, NullToCurr(q->Value(QStringLiteral("RMBAmount"))));
+        slices << qMakePair(SliceName(NullToStr(q->Value(QStringLiteral("AcctName"))),
+                                      NullToStr(q->Value(QStringLiteral("ChineseName")))),
+                            NullToCurr(q->Value(QStringLiteral("RMBAmount"))));
     }
     VtGlobalObject()->CloseSql(q);
     FillPie(Series1, slices);
