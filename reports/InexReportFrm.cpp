@@ -221,6 +221,22 @@ void TInexReportForm::AddRangeEdits(const QString &ALabel, QComboBox *&ACombo, T
     });
 }
 
+void TInexReportForm::GroupLines(int ACol, const QList<VtGrid::TVtGroupSum> &ASums, int ACaptionCol)
+{
+    GridReport->Group(ACol, ASums, ACaptionCol, true);
+    for (int r = 1; r < GridReport->RowCount(); ++r)
+        if (GridReport->IsGroupRow(r) && GridReport->Cells(ACaptionCol, r).isEmpty())
+            GridReport->SetCells(ACaptionCol, r, QStringLiteral("无"));
+}
+
+void TInexReportForm::EditLineTransaction(int ARow, int ACol)
+{
+    if (ARow <= 0 || ARow >= GridReport->RowCount() || GridReport->IsGroupRow(ARow) || GridReport->IsFooterRow(ARow))
+        return;
+    EditTransaction(ARow, ACol, GridReport->ColumnByName(QStringLiteral("tranid")),
+                    GridReport->ColumnByName(QStringLiteral("trantype")));
+}
+
 void TInexReportForm::btntabdetailClick()
 {
     ShowGridSheet();

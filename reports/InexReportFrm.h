@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ReportBasicFrm.h"
+#include "VtGrid.h"
 
 #include <QColor>
 #include <QList>
@@ -92,6 +93,12 @@ public:
     // " AND A.GainLoss<>0" for "实际收支", " AND A.CashFlow<>0" otherwise.
     QString NatureStr() const;
     TReportSql GetCategoryIdList(int ACategoryID) const { return VtCategoryIdList(ACategoryID); }
+    // Gathers the lines by the column ACol under group rows whose caption
+    // stands in ACaptionCol ("无" for an empty value), with the sums.
+    void GroupLines(int ACol, const QList<VtGrid::TVtGroupSum> &ASums, int ACaptionCol);
+    // Opens the transaction of a line row (its "tranid" and "trantype"
+    // cells); group and footer rows open nothing.
+    void EditLineTransaction(int ARow, int ACol);
     // Prints a chart through the print dialog.
     void PrintChart(QChartView *AChart);
     // A chart panel on AParent, its view named AName; "打印" prints it.

@@ -204,12 +204,8 @@ void TReportDetailInexPage::GroupGrid(int AGroupCol, bool AReset)
     if (AGroupCol > 0) {
         // the group rows carry the base-currency sums in the shown amount columns
         // the caption stands in column 1, under the header that names the grouping
-        GridReport->Group(AGroupCol,
-                          {{colCredit, -1, 2, colBaseCredit}, {colDebit, -1, 2, colBaseDebit}}, colDate, true);
+        GroupLines(AGroupCol, {{colCredit, -1, 2, colBaseCredit}, {colDebit, -1, 2, colBaseDebit}}, colDate);
         SetHeaders(GroupedHeaders(AGroupCol));
-        for (int r = 1; r < GridReport->RowCount(); ++r)
-            if (GridReport->IsGroupRow(r) && GridReport->Cells(colDate, r).isEmpty())
-                GridReport->SetCells(colDate, r, QStringLiteral("无"));
     }
     // the key columns moved with the grouping
     InitHideCols();
@@ -217,8 +213,5 @@ void TReportDetailInexPage::GroupGrid(int AGroupCol, bool AReset)
 
 void TReportDetailInexPage::GridReportDblClickCell(int ARow, int ACol)
 {
-    if (ARow <= 0 || ARow >= GridReport->RowCount() || GridReport->IsGroupRow(ARow) || GridReport->IsFooterRow(ARow))
-        return;
-    EditTransaction(ARow, ACol, GridReport->ColumnByName(QStringLiteral("tranid")),
-                    GridReport->ColumnByName(QStringLiteral("trantype")));
+    EditLineTransaction(ARow, ACol);
 }

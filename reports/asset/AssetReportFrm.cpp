@@ -54,6 +54,32 @@ void TAssetReportForm::ShowAcctLines(int AAcctID, const std::optional<TDateTime>
     ShowTranDetail(s.Text, s.Values);
 }
 
+void TAssetReportForm::SetupAcctGrid(const QStringList &AHeaders, const QList<int> &AWidths, int AAmountCol,
+                                     int ABaseCol, int AAcctIDCol, const std::function<void(int)> &ADblClick)
+{
+    GridReport->SetColCount(int(AHeaders.size()));
+    GridReport->SetHeaders(AHeaders);
+    for (int c = 0; c < AWidths.size(); ++c)
+        GridReport->SetColWidths(c, AWidths.at(c));
+    GridReport->SetColumnAlignment(AAmountCol, Qt::AlignRight | Qt::AlignVCenter);
+    GridReport->SetColumnAlignment(ABaseCol, Qt::AlignRight | Qt::AlignVCenter);
+    GridReport->SetColumnName(AAcctIDCol, QStringLiteral("acctid"));
+    GridReport->SetColumnName(ABaseCol, QStringLiteral("rmbamount"));
+    GridReport->SetSortOnHeaderClick(false);
+    GridReport->SetFloatingFooter(true);
+    connect(GridReport, &VtGrid::DblClickCell, this, [ADblClick](int ARow, int) { ADblClick(ARow); });
+    VtOnGridEnter(GridReport, this, [this, ADblClick] { ADblClick(GridReport->Row()); });
+}
+
+int TAssetReportForm::RowAcctID(int ARow) const
+{
+    if (ARow <= 0 || ARow >= GridReport->RowCount() || GridReport->IsGroupRow(ARow) || GridReport->IsFooterRow(ARow))
+        return 0;
+    bool ok = false;
+    const int id = GridReport->Cells(GridReport->ColumnByName(QStringLiteral("acctid")), ARow).toInt(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
 QString TAssetReportForm::BaseCurrName()
 {
     TGlobalObject *g = VtGlobalObject();

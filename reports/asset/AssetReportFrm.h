@@ -6,6 +6,7 @@
 
 #include "InexReportFrm.h"
 
+#include <functional>
 #include <optional>
 
 class QPieSeries;
@@ -38,6 +39,14 @@ public:
     static QString SliceName(const QString &AAcctName, const QString &ACurrency);
 
 protected:
+    // The account grids: headers and widths, the amount and base-currency
+    // columns right-aligned, the account ID named "acctid", rows kept in the
+    // page's order, the total as a floating footer; a double click or Enter
+    // on a row runs ADblClick.
+    void SetupAcctGrid(const QStringList &AHeaders, const QList<int> &AWidths, int AAmountCol, int ABaseCol,
+                       int AAcctIDCol, const std::function<void(int)> &ADblClick);
+    // The account ID of a row; 0 for a row without one.
+    int RowAcctID(int ARow) const;
     // Clears the pie, adds a slice per (name, yuan value) above zero, and
     // names the slices for the legend.
     static void FillPie(QPieSeries *ASeries, const QList<QPair<QString, Money>> &ASlices);

@@ -20,7 +20,7 @@ namespace {
 
 // The columns before the grouping on the attribute; grouped, every column
 // after the attribute is one to the left (the account ID is read by name).
-enum : int { colNode, colAttr, colClass, colType, colName, colCurrency, colAmount, colBase, colAcctID, colCount_ };
+enum : int { colNode, colAttr, colClass, colType, colName, colCurrency, colAmount, colBase, colAcctID };
 
 // Marks the class and type rows of the tree (on their node cell).
 constexpr int kTreeLevelClass = 2;
@@ -56,21 +56,10 @@ TReportBalancePage::TReportBalancePage(QWidget *parent) : TAssetReportForm(paren
     OptionLayout()->addWidget(vcldate);
     OptionLayout()->addStretch(1);
 
-    GridReport->SetColCount(colCount_);
-    GridReport->SetHeaders({QString(), QString(), QStringLiteral("大类"), QStringLiteral("类型"),
-                            QStringLiteral("账户名称"), QStringLiteral("币种"), QStringLiteral("余额"),
-                            QStringLiteral("折本币余额"), QStringLiteral("账户ID")});
-    const int widths[] = {20, 40, 110, 110, 240, 80, 150, 150, 0};
-    for (int c = 0; c < colCount_; ++c)
-        GridReport->SetColWidths(c, widths[c]);
-    GridReport->SetColumnAlignment(colAmount, Qt::AlignRight | Qt::AlignVCenter);
-    GridReport->SetColumnAlignment(colBase, Qt::AlignRight | Qt::AlignVCenter);
-    GridReport->SetColumnName(colAcctID, QStringLiteral("acctid"));
-    GridReport->SetColumnName(colBase, QStringLiteral("rmbamount"));
-    GridReport->SetSortOnHeaderClick(false);
-    GridReport->SetFloatingFooter(true);
-    connect(GridReport, &VtGrid::DblClickCell, this, &TReportBalancePage::GridReportDblClickCell);
-    VtOnGridEnter(GridReport, this, [this] { GridReportDblClickCell(GridReport->Row(), GridReport->Col()); });
+    SetupAcctGrid({QString(), QString(), QStringLiteral("大类"), QStringLiteral("类型"), QStringLiteral("账户名称"),
+                   QStringLiteral("币种"), QStringLiteral("余额"), QStringLiteral("折本币余额"), QStringLiteral("账户ID")},
+                  {20, 40, 110, 110, 240, 80, 150, 150, 0}, colAmount, colBase, colAcctID,
+                  [this](int ARow) { GridReportDblClickCell(ARow, 0); });
 
     // side by side: each pie keeps the sheet's height for its legend
     auto *charts = new QHBoxLayout(tstchart);
@@ -302,11 +291,8 @@ void TReportBalancePage::ShowChart()
 
 void TReportBalancePage::GridReportDblClickCell(int ARow, int)
 {
-    if (ARow <= 0 || ARow >= GridReport->RowCount() || IsTreeRow(ARow) || GridReport->IsFooterRow(ARow))
+    if (IsTreeRow(ARow))
         return;
-    bool ok = false;
-    const int acctId = GridReport->Cells(GridReport->ColumnByName(QStringLiteral("acctid")), ARow).toInt(&ok);
-    if (!ok || acctId <= 0)
-        return;
-    ShowAcctLines(acctId, vcldate->Date());
+    if (const int acctId = RowAcctID(ARow))
+        ShowAcctLines(acctId, vcldate->Date());
 }

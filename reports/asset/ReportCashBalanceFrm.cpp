@@ -13,7 +13,7 @@
 
 namespace {
 
-enum : int { colNode, colType, colName, colCurrency, colAmount, colBase, colAcctID, colCount_ };
+enum : int { colNode, colType, colName, colCurrency, colAmount, colBase, colAcctID };
 
 } // namespace
 
@@ -38,20 +38,10 @@ TReportCashBalancePage::TReportCashBalancePage(QWidget *parent) : TAssetReportFo
     rbnacct->setChecked(true);
     OptionLayout()->addStretch(1);
 
-    GridReport->SetColCount(colCount_);
-    GridReport->SetHeaders({QString(), QStringLiteral("类型"), QStringLiteral("账户名称"), QStringLiteral("币种"),
-                            QStringLiteral("余额"), QStringLiteral("折本币余额"), QString()});
-    const int widths[] = {20, 140, 260, 90, 150, 150, 0};
-    for (int c = 0; c < colCount_; ++c)
-        GridReport->SetColWidths(c, widths[c]);
-    GridReport->SetColumnAlignment(colAmount, Qt::AlignRight | Qt::AlignVCenter);
-    GridReport->SetColumnAlignment(colBase, Qt::AlignRight | Qt::AlignVCenter);
-    GridReport->SetColumnName(colAcctID, QStringLiteral("acctid"));
-    GridReport->SetColumnName(colBase, QStringLiteral("rmbamount"));
-    GridReport->SetSortOnHeaderClick(false);
-    GridReport->SetFloatingFooter(true);
-    connect(GridReport, &VtGrid::DblClickCell, this, &TReportCashBalancePage::GridReportDblClickCell);
-    VtOnGridEnter(GridReport, this, [this] { GridReportDblClickCell(GridReport->Row(), GridReport->Col()); });
+    SetupAcctGrid({QString(), QStringLiteral("类型"), QStringLiteral("账户名称"), QStringLiteral("币种"),
+                   QStringLiteral("余额"), QStringLiteral("折本币余额"), QString()},
+                  {20, 140, 260, 90, 150, 150, 0}, colAmount, colBase, colAcctID,
+                  [this](int ARow) { GridReportDblClickCell(ARow, 0); });
 
     auto *charts = new QVBoxLayout(tstchart);
     TInexChartPanel panel = NewPiePanel(tstchart, QStringLiteral("chartincome"), QStringLiteral("流动资金分布"), Series1,
@@ -162,11 +152,6 @@ void TReportCashBalancePage::ShowChart()
 
 void TReportCashBalancePage::GridReportDblClickCell(int ARow, int)
 {
-    if (ARow <= 0 || ARow >= GridReport->RowCount() || GridReport->IsGroupRow(ARow) || GridReport->IsFooterRow(ARow))
-        return;
-    bool ok = false;
-    const int acctId = GridReport->Cells(GridReport->ColumnByName(QStringLiteral("acctid")), ARow).toInt(&ok);
-    if (!ok || acctId <= 0)
-        return;
-    ShowAcctLines(acctId);
+    if (const int acctId = RowAcctID(ARow))
+        ShowAcctLines(acctId);
 }

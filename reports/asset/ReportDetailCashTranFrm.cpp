@@ -181,19 +181,12 @@ void TReportDetailCashTranPage::rbnnoneClick(int ATag)
     GridReport->UnGroup();
     if (ATag > 0) {
         // the group rows add the base-currency amounts of their lines
-        GridReport->Group(ATag,
-                          {{colDebit, -1, 2, colBaseDebit}, {colCredit, -1, 2, colBaseCredit}}, colDate, true);
-        for (int r = 1; r < GridReport->RowCount(); ++r)
-            if (GridReport->IsGroupRow(r) && GridReport->Cells(colDate, r).isEmpty())
-                GridReport->SetCells(colDate, r, QStringLiteral("无"));
+        GroupLines(ATag, {{colDebit, -1, 2, colBaseDebit}, {colCredit, -1, 2, colBaseCredit}}, colDate);
     }
     InitHideCols();
 }
 
 void TReportDetailCashTranPage::GridReportDblClickCell(int ARow, int ACol)
 {
-    if (ARow <= 0 || ARow >= GridReport->RowCount() || GridReport->IsGroupRow(ARow) || GridReport->IsFooterRow(ARow))
-        return;
-    EditTransaction(ARow, ACol, GridReport->ColumnByName(QStringLiteral("tranid")),
-                    GridReport->ColumnByName(QStringLiteral("trantype")));
+    EditLineTransaction(ARow, ACol);
 }
