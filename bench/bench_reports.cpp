@@ -13,12 +13,18 @@
 //       expenses, two periods, the cross-table by person, tag and place),
 //       for one fiscal year and the whole book, each read row by row as the
 //       page reads it, beside one plain aggregate giving the same figures:
-//       medians of R runs, the ratio and whether the totals agree to the cent.
+//       medians of R runs, the ratio and whether the totals agree to the cent;
+//   (g) the asset and cash pages: the twelve month-end statements of the
+//       asset trend against one pass over the lines with a CASE per month,
+//       priced in the program by the nearest-price rule; the liquid funds'
+//       statement against the plain sum of the stored balances.
 // Each figure of (a) to (e) is the best of R runs, also per thousand ledger
 // lines, so two sizes show how the cost grows.
 //
 // usage: bench_reports [-n N] [--repeat R] [--seed S]
+#include "ReportCashBalanceFrm.h"
 #include "ReportCompareInexFrm.h"
+#include "ReportMonthAssetFrm.h"
 #include "ReportDetailInexFrm.h"
 #include "ReportMarginCostFrm.h"
 #include "ReportMasterInexFrm.h"
@@ -40,6 +46,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include <QDate>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -112,6 +120,10 @@ void Build(TGlobalObject &g, const Options &o)
                                      "CurrID,Debit/12.0,Credit/12.0,DetailID,ID,1 FROM TranBill WHERE TranID=:T AND AcctType=1"),
                       QVariantList{QStringLiteral("+%1 months").arg(m), t});
     }
+    // the stored balances the posting classes would have kept
+    g.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity) SELECT AcctID,CurrID,CurrID,"
+                             "SUM(Debit-Credit) FROM TranBill WHERE AcctID IN (SELECT AcctID FROM AcctBasic)"
+                             " GROUP BY AcctID,CurrID"));
     g.CommitTrans(ticket);
 }
 
@@ -298,6 +310,155 @@ void PageCases(TGlobalObject &g, const Options &o)
     }
 }
 
+// Prices by the reports' rule, in the program: the history day nearest to
+// the day, the earlier at equal distance, the current price without history.
+class TNearestPrices
+{
+public:
+    explicit TNearestPrices(TGlobalObject &g)
+    {
+        auto q = g.OpenSql(QStringLiteral("SELECT StandardCode,date(PriceDate),Price FROM HistCurrPrice"));
+        for (q->First(); !q->Eof(); q->Next())
+            FCurr[q->Fields(0).AsString()].insert(Day(q->Fields(1).AsString()), q->Fields(2).Value().toDouble());
+        g.CloseSql(q);
+        q = g.OpenSql(QStringLiteral("SELECT StandardCode,Price FROM ObjeCurrency"));
+        for (q->First(); !q->Eof(); q->Next())
+            FCurrNow[q->Fields(0).AsString()] = q->Fields(1).Value().toDouble();
+        g.CloseSql(q);
+        q = g.OpenSql(QStringLiteral("SELECT StandardCode||'|'||ObjeType,date(PriceDate),Price FROM HistSecuPrice"));
+        for (q->First(); !q->Eof(); q->Next())
+            FSecu[q->Fields(0).AsString()].insert(Day(q->Fields(1).AsString()), q->Fields(2).Value().toDouble());
+        g.CloseSql(q);
+        q = g.OpenSql(QStringLiteral("SELECT ObjeID,StandardCode||'|'||ObjeType,Price FROM ObjeList"));
+        for (q->First(); !q->Eof(); q->Next()) {
+            FObjeKey[q->Fields(0).Value().toInt()] = q->Fields(1).AsString();
+            FObjeNow[q->Fields(0).Value().toInt()] = q->Fields(2).Value().toDouble();
+        }
+        g.CloseSql(q);
+    }
+    double Rate(const QString &ACode, const QDate &ADay) const
+    {
+        return Nearest(FCurr.value(ACode), ADay, FCurrNow.value(ACode));
+    }
+    double Price(int AObjeID, const QDate &ADay) const
+    {
+        return Nearest(FSecu.value(FObjeKey.value(AObjeID)), ADay, FObjeNow.value(AObjeID));
+    }
+
+private:
+    static qint64 Day(const QString &AText) { return QDate::fromString(AText, Qt::ISODate).toJulianDay(); }
+    static double Nearest(const QMap<qint64, double> &AHistory, const QDate &ADay, double ANow)
+    {
+        if (AHistory.isEmpty())
+            return ANow;
+        const qint64 day = ADay.toJulianDay();
+        auto later = AHistory.lowerBound(day);
+        if (later == AHistory.cbegin())
+            return later.value();
+        auto earlier = std::prev(later);
+        if (later == AHistory.cend() || day - earlier.key() <= later.key() - day)
+            return earlier.value();
+        return later.value();
+    }
+    QHash<QString, QMap<qint64, double>> FCurr;
+    QHash<QString, double> FCurrNow;
+    QHash<QString, QMap<qint64, double>> FSecu;
+    QHash<int, QString> FObjeKey;
+    QHash<int, double> FObjeNow;
+};
+
+// The asset and cash pages against plain aggregates; Totals holds assets
+// and debts (or the funds' total) here.
+void AssetCases(TGlobalObject &g, const Options &o)
+{
+    std::printf("(g) asset and cash pages (median of %d)        page ms   plain ms  ratio  totals\n", o.Repeat);
+    auto print = [](const char *name, double pageMs, double rawMs, const Totals &page, const Totals &raw) {
+        std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", name, pageMs, rawMs, rawMs > 0 ? pageMs / rawMs : 0.0,
+                    page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
+        if (!(page == raw))
+            std::printf("    %-36s the plain aggregate: %.2f / %.2f\n", "", raw.Income, raw.Expense);
+    };
+
+    // twelve month-ends of 2023: the page's twelve statements
+    TReportMonthAssetPage month;
+    month.vclyear->setValue(2023);
+    month.vclmonth->setValue(12);
+    QList<QDate> ends;
+    for (int k = 11; k >= 0; --k)
+        ends << QDate(2023, 12 - k, 1).addMonths(1).addDays(-1);
+    QList<double> pageTimes;
+    Totals page;
+    for (int r = 0; r < o.Repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        Totals t;
+        for (const QDate &end : ends) {
+            const TReportSql s = month.BuildMonthSql(TDateTime::FromQDate(end));
+            auto q = g.OpenSql(s.Text, s.Values);
+            t.Income += q->Fields(0).Value().toDouble();
+            t.Expense += q->Fields(1).Value().toDouble();
+            g.CloseSql(q);
+        }
+        pageTimes << timer.nsecsElapsed() / 1e6;
+        page = t;
+    }
+    // one pass: per account and currency (and object for holdings) the sum
+    // up to each month-end, priced and split by sign in the program
+    QString cases;
+    QVariantList bounds;
+    for (int m = 0; m < 12; ++m) {
+        cases += QStringLiteral(",SUM(CASE WHEN A.TranDate<:B THEN %1 ELSE 0 END)");
+        bounds << QVariant::fromValue(TDateTime::FromQDate(ends.at(m).addDays(1)));
+    }
+    const QString money = QStringLiteral("SELECT 0,B.StandardCode,0") + QString(cases).replace(QStringLiteral("%1"), QStringLiteral("A.Debit-A.Credit"))
+                          + QStringLiteral(" FROM TranBill A,ObjeCurrency B,AcctBasic C WHERE A.AcctID=C.AcctID AND A.CurrID=B.ObjeID"
+                                           " AND C.AcctType IN (10,11,12,13,14,15,41,42,43,50,52,80) GROUP BY A.AcctID,B.StandardCode");
+    const QString holding = QStringLiteral("SELECT 1,C.StandardCode,A.ObjeID") + QString(cases).replace(QStringLiteral("%1"), QStringLiteral("A.Quantity"))
+                            + QStringLiteral(" FROM TranBill A,ObjeCurrency C,AcctBasic D WHERE A.AcctID=D.AcctID AND A.CurrID=C.ObjeID"
+                                             " AND D.AcctType IN (20,21,22,23,24,25,26,27,28) GROUP BY A.AcctID,C.StandardCode,A.ObjeID");
+    const TReportSql raw(money + QStringLiteral(" UNION ALL ") + holding, bounds + bounds);
+    QList<double> rawTimes;
+    Totals plain;
+    for (int r = 0; r < o.Repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        const TNearestPrices prices(g);
+        Totals t;
+        auto q = g.OpenSql(raw.Text, raw.Values);
+        for (q->First(); !q->Eof(); q->Next()) {
+            const bool held = q->Fields(0).Value().toInt() == 1;
+            const QString code = q->Fields(1).AsString();
+            const int obje = q->Fields(2).Value().toInt();
+            for (int m = 0; m < 12; ++m) {
+                double value = q->Fields(3 + m).Value().toDouble();
+                if (held)
+                    value *= prices.Price(obje, ends.at(m));
+                value *= prices.Rate(code, ends.at(m));
+                (value >= 0 ? t.Income : t.Expense) += std::abs(value);
+            }
+        }
+        g.CloseSql(q);
+        rawTimes << timer.nsecsElapsed() / 1e6;
+        plain = t;
+    }
+    print("month-end assets, twelve months", Median(pageTimes), Median(rawTimes), page, plain);
+
+    // liquid funds: the page's account statement and fund rows
+    TReportCashBalancePage cash;
+    cash.BuildReportSql();
+    Totals funds;
+    const double cashMs = TimeRows(g, cash.ReportSql, o.Repeat,
+                                   [](const QVariantList &row, Totals &t) { t.Income += row.at(6).toDouble(); }, funds);
+    Totals stored;
+    const double storedMs = TimeRows(
+        g,
+        TReportSql(QStringLiteral("SELECT SUM(B.Quantity*C.Price) FROM AcctBasic A,AcctBalance B,ObjeCurrency C"
+                                  " WHERE A.AcctID=B.AcctID AND B.CurrID=C.ObjeID AND B.Quantity>0"
+                                  " AND A.AcctType IN (10,11,12,13,14,15,50)")),
+        o.Repeat, [](const QVariantList &row, Totals &t) { t.Income += row.at(0).toDouble(); }, stored);
+    print("liquid funds, stored balances", cashMs, storedMs, funds, stored);
+}
+
 double Best(TGlobalObject &g, const TReportSql &sql, int repeat, int *rows)
 {
     double best = 1e99;
@@ -364,6 +525,7 @@ int main(int argc, char **argv)
         std::printf("%-36s %9.2f ms  %7.3f ms per 1000 lines  %d rows\n", name, ms, ms * 1000.0 / lines, rows);
     }
     PageCases(g, o);
+    AssetCases(g, o);
     SetVtGlobalObject(nullptr);
     return 0;
 }

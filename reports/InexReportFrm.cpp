@@ -31,9 +31,19 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QActionGroup>
+#include <QButtonGroup>
 #include <QVBoxLayout>
 
-TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate)
+void VtMoneyCellOrBlank(VtGrid *AGrid, int ACol, int ARow, Money AValue)
+{
+    if (AValue.IsZero())
+        AGrid->SetCells(ACol, ARow, QString());
+    else
+        AGrid->SetMoneyCell(ACol, ARow, AValue);
+}
+
+TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                              const QString &AAcctCol, const QString &ACateCol)
 {
     TReportFilter option;
     option.InitParam();
@@ -47,8 +57,8 @@ TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDat
     s += option.GenBasicAmountStr(QStringLiteral("(A.Debit+A.Credit)"));
     s += option.GenBasicTagStr(QStringLiteral("D.TranTag"));
     s += option.GenBasicCommentStr(QStringLiteral("D.Comment"));
-    s += option.GenAcctStr(QStringLiteral("A.RelateAcct"));
-    s += option.GenCateStr(QStringLiteral("A.AcctID"));
+    s += option.GenAcctStr(AAcctCol);
+    s += option.GenCateStr(ACateCol);
     s += option.GenCurrStr(QStringLiteral("A.CurrID"));
     s += option.GenSecuStr(QStringLiteral("A.ObjeID"));
     s += option.GenPayeeStr(QStringLiteral("D.Payee"));
@@ -128,6 +138,23 @@ QLabel *TInexReportForm::AddTaskGroup(const QString &ACaption)
     return label;
 }
 
+QButtonGroup *TInexReportForm::AddRadioGroup(const QString &ACaption, const QList<TVtRadioItem> &AItems,
+                                             const std::function<void(int)> &AClicked)
+{
+    AddTaskGroup(ACaption);
+    auto *group = new QButtonGroup(this);
+    for (const TVtRadioItem &item : AItems) {
+        *item.Button = new QRadioButton(QString::fromUtf8(item.Caption), TaskExtra());
+        (*item.Button)->setObjectName(QString::fromLatin1(item.Name));
+        group->addButton(*item.Button, item.Tag);
+        AddTask(*item.Button);
+    }
+    if (!AItems.isEmpty())
+        (*AItems.first().Button)->setChecked(true);
+    connect(group, &QButtonGroup::idClicked, this, AClicked);
+    return group;
+}
+
 void TInexReportForm::AddSheetButtons()
 {
     btntabdetail = new QToolButton(TopStrip());
@@ -192,6 +219,22 @@ void TInexReportForm::AddRangeEdits(const QString &ALabel, QComboBox *&ACombo, T
         from->SetDate(f);
         end->SetDate(e);
     });
+}
+
+void TInexReportForm::GroupLines(int ACol, const QList<VtGrid::TVtGroupSum> &ASums, int ACaptionCol)
+{
+    GridReport->Group(ACol, ASums, ACaptionCol, true);
+    for (int r = 1; r < GridReport->RowCount(); ++r)
+        if (GridReport->IsGroupRow(r) && GridReport->Cells(ACaptionCol, r).isEmpty())
+            GridReport->SetCells(ACaptionCol, r, QStringLiteral("无"));
+}
+
+void TInexReportForm::EditLineTransaction(int ARow, int ACol)
+{
+    if (ARow <= 0 || ARow >= GridReport->RowCount() || GridReport->IsGroupRow(ARow) || GridReport->IsFooterRow(ARow))
+        return;
+    EditTransaction(ARow, ACol, GridReport->ColumnByName(QStringLiteral("tranid")),
+                    GridReport->ColumnByName(QStringLiteral("trantype")));
 }
 
 void TInexReportForm::btntabdetailClick()

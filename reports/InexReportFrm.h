@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ReportBasicFrm.h"
+#include "VtGrid.h"
 
 #include <QColor>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class QAction;
+class QButtonGroup;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -21,11 +23,18 @@ class QRadioButton;
 class QToolButton;
 class TVtDateEdit;
 
+// An amount through the grid's money cell; blank for zero.
+void VtMoneyCellOrBlank(VtGrid *AGrid, int ACol, int ARow, Money AValue);
+
 // The filter step the income and expense reports share: a fresh filter
 // without dates, and on OK its amount, tag, comment, account, category,
 // currency, object and payee conditions; cancel gives no condition. Sets
 // the page's filter image either way.
-TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate);
+// AAcctCol and ACateCol: where the line's account and category stand
+// (a category line names its account in RelateAcct).
+TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                              const QString &AAcctCol = QStringLiteral("A.RelateAcct"),
+                              const QString &ACateCol = QStringLiteral("A.AcctID"));
 // " (?,..)": the category and its direct sub-categories, in list order.
 TReportSql VtCategoryIdList(int ACategoryID);
 // The lines of a category (with its sub-categories) as the detail dialog
@@ -63,6 +72,16 @@ struct TVtBarSet
 // the legend names the sets when there is more than one.
 void VtFillBarChart(QChart *AChart, const QStringList &ALabels, const QList<TVtBarSet> &ASets);
 
+// One radio button of a task-panel group: where the page keeps it, its
+// object name, caption and tag.
+struct TVtRadioItem
+{
+    QRadioButton **Button;
+    const char *Name;
+    const char *Caption;
+    int Tag;
+};
+
 class TInexReportForm : public TReportBasicForm
 {
     Q_OBJECT
@@ -74,6 +93,12 @@ public:
     // " AND A.GainLoss<>0" for "实际收支", " AND A.CashFlow<>0" otherwise.
     QString NatureStr() const;
     TReportSql GetCategoryIdList(int ACategoryID) const { return VtCategoryIdList(ACategoryID); }
+    // Gathers the lines by the column ACol under group rows whose caption
+    // stands in ACaptionCol ("无" for an empty value), with the sums.
+    void GroupLines(int ACol, const QList<VtGrid::TVtGroupSum> &ASums, int ACaptionCol);
+    // Opens the transaction of a line row (its "tranid" and "trantype"
+    // cells); group and footer rows open nothing.
+    void EditLineTransaction(int ARow, int ACol);
     // Prints a chart through the print dialog.
     void PrintChart(QChartView *AChart);
     // A chart panel on AParent, its view named AName; "打印" prints it.
@@ -104,6 +129,10 @@ protected:
     // The task panel's room, one control under the other.
     void AddTask(QWidget *AWidget);
     QLabel *AddTaskGroup(const QString &ACaption);
+    // A captioned group of radio buttons in the task panel, the first
+    // checked; a click runs AClicked with the button's tag.
+    QButtonGroup *AddRadioGroup(const QString &ACaption, const QList<TVtRadioItem> &AItems,
+                                const std::function<void(int)> &AClicked);
     // "报表" (checked) and "图表" at the top right.
     void AddSheetButtons();
     // "收支性质": "实际收支" (checked) and "现金流量".

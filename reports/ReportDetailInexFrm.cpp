@@ -38,15 +38,6 @@ const char *const kRangeItems[] = {"所有", "当天", "当星期", "当月", "�
                                    "上月", "上季度", "上个半年", "上年", "最近一星期", "最近一个月",
                                    "最近三个月", "最近六个月", "最近一年", "最近二年", "最近三年", "自定义"};
 
-// An amount as the group rows show theirs, blank for zero.
-void MoneyCell(VtGrid *AGrid, int ACol, int ARow, Money AValue)
-{
-    if (AValue.IsZero())
-        AGrid->SetCells(ACol, ARow, QString());
-    else
-        AGrid->SetMoneyCell(ACol, ARow, AValue);
-}
-
 } // namespace
 
 TReportDetailInexPage::TReportDetailInexPage(QWidget *parent) : TInexReportForm(parent)
@@ -58,26 +49,13 @@ TReportDetailInexPage::TReportDetailInexPage(QWidget *parent) : TInexReportForm(
     cbxdateselect->setCurrentIndex(6);
     OptionLayout()->addStretch(1);
 
-    AddTaskGroup(QStringLiteral("分组查看"));
-    FGroupButtons = new QButtonGroup(this);
-    const QList<QPair<QRadioButton **, QPair<const char *, int>>> groups = {
-        {&rbnnone, {"不分组", 0}},
-        {&SpTBXRadioButton2, {"按收支分组", colCategory}},
-        {&SpTBXRadioButton3, {"按账户分组", colAccount}},
-        {&SpTBXRadioButton4, {"按币种分组", colCurrency}},
-        {&SpTBXRadioButton5, {"按人员分组", colPayee}},
-    };
-    static const char *const names[] = {"rbnnone", "SpTBXRadioButton2", "SpTBXRadioButton3", "SpTBXRadioButton4",
-                                        "SpTBXRadioButton5"};
-    int n = 0;
-    for (const auto &[button, caption] : groups) {
-        *button = new QRadioButton(QString::fromUtf8(caption.first), TaskExtra());
-        (*button)->setObjectName(QString::fromLatin1(names[n++]));
-        FGroupButtons->addButton(*button, caption.second);
-        AddTask(*button);
-    }
-    rbnnone->setChecked(true);
-    connect(FGroupButtons, &QButtonGroup::idClicked, this, &TReportDetailInexPage::rbnnoneClick);
+    FGroupButtons = AddRadioGroup(QStringLiteral("分组查看"),
+                                  {{&rbnnone, "rbnnone", "不分组", 0},
+                                   {&SpTBXRadioButton2, "SpTBXRadioButton2", "按收支分组", colCategory},
+                                   {&SpTBXRadioButton3, "SpTBXRadioButton3", "按账户分组", colAccount},
+                                   {&SpTBXRadioButton4, "SpTBXRadioButton4", "按币种分组", colCurrency},
+                                   {&SpTBXRadioButton5, "SpTBXRadioButton5", "按人员分组", colPayee}},
+                                  [this](int ATag) { rbnnoneClick(ATag); });
     AddNatureGroup();
 
     GridReport->SetColCount(colCount_);
@@ -173,8 +151,8 @@ void TReportDetailInexPage::ShowGrid()
         AssignCells(colDate, r, VarToDateDef(q->Value(QStringLiteral("TranDate"))).ToDateText());
         AssignCells(colCategory, r, NullToStr(q->Value(QStringLiteral("CategoryName"))));
         AssignCells(colCurrency, r, NullToStr(q->Value(QStringLiteral("ObjeName"))));
-        MoneyCell(GridReport, colCredit, r, credit);
-        MoneyCell(GridReport, colDebit, r, debit);
+        VtMoneyCellOrBlank(GridReport, colCredit, r, credit);
+        VtMoneyCellOrBlank(GridReport, colDebit, r, debit);
         GridReport->SetFontColor(colCredit, r, incomeColor);
         GridReport->SetFontColor(colDebit, r, expenseColor);
         AssignCells(colAccount, r, NullToStr(q->Value(QStringLiteral("AcctName"))));
@@ -201,8 +179,8 @@ void TReportDetailInexPage::ShowGrid()
     AssignCells(colDate, footer, QStringLiteral("合计"));
     if (InCount + ExCount > 0)
         AssignCells(colCategory, footer, InCount + ExCount);
-    MoneyCell(GridReport, colCredit, footer, InSum);
-    MoneyCell(GridReport, colDebit, footer, ExSum);
+    VtMoneyCellOrBlank(GridReport, colCredit, footer, InSum);
+    VtMoneyCellOrBlank(GridReport, colDebit, footer, ExSum);
     AssignCells(colComment, footer, QStringLiteral("收支差额："));
     // the margin as text: the tag column keeps its alignment
     AssignCells(colTag, footer, (InSum - ExSum).IsZero() ? QString() : VtFormatMoney(InSum - ExSum));
@@ -226,12 +204,8 @@ void TReportDetailInexPage::GroupGrid(int AGroupCol, bool AReset)
     if (AGroupCol > 0) {
         // the group rows carry the base-currency sums in the shown amount columns
         // the caption stands in column 1, under the header that names the grouping
-        GridReport->Group(AGroupCol,
-                          {{colCredit, -1, 2, colBaseCredit}, {colDebit, -1, 2, colBaseDebit}}, colDate, true);
+        GroupLines(AGroupCol, {{colCredit, -1, 2, colBaseCredit}, {colDebit, -1, 2, colBaseDebit}}, colDate);
         SetHeaders(GroupedHeaders(AGroupCol));
-        for (int r = 1; r < GridReport->RowCount(); ++r)
-            if (GridReport->IsGroupRow(r) && GridReport->Cells(colDate, r).isEmpty())
-                GridReport->SetCells(colDate, r, QStringLiteral("无"));
     }
     // the key columns moved with the grouping
     InitHideCols();
@@ -239,8 +213,5 @@ void TReportDetailInexPage::GroupGrid(int AGroupCol, bool AReset)
 
 void TReportDetailInexPage::GridReportDblClickCell(int ARow, int ACol)
 {
-    if (ARow <= 0 || ARow >= GridReport->RowCount() || GridReport->IsGroupRow(ARow) || GridReport->IsFooterRow(ARow))
-        return;
-    EditTransaction(ARow, ACol, GridReport->ColumnByName(QStringLiteral("tranid")),
-                    GridReport->ColumnByName(QStringLiteral("trantype")));
+    EditLineTransaction(ARow, ACol);
 }

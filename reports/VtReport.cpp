@@ -163,35 +163,39 @@ TReportSql TVtReport::SqlDebtRatio(const TDateTime &ADate, TReportGroup AReportG
     return Ratio(ADate, AReportGroup, ACondition, false);
 }
 
-TReportSql TVtReport::SqlGoalBalance(int AGoalID, const TDateTime &AToDate, const TReportSql &ACondition)
+TReportSql TVtReport::SqlBalanceSheet(const TDateTime &ACutoff, const TReportSql &ACondition)
 {
     // Lines up to the end of the day; insurance (24) and valuables (44)
     // count by their money here.
     TReportSql upTo(QStringLiteral(" AND A.TranDate<"));
-    upTo.Bind(VtSqlDay(AToDate.DateOnly().AddDays(1)));
+    upTo.Bind(VtSqlDay(ACutoff.DateOnly().AddDays(1)));
     TReportSql s(QStringLiteral(
-        "SELECT G.*,H.AcctValue,H.CalcWay  FROM  (SELECT M.AcctID,W.AcctType,W.AcctName,V.ObjeID,"
-        "SUM(M.MarketValue) AS MarketValue,SUM(M.MarketValue*N.Price) AS RMBValue  FROM "
+        "SELECT M.AcctID AS AcctID,W.AcctType AS AcctType,W.AcctName AS AcctName,V.ObjeID AS ObjeID,"
+        "V.ChineseName AS ChineseName,SUM(M.MarketValue) AS MarketValue,SUM(M.MarketValue*N.Price) AS RMBValue  FROM "
         " ( SELECT AcctID,StandardCode,(SumAmount*Price) AS MarketValue  FROM (SELECT D.AcctID,C.StandardCode,"
         "SUM(A.Quantity)  AS SumAmount,A.ObjeID FROM TranBill A,ObjeList B,ObjeCurrency C,AcctBasic D"
         " WHERE A.ObjeID=B.ObjeID "));
     s += upTo;
     s += QStringLiteral(" AND A.CurrID=C.ObjeID  AND A.AcctID=D.AcctID AND D.AcctType  IN  (20,21,22,23,25,26,27,28) ");
     s += ACondition + QStringLiteral(" GROUP BY D.AcctID,C.StandardCode,A.ObjeID)  AS X,");
-    s += NearestSecuPrice(AToDate, QStringLiteral("Y")) + QStringLiteral(" WHERE X.ObjeID=Y.ObjeID") + QStringLiteral("  UNION ALL  ");
+    s += NearestSecuPrice(ACutoff, QStringLiteral("Y")) + QStringLiteral(" WHERE X.ObjeID=Y.ObjeID") + QStringLiteral("  UNION ALL  ");
     s += QStringLiteral(" SELECT C.AcctID,B.StandardCode, SUM(A.Debit-A.Credit)  AS SumAmount"
                         " FROM TranBill A,ObjeCurrency B,AcctBasic C"
                         " WHERE  A.AcctID=C.AcctID AND A.CurrID=B.ObjeID ");
     s += upTo;
     s += QStringLiteral(" AND C.AcctType IN  (10,11,12,13,14,15,24,41,42,43,44,50,52,80) ") + ACondition
          + QStringLiteral(" GROUP BY C.AcctID,B.StandardCode  )  AS M,");
-    s += NearestCurrPrice(AToDate, QStringLiteral("N"))
+    s += NearestCurrPrice(ACutoff, QStringLiteral("N"))
          + QStringLiteral(" ,AcctBasic W,ObjeCurrency V  WHERE M.StandardCode=N.StandardCode AND M.StandardCode=V.StandardCode"
                           " AND M.AcctID=W.AcctID"
-                          " GROUP BY W.AcctType,M.AcctID,W.AcctName,V.ChineseName Having SUM(M.MarketValue)<>0"
-                          ")  G,GoalItem H  WHERE G.AcctID=H.AcctID AND H.GoalID=")
-         + Id(AGoalID);
+                          " GROUP BY W.AcctType,M.AcctID,W.AcctName,V.ChineseName Having SUM(M.MarketValue)<>0");
     return s;
+}
+
+TReportSql TVtReport::SqlGoalBalance(int AGoalID, const TDateTime &AToDate, const TReportSql &ACondition)
+{
+    return TReportSql(QStringLiteral("SELECT G.*,H.AcctValue,H.CalcWay  FROM  (")) + SqlBalanceSheet(AToDate, ACondition)
+           + QStringLiteral(")  G,GoalItem H  WHERE G.AcctID=H.AcctID AND H.GoalID=") + Id(AGoalID);
 }
 
 TReportSql TVtReport::SqlAssetDebtNetWorthBalance(const TDateTime &AToDate, const TReportSql &ACondition)

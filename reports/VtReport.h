@@ -40,6 +40,12 @@ public:
     // type name, rgPayee by owner.
     static TReportSql SqlAssetRatio(const TDateTime &ADate, TReportGroup AReportGroup, const TReportSql &ACondition);
     static TReportSql SqlDebtRatio(const TDateTime &ADate, TReportGroup AReportGroup, const TReportSql &ACondition);
+    // Every account and currency with a non-zero value at the end of the
+    // cut-off day (AcctID, AcctType, AcctName, ObjeID and ChineseName of the
+    // currency, MarketValue in it, RMBValue in the base currency): holdings
+    // at their nearest prices, money as debit minus credit, each currency at
+    // its nearest rate. ACondition goes into both parts (lines as A).
+    static TReportSql SqlBalanceSheet(const TDateTime &ACutoff, const TReportSql &ACondition);
     // The accounts of a goal with their value at AToDate.
     static TReportSql SqlGoalBalance(int AGoalID, const TDateTime &AToDate, const TReportSql &ACondition);
     // One row: Asset, Debt, NetWorth at the end of AToDate.

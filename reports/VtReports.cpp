@@ -1,13 +1,17 @@
 #include "BaseGridFindFrm.h"
 #include "InexFindDetailFrm.h"
 #include "InexTranDetailFrm.h"
+#include "ReportBalanceFrm.h"
+#include "ReportCashBalanceFrm.h"
 #include "ReportCenterFrm.h"
+#include "ReportDetailCashTranFrm.h"
 #include "ReportCompareInexFrm.h"
 #include "ReportDetailInexFrm.h"
 #include "ReportMarginCostFrm.h"
 #include "ReportPayeeInexFrm.h"
 #include "ReportYearInexFrm.h"
 #include "ReportMasterInexFrm.h"
+#include "ReportMonthAssetFrm.h"
 #include "ReportOptionFrm.h"
 #include "TranDetailFrm.h"
 #include "VtClassRegistry.h"
@@ -112,6 +116,10 @@ void RegisterReportsClasses()
     VtFormClasses().RegisterClass<TReportMarginCostPage>(QStringLiteral("TReportMarginCostPage"));
     VtFormClasses().RegisterClass<TReportCompareInexPage>(QStringLiteral("TReportCompareInexPage"));
     VtFormClasses().RegisterClass<TReportPayeeInexPage>(QStringLiteral("TReportPayeeInexPage"));
+    VtFormClasses().RegisterClass<TReportBalancePage>(QStringLiteral("TReportBalancePage"));
+    VtFormClasses().RegisterClass<TReportDetailCashTranPage>(QStringLiteral("TReportDetailCashTranPage"));
+    VtFormClasses().RegisterClass<TReportMonthAssetPage>(QStringLiteral("TReportMonthAssetPage"));
+    VtFormClasses().RegisterClass<TReportCashBalancePage>(QStringLiteral("TReportCashBalancePage"));
     SetVtShowReportOptionDlg(ShowEntryReportOption);
     SetVtShowTranDetail(ShowTranDetailDlg);
     SetVtShowInexTranDetail(ShowInexTranDetailDlg);

@@ -10,12 +10,21 @@
 // (year-months.png, year-quarters.png, year-charts.png, year-april.png), the
 // living cost (margincost.png), the two-period comparison and its chart
 // (compare.png, compare-chart.png) and the cross-table by tag with its pies
-// (payee-tag.png, payee-pies.png).
+// (payee-tag.png, payee-pies.png); the asset and cash pages: twelve
+// month-ends as table and lines (monthasset.png, monthasset-chart.png),
+// liquid funds by type, by currency and as a pie (cashbalance-type.png,
+// cashbalance-currency.png, cashbalance-pie.png), the balance sheet at
+// 2013-09-01 and today with its pies (balance-20130901.png, balance.png,
+// balance-pies.png), a year's money movements grouped by account
+// (cashtran-account.png).
 
 #include "BaseGridFindFrm.h"
 #include "InexFindDetailFrm.h"
 #include "InexTranDetailFrm.h"
 #include "ModalFrm.h"
+#include "ReportBalanceFrm.h"
+#include "ReportCashBalanceFrm.h"
+#include "ReportDetailCashTranFrm.h"
 #include "ReportCenterFrm.h"
 #include "ReportCompareInexFrm.h"
 #include "ReportDetailInexFrm.h"
@@ -23,6 +32,7 @@
 #include "ReportPayeeInexFrm.h"
 #include "ReportYearInexFrm.h"
 #include "ReportMasterInexFrm.h"
+#include "ReportMonthAssetFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtClassRegistry.h"
 #include "VtDateEdit.h"
@@ -166,6 +176,56 @@ int main(int argc, char **argv)
         cross.RefreshReport();
         cross.btntabmaster->click();
         Save(&cross, QStringLiteral("payee-pies.png"));
+    }
+
+    // The asset and cash pages at 1280 pixels.
+    {
+        TReportMonthAssetPage month;
+        month.resize(1280, 660);
+        month.show();
+        month.ActivatePage();
+        month.vclyear->setValue(2014);
+        month.vclmonth->setValue(12);
+        month.RefreshReport();
+        Save(&month, QStringLiteral("monthasset.png"));
+        month.btntabmaster->click();
+        Save(&month, QStringLiteral("monthasset-chart.png"));
+    }
+    {
+        TReportCashBalancePage cash;
+        cash.resize(1280, 660);
+        cash.show();
+        cash.ActivatePage();
+        Save(&cash, QStringLiteral("cashbalance-type.png"));
+        cash.rbntype->click();
+        Save(&cash, QStringLiteral("cashbalance-currency.png"));
+        cash.btntabmaster->click();
+        Save(&cash, QStringLiteral("cashbalance-pie.png"));
+    }
+
+    {
+        TReportBalancePage sheet;
+        sheet.resize(1280, 720);
+        sheet.show();
+        sheet.ActivatePage();
+        Save(&sheet, QStringLiteral("balance.png"));
+        sheet.btntabmaster->click();
+        Save(&sheet, QStringLiteral("balance-pies.png"));
+        sheet.btntabdetail->click();
+        sheet.vcldate->SetDate(TDateTime::Encode(2013, 9, 1));
+        sheet.RefreshReport();
+        Save(&sheet, QStringLiteral("balance-20130901.png"));
+    }
+    {
+        TReportDetailCashTranPage cash;
+        cash.resize(1280, 660);
+        cash.show();
+        cash.ActivatePage();
+        cash.vclfromdate->SetDate(from2014);
+        cash.vclenddate->SetDate(end2014);
+        cash.RefreshReport();
+        cash.rbnacct->click();
+        Save(&cash, QStringLiteral("cashtran-account.png"));
     }
 
     // The filter's sheets are drawn once; later the filter is confirmed as

@@ -1,0 +1,217 @@
+#include "ReportMonthAssetFrm.h"
+
+#include "VtDateUtils.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtReport.h"
+#include "VtTheme.h"
+
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QSpinBox>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+enum : int { colYear, colMonth, colAsset, colDebt, colNet, colCount_ };
+
+} // namespace
+
+TReportMonthAssetPage::TReportMonthAssetPage(QWidget *parent) : TAssetReportForm(parent)
+{
+    lblreporttitle->setText(QStringLiteral("家庭资产负债走势表"));
+    AddSheetButtons();
+
+    auto *label = new QLabel(QStringLiteral("统计到："), OptionStrip());
+    vclyear = new QSpinBox(OptionStrip());
+    vclyear->setObjectName(QStringLiteral("vclyear"));
+    vclyear->setRange(1950, 2999);
+    label->setBuddy(vclyear);
+    vclmonth = new QSpinBox(OptionStrip());
+    vclmonth->setObjectName(QStringLiteral("vclmonth"));
+    vclmonth->setRange(1, 12);
+    OptionLayout()->addWidget(label);
+    OptionLayout()->addWidget(vclyear);
+    OptionLayout()->addWidget(new QLabel(QStringLiteral("年"), OptionStrip()));
+    OptionLayout()->addWidget(vclmonth);
+    OptionLayout()->addWidget(new QLabel(QStringLiteral("月"), OptionStrip()));
+    OptionLayout()->addStretch(1);
+
+    GridReport->SetColCount(colCount_);
+    GridReport->SetHeaders({QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("资产"), QStringLiteral("负债"),
+                            QStringLiteral("净资产")});
+    const int widths[] = {80, 60, 180, 180, 180};
+    for (int c = 0; c < colCount_; ++c) {
+        GridReport->SetColWidths(c, widths[c]);
+        GridReport->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    GridReport->SetSortOnHeaderClick(false);
+    connect(GridReport, &VtGrid::DblClickCell, this, &TReportMonthAssetPage::GridReportDblClickCell);
+    VtOnGridEnter(GridReport, this, [this] { GridReportDblClickCell(GridReport->Row(), GridReport->Col()); });
+
+    auto *charts = new QVBoxLayout(tstchart);
+    TInexChartPanel panel = NewChartPanel(tstchart, QStringLiteral("charttrantype"), QStringLiteral("资产负债走势图"),
+                                          new QChart(), QStringLiteral("simprintTrantype"));
+    charttrantype = panel.View;
+    charts->addWidget(panel.Panel, 1);
+}
+
+TReportMonthAssetPage::~TReportMonthAssetPage() = default;
+
+void TReportMonthAssetPage::InitializeVcl()
+{
+    TReportBasicForm::InitializeVcl();
+    // every activation starts at the current month
+    const TDateTime today = TDateTime::Today();
+    vclyear->setValue(today.Year());
+    vclmonth->setValue(today.Month());
+}
+
+TDateTime TReportMonthAssetPage::LastMonthEnd() const
+{
+    return TVtDateTime::EndOfTheMonth(TDateTime::Encode(vclyear->value(), vclmonth->value(), 1)).DateOnly();
+}
+
+TReportSql TReportMonthAssetPage::BuildMonthSql(const TDateTime &AMonthDate) const
+{
+    // lines before the day after the month's last day, prices of that day
+    return TVtReport::SqlAssetDebtNetWorthBalance(TVtDateTime::EndOfTheMonth(AMonthDate).DateOnly(), FilterStr);
+}
+
+TReportSql TReportMonthAssetPage::GetSqlTemplate()
+{
+    // the last month's statement; the grid runs one per month itself
+    return TVtReport::SqlAssetDebtNetWorthBalance(LastMonthEnd(), TReportSql(QStringLiteral("%s")));
+}
+
+void TReportMonthAssetPage::GetFilterStr(TReportSql &AStr)
+{
+    AStr = AcctCurrSecuFilter(QStringLiteral("A.CurrID"), QStringLiteral("A.ObjeID"));
+}
+
+void TReportMonthAssetPage::ShowGrid()
+{
+    const TDateTime end = LastMonthEnd();
+    GridReport->setUpdatesEnabled(false);
+    GridReport->ClearRows();
+    GridReport->SetRowCount(13);
+    const QColor assetColor = QColor::fromRgb(VtThemeColor::Income);
+    const QColor debtColor = QColor::fromRgb(VtThemeColor::Expense);
+    for (int k = 11; k >= 0; --k) {
+        const int row = 12 - k;
+        // IncMonth clamps the day; the bound is the end of that month
+        const TDateTime d = TVtDateTime::IncMonth(end, -k);
+        const TReportSql s = BuildMonthSql(d);
+        TVtQueryPtr q = VtGlobalObject()->OpenSql(s.Text, s.Values);
+        const Money asset = NullToCurr(q->Fields(0).Value());
+        const Money debt = NullToCurr(q->Fields(1).Value());
+        VtGlobalObject()->CloseSql(q);
+        AssignCells(colYear, row, d.Year());
+        AssignCells(colMonth, row, d.Month());
+        VtMoneyCellOrBlank(GridReport, colAsset, row, asset);
+        VtMoneyCellOrBlank(GridReport, colDebt, row, debt);
+        VtMoneyCellOrBlank(GridReport, colNet, row, asset - debt);
+        GridReport->SetFontColor(colAsset, row, assetColor);
+        GridReport->SetFontColor(colDebt, row, debtColor);
+    }
+    GridReport->setUpdatesEnabled(true);
+}
+
+void TReportMonthAssetPage::ShowChart()
+{
+    QChart *chart = charttrantype->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    // the chart draws what the table holds
+    ShowGrid();
+    struct TLine
+    {
+        QString Name;
+        int Col;
+        QRgb Color;
+    };
+    const TLine lines[] = {{QStringLiteral("资产"), colAsset, VtThemeColor::Income},
+                           {QStringLiteral("负债"), colDebt, VtThemeColor::Expense},
+                           {QStringLiteral("净资产"), colNet, VtThemeColor::Link}};
+    QStringList labels;
+    for (int r = 1; r < GridReport->RowCount(); ++r)
+        labels << GridReport->Cells(colYear, r) + QStringLiteral("年") + GridReport->Cells(colMonth, r)
+                      + QStringLiteral("月");
+    auto *axisX = new QBarCategoryAxis(chart);
+    // the year above the month: twelve labels fit side by side
+    QStringList axisLabels;
+    for (const QString &label : labels)
+        axisLabels << QString(label).replace(QStringLiteral("年"), QStringLiteral("年<br>"));
+    axisX->append(axisLabels);
+    auto *axisY = new QValueAxis(chart);
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    double low = 0;
+    double high = 0;
+    for (const TLine &line : lines) {
+        auto *series = new QLineSeries(chart);
+        series->setName(line.Name);
+        series->setObjectName(QStringLiteral("line") + QString::number(line.Col));
+        QPen pen(QColor::fromRgb(line.Color));
+        pen.setWidth(2);
+        series->setPen(pen);
+        series->setPointsVisible(true);
+        series->setPointLabelsVisible(true);
+        series->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        series->setPointLabelsColor(QColor::fromRgb(line.Color));
+        series->setPointLabelsClipping(false);
+        for (int r = 1; r < GridReport->RowCount(); ++r) {
+            // whole yuan: the labels stay short, the tips show the cents
+            const double value = double(qRound64(GridReport->CellMoney(line.Col, r).ToDouble()));
+            series->append(r - 1, value);
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+        chart->addSeries(series);
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+        const QString name = line.Name;
+        const int col = line.Col;
+        connect(series, &QLineSeries::hovered, charttrantype, [this, name, labels, col](const QPointF &point, bool state) {
+            if (!state) {
+                QToolTip::hideText();
+                return;
+            }
+            const int i = qBound(0, qRound(point.x()), int(labels.size()) - 1);
+            QToolTip::showText(QCursor::pos(),
+                               labels.value(i) + QStringLiteral("  ") + name + QStringLiteral("：")
+                                   + VtFormatMoney(GridReport->CellMoney(col, i + 1)),
+                               charttrantype);
+        });
+    }
+    // room above and below for the value labels
+    const double margin = std::max((high - low) * 0.12, 1.0);
+    axisY->setRange(low < 0 ? low - margin : 0, high + margin);
+    axisY->applyNiceNumbers();
+}
+
+void TReportMonthAssetPage::GridReportDblClickCell(int ARow, int)
+{
+    if (ARow <= 0 || ARow >= GridReport->RowCount())
+        return;
+    bool okYear = false;
+    bool okMonth = false;
+    const int year = GridReport->Cells(colYear, ARow).toInt(&okYear);
+    const int month = GridReport->Cells(colMonth, ARow).toInt(&okMonth);
+    if (!okYear || !okMonth || month < 1 || month > 12)
+        return;
+    ShowAcctLines(0, TVtDateTime::EndOfTheMonth(TDateTime::Encode(year, month, 1)), true);
+}

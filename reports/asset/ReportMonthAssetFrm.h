@@ -1,0 +1,37 @@
+// "家庭资产负债走势表": assets, debts and net worth at the end of each of
+// twelve months ending with a chosen month, as a table and as three lines;
+// a double click lists every line up to that month's end.
+#pragma once
+
+#include "AssetReportFrm.h"
+
+class QChartView;
+class QSpinBox;
+
+class TReportMonthAssetPage : public TAssetReportForm
+{
+    Q_OBJECT
+
+public:
+    explicit TReportMonthAssetPage(QWidget *parent = nullptr);
+    ~TReportMonthAssetPage() override;
+
+    TReportSql GetSqlTemplate() override;
+    void GetFilterStr(TReportSql &AStr) override;
+    void ShowGrid() override;
+    void ShowChart() override;
+
+    // The last day of the month given by the spins.
+    TDateTime LastMonthEnd() const;
+    // The statement of one month: lines up to the end of AMonthDate's month,
+    // prices of that day, the filter as its condition.
+    TReportSql BuildMonthSql(const TDateTime &AMonthDate) const;
+    void GridReportDblClickCell(int ARow, int ACol);
+
+    QSpinBox *vclyear = nullptr;
+    QSpinBox *vclmonth = nullptr;
+    QChartView *charttrantype = nullptr;
+
+protected:
+    void InitializeVcl() override;
+};

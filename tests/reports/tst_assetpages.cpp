@@ -1,0 +1,733 @@
+#include "VtTest.h"
+
+#include "ReportBalanceFrm.h"
+#include "ReportCashBalanceFrm.h"
+#include "ReportDetailCashTranFrm.h"
+#include "TransactFrm.h"
+#include "VtTransactDlg.h"
+#include "VtTransactTransfer.h"
+#include "ReportMonthAssetFrm.h"
+#include "ReportOptionFrm.h"
+#include "VtDateUtils.h"
+#include "VtEntryServices.h"
+#include "VtFixtureBook.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtReportTestKit.h"
+#include "VtTheme.h"
+#include "VtTreeView.h"
+#include "VtDateEdit.h"
+#include "VtRelation.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace reporttest;
+
+namespace {
+
+// The filter dialog confirmed with only the named account ticked.
+void FilterOnAccount(DialogScripts &AScripts, const QString &AName)
+{
+    AScripts.On<TReportOptionForm>([AName](TReportOptionForm &form) {
+        form.btnAccountUnSelect->click();
+        for (QTreeWidgetItemIterator it(form.TreeAccount); *it; ++it)
+            if ((*it)->text(0) == AName)
+                form.TreeAccount->SetNodeCheckState(*it, csChecked);
+        form.btnok->click();
+    });
+}
+
+// The transactions of the lines a drill-down statement lists, in its order.
+QList<int> ListedTrans(TGlobalObject *ABook, const TReportSql &ASql)
+{
+    QList<int> ids;
+    auto q = ABook->OpenSql(ASql.Text, ASql.Values);
+    for (q->First(); !q->Eof(); q->Next())
+        ids << NullToInt(q->Value(QStringLiteral("TranID")));
+    ABook->CloseSql(q);
+    return ids;
+}
+
+// The first data row (not a group row) whose column 1 reads AName.
+int DataRowOf(const VtGrid *AGrid, const QString &AName)
+{
+    for (int r = 1; r < AGrid->RowCount(); ++r)
+        if (!AGrid->IsGroupRow(r) && AGrid->Cells(1, r).trimmed() == AName)
+            return r;
+    return -1;
+}
+
+// The valuation pages read no fiscal calendar: the calendar year and a
+// fiscal year from April give the same figures.
+void FiscalMonths()
+{
+    QTest::addColumn<int>("fiscalMonth");
+    QTest::newRow("calendar year") << 1;
+    QTest::newRow("fiscal year from April") << 4;
+}
+
+// The fixture book, built once per test class that asks for it.
+struct Fixture
+{
+    QTemporaryDir dir;
+    vttest::TFixtureBook book{dir.filePath(QStringLiteral("fixture.vtb"))};
+};
+
+// The page at a month: "year|month|asset|debt|net" of each row.
+struct MonthPage
+{
+    MonthPage() { page.ActivatePage(); }
+    QStringList To(int year, int month)
+    {
+        page.vclyear->setValue(year);
+        page.vclmonth->setValue(month);
+        page.vclredo->click();
+        return GridTexts(page.GridReport, 0);
+    }
+    TReportMonthAssetPage page;
+};
+
+// An income (or, negative, an expense) posted through the ledger.
+int PostInex(TGlobalObject *ABook, int AAcctID, double AAmount, const TDateTime &ADate)
+{
+    std::unique_ptr<TTransact> t = AAmount >= 0 ? std::unique_ptr<TTransact>(new TIncomeTransact(ABook))
+                                                : std::unique_ptr<TTransact>(new TExpenseTransact(ABook));
+    const QByteArray amount = QByteArray::number(std::abs(AAmount), 'f', 2);
+    SetInex(*t, AAcctID, AAmount >= 0 ? kSalary : kMeals, AAmount >= 0 ? amount.constData() : "0",
+            AAmount >= 0 ? "0" : amount.constData(), ADate);
+    if (!t->Add())
+        qFatal("posting failed: %s", qPrintable(t->RulesErrorMsg()));
+    return t->TranID();
+}
+
+// The balance sheet at a cut-off day. The grouped grid: 1 class, 2 type,
+// 3 name, 4 currency, 5 amount, 6 base-currency amount, 7 account ID.
+struct SheetPage
+{
+    SheetPage() { page.ActivatePage(); }
+    void At(const TDateTime &ACutoff)
+    {
+        page.vcldate->SetDate(ACutoff);
+        page.vclredo->click();
+    }
+    // An account's row (by name), a class row (by label), a type row (by
+    // the type's name) or the net worth ("净资产合计"): its base-currency
+    // amount; the row itself in ARow.
+    Money Figure(const QString &AKey, int *ARow = nullptr) const
+    {
+        const VtGrid *g = page.GridReport;
+        // accounts first: a type may bear an account's name (现金)
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int r = 1; r < g->RowCount(); ++r) {
+                const bool tree = page.IsTreeRow(r);
+                bool hit = false;
+                if (g->IsFooterRow(r))
+                    hit = pass == 1 && AKey == QStringLiteral("净资产合计");
+                else if (tree)
+                    hit = pass == 1 && (g->Cells(1, r) == AKey || g->Cells(2, r) == AKey);
+                else
+                    hit = pass == 0 && g->Cells(3, r) == AKey;
+                if (hit) {
+                    if (ARow)
+                        *ARow = r;
+                    return g->CellMoney(6, r);
+                }
+            }
+        }
+        if (ARow)
+            *ARow = -1;
+        return Money::FromDouble(-0.01); // never a figure of these books
+    }
+    int RowOf(const QString &AKey) const
+    {
+        int row = -1;
+        Figure(AKey, &row);
+        return row;
+    }
+    TReportBalancePage page;
+};
+
+} // namespace
+
+class TestBalancePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+    void cleanup() { VtDateTime()->SetFiscalMonth(1); }
+
+    // The fixture at cut-off days: holdings at the nearest price (the
+    // earlier at equal distance), dollars at the nearest rate, the page's
+    // class subtotals and the net worth; a fiscal year from April changes
+    // nothing.
+    void cutoffs_data()
+    {
+        QTest::addColumn<QString>("cutoff");
+        QTest::addColumn<int>("fiscalMonth");
+        QTest::addColumn<QStringList>("figures"); // "key=amount"
+        QTest::newRow("06-30: the price of the day") << "2013-06-30" << 1 << QStringList{"股票=1250"};
+        QTest::newRow("08-10: the earlier price nearer") << "2013-08-10" << 1 << QStringList{"股票=1250"};
+        QTest::newRow("09-01: the later price and rate nearer")
+            << "2013-09-01" << 1 << QStringList{"外汇=6175", "股票=1100"};
+        const QStringList yearEnd{"现金=550",        "工资卡=14700",      "外汇=6650",  "证券资金=4242",
+                                  "股票=1200",       "基金=3000",         "信用卡=-200", "房贷=-19000",
+                                  "现金与银行=19492", "各项投资=10850",     "短期负债=-200", "中长期负债=-19000",
+                                  "净资产合计=11142"};
+        QTest::newRow("12-31") << "2013-12-31" << 1 << yearEnd;
+        QTest::newRow("12-31, fiscal year from April") << "2013-12-31" << 4 << yearEnd;
+    }
+    void cutoffs()
+    {
+        QFETCH(QString, cutoff);
+        QFETCH(int, fiscalMonth);
+        QFETCH(QStringList, figures);
+        Fixture f;
+        VtDateTime()->SetFiscalMonth(fiscalMonth);
+        SheetPage s;
+        s.At(TextToDateTime(cutoff));
+        for (const QString &figure : figures) {
+            const QString key = figure.section(QLatin1Char('='), 0, 0);
+            QCOMPARE(s.Figure(key), Amount(qPrintable(figure.section(QLatin1Char('='), 1))));
+        }
+    }
+
+    // Today + 2 at creation; the cut-off day is whole: a line at 23:30
+    // counts, one at 00:00 the day after does not, in the sheet and in the
+    // drill-down; household items counted as assets join class 4, the net
+    // worth and the asset pie.
+    void cutoffDayAndInventory()
+    {
+        Fixture f;
+        SheetPage s;
+        QCOMPARE(s.page.vcldate->Date(), TDateTime::Encode(2015, 1, 17));
+        TGlobalObject *g = f.book.Global();
+        const int cash = f.book.AcctID(QStringLiteral("现金"));
+        const int evening = PostInex(g, cash, 100, TDateTime::Encode(2013, 12, 31, 23, 30));
+        const int next = PostInex(g, cash, 1000, TDateTime::Encode(2014, 1, 1));
+        g->ExecSql(QStringLiteral("INSERT INTO ObjeInventory (InventoryName,CurrID,CurrentValue,AsAssetDebt)"
+                                  " VALUES ('沙发',:C,3000,1),('旧书',:C,80,0)"),
+                   QVariantList{g->Code().SC_BASECURR(), g->Code().SC_BASECURR()});
+        s.At(TDateTime::Encode(2013, 12, 31));
+        QCOMPARE(s.Figure(QStringLiteral("现金")), Amount("650"));
+        QCOMPARE(s.Figure(QStringLiteral("物品")), Amount("3000"));
+        QCOMPARE(s.Figure(QStringLiteral("实物资产")), Amount("3000"));
+        QCOMPARE(s.Figure(QStringLiteral("净资产合计")), Amount("14242"));
+        // the attribute row carries the grid's sum of its rows
+        QCOMPARE(s.page.GridReport->CellMoney(6, 1), Amount("33442"));
+        QVERIFY(s.page.GridReport->IsGroupRow(1));
+        QCOMPARE(s.page.GridReport->Cells(1, 1), QStringLiteral("资产"));
+
+        DrillRecorder drill;
+        s.page.GridReportDblClickCell(s.RowOf(QStringLiteral("现金")), 3);
+        QCOMPARE(drill.Opened.size(), 1);
+        const QList<int> listed = ListedTrans(g, drill.Opened.at(0));
+        QVERIFY(listed.contains(evening));
+        QVERIFY(!listed.contains(next));
+        // group, class, type, inventory and net-worth rows open nothing
+        for (const QString &key : {QStringLiteral("现金与银行"), QStringLiteral("物品"), QStringLiteral("净资产合计")})
+            s.page.GridReportDblClickCell(s.RowOf(key), 3);
+        s.page.GridReportDblClickCell(1, 3);
+        s.page.GridReportDblClickCell(s.RowOf(GetAcctTypeName(11)), 3);
+        QCOMPARE(drill.Opened.size(), 1);
+
+        s.page.btntabmaster->click();
+        QStringList assets;
+        for (QPieSlice *slice : s.page.Series1->slices())
+            assets << slice->property("vtName").toString();
+        QVERIFY(assets.contains(QStringLiteral("物品")));
+        QVERIFY(assets.contains(QStringLiteral("外汇（美元）")));
+        QCOMPARE(s.page.Series2->count(), 2); // the card and the loan
+    }
+
+    // An empty book: the asset attribute, class and type 实物资产, a blank
+    // "物品" and a blank net worth; the account-ID column is left out of
+    // printouts.
+    void emptyBook()
+    {
+        TranBook b;
+        SheetPage s;
+        QCOMPARE(GridTexts(s.page.GridReport, 1),
+                 (QStringList{"资产||||||", "实物资产||||||", "|实物资产|||||", "||物品|人民币|||", "净资产合计：||||||"}));
+        QCOMPARE(s.page.HideColList(), QList<int>{7});
+    }
+
+    // Where accounts land: a card in credit under 短期负债 (and in the asset
+    // pie), a stored-value card under 其它资产, a combined receivable and
+    // debt by its sign, an account in two currencies on two rows, a
+    // zero-valued one on none, a security without price history at its
+    // current price; each counts in its type, its class and the net worth.
+    void placesOfAccounts()
+    {
+        ReportBook b;
+        b.checkAtTeardown = false; // some lines below are written raw
+        b.Post(true, b.card->ID(), kSalary, "50", Day(2024, 3, 1));
+        TAcctBasicItem *stored = b.Account(15, QStringLiteral("购物卡"));
+        b.Post(true, stored->ID(), kSalary, "120", Day(2024, 3, 1));
+        TAcctBasicItem *owed = b.Account(80, QStringLiteral("老李往来"));
+        TAcctBasicItem *owing = b.Account(80, QStringLiteral("老张往来"));
+        AddLine(b.book, Line{owed->ID(), Day(2024, 2, 1), Amount("300"), Money(), kCNY, 0, Money(), int(ttIncome), 9001});
+        AddLine(b.book, Line{owing->ID(), Day(2024, 2, 1), Money(), Amount("400"), kCNY, 0, Money(), int(ttIncome), 9002});
+        TAcctBasicItem *fx = b.Account(13, QStringLiteral("外币户"));
+        AddLine(b.book, Line{fx->ID(), Day(2024, 2, 1), Amount("100"), Money(), kUSD, 0, Money(), int(ttIncome), 9003});
+        AddLine(b.book, Line{fx->ID(), Day(2024, 2, 1), Amount("30"), Money(), kCNY, 0, Money(), int(ttIncome), 9004});
+        TAcctBasicItem *nothing = b.Account(11, QStringLiteral("空户"));
+        b.Post(true, nothing->ID(), kSalary, "100", Day(2024, 3, 1));
+        b.Post(false, nothing->ID(), kMeals, "100", Day(2024, 3, 2));
+        TAcctBasicItem *secu = b.Account(20, QStringLiteral("证券户"));
+        AddObject(b.book, 710000001, QStringLiteral("某股票"), "11");
+        AddLine(b.book, Line{secu->ID(), Day(2024, 2, 1), Amount("1000"), Money(), kCNY, 710000001, Amount("100"),
+                             int(ttIncome), 9005});
+
+        SheetPage s;
+        s.At(Day(2024, 12, 31));
+        VtGrid *g = s.page.GridReport;
+        auto classOf = [&](int row) {
+            for (int r = row; r >= 1; --r)
+                if (g->Objects(0, r).toInt() == 2)
+                    return g->Cells(1, r);
+            return QString();
+        };
+        QCOMPARE(s.Figure(QStringLiteral("信用卡")), Amount("30"));
+        QCOMPARE(classOf(s.RowOf(QStringLiteral("信用卡"))), QStringLiteral("短期负债"));
+        QCOMPARE(s.Figure(QStringLiteral("短期负债")), Amount("30"));
+        QCOMPARE(classOf(s.RowOf(QStringLiteral("购物卡"))), QStringLiteral("其它资产"));
+        QCOMPARE(classOf(s.RowOf(QStringLiteral("老李往来"))), QStringLiteral("其它资产"));
+        QCOMPARE(classOf(s.RowOf(QStringLiteral("老张往来"))), QStringLiteral("中长期负债"));
+        // 120 stored value, 300 owed to us; the loan of 小王 (43) is an asset too
+        QCOMPARE(s.Figure(QStringLiteral("其它资产")), Amount("420"));
+        QCOMPARE(s.Figure(QStringLiteral("中长期负债")), Amount("-400"));
+        QVERIFY(s.RowOf(QStringLiteral("空户")) < 0);
+        int usdRows = 0;
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (!s.page.IsTreeRow(r) && g->Cells(3, r) == QStringLiteral("外币户"))
+                usdRows += g->Cells(4, r) == QStringLiteral("美元") ? 100 : 1;
+        QCOMPARE(usdRows, 101);
+        QCOMPARE(s.Figure(QStringLiteral("证券户")), Amount("1100"));
+        // type rows name the type and carry its sum; 80 appears under both classes
+        int typeRows80 = 0;
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (g->Objects(0, r).toInt() == 3 && g->Cells(2, r) == GetAcctTypeName(80))
+                ++typeRows80;
+        QCOMPARE(typeRows80, 2);
+        // cash 907.75, bank -600, card 30, USD 10 at 7 gone (-70), stored 120,
+        // +300 -400, 外币户 700 + 30, the security 1100
+        QCOMPARE(s.Figure(QStringLiteral("净资产合计")).ToString(), Amount("2117.75").ToString());
+
+        s.page.btntabmaster->click();
+        QStringList assets;
+        for (QPieSlice *slice : s.page.Series1->slices())
+            assets << slice->property("vtName").toString();
+        QVERIFY(assets.contains(QStringLiteral("信用卡")));
+        QVERIFY(!assets.contains(QStringLiteral("老张往来")));
+    }
+
+    // A filter keeps its accounts; cancelling the dialog shows every
+    // account again.
+    void filterAndCancel()
+    {
+        Fixture f;
+        DialogScripts scripts;
+        FilterOnAccount(scripts, QStringLiteral("工资卡"));
+        SheetPage s;
+        s.page.vcldate->SetDate(TDateTime::Encode(2013, 12, 31));
+        s.page.lblprintfw->click();
+        QCOMPARE(s.Figure(QStringLiteral("工资卡")), Amount("14700"));
+        QVERIFY(s.RowOf(QStringLiteral("现金")) < 0);
+        QCOMPARE(s.page.FilterImage(), kReportFilterOnImage);
+        scripts.On<TReportOptionForm>([](TReportOptionForm &form) { form.btncancel->click(); });
+        s.page.lblprintfw->click();
+        QCOMPARE(s.Figure(QStringLiteral("现金")), Amount("550"));
+        QCOMPARE(s.Figure(QStringLiteral("净资产合计")), Amount("11142"));
+        QCOMPARE(s.page.FilterImage(), kReportFilterOffImage);
+    }
+};
+
+class TestDetailCashTranPage : public QObject
+{
+    Q_OBJECT
+
+    struct CashPage
+    {
+        CashPage() { page.ActivatePage(); }
+        void Range(const TDateTime &AFrom, const TDateTime &AEnd)
+        {
+            page.vclfromdate->SetDate(AFrom);
+            page.vclenddate->SetDate(AEnd);
+            page.vclredo->click();
+        }
+        // count|inflow|outflow|difference of the footer
+        QString Footer() const
+        {
+            const VtGrid *g = page.GridReport;
+            const int f = g->FooterRow();
+            const int shift = g->GroupColumn() >= 0 ? 1 : 0;
+            return QStringList{g->Cells(1, f), g->Cells(2, f), g->Cells(4 - shift, f), g->Cells(5 - shift, f),
+                               g->Cells(8 - shift, f), g->Cells(9 - shift, f)}
+                .join(QLatin1Char('|'));
+        }
+        TReportDetailCashTranPage page;
+    };
+
+private slots:
+    void initTestCase()
+    {
+        RegisterForReports();
+        RegisterEntryClasses();
+    }
+
+    // The money accounts' lines of 2024: inflows and outflows in the base
+    // currency (the dollar line at 70), I counted (no nature condition);
+    // a transfer with no category is listed on both of its accounts with
+    // its type's name alone and moves both sums, not the difference.
+    void footerAndTransfer()
+    {
+        ReportBook b;
+        CashPage c;
+        QCOMPARE(c.page.cbxdateselect->currentIndex(), 6);
+        QCOMPARE(c.page.vclfromdate->Date(), Day(2024, 1, 1));
+        QCOMPARE(c.page.vclenddate->Date(), Day(2024, 12, 31));
+        QCOMPARE(c.Footer(), QStringLiteral("合计：|9|1,200.00|977.25|差额：|222.75"));
+        const int j = GridRowOf(c.page.GridReport, 3, QStringLiteral("美元"));
+        QCOMPARE(c.page.GridReport->Cells(5, j), QStringLiteral("10.00"));
+
+        TTransferTransact t(b.book.Global());
+        t.SetTranDate(Day(2024, 6, 1));
+        t.SetAcctIDA(b.bank->ID());
+        t.SetAcctIDB(b.cash->ID());
+        t.SetCreditA(Amount("500"));
+        t.SetDebitB(Amount("500"));
+        QVERIFY(t.Add());
+        c.page.vclredo->click();
+        QCOMPARE(c.Footer(), QStringLiteral("合计：|11|1,700.00|1,477.25|差额：|222.75"));
+        QStringList transfer;
+        const VtGrid *g = c.page.GridReport;
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (g->Cells(10, r).toInt() == t.TranID())
+                transfer << g->Cells(2, r) + QLatin1Char('|') + g->Cells(6, r);
+        const QString name = g->Cells(2, GridRowOf(g, 6, QStringLiteral("工资卡")));
+        QCOMPARE(transfer.size(), 2);
+        for (const QString &row : transfer)
+            QVERIFY2(!row.section('|', 0, 0).contains(QStringLiteral("：")), qPrintable(row));
+        QVERIFY(transfer.join(',').contains(QStringLiteral("|现金")));
+        QVERIFY(transfer.join(',').contains(QStringLiteral("|工资卡")));
+        // a line with a category names it after its type
+        QVERIFY(g->Cells(2, GridRowOf(g, 6, QStringLiteral("美元户"))).endsWith(QStringLiteral("：早午晚餐")));
+        Q_UNUSED(name);
+    }
+
+    // The first and the last day of a range are whole days.
+    void rangeDays_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("first day carries A") << "2024-01-01" << "2024-01-31" << "合计：|1|1,000.00||差额：|1,000.00";
+        QTest::newRow("last evening of 2023") << "2023-12-31" << "2023-12-31" << "合计：|1||5.00|差额：|-5.00";
+        QTest::newRow("nothing") << "2022-01-01" << "2022-12-31" << "合计：|0|||差额：|";
+    }
+    void rangeDays()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, end);
+        QFETCH(QString, footer);
+        ReportBook b;
+        CashPage c;
+        c.Range(TextToDateTime(from), TextToDateTime(end));
+        QCOMPARE(c.Footer(), footer);
+    }
+
+    // Each grouping sums its lines in the base currency on the group row;
+    // a refresh while grouped shows the rows ungrouped under "不分组"; the
+    // key columns stay out of printouts, grouped or not.
+    void grouping_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("sums"); // inflow|outflow
+        QTest::newRow("account") << 6 << "现金" << "1,000.00|87.25";
+        QTest::newRow("account in dollars") << 6 << "美元户" << "|70.00";
+        QTest::newRow("currency") << 3 << "美元" << "|70.00";
+        QTest::newRow("currency, yuan") << 3 << "人民币" << "1,200.00|907.25";
+        QTest::newRow("person") << 7 << "老\"王'" << "|30.00";
+        QTest::newRow("category") << 2 << "早午晚餐" << "|127.25";
+    }
+    void grouping()
+    {
+        QFETCH(int, tag);
+        QFETCH(QString, caption);
+        QFETCH(QString, sums);
+        ReportBook b;
+        CashPage c;
+        c.Range(Day(2024, 1, 1), Day(2024, 12, 31));
+        QAbstractButton *button = nullptr;
+        for (QRadioButton *r : {c.page.rbncategory, c.page.rbnacct, c.page.rbncurrency, c.page.rbnpayee})
+            if (r->group() && r->group()->id(r) == tag)
+                button = r;
+        QVERIFY(button);
+        button->click();
+        const VtGrid *g = c.page.GridReport;
+        const int in = tag == 6 || tag == 7 ? 4 : 3;
+        int row = -1;
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (g->IsGroupRow(r) && g->Cells(1, r).endsWith(caption))
+                row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(g->Cells(in, row) + QLatin1Char('|') + g->Cells(in + 1, row), sums);
+        QCOMPARE(c.page.HideColList(), (QList<int>{9, 10, 11, 12}));
+        c.page.vclredo->click();
+        QVERIFY(c.page.rbnnone->isChecked());
+        QCOMPARE(g->GroupColumn(), -1);
+        QCOMPARE(c.page.HideColList(), (QList<int>{10, 11, 12, 13}));
+    }
+
+    // A double click opens the line's transaction, grouped or not; group
+    // and footer rows open nothing.
+    void doubleClickOpensTheTransaction()
+    {
+        ReportBook b;
+        CashPage c;
+        c.Range(Day(2024, 1, 1), Day(2024, 12, 31));
+        QList<int> opened;
+        DialogScripts scripts;
+        scripts.On<TTransactForm>([&](TTransactForm &form) { opened << form.TempObject()->TranID(); });
+        for (QRadioButton *grouping : {c.page.rbnnone, c.page.rbnacct}) {
+            grouping->click();
+            opened.clear();
+            const VtGrid *g = c.page.GridReport;
+            QList<int> expected;
+            for (int r = 1; r < g->RowCount(); ++r) {
+                c.page.GridReportDblClickCell(r, 1);
+                if (!g->IsGroupRow(r) && !g->IsFooterRow(r))
+                    expected << g->Cells(g->ColumnByName(QStringLiteral("tranid")), r).toInt();
+            }
+            QCOMPARE(expected.size(), 9);
+            QCOMPARE(opened, expected);
+            QVERIFY(opened.contains(b.J));
+        }
+    }
+};
+
+class TestMonthAssetPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+    void cleanup() { VtDateTime()->SetFiscalMonth(1); }
+
+    // The fixture's months of 2013, valued at each month's end (the dollar
+    // at 6.0 in January, the shares at their nearest price); the year
+    // and month start at today's on every activation.
+    void fixtureMonths_data() { FiscalMonths(); }
+    void fixtureMonths()
+    {
+        QFETCH(int, fiscalMonth);
+        Fixture f;
+        VtDateTime()->SetFiscalMonth(fiscalMonth);
+        MonthPage m;
+        QCOMPARE(m.page.vclyear->value(), 2015);
+        QCOMPARE(m.page.vclmonth->value(), 1);
+        const QStringList rows = m.To(2013, 12);
+        QCOMPARE(rows.size(), 12);
+        QCOMPARE(rows.at(0), QStringLiteral("2013|1|8,500.00|200.00|8,300.00"));
+        QCOMPARE(rows.at(5), QStringLiteral("2013|6|29,917.00|19,200.00|10,717.00"));
+        QCOMPARE(rows.at(11), QStringLiteral("2013|12|30,342.00|19,200.00|11,142.00"));
+        // assets green, debts red
+        QCOMPARE(m.page.GridReport->FontColor(2, 1), QColor::fromRgb(VtThemeColor::Income));
+        QCOMPARE(m.page.GridReport->FontColor(3, 1), QColor::fromRgb(VtThemeColor::Expense));
+
+        // to March 2014 the rows cross the year
+        const QStringList crossing = m.To(2014, 3);
+        QVERIFY(crossing.at(0).startsWith(QStringLiteral("2013|4|")));
+        QVERIFY(crossing.at(8).startsWith(QStringLiteral("2013|12|30,342.00|19,200.00|")));
+        QVERIFY(crossing.at(11).startsWith(QStringLiteral("2014|3|")));
+
+        // a new activation starts at today's month again
+        m.page.ActivatePage();
+        QCOMPARE(m.page.vclyear->value(), 2015);
+        QCOMPARE(m.page.vclmonth->value(), 1);
+    }
+
+    // A filter on one account values that account alone; the chart draws
+    // the table's three lines.
+    void filterAndChart()
+    {
+        Fixture f;
+        DialogScripts scripts;
+        FilterOnAccount(scripts, QStringLiteral("工资卡"));
+        MonthPage m;
+        m.page.vclyear->setValue(2013);
+        m.page.vclmonth->setValue(12);
+        m.page.lblprintfw->click();
+        QCOMPARE(scripts.Runs<TReportOptionForm>(), 1);
+        QCOMPARE(GridTexts(m.page.GridReport, 0).at(11), QStringLiteral("2013|12|14,700.00||14,700.00"));
+
+        m.page.btntabmaster->click();
+        const QList<QAbstractSeries *> series = m.page.charttrantype->chart()->series();
+        QCOMPARE(series.size(), 3);
+        QStringList names;
+        for (QAbstractSeries *s : series)
+            names << s->name();
+        QCOMPARE(names, (QStringList{"资产", "负债", "净资产"}));
+        auto *asset = qobject_cast<QLineSeries *>(series.at(0));
+        QCOMPARE(asset->count(), 12);
+        QCOMPARE(asset->at(11).y(), 14700.0);
+        QVERIFY(asset->pointLabelsVisible());
+    }
+
+    // Month ends are half-open: the evening of 2023-12-31 counts in
+    // December, the 1st of January in January; a month before the first
+    // line is blank; the drill-down lists every line up to the month's
+    // end, newest first.
+    void monthBoundsAndDrillDown()
+    {
+        ReportBook b;
+        MonthPage m;
+        const QStringList rows = m.To(2024, 1);
+        QCOMPARE(rows.at(9), QStringLiteral("2023|11|||"));
+        QCOMPARE(rows.at(10), QStringLiteral("2023|12||5.00|-5.00"));
+        QCOMPARE(rows.at(11), QStringLiteral("2024|1|995.00||995.00"));
+
+        DrillRecorder drill;
+        m.page.GridReportDblClickCell(11, 2);
+        m.page.GridReportDblClickCell(12, 2);
+        QCOMPARE(drill.Opened.size(), 2);
+        QCOMPARE(ListedTrans(b.book.Global(), drill.Opened.at(0)), QList<int>{b.G});
+        QCOMPARE(ListedTrans(b.book.Global(), drill.Opened.at(1)), (QList<int>{b.A, b.G}));
+    }
+};
+
+class TestCashBalancePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+    void cleanup() { VtDateTime()->SetFiscalMonth(1); }
+
+    // The fixture today (2015-01-15): positive stored balances of the money
+    // accounts at current rates, the money fund's units at one yuan each,
+    // grouped by type with sums, the total in the footer. The card is
+    // absent: its stored balance holds the -88 dated 2015-02-01.
+    void fixtureRows_data() { FiscalMonths(); }
+    void fixtureRows()
+    {
+        QFETCH(int, fiscalMonth);
+        Fixture f;
+        VtDateTime()->SetFiscalMonth(fiscalMonth);
+        TReportCashBalancePage page;
+        page.ActivatePage();
+        QCOMPARE(page.lbldate->text(), QStringLiteral("日期：2015年01月15日"));
+        VtGrid *g = page.GridReport;
+        QStringList accounts;
+        Money groups;
+        for (int r = 1; r < g->RowCount(); ++r) {
+            if (g->IsFooterRow(r))
+                continue;
+            if (g->IsGroupRow(r)) {
+                groups += g->CellMoney(4, r);
+                continue;
+            }
+            accounts << QStringList{g->Cells(1, r), g->Cells(2, r), g->Cells(3, r), g->Cells(4, r)}.join('|');
+        }
+        QCOMPARE(accounts, (QStringList{
+                               "现金|人民币|3,880.00|3,880.00",
+                               "零钱罐|人民币|50.00|50.00",
+                               "工资卡|人民币|71,470.85|71,470.85",
+                               "定期存单1|人民币|5,000.00|5,000.00",
+                               "定期存单2|人民币|3,000.00|3,000.00",
+                               "外汇|美元|350.00|2,450.00",
+                               "证券资金|人民币|4,656.00|4,656.00",
+                               "购物卡|人民币|300.00|300.00",
+                               "现金宝货币-基金|人民币|2,000.00|2,000.00",
+                           }));
+        QCOMPARE(g->Cells(1, g->FooterRow()), QStringLiteral("合计："));
+        QCOMPARE(g->CellMoney(4, g->FooterRow()), Amount("92806.85"));
+        QCOMPARE(groups, Amount("92806.85"));
+        QVERIFY(g->IsGroupRow(GridRowOf(g, 1, QStringLiteral("货币基金"))));
+        QVERIFY(page.rbnacct->isChecked());
+        // the ID column is left out of printouts
+        QCOMPARE(page.HideColList(), QList<int>{5});
+
+        // by currency: the dollar account under 美元, everything else under 人民币
+        page.rbntype->click();
+        QCOMPARE(g->CellMoney(4, GridRowOf(g, 1, QStringLiteral("美元"))), Amount("2450"));
+        QCOMPARE(g->CellMoney(4, GridRowOf(g, 1, QStringLiteral("人民币"))), Amount("90356.85"));
+        // a refresh shows the rows by type again, and the radios say so
+        page.vclredo->click();
+        QVERIFY(page.rbnacct->isChecked());
+        QVERIFY(g->IsGroupRow(GridRowOf(g, 1, QStringLiteral("货币基金"))));
+
+        // the pie holds the account rows, never the fund
+        page.btntabmaster->click();
+        QStringList slices;
+        for (QPieSlice *s : page.Series1->slices())
+            slices << s->property("vtName").toString();
+        QCOMPARE(slices.size(), 8);
+        QVERIFY(slices.contains(QStringLiteral("外汇（美元）")));
+        QVERIFY(!slices.join(',').contains(QStringLiteral("现金宝")));
+
+        // the drill-down lists every line of the account, without a date limit
+        page.btntabdetail->click();
+        DrillRecorder drill;
+        page.GridReportDblClickCell(DataRowOf(g, QStringLiteral("现金")), 1);
+        page.GridReportDblClickCell(GridRowOf(g, 1, QStringLiteral("货币基金")), 1);
+        page.GridReportDblClickCell(g->FooterRow(), 1);
+        QCOMPARE(drill.Opened.size(), 1);
+        QVERIFY(drill.Opened.at(0).Values.contains(f.book.AcctID(QStringLiteral("现金"))));
+    }
+
+    // A filter on one account leaves the fund row in the total.
+    void filterKeepsTheFund()
+    {
+        Fixture f;
+        DialogScripts scripts;
+        FilterOnAccount(scripts, QStringLiteral("现金"));
+        TReportCashBalancePage page;
+        page.ActivatePage();
+        page.lblprintfw->click();
+        VtGrid *g = page.GridReport;
+        QCOMPARE(g->CellMoney(4, g->FooterRow()), Amount("5880"));
+        QVERIFY(GridRowOf(g, 1, QStringLiteral("工资卡")) < 0);
+        QVERIFY(GridRowOf(g, 1, QStringLiteral("现金宝货币-基金")) > 0);
+    }
+
+    // A card in credit is listed; an overdrawn account is not; a book
+    // without a positive money balance shows the total alone, blank.
+    void creditAndEmpty()
+    {
+        {
+            TranBook empty;
+            TReportCashBalancePage page;
+            page.ActivatePage();
+            QCOMPARE(page.GridReport->RowCount(), 2);
+            QCOMPARE(page.GridReport->Cells(2, 1), QStringLiteral("合计："));
+            QCOMPARE(page.GridReport->Cells(5, 1), QString());
+        }
+        ReportBook b;
+        b.Post(true, b.card->ID(), kSalary, "50", Day(2024, 3, 1));
+        TReportCashBalancePage page;
+        page.ActivatePage();
+        VtGrid *g = page.GridReport;
+        QCOMPARE(g->CellMoney(4, DataRowOf(g, QStringLiteral("信用卡"))), Amount("30"));
+        QCOMPARE(g->CellMoney(4, DataRowOf(g, QStringLiteral("现金"))), Amount("907.75"));
+        QVERIFY(DataRowOf(g, QStringLiteral("工资卡")) < 0); // 200 - 700 - 100
+    }
+};
+
+VT_TEST_CLASS(TestBalancePage)
+VT_TEST_CLASS(TestDetailCashTranPage)
+VT_TEST_CLASS(TestMonthAssetPage)
+VT_TEST_CLASS(TestCashBalancePage)
+#include "tst_assetpages.moc"
