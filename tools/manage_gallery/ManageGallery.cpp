@@ -24,6 +24,9 @@
 #include "VtInstitutionCombo.h"
 #include "CurrencyDlgFrm.h"
 #include "CurrencyPageUnit.h"
+#include "FinanceInfoDialogs.h"
+#include "FinanceInfoPages.h"
+#include "VtFinanceInfo.h"
 #include "ContactDlgFrm.h"
 #include "ContactHomePageUnit.h"
 #include "ContactPersonFrm.h"
@@ -708,5 +711,61 @@ int main(int argc, char **argv)
         return int(mrCancel);
     });
     DeleteInexCategoryDlg(global.InexCategoryList()->GetIDByName(QStringLiteral("保险费")));
+
+    // The financial-information pages: the rates with their group rows, the
+    // securities companies, a securities account's own fees, and a bank card
+    // in a delete dialog.
+    SetVtDialogRunner(nullptr);
+    for (const char *name : {"某某证券股份有限公司", "另一家证券有限责任公司"}) {
+        TFICompany company;
+        company.ItemName = QString::fromUtf8(name);
+        company.ShortName = company.ItemName.left(4);
+        company.ServiceTel = QStringLiteral("95500");
+        company.URL = QStringLiteral("www.example.com");
+        company.Flag = QStringLiteral("证券公司");
+        company.Add();
+    }
+    TFIBankCard card;
+    card.ItemName = QStringLiteral("金卡");
+    card.BankName = QStringLiteral("招商银行");
+    card.CardType = QStringLiteral("贷记卡");
+    card.MaxOverdraft = 50000;
+    card.OverdraftDay = 50;
+    card.Add();
+    const struct
+    {
+        const char *Class;
+        int Business;
+        const char *File;
+    } infoPages[] = {
+        {"TFIBankRatePage", 0, "finance-bankrate.png"},
+        {"TFICompanyPage", 1, "finance-company-securities.png"},
+        {"TFISecurityFeePage", book.AcctID(QStringLiteral("股票")), "finance-fee-account.png"},
+        {"TFIBankCardPage", 0, "finance-bankcard.png"},
+    };
+    for (const auto &info : infoPages) {
+        std::unique_ptr<QWidget> widget(VtFormClasses().FindClass(QString::fromLatin1(info.Class))(nullptr));
+        auto *page = static_cast<TCommFinanceInfoPage *>(widget.get());
+        page->SetBusinessTag(info.Business);
+        page->resize(1100, 720);
+        page->show();
+        page->ActivatePage();
+        Save(page, QString::fromLatin1(info.File));
+    }
+    {
+        TFIBankCard row;
+        row.ID = card.ID;
+        TFIBankCardDialogForm dialog;
+        dialog.InitForm(asDelete, &row, nullptr, 1);
+        dialog.show();
+        dialog.adjustSize();
+        Save(&dialog, QStringLiteral("finance-bankcard-delete.png"));
+        TFISecuRight warrant;
+        TFISecuRightDialogForm add;
+        add.InitForm(asAdd, &warrant, nullptr, 0);
+        add.show();
+        add.adjustSize();
+        Save(&add, QStringLiteral("finance-warrant-add.png"));
+    }
     return 0;
 }
