@@ -41,6 +41,7 @@ TCommFinanceDialogForm::TCommFinanceDialogForm(QWidget *parent)
     lblitemname = new QLabel(VtFormLabel(QStringLiteral("名称")), pnlmain);
     lblitemname->setObjectName(QStringLiteral("lblitemname"));
     FForm->addRow(lblitemname, vclitemname);
+    FLastField = vclitemname;
 
     QDialogButtonBox *bar = AddButtonBar();
     vclconfirm = OkButton();
@@ -83,6 +84,10 @@ void TCommFinanceDialogForm::Bind(std::function<void()> AReset, std::function<vo
 void TCommFinanceDialogForm::AddRow(const QString &ALabel, QWidget *AField)
 {
     FForm->addRow(VtFormLabel(ALabel), AField);
+    // The button bar exists before a member adds its fields: Tab walks the
+    // fields in form order, then the buttons.
+    QWidget::setTabOrder(FLastField, AField);
+    FLastField = AField;
 }
 
 QLineEdit *TCommFinanceDialogForm::NewLineEdit(const char *AName, const QString &ALabel)

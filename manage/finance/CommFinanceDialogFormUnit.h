@@ -190,5 +190,6 @@ private:
     int FindFreeGridRow() const;
 
     QFormLayout *FForm = nullptr;
+    QWidget *FLastField = nullptr;
     QList<TBinding> FBindings;
 };

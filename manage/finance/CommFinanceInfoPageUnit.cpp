@@ -42,7 +42,7 @@ QMap<QString, QList<TFinanceColumn>> BuildColumns()
         c("YearRate", "年利率%", F::Dec2, 100)};
     map[QStringLiteral("InfoCompany")] = {
         IdColumn(), c("ItemName", "名称", F::Text, 240), c("ShortName", "简称", F::Text, 100),
-        c("ServiceTel", "服务电话", F::Text, 110), c("URL", "网址", F::Text, 220)};
+        c("ServiceTel", "服务电话", F::Text, 110), c("URL", "网址", F::Link, 220)};
     map[QStringLiteral("InfoInsure")] = {
         IdColumn(),
         c("ItemName", "名称", F::Text, 200),
@@ -103,7 +103,7 @@ QMap<QString, QList<TFinanceColumn>> BuildColumns()
 
 bool RightAligned(TFinanceCellFormat AFormat)
 {
-    return AFormat != F::Text && AFormat != F::Date;
+    return AFormat != F::Text && AFormat != F::Date && AFormat != F::Link;
 }
 
 } // namespace
@@ -130,6 +130,7 @@ QString VtFinanceCellText(TFinanceCellFormat AFormat, const QVariant &AValue)
     case F::Date:
         return NullToStr(AValue).isEmpty() ? QString() : VarToDateStr(AValue);
     case F::Text:
+    case F::Link:
         break;
     }
     return NullToStr(AValue);
@@ -144,6 +145,8 @@ void VtWriteFinanceRow(VtGrid *AGrid, int ARow, const QList<TFinanceColumn> &ACo
         const QVariant value = AQuery.Value(column.FieldName());
         AGrid->SetCells(col, ARow, col == 0 ? QString::number(NullToInt(value))
                                             : VtFinanceCellText(column.Format, value));
+        if (column.Format == F::Link)
+            AGrid->SetFontColor(col, ARow, QColor::fromRgba(VtThemeColor::Link));
     }
 }
 

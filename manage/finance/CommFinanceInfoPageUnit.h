@@ -22,8 +22,9 @@ class TFinanceInfoBase;
 class TVtQuery;
 
 // How a cell shows its value: text as stored; a whole number, two decimals
-// or the shortest decimal text, each empty for 0; a date as YYYY-MM-DD.
-enum class TFinanceCellFormat { Text, Int, Dec2, Float, Date };
+// or the shortest decimal text, each empty for 0; a date as YYYY-MM-DD; an
+// address as a link.
+enum class TFinanceCellFormat { Text, Int, Dec2, Float, Date, Link };
 
 struct TFinanceColumn
 {

@@ -103,13 +103,6 @@ QVariantList TFICompanyPage::ListParams() const
     return {FFlag};
 }
 
-void TFICompanyPage::RowWritten(int ARow)
-{
-    const int col = GridMaster->ColumnByName(QStringLiteral("URL"));
-    if (!GridMaster->Cells(col, ARow).isEmpty())
-        GridMaster->SetFontColor(col, ARow, QColor::fromRgba(VtThemeColor::Link));
-}
-
 // Clear resets the kind to banks: an institution added here is of this
 // page's kind.
 void TFICompanyPage::AfterClear()

@@ -44,7 +44,6 @@ protected:
     void InitializeVcl() override;
     QString ListSql() const override;
     QVariantList ListParams() const override;
-    void RowWritten(int ARow) override;
     void AfterClear() override;
 
 private:

@@ -17,6 +17,7 @@
 #include "VtTest.h"
 #include "VtTheme.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -275,6 +276,63 @@ private slots:
         QCOMPARE(p->GridMaster->RowCount(), 4);
         QCOMPARE(Cell(p->GridMaster, 3, QStringLiteral("ItemName")), QStringLiteral("丙卡"));
         QCOMPARE(Cell(p->GridMaster, 3, QStringLiteral("AnnualFee")), QStringLiteral("100"));
+    }
+
+    // By keyboard alone: the arrows move and refresh the commands, Enter
+    // opens the row's dialog, Enter there confirms, Escape cancels.
+    void keyboard()
+    {
+        TGlobalObject &global = *m_book->Global();
+        FillEmptyTables();
+        TFIBankCard silver;
+        silver.ItemName = QStringLiteral("银卡");
+        silver.Add();
+        auto p = OpenPage(QStringLiteral("TFIBankCardPage"));
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.get()));
+        p->GridMaster->setFocus();
+        // An empty grid row has no ID: the row commands go off.
+        p->GridMaster->SetRowCount(p->GridMaster->RowCount() + 1);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(p->GridMaster, Qt::Key_Down);
+        QCOMPARE(p->GridMaster->Row(), 3);
+        QVERIFY(!p->tstupdate->isEnabled());
+        QVERIFY(!p->btndelete->isEnabled());
+        QTest::keyClick(p->GridMaster, Qt::Key_Up);
+        QVERIFY(p->tstupdate->isEnabled());
+        QVERIFY(p->btndelete->isEnabled());
+
+        QString title;
+        QString name;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TFIBankCardDialogForm &>(d);
+            title = dialog.windowTitle();
+            name = dialog.vclitemname->text();
+            QCOMPARE(QApplication::focusWidget(), dialog.vclitemname);
+            QTest::keyClick(dialog.vclitemname, Qt::Key_Escape);
+        }, true);
+        QTest::keyClick(p->GridMaster, Qt::Key_Return);
+        QCOMPARE(title, QStringLiteral("修改银行卡"));
+        QCOMPARE(name, Cell(p->GridMaster, 2, QStringLiteral("ItemName")));
+
+        TDialogScript confirm([&](QDialog &d) {
+            auto &dialog = static_cast<TFIBankCardDialogForm &>(d);
+            Type(dialog.vclitemname, QStringLiteral("钻石卡"));
+            // Tab walks the fields in form order.
+            QTest::keyClick(dialog.vclitemname, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("vclbankname"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("vclcardtype"))->isAncestorOf(QApplication::focusWidget())
+                    || QApplication::focusWidget()->objectName() == QLatin1String("vclcardtype"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }, true);
+        // The dialog took the window's activation with it.
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.get()));
+        p->GridMaster->setFocus();
+        QTest::keyClick(p->GridMaster, Qt::Key_Return);
+        QCOMPARE(Cell(p->GridMaster, 2, QStringLiteral("ItemName")), QStringLiteral("钻石卡"));
+        QCOMPARE(Count(global, QStringLiteral("SELECT COUNT(*) FROM InfoBankCard WHERE ItemName='钻石卡'")), 1);
     }
 
     void cancelChangesNothing()
