@@ -272,8 +272,21 @@ void TCommFinanceDialogForm::InitVcl()
                                             : QStringLiteral("确认要删除以下内容吗？"));
     if (FActionState == asDelete)
         vclconfirm->setFocus();
-    else if (vclitemname->isEnabled() && !vclitemname->isReadOnly())
+    else if (!vclitemname->isReadOnly())
         vclitemname->setFocus();
+    else
+        for (QWidget *w = vclitemname->nextInFocusChain(); w && pnlmain->isAncestorOf(w); w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+                w->setFocus();
+                break;
+            }
+}
+
+void TCommFinanceDialogForm::SetItemNameReadOnly(const QString &ALabel)
+{
+    lblitemname->setText(VtFormLabel(ALabel));
+    vclitemname->setReadOnly(true);
+    vclitemname->setFocusPolicy(Qt::NoFocus);
 }
 
 void TCommFinanceDialogForm::ObjectToVcl()

@@ -70,6 +70,10 @@ public:
 
 protected:
     void OkClicked() override;
+    // A name the dialog shows but never changes (a rate's item, a fee's
+    // kind of security): relabelled, read-only and out of the Tab order, so
+    // the dialog opens on the first field to type into.
+    void SetItemNameReadOnly(const QString &ALabel);
 
     // A field bound to a member of the row class Obj.
     template <class Obj>

@@ -35,9 +35,8 @@ TFIBankRateDialogForm::TFIBankRateDialogForm(QWidget *parent)
     : TCommFinanceDialogForm(parent)
 {
     setObjectName(QStringLiteral("FIBankRateDialogForm"));
-    lblitemname->setText(VtFormLabel(QStringLiteral("项　目")));
-    vclitemname->setReadOnly(true);
-    AddMoneyField("vclyearrate", QStringLiteral("年利率%"), &TFIBankRate::YearRate)->setFocus();
+    SetItemNameReadOnly(QStringLiteral("项　目"));
+    AddMoneyField("vclyearrate", QStringLiteral("年利率%"), &TFIBankRate::YearRate);
 }
 
 TFICompanyDialogForm::TFICompanyDialogForm(QWidget *parent)
@@ -104,8 +103,7 @@ TFISecurityFeeDialogForm::TFISecurityFeeDialogForm(QWidget *parent)
     : TCommFinanceDialogForm(parent)
 {
     setObjectName(QStringLiteral("FISecurityFeeDialogForm"));
-    lblitemname->setText(VtFormLabel(QStringLiteral("证券类型")));
-    vclitemname->setReadOnly(true);
+    SetItemNameReadOnly(QStringLiteral("证券类型"));
     const struct
     {
         const char *Name;

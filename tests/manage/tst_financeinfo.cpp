@@ -335,6 +335,34 @@ private slots:
         QCOMPARE(Count(global, QStringLiteral("SELECT COUNT(*) FROM InfoBankCard WHERE ItemName='钻石卡'")), 1);
     }
 
+    // A rate's item is shown, never typed: the dialog opens on the rate,
+    // which is stored with four decimals and listed with two.
+    void rateByKeyboard()
+    {
+        TGlobalObject &global = *m_book->Global();
+        auto p = OpenPage(QStringLiteral("TFIBankRatePage"));
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.get()));
+        const int id = NullToInt(global.SqlOneValue(QStringLiteral("SELECT MIN(ID) FROM InfoBankRate WHERE BrType<>''")));
+        const int row = p->SelectRow(id);
+        p->GridMaster->setFocus();
+        QString focused;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TFIBankRateDialogForm &>(d);
+            QVERIFY(dialog.vclitemname->isReadOnly());
+            auto *rate = dialog.findChild<TVtCalcEdit *>(QStringLiteral("vclyearrate"));
+            QVERIFY(rate->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == rate);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            Keys(QApplication::focusWidget(), QStringLiteral("2.125"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }, true);
+        QTest::keyClick(p->GridMaster, Qt::Key_Return);
+        QCOMPARE(NullToCurr(global.SqlOneValue(QStringLiteral("SELECT YearRate FROM InfoBankRate WHERE ID=:ID"),
+                                               QVariantList{id})),
+                 *Money::Parse(QStringLiteral("2.125")));
+        QCOMPARE(Cell(p->GridMaster, row, QStringLiteral("YearRate")), QStringLiteral("2.13"));
+    }
+
     void cancelChangesNothing()
     {
         TGlobalObject &global = *m_book->Global();
