@@ -303,10 +303,17 @@ void TCommFinanceDialogForm::VclToObject()
         binding.Store();
 }
 
-bool TCommFinanceDialogForm::CheckItemName()
+// The fields into the row object, then the name: present, and for an add
+// or update not another record's (AUnique, the row object's own test).
+bool TCommFinanceDialogForm::TakeFields(bool (TFinanceInfoBase::*AUnique)(), const QString &ADuplicate)
 {
+    VclToObject();
     if (FIObject->ItemName.isEmpty()) {
         HintError(vclitemname, QStringLiteral("请填写名称！"));
+        return false;
+    }
+    if (AUnique && !(FIObject->*AUnique)()) {
+        HintError(vclitemname, ADuplicate);
         return false;
     }
     return true;
@@ -314,34 +321,19 @@ bool TCommFinanceDialogForm::CheckItemName()
 
 bool TCommFinanceDialogForm::Add()
 {
-    VclToObject();
-    if (!CheckItemName())
-        return false;
-    if (!FIObject->CheckAddOnly()) {
-        HintError(vclitemname, QStringLiteral("相同名称资料已存在，您不能重复增加！"));
-        return false;
-    }
-    return FIObject->Add();
+    return TakeFields(&TFinanceInfoBase::CheckAddOnly, QStringLiteral("相同名称资料已存在，您不能重复增加！"))
+           && FIObject->Add();
 }
 
 bool TCommFinanceDialogForm::Modify()
 {
-    VclToObject();
-    if (!CheckItemName())
-        return false;
-    if (!FIObject->CheckUpdateOnly()) {
-        HintError(vclitemname, QStringLiteral("相同名称资料已存在，请您换一个名称！"));
-        return false;
-    }
-    return FIObject->Update();
+    return TakeFields(&TFinanceInfoBase::CheckUpdateOnly, QStringLiteral("相同名称资料已存在，请您换一个名称！"))
+           && FIObject->Update();
 }
 
 bool TCommFinanceDialogForm::Delete()
 {
-    VclToObject();
-    if (!CheckItemName())
-        return false;
-    return FIObject->Delete();
+    return TakeFields(nullptr, QString()) && FIObject->Delete();
 }
 
 int TCommFinanceDialogForm::FindFreeGridRow() const

@@ -188,7 +188,7 @@ private:
     static void SetInstitution(TVtInstitutionCombo *ACombo, const QString &AText);
     static QString Institution(TVtInstitutionCombo *ACombo);
 
-    bool CheckItemName();
+    bool TakeFields(bool (TFinanceInfoBase::*AUnique)(), const QString &ADuplicate);
     // One action in its own transaction, with this unit's error lines.
     bool RunInTrans(const std::function<bool()> &AAction);
     int FindFreeGridRow() const;
