@@ -27,6 +27,7 @@
 #include "InexCategoryPageFrm.h"
 #include "InventoryDlgFrm.h"
 #include "CurrencyPageUnit.h"
+#include "FinanceInfoPages.h"
 #include "VtTranObjectCurrency.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectCategory.h"
@@ -57,6 +58,14 @@ void RegisterManageClasses()
     classes.RegisterClass<TContactHomePage>(QStringLiteral("TContactHomePage"));
     classes.RegisterClass<TContactPersonPage>(QStringLiteral("TContactPersonPage"));
     classes.RegisterClass<TInexCategoryPage>(QStringLiteral("TInexCategoryPage"));
+    classes.RegisterClass<TFiBankCardPage>(QStringLiteral("TFIBankCardPage"));
+    classes.RegisterClass<TFIBankRatePage>(QStringLiteral("TFIBankRatePage"));
+    classes.RegisterClass<TFICompanyPage>(QStringLiteral("TFICompanyPage"));
+    classes.RegisterClass<TFIInsurePage>(QStringLiteral("TFIInsurePage"));
+    classes.RegisterClass<TFIIntrustPage>(QStringLiteral("TFIIntrustPage"));
+    classes.RegisterClass<TFISecuRightPage>(QStringLiteral("TFISecuRightPage"));
+    classes.RegisterClass<TFISecurityFeePage>(QStringLiteral("TFISecurityFeePage"));
+    classes.RegisterClass<TFITaxPage>(QStringLiteral("TFITaxPage"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;

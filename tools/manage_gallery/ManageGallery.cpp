@@ -24,6 +24,9 @@
 #include "VtInstitutionCombo.h"
 #include "CurrencyDlgFrm.h"
 #include "CurrencyPageUnit.h"
+#include "FinanceInfoDialogs.h"
+#include "FinanceInfoPages.h"
+#include "VtFinanceInfo.h"
 #include "ContactDlgFrm.h"
 #include "ContactHomePageUnit.h"
 #include "ContactPersonFrm.h"
@@ -708,5 +711,166 @@ int main(int argc, char **argv)
         return int(mrCancel);
     });
     DeleteInexCategoryDlg(global.InexCategoryList()->GetIDByName(QStringLiteral("保险费")));
+
+    // The financial-information pages, each with a few rows, and their
+    // dialogs: a bank card in a delete dialog, the others as they open.
+    SetVtDialogRunner(nullptr);
+    for (const char *name : {"某某证券股份有限公司", "另一家证券有限责任公司"}) {
+        TFICompany company;
+        company.ItemName = QString::fromUtf8(name);
+        company.ShortName = company.ItemName.left(4);
+        company.ServiceTel = QStringLiteral("95500");
+        company.URL = QStringLiteral("www.example.com");
+        company.Flag = QStringLiteral("证券公司");
+        company.Add();
+    }
+    for (const char *name : {"招商银行", "工商银行"}) {
+        TFICompany bank;
+        bank.ItemName = QString::fromUtf8(name);
+        bank.Add();
+    }
+    TFIBankCard card;
+    card.ItemName = QStringLiteral("金卡");
+    card.BankName = QStringLiteral("招商银行");
+    card.CardType = QStringLiteral("贷记卡");
+    card.AnnualFee = 200;
+    card.MaxOverdraft = 50000;
+    card.OverdraftDay = 50;
+    card.Comment = QStringLiteral("首年免年费");
+    card.Add();
+    TFIInsure insure;
+    insure.ItemName = QStringLiteral("终身寿险（分红型）");
+    insure.InsureType = QStringLiteral("寿险");
+    insure.Company = QStringLiteral("某某人寿保险股份有限公司");
+    insure.YearsOld = QStringLiteral("0-65周岁");
+    insure.FeeWay = QStringLiteral("年缴");
+    insure.InsureTerm = QStringLiteral("终身");
+    insure.Feature = QStringLiteral("保障终身，每年分红。");
+    insure.Add();
+    TFIIntrust trust;
+    trust.ItemName = QStringLiteral("稳健收益一号集合资金信托");
+    trust.Company = QStringLiteral("某某国际信托");
+    trust.Country = QStringLiteral("上海");
+    trust.TrustTerm = QStringLiteral("2年");
+    trust.MinAmount = QStringLiteral("100万元");
+    trust.MarginRate = QStringLiteral("8.5%");
+    trust.Add();
+    TFISecuRight warrant;
+    warrant.ItemName = QStringLiteral("某某CWB1");
+    warrant.StandardCode = QStringLiteral("580001");
+    warrant.RightAttr = QStringLiteral("认购权证");
+    warrant.RightPrice = *Money::Parse(QStringLiteral("4.85"));
+    warrant.RightPercent = *Money::Parse(QStringLiteral("0.5"));
+    warrant.BeginDate = TDateTime::Encode(2014, 6, 23);
+    warrant.EndDate = TDateTime::Encode(2014, 6, 27);
+    warrant.GoalCode = QStringLiteral("600001");
+    warrant.GoalName = QStringLiteral("某某股份");
+    warrant.RightWay = QStringLiteral("欧式权证行权");
+    warrant.Quantity = Money::FromUnits(30000000);
+    warrant.SettleWay = QStringLiteral("证券给付");
+    warrant.Add();
+    {
+        TFITax group;
+        group.ItemName = QStringLiteral("个人所得税（工资、薪金所得）");
+        group.StandardCode = QStringLiteral("T1");
+        group.Add();
+        const struct
+        {
+            const char *Name;
+            int Bottom, Top, Rate, Deduct;
+        } brackets[] = {{"不超过1500元", 0, 1500, 3, 0},
+                        {"超过1500元至4500元", 1500, 4500, 10, 105},
+                        {"超过4500元至9000元", 4500, 9000, 20, 555}};
+        for (const auto &b : brackets) {
+            TFITax bracket;
+            bracket.ItemName = QString::fromUtf8(b.Name);
+            bracket.StandardCode = QStringLiteral("T1");
+            bracket.ItemClass = 1;
+            bracket.BottomAmount = b.Bottom;
+            bracket.TopAmount = b.Top;
+            bracket.TaxRate = b.Rate;
+            bracket.DeductAmount = b.Deduct;
+            bracket.TaxBase = QStringLiteral("3500");
+            bracket.Add();
+        }
+    }
+    const struct
+    {
+        const char *Class;
+        TPageTag Tag;
+        int Business;
+        const char *File;
+    } infoPages[] = {
+        {"TFIBankRatePage", ptFIBankRatePage, 0, "finance-bankrate.png"},
+        {"TFICompanyPage", ptFICompanyPage, 1, "finance-company-securities.png"},
+        {"TFISecurityFeePage", ptFISecurityFeePage, book.AcctID(QStringLiteral("股票")), "finance-fee-account.png"},
+        {"TFIBankCardPage", ptFIBankCardPage, 0, "finance-bankcard.png"},
+        {"TFIInsurePage", ptFIInsurePage, 0, "finance-insure.png"},
+        {"TFIIntrustPage", ptFIIntrustPage, 0, "finance-intrust.png"},
+        {"TFISecuRightPage", ptFISecuRightPage, 0, "finance-warrant.png"},
+        {"TFITaxPage", ptFITaxPage, 0, "finance-tax.png"},
+        {"TFICompanyPage", ptFICompanyPage, 4, "finance-company-empty.png"},
+    };
+    for (const auto &info : infoPages) {
+        std::unique_ptr<QWidget> widget(VtFormClasses().FindClass(QString::fromLatin1(info.Class))(nullptr));
+        auto *page = static_cast<TCommFinanceInfoPage *>(widget.get());
+        page->SetPageTag(info.Tag);
+        page->SetBusinessTag(info.Business);
+        page->resize(1100, 720);
+        page->show();
+        page->ActivatePage();
+        Save(page, QString::fromLatin1(info.File));
+    }
+    {
+        const auto show = [](TCommFinanceDialogForm &dialog, TActionState state, TFinanceInfoBase &row, int id,
+                             const QString &file) {
+            row.ID = id;
+            dialog.InitForm(state, &row, nullptr, 1);
+            dialog.show();
+            dialog.adjustSize();
+            Save(&dialog, file);
+        };
+        const auto firstId = [&](const QString &table) {
+            return NullToInt(global.SqlOneValue(QStringLiteral("SELECT MIN(ID) FROM ") + table
+                                                + QStringLiteral(" WHERE ItemName<>''")));
+        };
+        TFIBankCard cardRow;
+        TFIBankCardDialogForm cardDialog;
+        show(cardDialog, asDelete, cardRow, card.ID, QStringLiteral("finance-bankcard-delete.png"));
+        TFIBankCard newCard;
+        TFIBankCardDialogForm newCardDialog;
+        show(newCardDialog, asAdd, newCard, 0, QStringLiteral("finance-bankcard-add.png"));
+        newCardDialog.vclitemname->setText(QStringLiteral("金卡"));
+        newCardDialog.vclconfirm->click();
+        Save(&newCardDialog, QStringLiteral("finance-bankcard-duplicate.png"));
+        newCardDialog.hide();
+        TFISecuRight warrantRow;
+        TFISecuRightDialogForm warrantDialog;
+        show(warrantDialog, asUpdate, warrantRow, warrant.ID, QStringLiteral("finance-warrant-update.png"));
+        TFIBankRate rateRow;
+        TFIBankRateDialogForm rateDialog;
+        show(rateDialog, asUpdate, rateRow,
+             NullToInt(global.SqlOneValue(QStringLiteral("SELECT MIN(ID) FROM InfoBankRate WHERE BrType<>''"))),
+             QStringLiteral("finance-bankrate-update.png"));
+        TFICompany companyRow;
+        TFICompanyDialogForm companyDialog;
+        show(companyDialog, asUpdate, companyRow, firstId(QStringLiteral("InfoCompany")),
+             QStringLiteral("finance-company-update.png"));
+        TFIInsure insureRow;
+        TFIInsureDialogForm insureDialog;
+        show(insureDialog, asUpdate, insureRow, insure.ID, QStringLiteral("finance-insure-update.png"));
+        TFIIntrust trustRow;
+        TFIIntrustDialogForm trustDialog;
+        show(trustDialog, asUpdate, trustRow, trust.ID, QStringLiteral("finance-intrust-update.png"));
+        TFISecurityFee feeRow;
+        TFISecurityFeeDialogForm feeDialog;
+        show(feeDialog, asUpdate, feeRow, firstId(QStringLiteral("InfoSecurityFee")),
+             QStringLiteral("finance-fee-update.png"));
+        TFITax taxRow;
+        TFITaxDialogForm taxDialog;
+        show(taxDialog, asUpdate, taxRow,
+             NullToInt(global.SqlOneValue(QStringLiteral("SELECT MAX(ID) FROM InfoTax"))),
+             QStringLiteral("finance-tax-update.png"));
+    }
     return 0;
 }
