@@ -37,7 +37,15 @@ QSpinBox *NewNumber(QWidget *AParent, const QString &AName, int AMax)
     auto *spin = new QSpinBox(AParent);
     spin->setObjectName(AName);
     spin->setRange(0, AMax);
+    // 0 is "not set" and shows empty.
+    spin->setSpecialValueText(QStringLiteral(" "));
     return spin;
+}
+
+// A pay month or day as stored: empty while none is set.
+QString DayText(const QSpinBox *ASpin)
+{
+    return ASpin->value() > 0 ? QString::number(ASpin->value()) : QString();
 }
 
 } // namespace
@@ -165,10 +173,10 @@ void TBondDlgForm::ReadFields()
     bond->SetEndDate(cdeenddate->Date().DateOnly());
     bond->SetAnnualRate(VtTypedMoney(cceannualrate));
     bond->SetPayWay(vclpayway->currentText());
-    bond->SetPayMonth1(vclpaymonth1->text());
-    bond->SetPayDay1(vclpayday1->text());
-    bond->SetPayMonth2(vclpaymonth2->text());
-    bond->SetPayDay2(vclpayday2->text());
+    bond->SetPayMonth1(DayText(vclpaymonth1));
+    bond->SetPayDay1(DayText(vclpayday1));
+    bond->SetPayMonth2(DayText(vclpaymonth2));
+    bond->SetPayDay2(DayText(vclpayday2));
     bond->SetParValue(VtTypedMoney(cceparvalue));
 }
 

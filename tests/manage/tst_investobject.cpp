@@ -161,6 +161,26 @@ private slots:
         QCOMPARE(seen, (QStringList{"0", "沪B股", "美元", "0", "其它", "美元", "1"}));
     }
 
+    // Tab walks the fields in their order down the dialog.
+    void securityTabOrder()
+    {
+        QStringList walked;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TSecurityDlgForm &>(d);
+            dialog.activateWindow();
+            dialog.cbxsecutype->setFocus();
+            for (int i = 0; i < 5; ++i) {
+                QWidget *at = QApplication::focusWidget();
+                while (at && at->objectName().isEmpty())
+                    at = at->parentWidget();
+                walked << (at ? at->objectName() : QString());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+        });
+        AddSecurityDlg();
+        QCOMPARE(walked, (QStringList{"cbxsecutype", "edtname", "edtstandardcode", "cceprice", "cdepricedate"}));
+    }
+
     // In edit the currency is fixed for an object with ledger lines; a
     // price-only edit writes price rows alone, and one dated before the
     // newest history day keeps the current price.
