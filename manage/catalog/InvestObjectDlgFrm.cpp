@@ -175,6 +175,16 @@ bool TInvestObjectDlgForm::CodeTaken(const QString &ACode) const
     return false;
 }
 
+bool TInvestObjectDlgForm::CheckCodeFree(QLineEdit *ACode, bool AAdding)
+{
+    const bool changed = AAdding || ACode->text() != FTempObject->StandardCode();
+    if (changed && CodeTaken(ACode->text())) {
+        HintError(ACode, QStringLiteral("代码已经存在！"));
+        return false;
+    }
+    return true;
+}
+
 bool TInvestObjectDlgForm::NameTaken(const QString &AName) const
 {
     const QString name = AName.trimmed();

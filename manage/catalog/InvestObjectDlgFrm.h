@@ -93,6 +93,10 @@ protected:
     // Whether another object of the list (not the working copy's ID) has
     // that code or name, compared exactly after trimming.
     bool CodeTaken(const QString &ACode) const;
+    // The kinds with codes: a new code, or a changed one, that another
+    // object of the kind has is refused under the code field; an edit
+    // keeping its code as typed passes.
+    bool CheckCodeFree(QLineEdit *ACode, bool AAdding);
     bool NameTaken(const QString &AName) const;
 
     // --- shared fields

@@ -101,12 +101,7 @@ bool TSecurityDlgForm::CheckFields(bool AAdding)
     }
     if (!CheckCurrency(QStringLiteral("币种必须选择！")) || !CheckPositive(cceprice, QStringLiteral("价格不能为0！")))
         return false;
-    const bool codeChanged = AAdding || edtstandardcode->text() != FTempObject->StandardCode();
-    if (codeChanged && CodeTaken(edtstandardcode->text())) {
-        HintError(edtstandardcode, QStringLiteral("代码已经存在！"));
-        return false;
-    }
-    return true;
+    return CheckCodeFree(edtstandardcode, AAdding);
 }
 
 bool TSecurityDlgForm::DescriptionChanged() const
@@ -204,12 +199,7 @@ bool TOpenFundDlgForm::CheckFields(bool AAdding)
         || !CheckFilled(edtstandardcode, edtstandardcode->text(), QStringLiteral("代码必须填写！"))
         || !CheckCurrency(QStringLiteral("币种必须选择！")) || !CheckPositive(cceprice, QStringLiteral("净值不能为0！")))
         return false;
-    const bool codeChanged = AAdding || edtstandardcode->text() != FTempObject->StandardCode();
-    if (codeChanged && CodeTaken(edtstandardcode->text())) {
-        HintError(edtstandardcode, QStringLiteral("代码已经存在！"));
-        return false;
-    }
-    return true;
+    return CheckCodeFree(edtstandardcode, AAdding);
 }
 
 bool TOpenFundDlgForm::DescriptionChanged() const
