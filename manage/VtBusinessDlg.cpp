@@ -3,6 +3,12 @@
 #include "AccountDlgFrm.h"
 #include "AcctWizGroupFrm.h"
 #include "AddCurrencyFrm.h"
+#include "BankFinanceDlgFrm.h"
+#include "BondDlgFrm.h"
+#include "OtherInveDlgFrm.h"
+#include "SecurityDlgFrm.h"
+#include "VtTranObjectInvest.h"
+#include "VtTranObjectSecurity.h"
 #include "CurrencyDlgFrm.h"
 #include "InexCategoryDelDlgFrm.h"
 #include "InexCategoryDlgFrm.h"
@@ -15,6 +21,7 @@
 #include "VtAcctDisplay.h"
 
 #include <QCheckBox>
+#include <optional>
 #include <QVBoxLayout>
 
 void ShowAddAccountWizard(QStringList &AAddedAccounts, int AAcctType, QWidget *AParent)
@@ -129,4 +136,169 @@ bool MergeInexCategoryDlg(int ACategoryID, QWidget *AParent)
     dialog.FMergeObjectID = ACategoryID;
     dialog.InitForm();
     return VtExecModal(dialog) == mrOk;
+}
+
+// ---------------------------------------------------------------------------
+// investment objects
+
+namespace {
+
+template <class Dialog, class Item>
+Item *RunAddObjectDlg(QWidget *AParent)
+{
+    Dialog dialog(AParent);
+    dialog.FActionState = asAdd;
+    dialog.InitForm();
+    VtExecModal(dialog);
+    return static_cast<Item *>(dialog.FDlResult);
+}
+
+template <class Dialog, class Item>
+Item *RunEditObjectDlg(TTranObject *AList, int AObjectID, QWidget *AParent)
+{
+    const auto *item = dynamic_cast<const Item *>(AList->FindItemID(AObjectID));
+    if (!item)
+        return nullptr;
+    Dialog dialog(AParent);
+    dialog.FActionState = asUpdate;
+    dialog.TempObject()->Assign(*item);
+    dialog.InitForm();
+    VtExecModal(dialog);
+    return static_cast<Item *>(dialog.FDlResult);
+}
+
+struct TObjectDeletion
+{
+    // Said after the name when ledger lines use the object.
+    QString UsedText = QStringLiteral("已经被使用，不能删除！");
+    // The thresholds of this kind go with the object; a metal's thresholds
+    // also keep it (ThresholdsKeep).
+    std::optional<TAlertType> Alerts;
+    bool ThresholdsKeep = false;
+};
+
+bool DeleteCatalogueObject(TTranObject *AList, int AObjectID, const TObjectDeletion &AHow)
+{
+    TGlobalObject &global = VtRequireGlobal();
+    auto *item = dynamic_cast<TTranObjectItem *>(AList->FindItemID(AObjectID));
+    if (!item)
+        return false;
+    const QString name = item->Name();
+    bool used = NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(ID) FROM TranBill WHERE ObjeID=:ObjeID"),
+                                             QVariantList{AObjectID}))
+                > 0;
+    if (!used && AHow.ThresholdsKeep && AHow.Alerts)
+        used = NullToInt(global.SqlOneValue(
+                   QStringLiteral("SELECT COUNT(ID) FROM AlertSetItem WHERE ObjectID=:ObjeID AND AlertType=:AlertType"),
+                   QVariantList{AObjectID, int(*AHow.Alerts)}))
+               > 0;
+    if (used) {
+        ShowPlainMessage(name + AHow.UsedText);
+        return false;
+    }
+    if (ShowMessageDlg(QStringLiteral("确实要删除") + name + QStringLiteral("吗？"), mtWarning, mbYes | mbNo) != mrYes)
+        return false;
+    VtInTrans(global, QStringLiteral("VtBusinessDlg"), QStringLiteral("DeleteCatalogueObject"), [&] {
+        item->Delete();
+        if (AHow.Alerts)
+            if (TAlertMasterBase *alerts = global.AlertList())
+                alerts->DeleteObjectAlertItem(AObjectID, *AHow.Alerts);
+    });
+    // Out of the list once its rows are gone for good.
+    AList->DeleteByID(AObjectID);
+    return true;
+}
+
+} // namespace
+
+TSecurityItem *AddSecurityDlg(QWidget *AParent)
+{
+    return RunAddObjectDlg<TSecurityDlgForm, TSecurityItem>(AParent);
+}
+
+TSecurityItem *ShowEditSecurityDlg(int AObjectID, QWidget *AParent)
+{
+    return RunEditObjectDlg<TSecurityDlgForm, TSecurityItem>(VtRequireGlobal().SecurityList(), AObjectID, AParent);
+}
+
+bool DeleteSecurity(int AObjectID)
+{
+    return DeleteCatalogueObject(VtRequireGlobal().SecurityList(), AObjectID, {.Alerts = alSecurity});
+}
+
+TOpenFundItem *AddOpenFundDlg(QWidget *AParent)
+{
+    return RunAddObjectDlg<TOpenFundDlgForm, TOpenFundItem>(AParent);
+}
+
+TOpenFundItem *ShowEditOpenFundDlg(int AObjectID, QWidget *AParent)
+{
+    return RunEditObjectDlg<TOpenFundDlgForm, TOpenFundItem>(VtRequireGlobal().OpenFundList(), AObjectID, AParent);
+}
+
+bool DeleteOpenFund(int AObjectID)
+{
+    return DeleteCatalogueObject(VtRequireGlobal().OpenFundList(), AObjectID, {.Alerts = alOpenFund});
+}
+
+TBondItem *AddBondDlg(QWidget *AParent)
+{
+    return RunAddObjectDlg<TBondDlgForm, TBondItem>(AParent);
+}
+
+TBondItem *ShowEditBondDlg(int AObjectID, QWidget *AParent)
+{
+    return RunEditObjectDlg<TBondDlgForm, TBondItem>(VtRequireGlobal().BondList(), AObjectID, AParent);
+}
+
+bool DeleteBond(int AObjectID)
+{
+    return DeleteCatalogueObject(VtRequireGlobal().BondList(), AObjectID, {});
+}
+
+TOtherInveItem *AddOtherInveDlg(QWidget *AParent)
+{
+    return RunAddObjectDlg<TOtherInveDlgForm, TOtherInveItem>(AParent);
+}
+
+TOtherInveItem *ShowEditOtherInveDlg(int AObjectID, QWidget *AParent)
+{
+    return RunEditObjectDlg<TOtherInveDlgForm, TOtherInveItem>(VtRequireGlobal().OtherInveList(), AObjectID, AParent);
+}
+
+bool DeleteOtherInve(int AObjectID)
+{
+    return DeleteCatalogueObject(VtRequireGlobal().OtherInveList(), AObjectID,
+                                 {.UsedText = QStringLiteral("其它投资项目已经被使用，不能删除！")});
+}
+
+TGoldItem *AddGoldDlg(QWidget *AParent)
+{
+    return RunAddObjectDlg<TGoldDlgForm, TGoldItem>(AParent);
+}
+
+TGoldItem *ShowEditGoldDlg(int AObjectID, QWidget *AParent)
+{
+    return RunEditObjectDlg<TGoldDlgForm, TGoldItem>(VtRequireGlobal().GoldList(), AObjectID, AParent);
+}
+
+bool DeleteGold(int AObjectID)
+{
+    return DeleteCatalogueObject(VtRequireGlobal().GoldList(), AObjectID, {.Alerts = alGold, .ThresholdsKeep = true});
+}
+
+TBankFinanceItem *AddBankFinanceDlg(QWidget *AParent)
+{
+    return RunAddObjectDlg<TBankFinanceDlgForm, TBankFinanceItem>(AParent);
+}
+
+TBankFinanceItem *ShowEditBankFinanceDlg(int AObjectID, QWidget *AParent)
+{
+    return RunEditObjectDlg<TBankFinanceDlgForm, TBankFinanceItem>(VtRequireGlobal().BankFinanceList(), AObjectID,
+                                                                     AParent);
+}
+
+bool DeleteBankFinance(int AObjectID)
+{
+    return DeleteCatalogueObject(VtRequireGlobal().BankFinanceList(), AObjectID, {});
 }

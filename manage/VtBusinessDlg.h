@@ -39,3 +39,35 @@ TInexCategoryItem *EditInexCategoryDlg(int ACategoryID, QWidget *AParent = nullp
 // categories, those with sub-categories and the two protected ones first.
 bool DeleteInexCategoryDlg(int ACategoryID, QWidget *AParent = nullptr);
 bool MergeInexCategoryDlg(int ACategoryID, QWidget *AParent = nullptr);
+
+// --- investment objects
+// Per kind: "增加…" (also behind the kind's picker "新建") gives the new list
+// item or null; "修改…" the changed list item or null when cancelled (or no
+// such object); the delete asks, refuses a used object with a message and
+// removes the rows, price history, thresholds and list item in one
+// transaction. The edit launchers are named apart from the registers' hook
+// callers (EditSecurityDlg ...), which they are registered into.
+class TSecurityItem;
+class TOpenFundItem;
+class TBondItem;
+class TOtherInveItem;
+class TGoldItem;
+class TBankFinanceItem;
+TSecurityItem *AddSecurityDlg(QWidget *AParent = nullptr);
+TSecurityItem *ShowEditSecurityDlg(int AObjectID, QWidget *AParent = nullptr);
+bool DeleteSecurity(int AObjectID);
+TOpenFundItem *AddOpenFundDlg(QWidget *AParent = nullptr);
+TOpenFundItem *ShowEditOpenFundDlg(int AObjectID, QWidget *AParent = nullptr);
+bool DeleteOpenFund(int AObjectID);
+TBondItem *AddBondDlg(QWidget *AParent = nullptr);
+TBondItem *ShowEditBondDlg(int AObjectID, QWidget *AParent = nullptr);
+bool DeleteBond(int AObjectID);
+TOtherInveItem *AddOtherInveDlg(QWidget *AParent = nullptr);
+TOtherInveItem *ShowEditOtherInveDlg(int AObjectID, QWidget *AParent = nullptr);
+bool DeleteOtherInve(int AObjectID);
+TGoldItem *AddGoldDlg(QWidget *AParent = nullptr);
+TGoldItem *ShowEditGoldDlg(int AObjectID, QWidget *AParent = nullptr);
+bool DeleteGold(int AObjectID);
+TBankFinanceItem *AddBankFinanceDlg(QWidget *AParent = nullptr);
+TBankFinanceItem *ShowEditBankFinanceDlg(int AObjectID, QWidget *AParent = nullptr);
+bool DeleteBankFinance(int AObjectID);

@@ -31,7 +31,29 @@
 #include "VtTranObjectCurrency.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectCategory.h"
+#include "VtTranObjectInvest.h"
+#include "VtTranObjectSecurity.h"
 #include "VtTranObjectContact.h"
+
+namespace {
+
+// One kind's add launcher behind its picker's "新建" and its edit launcher
+// behind the registers' hook; both answer the object's ID, 0 for nothing.
+template <class Item>
+void RegisterObjectDialogs(TVtAddKind AKind, Item *(*AAdd)(QWidget *), Item *(*AEdit)(int, QWidget *),
+                           TVtEditObjectDlg (*ASetEditHook)(TVtEditObjectDlg))
+{
+    SetVtAddRecordDialog(AKind, [AAdd](QWidget *parent) {
+        Item *item = AAdd(parent);
+        return item ? item->ID() : 0;
+    });
+    ASetEditHook([AEdit](int id) {
+        Item *item = AEdit(id, nullptr);
+        return item ? item->ID() : 0;
+    });
+}
+
+} // namespace
 
 void RegisterManageClasses()
 {
@@ -106,4 +128,14 @@ void RegisterManageClasses()
     SetVtAddInventoryForAccountDlg([] { return ShowAddInventoryForAccountDlg(); });
     SetVtEditInventoryDlg([](int id) { return ShowEditInventoryDlg(id); });
     SetVtDeleteInventory([](int id) { return AskDeleteInventory(id); });
+
+    // The investment objects: the pickers' "新建" and the holdings registers'
+    // object edit.
+    RegisterObjectDialogs(TVtAddKind::Security, AddSecurityDlg, ShowEditSecurityDlg, SetVtEditSecurityDlg);
+    RegisterObjectDialogs(TVtAddKind::OpenFund, AddOpenFundDlg, ShowEditOpenFundDlg, SetVtEditOpenFundDlg);
+    RegisterObjectDialogs(TVtAddKind::Bond, AddBondDlg, ShowEditBondDlg, SetVtEditBondDlg);
+    RegisterObjectDialogs(TVtAddKind::OtherInve, AddOtherInveDlg, ShowEditOtherInveDlg, SetVtEditOtherInveDlg);
+    RegisterObjectDialogs(TVtAddKind::Gold, AddGoldDlg, ShowEditGoldDlg, SetVtEditGoldDlg);
+    RegisterObjectDialogs(TVtAddKind::BankFinance, AddBankFinanceDlg, ShowEditBankFinanceDlg,
+                          SetVtEditBankFinanceDlg);
 }

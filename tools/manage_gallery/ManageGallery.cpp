@@ -23,6 +23,10 @@
 #include "ReportAcctTrendFrm.h"
 #include "VtInstitutionCombo.h"
 #include "CurrencyDlgFrm.h"
+#include "BankFinanceDlgFrm.h"
+#include "BondDlgFrm.h"
+#include "OtherInveDlgFrm.h"
+#include "SecurityDlgFrm.h"
 #include "CurrencyPageUnit.h"
 #include "FinanceInfoDialogs.h"
 #include "FinanceInfoPages.h"
@@ -872,5 +876,34 @@ int main(int argc, char **argv)
              NullToInt(global.SqlOneValue(QStringLiteral("SELECT MAX(ID) FROM InfoTax"))),
              QStringLiteral("finance-tax-update.png"));
     }
+    // The investment-object dialogs: each kind's edit on a fixture object,
+    // the security add with a refused code, the bond with both pay dates.
+    SetVtDialogRunner([](QDialog &d) {
+        auto &dialog = static_cast<TInvestObjectDlgForm &>(d);
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        if (auto *bond = qobject_cast<TBondDlgForm *>(&d))
+            bond->vclpayway->setCurrentIndex(2);
+        if (auto *security = qobject_cast<TSecurityDlgForm *>(&d); security && dialog.FActionState == asAdd) {
+            dialog.edtname->setText(QStringLiteral("华夏股份"));
+            security->edtstandardcode->setText(QStringLiteral("600001"));
+            dialog.OkButton()->click();
+        }
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        Save(&dialog, QStringLiteral("object-%1-%2.png")
+                          .arg(dialog.objectName().chopped(int(qstrlen("DlgForm"))).toLower(),
+                               dialog.FActionState == asAdd ? QStringLiteral("add") : QStringLiteral("edit")));
+        TVtHintBalloonControl::CloseHintBalloons();
+        return int(mrCancel);
+    });
+    AddSecurityDlg();
+    ShowEditSecurityDlg(book.ObjeID(QStringLiteral("600001")));
+    ShowEditOpenFundDlg(book.ObjeID(QStringLiteral("000009")));
+    ShowEditBondDlg(book.ObjeID(QStringLiteral("国债1401")));
+    ShowEditOtherInveDlg(book.ObjeID(QStringLiteral("朋友餐馆")));
+    ShowEditGoldDlg(book.ObjeID(QStringLiteral("黄金9999")));
+    ShowEditBankFinanceDlg(book.ObjeID(QStringLiteral("稳健美元")));
     return 0;
 }

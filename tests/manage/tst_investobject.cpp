@@ -1,0 +1,506 @@
+// The investment-object dialogs on the fixture book: typing into the real
+// fields and pressing the real buttons, the rows written, the refusals with
+// their balloons, the key changes that carry the price history along, the
+// deletions with their use checks, and the two hooks that reach the dialogs
+// (the registers' object edit and the pickers' "新建").
+#include "BankFinanceDlgFrm.h"
+#include "BondDlgFrm.h"
+#include "OtherInveDlgFrm.h"
+#include "SecurityDlgFrm.h"
+#include "VtBusinessDlg.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtFixtureBook.h"
+#include "VtManageTestKit.h"
+#include "VtOjectCombo.h"
+#include "VtPlanning.h"
+#include "VtRegisterServices.h"
+#include "VtTest.h"
+#include "VtTranObjectInvest.h"
+#include "VtTranObjectSecurity.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+using namespace vtmanagetest;
+
+namespace {
+
+QString BalloonText(TModalForm &dialog)
+{
+    return dialog.ErrorBalloon() ? dialog.ErrorBalloon()->Settings().value(QStringLiteral("Text")) : QString();
+}
+
+QString BalloonField(TModalForm &dialog)
+{
+    return dialog.ErrorBalloon() && dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+}
+
+void Retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// The kinds in the order of the tables below.
+enum TKind { kSecurity, kOpenFund, kBond, kOtherInve, kGold, kBankFinance };
+
+// A fixture object of each kind (the key the fixture names it by).
+const char *const kFixtureObject[] = {"600001", "000009", "国债1401", "朋友餐馆", "黄金9999", "稳健美元"};
+int (*const kEditHook[])(int) = {EditSecurityDlg, EditOpenFundDlg, EditBondDlg,
+                                 EditOtherInveDlg, EditGoldDlg, EditBankFinanceDlg};
+const TObjeType kObjeType[] = {otSecurity, otOpenFund, otBond, otOtherInve, otGold, otBankFinance};
+
+// Fills what a kind needs to be added under a new name and presses OK.
+void FillNewAndConfirm(QDialog &d, const QString &name)
+{
+    auto &dialog = static_cast<TInvestObjectDlgForm &>(d);
+    Keys(dialog.edtname, name);
+    if (auto *security = qobject_cast<TSecurityDlgForm *>(&d))
+        Keys(security->edtstandardcode, QStringLiteral("990001"));
+    if (auto *fund = qobject_cast<TOpenFundDlgForm *>(&d))
+        Keys(fund->edtstandardcode, QStringLiteral("990002"));
+    dialog.OkButton()->click();
+}
+
+} // namespace
+
+class TestInvestObjectDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RegisterAll();
+        VtRegisterPlanning();
+    }
+    void init()
+    {
+        m_book = std::make_unique<vttest::TFixtureBook>(m_dir.path() + QStringLiteral("/o%1.vtb").arg(++m_n));
+        g = m_book->Global();
+    }
+    void cleanup() { m_book.reset(); }
+
+    // The security dialog's checks in order, each balloon under its field;
+    // a code taken but for blanks is refused, a repeated name is not.
+    void securityAdd_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("no name") << "" << "600100" << "10" << "名称必须填写！" << "edtname";
+        QTest::newRow("blank name") << "  " << "600100" << "10" << "名称必须填写！" << "edtname";
+        QTest::newRow("no code") << "新股" << "" << "10" << "代码必须填写！" << "edtstandardcode";
+        QTest::newRow("price 0") << "新股" << "600100" << "0" << "价格不能为0！" << "cceprice";
+        QTest::newRow("price -1") << "新股" << "600100" << "-1" << "价格不能为0！" << "cceprice";
+        QTest::newRow("code taken with blanks") << "新股" << " 600001 " << "10" << "代码已经存在！"
+                                                << "edtstandardcode";
+        QTest::newRow("name repeated") << "华夏股份" << "600100" << "10.5" << "" << "";
+    }
+    void securityAdd()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(QString, price);
+        QFETCH(QString, error);
+        QFETCH(QString, field);
+        const int before = Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeSecurity"));
+        QString balloon, at, title;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TSecurityDlgForm &>(d);
+            title = dialog.windowTitle();
+            Keys(dialog.edtname, name);
+            Keys(dialog.edtstandardcode, code);
+            Retype(dialog.cceprice, price);
+            dialog.OkButton()->click();
+            balloon = BalloonText(dialog);
+            at = BalloonField(dialog);
+        }, true);
+        TSecurityItem *added = AddSecurityDlg();
+        QCOMPARE(title, QStringLiteral("增加证券"));
+        QCOMPARE(balloon, error);
+        QCOMPARE(at, field);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeSecurity")), before + (error.isEmpty() ? 1 : 0));
+        if (!error.isEmpty()) {
+            QVERIFY(!added);
+            return;
+        }
+        QVERIFY(added);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeList WHERE ObjeID=:i AND ObjeType=:t "
+                                         "AND StandardCode='600100' AND CurrName='人民币' AND Price=10.5"),
+                       {added->ID(), int(otSecurity)}),
+                 1);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeSecurity WHERE ObjeID=:i AND SecuType='沪A股'"),
+                       {added->ID()}),
+                 1);
+        QVERIFY(g->SecurityList()->FindItemID(added->ID()) == added);
+    }
+
+    // A type with a trading currency fixes it; "其它" frees the picker.
+    void securityTypeLocksCurrency()
+    {
+        QStringList seen;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TSecurityDlgForm &>(d);
+            seen << QString::number(dialog.ccbcurrtype->isEnabled());
+            dialog.cbxsecutype->setFocus();
+            QTest::keyClick(dialog.cbxsecutype, Qt::Key_Down); // 沪B股
+            seen << dialog.cbxsecutype->currentText() << dialog.ccbcurrtype->text()
+                 << QString::number(dialog.ccbcurrtype->isEnabled());
+            QTest::keyClick(dialog.cbxsecutype, Qt::Key_End); // 其它
+            seen << dialog.cbxsecutype->currentText() << dialog.ccbcurrtype->text()
+                 << QString::number(dialog.ccbcurrtype->isEnabled());
+        });
+        QVERIFY(!AddSecurityDlg());
+        QCOMPARE(seen, (QStringList{"0", "沪B股", "美元", "0", "其它", "美元", "1"}));
+    }
+
+    // Tab walks the fields in their order down the dialog.
+    void securityTabOrder()
+    {
+        QStringList walked;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TSecurityDlgForm &>(d);
+            dialog.activateWindow();
+            dialog.cbxsecutype->setFocus();
+            for (int i = 0; i < 5; ++i) {
+                QWidget *at = QApplication::focusWidget();
+                while (at && at->objectName().isEmpty())
+                    at = at->parentWidget();
+                walked << (at ? at->objectName() : QString());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+        });
+        AddSecurityDlg();
+        QCOMPARE(walked, (QStringList{"cbxsecutype", "edtname", "edtstandardcode", "cceprice", "cdepricedate"}));
+    }
+
+    // In edit the currency is fixed for an object with ledger lines; a
+    // price-only edit writes price rows alone, and one dated before the
+    // newest history day keeps the current price.
+    void securityEditPrice_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("becomesCurrent");
+        QTest::newRow("newest") << "2015-01-10" << true;
+        QTest::newRow("before the newest history") << "2013-08-01" << false;
+    }
+    void securityEditPrice()
+    {
+        QFETCH(QString, date);
+        QFETCH(bool, becomesCurrent);
+        const int id = m_book->ObjeID(QStringLiteral("600001"));
+        const double current = becomesCurrent ? 30.0 : g->SecurityList()->GetPriceByID(id).ToDouble();
+        const int history = Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='600001'"));
+        bool currencyEnabled = true;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TSecurityDlgForm &>(d);
+            currencyEnabled = dialog.ccbcurrtype->isEnabled();
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("修改证券"));
+            QCOMPARE(dialog.edtstandardcode->text(), QStringLiteral("600001"));
+            Retype(dialog.cceprice, QStringLiteral("30"));
+            dialog.cdepricedate->SetDate(*TDateTime::FromSqlText(date));
+            QTest::keyClick(dialog.cceprice, Qt::Key_Return);
+        }, true);
+        QCOMPARE(EditSecurityDlg(id), id);
+        QVERIFY(!currencyEnabled);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='600001'")), history + 1);
+        QCOMPARE(g->SqlOneValue(QStringLiteral("SELECT Price FROM ObjeList WHERE ObjeID=:i"), QVariantList{id}).toDouble(),
+                 current);
+        QCOMPARE(g->SecurityList()->FindItemID(id)->Name(), QStringLiteral("华夏股份"));
+        QCOMPARE(g->SecurityList()->GetPriceByID(id).ToDouble(), current);
+    }
+
+    // A fund's subscription rate alone is stored; a changed code takes the
+    // history along unless another fund still uses the old code.
+    void fundEditKeepsHistory()
+    {
+        const int id = m_book->ObjeID(QStringLiteral("000009"));
+        const int history = Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='000009' "
+                                                    "AND ObjeType=:t"),
+                                  {int(otOpenFund)});
+        QVERIFY(history > 0);
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TOpenFundDlgForm &>(d);
+            Retype(dialog.ccesgrate, QStringLiteral("1.5"));
+            Retype(dialog.edtstandardcode, QStringLiteral("000019"));
+            dialog.OkButton()->click();
+        }, true);
+        QCOMPARE(EditOpenFundDlg(id), id);
+        QCOMPARE(g->SqlOneValue(QStringLiteral("SELECT SgRate FROM ObjeOpenFund WHERE ObjeID=:i"), QVariantList{id})
+                     .toDouble(),
+                 1.5);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='000019' AND ObjeType=:t"),
+                       {int(otOpenFund)}),
+                 history);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='000009'")), 0);
+    }
+
+    // Renaming a metal keeps its price history under the new name; a
+    // currency change of a metal without lines is stored too.
+    void goldRenameKeepsHistory()
+    {
+        const int id = m_book->ObjeID(QStringLiteral("黄金9999"));
+        const int history = Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='黄金9999'"));
+        QVERIFY(history > 0);
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TGoldDlgForm &>(d);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("修改贵金属"));
+            QVERIFY(!dialog.ccbcurrtype->isEnabled());
+            dialog.edtname->selectAll();
+            Keys(dialog.edtname, QStringLiteral("足金"));
+            dialog.OkButton()->click();
+        }, true);
+        QCOMPARE(EditGoldDlg(id), id);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='足金' AND ObjeType=:t"),
+                       {int(otGold)}),
+                 history);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeList WHERE ObjeID=:i AND ObjeName='足金' "
+                                         "AND StandardCode='足金'"),
+                       {id}),
+                 1);
+        QCOMPARE(g->GoldList()->FindItemID(id)->Name(), QStringLiteral("足金"));
+        QCOMPARE(g->GoldList()->GetStandardCodeByID(id), QStringLiteral("足金"));
+    }
+
+    // A security whose old code another security still uses leaves the
+    // history where it is.
+    void sharedCodeKeepsHistory()
+    {
+        const int id = m_book->ObjeID(QStringLiteral("600001"));
+        TSecurityItem *twin = g->SecurityList()->Add<TSecurityItem>();
+        twin->SetName(QStringLiteral("华夏股份B"));
+        twin->SetStandardCode(QStringLiteral("600001"));
+        VtInTrans(*g, QStringLiteral("test"), QStringLiteral("twin"), [&] { twin->Add(); });
+        const int history = Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='600001'"));
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TSecurityDlgForm &>(d);
+            Retype(dialog.edtstandardcode, QStringLiteral("600009"));
+            dialog.OkButton()->click();
+        }, true);
+        QCOMPARE(EditSecurityDlg(id), id);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='600001'")), history);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeSecurity WHERE ObjeID=:i AND StandardCode='600009'"),
+                       {id}),
+                 1);
+    }
+
+    // The bond's maturity follows its term; the pay way shows 0, 1 or 2 pay
+    // dates; a changed issue date alone leaves the maturity.
+    void bondTermAndPayDates()
+    {
+        QStringList seen;
+        TBondItem *added = nullptr;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TBondDlgForm &>(d);
+            Keys(dialog.edtname, QStringLiteral("企业债A"));
+            dialog.cdepubdate->SetDate(TDateTime::Encode(2014, 8, 31));
+            seen << dialog.cdeenddate->Date().ToDateText();
+            TypeSpin(dialog.vclbondterm, 6);
+            dialog.vcltermunit->setFocus();
+            QTest::keyClick(dialog.vcltermunit, Qt::Key_Down); // 月
+            seen << dialog.cdeenddate->Date().ToDateText();
+            for (int way = 0; way < 3; ++way) {
+                dialog.vclpayway->setCurrentIndex(way);
+                seen << QString::number(dialog.vclpaymonth1->isVisibleTo(&dialog) + dialog.vclpaymonth2->isVisibleTo(&dialog));
+            }
+            dialog.OkButton()->click();
+        }, true);
+        added = AddBondDlg();
+        QVERIFY(added);
+        QCOMPARE(seen.mid(1), (QStringList{"2015-02-28", "0", "1", "2"}));
+        QCOMPARE(seen.first(), TDateTime::Today().AddMonths(12).ToDateText());
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeBond WHERE ObjeID=:i AND BondTerm=6 AND TermUnit='月' "
+                                         "AND EndDate LIKE '2015-02-28%'"),
+                       {added->ID()}),
+                 1);
+    }
+
+    // The other kinds' refusals, each under its field.
+    void otherKindsRefuse_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value"); // par value or price
+        QTest::addColumn<QString>("error");
+        QTest::newRow("bond no name") << int(kBond) << "" << "100" << "名称必须填写！";
+        QTest::newRow("bond par 0") << int(kBond) << "企业债B" << "0" << "面值不能为0！";
+        QTest::newRow("bond name taken") << int(kBond) << "国债1401" << "100" << "债券名称已经存在！";
+        QTest::newRow("other no name") << int(kOtherInve) << "" << "5" << "错误：名称必须填写！";
+        QTest::newRow("other name taken") << int(kOtherInve) << "朋友餐馆" << "5" << "错误：名称已经存在！";
+        QTest::newRow("other price -1") << int(kOtherInve) << "邮票" << "-1" << "市场价格不能为0！";
+        QTest::newRow("gold price 0") << int(kGold) << "白银" << "0" << "价格不能为0！";
+        QTest::newRow("gold name taken") << int(kGold) << " 黄金9999 " << "300" << "名称已存在！";
+        QTest::newRow("bank no name") << int(kBankFinance) << "" << "" << "名称必须填写！";
+        QTest::newRow("bank name taken") << int(kBankFinance) << "稳健美元" << "" << "名称已存在！";
+    }
+    void otherKindsRefuse()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        const int before = Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeList"));
+        QString balloon;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TInvestObjectDlgForm &>(d);
+            Keys(dialog.edtname, name);
+            if (auto *bond = qobject_cast<TBondDlgForm *>(&d))
+                Retype(bond->cceparvalue, value);
+            else if (dialog.cceprice)
+                Retype(dialog.cceprice, value);
+            dialog.OkButton()->click();
+            balloon = BalloonText(dialog);
+        }, true);
+        const bool added = kind == kBond          ? AddBondDlg() != nullptr
+                           : kind == kOtherInve   ? AddOtherInveDlg() != nullptr
+                           : kind == kGold        ? AddGoldDlg() != nullptr
+                                                  : AddBankFinanceDlg() != nullptr;
+        QVERIFY(!added);
+        QCOMPARE(balloon, error);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeList")), before);
+    }
+
+    // The registers' edit hook of each kind reaches its dialog: the ID after
+    // OK, 0 after 取消 (Escape), nothing written then.
+    void editHooks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("confirm");
+        for (int k = kSecurity; k <= kBankFinance; ++k) {
+            QTest::addRow("%s ok", kFixtureObject[k]) << k << true;
+            QTest::addRow("%s cancel", kFixtureObject[k]) << k << false;
+        }
+    }
+    void editHooks()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, confirm);
+        const int id = m_book->ObjeID(QString::fromUtf8(kFixtureObject[kind]));
+        QString shown;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TInvestObjectDlgForm &>(d);
+            shown = dialog.edtname->text();
+            if (confirm)
+                QTest::keyClick(dialog.edtname, Qt::Key_Return);
+            else
+                QTest::keyClick(dialog.edtname, Qt::Key_Escape);
+        }, true);
+        QCOMPARE(kEditHook[kind](id), confirm ? id : 0);
+        QCOMPARE(shown, g->SqlOneValue(QStringLiteral("SELECT ObjeName FROM ObjeList WHERE ObjeID=:i"), QVariantList{id})
+                            .toString());
+    }
+
+    // The picker's "新建" of each kind adds the object and picks it.
+    void pickerNew_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int k = kSecurity; k <= kBankFinance; ++k)
+            QTest::addRow("%s", kFixtureObject[k]) << k;
+    }
+    void pickerNew()
+    {
+        QFETCH(int, kind);
+        TVtInvestCombo combo;
+        combo.SetObjeType(kObjeType[kind]);
+        combo.show();
+        TDialogScript script([](QDialog &d) { FillNewAndConfirm(d, QStringLiteral("新对象")); }, true);
+        combo.DropDown();
+        QVERIFY(combo.NewButton() && combo.NewButton()->isEnabled());
+        combo.NewButton()->click();
+        const int id = combo.IntValue();
+        QVERIFY(id > 0);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeList WHERE ObjeID=:i AND ObjeName='新对象' AND ObjeType=:t"),
+                       {id, int(kObjeType[kind])}),
+                 1);
+    }
+
+    // Deletion: a used object (lines, or a metal's threshold) is refused
+    // with a message; an unused one goes with its rows, history, thresholds
+    // and list item after Yes; No keeps it; a failing write keeps all.
+    void deletes()
+    {
+        {
+            TAnswering answers(mrYes);
+            QVERIFY(!DeleteSecurity(m_book->ObjeID(QStringLiteral("600001"))));
+            QCOMPARE(answers.messages, QStringList{QStringLiteral("华夏股份已经被使用，不能删除！")});
+        }
+        // A metal nothing holds but an alert watches.
+        TGoldItem *silver = g->GoldList()->Add<TGoldItem>();
+        silver->SetName(QStringLiteral("白银"));
+        silver->SetStandardCode(QStringLiteral("白银"));
+        VtInTrans(*g, QStringLiteral("test"), QStringLiteral("silver"), [&] { silver->Add(); });
+        const int silverId = silver->ID();
+        g->ExecSql(QStringLiteral("INSERT INTO AlertSetItem (ID,AlertType,ObjectID) VALUES (987654,:t,:i)"),
+                   QVariantList{int(alGold), silverId});
+        {
+            TAnswering answers(mrYes);
+            QVERIFY(!DeleteGold(silverId));
+            QCOMPARE(answers.messages, QStringList{QStringLiteral("白银已经被使用，不能删除！")});
+        }
+        // An unused security with a price history and a threshold.
+        TSecurityItem *added = nullptr;
+        {
+            TDialogScript script([](QDialog &d) { FillNewAndConfirm(d, QStringLiteral("待删股")); }, true);
+            added = AddSecurityDlg();
+        }
+        QVERIFY(added);
+        const int id = added->ID();
+        g->ExecSql(QStringLiteral("INSERT INTO HistSecuPrice (StandardCode,PriceDate,Price,ObjeType) "
+                                  "VALUES ('990001','2014-01-01',3,:t)"),
+                   QVariantList{int(otSecurity)});
+        g->ExecSql(QStringLiteral("INSERT INTO AlertSetItem (ID,AlertType,ObjectID) VALUES (987655,:t,:i)"),
+                   QVariantList{int(alSecurity), id});
+        {
+            TAnswering answers(mrNo);
+            QVERIFY(!DeleteSecurity(id));
+            QCOMPARE(answers.messages, QStringList{QStringLiteral("确实要删除待删股吗？")});
+            QVERIFY(g->SecurityList()->FindItemID(id));
+        }
+        {
+            // A failing write rolls every row back and keeps the list item.
+            g->ExecSql(QStringLiteral("CREATE TEMP TRIGGER NoObjeDelete BEFORE DELETE ON ObjeList "
+                                      "BEGIN SELECT RAISE(ABORT,'refused'); END"));
+            TAnswering answers(mrYes);
+            bool raised = false;
+            try {
+                DeleteSecurity(id);
+            } catch (const std::exception &) {
+                raised = true;
+            }
+            g->ExecSql(QStringLiteral("DROP TRIGGER NoObjeDelete"));
+            QVERIFY(raised);
+            QVERIFY(g->SecurityList()->FindItemID(id));
+            QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeSecurity WHERE ObjeID=:i"), {id}), 1);
+            QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM AlertSetItem WHERE ObjectID=:i"), {id}), 1);
+        }
+        {
+            TAnswering answers(mrYes);
+            QVERIFY(DeleteSecurity(id));
+        }
+        QVERIFY(!g->SecurityList()->FindItemID(id));
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeList WHERE ObjeID=:i"), {id}), 0);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeSecurity WHERE ObjeID=:i"), {id}), 0);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='990001'")), 0);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM AlertSetItem WHERE ObjectID=:i"), {id}), 0);
+        // Other investments with lines say so in their own words.
+        TAnswering answers(mrYes);
+        QVERIFY(!DeleteOtherInve(m_book->ObjeID(QStringLiteral("朋友餐馆"))));
+        QCOMPARE(answers.messages, QStringList{QStringLiteral("朋友餐馆其它投资项目已经被使用，不能删除！")});
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_n = 0;
+    std::unique_ptr<vttest::TFixtureBook> m_book;
+    TGlobalObject *g = nullptr;
+};
+
+VT_TEST_CLASS(TestInvestObjectDlg)
+#include "tst_investobject.moc"
