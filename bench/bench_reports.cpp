@@ -22,7 +22,9 @@
 // lines, so two sizes show how the cost grows.
 //
 // usage: bench_reports [-n N] [--repeat R] [--seed S]
+#include "ReportBalanceFrm.h"
 #include "ReportCashBalanceFrm.h"
+#include "ReportDetailCashTranFrm.h"
 #include "ReportCompareInexFrm.h"
 #include "ReportMonthAssetFrm.h"
 #include "ReportDetailInexFrm.h"
@@ -34,6 +36,9 @@
 #include "ReportOptionFrm.h"
 #include "VtGlobal.h"
 #include "VtLedger.h"
+#include "VtRelation.h"
+#include "VtTransact.h"
+#include "VtTransactInvest.h"
 #include "VtReport.h"
 #include "VtReportServices.h"
 
@@ -124,6 +129,126 @@ void Build(TGlobalObject &g, const Options &o)
     g.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity) SELECT AcctID,CurrID,CurrID,"
                              "SUM(Debit-Credit) FROM TranBill WHERE AcctID IN (SELECT AcctID FROM AcctBasic)"
                              " GROUP BY AcctID,CurrID"));
+    g.CommitTrans(ticket);
+}
+
+// The valuation layer the asset pages read, added once after the income and
+// expense cases with its own seed: a foreign-exchange account holding USD and
+// HKD with weekly rates, twenty securities and funds with weekly prices and
+// buys and sells on four securities accounts posted through the ledger's
+// classes, and a dozen household items.
+void AddValuation(TGlobalObject &g, quint64 seed)
+{
+    std::mt19937_64 rng(seed);
+    auto pick = [&rng](int n) { return int(rng() % quint64(n)); };
+    const TDateTime start = TDateTime::Encode(2020, 1, 6);
+    const int weeks = 5 * 52;
+    int ticket = 0;
+    g.BeginTrans(ticket);
+    g.ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,Price,CurrName)"
+                             " VALUES (50000003,0,'港币','HKD',0.9,'港币')"));
+    g.ExecSql(QStringLiteral("INSERT INTO ObjeCurrency (ObjeID,ChineseName,StandardCode,Price) VALUES (50000003,'港币','HKD',0.9)"));
+    for (int w = 0; w < weeks; ++w) {
+        const QVariant day = QVariant::fromValue(start.AddDays(7 * w));
+        g.ExecSql(QStringLiteral("INSERT INTO HistCurrPrice (StandardCode,PriceDate,Price) VALUES ('HKD',:D,:P)"),
+                  QVariantList{day, 0.82 + pick(120) / 1000.0});
+        if (w >= 52) // the daily USD rates cover 2020
+            g.ExecSql(QStringLiteral("INSERT INTO HistCurrPrice (StandardCode,PriceDate,Price) VALUES ('USD',:D,:P)"),
+                      QVariantList{day, 6.3 + pick(900) / 1000.0});
+    }
+    // the foreign-exchange account: deposits and withdrawals in both currencies
+    g.ExecSql(QStringLiteral("INSERT INTO AcctBasic (AcctID,AcctName,AcctType,CurrID) VALUES (100000101,'外汇账户',11,50000002)"));
+    for (int i = 0; i < 400; ++i) {
+        const QVariant date = QVariant::fromValue(start.AddDays(pick(weeks * 7)));
+        const double amount = (100 + pick(500000)) / 100.0;
+        const bool in = pick(3) != 0;
+        const int id = 50000000 + i;
+        g.ExecSql(QStringLiteral("INSERT INTO TranRecord (ID,TranID,TranDate,TranType,AcctIDA,DetailID,BillID,CreateTime)"
+                                 " VALUES (:I,:T,:D,:Y,100000101,:DI,:B,:C)"),
+                  QVariantList{id, id, date, in ? 1 : 2, id, id, date});
+        g.ExecSql(QStringLiteral("INSERT INTO TranDetail (DetailID,TranID) VALUES (:D,:T)"), QVariantList{id, id});
+        g.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,DetailID,AcctType)"
+                                 " VALUES (:T,:D,:Y,100000101,0,:C,:De,:Cr,:DI,0)"),
+                  QVariantList{id, date, in ? 1 : 2, i % 2 == 0 ? 50000002 : 50000003, in ? amount : 0.0, in ? 0.0 : amount, id});
+    }
+    g.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity) SELECT AcctID,CurrID,CurrID,"
+                             "SUM(Debit-Credit) FROM TranBill WHERE AcctID=100000101 GROUP BY CurrID"));
+    // twenty securities and funds with weekly prices
+    QList<int> objects;
+    for (int k = 0; k < 20; ++k) {
+        const int id = 79000001 + k;
+        const int type = k < 14 ? 1 : 2;
+        const QString code = QStringLiteral("6%1").arg(k, 5, 10, QLatin1Char('0'));
+        double price = 5 + pick(50);
+        g.ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName)"
+                                 " VALUES (:I,:Y,:N,:C,'2024-12-30 00:00:00',:P,'人民币')"),
+                  QVariantList{id, type, (type == 1 ? QStringLiteral("股票%1") : QStringLiteral("基金%1")).arg(k), code, price});
+        for (int w = 0; w < weeks; ++w) {
+            price = std::max(0.5, price * (1 + (pick(201) - 100) / 2000.0));
+            g.ExecSql(QStringLiteral("INSERT INTO HistSecuPrice (StandardCode,PriceDate,Price,ObjeType) VALUES (:C,:D,:P,:Y)"),
+                      QVariantList{code, QVariant::fromValue(start.AddDays(7 * w)), price, type});
+        }
+        objects << id;
+    }
+    // four securities accounts and their money account
+    TAccount *list = AcctList(g);
+    QList<int> secu;
+    int cash = 0;
+    for (int a = 0; a < 5; ++a) {
+        TAcctBasicItem *item = GetAcctItemClass(a < 4 ? 20 : 10)();
+        list->TVtCollection::Add(item);
+        item->SetNameField(a < 4 ? QStringLiteral("证券账户%1").arg(a + 1) : QStringLiteral("证券资金"));
+        item->SetCurrID(g.Code().SC_BASECURR());
+        item->Add();
+        if (a < 4)
+            secu << item->ID();
+        else
+            cash = item->ID();
+    }
+    // about 5 000 buys and sells in date order; a sell only of what is held
+    QHash<QPair<int, int>, qint64> held;
+    TDateTime date = start;
+    for (int i = 0; i < 5000; ++i) {
+        if (pick(3) == 0)
+            date = date.AddDays(1);
+        const int account = secu.at(pick(4));
+        const int obje = objects.at(pick(20));
+        qint64 &have = held[{account, obje}];
+        const bool buy = have == 0 || pick(5) < 3;
+        const Money price = Money::FromRaw(qint64(50000 + pick(450000)) / 100 * 100);
+        std::unique_ptr<TTransact> x;
+        Money quantity;
+        if (buy) {
+            quantity = Money(100 * (1 + pick(10)));
+            const Money cost = quantity * price + Money(5);
+            x = std::make_unique<TSecuBuyTransact>(&g);
+            x->SetDebitA(cost);
+            x->SetCreditB(cost);
+            have += quantity.Trunc();
+        } else {
+            quantity = Money(1 + pick(int(have)));
+            const Money credit = quantity * price - Money(5);
+            x = std::make_unique<TSecuSellTransact>(&g);
+            x->SetCreditA(credit);
+            x->SetDebitB(credit);
+            x->SetPrice(price);
+            x->SetFee(Money(5));
+            have -= quantity.Trunc();
+        }
+        x->SetTranDate(date);
+        x->SetAcctIDA(account);
+        x->SetObjeIDA(obje);
+        x->SetAcctIDB(cash);
+        x->SetQuantity(quantity);
+        if (!x->Add())
+            throw EVtError(QStringLiteral("a trade was refused: ") + x->RulesErrorMsg());
+    }
+    // a dozen household items, one left out of the assets
+    for (int k = 0; k < 12; ++k)
+        g.ExecSql(QStringLiteral("INSERT INTO ObjeInventory (InventoryName,Quantity,CurrID,PurchaseCost,CurrentValue,AsAssetDebt)"
+                                 " VALUES (:N,1,:C,:P,:V,:A)"),
+                  QVariantList{QStringLiteral("物品%1").arg(k + 1), k == 11 ? 50000002 : 50000001, 1000.0 * (k + 1),
+                               800.0 * (k + 1), k != 5});
     g.CommitTrans(ticket);
 }
 
@@ -443,6 +568,50 @@ void AssetCases(TGlobalObject &g, const Options &o)
     }
     print("month-end assets, twelve months", Median(pageTimes), Median(rawTimes), page, plain);
 
+    // the balance sheet at the end of 2023: the page's statement by class
+    // against two GROUP BYs up to the cut-off priced in the program
+    const QDate cutoff(2023, 12, 31);
+    TReportBalancePage sheet;
+    sheet.vcldate->SetDate(TDateTime::FromQDate(cutoff));
+    sheet.BuildReportSql();
+    auto classed = [](int type, double value, Totals &t) {
+        (TReportBalancePage::ClassOf(type, Money::FromDouble(value)) < 10 ? t.Income : t.Expense) += value;
+    };
+    Totals sheetTotals;
+    const double sheetMs = TimeRows(g, sheet.ReportSql, o.Repeat,
+                                    [&](const QVariantList &row, Totals &t) {
+                                        classed(row.at(1).toInt(), row.at(6).toDouble(), t);
+                                    },
+                                    sheetTotals);
+    const QVariantList upTo{QVariant::fromValue(TDateTime::FromQDate(cutoff.addDays(1)))};
+    const TReportSql sheetRaw(
+        QStringLiteral("SELECT 0,C.AcctType,B.StandardCode,0,SUM(A.Debit-A.Credit) FROM TranBill A,ObjeCurrency B,AcctBasic C"
+                       " WHERE A.AcctID=C.AcctID AND A.CurrID=B.ObjeID AND A.TranDate<:B"
+                       " AND C.AcctType IN (10,11,12,13,14,15,24,41,42,43,44,50,52,80) GROUP BY A.AcctID,B.StandardCode"
+                       " UNION ALL SELECT 1,D.AcctType,C.StandardCode,A.ObjeID,SUM(A.Quantity) FROM TranBill A,ObjeCurrency C,"
+                       "AcctBasic D WHERE A.AcctID=D.AcctID AND A.CurrID=C.ObjeID AND A.TranDate<:B"
+                       " AND D.AcctType IN (20,21,22,23,25,26,27,28) GROUP BY A.AcctID,C.StandardCode,A.ObjeID"),
+        upTo + upTo);
+    QList<double> sheetRawTimes;
+    Totals sheetPlain;
+    for (int r = 0; r < o.Repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        const TNearestPrices prices(g);
+        Totals t;
+        auto q = g.OpenSql(sheetRaw.Text, sheetRaw.Values);
+        for (q->First(); !q->Eof(); q->Next()) {
+            double value = q->Fields(4).Value().toDouble();
+            if (q->Fields(0).Value().toInt() == 1)
+                value *= prices.Price(q->Fields(3).Value().toInt(), cutoff);
+            classed(q->Fields(1).Value().toInt(), value * prices.Rate(q->Fields(2).AsString(), cutoff), t);
+        }
+        g.CloseSql(q);
+        sheetRawTimes << timer.nsecsElapsed() / 1e6;
+        sheetPlain = t;
+    }
+    print("balance sheet, one cut-off", sheetMs, Median(sheetRawTimes), sheetTotals, sheetPlain);
+
     // liquid funds: the page's account statement and fund rows
     TReportCashBalancePage cash;
     cash.BuildReportSql();
@@ -457,6 +626,35 @@ void AssetCases(TGlobalObject &g, const Options &o)
                                   " AND A.AcctType IN (10,11,12,13,14,15,50)")),
         o.Repeat, [](const QVariantList &row, Totals &t) { t.Income += row.at(0).toDouble(); }, stored);
     print("liquid funds, stored balances", cashMs, storedMs, funds, stored);
+
+    // money movements of a year: the page's lines in base currency against
+    // one aggregate of the same money lines
+    const TDateTime from = TDateTime::Encode(2022, 1, 1);
+    const TDateTime end = TDateTime::Encode(2022, 12, 31);
+    TReportDetailCashTranPage moves;
+    moves.vclfromdate->SetDate(from);
+    moves.vclenddate->SetDate(end);
+    moves.BuildReportSql();
+    Totals lines;
+    const double movesMs = TimeRows(g, moves.ReportSql, o.Repeat,
+                                    [](const QVariantList &row, Totals &t) {
+                                        t.Income += row.at(8).toDouble();
+                                        t.Expense += row.at(9).toDouble();
+                                    },
+                                    lines);
+    Totals sums;
+    const double sumsMs = TimeRows(
+        g,
+        TReportSql(QStringLiteral("SELECT SUM(C.Price*A.Debit),SUM(C.Price*A.Credit) FROM TranBill A,ObjeList C,AcctBasic E"
+                                  " WHERE A.CurrID=C.ObjeID AND A.AcctID=E.AcctID AND E.AcctType IN (10,11,12,13,14,15,50)"))
+            + VtSqlDayWindow(QStringLiteral("A.TranDate"), from, end),
+        o.Repeat,
+        [](const QVariantList &row, Totals &t) {
+            t.Income += row.at(0).toDouble();
+            t.Expense += row.at(1).toDouble();
+        },
+        sums);
+    print("money movements, year", movesMs, sumsMs, lines, sums);
 }
 
 double Best(TGlobalObject &g, const TReportSql &sql, int repeat, int *rows)
@@ -525,6 +723,11 @@ int main(int argc, char **argv)
         std::printf("%-36s %9.2f ms  %7.3f ms per 1000 lines  %d rows\n", name, ms, ms * 1000.0 / lines, rows);
     }
     PageCases(g, o);
+    QElapsedTimer valuation;
+    valuation.start();
+    AddValuation(g, o.Seed + 1);
+    std::printf("valuation layer: USD and HKD, 20 securities and funds, 5000 trades on 4 accounts, 12 items,"
+                " built in %.0f ms\n", double(valuation.elapsed()));
     AssetCases(g, o);
     SetVtGlobalObject(nullptr);
     return 0;
