@@ -347,6 +347,36 @@ private slots:
         QCOMPARE(edit.PaintedText(), painted);
     }
 
+    // Without a format of its own an amount edit shows two decimals, a
+    // price or quantity edit up to its places, a count none; a format set
+    // by the dialog stays when the places change.
+    void StandardLookFollowsThePlaces_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("painted");
+        QTest::newRow("amount, one decimal typed") << 2 << 12.5 << "12.50";
+        QTest::newRow("amount, whole") << 2 << 500.0 << "500.00";
+        QTest::newRow("amount, grouped") << 2 << 1234.5 << "1,234.50";
+        QTest::newRow("price keeps what it has") << 4 << 12.5 << "12.5";
+        QTest::newRow("price to four places") << 4 << 1.23456 << "1.2346";
+        QTest::newRow("count") << 0 << 1234.0 << "1,234";
+    }
+    void StandardLookFollowsThePlaces()
+    {
+        QFETCH(int, places);
+        QFETCH(double, value);
+        QFETCH(QString, painted);
+        TVtCalcEdit edit;
+        edit.SetDecimalPlaces(places);
+        edit.SetValue(value);
+        QCOMPARE(edit.PaintedText(), painted);
+        TVtCalcEdit own;
+        own.SetDisplayFormat(QStringLiteral(",0.#"));
+        own.SetDecimalPlaces(places);
+        QCOMPARE(own.DisplayFormat(), QStringLiteral(",0.#"));
+    }
+
     void CurrencyFormat()
     {
         TVtCurrencyEdit edit;

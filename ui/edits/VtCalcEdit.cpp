@@ -196,12 +196,25 @@ void TVtCustomNumEdit::SetMaxValue(double AValue)
     SetValue(FValue);
 }
 
+QString TVtCustomNumEdit::StandardDisplayFormat() const
+{
+    if (FDecimalPlaces == 2)
+        return QStringLiteral(",0.00");
+    if (FDecimalPlaces <= 0)
+        return QStringLiteral(",0");
+    return QStringLiteral(",0.") + QString(FDecimalPlaces, QLatin1Char('#'));
+}
+
 void TVtCustomNumEdit::SetDecimalPlaces(int AValue)
 {
     AValue = std::clamp(AValue, 0, 255);
     if (AValue == FDecimalPlaces)
         return;
+    // A format of its own stays; the standard one follows the places.
+    const bool standard = FDisplayFormat == StandardDisplayFormat();
     FDecimalPlaces = AValue;
+    if (standard)
+        FDisplayFormat = StandardDisplayFormat();
     RefreshEditText();
     update();
 }

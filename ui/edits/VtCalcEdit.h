@@ -71,7 +71,10 @@ public:
     void ReadValueFromText();
     // Rebuilds the edit text from the value.
     virtual void RefreshEditText();
-    virtual QString StandardDisplayFormat() const { return QStringLiteral(",0.##"); }
+    // The look of an unfocused edit unless a format is set: an amount (two
+    // places) always shows two decimals, "1,234.50"; a price, rate or
+    // quantity shows up to its places, "12.5"; a whole number none.
+    virtual QString StandardDisplayFormat() const;
     // Whether typing Key over the selection keeps the text a number.
     virtual bool AcceptsChar(QChar AKey) const;
     // A text that reads as no number ("12,5" with "," as the thousands
