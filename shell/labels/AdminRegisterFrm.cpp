@@ -19,7 +19,6 @@ TAdminRegisterForm::TAdminRegisterForm(QWidget *parent) : TModalForm(parent)
     setObjectName(QStringLiteral("AdminRegisterForm"));
     SetFormTitle(QStringLiteral("管理登记簿"));
     auto *layout = new QVBoxLayout(TitleBar);
-    layout->setContentsMargins(0, 0, 0, 0);
     pnlregister = new TLabelListPanel(TitleBar, QStringLiteral("GridRegister"),
                                       {QStringLiteral("选择"), QStringLiteral("名称"), QStringLiteral("备注")},
                                       QStringLiteral("还没有登记簿，点击“新增”建立一个"));
@@ -27,7 +26,8 @@ TAdminRegisterForm::TAdminRegisterForm(QWidget *parent) : TModalForm(parent)
     pnlregister->Grid->SetColWidths(0, 0);
     pnlregister->Grid->SetColWidths(1, 160);
     layout->addWidget(pnlregister);
-    btnadd = pnlregister->AddRowButton(QStringLiteral("btnadd"), QStringLiteral("新增"), [this] { ataddExecute(); });
+    btnadd = pnlregister->AddRowButton(QStringLiteral("btnadd"), QStringLiteral("新增"), [this] { ataddExecute(); },
+                                       false);
     btnupdate = pnlregister->AddRowButton(QStringLiteral("btnupdate"), QStringLiteral("修改"),
                                           [this] { atupdateExecute(); });
     btndelete = pnlregister->AddRowButton(QStringLiteral("btndelete"), QStringLiteral("删除"),

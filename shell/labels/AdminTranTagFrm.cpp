@@ -39,7 +39,6 @@ TAdminTranTagForm::TAdminTranTagForm(QWidget *parent) : TModalForm(parent)
     setObjectName(QStringLiteral("AdminTranTagForm"));
     SetFormTitle(QStringLiteral("管理标签与商家"));
     auto *layout = new QVBoxLayout(TitleBar);
-    layout->setContentsMargins(0, 0, 0, 0);
     pctmain = new QTabWidget(TitleBar);
     pctmain->setObjectName(QStringLiteral("pctmain"));
     layout->addWidget(pctmain);

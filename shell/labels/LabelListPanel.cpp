@@ -28,15 +28,27 @@ TLabelListPanel::TLabelListPanel(QWidget *parent, const QString &AGridName, cons
     FButtons = new QVBoxLayout;
     FButtons->addStretch(1);
     layout->addLayout(FButtons);
+    connect(Grid, &VtGrid::RowChanged, this, [this](int) { UpdateButtons(); });
 }
 
-QPushButton *TLabelListPanel::AddRowButton(const QString &AName, const QString &ACaption, std::function<void()> ARun)
+void TLabelListPanel::UpdateButtons()
+{
+    const bool row = SelectedRow() > 0;
+    for (QPushButton *button : std::as_const(FRowButtons))
+        button->setEnabled(row);
+}
+
+QPushButton *TLabelListPanel::AddRowButton(const QString &AName, const QString &ACaption, std::function<void()> ARun,
+                                           bool ARowButton)
 {
     auto *button = new QPushButton(ACaption, this);
     button->setObjectName(AName);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [run = std::move(ARun)] { run(); });
     FButtons->insertWidget(FButtons->count() - 1, button);
+    if (ARowButton)
+        FRowButtons << button;
+    UpdateButtons();
     return button;
 }
 
@@ -70,12 +82,13 @@ void TLabelListPanel::LoadRows(TVtQuery &AQuery)
             Grid->SetCells(col, row, AQuery.Fields(col).AsString());
     if (Grid->RowCount() > 1)
         Grid->SelectRow(1);
+    UpdateButtons();
 }
 
 int TLabelListPanel::SelectedRow() const
 {
     const int row = Grid->Row();
-    return row > 0 && row < Grid->RowCount() ? row : 0;
+    return row > 0 && row < Grid->RowCount() && !Grid->Cells(0, row).isEmpty() ? row : 0;
 }
 
 QString TLabelListPanel::Cell(int ACol, int ARow) const

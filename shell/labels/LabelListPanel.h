@@ -21,18 +21,22 @@ public:
     TLabelListPanel(QWidget *parent, const QString &AGridName, const QStringList &AHeaders,
                     const QString &AEmptyText);
 
-    // A button of the column, in the order added (the Tab order too).
-    QPushButton *AddRowButton(const QString &AName, const QString &ACaption, std::function<void()> ARun);
+    // A button of the column, in the order added (the Tab order too). A row
+    // button is enabled only while a row with a key (column 0) is current.
+    QPushButton *AddRowButton(const QString &AName, const QString &ACaption, std::function<void()> ARun,
+                              bool ARowButton = true);
     // Enter and double click run AUpdate, Delete runs ADelete, on a data row.
     void BindRowKeys(std::function<void()> AUpdate, std::function<void()> ADelete);
     // Replaces the rows with the query's first columns, one row per record.
     void LoadRows(TVtQuery &AQuery);
-    // The current data row, 0 when none.
+    // The current data row whose key (column 0) is not empty, 0 when none.
     int SelectedRow() const;
     QString Cell(int ACol, int ARow) const;
 
     VtGrid *Grid = nullptr;
 
 private:
+    void UpdateButtons();
     QVBoxLayout *FButtons = nullptr;
+    QList<QPushButton *> FRowButtons;
 };
