@@ -28,14 +28,10 @@ TAdminRegisterForm::TAdminRegisterForm(QWidget *parent) : TModalForm(parent)
     layout->addWidget(pnlregister);
     btnadd = pnlregister->AddRowButton(QStringLiteral("btnadd"), QStringLiteral("新增"), [this] { ataddExecute(); },
                                        false);
-    btnupdate = pnlregister->AddRowButton(QStringLiteral("btnupdate"), QStringLiteral("修改"),
-                                          [this] { atupdateExecute(); });
-    btndelete = pnlregister->AddRowButton(QStringLiteral("btndelete"), QStringLiteral("删除"),
-                                          [this] { atdeleteExecute(); });
-    pnlregister->BindRowKeys([this] { atupdateExecute(); }, [this] { atdeleteExecute(); });
-    AddButtonBar(false);
-    OkButton()->setText(QStringLiteral("关闭"));
-    OkButton()->setObjectName(QStringLiteral("btnclose"));
+    pnlregister->AddChangeButtons(QString(), [this] { atupdateExecute(); }, [this] { atdeleteExecute(); });
+    btnupdate = pnlregister->findChild<QPushButton *>(QStringLiteral("btnupdate"));
+    btndelete = pnlregister->findChild<QPushButton *>(QStringLiteral("btndelete"));
+    VtAddCloseBar(*this);
     setMinimumSize(520, 360);
     pnlregister->Grid->setFocus();
 }
@@ -105,9 +101,7 @@ TAddRegisterForm::TAddRegisterForm(QWidget *parent) : TModalForm(parent)
     form->addRow(VtFormLabel(QStringLiteral("名称")), edtname);
     form->addRow(VtFormLabel(QStringLiteral("备注")), edtcomment);
     AddButtonBar();
-    // 取消 answers "no"; Escape and the close box cancel.
-    disconnect(CancelButton(), &QPushButton::clicked, this, nullptr);
-    connect(CancelButton(), &QPushButton::clicked, this, [this] { done(mrNo); });
+    VtCancelAnswersNo(*this);
     setMinimumWidth(400);
 }
 

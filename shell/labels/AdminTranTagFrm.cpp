@@ -54,16 +54,11 @@ TAdminTranTagForm::TAdminTranTagForm(QWidget *parent) : TModalForm(parent)
         return list;
     };
     pnltag = panel("tsttag", "GridTranTag", QStringLiteral("标签"));
-    pnltag->AddRowButton(QStringLiteral("btnupdate"), QStringLiteral("修改"), [this] { atupdateExecute(); });
-    pnltag->AddRowButton(QStringLiteral("btndelete"), QStringLiteral("删除"), [this] { atdeleteExecute(); });
-    pnltag->BindRowKeys([this] { atupdateExecute(); }, [this] { atdeleteExecute(); });
+    pnltag->AddChangeButtons(QString(), [this] { atupdateExecute(); }, [this] { atdeleteExecute(); });
     pnlplace = panel("tsttranplace", "gridtranplace", QStringLiteral("商家"));
-    pnlplace->AddRowButton(QStringLiteral("btnupdateplace"), QStringLiteral("修改"), [this] { atupdateplaceExecute(); });
-    pnlplace->AddRowButton(QStringLiteral("btndeleteplace"), QStringLiteral("删除"), [this] { atdeleteplaceExecute(); });
-    pnlplace->BindRowKeys([this] { atupdateplaceExecute(); }, [this] { atdeleteplaceExecute(); });
-    AddButtonBar(false);
-    OkButton()->setText(QStringLiteral("关闭"));
-    OkButton()->setObjectName(QStringLiteral("btnclose"));
+    pnlplace->AddChangeButtons(QStringLiteral("place"), [this] { atupdateplaceExecute(); },
+                               [this] { atdeleteplaceExecute(); });
+    VtAddCloseBar(*this);
     setMinimumSize(440, 400);
     pnltag->Grid->setFocus();
 }
@@ -150,8 +145,7 @@ TAddTranLabelForm::TAddTranLabelForm(const TTranLabelKind &AKind, QWidget *paren
     edtname->setObjectName(QStringLiteral("edtname"));
     form->addRow(VtFormLabel(QStringLiteral("名称")), edtname);
     AddButtonBar();
-    disconnect(CancelButton(), &QPushButton::clicked, this, nullptr);
-    connect(CancelButton(), &QPushButton::clicked, this, [this] { done(mrNo); });
+    VtCancelAnswersNo(*this);
     setMinimumWidth(380);
 }
 

@@ -1,6 +1,8 @@
 #include "LabelListPanel.h"
 
+#include "ModalFrm.h"
 #include "VtDB.h"
+#include "VtDialogs.h"
 #include "VtGrid.h"
 
 #include <QHBoxLayout>
@@ -52,6 +54,14 @@ QPushButton *TLabelListPanel::AddRowButton(const QString &AName, const QString &
     return button;
 }
 
+void TLabelListPanel::AddChangeButtons(const QString &ASuffix, std::function<void()> AUpdate,
+                                       std::function<void()> ADelete)
+{
+    AddRowButton(QStringLiteral("btnupdate") + ASuffix, QStringLiteral("修改"), AUpdate);
+    AddRowButton(QStringLiteral("btndelete") + ASuffix, QStringLiteral("删除"), ADelete);
+    BindRowKeys(std::move(AUpdate), std::move(ADelete));
+}
+
 void TLabelListPanel::BindRowKeys(std::function<void()> AUpdate, std::function<void()> ADelete)
 {
     // On the grid alone, so the dialog's default button keeps Enter elsewhere.
@@ -94,4 +104,17 @@ int TLabelListPanel::SelectedRow() const
 QString TLabelListPanel::Cell(int ACol, int ARow) const
 {
     return Grid->Cells(ACol, ARow);
+}
+
+void VtAddCloseBar(TModalForm &AForm)
+{
+    AForm.AddButtonBar(false);
+    AForm.OkButton()->setText(QStringLiteral("关闭"));
+    AForm.OkButton()->setObjectName(QStringLiteral("btnclose"));
+}
+
+void VtCancelAnswersNo(TModalForm &AForm)
+{
+    QObject::disconnect(AForm.CancelButton(), &QPushButton::clicked, &AForm, nullptr);
+    QObject::connect(AForm.CancelButton(), &QPushButton::clicked, &AForm, [&AForm] { AForm.done(mrNo); });
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QPushButton;
+class TModalForm;
 class QVBoxLayout;
 class TVtQuery;
 class VtGrid;
@@ -25,8 +26,9 @@ public:
     // button is enabled only while a row with a key (column 0) is current.
     QPushButton *AddRowButton(const QString &AName, const QString &ACaption, std::function<void()> ARun,
                               bool ARowButton = true);
-    // Enter and double click run AUpdate, Delete runs ADelete, on a data row.
-    void BindRowKeys(std::function<void()> AUpdate, std::function<void()> ADelete);
+    // "修改" (btnupdate + ASuffix) and "删除" (btndelete + ASuffix); Enter
+    // and a double click run AUpdate, Delete runs ADelete, on a data row.
+    void AddChangeButtons(const QString &ASuffix, std::function<void()> AUpdate, std::function<void()> ADelete);
     // Replaces the rows with the query's first columns, one row per record.
     void LoadRows(TVtQuery &AQuery);
     // The current data row whose key (column 0) is not empty, 0 when none.
@@ -36,7 +38,14 @@ public:
     VtGrid *Grid = nullptr;
 
 private:
+    void BindRowKeys(std::function<void()> AUpdate, std::function<void()> ADelete);
     void UpdateButtons();
     QVBoxLayout *FButtons = nullptr;
     QList<QPushButton *> FRowButtons;
 };
+
+// The list dialogs' bottom bar: "关闭" (btnclose, the default) alone.
+void VtAddCloseBar(TModalForm &AForm);
+// The edit dialogs' 取消 answers "no" (mrNo); Escape and the close box
+// still cancel.
+void VtCancelAnswersNo(TModalForm &AForm);
