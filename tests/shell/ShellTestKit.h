@@ -166,6 +166,10 @@ private:
 inline void TypeKeys(QWidget *widget, const QString &text)
 {
     for (const QChar ch : text) {
+        if (ch == QLatin1Char('\n')) {
+            QTest::keyClick(widget, Qt::Key_Return);
+            continue;
+        }
         if (ch.unicode() < 128) {
             QTest::keyClick(widget, ch.toLatin1());
             continue;

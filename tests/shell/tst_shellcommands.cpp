@@ -84,7 +84,7 @@ private:
 };
 
 // The shell's tool dialogs registered for the life of the scope.
-const char *const kToolCommands[] = {"actadminregister", "acttrantag"};
+const char *const kToolCommands[] = {"actadminregister", "acttrantag", "actdiary"};
 class TShellToolsScope
 {
 public:
@@ -93,6 +93,7 @@ public:
     {
         for (const char *name : kToolCommands)
             VtRegisterCommand(QString::fromLatin1(name), {});
+        SetVtDiaryOpener({});
     }
 };
 
