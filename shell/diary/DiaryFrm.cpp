@@ -22,6 +22,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -115,7 +116,8 @@ TDiaryForm::TDiaryForm(QWidget *parent) : QMainWindow(parent)
     auto *rightLayout = new QVBoxLayout(right);
     CalendarDiary = new TdsCalendar(right);
     CalendarDiary->setObjectName(QStringLiteral("CalendarDiary"));
-    CalendarDiary->setMinimumSize(260, 200);
+    CalendarDiary->TodayString = QStringLiteral("今天：");
+    CalendarDiary->setMinimumSize(340, 260);
     rightLayout->addWidget(CalendarDiary);
     auto *monthRow = new QHBoxLayout;
     btnprior = new TVtNavLabel(QStringLiteral("上月"), right);
@@ -141,6 +143,7 @@ TDiaryForm::TDiaryForm(QWidget *parent) : QMainWindow(parent)
     GridDiary->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridDiary->setSelectionMode(QAbstractItemView::SingleSelection);
     GridDiary->SetEmptyText(QStringLiteral("这个月还没有日记"));
+    GridDiary->horizontalHeader()->setStretchLastSection(true);
     rightLayout->addWidget(GridDiary, 1);
     central->addWidget(left);
     central->addWidget(right);
