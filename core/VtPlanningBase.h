@@ -182,3 +182,31 @@ inline Money VtCategoryMonthBudget(int categoryId, int month)
         return Money();
     return VtCategoryMonthBudgetHandler()(categoryId, month);
 }
+
+// The finance diary opened on a day (the calendar page's "写理财日记" and
+// "查看当天日记"). The shell registers it at start-up; while none is
+// registered there is no diary to open and VtShowDiary answers false. The
+// setter returns the opener it replaces.
+using TVtDiaryOpener = std::function<void(const TDateTime &date)>;
+inline TVtDiaryOpener &VtDiaryOpenerHandler()
+{
+    static TVtDiaryOpener opener;
+    return opener;
+}
+inline TVtDiaryOpener SetVtDiaryOpener(TVtDiaryOpener opener)
+{
+    TVtDiaryOpener previous = std::move(VtDiaryOpenerHandler());
+    VtDiaryOpenerHandler() = std::move(opener);
+    return previous;
+}
+inline bool VtHasDiaryOpener()
+{
+    return bool(VtDiaryOpenerHandler());
+}
+inline bool VtShowDiary(const TDateTime &date)
+{
+    if (!VtDiaryOpenerHandler())
+        return false;
+    VtDiaryOpenerHandler()(date);
+    return true;
+}

@@ -967,10 +967,6 @@ void TVtMainForm::FillRegisterMenu()
     if (!global || !BookUsable())
         return;
     try {
-        if (NullToInt(global->SqlOneValue(QStringLiteral(
-                "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='AcctRegister'")))
-            == 0)
-            return; // the registers come with their own table
         TVtQueryPtr query = global->OpenSql(QStringLiteral("SELECT * FROM AcctRegister"));
         int row = 0;
         for (query->First(); !query->Eof(); query->Next()) {

@@ -10,6 +10,7 @@
 #include "VtPlanning.h"
 #include "VtRegisters.h"
 #include "VtReportServices.h"
+#include "VtShellTools.h"
 #include "VtTransactDlg.h"
 
 void VtRegisterProgramClasses()
@@ -26,4 +27,5 @@ void VtRegisterProgramClasses()
     RegisterShellHelp();
     RegisterSyncCenterClasses();
     RegisterHomeClasses();
+    RegisterShellToolDialogs();
 }

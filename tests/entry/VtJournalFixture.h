@@ -22,11 +22,8 @@ public:
         QVERIFY(m_dir.isValid());
         m_book = std::make_unique<vttest::TFixtureBook>(m_dir.path() + QStringLiteral("/fixture.vtb"));
         TGlobalObject &g = Global();
-        // The registers belong to a later layer: stand the table in.
-        g.ExecSql(QStringLiteral("DROP TABLE IF EXISTS AcctRegister"));
-        g.ExecSql(QStringLiteral("CREATE TABLE AcctRegister (RegisterID INTEGER, RegisterName TEXT)"));
-        g.ExecSql(QStringLiteral("INSERT INTO AcctRegister VALUES (2,'旅行账本')"));
-        g.ExecSql(QStringLiteral("INSERT INTO AcctRegister VALUES (3,'装修账本')"));
+        g.ExecSql(QStringLiteral("INSERT INTO AcctRegister (RegisterID,RegisterName) VALUES (2,'旅行账本')"));
+        g.ExecSql(QStringLiteral("INSERT INTO AcctRegister (RegisterID,RegisterName) VALUES (3,'装修账本')"));
         g.ExecSql(
             QStringLiteral("UPDATE TranRecord SET BookID=2 WHERE TranDate>='2014-06-01' AND TranDate<'2014-07-01'"));
         g.ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag='O''Neil' WHERE TranID IN (SELECT TranID FROM "

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -159,6 +160,25 @@ private:
     QList<int> m_answers;
     TVtMessageService *m_previous = nullptr;
 };
+
+// Types text key by key, characters outside ASCII as an input method
+// commits them.
+inline void TypeKeys(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('\n')) {
+            QTest::keyClick(widget, Qt::Key_Return);
+            continue;
+        }
+        if (ch.unicode() < 128) {
+            QTest::keyClick(widget, ch.toLatin1());
+            continue;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(ch));
+        QCoreApplication::sendEvent(widget, &commit);
+    }
+}
 
 // A fresh copy of the template book in the folder (created when missing),
 // owned by the user alone; with a password when one is given.

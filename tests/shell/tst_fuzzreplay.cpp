@@ -1,8 +1,9 @@
-// Every reply the online-reply harness keeps (its seeds and each input that
-// once found a fault) runs through the feed and quote readers as under the
-// fuzzer.
+// Every input the online-reply and RTF harnesses keep (their seeds and each
+// input that once found a fault) runs through the feed and quote readers and
+// the diary's RTF reader as under the fuzzer.
 #include "VtFuzzCorpus.h"
 #include "VtFuzzNet.h"
+#include "VtFuzzRtf.h"
 #include "VtTest.h"
 
 class TestFuzzReplay : public QObject
@@ -14,6 +15,12 @@ private slots:
     {
         QFETCH(QByteArray, input);
         vtfuzz::RunNet(input);
+    }
+    void rtf_data() { vtfuzz::AddCorpusRows({QStringLiteral("rtf")}); }
+    void rtf()
+    {
+        QFETCH(QByteArray, input);
+        vtfuzz::RunRtf(input);
     }
 };
 

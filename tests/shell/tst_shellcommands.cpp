@@ -18,6 +18,8 @@
 #include "VtMruList.h"
 #include "VtPlanningBase.h"
 #include "VtSettings.h"
+#include "VtShellTools.h"
+#include "AdminRegisterFrm.h"
 #include "SkinPickerFrm.h"
 #include <QApplication>
 #include "VtUiServices.h"
@@ -79,6 +81,20 @@ public:
 
 private:
     QString m_name;
+};
+
+// The shell's tool dialogs registered for the life of the scope.
+const char *const kToolCommands[] = {"actadminregister", "acttrantag", "actdiary"};
+class TShellToolsScope
+{
+public:
+    TShellToolsScope() { RegisterShellToolDialogs(); }
+    ~TShellToolsScope()
+    {
+        for (const char *name : kToolCommands)
+            VtRegisterCommand(QString::fromLatin1(name), {});
+        SetVtDiaryOpener({});
+    }
 };
 
 // Answers every dialog: the password prompt types the password when asked
@@ -403,6 +419,52 @@ private slots:
         window->FillRegisterMenu();
         QCOMPARE(window->mnuRegister->actions().size(), 2);
         QCOMPARE(window->mnuRegister->actions().first()->objectName(), QStringLiteral("timadminregister"));
+    }
+
+    // The shell's own tools are enabled with a usable book only.
+    void toolCommands_data() { states_data(); }
+    void toolCommands()
+    {
+        QFETCH(QString, state);
+        TShellToolsScope tools;
+        auto window = WindowIn(state);
+        for (const char *name : kToolCommands)
+            QVERIFY2(window->Action(QString::fromLatin1(name))->isEnabled() == (state == QLatin1String("open")), name);
+    }
+
+    // A register added through 管理登记簿 is in the 登记簿 submenu the next
+    // time it opens; choosing it opens the journal on that register.
+    void registerMenuAfterAdd()
+    {
+        TShellToolsScope tools;
+        TClassScope waste(QStringLiteral("TWasteBookPage"));
+        auto window = WindowIn(QStringLiteral("open"));
+        QList<std::function<int(QDialog &)>> steps{
+            [](QDialog &dialog) {
+                dialog.show();
+                QTest::mouseClick(static_cast<TAdminRegisterForm &>(dialog).btnadd, Qt::LeftButton);
+                return int(mrOk);
+            },
+            [](QDialog &dialog) {
+                auto &form = static_cast<TAddRegisterForm &>(dialog);
+                form.show();
+                TypeKeys(form.edtname, QStringLiteral("旅行"));
+                QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+                return form.result();
+            }};
+        TRunnerScope runner([&](QDialog &dialog) { return steps.isEmpty() ? int(mrCancel) : steps.takeFirst()(dialog); });
+        window->Action(QStringLiteral("actadminregister"))->trigger();
+        QVERIFY(steps.isEmpty());
+        emit window->mnuRegister->aboutToShow();
+        const QList<QAction *> items = window->mnuRegister->actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[2]->objectName(), QStringLiteral("selectregister0"));
+        QCOMPARE(items[2]->text(), QStringLiteral("旅行"));
+        const int id = items[2]->data().toInt();
+        QVERIFY(id > 0);
+        items[2]->trigger();
+        QCOMPARE(CurrentPageForm()->PageTag(), ptWasteBookPage);
+        QCOMPARE(CurrentPageForm()->BusinessTag(), id);
     }
 };
 

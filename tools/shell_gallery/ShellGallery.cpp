@@ -4,8 +4,14 @@
 // shell_gallery <folder> --home: the program opened at 1280 x 800 on the
 // fixture book (today 2015-01-15) showing its home page: home.png, and
 // home-chart-menu.png with the chart's period menu open.
+// shell_gallery <folder> --tools: the shell's tools on the fixture book: the
+// register list, a register refused for its name, the tags and places, the
+// finance diary with a formatted entry.
 
+#include "AdminRegisterFrm.h"
+#include "AdminTranTagFrm.h"
 #include "BackUpFrm.h"
+#include "DiaryFrm.h"
 #include "HomeFrm.h"
 #include "SyncCenterUnit.h"
 #include "VtFixtureBook.h"
@@ -19,6 +25,7 @@
 #include "VtBookDialogs.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
+#include "VtGlobal.h"
 #include "VtLedger.h"
 #include "VtMainFrm.h"
 #include "VtProgram.h"
@@ -26,6 +33,12 @@
 #include "VtTheme.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QComboBox>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,6 +117,98 @@ int HomeGallery()
     return 0;
 }
 
+// The shell's tools on the fixture book.
+int ToolsGallery()
+{
+    VtRegisterLedger();
+    const QString book = GetDataPath() + QStringLiteral("家庭账本.vtb");
+    vttest::TFixtureBook fixture(book);
+    TGlobalObject &global = *fixture.Global();
+    for (const char *name : {"旅行账本", "装修账本", "孩子教育"}) {
+        global.ExecSql(QStringLiteral("INSERT INTO AcctRegister (RegisterID,RegisterName,Comment) VALUES (:a,:b,:c)"),
+                       QVariantList{global.Code().RegisterNextID(), QString::fromUtf8(name),
+                                    QStringLiteral("家庭的") + QString::fromUtf8(name)});
+    }
+    global.ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag='出差' WHERE DetailID % 7 = 0"));
+    const auto show = [](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        dialog.activateWindow();
+        QCoreApplication::processEvents();
+    };
+    SetVtDialogRunner([&](QDialog &dialog) {
+        show(dialog);
+        const QString name = QString::fromLatin1(dialog.metaObject()->className());
+        if (auto *tags = qobject_cast<TAdminTranTagForm *>(&dialog)) {
+            Save(&dialog, name + QStringLiteral("-0.png"));
+            tags->pctmain->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            Save(&dialog, name + QStringLiteral("-1.png"));
+        } else if (auto *add = qobject_cast<TAddRegisterForm *>(&dialog)) {
+            Save(&dialog, name + QStringLiteral(".png"));
+            add->edtname->clear();
+            add->OkButton()->click();
+            QCoreApplication::processEvents();
+            Save(&dialog, name + QStringLiteral("-error.png"));
+        } else {
+            Save(&dialog, name + QStringLiteral(".png"));
+        }
+        return int(mrCancel);
+    });
+    ExecuteAdminRegisterForm();
+    ExecuteAddRegisterForm(asUpdate, 1);
+    ExecuteAdminTranTagForm();
+    ExecuteAddTranTagForm(asUpdate, QStringLiteral("月薪"));
+    ExecuteAddTranPlaceForm(asUpdate, QStringLiteral("店1"));
+    // The diary: a formatted entry, a filled month list.
+    {
+        const struct
+        {
+            int Day;
+            const char *Text;
+        } entries[] = {{3, "发工资了，先把房贷和信用卡还上。"},
+                       {8, "和家人吃饭花了三百多，下个月要控制一下。"},
+                       {12, "开始记录每天的开销，坚持一个月看看。"}};
+        for (const auto &entry : entries) {
+            TDiaryForm *day = ShowDiaryForm(TDateTime::Encode(2015, 1, entry.Day));
+            day->Editor->setPlainText(QString::fromUtf8(entry.Text));
+            day->SaveDiary();
+            day->close();
+        }
+        TDiaryForm *diary = ShowDiaryForm(TDateTime::Encode(2015, 1, 15));
+        diary->Editor->setPlainText(QStringLiteral("本月理财小结\n工资收入一万元，按时到账。\n"
+                                                   "房贷还款按计划进行。\n信用卡账单已全部还清。\n"
+                                                   "下个月打算多存一些钱，给孩子的教育账户加一笔。"));
+        QTextCursor cursor(diary->Editor->document());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        diary->Editor->setTextCursor(cursor);
+        diary->atbold->trigger();
+        diary->ataligncenter->trigger();
+        diary->ApplyColor(QColor::fromRgb(VtThemeColor::Link));
+        cursor.movePosition(QTextCursor::NextBlock);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 2);
+        diary->Editor->setTextCursor(cursor);
+        diary->atbullet->trigger();
+        diary->CbxWeather->setCurrentText(QStringLiteral("多云"));
+        diary->SaveDiary();
+        diary->resize(960, 620);
+        diary->Editor->moveCursor(QTextCursor::End);
+        QCoreApplication::processEvents();
+        Save(diary, QStringLiteral("TDiaryForm.png"));
+        diary->close();
+    }
+    // The empty lists say what to do.
+    global.ExecSql(QStringLiteral("DELETE FROM AcctRegister"));
+    SetVtDialogRunner([&](QDialog &dialog) {
+        show(dialog);
+        Save(&dialog, QString::fromLatin1(dialog.metaObject()->className()) + QStringLiteral("-empty.png"));
+        return int(mrCancel);
+    });
+    ExecuteAdminRegisterForm();
+    SetVtDialogRunner({});
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -119,6 +224,8 @@ int main(int argc, char **argv)
     VtApplyTheme();
     if (app.arguments().contains(QStringLiteral("--home")))
         return HomeGallery();
+    if (app.arguments().contains(QStringLiteral("--tools")))
+        return ToolsGallery();
     VtRegisterLedger();
     RegisterUiClasses();
     RegisterShellBookDialogs();

@@ -1,0 +1,7 @@
+// The shell's own tools behind the main window's commands: the register
+// list (actadminregister), the tags and places (acttrantag), the finance
+// diary (actdiary; also the planning layer's diary opener).
+#pragma once
+
+// Registers the tools' dialogs under their command names (VtRegisterCommand).
+void RegisterShellToolDialogs();

@@ -1,0 +1,309 @@
+#include "VtTest.h"
+
+#include "ShellTestKit.h"
+
+#include "DiaryFrm.h"
+#include "VtCalendar.h"
+#include "VtGrid.h"
+#include "VtRtfText.h"
+#include "VtTBXControls.h"
+#include "VtTestBook.h"
+#include "VtTheme.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextList>
+
+using namespace vtshelltest;
+
+namespace {
+
+TDateTime Day(int y, int m, int d)
+{
+    return TDateTime::Encode(y, m, d);
+}
+
+// The window, deleted with the test whatever the test left it in.
+struct TDiaryWindow
+{
+    explicit TDiaryWindow(const TDateTime &day) : form(ShowDiaryForm(day)) {}
+    ~TDiaryWindow()
+    {
+        if (form) {
+            form->Editor->document()->setModified(false);
+            form->close();
+            delete form;
+        }
+    }
+    TDiaryForm *operator->() const { return form; }
+    QPointer<TDiaryForm> form;
+};
+
+int Count(const QString &sql, const QVariantList &params = {})
+{
+    return NullToInt(VtGlobalObject()->SqlOneValue(sql, params));
+}
+
+QString Stored(const QString &column, const TDateTime &day)
+{
+    return NullToStr(VtGlobalObject()->SqlOneValue(
+        QStringLiteral("SELECT ") + column + QStringLiteral(" FROM diary WHERE diarydate=:d"),
+        QVariantList{qlonglong(day.DayNumber())}));
+}
+
+void Write(TDiaryForm &form, const QString &text)
+{
+    form.Editor->setFocus();
+    form.Editor->moveCursor(QTextCursor::End);
+    TypeKeys(form.Editor, text);
+}
+
+QStringList Column(VtGrid *grid, int col)
+{
+    QStringList cells;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        cells << grid->Cells(col, row);
+    return cells;
+}
+
+} // namespace
+
+class TestDiary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TDateTime::PinNow(TDateTime::Encode(2025, 3, 15, 10, 30)); }
+    void cleanup() { TDateTime::PinNow(std::nullopt); }
+
+    // The window opens on the day, empty, with "晴"; typing marks it changed
+    // and the status shows where the caret is.
+    void opensTheDay()
+    {
+        VtTestBook book;
+        TDiaryWindow form(TDateTime::Now());
+        QCOMPARE(form->windowTitle(), QStringLiteral("理财日记-2025年03月15日"));
+        QCOMPARE(form->DiaryDate(), Day(2025, 3, 15));
+        QCOMPARE(form->CbxWeather->currentText(), QStringLiteral("晴"));
+        QCOMPARE(form->lbllist->text(), QStringLiteral("2025年3月的日记"));
+        QVERIFY(form->GridDiary->ShowsEmptyText());
+        QCOMPARE(form->status1->text(), QString());
+        QVERIFY(!form->atcopy->isEnabled());
+        Write(*form.form, QStringLiteral("ab\ncd"));
+        QCOMPARE(form->status1->text(), QStringLiteral("修改"));
+        QCOMPARE(form->status0->text(), QStringLiteral("行:   2   列:   3"));
+        QVERIFY(form->atundo->isEnabled());
+        form->Editor->selectAll();
+        QVERIFY(form->atcopy->isEnabled() && form->atcut->isEnabled());
+    }
+
+    // Two saves of a day keep one row; its date is a plain day number, its
+    // title the first 50 characters of the trimmed text.
+    void saveKeepsOneRow()
+    {
+        VtTestBook book;
+        TDiaryWindow form(TDateTime::Now());
+        const QString eighty = QStringLiteral("今天买菜花了三十元") + QString(71, QLatin1Char('x'));
+        QCOMPARE(eighty.size(), 80);
+        Write(*form.form, QStringLiteral("   ") + eighty + QStringLiteral("  "));
+        form->CbxWeather->setCurrentText(QStringLiteral("雨"));
+        form->atsave->trigger();
+        Write(*form.form, QStringLiteral("再写一句"));
+        form->atsave->trigger();
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM diary")), 1);
+        const qlonglong day = Day(2025, 3, 15).DayNumber();
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM diary WHERE diarydate=:d AND typeof(diarydate)='integer'"),
+                       {day}),
+                 1);
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM diary WHERE diarydate=45731")), 1);
+        QCOMPARE(Stored(QStringLiteral("title"), Day(2025, 3, 15)), eighty.left(50));
+        QCOMPARE(Stored(QStringLiteral("weather"), Day(2025, 3, 15)), QStringLiteral("雨"));
+        QCOMPARE(form->status1->text(), QString());
+        QCOMPARE(Column(form->GridDiary, 1), QStringList{QStringLiteral("2025-03-15")});
+    }
+
+    // Picking another day stores the changes under the day they were made
+    // on; an emptied entry is not stored over the old one.
+    void pickingAnotherDay()
+    {
+        VtTestBook book;
+        TDiaryWindow form(TDateTime::Now());
+        Write(*form.form, QStringLiteral("十五日"));
+        form->CalendarDiary->SetDate(QDate(2025, 3, 10));
+        form->CalendarDiary->setFocus();
+        QTest::keyClick(form->CalendarDiary, Qt::Key_Return);
+        QCOMPARE(form->DiaryDate(), Day(2025, 3, 10));
+        QCOMPARE(form->windowTitle(), QStringLiteral("理财日记-2025年03月10日"));
+        QVERIFY(Stored(QStringLiteral("title"), Day(2025, 3, 15)).startsWith(QStringLiteral("十五日")));
+        QCOMPARE(form->Editor->toPlainText(), QString());
+        // Opening it from the month list, emptying and leaving it keeps it.
+        const int row = 1;
+        QCOMPARE(form->GridDiary->Cells(1, row), QStringLiteral("2025-03-15"));
+        emit form->GridDiary->ClickCell(row, 2);
+        QCOMPARE(form->DiaryDate(), Day(2025, 3, 15));
+        QCOMPARE(form->Editor->toPlainText(), QStringLiteral("十五日"));
+        form->Editor->selectAll();
+        QTest::keyClick(form->Editor, Qt::Key_Delete);
+        emit form->GridDiary->ClickCell(row, 2);
+        QCOMPARE(Stored(QStringLiteral("title"), Day(2025, 3, 15)), QStringLiteral("十五日"));
+    }
+
+    // The month list: from the 1st to the last day, newest first; 上月 and
+    // 下月 move the list, not the entry.
+    void monthList()
+    {
+        VtTestBook book;
+        for (const TDateTime &day : {Day(2025, 2, 28), Day(2025, 3, 1), Day(2025, 3, 31), Day(2025, 4, 1)})
+            VtGlobalObject()->ExecSql(QStringLiteral("INSERT INTO diary (diarydate,title,weather,content) VALUES "
+                                                     "(:d,:t,'晴',NULL)"),
+                                      QVariantList{qlonglong(day.DayNumber()), day.ToDateText()});
+        TDiaryWindow form(TDateTime::Now());
+        QCOMPARE(Column(form->GridDiary, 1), (QStringList{QStringLiteral("2025-03-31"), QStringLiteral("2025-03-01")}));
+        QCOMPARE(Column(form->GridDiary, 2), (QStringList{QStringLiteral("2025-03-31"), QStringLiteral("2025-03-01")}));
+        emit form->btnprior->Clicked();
+        QCOMPARE(form->lbllist->text(), QStringLiteral("2025年2月的日记"));
+        QCOMPARE(Column(form->GridDiary, 1), QStringList{QStringLiteral("2025-02-28")});
+        emit form->btnnext->Clicked();
+        emit form->btnnext->Clicked();
+        QCOMPARE(form->lbllist->text(), QStringLiteral("2025年4月的日记"));
+        QCOMPARE(Column(form->GridDiary, 1), QStringList{QStringLiteral("2025-04-01")});
+        QCOMPARE(form->DiaryDate(), Day(2025, 3, 15));
+        // The stored date reads back through the loose date parser.
+        QCOMPARE(TextToDateTime(form->GridDiary->Cells(1, 1)), Day(2025, 4, 1));
+    }
+
+    // 删除日记 deletes the selected entry, reloads and opens today.
+    void deleteEntry()
+    {
+        VtTestBook book;
+        TDiaryWindow form(Day(2025, 3, 3));
+        Write(*form.form, QStringLiteral("三日"));
+        form->atsave->trigger();
+        form->CalendarDiary->SetDate(QDate(2025, 3, 15));
+        QCOMPARE(form->GridDiary->RowCount(), 2);
+        form->GridDiary->SelectRow(1);
+        form->atdeldiary->trigger();
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM diary")), 0);
+        QVERIFY(form->GridDiary->ShowsEmptyText());
+        QCOMPARE(form->DiaryDate(), Day(2025, 3, 15));
+        QCOMPARE(form->Editor->toPlainText(), QString());
+    }
+
+    // Closing saves; when the save fails the window stays and the stored
+    // entry is kept whole.
+    void closing()
+    {
+        VtTestBook book;
+        QPointer<TDiaryForm> form = ShowDiaryForm(TDateTime::Now());
+        Write(*form, QStringLiteral("旧的"));
+        form->atsave->trigger();
+        Write(*form, QStringLiteral("新的"));
+        VtGlobalObject()->ExecSql(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON diary BEGIN SELECT RAISE(ABORT,'写入失败'); END"));
+        {
+            TRecordingMessages messages;
+            QVERIFY(!form->close());
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY(messages.messages.first().contains(QStringLiteral("写入失败")));
+        }
+        QVERIFY(form && form->isVisible());
+        QCOMPARE(Stored(QStringLiteral("title"), TDateTime::Now()), QStringLiteral("旧的"));
+        VtGlobalObject()->ExecSql(QStringLiteral("DROP TRIGGER refuse"));
+        QVERIFY(form->close());
+        QTRY_VERIFY(!form);
+        QCOMPARE(Stored(QStringLiteral("title"), TDateTime::Now()), QStringLiteral("旧的新的"));
+    }
+
+    // Bold, a colour, centring and a bullet are stored and come back.
+    void formatsSurvive()
+    {
+        VtTestBook book;
+        const QColor chosen = QColor::fromRgb(VtThemeColor::Negative);
+        {
+            TDiaryWindow form(TDateTime::Now());
+            Write(*form.form, QStringLiteral("第一行"));
+            form->Editor->selectAll();
+            form->atbold->trigger();
+            form->ApplyColor(chosen);
+            form->ataligncenter->trigger();
+            form->Editor->moveCursor(QTextCursor::End);
+            TypeKeys(form->Editor, QStringLiteral("\n"));
+            form->atbullet->trigger();
+            Write(*form.form, QStringLiteral("要点"));
+            QVERIFY(form->atbullet->isChecked());
+            form->atsave->trigger();
+        }
+        TDiaryWindow form(TDateTime::Now());
+        QTextCursor cursor(form->Editor->document());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        QVERIFY(cursor.charFormat().font().bold());
+        QCOMPARE(cursor.charFormat().foreground().color(), chosen);
+        QVERIFY(cursor.blockFormat().alignment() & Qt::AlignHCenter);
+        const QTextBlock second = form->Editor->document()->begin().next();
+        QCOMPARE(second.text(), QStringLiteral("要点"));
+        QVERIFY(second.textList());
+        // The toolbar follows the caret.
+        form->Editor->setTextCursor(cursor);
+        QVERIFY(form->atbold->isChecked());
+        QVERIFY(form->ataligncenter->isChecked());
+        QVERIFY(!form->atbullet->isChecked());
+    }
+
+    // A stored RTF value opens as its text; stored HTML fetches nothing it
+    // names.
+    void storedValues()
+    {
+        VtTestBook book;
+        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 SimSun;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                               "\\f0\\fs18 \\'c4\\'e3\\'ba\\'c3 hello\\par world\\u20320?}";
+        QCOMPARE(VtRtfToPlainText(rtf), QStringLiteral("你好 hello\nworld你"));
+        QTemporaryDir dir;
+        const QString picture = dir.path() + QStringLiteral("/p.png");
+        QImage(4, 4, QImage::Format_RGB32).save(picture);
+        const QByteArray html = "<p>图片<img src=\"" + QUrl::fromLocalFile(picture).toString().toUtf8() + "\"></p>";
+        VtGlobalObject()->ExecSql(QStringLiteral("INSERT INTO diary (diarydate,title,weather,content) VALUES "
+                                                 "(:a,'x','雨',:b),(:c,'y','大风',:d)"),
+                                  QVariantList{qlonglong(Day(2025, 3, 1).DayNumber()), rtf,
+                                               qlonglong(Day(2025, 3, 2).DayNumber()), html});
+        TDiaryWindow form(Day(2025, 3, 1));
+        QCOMPARE(form->Editor->toPlainText(), QStringLiteral("你好 hello\nworld你"));
+        QCOMPARE(form->CbxWeather->currentText(), QStringLiteral("雨"));
+        emit form->GridDiary->ClickCell(1, 1);
+        QCOMPARE(form->DiaryDate(), Day(2025, 3, 2));
+        QCOMPARE(form->CbxWeather->currentText(), QStringLiteral("大风"));
+        QVERIFY(form->Editor->toPlainText().startsWith(QStringLiteral("图片")));
+        QVERIFY(form->Editor->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture)).isNull());
+    }
+
+    // 打印 asks for the printer first and prints the entry.
+    void print()
+    {
+        VtTestBook book;
+        QTemporaryDir dir;
+        const QString pdf = dir.path() + QStringLiteral("/diary.pdf");
+        TDiaryWindow form(TDateTime::Now());
+        Write(*form.form, QStringLiteral("打印这一篇"));
+        QStringList shown;
+        TRunnerScope runner([&](QDialog &dialog) {
+            shown << QString::fromLatin1(dialog.metaObject()->className());
+            auto *print = qobject_cast<QPrintDialog *>(&dialog);
+            if (!print)
+                return int(QDialog::Rejected);
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+        form->atprint->trigger();
+        QCOMPARE(shown, QStringList{QStringLiteral("QPrintDialog")});
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+};
+
+VT_TEST_CLASS(TestDiary)
+#include "tst_diary.moc"
