@@ -116,13 +116,13 @@ TContactPage::TContactPage(QWidget *parent, bool AWithGroupTree)
     connect(NavPanel, &TVtNavPanel::LinkClicked, this, [this](TVtNavLabel *ALabel) {
         const QString name = ALabel->objectName();
         if (name == QLatin1String("lblhome"))
-            OpenPage(ptContactHomePage, 0);
+            ShowPage(ptContactHomePage);
         else if (name == QLatin1String("lblperson"))
-            OpenPage(ptContactPersonPage, 0);
+            ShowPage(ptContactPersonPage);
         else if (name == QLatin1String("lblincome"))
-            OpenPage(ptInexCategoryPage, 0);
+            ShowPage(ptInexCategoryPage, 0);
         else if (name == QLatin1String("lblexpense"))
-            OpenPage(ptInexCategoryPage, 1);
+            ShowPage(ptInexCategoryPage, 1);
     });
     for (const char *link : {"lblincome", "lblexpense"})
         if (TVtNavLabel *label = NavPanel->Link(QString::fromLatin1(link)))
@@ -303,12 +303,10 @@ void TContactPage::AddRecord()
     FResultV = ContactDlg->AddItem();
     if (!FResultV || !BelongsHere(*FResultV))
         return;
-    TContactItem *saved = FResultV;
     const int row = FirstEmptyRow();
-    WriteContactRow(row, *saved);
+    WriteContactRow(row, *FResultV);
     SetSelectedRow(row);
     GridMaster->SelectRow(row);
-    FResultV = saved;
 }
 
 void TContactPage::UpdateRecord()
@@ -360,9 +358,4 @@ void TContactPage::atanalyseExecute()
     if (SelectedID() <= 0)
         return;
     ShowInexTranDetail(GridMaster->Cells(1, SelectedRow()), 0, dfwAll, sdwPayee);
-}
-
-void TContactPage::OpenPage(TPageTag APage, int ABusinessTag)
-{
-    ShowPage(APage, ABusinessTag);
 }

@@ -99,14 +99,14 @@ protected:
     void atcancelExecute();
     void atanalyseExecute();
 
+    // Browse when a row with a contact is selected, else add.
+    void ShowSelectedState();
+
 private:
     void CreateContactPanel();
     // The card becomes the panel's form the first time the page is shown.
     void ShowPanelOnce();
-    // Browse when a row with a contact is selected, else add.
-    void ShowSelectedState();
     void SetCardState(TActionState AState);
-    void OpenPage(TPageTag APage, int ABusinessTag);
 
     TActionState FCurrentState = asBrowse;
     int FHidedCol = 0;

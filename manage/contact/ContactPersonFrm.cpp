@@ -94,8 +94,9 @@ void TContactPersonPage::LoadGroupTree()
 void TContactPersonPage::LoadData()
 {
     TContactPage::LoadData();
-    // A reload keeps the group and letter the page shows.
-    FilterContacts();
+    // A reload keeps the group and letter the page shows; the card follows
+    // in AfterLoadData.
+    ShowFilteredList();
 }
 
 void TContactPersonPage::ShowContactList(const QString &ASql, const QVariantList &AParams)
@@ -127,13 +128,15 @@ void TContactPersonPage::ShowContactList(const QString &ASql, const QVariantList
     if (selected)
         GridMaster->SelectRow(selected);
     UpdateHideCaption();
-    if (SelectedID() > 0)
-        ShowBrowseState();
-    else
-        ShowAddState();
 }
 
 void TContactPersonPage::FilterContacts()
+{
+    ShowFilteredList();
+    ShowSelectedState();
+}
+
+void TContactPersonPage::ShowFilteredList()
 {
     QString sql = OthersSql;
     QVariantList params;

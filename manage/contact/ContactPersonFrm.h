@@ -46,5 +46,7 @@ protected:
     void WriteContactRow(int ARow, const TContactItem &AItem) override;
 
 private:
+    // The list by the chosen group and letter, without touching the card.
+    void ShowFilteredList();
     void ShowContactList(const QString &ASql, const QVariantList &AParams = QVariantList());
 };
