@@ -7,7 +7,16 @@
 // TQifAPI::RunImport, and prints the time of parsing and of importing,
 // each also per record, so the growth between sizes can be read off.
 //
+// With --memory M it measures instead the peak memory of reading a QIF
+// file of M MB (by default 64) into the document, for three shapes: the
+// shortest field lines ("M" alone), lines of "^" alone and the realistic
+// records above. Each file is read by a child process (this program with
+// --peak FILE), which prints how far its peak resident size rose; the
+// parent prints that as a multiple of the file's size. The goal is at most
+// 20 times the input.
+//
 // usage: bench_qif [-n N]...   (each -n adds one size)
+//        bench_qif --memory [M]
 #include "VtAccount.h"
 #include "VtLedger.h"
 #include "VtQifAPI.h"
@@ -15,12 +24,14 @@
 #include "VtUtils.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <random>
 
 namespace {
@@ -54,6 +65,74 @@ QString MakeQif(int count, std::mt19937_64 &rng)
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+// The peak resident size of this process so far, in bytes.
+qint64 PeakResident()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+int ReadForPeak(const QString &file)
+{
+    const qint64 before = PeakResident();
+    TQIFDoc doc;
+    if (doc.LoadFromFile(file) != 1) {
+        std::fprintf(stderr, "%s\n", qPrintable(doc.ErrorText()));
+        return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(PeakResident() - before));
+    return 0;
+}
+
+int MeasureMemory(const QString &self, int megabytes)
+{
+    const qint64 target = qint64(megabytes) * 1024 * 1024;
+    QTemporaryDir dir;
+    struct TShape
+    {
+        const char *Name;
+        std::function<QByteArray(int)> Record;
+    };
+    std::mt19937_64 rng(20241214);
+    const QByteArray realistic = MakeQif(2000, rng).toUtf8();
+    const TShape shapes[] = {
+        {"field lines \"M\"", [](int) { return QByteArray("M\n"); }},
+        {"lines \"^\"", [](int) { return QByteArray("^\n"); }},
+        {"realistic records", [&](int) { return realistic.mid(realistic.indexOf('\n') + 1); }},
+    };
+    std::printf("%-20s %10s %12s %8s\n", "shape", "file MB", "peak MB", "x file");
+    for (const TShape &shape : shapes) {
+        const QString file = dir.path() + QStringLiteral("/memory.qif");
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
+        out.write("!Type:Bank\n");
+        qint64 written = 0;
+        for (int i = 0; written < target; ++i) {
+            const QByteArray chunk = shape.Record(i);
+            out.write(chunk);
+            written += chunk.size();
+        }
+        out.close();
+        QProcess child;
+        child.start(self, {QStringLiteral("--peak"), file});
+        child.waitForFinished(-1);
+        const qint64 peak = child.readAllStandardOutput().trimmed().toLongLong();
+        if (child.exitCode() != 0 || peak <= 0) {
+            std::fprintf(stderr, "%s: %s\n", shape.Name, child.readAllStandardError().constData());
+            return 1;
+        }
+        std::printf("%-20s %10.1f %12.1f %8.1f\n", shape.Name, double(written) / 1048576, double(peak) / 1048576,
+                    double(peak) / double(written));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -64,6 +143,10 @@ int main(int argc, char **argv)
     VtRegisterLedger();
     QList<int> sizes;
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--peak"))
+        return ReadForPeak(args.at(2));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("--memory"))
+        return MeasureMemory(app.applicationFilePath(), args.size() >= 3 ? args.at(2).toInt() : 64);
     for (int i = 1; i + 1 < args.size(); ++i)
         if (args.at(i) == QLatin1String("-n"))
             sizes << args.at(++i).toInt();

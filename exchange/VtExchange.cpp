@@ -55,8 +55,8 @@ bool IconvAll(const char *to, const char *from, const QByteArray &in, QByteArray
 
 qint64 VtExchangeMaxBytes()
 {
-    const qint64 mb = VtSettingValue(QStringLiteral("Exchange/MaxFileMB"), 256).toLongLong();
-    return (mb > 0 ? mb : 256) * 1024 * 1024;
+    const qint64 mb = VtSettingValue(QStringLiteral("Exchange/MaxFileMB"), 64).toLongLong();
+    return (mb > 0 ? mb : 64) * 1024 * 1024;
 }
 
 void VtCheckExchangeSize(qint64 size, const QString &sourceName)

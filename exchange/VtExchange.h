@@ -14,7 +14,8 @@
 #include <vector>
 
 // The largest file or stream an import reads, in bytes: the setting
-// "Exchange/MaxFileMB" (256 MB by default).
+// "Exchange/MaxFileMB" (64 MB by default: a reader's document may take up to
+// about twenty times its input, so the worst file stays near 1.3 GB).
 qint64 VtExchangeMaxBytes();
 // Reads the whole file; raises, naming the file, when it cannot be read or is
 // larger than the limit (checked before reading).

@@ -3,89 +3,66 @@
 #include "VtExchange.h"
 #include "VtUtils.h"
 
-#include <QRegularExpression>
+#include <QStringView>
 #include <QStringDecoder>
-
-TQIFNode::TQIFNode(TQIFNode *parent) : FParentNode(parent) {}
-
-TQIFNode::~TQIFNode()
-{
-    ClearChildren();
-}
-
-void TQIFNode::ClearChildren()
-{
-    // First to last, each freeing its own subtree.
-    for (auto &child : FChildren)
-        child.reset();
-    FChildren.clear();
-}
-
-TQIFNode *TQIFNode::AddChild(const QString &name)
-{
-    if (name.isEmpty())
-        return nullptr;
-    auto node = std::make_unique<TQIFNode>(this);
-    node->FNodeName = name;
-    node->FNodeLevel = FNodeLevel + 1;
-    if (!FChildren.empty()) {
-        node->FPrev = FChildren.back().get();
-        FChildren.back()->FNext = node.get();
-    }
-    FChildren.push_back(std::move(node));
-    return FChildren.back().get();
-}
-
-TQIFNode *TQIFNode::FindSubNode(const QString &name) const
-{
-    for (const auto &child : FChildren)
-        if (child->FNodeName == name)
-            return child.get();
-    return nullptr;
-}
 
 // ---------------------------------------------------------------------------
 
 namespace {
 
-QHash<QChar, QString> Table(std::initializer_list<std::pair<char, const char *>> rows)
-{
-    QHash<QChar, QString> table;
-    for (const auto &r : rows)
-        table.insert(QLatin1Char(r.first), QString::fromLatin1(r.second));
-    return table;
-}
+// Every node name once: the root, the six sections, the three record
+// prefixes, then the field names of the four field tables.
+enum : int { kRootName = 0, kFirstSection = 1, kFirstPrefix = 7, kFirstField = 10 };
 
-const QHash<QChar, QString> &CategoryFields()
+// A field letter's name index by table; 0 for a letter the table lacks.
+struct TFieldTable
 {
-    static const auto t = Table({{'N', "Name"}, {'D', "Comment"}, {'T', "Tax"}, {'I', "Income"},
-                                 {'E', "Expense"}, {'B', "BudgetAmount"}, {'R', "TaxInfo"}});
-    return t;
-}
+    quint8 ByLetter[128] = {};
+    int Find(QChar c) const { return c.unicode() < 128 ? ByLetter[c.unicode()] : 0; }
+};
 
-const QHash<QChar, QString> &AccountFields()
+struct TNameTables
 {
-    static const auto t = Table({{'N', "Name"}, {'T', "Type"}, {'D', "Comment"}, {'L', "Limit"},
-                                 {'/', "BalanceDate"}, {'$', "Balance"}});
-    return t;
-}
+    QStringList Names{QStringLiteral("QIF"),         QStringLiteral("CATEGORYNODE"), QStringLiteral("ACCTNODE"),
+                      QStringLiteral("CLASSNODE"),   QStringLiteral("SPLITNODE"),    QStringLiteral("NONINVENODE"),
+                      QStringLiteral("INVENODE"),    QStringLiteral("CategoryItem"), QStringLiteral("AccountItem"),
+                      QStringLiteral("TranItem")};
+    TFieldTable Category, Account, NonInve, Inve;
 
-const QHash<QChar, QString> &NonInveFields()
-{
-    static const auto t = Table({{'D', "Date"}, {'T', "Amount"}, {'U', "UAmount"}, {'C', "Cleared"},
-                                 {'N', "TranNum"}, {'P', "Payee"}, {'M', "Comment"}, {'A', "Address"},
-                                 {'L', "Category"}, {'S', "SplitCategory"}, {'E', "SplitComment"},
-                                 {'$', "SplitAmount"}});
-    return t;
-}
+    TFieldTable Table(std::initializer_list<std::pair<char, const char *>> rows)
+    {
+        TFieldTable table;
+        for (const auto &r : rows) {
+            const QString name = QString::fromLatin1(r.second);
+            int index = int(Names.indexOf(name, kFirstField));
+            if (index < 0) {
+                Names << name;
+                index = int(Names.size()) - 1;
+            }
+            table.ByLetter[uchar(r.first)] = quint8(index);
+        }
+        return table;
+    }
 
-const QHash<QChar, QString> &InveFields()
+    TNameTables()
+    {
+        Category = Table({{'N', "Name"}, {'D', "Comment"}, {'T', "Tax"}, {'I', "Income"}, {'E', "Expense"},
+                          {'B', "BudgetAmount"}, {'R', "TaxInfo"}});
+        Account = Table({{'N', "Name"}, {'T', "Type"}, {'D', "Comment"}, {'L', "Limit"}, {'/', "BalanceDate"},
+                         {'$', "Balance"}});
+        NonInve = Table({{'D', "Date"}, {'T', "Amount"}, {'U', "UAmount"}, {'C', "Cleared"}, {'N', "TranNum"},
+                         {'P', "Payee"}, {'M', "Comment"}, {'A', "Address"}, {'L', "Category"},
+                         {'S', "SplitCategory"}, {'E', "SplitComment"}, {'$', "SplitAmount"}});
+        Inve = Table({{'D', "Date"}, {'N', "Action"}, {'Y', "Security"}, {'I', "Price"}, {'Q', "Quantity"},
+                      {'T', "TranAmount"}, {'C', "Cleared"}, {'P', "FirstLine"}, {'M', "Comment"},
+                      {'O', "Commission"}, {'L', "CashAccount"}, {'$', "CashAmount"}, {'U', "U"}});
+    }
+};
+
+const TNameTables &NameTables()
 {
-    static const auto t = Table({{'D', "Date"}, {'N', "Action"}, {'Y', "Security"}, {'I', "Price"},
-                                 {'Q', "Quantity"}, {'T', "TranAmount"}, {'C', "Cleared"}, {'P', "FirstLine"},
-                                 {'M', "Comment"}, {'O', "Commission"}, {'L', "CashAccount"},
-                                 {'$', "CashAmount"}, {'U', "U"}});
-    return t;
+    static const TNameTables tables;
+    return tables;
 }
 
 // A header as the readers know it: where its records go, under which name
@@ -164,16 +141,77 @@ std::optional<TQifDayOrder> OrderShownBy(const QString &text)
 
 } // namespace
 
+QString TQIFNode::NodeName() const
+{
+    const QString &name = NameTables().Names.at(FName);
+    if (FName >= kFirstPrefix && FName < kFirstField)
+        return name + QString::number(FNumber);
+    return name;
+}
+
+QString TQIFNode::NodeValue() const
+{
+    if (FName < kFirstField || !FValue)
+        return QString();
+    return QString(FValue, int(FLength));
+}
+
+int TQIFNode::NodeLevel() const
+{
+    if (FName == kRootName)
+        return 0;
+    return FName < kFirstPrefix ? 1 : FName < kFirstField ? 2 : 3;
+}
+
+int TQIFNode::ChildCount() const
+{
+    int count = 0;
+    for (const TQIFNode *c = FChild; c; c = c->FNext)
+        ++count;
+    return count;
+}
+
+TQIFNode *TQIFNode::FindSubNode(const QString &name) const
+{
+    for (TQIFNode *c = FChild; c; c = c->FNext)
+        if (c->NodeName() == name)
+            return c;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
 TQIFDoc::TQIFDoc()
 {
-    SetNodeName(QStringLiteral("QIF"));
+    FName = kRootName;
 }
+
+TQIFDoc::~TQIFDoc() = default;
 
 void TQIFDoc::Clear()
 {
-    ClearChildren();
+    FChild = nullptr;
+    FBlocks.clear();
+    FBlockUsed = 0;
+    FText.clear();
     FCategoryNode = FAcctNode = FClassNode = FSplitNode = FNonInveNode = FInveNode = nullptr;
     FErrorText.clear();
+    FUnreadSections = FUnreadRecords = 0;
+    FUnreadAccounts.clear();
+}
+
+TQIFNode *TQIFDoc::NewNode(int name)
+{
+    // Blocks of nodes, not one allocation each: a node is smaller than the
+    // bookkeeping of an allocation of its own.
+    constexpr int kBlock = 4096;
+    if (FBlocks.empty() || FBlockUsed == kBlock) {
+        FBlocks.emplace_back(new TQIFNode[kBlock]);
+        FBlockUsed = 0;
+    }
+    TQIFNode *node = &FBlocks.back()[FBlockUsed++];
+    node->FName = quint32(name);
+    return node;
 }
 
 std::optional<QString> TQIFDoc::DecodeQifBytes(const QByteArray &bytes, QString *error)
@@ -212,36 +250,44 @@ int TQIFDoc::LoadFromFile(const QString &fileName)
         FErrorText = VtExceptionMessage(e);
         return -1;
     }
-    LoadFromText(text);
-    return 1;
+    return LoadFromText(text);
 }
 
-void TQIFDoc::LoadFromText(const QString &text)
+int TQIFDoc::LoadFromText(const QString &text)
 {
     Clear();
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = text.split(lineBreak);
+    FText = text;
+    const TNameTables &tables = NameTables();
 
-    FCategoryNode = AddChild(QStringLiteral("CATEGORYNODE"));
-    FAcctNode = AddChild(QStringLiteral("ACCTNODE"));
-    FClassNode = AddChild(QStringLiteral("CLASSNODE"));
-    FSplitNode = AddChild(QStringLiteral("SPLITNODE"));
-    FNonInveNode = AddChild(QStringLiteral("NONINVENODE"));
-    FInveNode = AddChild(QStringLiteral("INVENODE"));
+    TQIFNode *sections[6];
+    for (int i = 0; i < 6; ++i) {
+        sections[i] = NewNode(kFirstSection + i);
+        if (i > 0)
+            sections[i - 1]->FNext = sections[i];
+    }
+    FChild = sections[0];
+    FCategoryNode = sections[0];
+    FAcctNode = sections[1];
+    FClassNode = sections[2];
+    FSplitNode = sections[3];
+    FNonInveNode = sections[4];
+    FInveNode = sections[5];
     TQIFNode *const targets[] = {FCategoryNode, FAcctNode, FNonInveNode, FInveNode};
-    const QHash<QChar, QString> *const tables[] = {&CategoryFields(), &AccountFields(), &NonInveFields(),
-                                                   &InveFields()};
-    const QString prefixes[] = {QStringLiteral("CategoryItem"), QStringLiteral("AccountItem"),
-                                QStringLiteral("TranItem"), QStringLiteral("TranItem")};
+    const TFieldTable *const fieldTables[] = {&tables.Category, &tables.Account, &tables.NonInve, &tables.Inve};
+    const int prefixes[] = {kFirstPrefix, kFirstPrefix + 1, kFirstPrefix + 2, kFirstPrefix + 2};
+    // The last record of each target and the records it holds: two headers
+    // of one kind add to one branch and numbering goes on.
+    TQIFNode *lastRecord[4] = {};
+    int recordCounts[4] = {};
 
     bool taken[std::size(kHeaders)] = {};
-    // The section being read (none: its records are counted as unread).
-    TQIFNode *section = nullptr;
+    // The kind being read (-1: its records are counted as unread).
+    int reading = -1;
     int kind = -1;
     bool transactionSection = false;
     bool sectionCounted = false;
-    int recordCount = 0;
     TQIFNode *record = nullptr;
+    TQIFNode *lastField = nullptr;
     bool unreadRecordOpen = false;
     QString lastAccountName, recordAccountName;
     bool inAccountSection = false;
@@ -255,21 +301,41 @@ void TQIFDoc::LoadFromText(const QString &text)
                 lastAccountName = recordAccountName;
         }
         record = nullptr;
+        lastField = nullptr;
         unreadRecordOpen = false;
         recordAccountName.clear();
     };
 
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = VtTrim(lines.at(i));
-        if (line.isEmpty())
+    // Lines end at CR LF, LF or CR; blanks and control characters around a
+    // line do not count.
+    const QChar *const data = FText.constData();
+    const qsizetype size = FText.size();
+    qsizetype pos = 0;
+    quint32 lineNo = 0;
+    while (pos < size) {
+        qsizetype end = pos;
+        while (end < size && data[end] != QLatin1Char('\n') && data[end] != QLatin1Char('\r'))
+            ++end;
+        const qsizetype next = end < size && data[end] == QLatin1Char('\r') && end + 1 < size &&
+                                       data[end + 1] == QLatin1Char('\n')
+                                   ? end + 2
+                                   : end + 1;
+        ++lineNo;
+        qsizetype b = pos, e = end;
+        pos = next;
+        while (b < e && data[b].unicode() <= 32)
+            ++b;
+        while (e > b && data[e - 1].unicode() <= 32)
+            --e;
+        if (b == e)
             continue;
-        if (line.startsWith(QLatin1Char('!'))) {
+        const QStringView line(data + b, e - b);
+        if (line.front() == QLatin1Char('!')) {
             endRecord();
-            section = nullptr;
+            reading = -1;
             kind = -1;
             transactionSection = false;
             sectionCounted = false;
-            recordCount = 0;
             inAccountSection = false;
             for (size_t h = 0; h < std::size(kHeaders); ++h) {
                 if (line.compare(QLatin1String(kHeaders[h].Text), Qt::CaseInsensitive) != 0)
@@ -279,9 +345,7 @@ void TQIFDoc::LoadFromText(const QString &text)
                 inAccountSection = kind == 1;
                 if (!taken[h]) {
                     taken[h] = true;
-                    section = targets[kind];
-                    // Two headers of one kind add to one branch: numbering goes on.
-                    recordCount = section->ChildCount();
+                    reading = kind;
                 }
                 break;
             }
@@ -291,9 +355,9 @@ void TQIFDoc::LoadFromText(const QString &text)
             endRecord();
             continue;
         }
-        if (inAccountSection && line.startsWith(QLatin1Char('N')))
-            recordAccountName = line.mid(1);
-        if (!section) {
+        if (inAccountSection && line.front() == QLatin1Char('N'))
+            recordAccountName = line.mid(1).toString();
+        if (reading < 0) {
             if (!unreadRecordOpen && transactionSection && !sectionCounted) {
                 sectionCounted = true;
                 ++FUnreadSections;
@@ -304,18 +368,36 @@ void TQIFDoc::LoadFromText(const QString &text)
             continue;
         }
         if (!record) {
-            record = section->AddChild(prefixes[kind] + QString::number(++recordCount));
-            record->SetLine(i + 1);
+            record = NewNode(prefixes[reading]);
+            record->FNumber = quintptr(++recordCounts[reading]);
+            record->FLine = lineNo;
+            if (lastRecord[reading])
+                lastRecord[reading]->FNext = record;
+            else
+                targets[reading]->FChild = record;
+            lastRecord[reading] = record;
         }
-        auto it = tables[kind]->constFind(line.at(0));
-        if (it != tables[kind]->constEnd()) {
-            TQIFNode *field = record->AddChild(*it);
-            field->SetNodeValue(line.mid(1));
-            field->SetLine(i + 1);
+        if (const int name = fieldTables[reading]->Find(line.front())) {
+            if (line.size() - 1 > 0xFFFFFF) {
+                const QString why = QStringLiteral("第 %1 行太长（%2 个字符）").arg(lineNo).arg(line.size());
+                Clear();
+                FErrorText = why;
+                return -1;
+            }
+            TQIFNode *field = NewNode(name);
+            field->FValue = line.size() > 1 ? line.data() + 1 : nullptr;
+            field->FLength = quint32(line.size() - 1);
+            field->FLine = lineNo;
+            if (lastField)
+                lastField->FNext = field;
+            else
+                record->FChild = field;
+            lastField = field;
         }
     }
     endRecord();
     DecideDayOrder();
+    return 1;
 }
 
 void TQIFDoc::DecideDayOrder()
@@ -432,3 +514,5 @@ QString QifDateText(const TDateTime &value)
 {
     return value.Date().toString(QStringLiteral("yyyy-MM-dd"));
 }
+
+static_assert(sizeof(TQIFNode) == 32, "a QIF node is meant to stay 32 bytes: see the import size limit");

@@ -25,7 +25,6 @@
 
 #include "VtClasses.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -35,56 +34,60 @@
 // The order of day and month in dates whose year comes last.
 enum class TQifDayOrder { MonthFirst, DayFirst };
 
+// A node costs 32 bytes and keeps no text of its own: a field's value is a
+// view into the document's text, a record's name is its section's prefix
+// and number, and the nodes live in blocks the document owns. A file of the
+// shortest field lines ("M" and a line break) so takes about eighteen times
+// its size in memory, which is what the import size limit is set from.
 class TQIFNode
 {
 public:
-    explicit TQIFNode(TQIFNode *parent = nullptr);
-    virtual ~TQIFNode();
     TQIFNode(const TQIFNode &) = delete;
     TQIFNode &operator=(const TQIFNode &) = delete;
+    ~TQIFNode() = default;
 
-    // A new last child one level below; none for an empty name.
-    TQIFNode *AddChild(const QString &name);
     // The first child of exactly that name, or none.
     TQIFNode *FindSubNode(const QString &name) const;
-    void ClearChildren();
 
-    const QString &NodeName() const { return FNodeName; }
-    void SetNodeName(const QString &value) { FNodeName = value; }
-    const QString &NodeValue() const { return FNodeValue; }
-    void SetNodeValue(const QString &value) { FNodeValue = value; }
-    const QString &NodeValueAsString() const { return FNodeValue; }
-    TQIFNode *Child() const { return FChildren.empty() ? nullptr : FChildren.front().get(); }
+    QString NodeName() const;
+    QString NodeValue() const;
+    QString NodeValueAsString() const { return NodeValue(); }
+    TQIFNode *Child() const { return FChild; }
     TQIFNode *Next() const { return FNext; }
-    TQIFNode *Prev() const { return FPrev; }
-    TQIFNode *ParentNode() const { return FParentNode; }
-    int NodeLevel() const { return FNodeLevel; }
-    int ChildCount() const { return int(FChildren.size()); }
+    int NodeLevel() const;
+    int ChildCount() const;
     // The line of the file the record or field starts on (1 = first).
-    int Line() const { return FLine; }
-    void SetLine(int value) { FLine = value; }
+    int Line() const { return int(FLine); }
+
+protected:
+    TQIFNode() : FValue(nullptr), FLength(0), FName(0) {}
 
 private:
-    std::vector<std::unique_ptr<TQIFNode>> FChildren;
+    friend class TQIFDoc;
+
+    TQIFNode *FChild = nullptr;
     TQIFNode *FNext = nullptr;
-    QString FNodeName;
-    QString FNodeValue;
-    TQIFNode *FParentNode = nullptr;
-    TQIFNode *FPrev = nullptr;
-    int FNodeLevel = 0;
-    int FLine = 0;
+    union {
+        const QChar *FValue; // a field: its value in the document's text
+        quintptr FNumber;    // a record: its number in the section
+    };
+    quint32 FLine = 0;
+    quint32 FLength : 24; // a field's value length
+    quint32 FName : 8;    // the index of the node's name
 };
 
 class TQIFDoc : public TQIFNode
 {
 public:
     TQIFDoc();
+    ~TQIFDoc();
 
     // Parses the file: 1, or -1 when it cannot be read or decoded (the
     // reason is in ErrorText and the document has no sections).
     int LoadFromFile(const QString &fileName);
-    // Parses text already decoded.
-    void LoadFromText(const QString &text);
+    // Parses text already decoded: 1, or -1 for a line too long to hold
+    // (the reason is in ErrorText and the document has no sections).
+    int LoadFromText(const QString &text);
     const QString &ErrorText() const { return FErrorText; }
 
     TQIFNode *CategoryNode() const { return FCategoryNode; }
@@ -117,7 +120,12 @@ public:
 private:
     void Clear();
     void DecideDayOrder();
+    TQIFNode *NewNode(int name);
 
+    // The text every value points into; never changed while nodes exist.
+    QString FText;
+    std::vector<std::unique_ptr<TQIFNode[]>> FBlocks;
+    int FBlockUsed = 0;
     TQIFNode *FCategoryNode = nullptr;
     TQIFNode *FAcctNode = nullptr;
     TQIFNode *FClassNode = nullptr;

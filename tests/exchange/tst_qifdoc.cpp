@@ -110,6 +110,38 @@ private slots:
         QCOMPARE(first->Next()->FindSubNode(QStringLiteral("Date"))->Line(), 7);
     }
 
+    // Values point into the document's own copy of the text, so a caller
+    // changing or dropping its string does not change what was read; a
+    // second load starts from nothing, unread counts included.
+    void valuesOutliveTheCallersTextAndReloadStartsClean()
+    {
+        TQIFDoc doc;
+        {
+            QString text = QStringLiteral("!Type:Bank\nT1\nM备注\n^\n!Type:Bank\nT2\n^");
+            QCOMPARE(doc.LoadFromText(text), 1);
+            text.fill(QLatin1Char('z'));
+        }
+        QCOMPARE(Records(doc.NonInveNode()), QStringList{"TranItem1:Amount=1,Comment=备注"});
+        QCOMPARE(doc.UnreadRecords(), 1);
+        QCOMPARE(doc.LoadFromText(QStringLiteral("!Type:Bank\nT3\n^")), 1);
+        QCOMPARE(Records(doc.NonInveNode()), QStringList{"TranItem1:Amount=3"});
+        QCOMPARE(doc.UnreadText(), QString());
+    }
+
+    // A value longer than a node can hold is refused with its line, never
+    // cut short.
+    void overlongLineIsRefused()
+    {
+        TQIFDoc doc;
+        const QString text = QStringLiteral("!Type:Bank\nT1\n^\nM") + QString(0x1000000, QLatin1Char('x'));
+        QCOMPARE(doc.LoadFromText(text), -1);
+        QVERIFY2(doc.ErrorText().contains(QStringLiteral("第 4 行太长")), qPrintable(doc.ErrorText()));
+        QVERIFY(!doc.NonInveNode());
+        QCOMPARE(doc.LoadFromText(text.chopped(1)), 1);
+        QCOMPARE(doc.NonInveNode()->Child()->Next()->FindSubNode(QStringLiteral("Comment"))->NodeValue().size(),
+                 0xFFFFFF);
+    }
+
     void headerMatching()
     {
         TQIFDoc doc;
