@@ -7,13 +7,14 @@
 // TQifAPI::RunImport, and prints the time of parsing and of importing,
 // each also per record, so the growth between sizes can be read off.
 //
-// With --memory M it measures instead the peak memory of reading a QIF
-// file of M MB (by default 64) into the document, for three shapes: the
-// shortest field lines ("M" alone), lines of "^" alone and the realistic
-// records above. Each file is read by a child process (this program with
-// --peak FILE), which prints how far its peak resident size rose; the
-// parent prints that as a multiple of the file's size. The goal is at most
-// 20 times the input.
+// With --memory M it measures instead the peak memory of reading a file of
+// M MB (by default 64) into its document, for QIF: the shortest field lines
+// ("M" alone), lines of "^" alone and the realistic records above; for the
+// exchange XML: empty elements, elements with one empty attribute and
+// records of eight attributes. Each file is read by a child process (this
+// program with --peak qif|xml FILE), which prints how far its peak resident
+// size rose; the parent prints that as a multiple of the file's size. The
+// goal is at most 20 times the input.
 //
 // usage: bench_qif [-n N]...   (each -n adds one size)
 //        bench_qif --memory [M]
@@ -22,6 +23,7 @@
 #include "VtQifAPI.h"
 #include "VtRelation.h"
 #include "VtUtils.h"
+#include "VtXMLDoc.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -77,13 +79,23 @@ qint64 PeakResident()
     return -1;
 }
 
-int ReadForPeak(const QString &file)
+int ReadForPeak(const QString &kind, const QString &file)
 {
     const qint64 before = PeakResident();
-    TQIFDoc doc;
-    if (doc.LoadFromFile(file) != 1) {
-        std::fprintf(stderr, "%s\n", qPrintable(doc.ErrorText()));
-        return 1;
+    if (kind == QLatin1String("xml")) {
+        TVtXmlDocument doc;
+        try {
+            doc.LoadFromFile(file);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    } else {
+        TQIFDoc doc;
+        if (doc.LoadFromFile(file) != 1) {
+            std::fprintf(stderr, "%s\n", qPrintable(doc.ErrorText()));
+            return 1;
+        }
     }
     std::printf("%lld\n", static_cast<long long>(PeakResident() - before));
     return 0;
@@ -91,43 +103,62 @@ int ReadForPeak(const QString &file)
 
 int MeasureMemory(const QString &self, int megabytes)
 {
-    const qint64 target = qint64(megabytes) * 1024 * 1024;
+    // Just under the size, so the default import limit lets it in.
+    const qint64 target = qint64(megabytes) * 1024 * 1024 - 4096;
     QTemporaryDir dir;
     struct TShape
     {
+        const char *Kind;
         const char *Name;
+        const char *Head;
         std::function<QByteArray(int)> Record;
+        const char *Tail;
     };
     std::mt19937_64 rng(20241214);
     const QByteArray realistic = MakeQif(2000, rng).toUtf8();
     const TShape shapes[] = {
-        {"field lines \"M\"", [](int) { return QByteArray("M\n"); }},
-        {"lines \"^\"", [](int) { return QByteArray("^\n"); }},
-        {"realistic records", [&](int) { return realistic.mid(realistic.indexOf('\n') + 1); }},
+        {"qif", "field lines \"M\"", "!Type:Bank\n", [](int) { return QByteArray("M\n"); }, ""},
+        {"qif", "lines \"^\"", "!Type:Bank\n", [](int) { return QByteArray("^\n"); }, ""},
+        {"qif", "realistic records", "!Type:Bank\n",
+         [&](int) { return realistic.mid(realistic.indexOf('\n') + 1); }, ""},
+        {"xml", "empty elements", "<?xml version=\"1.0\"?><r>", [](int) { return QByteArray("<a/>"); }, "</r>"},
+        {"xml", "one empty attribute", "<?xml version=\"1.0\"?><r>", [](int) { return QByteArray("<a b=\"\"/>"); },
+         "</r>"},
+        {"xml", "eight attributes", "<?xml version=\"1.0\"?><r>",
+         [](int i) {
+             return QStringLiteral("<Tran ID=\"%1\" Date=\"2014-07-09\" Type=\"12\" Acct=\"3\" Cate=\"41\" "
+                                   "Amount=\"-%2.50\" Payee=\"商户%3\" Memo=\"午餐\"/>")
+                 .arg(i)
+                 .arg(i % 997)
+                 .arg(i % 50)
+                 .toUtf8();
+         },
+         "</r>"},
     };
-    std::printf("%-20s %10s %12s %8s\n", "shape", "file MB", "peak MB", "x file");
+    std::printf("%-4s %-20s %10s %12s %8s\n", "", "shape", "file MB", "peak MB", "x file");
     for (const TShape &shape : shapes) {
-        const QString file = dir.path() + QStringLiteral("/memory.qif");
+        const QString file = dir.path() + QStringLiteral("/memory.") + QLatin1String(shape.Kind);
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly))
             return 1;
-        out.write("!Type:Bank\n");
-        qint64 written = 0;
-        for (int i = 0; written < target; ++i) {
-            const QByteArray chunk = shape.Record(i);
-            out.write(chunk);
-            written += chunk.size();
+        qint64 written = out.write(shape.Head);
+        for (int i = 0;; ++i) {
+            const QByteArray record = shape.Record(i);
+            if (written + record.size() > target)
+                break;
+            written += out.write(record);
         }
+        written += out.write(shape.Tail);
         out.close();
         QProcess child;
-        child.start(self, {QStringLiteral("--peak"), file});
+        child.start(self, {QStringLiteral("--peak"), QLatin1String(shape.Kind), file});
         child.waitForFinished(-1);
         const qint64 peak = child.readAllStandardOutput().trimmed().toLongLong();
         if (child.exitCode() != 0 || peak <= 0) {
             std::fprintf(stderr, "%s: %s\n", shape.Name, child.readAllStandardError().constData());
             return 1;
         }
-        std::printf("%-20s %10.1f %12.1f %8.1f\n", shape.Name, double(written) / 1048576, double(peak) / 1048576,
+        std::printf("%-4s %-20s %10.1f %12.1f %8.1f\n", shape.Kind, shape.Name, double(written) / 1048576, double(peak) / 1048576,
                     double(peak) / double(written));
     }
     return 0;
@@ -143,8 +174,8 @@ int main(int argc, char **argv)
     VtRegisterLedger();
     QList<int> sizes;
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args.at(1) == QLatin1String("--peak"))
-        return ReadForPeak(args.at(2));
+    if (args.size() == 4 && args.at(1) == QLatin1String("--peak"))
+        return ReadForPeak(args.at(2), args.at(3));
     if (args.size() >= 2 && args.at(1) == QLatin1String("--memory"))
         return MeasureMemory(app.applicationFilePath(), args.size() >= 3 ? args.at(2).toInt() : 64);
     for (int i = 1; i + 1 < args.size(); ++i)

@@ -4,46 +4,188 @@
 #include "VtExchange.h"
 
 #include <QRegularExpression>
+#include <deque>
+#include <unordered_set>
 #include <QXmlStreamReader>
+
+namespace {
+
+struct TViewHash
+{
+    using is_transparent = void;
+    size_t operator()(QStringView v) const { return qHash(v); }
+};
+
+struct TViewEqual
+{
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+};
+
+struct TAttr
+{
+    const QString *Name;
+    QString Value;
+};
+
+} // namespace
+
+struct TVtXmlNode::TStore
+{
+    static constexpr int kBlock = 2048;
+    std::vector<std::unique_ptr<TVtXmlNode[]>> Blocks;
+    int Used = kBlock;
+    // Node-based, so a name keeps its address while others are added.
+    std::unordered_set<QString, TViewHash, TViewEqual> Names;
+    // Chunked, so growing never copies the pool.
+    std::deque<TAttr> Attrs;
+
+    const QString *Intern(QStringView name)
+    {
+        auto it = Names.find(name);
+        if (it == Names.end())
+            it = Names.insert(name.toString()).first;
+        return &*it;
+    }
+    TVtXmlNode *NewNode()
+    {
+        if (Used == kBlock) {
+            Blocks.emplace_back(new TVtXmlNode[kBlock]);
+            Used = 0;
+        }
+        return &Blocks.back()[Used++];
+    }
+};
+
+TVtXmlNode::TVtXmlNode(const QString &name)
+{
+    FStore = new TStore;
+    FName = FStore->Intern(name);
+}
+
+TVtXmlNode::~TVtXmlNode()
+{
+    if (!FParent && FName)
+        delete FStore;
+}
+
+TVtXmlNode::TStore *TVtXmlNode::Store() const
+{
+    const TVtXmlNode *root = this;
+    while (root->FParent)
+        root = root->FParent;
+    return root->FStore;
+}
+
+TVtXmlNode *TVtXmlNode::NewChild(TStore *store, const QString *name)
+{
+    TVtXmlNode *node = store->NewNode();
+    node->FName = name;
+    node->FParent = this;
+    if (FChildCount == 0) {
+        FFirst = node;
+    } else {
+        TVtXmlNode *last = Child(FChildCount - 1);
+        last->FNext = node;
+    }
+    FCache = node;
+    FCacheIndex = FChildCount++;
+    return node;
+}
+
+TVtXmlNode *TVtXmlNode::AddChild(const QString &name)
+{
+    TStore *store = Store();
+    return NewChild(store, store->Intern(name));
+}
+
+TVtXmlNode *TVtXmlNode::Child(int index) const
+{
+    if (index < 0 || index >= FChildCount)
+        return nullptr;
+    TVtXmlNode *node = FFirst;
+    int at = 0;
+    if (FCache && FCacheIndex <= index) {
+        node = FCache;
+        at = FCacheIndex;
+    }
+    for (; at < index; ++at)
+        node = node->FNext;
+    FCache = node;
+    FCacheIndex = index;
+    return node;
+}
+
+TVtXmlNode *TVtXmlNode::FindChild(const QString &name) const
+{
+    for (TVtXmlNode *c = FChildCount ? FFirst : nullptr; c; c = c->FNext)
+        if (*c->FName == name)
+            return c;
+    return nullptr;
+}
+
+void TVtXmlNode::ClearChildren()
+{
+    FFirst = nullptr;
+    FCache = nullptr;
+    FCacheIndex = -1;
+    FChildCount = 0;
+}
 
 bool TVtXmlNode::HasAttr(const QString &name) const
 {
-    for (const auto &a : FAttrs)
-        if (a.first == name)
+    const TStore *store = FAttrCount ? Store() : nullptr;
+    for (int i = 0; i < FAttrCount; ++i)
+        if (*store->Attrs[size_t(FAttrBegin + i)].Name == name)
             return true;
     return false;
 }
 
 QString TVtXmlNode::Attr(const QString &name) const
 {
-    for (const auto &a : FAttrs)
-        if (a.first == name)
-            return a.second;
+    const TStore *store = FAttrCount ? Store() : nullptr;
+    for (int i = 0; i < FAttrCount; ++i) {
+        const TAttr &a = store->Attrs[size_t(FAttrBegin + i)];
+        if (*a.Name == name)
+            return a.Value;
+    }
     return QString();
+}
+
+QList<QPair<QString, QString>> TVtXmlNode::Attrs() const
+{
+    QList<QPair<QString, QString>> out;
+    const TStore *store = FAttrCount ? Store() : nullptr;
+    out.reserve(FAttrCount);
+    for (int i = 0; i < FAttrCount; ++i) {
+        const TAttr &a = store->Attrs[size_t(FAttrBegin + i)];
+        out.append({*a.Name, a.Value});
+    }
+    return out;
 }
 
 void TVtXmlNode::SetAttr(const QString &name, const QString &value)
 {
-    for (auto &a : FAttrs)
-        if (a.first == name) {
-            a.second = value;
+    TStore *store = Store();
+    for (int i = 0; i < FAttrCount; ++i) {
+        TAttr &a = store->Attrs[size_t(FAttrBegin + i)];
+        if (*a.Name == name) {
+            a.Value = value;
             return;
         }
-    FAttrs.append({name, value});
-}
-
-TVtXmlNode *TVtXmlNode::AddChild(const QString &name)
-{
-    FChildren.push_back(std::make_unique<TVtXmlNode>(name, this));
-    return FChildren.back().get();
-}
-
-TVtXmlNode *TVtXmlNode::FindChild(const QString &name) const
-{
-    for (const auto &c : FChildren)
-        if (c->FName == name)
-            return c.get();
-    return nullptr;
+    }
+    // A node's attributes lie side by side: unless they end the pool, they
+    // move to its end first (rare: readers add all of an element's at once).
+    if (FAttrCount > 0 && size_t(FAttrBegin + FAttrCount) != store->Attrs.size()) {
+        const int begin = int(store->Attrs.size());
+        for (int i = 0; i < FAttrCount; ++i)
+            store->Attrs.push_back(store->Attrs[size_t(FAttrBegin + i)]);
+        FAttrBegin = begin;
+    }
+    if (FAttrCount == 0)
+        FAttrBegin = int(store->Attrs.size());
+    store->Attrs.push_back({store->Intern(name), value});
+    ++FAttrCount;
 }
 
 namespace {
@@ -149,7 +291,11 @@ void TVtXmlDocument::LoadFromBytes(const QByteArray &bytes, const QString &sourc
 {
     FRoot.reset();
     VtCheckExchangeSize(bytes.size(), sourceName);
-    const QString text = DecodeDocument(bytes, sourceName);
+    Parse(DecodeDocument(bytes, sourceName), sourceName);
+}
+
+void TVtXmlDocument::Parse(QString text, const QString &sourceName)
+{
     // Refused before parsing: a document type may declare entities, whose
     // expansion or fetching an exchange file never needs.
     if (text.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive)
@@ -157,7 +303,10 @@ void TVtXmlDocument::LoadFromBytes(const QByteArray &bytes, const QString &sourc
         Refuse(sourceName, QStringLiteral("文件含有 DOCTYPE 或实体声明"));
 
     QXmlStreamReader reader(text);
+    // The reader keeps its own copy of the text; ours need not stay.
+    text = QString();
     std::unique_ptr<TVtXmlNode> root;
+    TVtXmlNode::TStore *store = nullptr;
     TVtXmlNode *current = nullptr;
     int depth = 0;
     while (!reader.atEnd()) {
@@ -168,16 +317,23 @@ void TVtXmlDocument::LoadFromBytes(const QByteArray &bytes, const QString &sourc
                                        .arg(reader.lineNumber())
                                        .arg(reader.columnNumber())
                                        .arg(MaxDepth));
-            const QString name = reader.name().toString();
             TVtXmlNode *node = nullptr;
             if (!current) {
-                root = std::make_unique<TVtXmlNode>(name);
+                root = std::make_unique<TVtXmlNode>(reader.name().toString());
+                store = root->FStore;
                 node = root.get();
             } else {
-                node = current->AddChild(name);
+                node = current->NewChild(store, store->Intern(reader.name()));
             }
-            for (const QXmlStreamAttribute &a : reader.attributes())
-                node->SetAttr(a.qualifiedName().toString(), a.value().toString());
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (!attributes.isEmpty()) {
+                node->FAttrBegin = int(store->Attrs.size());
+                for (const QXmlStreamAttribute &a : attributes) {
+                    // A repeated name is not well-formed: the reader refuses it.
+                    store->Attrs.push_back({store->Intern(a.qualifiedName()), a.value().toString()});
+                    ++node->FAttrCount;
+                }
+            }
             current = node;
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
@@ -198,7 +354,10 @@ void TVtXmlDocument::LoadFromBytes(const QByteArray &bytes, const QString &sourc
 
 void TVtXmlDocument::LoadFromFile(const QString &fileName)
 {
-    LoadFromBytes(VtReadExchangeFile(fileName), fileName);
+    FRoot.reset();
+    // The bytes go before parsing: only the text is needed from here on.
+    QString text = DecodeDocument(VtReadExchangeFile(fileName), fileName);
+    Parse(std::move(text), fileName);
 }
 
 QByteArray TVtXmlDocument::SaveToBytes() const

@@ -2,6 +2,10 @@
 // attributes in their order, child elements) read from and written to the
 // file form the exchange uses.
 //
+// A node takes 56 bytes (see TVtXmlNode); the file's bytes and text are let
+// go as soon as the next form exists, so the shortest elements take about
+// seventeen times the file in memory.
+//
 // Reading refuses, with the file and where known its line and column: data
 // that is not well-formed or is cut short; any DOCTYPE (no entity is ever
 // declared, expanded or fetched); nesting deeper than MaxDepth; bytes not
@@ -21,12 +25,21 @@
 #include <memory>
 #include <vector>
 
+// A node is 56 bytes and allocates nothing of its own: the nodes of one
+// tree live in blocks its root owns, names are kept once per tree, and each
+// node's attributes lie side by side in the tree's attribute pool. A file of
+// the shortest elements ("<a/>") so takes about seventeen times its size in
+// memory, which the import size limit is set from.
 class TVtXmlNode
 {
 public:
-    explicit TVtXmlNode(QString name, TVtXmlNode *parent = nullptr) : FName(std::move(name)), FParent(parent) {}
+    // A root of a tree of its own; it owns every node added below it.
+    explicit TVtXmlNode(const QString &name);
+    ~TVtXmlNode();
+    TVtXmlNode(const TVtXmlNode &) = delete;
+    TVtXmlNode &operator=(const TVtXmlNode &) = delete;
 
-    const QString &Name() const { return FName; }
+    const QString &Name() const { return *FName; }
     TVtXmlNode *Parent() const { return FParent; }
 
     bool HasAttr(const QString &name) const;
@@ -34,20 +47,39 @@ public:
     QString Attr(const QString &name) const;
     // Sets the attribute, appended after the others when new.
     void SetAttr(const QString &name, const QString &value);
-    const QList<QPair<QString, QString>> &Attrs() const { return FAttrs; }
+    // Name and text of every attribute in their order.
+    QList<QPair<QString, QString>> Attrs() const;
 
     TVtXmlNode *AddChild(const QString &name);
     // The first child of that name (case-sensitive), or none.
     TVtXmlNode *FindChild(const QString &name) const;
-    int ChildCount() const { return int(FChildren.size()); }
-    TVtXmlNode *Child(int index) const { return FChildren.at(size_t(index)).get(); }
-    void ClearChildren() { FChildren.clear(); }
+    int ChildCount() const { return FChildCount; }
+    // Walking the children in order costs one step each.
+    TVtXmlNode *Child(int index) const;
+    // Unlinks the children; their memory goes with the tree.
+    void ClearChildren();
 
 private:
-    QString FName;
-    TVtXmlNode *FParent;
-    QList<QPair<QString, QString>> FAttrs;
-    std::vector<std::unique_ptr<TVtXmlNode>> FChildren;
+    struct TStore;
+    friend class TVtXmlDocument;
+    TVtXmlNode() = default;
+    TStore *Store() const;
+    TVtXmlNode *NewChild(TStore *store, const QString *name);
+
+    const QString *FName = nullptr;
+    TVtXmlNode *FParent = nullptr;
+    TVtXmlNode *FFirst = nullptr;
+    union {
+        TVtXmlNode *FNext = nullptr; // below the root: the next sibling
+        TStore *FStore;              // the root, which has none: its tree's store
+    };
+    // The child last reached by Child() or AddChild(), so walks in order
+    // and appends are one step each.
+    mutable TVtXmlNode *FCache = nullptr;
+    int FChildCount = 0;
+    mutable int FCacheIndex = -1;
+    int FAttrBegin = 0;
+    int FAttrCount = 0;
 };
 
 class TVtXmlDocument
@@ -77,5 +109,7 @@ public:
     void SaveToFile(const QString &fileName) const;
 
 private:
+    void Parse(QString text, const QString &sourceName);
+
     std::unique_ptr<TVtXmlNode> FRoot;
 };

@@ -438,6 +438,51 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // The tree keeps its nodes and attributes in pools of its own: edits in
+    // any order, copies and reloads must still read back what was set.
+    void treeEditsInAnyOrder()
+    {
+        TVtXmlDocument doc;
+        TVtXmlNode *root = doc.NewRoot(QStringLiteral("R"));
+        TVtXmlNode *a = root->AddChild(QStringLiteral("A"));
+        TVtXmlNode *b = root->AddChild(QStringLiteral("B"));
+        a->SetAttr(QStringLiteral("x"), QStringLiteral("1"));
+        b->SetAttr(QStringLiteral("y"), QStringLiteral("2"));
+        // a's attributes no longer end the pool: adding one moves them.
+        a->SetAttr(QStringLiteral("z"), QStringLiteral("3"));
+        a->SetAttr(QStringLiteral("x"), QStringLiteral("4"));
+        TVtXmlNode *c = root->AddChild(QStringLiteral("A"));
+        c->AddChild(QStringLiteral("D"))->SetAttr(QStringLiteral("w"), QStringLiteral("甲&<\""));
+        QCOMPARE(root->ChildCount(), 3);
+        QCOMPARE(root->Child(2), c);
+        QCOMPARE(root->Child(0), a);
+        QCOMPARE(root->Child(1), b);
+        QCOMPARE(root->Child(3), nullptr);
+        QCOMPARE(root->FindChild(QStringLiteral("A")), a);
+        QCOMPARE(b->Parent(), root);
+        QCOMPARE(a->Attr(QStringLiteral("x")), QStringLiteral("4"));
+        QVERIFY(a->Attr(QStringLiteral("y")).isNull());
+        QCOMPARE(b->Attrs(), (QList<QPair<QString, QString>>{{"y", "2"}}));
+
+        const QByteArray saved = doc.SaveToBytes();
+        QVERIFY2(saved.contains("<R><A x=\"4\" z=\"3\"/><B y=\"2\"/><A><D w=\""), saved.constData());
+        TVtXmlDocument copy;
+        copy.Assign(doc);
+        copy.Root()->Child(0)->SetAttr(QStringLiteral("x"), QStringLiteral("9"));
+        QCOMPARE(a->Attr(QStringLiteral("x")), QStringLiteral("4"));
+        TVtXmlDocument reread;
+        reread.LoadFromBytes(saved, QStringLiteral("t.xml"));
+        QCOMPARE(reread.SaveToBytes(), saved);
+        QCOMPARE(reread.Root()->Child(2)->Child(0)->Attr(QStringLiteral("w")), QStringLiteral("甲&<\""));
+
+        root->ClearChildren();
+        QCOMPARE(root->ChildCount(), 0);
+        QCOMPARE(root->FindChild(QStringLiteral("A")), nullptr);
+        root->AddChild(QStringLiteral("E"));
+        QCOMPARE(root->ChildCount(), 1);
+        QCOMPARE(root->Child(0)->Name(), QStringLiteral("E"));
+    }
+
     void attributeWriters()
     {
         TVtXmlNode node(QStringLiteral("X"));
