@@ -4,6 +4,7 @@
 #include "VtGrid.h"
 #include "VtIniFile.h"
 #include "VtProgram.h"
+#include "VtTheme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -195,6 +196,77 @@ private slots:
         grid.ClearRows();
         grid.SetRowCount(2);
         QVERIFY(!grid.CellStrikeOut(0, 1));
+    }
+
+    // A money column formats whatever text it is given that reads as an
+    // amount; captions and blanks stay as they are.
+    void moneyColumnFormatsWhatItIsGiven_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("negative");
+        QTest::newRow("sql text") << 2 << "2700" << "2,700.00" << false;
+        QTest::newRow("one decimal") << 2 << "79470.8" << "79,470.80" << false;
+        QTest::newRow("rounded half away") << 2 << "-12.345" << "-12.35" << true;
+        QTest::newRow("already formatted") << 2 << "1,234.5" << "1,234.50" << false;
+        QTest::newRow("zero") << 2 << "0" << "0.00" << false;
+        QTest::newRow("price") << 4 << "18.5" << "18.5000" << false;
+        QTest::newRow("blank") << 2 << "" << "" << false;
+        QTest::newRow("caption") << 2 << "合计" << "合计" << false;
+        QTest::newRow("date") << 2 << "2014-06-10" << "2014-06-10" << false;
+    }
+    void moneyColumnFormatsWhatItIsGiven()
+    {
+        QFETCH(int, places);
+        QFETCH(QString, given);
+        QFETCH(QString, shown);
+        QFETCH(bool, negative);
+        VtGrid grid;
+        Fill(grid, {"名称", "金额"}, {{"a", ""}});
+        grid.SetMoneyColumn(1, places);
+        QCOMPARE(grid.MoneyColumnDecimals(1), places);
+        QCOMPARE(grid.MoneyColumnDecimals(0), -1);
+        grid.SetCells(1, 1, given);
+        QCOMPARE(grid.Cells(1, 1), shown);
+        QVERIFY(grid.ColumnAlignment(1) & Qt::AlignRight);
+        QCOMPARE(grid.FontColor(1, 1) == QColor::fromRgb(VtThemeColor::Negative), negative);
+        grid.SetCells(0, 1, given); // a plain column keeps the text
+        QCOMPARE(grid.Cells(0, 1), given);
+    }
+
+    // Cells there before the column became one are formatted at once, the
+    // exact amount is kept, a page's own colour stays, a negative colour goes
+    // with its amount, and grouping by another column keeps the kind.
+    void moneyColumnKeepsAmountsAndColours()
+    {
+        VtGrid grid;
+        Fill(grid, {"名称", "金额", "价格"}, {{"甲", "-5", "1.23456"}, {"甲", "2700", "2"}, {"乙", "12.3", ""}});
+        grid.SetMoneyColumn(1);
+        grid.SetMoneyColumn(2, 4);
+        QCOMPARE(Column(grid, 1), QStringList({"-5.00", "2,700.00", "12.30"}));
+        QCOMPARE(Column(grid, 2), QStringList({"1.2346", "2.0000", ""}));
+        QCOMPARE(grid.CellMoney(2, 1), *Money::Parse(QStringLiteral("1.2346")));
+        QCOMPARE(grid.FontColor(1, 1), QColor::fromRgb(VtThemeColor::Negative));
+        grid.SetCells(1, 1, QStringLiteral("5"));
+        QVERIFY(grid.FontColor(1, 1) != QColor::fromRgb(VtThemeColor::Negative));
+        grid.SetFontColor(1, 2, QColor::fromRgb(VtThemeColor::Link));
+        grid.SetCells(1, 2, QStringLiteral("2800"));
+        QCOMPARE(grid.FontColor(1, 2), QColor::fromRgb(VtThemeColor::Link));
+
+        grid.Group(0, {{1}});
+        QCOMPARE(grid.MoneyColumnDecimals(0), 2); // the amounts moved left
+        QCOMPARE(grid.Cells(0, 1), QStringLiteral("2,805.00"));
+        grid.SetCells(0, 2, QStringLiteral("7"));
+        QCOMPARE(grid.Cells(0, 2), QStringLiteral("7.00"));
+        grid.UnGroup();
+        QCOMPARE(grid.MoneyColumnDecimals(0), -1);
+        QCOMPARE(grid.MoneyColumnDecimals(1), 2);
+        QCOMPARE(grid.MoneyColumnDecimals(2), 4);
+
+        grid.SetMoneyColumn(1, -1);
+        grid.SetCells(1, 1, QStringLiteral("5"));
+        QCOMPARE(grid.Cells(1, 1), QStringLiteral("5"));
     }
 
     void mergedCellsFollowRows()

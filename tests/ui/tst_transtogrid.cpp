@@ -46,7 +46,7 @@ private slots:
         t->SetTranID(77);
         TTranToGrid::TransactToGrid(tstAccount, asAdd, *t, &grid, b.cash->ID(), 0);
         QCOMPARE(grid.RowCount(), 4);
-        QCOMPARE(RowTexts(grid, 2), QStringList({"77", "2024-03-10", "1234.50"}));
+        QCOMPARE(RowTexts(grid, 2), QStringList({"77", "2024-03-10", "1,234.50"}));
         QCOMPARE(RowTexts(grid, 3), QStringList({"", "", ""}));
     }
 
@@ -142,12 +142,16 @@ private slots:
         TTranToGrid::TransactToGrid(tstAccount, asUpdate, t, &grid, b.bank->ID(), 1);
         const QString type = QString::number(int(ttForeign));
         QCOMPARE(RowTexts(grid, 1),
-                 QStringList({"12", type, "2024-03-09", GetTranTypeName(ttForeign), "人民币", "710", "美元", "100",
-                              "汇钞", "7.1", "中国银行", "换汇", ""}));
+                 QStringList({"12", type, "2024-03-09", GetTranTypeName(ttForeign), "人民币", "710.00", "美元", "100.00",
+                              "汇钞", "7.1000", "中国银行", "换汇", ""}));
         // from another caller kind the same transaction is written whole
         TTranToGrid::TransactToGrid(tstNone, asUpdate, t, &grid, b.bank->ID(), 1);
         QCOMPARE(grid.Cells(names.indexOf("payee"), 1), QStringLiteral("中国银行"));
         QCOMPARE(grid.Cells(names.indexOf("debita"), 1), QStringLiteral("710.00"));
+        // places the page gave a column stay
+        grid.SetMoneyColumn(names.indexOf("price"), 2);
+        TTranToGrid::TransactToGrid(tstNone, asUpdate, t, &grid, b.bank->ID(), 1);
+        QCOMPARE(grid.Cells(names.indexOf("price"), 1), QStringLiteral("7.10"));
     }
 
     void emptyRowIsTheFirstWithoutAnID()

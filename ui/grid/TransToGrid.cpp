@@ -12,10 +12,10 @@
 
 namespace {
 
-// Two decimals, nothing for zero.
+// The amount as the column's places show it; nothing for zero.
 QString AmountText(Money value)
 {
-    return value.IsZero() ? QString() : value.ToFixed(2);
+    return value.IsZero() ? QString() : value.ToString();
 }
 
 QString AccountName(const TTransact &t, int acctId)
@@ -62,29 +62,38 @@ QString TranCaption(const TTransact &t)
 
 using TCellValue = std::function<QString(const TTransact &)>;
 
-// The known columns, in the order they are written.
-const std::vector<std::pair<QString, TCellValue>> &ColumnTable()
+// A known column: its name, its value, and its places when it holds amounts
+// (two), prices, quantities or rates (four); -1 for any other column.
+struct TColumn
 {
-    static const std::vector<std::pair<QString, TCellValue>> table = {
+    QString Name;
+    TCellValue Value;
+    int Places = -1;
+};
+
+// The known columns, in the order they are written.
+const std::vector<TColumn> &ColumnTable()
+{
+    static const std::vector<TColumn> table = {
         {QStringLiteral("tranid"), [](const TTransact &t) { return QString::number(t.TranID()); }},
         {QStringLiteral("trannum"), [](const TTransact &t) { return t.TranNum(); }},
         {QStringLiteral("trandate"), [](const TTransact &t) { return t.TranDate().ToDateText(); }},
         {QStringLiteral("trantype"), [](const TTransact &t) { return QString::number(int(t.TranType())); }},
         {QStringLiteral("acctida"), [](const TTransact &t) { return AccountName(t, t.AcctIDA()); }},
         {QStringLiteral("currida"), [](const TTransact &t) { return QString::number(t.CurrIDA()); }},
-        {QStringLiteral("debita"), [](const TTransact &t) { return AmountText(t.DebitA()); }},
-        {QStringLiteral("credita"), [](const TTransact &t) { return AmountText(t.CreditA()); }},
+        {QStringLiteral("debita"), [](const TTransact &t) { return AmountText(t.DebitA()); }, 2},
+        {QStringLiteral("credita"), [](const TTransact &t) { return AmountText(t.CreditA()); }, 2},
         {QStringLiteral("objeida"), [](const TTransact &t) { return QString::number(t.ObjeIDA()); }},
         {QStringLiteral("acctidb"), [](const TTransact &t) { return AccountName(t, t.AcctIDB()); }},
         {QStringLiteral("curridb"), [](const TTransact &t) { return QString::number(t.CurrIDB()); }},
-        {QStringLiteral("debitb"), [](const TTransact &t) { return AmountText(t.DebitB()); }},
-        {QStringLiteral("creditb"), [](const TTransact &t) { return AmountText(t.CreditB()); }},
+        {QStringLiteral("debitb"), [](const TTransact &t) { return AmountText(t.DebitB()); }, 2},
+        {QStringLiteral("creditb"), [](const TTransact &t) { return AmountText(t.CreditB()); }, 2},
         {QStringLiteral("objeidb"), [](const TTransact &t) { return QString::number(t.ObjeIDB()); }},
-        {QStringLiteral("quantity"), [](const TTransact &t) { return t.Quantity().ToString(); }},
-        {QStringLiteral("price"), [](const TTransact &t) { return t.Price().ToString(); }},
-        {QStringLiteral("iparam"), [](const TTransact &t) { return t.IParam().ToString(); }},
-        {QStringLiteral("fee"), [](const TTransact &t) { return t.Fee().ToString(); }},
-        {QStringLiteral("amount"), [](const TTransact &t) { return t.Amount().ToString(); }},
+        {QStringLiteral("quantity"), [](const TTransact &t) { return t.Quantity().ToString(); }, 4},
+        {QStringLiteral("price"), [](const TTransact &t) { return t.Price().ToString(); }, 4},
+        {QStringLiteral("iparam"), [](const TTransact &t) { return t.IParam().ToString(); }, 4},
+        {QStringLiteral("fee"), [](const TTransact &t) { return t.Fee().ToString(); }, 2},
+        {QStringLiteral("amount"), [](const TTransact &t) { return t.Amount().ToString(); }, 2},
         {QStringLiteral("cparam"), [](const TTransact &t) { return QString::number(t.CParam()); }},
         {QStringLiteral("wparam"), [](const TTransact &t) { return t.WParam(); }},
         {QStringLiteral("categoryid"), [](const TTransact &t) { return QString::number(t.CategoryID()); }},
@@ -97,7 +106,7 @@ const std::vector<std::pair<QString, TCellValue>> &ColumnTable()
         {QStringLiteral("comment"), [](const TTransact &t) { return t.Comment(); }},
         {QStringLiteral("trantag"), [](const TTransact &t) { return t.TranTag(); }},
         {QStringLiteral("cashacctname"), [](const TTransact &t) { return t.CashAcctName(); }},
-        {QStringLiteral("debitacredita"), [](const TTransact &t) { return AmountText(t.DebitA() + t.CreditA()); }},
+        {QStringLiteral("debitacredita"), [](const TTransact &t) { return AmountText(t.DebitA() + t.CreditA()); }, 2},
         {QStringLiteral("trantypename"), [](const TTransact &t) { return GetTranTypeName(t.TranType()); }},
         {QStringLiteral("categoryname"), [](const TTransact &t) { return CategoryName(t); }},
         {QStringLiteral("trancaption"), [](const TTransact &t) { return TranCaption(t); }},
@@ -110,27 +119,32 @@ const std::vector<std::pair<QString, TCellValue>> &ColumnTable()
     return table;
 }
 
-const TCellValue &ColumnValue(const QString &name)
+const TColumn &KnownColumn(const QString &name)
 {
-    for (const auto &entry : ColumnTable())
-        if (entry.first == name)
-            return entry.second;
-    static const TCellValue none;
+    for (const TColumn &entry : ColumnTable())
+        if (entry.Name == name)
+            return entry;
+    static const TColumn none;
     return none;
 }
 
+// Amount columns are money columns of the grid, so the text is formatted
+// as the page's own rows are; a column the page left plain gets the kind
+// here.
 void SetNamed(VtGrid *AGrid, const QString &AName, int ARow, const QString &AText)
 {
     const int col = AGrid->ColumnByName(AName);
-    if (col >= 0)
-        AGrid->SetCells(col, ARow, AText);
+    if (col < 0)
+        return;
+    const int places = KnownColumn(AName).Places;
+    if (places >= 0 && AGrid->MoneyColumnDecimals(col) < 0)
+        AGrid->SetMoneyColumn(col, places);
+    AGrid->SetCells(col, ARow, AText);
 }
 
 void SetKnown(VtGrid *AGrid, const QString &AName, int ARow, const TTransact &AValue)
 {
-    const int col = AGrid->ColumnByName(AName);
-    if (col >= 0)
-        AGrid->SetCells(col, ARow, ColumnValue(AName)(AValue));
+    SetNamed(AGrid, AName, ARow, KnownColumn(AName).Value(AValue));
 }
 
 } // namespace
@@ -148,11 +162,9 @@ void TTranToGrid::ObjectToGrid(VtGrid *AGrid, const TTransact &AValue, int ARow)
 {
     if (!AGrid || ARow <= 0)
         return;
-    for (const auto &entry : ColumnTable()) {
-        const int col = AGrid->ColumnByName(entry.first);
-        if (col >= 0)
-            AGrid->SetCells(col, ARow, entry.second(AValue));
-    }
+    for (const TColumn &entry : ColumnTable())
+        if (AGrid->ColumnByName(entry.Name) >= 0)
+            SetNamed(AGrid, entry.Name, ARow, entry.Value(AValue));
 }
 
 void TTranToGrid::ForeignToAcctGrid(TTranSenderType, TActionState, const TTransact &Avalue, VtGrid *AGrid, int,
@@ -162,9 +174,9 @@ void TTranToGrid::ForeignToAcctGrid(TTranSenderType, TActionState, const TTransa
         return;
     for (const char *name : {"tranid", "trantype", "trandate", "trancaption", "curridaname"})
         SetKnown(AGrid, QString::fromLatin1(name), ARow, Avalue);
-    SetNamed(AGrid, QStringLiteral("debita"), ARow, Avalue.DebitA().ToString());
+    SetNamed(AGrid, QStringLiteral("debita"), ARow, AmountText(Avalue.DebitA()));
     SetKnown(AGrid, QStringLiteral("objeidbname"), ARow, Avalue);
-    SetNamed(AGrid, QStringLiteral("credita"), ARow, Avalue.CreditB().ToString());
+    SetNamed(AGrid, QStringLiteral("credita"), ARow, AmountText(Avalue.CreditB()));
     SetKnown(AGrid, QStringLiteral("wparam"), ARow, Avalue);
     SetKnown(AGrid, QStringLiteral("price"), ARow, Avalue);
     SetKnown(AGrid, QStringLiteral("contactname"), ARow, Avalue);

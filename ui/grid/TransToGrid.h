@@ -5,8 +5,11 @@
 // changed record shows at once without reloading the page.
 //
 // Column names are compared exactly, letter case included ("TranDate" is not
-// "trandate"). Amount columns show two decimals and nothing for zero; the
-// other numbers are plain decimals.
+// "trandate"). Amount, price, quantity and rate columns become money columns
+// of the grid (VtGrid::SetMoneyColumn; two places, four for prices,
+// quantities and rates, unless the page gave the column its own), so a
+// written row looks like the rows the page loaded; debit and credit columns
+// show nothing for zero. The other numbers are plain decimals.
 #pragma once
 
 #include "VtUtils.h"

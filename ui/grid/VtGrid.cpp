@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr int kColumnNameRole = Qt::UserRole + 2;
 constexpr int kLastCheckRole = Qt::UserRole + 3;
 // The exact amount of a money cell, beside its rounded text.
 constexpr int kMoneyRole = Qt::UserRole + 4;
+// On a header item: the places of a money column (absent for a plain column).
+constexpr int kMoneyColumnRole = Qt::UserRole + 5;
 
 
 std::function<quint32()> &TickSource()
@@ -45,6 +48,17 @@ bool CellNumber(const QString &text, double &value)
     bool ok = false;
     value = t.toDouble(&ok);
     return ok && std::isfinite(value);
+}
+
+// The amount a money column reads in a text: a decimal, "," ignored; none
+// for a blank or other text.
+std::optional<Money> MoneyText(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    t.remove(QLatin1Char(','));
+    return Money::Parse(t);
 }
 
 } // namespace
@@ -353,10 +367,56 @@ void VtGrid::SetCells(int ACol, int ARow, const QString &AText)
         horizontalHeaderItem(ACol)->setText(AText);
         return;
     }
-    if (QTableWidgetItem *it = CellItem(ACol, ARow)) {
+    QTableWidgetItem *it = CellItem(ACol, ARow);
+    if (!it)
+        return;
+    const int places = MoneyColumnDecimals(ACol);
+    const std::optional<Money> amount = places >= 0 ? MoneyText(AText) : std::nullopt;
+    if (!amount) {
         it->setText(AText);
         it->setData(kMoneyRole, QVariant());
+        return;
     }
+    // A colour the page gave the cell stays, unless it is the negative
+    // colour of an amount this one replaces.
+    const QColor negative = QColor::fromRgb(VtThemeColor::Negative);
+    const QBrush kept = it->foreground();
+    SetMoneyCell(ACol, ARow, *amount, places);
+    if (amount->Raw() >= 0 && kept.style() != Qt::NoBrush && kept.color() != negative)
+        it->setForeground(kept);
+}
+
+void VtGrid::SetMoneyColumn(int ACol, int ADecimals)
+{
+    if (ACol < 0 || ACol >= columnCount())
+        return;
+    EnsureHeaderItem(ACol);
+    if (ADecimals < 0) {
+        horizontalHeaderItem(ACol)->setData(kMoneyColumnRole, QVariant());
+        return;
+    }
+    horizontalHeaderItem(ACol)->setData(kMoneyColumnRole, std::clamp(ADecimals, 0, 4));
+    SetColumnAlignment(ACol, Qt::AlignRight | Qt::AlignVCenter);
+    for (int r = 1; r < RowCount(); ++r) {
+        const QTableWidgetItem *it = item(r - 1, ACol);
+        if (!it)
+            continue;
+        // A cell that keeps its exact amount is formatted from it.
+        const QVariant exact = it->data(kMoneyRole);
+        if (exact.isValid())
+            SetMoneyCell(ACol, r, exact.value<Money>(), MoneyColumnDecimals(ACol));
+        else
+            SetCells(ACol, r, it->text());
+    }
+}
+
+int VtGrid::MoneyColumnDecimals(int ACol) const
+{
+    if (ACol < 0 || ACol >= columnCount())
+        return -1;
+    const QTableWidgetItem *h = horizontalHeaderItem(ACol);
+    const QVariant places = h ? h->data(kMoneyColumnRole) : QVariant();
+    return places.isValid() ? places.toInt() : -1;
 }
 
 Money VtGrid::CellMoney(int ACol, int ARow) const

@@ -79,6 +79,16 @@ public:
     // and header, a negative one in the theme's negative colour.
     void SetMoneyCell(int ACol, int ARow, Money AValue, int ADecimals = 2);
     void SetMoneyCell(int ACol, int ARow, double AValue, int ADecimals = 2);
+    // A money column formats what it is given: a text put into one of its
+    // data rows (SetCells, so also a page filling it from SQL, and
+    // TTranToGrid) that reads as a decimal ("2700", "1,234.5") is shown as
+    // SetMoneyCell shows it, with the column's places: two for amounts, four
+    // where the column holds prices, rates or quantities. Blank cells and
+    // other texts (a caption in a footer) stay as given. Cells already there
+    // are formatted at once; ADecimals < 0 makes it a plain column again.
+    void SetMoneyColumn(int ACol, int ADecimals = 2);
+    // The places of a money column; -1 for a plain column.
+    int MoneyColumnDecimals(int ACol) const;
 
     // ---- empty state: a centred muted line saying what to do next, shown
     // while no data row is shown; an empty text shows nothing.
@@ -321,6 +331,7 @@ private:
     int FGroupWidth = 0;
     bool FGroupHidden = false;
     Qt::Alignment FGroupAlign;
+    int FGroupMoneyDecimals = -1;
     bool FGroupHasAlign = false;
     int FScrollWidth = 17;
     int FSortColumn = -1;

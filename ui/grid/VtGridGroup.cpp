@@ -111,6 +111,7 @@ void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol, b
     FGroupWidth = columnWidth(ACol);
     FGroupHasAlign = FAlignments.contains(ACol);
     FGroupAlign = FAlignments.value(ACol);
+    FGroupMoneyDecimals = MoneyColumnDecimals(ACol);
 
     const bool hasFooter = FooterRow() > 0;
     const int dataRows = rowCount() - (hasFooter ? 1 : 0);
@@ -243,6 +244,7 @@ void VtGrid::UnGroup()
     EnsureHeaderItem(col);
     horizontalHeaderItem(col)->setText(FGroupTitle);
     SetColumnName(col, FGroupName);
+    SetMoneyColumn(col, FGroupMoneyDecimals);
     if (FGroupHasAlign)
         SetColumnAlignment(col, FGroupAlign);
     setColumnWidth(col, FGroupWidth);
