@@ -121,6 +121,22 @@ QString VtTopLevelCategorySql(const QString &alias)
     return alias + QStringLiteral(".ParentID=0");
 }
 
+QString VtBudgetActualSql(bool AEndInclusive)
+{
+    return QStringLiteral("WITH L AS (SELECT K.CategoryID,K.ParentID,CASE WHEN K.CategoryType=0 THEN B.Credit*O.Price "
+                          "ELSE B.Debit*O.Price END AS Amount FROM TranBill B,TranDetail D,InexCategory K,ObjeList O "
+                          "WHERE B.DetailID=D.DetailID AND B.AcctID=K.CategoryID AND B.CurrID=O.ObjeID AND "
+                          "B.TranDate>=:FromDate AND B.TranDate")
+        + (AEndInclusive ? QStringLiteral("<=") : QStringLiteral("<"))
+        + QStringLiteral(":ToDate) SELECT C.CategoryID AS ItemID,C.ParentID,C.CategoryType,C.CategoryName,C.GroupName,"
+                         "C.ListOrder,C.InexAttr,SUM(X.Amount) AS TotalAmount,COUNT(*) AS TotalCount FROM (SELECT "
+                         "CategoryID AS CatID,Amount FROM L UNION ALL SELECT ParentID,Amount FROM L WHERE NOT (")
+        + VtTopLevelCategorySql(QStringLiteral("L"))
+        + QStringLiteral(")) X,InexCategory C WHERE X.CatID=C.CategoryID GROUP BY C.CategoryID,C.ParentID,"
+                         "C.CategoryType,C.CategoryName,C.GroupName,C.ListOrder,C.InexAttr ORDER BY C.InexAttr,"
+                         "C.CategoryType,C.ListOrder");
+}
+
 TBudgetAmounts TBudgetAmounts::Even(Money monthAvg, Money yearSum)
 {
     TBudgetAmounts a;
