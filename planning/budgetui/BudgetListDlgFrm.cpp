@@ -115,7 +115,8 @@ TBudgetListDlgForm::TBudgetListDlgForm(QWidget *parent) : TModalForm(parent)
     BuildPages();
 
     QDialogButtonBox *bar = AddButtonBar();
-    btnback = bar->addButton(QStringLiteral("上一步"), QDialogButtonBox::ActionRole);
+    // The role that the bar's order puts just before 下一步.
+    btnback = bar->addButton(QStringLiteral("上一步"), QDialogButtonBox::YesRole);
     btnback->setObjectName(QStringLiteral("btnback"));
     btnback->setAutoDefault(false);
 
