@@ -1,7 +1,9 @@
 #include "VtPlanning.h"
 
 #include "AddPlanFrm.h"
+#include "BudgetItemFrm.h"
 #include "BudgetListDlgFrm.h"
+#include "VtClassRegistry.h"
 #include "ExecAlertFrm.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
@@ -53,4 +55,5 @@ void RegisterPlanningClasses()
     SetVtCreatePlanFromEntry(CreatePlanFromEntry);
     // A new budget from anywhere (the home page's invitation): the wizard.
     VtRegisterCommand(QStringLiteral("actnewbudget"), [] { return VtCreateNewBudget() > 0; });
+    VtFormClasses().RegisterClass<TBudgetItemPage>(QStringLiteral("TBudgetItemPage"));
 }

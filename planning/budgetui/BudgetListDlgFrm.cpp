@@ -1,6 +1,7 @@
 #include "BudgetListDlgFrm.h"
 
 #include "VtAccount.h"
+#include "VtBudgetScreens.h"
 #include "VtCheckList.h"
 #include "VtDateEdit.h"
 #include "VtDialogs.h"
@@ -56,16 +57,6 @@ QWidget *NewSheet(TVtTBXTabControl *ATabs, const char *AName, const QString &ACa
     ALayout->addWidget(banner);
     ALayout->addSpacing(VtThemeMetric::Spacing);
     return sheet;
-}
-
-// A row of BudgetItem for a category with no amounts yet.
-void AppendEmptyRow(TGlobalObject &AGlobal, int ABudgetID, const TInexCategoryItem &ACategory)
-{
-    AGlobal.ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID,Period,BudgetGroup,OrderNo,"
-                                   "AlertBeginDate) VALUES (:BudgetID,:CategoryID,:Period,:BudgetGroup,:OrderNo,"
-                                   ":AlertBeginDate)"),
-                    QVariantList{ABudgetID, ACategory.ID(), QStringLiteral("每月"), ACategory.GroupName(),
-                                 ToVariant(ACategory.ListOrder()), ToVariant(EmptyDate())});
 }
 
 } // namespace
@@ -293,8 +284,7 @@ void TBudgetListDlgForm::FillBudgetPicker()
 {
     TVtLcListBox *list = vclbudget->ListBox();
     list->ClearAll();
-    TGlobalObject *global = VtGlobalObject();
-    auto *budgets = global ? dynamic_cast<TBudget *>(global->List(TGlobalList::BudgetList)) : nullptr;
+    TBudget *budgets = VtBudgetList();
     if (!budgets)
         return;
     for (int i = 0; i < budgets->Count(); ++i) {
@@ -319,7 +309,7 @@ void TBudgetListDlgForm::WizardNext(const QString &ATitle, bool &ACanContinue)
     }
     if (ATitle == QStringLiteral("tstname")) {
         if (edtname->text().trimmed().isEmpty()) {
-            HintError(edtname, QStringLiteral("请填写名称!"));
+            HintError(edtname, QStringLiteral("请填写名称！"));
             ACanContinue = false;
             return;
         }
@@ -328,7 +318,7 @@ void TBudgetListDlgForm::WizardNext(const QString &ATitle, bool &ACanContinue)
                              .SqlOneValue(QStringLiteral("SELECT Count(*) FROM BudgetList WHERE BudgetYear=:AYear"),
                                           QVariantList{speyear->value()}))
                    > 0) {
-            HintError(speyear, QStringLiteral("该年度已经有预算了!"));
+            HintError(speyear, QStringLiteral("该年度已经有预算了！"));
             ACanContinue = false;
         }
     } else if (ATitle == QStringLiteral("tstway")) {
@@ -379,7 +369,7 @@ void TBudgetListDlgForm::ManualBudget()
     TInexCategory *categories = global.InexCategoryList();
     for (int i = 0; i < categories->Count(); ++i)
         if (auto *category = dynamic_cast<TInexCategoryItem *>(categories->Items(i)))
-            AppendEmptyRow(global, FTempObject->ID(), *category);
+            VtAppendBudgetCategoryRow(global, FTempObject->ID(), *category);
 }
 
 TBudgetRounding TBudgetListDlgForm::Rounding() const
@@ -442,9 +432,8 @@ void TBudgetListDlgForm::AutoBudget()
 void TBudgetListDlgForm::CopyBudget(int ASourceID)
 {
     TGlobalObject &global = FTempObject->Global();
-    if (auto *budgets = dynamic_cast<TBudget *>(global.List(TGlobalList::BudgetList)))
-        if (TVtCollectionItem *source = budgets->FindItemID(ASourceID))
-            FTempObject->Assign(*source);
+    if (TBudgetItem *source = VtFindBudget(ASourceID))
+        FTempObject->Assign(*source);
     CollectFields();
     FTempObject->Add();
     AddAccount();
@@ -500,8 +489,7 @@ int ShowBudgetListDlg(TActionState AAction, TBudgetItem &AValue)
 
 int VtCreateNewBudget()
 {
-    TGlobalObject *global = VtGlobalObject();
-    auto *budgets = global ? dynamic_cast<TBudget *>(global->List(TGlobalList::BudgetList)) : nullptr;
+    TBudget *budgets = VtBudgetList();
     if (!budgets)
         return -1;
     auto *item = budgets->Add<TBudgetItem>();

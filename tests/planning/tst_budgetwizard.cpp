@@ -2,7 +2,7 @@
 // from the book's history with each rounding, the parent row of a
 // sub-category, the refusals of the first and the automatic page, the copy
 // of a budget, the account selection and its edit.
-#include "VtPlanScreenKit.h"
+#include "VtBudgetScreenKit.h"
 
 #include "BudgetListDlgFrm.h"
 #include "VtCheckList.h"
@@ -13,23 +13,9 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
-using namespace planscreen;
+using namespace budgetscreen;
 
 namespace {
-
-constexpr int kHome = 240001009; // 居家物业, the parent of 房租
-
-TBudget *Budgets(TGlobalObject *global)
-{
-    return static_cast<TBudget *>(global->List(TGlobalList::BudgetList));
-}
-
-void PostExpense(EntryBook &b, int category, const char *amount, const TDateTime &date)
-{
-    std::unique_ptr<TTransact> t = CreateTransact(ttExpense);
-    SetInex(*t, b.cash->ID(), category, "0", amount, date);
-    VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("PostExpense"), [&] { QVERIFY(t->Add()); });
-}
 
 // "Amount|Period|Month1|Month12|Quarter1|HalfYear2|YearSum|MonthAvg" of a row.
 QString BudgetRow(EntryBook &b, int budgetId, int categoryId)
@@ -109,9 +95,9 @@ private slots:
         EntryBook b;
         Answers answers;
         for (int m = 1; m <= 12; ++m)
-            PostExpense(b, kRent, "1000", Day(2023, m, 15));
-        PostExpense(b, kRent, "5000", Day(2022, 12, 31));
-        PostExpense(b, kHome, "600", Day(2024, 1, 1));
+            Post(b, kRent, "1000", Day(2023, m, 15));
+        Post(b, kRent, "5000", Day(2022, 12, 31));
+        Post(b, kHome, "600", Day(2024, 1, 1));
         QCOMPARE(VtBudgetMonthCount(Day(2023, 1, 1), Day(2024, 1, 1)), 11.9917864f);
 
         Scripts scripts;
@@ -210,8 +196,8 @@ private slots:
             Press(f, "btnCancel");
         });
         QCOMPARE(VtCreateNewBudget(), -1);
-        QCOMPARE(nameBalloon, QStringLiteral("请填写名称!"));
-        QCOMPARE(balloon, QStringLiteral("该年度已经有预算了!"));
+        QCOMPARE(nameBalloon, QStringLiteral("请填写名称！"));
+        QCOMPARE(balloon, QStringLiteral("该年度已经有预算了！"));
         QCOMPARE(marked, QStringLiteral("speyear"));
         QCOMPARE(sheet, QStringLiteral("tstname"));
         QCOMPARE(Budgets(b.G())->Count(), 1);
