@@ -36,6 +36,11 @@ QString VtTopLevelCategorySql(const QString &alias);
 // the window ends at :ToDate included when AEndInclusive, else before it.
 QString VtBudgetActualSql(bool AEndInclusive);
 
+// The twenty amount columns of a category row that follow its period, in
+// table order: Month1..Month12, Quarter1..Quarter4, HalfYear1, HalfYear2,
+// YearSum, MonthAvg.
+const QStringList &VtBudgetAmountColumns();
+
 // The twenty columns of a category row that follow its period.
 struct TBudgetAmounts
 {

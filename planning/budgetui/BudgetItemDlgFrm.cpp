@@ -115,25 +115,29 @@ TBudgetItemDlgForm::TBudgetItemDlgForm(QWidget *parent) : TModalForm(parent)
     resize(480, 340);
 }
 
+namespace {
+
+// Each tab with the page's view that opens it and the period it saves.
+struct TTab
+{
+    int View;
+    const char *Period;
+    QWidget *TBudgetItemDlgForm::*Sheet;
+};
+const TTab kTabs[] = {
+    {0, "", &TBudgetItemDlgForm::tstperiod},          {1, "分月", &TBudgetItemDlgForm::tstmonth},
+    {3, "分季度", &TBudgetItemDlgForm::tstquarter},    {6, "分半年", &TBudgetItemDlgForm::tsthalfyear},
+    {12, "分年", &TBudgetItemDlgForm::tstyear},
+};
+
+} // namespace
+
 void TBudgetItemDlgForm::SelectTabOfView(int AOptionValue)
 {
-    switch (AOptionValue) {
-    case 1:
-        pclitem->setCurrentWidget(tstmonth);
-        break;
-    case 3:
-        pclitem->setCurrentWidget(tstquarter);
-        break;
-    case 6:
-        pclitem->setCurrentWidget(tsthalfyear);
-        break;
-    case 12:
-        pclitem->setCurrentWidget(tstyear);
-        break;
-    default:
-        pclitem->setCurrentWidget(tstperiod);
-        break;
-    }
+    pclitem->setCurrentWidget(tstperiod);
+    for (const TTab &tab : kTabs)
+        if (tab.View == AOptionValue)
+            pclitem->setCurrentWidget(this->*tab.Sheet);
 }
 
 void TBudgetItemDlgForm::InitForm(int AOptionValue, int ABudgetID, int ACategoryID)
@@ -157,20 +161,14 @@ void TBudgetItemDlgForm::InitForm(int AOptionValue, int ABudgetID, int ACategory
         name = NullToStr(q->Value(QStringLiteral("CategoryName")));
         FCategoryType = NullToInt(q->Value(QStringLiteral("CategoryType")));
         const QString period = NullToStr(q->Value(QStringLiteral("Period")));
-        if (period == QStringLiteral("分月"))
-            pclitem->setCurrentWidget(tstmonth);
-        else if (period == QStringLiteral("分季度"))
-            pclitem->setCurrentWidget(tstquarter);
-        else if (period == QStringLiteral("分半年"))
-            pclitem->setCurrentWidget(tsthalfyear);
-        else if (period == QStringLiteral("分年"))
-            pclitem->setCurrentWidget(tstyear);
-        else if (period.isEmpty())
-            SelectTabOfView(AOptionValue);
-        else {
-            pclitem->setCurrentWidget(tstperiod);
+        // A split name chooses its tab, a periodic name the period tab, no
+        // period the page's view.
+        SelectTabOfView(period.isEmpty() ? AOptionValue : 0);
+        for (const TTab &tab : kTabs)
+            if (!period.isEmpty() && period == QString::fromUtf8(tab.Period))
+                pclitem->setCurrentWidget(this->*tab.Sheet);
+        if (period.contains(QStringLiteral("每")))
             cbxperiod->setCurrentText(period);
-        }
         cetamount->SetValue(Abs(q->Value(QStringLiteral("Amount"))));
         for (int m = 0; m < 12; ++m)
             cetmonth[size_t(m)]->SetValue(Abs(q->Value(QStringLiteral("Month%1").arg(m + 1))));
@@ -219,10 +217,10 @@ void TBudgetItemDlgForm::OkClicked()
             for (size_t h = 0; h < 2; ++h)
                 amounts.HalfYears[h] = signedValue(cethalfyear[h]);
             amounts.YearSum = signedValue(cetyearsum);
-            const QString period = tab == tstmonth      ? QStringLiteral("分月")
-                                   : tab == tstquarter  ? QStringLiteral("分季度")
-                                   : tab == tsthalfyear ? QStringLiteral("分半年")
-                                                        : QStringLiteral("分年");
+            QString period;
+            for (const TTab &t : kTabs)
+                if (this->*t.Sheet == tab)
+                    period = QString::fromUtf8(t.Period);
             UpdatedCount = budget->SaveCustom(FCategoryID, signedValue(cetamount), period, amounts, true);
         }
         if (FCategoryType != 0 && chklimit->isChecked() && global.AlertList())

@@ -43,18 +43,11 @@ const TView kViews[] = {
     {6, "按半年查看", "半年实际"}, {12, "按年查看", "全年实际"},
 };
 
-// The amount columns, in grid order from colAmount on: Amount, the months,
-// quarters, half-years, YearSum and MonthAvg.
+// The amount columns, in grid order from colAmount on: Amount, then the
+// model's twenty.
 QStringList AmountFields()
 {
-    QStringList fields{QStringLiteral("Amount")};
-    for (int m = 1; m <= 12; ++m)
-        fields << QStringLiteral("Month%1").arg(m);
-    for (int q = 1; q <= 4; ++q)
-        fields << QStringLiteral("Quarter%1").arg(q);
-    fields << QStringLiteral("HalfYear1") << QStringLiteral("HalfYear2") << QStringLiteral("YearSum")
-           << QStringLiteral("MonthAvg");
-    return fields;
+    return QStringList{QStringLiteral("Amount")} + VtBudgetAmountColumns();
 }
 
 // The columns each view shows besides the name.
