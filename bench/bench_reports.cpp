@@ -35,6 +35,7 @@
 #include "VtDateEdit.h"
 #include "ReportOptionFrm.h"
 #include "VtGlobal.h"
+#include "VtPlanBudget.h"
 #include "VtLedger.h"
 #include "VtRelation.h"
 #include "VtTransact.h"
@@ -716,6 +717,9 @@ int main(int argc, char **argv)
         {"(d) income against expense", TVtReport::SqlInexCompare(0, 1, from, end, TReportSql())},
         {"(d) expense by category", TVtReport::SqlExpenseRatio(0, 0, from, end, rgInex, rrClass2, rsNone, TReportSql())},
         {"(e) monthly margin of one account", TVtReport::SqlAcctMarginMonthTrend(100000001, TReportSql())},
+        {"(h) budget page, a month",
+         TReportSql(VtBudgetActualSql(false), {VtSqlDay(TDateTime::Encode(2022, 3, 1)), VtSqlDay(TDateTime::Encode(2022, 4, 1))})},
+        {"(h) automatic budget, a year", TReportSql(VtBudgetActualSql(true), {VtSqlDay(from), VtSqlDay(end)})},
     };
     for (const auto &[name, sql] : cases) {
         int rows = 0;

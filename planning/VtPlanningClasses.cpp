@@ -1,12 +1,16 @@
 #include "VtPlanning.h"
 
 #include "AddPlanFrm.h"
+#include "BudgetItemFrm.h"
+#include "BudgetListDlgFrm.h"
+#include "VtClassRegistry.h"
 #include "ExecAlertFrm.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtPlan.h"
 #include "VtRegisterServices.h"
 #include "VtUiServices.h"
+#include "VtCommands.h"
 
 namespace {
 
@@ -49,4 +53,7 @@ void RegisterPlanningClasses()
         return plan ? ShowExecAlertDlg(*plan) : false;
     });
     SetVtCreatePlanFromEntry(CreatePlanFromEntry);
+    // A new budget from anywhere (the home page's invitation): the wizard.
+    VtRegisterCommand(QStringLiteral("actnewbudget"), [] { return VtCreateNewBudget() > 0; });
+    VtFormClasses().RegisterClass<TBudgetItemPage>(QStringLiteral("TBudgetItemPage"));
 }

@@ -40,22 +40,6 @@ Money Scaled(Money value, int64_t num, int64_t den)
     return Money::FromRaw(raw);
 }
 
-// The twenty amount columns of a category row, in table order.
-const QStringList &AmountColumns()
-{
-    static const QStringList columns = [] {
-        QStringList c;
-        for (int m = 1; m <= 12; ++m)
-            c << QStringLiteral("Month%1").arg(m);
-        for (int q = 1; q <= 4; ++q)
-            c << QStringLiteral("Quarter%1").arg(q);
-        c << QStringLiteral("HalfYear1") << QStringLiteral("HalfYear2") << QStringLiteral("YearSum")
-          << QStringLiteral("MonthAvg");
-        return c;
-    }();
-    return columns;
-}
-
 std::array<Money, 20> Flatten(const TBudgetAmounts &a)
 {
     std::array<Money, 20> v{};
@@ -72,7 +56,7 @@ std::array<Money, 20> ReadAmounts(TVtQuery &q)
 {
     std::array<Money, 20> v{};
     for (int i = 0; i < 20; ++i)
-        v[size_t(i)] = NullToCurr(q.Value(AmountColumns().at(i)));
+        v[size_t(i)] = NullToCurr(q.Value(VtBudgetAmountColumns().at(i)));
     return v;
 }
 
@@ -111,6 +95,21 @@ TBudgetAmounts Derive(const QString &period, const TBudgetAmounts &in)
 
 } // namespace
 
+const QStringList &VtBudgetAmountColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c;
+        for (int m = 1; m <= 12; ++m)
+            c << QStringLiteral("Month%1").arg(m);
+        for (int q = 1; q <= 4; ++q)
+            c << QStringLiteral("Quarter%1").arg(q);
+        c << QStringLiteral("HalfYear1") << QStringLiteral("HalfYear2") << QStringLiteral("YearSum")
+          << QStringLiteral("MonthAvg");
+        return c;
+    }();
+    return columns;
+}
+
 bool VtIsTopLevelCategory(int parentId)
 {
     return parentId == 0;
@@ -119,6 +118,22 @@ bool VtIsTopLevelCategory(int parentId)
 QString VtTopLevelCategorySql(const QString &alias)
 {
     return alias + QStringLiteral(".ParentID=0");
+}
+
+QString VtBudgetActualSql(bool AEndInclusive)
+{
+    return QStringLiteral("WITH L AS (SELECT K.CategoryID,K.ParentID,CASE WHEN K.CategoryType=0 THEN B.Credit*O.Price "
+                          "ELSE B.Debit*O.Price END AS Amount FROM TranBill B,TranDetail D,InexCategory K,ObjeList O "
+                          "WHERE B.DetailID=D.DetailID AND B.AcctID=K.CategoryID AND B.CurrID=O.ObjeID AND "
+                          "B.TranDate>=:FromDate AND B.TranDate")
+        + (AEndInclusive ? QStringLiteral("<=") : QStringLiteral("<"))
+        + QStringLiteral(":ToDate) SELECT C.CategoryID AS ItemID,C.ParentID,C.CategoryType,C.CategoryName,C.GroupName,"
+                         "C.ListOrder,C.InexAttr,SUM(X.Amount) AS TotalAmount,COUNT(*) AS TotalCount FROM (SELECT "
+                         "CategoryID AS CatID,Amount FROM L UNION ALL SELECT ParentID,Amount FROM L WHERE NOT (")
+        + VtTopLevelCategorySql(QStringLiteral("L"))
+        + QStringLiteral(")) X,InexCategory C WHERE X.CatID=C.CategoryID GROUP BY C.CategoryID,C.ParentID,"
+                         "C.CategoryType,C.CategoryName,C.GroupName,C.ListOrder,C.InexAttr ORDER BY C.InexAttr,"
+                         "C.CategoryType,C.ListOrder");
 }
 
 TBudgetAmounts TBudgetAmounts::Even(Money monthAvg, Money yearSum)
@@ -288,7 +303,7 @@ int TBudgetItem::SaveCustom(int ACategoryID, Money AAmount, const QString &APeri
     if (category && VtIsTopLevelCategory(category->ParentID()))
         ASyncParent = false;
     const std::array<Money, 20> values = Flatten(Derive(APeriod, AAmounts));
-    const QStringList &columns = AmountColumns();
+    const QStringList &columns = VtBudgetAmountColumns();
 
     const QString select = QStringLiteral("Select * FROM BudgetItem WHERE BudgetID=:BudgetID AND CategoryID=:CagetgoryID");
     bool exists = false;

@@ -25,6 +25,22 @@ bool VtIsTopLevelCategory(int parentId);
 // The same test on InexCategory's ParentID in SQL, for the table alias given.
 QString VtTopLevelCategorySql(const QString &alias);
 
+// The actual amounts of a date window per category, the rule of the automatic
+// budget and of the budget page: every ledger line on a category that belongs
+// to a transaction detail gives Credit x Price (income) or Debit x Price
+// (expense), Price that of the line's currency in ObjeList; a line counts for
+// its category and once more for the category's parent. One row per category
+// with lines: ItemID, ParentID, CategoryType, CategoryName, GroupName,
+// ListOrder, InexAttr, TotalAmount, TotalCount, ordered by InexAttr,
+// CategoryType, ListOrder. Bound: :FromDate and :ToDate (VtSqlDay values);
+// the window ends at :ToDate included when AEndInclusive, else before it.
+QString VtBudgetActualSql(bool AEndInclusive);
+
+// The twenty amount columns of a category row that follow its period, in
+// table order: Month1..Month12, Quarter1..Quarter4, HalfYear1, HalfYear2,
+// YearSum, MonthAvg.
+const QStringList &VtBudgetAmountColumns();
+
 // The twenty columns of a category row that follow its period.
 struct TBudgetAmounts
 {

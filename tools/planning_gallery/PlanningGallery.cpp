@@ -7,6 +7,7 @@
 // without plans (planlist-empty.png).
 
 #include "AddPlanFrm.h"
+#include "BudgetGallery.h"
 #include "ExecAlertFrm.h"
 #include "PlanListDlgFrm.h"
 #include "TransactFrm.h"
@@ -157,5 +158,6 @@ int main(int argc, char **argv)
         form.InitForm(TDateTime::Encode(2015, 1, 16));
         Save(&form, QStringLiteral("planlist-empty.png"));
     }
+    GrabBudgetScreens(g_folder);
     return 0;
 }

@@ -1,0 +1,104 @@
+#include "VtGridProgress.h"
+
+#include "VtGrid.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+constexpr int kProgressRole = Qt::UserRole + 40;
+constexpr int kProgressColorRole = Qt::UserRole + 41;
+
+const QTableWidgetItem *ItemOf(const VtGrid *AGrid, int ACol, int ARow)
+{
+    return AGrid ? AGrid->CellItem(ACol, ARow) : nullptr;
+}
+
+} // namespace
+
+void VtSetProgressCell(VtGrid *AGrid, int ACol, int ARow, int APosition, QRgb AColor, const QString &AText)
+{
+    QTableWidgetItem *item = AGrid ? AGrid->CellItem(ACol, ARow) : nullptr;
+    if (!item)
+        return;
+    if (!dynamic_cast<TVtProgressDelegate *>(AGrid->itemDelegateForColumn(ACol)))
+        AGrid->setItemDelegateForColumn(ACol, new TVtProgressDelegate(AGrid));
+    item->setText(AText);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setData(kProgressRole, APosition);
+    item->setData(kProgressColorRole, QVariant::fromValue(uint(AColor)));
+}
+
+void VtClearProgressCell(VtGrid *AGrid, int ACol, int ARow)
+{
+    QTableWidgetItem *item = AGrid ? AGrid->CellItem(ACol, ARow) : nullptr;
+    if (!item)
+        return;
+    item->setText(QString());
+    item->setData(kProgressRole, QVariant());
+    item->setData(kProgressColorRole, QVariant());
+}
+
+bool VtIsProgressCell(const VtGrid *AGrid, int ACol, int ARow)
+{
+    const QTableWidgetItem *item = ItemOf(AGrid, ACol, ARow);
+    return item && item->data(kProgressRole).isValid();
+}
+
+int VtProgressPosition(const VtGrid *AGrid, int ACol, int ARow)
+{
+    const QTableWidgetItem *item = ItemOf(AGrid, ACol, ARow);
+    return item && item->data(kProgressRole).isValid() ? item->data(kProgressRole).toInt() : -1;
+}
+
+QRgb VtProgressColor(const VtGrid *AGrid, int ACol, int ARow)
+{
+    const QTableWidgetItem *item = ItemOf(AGrid, ACol, ARow);
+    return item ? QRgb(item->data(kProgressColorRole).toUInt()) : 0;
+}
+
+TVtProgressDelegate::TVtProgressDelegate(QAbstractItemView *view) : TVtItemDelegate(view)
+{
+}
+
+void TVtProgressDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QVariant position = index.data(kProgressRole);
+    if (!position.isValid()) {
+        TVtItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The row's background and selection, without the text.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const int padding = VtThemeMetric::CellPadding;
+    const QRect track = opt.rect.adjusted(padding / 2, 3, -padding / 2, -3);
+    if (track.width() <= 0 || track.height() <= 0)
+        return;
+    const int share = std::clamp(position.toInt(), 0, 100);
+    QRect bar = track;
+    bar.setWidth(track.width() * share / 100);
+    painter->save();
+    painter->fillRect(track, QColor::fromRgb(VtThemeColor::WheelRemain));
+    if (bar.width() > 0)
+        painter->fillRect(bar, QColor::fromRgb(index.data(kProgressColorRole).toUInt()));
+    painter->setFont(opt.font);
+    // White over the bar, the body colour over the rest of the track.
+    painter->setClipRect(bar);
+    painter->setPen(QColor::fromRgb(VtThemeColor::OnAccent));
+    painter->drawText(track, Qt::AlignCenter, text);
+    QRect rest = track;
+    rest.setLeft(bar.right() + 1);
+    painter->setClipRect(rest);
+    painter->setPen(opt.palette.color(QPalette::Text));
+    painter->drawText(track, Qt::AlignCenter, text);
+    painter->restore();
+}
