@@ -65,6 +65,7 @@ TSecuObjectPage::TSecuObjectPage(QWidget *parent) : TBaseFinanceInfoPage(parent)
     chartacct = new QChartView(chart, pnldetail);
     chartacct->setObjectName(QStringLiteral("chartacct"));
     chartacct->setRenderHint(QPainter::Antialiasing);
+    chartacct->setFocusPolicy(Qt::NoFocus);
     auto *detail = new QVBoxLayout(pnldetail);
     detail->setContentsMargins(0, VtThemeMetric::Spacing, 0, 0);
     detail->addWidget(chartacct);
@@ -151,6 +152,8 @@ void TSecuObjectPage::AddFindBox(const QString &ACaption, bool ATrim)
     buttons->addWidget(caption);
     buttons->addWidget(edtstandardcode);
     buttons->addWidget(btnfind);
+    setTabOrder(btndelete, edtstandardcode);
+    setTabOrder(edtstandardcode, btnfind);
     connect(edtstandardcode, &QLineEdit::returnPressed, this, [this] { FindCode(edtstandardcode->text()); });
     connect(btnfind, &QPushButton::clicked, this, [this] { FindCode(edtstandardcode->text()); });
 }
