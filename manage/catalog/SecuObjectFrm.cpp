@@ -191,6 +191,13 @@ void TSecuObjectPage::ShowSelectedTrend()
     ShowPriceTrend(SelectedRow() > 0 ? GridMaster->Cells(1, SelectedRow()) : QString());
 }
 
+void TSecuObjectPage::LoadData()
+{
+    TBaseFinanceInfoPage::LoadData();
+    if (!FKind.Sql.isEmpty())
+        FillGrid(FKind.Sql);
+}
+
 void TSecuObjectPage::AfterLoadData()
 {
     TBaseFinanceInfoPage::AfterLoadData();
@@ -274,7 +281,8 @@ TSecurityObjectPage::TSecurityObjectPage(QWidget *parent) : TSecuObjectPage(pare
     SetKind({[] { return static_cast<TTranObject *>(VtRequireGlobal().SecurityList()); },
              [](QWidget *AParent) -> TTranObjectItem * { return AddSecurityDlg(AParent); },
              [](int AID, QWidget *AParent) -> TTranObjectItem * { return ShowEditSecurityDlg(AID, AParent); },
-             DeleteSecurity});
+             DeleteSecurity,
+             QString()}); // the statement follows the chosen type (ShowSecuType)
     SetColumns({{"代码", 0, kLeft},
                 {"证券代码", 98, kLeft},
                 {"名称", 129, kLeft},
@@ -346,7 +354,11 @@ TOpenFundObjectPage::TOpenFundObjectPage(QWidget *parent) : TSecuObjectPage(pare
     SetKind({[] { return static_cast<TTranObject *>(VtRequireGlobal().OpenFundList()); },
              [](QWidget *AParent) -> TTranObjectItem * { return AddOpenFundDlg(AParent); },
              [](int AID, QWidget *AParent) -> TTranObjectItem * { return ShowEditOpenFundDlg(AID, AParent); },
-             DeleteOpenFund});
+             DeleteOpenFund,
+             QStringLiteral(" Select a.ObjeID,a.OpenFundName,a.StandardCode,a.ObjectClass,"
+                            " a.SgRate,a.ShRate,b.Price,b.PriceDate,c.ChineseName"
+                            " From ObjeOpenFund a,ObjeList b,ObjeCurrency c"
+                            " Where a.ObjeID=b.ObjeID AND a.CurrName=c.ChineseName")});
     SetColumns({{"代码", 0, kLeft},
                 {"基金代码", 72, kLeft},
                 {"名称", 130, kLeft},
@@ -359,15 +371,6 @@ TOpenFundObjectPage::TOpenFundObjectPage(QWidget *parent) : TSecuObjectPage(pare
     GridMaster->SetEmptyText(QStringLiteral("还没有开放式基金，点击“新增”添加"));
     ShowPriceChart(otOpenFund);
     AddFindBox(QStringLiteral("基金代码"), true);
-}
-
-void TOpenFundObjectPage::LoadData()
-{
-    TSecuObjectPage::LoadData();
-    FillGrid(QStringLiteral(" Select a.ObjeID,a.OpenFundName,a.StandardCode,a.ObjectClass,"
-                            " a.SgRate,a.ShRate,b.Price,b.PriceDate,c.ChineseName"
-                            " From ObjeOpenFund a,ObjeList b,ObjeCurrency c"
-                            " Where a.ObjeID=b.ObjeID AND a.CurrName=c.ChineseName"));
 }
 
 void TOpenFundObjectPage::AssignRow(TTranObjectItem *AObject, int ARow)
@@ -394,7 +397,8 @@ TBondObjectPage::TBondObjectPage(QWidget *parent) : TSecuObjectPage(parent)
     SetKind({[] { return static_cast<TTranObject *>(VtRequireGlobal().BondList()); },
              [](QWidget *AParent) -> TTranObjectItem * { return AddBondDlg(AParent); },
              [](int AID, QWidget *AParent) -> TTranObjectItem * { return ShowEditBondDlg(AID, AParent); },
-             DeleteBond});
+             DeleteBond,
+             QStringLiteral("SELECT a.*,b.chinesename From ObjeBond a,ObjeCurrency b WHERE a.CurrID=b.ObjeID")});
     SetColumns({{"编号", 0, kLeft},
                 {"名称", 114, kLeft},
                 {"币种", 52, kLeft},
@@ -409,12 +413,6 @@ TBondObjectPage::TBondObjectPage(QWidget *parent) : TSecuObjectPage(parent)
                 {"付息日期1", 80, kCentre},
                 {"付息日期2", 80, kCentre}});
     GridMaster->SetEmptyText(QStringLiteral("还没有债券，点击“新增”添加"));
-}
-
-void TBondObjectPage::LoadData()
-{
-    TSecuObjectPage::LoadData();
-    FillGrid(QStringLiteral("SELECT a.*,b.chinesename From ObjeBond a,ObjeCurrency b WHERE a.CurrID=b.ObjeID"));
 }
 
 void TBondObjectPage::AssignRow(TTranObjectItem *AObject, int ARow)
@@ -448,7 +446,8 @@ TBankFinanceObjectPage::TBankFinanceObjectPage(QWidget *parent) : TSecuObjectPag
     SetKind({[] { return static_cast<TTranObject *>(VtRequireGlobal().BankFinanceList()); },
              [](QWidget *AParent) -> TTranObjectItem * { return AddBankFinanceDlg(AParent); },
              [](int AID, QWidget *AParent) -> TTranObjectItem * { return ShowEditBankFinanceDlg(AID, AParent); },
-             DeleteBankFinance});
+             DeleteBankFinance,
+             QStringLiteral("Select  A.*,B.ChineseName  From ObjeBankFinance A,ObjeCurrency B WHERE A.CurrID=B.ObjeID")});
     SetColumns({{"代码", 0, kLeft},
                 {"标准代码", 0, kLeft},
                 {"名称", 111, kLeft},
@@ -460,12 +459,6 @@ TBankFinanceObjectPage::TBankFinanceObjectPage(QWidget *parent) : TSecuObjectPag
                 {"预期收益率%", 96, kRight},
                 {"合同号", 88, kLeft}});
     GridMaster->SetEmptyText(QStringLiteral("还没有银行理财产品，点击“新增”添加"));
-}
-
-void TBankFinanceObjectPage::LoadData()
-{
-    TSecuObjectPage::LoadData();
-    FillGrid(QStringLiteral("Select  A.*,B.ChineseName  From ObjeBankFinance A,ObjeCurrency B WHERE A.CurrID=B.ObjeID"));
 }
 
 void TBankFinanceObjectPage::AssignRow(TTranObjectItem *AObject, int ARow)
@@ -494,7 +487,9 @@ TGoldObjectPage::TGoldObjectPage(QWidget *parent) : TSecuObjectPage(parent)
     SetKind({[] { return static_cast<TTranObject *>(VtRequireGlobal().GoldList()); },
              [](QWidget *AParent) -> TTranObjectItem * { return AddGoldDlg(AParent); },
              [](int AID, QWidget *AParent) -> TTranObjectItem * { return ShowEditGoldDlg(AID, AParent); },
-             DeleteGold});
+             DeleteGold,
+             QStringLiteral("SELECT a.ObjeID,a.ObjeName,a.CurrName,a.Price,a.PriceDate"
+                            " FROM ObjeList a,ObjeGold b WHERE a.ObjeID=b.ObjeID")});
     SetColumns({{"代码", 0, kLeft},
                 {"标准代码", 0, kLeft},
                 {"名称", 197, kLeft},
@@ -503,15 +498,6 @@ TGoldObjectPage::TGoldObjectPage(QWidget *parent) : TSecuObjectPage(parent)
                 {"价格日期", 122, kCentre}});
     GridMaster->SetEmptyText(QStringLiteral("还没有贵金属，点击“新增”添加"));
     ShowPriceChart(otGold);
-}
-
-void TGoldObjectPage::LoadData()
-{
-    TSecuObjectPage::LoadData();
-    FillGrid(QStringLiteral("SELECT a.ObjeID,a.ObjeName,a.CurrName,a.Price,a.PriceDate"
-                            " FROM ObjeList a,ObjeGold b WHERE a.ObjeID=b.ObjeID"));
-    if (GridMaster->RowCount() > 1)
-        ShowPriceTrend(GridMaster->Cells(1, 1));
 }
 
 void TGoldObjectPage::AssignRow(TTranObjectItem *AObject, int ARow)
@@ -534,7 +520,8 @@ TOtherInveObjectPage::TOtherInveObjectPage(QWidget *parent) : TSecuObjectPage(pa
     SetKind({[] { return static_cast<TTranObject *>(VtRequireGlobal().OtherInveList()); },
              [](QWidget *AParent) -> TTranObjectItem * { return AddOtherInveDlg(AParent); },
              [](int AID, QWidget *AParent) -> TTranObjectItem * { return ShowEditOtherInveDlg(AID, AParent); },
-             DeleteOtherInve});
+             DeleteOtherInve,
+             QStringLiteral("SELECT a.*,b.chinesename From ObjeOtherInve a,ObjeCurrency b WHERE a.CurrID=b.ObjeID")});
     SetColumns({{"编号", 0, kLeft},
                 {"名称", 166, kLeft},
                 {"币种", 74, kLeft},
@@ -544,12 +531,6 @@ TOtherInveObjectPage::TOtherInveObjectPage(QWidget *parent) : TSecuObjectPage(pa
                 {"价格日期", 98, kCentre},
                 {"备注", 166, kLeft}});
     GridMaster->SetEmptyText(QStringLiteral("还没有其它投资，点击“新增”添加"));
-}
-
-void TOtherInveObjectPage::LoadData()
-{
-    TSecuObjectPage::LoadData();
-    FillGrid(QStringLiteral("SELECT a.*,b.chinesename From ObjeOtherInve a,ObjeCurrency b WHERE a.CurrID=b.ObjeID"));
 }
 
 void TOtherInveObjectPage::AssignRow(TTranObjectItem *AObject, int ARow)

@@ -57,6 +57,7 @@ public:
     QPushButton *btnfind = nullptr;
 
 protected:
+    void LoadData() override;
     void AfterLoadData() override;
     void DoAfterFirstClick(int ACol) override;
     void DoAfterSecondClick(int ACol) override;
@@ -65,13 +66,15 @@ protected:
     void DeleteRecord() override;
 
     // What a kind's page hands the base: its list, its three launchers (the
-    // add and edit ones answer the saved list item or null), its statement.
+    // add and edit ones answer the saved list item or null), and the
+    // statement LoadData lists (the object ID first).
     struct TKind
     {
         std::function<TTranObject *()> List;
         std::function<TTranObjectItem *(QWidget *)> Add;
         std::function<TTranObjectItem *(int, QWidget *)> Edit;
         std::function<bool(int)> Delete;
+        QString Sql;
     };
     void SetKind(const TKind &AKind) { FKind = AKind; }
 
@@ -133,9 +136,6 @@ class TOpenFundObjectPage : public TSecuObjectPage
 public:
     explicit TOpenFundObjectPage(QWidget *parent = nullptr);
     void AssignRow(TTranObjectItem *AObject, int ARow) override;
-
-protected:
-    void LoadData() override;
 };
 
 // "债券".
@@ -145,9 +145,6 @@ class TBondObjectPage : public TSecuObjectPage
 public:
     explicit TBondObjectPage(QWidget *parent = nullptr);
     void AssignRow(TTranObjectItem *AObject, int ARow) override;
-
-protected:
-    void LoadData() override;
 };
 
 // "银行理财产品".
@@ -157,9 +154,6 @@ class TBankFinanceObjectPage : public TSecuObjectPage
 public:
     explicit TBankFinanceObjectPage(QWidget *parent = nullptr);
     void AssignRow(TTranObjectItem *AObject, int ARow) override;
-
-protected:
-    void LoadData() override;
 };
 
 // "贵金属": a metal's name is its code.
@@ -169,9 +163,6 @@ class TGoldObjectPage : public TSecuObjectPage
 public:
     explicit TGoldObjectPage(QWidget *parent = nullptr);
     void AssignRow(TTranObjectItem *AObject, int ARow) override;
-
-protected:
-    void LoadData() override;
 };
 
 // "其它投资".
@@ -181,7 +172,4 @@ class TOtherInveObjectPage : public TSecuObjectPage
 public:
     explicit TOtherInveObjectPage(QWidget *parent = nullptr);
     void AssignRow(TTranObjectItem *AObject, int ARow) override;
-
-protected:
-    void LoadData() override;
 };

@@ -912,6 +912,12 @@ int main(int argc, char **argv)
     // The investment-object pages: the securities with the history of the
     // selected one and the type menu open, the bonds without a chart.
     SetVtDialogRunner(TVtDialogRunner());
+    const auto showPage = [](TSecuObjectPage &page, TPageTag tag) {
+        page.SetPageTag(tag);
+        page.resize(1100, 720);
+        page.show();
+        page.ActivatePage();
+    };
     {
         const auto security = [&global](const QString &ACode, const QString &AName, const QString &AType,
                                         const QString &ACurr, const char *APrice, const TDateTime &ADate) {
@@ -929,10 +935,7 @@ int main(int argc, char **argv)
         security(QStringLiteral("900901"), QStringLiteral("云赛B股"), QStringLiteral("沪B股"), QStringLiteral("美元"),
                  "0.652", TDateTime::Encode(2014, 12, 31));
         TSecurityObjectPage page;
-        page.SetPageTag(ptSecurityObjectPage);
-        page.resize(1100, 720);
-        page.show();
-        page.ActivatePage();
+        showPage(page, ptSecurityObjectPage);
         page.GridMaster->setFocus();
         page.edtstandardcode->setText(QStringLiteral("600001"));
         page.btnfind->click();
@@ -944,18 +947,12 @@ int main(int argc, char **argv)
     }
     {
         TBondObjectPage page;
-        page.SetPageTag(ptBondObjectPage);
-        page.resize(1100, 720);
-        page.show();
-        page.ActivatePage();
+        showPage(page, ptBondObjectPage);
         Save(&page, QStringLiteral("object-page-bond.png"));
     }
     {
         TOpenFundObjectPage page;
-        page.SetPageTag(ptOpenFundObjectPage);
-        page.resize(1100, 720);
-        page.show();
-        page.ActivatePage();
+        showPage(page, ptOpenFundObjectPage);
         Save(&page, QStringLiteral("object-page-fund.png"));
     }
     return 0;
