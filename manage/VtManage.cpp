@@ -28,6 +28,7 @@
 #include "InventoryDlgFrm.h"
 #include "CurrencyPageUnit.h"
 #include "FinanceInfoPages.h"
+#include "SecuObjectFrm.h"
 #include "VtTranObjectCurrency.h"
 #include "TypeTreeDlgFrm.h"
 #include "VtTranObjectCategory.h"
@@ -88,6 +89,13 @@ void RegisterManageClasses()
     classes.RegisterClass<TFISecuRightPage>(QStringLiteral("TFISecuRightPage"));
     classes.RegisterClass<TFISecurityFeePage>(QStringLiteral("TFISecurityFeePage"));
     classes.RegisterClass<TFITaxPage>(QStringLiteral("TFITaxPage"));
+    classes.RegisterClass<TSecuObjectPage>(QStringLiteral("TSecuObjectPage"));
+    classes.RegisterClass<TSecurityObjectPage>(QStringLiteral("TSecurityObjectPage"));
+    classes.RegisterClass<TOpenFundObjectPage>(QStringLiteral("TOpenFundObjectPage"));
+    classes.RegisterClass<TBondObjectPage>(QStringLiteral("TBondObjectPage"));
+    classes.RegisterClass<TBankFinanceObjectPage>(QStringLiteral("TBankFinanceObjectPage"));
+    classes.RegisterClass<TGoldObjectPage>(QStringLiteral("TGoldObjectPage"));
+    classes.RegisterClass<TOtherInveObjectPage>(QStringLiteral("TOtherInveObjectPage"));
 
     SetVtAddAccountWizard([](QWidget *parent, int acctType) {
         QStringList added;

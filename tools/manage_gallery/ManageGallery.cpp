@@ -28,6 +28,9 @@
 #include "OtherInveDlgFrm.h"
 #include "SecurityDlgFrm.h"
 #include "CurrencyPageUnit.h"
+#include "SecuObjectFrm.h"
+#include "VtTBXControls.h"
+#include "VtTranObjectSecurity.h"
 #include "FinanceInfoDialogs.h"
 #include "FinanceInfoPages.h"
 #include "VtFinanceInfo.h"
@@ -905,5 +908,52 @@ int main(int argc, char **argv)
     ShowEditOtherInveDlg(book.ObjeID(QStringLiteral("朋友餐馆")));
     ShowEditGoldDlg(book.ObjeID(QStringLiteral("黄金9999")));
     ShowEditBankFinanceDlg(book.ObjeID(QStringLiteral("稳健美元")));
+
+    // The investment-object pages: the securities with the history of the
+    // selected one and the type menu open, the bonds without a chart.
+    SetVtDialogRunner(TVtDialogRunner());
+    const auto showPage = [](TSecuObjectPage &page, TPageTag tag) {
+        page.SetPageTag(tag);
+        page.resize(1100, 720);
+        page.show();
+        page.ActivatePage();
+    };
+    {
+        const auto security = [&global](const QString &ACode, const QString &AName, const QString &AType,
+                                        const QString &ACurr, const char *APrice, const TDateTime &ADate) {
+            auto *item = global.SecurityList()->Add<TSecurityItem>();
+            item->SetName(AName);
+            item->SetStandardCode(ACode);
+            item->SetSecuType(AType);
+            item->SetCurrName(ACurr);
+            item->SetPrice(*Money::Parse(QString::fromLatin1(APrice)));
+            item->SetPriceDate(ADate);
+            VtInTrans(global, QStringLiteral("gallery"), QStringLiteral("security"), [&] { item->Add(); });
+        };
+        security(QStringLiteral("000651"), QStringLiteral("格力电器"), QStringLiteral("深A股"), QStringLiteral("人民币"),
+                 "36.85", TDateTime::Encode(2014, 12, 31));
+        security(QStringLiteral("900901"), QStringLiteral("云赛B股"), QStringLiteral("沪B股"), QStringLiteral("美元"),
+                 "0.652", TDateTime::Encode(2014, 12, 31));
+        TSecurityObjectPage page;
+        showPage(page, ptSecurityObjectPage);
+        page.GridMaster->setFocus();
+        page.edtstandardcode->setText(QStringLiteral("600001"));
+        page.btnfind->click();
+        Save(&page, QStringLiteral("object-page-security.png"));
+        page.pmusecutype->popup(page.lblcommhead->mapToGlobal(QPoint(0, page.lblcommhead->height())));
+        QCoreApplication::processEvents();
+        SaveWithMenus(&page, {page.pmusecutype}, QStringLiteral("object-page-security-types.png"));
+        page.pmusecutype->hide();
+    }
+    {
+        TBondObjectPage page;
+        showPage(page, ptBondObjectPage);
+        Save(&page, QStringLiteral("object-page-bond.png"));
+    }
+    {
+        TOpenFundObjectPage page;
+        showPage(page, ptOpenFundObjectPage);
+        Save(&page, QStringLiteral("object-page-fund.png"));
+    }
     return 0;
 }

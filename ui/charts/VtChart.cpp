@@ -264,7 +264,8 @@ void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axi
     QBarCategoryAxis *x = CategoryAxis(chart, axisLabels);
     for (const TSeries &s : list)
         if (s.Kind != TSeries::skPie)
-            AddCategories(x, s.Labels.size() == 1 && s.Title.isEmpty() ? QStringList{QString()} : s.Labels);
+            AddCategories(x, s.Kind == TSeries::skBar && s.Labels.size() == 1 && s.Title.isEmpty() ? QStringList{QString()}
+                                                                                           : s.Labels);
     QValueAxis *y = ValueAxis(chart);
     for (QAbstractSeries *series : onAxes) {
         series->attachAxis(x);
@@ -470,13 +471,17 @@ bool TVtChart::ChartAcctMarginMonthTrend(const QString &ASqlStr, TChartStyle, QC
     return true;
 }
 
-bool TVtChart::ChartPriceTrend(const QString &ASqlStr, QChart *AChart, const QVariantList &AParams)
+bool TVtChart::ChartPriceTrend(const QString &ASqlStr, QChart *AChart, const QVariantList &AParams, bool AValueMarks)
 {
-    TSeries prices = NewSeries(TSeries::skLine);
+    TSeries prices = NewSeries(TSeries::skLine, QString(), AValueMarks ? QStringLiteral("value") : QString());
     ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
         AddPoint(prices, VarToDateStr(q.Value(QStringLiteral("PriceDate"))), Field(q, "Price"));
     });
     Draw(AChart, {prices}, true, true);
+    if (AValueMarks)
+        for (QAbstractSeries *series : AChart->series())
+            if (auto *line = qobject_cast<QLineSeries *>(series))
+                line->setMarkerSize(6);
     return true;
 }
 

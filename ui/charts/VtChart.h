@@ -76,8 +76,10 @@ public:
                                           const QVariantList &AParams = {});
     // One line of prices, empties the chart first: a point per row of the
     // statement in its order, labelled by its "PriceDate" (YYYY-MM-DD) and
-    // valued by its "Price".
-    static bool ChartPriceTrend(const QString &ASqlStr, QChart *AChart, const QVariantList &AParams = {});
+    // valued by its "Price". With AValueMarks every point is marked and has
+    // its price written above it.
+    static bool ChartPriceTrend(const QString &ASqlStr, QChart *AChart, const QVariantList &AParams = {},
+                                bool AValueMarks = false);
     // The account's value at the end of each month from AFromDate's month:
     // whole months between the dates + 2 points, labelled "12-3" for March
     // 2012. The statements come from the reports layer (SetVtAcctValueTrendSql);
