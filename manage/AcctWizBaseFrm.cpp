@@ -452,6 +452,16 @@ void TAcctWizBaseForm::AddPages()
 void TAcctWizBaseForm::VtWizardNext(int Index, const QString &Title, bool &CanContinue)
 {
     Q_UNUSED(Index);
+    // Enter moves on without leaving the field: a half-typed date or amount
+    // is refused here, never read as today or as nothing.
+    QString error;
+    if (QWidget *page = findChild<QWidget *>(Title)) {
+        if (QWidget *field = VtFirstRefusedField(page, &error)) {
+            HintError(field, error);
+            CanContinue = false;
+            return;
+        }
+    }
     if (Title == QLatin1String("tstaccttype")) {
         const int t = SelectedType();
         if (t != FFormAcctType && FAcctDisplay && !FSingleForm) {

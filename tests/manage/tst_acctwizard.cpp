@@ -442,6 +442,38 @@ private slots:
         QVERIFY(added.isEmpty());
     }
 
+    // Enter moves on without leaving the field: a date typed half (the year
+    // over a selected date gives "2000--") is refused on its step, never
+    // read as today; mended, the wizard goes on.
+    void halfTypedDateIsRefusedOnEnter()
+    {
+        VtTestBook book;
+        QString page, error;
+        QStringList added;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            Keys(QApplication::focusWidget(), QStringLiteral("零用钱"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), w->detopen);
+            w->detopen->selectAll();
+            Keys(w->detopen, QStringLiteral("2000"));
+            QTest::keyClick(w->detopen, Qt::Key_Return);
+            page = Page(w);
+            error = VtHasErrorMark(w->detopen) ? w->ShownErrors().value(0) : QString();
+            QCOMPARE(QApplication::focusWidget(), w->detopen);
+            w->detopen->selectAll();
+            Keys(w->detopen, QStringLiteral("20000301"));
+            QTest::keyClick(w->detopen, Qt::Key_Return);
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // 完成
+        });
+        ShowAddAccountWizard(added, 10);
+        QCOMPARE(page, QStringLiteral("tstopenbalance"));
+        QCOMPARE(error, QStringLiteral("日期无效"));
+        QCOMPARE(added.size(), 1);
+    }
+
     // Without a click: the wizard opens on the chosen type, and each step
     // starts at its first field, so a typed name is the account's name.
     void eachStepStartsAtItsFirstField()

@@ -150,16 +150,27 @@ void TModalForm::HintError(QWidget *AControl, const QString &AHintStr)
 
 bool TModalForm::CheckTypedFields()
 {
-    for (TVtTBXMaskEdit *field : findChildren<TVtTBXMaskEdit *>()) {
-        if (!field->isVisibleTo(this) || !field->isEnabled() || field->isReadOnly())
+    QString error;
+    if (QWidget *field = VtFirstRefusedField(this, &error)) {
+        HintError(field, error);
+        return false;
+    }
+    return true;
+}
+
+QWidget *VtFirstRefusedField(QWidget *AParent, QString *AError)
+{
+    for (TVtTBXMaskEdit *field : AParent->findChildren<TVtTBXMaskEdit *>()) {
+        if (!field->isVisibleTo(AParent) || !field->isEnabled() || field->isReadOnly())
             continue;
         const QString error = field->CommitTypedText();
         if (!error.isEmpty()) {
-            HintError(field, error);
-            return false;
+            if (AError)
+                *AError = error;
+            return field;
         }
     }
-    return true;
+    return nullptr;
 }
 
 void VtRefuseTypedText(QWidget *AField, const QString &AError)

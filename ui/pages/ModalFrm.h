@@ -117,6 +117,12 @@ TVtDialogRunner SetVtDialogRunner(TVtDialogRunner runner);
 // The creator functions run their dialog through here.
 int VtExecModal(QDialog &dialog);
 
+// The first shown, enabled field under AParent whose typed text it cannot
+// take (a record picker's typed name, a number or date edit's text), with
+// the reason; none when every one can. Forms that are no TModalForm (the
+// wizards) ask it before they move on.
+QWidget *VtFirstRefusedField(QWidget *AParent, QString *AError);
+
 // Refuses a field's typed text: the dialog's HintError when the field sits
 // on one, a free error balloon at the field elsewhere (a grid cell, a page).
 void VtRefuseTypedText(QWidget *AField, const QString &AError);
