@@ -39,6 +39,7 @@
 #include <QAbstractSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -435,8 +436,16 @@ void TAcctWizBaseForm::FormShow()
     VtWizard->UpdateWizardButtons();
     FocusFirstField();
     // Arrived here by switching types: the type was chosen already.
-    if (!FSingleForm && FAcctDisplay && FAcctDisplay->UseFormList().Count() > 1)
+    if (!FSingleForm && FAcctDisplay && FAcctDisplay->UseFormList().Count() > 1) {
         VtWizard->GoNext();
+        // The wizard shown before is hidden after this one shows, and its
+        // focused type button hands the focus on as it goes: the first field
+        // takes it back once the switch is over, so a typed name lands there.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                FocusFirstField();
+        });
+    }
 }
 
 void TAcctWizBaseForm::AddPages()

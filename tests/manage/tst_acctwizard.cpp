@@ -442,6 +442,32 @@ private slots:
         QVERIFY(added.isEmpty());
     }
 
+    // Another type chosen on the type page: that type's wizard moves on by
+    // itself, and the name typed next is its account's name.
+    void switchedTypeTakesTheTypedName()
+    {
+        VtTestBook book;
+        QStringList added;
+        QString focusedName;
+        TDialogScript script([&](QDialog &dialog) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); // 活期
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            TAcctWizBaseForm *w = Wizard(dialog);
+            QCOMPARE(Page(w), QStringLiteral("tstbaseinfo"));
+            focusedName = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            Keys(QApplication::focusWidget(), QStringLiteral("工资卡"));
+            w->btncancel->click();
+            if (dialog.isVisible())
+                dialog.reject();
+            added << w->edtname->text();
+        });
+        QStringList ids;
+        ShowAddAccountWizard(ids, 10);
+        QCOMPARE(focusedName, QStringLiteral("edtname"));
+        QCOMPARE(added, QStringList{QStringLiteral("工资卡")});
+    }
+
     // Enter moves on without leaving the field: a date typed half (the year
     // over a selected date gives "2000--") is refused on its step, never
     // read as today; mended, the wizard goes on.
