@@ -108,6 +108,7 @@ TReportCenterPage::TReportCenterPage(QWidget *parent) : TCommPage(parent)
     const QPixmap dots[] = {QPixmap(folder + QStringLiteral("bluedot.png")), QPixmap(folder + QStringLiteral("reddot.png")),
                             QPixmap(folder + QStringLiteral("greendot.png")),
                             QPixmap(folder + QStringLiteral("greendot.png"))};
+    QWidget *lastInPanel[std::size(panels)] = {};
     for (const TReportLink &link : kLinks) {
         QFrame *panel = panels[link.Panel];
         auto *grid = static_cast<QGridLayout *>(panel->findChild<QWidget *>(QStringLiteral("body"))->layout());
@@ -136,6 +137,14 @@ TReportCenterPage::TReportCenterPage(QWidget *parent) : TCommPage(parent)
         grid->addWidget(description, row, 2);
         Links << label;
         Dots << dot;
+        // Tab walks a group's reports right after its head, not all heads
+        // first.
+        QWidget *&last = lastInPanel[link.Panel];
+        if (!last)
+            last = panel->findChild<QToolButton *>(panel->objectName() + QStringLiteral("head"));
+        if (last)
+            QWidget::setTabOrder(last, label);
+        last = label;
     }
     for (QFrame *panel : panels)
         static_cast<QGridLayout *>(panel->findChild<QWidget *>(QStringLiteral("body"))->layout())->setColumnStretch(2, 1);

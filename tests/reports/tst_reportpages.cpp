@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace reporttest;
@@ -407,6 +408,27 @@ private slots:
         QCOMPARE(page.pnlinex->x(), 4);
         QCOMPARE(page.pnlinvest->x(), page.pnlinex->width() + 8);
         QCOMPARE(page.pnlinex->width(), page.pnlinvest->width());
+    }
+
+    // From the keyboard: Tab walks a group's head, then its reports, then
+    // the next group; Space opens the focused report.
+    void reportCentreTabOrder()
+    {
+        TReportCenterPage page;
+        page.resize(800, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *head = page.findChild<QToolButton *>(QStringLiteral("pnlinexhead"));
+        QVERIFY(head);
+        head->setFocus();
+        QStringList walked;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto *button = qobject_cast<QToolButton *>(QApplication::focusWidget());
+            walked << (button ? button->text().trimmed() : QStringLiteral("?"));
+        }
+        QCOMPARE(walked, (QStringList{QStringLiteral("收支统计表"), QStringLiteral("收支明细表"),
+                                      QStringLiteral("年度收支统计表")}));
     }
 };
 

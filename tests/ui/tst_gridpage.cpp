@@ -631,6 +631,31 @@ private slots:
         QCOMPARE(page.RowIDCol(), 0);
         QVERIFY(page.AllowSaveGridState());
     }
+
+    // A page shown with its tab bar hidden (one tab) and the focus on the
+    // page itself, as the page host leaves it: Tab reaches the list and goes
+    // on past it, never stopping where the hidden bar would take the focus.
+    void tabLeavesThePageWithoutItsTabBar()
+    {
+        TTempHome home;
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(!page.TabControlMain->tabBar()->isVisible());
+        page.setFocus();
+        QList<QWidget *> walked;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget();
+        }
+        QVERIFY(walked.contains(page.GridMaster));
+        // The list is one Tab stop: the next Tab leaves it.
+        page.GridMaster->setFocus();
+        QTest::keyClick(page.GridMaster, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != page.GridMaster);
+    }
 };
 
 VT_TEST_CLASS(TestBaseGridPage)

@@ -234,6 +234,9 @@ void TBaseGridPage::UpdateMasterTab()
     for (int i = 0; i < TabControlMain->count(); ++i)
         shown += TabControlMain->isTabVisible(i) ? 1 : 0;
     TabControlMain->tabBar()->setVisible(shown > 1);
+    // A tab widget hands its focus to its bar: a hidden bar cannot take it,
+    // and Tab would stop there for good.
+    TabControlMain->setFocusProxy(shown > 1 ? TabControlMain->tabBar() : nullptr);
 }
 
 void TBaseGridPage::showEvent(QShowEvent *event)
