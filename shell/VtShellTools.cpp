@@ -3,6 +3,7 @@
 #include "AdminRegisterFrm.h"
 #include "AdminTranTagFrm.h"
 #include "DiaryFrm.h"
+#include "MoneyCalcFrm.h"
 #include "VtPlanningBase.h"
 #include "VtCommands.h"
 
@@ -16,4 +17,10 @@ void RegisterShellToolDialogs()
         return false;
     });
     SetVtDiaryOpener([](const TDateTime &ADate) { ShowDiaryForm(ADate); });
+    // The calculator asks for the savings sheet by its command's page name,
+    // which no sheet has: it opens on its first tab, the savings.
+    VtRegisterCommand(QStringLiteral("actfinancecalc"), [] {
+        ShowMoneyCalcForm(QStringLiteral("TsSaving"));
+        return false;
+    });
 }

@@ -20,6 +20,8 @@
 #include "VtSettings.h"
 #include "VtShellTools.h"
 #include "AdminRegisterFrm.h"
+#include "MoneyCalcFrm.h"
+#include <QTabWidget>
 #include "SkinPickerFrm.h"
 #include <QApplication>
 #include "VtUiServices.h"
@@ -84,7 +86,7 @@ private:
 };
 
 // The shell's tool dialogs registered for the life of the scope.
-const char *const kToolCommands[] = {"actadminregister", "acttrantag", "actdiary"};
+const char *const kToolCommands[] = {"actadminregister", "acttrantag", "actdiary", "actfinancecalc"};
 class TShellToolsScope
 {
 public:
@@ -430,6 +432,15 @@ private slots:
         auto window = WindowIn(state);
         for (const char *name : kToolCommands)
             QVERIFY2(window->Action(QString::fromLatin1(name))->isEnabled() == (state == QLatin1String("open")), name);
+        if (state != QLatin1String("open"))
+            return;
+        // The calculator opens on its savings tab.
+        window->Action(QStringLiteral("actfinancecalc"))->trigger();
+        QPointer<TMoneyCalcForm> calc = MoneyCalcForm();
+        QVERIFY(calc);
+        QVERIFY(calc->isVisible());
+        QCOMPARE(calc->pclmain->currentWidget(), calc->tstsaving);
+        delete calc;
     }
 
     // A register added through 管理登记簿 is in the 登记簿 submenu the next

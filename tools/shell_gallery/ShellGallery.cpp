@@ -6,13 +6,18 @@
 // home-chart-menu.png with the chart's period menu open.
 // shell_gallery <folder> --tools: the shell's tools on the fixture book: the
 // register list, a register refused for its name, the tags and places, the
-// finance diary with a formatted entry.
+// finance diary with a formatted entry, the calculator's savings,
+// securities, tax, loan and schedule tabs.
 
 #include "AdminRegisterFrm.h"
 #include "AdminTranTagFrm.h"
 #include "BackUpFrm.h"
 #include "DiaryFrm.h"
 #include "HomeFrm.h"
+#include "MoneyCalcFrm.h"
+#include "VtCalcEdit.h"
+#include <QComboBox>
+#include <QTabWidget>
 #include "SyncCenterUnit.h"
 #include "VtFixtureBook.h"
 #include "VtReportServices.h"
@@ -196,6 +201,50 @@ int ToolsGallery()
         QCoreApplication::processEvents();
         Save(diary, QStringLiteral("TDiaryForm.png"));
         diary->close();
+    }
+    // The calculator: savings, securities, income tax (with brackets of its
+    // own: the book has none until reference data is installed), a loan and
+    // its schedule.
+    {
+        const auto taxRow = [&global](const char *AName, int AClass, int ABottom, int ATop, int ARate, int ADeduct) {
+            global.ExecSql(QStringLiteral("INSERT INTO InfoTax (StandardCode,ItemName,ItemClass,BottomAmount,"
+                                          "TopAmount,TaxRate,DeductAmount,TaxBase) VALUES ('01',:n,:k,:b,:t,:r,:d,'3500')"),
+                           QVariantList{QString::fromUtf8(AName), AClass, ABottom, ATop, ARate, ADeduct});
+        };
+        taxRow("工资、薪金所得", 0, 0, 0, 0, 0);
+        taxRow("不超过1500元", 1, 0, 1500, 3, 0);
+        taxRow("1500元至4500元", 1, 1500, 4500, 10, 105);
+        taxRow("4500元至9000元", 1, 4500, 9000, 20, 555);
+        TMoneyCalcForm *calc = ShowMoneyCalcForm(QStringLiteral("TsSaving"));
+        calc->resize(820, 520);
+        calc->vcsavingkind->setCurrentIndex(0);
+        calc->vcsavingkindChange();
+        calc->vcsavingterm->setCurrentIndex(2);
+        calc->SavingRateLookup();
+        calc->vcsavingamount->SetValue(50000);
+        calc->vcsavingtaxrate->SetValue(0);
+        calc->btnsavingClick();
+        Save(calc, QStringLiteral("TMoneyCalcForm-saving.png"));
+        calc->pclmain->setCurrentWidget(calc->tstsecu);
+        calc->vcsecushares->SetValue(2000);
+        calc->vcsecubuyprice->SetValue(12.35);
+        calc->vcsecusellprice->SetValue(13.8);
+        calc->btnsecuClick();
+        Save(calc, QStringLiteral("TMoneyCalcForm-secu.png"));
+        calc->pclmain->setCurrentWidget(calc->tsttax);
+        calc->vctaxstandardcode->setCurrentIndex(0);
+        calc->vctaxincome->SetValue(12000);
+        calc->btntaxClick();
+        Save(calc, QStringLiteral("TMoneyCalcForm-tax.png"));
+        calc->pclmain->setCurrentWidget(calc->tstloan);
+        calc->vcloanamount->SetValue(300000);
+        calc->vcloanterm->SetValue(240);
+        calc->vcloanrate->SetValue(4.9);
+        calc->btnloanClick();
+        Save(calc, QStringLiteral("TMoneyCalcForm-loan.png"));
+        calc->ShowLoanTable(false);
+        Save(calc, QStringLiteral("TMoneyCalcForm-schedule.png"));
+        calc->close();
     }
     // The empty lists say what to do.
     global.ExecSql(QStringLiteral("DELETE FROM AcctRegister"));

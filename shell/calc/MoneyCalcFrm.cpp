@@ -1,0 +1,879 @@
+#include "MoneyCalcFrm.h"
+
+#include "ModalFrm.h"
+#include "VtCalc.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtError.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtTBXControls.h"
+#include "VtTheme.h"
+#include "VtTransact.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTranObjectSecurity.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolBar>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+QPointer<TMoneyCalcForm> g_moneyCalcForm;
+
+// The book the lookups read: the one open now, if any. With none they find
+// no row, as a book without reference data.
+TGlobalObject *LookupBook()
+{
+    return VtGlobalObject();
+}
+
+// The first value a lookup finds; null without a row or a book.
+QVariant LookupValue(const QString &ASql, const QVariantList &AParams)
+{
+    TGlobalObject *book = LookupBook();
+    return book ? book->SqlOneValue(ASql, AParams) : QVariant();
+}
+
+Money Typed(TVtCalcEdit *AEdit)
+{
+    return Money::FromDouble(AEdit->Value());
+}
+
+// A rate in percent as the calculators take it: rounded to four decimals.
+float Rate(TVtCalcEdit *AEdit)
+{
+    return float(Typed(AEdit).ToDouble());
+}
+
+int WholeNumber(TVtCalcEdit *AEdit)
+{
+    return int(std::trunc(AEdit->Value()));
+}
+
+QString Amount(Money AValue)
+{
+    return VtFormatMoney(AValue);
+}
+
+// "佣金：5" for a part that is not 0.
+QString FeePart(const QString &ALabel, Money AValue)
+{
+    return AValue.IsZero() ? QString() : ALabel + QStringLiteral("：") + AValue.ToString();
+}
+
+TVtCalcEdit *NewNumber(QWidget *AParent, const char *AName, int ADecimals = 2)
+{
+    auto *edit = new TVtCalcEdit(AParent);
+    edit->setObjectName(QString::fromLatin1(AName));
+    edit->SetDecimalPlaces(ADecimals);
+    return edit;
+}
+
+TVtDateEdit *NewDate(QWidget *AParent, const char *AName)
+{
+    auto *edit = new TVtDateEdit(AParent);
+    edit->setObjectName(QString::fromLatin1(AName));
+    return edit;
+}
+
+QComboBox *NewChoice(QWidget *AParent, const char *AName, const QStringList &AItems = {})
+{
+    auto *combo = new QComboBox(AParent);
+    combo->setObjectName(QString::fromLatin1(AName));
+    combo->addItems(AItems);
+    return combo;
+}
+
+QPushButton *NewButton(QWidget *AParent, const char *AName, const QString &ACaption)
+{
+    auto *button = new QPushButton(ACaption, AParent);
+    button->setObjectName(QString::fromLatin1(AName));
+    return button;
+}
+
+// One calculator sheet: the inputs on the left with the button under them,
+// the results in a group on the right.
+struct TSheet
+{
+    QWidget *Page = nullptr;
+    QFormLayout *Inputs = nullptr;
+    QFormLayout *Results = nullptr;
+    QBoxLayout *Buttons = nullptr;
+    QGroupBox *ResultBox = nullptr;
+
+    TSheet(QTabWidget *ATabs, const char *AName, const QString &ACaption)
+    {
+        Page = new QWidget(ATabs);
+        Page->setObjectName(QString::fromLatin1(AName));
+        auto *row = new QHBoxLayout(Page);
+        row->setContentsMargins(VtThemeMetric::DialogMargin, VtThemeMetric::DialogMargin, VtThemeMetric::DialogMargin,
+                                VtThemeMetric::DialogMargin);
+        row->setSpacing(VtThemeMetric::DialogMargin * 2);
+        // The columns' own spacing, or the forms would take the gap
+        // between the columns as the gap between their rows.
+        auto *left = new QVBoxLayout();
+        left->setSpacing(VtThemeMetric::Spacing);
+        Inputs = new QFormLayout();
+        left->addLayout(Inputs);
+        Buttons = new QHBoxLayout();
+        Buttons->addStretch(1);
+        left->addLayout(Buttons);
+        left->addStretch(1);
+        row->addLayout(left, 2);
+        ResultBox = new QGroupBox(QStringLiteral("计算结果"), Page);
+        Results = new QFormLayout(ResultBox);
+        auto *right = new QVBoxLayout();
+        right->setSpacing(VtThemeMetric::Spacing);
+        right->addWidget(ResultBox);
+        right->addStretch(1);
+        row->addLayout(right, 3);
+        ATabs->addTab(Page, ACaption);
+    }
+    void Input(const QString &ACaption, QWidget *AField) const
+    {
+        Inputs->addRow(VtFormLabel(ACaption), AField);
+    }
+    QLabel *Result(const char *AName, const QString &ACaption, QFormLayout *ALayout = nullptr) const
+    {
+        auto *label = new QLabel(ResultBox);
+        label->setObjectName(QString::fromLatin1(AName));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(140);
+        (ALayout ? ALayout : Results)->addRow(VtFormLabel(ACaption), label);
+        return label;
+    }
+};
+
+const char *const kSavingKinds[] = {"整存整取", "零存整取", "定活两便", "存本取息",
+                                    "整存零取", "教育储蓄", "活期存款", "通知存款"};
+
+// The default fee schedule of a security type; all 0 without a row.
+TSecuFeeRate DefaultFeeRate(const QString &AType)
+{
+    static const std::pair<const char *, Money TSecuFeeRate::*> columns[] = {
+        {"BuyTaxRate", &TSecuFeeRate::BuyTaxRate},     {"SellTaxRate", &TSecuFeeRate::SellTaxRate},
+        {"BuyCommRate", &TSecuFeeRate::BuyCommRate},   {"MinBuyComm", &TSecuFeeRate::MinBuyComm},
+        {"SellCommRate", &TSecuFeeRate::SellCommRate}, {"MinSellComm", &TSecuFeeRate::MinSellComm},
+        {"SpecialFee", &TSecuFeeRate::SpecialFee},     {"AccountRate", &TSecuFeeRate::AccountRate},
+        {"MinAccount", &TSecuFeeRate::MinAccount},     {"SettleRate", &TSecuFeeRate::SettleRate},
+        {"MaxSettle", &TSecuFeeRate::MaxSettle},       {"ManageRate", &TSecuFeeRate::ManageRate},
+    };
+    TSecuFeeRate rates;
+    TGlobalObject *book = LookupBook();
+    if (!book)
+        return rates;
+    TGlobalObject &global = *book;
+    TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT * FROM InfoSecurityFee WHERE AcctFeeID=0 AND ItemName=:ItemName"),
+                                   QVariantList{AType});
+    q->First();
+    if (!q->Eof())
+        for (const auto &[name, member] : columns)
+            rates.*member = NullToCurr(q->Value(QString::fromLatin1(name)));
+    global.CloseSql(q);
+    return rates;
+}
+
+} // namespace
+
+TMoneyCalcForm::TMoneyCalcForm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MoneyCalcForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("理财计算器"));
+
+    pclmain = new QTabWidget(this);
+    pclmain->setObjectName(QStringLiteral("pclmain"));
+    setCentralWidget(pclmain);
+    BuildSaving();
+    BuildForeign();
+    BuildFund();
+    BuildSecu();
+    BuildBond();
+    BuildTax();
+    BuildLoan();
+    BuildLoanTable();
+
+    // The toolbar: one button per calculator, its tab index as its tag.
+    tbmain = addToolBar(QStringLiteral("计算器"));
+    tbmain->setObjectName(QStringLiteral("tbmain"));
+    tbmain->setMovable(false);
+    tbmain->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int i = 0; i < 7; ++i) {
+        QAction *action = tbmain->addAction(pclmain->tabText(i));
+        action->setObjectName(QStringLiteral("tb") + pclmain->widget(i)->objectName().mid(3));
+        action->setData(i);
+        connect(action, &QAction::triggered, this, [this, i] { pclmain->setCurrentIndex(i); });
+    }
+
+    // Creation: the income types, the base currency, today, its rates.
+    TGlobalObject &global = VtRequireGlobal();
+    TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT * FROM InfoTax WHERE ItemClass=0"));
+    for (q->First(); !q->Eof(); q->Next())
+        vctaxstandardcode->addItem(NullToStr(q->Value(QStringLiteral("ItemName"))),
+                                   NullToStr(q->Value(QStringLiteral("StandardCode"))));
+    global.CloseSql(q);
+    vctaxstandardcode->setCurrentIndex(-1);
+    vctaxstandardcodeChange();
+    // The currencies and funds as they are now, the base currency chosen.
+    if (const TCurrency *currencies = global.CurrencyList())
+        for (int i = 0; i < currencies->Count(); ++i)
+            for (QComboBox *combo : {vcsavingcurr, vcforeignsellcurr, vcforeignbuycurr})
+                combo->addItem(currencies->Items(i)->Name(), currencies->Items(i)->ID());
+    for (QComboBox *combo : {vcsavingcurr, vcforeignsellcurr, vcforeignbuycurr})
+        combo->setCurrentIndex(combo->findData(global.Code().SC_BASECURR()));
+    if (const TOpenFund *funds = global.OpenFundList())
+        for (int i = 0; i < funds->Count(); ++i)
+            if (const auto *fund = dynamic_cast<const TOpenFundItem *>(funds->Items(i)))
+                vcfundname->addItem(fund->Name(), QVariantList{ToVariant(fund->SgRate()), ToVariant(fund->ShRate()),
+                                                               ToVariant(fund->Price())});
+    vcfundname->setCurrentIndex(-1);
+    vcsavingbegindate->SetDate(TDateTime::Today());
+    vcsavingenddate->SetDate(TDateTime::Today().AddMonths(12));
+    vcsavingkindChange();
+    vcloandate->SetDate(TDateTime::Today());
+    resize(760, 480);
+}
+
+TMoneyCalcForm::~TMoneyCalcForm() = default;
+
+void TMoneyCalcForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    for (int i = 0; i < pclmain->count(); ++i)
+        if (pclmain->widget(i)->objectName().compare(HomePage, Qt::CaseInsensitive) == 0)
+            pclmain->setCurrentIndex(i);
+}
+
+void TMoneyCalcForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            close();
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (QPushButton *button = CurrentCalcButton()) {
+                event->accept();
+                button->click();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+QPushButton *TMoneyCalcForm::CurrentCalcButton() const
+{
+    QPushButton *const buttons[] = {btnsaving, btnforeign, btnfund, btnsecu, btnbond, btntax, btnloan};
+    const int tab = pclmain->currentIndex();
+    return tab >= 0 && tab < int(std::size(buttons)) ? buttons[tab] : nullptr;
+}
+
+// --- savings -------------------------------------------------------------------------
+
+void TMoneyCalcForm::BuildSaving()
+{
+    TSheet sheet(pclmain, "tstsaving", QStringLiteral("储蓄存款"));
+    tstsaving = sheet.Page;
+    QStringList kinds;
+    for (const char *kind : kSavingKinds)
+        kinds << QString::fromUtf8(kind);
+    vcsavingkind = NewChoice(tstsaving, "vcsavingkind", kinds);
+    vcsavingcurr = NewChoice(tstsaving, "vcsavingcurr");
+    vcsavingamount = NewNumber(tstsaving, "vcsavingamount");
+    vcsavingterm = NewChoice(tstsaving, "vcsavingterm");
+    vcsavingrate = NewNumber(tstsaving, "vcsavingrate", 4);
+    vcsavingtaxrate = NewNumber(tstsaving, "vcsavingtaxrate", 4);
+    vcsavingbegindate = NewDate(tstsaving, "vcsavingbegindate");
+    vcsavingenddate = NewDate(tstsaving, "vcsavingenddate");
+    sheet.Input(QStringLiteral("存款种类"), vcsavingkind);
+    sheet.Input(QStringLiteral("币种"), vcsavingcurr);
+    sheet.Input(QStringLiteral("存款金额"), vcsavingamount);
+    sheet.Input(QStringLiteral("存期"), vcsavingterm);
+    sheet.Input(QStringLiteral("年利率%"), vcsavingrate);
+    sheet.Input(QStringLiteral("利息税率%"), vcsavingtaxrate);
+    sheet.Input(QStringLiteral("存入日期"), vcsavingbegindate);
+    sheet.Input(QStringLiteral("支取日期"), vcsavingenddate);
+    btnsaving = NewButton(tstsaving, "btnsaving", QStringLiteral("计算利息"));
+    sheet.Buttons->addWidget(btnsaving);
+    lblsavinginterest = sheet.Result("lblsavinginterest", QStringLiteral("利息总额"));
+    lblsavingtax = sheet.Result("lblsavingtax", QStringLiteral("利息税额"));
+    lblsavingnet = sheet.Result("lblsavingnet", QStringLiteral("实得利息"));
+    lblsavingtotal = sheet.Result("lblsavingtotal", QStringLiteral("本息合计"));
+    lblsavingdays = sheet.Result("lblsavingdays", QStringLiteral("存款天数"));
+
+    connect(vcsavingkind, &QComboBox::activated, this, [this] { vcsavingkindChange(); });
+    connect(vcsavingcurr, &QComboBox::activated, this, [this] { SavingRateLookup(); });
+    connect(vcsavingterm, &QComboBox::activated, this, [this] { SavingRateLookup(); });
+    connect(vcsavingbegindate, &QLineEdit::editingFinished, this, [this] { SavingFlexibleRate(); });
+    connect(vcsavingenddate, &QLineEdit::editingFinished, this, [this] { SavingFlexibleRate(); });
+    connect(btnsaving, &QPushButton::clicked, this, &TMoneyCalcForm::btnsavingClick);
+}
+
+QString TMoneyCalcForm::SavingCurrName() const
+{
+    return vcsavingcurr->currentText();
+}
+
+QString TMoneyCalcForm::SavingRateKind() const
+{
+    return vcsavingkind->currentIndex() == int(ftjycx) ? QString::fromUtf8(kSavingKinds[ftzczq])
+                                                       : vcsavingkind->currentText();
+}
+
+void TMoneyCalcForm::vcsavingkindChange()
+{
+    vcsavingterm->clear();
+    if (TGlobalObject *book = LookupBook()) {
+        TGlobalObject &global = *book;
+        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT CalcMonth,BrTime FROM InfoBankRate WHERE CurrName=:CurrName"
+                                                      " AND BrType=:BrType"),
+                                       QVariantList{SavingCurrName(), SavingRateKind()});
+        for (q->First(); !q->Eof(); q->Next())
+            vcsavingterm->addItem(NullToStr(q->Value(QStringLiteral("BrTime"))), q->Value(QStringLiteral("CalcMonth")));
+        global.CloseSql(q);
+    }
+    SavingRateLookup();
+}
+
+void TMoneyCalcForm::SavingRateLookup()
+{
+    double rate = 0;
+    int months = 0;
+    try {
+        TGlobalObject &global = VtRequireGlobal(LookupBook());
+        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT * FROM InfoBankRate WHERE CurrName=:CurrName AND"
+                                                      " BrType=:BrType AND BrTime=:BrTime"),
+                                       QVariantList{SavingCurrName(), SavingRateKind(), vcsavingterm->currentText()});
+        q->First();
+        if (!q->Eof()) {
+            rate = NullToCurr(q->Value(QStringLiteral("YearRate"))).ToDouble();
+            months = NullToInt(q->Value(QStringLiteral("CalcMonth")));
+        }
+        global.CloseSql(q);
+    } catch (const EVtError &) {
+        // A rate the book cannot give is no rate: the user types one.
+        rate = 0;
+        months = 0;
+    }
+    vcsavingrate->SetValue(rate);
+    vcsavingenddate->SetDate(TDateTime::Today().AddMonths(months));
+}
+
+void TMoneyCalcForm::SavingFlexibleRate()
+{
+    if (vcsavingkind->currentIndex() != int(ftdhlb))
+        return;
+    const int m = int(vcsavingenddate->Date().DayNumber() - vcsavingbegindate->Date().DayNumber()) / 30;
+    int term = 0;
+    if (m >= 60)
+        term = 60;
+    else if (m >= 36)
+        term = 36;
+    else if (m >= 24)
+        term = 24;
+    else if (m >= 12)
+        term = 12;
+    else if (m >= 6)
+        term = 6;
+    else if (m >= 3)
+        term = 3;
+    const QString kind = term > 0 ? QString::fromUtf8(kSavingKinds[ftzczq]) : QString::fromUtf8(kSavingKinds[fthqck]);
+    vcsavingrate->SetValue(
+        NullToCurr(LookupValue(
+                       QStringLiteral("SELECT YearRate FROM InfoBankRate WHERE CalcMonth=:CalcMonth AND CurrName=:CurrName"
+                                      " AND BrFlag=:BrFlag AND BrType=:BrType"),
+                       QVariantList{term, SavingCurrName(), QStringLiteral("存款"), kind}))
+            .ToDouble());
+}
+
+void TMoneyCalcForm::btnsavingClick()
+{
+    bool ok = false;
+    int months = vcsavingterm->currentData().toInt(&ok);
+    if (!ok)
+        months = 0;
+    const Money amount = Typed(vcsavingamount);
+    const TDateTime from = vcsavingbegindate->Date();
+    const TDateTime to = vcsavingenddate->Date();
+    const Money interest = TCalcInterest::CalcDepoInterest(TDepoType(std::max(0, vcsavingkind->currentIndex())), amount,
+                                                           months, Rate(vcsavingrate), from, to, 1);
+    const int days = TCalcInterest::CalcDepoDays(from, to);
+    const Money tax = interest * Typed(vcsavingtaxrate) / Money::FromUnits(100);
+    const Money net = interest - tax;
+    lblsavinginterest->setText(Amount(interest));
+    lblsavingtax->setText(Amount(tax));
+    lblsavingnet->setText(Amount(net));
+    lblsavingtotal->setText(Amount(amount + net));
+    lblsavingdays->setText(QString::number(days));
+}
+
+// --- foreign exchange ----------------------------------------------------------------
+
+void TMoneyCalcForm::BuildForeign()
+{
+    TSheet sheet(pclmain, "tstforeign", QStringLiteral("外汇交易"));
+    tstforeign = sheet.Page;
+    vcforeignsellcurr = NewChoice(tstforeign, "vcforeignsellcurr");
+    vcforeignsellamount = NewNumber(tstforeign, "vcforeignsellamount");
+    vcforeignbuycurr = NewChoice(tstforeign, "vcforeignbuycurr");
+    vcforeignrate = NewNumber(tstforeign, "vcforeignrate", 4);
+    sheet.Input(QStringLiteral("卖出币种"), vcforeignsellcurr);
+    sheet.Input(QStringLiteral("卖出金额"), vcforeignsellamount);
+    sheet.Input(QStringLiteral("买入币种"), vcforeignbuycurr);
+    sheet.Input(QStringLiteral("汇率"), vcforeignrate);
+    btnforeign = NewButton(tstforeign, "btnforeign", QStringLiteral("计算金额"));
+    sheet.Buttons->addWidget(btnforeign);
+    lblforeignbuyamount = sheet.Result("lblforeignbuyamount", QStringLiteral("买入金额"));
+    connect(btnforeign, &QPushButton::clicked, this, &TMoneyCalcForm::btnforeignClick);
+}
+
+void TMoneyCalcForm::btnforeignClick()
+{
+    lblforeignbuyamount->setText(Amount(Typed(vcforeignsellamount) * Typed(vcforeignrate)));
+}
+
+// --- funds ---------------------------------------------------------------------------
+
+void TMoneyCalcForm::BuildFund()
+{
+    TSheet sheet(pclmain, "tstopenfund", QStringLiteral("基金买卖"));
+    tstopenfund = sheet.Page;
+    vcfundname = NewChoice(tstopenfund, "vcfundname");
+    vcfundamount = NewNumber(tstopenfund, "vcfundamount");
+    vcfundsgrate = NewNumber(tstopenfund, "vcfundsgrate", 4);
+    vcfundbuyprice = NewNumber(tstopenfund, "vcfundbuyprice", 4);
+    vcfundshrate = NewNumber(tstopenfund, "vcfundshrate", 4);
+    vcfundsellprice = NewNumber(tstopenfund, "vcfundsellprice", 4);
+    sheet.Input(QStringLiteral("基金名称"), vcfundname);
+    sheet.Input(QStringLiteral("申购金额"), vcfundamount);
+    sheet.Input(QStringLiteral("申购费率%"), vcfundsgrate);
+    sheet.Input(QStringLiteral("申购净值"), vcfundbuyprice);
+    sheet.Input(QStringLiteral("赎回费率%"), vcfundshrate);
+    sheet.Input(QStringLiteral("赎回净值"), vcfundsellprice);
+    btnfund = NewButton(tstopenfund, "btnfund", QStringLiteral("基金计算"));
+    sheet.Buttons->addWidget(btnfund);
+    lblfundbuyfee = sheet.Result("lblfundbuyfee", QStringLiteral("申购费用"));
+    lblfundshares = sheet.Result("lblfundshares", QStringLiteral("申购份数"));
+    lblfundsellfee = sheet.Result("lblfundsellfee", QStringLiteral("购回费用"));
+    lblfundreturn = sheet.Result("lblfundreturn", QStringLiteral("收回金额"));
+    lblfundprofit = sheet.Result("lblfundprofit", QStringLiteral("盈亏率（元）"));
+    lblfundprofitrate = sheet.Result("lblfundprofitrate", QStringLiteral("收益率%"));
+    connect(vcfundname, &QComboBox::activated, this, [this] { vcfundnameChange(); });
+    connect(btnfund, &QPushButton::clicked, this, &TMoneyCalcForm::btnfundClick);
+}
+
+void TMoneyCalcForm::vcfundnameChange()
+{
+    // The fund's subscription and redemption rates and its latest net value.
+    const QVariantList fund = vcfundname->currentData().toList();
+    if (fund.size() != 3)
+        return;
+    vcfundsgrate->SetValue(NullToCurr(fund.at(0)).ToDouble());
+    vcfundshrate->SetValue(NullToCurr(fund.at(1)).ToDouble());
+    vcfundbuyprice->SetValue(NullToCurr(fund.at(2)).ToDouble());
+    vcfundsellprice->SetValue(NullToCurr(fund.at(2)).ToDouble());
+}
+
+void TMoneyCalcForm::btnfundClick()
+{
+    const Money amount = Typed(vcfundamount);
+    const Money buyPrice = Typed(vcfundbuyprice);
+    if (amount.IsZero() || buyPrice.IsZero())
+        return;
+    // The fee rates go in as fractions of four decimals.
+    const Money hundred = Money::FromUnits(100);
+    Money buyFee, shares, sellFee, returned, profit, profitRate;
+    TCalcSecu::CalcFund(amount, buyPrice, Typed(vcfundsellprice), Typed(vcfundsgrate) / hundred,
+                        Typed(vcfundshrate) / hundred, buyFee, shares, sellFee, returned, profit, profitRate);
+    lblfundbuyfee->setText(Amount(buyFee));
+    lblfundshares->setText(Amount(shares));
+    lblfundsellfee->setText(Amount(sellFee));
+    lblfundreturn->setText(Amount(returned));
+    lblfundprofit->setText(Amount(profit));
+    lblfundprofitrate->setText(Amount(profitRate));
+}
+
+// --- securities ----------------------------------------------------------------------
+
+void TMoneyCalcForm::BuildSecu()
+{
+    TSheet sheet(pclmain, "tstsecu", QStringLiteral("证券买卖"));
+    tstsecu = sheet.Page;
+    vcsecuStockType = NewChoice(tstsecu, "vcsecuStockType",
+                                {QStringLiteral("沪A股"), QStringLiteral("深A股"), QStringLiteral("深B股"),
+                                 QStringLiteral("沪B股"), QStringLiteral("深债券"), QStringLiteral("沪债券"),
+                                 QStringLiteral("深基金"), QStringLiteral("沪基金")});
+    vcsecushares = NewNumber(tstsecu, "vcsecushares", 0);
+    vcsecubuyprice = NewNumber(tstsecu, "vcsecubuyprice", 4);
+    vcsecusellprice = NewNumber(tstsecu, "vcsecusellprice", 4);
+    vcsecuCommissionRate = NewNumber(tstsecu, "vcsecuCommissionRate", 4);
+    vcsecuCommissionRate->SetValue(0.3);
+    sheet.Input(QStringLiteral("证券类型"), vcsecuStockType);
+    sheet.Input(QStringLiteral("股数"), vcsecushares);
+    sheet.Input(QStringLiteral("买入价格"), vcsecubuyprice);
+    sheet.Input(QStringLiteral("卖出价格"), vcsecusellprice);
+    sheet.Input(QStringLiteral("佣金费率%"), vcsecuCommissionRate);
+    btnsecu = NewButton(tstsecu, "btnsecu", QStringLiteral("计算"));
+    sheet.Buttons->addWidget(btnsecu);
+    const auto feeText = [this](const char *AName) {
+        auto *edit = new QLineEdit(tstsecu);
+        edit->setObjectName(QString::fromLatin1(AName));
+        edit->setReadOnly(true);
+        edit->setMinimumWidth(260);
+        return edit;
+    };
+    vcsecubuyfee = feeText("vcsecubuyfee");
+    vcsecusellfee = feeText("vcsecusellfee");
+    auto *buy = new QGroupBox(QStringLiteral("买入"), sheet.ResultBox);
+    auto *buyForm = new QFormLayout(buy);
+    buyForm->addRow(VtFormLabel(QStringLiteral("费用")), vcsecubuyfee);
+    lblsecubuyamount = sheet.Result("lblsecubuyamount", QStringLiteral("交易额"), buyForm);
+    lblsecubuycost = sheet.Result("lblsecubuycost", QStringLiteral("买入成本"), buyForm);
+    auto *sell = new QGroupBox(QStringLiteral("卖出"), sheet.ResultBox);
+    auto *sellForm = new QFormLayout(sell);
+    sellForm->addRow(VtFormLabel(QStringLiteral("费用")), vcsecusellfee);
+    lblsecusellamount = sheet.Result("lblsecusellamount", QStringLiteral("交易额"), sellForm);
+    lblsecusellcost = sheet.Result("lblsecusellcost", QStringLiteral("收回金额"), sellForm);
+    sheet.Results->addRow(buy);
+    sheet.Results->addRow(sell);
+    lblsecucostprice = sheet.Result("lblsecucostprice", QStringLiteral("参考保本价"));
+    lblsecuprofit = sheet.Result("lblsecuprofit", QStringLiteral("盈亏额（元）"));
+    lblsecuprofitrate = sheet.Result("lblsecuprofitrate", QStringLiteral("收益率%"));
+    connect(vcsecuStockType, &QComboBox::activated, this, [this] { vcsecuStockTypeChange(); });
+    connect(btnsecu, &QPushButton::clicked, this, &TMoneyCalcForm::btnsecuClick);
+}
+
+void TMoneyCalcForm::vcsecuStockTypeChange()
+{
+    vcsecuCommissionRate->SetValue(
+        NullToCurr(LookupValue(
+                       QStringLiteral("SELECT BuyCommRate FROM InfoSecurityFee WHERE ItemName=:ItemName"),
+                       QVariantList{vcsecuStockType->currentText()}))
+            .ToDouble());
+}
+
+void TMoneyCalcForm::btnsecuClick()
+{
+    const Money shares = Typed(vcsecushares);
+    if (shares.IsZero())
+        return;
+    const QString type = vcsecuStockType->currentText();
+    TSecuFeeRate rates = DefaultFeeRate(type);
+    // A typed commission rate is the buy side's only.
+    const Money commission = Typed(vcsecuCommissionRate);
+    if (commission != rates.BuyCommRate)
+        rates.BuyCommRate = commission;
+    TSecuFeeAmount r;
+    TCalcSecu::CalcStockFee(type, shares, Typed(vcsecubuyprice), Typed(vcsecusellprice), rates, r);
+    const auto fees = [](Money ATotal, Money ACommission, Money ATax, Money AAccount, Money ASettle, Money AManage,
+                         Money ASpecial) {
+        return QStringLiteral("总费用：") + ATotal.ToString() + QStringLiteral("；") + FeePart(QStringLiteral("佣金"), ACommission)
+               + FeePart(QStringLiteral("印花税"), ATax) + FeePart(QStringLiteral("过户费"), AAccount)
+               + FeePart(QStringLiteral("结算费"), ASettle) + FeePart(QStringLiteral("交易规费"), AManage)
+               + FeePart(QStringLiteral("附加费"), ASpecial);
+    };
+    vcsecubuyfee->setText(fees(r.BuyFee, r.BuyCommission, r.BuyTax, r.BuyAccount, r.BuySettle, r.BuyManage,
+                               r.BuySpecial));
+    vcsecusellfee->setText(fees(r.SellFee, r.SellCommission, r.SellTax, r.SellAccount, r.SellSettle, r.SellManage,
+                                r.SellSpecial));
+    // The whole text also on hover, as a long one runs past the field.
+    for (QLineEdit *edit : {vcsecubuyfee, vcsecusellfee}) {
+        edit->setCursorPosition(0);
+        edit->setToolTip(edit->text());
+    }
+    lblsecubuyamount->setText(r.BuyAmount.ToString());
+    lblsecubuycost->setText(r.BuyCost.ToString());
+    lblsecusellamount->setText(r.SellAmount.ToString());
+    lblsecusellcost->setText(r.SellCost.ToString());
+    lblsecucostprice->setText(r.CostPrice.ToString());
+    lblsecuprofit->setText(r.ProfitORLoss.ToString());
+    lblsecuprofitrate->setText(r.ProfitRate.ToString());
+}
+
+// --- bonds ---------------------------------------------------------------------------
+
+void TMoneyCalcForm::BuildBond()
+{
+    TSheet sheet(pclmain, "tstbond", QStringLiteral("债券买卖"));
+    tstbond = sheet.Page;
+    vcbondamount = NewNumber(tstbond, "vcbondamount");
+    vcbondterm = NewNumber(tstbond, "vcbondterm", 0);
+    vcbondrate = NewNumber(tstbond, "vcbondrate", 4);
+    vcbondpayway = NewChoice(tstbond, "vcbondpayway");
+    vcbondpayway->addItem(QStringLiteral("年"), 12);
+    vcbondpayway->addItem(QStringLiteral("半年"), 6);
+    vcbondpayway->addItem(QStringLiteral("月"), 1);
+    sheet.Input(QStringLiteral("债券金额"), vcbondamount);
+    sheet.Input(QStringLiteral("期限（年）"), vcbondterm);
+    sheet.Input(QStringLiteral("年利率%"), vcbondrate);
+    sheet.Input(QStringLiteral("付息方式"), vcbondpayway);
+    btnbond = NewButton(tstbond, "btnbond", QStringLiteral("债券计算"));
+    sheet.Buttons->addWidget(btnbond);
+    lblbondterminterest = sheet.Result("lblbondterminterest", QStringLiteral("每期利息"));
+    lblbondtotalinterest = sheet.Result("lblbondtotalinterest", QStringLiteral("利息合计"));
+    lblbondtotal = sheet.Result("lblbondtotal", QStringLiteral("本息合计"));
+    connect(btnbond, &QPushButton::clicked, this, &TMoneyCalcForm::btnbondClick);
+}
+
+void TMoneyCalcForm::btnbondClick()
+{
+    const Money amount = Typed(vcbondamount);
+    const int years = WholeNumber(vcbondterm);
+    if (amount.IsZero() || Typed(vcbondrate).IsZero() || years == 0)
+        return;
+    Money termInterest, totalInterest, total;
+    TCalcSecu::CalcBond(amount, years * 12, Rate(vcbondrate), vcbondpayway->currentData().toInt(), termInterest,
+                        totalInterest, total);
+    lblbondterminterest->setText(Amount(termInterest));
+    lblbondtotalinterest->setText(Amount(totalInterest));
+    lblbondtotal->setText(Amount(total));
+}
+
+// --- income tax ----------------------------------------------------------------------
+
+void TMoneyCalcForm::BuildTax()
+{
+    TSheet sheet(pclmain, "tsttax", QStringLiteral("个人所得税"));
+    tsttax = sheet.Page;
+    vctaxstandardcode = NewChoice(tsttax, "vctaxstandardcode");
+    vctaxincome = NewNumber(tsttax, "vctaxincome");
+    vctaxbase = NewNumber(tsttax, "vctaxbase");
+    vctaxbase->SetValue(3500);
+    sheet.Input(QStringLiteral("收入类型"), vctaxstandardcode);
+    sheet.Input(QStringLiteral("收入金额"), vctaxincome);
+    sheet.Input(QStringLiteral("起征额"), vctaxbase);
+    lbltaxbasecaption = qobject_cast<QLabel *>(sheet.Inputs->labelForField(vctaxbase));
+    btntax = NewButton(tsttax, "btntax", QStringLiteral("计算"));
+    sheet.Buttons->addWidget(btntax);
+    lbltaxbase = sheet.Result("lbltaxbase", QStringLiteral("计税基数"));
+    lbltaxnetamount = sheet.Result("lbltaxnetamount", QStringLiteral("应纳税所得额"));
+    lbltaxrate = sheet.Result("lbltaxrate", QStringLiteral("税率"));
+    lbltaxdeductamount = sheet.Result("lbltaxdeductamount", QStringLiteral("速算扣除数"));
+    lbltaxresult = sheet.Result("lbltaxresult", QStringLiteral("应缴税额"));
+    connect(vctaxstandardcode, &QComboBox::currentIndexChanged, this, [this] { vctaxstandardcodeChange(); });
+    connect(btntax, &QPushButton::clicked, this, &TMoneyCalcForm::btntaxClick);
+}
+
+void TMoneyCalcForm::vctaxstandardcodeChange()
+{
+    // The threshold belongs to the first income type only.
+    const bool first = vctaxstandardcode->currentIndex() == 0;
+    vctaxbase->setVisible(first);
+    if (lbltaxbasecaption)
+        lbltaxbasecaption->setVisible(first);
+}
+
+void TMoneyCalcForm::btntaxClick()
+{
+    const Money income = Typed(vctaxincome);
+    if (vctaxstandardcode->currentIndex() < 0 || income.IsZero())
+        return;
+    const QString code = vctaxstandardcode->currentData().toString();
+    Money base = code == QLatin1String("01") ? Typed(vctaxbase) : Money();
+    const Money lookup = income - base;
+    Money rate, deduct;
+    QString taxBase;
+    if (TGlobalObject *book = LookupBook()) {
+        TGlobalObject &global = *book;
+        // The bracket of the income less the threshold (the amount is bound for
+        // both bounds).
+        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT  *  FROM InfoTax WHERE StandardCode=:Standardcode"
+                                                      "  AND  BottomAmount<:ValueAmount AND TopAmount>=:ValueAmount"),
+                                       QVariantList{code, ToVariant(lookup), ToVariant(lookup)});
+        q->First();
+        if (!q->Eof()) {
+            rate = NullToCurr(q->Value(QStringLiteral("TaxRate")));
+            deduct = NullToCurr(q->Value(QStringLiteral("DeductAmount")));
+            taxBase = NullToStr(q->Value(QStringLiteral("TaxBase")));
+        }
+        global.CloseSql(q);
+    }
+    Money taxable = income;
+    if (!taxBase.isEmpty()) {
+        const int percent = int(taxBase.indexOf(QStringLiteral("％")));
+        if (percent >= 0) {
+            const Money share = Money::Parse(taxBase.left(percent).trimmed()).value_or(Money());
+            taxable = income * (Money::FromUnits(1) - share / Money::FromUnits(100));
+        } else {
+            if (base.IsZero())
+                base = Money::Parse(taxBase.trimmed()).value_or(Money());
+            taxable = income - base;
+        }
+    }
+    const Money tax = TCalcTax::CalcTax(taxable, deduct, rate);
+    lbltaxbase->setText(taxBase);
+    lbltaxnetamount->setText(Amount(taxable));
+    lbltaxrate->setText(rate.ToString() + QLatin1Char('%'));
+    lbltaxdeductamount->setText(Amount(deduct));
+    lbltaxresult->setText(Amount(tax));
+}
+
+// --- personal loan -------------------------------------------------------------------
+
+void TMoneyCalcForm::BuildLoan()
+{
+    TSheet sheet(pclmain, "tstloan", QStringLiteral("个人贷款"));
+    tstloan = sheet.Page;
+    vcloanamount = NewNumber(tstloan, "vcloanamount");
+    vcloanterm = NewNumber(tstloan, "vcloanterm", 0);
+    vcloanrate = NewNumber(tstloan, "vcloanrate", 4);
+    vcloaninterval = NewChoice(tstloan, "vcloaninterval");
+    vcloaninterval->addItem(QStringLiteral("每月"), 1);
+    vcloaninterval->addItem(QStringLiteral("每季"), 3);
+    vcloaninterval->addItem(QStringLiteral("每半年"), 6);
+    vcloaninterval->addItem(QStringLiteral("每年"), 12);
+    vcloandate = NewDate(tstloan, "vcloandate");
+    sheet.Input(QStringLiteral("贷款金额"), vcloanamount);
+    sheet.Input(QStringLiteral("贷款期限（月）"), vcloanterm);
+    sheet.Input(QStringLiteral("年利率%"), vcloanrate);
+    sheet.Input(QStringLiteral("还款方式"), vcloaninterval);
+    sheet.Input(QStringLiteral("贷款日期"), vcloandate);
+    btnloan = NewButton(tstloan, "btnloan", QStringLiteral("计算贷款"));
+    sheet.Buttons->addWidget(btnloan);
+    const auto method = [&sheet](const QString &ATitle) {
+        auto *box = new QGroupBox(ATitle, sheet.ResultBox);
+        sheet.Results->addRow(box);
+        return new QFormLayout(box);
+    };
+    const auto link = [this](const char *AName, const QString &ACaption) {
+        auto *label = new TVtNavLabel(ACaption, tstloan);
+        label->setObjectName(QString::fromLatin1(AName));
+        label->setFocusPolicy(Qt::StrongFocus);
+        label->setCursor(Qt::PointingHandCursor);
+        VtSetTextRole(label, QStringLiteral("link"));
+        label->setEnabled(false);
+        return label;
+    };
+    QFormLayout *bx = method(QStringLiteral("等额本息还贷法"));
+    lblbxinterest = sheet.Result("lblbxinterest", QStringLiteral("利息总额"), bx);
+    lblbxtotal = sheet.Result("lblbxtotal", QStringLiteral("本息合计"), bx);
+    lblbxmonth = sheet.Result("lblbxmonth", QStringLiteral("每月还贷"), bx);
+    lblbxtable = link("lblbxtable", QStringLiteral("等额本息还贷进度表"));
+    bx->addRow(lblbxtable);
+    QFormLayout *bj = method(QStringLiteral("等额本金还贷法"));
+    lblbjinterest = sheet.Result("lblbjinterest", QStringLiteral("利息总额"), bj);
+    lblbjtotal = sheet.Result("lblbjtotal", QStringLiteral("本息合计"), bj);
+    lblbjmonth = sheet.Result("lblbjmonth", QStringLiteral("每月还本"), bj);
+    lblbjtable = link("lblbjtable", QStringLiteral("等额本金还款进度表"));
+    bj->addRow(lblbjtable);
+    connect(btnloan, &QPushButton::clicked, this, &TMoneyCalcForm::btnloanClick);
+    connect(lblbxtable, &TVtNavLabel::Clicked, this, [this] { ShowLoanTable(false); });
+    connect(lblbjtable, &TVtNavLabel::Clicked, this, [this] { ShowLoanTable(true); });
+}
+
+void TMoneyCalcForm::btnloanClick()
+{
+    const Money capital = Typed(vcloanamount);
+    const int months = WholeNumber(vcloanterm);
+    const float rate = Rate(vcloanrate);
+    if (capital.IsZero() || months == 0 || rate == 0 || vcloaninterval->currentIndex() < 0)
+        return;
+    const int interval = vcloaninterval->currentData().toInt();
+    const Money bxInterest = TCalcInterest::CalcSameBxInterestSum(capital, months, interval, rate);
+    lblbxinterest->setText(Amount(bxInterest));
+    lblbxtotal->setText(Amount(capital + bxInterest));
+    lblbxmonth->setText(Amount(TCalcInterest::CalcSameBxMonthAvg(capital, months, interval, rate)));
+    const Money bjInterest = TCalcInterest::CalcSameBjInterestSum(capital, months, interval, rate);
+    lblbjinterest->setText(Amount(bjInterest));
+    lblbjtotal->setText(Amount(capital + bjInterest));
+    lblbjmonth->setText(Amount(TCalcInterest::CalcSameBjMonthCapital(capital, months, interval, rate)));
+    lblbxtable->setEnabled(true);
+    lblbjtable->setEnabled(true);
+}
+
+// --- repayment schedule --------------------------------------------------------------
+
+void TMoneyCalcForm::BuildLoanTable()
+{
+    tstloantable = new QWidget(pclmain);
+    tstloantable->setObjectName(QStringLiteral("tstloantable"));
+    auto *layout = new QVBoxLayout(tstloantable);
+    layout->setContentsMargins(VtThemeMetric::Spacing, VtThemeMetric::Spacing, VtThemeMetric::Spacing,
+                               VtThemeMetric::Spacing);
+    GridLoan = new VtGrid(tstloantable);
+    GridLoan->setObjectName(QStringLiteral("GridLoan"));
+    GridLoan->SetColCount(6);
+    GridLoan->SetHeaders({QStringLiteral("期次"), QStringLiteral("日期"), QStringLiteral("还款金额"),
+                          QStringLiteral("本金"), QStringLiteral("利息"), QStringLiteral("剩余本金")});
+    const int widths[] = {56, 110, 120, 120, 120, 130};
+    for (int c = 0; c < 6; ++c)
+        GridLoan->SetColWidths(c, widths[c]);
+    GridLoan->SetColumnAlignment(0, Qt::AlignHCenter | Qt::AlignVCenter);
+    GridLoan->SetColumnAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
+    GridLoan->SetSortOnHeaderClick(false);
+    GridLoan->SetEmptyText(QStringLiteral("在“个人贷款”中计算贷款后，点击进度表查看每期还款"));
+    layout->addWidget(GridLoan);
+    pclmain->addTab(tstloantable, QStringLiteral("还款"));
+}
+
+void TMoneyCalcForm::ShowLoanTable(bool AEqualPrincipal)
+{
+    const Money capital = Typed(vcloanamount);
+    const int months = WholeNumber(vcloanterm);
+    const float rate = Rate(vcloanrate);
+    const int interval = vcloaninterval->currentData().toInt();
+    if (interval <= 0)
+        return;
+    const int periods = months / interval;
+    const TDateTime loanDate = vcloandate->Date();
+    GridLoan->ClearRows();
+    GridLoan->SetRowCount(periods + 1);
+    Money remaining = capital;
+    const Money bjCapital = TCalcInterest::CalcSameBjMonthCapital(capital, months, interval, rate);
+    const Money bxPayment = TCalcInterest::CalcSameBxMonthAvg(capital, months, interval, rate);
+    for (int k = 1; k <= periods; ++k) {
+        Money principal, interest, payment;
+        if (AEqualPrincipal) {
+            principal = bjCapital;
+            interest = TCalcInterest::CalcSameBjNInterest(capital, months, interval, rate, k);
+            payment = principal + interest;
+        } else {
+            TCalcInterest::CalcSameBxNAmount(capital, months, interval, rate, k, principal, interest);
+            payment = bxPayment;
+        }
+        remaining -= principal;
+        // Counted from the loan date, so a short month does not move the
+        // later dates.
+        GridLoan->SetCells(0, k, QString::number(k));
+        GridLoan->SetCells(1, k, VtMonthlyDate(loanDate, k * interval).ToDateText());
+        GridLoan->SetMoneyCell(2, k, payment);
+        GridLoan->SetMoneyCell(3, k, principal);
+        GridLoan->SetMoneyCell(4, k, interest);
+        GridLoan->SetMoneyCell(5, k, remaining);
+    }
+    pclmain->setCurrentWidget(tstloantable);
+}
+
+// --- creators ------------------------------------------------------------------------
+
+TMoneyCalcForm *ShowMoneyCalcForm(const QString &AHomePage)
+{
+    auto *form = new TMoneyCalcForm();
+    form->HomePage = AHomePage;
+    g_moneyCalcForm = form;
+    form->show();
+    return form;
+}
+
+TMoneyCalcForm *MoneyCalcForm()
+{
+    return g_moneyCalcForm;
+}

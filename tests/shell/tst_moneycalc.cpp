@@ -1,0 +1,442 @@
+// The financial calculator, through its real controls on the template book
+// (its InfoBankRate and InfoSecurityFee rows; the tax brackets are the
+// test's own): the savings rates and interest, the flexible deposit's tiers,
+// funds, securities fees, bonds, income tax and the loan schedules.
+#include "VtTest.h"
+
+#include "ShellTestKit.h"
+
+#include "MoneyCalcFrm.h"
+#include "VtCalc.h"
+#include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtGrid.h"
+#include "VtLedger.h"
+#include "VtTBXControls.h"
+#include "VtFixtureBook.h"
+#include "VtTestBook.h"
+#include "VtTranObjectSecurity.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+using namespace vtshelltest;
+
+namespace {
+
+// The window, deleted with the test.
+struct TCalcWindow
+{
+    explicit TCalcWindow(const QString &home = QString()) : form(ShowMoneyCalcForm(home)) {}
+    ~TCalcWindow() { delete form; }
+    TMoneyCalcForm *operator->() const { return form; }
+    QPointer<TMoneyCalcForm> form;
+};
+
+void Retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    // Leaving the field, as Tab does.
+    emit edit->editingFinished();
+}
+
+void Choose(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+Money Typed(TVtCalcEdit *edit)
+{
+    return Money::FromDouble(edit->Value());
+}
+
+QString Money2(const char *value)
+{
+    return VtFormatMoney(*Money::Parse(QString::fromLatin1(value)));
+}
+
+// The named control a focused widget belongs to (a picker focuses its edit).
+QString Control(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget->objectName().startsWith(QLatin1String("vc")) || widget->objectName().startsWith(QLatin1String("btn")))
+            return widget->objectName();
+    return QString();
+}
+
+QStringList Items(QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+} // namespace
+
+class TestMoneyCalc : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { VtRegisterLedger(); }
+    void init() { TDateTime::PinNow(TDateTime::Encode(2025, 1, 15, 9, 0)); }
+    void cleanup() { TDateTime::PinNow(std::nullopt); }
+
+    // The window opens on the savings tab with the base currency, today and
+    // the rate of its first term; the toolbar's buttons choose the tabs; a
+    // sheet name is found ignoring case, "TsSaving" matches none.
+    void opens_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("TsSaving") << "TsSaving" << 0;
+        QTest::newRow("tstLoan") << "tstLoan" << 6;
+        QTest::newRow("none") << "" << 0;
+    }
+    void opens()
+    {
+        QFETCH(QString, home);
+        QFETCH(int, tab);
+        VtTestBook book;
+        TCalcWindow form(home);
+        QCOMPARE(form->windowTitle(), QStringLiteral("理财计算器"));
+        QCOMPARE(form->pclmain->currentIndex(), tab);
+        QCOMPARE(form->pclmain->count(), 8);
+        QCOMPARE(form->tbmain->actions().size(), 7);
+        form->tbmain->actions().at(3)->trigger();
+        QCOMPARE(form->pclmain->currentWidget(), form->tstsecu);
+        QCOMPARE(form->vcsavingcurr->currentText(), QStringLiteral("人民币"));
+        QCOMPARE(form->vcsavingkind->currentText(), QStringLiteral("整存整取"));
+        QCOMPARE(form->vcsavingterm->currentText(), QStringLiteral("三个月"));
+        QCOMPARE(form->vcsavingrate->Value(), 1.1);
+        QCOMPARE(form->vcsavingbegindate->Date(), TDateTime::Encode(2025, 1, 15));
+        QCOMPARE(form->vcsavingenddate->Date(), TDateTime::Encode(2025, 4, 15));
+        QCOMPARE(form->vcloandate->Date(), TDateTime::Encode(2025, 1, 15));
+    }
+
+    // A lump-sum deposit for a year at a typed 3 %, interest taxed at 20 %.
+    void savingInterest()
+    {
+        VtTestBook book;
+        TCalcWindow form;
+        Choose(form->vcsavingkind, QStringLiteral("整存整取"));
+        Choose(form->vcsavingterm, QStringLiteral("一年"));
+        QCOMPARE(form->vcsavingrate->Value(), 1.5);
+        QCOMPARE(form->vcsavingenddate->Date(), TDateTime::Encode(2026, 1, 15));
+        Retype(form->vcsavingamount, QStringLiteral("10000"));
+        Retype(form->vcsavingrate, QStringLiteral("3"));
+        Retype(form->vcsavingtaxrate, QStringLiteral("20"));
+        Retype(form->vcsavingbegindate, QStringLiteral("2025-01-15"));
+        Retype(form->vcsavingenddate, QStringLiteral("2026-01-15"));
+        form->btnsaving->click();
+        QCOMPARE(form->lblsavinginterest->text(), Money2("300"));
+        QCOMPARE(form->lblsavingtax->text(), Money2("60"));
+        QCOMPARE(form->lblsavingnet->text(), Money2("240"));
+        QCOMPARE(form->lblsavingtotal->text(), Money2("10240"));
+        QCOMPARE(form->lblsavingdays->text(), QStringLiteral("360"));
+    }
+
+    // "教育储蓄" offers the lump-sum terms; "定活两便" takes the rate of the
+    // term it was kept, the demand rate below three months.
+    void savingTerms()
+    {
+        VtTestBook book;
+        TCalcWindow form;
+        Choose(form->vcsavingkind, QStringLiteral("教育储蓄"));
+        QCOMPARE(Items(form->vcsavingterm),
+                 QStringList({"三个月", "半年", "一年", "二年", "三年", "五年"}));
+        QCOMPARE(form->vcsavingrate->Value(), 1.1);
+    }
+    void flexibleDeposit_data()
+    {
+        QTest::addColumn<QString>("withdrawn");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("400 days") << "2026-02-19" << 1.5;
+        QTest::newRow("60 days") << "2025-03-16" << 0.35;
+        QTest::newRow("3 years") << "2028-01-15" << 2.75;
+    }
+    void flexibleDeposit()
+    {
+        QFETCH(QString, withdrawn);
+        QFETCH(double, rate);
+        VtTestBook book;
+        TCalcWindow form;
+        Choose(form->vcsavingkind, QStringLiteral("定活两便"));
+        Retype(form->vcsavingbegindate, QStringLiteral("2025-01-15"));
+        Retype(form->vcsavingenddate, withdrawn);
+        QCOMPARE(form->vcsavingrate->Value(), rate);
+    }
+
+    // Fund: subscription and redemption as the ledger's calculator gives.
+    void fund()
+    {
+        VtTestBook book;
+        TCalcWindow form;
+        Retype(form->vcfundamount, QStringLiteral("10000"));
+        Retype(form->vcfundbuyprice, QStringLiteral("1"));
+        Retype(form->vcfundsellprice, QStringLiteral("1.1"));
+        Retype(form->vcfundsgrate, QStringLiteral("1.5"));
+        Retype(form->vcfundshrate, QStringLiteral("0.5"));
+        form->btnfund->click();
+        QCOMPARE(form->lblfundbuyfee->text(), Money2("147.78"));
+        QCOMPARE(form->lblfundshares->text(), Money2("9852.22"));
+        // Nothing without a subscription net value.
+        Retype(form->vcfundbuyprice, QStringLiteral("0"));
+        Retype(form->vcfundamount, QStringLiteral("20000"));
+        form->btnfund->click();
+        QCOMPARE(form->lblfundbuyfee->text(), Money2("147.78"));
+    }
+
+    // Choosing a fund fills its rates and latest net value. The window
+    // outlives its book: its choices are its own, and a lookup with no book
+    // open finds nothing.
+    void fundChoiceAndClosedBook()
+    {
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.path() + QStringLiteral("/fixture.vtb"));
+        const auto *fund = dynamic_cast<const TOpenFundItem *>(
+            fixture.Global()->OpenFundList()->FindItemID(fixture.ObjeID(QStringLiteral("000009"))));
+        QVERIFY(fund);
+        const QString name = fund->Name();
+        const Money sgRate = fund->SgRate(), shRate = fund->ShRate(), price = fund->Price();
+        QVERIFY(!price.IsZero());
+        TCalcWindow form;
+        QCOMPARE(form->vcfundname->currentIndex(), -1);
+        Choose(form->vcfundname, name);
+        QCOMPARE(Typed(form->vcfundsgrate), sgRate);
+        QCOMPARE(Typed(form->vcfundshrate), shRate);
+        QCOMPARE(Typed(form->vcfundbuyprice), price);
+        QCOMPARE(Typed(form->vcfundsellprice), price);
+
+        fixture.Close();
+        QVERIFY(VtGlobalObject() == nullptr);
+        Choose(form->vcsavingkind, QStringLiteral("定活两便"));
+        QCOMPARE(form->vcsavingterm->count(), 0);
+        QCOMPARE(form->vcsavingrate->Value(), 0.0);
+        Retype(form->vcsavingenddate, QStringLiteral("2026-02-19"));
+        QCOMPARE(form->vcsavingrate->Value(), 0.0);
+        Choose(form->vcsavingcurr, QStringLiteral("人民币"));
+        Choose(form->vcfundname, name);
+        QCOMPARE(Typed(form->vcfundbuyprice), price);
+        Choose(form->vcsecuStockType, QStringLiteral("深A股"));
+        QCOMPARE(form->vcsecuCommissionRate->Value(), 0.0);
+        Retype(form->vcsecushares, QStringLiteral("100"));
+        Retype(form->vcsecubuyprice, QStringLiteral("10"));
+        form->btnsecu->click();
+        QCOMPARE(form->lblsecubuyamount->text(), QStringLiteral("1000"));
+    }
+
+    // Securities: shares 0 leave every result; a typed commission rate
+    // changes the buy commission only; parts of 0 are left out.
+    void securities()
+    {
+        VtTestBook book;
+        TCalcWindow form;
+        Choose(form->vcsecuStockType, QStringLiteral("沪A股"));
+        const double schedule = form->vcsecuCommissionRate->Value();
+        QVERIFY(schedule > 0);
+        Retype(form->vcsecubuyprice, QStringLiteral("10"));
+        Retype(form->vcsecusellprice, QStringLiteral("12"));
+        form->btnsecu->click();
+        QCOMPARE(form->vcsecubuyfee->text(), QString());
+        QCOMPARE(form->lblsecubuyamount->text(), QString());
+
+        Retype(form->vcsecushares, QStringLiteral("10000"));
+        form->btnsecu->click();
+        const QString buyFee = form->vcsecubuyfee->text();
+        const QString sellFee = form->vcsecusellfee->text();
+        QVERIFY2(buyFee.startsWith(QStringLiteral("总费用：")), qPrintable(buyFee));
+        QVERIFY2(buyFee.contains(QStringLiteral("；佣金：")), qPrintable(buyFee));
+        QVERIFY2(!buyFee.contains(QStringLiteral("附加费")), qPrintable(buyFee));
+        QVERIFY2(!buyFee.contains(QStringLiteral("印花税")), qPrintable(buyFee)); // stamp duty on selling only
+        QVERIFY2(sellFee.contains(QStringLiteral("印花税：")), qPrintable(sellFee));
+        QCOMPARE(form->lblsecubuyamount->text(), QStringLiteral("100000"));
+        QCOMPARE(form->lblsecusellamount->text(), QStringLiteral("120000"));
+
+        Retype(form->vcsecuCommissionRate, QString::number(schedule / 2));
+        form->btnsecu->click();
+        QVERIFY(form->vcsecubuyfee->text() != buyFee);
+        QCOMPARE(form->vcsecusellfee->text(), sellFee);
+    }
+
+    // Bonds: a term of 0 years computes nothing.
+    void bond()
+    {
+        VtTestBook book;
+        TCalcWindow form;
+        Retype(form->vcbondamount, QStringLiteral("10000"));
+        Retype(form->vcbondrate, QStringLiteral("4"));
+        Retype(form->vcbondterm, QStringLiteral("0"));
+        form->btnbond->click();
+        QCOMPARE(form->lblbondtotalinterest->text(), QString());
+        Retype(form->vcbondterm, QStringLiteral("3"));
+        form->btnbond->click();
+        QCOMPARE(form->lblbondtotalinterest->text(), Money2("1200"));
+        QCOMPARE(form->lblbondtotal->text(), Money2("11200"));
+    }
+
+    // Income tax over the test's brackets: the bracket is found for the
+    // income less the threshold, the taxable amount comes from TaxBase.
+    void incomeTax_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("wageBase");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("taxable");
+        QTest::addColumn<QString>("tax");
+        QTest::newRow("wages 5000") << "工资、薪金所得" << "3500" << "5000" << "1500" << "45";
+        QTest::newRow("wages 10000") << "工资、薪金所得" << "3500" << "10000" << "6500" << "745";
+        QTest::newRow("empty TaxBase") << "工资、薪金所得" << "" << "5000" << "5000" << "150";
+        QTest::newRow("percent TaxBase") << "劳务报酬所得" << "" << "10000" << "8000" << "1600";
+    }
+    void incomeTax()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, wageBase);
+        QFETCH(QString, income);
+        QFETCH(QString, taxable);
+        QFETCH(QString, tax);
+        VtTestBook book;
+        TGlobalObject &g = *VtGlobalObject();
+        const auto row = [&g](const QString &code, const QString &name, int cls, int bottom, int top, int rate,
+                              int deduct, const QString &base) {
+            g.ExecSql(QStringLiteral("INSERT INTO InfoTax (StandardCode,ItemName,ItemClass,BottomAmount,TopAmount,"
+                                     "TaxRate,DeductAmount,TaxBase) VALUES (:c,:n,:k,:b,:t,:r,:d,:x)"),
+                      QVariantList{code, name, cls, bottom, top, rate, deduct, base});
+        };
+        row(QStringLiteral("01"), QStringLiteral("工资、薪金所得"), 0, 0, 0, 0, 0, QString());
+        row(QStringLiteral("01"), QStringLiteral("不超过1500元"), 1, 0, 1500, 3, 0, wageBase);
+        row(QStringLiteral("01"), QStringLiteral("1500元至4500元"), 1, 1500, 4500, 10, 105, wageBase);
+        row(QStringLiteral("01"), QStringLiteral("4500元至9000元"), 1, 4500, 9000, 20, 555, wageBase);
+        row(QStringLiteral("02"), QStringLiteral("劳务报酬所得"), 0, 0, 0, 0, 0, QString());
+        row(QStringLiteral("02"), QStringLiteral("4000元至25000元"), 1, 4000, 25000, 20, 0, QStringLiteral("20％"));
+        TCalcWindow form;
+        QCOMPARE(Items(form->vctaxstandardcode), QStringList({"工资、薪金所得", "劳务报酬所得"}));
+        Choose(form->vctaxstandardcode, type);
+        QCOMPARE(!form->vctaxbase->isHidden(), type == QStringLiteral("工资、薪金所得"));
+        Retype(form->vctaxincome, income);
+        form->btntax->click();
+        QCOMPARE(form->lbltaxnetamount->text(), Money2(qPrintable(taxable)));
+        QCOMPARE(form->lbltaxresult->text(), Money2(qPrintable(tax)));
+    }
+
+    // Without income types (the template book has none) nothing is computed.
+    void incomeTaxWithoutTypes()
+    {
+        VtTestBook book;
+        TCalcWindow form;
+        QCOMPARE(form->vctaxstandardcode->count(), 0);
+        Retype(form->vctaxincome, QStringLiteral("5000"));
+        form->btntax->click();
+        QCOMPARE(form->lbltaxresult->text(), QString());
+    }
+
+    // Loans: both methods, then both schedules on tab 7.
+    void loanSchedules_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("months");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("firstDates");
+        QTest::newRow("quarterly") << "2025-01-15" << "120" << "每季" << 40
+                                   << QStringList({"2025-04-15", "2025-07-15", "2025-10-15"});
+        QTest::newRow("month ends") << "2025-01-31" << "12" << "每月" << 12
+                                    << QStringList({"2025-02-28", "2025-03-31", "2025-04-30"});
+    }
+    void loanSchedules()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, months);
+        QFETCH(QString, interval);
+        QFETCH(int, rows);
+        QFETCH(QStringList, firstDates);
+        VtTestBook book;
+        TCalcWindow form;
+        QVERIFY(!form->lblbxtable->isEnabled());
+        Retype(form->vcloanamount, QStringLiteral("100000"));
+        Retype(form->vcloanterm, months);
+        Retype(form->vcloanrate, QStringLiteral("4.9"));
+        Choose(form->vcloaninterval, interval);
+        Retype(form->vcloandate, date);
+        form->btnloanClick();
+        QVERIFY(!form->lblbxinterest->text().isEmpty());
+        QVERIFY(form->lblbxtable->isEnabled() && form->lblbjtable->isEnabled());
+
+        for (bool equalPrincipal : {false, true}) {
+            (equalPrincipal ? form->lblbjtable : form->lblbxtable)->Clicked();
+            QCOMPARE(form->pclmain->currentWidget(), form->tstloantable);
+            VtGrid *grid = form->GridLoan;
+            QCOMPARE(grid->RowCount(), rows + 1);
+            QStringList dates;
+            for (int r = 1; r <= 3; ++r)
+                dates << grid->Cells(1, r);
+            QCOMPARE(dates, firstDates);
+            // Equal instalments: the last one takes whatever principal is
+            // left, so the principal adds up to the loan exactly.
+            Money principal;
+            for (int r = 1; r <= rows; ++r)
+                principal += grid->CellMoney(3, r);
+            if (!equalPrincipal)
+                QCOMPARE(principal, Money::FromUnits(100000));
+            QCOMPARE(grid->Cells(5, rows), QStringLiteral("0.00"));
+        }
+    }
+
+    // Tab walks the savings sheet top to bottom to its button; Enter in a
+    // field computes the sheet shown; Escape closes the window.
+    void keyboard()
+    {
+        VtTestBook book;
+        TCalcWindow form;
+        QApplication::setActiveWindow(form.form);
+        QVERIFY(QTest::qWaitForWindowActive(form.form));
+        form->vcsavingkind->setFocus(Qt::TabFocusReason);
+        QStringList reached;
+        for (int i = 0; i < 9 && QApplication::focusWidget(); ++i) {
+            reached << Control(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(reached, QStringList({"vcsavingkind", "vcsavingcurr", "vcsavingamount", "vcsavingterm", "vcsavingrate",
+                                       "vcsavingtaxrate", "vcsavingbegindate", "vcsavingenddate", "btnsaving"}));
+
+        Retype(form->vcsavingamount, QStringLiteral("10000"));
+        QTest::keyClick(form->vcsavingamount, Qt::Key_Return);
+        QVERIFY(!form->lblsavinginterest->text().isEmpty());
+        QCOMPARE(form->lblsavingdays->text(), QStringLiteral("90"));
+
+        form->tbmain->actions().at(6)->trigger();
+        Retype(form->vcloanamount, QStringLiteral("100000"));
+        Retype(form->vcloanterm, QStringLiteral("12"));
+        Retype(form->vcloanrate, QStringLiteral("4.9"));
+        QTest::keyClick(form->vcloanrate, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!form->lblbxinterest->text().isEmpty());
+        QVERIFY(form->lblbxtable->isEnabled());
+        // Enter on a schedule link opens the schedule, not the calculator.
+        form->lblbjtable->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->lblbjtable, Qt::Key_Return);
+        QCOMPARE(form->pclmain->currentWidget(), form->tstloantable);
+        QCOMPARE(form->GridLoan->RowCount(), 13);
+
+        QTest::keyClick(form->GridLoan, Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(form.form.isNull());
+        QVERIFY(MoneyCalcForm() == nullptr);
+    }
+};
+
+VT_TEST_CLASS(TestMoneyCalc)
+#include "tst_moneycalc.moc"
