@@ -5,6 +5,8 @@
 #include "BudgetListDlgFrm.h"
 #include "VtClassRegistry.h"
 #include "ExecAlertFrm.h"
+#include "PlanListFrm.h"
+#include "VtClassRegistry.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtPlan.h"
@@ -44,6 +46,7 @@ bool CreatePlanFromEntry(const QString &APlanName, const TTransact &AEntry, TTra
 
 void RegisterPlanningClasses()
 {
+    VtFormClasses().RegisterClass<TPlanListPage>(QStringLiteral("TPlanListPage"));
     SetVtAddPlanDlg([](TActionState action, TVtCollectionItem *item, bool eventAlert, TTranType type) {
         auto *plan = dynamic_cast<TScheduleItem *>(item);
         return plan ? ShowAddPlanDlg(action, *plan, eventAlert, type) : false;
