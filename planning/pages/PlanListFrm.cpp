@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -139,14 +140,32 @@ TPlanListPage::TPlanListPage(QWidget *parent) : TBaseSettingPage(parent)
     gridcalendar->horizontalHeader()->hide();
     gridcalendar->SetColWidths(pcPlan, 0);
     gridcalendar->SetColWidths(pcTran, 0);
-    gridcalendar->SetColWidths(pcLabel, 90);
+    gridcalendar->SetColWidths(pcLabel, 80);
     gridcalendar->SetColWidths(pcDate, 100);
-    gridcalendar->SetColWidths(pcAmount, 100);
-    gridcalendar->SetColWidths(pcDone, 40);
+    gridcalendar->SetColWidths(pcAmount, 110);
+    gridcalendar->SetColWidths(pcDone, 36);
+    // Every column in view beside the scroll bar; the "√" column takes what
+    // is left.
+    gridcalendar->horizontalHeader()->setStretchLastSection(true);
+    gridcalendar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A read-only list: Tab leaves it rather than walking its cells.
+    gridcalendar->setTabKeyNavigation(false);
+    gridcalendar->setMinimumWidth(80 + 100 + 110 + 36 + gridcalendar->ScrollWidth() + 2 * gridcalendar->frameWidth());
     gridcalendar->SetColumnAlignment(pcAmount, Qt::AlignRight | Qt::AlignVCenter);
     gridcalendar->SetColumnAlignment(pcDone, Qt::AlignCenter);
     progress->addWidget(gridcalendar, 1);
     connect(gridcalendar, &VtGrid::DblClickCell, this, [this](int ARow, int) { ProgressDblClick(ARow); });
+    // The link takes no focus: from the keyboard the same menu opens on the
+    // table (Shift+F10 or the menu key), as it does on a right click.
+    gridcalendar->SetPopupMenu(optionMenu);
+    for (const QKeySequence &keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto *shortcut = new QShortcut(keys, gridcalendar, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, optionMenu] {
+            const QModelIndex current = gridcalendar->currentIndex();
+            const QPoint at = current.isValid() ? gridcalendar->visualRect(current).bottomLeft() : QPoint();
+            optionMenu->popup(gridcalendar->viewport()->mapToGlobal(at));
+        });
+    }
 
     auto *months = new QVBoxLayout();
     detail->addLayout(months, 2);

@@ -4,12 +4,16 @@
 // weekday (plan-yearly.png), as an event reminder (plan-event.png) and
 // refusing an empty name (plan-error.png); the reminder dialog
 // (reminder.png); the due-plans dialog of a day (planlist.png) and of a day
-// without plans (planlist-empty.png).
+// without plans (planlist-empty.png); the plans page without plans
+// (plans-empty.png), with a plan three times entered and one overdue
+// (plans.png), with the finished plans and the occurrences not entered
+// (plans-finished.png).
 
 #include "AddPlanFrm.h"
 #include "BudgetGallery.h"
 #include "ExecAlertFrm.h"
 #include "PlanListDlgFrm.h"
+#include "PlanListFrm.h"
 #include "TransactFrm.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
@@ -23,9 +27,12 @@
 #include "VtTheme.h"
 #include "VtTransactDlg.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,6 +87,15 @@ TScheduleItem *AddPlan(const QString &name, int acctId, int categoryId, TTranTyp
     return plan;
 }
 
+// A page at a size the main window gives it.
+void SavePage(TPlanListPage &page, const QString &name)
+{
+    page.resize(1180, 760);
+    page.show();
+    QCoreApplication::processEvents();
+    page.grab().save(g_folder + QLatin1Char('/') + name);
+}
+
 int Id(const QString &sql, const QString &name)
 {
     return NullToInt(VtGlobalObject()->SqlOneValue(sql, QVariantList{name}));
@@ -110,6 +126,11 @@ int main(int argc, char **argv)
     const int cash = Id(acctSql, QStringLiteral("现金"));
     const int bank = Id(acctSql, QStringLiteral("工资卡"));
     const TDateTime day = TDateTime::Encode(2015, 1, 20);
+    {
+        TPlanListPage page;
+        page.ActivatePage();
+        SavePage(page, QStringLiteral("plans-empty.png"));
+    }
     AddPlan(QStringLiteral("房租"), bank, Id(cateSql, QStringLiteral("房租")), ttExpense, "2500", day, 0);
     AddPlan(QStringLiteral("工资"), bank, Id(cateSql, QStringLiteral("工资收入")), ttIncome, "10000", day, 1);
     AddPlan(QStringLiteral("早餐"), cash, Id(cateSql, QStringLiteral("早午晚餐")), ttExpense, "15", day, 0, pruDay);
@@ -159,5 +180,38 @@ int main(int argc, char **argv)
         Save(&form, QStringLiteral("planlist-empty.png"));
     }
     GrabBudgetScreens(g_folder);
+    {
+        // A loan repayment entered three times, a subscription overdue, a
+        // plan stopped.
+        TScheduleItem *loan = AddPlan(QStringLiteral("房贷月供"), bank, Id(cateSql, QStringLiteral("房租")), ttExpense,
+                                      "3200", TDateTime::Encode(2014, 10, 10), 0);
+        AddPlan(QStringLiteral("报刊订阅"), cash, Id(cateSql, QStringLiteral("早午晚餐")), ttExpense, "120",
+                TDateTime::Encode(2014, 12, 5), 0);
+        TScheduleItem *gym = AddPlan(QStringLiteral("健身卡"), cash, Id(cateSql, QStringLiteral("早午晚餐")), ttExpense,
+                                     "300", TDateTime::Encode(2014, 12, 1), 0);
+        VtInTrans(*VtGlobalObject(), QStringLiteral("gallery"), QStringLiteral("Pause"), [&] { gym->Pause(); });
+        const TVtDialogRunner previous = SetVtDialogRunner([](QDialog &dialog) {
+            dialog.show();
+            if (auto *confirm = dialog.findChild<QPushButton *>(QStringLiteral("vclconfirm")))
+                confirm->click();
+            return dialog.result() == 0 ? int(mrCancel) : dialog.result();
+        });
+        TPlanListPage page;
+        page.ActivatePage();
+        for (int r = 1; r < page.GridMaster->RowCount(); ++r)
+            if (page.GridMaster->Cells(1, r) == loan->Name()) {
+                page.SetSelectedRow(r);
+                page.GridMaster->SelectRow(r);
+            }
+        page.ShowPlanProgress();
+        for (int i = 0; i < 3; ++i)
+            page.ExecutePlan();
+        SetVtDialogRunner(previous);
+        page.GridMaster->setFocus();
+        SavePage(page, QStringLiteral("plans.png"));
+        page.vclshowfinish->click();
+        page.SetProgressOption(1);
+        SavePage(page, QStringLiteral("plans-finished.png"));
+    }
     return 0;
 }
