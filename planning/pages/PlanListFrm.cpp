@@ -26,13 +26,6 @@ namespace {
 enum { colID, colName, colAmount, colFreq, colBegin, colEnd, colNext, colDone, colCount };
 enum { pcPlan, pcTran, pcLabel, pcDate, pcAmount, pcDone, pcCount };
 
-// The amount a plan row shows: side A, else side B.
-Money TemplateAmount(const TTransact &t)
-{
-    const Money a = t.DebitA() + t.CreditA();
-    return a != Money() ? a : t.DebitB() + t.CreditB();
-}
-
 QString MonthCaption(const QDate &day)
 {
     return day.toString(QStringLiteral("yyyy年MM月"));
@@ -296,7 +289,7 @@ void TPlanListPage::ShowPlanRow(const TScheduleItem &APlan, int ARow)
 {
     GridMaster->SetCells(colID, ARow, QString::number(APlan.ID()));
     GridMaster->SetCells(colName, ARow, APlan.Name());
-    const Money amount = TemplateAmount(*APlan.PlanRecord());
+    const Money amount = VtPlanSideAmount(*APlan.PlanRecord());
     if (amount != Money())
         GridMaster->SetMoneyCell(colAmount, ARow, amount);
     else
@@ -364,7 +357,7 @@ void TPlanListPage::ShowPlanProgress()
     // without one; at least one row (a finished plan shows its next date).
     const TDateTime limit =
         plan->FreqUnit() == pruOnce || plan->EndWay() != 0 ? plan->EndDate() : plan->BeginDate().AddMonths(12 * 80);
-    const Money amount = TemplateAmount(*plan->PlanRecord());
+    const Money amount = VtPlanSideAmount(*plan->PlanRecord());
     TDateTime day = plan->NextDate();
     int future = 0;
     do {

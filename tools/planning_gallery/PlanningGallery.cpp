@@ -7,17 +7,24 @@
 // without plans (planlist-empty.png); the plans page without plans
 // (plans-empty.png), with a plan three times entered and one overdue
 // (plans.png), with the finished plans and the occurrences not entered
-// (plans-finished.png).
+// (plans-finished.png); the alert list with alerts and due plans
+// (alerts.png) and its coming month (alerts-coming.png); the calendar page
+// of a busy month (calendar.png) with its day menu (calendar-menu.png).
 
 #include "AddPlanFrm.h"
 #include "BudgetGallery.h"
+#include "AlertDlgFrm.h"
+#include "CalendarFrm.h"
 #include "ExecAlertFrm.h"
 #include "PlanListDlgFrm.h"
 #include "PlanListFrm.h"
 #include "TransactFrm.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
+#include "VtAlert.h"
+#include "VtCalendar.h"
 #include "VtFixtureBook.h"
+#include "VtTBXTabs.h"
 #include "VtGlobal.h"
 #include "VtLedger.h"
 #include "VtMemoCombo.h"
@@ -36,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -68,8 +76,9 @@ TScheduleItem *AddPlan(const QString &name, int acctId, int categoryId, TTranTyp
     plan->SetRemindDay(3);
     plan->SetFreqUnit(unit);
     plan->SetFreqParam1(QString::number(begin.Day()));
-    plan->SetEndWay(1);
-    plan->SetRepeatTime(12);
+    // A one-time plan ends the day after it, as the plan dialog stores it.
+    plan->SetEndWay(unit == pruOnce ? 0 : 1);
+    plan->SetRepeatTime(unit == pruOnce ? 0 : 12);
     plan->SetSender(QStringLiteral("USER"));
     TTransact *t = plan->PlanRecord();
     t->SetTranType(type);
@@ -88,7 +97,7 @@ TScheduleItem *AddPlan(const QString &name, int acctId, int categoryId, TTranTyp
 }
 
 // A page at a size the main window gives it.
-void SavePage(TPlanListPage &page, const QString &name)
+void SavePage(QWidget &page, const QString &name)
 {
     page.resize(1180, 760);
     page.show();
@@ -212,6 +221,56 @@ int main(int argc, char **argv)
         page.vclshowfinish->click();
         page.SetProgressOption(1);
         SavePage(page, QStringLiteral("plans-finished.png"));
+    }
+    {
+        // Two alerts raised today, one seen; the due plans of today.
+        auto *alerts = dynamic_cast<TAlertMaster *>(VtGlobalObject()->AlertList());
+        const struct
+        {
+            TAlertType type;
+            const char *detail;
+            bool known;
+        } raised[] = {{alBalance, "账户“现金”的余额 80.00 低于最低限额 200.00。", false},
+                      {alInex, "支出类别“早午晚餐”本月合计 1,250.00 超过限额 1,000.00。", true},
+                      {alBirthDay, "1月17日是张晓梅的生日。", false}};
+        for (const auto &r : raised) {
+            TAlertPoolItem *item = alerts->AlertPool()->NewItem();
+            item->SetAlertType(r.type);
+            item->SetAlertDate(TDateTime::Today());
+            item->SetDetail(QString::fromUtf8(r.detail));
+            item->SetUserKnown(r.known);
+            item->SetKeepToDate(TDateTime::Today().AddDays(7));
+            item->Add();
+        }
+        TAlertDlgForm form;
+        form.InitForm();
+        form.show();
+        QCoreApplication::processEvents();
+        form.gridalert->setFocus();
+        form.gridplan->SelectRow(1);
+        form.grab().save(g_folder + QStringLiteral("/alerts.png"));
+        form.pctmain->setCurrentIndex(1);
+        form.GridSchedule->setFocus();
+        QCoreApplication::processEvents();
+        form.grab().save(g_folder + QStringLiteral("/alerts-coming.png"));
+    }
+    {
+        // January 2015: the plans of the month and the days' entries.
+        TCalendarPage page;
+        page.ActivatePage();
+        page.teimonth->setValue(12);
+        page.teiyear->setValue(2014);
+        SavePage(page, QStringLiteral("calendar-2014-12.png"));
+        page.teiyear->setValue(2015);
+        page.teimonth->setValue(1);
+        SavePage(page, QStringLiteral("calendar.png"));
+        page.pmndate->popup(page.plncalendar->mapToGlobal(QPoint(200, 200)));
+        page.smibalance->popup(page.plncalendar->mapToGlobal(QPoint(400, 360)));
+        QCoreApplication::processEvents();
+        page.pmndate->grab().save(g_folder + QStringLiteral("/calendar-menu.png"));
+        page.smibalance->grab().save(g_folder + QStringLiteral("/calendar-balance.png"));
+        page.pmndate->hide();
+        page.smibalance->hide();
     }
     return 0;
 }
