@@ -38,6 +38,9 @@ VtGrid *NewGrid(QWidget *parent, const char *name, const QStringList &headers, c
     for (int c = 0; c < widths.size(); ++c)
         grid->SetColWidths(c, widths.at(c));
     grid->SetSortOnHeaderClick(false);
+    // Tab goes on to the next grid or button; arrows walk the cells, and
+    // Space presses a row's button or ticks "知道了".
+    grid->setTabKeyNavigation(false);
     return grid;
 }
 

@@ -267,6 +267,32 @@ private slots:
         QCOMPARE(answers.messages, QStringList());
     }
 
+    // By keyboard: Tab from grid to grid, arrows to a row's button, Space.
+    void theKeyboardReachesTheButtons()
+    {
+        AlertScreenBook b;
+        Answers answers;
+        Raise(b, alBalance, QStringLiteral("余额低于下限"), TDateTime::Today());
+        TScheduleItem *plan = StorePlan(b.G(), QStringLiteral("房租"), b.cashId, TDateTime::Encode(2024, 2, 14), 0);
+        Scripts scripts;
+        QStringList walk;
+        scripts.On<TAlertDlgForm>([&](TAlertDlgForm &f) {
+            f.btndelall->setFocus();
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                walk << QApplication::focusWidget()->objectName();
+            }
+            f.gridplan->setFocus();
+            f.gridplan->SelectRow(1, TAlertDlgForm::dcName);
+            for (int c = TAlertDlgForm::dcName; c < TAlertDlgForm::dcIgnore; ++c)
+                QTest::keyClick(f.gridplan, Qt::Key_Right);
+            QTest::keyClick(f.gridplan, Qt::Key_Space);
+        });
+        ShowAlertDlg();
+        QCOMPARE(walk, (QStringList{QStringLiteral("gridalert"), QStringLiteral("gridplan"), QStringLiteral("btnOK")}));
+        QCOMPARE(plan->NextDate(), TDateTime::Encode(2024, 4, 14));
+    }
+
     // The coming month: each occurrence up to a month from now, overdue ones
     // in red; never one at or past the plan's end.
     void theComingMonth()
