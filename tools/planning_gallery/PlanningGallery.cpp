@@ -12,8 +12,8 @@
 // of a busy month (calendar.png) with its day menu (calendar-menu.png).
 
 #include "AddPlanFrm.h"
-#include "BudgetGallery.h"
 #include "AlertDlgFrm.h"
+#include "BudgetGallery.h"
 #include "CalendarFrm.h"
 #include "ExecAlertFrm.h"
 #include "PlanListDlgFrm.h"
