@@ -1,16 +1,20 @@
 #include "VtPlanning.h"
 
 #include "AddPlanFrm.h"
+#include "AlertDlgFrm.h"
 #include "BudgetItemFrm.h"
 #include "BudgetListDlgFrm.h"
-#include "VtClassRegistry.h"
+#include "CalendarFrm.h"
 #include "ExecAlertFrm.h"
+#include "PlanListFrm.h"
+#include "VtAlert.h"
+#include "VtClassRegistry.h"
+#include "VtCommands.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtPlan.h"
 #include "VtRegisterServices.h"
 #include "VtUiServices.h"
-#include "VtCommands.h"
 
 namespace {
 
@@ -44,6 +48,8 @@ bool CreatePlanFromEntry(const QString &APlanName, const TTransact &AEntry, TTra
 
 void RegisterPlanningClasses()
 {
+    VtFormClasses().RegisterClass<TPlanListPage>(QStringLiteral("TPlanListPage"));
+    VtFormClasses().RegisterClass<TCalendarPage>(QStringLiteral("TCalendarPage"));
     SetVtAddPlanDlg([](TActionState action, TVtCollectionItem *item, bool eventAlert, TTranType type) {
         auto *plan = dynamic_cast<TScheduleItem *>(item);
         return plan ? ShowAddPlanDlg(action, *plan, eventAlert, type) : false;
@@ -56,4 +62,14 @@ void RegisterPlanningClasses()
     // A new budget from anywhere (the home page's invitation): the wizard.
     VtRegisterCommand(QStringLiteral("actnewbudget"), [] { return VtCreateNewBudget() > 0; });
     VtFormClasses().RegisterClass<TBudgetItemPage>(QStringLiteral("TBudgetItemPage"));
+    // The alert list: it may enter plans, so the page shown reloads after it.
+    VtRegisterCommand(QStringLiteral("actalert"), [] {
+        ShowAlertDlg();
+        return true;
+    });
+    SetVtUnseenAlertCount([] {
+        TGlobalObject *global = VtGlobalObject();
+        auto *alerts = global ? dynamic_cast<TAlertMaster *>(global->AlertList()) : nullptr;
+        return alerts ? alerts->AlertPool()->UserUnkownCount() : 0;
+    });
 }

@@ -1663,6 +1663,10 @@ void TVtMainForm::ShowIdleReminder()
         VtIdleReminderText(lastEntry, TDateTime::Today(), ProgramDir() + QStringLiteral("/motto.txt"));
     if (!text.isEmpty())
         ShowTrayBalloon(kIdleTitle, text);
+    // Then the alerts the household has not seen yet.
+    const TVtUnseenAlertCount unseen = VtUnseenAlertCount();
+    if (unseen && unseen() > 0)
+        actalertExecute();
 }
 
 bool TVtMainForm::AskPassword()

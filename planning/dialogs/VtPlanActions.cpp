@@ -44,6 +44,12 @@ bool Confirmed(const QString &AQuestion)
 
 } // namespace
 
+Money VtPlanSideAmount(const TTransact &ATemplate)
+{
+    const Money a = ATemplate.DebitA() + ATemplate.CreditA();
+    return a != Money() ? a : ATemplate.DebitB() + ATemplate.CreditB();
+}
+
 TScheduleItem *VtFindPlan(int APlanId)
 {
     TSchedule *plans = Plans();

@@ -5,11 +5,13 @@
 // inside it (AInside), so a failure leaves both as they were.
 #pragma once
 
+#include "VtMoney.h"
 #include "VtUtils.h"
 
 #include <functional>
 
 class TScheduleItem;
+class TTransact;
 class VtGrid;
 
 // When an occurrence entered by hand finishes a plan. Each path keeps its
@@ -42,5 +44,7 @@ void VtResumePlan(TScheduleItem &APlan, const std::function<void()> &AInside = {
 // False when not confirmed.
 bool VtDeletePlan(TScheduleItem &APlan, const std::function<void()> &AInside = {},
                   const QString &AQuestion = QString());
+// The amount a plan's row shows: its template's side A, else side B.
+Money VtPlanSideAmount(const TTransact &ATemplate);
 // The plan of that ID in the open book's plan list, or null.
 TScheduleItem *VtFindPlan(int APlanId);

@@ -1,5 +1,6 @@
 #include "BaseSettingPageUnit.h"
 
+#include "VtCommandGate.h"
 #include "VtGrid.h"
 #include "VtNavPanel.h"
 #include "VtRegisterServices.h"
@@ -30,6 +31,11 @@ TBaseSettingPage::TBaseSettingPage(QWidget *parent)
     atnavbudget = action("atnavbudget", QStringLiteral("家庭预算"), &TBaseSettingPage::atnavbudgetExecute);
     atnavcalendar = action("atnavcalendar", QStringLiteral("财务日历"), &TBaseSettingPage::atnavcalendarExecute);
     atnavalert = action("atnavalert", QStringLiteral("提醒设置"), &TBaseSettingPage::atnavalertExecute);
+    // The budget, calendar and alert screens come later than the plans page.
+    VtGateCommand(atnavplan, VtNeedsPage(ptPlanListPage));
+    VtGateCommand(atnavbudget, VtNeedsPage(ptBudgetItemPage));
+    VtGateCommand(atnavcalendar, VtNeedsPage(ptCalendarPage));
+    VtGateCommand(atnavalert, [] { return VtHasRegisterService(TVtRegisterService::AlertSetup); });
 
     NavPanel = new TVtNavPanel(this);
     NavPanel->AddGroup(QStringLiteral("titlecommon"), QStringLiteral("通常任务"));

@@ -2,6 +2,7 @@
 // budget and the calendar, and the alert settings through their hook.
 #include "BaseSettingPageUnit.h"
 #include "VtFormDisplay.h"
+#include "VtClassRegistry.h"
 #include "VtNavPanel.h"
 #include "VtRegisterServices.h"
 #include "VtTBXControls.h"
@@ -30,16 +31,31 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("page"); // -1: the alert settings dialog
-        QTest::newRow("plans") << QStringLiteral("lblplan") << QStringLiteral("收支计划") << int(ptPlanListPage);
-        QTest::newRow("budget") << QStringLiteral("lblbudget") << QStringLiteral("家庭预算") << int(ptBudgetItemPage);
-        QTest::newRow("calendar") << QStringLiteral("lblcalendar") << QStringLiteral("财务日历") << int(ptCalendarPage);
-        QTest::newRow("alerts") << QStringLiteral("lblalert") << QStringLiteral("提醒设置") << -1;
+        QTest::addColumn<QString>("pageClass");
+        QTest::newRow("plans") << QStringLiteral("lblplan") << QStringLiteral("收支计划") << int(ptPlanListPage)
+                               << QStringLiteral("TPlanListPage");
+        QTest::newRow("budget") << QStringLiteral("lblbudget") << QStringLiteral("家庭预算") << int(ptBudgetItemPage)
+                                << QStringLiteral("TBudgetItemPage");
+        QTest::newRow("calendar") << QStringLiteral("lblcalendar") << QStringLiteral("财务日历")
+                                  << int(ptCalendarPage) << QStringLiteral("TCalendarPage");
+        QTest::newRow("alerts") << QStringLiteral("lblalert") << QStringLiteral("提醒设置") << -1 << QString();
     }
     void linkOpensItsPage()
     {
         QFETCH(QString, link);
         QFETCH(QString, caption);
         QFETCH(int, page);
+        QFETCH(QString, pageClass);
+        // A link opens only a page whose class is there: a stand-in class
+        // under the page's name for the length of the case.
+        TVtClassRegistry &classes = VtFormClasses();
+        const TVtFormClass previousClass = pageClass.isEmpty() ? TVtFormClass() : classes.FindClass(pageClass);
+        if (!pageClass.isEmpty())
+            classes.RegisterClass<TProbeSettingPage>(pageClass);
+        const auto restore = qScopeGuard([&] {
+            if (!pageClass.isEmpty())
+                classes.RegisterClass(pageClass, previousClass);
+        });
         VtTestBook book;
         vttest::TRecordingMessages messages;
         int alertDialogs = 0;

@@ -11,6 +11,7 @@
 #include "TrayOptionFrm.h"
 #include "VtBookDialogs.h"
 #include "VtClassRegistry.h"
+#include "VtCommands.h"
 #include "VtFakeHttpServer.h"
 #include "VtMainFrm.h"
 #include "VtNet.h"
@@ -1078,21 +1079,37 @@ private slots:
         QCOMPARE(window->frmdsp->FormCount(), 2);
     }
 
-    // Nothing entered for more than three days: the reminder with the motto.
+    // Nothing entered for more than three days: the reminder with the motto;
+    // then, balloon or not, the alert list when alerts are unseen.
     void idleReminder_data()
     {
         QTest::addColumn<int>("daysAgo");
         QTest::addColumn<bool>("balloon");
-        QTest::newRow("three days") << 3 << false;
-        QTest::newRow("four days") << 4 << true;
-        QTest::newRow("forty days") << 40 << true;
-        QTest::newRow("today") << 0 << false;
-        QTest::newRow("nothing entered") << -1 << false;
+        QTest::addColumn<int>("unseen");
+        QTest::newRow("three days") << 3 << false << 0;
+        QTest::newRow("four days") << 4 << true << 0;
+        QTest::newRow("forty days") << 40 << true << 0;
+        QTest::newRow("today") << 0 << false << 0;
+        QTest::newRow("nothing entered") << -1 << false << 0;
+        QTest::newRow("four days, an unseen alert") << 4 << true << 1;
+        QTest::newRow("today, an unseen alert") << 0 << false << 1;
     }
     void idleReminder()
     {
         QFETCH(int, daysAgo);
         QFETCH(bool, balloon);
+        QFETCH(int, unseen);
+        int alertLists = 0;
+        const TVtCommandHandler previousList = VtCommand(QStringLiteral("actalert"));
+        VtRegisterCommand(QStringLiteral("actalert"), [&alertLists] {
+            ++alertLists;
+            return false;
+        });
+        const TVtUnseenAlertCount previousCount = SetVtUnseenAlertCount([unseen] { return unseen; });
+        const auto restore = qScopeGuard([&] {
+            VtRegisterCommand(QStringLiteral("actalert"), previousList);
+            SetVtUnseenAlertCount(previousCount);
+        });
         const TDateTime now = TDateTime::Encode(2024, 5, 5, 9, 30);
         TDateTime::PinNow(now);
         const QString book = MakeBook(QStringLiteral("账本.vtb"));
@@ -1102,8 +1119,10 @@ private slots:
         VtSetSettingValue(QStringLiteral("LastedFile"), book);
         auto window = Window({QStringLiteral("/T")});
         QSignalSpy shown(window.get(), &TVtMainForm::BalloonShown);
+        alertLists = 0; // the list the start-up opened
         window->ShowIdleReminder();
         QCOMPARE(shown.count(), balloon ? 1 : 0);
+        QCOMPARE(alertLists, unseen > 0 ? 1 : 0);
         if (balloon) {
             QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Vantrel理财"));
             QCOMPARE(shown.at(0).at(1).toString(), QString::number(daysAgo) + QStringLiteral("天没有记账了!")

@@ -4,16 +4,27 @@
 // weekday (plan-yearly.png), as an event reminder (plan-event.png) and
 // refusing an empty name (plan-error.png); the reminder dialog
 // (reminder.png); the due-plans dialog of a day (planlist.png) and of a day
-// without plans (planlist-empty.png).
+// without plans (planlist-empty.png); the plans page without plans
+// (plans-empty.png), with a plan three times entered and one overdue
+// (plans.png), with the finished plans and the occurrences not entered
+// (plans-finished.png); the alert list with alerts and due plans
+// (alerts.png) and its coming month (alerts-coming.png); the calendar page
+// of a busy month (calendar.png) with its day menu (calendar-menu.png).
 
 #include "AddPlanFrm.h"
+#include "AlertDlgFrm.h"
 #include "BudgetGallery.h"
+#include "CalendarFrm.h"
 #include "ExecAlertFrm.h"
 #include "PlanListDlgFrm.h"
+#include "PlanListFrm.h"
 #include "TransactFrm.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
+#include "VtAlert.h"
+#include "VtCalendar.h"
 #include "VtFixtureBook.h"
+#include "VtTBXTabs.h"
 #include "VtGlobal.h"
 #include "VtLedger.h"
 #include "VtMemoCombo.h"
@@ -23,12 +34,16 @@
 #include "VtTheme.h"
 #include "VtTransactDlg.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -61,8 +76,9 @@ TScheduleItem *AddPlan(const QString &name, int acctId, int categoryId, TTranTyp
     plan->SetRemindDay(3);
     plan->SetFreqUnit(unit);
     plan->SetFreqParam1(QString::number(begin.Day()));
-    plan->SetEndWay(1);
-    plan->SetRepeatTime(12);
+    // A one-time plan ends the day after it, as the plan dialog stores it.
+    plan->SetEndWay(unit == pruOnce ? 0 : 1);
+    plan->SetRepeatTime(unit == pruOnce ? 0 : 12);
     plan->SetSender(QStringLiteral("USER"));
     TTransact *t = plan->PlanRecord();
     t->SetTranType(type);
@@ -78,6 +94,15 @@ TScheduleItem *AddPlan(const QString &name, int acctId, int categoryId, TTranTyp
     }
     VtInTrans(*VtGlobalObject(), QStringLiteral("gallery"), QStringLiteral("AddPlan"), [&] { plan->Add(); });
     return plan;
+}
+
+// A page at a size the main window gives it.
+void SavePage(QWidget &page, const QString &name)
+{
+    page.resize(1180, 760);
+    page.show();
+    QCoreApplication::processEvents();
+    page.grab().save(g_folder + QLatin1Char('/') + name);
 }
 
 int Id(const QString &sql, const QString &name)
@@ -110,6 +135,11 @@ int main(int argc, char **argv)
     const int cash = Id(acctSql, QStringLiteral("现金"));
     const int bank = Id(acctSql, QStringLiteral("工资卡"));
     const TDateTime day = TDateTime::Encode(2015, 1, 20);
+    {
+        TPlanListPage page;
+        page.ActivatePage();
+        SavePage(page, QStringLiteral("plans-empty.png"));
+    }
     AddPlan(QStringLiteral("房租"), bank, Id(cateSql, QStringLiteral("房租")), ttExpense, "2500", day, 0);
     AddPlan(QStringLiteral("工资"), bank, Id(cateSql, QStringLiteral("工资收入")), ttIncome, "10000", day, 1);
     AddPlan(QStringLiteral("早餐"), cash, Id(cateSql, QStringLiteral("早午晚餐")), ttExpense, "15", day, 0, pruDay);
@@ -159,5 +189,88 @@ int main(int argc, char **argv)
         Save(&form, QStringLiteral("planlist-empty.png"));
     }
     GrabBudgetScreens(g_folder);
+    {
+        // A loan repayment entered three times, a subscription overdue, a
+        // plan stopped.
+        TScheduleItem *loan = AddPlan(QStringLiteral("房贷月供"), bank, Id(cateSql, QStringLiteral("房租")), ttExpense,
+                                      "3200", TDateTime::Encode(2014, 10, 10), 0);
+        AddPlan(QStringLiteral("报刊订阅"), cash, Id(cateSql, QStringLiteral("早午晚餐")), ttExpense, "120",
+                TDateTime::Encode(2014, 12, 5), 0);
+        TScheduleItem *gym = AddPlan(QStringLiteral("健身卡"), cash, Id(cateSql, QStringLiteral("早午晚餐")), ttExpense,
+                                     "300", TDateTime::Encode(2014, 12, 1), 0);
+        VtInTrans(*VtGlobalObject(), QStringLiteral("gallery"), QStringLiteral("Pause"), [&] { gym->Pause(); });
+        const TVtDialogRunner previous = SetVtDialogRunner([](QDialog &dialog) {
+            dialog.show();
+            if (auto *confirm = dialog.findChild<QPushButton *>(QStringLiteral("vclconfirm")))
+                confirm->click();
+            return dialog.result() == 0 ? int(mrCancel) : dialog.result();
+        });
+        TPlanListPage page;
+        page.ActivatePage();
+        for (int r = 1; r < page.GridMaster->RowCount(); ++r)
+            if (page.GridMaster->Cells(1, r) == loan->Name()) {
+                page.SetSelectedRow(r);
+                page.GridMaster->SelectRow(r);
+            }
+        page.ShowPlanProgress();
+        for (int i = 0; i < 3; ++i)
+            page.ExecutePlan();
+        SetVtDialogRunner(previous);
+        page.GridMaster->setFocus();
+        SavePage(page, QStringLiteral("plans.png"));
+        page.vclshowfinish->click();
+        page.SetProgressOption(1);
+        SavePage(page, QStringLiteral("plans-finished.png"));
+    }
+    {
+        // Two alerts raised today, one seen; the due plans of today.
+        auto *alerts = dynamic_cast<TAlertMaster *>(VtGlobalObject()->AlertList());
+        const struct
+        {
+            TAlertType type;
+            const char *detail;
+            bool known;
+        } raised[] = {{alBalance, "账户“现金”的余额 80.00 低于最低限额 200.00。", false},
+                      {alInex, "支出类别“早午晚餐”本月合计 1,250.00 超过限额 1,000.00。", true},
+                      {alBirthDay, "1月17日是张晓梅的生日。", false}};
+        for (const auto &r : raised) {
+            TAlertPoolItem *item = alerts->AlertPool()->NewItem();
+            item->SetAlertType(r.type);
+            item->SetAlertDate(TDateTime::Today());
+            item->SetDetail(QString::fromUtf8(r.detail));
+            item->SetUserKnown(r.known);
+            item->SetKeepToDate(TDateTime::Today().AddDays(7));
+            item->Add();
+        }
+        TAlertDlgForm form;
+        form.InitForm();
+        form.show();
+        QCoreApplication::processEvents();
+        form.gridalert->setFocus();
+        form.gridplan->SelectRow(1);
+        form.grab().save(g_folder + QStringLiteral("/alerts.png"));
+        form.pctmain->setCurrentIndex(1);
+        form.GridSchedule->setFocus();
+        QCoreApplication::processEvents();
+        form.grab().save(g_folder + QStringLiteral("/alerts-coming.png"));
+    }
+    {
+        // January 2015: the plans of the month and the days' entries.
+        TCalendarPage page;
+        page.ActivatePage();
+        page.teimonth->setValue(12);
+        page.teiyear->setValue(2014);
+        SavePage(page, QStringLiteral("calendar-2014-12.png"));
+        page.teiyear->setValue(2015);
+        page.teimonth->setValue(1);
+        SavePage(page, QStringLiteral("calendar.png"));
+        page.pmndate->popup(page.plncalendar->mapToGlobal(QPoint(200, 200)));
+        page.smibalance->popup(page.plncalendar->mapToGlobal(QPoint(400, 360)));
+        QCoreApplication::processEvents();
+        page.pmndate->grab().save(g_folder + QStringLiteral("/calendar-menu.png"));
+        page.smibalance->grab().save(g_folder + QStringLiteral("/calendar-balance.png"));
+        page.pmndate->hide();
+        page.smibalance->hide();
+    }
     return 0;
 }

@@ -638,7 +638,13 @@ void TdsPlanner::CellColors(const QDate &ADate, QColor &AText, bool &ABold) cons
 void TdsPlanner::CellTexts(QPainter &APainter, const QRect &ARect, const QDate &ADate, const QColor &AText,
                            bool ABold)
 {
-    TdsCalendar::CellTexts(APainter, ARect, ADate, AText, ABold);
-    if (OnCustomCellDraw)
-        OnCustomCellDraw(APainter, ARect.translated(3, 15), GetLunarDayText(TDateTime::FromQDate(ADate)), ADate);
+    if (!OnCustomCellDraw) {
+        TdsCalendar::CellTexts(APainter, ARect, ADate, AText, ABold);
+        return;
+    }
+    // A cell that lists lines of its own: the number and the lunar text head
+    // it, one text line high, and leave the rest to the lines.
+    const QRect head(ARect.left(), ARect.top(), ARect.width(), QFontMetrics(font()).height() + 4);
+    TdsCalendar::CellTexts(APainter, head, ADate, AText, ABold);
+    OnCustomCellDraw(APainter, ARect.translated(3, 15), GetLunarDayText(TDateTime::FromQDate(ADate)), ADate);
 }
