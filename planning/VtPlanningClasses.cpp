@@ -5,6 +5,7 @@
 #include "BudgetListDlgFrm.h"
 #include "VtClassRegistry.h"
 #include "ExecAlertFrm.h"
+#include "GoalListFrm.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtPlan.h"
@@ -56,4 +57,5 @@ void RegisterPlanningClasses()
     // A new budget from anywhere (the home page's invitation): the wizard.
     VtRegisterCommand(QStringLiteral("actnewbudget"), [] { return VtCreateNewBudget() > 0; });
     VtFormClasses().RegisterClass<TBudgetItemPage>(QStringLiteral("TBudgetItemPage"));
+    VtFormClasses().RegisterClass<TGoalListPage>(QStringLiteral("TGoalListPage"));
 }
