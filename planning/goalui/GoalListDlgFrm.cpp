@@ -229,6 +229,12 @@ void TGoalListDlgForm::FillAccounts()
     TVtGridEditLink::SetColumnEditable(GridAcct, acValue, 1, GridAcct->RowCount() - 1, true);
 }
 
+void TGoalListDlgForm::AssignCurrency(int ACurrID)
+{
+    TGlobalObject *global = VtGlobalObject();
+    vclcurr->AssignValue(ACurrID, global ? global->CurrencyList()->GetNameByID(ACurrID) : QString());
+}
+
 void TGoalListDlgForm::InitForm(TActionState AAction, TGoalItem &AValue)
 {
     FAaction = AAction;
@@ -243,13 +249,13 @@ void TGoalListDlgForm::InitForm(TActionState AAction, TGoalItem &AValue)
         detbegin->SetDate(today);
         detend->SetDate(today.AddMonths(36));
         if (TGlobalObject *global = VtGlobalObject())
-            vclcurr->AssignValue(global->Code().SC_BASECURR(), QString());
+            AssignCurrency(global->Code().SC_BASECURR());
     } else {
         SetFormTitle(QStringLiteral("修改理财目标"));
         edtname->setText(AValue.Name());
         detbegin->SetDate(AValue.BeginDate());
         detend->SetDate(AValue.EndDate());
-        vclcurr->AssignValue(AValue.CurrID(), QString());
+        AssignCurrency(AValue.CurrID());
         vclamount->SetValue(AValue.GoalAmount().ToDouble());
         (AValue.AmountType() == 1 ? rbrelative : rbabsolute)->setChecked(true);
         cbxtype->setCurrentText(AValue.GoalType3());

@@ -74,6 +74,7 @@ public:
 private:
     void BuildPages();
     void FillAccounts();
+    void AssignCurrency(int ACurrID);
     void SetSteps(bool AAccounts);
     void AccountBoxClicked(bool AChecked);
     void WizardNext(const QString &ATitle, bool &ACanContinue);

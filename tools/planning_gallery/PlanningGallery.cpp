@@ -159,5 +159,6 @@ int main(int argc, char **argv)
         Save(&form, QStringLiteral("planlist-empty.png"));
     }
     GrabBudgetScreens(g_folder);
+    GrabGoalScreens(g_folder);
     return 0;
 }
