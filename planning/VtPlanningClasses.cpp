@@ -6,6 +6,7 @@
 #include "BudgetListDlgFrm.h"
 #include "CalendarFrm.h"
 #include "ExecAlertFrm.h"
+#include "GoalListFrm.h"
 #include "PlanListFrm.h"
 #include "VtAlert.h"
 #include "VtClassRegistry.h"
@@ -72,4 +73,5 @@ void RegisterPlanningClasses()
         auto *alerts = global ? dynamic_cast<TAlertMaster *>(global->AlertList()) : nullptr;
         return alerts ? alerts->AlertPool()->UserUnkownCount() : 0;
     });
+    VtFormClasses().RegisterClass<TGoalListPage>(QStringLiteral("TGoalListPage"));
 }

@@ -43,22 +43,6 @@ T *Named(T *AWidget, const char *AName)
     return AWidget;
 }
 
-// A sheet of the wizard with its banner on top.
-QWidget *NewSheet(TVtTBXTabControl *ATabs, const char *AName, const QString &ACaption, const QString &ABanner,
-                  QVBoxLayout *&ALayout)
-{
-    auto *sheet = Named(new QWidget(ATabs), AName);
-    ATabs->addTab(sheet, ACaption);
-    ALayout = new QVBoxLayout(sheet);
-    auto *banner = new QLabel(ABanner, sheet);
-    banner->setObjectName(QStringLiteral("lblbanner"));
-    banner->setWordWrap(true);
-    VtSetTextRole(banner, QStringLiteral("section"));
-    ALayout->addWidget(banner);
-    ALayout->addSpacing(VtThemeMetric::Spacing);
-    return sheet;
-}
-
 } // namespace
 
 float VtBudgetMonthCount(const TDateTime &AFrom, const TDateTime &ATo)
@@ -135,7 +119,7 @@ TBudgetListDlgForm::~TBudgetListDlgForm() = default;
 void TBudgetListDlgForm::BuildPages()
 {
     QVBoxLayout *v = nullptr;
-    tstname = NewSheet(pclwizard, "tstname", QStringLiteral("基本"),
+    tstname = VtWizardSheet(pclwizard, "tstname", QStringLiteral("基本"),
                        QStringLiteral("预算是控制收支的重要方式，以下向导将帮助您创建新预算或修改已创建的预算"), v);
     auto *form = new QFormLayout;
     edtname = Named(new QLineEdit(tstname), "edtname");
@@ -149,7 +133,7 @@ void TBudgetListDlgForm::BuildPages()
     v->addLayout(form);
     v->addStretch(1);
 
-    tstacct = NewSheet(pclwizard, "tstacct", QStringLiteral("账户"),
+    tstacct = VtWizardSheet(pclwizard, "tstacct", QStringLiteral("账户"),
                        QStringLiteral("默认全部账户进入预算范围。如果只是部分账户加入到预算中，请选择“部分账户”。"), v);
     chkpartacct = Named(new QCheckBox(QStringLiteral("部分账户"), tstacct), "chkpartacct");
     lstacct = Named(new TVtCheckListBox(tstacct), "lstacct");
@@ -159,7 +143,7 @@ void TBudgetListDlgForm::BuildPages()
     v->addStretch(0);
     connect(chkpartacct, &QCheckBox::toggled, lstacct, &QWidget::setVisible);
 
-    tstway = NewSheet(pclwizard, "tstway", QStringLiteral("方式"), QStringLiteral("请选择预算的创建方式"), v);
+    tstway = VtWizardSheet(pclwizard, "tstway", QStringLiteral("方式"), QStringLiteral("请选择预算的创建方式"), v);
     auto *ways = new QButtonGroup(tstway);
     rbauto = Named(new QRadioButton(QStringLiteral("根据已记账的数据自动生成预算，这是生成预算最简便快速的方式。"),
                                     tstway),
@@ -184,7 +168,7 @@ void TBudgetListDlgForm::BuildPages()
     connect(rbcopy, &QRadioButton::toggled, vclbudget, &QWidget::setEnabled);
     connect(vclbudget, &TVtListComboBox::BeforeDropDown, this, &TBudgetListDlgForm::FillBudgetPicker);
 
-    tstauto = NewSheet(pclwizard, "tstauto", QStringLiteral("自动"),
+    tstauto = VtWizardSheet(pclwizard, "tstauto", QStringLiteral("自动"),
                        QStringLiteral("系统将搜索以往的记账数据，根据实际收支生成建议性的预算。"), v);
     auto *range = Named(new QGroupBox(QStringLiteral("搜索日期"), tstauto), "gbxrange");
     auto *rangeForm = new QFormLayout(range);
@@ -206,7 +190,7 @@ void TBudgetListDlgForm::BuildPages()
     v->addWidget(rounding);
     v->addStretch(1);
 
-    tstfinish = NewSheet(pclwizard, "tstfinish", QStringLiteral("完成"), QStringLiteral("恭喜！预算成功创建。"), v);
+    tstfinish = VtWizardSheet(pclwizard, "tstfinish", QStringLiteral("完成"), QStringLiteral("恭喜！预算成功创建。"), v);
     auto *note = new QLabel(QStringLiteral("请点击“完成”创建新的预算。下一步，您可以从预算表删除不需要的收支项目，"
                                            "也可以增加预算表尚未包括的项目。"),
                             tstfinish);

@@ -2,7 +2,12 @@
 
 #include "VtGlobal.h"
 #include "VtPlanBudget.h"
+#include "VtTBXTabs.h"
+#include "VtTheme.h"
 #include "VtTranObjectCategory.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
 
 TBudget *VtBudgetList()
 {
@@ -23,4 +28,20 @@ void VtAppendBudgetCategoryRow(TGlobalObject &AGlobal, int ABudgetID, const TIne
                                    ":AlertBeginDate)"),
                     QVariantList{ABudgetID, ACategory.ID(), QStringLiteral("每月"), ACategory.GroupName(),
                                  ToVariant(ACategory.ListOrder()), ToVariant(EmptyDate())});
+}
+
+QWidget *VtWizardSheet(TVtTBXTabControl *ATabs, const char *AName, const QString &ACaption, const QString &ABanner,
+                       QVBoxLayout *&ALayout)
+{
+    auto *sheet = new QWidget(ATabs);
+    sheet->setObjectName(QString::fromLatin1(AName));
+    ATabs->addTab(sheet, ACaption);
+    ALayout = new QVBoxLayout(sheet);
+    auto *banner = new QLabel(ABanner, sheet);
+    banner->setObjectName(QStringLiteral("lblbanner"));
+    banner->setWordWrap(true);
+    VtSetTextRole(banner, QStringLiteral("section"));
+    ALayout->addWidget(banner);
+    ALayout->addSpacing(VtThemeMetric::Spacing);
+    return sheet;
 }

@@ -272,5 +272,6 @@ int main(int argc, char **argv)
         page.pmndate->hide();
         page.smibalance->hide();
     }
+    GrabGoalScreens(g_folder);
     return 0;
 }

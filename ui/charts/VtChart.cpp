@@ -12,6 +12,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QGuiApplication>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QValueAxis>
@@ -483,6 +484,21 @@ bool TVtChart::ChartPriceTrend(const QString &ASqlStr, QChart *AChart, const QVa
             if (auto *line = qobject_cast<QLineSeries *>(series))
                 line->setMarkerSize(6);
     return true;
+}
+
+bool TVtChart::ChartValueShares(const QStringList &ALabels, const QList<Money> &AValues, QChart *AChart,
+                                const QString &ATitle)
+{
+    TSeries s = NewSeries(TSeries::skPie, QString(), QStringLiteral("labelPercent"));
+    for (int i = 0; i < AValues.size(); ++i)
+        if (AValues[i] > Money())
+            AddPoint(s, ALabels.value(i), AValues[i]);
+    Draw(AChart, {s}, true, false);
+    if (!ATitle.isEmpty()) {
+        AChart->setTitle(ATitle);
+        AChart->setTitleBrush(QGuiApplication::palette().color(QPalette::WindowText));
+    }
+    return !s.Values.isEmpty();
 }
 
 int TVtChart::WholeMonthsBetween(const TDateTime &AFromDate, const TDateTime &AEndDate)

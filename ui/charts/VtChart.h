@@ -80,6 +80,11 @@ public:
     // its price written above it.
     static bool ChartPriceTrend(const QString &ASqlStr, QChart *AChart, const QVariantList &AParams = {},
                                 bool AValueMarks = false);
+    // A pie of values already figured, empties the chart first: one slice
+    // per value above 0, "label amount (share)". ATitle, when given, is the
+    // chart's title in the body colour, shown with or without slices.
+    static bool ChartValueShares(const QStringList &ALabels, const QList<Money> &AValues, QChart *AChart,
+                                 const QString &ATitle = QString());
     // The account's value at the end of each month from AFromDate's month:
     // whole months between the dates + 2 points, labelled "12-3" for March
     // 2012. The statements come from the reports layer (SetVtAcctValueTrendSql);
