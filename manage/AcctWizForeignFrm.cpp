@@ -126,10 +126,10 @@ void TAcctWizForeignForm::VtWizardNext(int Index, const QString &Title, bool &Ca
         return;
     if (Title == QLatin1String("tstbaseinfo")) {
         if (edtname->text().trimmed().isEmpty()) {
-            HintInfo(edtname, QStringLiteral("请输入账户名称！"));
+            HintError(edtname, QStringLiteral("请输入账户名称！"));
             CanContinue = false;
         } else if (bcbcurrency->IntValue() < VtRequireGlobal().Code().SC_CurrencyLow()) {
-            HintInfo(bcbcurrency, QStringLiteral("请选择折算币种！"));
+            HintError(bcbcurrency, QStringLiteral("请选择折算币种！"));
             CanContinue = false;
         }
     } else if (Title == QLatin1String("tsthold")) {

@@ -59,7 +59,7 @@ void TAcctBankFinancePage::LoadToGrid(const TDateTime &AFromDate, const TDateTim
     LoadKindRegister(AFromDate, AToDate,
                      {StoredColumn(QStringLiteral("交易类型"), QStringLiteral("ShortName"), false),
                       StoredColumn(QStringLiteral("理财产品"), QStringLiteral("ObjeName"), false), AmountColumn(true),
-                      StoredColumn(QStringLiteral("实际盈亏"), QStringLiteral("IParam")), CashColumn(),
+                      GainColumn(QStringLiteral("实际盈亏")), CashColumn(),
                       StoredColumn(QStringLiteral("备注"), QStringLiteral("Comment"), false)},
                      {QStringLiteral("0")});
 }

@@ -66,7 +66,7 @@ void TAcctBondPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
                       StoredColumn(QStringLiteral("债券"), QStringLiteral("ObjeName"), false), clean, interest,
                       StoredColumn(QStringLiteral("数量"), QStringLiteral("Quantity")),
                       StoredColumn(QStringLiteral("费用"), QStringLiteral("Fee")), AmountColumn(false),
-                      StoredColumn(QStringLiteral("盈亏"), QStringLiteral("IParam")),
+                      GainColumn(QStringLiteral("盈亏")),
                       StoredColumn(QStringLiteral("备注"), QStringLiteral("Comment"), false)},
                      {QStringLiteral("0"), QStringLiteral("0.00")});
 }

@@ -312,9 +312,7 @@ void TAcctCardPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
                                       NullToStr(q->Value(QStringLiteral("AcctName")))));
         GridMaster->SetCells(colCurr, r, NullToStr(q->Value(QStringLiteral("ChineseName"))));
         SetAmountCell(GridMaster, colIn, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
-        GridMaster->SetFontColor(colIn, r, QColor::fromRgb(VtThemeColor::Income));
         SetAmountCell(GridMaster, colOut, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));
-        GridMaster->SetFontColor(colOut, r, QColor::fromRgb(VtThemeColor::Expense));
         GridMaster->SetCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
         GridMaster->SetCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
         GridMaster->SetCells(colTag, r, NullToStr(q->Value(QStringLiteral("TranTag"))));

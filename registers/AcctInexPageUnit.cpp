@@ -1,4 +1,5 @@
 #include "AcctInexPageUnit.h"
+#include "VtSplitHint.h"
 
 #include "VtCommandGate.h"
 
@@ -48,7 +49,8 @@ namespace {
 
 const QString kUnit = QStringLiteral("AcctInexPageUnit");
 
-// Income amounts in the theme's income colour, expense in its expense colour.
+// The chart series of income and of expense (amounts in the grid keep the
+// text colour: their column says which they are).
 QColor IncomeColor()
 {
     return QColor::fromRgba(VtThemeColor::Income);
@@ -469,8 +471,6 @@ void TAcctInexPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
                                        NullToStr(value("AcctName"))));
         GridMaster->SetCells(colDebit, row, MoneyToStr(NullToCurr(value("DebitA")), true));
         GridMaster->SetCells(colCredit, row, MoneyToStr(NullToCurr(value("CreditA")), true));
-        GridMaster->SetFontColor(colDebit, row, IncomeColor());
-        GridMaster->SetFontColor(colCredit, row, ExpenseColor());
         GridMaster->SetCells(colPayee, row, NullToStr(value("Payee")));
         GridMaster->SetCells(colComment, row, NullToStr(value("Comment")));
         GridMaster->SetCells(colTag, row, NullToStr(value("TranTag")));
@@ -522,13 +522,10 @@ void TAcctInexPage::AfterRowPushed()
     GridMaster->SortByColumn(colDate, Qt::AscendingOrder);
     SelectChangedRow();
     // The dialog wrote the row's texts; the page adds what it keeps with a
-    // row: the category and the amount colours.
+    // row: the category.
     const int row = SelectedTranRow();
-    if (row > 0 && SelectedID() == LastedChangedTranID) {
+    if (row > 0 && SelectedID() == LastedChangedTranID)
         GridMaster->SetObjects(colTranID, row, GetTranCategoryID(LastedChangedTranID));
-        GridMaster->SetFontColor(colDebit, row, IncomeColor());
-        GridMaster->SetFontColor(colCredit, row, ExpenseColor());
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -649,10 +646,13 @@ void TAcctInexPage::SetLimitInfo(QToolButton *ALink, TALProgressBar *ABar, bool 
 {
     if (!AHas || ALimit.IsZero()) {
         ALink->setText(QStringLiteral("您可以点这里来设定") + AKind);
+        ABar->SetOverrun(false);
         ABar->SetPosition(0);
         return;
     }
     const Money hundred(100);
+    // Past the limit the bar turns red; its position says by how much.
+    ABar->SetOverrun(ASum > ALimit);
     if (ASum <= ALimit) {
         ALink->setText(QStringLiteral("未超过设定的") + ALimit.ToString() + AKind);
         ABar->SetPosition(int((ASum * hundred / ALimit).Trunc()));
@@ -749,27 +749,10 @@ QString TAcctInexPage::GridHint(int ACol, int ARow) const
         return hint;
     if (GridMaster->Cells(ACol, ARow).trimmed().isEmpty() || RowTranType(ARow) != ttSplit)
         return hint;
-    TGlobalObject &global = VtRequireGlobal();
-    TVtQueryPtr q = global.OpenSql(
-        QStringLiteral("SELECT b.CategoryName,a.AcctID,a.Debit,a.Credit,c.Payee,c.Comment  FROM TranBill a,"
-                       "InexCategory b,TranDetail c WHERE a.DetailID=c.DetailID AND a.AcctID=b.CategoryID AND "
-                       "a.TranID=:TranID AND a.AcctID>=:IDLow AND a.AcctID<=:IDTop"),
-        QVariantList{GridMaster->Cells(colTranID, ARow).toInt(), global.Code().SC_InExLow(),
-                     global.Code().SC_InExTop()});
-    int n = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        // Names and comments are the user's text: escaped, never markup.
-        hint += QStringLiteral("<B>(%1)</B>").arg(++n) + NullToStr(q->Fields(0).Value()).toHtmlEscaped() +
-                MoneyToStr(NullToCurr(q->Fields(2).Value()) + NullToCurr(q->Fields(3).Value()), true);
-        const QString payee = NullToStr(q->Fields(4).Value());
-        if (!payee.isEmpty())
-            hint += QStringLiteral("人员:") + payee.toHtmlEscaped();
-        const QString comment = NullToStr(q->Fields(5).Value());
-        if (!comment.isEmpty())
-            hint += QStringLiteral("备注:") + comment.toHtmlEscaped();
-        hint += QStringLiteral("<BR>");
-    }
-    return hint;
+    const QString splits = VtSplitHint(VtRequireGlobal(), GridMaster->Cells(colTranID, ARow).toInt());
+    if (!hint.isEmpty() && !splits.isEmpty())
+        hint += QStringLiteral("<br>");
+    return hint + splits;
 }
 
 bool TAcctInexPage::eventFilter(QObject *watched, QEvent *event)

@@ -375,6 +375,9 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
 {
     TGlobalObject *global = VtGlobalObject();
     GridHoldList->ClearRows();
+    // Gains in red, losses in green, the footer's totals too.
+    for (int c : {int(holdFloat), int(holdProfit), int(holdReturn)})
+        GridHoldList->SetGainColumn(c);
     if (!global || !FAcctObject)
         return;
     Money total;
@@ -547,6 +550,7 @@ void TAcctInveHoldPage::LoadInveRegister(const TDateTime &AFromDate, const TDate
         return;
     TVtQueryPtr q = OpenRegisterQuery(AFromDate, AToDate);
     VtPrepareRegister(GridMaster, AHeaders, {colPrice, colQty, colFee, colAmount, colCash, colGain});
+    GridMaster->SetGainColumn(colGain);
     const int rows = q->RecordCount();
     GridMaster->SetRowCount(rows + 1);
     int r = 1;

@@ -47,6 +47,13 @@ TAcctInveKindPage::TRegisterColumn TAcctInveKindPage::StoredColumn(const QString
     return {ACaption, [AField](const TVtQuery &q) { return NullToStr(q.Value(AField)); }, ANumber};
 }
 
+TAcctInveKindPage::TRegisterColumn TAcctInveKindPage::GainColumn(const QString &ACaption)
+{
+    TRegisterColumn column = StoredColumn(ACaption, QStringLiteral("IParam"));
+    column.Gain = true;
+    return column;
+}
+
 TAcctInveKindPage::TRegisterColumn TAcctInveKindPage::AmountColumn(bool AAmountSecond)
 {
     return {QStringLiteral("金额"), [AAmountSecond](const TVtQuery &q) {
@@ -81,9 +88,11 @@ void TAcctInveKindPage::LoadKindRegister(const TDateTime &AFromDate, const TDate
         headers << c.Caption;
     VtPrepareRegister(GridMaster, headers, {});
     const int first = colKind;
-    for (int i = 0; i < AColumns.size(); ++i)
+    for (int i = 0; i < AColumns.size(); ++i) {
         if (AColumns.at(i).Number)
             GridMaster->SetColumnAlignment(first + i, Qt::AlignRight | Qt::AlignVCenter);
+        GridMaster->SetGainColumn(first + i, AColumns.at(i).Gain);
+    }
     GridMaster->SetRowCount(q->RecordCount() + 1);
     int r = 1;
     BeginCashBalances();
@@ -107,7 +116,7 @@ void TAcctInveKindPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &
                       StoredColumn(QStringLiteral("价格"), QStringLiteral("Price")),
                       StoredColumn(QStringLiteral("数量"), QStringLiteral("Quantity")),
                       StoredColumn(QStringLiteral("费用"), QStringLiteral("Fee")), AmountColumn(false), CashColumn(),
-                      StoredColumn(QStringLiteral("盈亏"), QStringLiteral("IParam")),
+                      GainColumn(QStringLiteral("盈亏")),
                       StoredColumn(QStringLiteral("备注"), QStringLiteral("Comment"), false)},
                      {QStringLiteral("0"), QStringLiteral("0.00")});
 }

@@ -77,6 +77,7 @@ protected:
         QString Caption;
         std::function<QString(const TVtQuery &)> Cell;
         bool Number = true;
+        bool Gain = false; // a gain or loss: red for a gain, green for a loss
     };
     // Fills GridMaster by the register template: columns 0 to 3 (ID, type,
     // icon, date), then AColumns; a cell whose text is one of ABlankTexts is
@@ -86,6 +87,8 @@ protected:
 
     // Cells shared by the kinds' registers.
     static TRegisterColumn StoredColumn(const QString &ACaption, const QString &AField, bool ANumber = true);
+    // The stored gain or loss of a line (IParam), coloured by its sign.
+    static TRegisterColumn GainColumn(const QString &ACaption);
     // DebitB + CreditB when not zero, else (with AAmountSecond) Amount when
     // not zero, else DebitA + CreditA.
     static TRegisterColumn AmountColumn(bool AAmountSecond);

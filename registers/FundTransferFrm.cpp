@@ -228,21 +228,23 @@ bool TFundTransferForm::Add()
     const Money out = sell.Quantity();
     if (out > Money() &&
         out > vtinvehold::HeldQuantityOn(global, sell.AcctIDA(), sell.ObjeIDA(), sell.TranDate())) {
-        ShowMessageDlg(QStringLiteral("卖出数量不能超出可卖数量！"), mtError, mbOK);
-        vclquantitya->setFocus();
+        HintError(vclquantitya, QStringLiteral("卖出数量不能超出可卖数量！"));
         return false;
     }
 
     // A refusal of either half takes back both; it is shown here and the
     // dialog stays open with what was typed.
     QString refusal;
+    bool sellRefused = false;
     int ticket = 0;
     global.BeginTrans(ticket);
     try {
-        if (!sell.Add())
+        if (!sell.Add()) {
             refusal = sell.RulesErrorMsg();
-        else if (!buy.Add())
+            sellRefused = true;
+        } else if (!buy.Add()) {
             refusal = buy.RulesErrorMsg();
+        }
         if (refusal.isEmpty())
             global.CommitTrans(ticket);
         else if (ticket > 0)
@@ -253,7 +255,17 @@ bool TFundTransferForm::Add()
         global.RollBackTrans(ticket, e, QStringLiteral("FundTransferFrm"), QStringLiteral("Add"));
     }
     if (!refusal.isEmpty()) {
-        ShowMessageDlg(refusal, mtError, mbOK);
+        // On the field of the refused half the message speaks of.
+        QWidget *field = sellRefused ? static_cast<QWidget *>(vclobjeida) : vclobjeidb;
+        if (refusal.contains(QStringLiteral("数量")))
+            field = sellRefused ? vclquantitya : vclquantityb;
+        else if (refusal.contains(QStringLiteral("价格")))
+            field = sellRefused ? vclpricea : vclpriceb;
+        else if (refusal.contains(QStringLiteral("账户")))
+            field = vclacctidb;
+        else if (refusal.contains(QStringLiteral("日期")))
+            field = vcltrandate;
+        HintError(field, refusal);
         return false;
     }
     return true;

@@ -266,32 +266,26 @@ void TReportCompareInexPage::ShowGrid()
     GridReport->ClearRows();
     GridReport->SetRowCount(income.size() + expense.size() + 4);
     int r = 1;
-    auto write = [&](const QString &id, const QString &type, const QString &name, Money a1, Money a2, bool bold,
-                     int colour) {
+    auto write = [&](const QString &id, const QString &type, const QString &name, Money a1, Money a2, bool bold) {
         AssignCells(colID, r, id);
         AssignCells(colType, r, type);
         AssignCells(colName, r, name);
         AssignCells(colFirst, r, a1);
         AssignCells(colSecond, r, a2);
         AssignCells(colMargin, r, a1 - a2);
-        if (colour >= 0) {
-            const QColor c = QColor::fromRgb(colour == 1 ? VtThemeColor::Expense : VtThemeColor::Income);
-            GridReport->SetFontColor(colFirst, r, c);
-            GridReport->SetFontColor(colSecond, r, c);
-        }
         for (int col = 0; col < colCount_ && bold; ++col)
             GridReport->SetCellBold(col, r, true);
         ++r;
     };
     for (const TRow &row : income)
-        write(QString::number(row.ID), QString::number(row.Type), row.Name, row.A1, row.A2, false, row.Type);
-    write(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("收入合计："), in1, in2, true, 0);
+        write(QString::number(row.ID), QString::number(row.Type), row.Name, row.A1, row.A2, false);
+    write(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("收入合计："), in1, in2, true);
     for (const TRow &row : expense)
-        write(QString::number(row.ID), QString::number(row.Type), row.Name, row.A1, row.A2, false, row.Type);
-    write(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("支出合计："), ex1, ex2, true, 1);
+        write(QString::number(row.ID), QString::number(row.Type), row.Name, row.A1, row.A2, false);
+    write(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("支出合计："), ex1, ex2, true);
     Sum1 = in1 - ex1;
     Sum2 = in2 - ex2;
-    write(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("收支差额："), Sum1, Sum2, true, -1);
+    write(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("收支差额："), Sum1, Sum2, true);
     GridReport->setUpdatesEnabled(true);
     SetPeriodHeaders();
 }

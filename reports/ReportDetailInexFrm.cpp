@@ -135,8 +135,6 @@ void TReportDetailInexPage::ShowGrid()
     InCount = 0;
     ExCount = 0;
     GroupGrid(0, true);
-    const QColor incomeColor = QColor::fromRgb(VtThemeColor::Income);
-    const QColor expenseColor = QColor::fromRgb(VtThemeColor::Expense);
 
     TVtQueryPtr q = OpenReportSql();
     GridReport->setUpdatesEnabled(false);
@@ -153,8 +151,6 @@ void TReportDetailInexPage::ShowGrid()
         AssignCells(colCurrency, r, NullToStr(q->Value(QStringLiteral("ObjeName"))));
         VtMoneyCellOrBlank(GridReport, colCredit, r, credit);
         VtMoneyCellOrBlank(GridReport, colDebit, r, debit);
-        GridReport->SetFontColor(colCredit, r, incomeColor);
-        GridReport->SetFontColor(colDebit, r, expenseColor);
         AssignCells(colAccount, r, NullToStr(q->Value(QStringLiteral("AcctName"))));
         AssignCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
         AssignCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));

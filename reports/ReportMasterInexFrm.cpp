@@ -211,8 +211,6 @@ void TReportMasterInexPage::ShowGrid()
     GridReport->setUpdatesEnabled(false);
     GridReport->ClearRows();
     GridReport->SetRowCount(income.size() + expense.size() + 4);
-    const QColor incomeColor = QColor::fromRgb(VtThemeColor::Income);
-    const QColor expenseColor = QColor::fromRgb(VtThemeColor::Expense);
     auto writeFigures = [&](int r, Money amount, int count) {
         AssignCells(colAmount, r, amount);
         AssignCells(colCount, r, count);
@@ -228,7 +226,6 @@ void TReportMasterInexPage::ShowGrid()
             writeFigures(r, row.Amount, row.Count);
             AssignCells(colID, r, row.ID);
             AssignCells(colType, r, row.Type);
-            GridReport->SetFontColor(colAmount, r, row.Type == 1 ? expenseColor : incomeColor);
             // the share of the amount as shown, of the whole income or expense
             if (!total.IsZero()) {
                 const Money shown = Money::Parse(GridReport->Cells(colAmount, r).remove(QLatin1Char(','))).value_or(Money());
@@ -265,7 +262,7 @@ void TReportMasterInexPage::ShowMarginRow(int ARow)
     AssignCells(colCount, ARow, InCount + ExCount);
     AssignCells(colID, ARow, 2);
     if (ExSum > InSum)
-        GridReport->SetFontColor(colAmount, ARow, QColor::fromRgb(VtThemeColor::Expense));
+        GridReport->SetFontColor(colAmount, ARow, QColor::fromRgb(VtThemeColor::Negative)); // a deficit
     for (int c = 0; c < colCount_; ++c)
         GridReport->SetCellBold(c, ARow, true);
 }

@@ -479,17 +479,14 @@ void TReportOptionForm::InitDates()
 
 namespace {
 
-// Roots bold, second level in the link colour, third level muted.
+// Roots bold, the levels under them in the text colour (a coloured level
+// would read as a link).
 void ShadeNode(QTreeWidgetItem *ANode, int ALevel)
 {
     if (ALevel == 0) {
         QFont f = ANode->font(0);
         f.setBold(true);
         ANode->setFont(0, f);
-    } else if (ALevel == 1) {
-        ANode->setForeground(0, QColor::fromRgb(VtThemeColor::Link));
-    } else {
-        ANode->setForeground(0, QColor::fromRgb(VtThemeColor::Muted));
     }
 }
 
@@ -733,28 +730,28 @@ TReportSql TReportOptionForm::GetPayeeList() const
 bool TReportOptionForm::Verify()
 {
     if (vclincludedate->isChecked() && vclmintrandate->Date() > vclmaxtrandate->Date()) {
-        HintInfo(vclmaxtrandate, QStringLiteral("截止日期应大于开始日期！"));
+        HintError(vclmaxtrandate, QStringLiteral("截止日期应大于开始日期！"));
         return false;
     }
     if (vclincludeenterdate->isChecked() && vclminenterdate->Date() > vclmaxenterdate->Date()) {
-        HintInfo(vclmaxenterdate, QStringLiteral("截止日期应大于开始日期！"));
+        HintError(vclmaxenterdate, QStringLiteral("截止日期应大于开始日期！"));
         return false;
     }
     if (vclincludeamount->isChecked() && vclmaxamount->Value() < vclminamount->Value()
         && vclmaxamount->Value() != 0) {
-        HintInfo(vclmaxamount, QStringLiteral("最大金额填写不正确！"));
+        HintError(vclmaxamount, QStringLiteral("最大金额填写不正确！"));
         return false;
     }
     if (vclincludecomment->isChecked() && vclcomment->text().isEmpty()) {
-        HintInfo(vclcomment, QStringLiteral("请填写备注！"));
+        HintError(vclcomment, QStringLiteral("请填写备注！"));
         return false;
     }
     if (vclincludetag->isChecked() && vcltrantag->text().isEmpty()) {
-        HintInfo(vcltrantag, QStringLiteral("请填写标签！"));
+        HintError(vcltrantag, QStringLiteral("请填写标签！"));
         return false;
     }
     if (vclincludeplace->isChecked() && vcltranplace->text().isEmpty()) {
-        HintInfo(vcltranplace, QStringLiteral("请填写商家！"));
+        HintError(vcltranplace, QStringLiteral("请填写商家！"));
         return false;
     }
     return true;

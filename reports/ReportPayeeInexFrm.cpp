@@ -264,8 +264,6 @@ void TReportPayeeInexPage::ShowGrid()
     for (int c = colFirstValue; c <= totalCol; ++c)
         GridReport->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     GridReport->SetRowCount(int(shownIncome.size() + shownExpense.size()) + 4);
-    const QColor incomeColor = QColor::fromRgb(VtThemeColor::Income);
-    const QColor expenseColor = QColor::fromRgb(VtThemeColor::Expense);
     int r = 1;
     auto writeRows = [&](const QList<TCrossRow> &list) {
         for (const TCrossRow &row : list) {
@@ -278,8 +276,6 @@ void TReportPayeeInexPage::ShowGrid()
                 line += row.Values.value(i);
             }
             AssignCells(totalCol, r, line);
-            for (int c = colFirstValue; c <= totalCol; ++c)
-                GridReport->SetFontColor(c, r, row.Type == 1 ? expenseColor : incomeColor);
             ++r;
         }
     };

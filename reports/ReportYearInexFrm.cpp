@@ -272,8 +272,6 @@ void TReportYearInexPage::ShowMonthGrid(bool AMonths)
     GridReport->setUpdatesEnabled(false);
     GridReport->ClearRows();
     GridReport->SetRowCount(income.size() + expense.size() + 4);
-    const QColor incomeColor = QColor::fromRgb(VtThemeColor::Income);
-    const QColor expenseColor = QColor::fromRgb(VtThemeColor::Expense);
     const int yearCol = amounts + 2;
     int r = 1;
     auto writeRows = [&](const QList<TYearRow> &rows) {
@@ -283,8 +281,6 @@ void TReportYearInexPage::ShowMonthGrid(bool AMonths)
             for (int i = 0; i < amounts; ++i)
                 AssignCells(i + 2, r, row.Values[i]);
             AssignCells(yearCol, r, row.Values[12]);
-            for (int c = 2; c <= yearCol; ++c)
-                GridReport->SetFontColor(c, r, row.Type == 1 ? expenseColor : incomeColor);
             ++r;
         }
     };

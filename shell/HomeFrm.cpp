@@ -909,6 +909,8 @@ void THomePage::LoadInvestGrid()
                           QStringLiteral("浮动盈亏"), QStringLiteral("累计盈亏"), QStringLiteral("账户")});
         grid->SetColumnName(gcPrice0, QStringLiteral("CurrPrice"));
         grid->SetColumnName(gcAcctID, QStringLiteral("AcctID"));
+        for (int c : {int(gcRealised), int(gcFloating), int(gcTotal)})
+            grid->SetGainColumn(c);
         for (int c = 0; c < gcCount; ++c)
             grid->SetColWidths(c, 80);
         grid->SetRowCount(1);

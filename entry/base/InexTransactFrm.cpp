@@ -144,7 +144,7 @@ void TInexTransactForm::InitUpdate()
 void TInexTransactForm::Verify(bool &AResult)
 {
     if (vclacctida->IntValue() < Global().Code().SC_AccountLow()) {
-        HintInfo(vclacctida, QStringLiteral("请选择帐户！"));
+        HintError(vclacctida, QStringLiteral("请选择账户！"));
         AResult = false;
         return;
     }

@@ -188,7 +188,43 @@ QString TTransactForm::TitlePrefix() const
 
 void TTransactForm::HintFormError(const QString &AText)
 {
-    HintBalloon->ShowFieldHintBalloon(bmtError, QStringLiteral("错误"), AText, pnlmain);
+    HintError(RuleField(AText), AText);
+}
+
+QWidget *TTransactForm::RuleField(const QString &AMessage) const
+{
+    // The words of a refusal, most particular first, and the fields (by
+    // design name) that hold what they speak of; the first one shown wins.
+    struct TRuleWords
+    {
+        const char *Words;
+        std::initializer_list<const char *> Fields;
+    };
+    static const TRuleWords kRules[] = {
+        {"对方账户币种", {"vclcurridb", "vclacctidb"}},
+        {"对方账户", {"vclacctidb"}},
+        {"资金账户", {"vclacctidb"}},
+        {"账户币种", {"vclcurrida", "vclacctida"}},
+        {"币种", {"vclcurrida", "vclcurridb"}},
+        {"收支类", {"vclcategoryid", "vclcategory", "vclinex"}},
+        {"收支", {"vclcategoryid", "vclcategory", "vclinex"}},
+        {"对象", {"vclobjeida"}},
+        {"日期", {"vcltrandate"}},
+        {"数量", {"vclquantity", "vclquantitya"}},
+        {"金额", {"vclamounta"}},
+    };
+    const auto shown = [this](const char *AName) -> QWidget * {
+        auto *w = findChild<QWidget *>(QString::fromLatin1(AName));
+        return w && w->isVisibleTo(this) && w->isEnabled() ? w : nullptr;
+    };
+    for (const TRuleWords &rule : kRules) {
+        if (!AMessage.contains(QString::fromUtf8(rule.Words)))
+            continue;
+        for (const char *name : rule.Fields)
+            if (QWidget *w = shown(name))
+                return w;
+    }
+    return vclacctida;
 }
 
 void TTransactForm::HintFormInfo(const QString &AText)
@@ -361,7 +397,7 @@ bool TTransactForm::VerifyVcl()
 void TTransactForm::Verify(bool &AResult)
 {
     if (vclacctida->IntValue() < Global().Code().SC_AccountLow()) {
-        HintInfo(vclacctida, QStringLiteral("请选择帐户！"));
+        HintError(vclacctida, QStringLiteral("请选择账户！"));
         AResult = false;
     }
 }

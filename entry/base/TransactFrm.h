@@ -92,6 +92,11 @@ public:
     int TotalAdd() const { return FTotalAdd; }
     TActionState ActionState() const { return FActionState; }
     TTransact *TempObject() const { return FTempObject.get(); }
+    // The shown field a rule refusal concerns, read from its words (the
+    // other account, a currency, the category, the object, the date, a
+    // quantity, an amount); the main account when none is named. A dialog
+    // whose fields carry other names overrides it.
+    virtual QWidget *RuleField(const QString &AMessage) const;
 
     // --- controls, by their design names
     QWidget *pnlmain = nullptr;
@@ -158,8 +163,10 @@ protected:
     QWidget *NewOptionRow(const QString &AName, QRadioButton *AFirst, QRadioButton *ASecond);
     // "新增记录-" while adding, "修改记录-" while editing.
     QString TitlePrefix() const;
-    // An error or an information balloon anchored at the dialog's content.
+    // A refusal of the transaction rules: shown with HintError on the field
+    // it concerns (RuleField).
     void HintFormError(const QString &AText);
+    // An information balloon anchored at the dialog's content.
     void HintFormInfo(const QString &AText);
     // The amount edit's value as money (the edit gives it rounded to two
     // decimals); setting it from money.

@@ -117,6 +117,9 @@ TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)
         GridMaster->SetColWidths(c, hidden ? 0 : c <= colCurrName ? 90 : 100);
         if (c >= colBuyQuantity && c <= colMarginRate)
             GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        // Gains and their rates in red, losses in green.
+        if (c >= colActualMargin && c <= colMarginRate)
+            GridMaster->SetGainColumn(c);
     }
     GridMaster->SetEmptyText(QStringLiteral("还没有投资，点击“新建投资账户”开始"));
 

@@ -1,4 +1,5 @@
 #include "WasteBookFrm.h"
+#include "VtSplitHint.h"
 #include "VtEntryServices.h"
 
 #include "VtDateUtils.h"
@@ -458,30 +459,7 @@ QString TWasteBookPage::GetSplitHint(int ARow) const
 {
     if (GridMaster->Cells(colTranType, ARow).toInt() != int(ttSplit))
         return QString();
-    TGlobalObject &global = VtRequireGlobal();
-    TVtQueryPtr q = global.OpenSql(
-        QStringLiteral("SELECT b.CategoryName,a.AcctID,a.Debit,a.Credit,c.Payee,c.Comment  FROM TranBill a,"
-                       "InexCategory b,TranDetail c WHERE a.DetailID=c.DetailID AND a.AcctID=b.CategoryID AND "
-                       "a.TranID=:TranID AND a.AcctID>=:IDLow AND a.AcctID<=:IDTop"),
-        QVariantList{GridMaster->Cells(colTranID, ARow).toInt(), global.Code().SC_InExLow(),
-                     global.Code().SC_InExTop()});
-    QString hint;
-    int n = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        hint += QStringLiteral("<B>(") + QString::number(++n) + QStringLiteral(")</B>") +
-                NullToStr(q->Value(QStringLiteral("CategoryName"))).toHtmlEscaped() +
-                MoneyToStr(NullToCurr(q->Value(QStringLiteral("Debit"))) +
-                               NullToCurr(q->Value(QStringLiteral("Credit"))),
-                           true);
-        const QString payee = NullToStr(q->Value(QStringLiteral("Payee")));
-        if (!payee.isEmpty())
-            hint += QStringLiteral("人员:") + payee.toHtmlEscaped();
-        const QString comment = NullToStr(q->Value(QStringLiteral("Comment")));
-        if (!comment.isEmpty())
-            hint += QStringLiteral("备注:") + comment.toHtmlEscaped();
-        hint += QStringLiteral("<BR>");
-    }
-    return hint;
+    return VtSplitHint(VtRequireGlobal(), GridMaster->Cells(colTranID, ARow).toInt());
 }
 
 QString TWasteBookPage::GetAcctHint(int ARow) const

@@ -225,7 +225,7 @@ void TMultiCashTransactForm::Verify(bool &AResult)
     MarkAccountRows();
     FillAccountLists();
     if (AResult && FTempObject->AcctList.isEmpty()) {
-        HintInfo(gridmain, QStringLiteral("请选择账户！"));
+        HintError(gridmain, QStringLiteral("请选择账户！"));
         AResult = false;
     }
 }

@@ -1,5 +1,7 @@
 #include "FastLinkOptionFrm.h"
 
+#include "VtTheme.h"
+
 #include "VtGlobal.h"
 #include "VtUtils.h"
 
@@ -49,8 +51,10 @@ TFastLinkOptionForm::TFastLinkOptionForm(QWidget *parent) : TModalForm(parent)
     atdel = button("atdel", QStringLiteral("删除"));
     atempty = button("atempty", QStringLiteral("全删"));
     middle->addSpacing(12);
-    atup = button("atup", QStringLiteral("↑"), QStringLiteral("上移"));
-    atdown = button("atdown", QStringLiteral("↓"), QStringLiteral("下移"));
+    atup = button("atup", QStringLiteral("上移"));
+    atup->setIcon(VtIcon(QStringLiteral("up")));
+    atdown = button("atdown", QStringLiteral("下移"));
+    atdown->setIcon(VtIcon(QStringLiteral("down")));
     middle->addStretch(1);
     grid->addLayout(middle, 1, 1);
 

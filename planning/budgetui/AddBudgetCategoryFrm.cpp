@@ -57,7 +57,6 @@ void TAddBudgetCategoryForm::LoadCategory()
         const int row = lstcategory->AddItem(VtIsTopLevelCategory(parent) ? name : QStringLiteral("    ") + name);
         lstcategory->SecondItems() << NullToStr(q->Value(QStringLiteral("CategoryID")));
         lstcategory->ParamItem() << QString::number(type);
-        lstcategory->item(row)->setForeground(QColor(type == 0 ? VtThemeColor::Income : VtThemeColor::Expense));
     }
     global.CloseSql(q);
 }

@@ -213,6 +213,17 @@ TBudgetItem *TBudgetItemPage::Budget() const
     return VtFindBudget(BusinessTag());
 }
 
+namespace {
+
+// Progress in the link colour; red only for an overrun that is bad (an
+// expense past its plan).
+QRgb ProgressColour(const TBudgetItemPage::TProgress &AProgress)
+{
+    return !AProgress.Good && AProgress.Position > 100 ? VtThemeColor::ProgressOver : VtThemeColor::ProgressHigh;
+}
+
+} // namespace
+
 TBudgetItemPage::TProgress TBudgetItemPage::Progress(Money APlanned, Money AActual, int AKind)
 {
     const Money p = APlanned.Abs();
@@ -324,7 +335,7 @@ Money TBudgetItemPage::PlannedOfRow(int ARow) const
 
 void TBudgetItemPage::FillAmounts(int ARow, const QList<Money> &AValues, int AKind)
 {
-    const QColor colour = QColor::fromRgb(AKind == 0 ? VtThemeColor::Income : VtThemeColor::Expense);
+    Q_UNUSED(AKind); // the row's caption says income or expense; amounts keep the text colour
     for (int i = 0; i < AValues.size(); ++i) {
         const int col = colAmount + i;
         const Money value = AValues.at(i).Abs();
@@ -333,8 +344,6 @@ void TBudgetItemPage::FillAmounts(int ARow, const QList<Money> &AValues, int AKi
             continue;
         }
         GridMaster->SetMoneyCell(col, ARow, value);
-        if (AKind >= 0)
-            GridMaster->SetFontColor(col, ARow, colour);
     }
 }
 
@@ -405,7 +414,7 @@ void TBudgetItemPage::ShowBudget(int AWay)
             if (planned.Raw() != 0 && actual.Raw() != 0) {
                 const TProgress p = Progress(planned, actual, kind);
                 VtSetProgressCell(GridMaster, colProgress, row, p.Position,
-                                  p.Good ? VtThemeColor::Income : VtThemeColor::Negative, p.Text);
+                                  ProgressColour(p), p.Text);
             }
             if (VtIsTopLevelCategory(NullToInt(q->Value(QStringLiteral("ParentID"))))) {
                 (kind == 0 ? PInSum : PExSum) += planned;
@@ -475,13 +484,13 @@ void TBudgetItemPage::FillTotals()
         if (planned[kind].Raw() != 0 && actual[kind].Raw() != 0) {
             const TProgress p = Progress(planned[kind], actual[kind], kind);
             VtSetProgressCell(GridMaster, colProgress, row, p.Position,
-                              p.Good ? VtThemeColor::Income : VtThemeColor::Negative, p.Text);
+                              ProgressColour(p), p.Text);
         }
     }
     FillAmounts(SumRow, margin, -1);
     GridMaster->SetMoneyCell(colActual, SumRow, Margin);
-    GridMaster->SetFontColor(colActual, SumRow,
-                             QColor::fromRgb(ActualInSum >= ActualExSum ? VtThemeColor::Income : VtThemeColor::Negative));
+    if (ActualInSum < ActualExSum) // a deficit
+        GridMaster->SetFontColor(colActual, SumRow, QColor::fromRgb(VtThemeColor::Negative));
 }
 
 void TBudgetItemPage::SetColumnWidths()

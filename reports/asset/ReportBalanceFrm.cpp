@@ -197,8 +197,6 @@ void TReportBalancePage::ShowGrid()
         GridReport->SetRowCount(r + 1);
         AssignCells(colAttr, r, AClass < 10 ? QStringLiteral("资产") : QStringLiteral("负债"));
     };
-    const QColor income = QColor::fromRgb(VtThemeColor::Income);
-    const QColor expense = QColor::fromRgb(VtThemeColor::Expense);
     for (auto cls = tree.cbegin(); cls != tree.cend(); ++cls) {
         newRow(cls.key());
         AssignCells(colClass, r, ClassLabel(cls.key()));
@@ -218,7 +216,6 @@ void TReportBalancePage::ShowGrid()
                 AssignCells(colCurrency, r, row.Currency);
                 VtMoneyCellOrBlank(GridReport, colAmount, r, row.Amount);
                 VtMoneyCellOrBlank(GridReport, colBase, r, row.Base);
-                GridReport->SetFontColor(colBase, r, row.Base > Money() ? income : expense);
                 if (row.AcctID > 0)
                     AssignCells(colAcctID, r, row.AcctID);
                 typeSums[type.key()] += row.Base;

@@ -121,8 +121,6 @@ void TReportDetailCashTranPage::ShowGrid()
     GridReport->UnGroup();
     rbnnone->setChecked(true);
     GridReport->ClearRows();
-    const QColor inflow = QColor::fromRgb(VtThemeColor::Income);
-    const QColor outflow = QColor::fromRgb(VtThemeColor::Expense);
     TVtQueryPtr q = OpenReportSql();
     int r = 0;
     for (q->First(); !q->Eof(); q->Next()) {
@@ -141,8 +139,6 @@ void TReportDetailCashTranPage::ShowGrid()
         AssignCells(colCurrency, r, NullToStr(q->Value(QStringLiteral("ObjeName"))));
         VtMoneyCellOrBlank(GridReport, colDebit, r, debit);
         VtMoneyCellOrBlank(GridReport, colCredit, r, credit);
-        GridReport->SetFontColor(colDebit, r, inflow);
-        GridReport->SetFontColor(colCredit, r, outflow);
         AssignCells(colAccount, r, NullToStr(q->Value(QStringLiteral("AcctName"))));
         AssignCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
         AssignCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));

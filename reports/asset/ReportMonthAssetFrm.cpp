@@ -103,8 +103,6 @@ void TReportMonthAssetPage::ShowGrid()
     GridReport->setUpdatesEnabled(false);
     GridReport->ClearRows();
     GridReport->SetRowCount(13);
-    const QColor assetColor = QColor::fromRgb(VtThemeColor::Income);
-    const QColor debtColor = QColor::fromRgb(VtThemeColor::Expense);
     for (int k = 11; k >= 0; --k) {
         const int row = 12 - k;
         // IncMonth clamps the day; the bound is the end of that month
@@ -119,8 +117,6 @@ void TReportMonthAssetPage::ShowGrid()
         VtMoneyCellOrBlank(GridReport, colAsset, row, asset);
         VtMoneyCellOrBlank(GridReport, colDebt, row, debt);
         VtMoneyCellOrBlank(GridReport, colNet, row, asset - debt);
-        GridReport->SetFontColor(colAsset, row, assetColor);
-        GridReport->SetFontColor(colDebt, row, debtColor);
     }
     GridReport->setUpdatesEnabled(true);
 }

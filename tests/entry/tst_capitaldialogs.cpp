@@ -2,6 +2,7 @@
 // launcher: typed into the real controls, checked in the stored record and
 // its ledger lines.
 #include "VtKindTestKit.h"
+#include "VtTheme.h"
 
 #include "CardTransactFrm.h"
 #include "FixTransactFrm.h"
@@ -132,21 +133,28 @@ private slots:
         QString warning;
         QString shown;
         QString rules;
+        bool warnedOnTheAccount = false;
+        bool refusedOnTheAccount = false;
         DialogRunner runner([&](TTransactForm &f) {
             PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
             TypeInto(f, "vclamounta", QStringLiteral("100"));
             accepted = f.VerifyVcl();
             warning = LastBalloonText(f);
+            warnedOnTheAccount = f.ErrorField() == f.vclacctida && VtHasErrorMark(f.vclacctida);
             Press(f, "vclconfirm");
             shown = LastBalloonText(f);
             rules = f.TempObject()->RulesErrorMsg();
+            // the refusal hangs from the field it concerns, not the panel
+            refusedOnTheAccount = f.ErrorField() == f.RuleField(rules) && f.ErrorField() == f.vclacctida;
         });
         auto entry = CreateTransact(ttFixDeposit);
         QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
         QVERIFY(accepted);
-        QCOMPARE(warning, QStringLiteral("请选择帐户！"));
+        QCOMPARE(warning, QStringLiteral("请选择账户！"));
+        QVERIFY(warnedOnTheAccount);
         QVERIFY(!rules.isEmpty());
         QCOMPARE(shown, rules);
+        QVERIFY(refusedOnTheAccount);
         QCOMPARE(book.Footprint(), before);
     }
 

@@ -11,6 +11,7 @@
 #include "VtOjectCombo.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectContact.h"
+#include "VtTheme.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -60,21 +61,59 @@ private slots:
         ProbePage page;
         AnsweringMessages messages;
         QString balloon;
+        QString title;
         QWidget *balloonField = nullptr;
+        bool onTheAccount = false;
         DialogRunner runner([&](TTransactForm &f) {
             PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
             TypeInto(f, "vclamounta", QStringLiteral("12.34"));
             Press(f, "vclconfirm");
             balloon = LastBalloonText(f);
+            title = f.HintBalloon->LastBalloon() ? f.HintBalloon->LastBalloon()->Settings().value(QStringLiteral("Title"))
+                                                 : QString();
             balloonField = f.HintBalloon->LastBalloon() ? f.HintBalloon->LastBalloon()->parentWidget() : nullptr;
+            // an error on the field itself: marked, with the focus
+            onTheAccount = f.ErrorField() == f.vclacctida && VtHasErrorMark(f.vclacctida)
+                           && f.vclacctida->hasFocus();
             QVERIFY(f.isVisible());
         });
         auto entry = NewEntry();
         QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), false);
-        QCOMPARE(balloon, QStringLiteral("请选择帐户！"));
+        QCOMPARE(balloon, QStringLiteral("请选择账户！"));
+        QCOMPARE(title, QStringLiteral("错误"));
+        QVERIFY(onTheAccount);
         QVERIFY(balloonField);
         QCOMPARE(b.Footprint(), QStringLiteral("0|0|0|0|0|0|0"));
         QVERIFY(page.notices.isEmpty());
+    }
+
+    // A refusal of the rules is shown on the field it speaks of; one that
+    // names no shown field on the main account.
+    void ruleRefusalPointsAtItsField_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("category") << "收支类别与金额借贷方向不匹配" << "vclcategoryid";
+        QTest::newRow("date protection") << "数据受日期保护不能修改" << "vcltrandate";
+        QTest::newRow("date range") << "记账日期必须在1949-10-01至2999-12-31之间" << "vcltrandate";
+        QTest::newRow("main account") << "主账户必须存在" << "vclacctida";
+        QTest::newRow("other account, not on this dialog") << "对方账户必须是资金账户" << "vclacctida";
+        QTest::newRow("nothing named") << "交易记录不存在" << "vclacctida";
+    }
+    void ruleRefusalPointsAtItsField()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, field);
+        EntryBook b;
+        AnsweringMessages messages;
+        QString named;
+        DialogRunner runner([&](TTransactForm &f) {
+            const QWidget *w = f.RuleField(message);
+            named = w ? w->objectName() : QString();
+        });
+        auto entry = NewEntry();
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), false);
+        QCOMPARE(named, field);
     }
 
     // An account typed by name (not picked from the list) is the account of

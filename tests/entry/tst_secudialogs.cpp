@@ -718,7 +718,7 @@ private slots:
         QTest::newRow("income") << "工资收入" << "收益金额：" << true << QString("0|0|88|0|%1|0").arg(kSalary);
         QTest::newRow("expense is a charge") << "早午晚餐" << "费用金额：" << false
                                              << QString("0|0|0|88|%1|0").arg(kMeals);
-        QTest::newRow("cost mode") << "" << "金　　额：" << true << "0|88|88|0|0|1";
+        QTest::newRow("cost mode") << "" << "金额：" << true << "0|88|88|0|0|1";
     }
     void dividendModes()
     {

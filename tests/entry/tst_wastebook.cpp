@@ -282,8 +282,9 @@ private slots:
         QVERIFY(split > 0);
         QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTranType, split).toInt(), int(ttSplit));
         const QString hint = page.CellHint(TWasteBookPage::colCaption, split);
-        QCOMPARE(hint, QStringLiteral("<B>(1)</B>日常用品120.00人员:超市备注:纸巾洗衣液<BR>"
-                                      "<B>(2)</B>水果零食80.00人员:超市备注:水果<BR>"));
+        // one unbroken line per split line
+        QCOMPARE(hint, QStringLiteral("<nobr><b>(1)</b> 日常用品 120.00　人员：超市　备注：纸巾洗衣液</nobr><br>"
+                                      "<nobr><b>(2)</b> 水果零食 80.00　人员：超市　备注：水果</nobr>"));
         // Other types give none.
         ShowDays(page, TDateTime::Encode(2014, 6, 10), TDateTime::Encode(2014, 6, 10));
         QCOMPARE(page.CellHint(TWasteBookPage::colCaption, RowOf(page, QStringLiteral("现金"))), QString());

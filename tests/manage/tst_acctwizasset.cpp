@@ -385,15 +385,15 @@ private slots:
                                              QStringLiteral("450.00")}));
     }
 
-    // The base page's refusals are information balloons titled "提示".
-    void baseRefusalsInform_data()
+    // The base page's refusals are errors on the field, titled "错误".
+    void baseRefusalsAreFieldErrors_data()
     {
         QTest::addColumn<bool>("clearName");
         QTest::addColumn<QString>("text");
         QTest::newRow("no name") << true << "请输入账户名称！";
         QTest::newRow("no conversion currency") << false << "请选择折算币种！";
     }
-    void baseRefusalsInform()
+    void baseRefusalsAreFieldErrors()
     {
         QFETCH(bool, clearName);
         QFETCH(QString, text);
@@ -419,7 +419,7 @@ private slots:
         QStringList added;
         ShowAddAccountWizard(added, 13);
         QCOMPARE(page, QStringLiteral("tstbaseinfo"));
-        QCOMPARE(title, QStringLiteral("提示"));
+        QCOMPARE(title, QStringLiteral("错误"));
         QCOMPARE(shown, text);
     }
 

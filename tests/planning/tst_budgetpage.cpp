@@ -40,7 +40,8 @@ struct PageOn
         return 0;
     }
     QString Cell(int col, int id) const { return page.GridMaster->Cells(col, Row(id)); }
-    // "text|position|good" of a row's progress cell, "" for a plain one.
+    // "text|position|colour" of a row's progress cell ("red" past a bad
+    // overrun, else "link"), "" for a plain one.
     QString ProgressOf(int row) const
     {
         VtGrid *g = page.GridMaster;
@@ -49,7 +50,7 @@ struct PageOn
         return QStringLiteral("%1|%2|%3")
             .arg(g->Cells(TBudgetItemPage::colProgress, row))
             .arg(VtProgressPosition(g, TBudgetItemPage::colProgress, row))
-            .arg(VtProgressColor(g, TBudgetItemPage::colProgress, row) == VtThemeColor::Income ? "green" : "red");
+            .arg(VtProgressColor(g, TBudgetItemPage::colProgress, row) == VtThemeColor::ProgressOver ? "red" : "link");
     }
 
     TVtPageDisplay host;
@@ -91,8 +92,8 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("progress");
-        QTest::newRow("period") << 0 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0|100|green";
-        QTest::newRow("month") << 1 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0|100|green";
+        QTest::newRow("period") << 0 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0|100|link";
+        QTest::newRow("month") << 1 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0|100|link";
         QTest::newRow("last year's budget") << 1 << 2023 << "2023-03-01 2023-04-01" << "本月实际" << "1,600.00"
                                            << "已超1300|533|red";
         QTest::newRow("fiscal quarter") << 3 << 2024 << "2024-01-01 2024-04-01" << "本季实际" << "1,100.00"
@@ -100,7 +101,7 @@ private slots:
         QTest::newRow("fiscal half-year") << 6 << 2024 << "2023-10-01 2024-04-01" << "半年实际" << "4,300.00"
                                           << "已超400|110|red";
         QTest::newRow("fiscal year") << 12 << 2024 << "2023-04-01 2024-04-01" << "全年实际" << "4,300.00"
-                                     << "还差3500|55|green";
+                                     << "还差3500|55|link";
     }
     void theCurrentPeriod()
     {
@@ -189,8 +190,9 @@ private slots:
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kHome), QStringLiteral("1,200.00"));
         QCOMPARE(p.ProgressOf(p.Row(kHome)), QStringLiteral("已超200|120|red"));
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kRent), QStringLiteral("700.00"));
-        QCOMPARE(p.ProgressOf(p.Row(kRent)), QStringLiteral("还差100|87|green"));
-        QCOMPARE(g->FontColor(TBudgetItemPage::colMonth1 + 2, p.Row(kRent)), QColor::fromRgb(VtThemeColor::Expense));
+        QCOMPARE(p.ProgressOf(p.Row(kRent)), QStringLiteral("还差100|87|link"));
+        // amounts in the text colour: the row says income or expense
+        QCOMPARE(g->FontColor(TBudgetItemPage::colMonth1 + 2, p.Row(kRent)), QColor());
         QCOMPARE(p.Cell(TBudgetItemPage::colAmount, kRent), QStringLiteral("800.00"));
 
         const int income = p.page.IncomeRow;

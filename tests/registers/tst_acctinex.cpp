@@ -470,11 +470,16 @@ private slots:
         g.ExecSql(QStringLiteral("UPDATE TranDetail SET Comment='<b>买菜</b>' WHERE DetailID IN (SELECT DetailID "
                                  "FROM TranBill WHERE TranID=:T)"), QVariantList{tranId});
         const QString hint = page->GridHint(TAcctInexPage::colCredit, row);
-        QVERIFY2(hint.contains(QStringLiteral("<B>(1)</B>")), qPrintable(hint));
-        QVERIFY(hint.contains(QStringLiteral("<B>(2)</B>")));
-        QVERIFY(hint.contains(QStringLiteral("日常用品120.00")));
-        QVERIFY(hint.contains(QStringLiteral("水果零食80.00")));
-        QVERIFY(hint.contains(QStringLiteral("备注:&lt;b&gt;买菜&lt;/b&gt;")));
+        // one unbroken line per split line
+        const QStringList lines = hint.split(QStringLiteral("<br>"));
+        QCOMPARE(lines.size(), 2);
+        for (int i = 0; i < lines.size(); ++i) {
+            QVERIFY2(lines.at(i).startsWith(QStringLiteral("<nobr><b>(%1)</b> ").arg(i + 1)), qPrintable(hint));
+            QVERIFY(lines.at(i).endsWith(QStringLiteral("</nobr>")));
+            QVERIFY(lines.at(i).contains(QStringLiteral("　备注：&lt;b&gt;买菜&lt;/b&gt;")));
+        }
+        QVERIFY(hint.contains(QStringLiteral("日常用品 120.00")));
+        QVERIFY(hint.contains(QStringLiteral("水果零食 80.00")));
         QVERIFY(!hint.contains(QStringLiteral("<b>买菜")));
         // Other rows and other columns have no such hint.
         QVERIFY(page->GridHint(TAcctInexPage::colPayee, row).isEmpty());

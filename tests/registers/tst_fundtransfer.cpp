@@ -9,6 +9,7 @@
 #include "ModalFrm.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
+#include "VtHintballoon.h"
 #include "VtListBox.h"
 #include "VtOjectCombo.h"
 #include "VtRegisters.h"
@@ -268,19 +269,26 @@ private slots:
         const int before = Lines(b);
         const int records = b.Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
         QString typedPrice;
+        QString balloon;
+        QString errorField;
         TTransferRunner runner([&](TFundTransferForm &f) {
             Pick(f.vclacctidb, QStringLiteral("工资卡"));
             FillFunds(f, {QStringLiteral("现金宝货币"), "1", sellQuantity, "0"},
                       {QStringLiteral("成长优选"), "1.25", buyQuantity, "0"});
             QTest::mouseClick(f.vclconfirm, Qt::LeftButton);
             typedPrice = f.vclpriceb->text();
+            balloon = f.ErrorBalloon() ? f.ErrorBalloon()->Settings().value(QStringLiteral("Text")) : QString();
+            errorField = f.ErrorField() ? f.ErrorField()->objectName() : QString();
         });
         QVERIFY(!ShowFundTransferDlg(b.Acct("基金")));
         QVERIFY(runner.StillOpen);
         QCOMPARE(Lines(b), before);
         QCOMPARE(b.Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord")), records);
-        QCOMPARE(answers.Messages, QStringList{QStringLiteral("数量必须设置")});
-        QCOMPARE(answers.Types.first(), mtError);
+        // a balloon on the refused half's quantity, no message box
+        QVERIFY(answers.Messages.isEmpty());
+        QCOMPARE(balloon, QStringLiteral("数量必须设置"));
+        QCOMPARE(errorField, sellQuantity == QLatin1String("0") ? QStringLiteral("vclquantitya")
+                                                                 : QStringLiteral("vclquantityb"));
         QCOMPARE(typedPrice, QStringLiteral("1.25"));
         QVERIFY(!b.G().InTrans());
     }
@@ -307,12 +315,16 @@ private slots:
         const int before = Lines(b);
         const int records = b.Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
         QString typed;
+        QString balloon;
+        QString errorField;
         TTransferRunner runner([&](TFundTransferForm &f) {
             Pick(f.vclacctidb, QStringLiteral("工资卡"));
             FillFunds(f, {QStringLiteral("现金宝货币"), "1", quantity, "0"},
                       {QStringLiteral("成长优选"), "1.25", "100", "0"});
             QTest::mouseClick(f.vclconfirm, Qt::LeftButton);
             typed = f.vclquantitya->text();
+            balloon = f.ErrorBalloon() ? f.ErrorBalloon()->Settings().value(QStringLiteral("Text")) : QString();
+            errorField = f.ErrorField() ? f.ErrorField()->objectName() : QString();
         });
         QCOMPARE(ShowFundTransferDlg(b.Acct("基金")), stored);
         QVERIFY(!b.G().InTrans());
@@ -322,8 +334,9 @@ private slots:
             return;
         }
         QVERIFY(runner.StillOpen);
-        QCOMPARE(answers.Messages, QStringList{QStringLiteral("卖出数量不能超出可卖数量！")});
-        QCOMPARE(answers.Types.first(), mtError);
+        QVERIFY(answers.Messages.isEmpty());
+        QCOMPARE(balloon, QStringLiteral("卖出数量不能超出可卖数量！"));
+        QCOMPARE(errorField, QStringLiteral("vclquantitya"));
         QCOMPARE(Lines(b), before);
         QCOMPARE(b.Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord")), records);
         QCOMPARE(*Money::Parse(typed.remove(QLatin1Char(','))), *Money::Parse(quantity));

@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(w.Text("vclacctlefttimes"), QStringLiteral("227"));
         QCOMPARE(w.Text("vclacctEveryAmount"), every.ToFixed(2));
         QCOMPARE(w.Text("vclacctrightdebtattr"), debt ? QStringLiteral("借入") : QStringLiteral("借出"));
-        QCOMPARE(w.Panel->lblacctparty->text(), debt ? QStringLiteral("借  自：") : QStringLiteral("借  给："));
+        QCOMPARE(w.Panel->lblacctparty->text(), debt ? QStringLiteral("借自：") : QStringLiteral("借给："));
         QCOMPARE(w.Contact->text(), debt ? QStringLiteral("债务人：") : QStringLiteral("债权人："));
         QCOMPARE(w.Panel->vclacctpaymode->currentText(),
                  (QStringList{"不定", "等额本息", "等额本金"}).at(mode));

@@ -544,9 +544,9 @@ private slots:
         QCOMPARE(rows.at(0), QStringLiteral("2013|1|8,500.00|200.00|8,300.00"));
         QCOMPARE(rows.at(5), QStringLiteral("2013|6|29,917.00|19,200.00|10,717.00"));
         QCOMPARE(rows.at(11), QStringLiteral("2013|12|30,342.00|19,200.00|11,142.00"));
-        // assets green, debts red
-        QCOMPARE(m.page.GridReport->FontColor(2, 1), QColor::fromRgb(VtThemeColor::Income));
-        QCOMPARE(m.page.GridReport->FontColor(3, 1), QColor::fromRgb(VtThemeColor::Expense));
+        // assets and debts in the text colour: the column says which
+        QCOMPARE(m.page.GridReport->FontColor(2, 1), QColor());
+        QCOMPARE(m.page.GridReport->FontColor(3, 1), QColor());
 
         // to March 2014 the rows cross the year
         const QStringList crossing = m.To(2014, 3);

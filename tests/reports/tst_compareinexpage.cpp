@@ -75,7 +75,7 @@ private slots:
                  (QStringList{"收入合计：|||", "食品酒水|80.25||80.25", "    早午晚餐|50.25||50.25",
                               "    烟酒茶|30.00||30.00", "居家物业|700.00||700.00", "    房租|700.00||700.00",
                               "支出合计：|780.25||780.25", "收支差额：|-780.25||-780.25"}));
-        QCOMPARE(c.page.GridReport->FontColor(3, 2), QColor::fromRgb(VtThemeColor::Expense));
+        QCOMPARE(c.page.GridReport->FontColor(3, 2), QColor());
         QCOMPARE(c.page.HideColList(), (QList<int>{0, 1}));
     }
 

@@ -111,8 +111,8 @@ private slots:
                            }));
         QCOMPARE(d.Footer(), QStringLiteral("合计|8||1,200.00|877.25|||收支差额：|322.75"));
         QVERIFY(d.page.GridReport->FloatingFooter());
-        QCOMPARE(d.page.GridReport->FontColor(4, 1), QColor::fromRgb(VtThemeColor::Income));
-        QCOMPARE(d.page.GridReport->FontColor(5, 2), QColor::fromRgb(VtThemeColor::Expense));
+        QCOMPARE(d.page.GridReport->FontColor(4, 1), QColor());
+        QCOMPARE(d.page.GridReport->FontColor(5, 2), QColor());
         QCOMPARE(d.page.HideColList(), (QList<int>{10, 11, 12, 13, 14}));
         // the line without gain or loss only among the cash flows
         d.page.rbtCashFlow->setChecked(true);

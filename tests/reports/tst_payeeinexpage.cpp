@@ -105,8 +105,8 @@ private slots:
                      "  支出合计：|947.25|3.00|4.00|30.00|984.25",
                      "  收支差额：|252.75|-3.00|-4.00|-30.00|215.75",
                  }));
-        QCOMPARE(p.page.GridReport->FontColor(3, 1), QColor::fromRgb(VtThemeColor::Income));
-        QCOMPARE(p.page.GridReport->FontColor(3, 5), QColor::fromRgb(VtThemeColor::Expense));
+        QCOMPARE(p.page.GridReport->FontColor(3, 1), QColor());
+        QCOMPARE(p.page.GridReport->FontColor(3, 5), QColor());
         QCOMPARE(p.page.HideColList(), (QList<int>{0, 1}));
         // nothing the user typed is in the statement's text
         QVERIFY(!p.page.ReportSql.Text.contains(QStringLiteral("a]b")));

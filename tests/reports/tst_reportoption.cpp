@@ -6,6 +6,7 @@
 #include "VtDateEdit.h"
 #include "VtEntryServices.h"
 #include "VtHintballoon.h"
+#include "VtTheme.h"
 #include "VtReportTestKit.h"
 #include "VtTreeView.h"
 
@@ -143,7 +144,11 @@ private slots:
         TVtHintBalloon *balloon = f.form.HintBalloon->LastBalloon();
         QVERIFY(balloon);
         QCOMPARE(balloon->Settings().value(QStringLiteral("Text")), message);
-        QVERIFY(field.size() > 0);
+        // an error on the field it concerns, marked
+        QCOMPARE(balloon->Settings().value(QStringLiteral("Title")), QStringLiteral("错误"));
+        QVERIFY(f.form.ErrorField());
+        QCOMPARE(f.form.ErrorField()->objectName(), field);
+        QVERIFY(VtHasErrorMark(f.form.ErrorField()));
     }
 
     // Equal dates pass; a maximum of 0 passes and bounds only from below.

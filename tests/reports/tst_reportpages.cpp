@@ -106,12 +106,12 @@ private slots:
                      "支出合计：|877.25|6|42.23|72.95|2.40|1|0",
                      "收支差额：|322.75|8||||2|",
                  }));
-        QCOMPARE(s.page.GridReport->FontColor(2, 1), QColor::fromRgb(VtThemeColor::Income));
-        QCOMPARE(s.page.GridReport->FontColor(2, 5), QColor::fromRgb(VtThemeColor::Expense));
+        QCOMPARE(s.page.GridReport->FontColor(2, 1), QColor());
+        QCOMPARE(s.page.GridReport->FontColor(2, 5), QColor());
         QVERIFY(s.page.GridReport->CellBold(1, 4));
         QVERIFY(!s.page.GridReport->CellBold(1, 5));
         QVERIFY(s.page.GridReport->CellBold(2, 11));
-        QVERIFY(s.page.GridReport->FontColor(2, 11) != QColor::fromRgb(VtThemeColor::Expense));
+        QVERIFY(s.page.GridReport->FontColor(2, 11) != QColor::fromRgb(VtThemeColor::Negative));
         QCOMPARE(s.page.lblcurrency->text(), QStringLiteral("单位：人民币"));
         QCOMPARE(s.page.HideColList(), (QList<int>{7, 8}));
     }
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(rows.last(), QStringLiteral("收支差额：|50.25|1|||"));
         QVERIFY(rows.contains(QStringLiteral("    早午晚餐|50.25|1|100.00|1529.48|50.25")));
         QCOMPARE(s.page.GridReport->FontColor(2, s.page.GridReport->RowCount() - 1),
-                 QColor::fromRgb(VtThemeColor::Expense));
+                 QColor::fromRgb(VtThemeColor::Negative));
     }
 
     // A double click lists the lines of the category and its children; the
@@ -338,9 +338,11 @@ private slots:
     {
         ReportBook b;
         SummaryPage s;
-        // show the key columns as a page with visible keys would
+        // show the key columns as a page with visible keys would; the code
+        // column (收支代码) is never shown, whatever width it is given
         s.page.GridReport->SetColWidths(7, 40);
         s.page.GridReport->SetColWidths(8, 40);
+        QCOMPARE(s.page.GridReport->ColWidths(7), 0);
         QTemporaryDir dir;
         const QString csv = dir.filePath(QStringLiteral("收支.CSV"));
         const QString xls = dir.filePath(QStringLiteral("收支.XLS"));
@@ -360,7 +362,7 @@ private slots:
         target = xls;
         s.page.atexport->trigger();
         QCOMPARE(widthsSeen, (QList<int>{0, 0, 0, 0, 0, 0}));
-        QCOMPARE(s.page.GridReport->ColWidths(7), 40);
+        QCOMPARE(s.page.GridReport->ColWidths(7), 0);
         QCOMPARE(s.page.GridReport->ColWidths(8), 40);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));

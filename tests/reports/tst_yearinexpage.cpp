@@ -142,8 +142,8 @@ private slots:
         const VtGrid *g = y.page.GridReport;
         QCOMPARE(g->ColWidths(0), 0);
         QCOMPARE(g->Cells(0, 4), months ? QStringLiteral("0") : QString());
-        QCOMPARE(g->FontColor(2, 1), QColor::fromRgb(VtThemeColor::Income));
-        QCOMPARE(g->FontColor(4, 5), QColor::fromRgb(VtThemeColor::Expense));
+        QCOMPARE(g->FontColor(2, 1), QColor());
+        QCOMPARE(g->FontColor(4, 5), QColor());
         QVERIFY(g->CellBold(1, 10));
         QCOMPARE(y.page.HideColList(), QList<int>{0});
     }

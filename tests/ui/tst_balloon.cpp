@@ -195,13 +195,16 @@ private slots:
         QTest::addColumn<QRect>("text");
         QTest::addColumn<QSize>("panel");
         QTest::addColumn<bool>("scroll");
-        QTest::newRow("short text under icon and title; the title widens the panel")
-            << QSize(16, 16) << QSize(40, 14) << 5 << 200 << QSize(500, 500) << QRect(10, 34, 64, 12) << QSize(84, 56)
-            << false;
+        // a short message: the panel is at least 240 wide where the room allows
+        QTest::newRow("short text under icon and title") << QSize(16, 16) << QSize(40, 14) << 5 << 200
+                                                         << QSize(500, 500) << QRect(10, 34, 64, 12) << QSize(240, 56)
+                                                         << false;
         QTest::newRow("no icon, no title") << QSize() << QSize() << 5 << 100 << QSize(500, 500) << QRect(10, 10, 50, 12)
-                                           << QSize(70, 32) << false;
+                                           << QSize(240, 32) << false;
         QTest::newRow("title only") << QSize() << QSize(30, 14) << 25 << 120 << QSize(500, 500)
-                                    << QRect(10, 34, 100, 36) << QSize(120, 80) << false;
+                                    << QRect(10, 34, 100, 36) << QSize(240, 80) << false;
+        QTest::newRow("short text in a narrow room") << QSize() << QSize() << 5 << 100 << QSize(150, 500)
+                                                     << QRect(10, 10, 50, 12) << QSize(150, 32) << false;
         QTest::newRow("too tall: widened, then narrowed while it fits") << QSize() << QSize() << 300 << 200
                                                                         << QSize(400, 150) << QRect(10, 10, 300, 120)
                                                                         << QSize(320, 140) << false;

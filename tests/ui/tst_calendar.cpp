@@ -353,11 +353,13 @@ private slots:
         ring.SetMin(20);
         ring.SetPosition(70);
         QCOMPARE(ring.Text(), QStringLiteral("50%"));
-        QCOMPARE(At(ring, 75, 50), QColor(255, 0, 0));
-        QCOMPARE(At(ring, 25, 50), QColor(192, 192, 192));
+        // the done part in the link colour, never red
+        const QColor done = QColor::fromRgb(VtThemeColor::WheelDoneEnd);
+        QCOMPARE(At(ring, 75, 50), done);
+        QCOMPARE(At(ring, 25, 50), QColor::fromRgb(VtThemeColor::WheelRemain));
         ring.SetPosition(120);
-        QCOMPARE(At(ring, 25, 50), QColor(255, 0, 0));
-        QCOMPARE(At(ring, 50, 10), QColor(255, 0, 0));
+        QCOMPARE(At(ring, 25, 50), done);
+        QCOMPARE(At(ring, 50, 10), done);
         // The inner disc and OnText.
         ring.SetInnerSize(50);
         QCOMPARE(At(ring, 50, 50), QColor(255, 255, 255));
@@ -403,8 +405,14 @@ private slots:
         bar.SetPosition(10);
         QCOMPARE(bar.Position(), 20);
         bar.SetPosition(60);
-        QCOMPARE(At(bar, 10, 10), QColor(0, 128, 0));
+        QCOMPARE(At(bar, 10, 10), QColor::fromRgb(VtThemeColor::ProgressLow));
         QCOMPARE(At(bar, 90, 10), QColor(10, 20, 30));
+        // past its limit the done part turns red, and back
+        bar.SetOverrun(true);
+        QCOMPARE(At(bar, 10, 10), QColor::fromRgb(VtThemeColor::ProgressOver));
+        QCOMPARE(At(bar, 90, 10), QColor(10, 20, 30));
+        bar.SetOverrun(false);
+        QCOMPARE(At(bar, 10, 10), QColor::fromRgb(VtThemeColor::ProgressLow));
     }
 
     void BarGrowsUpward()
@@ -417,7 +425,7 @@ private slots:
         bar.SetBarColorStyle(TBarColorStyle::cs1Color);
         bar.SetDirection(TProgressDirection::pdBottomToTop);
         bar.SetPosition(30);
-        QCOMPARE(At(bar, 10, 90), QColor(0, 128, 0));
+        QCOMPARE(At(bar, 10, 90), QColor::fromRgb(VtThemeColor::ProgressLow));
         QCOMPARE(At(bar, 10, 10), QColor(10, 20, 30));
     }
 
@@ -436,14 +444,14 @@ private slots:
         QCOMPARE(VtGradientStep(QColor(255, 0, 0), QColor(0, 0, 0), 4, 4), QColor(0, 0, 0));
         QCOMPARE(VtBarDoneLength(0, 100, 50, 98), 49);
         QCOMPARE(VtBarDoneLength(10, 10, 50, 98), 0);
-        // Three colours: green at the start, red at the end.
+        // Three colours: from the selection's to the link's, no red.
         bar.resize(100, 20);
         bar.SetShowPosText(false);
         bar.SetShowBorder(false);
         bar.SetPosition(200);
-        QCOMPARE(At(bar, 0, 10), QColor(0, 128, 0));
-        QCOMPARE(At(bar, 50, 10), QColor(255, 255, 0));
-        QCOMPARE(At(bar, 99, 10), QColor(255, 0, 0));
+        QCOMPARE(At(bar, 0, 10), QColor::fromRgb(VtThemeColor::ProgressLow));
+        QCOMPARE(At(bar, 50, 10), QColor::fromRgb(VtThemeColor::ProgressMiddle));
+        QCOMPARE(At(bar, 99, 10), QColor::fromRgb(VtThemeColor::ProgressHigh));
     }
 };
 VT_TEST_CLASS(TestProgress)

@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QPointer>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -201,6 +202,8 @@ private slots:
         QVERIFY(form.screen()->geometry().contains(balloon->geometry()));
         const int best = balloon->Settings().value("MainPanelBestWidth").toInt();
         QVERIFY(best >= 240 && best <= 360);
+        // a short message still gets a balloon one can read
+        QVERIFY2(balloon->width() >= 240, qPrintable(QString::number(balloon->width())));
         QCOMPARE(balloon->MainPanel->font().pointSize(), QApplication::font().pointSize());
 
         form.HintInfo(form.btnOK, QStringLiteral("已保存"));
@@ -343,6 +346,61 @@ private slots:
         QVERIFY(form.ErrorField());
         QCOMPARE(form.ErrorField()->objectName(), field);
         QCOMPARE(form.ErrorBalloon()->Settings().value(QStringLiteral("Text")), balloon);
+    }
+
+    // One form look: captions without the design's inner spacing, ending in
+    // "：", right-aligned to one edge; the required and sum marks out of the
+    // text in a narrow column of their own at the left of the labels. A
+    // caption set again brings its own mark (or none).
+    void formLabelsShareOneLook()
+    {
+        TModalForm form;
+        QFormLayout *layout = form.NewFormLayout();
+        const QStringList captions{QStringLiteral("日　　期"), QStringLiteral("*数 量"), QStringLiteral("+税　费："),
+                                   QStringLiteral("=总金额"), QStringLiteral("备注:"), QStringLiteral("是否继续？")};
+        QList<QLabel *> labels;
+        for (const QString &caption : captions) {
+            auto *label = new QLabel(caption, form.TitleBar);
+            layout->addRow(label, new QLineEdit(form.TitleBar));
+            labels << label;
+        }
+        form.AddButtonBar();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QStringList shown;
+        QStringList marks;
+        for (QLabel *label : labels) {
+            shown << label->text();
+            auto *mark = label->findChild<QLabel *>(QStringLiteral("lblFormMark"));
+            marks << (mark && mark->isVisible() ? mark->text() : QString());
+        }
+        QCOMPARE(shown, (QStringList{"日期：", "数量：", "税费：", "总金额：", "备注：", "是否继续？"}));
+        QCOMPARE(marks, (QStringList{"", "*", "+", "=", "", ""}));
+        // one right edge for the captions, one left edge for the marks
+        const int right = labels.first()->mapTo(&form, QPoint(labels.first()->width(), 0)).x();
+        int markLeft = -1;
+        for (QLabel *label : labels) {
+            QCOMPARE(label->mapTo(&form, QPoint(label->width(), 0)).x(), right);
+            if (auto *mark = label->findChild<QLabel *>(QStringLiteral("lblFormMark"))) {
+                const int left = mark->mapTo(&form, QPoint(0, 0)).x();
+                QVERIFY(markLeft < 0 || left == markLeft);
+                markLeft = left;
+                QVERIFY(mark->geometry().right() < label->width() - label->fontMetrics().horizontalAdvance(label->text()));
+            }
+        }
+        // a caption set again brings its own mark, or none
+        labels.at(1)->setText(QStringLiteral("数　量"));
+        labels.at(0)->setText(QStringLiteral("*日　期"));
+        form.hide();
+        form.show();
+        QCOMPARE(labels.at(1)->text(), QStringLiteral("数量："));
+        QVERIFY(!labels.at(1)->findChild<QLabel *>(QStringLiteral("lblFormMark")));
+        QCOMPARE(labels.at(0)->text(), QStringLiteral("日期："));
+        QCOMPARE(labels.at(0)->findChild<QLabel *>(QStringLiteral("lblFormMark"))->text(), QStringLiteral("*"));
+        // the helper for captions written in code says the same
+        QCOMPARE(VtFormLabel(QStringLiteral("客 户 号")), QStringLiteral("客户号："));
+        QCOMPARE(VtFormLabel(QStringLiteral("名称")), QStringLiteral("名称："));
+        QCOMPARE(VtFormLabel(QStringLiteral("名称:")), QStringLiteral("名称："));
     }
 
     void titleAndComponents()

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -31,6 +32,31 @@ double Contrast(QColor a, QColor b)
 {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The lines of the screens' sources (every .cpp above ui) the check flags,
+// as "path:line: text"; the check sees a file's lines and one line's index.
+QStringList ScreenSourceOffences(const std::function<bool(const QStringList &lines, int index)> &AFlags)
+{
+    const QDir root(QStringLiteral(VT_SOURCE_ROOT));
+    QStringList offences;
+    for (const char *folder : {"shell", "entry", "registers", "manage", "reports", "planning", "exchange", "plugins"}) {
+        QDirIterator it(root.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                offences << path + QStringLiteral(": unreadable");
+                continue;
+            }
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i)
+                if (AFlags(lines, i))
+                    offences << QStringLiteral("%1:%2: %3").arg(root.relativeFilePath(path)).arg(i + 1).arg(lines.at(i).trimmed());
+        }
+    }
+    return offences;
 }
 
 } // namespace
@@ -171,6 +197,168 @@ private slots:
         // SetColumnAlignment aligns the header with the cells
         grid.SetColumnAlignment(0, Qt::AlignHCenter | Qt::AlignVCenter);
         QCOMPARE(Qt::Alignment(grid.horizontalHeaderItem(0)->textAlignment()), Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+
+    // Gains in red and losses in green, whichever way the figure reaches a
+    // gain column; a gain column never shows the negative red.
+    void gainsRedLossesGreen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QRgb>("colour"); // 0: the text colour
+        QTest::newRow("gain cell, gain") << "cell" << 12.0 << VtThemeColor::Rise;
+        QTest::newRow("gain cell, loss") << "cell" << -12.0 << VtThemeColor::Fall;
+        QTest::newRow("gain cell, zero") << "cell" << 0.0 << QRgb(0);
+        QTest::newRow("money into gain column, loss") << "money" << -12.0 << VtThemeColor::Fall;
+        QTest::newRow("text into gain column, gain") << "text" << 1234.5 << VtThemeColor::Rise;
+        QTest::newRow("rate text into gain column, loss") << "rate" << -3.25 << VtThemeColor::Fall;
+        QTest::newRow("marked after filling, loss") << "late" << -1.0 << VtThemeColor::Fall;
+    }
+    void gainsRedLossesGreen()
+    {
+        QFETCH(QString, how);
+        QFETCH(double, value);
+        QFETCH(QRgb, colour);
+        VtGrid grid;
+        grid.SetColCount(2);
+        grid.SetHeaders({QStringLiteral("名称"), QStringLiteral("浮动盈亏")});
+        grid.SetRowCount(2);
+        if (how != QLatin1String("cell") && how != QLatin1String("late"))
+            grid.SetGainColumn(1);
+        const Money amount = Money::FromDouble(value);
+        if (how == QLatin1String("cell"))
+            grid.SetGainCell(1, 1, amount);
+        else if (how == QLatin1String("money") || how == QLatin1String("late"))
+            grid.SetMoneyCell(1, 1, amount);
+        else if (how == QLatin1String("text"))
+            grid.SetCells(1, 1, VtFormatMoney(amount));
+        else
+            grid.SetCells(1, 1, QString::number(value, 'f', 2) + QLatin1Char('%'));
+        if (how == QLatin1String("late")) {
+            QCOMPARE(grid.FontColor(1, 1), QColor::fromRgb(VtThemeColor::Negative));
+            grid.SetGainColumn(1);
+        }
+        QCOMPARE(grid.FontColor(1, 1), colour ? QColor::fromRgb(colour) : QColor());
+    }
+
+    // The mark travels with its column through grouping, so the group sums
+    // and the footer of a gain column take the gain colours too.
+    void gainColumnSurvivesGrouping()
+    {
+        VtGrid grid;
+        grid.SetColCount(3);
+        grid.SetHeaders({QStringLiteral("类型"), QStringLiteral("名称"), QStringLiteral("盈亏")});
+        grid.SetGainColumn(2);
+        grid.SetRowCount(3);
+        grid.SetCells(0, 1, QStringLiteral("债券"));
+        grid.SetCells(0, 2, QStringLiteral("债券"));
+        grid.SetMoneyCell(2, 1, Money(-20));
+        grid.SetMoneyCell(2, 2, Money(8));
+        grid.Group(0, {{2, -1, 2}}, 1);
+        QVERIFY(grid.IsGainColumn(1));
+        QVERIFY(grid.IsGroupRow(1));
+        QCOMPARE(grid.Cells(1, 1), QStringLiteral("-12.00"));
+        QCOMPARE(grid.FontColor(1, 1), QColor::fromRgb(VtThemeColor::Fall));
+        QCOMPARE(grid.FontColor(1, 3), QColor::fromRgb(VtThemeColor::Rise));
+        grid.UnGroup();
+        QVERIFY(grid.IsGainColumn(2));
+        QVERIFY(!grid.IsGainColumn(0));
+    }
+
+    // Colours mean one thing: an income or expense amount is never coloured
+    // by its side (red is for values below zero, red and green for gains and
+    // losses), and the side colours differ from both.
+    void amountsAreNotColouredBySide()
+    {
+        for (QRgb side : {VtThemeColor::Income, VtThemeColor::Expense})
+            for (QRgb meaning : {VtThemeColor::Negative, VtThemeColor::Rise, VtThemeColor::Fall})
+                QVERIFY(side != meaning);
+        const QRegularExpression cellColour(
+            QStringLiteral("(SetFontColor|setForeground)\\s*\\(.*VtThemeColor::(Income|Expense)\\b"));
+        const QRegularExpression sideColour(QStringLiteral(
+            "\\bQColor\\s+(\\w+)\\s*=\\s*QColor::fromRgba?\\(VtThemeColor::(Income|Expense)\\)"));
+        const QStringList offences = ScreenSourceOffences([&](const QStringList &lines, int i) {
+            if (cellColour.match(lines.at(i)).hasMatch())
+                return true;
+            // a side colour kept in a variable and handed to a cell
+            const QRegularExpressionMatch m = sideColour.match(lines.at(i));
+            for (int j = i + 1; m.hasMatch() && j < lines.size() && j < i + 60; ++j)
+                if (lines.at(j).contains(QStringLiteral("SetFontColor")) && lines.at(j).contains(m.captured(1)))
+                    return true;
+            return false;
+        });
+        QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
+    }
+
+    // A field check speaks through HintError on the field (marked, in an
+    // error balloon), never through an information balloon.
+    void fieldChecksAreErrors()
+    {
+        const QRegularExpression infoRefusal(QStringLiteral(
+            "\\bHint(Info|FormInfo)\\s*\\([^;]*\"(请|[^\"]*(不正确|不能|必须|应大于|无效))"));
+        const QStringList offences = ScreenSourceOffences(
+            [&](const QStringList &lines, int i) { return infoRefusal.match(lines.at(i)).hasMatch(); });
+        QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
+    }
+
+    // Nothing internal is shown: key columns stay hidden whatever width they
+    // are given, yet keep their cells; a yes mark is the set's check icon;
+    // the open end of a period is blank.
+    void keyColumnsStayHidden_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("transaction ID") << "交易流水号" << true;
+        QTest::newRow("short ID") << "流水号" << true;
+        QTest::newRow("type code") << "类型代码" << true;
+        QTest::newRow("category code") << "收支代码" << true;
+        QTest::newRow("ID") << "ID" << true;
+        QTest::newRow("a plain column") << "备注" << false;
+    }
+    void keyColumnsStayHidden()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, hidden);
+        VtGrid grid;
+        grid.SetColCount(2);
+        grid.SetHeaders({caption, QStringLiteral("日期")});
+        grid.SetRowCount(2);
+        grid.SetCells(0, 1, QStringLiteral("1024"));
+        grid.SetColWidths(0, 80); // as a page or a stored layout would
+        QCOMPARE(grid.ColWidths(0) == 0, hidden);
+        QCOMPARE(grid.Cells(0, 1), QStringLiteral("1024"));
+        QCOMPARE(grid.ColWidths(1) > 0, true);
+    }
+
+    void marksAndOpenEndsAreDrawnNotSpelled_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("yes mark") << "√" << "" << true;
+        QTest::newRow("open end") << "2999-12-31" << "" << false;
+        QTest::newRow("a real date") << "2014-12-31" << "2014-12-31" << false;
+        QTest::newRow("plain text") << "工资" << "工资" << false;
+    }
+    void marksAndOpenEndsAreDrawnNotSpelled()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(bool, icon);
+        VtGrid grid;
+        grid.SetColCount(1);
+        grid.SetHeaders({QStringLiteral("列")});
+        grid.SetRowCount(2);
+        grid.SetCells(0, 1, text);
+        auto *delegate = dynamic_cast<TVtItemDelegate *>(grid.itemDelegate());
+        QVERIFY(delegate);
+        QStyleOptionViewItem option;
+        option.initFrom(&grid);
+        delegate->initStyleOption(&option, grid.model()->index(0, 0));
+        QCOMPARE(option.text, shown);
+        QCOMPARE(!option.icon.isNull(), icon);
+        // the cell itself keeps its text for sorting, export and print
+        QCOMPARE(grid.Cells(0, 1), text);
     }
 
     void emptyTextShowsOnlyWithoutRows()

@@ -71,6 +71,10 @@ void TALProgressBar::BuildBarImage()
     const bool reversed = FDirection == TProgressDirection::pdRightToLeft
                           || FDirection == TProgressDirection::pdBottomToTop;
     const int length = vertical ? height() : width();
+    if (FOverrun) {
+        FBar.fill(QColor::fromRgb(VtThemeColor::ProgressOver));
+        return;
+    }
     if (FStyle == TBarColorStyle::cs1Color || length <= 0) {
         FBar.fill(FColor1);
         return;

@@ -57,6 +57,9 @@ public:
     void SetPosTextSuffix(const QString &AValue) { FSuffix = AValue; Rebuild(); }
     bool ShowBorder() const { return FShowBorder; }
     void SetShowBorder(bool AValue) { FShowBorder = AValue; Rebuild(); }
+    // A figure past its limit: the done part in the theme's overrun red.
+    bool Overrun() const { return FOverrun; }
+    void SetOverrun(bool AValue) { FOverrun = AValue; Rebuild(); }
     bool ShowPosText() const { return FShowPosText; }
     void SetShowPosText(bool AValue) { FShowPosText = AValue; Rebuild(); }
 
@@ -88,5 +91,6 @@ private:
     QString FSuffix;
     bool FShowBorder = true;
     bool FShowPosText = true;
+    bool FOverrun = false;
     QImage FBar;
 };

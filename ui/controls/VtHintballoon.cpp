@@ -259,6 +259,12 @@ TVtTextBalloonLayout LayoutTextBalloon(const QSize &iconSize, const QSize &title
         layout.Panel = QSize(panelWidth, layout.Text.y() + layout.Text.height() + 10);
     }
 
+    // A short message still gets a balloon wide enough to read as one (a
+    // sliver under a field is easily missed), as far as the room allows.
+    constexpr int kMinPanelWidth = 240;
+    if (layout.Panel.width() < kMinPanelWidth)
+        layout.Panel.setWidth(qMin(kMinPanelWidth, qMax(maxW, layout.Panel.width())));
+
     if (layout.Panel.width() > maxW || layout.Panel.height() > maxH) {
         // Still too large: a scroll box takes the content.
         layout.Scroll = true;

@@ -29,6 +29,8 @@ constexpr int kLastCheckRole = Qt::UserRole + 3;
 constexpr int kMoneyRole = Qt::UserRole + 4;
 // On a header item: the places of a money column (absent for a plain column).
 constexpr int kMoneyColumnRole = Qt::UserRole + 5;
+// On a header item: the column holds gains and losses.
+constexpr int kGainColumnRole = Qt::UserRole + 6;
 
 
 std::function<quint32()> &TickSource()
@@ -59,6 +61,39 @@ std::optional<Money> MoneyText(const QString &text)
         return std::nullopt;
     t.remove(QLatin1Char(','));
     return Money::Parse(t);
+}
+
+// The captions of key columns: a page keeps a row's transaction ID or type
+// code there for lookup, but the user has no use for them, so such a column
+// is never shown, whatever width a page or a stored layout gives it.
+bool IsKeyCaption(const QString &ACaption)
+{
+    static const QStringList keys{QStringLiteral("交易流水号"), QStringLiteral("流水号"),
+                                  QStringLiteral("类型代码"),   QStringLiteral("交易代码"),
+                                  QStringLiteral("收支代码"),   QStringLiteral("ID")};
+    return keys.contains(ACaption);
+}
+
+// A gain cell takes the colour of its figure's sign: the exact amount of a
+// money cell, else its text read as a number ("," and a trailing "%"
+// ignored); a blank or unreadable text keeps the text colour.
+void ColourGainItem(QTableWidgetItem *AItem)
+{
+    if (!AItem)
+        return;
+    double value = 0;
+    const QVariant exact = AItem->data(kMoneyRole);
+    if (exact.isValid()) {
+        value = exact.value<Money>().ToDouble();
+    } else {
+        QString t = AItem->text().trimmed();
+        if (t.endsWith(QLatin1Char('%')))
+            t.chop(1);
+        if (!CellNumber(t, value))
+            value = 0;
+    }
+    const QColor colour = VtThemeGainColor(value);
+    AItem->setForeground(colour.isValid() ? QBrush(colour) : QBrush());
 }
 
 } // namespace
@@ -229,7 +264,39 @@ void VtGrid::SetMoneyCell(int ACol, int ARow, Money AValue, int ADecimals)
     it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     it->setText(VtFormatMoney(AValue, ADecimals));
     it->setData(kMoneyRole, QVariant::fromValue(AValue));
-    it->setForeground(AValue.Raw() < 0 ? QBrush(QColor::fromRgb(VtThemeColor::Negative)) : QBrush());
+    if (IsGainColumn(ACol))
+        ColourGainItem(it);
+    else
+        it->setForeground(AValue.Raw() < 0 ? QBrush(QColor::fromRgb(VtThemeColor::Negative)) : QBrush());
+}
+
+void VtGrid::SetGainCell(int ACol, int ARow, Money AValue, int ADecimals)
+{
+    SetMoneyCell(ACol, ARow, AValue, ADecimals);
+    ColourGainItem(CellItem(ACol, ARow));
+}
+
+void VtGrid::SetGainColumn(int ACol, bool AGain)
+{
+    if (ACol < 0 || ACol >= columnCount())
+        return;
+    EnsureHeaderItem(ACol);
+    horizontalHeaderItem(ACol)->setData(kGainColumnRole, AGain ? QVariant(true) : QVariant());
+    for (int r = 0; r < rowCount(); ++r) {
+        QTableWidgetItem *it = item(r, ACol);
+        if (!it)
+            continue;
+        if (AGain)
+            ColourGainItem(it);
+        else
+            it->setForeground(QBrush());
+    }
+}
+
+bool VtGrid::IsGainColumn(int ACol) const
+{
+    const QTableWidgetItem *h = ACol >= 0 && ACol < columnCount() ? horizontalHeaderItem(ACol) : nullptr;
+    return h && h->data(kGainColumnRole).toBool();
 }
 
 void VtGrid::SetMoneyCell(int ACol, int ARow, double AValue, int ADecimals)
@@ -368,6 +435,8 @@ void VtGrid::SetCells(int ACol, int ARow, const QString &AText)
             return;
         EnsureHeaderItem(ACol);
         horizontalHeaderItem(ACol)->setText(AText);
+        if (IsKeyCaption(AText))
+            SetColWidths(ACol, 0);
         return;
     }
     QTableWidgetItem *it = CellItem(ACol, ARow);
@@ -378,14 +447,16 @@ void VtGrid::SetCells(int ACol, int ARow, const QString &AText)
     if (!amount) {
         it->setText(AText);
         it->setData(kMoneyRole, QVariant());
+        if (IsGainColumn(ACol))
+            ColourGainItem(it);
         return;
     }
     // A colour the page gave the cell stays, unless it is the negative
-    // colour of an amount this one replaces.
+    // colour of an amount this one replaces; a gain column colours by sign.
     const QColor negative = QColor::fromRgb(VtThemeColor::Negative);
     const QBrush kept = it->foreground();
     SetMoneyCell(ACol, ARow, *amount, places);
-    if (amount->Raw() >= 0 && kept.style() != Qt::NoBrush && kept.color() != negative)
+    if (!IsGainColumn(ACol) && amount->Raw() >= 0 && kept.style() != Qt::NoBrush && kept.color() != negative)
         it->setForeground(kept);
 }
 
@@ -661,7 +732,7 @@ void VtGrid::SetColWidths(int ACol, int AWidth)
     if (ACol < 0 || ACol >= columnCount())
         return;
     FSettingWidths = true;
-    if (AWidth <= 0) {
+    if (AWidth <= 0 || IsKeyCaption(Cells(ACol, 0))) {
         setColumnHidden(ACol, true);
     } else {
         setColumnHidden(ACol, false);

@@ -89,6 +89,16 @@ public:
     void SetMoneyColumn(int ACol, int ADecimals = 2);
     // The places of a money column; -1 for a plain column.
     int MoneyColumnDecimals(int ACol) const;
+    // A gain or loss of an investment: formatted like a money cell, a gain in
+    // the theme's Rise colour (red), a loss in its Fall colour (green), zero
+    // in the text colour; never the negative red.
+    void SetGainCell(int ACol, int ARow, Money AValue, int ADecimals = 2);
+    // Marks a column as gains and losses (or rates of them): every figure
+    // written into it afterwards (SetCells, SetMoneyCell, group sums) and
+    // every one already there takes the colour of its sign as in
+    // SetGainCell. The mark stays with the column through grouping.
+    void SetGainColumn(int ACol, bool AGain = true);
+    bool IsGainColumn(int ACol) const;
 
     // ---- empty state: a centred muted line saying what to do next, shown
     // while no data row is shown; an empty text shows nothing.

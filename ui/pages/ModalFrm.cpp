@@ -14,8 +14,10 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
@@ -30,12 +32,156 @@ TVtDialogRunner &Runner()
     return runner;
 }
 
+bool IsCjk(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF);
+}
+
+// A label text as it is shown: the spacing a design puts between the
+// characters of a short caption ("日　　期", "客 户 号") dropped, one closing
+// "：". Blank stays blank.
+QString TidyLabelText(const QString &AText)
+{
+    QString text = AText.trimmed();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A)))
+        text.chop(1);
+    text = text.trimmed();
+    if (text.isEmpty())
+        return QString();
+    // a question or a sentence is no caption: as written
+    if (text.endsWith(QChar(0xFF1F)) || text.endsWith(QChar(0xFF01)) || text.endsWith(QChar(0x3002))
+        || text.endsWith(QLatin1Char('?')) || text.endsWith(QLatin1Char('!')))
+        return AText;
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace() || c == QChar(0x3000)) {
+            int j = i;
+            while (j < text.size() && (text.at(j).isSpace() || text.at(j) == QChar(0x3000)))
+                ++j;
+            // spacing inside a caption goes; a space between words stays
+            if (!(i > 0 && j < text.size() && (IsCjk(text.at(i - 1)) || IsCjk(text.at(j)))))
+                out += QLatin1Char(' ');
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out + QChar(0xFF1A);
+}
+
+// The mark a design writes in front of a caption: "*" for a required field,
+// "+" and "=" for the terms of a sum ("+税费", "=总金额"); 0 for none.
+QChar LeadingMark(const QString &AText)
+{
+    const QString text = AText.trimmed();
+    if (text.size() < 2)
+        return QChar();
+    switch (text.at(0).unicode()) {
+    case '*': case 0xFF0A: return QLatin1Char('*');
+    case '+': case 0xFF0B: return QLatin1Char('+');
+    case '=': case 0xFF1D: return QLatin1Char('=');
+    default: return QChar();
+    }
+}
+
+// One look for the labels of every form layout of a dialog: the text tidied
+// (TidyLabelText), and a mark taken out of the text into a narrow column of
+// its own at the left edge of the labels, so the captions keep one right
+// edge and the marks one left edge. With a mark anywhere, the label columns
+// of the dialog's forms share one width, so stacked forms stay aligned. A
+// label keeps its mark (the property vtFormMark) until its text is set again.
+void TidyFormLabels(QWidget *ARoot)
+{
+    constexpr const char *kMarkProperty = "vtFormMark";
+    constexpr const char *kShownProperty = "vtFormText";
+    const QString markName = QStringLiteral("lblFormMark");
+    QList<QLabel *> labels;
+    bool anyMark = false;
+    for (QFormLayout *form : ARoot->findChildren<QFormLayout *>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem *item = form->itemAt(row, QFormLayout::LabelRole);
+            auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+            if (!label || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+                continue;
+            // A text set since the last pass brings its own mark (or none).
+            if (label->text() != label->property(kShownProperty).toString()) {
+                const QChar mark = LeadingMark(label->text());
+                QString text = label->text().trimmed();
+                if (!mark.isNull())
+                    text.remove(0, 1);
+                label->setProperty(kMarkProperty, mark.isNull() ? QString() : QString(mark));
+                const QString tidy = TidyLabelText(text);
+                label->setProperty(kShownProperty, tidy);
+                if (tidy != label->text())
+                    label->setText(tidy);
+            }
+            anyMark = anyMark || !label->property(kMarkProperty).toString().isEmpty();
+            labels << label;
+        }
+    }
+    if (!anyMark) {
+        // marks gone since the last pass: the labels back to plain
+        bool hadMarks = false;
+        for (QLabel *label : labels)
+            hadMarks = label->findChild<QLabel *>(markName, Qt::FindDirectChildrenOnly) || hadMarks;
+        for (QLabel *label : labels) {
+            if (!hadMarks)
+                break;
+            delete label->layout();
+            delete label->findChild<QLabel *>(markName, Qt::FindDirectChildrenOnly);
+            label->setContentsMargins(0, 0, 0, 0);
+            label->setMinimumWidth(0);
+        }
+        return;
+    }
+    // The marks' column: as wide as the widest mark, at the left of every
+    // label, which all span the label column.
+    int slot = 0;
+    for (const QChar m : {QLatin1Char('*'), QLatin1Char('+'), QLatin1Char('=')})
+        slot = qMax(slot, labels.first()->fontMetrics().horizontalAdvance(m));
+    slot += VtThemeMetric::Spacing;
+    int widest = 0;
+    for (QLabel *label : labels) {
+        label->setContentsMargins(slot, 0, 0, 0);
+        label->setMinimumWidth(0);
+        widest = qMax(widest, label->sizeHint().width());
+    }
+    for (QLabel *label : labels) {
+        label->setMinimumWidth(widest);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QString mark = label->property(kMarkProperty).toString();
+        auto *markLabel = label->findChild<QLabel *>(markName, Qt::FindDirectChildrenOnly);
+        if (mark.isEmpty()) {
+            delete label->layout();
+            delete markLabel;
+            continue;
+        }
+        if (!markLabel) {
+            // a layout of the label's own keeps the mark at its left edge,
+            // centred on the caption, whatever height the row gives it
+            markLabel = new QLabel(label);
+            markLabel->setObjectName(markName);
+            markLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            label->setAttribute(Qt::WA_LayoutOnEntireRect); // not inside the margin kept for it
+            auto *row = new QHBoxLayout(label);
+            row->setSizeConstraint(QLayout::SetNoConstraint);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(markLabel);
+            row->addStretch(1);
+        }
+        markLabel->setText(mark);
+    }
+}
+
 } // namespace
 
 TModalForm::TModalForm(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
+    installEventFilter(this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -125,12 +271,12 @@ void TModalForm::OkClicked()
 
 QString VtFormLabel(const QString &AText)
 {
-    QString text = AText.trimmed();
-    if (text.endsWith(QLatin1Char(':')))
-        text.chop(1);
-    if (!text.endsWith(QChar(0xFF1A)))
-        text += QChar(0xFF1A);
-    return text;
+    // A leading mark stays in front; the dialog moves it into the marks'
+    // column when it is shown.
+    const QChar mark = LeadingMark(AText);
+    if (!mark.isNull())
+        return QString(mark) + TidyLabelText(AText.trimmed().mid(1));
+    return TidyLabelText(AText);
 }
 
 void TModalForm::HintError(QWidget *AControl, const QString &AHintStr)
@@ -210,6 +356,8 @@ void TModalForm::ClearErrorMark()
 
 void TModalForm::showEvent(QShowEvent *event)
 {
+    // Captions set after the first polish (a type change, a second show).
+    TidyFormLabels(this);
     QDialog::showEvent(event);
     // Commands of a later layer that registered since the dialog was built.
     VtRecheckCommandGates(this);
@@ -233,6 +381,9 @@ void TModalForm::showEvent(QShowEvent *event)
 
 bool TModalForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Before the first show sizes the dialog: its labels as they are shown.
+    if (watched == this && event->type() == QEvent::Polish)
+        TidyFormLabels(this);
     if (event->type() == QEvent::KeyPress && FErrorField
         && (watched == FErrorField || watched == FErrorField->focusProxy())) {
         const auto *key = static_cast<QKeyEvent *>(event);

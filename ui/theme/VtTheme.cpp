@@ -232,6 +232,20 @@ void TVtItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModel
     // A negative amount stays red on a selected row.
     if (index.data(Qt::ForegroundRole).isValid())
         option->palette.setBrush(QPalette::HighlightedText, option->palette.brush(QPalette::Text));
+    // What is internal is not spelled out: a yes mark ("√", as pages store
+    // it, so sorting and export keep it) shows the set's check icon, centred;
+    // the open end of a period ("no end", 2999-12-31) shows blank.
+    if (option->text == QStringLiteral("√")) {
+        option->text.clear();
+        option->icon = VtIcon(QStringLiteral("check"));
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationSize = QSize(VtThemeMetric::SmallIcon, VtThemeMetric::SmallIcon);
+        option->decorationPosition = QStyleOptionViewItem::Top;
+        option->decorationAlignment = Qt::AlignCenter;
+    } else if (option->text.startsWith(QStringLiteral("2999-12-31"))
+               || option->text.startsWith(QStringLiteral("2999年12月31日"))) {
+        option->text.clear();
+    }
 }
 
 QString VtThemeFontFamily()
@@ -324,6 +338,15 @@ void VtThemePasswordCharacter(QLineEdit *AEdit, QChar ACharacter)
 {
     if (AEdit)
         AEdit->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(ACharacter.unicode()));
+}
+
+QColor VtThemeGainColor(double AValue)
+{
+    if (AValue > 0)
+        return QColor::fromRgb(VtThemeColor::Rise);
+    if (AValue < 0)
+        return QColor::fromRgb(VtThemeColor::Fall);
+    return QColor();
 }
 
 void VtSetErrorMark(QWidget *AWidget, bool AError)

@@ -26,12 +26,16 @@ namespace VtThemeColor {
 // error: at least 5:1 contrast on white, the stripe and both selections.
 constexpr QRgb Negative = 0xFFB00000;
 constexpr QRgb Error = Negative;
-// Securities: the local convention, red for a rise and green for a fall.
+// Gains and losses of investments and price moves, by the local convention:
+// red for a gain or rise, green for a loss or fall (VtGrid::SetGainColumn,
+// VtThemeGainColor). Never used for income, expense or a negative balance.
 constexpr QRgb Rise = 0xFFB00000;
 constexpr QRgb Fall = 0xFF00703A;
-// Report amounts where a report colours them: income green, expense red.
-constexpr QRgb Income = 0xFF00703A;
-constexpr QRgb Expense = Negative;
+// The series of income and of expense in charts (bars, lines). Amounts in
+// grids and labels are never coloured by their side: the column or caption
+// says which they are, and only a value below zero takes Negative.
+constexpr QRgb Income = 0xFF2F6DB5;
+constexpr QRgb Expense = 0xFFE0862A;
 // A link and a link-like button.
 constexpr QRgb Link = 0xFF1F4E9A;
 // The ring of the button that has the focus: a strong blue, plainly apart
@@ -65,37 +69,41 @@ constexpr QRgb Paper = 0xFFFFFFFF;
 // The surround of pages in the print preview and its page shadow.
 constexpr QRgb PreviewSurround = 0xFFA0A0A0;
 constexpr QRgb PreviewShadow = 0xFF707070;
+// Calendars and progress speak in the selection and link colours: red in them
+// would read as a deficit. Only a progress past its limit is red.
 // Calendar: a hot title and the selected day.
 constexpr QRgb CalendarHot = 0xFF1F6FB2;
 constexpr QRgb CalendarSelectedDay = SelectionFocused;
-// Weekend days: plain text in the bare pop-up calendar, the negative red in
+// Weekend days: plain text in the bare pop-up calendar, the link colour in
 // the date edit's calendar.
 constexpr QRgb CalendarPlainDay = 0xFF000000;
-constexpr QRgb CalendarWeekend = Negative;
+constexpr QRgb CalendarWeekend = Link;
 // The month calendar and planner (their colour properties start from these):
 // the surface, the title band, today's circle and the marks of days with
 // entries, the selected day, days of the neighbouring months and today's
 // band, the grid and week rules, the day numbers, a planner category.
 constexpr QRgb MonthBackground = 0xFFFFFEF9;
-constexpr QRgb MonthTitle = 0xFF000080;
-constexpr QRgb MonthTodayCircle = 0xFFFF0000;
-constexpr QRgb MonthMark = 0xFFFF0000;
-constexpr QRgb MonthSelected = 0xFF008000;
+constexpr QRgb MonthTitle = Link;
+constexpr QRgb MonthTodayCircle = Link;
+constexpr QRgb MonthMark = Link;
+constexpr QRgb MonthSelected = SelectionFocused;
 constexpr QRgb MonthTrailingDay = 0xFFC0C0C0;
-constexpr QRgb MonthTodayBackground = 0xFFC0C0C0;
+constexpr QRgb MonthTodayBackground = SelectionUnfocused;
 constexpr QRgb MonthGridLine = 0xFF919191;
 constexpr QRgb MonthWeekLine = 0xFFC3BFAF;
 constexpr QRgb MonthWeekRect = 0xFF808080;
 constexpr QRgb MonthDayText = 0xFF000000;
-constexpr QRgb PlannerCategory = 0xFF008000;
-// The three-colour progress bar: the low, middle and high end.
-constexpr QRgb ProgressLow = 0xFF008000;
-constexpr QRgb ProgressMiddle = 0xFFFFFF00;
-constexpr QRgb ProgressHigh = 0xFFFF0000;
+constexpr QRgb PlannerCategory = Link;
+// The three-colour progress bar: the low, middle and high end; the whole bar
+// once its figure is past the limit (TALProgressBar::SetOverrun).
+constexpr QRgb ProgressLow = SelectionFocused;
+constexpr QRgb ProgressMiddle = 0xFF7FA6D9;
+constexpr QRgb ProgressHigh = Link;
+constexpr QRgb ProgressOver = Negative;
 // The progress ring: the done part from its start to its end colour, the part
 // still to do, and the disc inside the ring.
-constexpr QRgb WheelDoneStart = 0xFF800000;
-constexpr QRgb WheelDoneEnd = 0xFFFF0000;
+constexpr QRgb WheelDoneStart = 0xFF7FA6D9;
+constexpr QRgb WheelDoneEnd = Link;
 constexpr QRgb WheelRemain = 0xFFC0C0C0;
 constexpr QRgb WheelInner = 0xFFFFFFFF;
 } // namespace VtThemeColor
@@ -141,6 +149,9 @@ void VtSetTextRole(QWidget *AWidget, const QString &ARole);
 // The character a password edit shows for each typed character.
 class QLineEdit;
 void VtThemePasswordCharacter(QLineEdit *AEdit, QChar ACharacter);
+// The colour of a gain or loss by its sign: Rise above zero, Fall below, and
+// an invalid colour (the text colour) at zero.
+QColor VtThemeGainColor(double AValue);
 // Sets or clears the error mark of a field and refreshes its look.
 void VtSetErrorMark(QWidget *AWidget, bool AError);
 bool VtHasErrorMark(const QWidget *AWidget);
