@@ -63,10 +63,6 @@ QString AcctMenuCaption(int AAcctType)
     return QStringLiteral("现金");
 }
 
-// Font colours of the income and expense columns.
-const QColor DebitColor(0x00, 0x4A, 0x00);
-const QColor CreditColor(0xB0, 0x1E, 0x00);
-
 } // namespace
 
 void SetWasteBookDialogs(const TWasteBookDialogs &ADialogs)
@@ -265,11 +261,9 @@ void TWasteBookPage::LoadWasteBook()
 {
     QVariantList params;
     const QString sql = GetWasteSql(params);
+    // Income and expense amounts keep the text colour: their column says
+    // which they are.
     LoadLedgerRows(sql, params, Cols);
-    for (int row = 1; row < GridMaster->RowCount(); ++row) {
-        GridMaster->SetFontColor(colDebit, row, DebitColor);
-        GridMaster->SetFontColor(colCredit, row, CreditColor);
-    }
     lblsum->setText(SumText(TranCount, InSum, ExSum));
 }
 

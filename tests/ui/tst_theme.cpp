@@ -290,6 +290,18 @@ private slots:
         QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
     }
 
+    // Colours come from theme roles only: a literal colour on a screen (the
+    // journal once painted its income green and its expense red that way)
+    // escapes every rule the theme keeps.
+    void noColourLiteralsOnScreens()
+    {
+        const QRegularExpression literal(QStringLiteral(
+            "\\bQColor(\\s+\\w+)?\\s*[({]\\s*(0x|\\d{1,3}\\s*,|\"#)|\\bQt::(red|green|blue|darkRed|darkGreen|darkBlue)\\b"));
+        const QStringList offences = ScreenSourceOffences(
+            [&](const QStringList &lines, int i) { return literal.match(lines.at(i)).hasMatch(); });
+        QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
+    }
+
     // A field check speaks through HintError on the field (marked, in an
     // error balloon), never through an information balloon.
     void fieldChecksAreErrors()
