@@ -54,7 +54,7 @@ void TAddBudgetCategoryForm::LoadCategory()
         const int parent = NullToInt(q->Value(QStringLiteral("ParentID")));
         const int type = NullToInt(q->Value(QStringLiteral("CategoryType")));
         const QString name = NullToStr(q->Value(QStringLiteral("CategoryName")));
-        const int row = lstcategory->AddItem(VtIsTopLevelCategory(parent) ? name : QStringLiteral("    ") + name);
+        lstcategory->AddItem(VtIsTopLevelCategory(parent) ? name : QStringLiteral("    ") + name);
         lstcategory->SecondItems() << NullToStr(q->Value(QStringLiteral("CategoryID")));
         lstcategory->ParamItem() << QString::number(type);
     }

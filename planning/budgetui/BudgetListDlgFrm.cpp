@@ -83,34 +83,11 @@ TBudgetListDlgForm::TBudgetListDlgForm(QWidget *parent) : TModalForm(parent)
     setObjectName(QStringLiteral("BudgetListDlgForm"));
     TopicID = QStringLiteral("TBUDGET");
     SetFormTitle(QStringLiteral("新增预算"));
-    auto *layout = new QVBoxLayout(TitleBar);
-    pclwizard = Named(new TVtTBXTabControl(TitleBar), "pclwizard");
-    pclwizard->tabBar()->setVisible(false);
-    layout->addWidget(pclwizard, 1);
+    pclwizard = VtWizardPages(this);
     BuildPages();
-
-    QDialogButtonBox *bar = AddButtonBar();
-    // The role that the bar's order puts just before 下一步.
-    btnback = bar->addButton(QStringLiteral("上一步"), QDialogButtonBox::YesRole);
-    btnback->setObjectName(QStringLiteral("btnback"));
-    btnback->setAutoDefault(false);
-
-    VtWizard = new TVtTBXWizard(this);
-    VtWizard->setObjectName(QStringLiteral("VtWizard"));
-    VtWizard->SetPages(pclwizard);
-    VtWizard->SetNextButton(OkButton());
-    VtWizard->SetBackButton(btnback);
-    VtWizard->SetCancelButton(CancelButton());
-    VtWizard->OnNext = [this](QObject *, int, const QString &title, bool &canContinue) {
-        TVtHintBalloonControl::CloseHintBalloons();
-        WizardNext(title, canContinue);
-    };
-    VtWizard->OnFinish = [this](QObject *) {
-        TVtHintBalloonControl::CloseHintBalloons();
-        if (CheckTypedFields())
-            WizardFinish();
-    };
-    VtWizard->OnCancel = [this](QObject *) { done(mrNo); };
+    VtWizard = VtWizardButtons(
+        this, pclwizard, btnback, [this](const QString &title, bool &canContinue) { WizardNext(title, canContinue); },
+        [this] { WizardFinish(); });
     resize(560, 420);
 }
 

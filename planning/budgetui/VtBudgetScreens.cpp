@@ -1,12 +1,19 @@
 #include "VtBudgetScreens.h"
 
+#include "ModalFrm.h"
+#include "VtDialogs.h"
 #include "VtGlobal.h"
+#include "VtHintballoon.h"
 #include "VtPlanBudget.h"
 #include "VtTBXTabs.h"
 #include "VtTheme.h"
 #include "VtTranObjectCategory.h"
+#include "VtWizard.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 TBudget *VtBudgetList()
@@ -44,4 +51,42 @@ QWidget *VtWizardSheet(TVtTBXTabControl *ATabs, const char *AName, const QString
     ALayout->addWidget(banner);
     ALayout->addSpacing(VtThemeMetric::Spacing);
     return sheet;
+}
+
+TVtTBXTabControl *VtWizardPages(TModalForm *AForm)
+{
+    auto *layout = new QVBoxLayout(AForm->TitleBar);
+    auto *pages = new TVtTBXTabControl(AForm->TitleBar);
+    pages->setObjectName(QStringLiteral("pclwizard"));
+    pages->tabBar()->setVisible(false);
+    layout->addWidget(pages, 1);
+    return pages;
+}
+
+TVtTBXWizard *VtWizardButtons(TModalForm *AForm, TVtTBXTabControl *APages, QPushButton *&ABack,
+                              std::function<void(const QString &, bool &)> ANext, std::function<void()> AFinish)
+{
+    QDialogButtonBox *bar = AForm->AddButtonBar();
+    // The role that the bar's order puts just before 下一步.
+    ABack = bar->addButton(QStringLiteral("上一步"), QDialogButtonBox::YesRole);
+    ABack->setObjectName(QStringLiteral("btnback"));
+    ABack->setAutoDefault(false);
+
+    auto *wizard = new TVtTBXWizard(AForm);
+    wizard->setObjectName(QStringLiteral("VtWizard"));
+    wizard->SetPages(APages);
+    wizard->SetNextButton(AForm->OkButton());
+    wizard->SetBackButton(ABack);
+    wizard->SetCancelButton(AForm->CancelButton());
+    wizard->OnNext = [next = std::move(ANext)](QObject *, int, const QString &title, bool &canContinue) {
+        TVtHintBalloonControl::CloseHintBalloons();
+        next(title, canContinue);
+    };
+    wizard->OnFinish = [AForm, finish = std::move(AFinish)](QObject *) {
+        TVtHintBalloonControl::CloseHintBalloons();
+        if (AForm->CheckTypedFields())
+            finish();
+    };
+    wizard->OnCancel = [AForm](QObject *) { AForm->done(mrNo); };
+    return wizard;
 }

@@ -79,33 +79,11 @@ TGoalListDlgForm::TGoalListDlgForm(QWidget *parent) : TModalForm(parent)
     setObjectName(QStringLiteral("GoalListDlgForm"));
     TopicID = QStringLiteral("TGoal");
     SetFormTitle(QStringLiteral("新增理财目标"));
-    auto *layout = new QVBoxLayout(TitleBar);
-    pclwizard = Named(new TVtTBXTabControl(TitleBar), "pclwizard");
-    pclwizard->tabBar()->setVisible(false);
-    layout->addWidget(pclwizard, 1);
+    pclwizard = VtWizardPages(this);
     BuildPages();
-
-    QDialogButtonBox *bar = AddButtonBar();
-    btnback = bar->addButton(QStringLiteral("上一步"), QDialogButtonBox::YesRole);
-    btnback->setObjectName(QStringLiteral("btnback"));
-    btnback->setAutoDefault(false);
-
-    VtWizard = new TVtTBXWizard(this);
-    VtWizard->setObjectName(QStringLiteral("VtWizard"));
-    VtWizard->SetPages(pclwizard);
-    VtWizard->SetNextButton(OkButton());
-    VtWizard->SetBackButton(btnback);
-    VtWizard->SetCancelButton(CancelButton());
-    VtWizard->OnNext = [this](QObject *, int, const QString &title, bool &canContinue) {
-        TVtHintBalloonControl::CloseHintBalloons();
-        WizardNext(title, canContinue);
-    };
-    VtWizard->OnFinish = [this](QObject *) {
-        TVtHintBalloonControl::CloseHintBalloons();
-        if (CheckTypedFields())
-            WizardFinish();
-    };
-    VtWizard->OnCancel = [this](QObject *) { done(mrNo); };
+    VtWizard = VtWizardButtons(
+        this, pclwizard, btnback, [this](const QString &title, bool &canContinue) { WizardNext(title, canContinue); },
+        [this] { WizardFinish(); });
     resize(600, 460);
 }
 
