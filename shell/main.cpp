@@ -29,6 +29,7 @@
 #include "SyncCenterUnit.h"
 #include "VtTheme.h"
 #include "VtTransactDlg.h"
+#include "VtXMLKinds.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -55,6 +56,7 @@ void RegisterStartUp()
     VtInstallSignalHandlers();
     VtApplyTheme();
     VtRegisterProgramClasses();
+    VtRegisterExchange();
 }
 
 // SIGTERM and SIGHUP (the end of a desktop session, a system shutdown, kill)

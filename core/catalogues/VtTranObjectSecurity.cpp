@@ -200,7 +200,7 @@ void TSecurity::Import(const QString &standardCode, const QString &secuName, con
     TGlobalObject *global = Global();
     if (onlyHold) {
         const int held = NullToInt(global->SqlOneValue(
-            QStringLiteral("SELECT Count(B.ID)  from AcctBasic A,AcctBalance B,ObjeSecurity C WHERE A.AcctID=B.AcctID "
+            QStringLiteral("SELECT Count(*)  from AcctBasic A,AcctBalance B,ObjeSecurity C WHERE A.AcctID=B.AcctID "
                            "AND A.AcctType=:AAcctType AND B.ObjeID=C.ObjeID AND C.SecuType=:ASecuType  "
                            "AND C.StandardCode=:AStandardCode"),
             QVariantList{SecurityAcctType, secuType, standardCode}));
@@ -372,7 +372,7 @@ void TOpenFund::Import(const QString &standardCode, const QString &secuName, con
     TGlobalObject *global = Global();
     if (onlyHold) {
         const int held = NullToInt(global->SqlOneValue(
-            QStringLiteral("SELECT Count(B.ID)  from AcctBasic A,AcctBalance B,ObjeOpenFund C WHERE A.AcctID=B.AcctID "
+            QStringLiteral("SELECT Count(*)  from AcctBasic A,AcctBalance B,ObjeOpenFund C WHERE A.AcctID=B.AcctID "
                            "AND A.AcctType=:AAcctType AND B.ObjeID=C.ObjeID AND C.StandardCode=:AStandardCode"),
             QVariantList{OpenFundAcctType, standardCode}));
         if (held == 0)

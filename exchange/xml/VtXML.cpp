@@ -182,6 +182,33 @@ TVtXmlNode *TObjectXMLItem::AddList(TVtXmlDocument &doc, const QString &rootName
     return root->AddChild(rootName);
 }
 
+TGlobalObject &TObjectXMLItem::Global() const
+{
+    return FObjectXML ? FObjectXML->Global() : VtRequireGlobal(nullptr);
+}
+
+void TObjectXMLItem::NetUpdateHint(const QString &type, const QString &hint)
+{
+    if (FOnNetUpdateItem)
+        FOnNetUpdateItem(this, type, hint);
+}
+
+void TObjectXMLItem::PumpEvents() const
+{
+    if (FObjectXML && FObjectXML->OnPumpEvents)
+        FObjectXML->OnPumpEvents();
+}
+
+QString TObjectXMLItem::HintNumber(Money value)
+{
+    return QString::number(value.ToDouble(), 'g', 15);
+}
+
+TExchangeRun *TObjectXMLItem::RunOf(const TObjectXML *driver)
+{
+    return driver->Run();
+}
+
 void VtRegisterXMLKind(int position, TObjectXMLItemFactory factory)
 {
     if (position >= 0 && position < VtXMLKindCount)

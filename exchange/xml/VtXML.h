@@ -24,6 +24,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 
 class TObjectXML;
@@ -118,6 +119,29 @@ protected:
     static const TVtXmlNode *FindList(const TVtXmlDocument &doc, const QString &rootName);
     // The list element, added under ROOT.
     static TVtXmlNode *AddList(TVtXmlDocument &doc, const QString &rootName);
+    // The book of the driver.
+    TGlobalObject &Global() const;
+    // Raises OnNetUpdateItem when one is set.
+    void NetUpdateHint(const QString &type, const QString &hint);
+    // Lets the caller's message loop run (the driver's OnPumpEvents).
+    void PumpEvents() const;
+    // A list item the kind is about to change gets its present state back
+    // when the run rolls back (nothing outside a run).
+    template <class TItem>
+    void GuardItem(TItem *item) const
+    {
+        if (!item || !FObjectXML || !RunOf(FObjectXML))
+            return;
+        auto saved = std::make_unique<TItem>();
+        saved->Assign(*item);
+        RunOf(FObjectXML)->GuardItem(item, std::move(saved));
+    }
+    // A price in a hint: the shortest general form, up to 15 significant
+    // digits, "." as separator ("6.5", "12").
+    static QString HintNumber(Money value);
+
+private:
+    static TExchangeRun *RunOf(const TObjectXML *driver);
 
 private:
     bool FNeedToXML = false;
@@ -194,10 +218,28 @@ public:
     // NeedToXML / NeedFromXML of the first item of exactly that class.
     void SetNeedToXML(const std::type_info &itemClass, bool value);
     void SetNeedFromXML(const std::type_info &itemClass, bool value);
+    // A kind's class also selects the built kind registered for it (a
+    // subclass of it).
     template <class T>
-    void SetNeedToXML(bool value) { SetNeedToXML(typeid(T), value); }
+    void SetNeedToXML(bool value)
+    {
+        if (T *item = FindKind<T>())
+            item->SetNeedToXML(value);
+    }
     template <class T>
-    void SetNeedFromXML(bool value) { SetNeedFromXML(typeid(T), value); }
+    void SetNeedFromXML(bool value)
+    {
+        if (T *item = FindKind<T>())
+            item->SetNeedFromXML(value);
+    }
+    template <class T>
+    T *FindKind() const
+    {
+        for (int i = 0; i < Count(); ++i)
+            if (T *item = dynamic_cast<T *>(Items(i)))
+                return item;
+        return nullptr;
+    }
     // The first item of exactly that class, or none.
     TObjectXMLItem *FindKind(const std::type_info &itemClass) const;
 

@@ -356,9 +356,9 @@ private slots:
     {
         VtTestBook book;
         TObjectXML driver;
-        driver.SetNeedFromXML<TCurrencyXML>(true);
+        driver.SetNeedFromXML<TScheduleXML>(true);
         driver.SetFileName(Path(QStringLiteral("does-not-exist.xml")));
-        QCOMPARE(ErrorOf([&] { driver.ImporFromFile(); }), QStringLiteral("暂不支持导入导出：货币"));
+        QCOMPARE(ErrorOf([&] { driver.ImporFromFile(); }), QStringLiteral("暂不支持导入导出：计划"));
         driver.SetNeedToXML<TTransactXML>(true);
         QVERIFY(ErrorOf([&] { driver.ExportToFile(); }).startsWith(QStringLiteral("暂不支持导入导出：收支流水")));
     }

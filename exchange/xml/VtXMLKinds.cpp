@@ -1,0 +1,6 @@
+#include "VtXMLKinds.h"
+
+void VtRegisterExchange()
+{
+    VtRegisterCatalogXML();
+}
