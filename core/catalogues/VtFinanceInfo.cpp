@@ -461,6 +461,23 @@ QList<TFinanceInfoBase::TColumnValue> FeeRates(const TFISecurityFee &f)
 }
 } // namespace
 
+void TFISecurityFee::Import()
+{
+    if (ID < Global().Code().SC_FIUserLow()) {
+        Add();
+        return;
+    }
+    const QVariant found = Global().SqlOneValue(QStringLiteral("SELECT ID FROM ") + FTableName
+                                                    + QStringLiteral(" WHERE ItemName=:ItemName AND AcctFeeID=:AcctFeeID"),
+                                                QVariantList{ItemName, AcctFeeID});
+    if (found.isNull()) {
+        Add(); // a fresh user ID, not the row's own
+        return;
+    }
+    ID = NullToInt(found);
+    Update();
+}
+
 bool TFISecurityFee::Add()
 {
     NextID();

@@ -200,6 +200,9 @@ public:
     TFISecurityFee();
     // Unique by ItemName within the row's own schedule.
     bool CheckUpdateOnly() override;
+    // As the base, but a user row updates the row of the same ItemName in
+    // its own schedule (AcctFeeID), never another schedule's.
+    void Import() override;
     void Clear() override;
     bool Add() override;
     bool Update() override;

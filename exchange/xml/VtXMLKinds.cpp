@@ -3,4 +3,5 @@
 void VtRegisterExchange()
 {
     VtRegisterCatalogXML();
+    VtRegisterReferenceXML();
 }
