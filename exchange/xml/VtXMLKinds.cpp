@@ -4,4 +4,5 @@ void VtRegisterExchange()
 {
     VtRegisterCatalogXML();
     VtRegisterReferenceXML();
+    VtRegisterDirectoryXML();
 }
