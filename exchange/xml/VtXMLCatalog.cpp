@@ -162,10 +162,25 @@ public:
 
 // --- securities, funds and gold: quotes, one transaction each ----------------------
 
+// One quote element as read: the fields the three kinds use.
+struct TQuote
+{
+    QString Code;
+    QString Name;
+    QString SecuType;
+    QString CurrName;
+    Money Price;
+    TDateTime Date;
+    Money SgRate;
+    Money ShRate;
+    QString ObjectClass;
+    QString Conductor;
+};
+
 // The three quote kinds: an element with a price not above 0 is skipped;
-// each other element is one transaction, then its hint, then the message
-// loop.
-template <class TBase>
+// each other element is one transaction (the book's matching item guarded
+// first), then its hint, then the message loop.
+template <class TBase, class TItem>
 class TQuoteXMLKind : public TBase
 {
 public:
@@ -180,25 +195,43 @@ public:
     {
         TCatalogXML::RowsToXML(*this, doc, rootName, List(), Select(), true);
     }
+    void NodeToObject(const TVtXmlNode *node) override
+    {
+        TQuote q;
+        q.Price = GetAttrCurr(node, Attr("Price"));
+        if (q.Price <= Money())
+            return;
+        q.Code = GetAttrStr(node, Attr("StandardCode"));
+        q.Name = GetAttrStr(node, Attr("Name"));
+        q.SecuType = GetAttrStr(node, Attr("SecuType"));
+        q.CurrName = GetAttrStr(node, Attr("CurrName"));
+        q.Date = GetAttrDate(node, Attr("PriceDate"));
+        ReadMore(node, q);
+        const TVtCollection *list = List();
+        VtInTrans(TBase::Global(), kUnit, QLatin1Char('T') + TBase::ObjectName() + QStringLiteral("XML.NodeToObject"), [&] {
+            for (int i = 0; i < list->Count(); ++i)
+                if (auto *item = static_cast<TItem *>(list->Items(i)); Matches(*item, q))
+                    TBase::GuardItem(item);
+            Store(q);
+        });
+        TBase::NetUpdateHint(HintType(), HintText(q) + HintNumber(q.Price));
+        TBase::PumpEvents();
+    }
 
 protected:
     virtual const TVtCollection *List() const = 0;
     virtual QString Select() const = 0;
     virtual bool StopTest() const { return true; }
-    // Price not above 0: no quote.
-    static bool IsQuote(Money price) { return price > Money(); }
-    // Runs one quote's import in a transaction of its own, then the hint and
-    // the message loop.
-    template <class Work>
-    void ImportQuote(const QString &proc, Work &&work, const QString &type, const QString &hint)
-    {
-        VtInTrans(TBase::Global(), kUnit, proc, std::forward<Work>(work));
-        TBase::NetUpdateHint(type, hint);
-        TBase::PumpEvents();
-    }
+    virtual void ReadMore(const TVtXmlNode *, TQuote &) const {}
+    virtual bool Matches(const TItem &item, const TQuote &q) const = 0;
+    virtual void Store(const TQuote &q) = 0;
+    virtual QString HintType() const = 0;
+    // The hint before the price.
+    virtual QString HintText(const TQuote &q) const = 0;
+    using TBase::HintNumber;
 };
 
-class TSecurityXMLKind : public TQuoteXMLKind<TSecurityXML>
+class TSecurityXMLKind : public TQuoteXMLKind<TSecurityXML, TSecurityItem>
 {
 public:
     void ObjectToNode(TVtXmlNode *node, const TVtCollectionItem *value) override
@@ -211,34 +244,24 @@ public:
         SetAttrCurr(node, Attr("Price"), s->Price());
         SetAttrDate(node, Attr("PriceDate"), s->PriceDate());
     }
-    void NodeToObject(const TVtXmlNode *node) override
-    {
-        const Money price = GetAttrCurr(node, Attr("Price"));
-        if (!IsQuote(price))
-            return;
-        const QString code = GetAttrStr(node, Attr("StandardCode"));
-        const QString name = GetAttrStr(node, Attr("Name"));
-        const QString type = GetAttrStr(node, Attr("SecuType"));
-        const QString currName = GetAttrStr(node, Attr("CurrName"));
-        const TDateTime date = GetAttrDate(node, Attr("PriceDate"));
-        TSecurity *list = Global().SecurityList();
-        ImportQuote(
-            QStringLiteral("TSecurityXML.NodeToObject"),
-            [&] {
-                for (int i = 0; i < list->Count(); ++i)
-                    if (list->Items(i)->SecuType() == type && list->Items(i)->StandardCode() == code)
-                        GuardItem(list->Items(i));
-                list->Import(code, name, currName, type, price, date, OnlyImportHoldSecu());
-            },
-            QStringLiteral("股票收盘价"), name + code + QStringLiteral("收盘价") + HintNumber(price));
-    }
 
 protected:
     const TVtCollection *List() const override { return Global().SecurityList(); }
     QString Select() const override { return QStringLiteral("SELECT *  FROM ObjeSecurity"); }
+    // Type and code together: one code may be two securities.
+    bool Matches(const TSecurityItem &item, const TQuote &q) const override
+    {
+        return item.SecuType() == q.SecuType && item.StandardCode() == q.Code;
+    }
+    void Store(const TQuote &q) override
+    {
+        Global().SecurityList()->Import(q.Code, q.Name, q.CurrName, q.SecuType, q.Price, q.Date, OnlyImportHoldSecu());
+    }
+    QString HintType() const override { return QStringLiteral("股票收盘价"); }
+    QString HintText(const TQuote &q) const override { return q.Name + q.Code + QStringLiteral("收盘价"); }
 };
 
-class TOpenFundXMLKind : public TQuoteXMLKind<TOpenFundXML>
+class TOpenFundXMLKind : public TQuoteXMLKind<TOpenFundXML, TOpenFundItem>
 {
 public:
     void ObjectToNode(TVtXmlNode *node, const TVtCollectionItem *value) override
@@ -254,38 +277,32 @@ public:
         SetAttrStr(node, Attr("ObjectClass"), f->ObjectClass());
         SetAttrStr(node, Attr("Conductor"), f->Conductor());
     }
-    void NodeToObject(const TVtXmlNode *node) override
-    {
-        const Money price = GetAttrCurr(node, Attr("Price"));
-        if (!IsQuote(price))
-            return;
-        const QString code = GetAttrStr(node, Attr("StandardCode"));
-        const QString name = GetAttrStr(node, Attr("Name"));
-        const QString currName = GetAttrStr(node, Attr("CurrName"));
-        const TDateTime date = GetAttrDate(node, Attr("PriceDate"));
-        const Money sgRate = GetAttrCurr(node, Attr("SgRate"));
-        const Money shRate = GetAttrCurr(node, Attr("ShRate"));
-        const QString objectClass = GetAttrStr(node, Attr("ObjectClass"));
-        const QString conductor = GetAttrStr(node, Attr("Conductor"));
-        TOpenFund *list = Global().OpenFundList();
-        ImportQuote(
-            QStringLiteral("TOpenFundXML.NodeToObject"),
-            [&] {
-                const int index = list->ItemIndexByStandardCode(code);
-                if (index >= 0)
-                    GuardItem(list->Items(index));
-                list->Import(code, name, currName, price, date, sgRate, shRate, objectClass, conductor,
-                             OnlyImportHoldFund());
-            },
-            QStringLiteral("开放式基金净值"), name + code + QStringLiteral("净值") + HintNumber(price));
-    }
 
 protected:
     const TVtCollection *List() const override { return Global().OpenFundList(); }
     QString Select() const override { return QStringLiteral("SELECT * FROM ObjeOpenFund"); }
+    void ReadMore(const TVtXmlNode *node, TQuote &q) const override
+    {
+        q.SgRate = GetAttrCurr(node, Attr("SgRate"));
+        q.ShRate = GetAttrCurr(node, Attr("ShRate"));
+        q.ObjectClass = GetAttrStr(node, Attr("ObjectClass"));
+        q.Conductor = GetAttrStr(node, Attr("Conductor"));
+    }
+    // The first fund of the code is the one the import changes.
+    bool Matches(const TOpenFundItem &item, const TQuote &q) const override
+    {
+        return item.Index() == Global().OpenFundList()->ItemIndexByStandardCode(q.Code);
+    }
+    void Store(const TQuote &q) override
+    {
+        Global().OpenFundList()->Import(q.Code, q.Name, q.CurrName, q.Price, q.Date, q.SgRate, q.ShRate, q.ObjectClass,
+                                        q.Conductor, OnlyImportHoldFund());
+    }
+    QString HintType() const override { return QStringLiteral("开放式基金净值"); }
+    QString HintText(const TQuote &q) const override { return q.Name + q.Code + QStringLiteral("净值"); }
 };
 
-class TGoldXMLKind : public TQuoteXMLKind<TGoldXML>
+class TGoldXMLKind : public TQuoteXMLKind<TGoldXML, TGoldItem>
 {
 public:
     void ObjectToNode(TVtXmlNode *node, const TVtCollectionItem *value) override
@@ -296,30 +313,15 @@ public:
         SetAttrDate(node, Attr("PriceDate"), g->PriceDate());
         SetAttrStr(node, Attr("CurrName"), g->CurrName());
     }
-    void NodeToObject(const TVtXmlNode *node) override
-    {
-        const Money price = GetAttrCurr(node, Attr("Price"));
-        if (!IsQuote(price))
-            return;
-        const QString name = GetAttrStr(node, Attr("Name"));
-        const TDateTime date = GetAttrDate(node, Attr("PriceDate"));
-        const QString currName = GetAttrStr(node, Attr("CurrName"));
-        TGold *list = Global().GoldList();
-        ImportQuote(
-            QStringLiteral("TGoldXML.NodeToObject"),
-            [&] {
-                for (int i = 0; i < list->Count(); ++i)
-                    if (list->Items(i)->Name() == name)
-                        GuardItem(list->Items(i));
-                list->Import(name, currName, price, date);
-            },
-            QStringLiteral("黄金价格"), name + QStringLiteral("价格") + HintNumber(price));
-    }
 
 protected:
     const TVtCollection *List() const override { return Global().GoldList(); }
     QString Select() const override { return QStringLiteral("SELECT * FROM ObjeGold"); }
     bool StopTest() const override { return false; }
+    bool Matches(const TGoldItem &item, const TQuote &q) const override { return item.Name() == q.Name; }
+    void Store(const TQuote &q) override { Global().GoldList()->Import(q.Name, q.CurrName, q.Price, q.Date); }
+    QString HintType() const override { return QStringLiteral("黄金价格"); }
+    QString HintText(const TQuote &q) const override { return q.Name + QStringLiteral("价格"); }
 };
 
 // --- bonds, bank products, other investments: from the in-memory lists --------------
@@ -355,7 +357,7 @@ public:
             work.Assign(*found);
         ReadFields(node, work);
         work.SetCurrID(TCatalogXML::CurrencyOf(*this, node));
-        WriteObject(List(), found, work, ProcName());
+        WriteObject(List(), found, work, QLatin1Char('T') + TBase::ObjectName() + QStringLiteral("XML.NodeToObject"));
     }
 
 protected:
@@ -394,14 +396,12 @@ protected:
     }
     virtual void WriteFields(TVtXmlNode *node, const TItem &item, const QString &currName) const = 0;
     virtual void ReadFields(const TVtXmlNode *node, TItem &item) const = 0;
-    virtual QString ProcName() const = 0;
 };
 
 class TBondXMLKind : public TObjectXMLKind<TBondXML, TBondItem>
 {
 protected:
     TVtCollection *List() const override { return Global().BondList(); }
-    QString ProcName() const override { return QStringLiteral("TBondXML.NodeToObject"); }
     void WriteFields(TVtXmlNode *node, const TBondItem &b, const QString &currName) const override
     {
         SetAttrStr(node, Attr("Name"), b.Name());
@@ -449,7 +449,6 @@ class TBankFinanceXMLKind : public TObjectXMLKind<TBankFinanceXML, TBankFinanceI
 {
 protected:
     TVtCollection *List() const override { return Global().BankFinanceList(); }
-    QString ProcName() const override { return QStringLiteral("TBankFinanceXML.NodeToObject"); }
     // A product is the same only by name and issuer together.
     TBankFinanceItem *Find(const TVtXmlNode *node) const override
     {
@@ -490,7 +489,6 @@ class TOtherInveXMLKind : public TObjectXMLKind<TOtherInveXML, TOtherInveItem>
 {
 protected:
     TVtCollection *List() const override { return Global().OtherInveList(); }
-    QString ProcName() const override { return QStringLiteral("TOtherInveXML.NodeToObject"); }
     void WriteFields(TVtXmlNode *node, const TOtherInveItem &o, const QString &currName) const override
     {
         SetAttrStr(node, Attr("Name"), o.Name());

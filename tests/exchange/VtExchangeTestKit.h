@@ -9,6 +9,7 @@
 #include "VtTestBook.h"
 #include "VtTestKit.h"
 #include "VtUtils.h"
+#include "VtXMLKinds.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -77,12 +78,27 @@ QString ErrorOf(Work &&work)
     return QString();
 }
 
+// An exchange document of the given list elements.
+inline QByteArray XmlDoc(const QByteArray &lists)
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT>") + lists + QByteArrayLiteral("</ROOT>");
+}
+
 // Settings under a temporary folder for the process (set before the first
 // setting is read).
 inline void PrivateSettings()
 {
     static QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/cfg")).toLocal8Bit());
+}
+
+// What a test class of the built kinds starts with: private settings, the
+// ledger and the exchange kinds registered.
+inline void StartKindTests()
+{
+    PrivateSettings();
+    VtRegisterLedger();
+    VtRegisterExchange();
 }
 
 } // namespace exchangetest

@@ -1,7 +1,8 @@
 // Every input the QIF, exchange XML and text harnesses keep (their seeds and
 // each input that once found a fault) runs through the same code as under the
-// fuzzer, so a mended fault stays mended in every test run. A QIF input never
-// leaves anything in the book: each is rolled back.
+// fuzzer, so a mended fault stays mended in every test run. A QIF or XML input
+// never leaves anything in the book: each is rolled back.
+#include "VtExchangeTestKit.h"
 #include "VtFuzzCorpus.h"
 #include "VtFuzzQif.h"
 #include "VtFuzzText.h"
@@ -10,12 +11,17 @@
 #include "VtLedgerDigest.h"
 #include "VtTest.h"
 #include "VtTestBook.h"
+#include "VtXMLKinds.h"
 
 class TestFuzzReplay : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { VtRegisterLedger(); }
+    void initTestCase()
+    {
+        VtRegisterLedger();
+        VtRegisterExchange();
+    }
 
     void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("qif"), QStringLiteral("xml"), QStringLiteral("text")}); }
     void corpus()
@@ -28,7 +34,10 @@ private slots:
             vtfuzz::RunQif(*book.Global(), input);
             QCOMPARE(vttest::LedgerDigest(*book.Global()), before);
         } else if (harness == u"xml") {
-            vtfuzz::RunXml(input);
+            VtTestBook book;
+            const QByteArray before = exchangetest::BookDigest(*book.Global());
+            vtfuzz::RunXmlImport(*book.Global(), input);
+            QCOMPARE(exchangetest::BookDigest(*book.Global()), before);
         } else {
             vtfuzz::RunText(input);
         }

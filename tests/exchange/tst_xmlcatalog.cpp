@@ -7,7 +7,6 @@
 #include "VtTranObjectInvest.h"
 #include "VtTranObjectSecurity.h"
 #include "VtXML.h"
-#include "VtXMLKinds.h"
 
 using namespace exchangetest;
 
@@ -34,11 +33,6 @@ QStringList CatalogRows(TGlobalObject &global, const QString &table, bool hasCur
     global.CloseSql(q);
     rows.sort();
     return rows;
-}
-
-QByteArray Doc(const QByteArray &lists)
-{
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT>") + lists + QByteArrayLiteral("</ROOT>");
 }
 
 QStringList Securities(TGlobalObject &global)
@@ -76,9 +70,7 @@ private:
 private slots:
     void initTestCase()
     {
-        PrivateSettings();
-        VtRegisterLedger();
-        VtRegisterExchange();
+        StartKindTests();
         vttest::TFixtureBook fixture(m_dir.filePath(QStringLiteral("fixture.vtb")));
         TGlobalObject &g = *fixture.Global();
         // An other investment in US dollars.
@@ -156,7 +148,7 @@ private slots:
         TObjectXML driver;
         driver.SetNeedFromXML<TSecurityXML>(true);
         driver.SetNeedFromXML<TBankFinanceXML>(true);
-        driver.ImportFromStream(Doc(
+        driver.ImportFromStream(XmlDoc(
             "<SecurityList>"
             "<Security StandardCode=\"600001\" Name=\"甲\" SecuType=\"上海A股\" CurrName=\"人民币\" Price=\"10\" PriceDate=\"2014-01-02\"/>"
             "<Security StandardCode=\"600001\" Name=\"甲债\" SecuType=\"上海债券\" CurrName=\"人民币\" Price=\"100\" PriceDate=\"2014-01-02\"/>"
@@ -216,7 +208,7 @@ private slots:
             seen << type + QLatin1Char('|') + hint;
         };
         const int currencies = book->CurrencyList()->Count();
-        driver.NetUpdateFromStream(Doc(list), false, false);
+        driver.NetUpdateFromStream(XmlDoc(list), false, false);
         QCOMPARE(seen, hints);
         // A rate net update creates no currency and leaves the base at 1.
         QCOMPARE(book->CurrencyList()->Count(), currencies);
@@ -238,7 +230,7 @@ private slots:
         TObjectXML driver;
         driver.SetNeedFromXML<TSecurityXML>(true);
         driver.NetUpdateFromStream(
-            Doc("<SecurityList><Security StandardCode=\"600001\" Name=\"华夏股份\" SecuType=\"沪A股\" CurrName=\"人民币\""
+            XmlDoc("<SecurityList><Security StandardCode=\"600001\" Name=\"华夏股份\" SecuType=\"沪A股\" CurrName=\"人民币\""
                 " Price=\"30\" PriceDate=\"2015-01-14\"/><Security StandardCode=\"600002\" Name=\"东方电子\""
                 " SecuType=\"沪A股\" CurrName=\"人民币\" Price=\"30\" PriceDate=\"2015-01-14\"/>"
                 "<Security StandardCode=\"600777\" Name=\"新股\" SecuType=\"沪A股\" Price=\"30\" PriceDate=\"2015-01-14\"/>"
@@ -256,7 +248,7 @@ private slots:
         TObjectXML driver;
         driver.SetNeedFromXML<TCurrencyXML>(true);
         const QString error = ErrorOf([&] {
-            driver.ImportFromStream(Doc("<CurrencyList><Currency StandardCode=\"USD\" Name=\"美元\" Price=\"6.5\""
+            driver.ImportFromStream(XmlDoc("<CurrencyList><Currency StandardCode=\"USD\" Name=\"美元\" Price=\"6.5\""
                                         " PriceDate=\"2015-01-14\"/><Currency StandardCode=\"XYZ\" Name=\"某币\""
                                         " Price=\"1\" PriceDate=\"2015-01-14\"/></CurrencyList>"));
         });
@@ -289,7 +281,7 @@ private slots:
                                     " SecuType=\"上海A股\" Price=\"9\" PriceDate=\"2015-01-14\"/><Security"
                                     " StandardCode=\"600003\" Name=\"丙\" SecuType=\"上海A股\" Price=\"9\""
                                     " PriceDate=\"2015-01-14\"/></SecurityList>");
-        driver.ImportFromStream(Doc(securities));
+        driver.ImportFromStream(XmlDoc(securities));
         QVERIFY(driver.Stopped());
         QCOMPARE(BookDigest(*book.Global()), before);
         QCOMPARE(ListNames(book->SecurityList()), names);
@@ -298,7 +290,7 @@ private slots:
         driver.OnPumpEvents = nullptr;
         driver.SetCanContinueImport(true);
         const QString error = ErrorOf([&] {
-            driver.ImportFromStream(Doc(securities + "<BondList><Bond Name=\"国债\" PubDate=\"2014-01-01\" EndDate=\"2017-01-01\"/>"
+            driver.ImportFromStream(XmlDoc(securities + "<BondList><Bond Name=\"国债\" PubDate=\"2014-01-01\" EndDate=\"2017-01-01\"/>"
                                                      "<Bond Name=\"坏债\" PubDate=\"2014-01-01\"/></BondList>"));
         });
         QVERIFY(error.contains(QStringLiteral("EndDate")));

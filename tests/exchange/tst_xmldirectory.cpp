@@ -6,16 +6,10 @@
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectContact.h"
 #include "VtXML.h"
-#include "VtXMLKinds.h"
 
 using namespace exchangetest;
 
 namespace {
-
-QByteArray Doc(const QByteArray &lists)
-{
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT>") + lists + QByteArrayLiteral("</ROOT>");
-}
 
 QByteArray Category(const char *name, const char *guid, const char *updated, const char *comment)
 {
@@ -28,7 +22,7 @@ QByteArray Category(const char *name, const char *guid, const char *updated, con
 
 QByteArray Categories(const QByteArray &elements)
 {
-    return Doc("<InexCategoryList>" + elements + "</InexCategoryList>");
+    return XmlDoc("<InexCategoryList>" + elements + "</InexCategoryList>");
 }
 
 // Name, comment and parent of the category of that GUID.
@@ -71,12 +65,7 @@ class TestXmlDirectory : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        PrivateSettings();
-        VtRegisterLedger();
-        VtRegisterExchange();
-    }
+    void initTestCase() { StartKindTests(); }
 
     void categories()
     {
@@ -178,7 +167,7 @@ private slots:
         driver.SetNeedFromXML<TBondXML>(true);
         driver.SetNeedFromXML<TInexCategoryXML>(true);
         const QString error = ErrorOf([&] {
-            driver.ImportFromStream(Doc("<InexCategoryList>" + Category("新分类", "G9", "2014-01-01", "") + "</InexCategoryList>"
+            driver.ImportFromStream(XmlDoc("<InexCategoryList>" + Category("新分类", "G9", "2014-01-01", "") + "</InexCategoryList>"
                                         "<BondList><Bond Name=\"坏债\" PubDate=\"2014-01-01\"/></BondList>"
                                         "<ContactList><Contact ContactName=\"王五\" ContactType=\"客户\"/>"
                                         "<Contact ContactName=\"赵六\"/></ContactList>"));
@@ -193,7 +182,7 @@ private slots:
         later.SetNeedFromXML<TContactXML>(true);
         later.Items(18)->SetNeedFromXML(true);
         const QString error2 = ErrorOf([&] {
-            later.ImportFromStream(Doc("<ContactList><Contact ContactName=\"王五\" ContactType=\"客户\"/>"
+            later.ImportFromStream(XmlDoc("<ContactList><Contact ContactName=\"王五\" ContactType=\"客户\"/>"
                                        "<Contact ContactName=\"赵六\"/></ContactList>"
                                        "<InnerBond><Bond Name=\"坏债\" PubDate=\"2014-01-01\"/></InnerBond>"));
         });

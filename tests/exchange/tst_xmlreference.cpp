@@ -5,16 +5,10 @@
 #include "VtFixtureBook.h"
 #include "VtTest.h"
 #include "VtXML.h"
-#include "VtXMLKinds.h"
 
 using namespace exchangetest;
 
 namespace {
-
-QByteArray Doc(const QByteArray &lists)
-{
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT>") + lists + QByteArrayLiteral("</ROOT>");
-}
 
 // Every reference kind selected.
 void SelectAll(TObjectXML &driver)
@@ -37,12 +31,7 @@ class TestXmlReference : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        PrivateSettings();
-        VtRegisterLedger();
-        VtRegisterExchange();
-    }
+    void initTestCase() { StartKindTests(); }
 
     void hints_data()
     {
@@ -77,7 +66,7 @@ private slots:
         driver.OnNetUpdateItem = [&](TObjectXMLItem *, const QString &type, const QString &text) {
             seen << type + QLatin1Char('|') + text;
         };
-        driver.NetUpdateFromStream(Doc(list), false, false);
+        driver.NetUpdateFromStream(XmlDoc(list), false, false);
         QCOMPARE(seen, QStringList{hint});
     }
 
@@ -95,13 +84,13 @@ private slots:
         const QByteArray broken("<CompanyList><Company ID=\"5\" ItemName=\"新机构A\"/><Company ID=\"5\" ItemName=\"重复\"/>"
                                 "<Company ID=\"6\" ItemName=\"新机构B\"/></CompanyList>");
         const QByteArray before = BookDigest(*book.Global());
-        QVERIFY(!ErrorOf([&] { driver.NetUpdateFromStream(Doc(broken), false, false); }).isEmpty());
+        QVERIFY(!ErrorOf([&] { driver.NetUpdateFromStream(XmlDoc(broken), false, false); }).isEmpty());
         QCOMPARE(BookDigest(*book.Global()), before);
-        driver.NetUpdateFromStream(Doc(good), false, false);
+        driver.NetUpdateFromStream(XmlDoc(good), false, false);
         QCOMPARE(Rows(*book.Global(), QStringLiteral("SELECT ID||':'||ItemName FROM InfoCompany ORDER BY ID")),
                  (QStringList{QStringLiteral("5:新机构A"), QStringLiteral("6:新机构B"), QStringLiteral("1000000001:我的机构")}));
         // A file without the list keeps the system rows.
-        driver.NetUpdateFromStream(Doc(""), false, false);
+        driver.NetUpdateFromStream(XmlDoc(""), false, false);
         QCOMPARE(Rows(*book.Global(), QStringLiteral("SELECT Count(*) FROM InfoCompany")), QStringList{QStringLiteral("3")});
     }
 
@@ -117,7 +106,7 @@ private slots:
         TObjectXML driver;
         driver.SetNeedFromXML<TCompanyXML>(true);
         driver.SetNeedFromXML<TTaxXML>(true);
-        driver.ImportFromStream(Doc("<CompanyList><Company ID=\"1000000077\" ItemName=\"我的机构\" ShortName=\"新\"/>"
+        driver.ImportFromStream(XmlDoc("<CompanyList><Company ID=\"1000000077\" ItemName=\"我的机构\" ShortName=\"新\"/>"
                                     "<Company ID=\"1000000078\" ItemName=\"别人的机构\"/></CompanyList>"
                                     "<TaxList><Tax ID=\"2\" StandardCode=\"G\" ItemName=\"新档\" TaxRate=\"10\"/>"
                                     "<Tax ID=\"1000000009\" StandardCode=\"U\" ItemName=\"我的税\" TaxRate=\"2\"/></TaxList>"));
@@ -158,7 +147,7 @@ private slots:
 
         TObjectXML driver;
         driver.SetNeedFromXML<TSecuFeeXML>(true);
-        driver.ImportFromStream(Doc("<SecuFeeList>"
+        driver.ImportFromStream(XmlDoc("<SecuFeeList>"
                                     "<SecuFee ID=\"1000000002\" AcctName=\"股票\" ItemName=\"测试股\" BuyCommRate=\"0.2\"/>"
                                     "<SecuFee ID=\"1000000009\" AcctName=\"\" ItemName=\"测试股\" BuyCommRate=\"0.1\"/>"
                                     "<SecuFee ID=\"1000000010\" AcctName=\"没有的账户\" ItemName=\"新品种\" BuyCommRate=\"0.15\"/>"
@@ -179,7 +168,7 @@ private slots:
         driver.SetNeedFromXML<TSecuRightXML>(true);
         driver.SetNeedFromXML<TBankRateXML>(true);
         const QString error = ErrorOf([&] {
-            driver.ImportFromStream(Doc("<SecuRightList><SecuRight ID=\"1000000001\" ItemName=\"甲\" BeginDate=\"2014-01-01\""
+            driver.ImportFromStream(XmlDoc("<SecuRightList><SecuRight ID=\"1000000001\" ItemName=\"甲\" BeginDate=\"2014-01-01\""
                                         " EndDate=\"2014-02-01\"/><SecuRight ID=\"1000000002\" ItemName=\"乙\""
                                         " BeginDate=\"2014-01-01\"/></SecuRightList>"
                                         "<BankRateList><BankRate ID=\"1\" ItemName=\"活期\"/></BankRateList>"));
