@@ -239,6 +239,15 @@ private slots:
         QStringList rows = Securities(*fixture.Global());
         QVERIFY(rows.contains(QStringLiteral("沪A股:600001:华夏股份:30")));
         QVERIFY(!rows.join(QLatin1Char(',')).contains(QStringLiteral("600777")));
+        // US dollars are used by transactions: the rate goes into the history.
+        TObjectXML rates;
+        rates.SetNeedFromXML<TCurrencyXML>(true);
+        rates.NetUpdateFromStream(XmlDoc("<CurrencyList><Currency StandardCode=\"USD\" Price=\"7.1\""
+                                         " PriceDate=\"2015-01-14\"/></CurrencyList>"),
+                                  false, false);
+        QCOMPARE(NullToStr(fixture.Global()->SqlOneValue(QStringLiteral("SELECT printf('%g',Price) FROM HistCurrPrice"
+                                                               " WHERE StandardCode='USD' AND PriceDate LIKE '2015-01-14%'"))),
+                 QStringLiteral("7.1"));
     }
 
     void unknownCurrencyEndsTheImport()
