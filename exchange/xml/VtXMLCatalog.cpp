@@ -186,10 +186,22 @@ class TQuoteXMLKind : public TBase
 public:
     bool IsBuilt() const override { return true; }
     void NetUpdate(TVtXmlDocument &doc) override { XMLToObject(doc, TBase::ListName()); }
+    // Within the loop the book's items are found through an index kept in
+    // step with what the loop appends (only the loop changes the list then),
+    // so finding the item to guard costs no scan of the catalogue per element.
     void XMLToObject(TVtXmlDocument &doc, const QString &rootName) override
     {
-        ForEachElement(TBase::FindList(doc, rootName), *this, StopTest(),
-                       [&](const TVtXmlNode *node) { this->NodeToObject(node); });
+        FIndexed = 0;
+        FIndex.clear();
+        FIndexing = true;
+        try {
+            ForEachElement(TBase::FindList(doc, rootName), *this, StopTest(),
+                           [&](const TVtXmlNode *node) { this->NodeToObject(node); });
+        } catch (...) {
+            FIndexing = false;
+            throw;
+        }
+        FIndexing = false;
     }
     void ObjectToXML(TVtXmlDocument &doc, const QString &rootName) override
     {
@@ -209,9 +221,8 @@ public:
         ReadMore(node, q);
         const TVtCollection *list = List();
         VtInTrans(TBase::Global(), kUnit, QLatin1Char('T') + TBase::ObjectName() + QStringLiteral("XML.NodeToObject"), [&] {
-            for (int i = 0; i < list->Count(); ++i)
-                if (auto *item = static_cast<TItem *>(list->Items(i)); Matches(*item, q))
-                    TBase::GuardItem(item);
+            if (TItem *item = Find(list, q))
+                TBase::GuardItem(item);
             Store(q);
         });
         TBase::NetUpdateHint(HintType(), HintText(q) + HintNumber(q.Price));
@@ -223,12 +234,47 @@ protected:
     virtual QString Select() const = 0;
     virtual bool StopTest() const { return true; }
     virtual void ReadMore(const TVtXmlNode *, TQuote &) const {}
-    virtual bool Matches(const TItem &item, const TQuote &q) const = 0;
+    // The key by which the import finds the book's item: the first item of
+    // a key is the one it changes.
+    virtual QString Key(const TItem &item) const = 0;
+    virtual QString Key(const TQuote &q) const = 0;
     virtual void Store(const TQuote &q) = 0;
     virtual QString HintType() const = 0;
     // The hint before the price.
     virtual QString HintText(const TQuote &q) const = 0;
     using TBase::HintNumber;
+
+private:
+    // The book's item the import will change, to be guarded first.
+    TItem *Find(const TVtCollection *list, const TQuote &q)
+    {
+        const QString key = Key(q);
+        if (!FIndexing) {
+            for (int i = 0; i < list->Count(); ++i)
+                if (auto *item = static_cast<TItem *>(list->Items(i)); Key(*item) == key)
+                    return item;
+            return nullptr;
+        }
+        // Items appended since the last element; every item is in the index,
+        // so a key it lacks is new. An entry whose item no longer has its
+        // key is looked up again.
+        for (; FIndexed < list->Count(); ++FIndexed) {
+            auto *item = static_cast<TItem *>(list->Items(FIndexed));
+            if (!FIndex.contains(Key(*item)))
+                FIndex.insert(Key(*item), item);
+        }
+        TItem *item = FIndex.value(key);
+        if (!item || Key(*item) == key)
+            return item;
+        for (int i = 0; i < list->Count(); ++i)
+            if (auto *other = static_cast<TItem *>(list->Items(i)); Key(*other) == key)
+                return FIndex[key] = other;
+        return nullptr;
+    }
+
+    QHash<QString, TItem *> FIndex;
+    int FIndexed = 0;
+    bool FIndexing = false;
 };
 
 class TSecurityXMLKind : public TQuoteXMLKind<TSecurityXML, TSecurityItem>
@@ -249,10 +295,8 @@ protected:
     const TVtCollection *List() const override { return Global().SecurityList(); }
     QString Select() const override { return QStringLiteral("SELECT *  FROM ObjeSecurity"); }
     // Type and code together: one code may be two securities.
-    bool Matches(const TSecurityItem &item, const TQuote &q) const override
-    {
-        return item.SecuType() == q.SecuType && item.StandardCode() == q.Code;
-    }
+    QString Key(const TSecurityItem &item) const override { return item.SecuType() + QChar(0x1f) + item.StandardCode(); }
+    QString Key(const TQuote &q) const override { return q.SecuType + QChar(0x1f) + q.Code; }
     void Store(const TQuote &q) override
     {
         Global().SecurityList()->Import(q.Code, q.Name, q.CurrName, q.SecuType, q.Price, q.Date, OnlyImportHoldSecu());
@@ -288,11 +332,8 @@ protected:
         q.ObjectClass = GetAttrStr(node, Attr("ObjectClass"));
         q.Conductor = GetAttrStr(node, Attr("Conductor"));
     }
-    // The first fund of the code is the one the import changes.
-    bool Matches(const TOpenFundItem &item, const TQuote &q) const override
-    {
-        return item.Index() == Global().OpenFundList()->ItemIndexByStandardCode(q.Code);
-    }
+    QString Key(const TOpenFundItem &item) const override { return item.StandardCode(); }
+    QString Key(const TQuote &q) const override { return q.Code; }
     void Store(const TQuote &q) override
     {
         Global().OpenFundList()->Import(q.Code, q.Name, q.CurrName, q.Price, q.Date, q.SgRate, q.ShRate, q.ObjectClass,
@@ -318,7 +359,8 @@ protected:
     const TVtCollection *List() const override { return Global().GoldList(); }
     QString Select() const override { return QStringLiteral("SELECT * FROM ObjeGold"); }
     bool StopTest() const override { return false; }
-    bool Matches(const TGoldItem &item, const TQuote &q) const override { return item.Name() == q.Name; }
+    QString Key(const TGoldItem &item) const override { return item.Name(); }
+    QString Key(const TQuote &q) const override { return q.Name; }
     void Store(const TQuote &q) override { Global().GoldList()->Import(q.Name, q.CurrName, q.Price, q.Date); }
     QString HintType() const override { return QStringLiteral("黄金价格"); }
     QString HintText(const TQuote &q) const override { return q.Name + QStringLiteral("价格"); }
