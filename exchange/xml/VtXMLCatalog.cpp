@@ -121,6 +121,10 @@ public:
         const Money price = GetAttrCurr(node, Attr("Price"));
         const TDateTime date = GetAttrDate(node, Attr("PriceDate"));
         const int index = list->ItemIndexByStandardCode(code);
+        // A rate not above 0 would zero every conversion: a known currency
+        // keeps its rate.
+        if (index >= 0 && price <= Money())
+            return;
         if (index >= 0)
             GuardItem(list->Items(index));
         list->Import(code, name, price, date);

@@ -264,6 +264,12 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("不支持XYZ货币的导入")), qPrintable(error));
         QCOMPARE(BookDigest(*book.Global()), before);
         QCOMPARE(ListNames(book->CurrencyList()), QStringLiteral("人民币"));
+        // A known currency keeps its rate when the file's is not above 0.
+        driver.ImportFromStream(XmlDoc("<CurrencyList><Currency StandardCode=\"USD\" Name=\"美元\" Price=\"6.5\""
+                                       " PriceDate=\"2015-01-14\"/><Currency StandardCode=\"USD\" Price=\"0\""
+                                       " PriceDate=\"2015-01-15\"/></CurrencyList>"));
+        QCOMPARE(static_cast<TCurrencyItem *>(book->CurrencyList()->FindItemName(QStringLiteral("美元")))->Price(),
+                 Money::FromDouble(6.5));
     }
 
     // A stop during the securities loop and an error in a bond leave the
