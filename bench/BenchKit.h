@@ -4,6 +4,8 @@
 
 #include "VtGlobal.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -46,6 +48,27 @@ inline QList<QPair<int, int>> Categories(TGlobalObject &g)
         out << qMakePair(q->Fields(0).AsInteger(), q->Fields(1).AsInteger());
     g.CloseSql(q);
     return out;
+}
+
+// The sizes given with -n (each adds one), else the defaults.
+inline QList<int> ParseSizes(const QStringList &args, const QList<int> &defaults)
+{
+    QList<int> sizes;
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args.at(i) == QLatin1String("-n"))
+            sizes << args.at(++i).toInt();
+    return sizes.isEmpty() ? defaults : sizes;
+}
+
+// Opens a fresh copy of the empty template (beside the program) in the
+// folder as the open book.
+inline void OpenFreshBook(TGlobalObject &global, const QString &folder)
+{
+    const QString book = folder + QStringLiteral("/bench.vtb");
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), book);
+    QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+    global.OpenDB(book);
+    SetVtGlobalObject(&global);
 }
 
 } // namespace bench

@@ -18,6 +18,7 @@
 //
 // usage: bench_qif [-n N]...   (each -n adds one size)
 //        bench_qif --memory [M]
+#include "BenchKit.h"
 #include "VtAccount.h"
 #include "VtLedger.h"
 #include "VtQifAPI.h"
@@ -172,27 +173,18 @@ int main(int argc, char **argv)
     // The alert model is not registered here; its notices are not the subject.
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.*=false"));
     VtRegisterLedger();
-    QList<int> sizes;
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == QLatin1String("--peak"))
         return ReadForPeak(args.at(2), args.at(3));
     if (args.size() >= 2 && args.at(1) == QLatin1String("--memory"))
         return MeasureMemory(app.applicationFilePath(), args.size() >= 3 ? args.at(2).toInt() : 64);
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args.at(i) == QLatin1String("-n"))
-            sizes << args.at(++i).toInt();
-    if (sizes.isEmpty())
-        sizes = {1000, 4000, 16000};
+    const QList<int> sizes = bench::ParseSizes(args, {1000, 4000, 16000});
 
     std::printf("%8s %10s %12s %10s %12s\n", "records", "parse ms", "parse us/rec", "import ms", "import us/rec");
     for (int count : sizes) {
         QTemporaryDir dir;
-        const QString book = dir.path() + QStringLiteral("/bench.vtb");
-        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), book);
-        QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
         TGlobalObject global;
-        global.OpenDB(book);
-        SetVtGlobalObject(&global);
+        bench::OpenFreshBook(global, dir.path());
         TAcctBasicItem *bank = GetAcctItemClass(11)();
         AcctList(global)->TVtCollection::Add(bank);
         bank->SetNameField(QStringLiteral("工商银行"));

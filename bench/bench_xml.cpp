@@ -9,6 +9,7 @@
 // read off.
 //
 // usage: bench_xml [-n N]...   (each -n adds one size)
+#include "BenchKit.h"
 #include "VtLedger.h"
 #include "VtXML.h"
 #include "VtXMLKinds.h"
@@ -55,23 +56,14 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.*=false"));
     VtRegisterLedger();
     VtRegisterExchange();
-    QList<int> sizes;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args.at(i) == QLatin1String("-n"))
-            sizes << args.at(++i).toInt();
-    if (sizes.isEmpty())
-        sizes = {1000, 4000, 16000};
+    const QList<int> sizes = bench::ParseSizes(args, {1000, 4000, 16000});
 
     std::printf("%8s %10s %12s %10s %12s\n", "elements", "import ms", "import us/el", "quotes ms", "quotes us/el");
     for (int count : sizes) {
         QTemporaryDir dir;
-        const QString book = dir.path() + QStringLiteral("/bench.vtb");
-        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), book);
-        QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
         TGlobalObject global;
-        global.OpenDB(book);
-        SetVtGlobalObject(&global);
+        bench::OpenFreshBook(global, dir.path());
         std::mt19937_64 rng(20241215);
         const QByteArray bytes = MakeDocument(count, rng);
         TObjectXML driver(&global);
