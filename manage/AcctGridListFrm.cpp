@@ -170,6 +170,7 @@ TAcctGridListPage::TAcctGridListPage(QWidget *parent) : TBaseGridPage(parent)
         GridMaster->SetColWidths(c, widths[c]);
         GridMaster->SetColumnAlignment(c, aligns[c] | Qt::AlignVCenter);
     }
+    GridMaster->SetMoneyColumn(colBalance);
     GridMaster->SetSortOnHeaderClick(false);
     GridMaster->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridMaster->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -318,7 +319,7 @@ void TAcctGridListPage::BuildLeftPanel()
     GridGroup->SetColWidths(0, 0);
     GridGroup->SetColWidths(1, 121);
     GridGroup->SetColWidths(2, 119);
-    GridGroup->SetColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    GridGroup->SetMoneyColumn(2);
     GridGroup->SetSortOnHeaderClick(false);
     GridGroup->setSelectionBehavior(QAbstractItemView::SelectRows);
     group->addWidget(GridGroup, 1);
@@ -538,8 +539,8 @@ void TAcctGridListPage::FormatCaption(const QString &AName, Money AValue, int AR
 {
     QString whole, shown;
     if (!AValue.IsZero()) {
-        whole = AValue.ToFixed(0);
-        shown = AValue.ToFixed(2);
+        shown = VtFormatMoney(AValue);
+        whole = shown.chopped(3);
     }
     const TVtNavLabel *cash = NavLabel(QStringLiteral("lblcash"));
     const QFontMetrics fm(cash ? cash->font() : font());
@@ -578,8 +579,8 @@ void TAcctGridListPage::CardMoreInfo(TAcctBasicItem *AItem, QString &AText)
     Money remaining = limit;
     if (balance < Money())
         remaining = limit + balance < Money() ? Money() : limit + balance;
-    const QString tail = QStringLiteral(",信用额度:") + MoneyToStr(limit, true) + QStringLiteral("元,剩余额度:")
-                         + MoneyToStr(remaining, true) + QStringLiteral("元");
+    const QString tail = QStringLiteral(",信用额度:") + VtFormatMoney(limit) + QStringLiteral("元,剩余额度:")
+                         + VtFormatMoney(remaining) + QStringLiteral("元");
     if (card->PayIsDefer())
         AText = QStringLiteral("还款日为账单日后：") + QString::number(card->PayLoanDay()) + QStringLiteral("天") + tail;
     else
@@ -619,7 +620,7 @@ void TAcctGridListPage::FixMoreInfo(TAcctBasicItem *AItem, QString &AText)
     default:
         break;
     }
-    AText = kind + QStringLiteral(",") + amountLabel + QStringLiteral(":") + MoneyToStr(fix->FixAmount(), true)
+    AText = kind + QStringLiteral(",") + amountLabel + QStringLiteral(":") + VtFormatMoney(fix->FixAmount())
             + QStringLiteral(",到期日:") + fix->FixEndDate().ToDateText();
 }
 

@@ -342,7 +342,7 @@ void TAcctWizInsureForm::FillPayAccounts(TVtListComboBox *ACombo)
         TAcctBasicItem *acct = accounts->Items(i);
         if (!acct->IsCapitalAccount() || acct->Hide() || acct->WriteOff())
             continue;
-        list->AddItems(acct->Name(), QString::number(acct->ID()), MoneyToStr(acct->Balance(), true),
+        list->AddItems(acct->Name(), QString::number(acct->ID()), acct->Balance().IsZero() ? QString() : VtFormatMoney(acct->Balance()),
                        TVtSpell::PyHeadOfHz(acct->Name()).toUpper());
     }
 }

@@ -5,6 +5,7 @@
 #include "VtAccount.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtSummary.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,6 +42,7 @@ TAcctBankFinancePage::TAcctBankFinancePage(QWidget *parent) : TAcctInveKindPage(
                               QStringLiteral("占比%"), QStringLiteral("预期收益率%")});
     GridHoldList->SetColWidths(bankID, 0);
     AlignHoldColumns({bankName, bankCompany, bankBegin, bankEnd});
+    GridHoldList->SetMoneyColumn(bankRate, 2);
     vclacctinstitution =
         AddInstitutionEdit(QStringLiteral("银行机构："), QStringLiteral("银行机构"), QStringLiteral("确实要修改银行机构吗？"));
 }
@@ -107,7 +109,7 @@ void TAcctBankFinancePage::ShowHoldList()
         for (int r = 1; r <= row; ++r)
             if (const Money balance = balances.at(r - 1); balance > Money())
                 GridHoldList->SetCells(bankShare, r, (balance * Money::FromUnits(100) / total).ToFixed(2));
-    lblholdsum->setText(QStringLiteral("总市值：") + MoneyToStr(total, true));
+    TVtSummary().Amount(QStringLiteral("总市值"), total).ShowIn(lblholdsum);
 }
 
 void TAcctBankFinancePage::ShowHoldTotal()

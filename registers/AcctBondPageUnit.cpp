@@ -3,6 +3,7 @@
 #include "VtAccount.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtSummary.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -58,13 +59,13 @@ void TAcctBondPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
     // last payment; the clean price is what is left of it.
     const TRegisterColumn clean{QStringLiteral("净价"), [accrued](const TVtQuery &q) {
                                     return (NullToCurr(q.Value(QStringLiteral("Price"))) - accrued(q)).ToString();
-                                }};
+                                }, true, 4};
     const TRegisterColumn interest{QStringLiteral("应计利息"),
                                    [accrued](const TVtQuery &q) { return accrued(q).ToString(); }};
     LoadKindRegister(AFromDate, AToDate,
                      {StoredColumn(QStringLiteral("交易类型"), QStringLiteral("ShortName"), false),
                       StoredColumn(QStringLiteral("债券"), QStringLiteral("ObjeName"), false), clean, interest,
-                      StoredColumn(QStringLiteral("数量"), QStringLiteral("Quantity")),
+                      StoredColumn(QStringLiteral("数量"), QStringLiteral("Quantity"), true, 4),
                       StoredColumn(QStringLiteral("费用"), QStringLiteral("Fee")), AmountColumn(false),
                       GainColumn(QStringLiteral("盈亏")),
                       StoredColumn(QStringLiteral("备注"), QStringLiteral("Comment"), false)},
@@ -103,7 +104,7 @@ void TAcctBondPage::ShowHoldList()
         GridHoldList->SetCells(bondEnd, row, HideEmptyDate(VarToDateStr(field("EndDate"))));
     }
     global.CloseSql(q);
-    lblholdsum->setText(QStringLiteral("总市值：") + MoneyToStr(total, true));
+    TVtSummary().Amount(QStringLiteral("总市值"), total).ShowIn(lblholdsum);
     ShowHoldTotal();
 }
 

@@ -11,6 +11,7 @@
 #include "VtGrid.h"
 #include "VtPlanningBase.h"
 #include "VtRegisterData.h"
+#include "VtSummary.h"
 #include "VtTheme.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTransact.h"
@@ -128,7 +129,7 @@ void TAcctCardPage::BuildStatementControls()
     GridHoldList->SetColWidths(billPeriod, 260);
     GridHoldList->SetColWidths(billDue, 130);
     for (int c = billRepaid; c <= billAmount; ++c)
-        GridHoldList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        GridHoldList->SetMoneyColumn(c);
     GridHoldList->SetEmptyText(QStringLiteral("这几个月还没有账单"));
 
     // The statement controls stand where the holdings pages show their sum.
@@ -207,7 +208,7 @@ void TAcctCardPage::BuildCardFields()
         this, "vclacctoverlimit", QStringLiteral("透支额度"), QStringLiteral("确实要修改透支限额吗？"),
         [](const TAcctBasicItem &a) { return static_cast<const TAcctCardItem &>(a).OverLimit(); },
         [](TAcctBasicItem &a, Money v) { static_cast<TAcctCardItem &>(a).SetOverLimit(v); },
-        [this] { vclacctleftlimit->setText(MoneyToStr(AvailableCredit(), false)); });
+        [this] { vclacctleftlimit->setText(VtFormatMoney(AvailableCredit())); });
     const auto dayText = [](int day) { return QString::number(day); };
     vclacctbillday = VtAddTextEdit(
         this, "vclacctbillday", QStringLiteral("账单日为每月"), QStringLiteral("确实要修改账单日吗？"),
@@ -357,10 +358,13 @@ void TAcctCardPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARec
     }
     const TAcctCardItem *card = dynamic_cast<const TAcctCardItem *>(AAcct);
     const Money limit = card ? card->OverLimit() : Money();
-    lblbalance->setText(QStringLiteral("收入:") + MoneyToStr(income, true) + QStringLiteral(" 支出:") +
-                        MoneyToStr(expense, true) + QStringLiteral(" 余额:") + MoneyToStr(stored, false) +
-                        QStringLiteral(" 信用额度:") + MoneyToStr(limit, true) + QStringLiteral(" 剩余额度:") +
-                        MoneyToStr(VtCardAvailableCredit(limit, stored), true));
+    TVtSummary()
+        .Amount(QStringLiteral("收入"), income, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("支出"), expense, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("余额"), stored)
+        .Amount(QStringLiteral("信用额度"), limit, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("剩余额度"), VtCardAvailableCredit(limit, stored), TVtSummary::OmitZero)
+        .ShowIn(lblbalance);
 }
 
 void TAcctCardPage::AfterRowPushed()
@@ -396,7 +400,7 @@ void TAcctCardPage::ShowAcctDetail()
     vclacctbillday->setText(QString::number(card->BillDay()));
     vclacctbillday->setEnabled(!card->MonthEndBillDay());
     vclacctlastinbill->setChecked(card->LastInBill());
-    vclacctleftlimit->setText(MoneyToStr(AvailableCredit(), false));
+    vclacctleftlimit->setText(VtFormatMoney(AvailableCredit()));
 }
 
 // --- the statements --------------------------------------------------------------------------
@@ -565,7 +569,7 @@ void TAcctCardPage::DrawAcctChart(const QString &AChartName)
     auto *pie = new QPieSeries(chart);
     for (q->First(); !q->Eof(); q->Next()) {
         const Money sum = NullToCurr(q->Fields(1).Value());
-        QPieSlice *slice = pie->append(NullToStr(q->Fields(0).Value()) + sum.ToString() + QStringLiteral("~"),
+        QPieSlice *slice = pie->append(NullToStr(q->Fields(0).Value()) + QLatin1Char(' ') + VtFormatMoney(sum),
                                        sum.ToDouble());
         slice->setLabelVisible(true);
     }

@@ -106,8 +106,8 @@ TAcctFixPage::TAcctFixPage(QWidget *parent) : TAcctEnterListPage(parent)
                               QStringLiteral("帐户编号")});
     GridAcctList->SetColWidths(slipNo, 0);
     GridAcctList->SetColWidths(slipAcctID, 0);
-    GridAcctList->SetColumnAlignment(slipBalance, Qt::AlignRight | Qt::AlignVCenter);
-    GridAcctList->SetColumnAlignment(slipEndAmount, Qt::AlignRight | Qt::AlignVCenter);
+    GridAcctList->SetMoneyColumn(slipBalance);
+    GridAcctList->SetMoneyColumn(slipEndAmount);
     GridAcctList->SetEmptyText(QStringLiteral("还没有定期存单，点击“新存单”开始"));
 
     Schedule = new TVtSchedulePanel(this, false);
@@ -269,7 +269,7 @@ void TAcctFixPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int AReco
         AGrid->SetMoneyCell(colBalance, r, balance);
         balance = balance + CellMoney(AGrid, colOut, r) - CellMoney(AGrid, colIn, r);
     }
-    lblbalance->setText(QStringLiteral("余额:") + stored.ToFixed(2));
+    TVtSummary().Amount(QStringLiteral("余额"), stored).ShowIn(lblbalance);
 }
 
 // --- the slip's data -------------------------------------------------------------------------
@@ -330,8 +330,10 @@ void TAcctFixPage::ShowAcctList()
     }
     if (own > 0)
         GridAcctList->SelectRow(own);
-    lbllistbalance->setText(QStringLiteral("总计：") + QString::number(rows.size()) +
-                            QStringLiteral("张，金额人民币：") + MoneyToStr(total, true));
+    TVtSummary()
+        .Text(QStringLiteral("总计"), QString::number(rows.size()) + QStringLiteral("张"))
+        .Amount(QStringLiteral("金额（人民币）"), total)
+        .ShowIn(lbllistbalance);
 }
 
 void TAcctFixPage::ShowSchedule()

@@ -97,7 +97,7 @@ void TAcctForeignPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &A
                        QStringLiteral("交易内容"), QStringLiteral("买入货币"), QStringLiteral("买入金额"),
                        QStringLiteral("卖出货币"), QStringLiteral("卖出金额"), QStringLiteral("报价方式"),
                        QStringLiteral("汇率"), QStringLiteral("人员"), QStringLiteral("备注")},
-                      {colBuy, colSell, colRate});
+                      {colBuy, colSell}, {colRate});
     const int rows = q->RecordCount();
     GridMaster->SetRowCount(rows + 1);
     int r = 1;
@@ -130,8 +130,7 @@ void TAcctForeignPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int A
         return;
     if (FAcctCurrName.isEmpty())
         FAcctCurrName = AAcct->Global().CurrencyList()->GetNameByID(AAcct->CurrID());
-    lblbalance->setText(QStringLiteral("余额(") + FAcctCurrName + QStringLiteral("):") +
-                        MoneyToStr(AAcct->Balance(), false));
+    TVtSummary().Amount(QStringLiteral("余额（") + FAcctCurrName + QStringLiteral("）"), AAcct->Balance()).ShowIn(lblbalance);
 }
 
 void TAcctForeignPage::ShowAcctDetail()
@@ -156,7 +155,7 @@ void TAcctForeignPage::ShowHoldList()
     GridHoldList->SetColWidths(0, 0);
     GridHoldList->SetColWidths(1, 0);
     for (int c = 3; c < 13; ++c)
-        GridHoldList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        GridHoldList->SetMoneyColumn(c, c == 8 ? 4 : 2); // the rate to four places
     GridHoldList->SetRowCount(int(holdings.Rows.size()) + 1);
     int r = 1;
     for (const TForeignHoldRow &row : holdings.Rows) {
@@ -173,7 +172,7 @@ void TAcctForeignPage::ShowHoldList()
         SetAmountCell(GridHoldList, 12, r, row.Share);
         ++r;
     }
-    lblholdsum->setText(holdings.SummaryText());
+    holdings.Summary().ShowIn(lblholdsum);
 }
 
 void TAcctForeignPage::ShowChartOnMaster()

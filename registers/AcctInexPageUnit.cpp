@@ -16,6 +16,7 @@
 #include "VtGrid.h"
 #include "VtPlanningBase.h"
 #include "VtRegisterServices.h"
+#include "VtSummary.h"
 #include "VtTBXTabs.h"
 #include "VtTheme.h"
 #include "VtTranObjectCategory.h"
@@ -189,7 +190,7 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
         GridMaster->SetColWidths(c, widths[c]);
     }
     for (int c : {int(colDebit), int(colCredit), int(colBalance)})
-        GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        GridMaster->SetMoneyColumn(c);
     GridMaster->SetEmptyText(QStringLiteral("这段时间还没有收支记录，点击“新增收支”开始"));
     SetAllowCustomGridMaster(true);
     const char *colItems[][2] = {{"flag", "标识"},   {"trandate", "日期"}, {"trancaption", "收支类型"},
@@ -338,7 +339,7 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     GridPlan->SetColWidths(pcNextDate, 90);
     GridPlan->SetColWidths(pcName, 160);
     GridPlan->SetColWidths(pcAmount, 90);
-    GridPlan->SetColumnAlignment(pcAmount, Qt::AlignRight | Qt::AlignVCenter);
+    GridPlan->SetMoneyColumn(pcAmount);
     GridPlan->SetSortOnHeaderClick(false);
     GridPlan->setTabKeyNavigation(false);
     connect(GridPlan, &VtGrid::DblClickCell, this, [this](int ARow, int) { EnterPlanRow(ARow); });
@@ -347,7 +348,7 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     row->addLayout(planBox, 3);
 
     auto *limits = new QVBoxLayout();
-    lblcategorysum = LinkButton(tstschedule, "lblcategorysum", QStringLiteral("此收支的本月累计:"));
+    lblcategorysum = LinkButton(tstschedule, "lblcategorysum", QStringLiteral("此收支的本月累计："));
     connect(lblcategorysum, &QToolButton::clicked, actinexdetail, &QAction::trigger);
     lblalertlimit = LinkButton(tstschedule, "lblalertlimit", QStringLiteral("您可以点这里来设定提醒限额"));
     connect(lblalertlimit, &QToolButton::clicked, atalertlimit, &QAction::trigger);
@@ -500,18 +501,18 @@ void TAcctInexPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARec
     Money income;
     Money expense;
     for (int r = qMin(last, AGrid->RowCount() - 1); r >= 1; --r) {
-        AGrid->SetCells(colBalance, r, MoneyToStr(balance, false));
-        if (balance < Money())
-            AGrid->SetFontColor(colBalance, r, QColor::fromRgba(VtThemeColor::Negative));
+        AGrid->SetMoneyCell(colBalance, r, balance);
         const Money in = CellMoney(AGrid->Cells(colDebit, r));
         const Money out = CellMoney(AGrid->Cells(colCredit, r));
         balance = balance + out - in;
         income += in;
         expense += out;
     }
-    lblbalance->setText(QStringLiteral("收入：") + MoneyToStr(income, true) + QStringLiteral(" 支出：") +
-                        MoneyToStr(expense, true) + QStringLiteral(" 余额:") +
-                        (current.IsZero() ? QStringLiteral("0") : MoneyToStr(current, false)));
+    TVtSummary()
+        .Amount(QStringLiteral("收入"), income, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("支出"), expense, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("余额"), current)
+        .ShowIn(lblbalance);
 }
 
 void TAcctInexPage::AfterRowPushed()
@@ -654,10 +655,10 @@ void TAcctInexPage::SetLimitInfo(QToolButton *ALink, TALProgressBar *ABar, bool 
     // Past the limit the bar turns red; its position says by how much.
     ABar->SetOverrun(ASum > ALimit);
     if (ASum <= ALimit) {
-        ALink->setText(QStringLiteral("未超过设定的") + ALimit.ToString() + AKind);
+        ALink->setText(QStringLiteral("未超过设定的") + VtFormatMoney(ALimit) + AKind);
         ABar->SetPosition(int((ASum * hundred / ALimit).Trunc()));
     } else {
-        ALink->setText(QStringLiteral("已超过设定的") + ALimit.ToString() + AKind);
+        ALink->setText(QStringLiteral("已超过设定的") + VtFormatMoney(ALimit) + AKind);
         ABar->SetPosition(int(((ASum - ALimit) * hundred / ALimit).Trunc()));
     }
 }
@@ -679,7 +680,9 @@ void TAcctInexPage::ShowRowInfo()
         return;
     const TDateTime day = TextToDateTime(GridMaster->Cells(colDate, row));
     const Money sum = category->MonthSum(day);
-    lblcategorysum->setText(GridMaster->Cells(colCaption, row) + QStringLiteral("的当月累计:") + sum.ToString());
+    // A link button: plain text, the sum's colour is the link's.
+    lblcategorysum->setText(
+        TVtSummary().Amount(GridMaster->Cells(colCaption, row) + QStringLiteral("的当月累计"), sum).PlainText());
 
     Money limit;
     TAlertMasterBase *alerts = global.AlertList();

@@ -99,7 +99,7 @@ TAcctInsurePage::TAcctInsurePage(QWidget *parent) : TAcctEnterListPage(parent)
     GridAcctList->SetColWidths(polNo, 0);
     GridAcctList->SetColWidths(polAcctID, 0);
     for (int c : {polAmount, polPremiums, polValue})
-        GridAcctList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        GridAcctList->SetMoneyColumn(c);
     GridAcctList->SetEmptyText(QStringLiteral("还没有保单，点击“新投保险”开始"));
 
     Schedule = new TVtSchedulePanel(this, true);
@@ -267,7 +267,7 @@ void TAcctInsurePage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int)
     // Summed forward from 0 at the top: with a range that leaves out early
     // rows it differs from the policy's value, as intended.
     VtSumValueForward(AGrid, colUp, colDown, colBalance);
-    lblbalance->setText(QStringLiteral("现金价值:") + AAcct->Balance().ToFixed(2));
+    TVtSummary().Amount(QStringLiteral("现金价值"), AAcct->Balance()).ShowIn(lblbalance);
 }
 
 // --- the policy's data -----------------------------------------------------------------------
@@ -336,7 +336,7 @@ void TAcctInsurePage::ShowAcctList()
     }
     if (own > 0)
         GridAcctList->SelectRow(own);
-    lbllistbalance->setText(VtBaseTotalText(FAcctObject->Global(), QStringLiteral("现金价值合计："), total));
+    VtBaseTotal(FAcctObject->Global(), QStringLiteral("现金价值合计"), total).ShowIn(lbllistbalance);
 }
 
 void TAcctInsurePage::ShowSchedule()
@@ -366,7 +366,8 @@ void TAcctInsurePage::DrawAcctChart(const QString &AChartName)
     auto *pie = new QPieSeries(chart);
     for (q->First(); !q->Eof(); q->Next()) {
         const Money sum = NullToCurr(q->Fields(1).Value());
-        pie->append(NullToStr(q->Fields(0).Value()) + sum.ToString(), sum.ToDouble())->setLabelVisible(true);
+        pie->append(NullToStr(q->Fields(0).Value()) + QLatin1Char(' ') + VtFormatMoney(sum), sum.ToDouble())
+            ->setLabelVisible(true);
     }
     global.CloseSql(q);
     chart->addSeries(pie);

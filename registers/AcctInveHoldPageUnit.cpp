@@ -12,6 +12,7 @@
 #include "VtOjectCombo.h"
 #include "VtRegisterServices.h"
 #include "VtRegisterWidgets.h"
+#include "VtSummary.h"
 #include "VtTransact.h"
 #include "VtUiServices.h"
 
@@ -113,7 +114,8 @@ void TAcctInveHoldPage::BuildFilterControls()
     GridHoldList->SetColWidths(holdName, 140);
     for (int c = holdQty; c < holdCount; ++c) {
         GridHoldList->SetColWidths(c, c == holdReturn ? 96 : 82);
-        GridHoldList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        // Prices four places; amounts and percentages two.
+        GridHoldList->SetMoneyColumn(c, c == holdAvg || c == holdPrice || c == holdBBPrice ? 4 : 2);
     }
     // The register follows the selected object while it is filtered by it.
     const auto follow = [this](int ARow) {
@@ -220,8 +222,7 @@ void TAcctInveHoldPage::ShowCashBalance()
     const int cash = LinkedCashAcct();
     if (!cash || !global)
         return;
-    lblcashbalance->setText(QStringLiteral("资金余额：") +
-                            MoneyToStr(AcctList(*global)->FindItemID(cash)->Balance(), true));
+    TVtSummary().Amount(QStringLiteral("资金余额"), AcctList(*global)->FindItemID(cash)->Balance()).ShowIn(lblcashbalance);
 }
 
 Money TAcctInveHoldPage::CalcTransactProfit(int AAcctID, int AObjeID)
@@ -280,7 +281,7 @@ void TAcctInveHoldPage::ShowAcctDetail()
     }
     TAcctBasicItem *item = AcctList(*global)->FindItemID(cash);
     vclacctcashacct->AssignValue(cash, item->Name());
-    vclacctcashacctbalance->setText(MoneyToStr(item->Balance(), true));
+    vclacctcashacctbalance->setText(VtFormatMoney(item->Balance()));
 }
 
 bool TAcctInveHoldPage::AcceptCashAcct(int AAcctID)
@@ -295,7 +296,7 @@ bool TAcctInveHoldPage::AcceptCashAcct(int AAcctID)
                        mbYes | mbNo) != mrYes)
         return false;
     FAcctObject->SetRelateAcct(AAcctID);
-    vclacctcashacctbalance->setText(MoneyToStr(item->Balance(), true));
+    vclacctcashacctbalance->setText(VtFormatMoney(item->Balance()));
     return true;
 }
 
@@ -303,7 +304,7 @@ void TAcctInveHoldPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int 
 {
     TAcctEnterHoldPage::UpdateBalance(AGrid, AAcct, ARecordCount);
     if (AAcct)
-        lblbalance->setText(QStringLiteral("市值:") + QString::number(AAcct->Balance().ToDouble(), 'f', 2));
+        TVtSummary().Amount(QStringLiteral("市值"), AAcct->Balance()).ShowIn(lblbalance);
     ShowCashBalance();
 }
 
@@ -382,6 +383,9 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         return;
     Money total;
     int row = 0;
+    // Units of funds and grams of gold to the fourth place, shares and
+    // bonds to the second.
+    GridHoldList->SetMoneyColumn(holdQty, ATemplate.FullQty ? 4 : 2);
     auto q = global->OpenSql(ATemplate.Sql, QVariantList{BusinessTag()});
     for (q->First(); !q->Eof(); q->Next()) {
         const int obje = NullToInt(q->FieldByName(QStringLiteral("ObjeID")).Value());
@@ -426,7 +430,7 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
             GridHoldList->SetCells(holdShare, r, QString::number(shown * 100 / total.ToDouble(), 'f', 2));
         GridHoldList->SetCells(holdProfit, r, MoneyToStr(CalcTransactProfit(BusinessTag(), obje), true));
     }
-    lblholdsum->setText(QStringLiteral("总市值：") + MoneyToStr(total, false));
+    TVtSummary().Amount(QStringLiteral("总市值"), total).ShowIn(lblholdsum);
     ShowHoldTotal();
 }
 
@@ -549,13 +553,15 @@ void TAcctInveHoldPage::LoadInveRegister(const TDateTime &AFromDate, const TDate
     if (!FAcctObject)
         return;
     TVtQueryPtr q = OpenRegisterQuery(AFromDate, AToDate);
-    VtPrepareRegister(GridMaster, AHeaders, {colPrice, colQty, colFee, colAmount, colCash, colGain});
+    VtPrepareRegister(GridMaster, AHeaders, {colFee, colAmount, colCash, colGain}, {colPrice, colQty});
     GridMaster->SetGainColumn(colGain);
     const int rows = q->RecordCount();
     GridMaster->SetRowCount(rows + 1);
     int r = 1;
+    // Blank for zero; the money columns format the rest.
     const auto money = [&q](const char *field) {
-        return TextToMoneyStr(NullToStr(q->Value(QString::fromLatin1(field))), true);
+        const Money value = NullToCurr(q->Value(QString::fromLatin1(field)));
+        return value.IsZero() ? QString() : value.ToString();
     };
     const auto sum = [&q](const char *a, const char *b) {
         return NullToCurr(q->Value(QString::fromLatin1(a))) + NullToCurr(q->Value(QString::fromLatin1(b)));

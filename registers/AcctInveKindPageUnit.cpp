@@ -37,14 +37,16 @@ void TAcctInveKindPage::AlignHoldColumns(std::initializer_list<int> ATextCols)
 {
     for (int c = holdName; c < GridHoldList->ColCount(); ++c)
         GridHoldList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    for (int c : ATextCols)
+    for (int c : ATextCols) {
+        GridHoldList->SetMoneyColumn(c, -1);
         GridHoldList->SetColumnAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+    }
 }
 
 TAcctInveKindPage::TRegisterColumn TAcctInveKindPage::StoredColumn(const QString &ACaption, const QString &AField,
-                                                                   bool ANumber)
+                                                                   bool ANumber, int APlaces)
 {
-    return {ACaption, [AField](const TVtQuery &q) { return NullToStr(q.Value(AField)); }, ANumber};
+    return {ACaption, [AField](const TVtQuery &q) { return NullToStr(q.Value(AField)); }, ANumber, APlaces};
 }
 
 TAcctInveKindPage::TRegisterColumn TAcctInveKindPage::GainColumn(const QString &ACaption)
@@ -90,7 +92,7 @@ void TAcctInveKindPage::LoadKindRegister(const TDateTime &AFromDate, const TDate
     const int first = colKind;
     for (int i = 0; i < AColumns.size(); ++i) {
         if (AColumns.at(i).Number)
-            GridMaster->SetColumnAlignment(first + i, Qt::AlignRight | Qt::AlignVCenter);
+            GridMaster->SetMoneyColumn(first + i, AColumns.at(i).Places);
         GridMaster->SetGainColumn(first + i, AColumns.at(i).Gain);
     }
     GridMaster->SetRowCount(q->RecordCount() + 1);
@@ -113,8 +115,8 @@ void TAcctInveKindPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &
     LoadKindRegister(AFromDate, AToDate,
                      {StoredColumn(QStringLiteral("交易类型"), QStringLiteral("ShortName"), false),
                       StoredColumn(QString::fromUtf8(FKind.ObjeCaption), QStringLiteral("ObjeName"), false),
-                      StoredColumn(QStringLiteral("价格"), QStringLiteral("Price")),
-                      StoredColumn(QStringLiteral("数量"), QStringLiteral("Quantity")),
+                      StoredColumn(QStringLiteral("价格"), QStringLiteral("Price"), true, 4),
+                      StoredColumn(QStringLiteral("数量"), QStringLiteral("Quantity"), true, 4),
                       StoredColumn(QStringLiteral("费用"), QStringLiteral("Fee")), AmountColumn(false), CashColumn(),
                       GainColumn(QStringLiteral("盈亏")),
                       StoredColumn(QStringLiteral("备注"), QStringLiteral("Comment"), false)},

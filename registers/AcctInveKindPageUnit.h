@@ -77,6 +77,7 @@ protected:
         QString Caption;
         std::function<QString(const TVtQuery &)> Cell;
         bool Number = true;
+        int Places = 2; // of a number column: four for prices and quantities
         bool Gain = false; // a gain or loss: red for a gain, green for a loss
     };
     // Fills GridMaster by the register template: columns 0 to 3 (ID, type,
@@ -86,7 +87,8 @@ protected:
                           const QStringList &ABlankTexts);
 
     // Cells shared by the kinds' registers.
-    static TRegisterColumn StoredColumn(const QString &ACaption, const QString &AField, bool ANumber = true);
+    static TRegisterColumn StoredColumn(const QString &ACaption, const QString &AField, bool ANumber = true,
+                                        int APlaces = 2);
     // The stored gain or loss of a line (IParam), coloured by its sign.
     static TRegisterColumn GainColumn(const QString &ACaption);
     // DebitB + CreditB when not zero, else (with AAmountSecond) Amount when

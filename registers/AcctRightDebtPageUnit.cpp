@@ -124,7 +124,7 @@ TAcctRightDebtPage::TAcctRightDebtPage(QWidget *parent) : TAcctEnterListPage(par
                               QStringLiteral("帐户编号")});
     GridAcctList->SetColWidths(lstNo, 0);
     GridAcctList->SetColWidths(lstAcctID, 0);
-    GridAcctList->SetColumnAlignment(lstBalance, Qt::AlignRight | Qt::AlignVCenter);
+    GridAcctList->SetMoneyColumn(lstBalance);
     GridAcctList->SetEmptyText(QStringLiteral("还没有债权债务，点击“新债权债务”开始"));
 
     // The repayment progress: a third sheet of the main tabs, reached from
@@ -143,7 +143,7 @@ TAcctRightDebtPage::TAcctRightDebtPage(QWidget *parent) : TAcctEnterListPage(par
     GridProgress->SetColWidths(prgPaid, 72);
     GridProgress->SetColumnAlignment(prgTimes, Qt::AlignRight | Qt::AlignVCenter);
     for (int c = prgInterest; c <= prgRate; ++c)
-        GridProgress->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        GridProgress->SetMoneyColumn(c);
     GridProgress->SetColumnAlignment(prgPaid, Qt::AlignCenter);
     GridProgress->SetEmptyText(QStringLiteral("此账户没有分期还款计划"));
     progress->addWidget(GridProgress);
@@ -324,7 +324,7 @@ void TAcctRightDebtPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int
         VtSetAmountCell(AGrid, colPayable, r, principal[r - 1].PayableValue);
     }
     // Also without rows: the label must not keep another account's balance.
-    lblbalance->setText(LoanBalanceLabel(AAcct->Balance()));
+    LoanBalanceSummary(AAcct->Balance()).ShowIn(lblbalance);
 }
 
 void TAcctRightDebtPage::ShowAcctDetail()
@@ -446,8 +446,10 @@ void TAcctRightDebtPage::ShowAcctList()
             own = r;
     }
     global->CloseSql(q);
-    lbllistbalance->setText(QStringLiteral("债权:") + MoneyToStr(rights, true) + QStringLiteral("/债务:") +
-                            MoneyToStr(debts, true));
+    TVtSummary()
+        .Amount(QStringLiteral("债权"), rights, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("债务"), debts, TVtSummary::OmitZero)
+        .ShowIn(lbllistbalance);
     if (own > 0)
         GridAcctList->SelectRow(own);
 }
@@ -491,7 +493,8 @@ void TAcctRightDebtPage::ShowRightDebtChart(const QString &AChartName)
         const Money balance = acct->BaseBalance().Abs();
         if (!wanted || balance.IsZero())
             continue;
-        slices.append({(byName ? acct->Name() : acct->Party()) + MoneyToStr(balance, true), balance.ToDouble()});
+        slices.append({(byName ? acct->Name() : acct->Party()) + QLatin1Char(' ') + VtFormatMoney(balance),
+                       balance.ToDouble()});
     }
     VtDrawPie(this, chtacct, slices);
 }

@@ -94,7 +94,7 @@ TAcctValuablePage::TAcctValuablePage(QWidget *parent) : TAcctEnterListPage(paren
                               QStringLiteral("累计费用"), QStringLiteral("资产价值")});
     GridAcctList->SetColWidths(valAcctID, 0);
     for (int c = valCost; c <= valValue; ++c)
-        GridAcctList->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        GridAcctList->SetMoneyColumn(c);
     GridAcctList->SetEmptyText(QStringLiteral("还没有重大资产，点击“新重大资产”开始"));
 
     chtacct = VtNewAcctChart(this);
@@ -173,7 +173,7 @@ void TAcctValuablePage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int)
         return;
     VtSumValueForward(AGrid, colUp, colDown, colBalance);
     // The ledger's balance, not the last running value.
-    lblbalance->setText(QStringLiteral("资产价值:") + AAcct->Balance().ToFixed(2));
+    TVtSummary().Amount(QStringLiteral("资产价值"), AAcct->Balance()).ShowIn(lblbalance);
 }
 
 // --- the loan link ---------------------------------------------------------------------------
@@ -222,7 +222,7 @@ void TAcctValuablePage::ShowAcctList()
             own = r;
     }
     global.CloseSql(q);
-    lbllistbalance->setText(QStringLiteral("资产价值合计：") + MoneyToStr(total, true));
+    TVtSummary().Amount(QStringLiteral("资产价值合计"), total).ShowIn(lbllistbalance);
     if (own > 0)
         GridAcctList->SelectRow(own);
 }
@@ -251,7 +251,7 @@ void TAcctValuablePage::DrawValueChart(const QString &AChartName)
     QList<TVtPieSlice> slices;
     for (q->First(); !q->Eof(); q->Next()) {
         const Money value = RoundToCents(NullToCurr(q->Value(QStringLiteral("MarketValue"))));
-        slices.append({NullToStr(q->Fields(0).Value()) + value.ToString(), value.ToDouble()});
+        slices.append({NullToStr(q->Fields(0).Value()) + QLatin1Char(' ') + VtFormatMoney(value), value.ToDouble()});
     }
     global.CloseSql(q);
     VtDrawPie(this, chtacct, slices);

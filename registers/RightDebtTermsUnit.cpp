@@ -39,7 +39,7 @@ const QString PaidTimesSql = QStringLiteral("SELECT  COUNT(TranID)  FROM TranRec
 const QString NewestRateSql = QStringLiteral(
     "SELECT AnnualRate FROM AcctRightDebtRate WHERE AcctID=:AcctID ORDER BY ChangeDate DESC LIMIT 1");
 
-QString Amount(Money AValue) { return AValue.ToFixed(2); }
+QString Amount(Money AValue) { return VtFormatMoney(AValue); }
 
 Money AmountOf(const QLineEdit *AEdit)
 {

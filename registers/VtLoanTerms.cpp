@@ -53,8 +53,8 @@ QList<TLoanPrincipal> RunningPrincipal(Money balance, const QList<TLoanMove> &ro
     return out;
 }
 
-QString LoanBalanceLabel(Money balance)
+TVtSummary LoanBalanceSummary(Money balance)
 {
-    return balance >= Money() ? QStringLiteral("债权:") + balance.ToFixed(2)
-                              : QStringLiteral("债务:") + (-balance).ToFixed(2);
+    return balance >= Money() ? TVtSummary().Amount(QStringLiteral("债权"), balance)
+                              : TVtSummary().Amount(QStringLiteral("债务"), -balance);
 }

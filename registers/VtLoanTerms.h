@@ -4,6 +4,7 @@
 #pragma once
 
 #include "VtMoney.h"
+#include "VtSummary.h"
 
 #include <QList>
 #include <QString>
@@ -45,6 +46,6 @@ struct TLoanPrincipal
 // Walks from the last row up: the balance stands after the last row, and
 // each row's credit less debit gives the balance before it.
 QList<TLoanPrincipal> RunningPrincipal(Money balance, const QList<TLoanMove> &rows);
-// "债权:" with the balance when it is not negative, else "债务:" with its
-// absolute value, both with two decimals.
-QString LoanBalanceLabel(Money balance);
+// "债权" with the balance when it is not negative, else "债务" with its
+// absolute value.
+TVtSummary LoanBalanceSummary(Money balance);

@@ -32,10 +32,11 @@ QString VtBaseCurrName(TGlobalObject &global)
     return base ? base->Name() : QString();
 }
 
-QString VtBaseTotalText(TGlobalObject &global, const QString &caption, Money total)
+TVtSummary VtBaseTotal(TGlobalObject &global, const QString &caption, Money total)
 {
     const QString name = VtBaseCurrName(global);
-    return caption + MoneyToStr(total, true) + (name.isEmpty() ? QString() : QStringLiteral("（") + name + QStringLiteral("）"));
+    return TVtSummary().Amount(caption, total, TVtSummary::ShowZero, 2,
+                               name.isEmpty() ? QString() : QStringLiteral("（") + name + QStringLiteral("）"));
 }
 
 // --- credit cards ----------------------------------------------------------------------------
@@ -319,15 +320,18 @@ TVtSqlStatement VtInsureChartSql(const QString &chartName)
 
 // --- foreign exchange ------------------------------------------------------------------------------
 
-QString TForeignHoldings::SummaryText() const
+TVtSummary TForeignHoldings::Summary() const
 {
+    TVtSummary summary;
     if (Input.IsZero())
-        return QStringLiteral("总余额：") + MoneyToStr(Balance, true);
+        return summary.Amount(QStringLiteral("总余额"), Balance);
     const Money gain = Balance - Input;
-    return QStringLiteral("折") + CurrName + QStringLiteral("：") + QStringLiteral(" 总投入：") +
-           MoneyToStr(Input, true) + QStringLiteral(" 总余额：") + MoneyToStr(Balance, true) +
-           QStringLiteral(" 总盈亏：") + MoneyToStr(gain, true) + QStringLiteral(" 盈亏率：") +
-           MoneyToStr(gain * Money::FromUnits(100) / Input, true) + QStringLiteral("%");
+    return summary.Text(QString(), QStringLiteral("折") + CurrName)
+        .Amount(QStringLiteral("总投入"), Input)
+        .Amount(QStringLiteral("总余额"), Balance)
+        .Amount(QStringLiteral("总盈亏"), gain, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("盈亏率"), gain * Money::FromUnits(100) / Input, TVtSummary::OmitZero, 2,
+                QStringLiteral("%"));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "VtDateValue.h"
 #include "VtMoney.h"
+#include "VtSummary.h"
 #include "VtUiServices.h"
 
 #include <QList>
@@ -29,9 +30,9 @@ Money VtCardAvailableCredit(Money overLimit, Money balance);
 
 // The name of the book's base currency ("人民币"); '' when it is not listed.
 QString VtBaseCurrName(TGlobalObject &global);
-// A total in the base currency as a caption shows it: the caption, the
-// amount (blank when zero) and the base currency's name in brackets.
-QString VtBaseTotalText(TGlobalObject &global, const QString &caption, Money total);
+// A total in the base currency as a summary shows it: the caption, the
+// amount and the base currency's name in brackets.
+TVtSummary VtBaseTotal(TGlobalObject &global, const QString &caption, Money total);
 
 // One statement cycle of a card.
 struct TCardBillCycle
@@ -173,8 +174,10 @@ struct TForeignHoldings
     QString CurrName; // the account's currency
     Money Balance;    // the account's balance in its own currency
     Money Input;      // the converted inputs added up
-    // The summary under the holdings.
-    QString SummaryText() const;
+    // The summary under the holdings: the total alone while nothing was
+    // put in, else what was put in, the total, the gain and its rate, all in
+    // the account's currency.
+    TVtSummary Summary() const;
 };
 
 // The holdings, every figure converted into the account's own currency

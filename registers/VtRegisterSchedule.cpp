@@ -64,7 +64,7 @@ TVtSchedulePanel::TVtSchedulePanel(TBaseEnterPage *APage, bool APremiums)
                           QStringLiteral("金额"), QStringLiteral("已记账")});
     GridPlan->SetColWidths(colTranID, 0);
     GridPlan->SetColWidths(colComment, 220);
-    GridPlan->SetColumnAlignment(colAmount, Qt::AlignRight | Qt::AlignVCenter);
+    GridPlan->SetMoneyColumn(colAmount);
     GridPlan->SetEmptyText(QStringLiteral("这个账户还没有定期计划"));
     layout->addWidget(GridPlan, 1);
     connect(GridPlan, &VtGrid::DblClickCell, this, [this](int ARow, int) { RowChosen(ARow); });

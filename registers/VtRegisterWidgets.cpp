@@ -241,7 +241,8 @@ QLabel *VtAddDetailRow(TBaseEnterPage *APage, const QString &ALabel, QWidget *AF
     return label;
 }
 
-void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initializer_list<int> AAmountCols)
+void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initializer_list<int> AAmountCols,
+                       std::initializer_list<int> AFourPlaceCols)
 {
     AGrid->ClearRows();
     AGrid->SetColCount(int(AHeaders.size()));
@@ -249,8 +250,12 @@ void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initiali
     AGrid->SetColWidths(0, 0);
     AGrid->SetColWidths(1, 0);
     AGrid->SetColWidths(TDetailGridPage::IconCol, 24);
+    for (int c = 0; c < AGrid->ColCount(); ++c)
+        AGrid->SetMoneyColumn(c, -1);
     for (int c : AAmountCols)
-        AGrid->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        AGrid->SetMoneyColumn(c);
+    for (int c : AFourPlaceCols)
+        AGrid->SetMoneyColumn(c, 4);
 }
 
 void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery, int ADateCol)

@@ -144,8 +144,10 @@ void VtSetAmountCell(VtGrid *AGrid, int ACol, int ARow, Money AValue);
 void VtSumValueForward(VtGrid *AGrid, int AUpCol, int ADownCol, int ABalanceCol);
 
 // A register grid cleared, with its headers, the ID and type columns
-// hidden, a narrow icon column and the amount columns right-aligned.
-void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initializer_list<int> AAmountCols);
+// hidden, a narrow icon column, the amount columns money columns of two
+// places and the price, rate and quantity columns of four.
+void VtPrepareRegister(VtGrid *AGrid, const QStringList &AHeaders, std::initializer_list<int> AAmountCols,
+                       std::initializer_list<int> AFourPlaceCols = {});
 // The head of a register row from the query's current record: TranID,
 // TranType and the status icon in columns 0 to 2, the date in ADateCol.
 void VtRegisterRowHead(TDetailGridPage *APage, int ARow, const TVtQuery &AQuery, int ADateCol = 3);

@@ -67,11 +67,13 @@ TReportSql VtInexFindDetailSql(const TReportFilter &AOption)
                         VtInexFindDetailConditions(AOption));
 }
 
-QString VtInexFindDetailSumText(Money AIncome, Money AExpense, const QString &ABaseCurrName)
+TVtSummary VtInexFindDetailSummary(Money AIncome, Money AExpense, const QString &ABaseCurrName)
 {
-    return QStringLiteral("收入合计：") + MoneyToStr(AIncome, false) + QStringLiteral(" 支出合计：")
-           + MoneyToStr(AExpense, false) + QStringLiteral(" 差额：") + MoneyToStr(AIncome - AExpense, false)
-           + (ABaseCurrName.isEmpty() ? QString() : QStringLiteral("（") + ABaseCurrName + QStringLiteral("）"));
+    return TVtSummary()
+        .Amount(QStringLiteral("收入合计"), AIncome)
+        .Amount(QStringLiteral("支出合计"), AExpense)
+        .Amount(QStringLiteral("差额"), AIncome - AExpense, TVtSummary::ShowZero, 2,
+                ABaseCurrName.isEmpty() ? QString() : QStringLiteral("（") + ABaseCurrName + QStringLiteral("）"));
 }
 
 namespace {
@@ -476,7 +478,7 @@ void TInexFindDetailForm::RefreshSum()
         income = income + Money::FromRaw(gridmain->Objects(fcIncome, row).toLongLong());
         expense = expense + Money::FromRaw(gridmain->Objects(fcExpense, row).toLongLong());
     }
-    lblsum->setText(VtInexFindDetailSumText(income, expense, VtBaseCurrName(*VtGlobalObject())));
+    VtInexFindDetailSummary(income, expense, VtBaseCurrName(*VtGlobalObject())).ShowIn(lblsum);
 }
 
 QList<TInexFindRow> TInexFindDetailForm::TickedRows() const

@@ -10,6 +10,7 @@
 
 #include "GridDlgFrm.h"
 #include "TranDetailFrm.h"
+#include "VtSummary.h"
 #include "ReportOptionFrm.h"
 #include "VtReportSql.h"
 
@@ -33,9 +34,9 @@ QString VtInexFindDetailBaseSql();
 TReportSql VtInexFindDetailConditions(const TReportFilter &AOption);
 // The base query with the conditions.
 TReportSql VtInexFindDetailSql(const TReportFilter &AOption);
-// "收入合计：" income " 支出合计：" expense " 差额：" income − expense, two
-// decimals, zero as "0".
-QString VtInexFindDetailSumText(Money AIncome, Money AExpense, const QString &ABaseCurrName = QString());
+// "收入合计", "支出合计" and "差额" (income − expense), zeros shown, the
+// base currency's name in brackets after the difference.
+TVtSummary VtInexFindDetailSummary(Money AIncome, Money AExpense, const QString &ABaseCurrName = QString());
 
 // One listed line as a batch change sees it.
 struct TInexFindRow

@@ -349,7 +349,7 @@ void VtPieTips(QPieSeries *ASeries, QChartView *AView)
         QToolTip::showText(QCursor::pos(),
                            slice->property("vtName").toString() + QStringLiteral("\n")
                                + QString::number(slice->percentage() * 100, 'f', 2) + QStringLiteral("%  ")
-                               + MoneyToStr(Money::FromDouble(slice->value()), false),
+                               + VtFormatMoney(slice->value()),
                            AView);
     });
 }
@@ -385,7 +385,7 @@ void VtFillBarChart(QChart *AChart, const QStringList &ALabels, const QList<TVtB
             }
             QToolTip::showText(QCursor::pos(), ALabels.at(index) + QStringLiteral("  ") + set->label()
                                                    + QStringLiteral("\n")
-                                                   + MoneyToStr(Money::FromDouble(set->at(index)), false));
+                                                   + VtFormatMoney(set->at(index)));
         });
     }
     series->setLabelsVisible(true);

@@ -178,10 +178,12 @@ TReportSql VtInexDetailTotalsSql(const TInexDetailSubject &S)
     return s + SubjectCondition(S, QStringLiteral("c"));
 }
 
-QString VtInexDetailSumText(Money AIncome, Money AExpense)
+TVtSummary VtInexDetailSummary(Money AIncome, Money AExpense)
 {
-    return QStringLiteral("人民币收入：") + MoneyToStr(AIncome, false) + QStringLiteral(" 支出：")
-           + MoneyToStr(AExpense, false) + QStringLiteral(" 差额：") + MoneyToStr(AIncome - AExpense, false);
+    return TVtSummary()
+        .Amount(QStringLiteral("人民币收入"), AIncome)
+        .Amount(QStringLiteral("支出"), AExpense)
+        .Amount(QStringLiteral("差额"), AIncome - AExpense);
 }
 
 // ---------------------------------------------------------------------------
@@ -296,7 +298,7 @@ void TInexTranDetailForm::RefreshSum()
         expense = NullToCurr(q->Fields(1).Value());
     }
     global.CloseSql(q);
-    lblsum->setText(VtInexDetailSumText(income, expense));
+    VtInexDetailSummary(income, expense).ShowIn(lblsum);
 }
 
 void TInexTranDetailForm::AddRecord()

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "TranDetailFrm.h"
+#include "VtSummary.h"
 #include "VtReportSql.h"
 #include "VtRegisterServices.h"
 
@@ -53,8 +54,8 @@ TReportSql VtInexDetailMonthSql(const TInexDetailSubject &ASubject);
 // is listed (with the direct sub-categories while they are; of the type for
 // 0 and 1), or its payee, tag or place is the name (any, for no name).
 bool VtInexDetailHolds(const TInexDetailSubject &ASubject, const TTransact &ATransact);
-// "人民币收入：" income " 支出：" expense " 差额：" income − expense.
-QString VtInexDetailSumText(Money AIncome, Money AExpense);
+// "人民币收入", "支出" and "差额" (income − expense), zeros shown.
+TVtSummary VtInexDetailSummary(Money AIncome, Money AExpense);
 
 class TInexTranDetailForm : public TTranDetailBaseForm
 {

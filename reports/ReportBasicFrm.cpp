@@ -285,7 +285,10 @@ void TReportBasicForm::AssignCells(int ACol, int ARow, const QString &AValue)
 
 void TReportBasicForm::AssignCells(int ACol, int ARow, Money AValue)
 {
-    GridReport->SetCells(ACol, ARow, MoneyToStr(AValue, true));
+    if (AValue.IsZero())
+        GridReport->SetCells(ACol, ARow, QString());
+    else
+        GridReport->SetMoneyCell(ACol, ARow, AValue);
 }
 
 void TReportBasicForm::AssignCells(int ACol, int ARow, int AValue)
@@ -301,7 +304,7 @@ QString FieldText(const TVtField &AField, TReportCellFormat AFormat)
     case rcfDate:
         return AField.IsNull() ? QString() : VarToDateStr(AField.Value());
     case rcfMoney:
-        return MoneyToStr(AField.AsCurrency(), true);
+        return AField.AsCurrency().IsZero() ? QString() : VtFormatMoney(AField.AsCurrency());
     default:
         return VarToStrDef(AField.Value());
     }

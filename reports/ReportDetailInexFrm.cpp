@@ -159,8 +159,8 @@ void TReportDetailInexPage::ShowGrid()
         AssignCells(colTranType, r, NullToStr(q->Value(QStringLiteral("TranType"))));
         AssignCells(colInexAttr, r, NullToInt(q->Value(QStringLiteral("InexAttr"))) == 1 ? QStringLiteral("√") : QString());
         // blank for zero, so a group without income shows no income
-        AssignCells(colBaseCredit, r, MoneyToStr(baseCredit, true));
-        AssignCells(colBaseDebit, r, MoneyToStr(baseDebit, true));
+        AssignCells(colBaseCredit, r, baseCredit);
+        AssignCells(colBaseDebit, r, baseDebit);
         if (NullToInt(q->Value(QStringLiteral("CategoryType"))) != 0) {
             ExSum += baseDebit;
             ++ExCount;

@@ -113,7 +113,7 @@ QStringList VtTransactDetailCells(const TTransact &T)
 
 QString VtDetailAmountText(Money AValue)
 {
-    return MoneyToStr(AValue, true);
+    return AValue.IsZero() ? QString() : VtFormatMoney(AValue);
 }
 
 // ---------------------------------------------------------------------------

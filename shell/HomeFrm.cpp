@@ -91,9 +91,10 @@ const TPeriod kPeriods[] = {
     {rdbThisYear, "本年", "timShowThisYear"},
 };
 
+// A figure of the overview; nothing for zero.
 QString MoneyText(Money AValue)
 {
-    return MoneyToStr(AValue, true);
+    return AValue.IsZero() ? QString() : VtFormatMoney(AValue);
 }
 
 QLabel *NewLabel(QWidget *AParent, const QString &AName, const QString &AText = QString())

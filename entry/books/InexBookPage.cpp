@@ -44,11 +44,13 @@ QString TInexBookPage::LedgerSql()
         "A.CurrID=C.ObjeID AND  A.DetailID=D.DetailID AND A.AcctID=E.AcctID  AND A.TranID=G.TranID AND A.AcctID>0");
 }
 
-QString TInexBookPage::SumText(int ACount, Money AIn, Money AEx)
+TVtSummary TInexBookPage::Summary(int ACount, Money AIn, Money AEx)
 {
-    return QStringLiteral("合计") + QString::number(ACount) + QStringLiteral("笔  收入：") + MoneyToStr(AIn, true) +
-           QStringLiteral("  支出：") + MoneyToStr(AEx, true) + QStringLiteral("  收支差额：") +
-           MoneyToStr(AIn - AEx, true);
+    return TVtSummary()
+        .Text(QString(), QStringLiteral("合计") + QString::number(ACount) + QStringLiteral("笔"))
+        .Amount(QStringLiteral("收入"), AIn, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("支出"), AEx, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("收支差额"), AIn - AEx);
 }
 
 QAction *TInexBookPage::AddCommand(const char *AName, const QString &ACaption, std::function<void()> AHandler,

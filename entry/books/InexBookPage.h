@@ -10,6 +10,7 @@
 #include "DetailGridPageUnit.h"
 #include "VtDateValue.h"
 #include "VtMoney.h"
+#include "VtSummary.h"
 #include "VtUtils.h"
 
 #include <QKeySequence>
@@ -47,8 +48,9 @@ public:
     // category (a transfer, a split's account line, a multi-account
     // payment) is listed too, its category fields null.
     static QString LedgerSql();
-    // "合计<n>笔  收入：…  支出：…  收支差额：…", a zero amount blank.
-    static QString SumText(int ACount, Money AIn, Money AEx);
+    // "合计<n>笔", the income and the expense (each left out when zero) and
+    // the difference.
+    static TVtSummary Summary(int ACount, Money AIn, Money AEx);
 
     // The TranID of the selected row; 0 on the header, an empty row or a
     // row without a transaction.

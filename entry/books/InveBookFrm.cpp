@@ -115,8 +115,11 @@ TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
         const bool hidden = c == colNodeFlag || c >= colAcctID;
         GridMaster->SetColWidths(c, hidden ? 0 : c <= colCurrName ? 90 : 100);
+        // Quantities and prices to four places, the rest two.
+        const bool fourPlaces = c == colBuyQuantity || c == colBuyPrice || c == colSellQuantity ||
+                                c == colSellPrice || c == colTotalHold || c == colHoldPrice || c == colPrice;
         if (c >= colBuyQuantity && c <= colMarginRate)
-            GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            GridMaster->SetMoneyColumn(c, fourPlaces ? 4 : 2);
         // Gains and their rates in red, losses in green.
         if (c >= colActualMargin && c <= colMarginRate)
             GridMaster->SetGainColumn(c);

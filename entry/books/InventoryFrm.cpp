@@ -5,6 +5,7 @@
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtSummary.h"
 #include "VtTBXControls.h"
 #include "VtTranObjectInventory.h"
 
@@ -20,7 +21,7 @@ namespace {
 const QString ItemsSql = QStringLiteral(
     "SELECT a.*,b.TypeName FROM ObjeInventory a,TypeInventory b WHERE a.TypeID0=b.TypeID");
 
-// Quantities and amounts as plain decimals; a lone zero shows nothing.
+// Amounts as plain decimals for the money columns; a zero shows nothing.
 QString Amount(Money AValue)
 {
     const QString text = AValue.ToString();
@@ -51,8 +52,9 @@ TInventoryPage::TInventoryPage(QWidget *parent) : TBaseGridPage(parent)
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
         GridMaster->SetColWidths(c, widths[c]);
     }
-    for (int c : {colQuantity, colCost, colValue})
-        GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    GridMaster->SetColumnAlignment(colQuantity, Qt::AlignRight | Qt::AlignVCenter);
+    for (int c : {colCost, colValue})
+        GridMaster->SetMoneyColumn(c);
     GridMaster->SetColumnAlignment(colAsset, Qt::AlignCenter);
     GridMaster->SetEmptyText(QStringLiteral("还没有物品，点击“新增”登记一件"));
 
@@ -207,7 +209,7 @@ void TInventoryPage::ShowClassInventory(QTreeWidgetItem *ANode)
 void TInventoryPage::RefreshBalance()
 {
     TInventory list(&VtRequireGlobal());
-    vclbalance->setText(QStringLiteral("资产价值合计:") + QString::asprintf("%8.2f", list.Balance().ToDouble()));
+    TVtSummary().Amount(QStringLiteral("资产价值合计"), list.Balance()).ShowIn(vclbalance);
 }
 
 void TInventoryPage::ClassCommand(int AMode)

@@ -61,8 +61,8 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
         GridMaster->SetColWidths(c, widths[c]);
     }
-    GridMaster->SetColumnAlignment(colDebit, Qt::AlignRight | Qt::AlignVCenter);
-    GridMaster->SetColumnAlignment(colCredit, Qt::AlignRight | Qt::AlignVCenter);
+    GridMaster->SetMoneyColumn(colDebit);
+    GridMaster->SetMoneyColumn(colCredit);
 
     AddChartAboveGrid();
 
@@ -214,7 +214,7 @@ void TSpendBookPage::LoadSpendBook()
     QVariantList params;
     const QString sql = GetSpendSql(params);
     LoadLedgerRows(sql, params, Cols);
-    lblsum->setText(SumText(TranCount, InSum, ExSum));
+    Summary(TranCount, InSum, ExSum).ShowIn(lblsum);
     ScrollGridToBottom();
 }
 

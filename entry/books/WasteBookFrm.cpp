@@ -93,8 +93,8 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
         GridMaster->SetColWidths(c, widths[c]);
     }
-    GridMaster->SetColumnAlignment(colDebit, Qt::AlignRight | Qt::AlignVCenter);
-    GridMaster->SetColumnAlignment(colCredit, Qt::AlignRight | Qt::AlignVCenter);
+    GridMaster->SetMoneyColumn(colDebit);
+    GridMaster->SetMoneyColumn(colCredit);
     SetAllowCustomGridMaster(true);
 
     lblcommhead->setText(QStringLiteral("收支流水帐"));
@@ -264,7 +264,7 @@ void TWasteBookPage::LoadWasteBook()
     // Income and expense amounts keep the text colour: their column says
     // which they are.
     LoadLedgerRows(sql, params, Cols);
-    lblsum->setText(SumText(TranCount, InSum, ExSum));
+    Summary(TranCount, InSum, ExSum).ShowIn(lblsum);
 }
 
 void TWasteBookPage::LoadData()
@@ -466,7 +466,7 @@ QString TWasteBookPage::GetAcctHint(int ARow) const
         return QString();
     const TDateTime date = TextToDateTime(GridMaster->Cells(colDate, ARow));
     return QStringLiteral("<B>") + date.Date().toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("账户日终余额：") +
-           MoneyToStr(acct->CalcBalance(date), false) + QStringLiteral("</B>");
+           VtFormatMoney(acct->CalcBalance(date)) + QStringLiteral("</B>");
 }
 
 QString TWasteBookPage::CellHint(int ACol, int ARow) const

@@ -1,6 +1,7 @@
 #include "BalanceTransactFrm.h"
 
 #include "VtAccount.h"
+#include "VtSummary.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
 #include "VtGlobal.h"
@@ -138,7 +139,7 @@ void TBalanceTransactForm::ShowReconcileDifference()
 {
     const Money book = Book();
     const Money actual = Actual();
-    lblmargin->setText(QStringLiteral("差异金额：") + (actual - book).ToString());
+    TVtSummary().Amount(QStringLiteral("差异金额"), actual - book).ShowIn(lblmargin);
     vclcategoryid->SetShowIncome(book <= actual);
     vclcategoryid->SetShowExpense(!(book <= actual));
     const int type = PickedCategoryType();

@@ -2,6 +2,7 @@
 #include "InexTransactFrm.h"
 
 #include "VtAccount.h"
+#include "VtSummary.h"
 #include "VtCalcEdit.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -110,11 +111,6 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
     MainLayout->insertRow(MainRowOf(lblsum) + 1, grpother);
 }
 
-QString TSplitTransactForm::TotalText(Money AValue)
-{
-    return AValue.IsZero() ? QStringLiteral("0") : AValue.ToFixed(2);
-}
-
 QList<TSplitTransactForm::TSplitRow> TSplitTransactForm::ValidRows() const
 {
     QList<TSplitRow> rows;
@@ -143,8 +139,11 @@ void TSplitTransactForm::UpdateSplitTotals()
     Money expense;
     for (const TSplitRow &part : ValidRows())
         (part.Income ? income : expense) += part.Amount;
-    lblsum->setText(QStringLiteral("收入合计：") + TotalText(income) + QStringLiteral(" 支出合计：")
-                    + TotalText(expense) + QStringLiteral(" 差额：") + TotalText(income - expense));
+    TVtSummary()
+        .Amount(QStringLiteral("收入合计"), income)
+        .Amount(QStringLiteral("支出合计"), expense)
+        .Amount(QStringLiteral("差额"), income - expense)
+        .ShowIn(lblsum);
     if (!IsAccountID(vclacctidb->IntValue())) {
         const Money net = income - expense;
         SetAmountValue(net < Money() ? -net : net);

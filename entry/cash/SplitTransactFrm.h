@@ -52,5 +52,4 @@ private:
     };
     // The used rows whose category is known, in row order.
     QList<TSplitRow> ValidRows() const;
-    static QString TotalText(Money AValue);
 };

@@ -1,6 +1,7 @@
 #include "InveSellLotsFrm.h"
 
 #include "VtGlobal.h"
+#include "VtSummary.h"
 #include "VtGrid.h"
 #include "VtTheme.h"
 
@@ -331,9 +332,11 @@ void TInveLotsForm::UpdateTotals()
         return;
     const Money cost = TakenCost();
     const Money average = taken == Money() ? Money() : cost / taken;
-    lblresult->setText(QStringLiteral("本次卖出总成本：") + cost.ToString() + QStringLiteral("；平均成本：")
-                       + average.ToString() + QStringLiteral("；本次盈亏：")
-                       + (SPrice * SQuantity.Abs() - SFee - cost).ToString());
+    TVtSummary()
+        .Amount(QStringLiteral("本次卖出总成本"), cost)
+        .Amount(QStringLiteral("平均成本"), average, TVtSummary::ShowZero, 4)
+        .Amount(QStringLiteral("本次盈亏"), SPrice * SQuantity.Abs() - SFee - cost)
+        .ShowIn(lblresult);
 }
 
 Money TInveLotsForm::GetAverageCost() const
@@ -362,9 +365,11 @@ void TInveLotsForm::ShowAverageResult()
     const Money average = GetAverageCost();
     const Money quantity = SQuantity.Abs();
     const Money cost = average * quantity;
-    lblresult->setText(QStringLiteral("卖出平均成本：") + MoneyToStr(average, true) + QStringLiteral("；卖出总成本：")
-                       + MoneyToStr(cost, true) + QStringLiteral("；本次盈亏：")
-                       + MoneyToStr(SPrice * quantity - SFee - cost, true));
+    TVtSummary()
+        .Amount(QStringLiteral("卖出平均成本"), average, TVtSummary::OmitZero, 4)
+        .Amount(QStringLiteral("卖出总成本"), cost, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("本次盈亏"), SPrice * quantity - SFee - cost, TVtSummary::OmitZero)
+        .ShowIn(lblresult);
 }
 
 void TInveLotsForm::atresetExecute()

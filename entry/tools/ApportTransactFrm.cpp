@@ -97,6 +97,7 @@ TApportTransactForm::TApportTransactForm(QWidget *parent) : TModalForm(parent)
     GridMaster->SetColCount(2);
     GridMaster->SetRowCount(kGridRows + 1);
     GridMaster->SetHeaders({QStringLiteral("日期"), QStringLiteral("分摊金额")});
+    GridMaster->SetMoneyColumn(kColAmount);
     GridMaster->SetSortOnHeaderClick(false);
     GridMaster->SetColWidths(kColDate, 130);
     GridMaster->horizontalHeader()->setStretchLastSection(true);
@@ -172,7 +173,7 @@ bool TApportTransactForm::GetBillDetail()
     global.CloseSql(q);
 
     lblinexcategory->setText(global.InexCategoryList()->GetNameByID(FInexID));
-    lblamount->setText(MoneyToStr(FDebit + FCredit, true));
+    lblamount->setText(VtFormatMoney(FDebit + FCredit));
     vclfromdate->SetDate(FTranDate.DateOnly());
 
     ClearGrid();

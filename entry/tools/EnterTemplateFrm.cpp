@@ -1,6 +1,7 @@
 #include "EnterTemplateFrm.h"
 
 #include "VtAccount.h"
+#include "VtSummary.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
 #include "VtDialogs.h"
@@ -224,11 +225,6 @@ QLabel *TEnterTemplateForm::SumLabel(VtGrid *AGrid) const
     return AGrid == GridEnter ? lblentersum : lbladminsum;
 }
 
-QString TEnterTemplateForm::TotalText(Money AValue)
-{
-    return QStringLiteral("合计：") + (AValue.IsZero() ? QString() : AValue.ToFixed(2));
-}
-
 void TEnterTemplateForm::EnsureRows(VtGrid *AGrid, int ARows)
 {
     const int had = AGrid->RowCount() - 1;
@@ -314,7 +310,7 @@ void TEnterTemplateForm::LoadTemplate(VtGrid *AGrid, const QString &AName)
         cbxdefaulttemp->setChecked(NullToBool(global.SqlOneValue(
             QStringLiteral("SELECT IsDefault FROM TemplateMaster  WHERE TemplateName=:AName"), QVariantList{AName})));
     }
-    SumLabel(AGrid)->setText(TotalText(total));
+    TVtSummary().Amount(QStringLiteral("合计"), total, TVtSummary::OmitZero).ShowIn(SumLabel(AGrid));
 }
 
 void TEnterTemplateForm::ShowTemplateTotal(VtGrid *AGrid)
@@ -333,7 +329,7 @@ void TEnterTemplateForm::ShowTemplateTotal(VtGrid *AGrid)
         const Money amount = CellAmount(AGrid->Cells(kColAmount, row));
         total = id < code.SC_ExpenseLow() ? total + amount : total - amount;
     }
-    SumLabel(AGrid)->setText(TotalText(total));
+    TVtSummary().Amount(QStringLiteral("合计"), total, TVtSummary::OmitZero).ShowIn(SumLabel(AGrid));
 }
 
 void TEnterTemplateForm::atsaveenterExecute()

@@ -72,7 +72,6 @@ private:
     void SetEditState(bool AEditing);
     void SaveTemplateRows(int ATemplateID);
     QLabel *SumLabel(VtGrid *AGrid) const;
-    static QString TotalText(Money AValue);
 
     bool FEditing = false;
 };

@@ -101,6 +101,7 @@ void TSecuObjectPage::SetColumns(const QList<TColumn> &AColumns)
         GridMaster->SetColumnName(c, QString::fromUtf8(column.Header));
         GridMaster->SetColWidths(c, column.Width);
         GridMaster->SetColumnAlignment(c, column.Align);
+        GridMaster->SetMoneyColumn(c, column.Places);
     }
     GridMaster->SetHeaders(headers);
 }
@@ -287,7 +288,7 @@ TSecurityObjectPage::TSecurityObjectPage(QWidget *parent) : TSecuObjectPage(pare
                 {"证券代码", 98, kLeft},
                 {"名称", 129, kLeft},
                 {"证券类型", 100, kLeft},
-                {"价格", 112, kRight},
+                {"价格", 112, kRight, 4},
                 {"价格日期", 112, kCentre}});
     GridMaster->SetEmptyText(QStringLiteral("还没有这一类的证券，点击“新增”添加"));
     ShowPriceChart(otSecurity);
@@ -363,10 +364,10 @@ TOpenFundObjectPage::TOpenFundObjectPage(QWidget *parent) : TSecuObjectPage(pare
                 {"基金代码", 72, kLeft},
                 {"名称", 130, kLeft},
                 {"币种", 56, kLeft},
-                {"净值", 71, kRight},
+                {"净值", 71, kRight, 4},
                 {"净值日期", 96, kCentre},
-                {"申购费率", 72, kRight},
-                {"赎回费率", 72, kRight},
+                {"申购费率", 72, kRight, 2},
+                {"赎回费率", 72, kRight, 2},
                 {"类型", 72, kCentre}});
     GridMaster->SetEmptyText(QStringLiteral("还没有开放式基金，点击“新增”添加"));
     ShowPriceChart(otOpenFund);
@@ -407,8 +408,8 @@ TBondObjectPage::TBondObjectPage(QWidget *parent) : TSecuObjectPage(parent)
                 {"发行日期", 88, kCentre},
                 {"期限", 57, kRight},
                 {"到期日期", 88, kCentre},
-                {"面值", 64, kRight},
-                {"年利率%", 64, kRight},
+                {"面值", 64, kRight, 2},
+                {"年利率%", 64, kRight, 2},
                 {"付息方式", 72, kLeft},
                 {"付息日期1", 80, kCentre},
                 {"付息日期2", 80, kCentre}});
@@ -456,7 +457,7 @@ TBankFinanceObjectPage::TBankFinanceObjectPage(QWidget *parent) : TSecuObjectPag
                 {"投资日", 96, kCentre},
                 {"委托期", 74, kRight},
                 {"到期日", 96, kCentre},
-                {"预期收益率%", 96, kRight},
+                {"预期收益率%", 96, kRight, 2},
                 {"合同号", 88, kLeft}});
     GridMaster->SetEmptyText(QStringLiteral("还没有银行理财产品，点击“新增”添加"));
 }
@@ -494,7 +495,7 @@ TGoldObjectPage::TGoldObjectPage(QWidget *parent) : TSecuObjectPage(parent)
                 {"标准代码", 0, kLeft},
                 {"名称", 197, kLeft},
                 {"币种", 118, kLeft},
-                {"价格", 124, kRight},
+                {"价格", 124, kRight, 4},
                 {"价格日期", 122, kCentre}});
     GridMaster->SetEmptyText(QStringLiteral("还没有贵金属，点击“新增”添加"));
     ShowPriceChart(otGold);
@@ -527,7 +528,7 @@ TOtherInveObjectPage::TOtherInveObjectPage(QWidget *parent) : TSecuObjectPage(pa
                 {"币种", 74, kLeft},
                 {"单位", 62, kCentre},
                 {"类型", 82, kLeft},
-                {"市场价格", 101, kRight},
+                {"市场价格", 101, kRight, 4},
                 {"价格日期", 98, kCentre},
                 {"备注", 166, kLeft}});
     GridMaster->SetEmptyText(QStringLiteral("还没有其它投资，点击“新增”添加"));

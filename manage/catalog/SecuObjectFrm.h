@@ -83,6 +83,9 @@ protected:
         const char *Header;
         int Width;
         Qt::Alignment Align;
+        // A money column's places (four for prices, two for amounts and
+        // percentages); -1 for a plain column.
+        int Places = -1;
     };
     // The grid's columns, replacing the design columns of the base.
     void SetColumns(const QList<TColumn> &AColumns);

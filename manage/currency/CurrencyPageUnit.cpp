@@ -56,7 +56,7 @@ TCurrencyPage::TCurrencyPage(QWidget *parent)
     GridMaster->SetColWidths(colPrice, 120);
     GridMaster->SetColWidths(colDate, 120);
     GridMaster->SetColumnAlignment(colCode, Qt::AlignHCenter | Qt::AlignVCenter);
-    GridMaster->SetColumnAlignment(colPrice, Qt::AlignRight | Qt::AlignVCenter);
+    GridMaster->SetMoneyColumn(colPrice, 4);
     GridMaster->SetColumnAlignment(colDate, Qt::AlignHCenter | Qt::AlignVCenter);
     GridMaster->setSelectionBehavior(QAbstractItemView::SelectRows);
 
@@ -74,7 +74,7 @@ TCurrencyPage::TCurrencyPage(QWidget *parent)
     gridrate->SetColWidths(0, 0);
     gridrate->SetColWidths(1, 300);
     gridrate->SetColWidths(2, 120);
-    gridrate->SetColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    gridrate->SetMoneyColumn(2);
     gridrate->SetEmptyText(QStringLiteral("这种货币还没有存贷款利率资料"));
     rateLayout->addWidget(gridrate);
     tstrend = new QWidget(tabbottom);

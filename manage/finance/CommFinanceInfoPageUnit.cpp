@@ -167,7 +167,10 @@ TCommFinanceInfoPage::TCommFinanceInfoPage(std::unique_ptr<TFinanceInfoBase> AFI
     for (int i = 0; i < columns.size(); ++i) {
         GridMaster->SetColumnName(i, columns[i].Name);
         GridMaster->SetColWidths(i, columns[i].Width);
-        if (RightAligned(columns[i].Format))
+        // Amounts to two places; rates and prices to four.
+        if (columns[i].Format == F::Dec2 || columns[i].Format == F::Float)
+            GridMaster->SetMoneyColumn(i, columns[i].Format == F::Dec2 ? 2 : 4);
+        else if (RightAligned(columns[i].Format))
             GridMaster->SetColumnAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
         else if (columns[i].Format == F::Date)
             GridMaster->SetColumnAlignment(i, Qt::AlignHCenter | Qt::AlignVCenter);

@@ -146,8 +146,8 @@ void TReportDetailCashTranPage::ShowGrid()
         AssignCells(colTranID, r, NullToStr(q->Value(QStringLiteral("TranID"))));
         AssignCells(colTranType, r, NullToStr(q->Value(QStringLiteral("TranType"))));
         // blank for zero, so a group without inflows shows none
-        AssignCells(colBaseDebit, r, MoneyToStr(baseDebit, true));
-        AssignCells(colBaseCredit, r, MoneyToStr(baseCredit, true));
+        AssignCells(colBaseDebit, r, baseDebit);
+        AssignCells(colBaseCredit, r, baseCredit);
         // only amounts above zero count, each in its own count
         if (baseDebit > Money()) {
             InSum += baseDebit;

@@ -185,7 +185,7 @@ private slots:
             if (value.IsZero())
                 QCOMPARE(text, name);
             else
-                QVERIFY2(text.endsWith(QLatin1Char(' ') + value.ToFixed(2)), qPrintable(text));
+                QVERIFY2(text.endsWith(QLatin1Char(' ') + VtFormatMoney(value)), qPrintable(text));
         };
         shows(QStringLiteral("lblcash"), QStringLiteral("手持现金"), totals.Cash);
         shows(QStringLiteral("lblcard"), QStringLiteral("信用卡"), totals.Card);
@@ -202,11 +202,11 @@ private slots:
         TAcctGridListPage page;
         page.ActivatePage();
         QCOMPARE(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("定期存单1"))),
-                 QStringLiteral("整存整取,存款金额:5000.00,到期日:2015-03-01"));
+                 QStringLiteral("整存整取,存款金额:5,000.00,到期日:2015-03-01"));
         QCOMPARE(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("定期存单2"))),
-                 QStringLiteral("定活两便,存款金额:3000.00,到期日:2999-12-31"));
+                 QStringLiteral("定活两便,存款金额:3,000.00,到期日:2999-12-31"));
         QCOMPARE(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("信用卡"))),
-                 QStringLiteral("还款日:25,信用额度:元,剩余额度:元"));
+                 QStringLiteral("还款日:25,信用额度:0.00元,剩余额度:0.00元"));
         QVERIFY(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("现金"))).isEmpty());
     }
 
@@ -324,14 +324,14 @@ private slots:
             QVERIFY2(!Listed(page).contains(QStringLiteral("借给朋友")), category);
         }
         const QString net = page.NavLabel(QStringLiteral("lbltotalbalalance"))->text();
-        QVERIFY2(net.startsWith(QStringLiteral("净负债合计")) && net.endsWith(QStringLiteral(" -1234.00")), qPrintable(net));
+        QVERIFY2(net.startsWith(QStringLiteral("净负债合计")) && net.endsWith(QStringLiteral(" -1,234.00")), qPrintable(net));
         // The name is padded to a fixed width in pixels of the label's font.
         const QFontMetrics fm(page.NavLabel(QStringLiteral("lblcash"))->font());
-        const int k = (198 - fm.horizontalAdvance(QStringLiteral("净负债合计")) - fm.horizontalAdvance(QStringLiteral("-1234"))
+        const int k = (198 - fm.horizontalAdvance(QStringLiteral("净负债合计")) - fm.horizontalAdvance(QStringLiteral("-1,234"))
                        - fm.horizontalAdvance(QStringLiteral(".00")))
                           / fm.horizontalAdvance(QStringLiteral("0"))
                       - 4;
-        QCOMPARE(net, QStringLiteral("净负债合计") + QString(std::max(k, 0) + 1, QLatin1Char(' ')) + QStringLiteral("-1234.00"));
+        QCOMPARE(net, QStringLiteral("净负债合计") + QString(std::max(k, 0) + 1, QLatin1Char(' ')) + QStringLiteral("-1,234.00"));
     }
 };
 VT_TEST_CLASS(TestAcctListEdges)

@@ -94,11 +94,11 @@ private slots:
         QTest::newRow("securities") << "TSecurityObjectPage" << int(ptSecurityObjectPage) << "按类型查看 "
                                     << "600001"
                                     << QStringList{"证券代码", "600001", "名称", "华夏股份", "证券类型", "沪A股",
-                                                   "价格", "28", "价格日期", "2014-12-31"}
+                                                   "价格", "28.0000", "价格日期", "2014-12-31"}
                                     << true;
         QTest::newRow("funds") << "TOpenFundObjectPage" << int(ptOpenFundObjectPage) << "开放式基金" << "000011"
                                << QStringList{"基金代码", "000011", "名称", "成长优选", "币种", "人民币", "净值",
-                                              "1.25", "净值日期", "2014-10-10", "类型", "股票型"}
+                                              "1.2500", "净值日期", "2014-10-10", "类型", "股票型"}
                                << true;
         QTest::newRow("bonds") << "TBondObjectPage" << int(ptBondObjectPage) << "债券" << "国债1401"
                                << QStringList{"币种", "人民币", "类型", "国债", "期限", "3年", "到期日期",

@@ -17,6 +17,7 @@
 #include "VtRegisterServices.h"
 #include "VtRegisters.h"
 #include "VtTBXControls.h"
+#include "VtSummary.h"
 #include "VtTranObjectCategory.h"
 
 #include <QApplication>
@@ -220,8 +221,7 @@ private slots:
             QCOMPARE(Cell(*page, TAcctInexPage::colBalance, r),
                      Cell(*page, TAcctInexPage::colBalance, r + 1) - Cell(*page, TAcctInexPage::colDebit, r + 1) +
                          Cell(*page, TAcctInexPage::colCredit, r + 1));
-        QVERIFY(page->lblbalance->text().endsWith(QStringLiteral(" 余额:") +
-                                                   MoneyToStr(*Money::Parse(balance), false)));
+        QVERIFY(page->lblbalance->text().endsWith(QStringLiteral("余额：") + VtFormatMoney(*Money::Parse(balance))));
     }
 
     void summaryAndEmptyRange()
@@ -230,11 +230,11 @@ private slots:
         auto page = OpenPage<TAcctCashPage>(m_book->Acct("现金"));
         page->ApplyDateRange(page->DateMenuItem(dfwThisMonth), false, TDateTime::Today());
         // 2015-01-01: 800 from 工资卡.
-        QCOMPARE(page->lblbalance->text(), QStringLiteral("收入：800.00 支出： 余额:3,880.00").replace(",", ""));
+        QCOMPARE(page->lblbalance->text(), "收入：800.00" + VtSummaryGap() + "余额：3,880.00");
         QCOMPARE(page->GridMaster->Cells(TAcctInexPage::colCaption, 1), QStringLiteral("资金划转:工资卡"));
         page->ApplyDateRange(page->DateMenuItem(dfwToDay), false, TDateTime::Today());
         QCOMPARE(page->GridMaster->RowCount(), 1);
-        QCOMPARE(page->lblbalance->text(), QStringLiteral("收入：800.00 支出： 余额:3880.00"));
+        QCOMPARE(page->lblbalance->text(), "收入：800.00" + VtSummaryGap() + "余额：3,880.00");
     }
 
     void sortByExpenseRecomputesTheBalance()
@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(page->GridPlan->RowCount(), 3);
         QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcName, 1), QStringLiteral("房租"));
         QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcNextDate, 1), QStringLiteral("2014-09-01"));
-        QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcAmount, 1), QStringLiteral("1500.00"));
+        QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcAmount, 1), QStringLiteral("1,500.00"));
         QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcName, 2), QStringLiteral("保险费"));
 
         TRecordingLauncher launcher(page.get());
@@ -380,8 +380,8 @@ private slots:
         QTest::addColumn<QString>("budgetText");
         QTest::addColumn<int>("budgetBar");
         QTest::newRow("none") << "" << "" << "您可以点这里来设定提醒限额" << 0 << "您可以点这里来设定预算限额" << 0;
-        QTest::newRow("under") << "400" << "1000" << "未超过设定的400提醒限额" << 75 << "未超过设定的1000预算限额" << 30;
-        QTest::newRow("over") << "200" << "250" << "已超过设定的200提醒限额" << 50 << "已超过设定的250预算限额" << 20;
+        QTest::newRow("under") << "400" << "1000" << "未超过设定的400.00提醒限额" << 75 << "未超过设定的1,000.00预算限额" << 30;
+        QTest::newRow("over") << "200" << "250" << "已超过设定的200.00提醒限额" << 50 << "已超过设定的250.00预算限额" << 20;
     }
     void rowInfo()
     {
@@ -415,7 +415,7 @@ private slots:
                               ->MonthSum(TDateTime::Encode(2014, 3, 10));
         QCOMPARE(sum.ToString(), QStringLiteral("300"));
         QCOMPARE(page->lblcategorysum->text(),
-                 page->GridMaster->Cells(TAcctInexPage::colCaption, row) + QStringLiteral("的当月累计:300"));
+                 page->GridMaster->Cells(TAcctInexPage::colCaption, row) + QStringLiteral("的当月累计：300.00"));
         QTEST(page->lblalertlimit->text(), "alertText");
         QTEST(page->pgbalert->Position(), "alertBar");
         QTEST(page->lblbudgetlimit->text(), "budgetText");

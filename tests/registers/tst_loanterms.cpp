@@ -75,16 +75,16 @@ private slots:
     {
         QTest::addColumn<QString>("balance");
         QTest::addColumn<QString>("label");
-        QTest::newRow("receivable") << "300" << "债权:300.00";
-        QTest::newRow("nothing") << "0" << "债权:0.00";
-        QTest::newRow("debt") << "-1234.5" << "债务:1234.50";
+        QTest::newRow("receivable") << "300" << "债权：300.00";
+        QTest::newRow("nothing") << "0" << "债权：0.00";
+        QTest::newRow("debt") << "-1234.5" << "债务：1,234.50";
     }
 
     void balanceLabel()
     {
         QFETCH(QString, balance);
         QFETCH(QString, label);
-        QCOMPARE(LoanBalanceLabel(*Money::Parse(balance)), label);
+        QCOMPARE(LoanBalanceSummary(*Money::Parse(balance)).PlainText(), label);
     }
 };
 

@@ -418,8 +418,8 @@ private slots:
             }
         QVERIFY(found);
         QCOMPARE(total.ToString(), QStringLiteral("5100"));
-        QCOMPARE(VtBaseTotalText(global, QStringLiteral("现金价值合计："), total),
-                 QStringLiteral("现金价值合计：") + MoneyToStr(M("5100"), true) + QStringLiteral("（人民币）"));
+        QCOMPARE(VtBaseTotal(global, QStringLiteral("现金价值合计"), total).PlainText(),
+                 QStringLiteral("现金价值合计：5,100.00（人民币）"));
         // The payment is taken out again, so the other cases see the dollars
         // of 外汇 as the fixture left them.
         QVERIFY(pay.Delete());
@@ -470,8 +470,9 @@ private slots:
         QCOMPARE(usd->QuantityConverted().ToString(), QStringLiteral("2450"));
         QCOMPARE(usd->Share.ToString(), QStringLiteral("100"));
         QCOMPARE(holdings.Balance.ToString(), QStringLiteral("2450"));
-        QCOMPARE(holdings.SummaryText(),
-                 QStringLiteral("折人民币： 总投入：2450.00 总余额：2450.00 总盈亏： 盈亏率：%"));
+        QCOMPARE(holdings.Summary().PlainText(), QStringLiteral("折人民币") + VtSummaryGap() +
+                                                     QStringLiteral("总投入：2,450.00") + VtSummaryGap() +
+                                                     QStringLiteral("总余额：2,450.00"));
 
         const QList<TVtPieSlice> pie = VtForeignPie(*VtGlobalObject(), *acct);
         bool found = false;
@@ -488,10 +489,11 @@ private slots:
         TForeignHoldings holdings;
         holdings.CurrName = QStringLiteral("美元");
         holdings.Balance = M("1100");
-        QCOMPARE(holdings.SummaryText(), QStringLiteral("总余额：1100.00"));
+        QCOMPARE(holdings.Summary().PlainText(), QStringLiteral("总余额：1,100.00"));
         holdings.Input = M("1000");
-        QCOMPARE(holdings.SummaryText(),
-                 QStringLiteral("折美元： 总投入：1000.00 总余额：1100.00 总盈亏：100.00 盈亏率：10.00%"));
+        QCOMPARE(holdings.Summary().PlainText(),
+                 QStringList({"折美元", "总投入：1,000.00", "总余额：1,100.00", "总盈亏：100.00", "盈亏率：10.00%"})
+                     .join(VtSummaryGap()));
     }
 
 private:

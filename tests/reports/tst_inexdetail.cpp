@@ -40,21 +40,21 @@ private slots:
         QTest::addColumn<QString>("sum");
         QTest::newRow("category with children") << int(sdwInex) << kFood << QString() << true
                                                 << QStringList{"C", "D", "E", "J", "H"}
-                                                << "人民币收入：0 支出：177.25 差额：-177.25";
+                                                << QStringList({"人民币收入：0.00", "支出：177.25", "差额：-177.25"}).join(VtSummaryGap());
         QTest::newRow("the category alone") << int(sdwInex) << kFood << QString() << false << QStringList{"E"}
-                                            << "人民币收入：0 支出：20.00 差额：-20.00";
+                                            << QStringList({"人民币收入：0.00", "支出：20.00", "差额：-20.00"}).join(VtSummaryGap());
         QTest::newRow("lines only on children") << int(sdwInex) << kJob << QString() << true << QStringList{"A", "B"}
-                                                << "人民币收入：1200.00 支出：0 差额：1200.00";
+                                                << QStringList({"人民币收入：1,200.00", "支出：0.00", "差额：1,200.00"}).join(VtSummaryGap());
         QTest::newRow("all expense") << int(sdwInex) << 1 << QString() << true
                                      << QStringList{"C", "D", "F", "E", "I", "J", "H"}
-                                     << "人民币收入：0 支出：977.25 差额：-977.25";
+                                     << QStringList({"人民币收入：0.00", "支出：977.25", "差额：-977.25"}).join(VtSummaryGap());
         QTest::newRow("one payee") << int(sdwPayee) << 0 << QStringLiteral("老\"王'") << true << QStringList{"D"}
-                                   << "人民币收入：0 支出：30.00 差额：-30.00";
+                                   << QStringList({"人民币收入：0.00", "支出：30.00", "差额：-30.00"}).join(VtSummaryGap());
         QTest::newRow("no payee: every account line") << int(sdwPayee) << 0 << QString() << true
                                                       << QStringList{"A", "C", "D", "F", "E", "I", "J", "H", "B"}
-                                                      << "人民币收入：1200.00 支出：977.25 差额：222.75";
+                                                      << QStringList({"人民币收入：1,200.00", "支出：977.25", "差额：222.75"}).join(VtSummaryGap());
         QTest::newRow("a tag") << int(sdwTranTag) << 0 << QStringLiteral("50%_off") << true << QStringList{"D"}
-                               << "人民币收入：0 支出：30.00 差额：-30.00";
+                               << QStringList({"人民币收入：0.00", "支出：30.00", "差额：-30.00"}).join(VtSummaryGap());
     }
     void subjects()
     {
@@ -79,7 +79,7 @@ private slots:
         const QStringList totals = b.Rows(VtInexDetailTotalsSql(s));
         QCOMPARE(totals.size(), 1);
         const QStringList f = totals.first().split(QLatin1Char('|'));
-        QCOMPARE(VtInexDetailSumText(NullToCurr(f[0]), NullToCurr(f[1])), sum);
+        QCOMPARE(VtInexDetailSummary(NullToCurr(f[0]), NullToCurr(f[1])).PlainText(), sum);
     }
 
     // The category's income lands under "收入" (Credit), the account line's

@@ -94,11 +94,13 @@ private slots:
 
     void sumText()
     {
-        QCOMPARE(VtInexFindDetailSumText(Money(), Money()), QStringLiteral("收入合计：0 支出合计：0 差额：0"));
-        QCOMPARE(VtInexFindDetailSumText(Amount("1200"), Amount("877.25")),
-                 QStringLiteral("收入合计：1200.00 支出合计：877.25 差额：322.75"));
-        QCOMPARE(VtInexFindDetailSumText(Amount("1200"), Money(), QStringLiteral("美元")),
-                 QStringLiteral("收入合计：1200.00 支出合计：0 差额：1200.00（美元）"));
+        const auto line = [](const QStringList &pairs) { return pairs.join(VtSummaryGap()); };
+        QCOMPARE(VtInexFindDetailSummary(Money(), Money()).PlainText(),
+                 line({"收入合计：0.00", "支出合计：0.00", "差额：0.00"}));
+        QCOMPARE(VtInexFindDetailSummary(Amount("1200"), Amount("877.25")).PlainText(),
+                 line({"收入合计：1,200.00", "支出合计：877.25", "差额：322.75"}));
+        QCOMPARE(VtInexFindDetailSummary(Amount("1200"), Money(), QStringLiteral("美元")).PlainText(),
+                 line({"收入合计：1,200.00", "支出合计：0.00", "差额：1,200.00（美元）"}));
         QCOMPARE(VtInexBatchMessage(3, false), QStringLiteral("共有3条记录被成功替换！"));
         QCOMPARE(VtInexBatchMessage(0, true), QStringLiteral("共有0条记录被成功删除！"));
     }

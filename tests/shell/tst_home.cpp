@@ -253,7 +253,7 @@ private slots:
         THomePage page;
         page.ActivatePage();
         QCOMPARE(page.lblnetworth->text(), networthCaption);
-        QCOMPARE(page.lblbcash->text(), MoneyToStr(*Money::Parse(cash), true));
+        QCOMPARE(page.lblbcash->text(), Money::Parse(cash)->IsZero() ? QString() : VtFormatMoney(*Money::Parse(cash)));
         if (scored) {
             QVERIFY(page.lblbstatus->text().endsWith(QStringLiteral("分")));
             const int score = page.lblbstatus->text().chopped(1).toInt();

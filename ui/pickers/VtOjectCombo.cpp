@@ -523,7 +523,7 @@ void TVtAcctCombo::LoadItems()
         if (FShowSecondBalance) {
             const Money balance = item->Balance();
             if (!balance.IsZero())
-                second = QString::number(balance.ToDouble(), 'f', 2);
+                second = VtFormatMoney(balance);
         }
         AddRecordRow(item->Name(), item->ID(), second);
     }
