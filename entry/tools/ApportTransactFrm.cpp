@@ -212,7 +212,7 @@ void TApportTransactForm::btnautoClick()
         GridMaster->SetCells(kColDate, row, date.ToDateText());
         GridMaster->SetCells(kColAmount, row, part.ToString());
     }
-    vclaverage->setText(part.ToString());
+    vclaverage->setText(VtFormatMoney(part));
 }
 
 void TApportTransactForm::OkClicked()
@@ -244,7 +244,9 @@ void TApportTransactForm::btnokClick()
         if (blank(dateText) || amountText.isEmpty())
             continue;
         try {
-            periods.append({TextToDateTime(dateText), Money::FromDouble(TextToFloat(amountText))});
+            // The cell's exact amount: the column shows two places, a part
+            // of an uneven spread keeps its four.
+            periods.append({TextToDateTime(dateText), GridMaster->CellMoney(kColAmount, row)});
         } catch (const EVtError &) {
             GridMaster->setCurrentCell(row - 1, kColDate);
             HintError(GridMaster, QStringLiteral("第%1行的日期无效：").arg(row) + dateText);

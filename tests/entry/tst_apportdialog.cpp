@@ -154,9 +154,9 @@ private slots:
         });
         QVERIFY(ShowApportTransactDlg(tranId, category));
         QCOMPARE(runner.runs, 1);
-        QCOMPARE(amountLabel, QStringLiteral("1000.00"));
+        QCOMPARE(amountLabel, QStringLiteral("1,000.00"));
         QCOMPARE(Spread(b, tranId), stored);
-        QCOMPARE(average, NullToCurr(stored.first().split(QLatin1Char('|')).at(income ? 2 : 1)).ToString());
+        QCOMPARE(average, VtFormatMoney(NullToCurr(stored.first().split(QLatin1Char('|')).at(income ? 2 : 1))));
         // Each row copies the category line and points at it.
         QCOMPARE(NullToInt(b.G()->SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranCost WHERE TranID=:T AND BillID=:B"
                                                              " AND AcctID=:A AND AcctType=1 AND SoldQuantity=0"),
@@ -188,7 +188,7 @@ private slots:
             Press(f, "btnOK");
         });
         QVERIFY(ShowApportTransactDlg(tranId, kRent));
-        QCOMPARE(shown, (QStringList{"2024-01-15|300", "2024-02-15|300", "2024-03-15|300", "2024-04-15|300"}));
+        QCOMPARE(shown, (QStringList{"2024-01-15|300.00", "2024-02-15|300.00", "2024-03-15|300.00", "2024-04-15|300.00"}));
         QVERIFY(deleteShown);
         QCOMPARE(okText, QStringLiteral("修改分摊"));
         QCOMPARE(Spread(b, tranId), (QStringList{"2024-01-15|300.0000|0.0000", "2024-02-15|300.0000|0.0000",

@@ -89,9 +89,9 @@ private slots:
         c.Second(Day(2024, 1, 1), Day(2024, 3, 31));
         QCOMPARE(c.page.GridReport->Cells(4, 0), QStringLiteral("2024年01月01日~2024年03月31日"));
         const QStringList rows = GridRows(c.page.GridReport);
-        QCOMPARE(rows.first(), QStringLiteral("职业收入||1000.00|-1000.00"));
-        QCOMPARE(rows.at(1), QStringLiteral("    工资收入||1000.00|-1000.00"));
-        QCOMPARE(rows.last(), QStringLiteral("收支差额：|-780.25|219.75|-1000.00"));
+        QCOMPARE(rows.first(), QStringLiteral("职业收入||1,000.00|-1,000.00"));
+        QCOMPARE(rows.at(1), QStringLiteral("    工资收入||1,000.00|-1,000.00"));
+        QCOMPARE(rows.last(), QStringLiteral("收支差额：|-780.25|219.75|-1,000.00"));
         // the header keeps the combo's text even when the dates are typed
         c.page.cbxdateselect2->setCurrentIndex(7);
         c.page.vclfromdate2->SetDate(Day(2024, 1, 1));
@@ -101,9 +101,9 @@ private slots:
         c.page.vclsubcategory->setChecked(false);
         c.page.vclredo->click();
         QCOMPARE(GridRows(c.page.GridReport),
-                 (QStringList{"职业收入||1000.00|-1000.00", "收入合计：||1000.00|-1000.00",
+                 (QStringList{"职业收入||1,000.00|-1,000.00", "收入合计：||1,000.00|-1,000.00",
                               "食品酒水|80.25|80.25|", "居家物业|700.00|700.00|", "支出合计：|780.25|780.25|",
-                              "收支差额：|-780.25|219.75|-1000.00"}));
+                              "收支差额：|-780.25|219.75|-1,000.00"}));
     }
 
     // The filter dialog runs once per action, not on a refresh; a comment

@@ -11,6 +11,7 @@
 #include "VtGrid.h"
 #include "VtRegisterServices.h"
 #include "VtReportTestKit.h"
+#include "VtSummary.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -83,10 +84,10 @@ private slots:
             auto &f = static_cast<TInexTranDetailForm &>(base);
             head = f.lblcommhead->text();
             ticked = Rows(f.gridmain);
-            sumTicked = f.lblsum->text();
+            sumTicked = VtSummaryText(f.lblsum);
             QTest::mouseClick(f.vclchildin, Qt::LeftButton);
             alone = Rows(f.gridmain);
-            sumAlone = f.lblsum->text();
+            sumAlone = VtSummaryText(f.lblsum);
             QTest::keyClick(&f, Qt::Key_Escape);
             QCOMPARE(f.result(), int(mrCancel));
         });
@@ -96,13 +97,13 @@ private slots:
         QCOMPARE(ticked, (QStringList{Id(b.G) + "|2023-12-31||5.00|", Id(b.C) + "|2024-03-10||50.25|",
                                       Id(b.D) + "|2024-03-11||30.00|老\"王'", Id(b.E) + "|2024-04-01||20.00|",
                                       Id(b.J) + "|2024-06-01||10.00|", Id(b.H) + "|2024-12-31||7.00|"}));
-        QCOMPARE(sumTicked, QStringLiteral("人民币收入：0 支出：182.25 差额：-182.25"));
+        QCOMPARE(sumTicked, QStringList({"人民币收入：0.00", "支出：182.25", "差额：-182.25"}).join(VtSummaryGap()));
         QCOMPARE(alone, QStringList{Id(b.E) + "|2024-04-01||20.00|"});
-        QCOMPARE(sumAlone, QStringLiteral("人民币收入：0 支出：20.00 差额：-20.00"));
+        QCOMPARE(sumAlone, QStringList({"人民币收入：0.00", "支出：20.00", "差额：-20.00"}).join(VtSummaryGap()));
 
         runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &f) { ticked = Rows(f.gridmain); });
         ShowInexTranDetail(QStringLiteral("职业收入"), kJob, dfwAll, sdwInex);
-        QCOMPARE(ticked, (QStringList{Id(b.A) + "|2024-01-01|1000.00||", Id(b.B) + "|2024-12-31|200.00||"}));
+        QCOMPARE(ticked, (QStringList{Id(b.A) + "|2024-01-01|1,000.00||", Id(b.B) + "|2024-12-31|200.00||"}));
     }
 
     // Tab walks the header, the views, the grid and the commands, and
@@ -230,7 +231,7 @@ private slots:
             SelectRow(f, RowOf(f.gridmain, b.D));
             QTest::mouseClick(f.btnupdate, Qt::LeftButton);
             afterMove = Rows(f.gridmain);
-            sum = f.lblsum->text();
+            sum = VtSummaryText(f.lblsum);
         });
         QVERIFY(ShowInexTranDetail(QString(), kFood, dfwAll, sdwInex));
         QCOMPARE(runner.Runs<TTransactForm>(), 2);
@@ -240,7 +241,7 @@ private slots:
         QCOMPARE(afterMove.size(), 5);
         QVERIFY(!afterMove.join(QLatin1Char(',')).contains(Id(b.D) + "|"));
         // 182.25 + 9.75 for the meal − 30 for the moved line
-        QCOMPARE(sum, QStringLiteral("人民币收入：0 支出：162.00 差额：-162.00"));
+        QCOMPARE(sum, QStringList({"人民币收入：0.00", "支出：162.00", "差额：-162.00"}).join(VtSummaryGap()));
     }
 
     // "删除": No changes nothing; Yes deletes the transaction and its row.
@@ -284,11 +285,11 @@ private slots:
             auto &f = static_cast<TInexTranDetailForm &>(base);
             QTest::mouseClick(f.btnnew, Qt::LeftButton);
             incomeRows = f.gridmain->RowCount() - 1;
-            incomeSum = f.lblsum->text();
+            incomeSum = VtSummaryText(f.lblsum);
         });
         QVERIFY(ShowInexTranDetail(QString(), kJob, dfwAll, sdwInex));
         QCOMPARE(incomeRows, 3);
-        QCOMPARE(incomeSum, QStringLiteral("人民币收入：1323.45 支出：0 差额：1323.45"));
+        QCOMPARE(incomeSum, QStringList({"人民币收入：1,323.45", "支出：0.00", "差额：1,323.45"}).join(VtSummaryGap()));
         runner.On<TTranDetailBaseForm>([&](TTranDetailBaseForm &f) {
             QTest::mouseClick(f.btnnew, Qt::LeftButton);
             foodRows = f.gridmain->RowCount() - 1;
@@ -360,7 +361,7 @@ private slots:
             " WHERE A.RelateAcct=B.AcctID AND A.CurrID=C.ObjeID AND A.TranType=D.TypeID AND A.DetailID=E.DetailID"
             " AND A.AcctID=:Category ORDER BY A.TranDate");
         QVERIFY(ShowTranDetail(sql, {kSalary}));
-        QCOMPARE(after, QStringList{Id(b.A) + "|2024-01-01|1100.00||"});
+        QCOMPARE(after, QStringList{Id(b.A) + "|2024-01-01|1,100.00||"});
         runner.On<TTransactForm>([&](TTransactForm &t) { entrytest::Press(t, "vclcancel"); });
         QVERIFY(!ShowTranDetail(sql, {kSalary}));
         // an unknown statement reaches the caller as an error

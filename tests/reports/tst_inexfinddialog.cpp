@@ -1,5 +1,7 @@
 #include "VtTest.h"
 
+#include "VtSummary.h"
+
 #include "BaseGridFindFrm.h"
 #include "InexFindDetailFrm.h"
 #include "ReportOptionFrm.h"
@@ -108,7 +110,7 @@ private slots:
         QString sumAll, sumTagged, sumNone;
         runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
             all = Rows(f.gridmain);
-            sumAll = f.lblsum->text();
+            sumAll = VtSummaryText(f.lblsum);
             runner.On<TReportOptionForm>([](TReportOptionForm &o) {
                 QTest::mouseClick(o.vclincludetag, Qt::LeftButton);
                 entrytest::TypeText(o.vcltrantag, QStringLiteral("50%_off"));
@@ -116,7 +118,7 @@ private slots:
             });
             QTest::mouseClick(f.lblfw, Qt::LeftButton);
             tagged = Rows(f.gridmain);
-            sumTagged = f.lblsum->text();
+            sumTagged = VtSummaryText(f.lblsum);
             runner.On<TReportOptionForm>([](TReportOptionForm &o) { o.btncancel->click(); });
             QTest::mouseClick(f.lblfw, Qt::LeftButton);
             kept = Rows(f.gridmain);
@@ -127,19 +129,19 @@ private slots:
             });
             QTest::mouseClick(f.lblfw, Qt::LeftButton);
             none = Rows(f.gridmain);
-            sumNone = f.lblsum->text();
+            sumNone = VtSummaryText(f.lblsum);
         });
         QVERIFY(!VtOpenDetailSearch());
         QCOMPARE(all.size(), 10);
         QVERIFY(all.contains(QString::number(b.A) + "|x|2024-01-01|123.45||50x_off"));
         QVERIFY(all.contains(QString::number(b.J) + "|x|2024-06-01||10.00|"));
         // the totals in yuan: the dollar line lists 10 and counts 70
-        QCOMPARE(sumAll, QStringLiteral("收入合计：323.45 支出合计：982.25 差额：-658.80（人民币）"));
+        QCOMPARE(sumAll, QStringList({"收入合计：323.45", "支出合计：982.25", "差额：-658.80（人民币）"}).join(VtSummaryGap()));
         QCOMPARE(tagged, QStringList{QString::number(b.D) + "|x|2024-03-11||30.00|50%_off"});
-        QCOMPARE(sumTagged, QStringLiteral("收入合计：0 支出合计：30.00 差额：-30.00（人民币）"));
+        QCOMPARE(sumTagged, QStringList({"收入合计：0.00", "支出合计：30.00", "差额：-30.00（人民币）"}).join(VtSummaryGap()));
         QCOMPARE(kept, tagged);
         QVERIFY(none.isEmpty());
-        QCOMPARE(sumNone, QStringLiteral("收入合计：0 支出合计：0 差额：0（人民币）"));
+        QCOMPARE(sumNone, QStringList({"收入合计：0.00", "支出合计：0.00", "差额：0.00（人民币）"}).join(VtSummaryGap()));
     }
 
     // The category of the ticked expense lines becomes 房租 (the income
@@ -241,7 +243,7 @@ private slots:
         QString sumWithout;
         {
             SearchRunner before;
-            before.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) { sumWithout = f.lblsum->text(); });
+            before.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) { sumWithout = VtSummaryText(f.lblsum); });
             VtOpenDetailSearch();
         }
         TSplitTransact split(b.book.Global());
@@ -265,7 +267,7 @@ private slots:
             QTest::mouseClick(f.btndelete, Qt::LeftButton);
             afterDelete = f.gridmain->RowCount() - 1;
             splitRows = RowOf(f.gridmain, split.TranID());
-            sum = f.lblsum->text();
+            sum = VtSummaryText(f.lblsum);
             f.TickAll(true);
             f.tabreplace->setCurrentIndex(5);
             QTest::mouseClick(f.chkconfirmdelete, Qt::LeftButton);
@@ -314,7 +316,7 @@ private slots:
             QTest::mouseClick(f.btnnew, Qt::LeftButton);
             const QStringList rows = Rows(f.gridmain);
             added = rows.last();
-            sum = f.lblsum->text();
+            sum = VtSummaryText(f.lblsum);
         });
         QVERIFY(VtOpenDetailSearch());
         // the expense's account side: CreditA under 支出
@@ -324,7 +326,7 @@ private slots:
         // the new entry starts on the date of the one saved before it
         QVERIFY2(added.contains(QStringLiteral("|x|2024-03-10|123.45||")), qPrintable(added));
         // the dollar line counts 70 yuan
-        QCOMPARE(sum, QStringLiteral("收入合计：1323.45 支出合计：932.00 差额：391.45（人民币）"));
+        QCOMPARE(sum, QStringList({"收入合计：1,323.45", "支出合计：932.00", "差额：391.45（人民币）"}).join(VtSummaryGap()));
     }
 };
 

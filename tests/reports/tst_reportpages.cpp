@@ -94,10 +94,10 @@ private slots:
         const QString job = QString::number(kJob), food = QString::number(kFood), home = QString::number(kHome);
         QCOMPARE(GridRows(s.page.GridReport),
                  (QStringList{
-                     "职业收入|1200.00|2|100.00|99.80|3.28|" + job + "|0",
-                     "    工资收入|1000.00|1|83.33|83.16|2.73|" + QString::number(kSalary) + "|0",
+                     "职业收入|1,200.00|2|100.00|99.80|3.28|" + job + "|0",
+                     "    工资收入|1,000.00|1|83.33|83.16|2.73|" + QString::number(kSalary) + "|0",
                      "    奖金收入|200.00|1|16.67|16.63|0.55|" + QString::number(kBonus) + "|0",
-                     "收入合计：|1200.00|2|57.77|99.80|3.28|0|0",
+                     "收入合计：|1,200.00|2|57.77|99.80|3.28|0|0",
                      "食品酒水|177.25|5|20.21|14.74|0.48|" + food + "|1",
                      "    早午晚餐|127.25|3|14.51|10.58|0.35|" + QString::number(kMeals) + "|1",
                      "    烟酒茶|30.00|1|3.42|2.49|0.08|" + QString::number(kTobacco) + "|1",
@@ -124,10 +124,10 @@ private slots:
     {
         QTest::addColumn<int>("fiscalMonth");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("calendar year") << 1 << QStringList{"职业收入|120000.00|12", "    工资收入|120000.00|12",
-                                                           "    早午晚餐|3600.00|12"};
-        QTest::newRow("from April") << 4 << QStringList{"职业收入|90000.00|9", "    工资收入|90000.00|9",
-                                                        "    早午晚餐|2700.00|9"};
+        QTest::newRow("calendar year") << 1 << QStringList{"职业收入|120,000.00|12", "    工资收入|120,000.00|12",
+                                                           "    早午晚餐|3,600.00|12"};
+        QTest::newRow("from April") << 4 << QStringList{"职业收入|90,000.00|9", "    工资收入|90,000.00|9",
+                                                        "    早午晚餐|2,700.00|9"};
     }
     void summaryOfTheFixture()
     {
@@ -155,7 +155,7 @@ private slots:
         s.page.vclsubcategory->setChecked(false);
         s.page.vclredo->click();
         QCOMPARE(GridRows(s.page.GridReport, 3),
-                 (QStringList{"职业收入|1200.00|2", "收入合计：|1200.00|2", "食品酒水|177.25|5", "居家物业|700.00|1",
+                 (QStringList{"职业收入|1,200.00|2", "收入合计：|1,200.00|2", "食品酒水|177.25|5", "居家物业|700.00|1",
                               "支出合计：|877.25|6", "收支差额：|322.75|8"}));
         s.page.btntabmaster->click();
         QVERIFY(s.page.ChartSheetActive());
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(s.page.vclfromdate->Date(), Day(2023, 4, 1));
         QCOMPARE(s.page.vclenddate->Date(), Day(2024, 3, 31));
         QCOMPARE(GridRows(s.page.GridReport, 3),
-                 (QStringList{"职业收入|1000.00|1", "    工资收入|1000.00|1", "收入合计：|1000.00|1",
+                 (QStringList{"职业收入|1,000.00|1", "    工资收入|1,000.00|1", "收入合计：|1,000.00|1",
                               "食品酒水|85.25|3", "    早午晚餐|55.25|2", "    烟酒茶|30.00|1", "居家物业|700.00|1",
                               "    房租|700.00|1", "支出合计：|785.25|4", "收支差额：|214.75|5"}));
     }
@@ -200,7 +200,7 @@ private slots:
         s.page.rbtCashFlow->setChecked(true);
         s.page.vclredo->click();
         QCOMPARE(GridRows(s.page.GridReport, 3).filter(QStringLiteral("合计")),
-                 (QStringList{"收入合计：|1000.00|1", "支出合计：|977.25|7"}));
+                 (QStringList{"收入合计：|1,000.00|1", "支出合计：|977.25|7"}));
         // an empty range: exactly the three closing rows, no shares or averages
         s.page.rbtActualInex->setChecked(true);
         s.Range(Day(2030, 1, 1), Day(2030, 1, 1));
@@ -210,7 +210,7 @@ private slots:
         s.Range(Day(2024, 3, 10), Day(2024, 3, 10));
         const QStringList rows = GridRows(s.page.GridReport, 6);
         QCOMPARE(rows.last(), QStringLiteral("收支差额：|50.25|1|||"));
-        QVERIFY(rows.contains(QStringLiteral("    早午晚餐|50.25|1|100.00|1529.48|50.25")));
+        QVERIFY(rows.contains(QStringLiteral("    早午晚餐|50.25|1|100.00|1,529.48|50.25")));
         QCOMPARE(s.page.GridReport->FontColor(2, s.page.GridReport->RowCount() - 1),
                  QColor::fromRgb(VtThemeColor::Negative));
     }
@@ -368,7 +368,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.at(0), QStringLiteral("收支项目,金额,笔数,占比%,月均,日均"));
-        QCOMPARE(lines.at(1), QStringLiteral("职业收入,1200.00,2,100.00,99.80,3.28"));
+        QCOMPARE(lines.at(1), QStringLiteral("职业收入,\"1,200.00\",2,100.00,99.80,3.28"));
         QFile html(xls);
         QVERIFY(html.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(html.readAll());

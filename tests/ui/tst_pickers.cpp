@@ -196,7 +196,7 @@ private slots:
         const QStringList rows = Rows(combo);
         QCOMPARE(combo.DropList()->SecondItems().at(rows.indexOf(QStringLiteral("现金钱包"))), QString());
         const QString salary = combo.DropList()->SecondItems().at(rows.indexOf(QStringLiteral("工资卡")));
-        QVERIFY2(salary.endsWith(QStringLiteral("1234.50")), qPrintable(salary));
+        QVERIFY2(salary.endsWith(QStringLiteral("1,234.50")), qPrintable(salary));
     }
 
     void RowsFollowTheLiveCollection()
