@@ -20,6 +20,7 @@
 #include "VtProgram.h"
 #include "VtRegisters.h"
 #include "VtRelation.h"
+#include "VtStartUp.h"
 #include "VtReportServices.h"
 #include "VtTransactDlg.h"
 #include "VtUiServices.h"
@@ -148,15 +149,7 @@ private slots:
         TVtMessageService *previousMessages = SetVtMessageService(&quiet);
         const TVtDialogRunner previousRunner = SetVtDialogRunner([](QDialog &) { return int(mrCancel); });
 
-        VtRegisterLedger();
-        VtRegisterPlanning();
-        RegisterUiClasses();
-        RegisterEntryClasses();
-        RegisterRegistersClasses();
-        RegisterManageClasses();
-        RegisterReportsClasses();
-        RegisterPlanningClasses();
-        RegisterHomeClasses();
+        VtRegisterProgramClasses();
         QStringList wrong;
         QStringList opened;
         {
