@@ -16,6 +16,7 @@
 #include "VtPlanningBase.h"
 #include "VtRegisterServices.h"
 #include "VtRegisters.h"
+#include "VtShownMoney.h"
 #include "VtTBXControls.h"
 #include "VtSummary.h"
 #include "VtTranObjectCategory.h"
@@ -125,9 +126,7 @@ QStringList Column(const TAcctInexPage &page, int col)
 
 Money Cell(const TAcctInexPage &page, int col, int row)
 {
-    QString text = page.GridMaster->Cells(col, row);
-    text.remove(QLatin1Char(','));
-    return text.trimmed().isEmpty() ? Money() : *Money::Parse(text);
+    return vttest::ShownMoney(page.GridMaster->Cells(col, row));
 }
 
 int RowOfDate(const TAcctInexPage &page, const QString &day)

@@ -8,6 +8,7 @@
 #include "VtIniFile.h"
 
 #include "VtInstitutionCombo.h"
+#include "VtSummary.h"
 
 #include <QTest>
 #include <QFormLayout>
@@ -149,7 +150,9 @@ private slots:
         // The bottom row is the card's balance.
         const int last = page.GridMaster->RowCount() - 1;
         QCOMPARE(page.GridMaster->Cells(TAcctCardPage::colBalance, last), QStringLiteral("-88.00"));
-        QVERIFY(page.lblbalance->text().contains(QStringLiteral(" 余额:-88.00 信用额度: 剩余额度:")));
+        // No credit limit: neither it nor the credit left is shown.
+        QCOMPARE(VtSummaryText(page.lblbalance),
+                 QStringList({"收入：7,150.00", "支出：7,238.00", "余额：-88.00"}).join(VtSummaryGap()));
     }
 
     // A single expense is patched into the register without a reload; the
@@ -190,8 +193,8 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("left");
-        QTest::newRow("yes") << int(mrYes) << "10000" << "9912.00";
-        QTest::newRow("no") << int(mrNo) << "0" << "0";
+        QTest::newRow("yes") << int(mrYes) << "10000" << "9,912.00";
+        QTest::newRow("no") << int(mrNo) << "0" << "0.00";
     }
     void creditLimitEdit()
     {

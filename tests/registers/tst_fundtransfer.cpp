@@ -13,6 +13,7 @@
 #include "VtListBox.h"
 #include "VtOjectCombo.h"
 #include "VtRegisters.h"
+#include "VtShownMoney.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -339,7 +340,7 @@ private slots:
         QCOMPARE(errorField, QStringLiteral("vclquantitya"));
         QCOMPARE(Lines(b), before);
         QCOMPARE(b.Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord")), records);
-        QCOMPARE(*Money::Parse(typed.remove(QLatin1Char(','))), *Money::Parse(quantity));
+        QCOMPARE(vttest::ShownMoney(typed), *Money::Parse(quantity));
     }
 
     // "基金转换" from the fund page: after OK the register lists the
@@ -380,9 +381,9 @@ private slots:
         moved.sort();
         QCOMPARE(moved, (QStringList{QStringLiteral("成长优选"), QStringLiteral("现金宝货币")}));
         QCOMPARE(hold->Cells(P::holdQty, RowOf(hold, P::holdName, QStringLiteral("成长优选000011"))),
-                 QStringLiteral("1600.00"));
+                 QStringLiteral("1,600.00"));
         QCOMPARE(hold->Cells(P::holdQty, RowOf(hold, P::holdName, QStringLiteral("现金宝货币000009"))),
-                 QStringLiteral("1000.00"));
+                 QStringLiteral("1,000.00"));
         QCOMPARE(hold->Cells(P::holdName, hold->FooterRow()), QStringLiteral("合计："));
     }
 

@@ -13,6 +13,8 @@
 #include "AcctOtherInvePageUnit.h"
 #include "AcctSecurityPageUnit.h"
 #include "VtInstitutionCombo.h"
+#include "VtShownMoney.h"
+#include "VtSummary.h"
 #include "VtTranObjectInvest.h"
 
 #include <QBoxLayout>
@@ -24,6 +26,7 @@
 #include <QToolButton>
 
 using namespace regtest;
+using vttest::ShownMoney;
 
 namespace {
 
@@ -275,13 +278,13 @@ private slots:
         QCOMPARE(headers, (QStringList{"交易类型", "债券", "净价", "应计利息", "数量", "费用", "金额", "盈亏", "备注"}));
         const int bought = RowOf(grid, P::colDate, QStringLiteral("2014-12-01"));
         QVERIFY(bought > 0);
-        QCOMPARE(grid->Cells(P::colClean, bought), QStringLiteral("100.3"));
-        QCOMPARE(grid->Cells(P::colAccrued, bought), QStringLiteral("1.2"));
-        QCOMPARE(grid->Cells(P::colBondQty, bought), QStringLiteral("10"));
-        QCOMPARE(grid->Cells(P::colBondAmount, bought), QStringLiteral("1015.00"));
+        QCOMPARE(grid->Cells(P::colClean, bought), QStringLiteral("100.3000"));
+        QCOMPARE(grid->Cells(P::colAccrued, bought), QStringLiteral("1.20"));
+        QCOMPARE(grid->Cells(P::colBondQty, bought), QStringLiteral("10.0000"));
+        QCOMPARE(grid->Cells(P::colBondAmount, bought), QStringLiteral("1,015.00"));
         const int first = RowOf(grid, P::colDate, QStringLiteral("2014-03-20"));
-        QCOMPARE(grid->Cells(P::colClean, first), QStringLiteral("99.5"));
-        QCOMPARE(grid->Cells(P::colBondFee, first), QStringLiteral("5"));
+        QCOMPARE(grid->Cells(P::colClean, first), QStringLiteral("99.5000"));
+        QCOMPARE(grid->Cells(P::colBondFee, first), QStringLiteral("5.00"));
         // The interest: no units, no price, no accrued interest, no fee.
         const int interest = RowOf(grid, P::colDate, QStringLiteral("2014-09-20"));
         QVERIFY(interest > 0);
@@ -304,7 +307,7 @@ private slots:
         QCOMPARE(hold->ColCount(), int(P::bondCount));
         const int r = RowOf(hold, P::bondName, QStringLiteral("国债1401"));
         QCOMPARE(r, 1);
-        const QStringList expected{"国债", "10.00", "1012.00", "100", "3.5", "3年", "2017-03-01"};
+        const QStringList expected{"国债", "10.00", "1,012.00", "100.00", "3.50", "3年", "2017-03-01"};
         QStringList cells;
         for (int c = P::bondType; c < P::bondCount; ++c)
             cells << hold->Cells(c, r);
@@ -314,10 +317,10 @@ private slots:
         QCOMPARE(hold->RowCount(), 3);
         QCOMPARE(hold->Cells(P::bondName, footer), QStringLiteral("合计："));
         QCOMPARE(hold->Cells(P::bondQty, footer), QStringLiteral("10.00"));
-        QCOMPARE(hold->Cells(P::bondCost, footer), QStringLiteral("1012.00"));
+        QCOMPARE(hold->Cells(P::bondCost, footer), QStringLiteral("1,012.00"));
         for (int c : {int(P::bondType), int(P::bondPar), int(P::bondRate), int(P::bondTerm), int(P::bondEnd)})
             QCOMPARE(hold->Cells(c, footer), QString());
-        QCOMPARE(page->lblholdsum->text(), QStringLiteral("总市值：1000.00"));
+        QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：1,000.00"));
     }
 
     // A dollar product in the base currency at the dollar's rate; no totals
@@ -332,7 +335,7 @@ private slots:
         using P = TAcctBankFinancePage;
         QCOMPARE(hold->RowCount(), 2);
         QCOMPARE(hold->Cells(P::bankName, 1), QStringLiteral("稳健美元"));
-        QCOMPARE(hold->Cells(P::bankBalance, 1), QStringLiteral("3500")); // 500 at 7.0
+        QCOMPARE(hold->Cells(P::bankBalance, 1), QStringLiteral("3,500.00")); // 500 at 7.0
         QCOMPARE(page->vclacctinstitution->text(), QStringLiteral("中国银行"));
         bool labelled = false;
         for (QLabel *l : page->findChildren<QLabel *>())
@@ -356,12 +359,12 @@ private slots:
         page->ShowHoldList();
         QCOMPARE(hold->RowCount(), 2);
         QCOMPARE(hold->FooterRow(), 0);
-        const QStringList expected{"稳健美元", "中国银行", "2014-05-25", "2015-05-25", "6500", "100.00", "4.2"};
+        const QStringList expected{"稳健美元", "中国银行", "2014-05-25", "2015-05-25", "6,500.00", "100.00", "4.20"};
         QStringList cells;
         for (int c = P::bankName; c < P::bankCount; ++c)
             cells << hold->Cells(c, 1);
         QCOMPARE(cells, expected);
-        QCOMPARE(page->lblholdsum->text(), QStringLiteral("总市值：6500.00"));
+        QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：6,500.00"));
 
         // The register: the money side's amount; no linked money account
         // leaves the money-balance column empty.
@@ -392,7 +395,7 @@ private slots:
         for (int c = 0; c < hold->ColCount(); ++c)
             QCOMPARE(hold->Cells(c, 1), QString());
         QCOMPARE(hold->FooterRow(), 0);
-        QCOMPARE(page->lblholdsum->text(), QStringLiteral("总市值："));
+        QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：0.00"));
         QCOMPARE(page->vclacctinstitution->text(), QString());
     }
 
@@ -425,7 +428,7 @@ private slots:
         QVERIFY(r > 0);
         QCOMPARE(hold->Cells(P::holdQty, r), quantity);
         QVERIFY(!hold->Cells(P::holdBBPrice, r).isEmpty());
-        QCOMPARE(*Money::Parse(hold->Cells(P::holdBBPrice, r)), *Money::Parse(hold->Cells(P::holdAvg, r)));
+        QCOMPARE(ShownMoney(hold->Cells(P::holdBBPrice, r)), ShownMoney(hold->Cells(P::holdAvg, r)));
         const int footer = hold->FooterRow();
         QCOMPARE(footer, hold->RowCount() - 1);
         QCOMPARE(hold->Cells(P::holdName, footer), QStringLiteral("合计："));
@@ -480,9 +483,9 @@ private slots:
         const int r = RowOf(hold, P::holdName, name);
         QVERIFY(r > 0);
         QCOMPARE(hold->Cells(P::holdCost, r), cost);
-        const Money value = *Money::Parse(hold->Cells(P::holdValue, r));
-        const Money shown = cost.isEmpty() ? Money() : *Money::Parse(cost);
-        QCOMPARE(hold->Cells(P::holdFloat, r), MoneyToStr(value - shown, true));
+        const Money value = ShownMoney(hold->Cells(P::holdValue, r));
+        const Money shown = ShownMoney(cost);
+        QCOMPARE(hold->Cells(P::holdFloat, r), VtFormatMoney(value - shown));
     }
 
     // Linked to 工资卡: the gold register shows its balance after each trade.
@@ -497,7 +500,7 @@ private slots:
         QVERIFY(r > 0);
         const int tranId = grid->Cells(TAcctInveHoldPage::colTranID, r).toInt();
         QCOMPARE(grid->Cells(TAcctInveHoldPage::colCash, r),
-                 MoneyToStr(page->CalcCashBalanceAt(book.Acct("工资卡"), tranId, TDateTime::Encode(2014, 4, 15)), false));
+                 VtFormatMoney(page->CalcCashBalanceAt(book.Acct("工资卡"), tranId, TDateTime::Encode(2014, 4, 15))));
         QVERIFY(!grid->Cells(TAcctInveHoldPage::colCash, r).isEmpty());
     }
 

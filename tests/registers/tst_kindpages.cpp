@@ -7,6 +7,7 @@
 #include "AcctForeignPageUnit.h"
 #include "AcctInsurePageUnit.h"
 #include "VtRegisterSchedule.h"
+#include "VtSummary.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(Column(slips, TAcctFixPage::slipTerm), (QStringList{"1年", ""}));
         QCOMPARE(Column(slips, TAcctFixPage::slipEnd), (QStringList{"2015-03-01", ""}));
         QCOMPARE(slips->Row(), 1);
-        QCOMPARE(page->lbllistbalance->text(), QStringLiteral("总计：2张，金额人民币：8000.00"));
+        QCOMPARE(VtSummaryText(page->lbllistbalance), QStringList({"总计：2张", "金额（人民币）：8,000.00"}).join(VtSummaryGap()));
         QCOMPARE(page->vclaccttype->text(), QStringLiteral("整存整取"));
         QCOMPARE(page->lblfixamount->text(), QStringLiteral("存款金额："));
 
@@ -163,7 +164,7 @@ private slots:
         QCOMPARE(grid->Cells(TAcctFixPage::colInterest, 2), QStringLiteral("15.00"));
         QCOMPARE(grid->Cells(TAcctFixPage::colBalance, 2), QStringLiteral("0.00"));
         QCOMPARE(grid->Cells(TAcctFixPage::colBalance, 1), QStringLiteral("2,000.00"));
-        QCOMPARE(page->lblbalance->text(), QStringLiteral("余额:0.00"));
+        QCOMPARE(VtSummaryText(page->lblbalance), QStringLiteral("余额：0.00"));
     }
 
     void flexibleSlipTexts()
@@ -184,7 +185,7 @@ private slots:
         QCOMPARE(Column(page->GridAcctList, TAcctInsurePage::polName).size(), 2);
         QCOMPARE(page->GridAcctList->Cells(TAcctInsurePage::polName, page->GridAcctList->Row()),
                  QStringLiteral("寿险保单"));
-        QCOMPARE(page->lbllistbalance->text(), QStringLiteral("现金价值合计：4400.00（人民币）"));
+        QCOMPARE(VtSummaryText(page->lbllistbalance), QStringLiteral("现金价值合计：4,400.00（人民币）"));
         // A commercial policy: amount, dates and years; no number or region.
         QVERIFY(RowShown(page->vclacctinsureamount));
         QVERIFY(RowShown(page->vclacctfeeyear));
@@ -211,7 +212,7 @@ private slots:
         QCOMPARE(page->GridMaster->Cells(TAcctInsurePage::colBalance, 1), QStringLiteral("200.00"));
         QCOMPARE(page->GridMaster->Cells(TAcctInsurePage::colBalance, page->GridMaster->RowCount() - 1),
                  QStringLiteral("1,200.00"));
-        QCOMPARE(page->lblbalance->text(), QStringLiteral("现金价值:2400.00"));
+        QCOMPARE(VtSummaryText(page->lblbalance), QStringLiteral("现金价值：2,400.00"));
     }
 
     // "收支" follows the cash-value flag, also right after its edit.
@@ -235,20 +236,20 @@ private slots:
         VtGrid *grid = page->GridMaster;
         // The dollars bought from 工资卡 are a deposit: no mode and no rate.
         QCOMPARE(grid->Cells(TAcctForeignPage::colDate, 1), QStringLiteral("2013-01-02"));
-        QCOMPARE(grid->Cells(TAcctForeignPage::colBuy, 1), QStringLiteral("1000.00"));
+        QCOMPARE(grid->Cells(TAcctForeignPage::colBuy, 1), QStringLiteral("1,000.00"));
         QVERIFY(grid->Cells(TAcctForeignPage::colMode, 1).isEmpty());
         QVERIFY(grid->Cells(TAcctForeignPage::colRate, 1).isEmpty());
-        QCOMPARE(page->lblbalance->text(), QStringLiteral("余额(人民币):2450.00"));
+        QCOMPARE(VtSummaryText(page->lblbalance), QStringLiteral("余额（人民币）：2,450.00"));
         VtGrid *hold = page->GridHoldList;
         const int usd = Column(hold, 2).indexOf(QStringLiteral("美元")) + 1;
         QVERIFY(usd > 0);
         QCOMPARE(hold->Cells(3, usd), QStringLiteral("350.00"));
         QVERIFY(hold->Cells(4, usd).isEmpty());
         QVERIFY(hold->Cells(5, usd).isEmpty());
-        QCOMPARE(hold->Cells(8, usd), QStringLiteral("7"));
-        QCOMPARE(hold->Cells(10, usd), QStringLiteral("2450.00"));
+        QCOMPARE(hold->Cells(8, usd), QStringLiteral("7.0000"));
+        QCOMPARE(hold->Cells(10, usd), QStringLiteral("2,450.00"));
         QCOMPARE(hold->Cells(12, usd), QStringLiteral("100.00"));
-        QCOMPARE(page->lblholdsum->text(), QStringLiteral("折人民币： 总投入：2450.00 总余额：2450.00 总盈亏： 盈亏率：%"));
+        QCOMPARE(VtSummaryText(page->lblholdsum), QStringList({"折人民币", "总投入：2,450.00", "总余额：2,450.00"}).join(VtSummaryGap()));
     }
 
 private:

@@ -58,8 +58,8 @@ private slots:
         QVERIFY(growth > 0);
         QCOMPARE(hold->Cells(P::holdClass, growth), QStringLiteral("股票型"));
         QCOMPARE(hold->Cells(P::holdQty, growth), QStringLiteral("800.00"));
-        QCOMPARE(hold->Cells(P::holdCost, growth), QStringLiteral("1000.00"));
-        QCOMPARE(hold->Cells(P::holdPrice, growth), QStringLiteral("1.25"));
+        QCOMPARE(hold->Cells(P::holdCost, growth), QStringLiteral("1,000.00"));
+        QCOMPARE(hold->Cells(P::holdPrice, growth), QStringLiteral("1.2500"));
         QCOMPARE(hold->Cells(P::holdName, hold->FooterRow()), QStringLiteral("合计："));
         QCOMPARE(page->RbnShowAllObje->text(), QStringLiteral("所有基金"));
         QVERIFY(page->RbnShowHoldObje->isChecked());
@@ -104,7 +104,7 @@ private slots:
             const int tranId = grid->Cells(P::colTranID, r).toInt();
             const TDateTime day = TDateTime::FromQDate(QDate::fromString(grid->Cells(P::colDate, r), Qt::ISODate));
             QCOMPARE(grid->Cells(P::colCash, r),
-                     linked ? MoneyToStr(page->CalcCashBalanceAt(cash, tranId, day), false) : QString());
+                     linked ? VtFormatMoney(page->CalcCashBalanceAt(cash, tranId, day)) : QString());
         }
         QCOMPARE(page->vclacctcashacct->text(), linked ? QStringLiteral("工资卡") : QString());
         // The totals row floats over the held funds while they scroll.

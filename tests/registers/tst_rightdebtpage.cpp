@@ -13,6 +13,7 @@
 #include "VtFormDisplay.h"
 #include "VtRegisterServices.h"
 #include "VtRelation.h"
+#include "VtSummary.h"
 #include "VtTBXControls.h"
 
 #include <QChart>
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(grid->Cells(Page::colPayable, 14), QStringLiteral("13,000.00"));
         QCOMPARE(grid->Cells(Page::colCashAcct, 14), QStringLiteral("工资卡"));
         QCOMPARE(Column(grid, Page::colReceivable), QStringList(14, QString()));
-        QCOMPARE(page->lblbalance->text(), QStringLiteral("债务:13000.00"));
+        QCOMPARE(VtSummaryText(page->lblbalance), QStringLiteral("债务：13,000.00"));
     }
 
     // The settled advance: struck out in its type and principal only; after
@@ -219,7 +220,7 @@ private slots:
         QVERIFY(!grid->CellStrikeOut(Page::colPrincipal, 2));
         QCOMPARE(grid->Cells(Page::colReceivable, 1), QStringLiteral("520.00"));
         QCOMPARE(Row(grid, 2, Page::colReceivable, Page::colPayable), (QStringList{"", ""}));
-        QCOMPARE(page->lblbalance->text(), QStringLiteral("债权:0.00"));
+        QCOMPARE(VtSummaryText(page->lblbalance), QStringLiteral("债权：0.00"));
     }
 
     // Receivables of 300 and of USD 100 (700 at 7.0) and a debt of 500:
@@ -246,15 +247,15 @@ private slots:
         QCOMPARE(Row(list, 3, Page::lstKind, Page::lstCurr), (QStringList{"借出", "美元"}));
         QCOMPARE(list->Cells(Page::lstAcctID, 2), QString::number(right1));
         QCOMPARE(list->Row(), 2);
-        QCOMPARE(page->lbllistbalance->text(), QStringLiteral("债权:1000.00/债务:500.00"));
+        QCOMPARE(VtSummaryText(page->lbllistbalance), QStringList({"债权：1,000.00", "债务：500.00"}).join(VtSummaryGap()));
     }
 
     void pies_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("debts by name") << "债务分布图(按名称)" << QStringList{"房贷13000.00"};
-        QTest::newRow("debts by creditor") << "债务分布图(按债权人)" << QStringList{"建设银行13000.00"};
+        QTest::newRow("debts by name") << "债务分布图(按名称)" << QStringList{"房贷 13,000.00"};
+        QTest::newRow("debts by creditor") << "债务分布图(按债权人)" << QStringList{"建设银行 13,000.00"};
         QTest::newRow("receivables by debtor") << "债权分布图(按债务人)" << QStringList{};
         QTest::newRow("receivables by name") << "债权分布图(按名称)" << QStringList{};
         QTest::newRow("unknown") << "资产分布图" << QStringList{};

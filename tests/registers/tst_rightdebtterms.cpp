@@ -161,14 +161,14 @@ private slots:
     {
         TRightDebtTermsPanel panel;
         panel.ShowAcctDetail(Loan(*m_book, "房贷"));
-        QCOMPARE(panel.vclacctpaidcapital->text(), QStringLiteral("7000.00"));
-        QCOMPARE(panel.vclacctpaidinterest->text(), QStringLiteral("1030.75"));
+        QCOMPARE(panel.vclacctpaidcapital->text(), QStringLiteral("7,000.00"));
+        QCOMPARE(panel.vclacctpaidinterest->text(), QStringLiteral("1,030.75"));
         QCOMPARE(panel.vclacctpaidtimes->text(), QStringLiteral("13"));
-        QCOMPARE(panel.vclacctleftcapital->text(), QStringLiteral("13000.00"));
+        QCOMPARE(panel.vclacctleftcapital->text(), QStringLiteral("13,000.00"));
         // The receivable's advance (pay-for-repaid) and its reimbursement
         // count as paid; neither is an instalment.
         panel.ShowAcctDetail(Loan(*m_book, "应收公司A"));
-        QCOMPARE(panel.vclacctpaidcapital->text(), QStringLiteral("1040.00"));
+        QCOMPARE(panel.vclacctpaidcapital->text(), QStringLiteral("1,040.00"));
         QCOMPARE(panel.vclacctpaidtimes->text(), QStringLiteral("0"));
     }
 
@@ -212,9 +212,9 @@ private slots:
             every = TCalcInterest::CalcSameBjMonthCapital(left, 227, 1, rate);
         }
         QVERIFY(mode == 0 || interest > Money());
-        QCOMPARE(w.Text("vclacctleftinterest"), (interest - M("1030.75")).ToFixed(2));
+        QCOMPARE(w.Text("vclacctleftinterest"), VtFormatMoney(interest - M("1030.75")));
         QCOMPARE(w.Text("vclacctlefttimes"), QStringLiteral("227"));
-        QCOMPARE(w.Text("vclacctEveryAmount"), every.ToFixed(2));
+        QCOMPARE(w.Text("vclacctEveryAmount"), VtFormatMoney(every));
         QCOMPARE(w.Text("vclacctrightdebtattr"), debt ? QStringLiteral("借入") : QStringLiteral("借出"));
         QCOMPARE(w.Panel->lblacctparty->text(), debt ? QStringLiteral("借自：") : QStringLiteral("借给："));
         QCOMPARE(w.Contact->text(), debt ? QStringLiteral("债务人：") : QStringLiteral("债权人："));
@@ -403,8 +403,8 @@ private slots:
             QCOMPARE(Stored(book, loan->ID(), QStringLiteral("TotalTimes")), QStringLiteral("80"));
             QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LeftTimes")), QString::number(80 - 13));
             QCOMPARE(w.Text("vclacctEveryAmount"),
-                     TCalcInterest::CalcSameBxMonthAvg(M("13000"), 67 * 3, 3, float(loan->LoanAnnualRate().ToDouble()))
-                         .ToFixed(2));
+                     VtFormatMoney(TCalcInterest::CalcSameBxMonthAvg(M("13000"), 67 * 3, 3,
+                                                                     float(loan->LoanAnnualRate().ToDouble()))));
         } else {
             QCOMPARE(Stored(book, loan->ID(), QStringLiteral("PayPeriod")), QStringLiteral("1"));
             QCOMPARE(w.Text("vclacctPayPeriod"), QStringLiteral("1"));
@@ -509,7 +509,7 @@ private slots:
         QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LoanAnnualRate")), newRate);
         QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LeftTimes")), QStringLiteral("227"));
         const Money every = TCalcInterest::CalcSameBxMonthAvg(M("13000"), 227, 1, 4.9f);
-        QCOMPARE(w.Text("vclacctEveryAmount"), every.ToFixed(2));
+        QCOMPARE(w.Text("vclacctEveryAmount"), VtFormatMoney(every));
         QCOMPARE(Stored(book, loan->ID(), QStringLiteral("EveryAmount")), every.ToString());
     }
 

@@ -6,6 +6,8 @@
 
 #include "AcctSecurityPageUnit.h"
 #include "VtOjectCombo.h"
+#include "VtShownMoney.h"
+#include "VtSummary.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,19 +44,19 @@ private slots:
         // Only the held stock; the totals row follows it.
         QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("东方电子600002")), -1);
         QCOMPARE(hold->Cells(P::holdQty, r), QStringLiteral("50.00"));
-        QCOMPARE(hold->Cells(P::holdCost, r), QStringLiteral("1002.50"));
-        QCOMPARE(hold->Cells(P::holdAvg, r), QStringLiteral("20.05"));
-        const Money price = *Money::Parse(hold->Cells(P::holdPrice, r));
+        QCOMPARE(hold->Cells(P::holdCost, r), QStringLiteral("1,002.50"));
+        QCOMPARE(hold->Cells(P::holdAvg, r), QStringLiteral("20.0500"));
+        const Money price = vttest::ShownMoney(hold->Cells(P::holdPrice, r));
         const Money value = price * M("50");
-        QCOMPARE(hold->Cells(P::holdValue, r), MoneyToStr(value, true));
-        QCOMPARE(hold->Cells(P::holdFloat, r), MoneyToStr(value - M("1002.50"), true));
+        QCOMPARE(hold->Cells(P::holdValue, r), VtFormatMoney(value));
+        QCOMPARE(hold->Cells(P::holdFloat, r), VtFormatMoney(value - M("1002.50")));
         QCOMPARE(hold->Cells(P::holdProfit, r), QStringLiteral("269.50"));
         QCOMPARE(hold->Cells(P::holdShare, r), QStringLiteral("100.00"));
         QVERIFY(!hold->Cells(P::holdBBPrice, r).isEmpty());
         QCOMPARE(hold->FooterRow(), hold->RowCount() - 1);
         QCOMPARE(hold->Cells(P::holdName, hold->FooterRow()), QStringLiteral("合计："));
-        QCOMPARE(hold->Cells(P::holdCost, hold->FooterRow()), QStringLiteral("1002.50"));
-        QCOMPARE(page->lblholdsum->text(), QStringLiteral("总市值：") + MoneyToStr(value, false));
+        QCOMPARE(hold->Cells(P::holdCost, hold->FooterRow()), QStringLiteral("1,002.50"));
+        QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：") + VtFormatMoney(value));
 
         // All stocks: the wholly sold one with blank quantity, no average,
         // no break-even price and its realised result (200 x 12 - 6 - 2005).
@@ -85,12 +87,11 @@ private slots:
         for (int r = 1; r < grid->RowCount(); ++r) {
             const int tranId = grid->Cells(P::colTranID, r).toInt();
             const TDateTime day = TDateTime::FromQDate(QDate::fromString(grid->Cells(P::colDate, r), Qt::ISODate));
-            QCOMPARE(grid->Cells(P::colCash, r),
-                     MoneyToStr(page->CalcCashBalanceAt(cash, tranId, day), false));
+            QCOMPARE(grid->Cells(P::colCash, r), VtFormatMoney(page->CalcCashBalanceAt(cash, tranId, day)));
         }
-        const int buy = RowOf(grid, P::colAmount, QStringLiteral("2005.00"));
+        const int buy = RowOf(grid, P::colAmount, QStringLiteral("2,005.00"));
         QVERIFY(buy > 0);
-        QCOMPARE(grid->Cells(P::colQty, buy), QStringLiteral("100.00"));
+        QCOMPARE(grid->Cells(P::colQty, buy), QStringLiteral("100.0000"));
         QCOMPARE(grid->Cells(P::colFee, buy), QStringLiteral("5.00"));
 
         // No holdings row selected: nothing changes.
@@ -167,7 +168,7 @@ private slots:
         QCOMPARE(launcher.Calls[0].Type, ttDeposit);
         const Money after = book.Item("证券资金")->Balance();
         QCOMPARE(after, before + M("300"));
-        QCOMPARE(page->lblcashbalance->text(), QStringLiteral("资金余额：") + MoneyToStr(after, true));
+        QCOMPARE(VtSummaryText(page->lblcashbalance), QStringLiteral("资金余额：") + VtFormatMoney(after));
         QCOMPARE(TAcctSecurityPage::CashTranWord(ttDeposit) + QStringLiteral("记账成功，点击查看资金账户明细！"),
                  QStringLiteral("存款记账成功，点击查看资金账户明细！"));
 

@@ -10,6 +10,7 @@
 #include "VtOjectCombo.h"
 #include "VtRegisterServices.h"
 #include "VtRelation.h"
+#include "VtSummary.h"
 
 #include <QChart>
 #include <QChartView>
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(grid->RowCount(), 2);
         QCOMPARE(Row(grid, 1, TAcctValuablePage::colDate, TAcctValuablePage::colBalance),
                  (QStringList{"2014-08-08", "资产买入", "20,000.00", "", "20,000.00", "现金等账户", "", "", "20,000.00"}));
-        QCOMPARE(page->lblbalance->text(), QStringLiteral("资产价值:20000.00"));
+        QCOMPARE(VtSummaryText(page->lblbalance), QStringLiteral("资产价值：20,000.00"));
         page->LoadToGrid(TDateTime::Encode(2014, 12, 1), TDateTime::Encode(2014, 12, 31));
         QCOMPARE(grid->RowCount(), 2);
         QCOMPARE(grid->Cells(TAcctValuablePage::colDate, 1), QStringLiteral("2014-08-08"));
@@ -111,7 +112,7 @@ private slots:
         page->UpdateBalance(grid, page->AcctObject(), 2);
         QCOMPARE(grid->Cells(TAcctValuablePage::colBalance, 1), QStringLiteral("20,000.00"));
         QCOMPARE(grid->Cells(TAcctValuablePage::colBalance, 2), QStringLiteral("15,000.00"));
-        QCOMPARE(page->lblbalance->text(), QStringLiteral("资产价值:20000.00"));
+        QCOMPARE(VtSummaryText(page->lblbalance), QStringLiteral("资产价值：20,000.00"));
     }
 
     // Written-off valuables stay out; one without records shows no amounts.
@@ -134,7 +135,7 @@ private slots:
         QCOMPARE(Row(list, 2, TAcctValuablePage::valCost, TAcctValuablePage::valValue),
                  (QStringList{"", "", "", "", ""}));
         QCOMPARE(list->Row(), 1);
-        QCOMPARE(page->lbllistbalance->text(), QStringLiteral("资产价值合计：20000.00"));
+        QCOMPARE(VtSummaryText(page->lbllistbalance), QStringLiteral("资产价值合计：20,000.00"));
     }
 
     // Only loans are offered; No keeps the old link, Yes stores the new one.
@@ -174,7 +175,7 @@ private slots:
         QCOMPARE(series.size(), 1);
         auto *pie = qobject_cast<QPieSeries *>(series.first());
         QCOMPARE(pie->count(), 1);
-        QVERIFY(pie->slices().first()->label().startsWith(QStringLiteral("钢琴20000")));
+        QVERIFY(pie->slices().first()->label().startsWith(QStringLiteral("钢琴 20,000.00")));
         QCOMPARE(pie->slices().first()->value(), 20000.0);
     }
 
