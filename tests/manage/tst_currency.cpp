@@ -185,7 +185,7 @@ private slots:
         if (added) {
             QCOMPARE(page.GridMaster->Cells(TCurrencyPage::colID, row), QString::number(kUSD));
             QCOMPARE(page.GridMaster->Cells(TCurrencyPage::colName, row), QStringLiteral("美元"));
-            QCOMPARE(page.GridMaster->Cells(TCurrencyPage::colPrice, row), QStringLiteral("6.5"));
+            QCOMPARE(page.GridMaster->Cells(TCurrencyPage::colPrice, row), QStringLiteral("6.5000"));
             QCOMPARE(page.GridMaster->Cells(TCurrencyPage::colDate, row), QStringLiteral("2014-06-01"));
         }
     }

@@ -125,11 +125,11 @@ private slots:
         QTest::newRow("companies") << "TFICompanyPage" << "银行机构" << true << "" << "" << "" << false;
         QTest::newRow("insurance") << "TFIInsurePage" << "保险产品" << true << "终身寿险" << "Company" << "某某人寿" << false;
         QTest::newRow("trusts") << "TFIIntrustPage" << "信托产品" << true << "稳健一号" << "company" << "某某信托" << false;
-        QTest::newRow("warrant price") << "TFISecuRightPage" << "权证资料" << true << "某某CWB1" << "RightPrice" << "1.25"
+        QTest::newRow("warrant price") << "TFISecuRightPage" << "权证资料" << true << "某某CWB1" << "RightPrice" << "1.2500"
                                        << false;
         QTest::newRow("warrant date") << "TFISecuRightPage" << "权证资料" << true << "某某CWB1" << "BeginDate"
                                       << "2014-01-02" << false;
-        QTest::newRow("fee rate") << "TFISecurityFeePage" << "证券交易费率" << false << "沪A股" << "SellTaxRate" << "0.05"
+        QTest::newRow("fee rate") << "TFISecurityFeePage" << "证券交易费率" << false << "沪A股" << "SellTaxRate" << "0.0500"
                                   << false;
         QTest::newRow("fee 0 blank") << "TFISecurityFeePage" << "证券交易费率" << false << "沪A股" << "BuyTaxRate" << ""
                                      << false;
@@ -457,7 +457,7 @@ private slots:
         p->btnnew->click();
         QCOMPARE(NullToCurr(global.SqlOneValue(QStringLiteral("SELECT Quantity FROM InfoSecuRight"))),
                  Money::FromUnits(12345678));
-        QCOMPARE(Cell(p->GridMaster, 1, QStringLiteral("Quantity")), QStringLiteral("12345678"));
+        QCOMPARE(Cell(p->GridMaster, 1, QStringLiteral("Quantity")), QStringLiteral("12,345,678.0000"));
         QCOMPARE(Cell(p->GridMaster, 1, QStringLiteral("EndDate")), QStringLiteral("2015-03-31"));
         QCOMPARE(Cell(p->GridMaster, 1, QStringLiteral("BeginDate")), TDateTime::Today().ToDateText());
     }
@@ -505,7 +505,7 @@ private slots:
         });
         p->SelectRow(1000000000);
         p->btnupdate->click();
-        QCOMPARE(Cell(p->GridMaster, 1, QStringLiteral("BuyCommRate")), QStringLiteral("0.025"));
+        QCOMPARE(Cell(p->GridMaster, 1, QStringLiteral("BuyCommRate")), QStringLiteral("0.0250"));
         QCOMPARE(NullToStr(global.SqlOneValue(QStringLiteral("SELECT BuyCommRate FROM InfoSecurityFee WHERE ID=1"))),
                  QStringLiteral("0.3"));
 
