@@ -6,6 +6,7 @@
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
 #include "VtOjectCombo.h"
+#include "VtSummary.h"
 
 using namespace entrytest;
 
@@ -102,13 +103,13 @@ private slots:
             PickFromList(f, "vclacctida", QStringLiteral("现金"));
             TypeInto(f, "vclamounta", QStringLiteral("480"));
             QTest::keyClick(f.vclamounta, Qt::Key_Tab);
-            margin = x.lblmargin->text();
+            margin = VtSummaryText(x.lblmargin);
             incomeOffered = x.vclcategoryid->ShowIncome();
             Press(f, "vclconfirm");
         });
         auto entry = CreateTransact(ttBalance);
         QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        QCOMPARE(margin, QStringLiteral("差异金额：-20"));
+        QCOMPARE(margin, QStringLiteral("差异金额：-20.00"));
         QVERIFY(!incomeOffered);
         QCOMPARE(entry->CreditA(), Amount("20"));
         QCOMPARE(entry->DebitA(), Money());
@@ -126,13 +127,13 @@ private slots:
         DialogRunner edit([&](TTransactForm &f) {
             auto &x = static_cast<TBalanceTransactForm &>(f);
             seen = x.vclamountface->text() + QLatin1Char('|') + f.vclamounta->text() + QLatin1Char('|')
-                   + x.lblmargin->text();
+                   + VtSummaryText(x.lblmargin);
             fixed = !f.vclacctida->isEnabled() && !f.vcltrandate->isEnabled();
             Press(f, "vclcancel");
         });
         ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0);
         QVERIFY(fixed);
-        QCOMPARE(seen, QStringLiteral("500|480|差异金额：-20"));
+        QCOMPARE(seen, QStringLiteral("500|480|差异金额：-20.00"));
     }
 
     void leavingAChangedDateReadsTheBookAgain()

@@ -114,7 +114,7 @@ private slots:
         // no price or average shown.
         const int dollars = RowOfHolding(page, QStringLiteral("美元"));
         QVERIFY(dollars > 0);
-        QCOMPARE(Cell(page, "totalhold", dollars), QStringLiteral("350"));
+        QCOMPARE(Cell(page, "totalhold", dollars), QStringLiteral("350.0000"));
         QCOMPARE(Cell(page, "price", dollars), QString());
         QCOMPARE(Cell(page, "holdprice", dollars), QString());
         QCOMPARE(Cell(page, "currentvalue", dollars), QStringLiteral("350.00"));
@@ -131,7 +131,7 @@ private slots:
         // 800 units of 000011 bought at 1.25 in the fund conversion.
         const int fund = RowOfHolding(page, QStringLiteral("成长优选"));
         QVERIFY(fund > 0);
-        QCOMPARE(Cell(page, "buyquantity", fund), QStringLiteral("800"));
+        QCOMPARE(Cell(page, "buyquantity", fund), QStringLiteral("800.0000"));
         QCOMPARE(Cell(page, "buy", fund), QStringLiteral("1,000.00"));
         QCOMPARE(Cell(page, "buyprice", fund), QStringLiteral("1.2500"));
         // Nothing sold: no sold figures, no sell price.
@@ -141,9 +141,9 @@ private slots:
         QCOMPARE(Cell(page, "holdprice", fund), QStringLiteral("1.2500"));
         // The stock: 100 bought, 50 sold.
         const int stock = RowOfHolding(page, QStringLiteral("华夏股份"));
-        QCOMPARE(Cell(page, "buyquantity", stock), QStringLiteral("100"));
-        QCOMPARE(Cell(page, "sellquantity", stock), QStringLiteral("50"));
-        QCOMPARE(Cell(page, "totalhold", stock), QStringLiteral("50"));
+        QCOMPARE(Cell(page, "buyquantity", stock), QStringLiteral("100.0000"));
+        QCOMPARE(Cell(page, "sellquantity", stock), QStringLiteral("50.0000"));
+        QCOMPARE(Cell(page, "totalhold", stock), QStringLiteral("50.0000"));
         QVERIFY(CellMoney(page, "buy", stock) > CellMoney(page, "holdcost", stock));
     }
 

@@ -2,6 +2,7 @@
 #include "InventoryFrm.h"
 #include "VtEntryServices.h"
 #include "VtEntryTestKit.h"
+#include "VtSummary.h"
 #include "VtTranObjectInventory.h"
 
 #include <QLabel>
@@ -87,13 +88,13 @@ private slots:
         QCOMPARE(Names(page), QStringList({"冰箱", "电饭煲", "破凳子"}));
         QCOMPARE(page.lblcommhead->text(), QStringLiteral("当前类别:所有物品"));
         // The stool is not counted as an asset.
-        QCOMPARE(page.vclbalance->text(), QStringLiteral("资产价值合计: 3500.00"));
+        QCOMPARE(VtSummaryText(page.vclbalance), QStringLiteral("资产价值合计：3,500.00"));
         const int row = 1;
         QCOMPARE(page.GridMaster->Cells(TInventoryPage::colType, row), QStringLiteral("家电"));
         QCOMPARE(page.GridMaster->Cells(TInventoryPage::colModel, row), QStringLiteral("海尔BCD"));
         QCOMPARE(page.GridMaster->Cells(TInventoryPage::colQuantity, row), QStringLiteral("1台"));
         QCOMPARE(page.GridMaster->Cells(TInventoryPage::colCost, row), QString());
-        QCOMPARE(page.GridMaster->Cells(TInventoryPage::colValue, row), QStringLiteral("3000"));
+        QCOMPARE(page.GridMaster->Cells(TInventoryPage::colValue, row), QStringLiteral("3,000.00"));
         QCOMPARE(page.GridMaster->Cells(TInventoryPage::colAsset, row), QStringLiteral("√"));
         QCOMPARE(page.GridMaster->Cells(TInventoryPage::colAsset, 3), QString());
         QCOMPARE(page.TreeViewMenu->topLevelItemCount(), 2);
@@ -140,7 +141,7 @@ private slots:
         QCOMPARE(Names(page), QStringList({"电饭煲", "沙发"}));
         QCOMPARE(page.GridMaster->Cells(TInventoryPage::colType, 2), QStringLiteral("家具"));
         QCOMPARE(page.SelectedRow(), 2);
-        QCOMPARE(page.vclbalance->text(), QStringLiteral("资产价值合计: 7500.00"));
+        QCOMPARE(VtSummaryText(page.vclbalance), QStringLiteral("资产价值合计：7,500.00"));
         QCOMPARE(page.BusinessVersion(), version + 1);
         SetVtAddInventoryDlg(previous);
         Q_UNUSED(g);
@@ -212,13 +213,13 @@ private slots:
         QCOMPARE(page.SelectedRow(), 1);
         QVERIFY(page.atmodinventory->isEnabled());
         page.atmodinventory->trigger();
-        QCOMPARE(page.GridMaster->Cells(TInventoryPage::colValue, 1), QStringLiteral("2500"));
-        QCOMPARE(page.vclbalance->text(), QStringLiteral("资产价值合计: 3000.00"));
+        QCOMPARE(page.GridMaster->Cells(TInventoryPage::colValue, 1), QStringLiteral("2,500.00"));
+        QCOMPARE(VtSummaryText(page.vclbalance), QStringLiteral("资产价值合计：3,000.00"));
         const int id = page.GridMaster->Cells(TInventoryPage::colID, 1).toInt();
         page.atdelinventory->trigger();
         QCOMPARE(asked, QList<int>({id}));
         QCOMPARE(Names(page), QStringList({"电饭煲", "破凳子"}));
-        QCOMPARE(page.vclbalance->text(), QStringLiteral("资产价值合计:  500.00"));
+        QCOMPARE(VtSummaryText(page.vclbalance), QStringLiteral("资产价值合计：500.00"));
         SetVtDeleteInventory(previousDelete);
         SetVtEditInventoryDlg(previousEdit);
     }
@@ -239,7 +240,7 @@ private slots:
         QVERIFY(!page.atmodinventory->isEnabled());
         QVERIFY(!page.atdelinventory->isEnabled());
         QVERIFY(page.ataddinventory->isEnabled());
-        QCOMPARE(page.vclbalance->text(), QStringLiteral("资产价值合计:    0.00"));
+        QCOMPARE(VtSummaryText(page.vclbalance), QStringLiteral("资产价值合计：0.00"));
         page.atdelinventory->trigger();
         page.ataddinventory->trigger();
         QCOMPARE(adds, 1);

@@ -4,6 +4,7 @@
 #include "VtEntryTestKit.h"
 #include "VtJournalFixture.h"
 #include "VtProgram.h"
+#include "VtSummary.h"
 #include "VtTransactInvest.h"
 
 #include <QChartView>
@@ -89,7 +90,8 @@ private slots:
         QVERIFY(!page.pnlhead->isVisibleTo(&page));
         // The card spending entered ahead of its date.
         QCOMPARE(Column(page, TSpendBookPage::colDate), QStringList({"2015-02-01"}));
-        QCOMPARE(page.lblsum->text(), QStringLiteral("合计1笔  收入：  支出：88.00  收支差额：-88.00"));
+        QCOMPARE(VtSummaryText(page.lblsum),
+                 QStringList({"合计1笔", "支出：88.00", "收支差额：-88.00"}).join(VtSummaryGap()));
         QCOMPARE(page.PieSeries->count(), 1);
         QCOMPARE(PieTotal(page), 88.0);
         QVERIFY(page.PieSeries->slices().first()->label().endsWith(QStringLiteral(" 100.0%")));

@@ -7,6 +7,7 @@
 #include "VtGrid.h"
 #include "VtGridEditLink.h"
 #include "VtOjectCombo.h"
+#include "VtSummary.h"
 
 #include <QLabel>
 
@@ -45,14 +46,14 @@ private slots:
             EnterParts(s, {{QStringLiteral("工资收入"), QStringLiteral("100")},
                            {QStringLiteral("早午晚餐"), QStringLiteral("30")},
                            {QStringLiteral("不存在"), QStringLiteral("5")}});
-            sum = s.lblsum->text();
+            sum = VtSummaryText(s.lblsum);
             amount = f.vclamounta->text();
             Press(f, "vclconfirm");
         });
         auto entry = CreateTransact(ttSplit);
         entry->SetTranDate(Day(2024, 3, 1));
         QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        QCOMPARE(sum, QStringLiteral("收入合计：100.00 支出合计：30.00 差额：70.00"));
+        QCOMPARE(sum, QStringList({"收入合计：100.00", "支出合计：30.00", "差额：70.00"}).join(VtSummaryGap()));
         QCOMPARE(amount, QStringLiteral("70"));
         QCOMPARE(entry->DebitA(), Amount("70"));
         QCOMPARE(entry->CreditA(), Money());
@@ -68,7 +69,7 @@ private slots:
             auto &s = static_cast<TSplitTransactForm &>(f);
             for (int row = 1; row <= 3; ++row)
                 rows << s.gridmain->Cells(1, row) + QLatin1Char(' ') + s.gridmain->Cells(2, row);
-            reopenedSum = s.lblsum->text();
+            reopenedSum = VtSummaryText(s.lblsum);
             Press(f, "vclcancel");
         });
         ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0);

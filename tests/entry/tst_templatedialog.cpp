@@ -5,6 +5,7 @@
 
 #include "EnterTemplateFrm.h"
 #include "VtListBox.h"
+#include "VtSummary.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -140,7 +141,7 @@ private slots:
             TypeRow(f.GridAdmin, 2, {QStringLiteral("现金"), QStringLiteral("房租"), QStringLiteral("2500"),
                                      QStringLiteral("房东")});
             TypeRow(f.GridAdmin, 3, {QStringLiteral("现金"), QStringLiteral("早午晚餐"), QStringLiteral("600")});
-            adminSum = f.lbladminsum->text();
+            adminSum = VtSummaryText(f.lbladminsum);
             Press(f, "atsavetemp");
             QVERIFY(!f.Editing());
             Press(f, "ataddtemp");
@@ -149,7 +150,7 @@ private slots:
             Press(f, "atsavetemp");
         });
         QVERIFY(ShowEnterTemplateDlg(0));
-        QCOMPARE(adminSum, QStringLiteral("合计：4900.00"));
+        QCOMPARE(adminSum, QStringLiteral("合计：4,900.00"));
         QCOMPARE(Masters(b), (QStringList{"1|每月固定|1", "2|备用|0"}));
         QCOMPARE(Details(b, 1), (QStringList{"bank|salary|8000|单位", "cash|rent|2500|房东", "cash|meals|600|"}));
 
@@ -160,14 +161,14 @@ private slots:
             tab = f.pgcmain->currentIndex();
             name = f.vclentertempname->text();
             shown = GridRows(f.GridEnter, true);
-            sum = f.lblentersum->text();
+            sum = VtSummaryText(f.lblentersum);
         });
         QVERIFY(ShowEnterTemplateDlg(0));
         QCOMPARE(tab, 0);
         QCOMPARE(name, QStringLiteral("每月固定"));
         QCOMPARE(shown, (QStringList{"x|2024-03-15|工资卡|工资收入|8000|单位", "x|2024-03-15|现金|房租|2500|房东",
                                      "x|2024-03-15|现金|早午晚餐|600|"}));
-        QCOMPARE(sum, QStringLiteral("合计：4900.00"));
+        QCOMPARE(sum, QStringLiteral("合计：4,900.00"));
     }
 
     // Saving under a known name keeps its ID and replaces its rows; a row
@@ -191,14 +192,14 @@ private slots:
             EditGridCell(f.GridAdmin, 4, 1, QStringLiteral("8200"));
             f.GridAdmin->setCurrentCell(1, 2);
             f.GridAdmin->PopupMenu()->findChild<QAction *>(QStringLiteral("atdelrow"))->trigger();
-            sumAfterDelete = f.lbladminsum->text();
+            sumAfterDelete = VtSummaryText(f.lbladminsum);
             TypeRow(f.GridAdmin, 3, {QStringLiteral("旧账户"), QStringLiteral("早午晚餐"), QStringLiteral("5")});
             Press(f, "atsavetemp");
         });
         QVERIFY(ShowEnterTemplateDlg(0));
         QCOMPARE(loaded, (QStringList{"工资卡|工资收入|8000|单位", "现金|房租|2500|", "现金|早午晚餐|600|"}));
         QVERIFY(isDefault);
-        QCOMPARE(sumAfterDelete, QStringLiteral("合计：7600.00"));
+        QCOMPARE(sumAfterDelete, QStringLiteral("合计：7,600.00"));
         QCOMPARE(Masters(b), (QStringList{"1|每月固定|1"}));
         QCOMPARE(Details(b, 1), (QStringList{"bank|salary|8200|单位", "cash|meals|600|", "0|meals|5|"}));
 
@@ -375,7 +376,7 @@ private slots:
         QString sum;
         TemplateRunner runner([&](TEnterTemplateForm &f) {
             shown = GridRows(f.GridEnter, true).size();
-            sum = f.lblentersum->text();
+            sum = VtSummaryText(f.lblentersum);
         });
         QVERIFY(ShowEnterTemplateDlg(0));
         QCOMPARE(shown, 35);

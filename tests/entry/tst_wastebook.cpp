@@ -4,6 +4,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtRelation.h"
+#include "VtSummary.h"
 #include "WasteBookFrm.h"
 
 #include <QMenu>
@@ -89,7 +90,8 @@ private slots:
         QCOMPARE(Column(page, TWasteBookPage::colDate), QStringList({"2015-01-01", "2015-01-01", "2015-02-01"}));
         // The transfer is listed on both accounts but is no income or
         // expense.
-        QCOMPARE(page.lblsum->text(), QStringLiteral("合计3笔  收入：  支出：88.00  收支差额：-88.00"));
+        QCOMPARE(VtSummaryText(page.lblsum),
+                 QStringList({"合计3笔", "支出：88.00", "收支差额：-88.00"}).join(VtSummaryGap()));
         QCOMPARE(page.lblcommhead->text(), QStringLiteral("收支流水帐"));
         QCOMPARE(page.cbxtrantag->itemText(0), QStringLiteral("全部"));
         QVERIFY(page.cbxtrantag->findText(QStringLiteral("O'Neil")) > 0);
@@ -177,13 +179,17 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("label");
         // USD 50 of meals at the current rate 7.0.
+        // No income: its item is left out.
         QTest::newRow("dollar meal") << "2013-03-15" << "2013-03-15"
-                                     << "合计1笔  收入：  支出：350.00  收支差额：-350.00";
-        QTest::newRow("nothing") << "2012-01-01" << "2012-12-31" << "合计0笔  收入：  支出：  收支差额：";
+                                     << QStringList({"合计1笔", "支出：350.00", "收支差额：-350.00"}).join(VtSummaryGap());
+        QTest::newRow("nothing") << "2012-01-01" << "2012-12-31"
+                                 << QStringList({"合计0笔", "收支差额：0.00"}).join(VtSummaryGap());
         // Listed, not summed: both legs of a transfer.
-        QTest::newRow("transfer") << "2014-01-01" << "2014-01-01" << "合计2笔  收入：  支出：  收支差额：";
+        QTest::newRow("transfer") << "2014-01-01" << "2014-01-01"
+                                  << QStringList({"合计2笔", "收支差额：0.00"}).join(VtSummaryGap());
         // A split counts its category lines.
-        QTest::newRow("split") << "2014-06-06" << "2014-06-06" << "合计1笔  收入：  支出：200.00  收支差额：-200.00";
+        QTest::newRow("split") << "2014-06-06" << "2014-06-06"
+                               << QStringList({"合计1笔", "支出：200.00", "收支差额：-200.00"}).join(VtSummaryGap());
     }
     void totalsAreInTheBaseCurrency()
     {
@@ -196,7 +202,7 @@ private slots:
         page.FromDate = TextToDateTime(from);
         page.EndDate = TextToDateTime(to);
         page.LoadWasteBook();
-        QCOMPARE(page.lblsum->text(), label);
+        QCOMPARE(VtSummaryText(page.lblsum), label);
         QCOMPARE(page.GridMaster->RowCount() - 1, page.TranCount);
     }
 
@@ -302,7 +308,7 @@ private slots:
             "SELECT SUM(A.Debit-A.Credit) FROM TranBill A,AcctBasic E WHERE A.AcctID=E.AcctID AND E.AcctName='现金' "
             "AND A.TranDate<'2014-12-11'"));
         q->First();
-        const QString balance = MoneyToStr(NullToCurr(q->Fields(0).Value()), false);
+        const QString balance = VtFormatMoney(NullToCurr(q->Fields(0).Value()));
         QCOMPARE(page.CellHint(TWasteBookPage::colAcct, row),
                  QStringLiteral("<B>2014年12月10日账户日终余额：") + balance + QStringLiteral("</B>"));
         // The column of the payee has no hint.
