@@ -278,9 +278,9 @@ private slots:
         friendly->SetPayModeField(0);
         THomePage page;
         page.ActivatePage();
-        QCOMPARE(page.lblbloan->text(), QStringLiteral("-5000.00"));
+        QCOMPARE(page.lblbloan->text(), QStringLiteral("-5,000.00"));
         QCOMPARE(page.lblbdebt->text(), QStringLiteral("-300.00"));
-        QCOMPARE(page.lblbtotaldebt->text(), QStringLiteral("-5300.00"));
+        QCOMPARE(page.lblbtotaldebt->text(), QStringLiteral("-5,300.00"));
     }
 
     void fixtureOverviewAndHoldings()
@@ -291,9 +291,9 @@ private slots:
         page.resize(1280, 800);
         page.ActivatePage();
         // 2000 units of the money fund 000009 at 1.
-        QCOMPARE(page.lblbmoneyfund->text(), QStringLiteral("2000.00"));
+        QCOMPARE(page.lblbmoneyfund->text(), QStringLiteral("2,000.00"));
         // The mortgage repays by instalments.
-        QCOMPARE(page.lblbloan->text(), QStringLiteral("-13000.00"));
+        QCOMPARE(page.lblbloan->text(), QStringLiteral("-13,000.00"));
         QCOMPARE(page.lblbdebt->text(), QString());
         QVERIFY(page.lblbstatus->text().endsWith(QStringLiteral("分")));
 
