@@ -2,6 +2,7 @@
 
 #include "AddPlanFrm.h"
 #include "AlertDlgFrm.h"
+#include "AlertSetupFrm.h"
 #include "BudgetItemFrm.h"
 #include "BudgetListDlgFrm.h"
 #include "CalendarFrm.h"
@@ -67,6 +68,13 @@ void RegisterPlanningClasses()
     VtRegisterCommand(QStringLiteral("actalert"), [] {
         ShowAlertDlg();
         return true;
+    });
+    // The alert setup: the main window's "限额提醒", the alert list's and the
+    // registers' "提醒设置".
+    SetVtShowAlertSetupDlg(ShowAlertSetupForm);
+    VtRegisterCommand(QStringLiteral("actalertsetup"), [] {
+        ShowAlertSetupForm();
+        return false;
     });
     SetVtUnseenAlertCount([] {
         TGlobalObject *global = VtGlobalObject();
