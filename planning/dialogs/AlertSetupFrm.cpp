@@ -153,6 +153,8 @@ TAlertSetupForm::TAlertSetupForm(QWidget *parent) : TModalForm(parent)
         label->setProperty("tag", i);
         label->setMinimumHeight(label->fontMetrics().height() + 2 * VtThemeMetric::Spacing);
         label->SetG1PadToMargin(VtThemeMetric::Spacing);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("月支出限额"))
+                               + 4 * VtThemeMetric::Spacing);
         label->SetCheckedColor(QColor::fromRgb(VtThemeColor::SelectionFocused));
         label->SetCheckedFontColor(palette().color(QPalette::WindowText));
         label->SetHotColor(QColor::fromRgb(VtThemeColor::SelectionUnfocused));
@@ -293,17 +295,18 @@ VtGrid *TAlertSetupForm::NewThresholdGrid(int ATab, const char *AName, TAlertTyp
     grid->SetColCount(tcCount);
     grid->SetHeaders(QStringList{QStringLiteral("编号"), QStringLiteral("币种"), QString(), QString()} + AHeaders);
     for (int c : {tcID, tcCurr, tcOld1, tcOld2})
-        grid->setColumnHidden(c, true);
-    grid->setColumnHidden(tcPrice, AHeaders.value(1).isEmpty());
+        grid->SetColWidths(c, 0);
     grid->SetColWidths(tcName, 200);
-    grid->SetColWidths(tcPrice, 100);
+    grid->SetColWidths(tcPrice, AHeaders.value(1).isEmpty() ? 0 : 100);
     grid->SetColumnAlignment(tcPrice, Qt::AlignRight | Qt::AlignVCenter);
     for (int c : {tcValue1, tcValue2}) {
         if (!AValueCols.contains(c) && !(AKind == alGoal && c == tcValue1)) {
-            grid->setColumnHidden(c, true);
+            grid->SetColWidths(c, 0);
             continue;
         }
-        grid->SetColWidths(c, AHeaders.value(c - tcName).size() > 8 ? 360 : 140);
+        // As wide as its heading, which may be a whole question.
+        const int heading = grid->fontMetrics().horizontalAdvance(AHeaders.value(c - tcName));
+        grid->SetColWidths(c, std::max(130, heading + 4 * VtThemeMetric::CellPadding));
         if (AKind != alGoal || c == tcValue2) {
             grid->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
             new TVtGridEditLink(grid, c, [](QWidget *p) {
@@ -313,7 +316,8 @@ VtGrid *TAlertSetupForm::NewThresholdGrid(int ATab, const char *AName, TAlertTyp
             });
         }
     }
-    grid->horizontalHeader()->setStretchLastSection(true);
+    // The name takes the room left; the limits keep their widths.
+    grid->horizontalHeader()->setSectionResizeMode(tcName, QHeaderView::Stretch);
     grid->SetEmptyText(QStringLiteral("没有可以设置提醒的项目"));
     FThresholds[ATab].Grid = grid;
     FThresholds[ATab].Kind = AKind;

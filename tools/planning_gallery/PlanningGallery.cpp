@@ -15,6 +15,7 @@
 #include "AlertDlgFrm.h"
 #include "BudgetGallery.h"
 #include "CalendarFrm.h"
+#include "CentreGallery.h"
 #include "ExecAlertFrm.h"
 #include "PlanListDlgFrm.h"
 #include "PlanListFrm.h"
@@ -273,5 +274,6 @@ int main(int argc, char **argv)
         page.smibalance->hide();
     }
     GrabGoalScreens(g_folder);
+    GrabAlertSetup(g_folder);
     return 0;
 }
