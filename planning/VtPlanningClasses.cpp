@@ -8,6 +8,7 @@
 #include "CalendarFrm.h"
 #include "ExecAlertFrm.h"
 #include "GoalListFrm.h"
+#include "PlanCenterFrm.h"
 #include "PlanListFrm.h"
 #include "VtAlert.h"
 #include "VtClassRegistry.h"
@@ -82,4 +83,5 @@ void RegisterPlanningClasses()
         return alerts ? alerts->AlertPool()->UserUnkownCount() : 0;
     });
     VtFormClasses().RegisterClass<TGoalListPage>(QStringLiteral("TGoalListPage"));
+    VtFormClasses().RegisterClass<TPlanCenterPage>(QStringLiteral("TPlanCenterPage"));
 }

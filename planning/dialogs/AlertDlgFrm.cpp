@@ -360,32 +360,7 @@ void TAlertDlgForm::PlanButtonClick(int ACol, int ARow)
 
 void TAlertDlgForm::FillComingPlans()
 {
-    GridSchedule->ClearRows();
-    TSchedule *plans = Plans();
-    const TDateTime now = TDateTime::Now();
-    const TDateTime limit = now.AddMonths(1);
-    int row = 0;
-    for (int i = 0; plans && i < plans->Count(); ++i) {
-        const TScheduleItem *plan = plans->GetItem(i);
-        if (plan->EndFlag())
-            continue;
-        const Money amount = VtPlanSideAmount(*plan->PlanRecord());
-        // An occurrence counts only before the plan's end.
-        for (TDateTime day = plan->NextDate(); day <= limit && day < plan->EndDate();) {
-            GridSchedule->SetRowCount(++row + 1);
-            GridSchedule->SetCells(scID, row, QString::number(plan->ID()));
-            GridSchedule->SetCells(scName, row, plan->Name());
-            if (amount != Money())
-                GridSchedule->SetMoneyCell(scAmount, row, amount);
-            GridSchedule->SetCells(scNext, row, DateToSqlStr(day));
-            if (day < now)
-                GridSchedule->SetFontColor(scNext, row, QColor::fromRgb(VtThemeColor::Negative));
-            const TDateTime next = plan->GetNextDate(day);
-            if (next <= day)
-                break;
-            day = next;
-        }
-    }
+    const int row = VtFillComingPlans(GridSchedule, {scID, scName, scAmount, scNext});
     GridSchedule->setVisible(row > 0);
     lblnewschedule->setVisible(row == 0);
     if (row > 0)

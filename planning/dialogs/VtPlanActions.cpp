@@ -4,9 +4,11 @@
 #include "ExecAlertFrm.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
+#include "VtGrid.h"
 #include "VtPlan.h"
 #include "VtTransact.h"
 #include "VtTransactDlg.h"
+#include "VtTheme.h"
 
 namespace {
 
@@ -48,6 +50,37 @@ Money VtPlanSideAmount(const TTransact &ATemplate)
 {
     const Money a = ATemplate.DebitA() + ATemplate.CreditA();
     return a != Money() ? a : ATemplate.DebitB() + ATemplate.CreditB();
+}
+
+int VtFillComingPlans(VtGrid *AGrid, const TComingPlanColumns &ACols)
+{
+    AGrid->ClearRows();
+    TSchedule *plans = Plans();
+    const TDateTime now = TDateTime::Now();
+    const TDateTime limit = now.AddMonths(1);
+    int row = 0;
+    for (int i = 0; plans && i < plans->Count(); ++i) {
+        const TScheduleItem *plan = plans->GetItem(i);
+        if (plan->EndFlag())
+            continue;
+        const Money amount = VtPlanSideAmount(*plan->PlanRecord());
+        // An occurrence counts only before the plan's end.
+        for (TDateTime day = plan->NextDate(); day <= limit && day < plan->EndDate();) {
+            AGrid->SetRowCount(++row + 1);
+            AGrid->SetCells(ACols.ID, row, QString::number(plan->ID()));
+            AGrid->SetCells(ACols.Name, row, plan->Name());
+            if (amount != Money())
+                AGrid->SetMoneyCell(ACols.Amount, row, amount);
+            AGrid->SetCells(ACols.Next, row, DateToSqlStr(day));
+            if (day < now)
+                AGrid->SetFontColor(ACols.Next, row, QColor::fromRgb(VtThemeColor::Negative));
+            const TDateTime next = plan->GetNextDate(day);
+            if (next <= day)
+                break;
+            day = next;
+        }
+    }
+    return row;
 }
 
 TScheduleItem *VtFindPlan(int APlanId)

@@ -46,5 +46,15 @@ bool VtDeletePlan(TScheduleItem &APlan, const std::function<void()> &AInside = {
                   const QString &AQuestion = QString());
 // The amount a plan's row shows: its template's side A, else side B.
 Money VtPlanSideAmount(const TTransact &ATemplate);
+// Lists the occurrences of the coming month (from now to a month ahead) of
+// every running plan into the grid, in list order, one row per occurrence
+// with the plan's ID, name, amount (blank for 0) and date, a past date in
+// the negative colour. An occurrence counts only before the plan's end. The
+// number of rows.
+struct TComingPlanColumns
+{
+    int ID, Name, Amount, Next;
+};
+int VtFillComingPlans(VtGrid *AGrid, const TComingPlanColumns &ACols);
 // The plan of that ID in the open book's plan list, or null.
 TScheduleItem *VtFindPlan(int APlanId);

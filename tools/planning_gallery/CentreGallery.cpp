@@ -1,11 +1,17 @@
 #include "CentreGallery.h"
 
 #include "AlertSetupFrm.h"
+#include "BudgetListDlgFrm.h"
+#include "VtPlanBudget.h"
+#include "VtDateEdit.h"
+#include "PlanCenterFrm.h"
 #include "VtAlert.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QSpinBox>
 
 namespace {
 
@@ -48,4 +54,49 @@ void GrabAlertSetup(const QString &folder)
         form.ThresholdGrid(t.tab)->setFocus();
         Grab(form, folder, QString::fromLatin1(t.name));
     }
+}
+
+void GrabPlanCentre(const QString &folder)
+{
+    TGlobalObject &global = VtRequireGlobal();
+    {
+        // This year's budget, from last year's bookkeeping.
+        auto *budgets = static_cast<TBudget *>(global.List(TGlobalList::BudgetList));
+        TBudgetItem *budget = budgets->Add<TBudgetItem>();
+        TBudgetListDlgForm form;
+        form.InitForm(asAdd, *budget);
+        form.edtname->setText(QStringLiteral("2015年家庭预算"));
+        form.speyear->setValue(2015);
+        form.OkButton()->click();
+        form.OkButton()->click();
+        form.OkButton()->click();
+        form.detfrom->SetDate(TDateTime::Encode(2014, 1, 1));
+        form.detto->SetDate(TDateTime::Encode(2014, 12, 31));
+        form.OkButton()->click();
+        form.OkButton()->click();
+    }
+    {
+        TPlanCenterPage page;
+        page.resize(1180, 760);
+        page.ActivatePage();
+        Grab(page, folder, QStringLiteral("plancentre-noforecast.png"));
+    }
+    // A forecast as the family plan writes it: salaries, living and
+    // education by year.
+    VtInTrans(global, QStringLiteral("gallery"), QStringLiteral("forecast"), [&] {
+        int id = 1;
+        for (int year = 2015; year <= 2020; ++year) {
+            const double rows[][2] = {{0, 168000 + 6000.0 * (year - 2015)},
+                                      {1, -96000 - 3500.0 * (year - 2015)},
+                                      {2, year >= 2018 ? -30000 : -12000}};
+            for (const auto &r : rows)
+                global.ExecSql(QStringLiteral("INSERT INTO CFPForecast (ID,CFPModule,ModuleType,CFPYear,CFPValue) "
+                                              "VALUES (:ID,'INCOME',:T,:Y,:V)"),
+                               QVariantList{id++, int(r[0]), year, r[1]});
+        }
+    });
+    TPlanCenterPage page;
+    page.resize(1180, 760);
+    page.ActivatePage();
+    Grab(page, folder, QStringLiteral("plancentre.png"));
 }

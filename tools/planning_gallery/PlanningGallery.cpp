@@ -275,5 +275,6 @@ int main(int argc, char **argv)
     }
     GrabGoalScreens(g_folder);
     GrabAlertSetup(g_folder);
+    GrabPlanCentre(g_folder);
     return 0;
 }

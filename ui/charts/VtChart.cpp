@@ -12,6 +12,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QSplineSeries>
 #include <QGuiApplication>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -227,7 +228,7 @@ void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axi
             pie->setProperty("vtLabels", s.Labels);
             chart->addSeries(pie);
         } else if (s.Kind == TSeries::skLine) {
-            auto *line = new QLineSeries(chart);
+            QLineSeries *line = s.Smooth ? new QSplineSeries(chart) : new QLineSeries(chart);
             line->setName(s.Title);
             for (int i = 0; i < s.Values.size(); ++i)
                 line->append(i, s.Values[i]);
@@ -238,7 +239,7 @@ void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axi
                 line->setPointLabelsFormat(QStringLiteral("@yPoint"));
                 line->setPointLabelsVisible(true);
             }
-            line->setPointsVisible(true);
+            line->setPointsVisible(!s.Smooth);
             chart->addSeries(line);
             onAxes << line;
         } else {
@@ -501,6 +502,15 @@ bool TVtChart::ChartValueShares(const QStringList &ALabels, const QList<Money> &
     return !s.Values.isEmpty();
 }
 
+bool TVtChart::ChartLines(const QList<TVtChartSeriesData> &ASeries, QChart *AChart)
+{
+    QList<TSeries> lines = ASeries;
+    for (TSeries &s : lines)
+        s.Kind = TSeries::skLine;
+    Draw(AChart, lines, true, true);
+    return true;
+}
+
 int TVtChart::WholeMonthsBetween(const TDateTime &AFromDate, const TDateTime &AEndDate)
 {
     int months = (AEndDate.Year() - AFromDate.Year()) * 12 + (AEndDate.Month() - AFromDate.Month());
@@ -548,6 +558,7 @@ QList<TVtChartSeriesData> TVtChart::SeriesOf(const QChart *AChart)
             TSeries s = NewSeries(TSeries::skLine, line->property("vtTitle").toString(),
                                   line->property("vtMarks").toString());
             s.Labels = line->property("vtLabels").toStringList();
+            s.Smooth = qobject_cast<QSplineSeries *>(line) != nullptr;
             for (const QPointF &p : line->points())
                 s.Values << p.y();
             list << s;

@@ -38,6 +38,8 @@ struct TVtChartSeriesData
     QList<double> Values;
     // "value", "labelPercent" or empty.
     QString Marks;
+    // A line drawn as a smooth curve through its points, without marks.
+    bool Smooth = false;
 };
 
 class TVtChart
@@ -91,6 +93,11 @@ public:
     // with none registered it draws nothing and returns false.
     static bool ChartAcctSectionValueTrend(int AAcctID, const TDateTime &AFromDate, const TDateTime &AEndDate,
                                            TReportSection ASection, TChartStyle AChartStyle, QChart *AChart);
+
+    // Lines of values already figured, empties the chart first: one line
+    // per series (skLine whatever its Kind), labelled along the bottom by
+    // the first series' labels.
+    static bool ChartLines(const QList<TVtChartSeriesData> &ASeries, QChart *AChart);
 
     // Whole calendar months from AFromDate to AEndDate (a month counts once
     // the day of the month is reached again).
