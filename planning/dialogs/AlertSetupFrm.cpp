@@ -19,6 +19,7 @@
 #include "VtTranObjectSecurity.h"
 #include "VtTranObjectCurrency.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -167,7 +168,7 @@ TAlertSetupForm::TAlertSetupForm(QWidget *parent) : TModalForm(parent)
 
     pctmain = new TVtTBXTabControl(TitleBar);
     pctmain->setObjectName(QStringLiteral("pctmain"));
-    // The labels choose the tab; Ctrl+Tab and Ctrl+PgDn still walk them.
+    // The labels choose the tab.
     pctmain->tabBar()->hide();
     layout->addWidget(pctmain, 1);
 
@@ -277,6 +278,17 @@ TAlertSetupForm::TAlertSetupForm(QWidget *parent) : TModalForm(parent)
             FillThresholdGrid(ATab);
     });
     connect(qApp, &QApplication::focusChanged, this, &TAlertSetupForm::GridExit);
+    // The labels take no focus: Ctrl+PgDn and Ctrl+PgUp walk the tabs from
+    // anywhere in the dialog, the grids included.
+    for (const auto &[key, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                    std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), tbCount - 1}}) {
+        auto *walk = new QAction(this);
+        walk->setShortcut(key);
+        walk->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        const int by = step;
+        connect(walk, &QAction::triggered, this, [this, by] { ShowTab((CurrentTab() + by) % tbCount); });
+        addAction(walk);
+    }
 
     // Every change was written when it was made: the dialog only closes.
     AddButtonBar(false);

@@ -96,6 +96,29 @@ private slots:
         QCOMPARE(scripts.shown, (QStringList{QStringLiteral("TAlertSetupForm"), QStringLiteral("TAlertSetupForm")}));
     }
 
+    // By keyboard: Ctrl+PgDn and Ctrl+PgUp walk the tabs from inside a grid
+    // (filling each grid the first time), Escape closes.
+    void keyboard()
+    {
+        bool closed = false;
+        Run([&](TAlertSetupForm &f) {
+            f.GridClass->setFocus();
+            QTest::keyClick(f.GridClass, Qt::Key_PageDown, Qt::ControlModifier);
+            QCOMPARE(f.CurrentTab(), int(TAlertSetupForm::tbAcct));
+            QVERIFY(f.Loaded(TAlertSetupForm::tbAcct));
+            QVERIFY(f.OptionLabels[TAlertSetupForm::tbAcct]->Checked());
+            QVERIFY(!f.OptionLabels[TAlertSetupForm::tbClass]->Checked());
+            f.GridAcct->setFocus();
+            QTest::keyClick(f.GridAcct, Qt::Key_PageUp, Qt::ControlModifier);
+            QTest::keyClick(f.GridClass, Qt::Key_PageUp, Qt::ControlModifier);
+            QCOMPARE(f.CurrentTab(), int(TAlertSetupForm::tbSecurity));
+            QVERIFY(f.Loaded(TAlertSetupForm::tbSecurity));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            closed = f.result() != 0;
+        });
+        QVERIFY(closed);
+    }
+
     // The switches: unticking writes NeedAlert 0 at once; a way and a keep
     // period picked by their texts store their codes.
     void switchRows()
