@@ -360,25 +360,12 @@ void TAlertDlgForm::PlanButtonClick(int ACol, int ARow)
 
 void TAlertDlgForm::FillComingPlans()
 {
-    const int row = VtFillComingPlans(GridSchedule, {scID, scName, scAmount, scNext});
-    GridSchedule->setVisible(row > 0);
-    lblnewschedule->setVisible(row == 0);
-    if (row > 0)
-        GridSchedule->SelectRow(1);
+    VtShowComingPlans(GridSchedule, lblnewschedule, {scID, scName, scAmount, scNext, scExecute, scIgnore});
 }
 
 void TAlertDlgForm::ScheduleButtonClick(int ACol, int ARow)
 {
-    TScheduleItem *plan = PlanOfRow(GridSchedule, ARow);
-    if (!plan)
-        return;
-    if (ACol == scExecute)
-        VtExecutePlan(*plan, GridSchedule, TPlanFinishRule::PassesEnd);
-    else if (ACol == scIgnore)
-        VtSkipPlan(*plan);
-    else
-        return;
-    FillComingPlans();
+    VtComingPlanButton(GridSchedule, lblnewschedule, {scID, scName, scAmount, scNext, scExecute, scIgnore}, ACol, ARow);
 }
 
 // ---------------------------------------------------------------------------

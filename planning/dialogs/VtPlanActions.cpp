@@ -83,6 +83,34 @@ int VtFillComingPlans(VtGrid *AGrid, const TComingPlanColumns &ACols)
     return row;
 }
 
+void VtShowComingPlans(VtGrid *AGrid, QWidget *AInvitation, const TComingPlanColumns &ACols)
+{
+    const int rows = VtFillComingPlans(AGrid, ACols);
+    AGrid->setVisible(rows > 0);
+    AInvitation->setVisible(rows == 0);
+    if (rows > 0)
+        AGrid->SelectRow(1);
+}
+
+bool VtComingPlanButton(VtGrid *AGrid, QWidget *AInvitation, const TComingPlanColumns &ACols, int ACol, int ARow)
+{
+    if (ARow <= 0 || ARow >= AGrid->RowCount())
+        return false;
+    TScheduleItem *plan = VtFindPlan(AGrid->Cells(ACols.ID, ARow).toInt());
+    if (!plan)
+        return false;
+    if (ACol == ACols.Execute) {
+        if (!VtExecutePlan(*plan, AGrid, TPlanFinishRule::PassesEnd))
+            return false;
+    } else if (ACol == ACols.Ignore) {
+        VtSkipPlan(*plan);
+    } else {
+        return false;
+    }
+    VtShowComingPlans(AGrid, AInvitation, ACols);
+    return true;
+}
+
 TScheduleItem *VtFindPlan(int APlanId)
 {
     TSchedule *plans = Plans();

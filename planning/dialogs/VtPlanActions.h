@@ -12,6 +12,7 @@
 
 class TScheduleItem;
 class TTransact;
+class QWidget;
 class VtGrid;
 
 // When an occurrence entered by hand finishes a plan. Each path keeps its
@@ -46,15 +47,23 @@ bool VtDeletePlan(TScheduleItem &APlan, const std::function<void()> &AInside = {
                   const QString &AQuestion = QString());
 // The amount a plan's row shows: its template's side A, else side B.
 Money VtPlanSideAmount(const TTransact &ATemplate);
-// Lists the occurrences of the coming month (from now to a month ahead) of
-// every running plan into the grid, in list order, one row per occurrence
-// with the plan's ID, name, amount (blank for 0) and date, a past date in
-// the negative colour. An occurrence counts only before the plan's end. The
-// number of rows.
+// The coming month of the alert list and the planning centre: the
+// occurrences from now to a month ahead of every running plan, in list
+// order, one row per occurrence with the plan's ID, name, amount (blank for
+// 0) and date, a past date in the negative colour, and the buttons "执行"
+// and "跳过". An occurrence counts only before the plan's end.
 struct TComingPlanColumns
 {
-    int ID, Name, Amount, Next;
+    int ID, Name, Amount, Next, Execute, Ignore;
 };
+// Fills the grid; the number of rows.
 int VtFillComingPlans(VtGrid *AGrid, const TComingPlanColumns &ACols);
+// Fills the grid and shows it, or the invitation in its place when there is
+// no row; the first row selected.
+void VtShowComingPlans(VtGrid *AGrid, QWidget *AInvitation, const TComingPlanColumns &ACols);
+// A button of a row pressed: enters (finishing by TPlanFinishRule::PassesEnd)
+// or skips the plan's next occurrence, whichever of its rows was clicked,
+// then fills the grid again. False when nothing changed.
+bool VtComingPlanButton(VtGrid *AGrid, QWidget *AInvitation, const TComingPlanColumns &ACols, int ACol, int ARow);
 // The plan of that ID in the open book's plan list, or null.
 TScheduleItem *VtFindPlan(int APlanId);

@@ -243,30 +243,12 @@ void TPlanCenterPage::ActivatePage()
 
 void TPlanCenterPage::ShowComingPlans()
 {
-    const int rows = VtFillComingPlans(GridSchedule, {scID, scName, scAmount, scNext});
-    GridSchedule->setVisible(rows > 0);
-    lblnewschedule->setVisible(rows == 0);
-    if (rows > 0)
-        GridSchedule->SelectRow(1);
+    VtShowComingPlans(GridSchedule, lblnewschedule, {scID, scName, scAmount, scNext, scExecute, scIgnore});
 }
 
 void TPlanCenterPage::ScheduleButtonClick(int ACol, int ARow)
 {
-    if (ARow <= 0 || ARow >= GridSchedule->RowCount())
-        return;
-    // The plan's next occurrence, whichever of its rows was clicked.
-    TScheduleItem *plan = VtFindPlan(GridSchedule->Cells(scID, ARow).toInt());
-    if (!plan)
-        return;
-    if (ACol == scExecute) {
-        if (!VtExecutePlan(*plan, GridSchedule, TPlanFinishRule::PassesEnd))
-            return;
-    } else if (ACol == scIgnore) {
-        VtSkipPlan(*plan);
-    } else {
-        return;
-    }
-    ShowComingPlans();
+    VtComingPlanButton(GridSchedule, lblnewschedule, {scID, scName, scAmount, scNext, scExecute, scIgnore}, ACol, ARow);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "VtPlan.h"
 #include "VtPlanActions.h"
 #include "VtPlanning.h"
+#include "VtGridButtons.h"
 
 #include <QSpinBox>
 
@@ -186,6 +187,27 @@ inline QString PlanDays(TranBook &b, const QString &name)
 inline int PlanCount(TranBook &b)
 {
     return Rows(b.book, QStringLiteral("SELECT PlanID FROM PlanList")).size();
+}
+
+// The texts of a grid column, data rows only.
+inline QStringList GridColumn(VtGrid *grid, int col)
+{
+    QStringList texts;
+    for (int r = 1; r < grid->RowCount(); ++r)
+        texts << grid->Cells(col, r);
+    return texts;
+}
+
+// Clicks the button of that column in the row: a first click selects the
+// row (and shows its buttons), the second presses.
+inline void PressInRow(VtGrid *grid, TVtGridButtons *buttons, int col, int row)
+{
+    grid->setFocus();
+    if (buttons->ButtonRow() != row)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row - 1, 1)).center());
+    QCOMPARE(buttons->ButtonRow(), row);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, buttons->ButtonRect(col, row).center());
 }
 
 } // namespace planscreen

@@ -51,26 +51,6 @@ int Raise(EntryBook &b, TAlertType type, const QString &detail, const TDateTime 
     return item->ID();
 }
 
-QStringList Column(VtGrid *grid, int col)
-{
-    QStringList texts;
-    for (int r = 1; r < grid->RowCount(); ++r)
-        texts << grid->Cells(col, r);
-    return texts;
-}
-
-// Clicks the button of that column in the row: a first click selects the
-// row (and shows its buttons), the second presses.
-void PressInRow(VtGrid *grid, TVtGridButtons *buttons, int col, int row)
-{
-    grid->setFocus();
-    if (buttons->ButtonRow() != row)
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row - 1, 1)).center());
-    QCOMPARE(buttons->ButtonRow(), row);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, buttons->ButtonRect(col, row).center());
-}
-
 int PoolCount(EntryBook &b)
 {
     return Rows(b.book, QStringLiteral("SELECT ID FROM AlertPool")).size();
@@ -93,7 +73,7 @@ private slots:
         Raise(b, alBalance, QStringLiteral("昨天的"), TDateTime::Today().AddDays(-1));
         Scripts scripts;
         QStringList listed;
-        scripts.On<TAlertDlgForm>([&](TAlertDlgForm &f) { listed = Column(f.gridalert, TAlertDlgForm::acDetail); });
+        scripts.On<TAlertDlgForm>([&](TAlertDlgForm &f) { listed = GridColumn(f.gridalert, TAlertDlgForm::acDetail); });
         ShowAlertDlg();
         QCOMPARE(listed, QStringList{QStringLiteral("今天的")});
         QCOMPARE(PoolCount(b), 1);
@@ -151,9 +131,9 @@ private slots:
         Scripts scripts;
         QStringList after;
         scripts.On<TAlertDlgForm>([&](TAlertDlgForm &f) {
-            const int row = Column(f.gridalert, TAlertDlgForm::acDetail).indexOf(QStringLiteral("这一条")) + 1;
+            const int row = GridColumn(f.gridalert, TAlertDlgForm::acDetail).indexOf(QStringLiteral("这一条")) + 1;
             PressInRow(f.gridalert, f.AlertButtons, button, row);
-            after = Column(f.gridalert, TAlertDlgForm::acDetail);
+            after = GridColumn(f.gridalert, TAlertDlgForm::acDetail);
         });
         ShowAlertDlg();
         QCOMPARE(after.contains(QStringLiteral("这一条")), !gone);
@@ -221,8 +201,8 @@ private slots:
         Scripts scripts;
         QStringList names, amounts;
         scripts.On<TAlertDlgForm>([&](TAlertDlgForm &f) {
-            names = Column(f.gridplan, TAlertDlgForm::dcName);
-            amounts = Column(f.gridplan, TAlertDlgForm::dcAmount);
+            names = GridColumn(f.gridplan, TAlertDlgForm::dcName);
+            amounts = GridColumn(f.gridplan, TAlertDlgForm::dcAmount);
         });
         ShowAlertDlg();
         QCOMPARE(names, (QStringList{QStringLiteral("工资(今日已自动记账)"), QStringLiteral("房租")}));
@@ -251,8 +231,8 @@ private slots:
         QStringList after, coming;
         scripts.On<TAlertDlgForm>([&](TAlertDlgForm &f) {
             PressInRow(f.gridplan, f.PlanButtons, button, 1);
-            after = Column(f.gridplan, TAlertDlgForm::dcName);
-            coming = Column(f.GridSchedule, TAlertDlgForm::scNext);
+            after = GridColumn(f.gridplan, TAlertDlgForm::dcName);
+            coming = GridColumn(f.GridSchedule, TAlertDlgForm::scNext);
         });
         ShowAlertDlg();
         QCOMPARE(after, QStringList());

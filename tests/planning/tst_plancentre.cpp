@@ -26,24 +26,6 @@ void Open(TPlanCenterPage &page)
     page.ActivatePage();
 }
 
-QStringList Column(VtGrid *grid, int col)
-{
-    QStringList texts;
-    for (int r = 1; r < grid->RowCount(); ++r)
-        texts << grid->Cells(col, r);
-    return texts;
-}
-
-// A first click selects the row and shows its buttons, the second presses.
-void PressInRow(VtGrid *grid, TVtGridButtons *buttons, int col, int row)
-{
-    grid->setFocus();
-    if (buttons->ButtonRow() != row)
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row - 1, 1)).center());
-    QCOMPARE(buttons->ButtonRow(), row);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, buttons->ButtonRect(col, row).center());
-}
 
 } // namespace
 
@@ -66,7 +48,7 @@ private slots:
                   ttTransfer);
         TPlanCenterPage page;
         Open(page);
-        QCOMPARE(Column(page.GridSchedule, TPlanCenterPage::scNext),
+        QCOMPARE(GridColumn(page.GridSchedule, TPlanCenterPage::scNext),
                  (QStringList{"2024-03-12", "2024-03-19", "2024-03-26", "2024-04-02", "2024-04-09", "2024-04-01"}));
         QCOMPARE(page.GridSchedule->FontColor(TPlanCenterPage::scNext, 1), QColor::fromRgb(VtThemeColor::Negative));
         QVERIFY(page.GridSchedule->FontColor(TPlanCenterPage::scNext, 2) != QColor::fromRgb(VtThemeColor::Negative));
@@ -81,10 +63,10 @@ private slots:
         QCOMPARE(Rows(b.book, QStringLiteral("SELECT substr(TranDate,1,10) FROM TranRecord WHERE PlanID=:P"),
                       QVariantList{plan->ID()}),
                  QStringList{QStringLiteral("2024-03-12")});
-        QCOMPARE(Column(page.GridSchedule, TPlanCenterPage::scNext).count(), 5);
+        QCOMPARE(GridColumn(page.GridSchedule, TPlanCenterPage::scNext).count(), 5);
         PressInRow(page.GridSchedule, page.ScheduleButtons, TPlanCenterPage::scIgnore, 1);
         QCOMPARE(plan->NextDate(), TDateTime::Encode(2024, 3, 26));
-        QCOMPARE(Column(page.GridSchedule, TPlanCenterPage::scNext).first(), QStringLiteral("2024-03-26"));
+        QCOMPARE(GridColumn(page.GridSchedule, TPlanCenterPage::scNext).first(), QStringLiteral("2024-03-26"));
     }
 
     // An empty book: the four invitations in place of the panels' content;
@@ -130,7 +112,7 @@ private slots:
         store(QStringLiteral("已完成"), "1000", "1000", true);
         TPlanCenterPage page;
         Open(page);
-        QCOMPARE(Column(page.GridGoal, TPlanCenterPage::gcName), (QStringList{"买车", "旅行"}));
+        QCOMPARE(GridColumn(page.GridGoal, TPlanCenterPage::gcName), (QStringList{"买车", "旅行"}));
         QCOMPARE(VtProgressPosition(page.GridGoal, TPlanCenterPage::gcProgress, 1), 45);
         QCOMPARE(VtProgressPosition(page.GridGoal, TPlanCenterPage::gcProgress, 2), 0);
         QCOMPARE(page.GridGoal->Cells(TPlanCenterPage::gcAmount, 1), QStringLiteral("100,000.00"));
