@@ -29,21 +29,6 @@ const QString kUnit = QStringLiteral("AlertDlgFrm");
 // The one alert list shown now.
 QPointer<TAlertDlgForm> g_openForm;
 
-VtGrid *NewGrid(QWidget *parent, const char *name, const QStringList &headers, const QList<int> &widths)
-{
-    auto *grid = new VtGrid(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->SetColCount(int(headers.size()));
-    grid->SetHeaders(headers);
-    for (int c = 0; c < widths.size(); ++c)
-        grid->SetColWidths(c, widths.at(c));
-    grid->SetSortOnHeaderClick(false);
-    // Tab goes on to the next grid or button; arrows walk the cells, and
-    // Space presses a row's button or ticks "知道了".
-    grid->setTabKeyNavigation(false);
-    return grid;
-}
-
 QLabel *SectionLabel(const QString &text, QWidget *parent, const char *name)
 {
     auto *label = new QLabel(text, parent);
@@ -94,7 +79,7 @@ TAlertDlgForm::TAlertDlgForm(QWidget *parent) : TModalForm(parent)
     connect(btndelall, &QPushButton::clicked, atdelall, &QAction::trigger);
     alertHead->addWidget(btndelall);
 
-    gridalert = NewGrid(now, "gridalert",
+    gridalert = VtNewPlanGrid(now, "gridalert",
                         {QString(), QStringLiteral("提醒时间"), QStringLiteral("提醒类型"), QStringLiteral("事件"),
                          QStringLiteral("标识"), QStringLiteral("保存时间"), QString(), QString()},
                         {0, 96, 90, 300, 84, 96, 60, 112});
@@ -113,7 +98,7 @@ TAlertDlgForm::TAlertDlgForm(QWidget *parent) : TModalForm(parent)
     nowLayout->addWidget(gridalert, 3);
 
     nowLayout->addWidget(SectionLabel(QStringLiteral("待执行计划"), now, "lblplanhead"));
-    gridplan = NewGrid(now, "gridplan",
+    gridplan = VtNewPlanGrid(now, "gridplan",
                        {QStringLiteral("编号"), QStringLiteral("计划名称"), QStringLiteral("金额"), QStringLiteral("频率"),
                         QStringLiteral("下次日期"), QStringLiteral("结束日期"), QString(), QString(), QString(), QString()},
                        {0, 200, 100, 60, 100, 100, 56, 56, 56, 56});
@@ -134,7 +119,7 @@ TAlertDlgForm::TAlertDlgForm(QWidget *parent) : TModalForm(parent)
     auto *comingLayout = new QVBoxLayout(coming);
     lblschedulehead = SectionLabel(QStringLiteral("未来30天需要处理的收支或提醒"), coming, "lblschedulehead");
     comingLayout->addWidget(lblschedulehead);
-    GridSchedule = NewGrid(coming, "GridSchedule",
+    GridSchedule = VtNewPlanGrid(coming, "GridSchedule",
                            {QString(), QStringLiteral("名称"), QStringLiteral("金额"), QStringLiteral("下次日期"), QString(),
                             QString()},
                            {0, 240, 110, 110, 56, 56});

@@ -102,36 +102,48 @@ bool Inside(const QWidget *AGrid, const QWidget *AWidget)
 
 } // namespace
 
+namespace {
+
+// The text of a code in a table of codes and texts, and back (the fallback
+// for a text that is none of them).
+template <int N>
+QString TextOfCode(const int (&codes)[N], const char *const (&texts)[N], int code)
+{
+    for (int i = 0; i < N; ++i)
+        if (codes[i] == code)
+            return QString::fromUtf8(texts[i]);
+    return QString();
+}
+
+template <int N>
+int CodeOfText(const int (&codes)[N], const char *const (&texts)[N], const QString &text, int fallback)
+{
+    for (int i = 0; i < N; ++i)
+        if (text == QString::fromUtf8(texts[i]))
+            return codes[i];
+    return fallback;
+}
+
+} // namespace
+
 QString VtAlertWayText(int AWay)
 {
-    for (int i = 0; i < 3; ++i)
-        if (kWays[i] == AWay)
-            return QString::fromUtf8(kWayTexts[i]);
-    return QString();
+    return TextOfCode(kWays, kWayTexts, AWay);
 }
 
 int VtAlertWayOfText(const QString &AText)
 {
-    for (int i = 0; i < 3; ++i)
-        if (AText == QString::fromUtf8(kWayTexts[i]))
-            return kWays[i];
-    return awTopHint;
+    return CodeOfText(kWays, kWayTexts, AText, awTopHint);
 }
 
 QString VtAlertKeepText(int ADays)
 {
-    for (int i = 0; i < 7; ++i)
-        if (kKeepDays[i] == ADays)
-            return QString::fromUtf8(kKeepTexts[i]);
-    return QString();
+    return TextOfCode(kKeepDays, kKeepTexts, ADays);
 }
 
 int VtAlertKeepOfText(const QString &AText)
 {
-    for (int i = 0; i < 7; ++i)
-        if (AText == QString::fromUtf8(kKeepTexts[i]))
-            return kKeepDays[i];
-    return 0;
+    return CodeOfText(kKeepDays, kKeepTexts, AText, 0);
 }
 
 TAlertSetupForm::TAlertSetupForm(QWidget *parent) : TModalForm(parent)

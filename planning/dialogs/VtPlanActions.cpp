@@ -52,6 +52,19 @@ Money VtPlanSideAmount(const TTransact &ATemplate)
     return a != Money() ? a : ATemplate.DebitB() + ATemplate.CreditB();
 }
 
+VtGrid *VtNewPlanGrid(QWidget *AParent, const char *AName, const QStringList &AHeaders, const QList<int> &AWidths)
+{
+    auto *grid = new VtGrid(AParent);
+    grid->setObjectName(QString::fromLatin1(AName));
+    grid->SetColCount(int(AHeaders.size()));
+    grid->SetHeaders(AHeaders);
+    for (int c = 0; c < AWidths.size(); ++c)
+        grid->SetColWidths(c, AWidths.at(c));
+    grid->SetSortOnHeaderClick(false);
+    grid->setTabKeyNavigation(false);
+    return grid;
+}
+
 int VtFillComingPlans(VtGrid *AGrid, const TComingPlanColumns &ACols)
 {
     AGrid->ClearRows();

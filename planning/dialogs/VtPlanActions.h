@@ -8,6 +8,8 @@
 #include "VtMoney.h"
 #include "VtUtils.h"
 
+#include <QList>
+#include <QStringList>
 #include <functional>
 
 class TScheduleItem;
@@ -56,6 +58,10 @@ struct TComingPlanColumns
 {
     int ID, Name, Amount, Next, Execute, Ignore;
 };
+// A read-only list grid of the plan screens: headers, widths (0 hides a
+// column), no sorting; Tab goes on to the next control, arrows walk the
+// cells and Space presses a row's button.
+VtGrid *VtNewPlanGrid(QWidget *AParent, const char *AName, const QStringList &AHeaders, const QList<int> &AWidths);
 // Fills the grid; the number of rows.
 int VtFillComingPlans(VtGrid *AGrid, const TComingPlanColumns &ACols);
 // Fills the grid and shows it, or the invitation in its place when there is

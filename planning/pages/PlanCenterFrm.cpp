@@ -31,15 +31,8 @@ namespace {
 
 VtGrid *PanelGrid(QWidget *parent, const char *name, const QStringList &headers, const QList<int> &widths)
 {
-    auto *grid = new VtGrid(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->SetColCount(int(headers.size()));
-    grid->SetHeaders(headers);
-    for (int c = 0; c < widths.size(); ++c)
-        grid->SetColWidths(c, widths.at(c));
-    grid->SetSortOnHeaderClick(false);
+    VtGrid *grid = VtNewPlanGrid(parent, name, headers, widths);
     grid->setFrameShape(QFrame::NoFrame);
-    grid->setTabKeyNavigation(false);
     grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     return grid;
 }
