@@ -184,6 +184,56 @@ private slots:
         });
     }
 
+    // One row of each simple grid, typed and left: what it stores.
+    void gridRows_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("stored");
+        // The card's second limit is a count of days, shown as typed.
+        QTest::newRow("card") << int(TAlertSetupForm::tbCard) << "信用卡" << "100" << "5" << int(alOverDraft) << "acct:信用卡"
+                              << "100|5|";
+        QTest::newRow("category") << int(TAlertSetupForm::tbCategory) << "早午晚餐" << "" << "800" << int(alInex)
+                                  << "category:早午晚餐" << "0|800|";
+        QTest::newRow("security") << int(TAlertSetupForm::tbSecurity) << "华夏股份" << "20" << "30" << int(alSecurity)
+                                  << "obje:600001" << "20|30|";
+    }
+    void gridRows()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, name);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(int, type);
+        QFETCH(QString, object);
+        QFETCH(QString, stored);
+        Run([&](TAlertSetupForm &f) {
+            ClickLabel(f, tab);
+            VtGrid *grid = f.ThresholdGrid(tab);
+            const int row = RowOf(grid, TAlertSetupForm::tcName, name);
+            QVERIFY(row > 0);
+            if (!grid->isColumnHidden(TAlertSetupForm::tcValue1))
+                EditGridCell(grid, TAlertSetupForm::tcValue1, row, low);
+            EditGridCell(grid, TAlertSetupForm::tcValue2, row, high);
+            if (tab == TAlertSetupForm::tbCard)
+                QCOMPARE(grid->Cells(TAlertSetupForm::tcValue2, row), high);
+            Close(f);
+        });
+        const QString kind = object.section(QLatin1Char(':'), 0, 0);
+        const QString key = object.section(QLatin1Char(':'), 1);
+        const int id = kind == QLatin1String("acct") ? m_book->AcctID(key)
+                       : kind == QLatin1String("obje")
+                           ? m_book->ObjeID(key)
+                           : NullToInt(G()->SqlOneValue(
+                                 QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryName=:N"),
+                                 QVariantList{key}));
+        QCOMPARE(Items(G(), type), QStringList{QStringLiteral("%1|%2|").arg(id).arg(Base()) + stored});
+    }
+
     // The same text typed again writes nothing: the stored row keeps what a
     // write behind the dialog's back gave it.
     void sameTextWritesNothing()
