@@ -5,4 +5,5 @@ void VtRegisterExchange()
     VtRegisterCatalogXML();
     VtRegisterReferenceXML();
     VtRegisterDirectoryXML();
+    VtRegisterAccountXML();
 }
