@@ -984,7 +984,10 @@ void TTransact::AddRecord()
         FID = code.TranRecordNextID();
         FTranID = code.NextTranID();
         FDetailID = code.NextDetailID();
-        FGuidID = TVtCode::NewGUID();
+        if (!FKeepImportGuid || VtTrim(FGuidID).isEmpty()
+            || NullToInt(Global().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE GuidID=:G"),
+                                              QVariantList{FGuidID})) > 0)
+            FGuidID = TVtCode::NewGUID();
         FBillID = code.NextBillID();
         if (FRecordAttr == raMultiMaster && AcctList.isEmpty())
             FRecordAttr = raSingle;

@@ -6,4 +6,5 @@ void VtRegisterExchange()
     VtRegisterReferenceXML();
     VtRegisterDirectoryXML();
     VtRegisterAccountXML();
+    VtRegisterTransactXML();
 }

@@ -15,3 +15,4 @@ void VtRegisterCatalogXML();   // currencies, securities, funds, gold, bonds, ba
 void VtRegisterReferenceXML(); // the eight financial reference tables
 void VtRegisterDirectoryXML(); // contacts and income/expense categories
 void VtRegisterAccountXML();   // accounts and the household inventory
+void VtRegisterTransactXML();  // transactions
