@@ -329,11 +329,6 @@ public:
     void SetCreateTime(const TDateTime &value) { FCreateTime = value; }
     const TDateTime &UpdateTime() const { return FUpdateTime; }
     void SetUpdateTime(const TDateTime &value) { FUpdateTime = value; }
-    // An imported transaction keeps the GUID it came with when no record of
-    // the book has that GUID, so that importing the same file again meets
-    // it; otherwise Add draws a new GUID as always.
-    bool KeepImportGuid() const { return FKeepImportGuid; }
-    void SetKeepImportGuid(bool value) { FKeepImportGuid = value; }
     const QString &RulesErrorMsg() const { return FRulesErrorMsg; }
     void SetRulesErrorMsg(const QString &value) { FRulesErrorMsg = value; }
     // ID, TranID and DetailID of the extra rows written by the latest write of
@@ -487,7 +482,6 @@ private:
     TDateTime FCreateTime;
     TDateTime FUpdateTime;
     QString FRulesErrorMsg;
-    bool FKeepImportGuid = false;
 };
 
 // ---------------------------------------------------------------------------

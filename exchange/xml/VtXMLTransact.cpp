@@ -26,6 +26,7 @@
 #include "VtTranObjectInvest.h"
 #include "VtTranObjectSecurity.h"
 #include "VtTransact.h"
+#include "VtTransactImport.h"
 #include "VtXML.h"
 
 #include <QHash>
@@ -379,7 +380,7 @@ private:
                 t->SetUpdateTime(TDateTime::Now());
                 written = t->Modify();
             } else {
-                t->SetKeepImportGuid(true);
+                const TKeepImportGuid keepGuid;
                 written = t->Add();
             }
             if (written && driver.OnTransactProgress)

@@ -5,6 +5,7 @@
 // with nothing kept.
 #include "VtExchangeTestKit.h"
 #include "VtFixtureBook.h"
+#include "VtFixtureFigure.h"
 #include "VtTest.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
@@ -54,39 +55,9 @@ QStringList ImportBook(TGlobalObject &g, const QByteArray &file, int way)
     return driver.Refusals();
 }
 
-int AcctIdByName(TGlobalObject &g, const QString &name)
-{
-    const TAcctBasicItem *a = AcctList(g)->FindItemName(name);
-    return a ? a->ID() : 0;
-}
-
-int ObjeIdByKey(TGlobalObject &g, const QString &key)
-{
-    return NullToInt(g.SqlOneValue(QStringLiteral("SELECT MIN(ObjeID) FROM ObjeList WHERE StandardCode=:C OR ObjeName=:N"),
-                                   QVariantList{key, key}));
-}
-
-// A figure of the fixture's table, in any book, by names and codes.
 QString Figure(TGlobalObject &g, const vttest::TFixtureFigure &f, const TDateTime &date)
 {
-    const int acctId = AcctIdByName(g, QString::fromUtf8(f.Acct));
-    const QVariant bound = ToVariant(date.DateOnly().AddDays(1));
-    QString obje = QString::fromUtf8(f.Obje);
-    const bool cost = obje.startsWith(QLatin1String("cost:"));
-    if (cost)
-        obje = obje.mid(5);
-    if (!obje.isEmpty())
-        return NullToCurr(g.SqlOneValue(QStringLiteral("SELECT SUM(%1) FROM TranBill WHERE AcctID=:A AND ObjeID=:O"
-                                                       " AND AcctType=0 AND TranDate<:D")
-                                            .arg(cost ? QStringLiteral("Amount") : QStringLiteral("Quantity")),
-                                        QVariantList{acctId, ObjeIdByKey(g, obje), bound}))
-            .ToString();
-    if (*f.Curr)
-        return NullToCurr(g.SqlOneValue(QStringLiteral("SELECT SUM(Debit-Credit) FROM TranBill WHERE AcctID=:A AND CurrID=:C"
-                                                       " AND AcctType=0 AND TranDate<:D"),
-                                        QVariantList{acctId, ObjeIdByKey(g, QString::fromUtf8(f.Curr)), bound}))
-            .ToString();
-    return AcctList(g)->FindItemID(acctId)->CalcBalance(date).ToString();
+    return vttest::FixtureFigureIn(g, f, date).ToString();
 }
 
 // Every category's ledger-line total per year, by name and type.
