@@ -6,11 +6,15 @@
 // imports it into a fresh copy of the empty book as a book import, then runs
 // the securities again as a quote net update over the now known securities,
 // and prints each time, also per element, so the growth between sizes can be
-// read off.
+// read off. Then, for each size, N expenses and incomes of one cash account
+// over the template's categories, the account in "InnerAccount": the import
+// into a fresh book, a second import of the same file (every record met by
+// its GUID and left) and the export of the book's transactions.
 //
 // usage: bench_xml [-n N]...   (each -n adds one size)
 #include "BenchKit.h"
 #include "VtLedger.h"
+#include "VtTranObjectCategory.h"
 #include "VtXML.h"
 #include "VtXMLKinds.h"
 
@@ -47,6 +51,73 @@ QByteArray MakeDocument(int count, std::mt19937_64 &rng)
     return doc.SaveToBytes();
 }
 
+// N transactions of one cash account, dated over four years.
+QByteArray MakeTransactions(TGlobalObject &g, int count, std::mt19937_64 &rng)
+{
+    std::uniform_int_distribution<int> cents(100, 50000);
+    const QList<QPair<int, int>> categories = bench::Categories(g);
+    TVtXmlDocument doc;
+    TVtXmlNode *root = doc.NewRoot(QStringLiteral("ROOT"));
+    TVtXmlNode *list = root->AddChild(QStringLiteral("TransactList"));
+    for (int i = 0; i < count; ++i) {
+        const QPair<int, int> category = categories.at(i % categories.size());
+        const Money amount = Money::FromRaw(int64_t(cents(rng)) * 100);
+        const TDateTime date = TDateTime::Encode(2011, 1, 1).AddDays(i % 1460);
+        TVtXmlNode *t = list->AddChild(QStringLiteral("Transact"));
+        SetAttrInt(t, QStringLiteral("TranID"), i + 1);
+        SetAttrStr(t, QStringLiteral("GuidID"), QStringLiteral("{BENCH-%1}").arg(i));
+        SetAttrDate(t, QStringLiteral("TranDate"), date);
+        SetAttrInt(t, QStringLiteral("TranType"), category.second == 0 ? ttIncome : ttExpense);
+        SetAttrStr(t, QStringLiteral("AcctIDA"), QStringLiteral("现金"));
+        SetAttrStr(t, QStringLiteral("CurrIDA"), QStringLiteral("人民币"));
+        SetAttrCurr(t, category.second == 0 ? QStringLiteral("DebitA") : QStringLiteral("CreditA"), amount);
+        SetAttrStr(t, QStringLiteral("CategoryName"), g.InexCategoryList()->GetNameByID(category.first));
+        SetAttrInt(t, QStringLiteral("CategoryType"), category.second);
+        SetAttrBool(t, QStringLiteral("ValidFlag"), true);
+        SetAttrDate(t, QStringLiteral("CreateTime"), date);
+        SetAttrDate(t, QStringLiteral("UpdateTime"), date);
+    }
+    TVtXmlNode *a = root->AddChild(QStringLiteral("InnerAccount"))->AddChild(QStringLiteral("Account"));
+    SetAttrStr(a, QStringLiteral("Name"), QStringLiteral("现金"));
+    SetAttrStr(a, QStringLiteral("CurrName"), QStringLiteral("人民币"));
+    SetAttrInt(a, QStringLiteral("AcctType"), 10);
+    SetAttrStr(a, QStringLiteral("GuidID"), QStringLiteral("{BENCH-ACCOUNT}"));
+    SetAttrDate(a, QStringLiteral("NetBalanceDate"), TDateTime::Encode(1949, 10, 1));
+    SetAttrDate(a, QStringLiteral("CreateTime"), TDateTime::Encode(2011, 1, 1));
+    SetAttrDate(a, QStringLiteral("UpdateTime"), TDateTime::Encode(2011, 1, 1));
+    return doc.SaveToBytes();
+}
+
+void BenchTransactions(const QList<int> &sizes)
+{
+    std::printf("\n%8s %10s %12s %10s %12s %10s %12s\n", "records", "import ms", "import us/el", "again ms",
+                "again us/el", "export ms", "export us/el");
+    for (int count : sizes) {
+        QTemporaryDir dir;
+        TGlobalObject global;
+        bench::OpenFreshBook(global, dir.path());
+        std::mt19937_64 rng(20241215);
+        const QByteArray bytes = MakeTransactions(global, count, rng);
+        TObjectXML driver(&global);
+        driver.SetNeedFromXML<TTransactXML>(true);
+        QElapsedTimer timer;
+        timer.start();
+        driver.ImportFromStream(bytes);
+        const double importMs = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        driver.ImportFromStream(bytes);
+        const double againMs = double(timer.nsecsElapsed()) / 1e6;
+        TObjectXML exporter(&global);
+        exporter.SetNeedToXML<TTransactXML>(true);
+        timer.restart();
+        exporter.BuildExport();
+        const double exportMs = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("%8d %10.1f %12.2f %10.1f %12.2f %10.1f %12.2f\n", count, importMs, importMs * 1000 / count, againMs,
+                    againMs * 1000 / count, exportMs, exportMs * 1000 / count);
+        SetVtGlobalObject(nullptr);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,5 +152,6 @@ int main(int argc, char **argv)
                     quotesMs * 1000 / count);
         SetVtGlobalObject(nullptr);
     }
+    BenchTransactions(sizes);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "VtTransactInternal.h"
 #include "VtHeldCounts.h"
 #include "VtTranProtect.h"
+#include "VtTransactImport.h"
 
 #include <map>
 #include <optional>
@@ -977,6 +978,14 @@ void TTransact::InsertSlaveRows()
     }
 }
 
+namespace {
+int gKeepImportGuid = 0;
+}
+
+TKeepImportGuid::TKeepImportGuid() { ++gKeepImportGuid; }
+TKeepImportGuid::~TKeepImportGuid() { --gKeepImportGuid; }
+bool TKeepImportGuid::Active() { return gKeepImportGuid > 0; }
+
 void TTransact::AddRecord()
 {
     try {
@@ -984,7 +993,10 @@ void TTransact::AddRecord()
         FID = code.TranRecordNextID();
         FTranID = code.NextTranID();
         FDetailID = code.NextDetailID();
-        FGuidID = TVtCode::NewGUID();
+        if (!TKeepImportGuid::Active() || VtTrim(FGuidID).isEmpty()
+            || NullToInt(Global().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE GuidID=:G"),
+                                              QVariantList{FGuidID})) > 0)
+            FGuidID = TVtCode::NewGUID();
         FBillID = code.NextBillID();
         if (FRecordAttr == raMultiMaster && AcctList.isEmpty())
             FRecordAttr = raSingle;

@@ -363,6 +363,7 @@ int TObjectXML::ImportDocument(bool withProgress)
     for (int i = 0; i < Count(); ++i)
         if (Items(i)->NeedFromXML())
             ++total;
+    FRefusals.clear();
     RunImport(QStringLiteral("TObjectXML.ImporFromFile"), [&] {
         int done = 0;
         for (int i = 0; i < Count(); ++i) {

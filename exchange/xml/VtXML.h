@@ -262,6 +262,10 @@ public:
                              const QString &sourceName = QString());
     // Whether the last run was ended by a stop (nothing of it was kept).
     bool Stopped() const { return FStopped; }
+    // The records the last import left out, each with its reason; the run
+    // goes on past them.
+    const QStringList &Refusals() const { return FRefusals; }
+    void AddRefusal(const QString &text) { FRefusals << text; }
 
     // Registers an object of an inner kind for the inner sections.
     void AddInnerObject(int id, TInnerType type);
@@ -335,5 +339,6 @@ private:
     TObjectXMLItem *FKinds[10] = {};
     bool FCanContinueImport = true;
     bool FStopped = false;
+    QStringList FRefusals;
     TExchangeRun *FRun = nullptr;
 };

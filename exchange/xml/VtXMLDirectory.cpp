@@ -267,7 +267,15 @@ public:
                 work.SetHintPeriod(GetAttrBool(node, A("HintPeriod")));
                 work.SetNecessary(GetAttrBool(node, A("Necessary")));
                 work.SetHide(GetAttrBool(node, A("Hide")));
-                work.SetUseCount(GetAttrInt(node, A("UseCount")));
+                // The ledger lines of this book count uses as they are
+                // posted: an update never lowers the book's count, so a
+                // second import of the same file changes nothing.
+                int useCount = GetAttrInt(node, A("UseCount"));
+                if (!isNew)
+                    useCount = std::max(useCount, NullToInt(global.SqlOneValue(
+                                                      QStringLiteral("SELECT UseCount FROM InexCategory WHERE CategoryID=:C"),
+                                                      QVariantList{target->ID()})));
+                work.SetUseCount(useCount);
                 work.SetInexAttr(GetAttrInt(node, A("InexAttr")));
                 work.SetCashType(GetAttrStr(node, A("CashType")));
                 work.SetComment(GetAttrStr(node, A("Comment")));

@@ -5,4 +5,6 @@ void VtRegisterExchange()
     VtRegisterCatalogXML();
     VtRegisterReferenceXML();
     VtRegisterDirectoryXML();
+    VtRegisterAccountXML();
+    VtRegisterTransactXML();
 }

@@ -14,3 +14,5 @@ void VtRegisterExchange();
 void VtRegisterCatalogXML();   // currencies, securities, funds, gold, bonds, bank products, other investments
 void VtRegisterReferenceXML(); // the eight financial reference tables
 void VtRegisterDirectoryXML(); // contacts and income/expense categories
+void VtRegisterAccountXML();   // accounts and the household inventory
+void VtRegisterTransactXML();  // transactions

@@ -1,4 +1,5 @@
 #include "VtFixtureBook.h"
+#include "VtFixtureFigure.h"
 
 #include "VtAccount.h"
 #include "VtBookInvariants.h"
@@ -682,6 +683,33 @@ int FixtureAcctID(const QString &name)
     if (!item)
         throw EVtError(QStringLiteral("fixture: no account %1").arg(name));
     return item->ID();
+}
+
+Money FixtureFigureIn(TGlobalObject &g, const TFixtureFigure &f, const TDateTime &date)
+{
+    const TAcctBasicItem *account = AcctList(g)->FindItemName(QString::fromUtf8(f.Acct));
+    if (!account)
+        throw EVtError(QStringLiteral("没有账户：") + QString::fromUtf8(f.Acct));
+    const QVariant bound = ToVariant(date.DateOnly().AddDays(1));
+    auto objeId = [&](const QString &key) {
+        return NullToInt(g.SqlOneValue(QStringLiteral("SELECT MIN(ObjeID) FROM ObjeList WHERE StandardCode=:C OR ObjeName=:N"),
+                                       QVariantList{key, key}));
+    };
+    QString obje = QString::fromUtf8(f.Obje);
+    const bool cost = obje.startsWith(QLatin1String("cost:"));
+    if (cost)
+        obje = obje.mid(5);
+    if (!obje.isEmpty())
+        return NullToCurr(g.SqlOneValue(
+            QStringLiteral("SELECT SUM(%1) FROM TranBill WHERE AcctID=:A AND ObjeID=:O AND AcctType=0 AND TranDate<:D")
+                .arg(cost ? QStringLiteral("Amount") : QStringLiteral("Quantity")),
+            QVariantList{account->ID(), objeId(obje), bound}));
+    if (*f.Curr)
+        return NullToCurr(g.SqlOneValue(
+            QStringLiteral("SELECT SUM(Debit-Credit) FROM TranBill WHERE AcctID=:A AND CurrID=:C AND AcctType=0"
+                           " AND TranDate<:D"),
+            QVariantList{account->ID(), objeId(QString::fromUtf8(f.Curr)), bound}));
+    return account->CalcBalance(date);
 }
 
 } // namespace vttest

@@ -359,8 +359,8 @@ private slots:
         driver.SetNeedFromXML<TScheduleXML>(true);
         driver.SetFileName(Path(QStringLiteral("does-not-exist.xml")));
         QCOMPARE(ErrorOf([&] { driver.ImporFromFile(); }), QStringLiteral("暂不支持导入导出：计划"));
-        driver.SetNeedToXML<TTransactXML>(true);
-        QVERIFY(ErrorOf([&] { driver.ExportToFile(); }).startsWith(QStringLiteral("暂不支持导入导出：收支流水")));
+        driver.SetNeedToXML<TGoalXML>(true);
+        QVERIFY(ErrorOf([&] { driver.ExportToFile(); }).startsWith(QStringLiteral("暂不支持导入导出：目标")));
     }
 
     void netUpdateRelaysEachItem()

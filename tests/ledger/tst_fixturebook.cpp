@@ -1,6 +1,7 @@
 // The fixture book: its figures at the year ends and today, the stored
 // balances the postings kept, and two builds giving the same book.
 #include "VtFixtureBook.h"
+#include "VtFixtureFigure.h"
 
 #include "VtAccount.h"
 #include "VtLedger.h"
@@ -31,29 +32,6 @@ QStringList Rows(TGlobalObject &g, const QString &sql, const QVariantList &param
     }
     g.CloseSql(q);
     return rows;
-}
-
-// A figure of the table at the end of that day.
-Money Figure(const TFixtureBook &book, const TFixtureFigure &f, const TDateTime &date)
-{
-    TGlobalObject &g = *book.Global();
-    const int acctId = book.AcctID(QString::fromUtf8(f.Acct));
-    const QVariant bound = ToVariant(date.DateOnly().AddDays(1));
-    QString obje = QString::fromUtf8(f.Obje);
-    const bool cost = obje.startsWith(QLatin1String("cost:"));
-    if (cost)
-        obje = obje.mid(5);
-    if (!obje.isEmpty())
-        return NullToCurr(g.SqlOneValue(
-            QStringLiteral("SELECT SUM(%1) FROM TranBill WHERE AcctID=:A AND ObjeID=:O AND AcctType=0 AND TranDate<:D")
-                .arg(cost ? QStringLiteral("Amount") : QStringLiteral("Quantity")),
-            QVariantList{acctId, book.ObjeID(obje), bound}));
-    if (*f.Curr)
-        return NullToCurr(g.SqlOneValue(
-            QStringLiteral("SELECT SUM(Debit-Credit) FROM TranBill WHERE AcctID=:A AND CurrID=:C AND AcctType=0"
-                           " AND TranDate<:D"),
-            QVariantList{acctId, book.ObjeID(QString::fromUtf8(f.Curr)), bound}));
-    return AcctList(g)->FindItemID(acctId)->CalcBalance(date);
 }
 
 // One digest per table of every row, GUIDs left out (they are random by
@@ -123,7 +101,7 @@ private slots:
         const TFixtureFigure &f = FixtureFigures()[index];
         const TDateTime dates[] = {FixtureEnd2013(), FixtureEnd2014(), FixtureToday()};
         const char *expected[] = {f.At2013, f.At2014, f.Today};
-        QCOMPARE(Figure(*m_book, f, dates[when]).ToString(), Money::Parse(QString::fromUtf8(expected[when]))->ToString());
+        QCOMPARE(FixtureFigureIn(*m_book->Global(), f, dates[when]).ToString(), Money::Parse(QString::fromUtf8(expected[when]))->ToString());
     }
 
     // The year's reference data: rates, prices and the apportioned fee.

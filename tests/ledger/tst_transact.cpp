@@ -1,5 +1,8 @@
 #include "VtTransactTestKit.h"
 #include "VtTest.h"
+#include "VtTransactImport.h"
+
+#include <optional>
 
 using namespace trantest;
 
@@ -147,6 +150,28 @@ private slots:
                  QStringList{QStringLiteral("%1|%1").arg(kCNY)});
         QCOMPARE(b.Lines(t.TranID()), (QStringList{QStringLiteral("cash|0|CNY|100|0|1|0|0"),
                                                    QStringLiteral("salary|cash|CNY|0|100|1|1|1")}));
+    }
+
+    // An import keeps the GUID it brings only while no record has it; any
+    // other Add draws a new one.
+    void importKeepsAFreeGuid()
+    {
+        TranBook b;
+        const QString guid = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
+        auto add = [&](bool keep) {
+            TIncomeTransact t(b.G());
+            SetInex(t, b.cash->ID(), kSalary, "100", "0");
+            t.SetGuidID(guid);
+            std::optional<TKeepImportGuid> scope;
+            if (keep)
+                scope.emplace();
+            return t.Add() ? t.GuidID() : QString();
+        };
+        const QString drawn = add(false);
+        QVERIFY(drawn != guid && !drawn.isEmpty());
+        QCOMPARE(add(true), guid);
+        const QString again = add(true);
+        QVERIFY(again != guid && !again.isEmpty());
     }
 
     void loadByIdReadsEveryField()

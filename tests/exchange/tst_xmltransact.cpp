@@ -1,0 +1,314 @@
+// Transactions in the exchange XML: the fixture book carried whole into a
+// fresh book (every figure of the fixture, every category's yearly total,
+// the settled advance), a second import under each duplicate rule, what the
+// export writes for each record kind, and a broken element ending the run
+// with nothing kept.
+#include "VtExchangeTestKit.h"
+#include "VtFixtureBook.h"
+#include "VtFixtureFigure.h"
+#include "VtTest.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTransact.h"
+#include "VtXML.h"
+
+using namespace exchangetest;
+
+namespace {
+
+void SelectAll(TObjectXML &driver, bool toXml)
+{
+    auto select = [&](auto tag) {
+        using T = decltype(tag);
+        toXml ? driver.SetNeedToXML<T>(true) : driver.SetNeedFromXML<T>(true);
+    };
+    select(TCurrencyXML());
+    select(TSecurityXML());
+    select(TOpenFundXML());
+    select(TInexCategoryXML());
+    select(TAccountXML());
+    select(TBankFinanceXML());
+    select(TGoldXML());
+    select(TBondXML());
+    select(TOtherInveXML());
+    select(TTransactXML());
+}
+
+QByteArray ExportBook(TGlobalObject &g, const std::function<void(TObjectXML &)> &setup = {})
+{
+    SetVtGlobalObject(&g);
+    TObjectXML driver(&g);
+    SelectAll(driver, true);
+    if (setup)
+        setup(driver);
+    driver.BuildExport();
+    return driver.XMLDoc().SaveToBytes();
+}
+
+QStringList ImportBook(TGlobalObject &g, const QByteArray &file, int way)
+{
+    SetVtGlobalObject(&g);
+    TObjectXML driver(&g);
+    SelectAll(driver, false);
+    driver.SetDuplicateWay(way);
+    driver.ImportFromStream(file);
+    return driver.Refusals();
+}
+
+QString Figure(TGlobalObject &g, const vttest::TFixtureFigure &f, const TDateTime &date)
+{
+    return vttest::FixtureFigureIn(g, f, date).ToString();
+}
+
+// Every category's ledger-line total per year, by name and type.
+QStringList CategoryYears(TGlobalObject &g)
+{
+    QStringList out;
+    auto q = g.OpenSql(QStringLiteral("SELECT c.CategoryName,c.CateGoryType,substr(b.TranDate,1,4),SUM(b.Debit),SUM(b.Credit)"
+                                      " FROM TranBill b JOIN InexCategory c ON b.AcctID=c.CategoryID WHERE b.AcctType=1"
+                                      " GROUP BY 1,2,3 ORDER BY 1,2,3"));
+    for (q->First(); !q->Eof(); q->Next())
+        out << QStringLiteral("%1/%2/%3 %4 %5")
+                   .arg(NullToStr(q->Fields(0).Value()), NullToStr(q->Fields(1).Value()), NullToStr(q->Fields(2).Value()),
+                        NullToCurr(q->Fields(3).Value()).ToString(), NullToCurr(q->Fields(4).Value()).ToString());
+    g.CloseSql(q);
+    return out;
+}
+
+int RecordCount(TGlobalObject &g)
+{
+    return NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord")));
+}
+
+// The settled advance of 2014-06-18 and the reimbursement of 2014-07-08.
+QPair<int, int> Advance(TGlobalObject &g)
+{
+    const int settledBy = NullToInt(g.SqlOneValue(
+        QStringLiteral("SELECT CParam FROM TranRecord WHERE TranType=:T AND substr(TranDate,1,10)='2014-06-18'"),
+        QVariantList{int(ttPayForRepaid)}));
+    const int reimbursement = NullToInt(g.SqlOneValue(
+        QStringLiteral("SELECT TranID FROM TranRecord WHERE TranType=:T AND substr(TranDate,1,10)='2014-07-08'"),
+        QVariantList{int(ttReimburse)}));
+    return qMakePair(settledBy, reimbursement);
+}
+
+const TVtXmlNode *TransactList(TVtXmlDocument &doc)
+{
+    return doc.Root()->FindChild(QStringLiteral("TransactList"));
+}
+
+} // namespace
+
+class TestXmlTransact : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<vttest::TFixtureBook> m_fixture;
+    QByteArray m_file;
+
+    TGlobalObject &Source() const { return *m_fixture->Global(); }
+
+private slots:
+    void initTestCase()
+    {
+        StartKindTests();
+        m_fixture = std::make_unique<vttest::TFixtureBook>(m_dir.filePath(QStringLiteral("fixture.vtb")));
+        // A foreign-exchange trade: USD 100 sold for CNY 700 in 外汇.
+        TGlobalObject &s = Source();
+        std::unique_ptr<TTransact> trade = CreateTransact(ttForeign, &s);
+        trade->SetTranDate(TDateTime::Encode(2014, 11, 11));
+        trade->SetAcctIDA(m_fixture->AcctID(QStringLiteral("外汇")));
+        trade->SetCurrIDA(m_fixture->ObjeID(QStringLiteral("USD")));
+        trade->SetCreditA(*Money::Parse(QStringLiteral("100")));
+        trade->SetCurrIDB(s.CurrencyList()->GetIDByStandardCode(QStringLiteral("CNY")));
+        trade->SetDebitB(*Money::Parse(QStringLiteral("700")));
+        VtInTrans(s, QStringLiteral("test"), QStringLiteral("trade"), [&] { QVERIFY2(trade->Add(), qPrintable(trade->RulesErrorMsg())); });
+        m_file = ExportBook(s);
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+    void cleanup() { SetVtGlobalObject(&Source()); }
+
+    void wholeBookIntoAFreshBook()
+    {
+        VtTestBook target;
+        TGlobalObject &t = *target.Global();
+        QCOMPARE(ImportBook(t, m_file, 0), QStringList());
+        const TDateTime dates[] = {vttest::FixtureEnd2013(), vttest::FixtureEnd2014(), vttest::FixtureToday()};
+        for (const vttest::TFixtureFigure &f : vttest::FixtureFigures())
+            for (const TDateTime &d : dates)
+                QCOMPARE(QStringLiteral("%1 %2%3 %4 %5").arg(QString::fromUtf8(f.Acct), QString::fromUtf8(f.Curr),
+                                                             QString::fromUtf8(f.Obje), XmlDateText(d), Figure(t, f, d)),
+                         QStringLiteral("%1 %2%3 %4 %5").arg(QString::fromUtf8(f.Acct), QString::fromUtf8(f.Curr),
+                                                             QString::fromUtf8(f.Obje), XmlDateText(d),
+                                                             Figure(Source(), f, d)));
+        QCOMPARE(CategoryYears(t), CategoryYears(Source()));
+        // The trade added to the fixture, in each currency of 外汇.
+        for (const char *curr : {"USD", "CNY"}) {
+            const vttest::TFixtureFigure f{"外汇", curr, "", "", "", ""};
+            QCOMPARE(Figure(t, f, vttest::FixtureToday()), Figure(Source(), f, vttest::FixtureToday()));
+        }
+        QCOMPARE(Figure(t, {"外汇", "CNY", "", "", "", ""}, vttest::FixtureToday()), QStringLiteral("700"));
+        QCOMPARE(RecordCount(t), RecordCount(Source()));
+        // The advance names the reimbursement of this book.
+        const QPair<int, int> advance = Advance(t);
+        QVERIFY(advance.second > 0);
+        QCOMPARE(advance.first, advance.second);
+        // Split parts come back without their remarks.
+        QCOMPARE(NullToInt(t.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranDetail d JOIN TranRecord r"
+                                                         " ON d.TranID=r.TranID WHERE r.TranType=:T AND d.Comment<>''"),
+                                          QVariantList{int(ttSplit)})),
+                 0);
+
+        // Again, by each duplicate rule.
+        const QByteArray before = BookDigest(t);
+        QCOMPARE(ImportBook(t, m_file, 0), QStringList());
+        QCOMPARE(BookDigest(t), before);
+        const int records = RecordCount(t);
+        const TDateTime started = TDateTime::Now();
+        QCOMPARE(ImportBook(t, m_file, 1), QStringList());
+        QCOMPARE(RecordCount(t), records);
+        // Every record rewritten now (to the minute: the clock may tick).
+        QVERIFY(NullToStr(t.SqlOneValue(QStringLiteral("SELECT MIN(UpdateTime) FROM TranRecord"))).left(16)
+                >= XmlDateText(started).left(16));
+        for (const vttest::TFixtureFigure &f : vttest::FixtureFigures())
+            QCOMPARE(Figure(t, f, vttest::FixtureToday()), Figure(Source(), f, vttest::FixtureToday()));
+        QCOMPARE(ImportBook(t, m_file, 2), QStringList());
+        QCOMPARE(RecordCount(t), 2 * records);
+        QCOMPARE(NullToInt(t.SqlOneValue(QStringLiteral("SELECT COUNT(DISTINCT GuidID) FROM TranRecord"))),
+                 2 * NullToInt(Source().SqlOneValue(QStringLiteral("SELECT COUNT(DISTINCT GuidID) FROM TranRecord"))));
+    }
+
+    void exportedRecords()
+    {
+        TGlobalObject &s = Source();
+        // Whole days from the first through the last, none beyond.
+        TVtXmlDocument doc;
+        doc.LoadFromBytes(ExportBook(s, [](TObjectXML &d) {
+            d.SetFromDate(TDateTime::Encode(2014, 1, 5));
+            d.SetEndDate(TDateTime::Encode(2014, 1, 10));
+        }), QStringLiteral("range.xml"));
+        const TVtXmlNode *list = TransactList(doc);
+        QStringList dates;
+        for (int i = 0; i < list->ChildCount(); ++i)
+            dates << list->Child(i)->Attr(QStringLiteral("TranDate")).left(10);
+        QCOMPARE(dates.first(), QStringLiteral("2014-01-05"));
+        QCOMPARE(dates.last(), QStringLiteral("2014-01-10"));
+        QCOMPARE(dates.size(), NullToInt(s.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE RecordAttr<>2"
+                                                                      " AND substr(TranDate,1,10) BETWEEN '2014-01-05'"
+                                                                      " AND '2014-01-10'"))));
+        // One account listed: only its records as first account.
+        const int cash = m_fixture->AcctID(QStringLiteral("现金"));
+        doc.LoadFromBytes(ExportBook(s, [&](TObjectXML &d) {
+            d.SetFromDate(TDateTime::Encode(2014, 1, 1));
+            d.SetEndDate(TDateTime::Encode(2014, 1, 31));
+            d.AcctList().Add(cash);
+        }), QStringLiteral("cash.xml"));
+        list = TransactList(doc);
+        QVERIFY(list->ChildCount() > 0);
+        for (int i = 0; i < list->ChildCount(); ++i)
+            QCOMPARE(list->Child(i)->Attr(QStringLiteral("AcctIDA")), QStringLiteral("现金"));
+        QCOMPARE(list->ChildCount(),
+                 NullToInt(s.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE RecordAttr<>2 AND AcctIDA=:A"
+                                                        " AND substr(TranDate,1,7)='2014-01'"),
+                                         QVariantList{cash})));
+
+        // Each record kind's children and references, in the whole book.
+        doc.LoadFromBytes(m_file, QStringLiteral("all.xml"));
+        list = TransactList(doc);
+        auto find = [&](const char *date, TTranType type) -> const TVtXmlNode * {
+            for (int i = 0; i < list->ChildCount(); ++i)
+                if (list->Child(i)->Attr(QStringLiteral("TranDate")).startsWith(QLatin1String(date))
+                    && GetAttrInt(list->Child(i), QStringLiteral("TranType")) == type)
+                    return list->Child(i);
+            return nullptr;
+        };
+        int slaves = 0;
+        for (int i = 0; i < list->ChildCount(); ++i) {
+            QVERIFY(GetAttrInt(list->Child(i), QStringLiteral("RecordAttr")) != raMultiSlave);
+            for (int c = 0; c < list->Child(i)->ChildCount(); ++c)
+                slaves += list->Child(i)->Child(c)->Name() == u"MultiSlave";
+        }
+        QCOMPARE(slaves, NullToInt(s.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE RecordAttr=2"))));
+        const TVtXmlNode *split = find("2014-06-06", ttSplit);
+        QVERIFY(split);
+        QCOMPARE(split->ChildCount(), 2);
+        QCOMPARE(split->Child(0)->Name(), QStringLiteral("SplitNode"));
+        const TVtXmlNode *card = find("2014-03-08", ttCardPeriod);
+        QVERIFY(card);
+        QCOMPARE(card->ChildCount(), 1);
+        QCOMPARE(card->Child(0)->Attr(QStringLiteral("TotalPeriods")), QStringLiteral("6"));
+        const TVtXmlNode *conversion = nullptr;
+        for (int i = 0; i < list->ChildCount() && !conversion; ++i)
+            if (list->Child(i)->Attr(QStringLiteral("TranDate")).startsWith(QLatin1String("2014-10-10"))
+                && list->Child(i)->Attr(QStringLiteral("ObjeIDA")) == u"000009")
+                conversion = list->Child(i);
+        QVERIFY(conversion);
+        QCOMPARE(conversion->Attr(QStringLiteral("ObjeIDAType")), QStringLiteral("2"));
+        // A foreign-exchange trade: the currency bought, as a currency.
+        int trades = 0;
+        for (int i = 0; i < list->ChildCount(); ++i)
+            if (GetAttrInt(list->Child(i), QStringLiteral("TranType")) == ttForeign) {
+                ++trades;
+                QCOMPARE(list->Child(i)->Attr(QStringLiteral("ObjeIDBType")), QStringLiteral("0"));
+                QCOMPARE(list->Child(i)->Attr(QStringLiteral("ObjeIDB")), QStringLiteral("人民币"));
+            }
+        QVERIFY(trades > 0);
+        QCOMPARE(trades, NullToInt(s.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE TranType=:T"),
+                                                 QVariantList{int(ttForeign)})));
+        // The one inner account section holds every account a record names.
+        QVERIFY(doc.Root()->FindChild(QStringLiteral("InnerAccount"))->ChildCount() > 0);
+        // No account's password note is in the file.
+        QVERIFY(!m_file.contains("PassWord"));
+    }
+
+    // The 50th element broken: the run keeps nothing, lists included.
+    void brokenElementKeepsNothing()
+    {
+        VtTestBook target;
+        TGlobalObject &t = *target.Global();
+        TVtXmlDocument doc;
+        doc.LoadFromBytes(m_file, QStringLiteral("broken.xml"));
+        TVtXmlNode *list = TransactList(doc)->Child(49);
+        list->SetAttr(QStringLiteral("UpdateTime"), QString());
+        const QByteArray broken = doc.SaveToBytes();
+        SetVtGlobalObject(&t);
+        const QByteArray before = BookDigest(t);
+        const QString accounts = ListNames(AcctList(t));
+        const QString categories = ListNames(t.InexCategoryList());
+        const QString error = ErrorOf([&] { ImportBook(t, broken, 0); });
+        QVERIFY2(error.contains(QStringLiteral("UpdateTime")), qPrintable(error));
+        QCOMPARE(BookDigest(t), before);
+        QCOMPARE(ListNames(AcctList(t)), accounts);
+        QCOMPARE(ListNames(t.InexCategoryList()), categories);
+    }
+
+    // A record the rules refuse is left out with its reason; the rest goes in.
+    void refusedRecordsAreListed()
+    {
+        VtTestBook target;
+        TGlobalObject &t = *target.Global();
+        const QByteArray file = XmlDoc(
+            "<TransactList>"
+            "<Transact TranID=\"1\" GuidID=\"T1\" TranDate=\"2014-01-05\" TranType=\"3\" AcctIDA=\"现金\" CreditA=\"10\""
+            " CategoryName=\"没有的分类\" CreateTime=\"2014-01-05\" UpdateTime=\"2014-01-05\"/>"
+            "<Transact TranID=\"2\" GuidID=\"T2\" TranDate=\"2014-01-05\" TranType=\"999\" CreateTime=\"2014-01-05\""
+            " UpdateTime=\"2014-01-05\"/>"
+            "</TransactList>");
+        SetVtGlobalObject(&t);
+        TObjectXML driver(&t);
+        driver.SetNeedFromXML<TTransactXML>(true);
+        int progress = 0;
+        driver.OnTransactProgress = [&](TObjectXMLItem *, int, int) { ++progress; };
+        const QByteArray before = BookDigest(t);
+        driver.ImportFromStream(file);
+        QCOMPARE(driver.Refusals().size(), 2);
+        QVERIFY2(driver.Refusals().first().startsWith(QStringLiteral("2014-01-05")), qPrintable(driver.Refusals().first()));
+        QCOMPARE(progress, 0);
+        QCOMPARE(BookDigest(t), before);
+    }
+};
+
+VT_TEST_CLASS(TestXmlTransact)
+#include "tst_xmltransact.moc"
