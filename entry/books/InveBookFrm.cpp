@@ -42,14 +42,15 @@ Money Ratio(Money ANumerator, Money ADenominator)
 
 } // namespace
 
-QString VtInveHoldingsSql()
+QString VtInveHoldingsTemplate(bool AHoldingsOnly)
 {
     const QString expense = SqlCaseWhen(QStringLiteral("IECurrID  IS Null"), QStringLiteral("0"),
                                         QStringLiteral("N.Expense*IEPrice/Price"));
     const QString income = SqlCaseWhen(QStringLiteral("IECurrID  IS Null"), QStringLiteral("0"),
                                        QStringLiteral("N.Income*IEPrice/Price"));
     // Securities and other traded holdings. The holding's line is a debit
-    // when bought and a credit when sold.
+    // when bought and a credit when sold. The marker ends the select of the
+    // holding lines: a report's filter and dates restrict these lines only.
     const QString traded =
         QStringLiteral("SELECT W.*,X.AcctName,X.AcctType,Y.ObjeName,Y.StandardCode,Y.Price,Z.ChineseName,"
                        "Z.Price AS CurrPrice  FROM (SELECT  AcctID,ObjeID,CurrID,SUM(Debit) AS Buy,SUM(Credit) AS Sell, SUM(") +
@@ -62,33 +63,49 @@ QString VtInveHoldingsSql()
         QStringLiteral(
             " AS Income FROM (SELECT B.AcctID,A.ObjeID,A.CurrID,A.Debit,A.Credit,A.Quantity,A.Amount,A.BillID,"
             "C.Price FROM TranBill  A,AcctBasic B,ObjeCurrency C WHERE A.AcctType=0 AND A.AcctID=B.AcctID AND "
-            "A.CurrID=C.ObjeID AND B.AcctType IN (20,21,22,23,25,26,27,28) )  AS M LEFT JOIN ( SELECT A.BillID,"
+            "A.CurrID=C.ObjeID AND B.AcctType IN (20,21,22,23,25,26,27,28) %s)  AS M LEFT JOIN ( SELECT A.BillID,"
             "A.ObjeID,A.CurrID AS IECurrID,A.Debit AS Expense,A.Credit AS Income,B.Price AS IEPrice FROM TranBill "
             "A,ObjeCurrency B WHERE A.ObjeID>0  AND A.AcctID>=200000000  AND  A.AcctID<290000000 AND  "
             "A.AcctType=1  AND A.CurrID=B.ObjeID AND Exists (SELECT ID FROM TranBill B,AcctBasic C WHERE "
             "B.AcctID=C.AcctID AND C.AcctType IN (20,21,22,23,25,26,27,28)  ))  AS N ON M.BillID=N.BillID AND "
             "M.ObjeID=N.ObjeID) GROUP BY AcctID,ObjeID,CurrID)  AS W, AcctBasic X,ObjeList Y,ObjeCurrency  Z  "
-            "WHERE W.AcctID=X.AcctID AND W.ObjeID=Y.ObjeID AND W.CurrID=Z.ObjeID AND W.TotalHold>0");
-    // Currencies held in foreign-exchange accounts.
-    const QString foreign = QStringLiteral(
-        " UNION ALL SELECT X.AcctID,X.ObjeID,X.ObjeID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,X.Quantity "
-        "AS TotalHold, X.Quantity AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.ObjeName,"
-        "X.StandardCode, 1 AS Price,X.ObjeName,X.Price AS CurrPrice FROM (SELECT a.AcctID,c.AcctName,c.AcctType,"
-        "a.ObjeID,b.ObjeName,a.Quantity,b.Price,b.StandardCode FROM AcctBalance a,ObjeList b,AcctBasic c  WHERE "
-        "a.ObjeID=b.ObjeID AND a.AcctID=c.AcctID   AND c.AcctType=13  AND a.Quantity<>0)  X LEFT JOIN  (SELECT "
-        "a.CurrID,SUM(Debit) As Buy,SUM(Credit) As Sell FROM TranBill a,AcctBasic b  WHERE a.AcctID=b.AcctID   "
-        "AND  b.AcctType=13  GROUP BY a.CurrID) Y ON  X.ObjeID=Y.CurrID");
-    // Investment-type insurance policies.
-    const QString insurance = QStringLiteral(
-        " UNION ALL SELECT  X.AcctID,X.AcctID,X.CurrID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,X.Balance AS "
-        "TotalHold, X.Balance AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.AcctName,X.AcctID "
-        "AS StandardCode, X.Price,X.ChineseName,X.Price AS CurrPrice  FROM (SELECT a.AcctID,a.AcctName,a.AcctType,"
-        "a.CurrID,d.ChineseName,d.Price,a.AsAssetDebt,b.InsureClass,c.Quantity AS Balance FROM AcctBasic a,"
-        "AcctInsure b,AcctBalance c,ObjeCurrency d WHERE a.AcctID=b.AcctID AND a.AcctID=c.AcctID AND "
-        "a.CurrID=d.ObjeID and a.WriteOff=0 AND b.InsureClass='投资型保险' AND c.Quantity<>0 ) X LEFT JOIN (SELECT "
-        "B.AcctID,Sum(Debit) AS Buy,SUM(Credit) AS Sell FROM TranBill A,AcctBasic B WHERE A.AcctID=B.AcctID AND "
-        "B.AcctType=24  GROUP BY B.AcctID) Y ON X.AcctID=Y.AcctID");
+            "WHERE W.AcctID=X.AcctID AND W.ObjeID=Y.ObjeID AND W.CurrID=Z.ObjeID") +
+        (AHoldingsOnly ? QStringLiteral(" AND W.TotalHold>0") : QString());
+    // Currencies held in foreign-exchange accounts: each account with the
+    // flows of its own lines in that currency. Price 1: the quantity is
+    // already money of the row's currency, converted once by CurrPrice.
+    const QString foreign =
+        QStringLiteral(
+            " UNION ALL SELECT X.AcctID,X.ObjeID,X.ObjeID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,X.Quantity "
+            "AS TotalHold, X.Quantity AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.ObjeName,"
+            "X.StandardCode, 1 AS Price,X.ObjeName,X.Price AS CurrPrice FROM (SELECT a.AcctID,c.AcctName,c.AcctType,"
+            "a.ObjeID,b.ObjeName,a.Quantity,b.Price,b.StandardCode FROM AcctBalance a,ObjeList b,AcctBasic c  WHERE "
+            "a.ObjeID=b.ObjeID AND a.AcctID=c.AcctID   AND c.AcctType=13") +
+        (AHoldingsOnly ? QStringLiteral("  AND a.Quantity<>0") : QString()) +
+        QStringLiteral(
+            ")  X LEFT JOIN  (SELECT a.AcctID,a.CurrID,SUM(Debit) As Buy,SUM(Credit) As Sell FROM TranBill a,"
+            "AcctBasic b  WHERE a.AcctID=b.AcctID   AND  b.AcctType=13  GROUP BY a.AcctID,a.CurrID) Y ON "
+            "X.AcctID=Y.AcctID AND X.ObjeID=Y.CurrID");
+    // Investment-type insurance policies: the balance is money of the
+    // policy's currency, so its price is 1 as for a currency held.
+    const QString insurance =
+        QStringLiteral(
+            " UNION ALL SELECT  X.AcctID,X.AcctID,X.CurrID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,X.Balance "
+            "AS TotalHold, X.Balance AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.AcctName,"
+            "X.AcctID AS StandardCode, 1 AS Price,X.ChineseName,X.Price AS CurrPrice  FROM (SELECT a.AcctID,"
+            "a.AcctName,a.AcctType,a.CurrID,d.ChineseName,d.Price,a.AsAssetDebt,b.InsureClass,c.Quantity AS Balance "
+            "FROM AcctBasic a,AcctInsure b,AcctBalance c,ObjeCurrency d WHERE a.AcctID=b.AcctID AND a.AcctID=c.AcctID "
+            "AND a.CurrID=d.ObjeID and a.WriteOff=0 AND b.InsureClass='投资型保险'") +
+        (AHoldingsOnly ? QStringLiteral(" AND c.Quantity<>0") : QString()) +
+        QStringLiteral(
+            " ) X LEFT JOIN (SELECT B.AcctID,Sum(Debit) AS Buy,SUM(Credit) AS Sell FROM TranBill A,AcctBasic B WHERE "
+            "A.AcctID=B.AcctID AND B.AcctType=24  GROUP BY B.AcctID) Y ON X.AcctID=Y.AcctID");
     return traded + foreign + insurance;
+}
+
+QString VtInveHoldingsSql(bool AHoldingsOnly)
+{
+    return VtInveHoldingsTemplate(AHoldingsOnly).replace(QStringLiteral("%s"), QString());
 }
 
 TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)

@@ -19,15 +19,21 @@ class QRadioButton;
 class QSplitter;
 class QToolButton;
 
-// The holdings statement the investment book and the home page share: one
-// row per held object of the investment accounts (kinds 20 to 23 and 25 to
-// 28) with a positive holding, one per currency held in foreign-exchange
-// accounts (price 1, cost = quantity) and one per investment-type insurance
-// policy that is not written off. Columns AcctID, ObjeID, CurrID, Buy, Sell,
-// BuyQuantity, SellQuantity, TotalHold, HoldCost, TotalGain, TotalLoss,
-// AcctName, AcctType, ObjeName, StandardCode, Price, ChineseName, CurrPrice.
-// A buy is a debit of the holding's line, a sell a credit.
-QString VtInveHoldingsSql();
+// The holdings statement the investment book, the home page and the
+// investment summary report share: one row per object of the investment
+// accounts (kinds 20 to 23 and 25 to 28), one per currency held in a
+// foreign-exchange account (with that account's own flows) and one per
+// investment-type insurance policy that is not written off; the last two
+// have price 1 (their holding is money of the row's currency). Columns
+// AcctID, ObjeID, CurrID, Buy, Sell, BuyQuantity, SellQuantity, TotalHold,
+// HoldCost, TotalGain, TotalLoss, AcctName, AcctType, ObjeName,
+// StandardCode, Price, ChineseName, CurrPrice. A buy is a debit of the
+// holding's line, a sell a credit.
+// AHoldingsOnly leaves out what is no longer held. The template carries one
+// "%s" at the end of the select of the holding lines, where a report puts
+// its conditions (" AND ..." on the line A); the statement has none there.
+QString VtInveHoldingsTemplate(bool AHoldingsOnly);
+QString VtInveHoldingsSql(bool AHoldingsOnly = true);
 
 class TInveBookPage : public TInexBookPage
 {
