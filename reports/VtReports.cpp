@@ -6,6 +6,7 @@
 #include "ReportMasterInvestFrm.h"
 #include "ReportDetailInvestFrm.h"
 #include "ReportYearInvestFrm.h"
+#include "ReportInvestInexFrm.h"
 #include "ReportCenterFrm.h"
 #include "ReportDetailCashTranFrm.h"
 #include "ReportCompareInexFrm.h"
@@ -126,6 +127,7 @@ void RegisterReportsClasses()
     VtFormClasses().RegisterClass<TReportMasterInvestPage>(QStringLiteral("TReportMasterInvestPage"));
     VtFormClasses().RegisterClass<TReportDetailInvestPage>(QStringLiteral("TReportDetailInvestPage"));
     VtFormClasses().RegisterClass<TReportYearInvestPage>(QStringLiteral("TReportYearInvestPage"));
+    VtFormClasses().RegisterClass<TReportInvestInexPage>(QStringLiteral("TReportInvestInexPage"));
     SetVtShowReportOptionDlg(ShowEntryReportOption);
     SetVtShowTranDetail(ShowTranDetailDlg);
     SetVtShowInexTranDetail(ShowInexTranDetailDlg);

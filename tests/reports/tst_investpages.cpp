@@ -4,6 +4,8 @@
 #include "ReportMasterInvestFrm.h"
 #include "ReportDetailInvestFrm.h"
 #include "ReportYearInvestFrm.h"
+#include "ReportInvestInexFrm.h"
+#include "VtGridBands.h"
 #include "TransactFrm.h"
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
@@ -472,7 +474,76 @@ private slots:
     }
 };
 
+class TestInvestInexPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+
+    // 2013: the stock's fees (5 + 3) and its gain in the second quarter,
+    // grouped by account; the footer sums the base currency; the quarter
+    // heads its fee and gain; a quarter's cell drills to its three months.
+    void feesAndGainsOf2013()
+    {
+        Fixture f;
+        TReportInvestInexPage page;
+        page.ActivatePage();
+        page.vclyear->setValue(2013);
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        const int stock = RowOfObje(g, QStringLiteral("华夏股份"));
+        QVERIFY(stock > 0);
+        QCOMPARE(Cell(g, "fq1", stock), QString());
+        QCOMPARE(Cell(g, "fq2", stock), QStringLiteral("8"));
+        QCOMPARE(Cell(g, "iq2", stock), QStringLiteral("244.5"));
+        QCOMPARE(Cell(g, "fee", stock), QStringLiteral("8"));
+        QCOMPARE(Cell(g, "rmbiparam", stock), QStringLiteral("244.50"));
+        QCOMPARE(g->Cells(1, g->GroupRowOf(stock)), QStringLiteral("股票"));
+        QCOMPARE(CellMoney(g, "fq2", SummaryOf(g, stock)), Money(8));
+        const int footer = g->FooterRow();
+        QCOMPARE(Cell(g, "fq1", footer), QStringLiteral("人民币总合计：费用8.00盈亏244.50"));
+        QCOMPARE(g->CellSpan(g->ColumnByName(QStringLiteral("fq1")), footer).width(), 12);
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("iq3"))), QStringLiteral("3季度"));
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("fee"))), QString());
+        QCOMPARE(page.HideColList(), QList<int>{g->ColumnByName(QStringLiteral("objeid"))});
+
+        DrillRecorder drill;
+        page.gridreportDblClickCell(stock, g->ColumnByName(QStringLiteral("iq2")));
+        page.gridreportDblClickCell(stock, g->ColumnByName(QStringLiteral("fq1")));
+        page.gridreportDblClickCell(g->GroupRowOf(stock), g->ColumnByName(QStringLiteral("fq2")));
+        QCOMPARE(drill.Opened.size(), 2);
+        const int objeId = f.book.ObjeID(QStringLiteral("600001"));
+        QList<int> q2;
+        TVtQueryPtr q = f.book.Global()->OpenSql(
+            QStringLiteral("SELECT TranID FROM TranBill WHERE ObjeID=:O AND TranDate>='2013-04-01' AND "
+                           "TranDate<'2013-07-01' AND AcctID IN (SELECT AcctID FROM AcctBasic) ORDER BY TranDate,ID"),
+            QVariantList{objeId});
+        for (q->First(); !q->Eof(); q->Next())
+            q2 << NullToInt(q->Value(QStringLiteral("TranID")));
+        f.book.Global()->CloseSql(q);
+        QVERIFY(!q2.isEmpty());
+        QCOMPARE(Listed(f.book.Global(), drill.Opened.at(0)), q2);
+        QVERIFY(Listed(f.book.Global(), drill.Opened.at(1)).isEmpty());
+
+        // The object's bars: absolute fees and gains per quarter.
+        page.btntabmaster->click();
+        for (QAction *a : page.Simtrantypelist->menu()->actions())
+            if (a->data().toInt() == objeId)
+                a->trigger();
+        QList<QBarSet *> sets;
+        for (QAbstractSeries *s : page.charttrantype->chart()->series())
+            if (auto *b = qobject_cast<QBarSeries *>(s))
+                sets = b->barSets();
+        QCOMPARE(sets.size(), 2);
+        QCOMPARE(sets.at(0)->at(1), 8.0);
+        QCOMPARE(sets.at(1)->at(1), 244.5);
+        const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
+        QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
+    }
+};
+
 VT_TEST_CLASS(TestMasterInvestPage)
+VT_TEST_CLASS(TestInvestInexPage)
 VT_TEST_CLASS(TestDetailInvestPage)
 VT_TEST_CLASS(TestYearInvestPage)
 #include "tst_investpages.moc"

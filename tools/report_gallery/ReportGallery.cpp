@@ -21,7 +21,8 @@
 // invest-master-pie.png), the year's transactions grouped by type
 // (invest-detail-type.png), the activity of 2013 by month and by quarter
 // with its bars (invest-year-months.png, invest-year-quarters.png,
-// invest-year-chart.png).
+// invest-year-chart.png), the fees and gains of 2013 per quarter and as bars
+// (invest-inex.png, invest-inex-chart.png).
 
 #include "BaseGridFindFrm.h"
 #include "InexFindDetailFrm.h"
@@ -40,6 +41,7 @@
 #include "ReportMasterInvestFrm.h"
 #include "ReportDetailInvestFrm.h"
 #include "ReportYearInvestFrm.h"
+#include "ReportInvestInexFrm.h"
 #include "ReportMonthAssetFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtClassRegistry.h"
@@ -273,6 +275,17 @@ int main(int argc, char **argv)
         Save(&year, QStringLiteral("invest-year-quarters.png"));
         year.btntabmaster->click();
         Save(&year, QStringLiteral("invest-year-chart.png"));
+    }
+    {
+        TReportInvestInexPage inex;
+        inex.resize(1280, 660);
+        inex.show();
+        inex.ActivatePage();
+        inex.vclyear->setValue(2013);
+        inex.RefreshReport();
+        Save(&inex, QStringLiteral("invest-inex.png"));
+        inex.btntabmaster->click();
+        Save(&inex, QStringLiteral("invest-inex-chart.png"));
     }
 
     // The filter's sheets are drawn once; later the filter is confirmed as
