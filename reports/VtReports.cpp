@@ -7,6 +7,7 @@
 #include "ReportDetailInvestFrm.h"
 #include "ReportYearInvestFrm.h"
 #include "ReportInvestInexFrm.h"
+#include "ReportInvestTrendFrm.h"
 #include "ReportCenterFrm.h"
 #include "ReportDetailCashTranFrm.h"
 #include "ReportCompareInexFrm.h"
@@ -128,6 +129,7 @@ void RegisterReportsClasses()
     VtFormClasses().RegisterClass<TReportDetailInvestPage>(QStringLiteral("TReportDetailInvestPage"));
     VtFormClasses().RegisterClass<TReportYearInvestPage>(QStringLiteral("TReportYearInvestPage"));
     VtFormClasses().RegisterClass<TReportInvestInexPage>(QStringLiteral("TReportInvestInexPage"));
+    VtFormClasses().RegisterClass<TReportInvestTrendPage>(QStringLiteral("TReportInvestTrendPage"));
     SetVtShowReportOptionDlg(ShowEntryReportOption);
     SetVtShowTranDetail(ShowTranDetailDlg);
     SetVtShowInexTranDetail(ShowInexTranDetailDlg);

@@ -5,6 +5,7 @@
 #include "ReportDetailInvestFrm.h"
 #include "ReportYearInvestFrm.h"
 #include "ReportInvestInexFrm.h"
+#include "ReportInvestTrendFrm.h"
 #include "VtGridBands.h"
 #include "TransactFrm.h"
 #include "VtDateEdit.h"
@@ -24,6 +25,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QBarSet>
+#include <QMenu>
+#include <QAction>
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
@@ -542,7 +545,98 @@ private slots:
     }
 };
 
+// "holding|price|value" of each quarter of an object's row.
+QStringList TrendOf(const VtGrid *g, const QString &name)
+{
+    const int row = RowOfObje(g, name);
+    QStringList quarters;
+    for (int k = 1; k <= 4; ++k) {
+        const QString n = QString::number(k);
+        quarters << QStringList{g->Cells(g->ColumnByName(QStringLiteral("sq") + n), row),
+                                g->Cells(g->ColumnByName(QStringLiteral("pq") + n), row),
+                                g->Cells(g->ColumnByName(QStringLiteral("vq") + n), row)}
+                        .join(QLatin1Char('|'));
+    }
+    return quarters;
+}
+
+class TestInvestTrendPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+
+    // The four quarter ends of the chosen quarter: holdings of every line up
+    // to each end (also lines of an earlier year), the nearest price with
+    // its date, the value.
+    void quarterEnds()
+    {
+        Fixture f;
+        TReportInvestTrendPage page;
+        page.ActivatePage();
+        QCOMPARE(page.vclquanter->value(), 1); // today is 2015-01-15
+        page.vclyear->setValue(2013);
+        page.vclquanter->setValue(4);
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        QCOMPARE(TrendOf(g, QStringLiteral("华夏股份")),
+                 (QStringList{"||", "50|25/2013-06-30|1,250.00", "50|22/2013-09-30|1,100.00",
+                              "50|24/2013-12-31|1,200.00"}));
+        QCOMPARE(TrendOf(g, QStringLiteral("现金宝货币")).mid(2),
+                 (QStringList{"3000|1/2013-07-01|3,000.00", "3000|1/2013-07-01|3,000.00"}));
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("pq1"))),
+                 QStringLiteral("2013-01-01~2013-03-31"));
+
+        // 2014's first quarter: the periods back to 2013's second; what was
+        // bought in 2013 is held in every quarter since.
+        page.vclyear->setValue(2014);
+        page.vclquanter->setValue(1);
+        page.vclredo->click();
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("sq1"))),
+                 QStringLiteral("2013-04-01~2013-06-30"));
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("vq4"))),
+                 QStringLiteral("2014-01-01~2014-03-31"));
+        const QStringList stock = TrendOf(g, QStringLiteral("华夏股份"));
+        for (const QString &quarter : stock)
+            QVERIFY2(quarter.startsWith(QStringLiteral("50|")), qPrintable(quarter));
+        QCOMPARE(TrendOf(g, QStringLiteral("现金宝货币")).at(0), QStringLiteral("||"));
+        QVERIFY(TrendOf(g, QStringLiteral("现金宝货币")).at(1).startsWith(QStringLiteral("3000|")));
+        const QStringList later = TrendOf(g, QStringLiteral("东方电子"));
+        QCOMPARE(later.mid(0, 3), (QStringList{"||", "||", "||"}));
+        QVERIFY(later.at(3).startsWith(QStringLiteral("200|")));
+        QVERIFY(TrendOf(g, QStringLiteral("国债1401")).at(3).startsWith(QStringLiteral("10|")));
+
+        // A quarter of 7 acts as the first.
+        const QString q1 = VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("sq4")));
+        page.vclquanter->setRange(1, 9);
+        page.vclquanter->setValue(7);
+        page.vclredo->click();
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("sq4"))), q1);
+
+        // The drill-down lists every line of the object, without dates.
+        DrillRecorder drill;
+        page.gridreportDblClickCell(RowOfObje(g, QStringLiteral("华夏股份")), 4);
+        page.gridreportDblClickCell(g->FooterRow(), 4);
+        QCOMPARE(drill.Opened.size(), 1);
+        const int lines = NullToInt(f.book.Global()->SqlOneValue(
+            QStringLiteral("SELECT COUNT(*) FROM TranBill WHERE ObjeID=:O AND AcctID IN (SELECT AcctID FROM AcctBasic)"),
+            QVariantList{f.book.ObjeID(QStringLiteral("600001"))}));
+        QVERIFY(lines >= 2);
+        QCOMPARE(Listed(f.book.Global(), drill.Opened.at(0)).size(), lines);
+
+        // Lines of the chosen object over the four quarters.
+        page.btntabmaster->click();
+        for (QAction *a : page.Simtrantypelist->menu()->actions())
+            if (a->text() == QStringLiteral("华夏股份"))
+                a->trigger();
+        QCOMPARE(page.charttrantype->chart()->series().size(), 3);
+        const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
+        QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
+    }
+};
+
 VT_TEST_CLASS(TestMasterInvestPage)
+VT_TEST_CLASS(TestInvestTrendPage)
 VT_TEST_CLASS(TestInvestInexPage)
 VT_TEST_CLASS(TestDetailInvestPage)
 VT_TEST_CLASS(TestYearInvestPage)

@@ -22,7 +22,8 @@
 // (invest-detail-type.png), the activity of 2013 by month and by quarter
 // with its bars (invest-year-months.png, invest-year-quarters.png,
 // invest-year-chart.png), the fees and gains of 2013 per quarter and as bars
-// (invest-inex.png, invest-inex-chart.png).
+// (invest-inex.png, invest-inex-chart.png), the four quarter ends of 2014's
+// first quarter with the lines (invest-trend.png, invest-trend-chart.png).
 
 #include "BaseGridFindFrm.h"
 #include "InexFindDetailFrm.h"
@@ -42,6 +43,7 @@
 #include "ReportDetailInvestFrm.h"
 #include "ReportYearInvestFrm.h"
 #include "ReportInvestInexFrm.h"
+#include "ReportInvestTrendFrm.h"
 #include "ReportMonthAssetFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtClassRegistry.h"
@@ -286,6 +288,18 @@ int main(int argc, char **argv)
         Save(&inex, QStringLiteral("invest-inex.png"));
         inex.btntabmaster->click();
         Save(&inex, QStringLiteral("invest-inex-chart.png"));
+    }
+    {
+        TReportInvestTrendPage trend;
+        trend.resize(1280, 660);
+        trend.show();
+        trend.ActivatePage();
+        trend.vclyear->setValue(2014);
+        trend.vclquanter->setValue(1);
+        trend.RefreshReport();
+        Save(&trend, QStringLiteral("invest-trend.png"));
+        trend.btntabmaster->click();
+        Save(&trend, QStringLiteral("invest-trend-chart.png"));
     }
 
     // The filter's sheets are drawn once; later the filter is confirmed as
