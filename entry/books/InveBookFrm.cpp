@@ -27,19 +27,6 @@ namespace {
 
 const QString HabitSection = QStringLiteral("INVEBOOK");
 
-// Account types whose rows have no price of their own: a currency held in a
-// foreign-exchange account, an insurance policy.
-bool HasNoPrice(int AAcctType)
-{
-    return AAcctType == 13 || AAcctType == 24;
-}
-
-// The quotient at four decimals; 0 when the divisor is 0.
-Money Ratio(Money ANumerator, Money ADenominator)
-{
-    return ADenominator.Raw() == 0 ? Money() : ANumerator / ADenominator;
-}
-
 } // namespace
 
 QString VtInveHoldingsTemplate(bool AHoldingsOnly)
@@ -106,6 +93,137 @@ QString VtInveHoldingsTemplate(bool AHoldingsOnly)
 QString VtInveHoldingsSql(bool AHoldingsOnly)
 {
     return VtInveHoldingsTemplate(AHoldingsOnly).replace(QStringLiteral("%s"), QString());
+}
+
+namespace {
+
+// The quotient at four decimals; 0 when the divisor is 0.
+Money Ratio(Money ANumerator, Money ADenominator)
+{
+    return ADenominator.IsZero() ? Money() : ANumerator / ADenominator;
+}
+
+} // namespace
+
+Money TVtHoldingRow::BuyPrice() const
+{
+    return Ratio(Buy, BuyQuantity);
+}
+
+Money TVtHoldingRow::SellPrice() const
+{
+    return Ratio(Sell, SellQuantity);
+}
+
+Money TVtHoldingRow::HoldPrice() const
+{
+    return Ratio(Cost, Hold);
+}
+
+Money TVtHoldingRow::FloatRate() const
+{
+    return Ratio(Floating * Money(100), Value);
+}
+
+Money TVtHoldingRow::MarginRate() const
+{
+    return Ratio(Total() * Money(100), Cost);
+}
+
+TVtHoldingRow TVtHoldingRow::Read(const TVtQuery &AQuery)
+{
+    const auto money = [&AQuery](const char *name) { return NullToCurr(AQuery.Value(QString::fromLatin1(name))); };
+    TVtHoldingRow r;
+    r.AcctID = NullToInt(AQuery.Value(QStringLiteral("AcctID")));
+    r.ObjeID = NullToInt(AQuery.Value(QStringLiteral("ObjeID")));
+    r.AcctType = NullToInt(AQuery.Value(QStringLiteral("AcctType")));
+    r.Buy = money("Buy");
+    r.Sell = money("Sell");
+    r.BuyQuantity = money("BuyQuantity");
+    r.SellQuantity = money("SellQuantity");
+    r.Hold = money("TotalHold");
+    r.Cost = money("HoldCost");
+    r.Price = money("Price");
+    r.CurrPrice = money("CurrPrice");
+    r.Value = r.Price * r.Hold;
+    r.Actual = money("TotalGain") - money("TotalLoss");
+    r.Floating = r.Value - r.Cost;
+    return r;
+}
+
+void TVtHoldingTotals::Add(const TVtHoldingRow &ARow)
+{
+    Buy += ARow.Buy * ARow.CurrPrice;
+    Sell += ARow.Sell * ARow.CurrPrice;
+    Cost += ARow.Cost * ARow.CurrPrice;
+    Value += ARow.Value * ARow.CurrPrice;
+    Actual += ARow.Actual * ARow.CurrPrice;
+    Floating += ARow.Floating * ARow.CurrPrice;
+}
+
+namespace {
+
+// An amount cell; zero shows empty.
+void AmountCell(VtGrid *AGrid, int ACol, int ARow, Money AValue, int ADecimals = 2)
+{
+    if (AValue.IsZero())
+        AGrid->SetCells(ACol, ARow, QString());
+    else
+        AGrid->SetMoneyCell(ACol, ARow, AValue, ADecimals);
+}
+
+} // namespace
+
+void VtFillHoldingRow(VtGrid *AGrid, int ARow, const TVtQuery &AQuery, const TVtHoldingRow &AHolding,
+                      bool APlainQuantities, int APriceDecimals)
+{
+    using C = TInveBookPage;
+    const auto quantity = [&](int col, Money value) {
+        if (APlainQuantities)
+            AGrid->SetCells(col, ARow, value.IsZero() ? QString() : value.ToString());
+        else
+            AmountCell(AGrid, col, ARow, value);
+    };
+    const TVtHoldingRow &h = AHolding;
+    AGrid->SetCells(C::colAcctName, ARow, NullToStr(AQuery.Value(QStringLiteral("AcctName"))));
+    AGrid->SetCells(C::colAcctType, ARow, GetAcctTypeName(h.AcctType));
+    AGrid->SetCells(C::colObjeName, ARow, NullToStr(AQuery.Value(QStringLiteral("ObjeName"))));
+    AGrid->SetCells(C::colCurrName, ARow, NullToStr(AQuery.Value(QStringLiteral("ChineseName"))));
+    quantity(C::colBuyQuantity, h.BuyQuantity);
+    AmountCell(AGrid, C::colBuy, ARow, h.Buy);
+    AmountCell(AGrid, C::colBuyPrice, ARow, h.BuyPrice(), APriceDecimals);
+    quantity(C::colSellQuantity, h.SellQuantity);
+    AmountCell(AGrid, C::colSell, ARow, h.Sell);
+    AmountCell(AGrid, C::colSellPrice, ARow, h.SellPrice(), APriceDecimals);
+    quantity(C::colTotalHold, h.Hold);
+    if (h.HasPrice()) {
+        AmountCell(AGrid, C::colHoldPrice, ARow, h.HoldPrice(), APriceDecimals);
+        AmountCell(AGrid, C::colPrice, ARow, h.Price, APriceDecimals);
+    }
+    AmountCell(AGrid, C::colHoldCost, ARow, h.Cost);
+    AmountCell(AGrid, C::colCurrentValue, ARow, h.Value);
+    AmountCell(AGrid, C::colActualMargin, ARow, h.Actual);
+    AmountCell(AGrid, C::colFloatMargin, ARow, h.Floating);
+    AmountCell(AGrid, C::colTotalMargin, ARow, h.Total());
+    AmountCell(AGrid, C::colFloatMarginRate, ARow, h.FloatRate());
+    AmountCell(AGrid, C::colMarginRate, ARow, h.MarginRate());
+    AGrid->SetCells(C::colAcctID, ARow, QString::number(h.AcctID));
+    AGrid->SetCells(C::colObjeID, ARow, QString::number(h.ObjeID));
+    AGrid->SetCells(C::colCurrID, ARow, NullToStr(AQuery.Value(QStringLiteral("CurrID"))));
+    AGrid->SetCells(C::colCurrPrice, ARow, h.CurrPrice.ToString());
+}
+
+void VtFillHoldingFooter(VtGrid *AGrid, int ARow, const TVtHoldingTotals &ATotals)
+{
+    using C = TInveBookPage;
+    AGrid->SetCells(C::colAcctName, ARow, QStringLiteral("总合计："));
+    AmountCell(AGrid, C::colBuy, ARow, ATotals.Buy);
+    AmountCell(AGrid, C::colSell, ARow, ATotals.Sell);
+    AmountCell(AGrid, C::colHoldCost, ARow, ATotals.Cost);
+    AmountCell(AGrid, C::colCurrentValue, ARow, ATotals.Value);
+    AmountCell(AGrid, C::colActualMargin, ARow, ATotals.Actual);
+    AmountCell(AGrid, C::colFloatMargin, ARow, ATotals.Floating);
+    AmountCell(AGrid, C::colTotalMargin, ARow, ATotals.Actual + ATotals.Floating);
 }
 
 TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)
@@ -218,78 +336,26 @@ void TInveBookPage::LoadInveBook()
     grid->SetCells(colAcctName, 0, QStringLiteral("账户名称"));
     grid->ClearRows();
     grid->SetRowCount(1);
-    // An amount cell; zero shows empty.
-    const auto amount = [grid](int col, int row, Money value, int decimals = 2) {
-        if (value.Raw() == 0)
-            grid->SetCells(col, row, QString());
-        else
-            grid->SetMoneyCell(col, row, value, decimals);
-    };
-    const auto quantity = [grid](int col, int row, Money value) {
-        grid->SetCells(col, row, value.Raw() == 0 ? QString() : value.ToString());
-    };
     TVtQueryPtr q = VtRequireGlobal().OpenSql(VtInveHoldingsSql());
+    TVtHoldingTotals totals;
     int row = 0;
     for (q->First(); !q->Eof(); q->Next()) {
-        const auto money = [&q](const char *name) { return NullToCurr(q->Value(QString::fromLatin1(name))); };
-        const int acctId = NullToInt(q->Value(QStringLiteral("AcctID")));
-        const int objeId = NullToInt(q->Value(QStringLiteral("ObjeID")));
-        const int acctType = NullToInt(q->Value(QStringLiteral("AcctType")));
-        const Money buy = money("Buy"), sell = money("Sell");
-        const Money buyQuantity = money("BuyQuantity"), sellQuantity = money("SellQuantity");
-        const Money hold = money("TotalHold"), cost = money("HoldCost"), price = money("Price");
-        const Money currPrice = money("CurrPrice");
-        const Money value = price * hold;
-        const Money actual = money("TotalGain") - money("TotalLoss");
-        const Money floating = value - cost;
-        const Money total = actual + floating;
+        const TVtHoldingRow holding = TVtHoldingRow::Read(*q);
         ++row;
         grid->SetRowCount(row + 1);
-        grid->SetCells(colAcctName, row, NullToStr(q->Value(QStringLiteral("AcctName"))));
-        grid->SetCells(colAcctType, row, GetAcctTypeName(acctType));
-        grid->SetCells(colObjeName, row, NullToStr(q->Value(QStringLiteral("ObjeName"))));
-        grid->SetCells(colCurrName, row, NullToStr(q->Value(QStringLiteral("ChineseName"))));
-        quantity(colBuyQuantity, row, buyQuantity);
-        amount(colBuy, row, buy);
-        amount(colBuyPrice, row, Ratio(buy, buyQuantity), 4);
-        quantity(colSellQuantity, row, sellQuantity);
-        amount(colSell, row, sell);
-        amount(colSellPrice, row, Ratio(sell, sellQuantity), 4);
-        quantity(colTotalHold, row, hold);
-        if (!HasNoPrice(acctType)) {
-            amount(colHoldPrice, row, Ratio(cost, hold), 4);
-            amount(colPrice, row, price, 4);
-        }
-        amount(colHoldCost, row, cost);
-        amount(colCurrentValue, row, value);
-        amount(colActualMargin, row, actual);
-        amount(colFloatMargin, row, floating);
-        amount(colTotalMargin, row, total);
-        amount(colFloatMarginRate, row, Ratio(floating * Money(100), value));
-        amount(colMarginRate, row, Ratio(total * Money(100), cost));
-        grid->SetCells(colAcctID, row, QString::number(acctId));
-        grid->SetCells(colObjeID, row, QString::number(objeId));
-        grid->SetCells(colCurrID, row, NullToStr(q->Value(QStringLiteral("CurrID"))));
-        grid->SetCells(colCurrPrice, row, currPrice.ToString());
+        VtFillHoldingRow(grid, row, *q, holding, true, 4);
         // The row's keys travel with its first visible cell through grouping.
-        grid->SetObjects(colAcctName, row, QVariantList{acctId, objeId});
-        TotalBuy += buy * currPrice;
-        TotalSell += sell * currPrice;
-        TotalCost += cost * currPrice;
-        TotalValue += value * currPrice;
-        TotalActual += actual * currPrice;
-        TotalFloat += floating * currPrice;
+        grid->SetObjects(colAcctName, row, QVariantList{holding.AcctID, holding.ObjeID});
+        totals.Add(holding);
         ++HoldingCount;
     }
-    const int footer = grid->AddFooterRow();
-    grid->SetCells(colAcctName, footer, QStringLiteral("总合计："));
-    amount(colBuy, footer, TotalBuy);
-    amount(colSell, footer, TotalSell);
-    amount(colHoldCost, footer, TotalCost);
-    amount(colCurrentValue, footer, TotalValue);
-    amount(colActualMargin, footer, TotalActual);
-    amount(colFloatMargin, footer, TotalFloat);
-    amount(colTotalMargin, footer, TotalActual + TotalFloat);
+    VtFillHoldingFooter(grid, grid->AddFooterRow(), totals);
+    TotalBuy = totals.Buy;
+    TotalSell = totals.Sell;
+    TotalCost = totals.Cost;
+    TotalValue = totals.Value;
+    TotalActual = totals.Actual;
+    TotalFloat = totals.Floating;
     if (HoldingCount > 0)
         GroupInveBook();
     grid->setUpdatesEnabled(true);

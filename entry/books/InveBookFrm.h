@@ -35,6 +35,33 @@ class QToolButton;
 QString VtInveHoldingsTemplate(bool AHoldingsOnly);
 QString VtInveHoldingsSql(bool AHoldingsOnly = true);
 
+class TVtQuery;
+class VtGrid;
+
+// One row of the holdings statement and what the pages derive from it, in
+// the row's currency; every quotient at four decimals, 0 where its divisor
+// is 0. CurrPrice converts a figure into the base currency.
+struct TVtHoldingRow
+{
+    int AcctID = 0;
+    int ObjeID = 0;
+    int AcctType = 0;
+    Money Buy, Sell, BuyQuantity, SellQuantity, Hold, Cost, Price, CurrPrice;
+    Money Value;    // Price x Hold
+    Money Actual;   // realised: gains less losses of the object's category lines
+    Money Floating; // Value - Cost
+    Money Total() const { return Actual + Floating; }
+    Money BuyPrice() const;
+    Money SellPrice() const;
+    Money HoldPrice() const;
+    Money FloatRate() const;  // floating gain in percent of the value
+    Money MarginRate() const; // total gain in percent of the cost
+    // A currency held or a policy: no price or average of its own.
+    bool HasPrice() const { return AcctType != 13 && AcctType != 24; }
+
+    static TVtHoldingRow Read(const TVtQuery &AQuery);
+};
+
 class TInveBookPage : public TInexBookPage
 {
     Q_OBJECT
@@ -99,3 +126,19 @@ private:
     void AddAndReload(TTranType AType);
     void GroupInveBook();
 };
+
+// The base-currency totals of holdings rows (each figure x CurrPrice).
+struct TVtHoldingTotals
+{
+    Money Buy, Sell, Cost, Value, Actual, Floating;
+    void Add(const TVtHoldingRow &ARow);
+};
+
+// A holdings row into a grid with the columns of TInveBookPage::Col: names
+// and type from the statement's row, figures from AHolding, zero blank;
+// APlainQuantities writes quantities as their own text (else as amounts),
+// averages and the price at APriceDecimals; none for a currency or policy.
+void VtFillHoldingRow(VtGrid *AGrid, int ARow, const TVtQuery &AQuery, const TVtHoldingRow &AHolding,
+                      bool APlainQuantities, int APriceDecimals);
+// The footer's caption and the base-currency totals.
+void VtFillHoldingFooter(VtGrid *AGrid, int ARow, const TVtHoldingTotals &ATotals);

@@ -16,22 +16,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The quotient at four decimals; 0 when the divisor is 0.
-Money Ratio(Money ANumerator, Money ADenominator)
-{
-    return ADenominator.IsZero() ? Money() : ANumerator / ADenominator;
-}
-
-// Account types whose rows have no price of their own: a currency held in a
-// foreign-exchange account, an insurance policy.
-bool HasNoPrice(int AAcctType)
-{
-    return AAcctType == 13 || AAcctType == 24;
-}
-
-} // namespace
 
 TReportMasterInvestPage::TReportMasterInvestPage(QWidget *parent) : TInvestReportForm(parent)
 {
@@ -139,7 +123,7 @@ void TReportMasterInvestPage::InitHideCols()
 
 void TReportMasterInvestPage::ShowGrid()
 {
-    TotalBuy = TotalSell = TotalCost = TotalValue = TotalActual = TotalFloat = Money();
+    Totals = TVtHoldingTotals();
     VtGrid *g = GridReport;
     g->setUpdatesEnabled(false);
     g->UnGroup();
@@ -148,61 +132,15 @@ void TReportMasterInvestPage::ShowGrid()
     TVtQueryPtr q = OpenReportSql();
     int row = 0;
     for (q->First(); !q->Eof(); q->Next()) {
-        const auto money = [&q](const char *name) { return NullToCurr(q->Value(QString::fromLatin1(name))); };
-        const int acctType = NullToInt(q->Value(QStringLiteral("AcctType")));
-        const Money buy = money("Buy"), sell = money("Sell");
-        const Money buyQuantity = money("BuyQuantity"), sellQuantity = money("SellQuantity");
-        const Money hold = money("TotalHold"), cost = money("HoldCost"), price = money("Price");
-        const Money currPrice = money("CurrPrice");
-        const Money value = price * hold;
-        const Money actual = money("TotalGain") - money("TotalLoss");
-        const Money floating = value - cost;
-        const Money total = actual + floating;
+        const TVtHoldingRow holding = TVtHoldingRow::Read(*q);
         ++row;
         g->SetRowCount(row + 1);
-        AssignCells(colAcctName, row, NullToStr(q->Value(QStringLiteral("AcctName"))));
-        AssignCells(colAcctType, row, GetAcctTypeName(acctType));
-        AssignCells(colObjeName, row, NullToStr(q->Value(QStringLiteral("ObjeName"))));
-        AssignCells(colCurrName, row, NullToStr(q->Value(QStringLiteral("ChineseName"))));
-        MoneyCell(colBuyQuantity, row, buyQuantity);
-        MoneyCell(colBuy, row, buy);
-        MoneyCell(colBuyPrice, row, Ratio(buy, buyQuantity));
-        MoneyCell(colSellQuantity, row, sellQuantity);
-        MoneyCell(colSell, row, sell);
-        MoneyCell(colSellPrice, row, Ratio(sell, sellQuantity));
-        MoneyCell(colTotalHold, row, hold);
-        if (!HasNoPrice(acctType)) {
-            MoneyCell(colHoldPrice, row, Ratio(cost, hold));
-            MoneyCell(colPrice, row, price);
-        }
-        MoneyCell(colHoldCost, row, cost);
-        MoneyCell(colCurrentValue, row, value);
-        MoneyCell(colActualMargin, row, actual);
-        MoneyCell(colFloatMargin, row, floating);
-        MoneyCell(colTotalMargin, row, total);
-        MoneyCell(colFloatMarginRate, row, Ratio(floating * Money(100), value));
-        MoneyCell(colMarginRate, row, Ratio(total * Money(100), cost));
-        AssignCells(colAcctID, row, NullToStr(q->Value(QStringLiteral("AcctID"))));
-        AssignCells(colObjeID, row, NullToStr(q->Value(QStringLiteral("ObjeID"))));
-        AssignCells(colCurrID, row, NullToStr(q->Value(QStringLiteral("CurrID"))));
-        AssignCells(colCurrPrice, row, currPrice.ToString());
-        TotalBuy += buy * currPrice;
-        TotalSell += sell * currPrice;
-        TotalCost += cost * currPrice;
-        TotalValue += value * currPrice;
-        TotalActual += actual * currPrice;
-        TotalFloat += floating * currPrice;
+        // Every figure at two decimals, quantities and prices too.
+        VtFillHoldingRow(g, row, *q, holding, false, 2);
+        Totals.Add(holding);
     }
     VtGlobalObject()->CloseSql(q);
-    const int footer = g->AddFooterRow();
-    AssignCells(colAcctName, footer, QStringLiteral("总合计："));
-    MoneyCell(colBuy, footer, TotalBuy);
-    MoneyCell(colSell, footer, TotalSell);
-    MoneyCell(colHoldCost, footer, TotalCost);
-    MoneyCell(colCurrentValue, footer, TotalValue);
-    MoneyCell(colActualMargin, footer, TotalActual);
-    MoneyCell(colFloatMargin, footer, TotalFloat);
-    MoneyCell(colTotalMargin, footer, TotalActual + TotalFloat);
+    VtFillHoldingFooter(g, g->AddFooterRow(), Totals);
     GroupGrid();
     InitHideCols();
     g->setUpdatesEnabled(true);

@@ -7,6 +7,7 @@
 // account; a double click lists the ledger lines behind a row.
 #pragma once
 
+#include "InveBookFrm.h"
 #include "InvestReportFrm.h"
 
 class QChartView;
@@ -18,12 +19,8 @@ class TReportMasterInvestPage : public TInvestReportForm
     Q_OBJECT
 
 public:
-    enum Col : int {
-        colNodeFlag, colAcctName, colAcctType, colObjeName, colCurrName, colBuyQuantity, colBuy, colBuyPrice,
-        colSellQuantity, colSell, colSellPrice, colTotalHold, colHoldPrice, colHoldCost, colPrice, colCurrentValue,
-        colActualMargin, colFloatMargin, colTotalMargin, colFloatMarginRate, colMarginRate, colAcctID, colObjeID,
-        colCurrID, colCurrPrice, colCount
-    };
+    // The investment book's columns.
+    using enum TInveBookPage::Col;
 
     explicit TReportMasterInvestPage(QWidget *parent = nullptr);
     ~TReportMasterInvestPage() override;
@@ -40,7 +37,7 @@ public:
     void GridReportDblClickCell(int ARow, int ACol);
 
     // The base-currency totals of the last fill.
-    Money TotalBuy, TotalSell, TotalCost, TotalValue, TotalActual, TotalFloat;
+    TVtHoldingTotals Totals;
 
     QComboBox *cbxdateselect = nullptr;
     TVtDateEdit *vclfromdate = nullptr;

@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(g->Cells(1, footer), QStringLiteral("总合计："));
         QCOMPARE(CellMoney(g, "holdcost", footer), cost);
         QCOMPARE(CellMoney(g, "currentvalue", footer), value);
-        QCOMPARE(page.TotalValue, value);
+        QCOMPARE(page.Totals.Value, value);
         // The four key columns are left out of printouts, after grouping.
         QCOMPARE(page.HideColList().size(), 4);
         for (int col : page.HideColList())
@@ -482,6 +482,39 @@ class TestInvestInexPage : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { RegisterForReports(); }
+
+    // The buy (fee 5) moved to a quarter's edge: it counts in the quarter
+    // of its day, at any time of that day, and only in its own year.
+    void quarterEdges_data()
+    {
+        QTest::addColumn<QString>("buyDate");
+        QTest::addColumn<QString>("quarters"); // fq1..fq4, then the year's fee
+        QTest::newRow("03-31 23:30") << "2013-03-31 23:30:00" << "5|3|||8";
+        QTest::newRow("04-01 00:00") << "2013-04-01 00:00:00" << "|8|||8";
+        QTest::newRow("12-31 23:30") << "2013-12-31 23:30:00" << "|3||5|8";
+        QTest::newRow("next 01-01") << "2014-01-01 00:00:00" << "|3|||3";
+    }
+    void quarterEdges()
+    {
+        QFETCH(QString, buyDate);
+        QFETCH(QString, quarters);
+        Fixture f;
+        f.book.CheckAtClose = false; // the record is moved raw
+        f.book.Global()->ExecSql(
+            QStringLiteral("UPDATE TranRecord SET TranDate=:D WHERE TranType=:T AND ObjeIDA=:O"),
+            QVariantList{buyDate, int(ttSecuBuy), f.book.ObjeID(QStringLiteral("600001"))});
+        TReportInvestInexPage page;
+        page.ActivatePage();
+        page.vclyear->setValue(2013);
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        const int stock = RowOfObje(g, QStringLiteral("华夏股份"));
+        QVERIFY(stock > 0);
+        QCOMPARE(QStringList({Cell(g, "fq1", stock), Cell(g, "fq2", stock), Cell(g, "fq3", stock),
+                              Cell(g, "fq4", stock), Cell(g, "fee", stock)})
+                     .join(QLatin1Char('|')),
+                 quarters);
+    }
 
     // 2013: the stock's fees (5 + 3) and its gain in the second quarter,
     // grouped by account; the footer sums the base currency; the quarter

@@ -528,7 +528,8 @@ private slots:
         // A link is drawn as one only while it leads somewhere.
         QCOMPARE(page.lbltotalasset->property("vtText").toString(), QStringLiteral("link"));
         QCOMPARE(page.lblfinancestatus->property("vtText").toString(), QString());
-        QVERIFY(!page.findChild<QAction *>(QStringLiteral("actmasterinvest"))->isEnabled());
+        // The investment summary is registered: its link opens it.
+        QVERIFY(page.findChild<QAction *>(QStringLiteral("actmasterinvest"))->isEnabled());
         QVERIFY(!page.btnbatchenter->isEnabled());
         QVERIFY(!page.btnmorefastlink->isEnabled());
     }
