@@ -247,6 +247,7 @@ void TReportInvestTrendPage::ShowChart()
     for (int k = 1; k <= 4; ++k)
         axisX->append(QStringLiteral("第%1季").arg(k));
     auto *axisY = new QValueAxis(chart);
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     struct TLine
@@ -254,7 +255,7 @@ void TReportInvestTrendPage::ShowChart()
         QString Name;
         QRgb Color;
     };
-    const TLine lines[] = {{QStringLiteral("持仓"), VtThemeColor::Link},
+    const TLine lines[] = {{QStringLiteral("持仓"), VtThemeColor::Muted},
                            {QStringLiteral("价格"), VtThemeColor::Expense},
                            {QStringLiteral("市值"), VtThemeColor::Income}};
     double high = 1;
