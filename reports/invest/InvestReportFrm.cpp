@@ -93,10 +93,6 @@ void TInvestReportForm::MoneyCell(int ACol, int ARow, Money AValue, int ADecimal
         GridReport->SetMoneyCell(ACol, ARow, AValue, ADecimals);
 }
 
-void TInvestReportForm::NumberCell(int ACol, int ARow, Money AValue)
-{
-    GridReport->SetCells(ACol, ARow, AValue.IsZero() ? QString() : AValue.ToString());
-}
 
 void TInvestReportForm::FinishFill()
 {

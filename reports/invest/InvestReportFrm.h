@@ -45,10 +45,9 @@ protected:
                             int AFrozen = 2);
     // A year spin in the option strip after ALabel, on this calendar year.
     QSpinBox *AddYearSpin(const QString &AName, const QString &ALabel);
-    // Zero-free amount cell (two decimals unless said).
+    // An amount in the money form (two places, four for quantities and
+    // prices); blank for zero.
     void MoneyCell(int ACol, int ARow, Money AValue, int ADecimals = 2);
-    // The shortest decimal of a number ("244.5"); blank for zero.
-    void NumberCell(int ACol, int ARow, Money AValue);
     // After a fill: the captions of the group rows left-aligned whatever
     // their column's alignment, the first row in view.
     void FinishFill();

@@ -129,11 +129,11 @@ void TReportInvestInexPage::FillGrid()
         AssignCells(colAcctName, row, NullToStr(q->Value(QStringLiteral("AcctName"))));
         AssignCells(colObjeName, row, NullToStr(q->Value(QStringLiteral("ObjeName"))));
         for (int k = 0; k < 4; ++k) {
-            NumberCell(colFQ1 + 2 * k, row, money(QStringLiteral("FQ%1").arg(k + 1)));
-            NumberCell(colIQ1 + 2 * k, row, money(QStringLiteral("IQ%1").arg(k + 1)));
+            MoneyCell(colFQ1 + 2 * k, row, money(QStringLiteral("FQ%1").arg(k + 1)));
+            MoneyCell(colIQ1 + 2 * k, row, money(QStringLiteral("IQ%1").arg(k + 1)));
         }
-        NumberCell(colFee, row, money(QStringLiteral("SumFee")));
-        NumberCell(colIParam, row, money(QStringLiteral("SumIparam")));
+        MoneyCell(colFee, row, money(QStringLiteral("SumFee")));
+        MoneyCell(colIParam, row, money(QStringLiteral("SumIparam")));
         const Money rmbFee = money(QStringLiteral("RMBFee"));
         const Money rmbIParam = money(QStringLiteral("RMBIParam"));
         MoneyCell(colRMBFee, row, rmbFee);

@@ -184,7 +184,7 @@ void TReportInvestTrendPage::FillGrid()
             const QVariant date = q->Value(QStringLiteral("Q") + n + QStringLiteral("PriceDate"));
             const Money hold = NullToCurr(held);
             const Money p = NullToCurr(price);
-            NumberCell(colSQ1 + 3 * k, row, hold);
+            MoneyCell(colSQ1 + 3 * k, row, hold, 4);
             // price/date; a quarter without lines or price stays empty
             if (!price.isNull() || !date.isNull())
                 AssignCells(colPQ1 + 3 * k, row,

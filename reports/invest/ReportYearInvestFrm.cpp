@@ -176,7 +176,7 @@ void TReportYearInvestPage::FillRows(bool AByQuarter)
             MoneyCell(colFirstValue + 4, row, year);
         } else {
             for (int m = 0; m < 12; ++m)
-                NumberCell(colFirstValue + m, row, months[size_t(m)]);
+                MoneyCell(colFirstValue + m, row, months[size_t(m)]);
             MoneyCell(colFirstValue + 12, row, year);
         }
     }

@@ -417,12 +417,11 @@ private slots:
         const auto at = [&](TTranType type, int month) {
             return cells.value(QString::number(int(type)) + QStringLiteral("@") + QString::number(month));
         };
-        // The months in the number's own shortest text.
-        QCOMPARE(at(ttExchange, 1), QStringLiteral("7000"));
-        QCOMPARE(at(ttExpense, 3), QStringLiteral("-350"));
-        QCOMPARE(at(ttSecuBuy, 4), QStringLiteral("2005"));
-        QCOMPARE(at(ttSecuSell, 6), QStringLiteral("-1247"));
-        QCOMPARE(at(ttFundBuy, 7), QStringLiteral("3000"));
+        QCOMPARE(at(ttExchange, 1), QStringLiteral("7,000.00"));
+        QCOMPARE(at(ttExpense, 3), QStringLiteral("-350.00"));
+        QCOMPARE(at(ttSecuBuy, 4), QStringLiteral("2,005.00"));
+        QCOMPARE(at(ttSecuSell, 6), QStringLiteral("-1,247.00"));
+        QCOMPARE(at(ttFundBuy, 7), QStringLiteral("3,000.00"));
         const int footer = g->FooterRow();
         QCOMPARE(g->Cells(1, footer), QStringLiteral("合计："));
         Money year;
@@ -489,10 +488,10 @@ private slots:
     {
         QTest::addColumn<QString>("buyDate");
         QTest::addColumn<QString>("quarters"); // fq1..fq4, then the year's fee
-        QTest::newRow("03-31 23:30") << "2013-03-31 23:30:00" << "5|3|||8";
-        QTest::newRow("04-01 00:00") << "2013-04-01 00:00:00" << "|8|||8";
-        QTest::newRow("12-31 23:30") << "2013-12-31 23:30:00" << "|3||5|8";
-        QTest::newRow("next 01-01") << "2014-01-01 00:00:00" << "|3|||3";
+        QTest::newRow("03-31 23:30") << "2013-03-31 23:30:00" << "5.00|3.00|||8.00";
+        QTest::newRow("04-01 00:00") << "2013-04-01 00:00:00" << "|8.00|||8.00";
+        QTest::newRow("12-31 23:30") << "2013-12-31 23:30:00" << "|3.00||5.00|8.00";
+        QTest::newRow("next 01-01") << "2014-01-01 00:00:00" << "|3.00|||3.00";
     }
     void quarterEdges()
     {
@@ -530,9 +529,9 @@ private slots:
         const int stock = RowOfObje(g, QStringLiteral("华夏股份"));
         QVERIFY(stock > 0);
         QCOMPARE(Cell(g, "fq1", stock), QString());
-        QCOMPARE(Cell(g, "fq2", stock), QStringLiteral("8"));
-        QCOMPARE(Cell(g, "iq2", stock), QStringLiteral("244.5"));
-        QCOMPARE(Cell(g, "fee", stock), QStringLiteral("8"));
+        QCOMPARE(Cell(g, "fq2", stock), QStringLiteral("8.00"));
+        QCOMPARE(Cell(g, "iq2", stock), QStringLiteral("244.50"));
+        QCOMPARE(Cell(g, "fee", stock), QStringLiteral("8.00"));
         QCOMPARE(Cell(g, "rmbiparam", stock), QStringLiteral("244.50"));
         QCOMPARE(g->Cells(1, g->GroupRowOf(stock)), QStringLiteral("股票"));
         QCOMPARE(CellMoney(g, "fq2", SummaryOf(g, stock)), Money(8));
@@ -613,10 +612,10 @@ private slots:
         page.vclredo->click();
         const VtGrid *g = page.GridReport;
         QCOMPARE(TrendOf(g, QStringLiteral("华夏股份")),
-                 (QStringList{"||", "50|25/2013-06-30|1,250.00", "50|22/2013-09-30|1,100.00",
-                              "50|24/2013-12-31|1,200.00"}));
+                 (QStringList{"||", "50.0000|25/2013-06-30|1,250.00", "50.0000|22/2013-09-30|1,100.00",
+                              "50.0000|24/2013-12-31|1,200.00"}));
         QCOMPARE(TrendOf(g, QStringLiteral("现金宝货币")).mid(2),
-                 (QStringList{"3000|1/2013-07-01|3,000.00", "3000|1/2013-07-01|3,000.00"}));
+                 (QStringList{"3,000.0000|1/2013-07-01|3,000.00", "3,000.0000|1/2013-07-01|3,000.00"}));
         QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("pq1"))),
                  QStringLiteral("2013-01-01~2013-03-31"));
 
@@ -631,13 +630,13 @@ private slots:
                  QStringLiteral("2014-01-01~2014-03-31"));
         const QStringList stock = TrendOf(g, QStringLiteral("华夏股份"));
         for (const QString &quarter : stock)
-            QVERIFY2(quarter.startsWith(QStringLiteral("50|")), qPrintable(quarter));
+            QVERIFY2(quarter.startsWith(QStringLiteral("50.0000|")), qPrintable(quarter));
         QCOMPARE(TrendOf(g, QStringLiteral("现金宝货币")).at(0), QStringLiteral("||"));
-        QVERIFY(TrendOf(g, QStringLiteral("现金宝货币")).at(1).startsWith(QStringLiteral("3000|")));
+        QVERIFY(TrendOf(g, QStringLiteral("现金宝货币")).at(1).startsWith(QStringLiteral("3,000.0000|")));
         const QStringList later = TrendOf(g, QStringLiteral("东方电子"));
         QCOMPARE(later.mid(0, 3), (QStringList{"||", "||", "||"}));
-        QVERIFY(later.at(3).startsWith(QStringLiteral("200|")));
-        QVERIFY(TrendOf(g, QStringLiteral("国债1401")).at(3).startsWith(QStringLiteral("10|")));
+        QVERIFY(later.at(3).startsWith(QStringLiteral("200.0000|")));
+        QVERIFY(TrendOf(g, QStringLiteral("国债1401")).at(3).startsWith(QStringLiteral("10.0000|")));
 
         // A quarter of 7 acts as the first.
         const QString q1 = VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("sq4")));
