@@ -8,7 +8,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QSpinBox>
+#include <QToolButton>
 
 TInvestReportForm::TInvestReportForm(QWidget *parent) : TAssetReportForm(parent)
 {
@@ -111,4 +113,32 @@ void TInvestReportForm::FinishFill()
     if (g->RowCount() > 1)
         g->SelectRow(1);
     g->scrollToTop();
+}
+
+void TInvestReportForm::SetChartChoices(QToolButton *AMenu, const QString &ANameField, const QString &AIDField)
+{
+    FChoiceMenu = AMenu;
+    FChoiceName = ANameField;
+    FChoiceID = AIDField;
+}
+
+void TInvestReportForm::btntabmasterClick()
+{
+    ShowChartSheet();
+    btntabmaster->setChecked(true);
+    if (FChoiceMenu) {
+        QList<QPair<QString, int>> items;
+        QSet<int> known;
+        TVtQueryPtr q = OpenReportSql();
+        for (q->First(); !q->Eof(); q->Next()) {
+            const int id = NullToInt(q->Value(FChoiceID));
+            if (!known.contains(id)) {
+                known.insert(id);
+                items << qMakePair(NullToStr(q->Value(FChoiceName)), id);
+            }
+        }
+        VtGlobalObject()->CloseSql(q);
+        FillChartMenu(FChoiceMenu, QStringLiteral("selectincomeitem"), items, [this] { ShowChart(); });
+    }
+    ShowChart();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QSpinBox;
+class QToolButton;
 
 // One summary column of a group: the column's name; Weighted multiplies
 // each row by its "currprice" cell (base-currency sums).
@@ -36,6 +37,11 @@ public:
                               const std::optional<TDateTime> &AEnd = std::nullopt);
 
 protected:
+    // The chart's choice menu: one item per distinct value of AIDField in
+    // the statement's rows, captioned by ANameField; the chart sheet
+    // button fills it again before drawing.
+    void SetChartChoices(QToolButton *AMenu, const QString &ANameField, const QString &AIDField);
+    void btntabmasterClick() override;
     // Groups the filled grid on the column named AGroupCol (nothing when no
     // data row is there): each value heads its group with its caption in the
     // first column after the marker, whose header becomes AHeader; a
@@ -53,4 +59,9 @@ protected:
     void FinishFill();
     // Data rows (not group, summary or footer rows).
     bool IsDataRow(int ARow) const;
+
+private:
+    QToolButton *FChoiceMenu = nullptr;
+    QString FChoiceName;
+    QString FChoiceID;
 };

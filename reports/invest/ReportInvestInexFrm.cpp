@@ -54,6 +54,7 @@ TReportInvestInexPage::TReportInvestInexPage(QWidget *parent) : TInvestReportFor
                                           QStringLiteral("simprintTrantype"));
     charttrantype = panel.View;
     Simtrantypelist = AddChartMenu(panel, QStringLiteral("Simtrantypelist"), QStringLiteral("投资"));
+    SetChartChoices(Simtrantypelist, QStringLiteral("ObjeName"), QStringLiteral("ObjeID"));
     charts->addWidget(panel.Panel, 1);
 }
 
@@ -157,30 +158,6 @@ void TReportInvestInexPage::FillGrid()
                     VtFormatMoney(TotalIParam));
     g->CellItem(first, footer)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     g->MergeCells(first, footer, 12, 1);
-}
-
-void TReportInvestInexPage::btntabmasterClick()
-{
-    ShowChartSheet();
-    btntabmaster->setChecked(true);
-    FillObjectMenu();
-    ShowChart();
-}
-
-void TReportInvestInexPage::FillObjectMenu()
-{
-    QList<QPair<QString, int>> items;
-    TVtQueryPtr q = OpenReportSql();
-    for (q->First(); !q->Eof(); q->Next()) {
-        const int id = NullToInt(q->Value(QStringLiteral("ObjeID")));
-        bool known = false;
-        for (const auto &item : items)
-            known |= item.second == id;
-        if (!known)
-            items << qMakePair(NullToStr(q->Value(QStringLiteral("ObjeName"))), id);
-    }
-    VtGlobalObject()->CloseSql(q);
-    FillChartMenu(Simtrantypelist, QStringLiteral("selectincomeitem"), items, [this] { ShowChart(); });
 }
 
 void TReportInvestInexPage::ShowChart()

@@ -43,10 +43,6 @@ public:
     QChartView *charttrantype = nullptr;
     QToolButton *Simtrantypelist = nullptr;
 
-protected:
-    void btntabmasterClick() override;
-
 private:
     void FillGrid();
-    void FillObjectMenu();
 };

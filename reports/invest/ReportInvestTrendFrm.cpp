@@ -68,6 +68,7 @@ TReportInvestTrendPage::TReportInvestTrendPage(QWidget *parent) : TInvestReportF
                                           new QChart(), QStringLiteral("simprintTrantype"));
     charttrantype = panel.View;
     Simtrantypelist = AddChartMenu(panel, QStringLiteral("Simtrantypelist"), QStringLiteral("投资"));
+    SetChartChoices(Simtrantypelist, QStringLiteral("ObjeCaption"), QStringLiteral("ObjeID4"));
     charts->addWidget(panel.Panel, 1);
 }
 
@@ -200,30 +201,6 @@ void TReportInvestTrendPage::FillGrid()
                        {{"sq1"}, {"vq1"}, {"sq2"}, {"vq2"}, {"sq3"}, {"vq3"}, {"sq4"}, {"vq4"}});
     const int footer = g->FooterRow();
     g->MergeCells(g->ColumnByName(QStringLiteral("sq1")), footer, 12, 1);
-}
-
-void TReportInvestTrendPage::btntabmasterClick()
-{
-    ShowChartSheet();
-    btntabmaster->setChecked(true);
-    FillObjectMenu();
-    ShowChart();
-}
-
-void TReportInvestTrendPage::FillObjectMenu()
-{
-    QList<QPair<QString, int>> items;
-    TVtQueryPtr q = OpenReportSql();
-    for (q->First(); !q->Eof(); q->Next()) {
-        const int id = NullToInt(q->Value(QStringLiteral("ObjeID4")));
-        bool known = false;
-        for (const auto &item : items)
-            known |= item.second == id;
-        if (!known)
-            items << qMakePair(NullToStr(q->Value(QStringLiteral("ObjeCaption"))), id);
-    }
-    VtGlobalObject()->CloseSql(q);
-    FillChartMenu(Simtrantypelist, QStringLiteral("selectincomeitem"), items, [this] { ShowChart(); });
 }
 
 void TReportInvestTrendPage::ShowChart()

@@ -47,10 +47,8 @@ public:
 
 protected:
     void InitializeVcl() override;
-    void btntabmasterClick() override;
 
 private:
     void SetQuarterHeaders();
     void FillGrid();
-    void FillObjectMenu();
 };

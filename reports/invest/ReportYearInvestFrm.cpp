@@ -53,6 +53,7 @@ TReportYearInvestPage::TReportYearInvestPage(QWidget *parent) : TInvestReportFor
                                           new QChart(), QStringLiteral("simprintTrantype"));
     charttrantype = panel.View;
     Simtrantypelist = AddChartMenu(panel, QStringLiteral("Simtrantypelist"), QStringLiteral("活动"));
+    SetChartChoices(Simtrantypelist, QStringLiteral("ShortName"), QStringLiteral("TranType"));
     charts->addWidget(panel.Panel, 1);
 }
 
@@ -198,25 +199,6 @@ void TReportYearInvestPage::FillTotalRow()
         MoneyCell(c, footer, sum);
     }
     AssignCells(colTypeGroup, footer, QStringLiteral("合计："));
-}
-
-void TReportYearInvestPage::btntabmasterClick()
-{
-    ShowChartSheet();
-    btntabmaster->setChecked(true);
-    FillActivityMenu();
-    ShowChart();
-}
-
-void TReportYearInvestPage::FillActivityMenu()
-{
-    QList<QPair<QString, int>> items;
-    TVtQueryPtr q = OpenReportSql();
-    for (q->First(); !q->Eof(); q->Next())
-        items << qMakePair(NullToStr(q->Value(QStringLiteral("ShortName"))),
-                           NullToInt(q->Value(QStringLiteral("TranType"))));
-    VtGlobalObject()->CloseSql(q);
-    FillChartMenu(Simtrantypelist, QStringLiteral("selectincomeitem"), items, [this] { ShowChart(); });
 }
 
 void TReportYearInvestPage::ShowChart()

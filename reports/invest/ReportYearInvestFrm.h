@@ -36,14 +36,10 @@ public:
     QChartView *charttrantype = nullptr;
     QToolButton *Simtrantypelist = nullptr;
 
-protected:
-    void btntabmasterClick() override;
-
 private:
     void FillMonthGrid();
     void FillQuarterGrid();
     void FillTotalRow();
-    void FillActivityMenu();
     void FillRows(bool AByQuarter);
     // The last grid fill's layout: quarters or months.
     bool FShownByQuarter = false;
