@@ -17,7 +17,15 @@
 //   (g) the asset and cash pages: the twelve month-end statements of the
 //       asset trend against one pass over the lines with a CASE per month,
 //       priced in the program by the nearest-price rule; the liquid funds'
-//       statement against the plain sum of the stored balances.
+//       statement against the plain sum of the stored balances;
+//   (i) the investment pages on the same layer with an investment-type
+//       policy paying premiums (the securities' sells book their gains to
+//       the gain category, with fees): holdings (cost and units) against
+//       the holding lines summed per account and object in the program;
+//       fees and gains of a year against the records summed; four quarter
+//       ends against one pass with a CASE per quarter end; the records of a
+//       year against the sides summed; the activity by month against the
+//       lines summed; the ratio and whether the totals agree.
 // Each figure of (a) to (e) is the best of R runs, also per thousand ledger
 // lines, so two sizes show how the cost grows.
 //
@@ -32,6 +40,11 @@
 #include "ReportMasterInexFrm.h"
 #include "ReportPayeeInexFrm.h"
 #include "ReportYearInexFrm.h"
+#include "ReportDetailInvestFrm.h"
+#include "ReportInvestInexFrm.h"
+#include "ReportInvestTrendFrm.h"
+#include "ReportMasterInvestFrm.h"
+#include "ReportYearInvestFrm.h"
 #include "VtDateEdit.h"
 #include "ReportOptionFrm.h"
 #include "VtGlobal.h"
@@ -57,6 +70,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -658,6 +672,192 @@ void AssetCases(TGlobalObject &g, const Options &o)
     print("money movements, year", movesMs, sumsMs, lines, sums);
 }
 
+// An investment-type policy paying a premium every month of the layer's
+// five years, as raw rows.
+void AddPolicy(TGlobalObject &g)
+{
+    int ticket = 0;
+    g.BeginTrans(ticket);
+    g.ExecSql(QStringLiteral("INSERT INTO AcctBasic (AcctID,AcctName,AcctType,CurrID) VALUES (100000201,'投资保单',24,:C)"),
+              QVariantList{g.Code().SC_BASECURR()});
+    g.ExecSql(QStringLiteral("INSERT INTO AcctInsure (AcctID,InsureClass) VALUES (100000201,'投资型保险')"));
+    for (int m = 0; m < 60; ++m) {
+        const int id = 60000000 + m;
+        const QVariant date = QVariant::fromValue(TDateTime::Encode(2020, 1, 15).AddMonths(m));
+        g.ExecSql(QStringLiteral("INSERT INTO TranRecord (ID,TranID,TranDate,TranType,AcctIDA,CurrIDA,DebitA,DetailID,"
+                                 "BillID,CreateTime) VALUES (:I,:T,:D,1,100000201,:C,500,:DI,:B,:CT)"),
+                  QVariantList{id, id, date, g.Code().SC_BASECURR(), id, id, date});
+        g.ExecSql(QStringLiteral("INSERT INTO TranDetail (DetailID,TranID) VALUES (:D,:T)"), QVariantList{id, id});
+        g.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,"
+                                 "DetailID,AcctType) VALUES (:T,:D,1,100000201,0,:C,500,0,:DI,0)"),
+                  QVariantList{id, date, g.Code().SC_BASECURR(), id});
+    }
+    g.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID,CurrID,ObjeID,Quantity) VALUES (100000201,:C,:C,30000)"),
+              QVariantList{g.Code().SC_BASECURR(), g.Code().SC_BASECURR()});
+    g.CommitTrans(ticket);
+}
+
+// The investment pages against plain aggregates; Totals holds the two
+// figures each case compares.
+void InvestCases(TGlobalObject &g, const Options &o)
+{
+    std::printf("(i) investment pages (median of %d)            page ms   plain ms  ratio  totals\n", o.Repeat);
+    auto print = [](const char *name, double pageMs, double rawMs, const Totals &page, const Totals &raw) {
+        std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", name, pageMs, rawMs, rawMs > 0 ? pageMs / rawMs : 0.0,
+                    page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
+        if (!(page == raw))
+            std::printf("    %-36s the plain aggregate: %.2f / %.2f\n", "", raw.Income, raw.Expense);
+    };
+    const TDateTime from = TDateTime::Encode(2022, 1, 1);
+    const TDateTime end = TDateTime::Encode(2022, 12, 31);
+    const TReportSql window = VtSqlDayWindow(QStringLiteral("A.TranDate"), from, end);
+    const QString kinds = QStringLiteral("(20,21,22,23,25,26,27,28)");
+
+    // holdings: cost and units of the traded rows
+    TReportMasterInvestPage master;
+    master.rbtShowAll->setChecked(true);
+    master.vclfromdate->SetDate(TDateTime::Encode(2000, 1, 1));
+    master.vclenddate->SetDate(TDateTime::Encode(2099, 12, 31));
+    master.BuildReportSql();
+    Totals page, plain;
+    const double masterMs = TimeRows(g, master.ReportSql, o.Repeat,
+                                     [](const QVariantList &row, Totals &t) {
+                                         const int type = row.at(12).toInt();
+                                         if (type == 13 || type == 24)
+                                             return;
+                                         t.Income += row.at(8).toDouble();
+                                         t.Expense += row.at(7).toDouble();
+                                     },
+                                     page);
+    // the holding lines per account and object, and the gain lines per
+    // bill and object, joined in the program
+    QList<double> rawTimes;
+    for (int r = 0; r < o.Repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        Totals t;
+        QHash<QPair<int, int>, double> gains;
+        auto c = g.OpenSql(QStringLiteral("SELECT BillID,ObjeID,SUM(Credit-Debit) FROM TranBill WHERE AcctID>=200000000 AND "
+                                          "AcctID<290000000 AND ObjeID>0 GROUP BY BillID,ObjeID"));
+        for (c->First(); !c->Eof(); c->Next())
+            gains[{c->Fields(0).Value().toInt(), c->Fields(1).Value().toInt()}] += c->Fields(2).Value().toDouble();
+        g.CloseSql(c);
+        auto q = g.OpenSql(QStringLiteral("SELECT A.AcctID,A.ObjeID,SUM(A.Amount),SUM(A.Quantity) FROM AcctBasic B CROSS JOIN "
+                                          "TranBill A WHERE A.AcctID=B.AcctID AND A.AcctType=0 AND B.AcctType IN ") +
+                           kinds + QStringLiteral(" GROUP BY A.AcctID,A.ObjeID"));
+        for (q->First(); !q->Eof(); q->Next()) {
+            t.Income += q->Fields(2).Value().toDouble();
+            t.Expense += q->Fields(3).Value().toDouble();
+        }
+        g.CloseSql(q);
+        rawTimes << timer.nsecsElapsed() / 1e6;
+        plain = t;
+    }
+    print("holdings, cost / units", masterMs, Median(rawTimes), page, plain);
+
+    // fees and gains of a year
+    TReportInvestInexPage inex;
+    inex.vclyear->setValue(2022);
+    inex.BuildReportSql();
+    const double inexMs = TimeRows(g, inex.ReportSql, o.Repeat,
+                                   [](const QVariantList &row, Totals &t) {
+                                       t.Income += row.at(4).toDouble();
+                                       t.Expense += row.at(5).toDouble();
+                                   },
+                                   page);
+    const double inexRaw = TimeRows(
+        g,
+        TReportSql(QStringLiteral("SELECT SUM(A.Fee),SUM(A.IParam) FROM AcctBasic B CROSS JOIN TranRecord A WHERE "
+                                  "A.AcctIDA=B.AcctID AND B.AcctType IN ") + kinds) + window,
+        o.Repeat,
+        [](const QVariantList &row, Totals &t) {
+            t.Income += row.at(0).toDouble();
+            t.Expense += row.at(1).toDouble();
+        },
+        plain);
+    print("fees / gains of a year", inexMs, inexRaw, page, plain);
+
+    // four quarter ends of 2023: the page's four holding selects against one pass
+    TReportInvestTrendPage trend;
+    trend.vclyear->setValue(2023);
+    trend.vclquanter->setValue(4);
+    trend.BuildReportSql();
+    const double trendMs = TimeRows(g, trend.ReportSql, o.Repeat,
+                                    [](const QVariantList &row, Totals &t) {
+                                        // H4, H3, H2, H1 of five columns each
+                                        t.Income += row.at(2).toDouble();  // Q4Sum
+                                        t.Expense += row.at(12).toDouble(); // Q2Sum
+                                    },
+                                    page);
+    std::array<TDateTime, 4> ends, starts;
+    trend.GetQuarterEndDates(ends, starts);
+    const double trendRaw = TimeRows(
+        g,
+        TReportSql(QStringLiteral("SELECT SUM(CASE WHEN A.TranDate<:P THEN A.Quantity ELSE 0 END),SUM(CASE WHEN "
+                                  "A.TranDate<:P THEN A.Quantity ELSE 0 END) FROM AcctBasic D CROSS JOIN TranBill A WHERE "
+                                  "A.AcctID=D.AcctID AND A.ObjeID>0 AND D.AcctType IN (20,21,22,23,24,25,26,27,28)"),
+                   {VtSqlDay(ends[3].AddDays(1)), VtSqlDay(ends[1].AddDays(1))}),
+        o.Repeat,
+        [](const QVariantList &row, Totals &t) {
+            t.Income += row.at(0).toDouble();
+            t.Expense += row.at(1).toDouble();
+        },
+        plain);
+    print("quarter-end holdings, Q4 / Q2", trendMs, trendRaw, page, plain);
+
+    // the records of a year: count and amounts of the listed sides
+    TReportDetailInvestPage detail;
+    detail.vclfromdate->SetDate(from);
+    detail.vclenddate->SetDate(end);
+    detail.BuildReportSql();
+    const double detailMs = TimeRows(g, detail.ReportSql, o.Repeat,
+                                     [](const QVariantList &row, Totals &t) {
+                                         t.Income += 1;
+                                         t.Expense += row.at(5).toDouble() + row.at(6).toDouble();
+                                     },
+                                     page);
+    const double detailRaw = TimeRows(
+        g,
+        TReportSql(QStringLiteral("SELECT COUNT(*),SUM(A.DebitA+A.CreditA) FROM AcctBasic G CROSS JOIN TranRecord A WHERE "
+                                  "A.AcctIDA=G.AcctID AND (G.AcctType IN (20,21,22,23,25,26,27,28,14,13) OR (G.AcctType=24 "
+                                  "AND G.AcctID IN (SELECT AcctID FROM AcctInsure WHERE InsureClass='投资型保险')))")) +
+            window +
+            QStringLiteral(" UNION ALL SELECT COUNT(*),SUM(A.DebitB+A.CreditB) FROM AcctBasic G CROSS JOIN TranRecord A "
+                           "WHERE A.AcctIDB=G.AcctID AND G.AcctType=14 AND A.TranType IN (5,61,62)") +
+            window,
+        o.Repeat,
+        [](const QVariantList &row, Totals &t) {
+            t.Income += row.at(0).toDouble();
+            t.Expense += row.at(1).toDouble();
+        },
+        plain);
+    print("records of a year, count / amount", detailMs, detailRaw, page, plain);
+
+    // the activity of a year by month in yuan: the year and January
+    TReportYearInvestPage year;
+    year.vclyear->setValue(2022);
+    year.BuildReportSql();
+    const double yearMs = TimeRows(g, year.ReportSql, o.Repeat,
+                                   [](const QVariantList &row, Totals &t) {
+                                       for (int m = 0; m < 12; ++m)
+                                           t.Income += row.at(3 + m).toDouble();
+                                       t.Expense += row.at(3).toDouble();
+                                   },
+                                   page);
+    const TReportSql lines = TReportSql(QStringLiteral(
+        "SELECT SUM((A.Debit-A.Credit)*C.Price),SUM(CASE WHEN strftime('%m',A.TranDate)='01' THEN "
+        "(A.Debit-A.Credit)*C.Price ELSE 0 END) FROM AcctBasic B CROSS JOIN TranBill A,ObjeCurrency C WHERE "
+        "A.AcctID=B.AcctID AND A.CurrID=C.ObjeID AND (B.AcctType IN (20,21,22,23,25,26,27,28,13) OR B.AcctID IN "
+        "(SELECT AcctID FROM AcctInsure WHERE InsureClass='投资型保险'))")) + window;
+    const double yearRaw = TimeRows(g, lines, o.Repeat,
+                                    [](const QVariantList &row, Totals &t) {
+                                        t.Income += row.at(0).toDouble();
+                                        t.Expense += row.at(1).toDouble();
+                                    },
+                                    plain);
+    print("activity of a year, year / January", yearMs, yearRaw, page, plain);
+}
+
 double Best(TGlobalObject &g, const TReportSql &sql, int repeat, int *rows)
 {
     double best = 1e99;
@@ -733,6 +933,8 @@ int main(int argc, char **argv)
     std::printf("valuation layer: USD and HKD, 20 securities and funds, 5000 trades on 4 accounts, 12 items,"
                 " built in %.0f ms\n", double(valuation.elapsed()));
     AssetCases(g, o);
+    AddPolicy(g);
+    InvestCases(g, o);
     SetVtGlobalObject(nullptr);
     return 0;
 }

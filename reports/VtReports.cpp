@@ -3,6 +3,11 @@
 #include "InexTranDetailFrm.h"
 #include "ReportBalanceFrm.h"
 #include "ReportCashBalanceFrm.h"
+#include "ReportMasterInvestFrm.h"
+#include "ReportDetailInvestFrm.h"
+#include "ReportYearInvestFrm.h"
+#include "ReportInvestInexFrm.h"
+#include "ReportInvestTrendFrm.h"
 #include "ReportCenterFrm.h"
 #include "ReportDetailCashTranFrm.h"
 #include "ReportCompareInexFrm.h"
@@ -120,6 +125,11 @@ void RegisterReportsClasses()
     VtFormClasses().RegisterClass<TReportDetailCashTranPage>(QStringLiteral("TReportDetailCashTranPage"));
     VtFormClasses().RegisterClass<TReportMonthAssetPage>(QStringLiteral("TReportMonthAssetPage"));
     VtFormClasses().RegisterClass<TReportCashBalancePage>(QStringLiteral("TReportCashBalancePage"));
+    VtFormClasses().RegisterClass<TReportMasterInvestPage>(QStringLiteral("TReportMasterInvestPage"));
+    VtFormClasses().RegisterClass<TReportDetailInvestPage>(QStringLiteral("TReportDetailInvestPage"));
+    VtFormClasses().RegisterClass<TReportYearInvestPage>(QStringLiteral("TReportYearInvestPage"));
+    VtFormClasses().RegisterClass<TReportInvestInexPage>(QStringLiteral("TReportInvestInexPage"));
+    VtFormClasses().RegisterClass<TReportInvestTrendPage>(QStringLiteral("TReportInvestTrendPage"));
     SetVtShowReportOptionDlg(ShowEntryReportOption);
     SetVtShowTranDetail(ShowTranDetailDlg);
     SetVtShowInexTranDetail(ShowInexTranDetailDlg);

@@ -1,4 +1,5 @@
 #include "HomeFrm.h"
+#include "InveBookFrm.h"
 
 #include "CnCalendar.h"
 #include "VtAccount.h"
@@ -833,63 +834,8 @@ void THomePage::DecorateChart()
 
 QString THomePage::BuildInvestSql()
 {
-    const auto c = [](const char *cond, const char *a, const char *b) {
-        return SqlCaseWhen(QString::fromLatin1(cond), QString::fromLatin1(a), QString::fromLatin1(b));
-    };
-    // A buy posts its holding line as a debit and a sell as a credit.
-    return QStringLiteral("SELECT W.*,X.AcctName,X.AcctType,Y.ObjeName,Y.StandardCode,Y.Price,Z.ChineseName,"
-                          "Z.Price AS CurrPrice  FROM (SELECT  AcctID,ObjeID,CurrID,SUM(Debit) AS Buy,"
-                          "SUM(Credit) AS Sell, SUM(")
-           + c("Quantity>=0", "Quantity", "0") + QStringLiteral(") AS BuyQuantity,SUM(")
-           + c("Quantity<0", "ABS(Quantity)", "0") + QStringLiteral(") AS SellQuantity,")
-           + QStringLiteral(" Sum(Quantity) AS TotalHold, Sum(Amount) AS HoldCost,SUM(Income) AS TotalGain,"
-                            "SUM(Expense) AS TotalLoss  FROM")
-           + QStringLiteral(" (SELECT M.*,") + c("IECurrID  IS Null", "0", "N.Expense*IEPrice/Price")
-           + QStringLiteral(" AS Expense,") + c("IECurrID  IS Null", "0", "N.Income*IEPrice/Price")
-           + QStringLiteral(" AS Income FROM")
-           + QStringLiteral(
-               " (SELECT B.AcctID,A.ObjeID,A.CurrID,A.Debit,A.Credit,A.Quantity,A.Amount,A.BillID,C.Price"
-               " FROM TranBill  A,AcctBasic B,ObjeCurrency C"
-               " WHERE A.AcctType=0 AND A.AcctID=B.AcctID AND A.CurrID=C.ObjeID AND B.AcctType IN "
-               "(20,21,22,23,25,26,27,28) )  AS M"
-               " LEFT JOIN"
-               " ( SELECT A.BillID,A.ObjeID,A.CurrID AS IECurrID,A.Debit AS Expense,A.Credit AS Income,"
-               "B.Price AS IEPrice"
-               " FROM TranBill A,ObjeCurrency B WHERE A.ObjeID>0  AND A.AcctID>=200000000  AND  A.AcctID<290000000"
-               " AND  A.AcctType=1  AND A.CurrID=B.ObjeID"
-               " AND Exists (SELECT ID FROM TranBill B,AcctBasic C WHERE B.AcctID=C.AcctID AND C.AcctType IN "
-               "(20,21,22,23,25,26,27,28)  ))  AS N"
-               " ON M.BillID=N.BillID AND M.ObjeID=N.ObjeID) GROUP BY AcctID,ObjeID,CurrID)  AS W,"
-               " AcctBasic X,ObjeList Y,ObjeCurrency  Z  WHERE W.AcctID=X.AcctID AND W.ObjeID=Y.ObjeID AND "
-               "W.CurrID=Z.ObjeID AND W.TotalHold>0")
-           + QStringLiteral(
-               " UNION ALL"
-               " SELECT X.AcctID,X.ObjeID,X.ObjeID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,"
-               "X.Quantity AS TotalHold,"
-               " X.Quantity AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.ObjeName,"
-               "X.StandardCode,"
-               " 1 AS Price,X.ObjeName,X.Price AS CurrPrice FROM"
-               " (SELECT a.AcctID,c.AcctName,c.AcctType,a.ObjeID,b.ObjeName,a.Quantity,b.Price,b.StandardCode"
-               " FROM AcctBalance a,ObjeList b,AcctBasic c  WHERE a.ObjeID=b.ObjeID AND a.AcctID=c.AcctID   AND "
-               "c.AcctType=13  AND a.Quantity<>0"
-               ")  X LEFT JOIN  (SELECT a.CurrID,SUM(Debit) As Buy,SUM(Credit) As Sell"
-               " FROM TranBill a,AcctBasic b  WHERE a.AcctID=b.AcctID   AND  b.AcctType=13  GROUP BY a.CurrID) Y"
-               " ON  X.ObjeID=Y.CurrID")
-           + QStringLiteral(
-               " UNION ALL"
-               " SELECT  X.AcctID,X.AcctID,X.CurrID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,"
-               "X.Balance AS TotalHold,"
-               " X.Balance AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.AcctName,"
-               "X.AcctID AS StandardCode,"
-               " X.Price,X.ChineseName,X.Price AS CurrPrice  FROM"
-               " (SELECT a.AcctID,a.AcctName,a.AcctType,a.CurrID,d.ChineseName,d.Price,a.AsAssetDebt,"
-               "b.InsureClass,c.Quantity AS Balance"
-               " FROM AcctBasic a,AcctInsure b,AcctBalance c,ObjeCurrency d"
-               " WHERE a.AcctID=b.AcctID AND a.AcctID=c.AcctID AND a.CurrID=d.ObjeID and a.WriteOff=0"
-               " AND b.InsureClass='投资型保险'"
-               " AND c.Quantity<>0"
-               " ) X LEFT JOIN (SELECT B.AcctID,Sum(Debit) AS Buy,SUM(Credit) AS Sell FROM TranBill A,AcctBasic B"
-               " WHERE A.AcctID=B.AcctID AND B.AcctType=24  GROUP BY B.AcctID) Y ON X.AcctID=Y.AcctID");
+    // The investment book's statement: the home page shows what is held.
+    return VtInveHoldingsSql();
 }
 
 void THomePage::LoadInvestGrid()

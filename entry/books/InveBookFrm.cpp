@@ -27,29 +27,17 @@ namespace {
 
 const QString HabitSection = QStringLiteral("INVEBOOK");
 
-// Account types whose rows have no price of their own: a currency held in a
-// foreign-exchange account, an insurance policy.
-bool HasNoPrice(int AAcctType)
-{
-    return AAcctType == 13 || AAcctType == 24;
-}
-
-// The quotient at four decimals; 0 when the divisor is 0.
-Money Ratio(Money ANumerator, Money ADenominator)
-{
-    return ADenominator.Raw() == 0 ? Money() : ANumerator / ADenominator;
-}
-
 } // namespace
 
-QString VtInveHoldingsSql()
+QString VtInveHoldingsTemplate(bool AHoldingsOnly)
 {
     const QString expense = SqlCaseWhen(QStringLiteral("IECurrID  IS Null"), QStringLiteral("0"),
                                         QStringLiteral("N.Expense*IEPrice/Price"));
     const QString income = SqlCaseWhen(QStringLiteral("IECurrID  IS Null"), QStringLiteral("0"),
                                        QStringLiteral("N.Income*IEPrice/Price"));
     // Securities and other traded holdings. The holding's line is a debit
-    // when bought and a credit when sold.
+    // when bought and a credit when sold. The marker ends the select of the
+    // holding lines: a report's filter and dates restrict these lines only.
     const QString traded =
         QStringLiteral("SELECT W.*,X.AcctName,X.AcctType,Y.ObjeName,Y.StandardCode,Y.Price,Z.ChineseName,"
                        "Z.Price AS CurrPrice  FROM (SELECT  AcctID,ObjeID,CurrID,SUM(Debit) AS Buy,SUM(Credit) AS Sell, SUM(") +
@@ -62,33 +50,180 @@ QString VtInveHoldingsSql()
         QStringLiteral(
             " AS Income FROM (SELECT B.AcctID,A.ObjeID,A.CurrID,A.Debit,A.Credit,A.Quantity,A.Amount,A.BillID,"
             "C.Price FROM TranBill  A,AcctBasic B,ObjeCurrency C WHERE A.AcctType=0 AND A.AcctID=B.AcctID AND "
-            "A.CurrID=C.ObjeID AND B.AcctType IN (20,21,22,23,25,26,27,28) )  AS M LEFT JOIN ( SELECT A.BillID,"
+            "A.CurrID=C.ObjeID AND B.AcctType IN (20,21,22,23,25,26,27,28) %s)  AS M LEFT JOIN ( SELECT A.BillID,"
             "A.ObjeID,A.CurrID AS IECurrID,A.Debit AS Expense,A.Credit AS Income,B.Price AS IEPrice FROM TranBill "
             "A,ObjeCurrency B WHERE A.ObjeID>0  AND A.AcctID>=200000000  AND  A.AcctID<290000000 AND  "
             "A.AcctType=1  AND A.CurrID=B.ObjeID AND Exists (SELECT ID FROM TranBill B,AcctBasic C WHERE "
             "B.AcctID=C.AcctID AND C.AcctType IN (20,21,22,23,25,26,27,28)  ))  AS N ON M.BillID=N.BillID AND "
             "M.ObjeID=N.ObjeID) GROUP BY AcctID,ObjeID,CurrID)  AS W, AcctBasic X,ObjeList Y,ObjeCurrency  Z  "
-            "WHERE W.AcctID=X.AcctID AND W.ObjeID=Y.ObjeID AND W.CurrID=Z.ObjeID AND W.TotalHold>0");
-    // Currencies held in foreign-exchange accounts.
-    const QString foreign = QStringLiteral(
-        " UNION ALL SELECT X.AcctID,X.ObjeID,X.ObjeID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,X.Quantity "
-        "AS TotalHold, X.Quantity AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.ObjeName,"
-        "X.StandardCode, 1 AS Price,X.ObjeName,X.Price AS CurrPrice FROM (SELECT a.AcctID,c.AcctName,c.AcctType,"
-        "a.ObjeID,b.ObjeName,a.Quantity,b.Price,b.StandardCode FROM AcctBalance a,ObjeList b,AcctBasic c  WHERE "
-        "a.ObjeID=b.ObjeID AND a.AcctID=c.AcctID   AND c.AcctType=13  AND a.Quantity<>0)  X LEFT JOIN  (SELECT "
-        "a.CurrID,SUM(Debit) As Buy,SUM(Credit) As Sell FROM TranBill a,AcctBasic b  WHERE a.AcctID=b.AcctID   "
-        "AND  b.AcctType=13  GROUP BY a.CurrID) Y ON  X.ObjeID=Y.CurrID");
-    // Investment-type insurance policies.
-    const QString insurance = QStringLiteral(
-        " UNION ALL SELECT  X.AcctID,X.AcctID,X.CurrID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,X.Balance AS "
-        "TotalHold, X.Balance AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.AcctName,X.AcctID "
-        "AS StandardCode, X.Price,X.ChineseName,X.Price AS CurrPrice  FROM (SELECT a.AcctID,a.AcctName,a.AcctType,"
-        "a.CurrID,d.ChineseName,d.Price,a.AsAssetDebt,b.InsureClass,c.Quantity AS Balance FROM AcctBasic a,"
-        "AcctInsure b,AcctBalance c,ObjeCurrency d WHERE a.AcctID=b.AcctID AND a.AcctID=c.AcctID AND "
-        "a.CurrID=d.ObjeID and a.WriteOff=0 AND b.InsureClass='投资型保险' AND c.Quantity<>0 ) X LEFT JOIN (SELECT "
-        "B.AcctID,Sum(Debit) AS Buy,SUM(Credit) AS Sell FROM TranBill A,AcctBasic B WHERE A.AcctID=B.AcctID AND "
-        "B.AcctType=24  GROUP BY B.AcctID) Y ON X.AcctID=Y.AcctID");
+            "WHERE W.AcctID=X.AcctID AND W.ObjeID=Y.ObjeID AND W.CurrID=Z.ObjeID") +
+        (AHoldingsOnly ? QStringLiteral(" AND W.TotalHold>0") : QString());
+    // Currencies held in foreign-exchange accounts: each account with the
+    // flows of its own lines in that currency. Price 1: the quantity is
+    // already money of the row's currency, converted once by CurrPrice.
+    const QString foreign =
+        QStringLiteral(
+            " UNION ALL SELECT X.AcctID,X.ObjeID,X.ObjeID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,X.Quantity "
+            "AS TotalHold, X.Quantity AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.ObjeName,"
+            "X.StandardCode, 1 AS Price,X.ObjeName,X.Price AS CurrPrice FROM (SELECT a.AcctID,c.AcctName,c.AcctType,"
+            "a.ObjeID,b.ObjeName,a.Quantity,b.Price,b.StandardCode FROM AcctBalance a,ObjeList b,AcctBasic c  WHERE "
+            "a.ObjeID=b.ObjeID AND a.AcctID=c.AcctID   AND c.AcctType=13") +
+        (AHoldingsOnly ? QStringLiteral("  AND a.Quantity<>0") : QString()) +
+        QStringLiteral(
+            ")  X LEFT JOIN  (SELECT a.AcctID,a.CurrID,SUM(Debit) As Buy,SUM(Credit) As Sell FROM TranBill a,"
+            "AcctBasic b  WHERE a.AcctID=b.AcctID   AND  b.AcctType=13  GROUP BY a.AcctID,a.CurrID) Y ON "
+            "X.AcctID=Y.AcctID AND X.ObjeID=Y.CurrID");
+    // Investment-type insurance policies: the balance is money of the
+    // policy's currency, so its price is 1 as for a currency held.
+    const QString insurance =
+        QStringLiteral(
+            " UNION ALL SELECT  X.AcctID,X.AcctID,X.CurrID,Y.Buy,Y.Sell ,0 AS BuyQuantity,0 AS SellQuantity,X.Balance "
+            "AS TotalHold, X.Balance AS HoldCost,0 AS TotalGain,0 AS TotalLoss,X.AcctName,X.AcctType,X.AcctName,"
+            "X.AcctID AS StandardCode, 1 AS Price,X.ChineseName,X.Price AS CurrPrice  FROM (SELECT a.AcctID,"
+            "a.AcctName,a.AcctType,a.CurrID,d.ChineseName,d.Price,a.AsAssetDebt,b.InsureClass,c.Quantity AS Balance "
+            "FROM AcctBasic a,AcctInsure b,AcctBalance c,ObjeCurrency d WHERE a.AcctID=b.AcctID AND a.AcctID=c.AcctID "
+            "AND a.CurrID=d.ObjeID and a.WriteOff=0 AND b.InsureClass='投资型保险'") +
+        (AHoldingsOnly ? QStringLiteral(" AND c.Quantity<>0") : QString()) +
+        QStringLiteral(
+            " ) X LEFT JOIN (SELECT B.AcctID,Sum(Debit) AS Buy,SUM(Credit) AS Sell FROM TranBill A,AcctBasic B WHERE "
+            "A.AcctID=B.AcctID AND B.AcctType=24  GROUP BY B.AcctID) Y ON X.AcctID=Y.AcctID");
     return traded + foreign + insurance;
+}
+
+QString VtInveHoldingsSql(bool AHoldingsOnly)
+{
+    return VtInveHoldingsTemplate(AHoldingsOnly).replace(QStringLiteral("%s"), QString());
+}
+
+namespace {
+
+// The quotient at four decimals; 0 when the divisor is 0.
+Money Ratio(Money ANumerator, Money ADenominator)
+{
+    return ADenominator.IsZero() ? Money() : ANumerator / ADenominator;
+}
+
+} // namespace
+
+Money TVtHoldingRow::BuyPrice() const
+{
+    return Ratio(Buy, BuyQuantity);
+}
+
+Money TVtHoldingRow::SellPrice() const
+{
+    return Ratio(Sell, SellQuantity);
+}
+
+Money TVtHoldingRow::HoldPrice() const
+{
+    return Ratio(Cost, Hold);
+}
+
+Money TVtHoldingRow::FloatRate() const
+{
+    return Ratio(Floating * Money(100), Value);
+}
+
+Money TVtHoldingRow::MarginRate() const
+{
+    return Ratio(Total() * Money(100), Cost);
+}
+
+TVtHoldingRow TVtHoldingRow::Read(const TVtQuery &AQuery)
+{
+    const auto money = [&AQuery](const char *name) { return NullToCurr(AQuery.Value(QString::fromLatin1(name))); };
+    TVtHoldingRow r;
+    r.AcctID = NullToInt(AQuery.Value(QStringLiteral("AcctID")));
+    r.ObjeID = NullToInt(AQuery.Value(QStringLiteral("ObjeID")));
+    r.AcctType = NullToInt(AQuery.Value(QStringLiteral("AcctType")));
+    r.Buy = money("Buy");
+    r.Sell = money("Sell");
+    r.BuyQuantity = money("BuyQuantity");
+    r.SellQuantity = money("SellQuantity");
+    r.Hold = money("TotalHold");
+    r.Cost = money("HoldCost");
+    r.Price = money("Price");
+    r.CurrPrice = money("CurrPrice");
+    r.Value = r.Price * r.Hold;
+    r.Actual = money("TotalGain") - money("TotalLoss");
+    r.Floating = r.Value - r.Cost;
+    return r;
+}
+
+void TVtHoldingTotals::Add(const TVtHoldingRow &ARow)
+{
+    Buy += ARow.Buy * ARow.CurrPrice;
+    Sell += ARow.Sell * ARow.CurrPrice;
+    Cost += ARow.Cost * ARow.CurrPrice;
+    Value += ARow.Value * ARow.CurrPrice;
+    Actual += ARow.Actual * ARow.CurrPrice;
+    Floating += ARow.Floating * ARow.CurrPrice;
+}
+
+namespace {
+
+// An amount cell; zero shows empty.
+void AmountCell(VtGrid *AGrid, int ACol, int ARow, Money AValue, int ADecimals = 2)
+{
+    if (AValue.IsZero())
+        AGrid->SetCells(ACol, ARow, QString());
+    else
+        AGrid->SetMoneyCell(ACol, ARow, AValue, ADecimals);
+}
+
+} // namespace
+
+void VtFillHoldingRow(VtGrid *AGrid, int ARow, const TVtQuery &AQuery, const TVtHoldingRow &AHolding,
+                      bool APlainQuantities, int APriceDecimals)
+{
+    using C = TInveBookPage;
+    const auto quantity = [&](int col, Money value) {
+        if (APlainQuantities)
+            AGrid->SetCells(col, ARow, value.IsZero() ? QString() : value.ToString());
+        else
+            AmountCell(AGrid, col, ARow, value);
+    };
+    const TVtHoldingRow &h = AHolding;
+    AGrid->SetCells(C::colAcctName, ARow, NullToStr(AQuery.Value(QStringLiteral("AcctName"))));
+    AGrid->SetCells(C::colAcctType, ARow, GetAcctTypeName(h.AcctType));
+    AGrid->SetCells(C::colObjeName, ARow, NullToStr(AQuery.Value(QStringLiteral("ObjeName"))));
+    AGrid->SetCells(C::colCurrName, ARow, NullToStr(AQuery.Value(QStringLiteral("ChineseName"))));
+    quantity(C::colBuyQuantity, h.BuyQuantity);
+    AmountCell(AGrid, C::colBuy, ARow, h.Buy);
+    AmountCell(AGrid, C::colBuyPrice, ARow, h.BuyPrice(), APriceDecimals);
+    quantity(C::colSellQuantity, h.SellQuantity);
+    AmountCell(AGrid, C::colSell, ARow, h.Sell);
+    AmountCell(AGrid, C::colSellPrice, ARow, h.SellPrice(), APriceDecimals);
+    quantity(C::colTotalHold, h.Hold);
+    if (h.HasPrice()) {
+        AmountCell(AGrid, C::colHoldPrice, ARow, h.HoldPrice(), APriceDecimals);
+        AmountCell(AGrid, C::colPrice, ARow, h.Price, APriceDecimals);
+    }
+    AmountCell(AGrid, C::colHoldCost, ARow, h.Cost);
+    AmountCell(AGrid, C::colCurrentValue, ARow, h.Value);
+    AmountCell(AGrid, C::colActualMargin, ARow, h.Actual);
+    AmountCell(AGrid, C::colFloatMargin, ARow, h.Floating);
+    AmountCell(AGrid, C::colTotalMargin, ARow, h.Total());
+    AmountCell(AGrid, C::colFloatMarginRate, ARow, h.FloatRate());
+    AmountCell(AGrid, C::colMarginRate, ARow, h.MarginRate());
+    AGrid->SetCells(C::colAcctID, ARow, QString::number(h.AcctID));
+    AGrid->SetCells(C::colObjeID, ARow, QString::number(h.ObjeID));
+    AGrid->SetCells(C::colCurrID, ARow, NullToStr(AQuery.Value(QStringLiteral("CurrID"))));
+    AGrid->SetCells(C::colCurrPrice, ARow, h.CurrPrice.ToString());
+}
+
+void VtFillHoldingFooter(VtGrid *AGrid, int ARow, const TVtHoldingTotals &ATotals)
+{
+    using C = TInveBookPage;
+    AGrid->SetCells(C::colAcctName, ARow, QStringLiteral("总合计："));
+    AmountCell(AGrid, C::colBuy, ARow, ATotals.Buy);
+    AmountCell(AGrid, C::colSell, ARow, ATotals.Sell);
+    AmountCell(AGrid, C::colHoldCost, ARow, ATotals.Cost);
+    AmountCell(AGrid, C::colCurrentValue, ARow, ATotals.Value);
+    AmountCell(AGrid, C::colActualMargin, ARow, ATotals.Actual);
+    AmountCell(AGrid, C::colFloatMargin, ARow, ATotals.Floating);
+    AmountCell(AGrid, C::colTotalMargin, ARow, ATotals.Actual + ATotals.Floating);
 }
 
 TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)
@@ -201,78 +336,26 @@ void TInveBookPage::LoadInveBook()
     grid->SetCells(colAcctName, 0, QStringLiteral("账户名称"));
     grid->ClearRows();
     grid->SetRowCount(1);
-    // An amount cell; zero shows empty.
-    const auto amount = [grid](int col, int row, Money value, int decimals = 2) {
-        if (value.Raw() == 0)
-            grid->SetCells(col, row, QString());
-        else
-            grid->SetMoneyCell(col, row, value, decimals);
-    };
-    const auto quantity = [grid](int col, int row, Money value) {
-        grid->SetCells(col, row, value.Raw() == 0 ? QString() : value.ToString());
-    };
     TVtQueryPtr q = VtRequireGlobal().OpenSql(VtInveHoldingsSql());
+    TVtHoldingTotals totals;
     int row = 0;
     for (q->First(); !q->Eof(); q->Next()) {
-        const auto money = [&q](const char *name) { return NullToCurr(q->Value(QString::fromLatin1(name))); };
-        const int acctId = NullToInt(q->Value(QStringLiteral("AcctID")));
-        const int objeId = NullToInt(q->Value(QStringLiteral("ObjeID")));
-        const int acctType = NullToInt(q->Value(QStringLiteral("AcctType")));
-        const Money buy = money("Buy"), sell = money("Sell");
-        const Money buyQuantity = money("BuyQuantity"), sellQuantity = money("SellQuantity");
-        const Money hold = money("TotalHold"), cost = money("HoldCost"), price = money("Price");
-        const Money currPrice = money("CurrPrice");
-        const Money value = price * hold;
-        const Money actual = money("TotalGain") - money("TotalLoss");
-        const Money floating = value - cost;
-        const Money total = actual + floating;
+        const TVtHoldingRow holding = TVtHoldingRow::Read(*q);
         ++row;
         grid->SetRowCount(row + 1);
-        grid->SetCells(colAcctName, row, NullToStr(q->Value(QStringLiteral("AcctName"))));
-        grid->SetCells(colAcctType, row, GetAcctTypeName(acctType));
-        grid->SetCells(colObjeName, row, NullToStr(q->Value(QStringLiteral("ObjeName"))));
-        grid->SetCells(colCurrName, row, NullToStr(q->Value(QStringLiteral("ChineseName"))));
-        quantity(colBuyQuantity, row, buyQuantity);
-        amount(colBuy, row, buy);
-        amount(colBuyPrice, row, Ratio(buy, buyQuantity), 4);
-        quantity(colSellQuantity, row, sellQuantity);
-        amount(colSell, row, sell);
-        amount(colSellPrice, row, Ratio(sell, sellQuantity), 4);
-        quantity(colTotalHold, row, hold);
-        if (!HasNoPrice(acctType)) {
-            amount(colHoldPrice, row, Ratio(cost, hold), 4);
-            amount(colPrice, row, price, 4);
-        }
-        amount(colHoldCost, row, cost);
-        amount(colCurrentValue, row, value);
-        amount(colActualMargin, row, actual);
-        amount(colFloatMargin, row, floating);
-        amount(colTotalMargin, row, total);
-        amount(colFloatMarginRate, row, Ratio(floating * Money(100), value));
-        amount(colMarginRate, row, Ratio(total * Money(100), cost));
-        grid->SetCells(colAcctID, row, QString::number(acctId));
-        grid->SetCells(colObjeID, row, QString::number(objeId));
-        grid->SetCells(colCurrID, row, NullToStr(q->Value(QStringLiteral("CurrID"))));
-        grid->SetCells(colCurrPrice, row, currPrice.ToString());
+        VtFillHoldingRow(grid, row, *q, holding, true, 4);
         // The row's keys travel with its first visible cell through grouping.
-        grid->SetObjects(colAcctName, row, QVariantList{acctId, objeId});
-        TotalBuy += buy * currPrice;
-        TotalSell += sell * currPrice;
-        TotalCost += cost * currPrice;
-        TotalValue += value * currPrice;
-        TotalActual += actual * currPrice;
-        TotalFloat += floating * currPrice;
+        grid->SetObjects(colAcctName, row, QVariantList{holding.AcctID, holding.ObjeID});
+        totals.Add(holding);
         ++HoldingCount;
     }
-    const int footer = grid->AddFooterRow();
-    grid->SetCells(colAcctName, footer, QStringLiteral("总合计："));
-    amount(colBuy, footer, TotalBuy);
-    amount(colSell, footer, TotalSell);
-    amount(colHoldCost, footer, TotalCost);
-    amount(colCurrentValue, footer, TotalValue);
-    amount(colActualMargin, footer, TotalActual);
-    amount(colFloatMargin, footer, TotalFloat);
-    amount(colTotalMargin, footer, TotalActual + TotalFloat);
+    VtFillHoldingFooter(grid, grid->AddFooterRow(), totals);
+    TotalBuy = totals.Buy;
+    TotalSell = totals.Sell;
+    TotalCost = totals.Cost;
+    TotalValue = totals.Value;
+    TotalActual = totals.Actual;
+    TotalFloat = totals.Floating;
     if (HoldingCount > 0)
         GroupInveBook();
     grid->setUpdatesEnabled(true);

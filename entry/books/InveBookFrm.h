@@ -19,15 +19,48 @@ class QRadioButton;
 class QSplitter;
 class QToolButton;
 
-// The holdings statement the investment book and the home page share: one
-// row per held object of the investment accounts (kinds 20 to 23 and 25 to
-// 28) with a positive holding, one per currency held in foreign-exchange
-// accounts (price 1, cost = quantity) and one per investment-type insurance
-// policy that is not written off. Columns AcctID, ObjeID, CurrID, Buy, Sell,
-// BuyQuantity, SellQuantity, TotalHold, HoldCost, TotalGain, TotalLoss,
-// AcctName, AcctType, ObjeName, StandardCode, Price, ChineseName, CurrPrice.
-// A buy is a debit of the holding's line, a sell a credit.
-QString VtInveHoldingsSql();
+// The holdings statement the investment book, the home page and the
+// investment summary report share: one row per object of the investment
+// accounts (kinds 20 to 23 and 25 to 28), one per currency held in a
+// foreign-exchange account (with that account's own flows) and one per
+// investment-type insurance policy that is not written off; the last two
+// have price 1 (their holding is money of the row's currency). Columns
+// AcctID, ObjeID, CurrID, Buy, Sell, BuyQuantity, SellQuantity, TotalHold,
+// HoldCost, TotalGain, TotalLoss, AcctName, AcctType, ObjeName,
+// StandardCode, Price, ChineseName, CurrPrice. A buy is a debit of the
+// holding's line, a sell a credit.
+// AHoldingsOnly leaves out what is no longer held. The template carries one
+// "%s" at the end of the select of the holding lines, where a report puts
+// its conditions (" AND ..." on the line A); the statement has none there.
+QString VtInveHoldingsTemplate(bool AHoldingsOnly);
+QString VtInveHoldingsSql(bool AHoldingsOnly = true);
+
+class TVtQuery;
+class VtGrid;
+
+// One row of the holdings statement and what the pages derive from it, in
+// the row's currency; every quotient at four decimals, 0 where its divisor
+// is 0. CurrPrice converts a figure into the base currency.
+struct TVtHoldingRow
+{
+    int AcctID = 0;
+    int ObjeID = 0;
+    int AcctType = 0;
+    Money Buy, Sell, BuyQuantity, SellQuantity, Hold, Cost, Price, CurrPrice;
+    Money Value;    // Price x Hold
+    Money Actual;   // realised: gains less losses of the object's category lines
+    Money Floating; // Value - Cost
+    Money Total() const { return Actual + Floating; }
+    Money BuyPrice() const;
+    Money SellPrice() const;
+    Money HoldPrice() const;
+    Money FloatRate() const;  // floating gain in percent of the value
+    Money MarginRate() const; // total gain in percent of the cost
+    // A currency held or a policy: no price or average of its own.
+    bool HasPrice() const { return AcctType != 13 && AcctType != 24; }
+
+    static TVtHoldingRow Read(const TVtQuery &AQuery);
+};
 
 class TInveBookPage : public TInexBookPage
 {
@@ -93,3 +126,19 @@ private:
     void AddAndReload(TTranType AType);
     void GroupInveBook();
 };
+
+// The base-currency totals of holdings rows (each figure x CurrPrice).
+struct TVtHoldingTotals
+{
+    Money Buy, Sell, Cost, Value, Actual, Floating;
+    void Add(const TVtHoldingRow &ARow);
+};
+
+// A holdings row into a grid with the columns of TInveBookPage::Col: names
+// and type from the statement's row, figures from AHolding, zero blank;
+// APlainQuantities writes quantities as their own text (else as amounts),
+// averages and the price at APriceDecimals; none for a currency or policy.
+void VtFillHoldingRow(VtGrid *AGrid, int ARow, const TVtQuery &AQuery, const TVtHoldingRow &AHolding,
+                      bool APlainQuantities, int APriceDecimals);
+// The footer's caption and the base-currency totals.
+void VtFillHoldingFooter(VtGrid *AGrid, int ARow, const TVtHoldingTotals &ATotals);

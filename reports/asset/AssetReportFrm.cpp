@@ -20,7 +20,8 @@ TAssetReportForm::TAssetReportForm(QWidget *parent) : TInexReportForm(parent) {}
 
 TAssetReportForm::~TAssetReportForm() = default;
 
-TReportSql TAssetReportForm::AcctCurrSecuFilter(const QString &ACurrCol, const QString &AObjeCol)
+TReportSql TAssetReportForm::AcctCurrSecuFilter(const QString &ACurrCol, const QString &AObjeCol,
+                                                const QString &AAcctCol)
 {
     TReportFilter option;
     option.InitParam();
@@ -31,7 +32,7 @@ TReportSql TAssetReportForm::AcctCurrSecuFilter(const QString &ACurrCol, const Q
         SetFilterImage(kReportFilterOffImage);
         return TReportSql();
     }
-    TReportSql s = option.GenAcctStr(QStringLiteral("A.AcctID"));
+    TReportSql s = option.GenAcctStr(AAcctCol);
     s += option.GenCurrStr(ACurrCol);
     s += option.GenSecuStr(AObjeCol);
     SetFilterImage(kReportFilterOnImage);

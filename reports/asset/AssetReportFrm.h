@@ -27,7 +27,8 @@ public:
     // The filter step of the valuation pages: accounts, currencies and
     // objects only; on OK the three conditions on the given columns, on
     // cancel none. Sets the page's filter image either way.
-    TReportSql AcctCurrSecuFilter(const QString &ACurrCol, const QString &AObjeCol);
+    TReportSql AcctCurrSecuFilter(const QString &ACurrCol, const QString &AObjeCol,
+                                  const QString &AAcctCol = QStringLiteral("A.AcctID"));
     // The lines of one account, up to the end of AUpTo when it is given
     // (newest first when ANewestFirst), in the drill-down dialog.
     static void ShowAcctLines(int AAcctID, const std::optional<TDateTime> &AUpTo = std::nullopt,

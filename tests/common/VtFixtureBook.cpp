@@ -72,6 +72,7 @@ public:
     void Year2013();
     void Year2014();
     void After2014();
+    void ForeignHoldings();
 
 private:
     // --- catalogues and accounts ---------------------------------------------------
@@ -580,6 +581,36 @@ void TFixtureBook::Builder::After2014()
 {
     Transfer(Day(2015, 1, 1), "工资卡", "现金", "800");
     Spend(Day(2015, 2, 1), "信用卡", "手机费", "88"); // entered ahead of its date
+}
+
+void TFixtureBook::Builder::ForeignHoldings()
+{
+    const int usd = Obje("USD");
+    Account(13, QStringLiteral("外汇2"));
+    {
+        auto t = Pair(ttExchange, Day(2014, 6, 15), "工资卡", M("8400"), "外汇2", M("1200"));
+        t->SetCurrIDB(usd);
+        Post(*t);
+    }
+    Account(24, QStringLiteral("美元保单"), [usd](TAcctBasicItem &a) {
+        a.SetCurrID(usd);
+        auto &policy = dynamic_cast<TAcctInsureItem &>(a);
+        policy.SetInsureClassField(QStringLiteral("投资型保险"));
+        policy.SetInsureTypeField(QStringLiteral("万能险"));
+        policy.SetInsureOpenDateField(Day(2014, 6, 20));
+        policy.SetCashValueField(true);
+    });
+    auto t = Pair(ttInsurePay, Day(2014, 6, 20), "美元保单", M("1000"), "外汇2", M("1000"), true);
+    t->SetCurrIDA(usd);
+    t->SetCurrIDB(usd);
+    Post(*t);
+}
+
+void TFixtureBook::AddForeignHoldings()
+{
+    Builder builder(*this);
+    VtInTrans(*FGlobal, QStringLiteral("VtFixtureBook"), QStringLiteral("TFixtureBook.ForeignHoldings"),
+              [&] { builder.ForeignHoldings(); });
 }
 
 // ---------------------------------------------------------------------------

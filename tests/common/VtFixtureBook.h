@@ -164,6 +164,12 @@ public:
     int GroupID(const QString &name) const;
     QStringList AcctNames() const { return FAcctOrder; }
 
+    // Adds a second foreign-exchange account 外汇2 (USD 1200 bought for 8400
+    // on 2014-06-15) and an investment-type policy 美元保单 in dollars, paid
+    // USD 1000 from 外汇2 on 2014-06-20 (外汇2 keeps USD 200). Not part of
+    // the fixture's figures: the holdings tests add it to their own copy.
+    void AddForeignHoldings();
+
     // Closes the book (it stays on disk); today stays pinned.
     void Close();
     // Off for a book whose balances a test writes raw; otherwise a test

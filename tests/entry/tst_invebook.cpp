@@ -4,6 +4,7 @@
 #include "VtEntryTestKit.h"
 #include "VtFormDisplay.h"
 #include "VtJournalFixture.h"
+#include "VtQueryPlan.h"
 #include "VtRelation.h"
 
 #include <QPieSeries>
@@ -50,7 +51,123 @@ QStringList Slices(const TInveBookPage &page)
     return slices;
 }
 
+// The statement's row of an account and object, as column -> value.
+QVariantMap HoldingRow(TGlobalObject &g, const QString &sql, int acctId, int objeId)
+{
+    QVariantMap row;
+    TVtQueryPtr q = g.OpenSql(sql);
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (NullToInt(q->Value(QStringLiteral("AcctID"))) != acctId
+            || NullToInt(q->Value(QStringLiteral("ObjeID"))) != objeId)
+            continue;
+        for (const char *name : {"Buy", "Sell", "TotalHold", "HoldCost", "Price", "CurrPrice"})
+            row[QString::fromLatin1(name)] = q->Value(QString::fromLatin1(name));
+    }
+    g.CloseSql(q);
+    return row;
+}
+
+Money Field(const QVariantMap &row, const char *name)
+{
+    return NullToCurr(row.value(QString::fromLatin1(name)));
+}
+
 } // namespace
+
+// The one holdings statement on the fixture with a second foreign-exchange
+// account and a dollar investment policy.
+class TestInveHoldings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RegisterAll();
+        QVERIFY(m_dir.isValid());
+        m_book = std::make_unique<vttest::TFixtureBook>(m_dir.filePath(QStringLiteral("holdings.vtb")));
+        TInveBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        m_valueBefore = page.TotalValue;
+        m_book->AddForeignHoldings();
+    }
+    void cleanupTestCase() { m_book.reset(); }
+
+    void rowsOfTheStatement_data()
+    {
+        QTest::addColumn<QString>("acct");
+        QTest::addColumn<QString>("obje"); // empty: the account itself
+        QTest::addColumn<bool>("holdingsOnly");
+        QTest::addColumn<QString>("buy");
+        QTest::addColumn<QString>("sell");
+        QTest::addColumn<QString>("hold"); // empty: no row
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("currPrice");
+        QTest::newRow("a fund: buys are debits") << "基金" << "000009" << true << "3000" << "1000" << "2000" << "1" << "1";
+        // Each foreign-exchange account with its own flows, not every such account's.
+        QTest::newRow("dollars of 外汇") << "外汇" << "USD" << true << "1000" << "650" << "350" << "1" << "7";
+        QTest::newRow("dollars of 外汇2") << "外汇2" << "USD" << true << "1200" << "1000" << "200" << "1" << "7";
+        // A dollar policy: price 1, converted once by its currency's rate.
+        QTest::newRow("dollar policy") << "美元保单" << "" << true << "1000" << "" << "1000" << "1" << "7";
+        QTest::newRow("sold out, holdings only") << "股票" << "600002" << true << "" << "" << "" << "" << "";
+        QTest::newRow("sold out, every row") << "股票" << "600002" << false << "2005" << "2394" << "0" << "12"
+                                             << "1";
+    }
+
+    void rowsOfTheStatement()
+    {
+        QFETCH(QString, acct);
+        QFETCH(QString, obje);
+        QFETCH(bool, holdingsOnly);
+        QFETCH(QString, hold);
+        const int acctId = m_book->AcctID(acct);
+        const int objeId = obje.isEmpty() ? acctId : m_book->ObjeID(obje);
+        const QVariantMap row = HoldingRow(*m_book->Global(), VtInveHoldingsSql(holdingsOnly), acctId, objeId);
+        if (hold.isEmpty()) {
+            QVERIFY(row.isEmpty());
+            return;
+        }
+        QVERIFY(!row.isEmpty());
+        const auto m = [](const QString &text) { return text.isEmpty() ? Money() : *Money::Parse(text); };
+        QFETCH(QString, buy);
+        QFETCH(QString, sell);
+        QFETCH(QString, price);
+        QFETCH(QString, currPrice);
+        QCOMPARE(Field(row, "Buy"), m(buy));
+        QCOMPARE(Field(row, "Sell"), m(sell));
+        QCOMPARE(Field(row, "TotalHold"), m(hold));
+        QCOMPARE(Field(row, "Price"), m(price));
+        QCOMPARE(Field(row, "CurrPrice"), m(currPrice));
+    }
+
+    void thePolicyCountsOnceInTheBase()
+    {
+        TInveBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        const int policy = RowOfHolding(page, QStringLiteral("美元保单"));
+        QVERIFY(policy > 0);
+        QCOMPARE(Cell(page, "currentvalue", policy), QStringLiteral("1,000.00"));
+        // Its group (insurance) holds it alone: USD 1000 at 7.
+        QCOMPARE(CellMoney(page, "currentvalue", page.GridMaster->GroupRowOf(policy)), Money(7000));
+        // The footer grew by the policy and 外汇2's USD 200, each once.
+        QCOMPARE(page.TotalValue - m_valueBefore, Money(7000 + 1400));
+    }
+
+    void theStatementReadsTheLedgerThroughIndexes()
+    {
+        // The check sees a scan where there is one.
+        QVERIFY(!VtLedgerScans(*m_book->Global(), QStringLiteral("SELECT SUM(Debit) FROM TranBill")).isEmpty());
+        const QStringList scans = VtLedgerScans(*m_book->Global(), VtInveHoldingsSql(false));
+        QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<vttest::TFixtureBook> m_book;
+    Money m_valueBefore;
+};
 
 class TestInveBook : public QObject
 {
@@ -226,4 +343,5 @@ private:
 };
 
 VT_TEST_CLASS(TestInveBook)
+VT_TEST_CLASS(TestInveHoldings)
 #include "tst_invebook.moc"

@@ -358,6 +358,25 @@ private slots:
         QVERIFY(found);
     }
 
+    void aDollarPolicyCountsOnce()
+    {
+        // A policy's balance is money of its currency: price 1 in its row,
+        // converted once by the dollar's 7.0 in its group.
+        TFixtureHome fx;
+        fx.fixture.AddForeignHoldings();
+        THomePage page;
+        page.resize(1280, 800);
+        page.ActivatePage();
+        VtGrid *grid = page.GridMaster;
+        int policy = -1;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (!grid->IsGroupRow(r) && grid->Cells(2, r) == QStringLiteral("美元保单"))
+                policy = r;
+        QVERIFY(policy > 0);
+        QCOMPARE(grid->CellMoney(6, policy), M("1000"));
+        QCOMPARE(grid->CellMoney(6, grid->GroupRowOf(policy)), M("7000"));
+    }
+
     // --- the chart
 
     void chartFirstStart()
@@ -509,7 +528,8 @@ private slots:
         // A link is drawn as one only while it leads somewhere.
         QCOMPARE(page.lbltotalasset->property("vtText").toString(), QStringLiteral("link"));
         QCOMPARE(page.lblfinancestatus->property("vtText").toString(), QString());
-        QVERIFY(!page.findChild<QAction *>(QStringLiteral("actmasterinvest"))->isEnabled());
+        // The investment summary is registered: its link opens it.
+        QVERIFY(page.findChild<QAction *>(QStringLiteral("actmasterinvest"))->isEnabled());
         QVERIFY(!page.btnbatchenter->isEnabled());
         QVERIFY(!page.btnmorefastlink->isEnabled());
     }

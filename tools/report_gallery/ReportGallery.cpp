@@ -16,7 +16,14 @@
 // cashbalance-currency.png, cashbalance-pie.png), the balance sheet at
 // 2013-09-01 and today with its pies (balance-20130901.png, balance.png,
 // balance-pies.png), a year's money movements grouped by account
-// (cashtran-account.png).
+// (cashtran-account.png); the investment pages: holdings by account and by
+// type with the pie (invest-master-acct.png, invest-master-type.png,
+// invest-master-pie.png), the year's transactions grouped by type
+// (invest-detail-type.png), the activity of 2013 by month and by quarter
+// with its bars (invest-year-months.png, invest-year-quarters.png,
+// invest-year-chart.png), the fees and gains of 2013 per quarter and as bars
+// (invest-inex.png, invest-inex-chart.png), the four quarter ends of 2014's
+// first quarter with the lines (invest-trend.png, invest-trend-chart.png).
 
 #include "BaseGridFindFrm.h"
 #include "InexFindDetailFrm.h"
@@ -32,6 +39,11 @@
 #include "ReportPayeeInexFrm.h"
 #include "ReportYearInexFrm.h"
 #include "ReportMasterInexFrm.h"
+#include "ReportMasterInvestFrm.h"
+#include "ReportDetailInvestFrm.h"
+#include "ReportYearInvestFrm.h"
+#include "ReportInvestInexFrm.h"
+#include "ReportInvestTrendFrm.h"
 #include "ReportMonthAssetFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtClassRegistry.h"
@@ -226,6 +238,68 @@ int main(int argc, char **argv)
         cash.RefreshReport();
         cash.rbnacct->click();
         Save(&cash, QStringLiteral("cashtran-account.png"));
+    }
+
+    // The investment pages.
+    {
+        TReportMasterInvestPage master;
+        master.resize(1280, 660);
+        master.show();
+        master.ActivatePage();
+        Save(&master, QStringLiteral("invest-master-acct.png"));
+        master.rbntypegroup->click();
+        master.RefreshReport();
+        Save(&master, QStringLiteral("invest-master-type.png"));
+        master.btntabmaster->click();
+        Save(&master, QStringLiteral("invest-master-pie.png"));
+    }
+    {
+        TReportDetailInvestPage detail;
+        detail.resize(1280, 660);
+        detail.show();
+        detail.ActivatePage();
+        detail.vclfromdate->SetDate(TDateTime::Encode(2013, 1, 1));
+        detail.vclenddate->SetDate(end2014);
+        detail.rbntrantype->click();
+        detail.RefreshReport();
+        Save(&detail, QStringLiteral("invest-detail-type.png"));
+    }
+    {
+        TReportYearInvestPage year;
+        year.resize(1280, 660);
+        year.show();
+        year.ActivatePage();
+        year.vclyear->setValue(2013);
+        year.RefreshReport();
+        Save(&year, QStringLiteral("invest-year-months.png"));
+        year.vclquantergroup->click();
+        year.RefreshReport();
+        Save(&year, QStringLiteral("invest-year-quarters.png"));
+        year.btntabmaster->click();
+        Save(&year, QStringLiteral("invest-year-chart.png"));
+    }
+    {
+        TReportInvestInexPage inex;
+        inex.resize(1280, 660);
+        inex.show();
+        inex.ActivatePage();
+        inex.vclyear->setValue(2013);
+        inex.RefreshReport();
+        Save(&inex, QStringLiteral("invest-inex.png"));
+        inex.btntabmaster->click();
+        Save(&inex, QStringLiteral("invest-inex-chart.png"));
+    }
+    {
+        TReportInvestTrendPage trend;
+        trend.resize(1280, 660);
+        trend.show();
+        trend.ActivatePage();
+        trend.vclyear->setValue(2014);
+        trend.vclquanter->setValue(1);
+        trend.RefreshReport();
+        Save(&trend, QStringLiteral("invest-trend.png"));
+        trend.btntabmaster->click();
+        Save(&trend, QStringLiteral("invest-trend-chart.png"));
     }
 
     // The filter's sheets are drawn once; later the filter is confirmed as

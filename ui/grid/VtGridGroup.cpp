@@ -1,6 +1,7 @@
 // Grouping of VtGrid: header rows over runs of equal values, with sums, the
 // grouped column taken out while grouped; and the footer row.
 #include "VtGrid.h"
+#include "VtGridRoles.h"
 #include "VtTheme.h"
 
 #include <QBrush>
@@ -10,16 +11,7 @@
 #include <algorithm>
 
 namespace {
-// Marks a group header row (on its column-0 item) and keeps each data row's
-// grouped value and cell value (on its column-0 item) for the ungrouping.
-constexpr int kGroupRowRole = Qt::UserRole + 20;
-constexpr int kGroupValueRole = Qt::UserRole + 21;
-constexpr int kGroupObjectRole = Qt::UserRole + 22;
-// A gathered data row's place before the gathering (on its column-0 item).
-constexpr int kGroupOrderRole = Qt::UserRole + 24;
-// Marks the footer row (on every one of its items, so the mark survives the
-// removal of any one column).
-constexpr int kFooterRole = Qt::UserRole + 23;
+using namespace vtgridroles;
 // The cell value of VtGrid::Objects (kept equal to VtGrid.cpp's role).
 constexpr int kObjectRole = Qt::UserRole + 1;
 } // namespace

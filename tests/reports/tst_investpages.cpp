@@ -1,0 +1,675 @@
+// The investment report pages on the two-year fixture book.
+#include "VtTest.h"
+
+#include "ReportMasterInvestFrm.h"
+#include "ReportDetailInvestFrm.h"
+#include "ReportYearInvestFrm.h"
+#include "ReportInvestInexFrm.h"
+#include "ReportInvestTrendFrm.h"
+#include "VtGridBands.h"
+#include "TransactFrm.h"
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtTransactDlg.h"
+#include "VtFixtureBook.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtGridSummary.h"
+#include "VtQueryPlan.h"
+#include "VtRelation.h"
+#include "VtReportTestKit.h"
+
+#include <QComboBox>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QBarSet>
+#include <QMenu>
+#include <QAction>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace reporttest;
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    vttest::TFixtureBook book{dir.filePath(QStringLiteral("fixture.vtb"))};
+};
+
+QString Cell(const VtGrid *g, const char *col, int row)
+{
+    return g->Cells(g->ColumnByName(QString::fromLatin1(col)), row);
+}
+
+Money CellMoney(const VtGrid *g, const char *col, int row)
+{
+    return g->CellMoney(g->ColumnByName(QString::fromLatin1(col)), row);
+}
+
+// The data row of an object (its "投资名称").
+int RowOfObje(const VtGrid *g, const QString &name)
+{
+    for (int r = 1; r < g->RowCount(); ++r)
+        if (!g->IsGroupRow(r) && !g->IsFooterRow(r) && Cell(g, "objename", r) == name)
+            return r;
+    return -1;
+}
+
+// The summary row closing a row's group.
+int SummaryOf(const VtGrid *g, int row)
+{
+    for (int r = row; r < g->RowCount(); ++r)
+        if (VtIsGroupSummaryRow(g, r))
+            return r;
+    return -1;
+}
+
+// The transactions a statement lists.
+QList<int> Listed(TGlobalObject *book, const TReportSql &sql)
+{
+    QList<int> ids;
+    TVtQueryPtr q = book->OpenSql(sql.Text, sql.Values);
+    for (q->First(); !q->Eof(); q->Next())
+        ids << NullToInt(q->Value(QStringLiteral("TranID")));
+    book->CloseSql(q);
+    return ids;
+}
+
+} // namespace
+
+class TestMasterInvestPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+
+    // The stock of 2013: 100 bought at 20 with a fee of 5, 50 sold at 25
+    // with a fee of 3 (the gain booked to 投资收益), at the current 24. A
+    // range that starts on the buy day holds it; 2014's dividend is outside.
+    void theStockOf2013_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("the calendar year") << "2013-01-01";
+        QTest::newRow("from the buy day") << "2013-04-02";
+    }
+    void theStockOf2013()
+    {
+        QFETCH(QString, from);
+        Fixture f;
+        f.book.Global()->ExecSql(QStringLiteral("UPDATE ObjeList SET Price=24 WHERE StandardCode='600001'"));
+        TReportMasterInvestPage page;
+        page.ActivatePage();
+        QCOMPARE(page.cbxdateselect->currentText(), QStringLiteral("所有"));
+        page.vclfromdate->SetDate(*TDateTime::FromSqlText(from));
+        page.vclenddate->SetDate(TDateTime::Encode(2013, 12, 31));
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        const int stock = RowOfObje(g, QStringLiteral("华夏股份"));
+        QVERIFY(stock > 0);
+        const QList<QPair<const char *, const char *>> expected{
+            {"buyquantity", "100.00"},  {"buy", "2,005.00"},        {"buyprice", "20.05"},
+            {"sellquantity", "50.00"},  {"sell", "1,247.00"},       {"sellprice", "24.94"},
+            {"totalhold", "50.00"},     {"holdprice", "20.05"},     {"holdcost", "1,002.50"},
+            {"price", "24.00"},         {"currentvalue", "1,200.00"}, {"actualmargin", "244.50"},
+            {"floatmargin", "197.50"},  {"totalmargin", "442.00"},  {"floatmarginrate", "16.46"},
+            {"marginrate", "44.09"}};
+        for (const auto &[col, text] : expected)
+            QVERIFY2(Cell(g, col, stock) == QString::fromUtf8(text),
+                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(col), Cell(g, col, stock))));
+    }
+
+    // By account and by type: a row opens each group, a summary row closes
+    // it (quantities plain, money at the currency's rate), the footer adds
+    // the base currency; the pie's slices are the summaries.
+    void groupsSummariesAndPie_data()
+    {
+        QTest::addColumn<bool>("byType");
+        QTest::newRow("by account") << false;
+        QTest::newRow("by type") << true;
+    }
+    void groupsSummariesAndPie()
+    {
+        QFETCH(bool, byType);
+        Fixture f;
+        TReportMasterInvestPage page;
+        page.ActivatePage();
+        if (byType)
+            page.rbntypegroup->click();
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        QCOMPARE(g->Cells(1, 0), byType ? QStringLiteral("投资类型") : QStringLiteral("投资账户"));
+        QCOMPARE(g->GroupColumn(), byType ? int(TReportMasterInvestPage::colAcctType)
+                                          : int(TReportMasterInvestPage::colAcctName));
+        // The dollars of 外汇: USD 350 at price 1, no price or average; the
+        // summary at 7.0.
+        const int dollars = RowOfObje(g, QStringLiteral("美元"));
+        QVERIFY(dollars > 0);
+        QCOMPARE(Cell(g, "currentvalue", dollars), QStringLiteral("350.00"));
+        QCOMPARE(Cell(g, "price", dollars), QString());
+        QCOMPARE(Cell(g, "holdprice", dollars), QString());
+        const int summary = SummaryOf(g, dollars);
+        QVERIFY(summary > dollars);
+        QCOMPARE(g->Cells(1, summary), QStringLiteral("小计"));
+        QCOMPARE(CellMoney(g, "currentvalue", summary), Money(2450));
+        QVERIFY(VtIsGroupHeadRow(g, g->GroupRowOf(dollars)));
+        // Every summary together is the footer.
+        Money cost, value;
+        QMap<QString, Money> values;
+        for (int r = 1; r < g->RowCount(); ++r) {
+            if (!VtIsGroupSummaryRow(g, r))
+                continue;
+            cost += CellMoney(g, "holdcost", r);
+            value += CellMoney(g, "currentvalue", r);
+            // The head row above names the group.
+            int head = r - 1;
+            while (!VtIsGroupHeadRow(g, head))
+                --head;
+            values[g->Cells(1, head)] = CellMoney(g, "currentvalue", r);
+        }
+        const int footer = g->FooterRow();
+        QCOMPARE(g->Cells(1, footer), QStringLiteral("总合计："));
+        QCOMPARE(CellMoney(g, "holdcost", footer), cost);
+        QCOMPARE(CellMoney(g, "currentvalue", footer), value);
+        QCOMPARE(page.Totals.Value, value);
+        // The four key columns are left out of printouts, after grouping.
+        QCOMPARE(page.HideColList().size(), 4);
+        for (int col : page.HideColList())
+            QVERIFY(g->ColWidths(col) == 0);
+
+        // The pie by type (by account when grouped by account): slice = summary.
+        if (!byType)
+            page.trbaccount->click();
+        page.btntabmaster->click();
+        QCOMPARE(page.PieSeries->count(), values.size());
+        for (QPieSlice *slice : page.PieSeries->slices()) {
+            const QString name = slice->property("vtName").toString();
+            QVERIFY2(values.contains(name), qPrintable(name));
+            QCOMPARE(Money::FromDouble(slice->value()), values.value(name));
+        }
+    }
+
+    // Holdings only leaves out what was sold out; every row lists it.
+    void holdingsOnlyOrAll()
+    {
+        Fixture f;
+        TReportMasterInvestPage page;
+        page.ActivatePage();
+        QCOMPARE(RowOfObje(page.GridReport, QStringLiteral("东方电子")), -1);
+        page.rbtShowAll->click();
+        page.vclredo->click();
+        const int sold = RowOfObje(page.GridReport, QStringLiteral("东方电子"));
+        QVERIFY(sold > 0);
+        QCOMPARE(Cell(page.GridReport, "totalhold", sold), QString());
+    }
+
+    // The drill-down lists exactly the lines of a stock in its account, of
+    // a currency in its account, of a policy; group rows open nothing.
+    void drillDown()
+    {
+        Fixture f;
+        f.book.AddForeignHoldings();
+        TReportMasterInvestPage page;
+        page.ActivatePage();
+        const VtGrid *g = page.GridReport;
+        DrillRecorder drill;
+        const auto lines = [&](const QString &name) {
+            drill.Opened.clear();
+            page.GridReportDblClickCell(RowOfObje(g, name), 3);
+            return drill.Opened.size() == 1 ? Listed(f.book.Global(), drill.Opened.at(0)) : QList<int>{-1};
+        };
+        const auto expected = [&](const char *where, const QVariantList &values) {
+            QList<int> ids;
+            TVtQueryPtr q = f.book.Global()->OpenSql(
+                QStringLiteral("SELECT TranID FROM TranBill WHERE ") + QString::fromLatin1(where) +
+                    QStringLiteral(" ORDER BY TranDate,ID"),
+                values);
+            for (q->First(); !q->Eof(); q->Next())
+                ids << NullToInt(q->Value(QStringLiteral("TranID")));
+            f.book.Global()->CloseSql(q);
+            return ids;
+        };
+        const QList<int> stock = lines(QStringLiteral("华夏股份"));
+        QCOMPARE(stock, expected("AcctID=:A AND ObjeID=:O", {f.book.AcctID(QStringLiteral("股票")),
+                                                              f.book.ObjeID(QStringLiteral("600001"))}));
+        QVERIFY(stock.size() >= 2);
+        const int usd = f.book.ObjeID(QStringLiteral("USD"));
+        QCOMPARE(lines(QStringLiteral("美元保单")),
+                 expected("AcctID=:A", {f.book.AcctID(QStringLiteral("美元保单"))}));
+        // Both dollar rows: the first is 外汇's (account order).
+        const int firstDollars = RowOfObje(g, QStringLiteral("美元"));
+        drill.Opened.clear();
+        page.GridReportDblClickCell(firstDollars, 3);
+        QCOMPARE(drill.Opened.size(), 1);
+        const int acct = page.RowKey(firstDollars, QStringLiteral("acctid"));
+        QCOMPARE(Listed(f.book.Global(), drill.Opened.at(0)), expected("AcctID=:A AND CurrID=:C", {acct, usd}));
+        drill.Opened.clear();
+        page.GridReportDblClickCell(g->GroupRowOf(firstDollars), 3);
+        page.GridReportDblClickCell(SummaryOf(g, firstDollars), 3);
+        page.GridReportDblClickCell(g->FooterRow(), 3);
+        QVERIFY(drill.Opened.isEmpty());
+        // The dollar policy counts once at 7.0 in its summary.
+        const int policy = RowOfObje(g, QStringLiteral("美元保单"));
+        QCOMPARE(Cell(g, "currentvalue", policy), QStringLiteral("1,000.00"));
+        QCOMPARE(CellMoney(g, "currentvalue", SummaryOf(g, policy)), Money(7000));
+    }
+
+    // The statement searches the ledger by account, never reads it whole.
+    void statementUsesIndexes()
+    {
+        Fixture f;
+        TReportMasterInvestPage page;
+        page.ActivatePage();
+        QVERIFY(!page.ReportSql.Values.isEmpty());
+        const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
+        QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
+    }
+
+    // A book without investments: the header and the footer, nothing grouped.
+    void emptyBook()
+    {
+        TranBook empty;
+        TReportMasterInvestPage page;
+        page.ActivatePage();
+        QCOMPARE(page.GridReport->RowCount(), 2);
+        QCOMPARE(page.GridReport->GroupColumn(), -1);
+        QCOMPARE(page.GridReport->Cells(1, 1), QStringLiteral("总合计："));
+    }
+};
+
+// "date|type|name|amount|account" of each data row.
+QStringList DetailRows(const VtGrid *g)
+{
+    QStringList rows;
+    for (int r = 1; r < g->RowCount(); ++r) {
+        if (g->IsGroupRow(r) || g->IsFooterRow(r))
+            continue;
+        rows << QStringList{Cell(g, "trandate", r), Cell(g, "objename", r), Cell(g, "debitacredita", r),
+                            Cell(g, "acctname", r)}
+                    .join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+class TestDetailInvestPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RegisterForReports();
+        RegisterEntryClasses();
+    }
+    void cleanup() { VtDateTime()->SetFiscalMonth(1); }
+
+    // The calendar 2013 in date order: the dollar expense on 外汇, the
+    // transfer into 证券资金 (its side, its amount), the buy and the sell
+    // (no category), the fund purchase; a fiscal year from April drops the
+    // expense and takes 2014's first quarter.
+    void rowsOfAYear_data()
+    {
+        QTest::addColumn<int>("fiscalMonth");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("calendar year") << 1
+                                       << QStringList{"2013-03-15||50.00|外汇", "2013-04-01||5,000.00|证券资金",
+                                                      "2013-04-02|华夏股份|2,005.00|股票",
+                                                      "2013-06-30|华夏股份|1,247.00|股票",
+                                                      "2013-07-01|现金宝货币|3,000.00|基金"};
+        QTest::newRow("from April") << 4
+                                    << QStringList{"2013-04-01||5,000.00|证券资金", "2013-04-02|华夏股份|2,005.00|股票",
+                                                   "2013-06-30|华夏股份|1,247.00|股票",
+                                                   "2013-07-01|现金宝货币|3,000.00|基金"};
+    }
+    void rowsOfAYear()
+    {
+        QFETCH(int, fiscalMonth);
+        QFETCH(QStringList, rows);
+        Fixture f;
+        VtDateTime()->SetFiscalMonth(fiscalMonth);
+        TReportDetailInvestPage page;
+        page.ActivatePage();
+        QCOMPARE(page.cbxdateselect->currentText(), QStringLiteral("本年"));
+        page.vclfromdate->SetDate(TDateTime::Encode(2013, fiscalMonth, 1));
+        page.vclenddate->SetDate(TDateTime::Encode(2013, fiscalMonth, 1).AddMonths(12).AddDays(-1));
+        page.vclredo->click();
+        const QStringList shown = DetailRows(page.GridReport);
+        if (fiscalMonth == 1) {
+            QCOMPARE(shown, rows);
+        } else {
+            QCOMPARE(shown.mid(0, rows.size()), rows);
+            QVERIFY(shown.join(',').contains(QStringLiteral("2014-03-03|东方电子")));
+            QVERIFY(shown.join(',').contains(QStringLiteral("2014-03-20|国债1401")));
+        }
+    }
+
+    // Grouping holds through a refresh, and a double click opens the
+    // transaction of its row in each state.
+    void groupingAndEditing_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::newRow("none") << 0;
+        QTest::newRow("type") << int(TReportDetailInvestPage::colTranCaption);
+        QTest::newRow("account") << int(TReportDetailInvestPage::colAcctName);
+        QTest::newRow("product") << int(TReportDetailInvestPage::colObjeName);
+        QTest::newRow("person") << int(TReportDetailInvestPage::colPayee);
+    }
+    void groupingAndEditing()
+    {
+        QFETCH(int, tag);
+        Fixture f;
+        TReportDetailInvestPage page;
+        page.ActivatePage();
+        page.vclfromdate->SetDate(TDateTime::Encode(2013, 1, 1));
+        page.vclenddate->SetDate(TDateTime::Encode(2013, 12, 31));
+        page.rbnnoneClick(tag);
+        page.vclredo->click();
+        VtGrid *g = page.GridReport;
+        QCOMPARE(g->GroupColumn(), tag > 0 ? tag : -1);
+        QCOMPARE(DetailRows(g).size(), 5);
+        // The keys are left out of printouts wherever they stand.
+        QCOMPARE(page.HideColList().size(), 2);
+        QList<int> opened;
+        QList<int> expected;
+        {
+            DialogScripts scripts;
+            scripts.On<TTransactForm>([&](TTransactForm &form) { opened << form.TempObject()->TranID(); });
+            for (int r = 1; r < g->RowCount(); ++r) {
+                page.GridReportDblClickCell(r, 2);
+                if (!g->IsGroupRow(r) && !g->IsFooterRow(r))
+                    expected << Cell(g, "tranid", r).toInt();
+            }
+        }
+        QCOMPARE(opened, expected);
+        const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
+        QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
+    }
+};
+
+class TestYearInvestPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+
+    // 2013 by month and by quarter, in yuan at current rates: money into
+    // the accounts positive, out negative; the totals row adds the cells.
+    void activityOf2013()
+    {
+        Fixture f;
+        TReportYearInvestPage page;
+        page.ActivatePage();
+        page.vclyear->setValue(2013);
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        QCOMPARE(g->ColCount(), 16);
+        QMap<QString, QString> cells;
+        for (int r = 1; r < g->FooterRow(); ++r)
+            for (int c = 3; c < 15; ++c)
+                if (!g->Cells(c, r).isEmpty())
+                    cells[g->Cells(0, r) + QStringLiteral("@") + QString::number(c - 2)] = g->Cells(c, r);
+        const auto at = [&](TTranType type, int month) {
+            return cells.value(QString::number(int(type)) + QStringLiteral("@") + QString::number(month));
+        };
+        QCOMPARE(at(ttExchange, 1), QStringLiteral("7,000.00"));
+        QCOMPARE(at(ttExpense, 3), QStringLiteral("-350.00"));
+        QCOMPARE(at(ttSecuBuy, 4), QStringLiteral("2,005.00"));
+        QCOMPARE(at(ttSecuSell, 6), QStringLiteral("-1,247.00"));
+        QCOMPARE(at(ttFundBuy, 7), QStringLiteral("3,000.00"));
+        const int footer = g->FooterRow();
+        QCOMPARE(g->Cells(1, footer), QStringLiteral("合计："));
+        Money year;
+        for (int r = 1; r < footer; ++r)
+            year += g->CellMoney(15, r);
+        QCOMPARE(g->CellMoney(15, footer), year);
+
+        page.vclquantergroup->click();
+        page.vclredo->click();
+        QCOMPARE(g->ColCount(), 8);
+        QCOMPARE(g->CellMoney(3, g->FooterRow()), Money(6650));
+        QCOMPARE(g->CellMoney(4, g->FooterRow()), Money(758));
+        QCOMPARE(g->CellMoney(5, g->FooterRow()), Money(3000));
+
+        // "1季度" lists January to March of the row's type.
+        DrillRecorder drill;
+        int exchange = -1;
+        for (int r = 1; r < g->FooterRow(); ++r)
+            if (g->Cells(0, r) == QString::number(int(ttExpense)))
+                exchange = r;
+        page.gridreportDblClickCell(exchange, 3);
+        page.gridreportDblClickCell(g->FooterRow(), 3);
+        QCOMPARE(drill.Opened.size(), 1);
+        QCOMPARE(Listed(f.book.Global(), drill.Opened.at(0)).size(), 1);
+
+        // Bars of absolute values, coloured by sign.
+        page.btntabmaster->click();
+        QVERIFY(page.Simtrantypelist->menu()->actions().size() >= 5);
+        const auto bars = [&page]() -> QBarSet * {
+            for (QAbstractSeries *s : page.charttrantype->chart()->series())
+                if (auto *b = qobject_cast<QBarSeries *>(s))
+                    return b->barSets().constFirst();
+            return nullptr;
+        };
+        for (QAction *a : page.Simtrantypelist->menu()->actions())
+            if (a->data().toInt() == int(ttSecuSell))
+                a->trigger();
+        QBarSet *set = bars();
+        QVERIFY(set);
+        QCOMPARE(set->count(), 4);
+        QCOMPARE(set->at(1), 1247.0);
+        QCOMPARE(set->selectedBars(), QList<int>{1});
+    }
+
+    void statementUsesIndexes()
+    {
+        Fixture f;
+        TReportYearInvestPage page;
+        page.ActivatePage();
+        const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
+        QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
+    }
+};
+
+class TestInvestInexPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+
+    // The buy (fee 5) moved to a quarter's edge: it counts in the quarter
+    // of its day, at any time of that day, and only in its own year.
+    void quarterEdges_data()
+    {
+        QTest::addColumn<QString>("buyDate");
+        QTest::addColumn<QString>("quarters"); // fq1..fq4, then the year's fee
+        QTest::newRow("03-31 23:30") << "2013-03-31 23:30:00" << "5.00|3.00|||8.00";
+        QTest::newRow("04-01 00:00") << "2013-04-01 00:00:00" << "|8.00|||8.00";
+        QTest::newRow("12-31 23:30") << "2013-12-31 23:30:00" << "|3.00||5.00|8.00";
+        QTest::newRow("next 01-01") << "2014-01-01 00:00:00" << "|3.00|||3.00";
+    }
+    void quarterEdges()
+    {
+        QFETCH(QString, buyDate);
+        QFETCH(QString, quarters);
+        Fixture f;
+        f.book.CheckAtClose = false; // the record is moved raw
+        f.book.Global()->ExecSql(
+            QStringLiteral("UPDATE TranRecord SET TranDate=:D WHERE TranType=:T AND ObjeIDA=:O"),
+            QVariantList{buyDate, int(ttSecuBuy), f.book.ObjeID(QStringLiteral("600001"))});
+        TReportInvestInexPage page;
+        page.ActivatePage();
+        page.vclyear->setValue(2013);
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        const int stock = RowOfObje(g, QStringLiteral("华夏股份"));
+        QVERIFY(stock > 0);
+        QCOMPARE(QStringList({Cell(g, "fq1", stock), Cell(g, "fq2", stock), Cell(g, "fq3", stock),
+                              Cell(g, "fq4", stock), Cell(g, "fee", stock)})
+                     .join(QLatin1Char('|')),
+                 quarters);
+    }
+
+    // 2013: the stock's fees (5 + 3) and its gain in the second quarter,
+    // grouped by account; the footer sums the base currency; the quarter
+    // heads its fee and gain; a quarter's cell drills to its three months.
+    void feesAndGainsOf2013()
+    {
+        Fixture f;
+        TReportInvestInexPage page;
+        page.ActivatePage();
+        page.vclyear->setValue(2013);
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        const int stock = RowOfObje(g, QStringLiteral("华夏股份"));
+        QVERIFY(stock > 0);
+        QCOMPARE(Cell(g, "fq1", stock), QString());
+        QCOMPARE(Cell(g, "fq2", stock), QStringLiteral("8.00"));
+        QCOMPARE(Cell(g, "iq2", stock), QStringLiteral("244.50"));
+        QCOMPARE(Cell(g, "fee", stock), QStringLiteral("8.00"));
+        QCOMPARE(Cell(g, "rmbiparam", stock), QStringLiteral("244.50"));
+        QCOMPARE(g->Cells(1, g->GroupRowOf(stock)), QStringLiteral("股票"));
+        QCOMPARE(CellMoney(g, "fq2", SummaryOf(g, stock)), Money(8));
+        const int footer = g->FooterRow();
+        QCOMPARE(Cell(g, "fq1", footer), QStringLiteral("人民币总合计：费用8.00盈亏244.50"));
+        QCOMPARE(g->CellSpan(g->ColumnByName(QStringLiteral("fq1")), footer).width(), 12);
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("iq3"))), QStringLiteral("3季度"));
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("fee"))), QString());
+        QCOMPARE(page.HideColList(), QList<int>{g->ColumnByName(QStringLiteral("objeid"))});
+
+        DrillRecorder drill;
+        page.gridreportDblClickCell(stock, g->ColumnByName(QStringLiteral("iq2")));
+        page.gridreportDblClickCell(stock, g->ColumnByName(QStringLiteral("fq1")));
+        page.gridreportDblClickCell(g->GroupRowOf(stock), g->ColumnByName(QStringLiteral("fq2")));
+        QCOMPARE(drill.Opened.size(), 2);
+        const int objeId = f.book.ObjeID(QStringLiteral("600001"));
+        QList<int> q2;
+        TVtQueryPtr q = f.book.Global()->OpenSql(
+            QStringLiteral("SELECT TranID FROM TranBill WHERE ObjeID=:O AND TranDate>='2013-04-01' AND "
+                           "TranDate<'2013-07-01' AND AcctID IN (SELECT AcctID FROM AcctBasic) ORDER BY TranDate,ID"),
+            QVariantList{objeId});
+        for (q->First(); !q->Eof(); q->Next())
+            q2 << NullToInt(q->Value(QStringLiteral("TranID")));
+        f.book.Global()->CloseSql(q);
+        QVERIFY(!q2.isEmpty());
+        QCOMPARE(Listed(f.book.Global(), drill.Opened.at(0)), q2);
+        QVERIFY(Listed(f.book.Global(), drill.Opened.at(1)).isEmpty());
+
+        // The object's bars: absolute fees and gains per quarter.
+        page.btntabmaster->click();
+        for (QAction *a : page.Simtrantypelist->menu()->actions())
+            if (a->data().toInt() == objeId)
+                a->trigger();
+        QList<QBarSet *> sets;
+        for (QAbstractSeries *s : page.charttrantype->chart()->series())
+            if (auto *b = qobject_cast<QBarSeries *>(s))
+                sets = b->barSets();
+        QCOMPARE(sets.size(), 2);
+        QCOMPARE(sets.at(0)->at(1), 8.0);
+        QCOMPARE(sets.at(1)->at(1), 244.5);
+        const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
+        QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
+    }
+};
+
+// "holding|price|value" of each quarter of an object's row.
+QStringList TrendOf(const VtGrid *g, const QString &name)
+{
+    const int row = RowOfObje(g, name);
+    QStringList quarters;
+    for (int k = 1; k <= 4; ++k) {
+        const QString n = QString::number(k);
+        quarters << QStringList{g->Cells(g->ColumnByName(QStringLiteral("sq") + n), row),
+                                g->Cells(g->ColumnByName(QStringLiteral("pq") + n), row),
+                                g->Cells(g->ColumnByName(QStringLiteral("vq") + n), row)}
+                        .join(QLatin1Char('|'));
+    }
+    return quarters;
+}
+
+class TestInvestTrendPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+
+    // The four quarter ends of the chosen quarter: holdings of every line up
+    // to each end (also lines of an earlier year), the nearest price with
+    // its date, the value.
+    void quarterEnds()
+    {
+        Fixture f;
+        TReportInvestTrendPage page;
+        page.ActivatePage();
+        QCOMPARE(page.vclquanter->value(), 1); // today is 2015-01-15
+        page.vclyear->setValue(2013);
+        page.vclquanter->setValue(4);
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        QCOMPARE(TrendOf(g, QStringLiteral("华夏股份")),
+                 (QStringList{"||", "50.0000|25/2013-06-30|1,250.00", "50.0000|22/2013-09-30|1,100.00",
+                              "50.0000|24/2013-12-31|1,200.00"}));
+        QCOMPARE(TrendOf(g, QStringLiteral("现金宝货币")).mid(2),
+                 (QStringList{"3,000.0000|1/2013-07-01|3,000.00", "3,000.0000|1/2013-07-01|3,000.00"}));
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("pq1"))),
+                 QStringLiteral("2013-01-01~2013-03-31"));
+
+        // 2014's first quarter: the periods back to 2013's second; what was
+        // bought in 2013 is held in every quarter since.
+        page.vclyear->setValue(2014);
+        page.vclquanter->setValue(1);
+        page.vclredo->click();
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("sq1"))),
+                 QStringLiteral("2013-04-01~2013-06-30"));
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("vq4"))),
+                 QStringLiteral("2014-01-01~2014-03-31"));
+        const QStringList stock = TrendOf(g, QStringLiteral("华夏股份"));
+        for (const QString &quarter : stock)
+            QVERIFY2(quarter.startsWith(QStringLiteral("50.0000|")), qPrintable(quarter));
+        QCOMPARE(TrendOf(g, QStringLiteral("现金宝货币")).at(0), QStringLiteral("||"));
+        QVERIFY(TrendOf(g, QStringLiteral("现金宝货币")).at(1).startsWith(QStringLiteral("3,000.0000|")));
+        const QStringList later = TrendOf(g, QStringLiteral("东方电子"));
+        QCOMPARE(later.mid(0, 3), (QStringList{"||", "||", "||"}));
+        QVERIFY(later.at(3).startsWith(QStringLiteral("200.0000|")));
+        QVERIFY(TrendOf(g, QStringLiteral("国债1401")).at(3).startsWith(QStringLiteral("10.0000|")));
+
+        // A quarter of 7 acts as the first.
+        const QString q1 = VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("sq4")));
+        page.vclquanter->setRange(1, 9);
+        page.vclquanter->setValue(7);
+        page.vclredo->click();
+        QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("sq4"))), q1);
+
+        // The drill-down lists every line of the object, without dates.
+        DrillRecorder drill;
+        page.gridreportDblClickCell(RowOfObje(g, QStringLiteral("华夏股份")), 4);
+        page.gridreportDblClickCell(g->FooterRow(), 4);
+        QCOMPARE(drill.Opened.size(), 1);
+        const int lines = NullToInt(f.book.Global()->SqlOneValue(
+            QStringLiteral("SELECT COUNT(*) FROM TranBill WHERE ObjeID=:O AND AcctID IN (SELECT AcctID FROM AcctBasic)"),
+            QVariantList{f.book.ObjeID(QStringLiteral("600001"))}));
+        QVERIFY(lines >= 2);
+        QCOMPARE(Listed(f.book.Global(), drill.Opened.at(0)).size(), lines);
+
+        // Lines of the chosen object over the four quarters.
+        page.btntabmaster->click();
+        for (QAction *a : page.Simtrantypelist->menu()->actions())
+            if (a->text() == QStringLiteral("华夏股份"))
+                a->trigger();
+        QCOMPARE(page.charttrantype->chart()->series().size(), 3);
+        const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
+        QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
+    }
+};
+
+VT_TEST_CLASS(TestMasterInvestPage)
+VT_TEST_CLASS(TestInvestTrendPage)
+VT_TEST_CLASS(TestInvestInexPage)
+VT_TEST_CLASS(TestDetailInvestPage)
+VT_TEST_CLASS(TestYearInvestPage)
+#include "tst_investpages.moc"
