@@ -7,3 +7,5 @@
 void GrabBudgetScreens(const QString &folder);
 // Writes the goal pictures into the folder; the fixture book is open.
 void GrabGoalScreens(const QString &folder);
+// Writes the family-plan pictures into the folder; the fixture book is open.
+void GrabFamilyPlanScreens(const QString &folder);

@@ -131,6 +131,11 @@ int main(int argc, char **argv)
     RegisterPlanningClasses();
 
     vttest::TFixtureBook fixture(home.path() + QStringLiteral("/家庭账本.vtb"));
+    // "planning_gallery DIR familyplan" writes the family-plan pictures only.
+    if (app.arguments().value(2) == QLatin1String("familyplan")) {
+        GrabFamilyPlanScreens(g_folder);
+        return 0;
+    }
     const QString acctSql = QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName=:N");
     const QString cateSql = QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryName=:N");
     const int cash = Id(acctSql, QStringLiteral("现金"));
@@ -276,5 +281,6 @@ int main(int argc, char **argv)
     GrabGoalScreens(g_folder);
     GrabAlertSetup(g_folder);
     GrabPlanCentre(g_folder);
+    GrabFamilyPlanScreens(g_folder);
     return 0;
 }
