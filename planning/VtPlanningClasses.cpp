@@ -5,6 +5,7 @@
 #include "AlertSetupFrm.h"
 #include "BudgetItemFrm.h"
 #include "BudgetListDlgFrm.h"
+#include "CFPPages.h"
 #include "CalendarFrm.h"
 #include "ExecAlertFrm.h"
 #include "GoalListFrm.h"
@@ -84,4 +85,5 @@ void RegisterPlanningClasses()
     });
     VtFormClasses().RegisterClass<TGoalListPage>(QStringLiteral("TGoalListPage"));
     VtFormClasses().RegisterClass<TPlanCenterPage>(QStringLiteral("TPlanCenterPage"));
+    RegisterFamilyPlanPages();
 }

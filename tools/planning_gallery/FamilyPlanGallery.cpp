@@ -1,9 +1,10 @@
 // The family-plan screens of planning_gallery, on the fixture book with a
 // household entered: the six item dialogs (cfp-dlg-*.png, with a refused
-// field in cfp-dlg-salary-error.png).
+// field in cfp-dlg-salary-error.png) and the pages (cfp-<page>.png).
 #include "BudgetGallery.h"
 
 #include "CFPItemDlgFrm.h"
+#include "CFPPages.h"
 #include "VtCFP.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
@@ -47,6 +48,16 @@ int Member(const QString &AName, const QString &ARelation, const QString &AGende
 }
 
 } // namespace
+
+// A page at a size the main window gives it.
+void GrabPage(TCommPage &APage, const QString &AName)
+{
+    APage.resize(1180, 760);
+    APage.ActivatePage();
+    APage.show();
+    QCoreApplication::processEvents();
+    APage.grab().save(g_cfpFolder + QLatin1Char('/') + AName);
+}
 
 void GrabFamilyPlanDialogs()
 {
@@ -122,4 +133,8 @@ void GrabFamilyPlanScreens(const QString &folder)
     Member(QStringLiteral("王小宝"), QStringLiteral("子女"), QStringLiteral("男"), 2012);
     Member(QStringLiteral("王建国"), QStringLiteral("父母"), QStringLiteral("男"), 1955);
     GrabFamilyPlanDialogs();
+    {
+        TCFPFamilyPage page;
+        GrabPage(page, QStringLiteral("cfp-family.png"));
+    }
 }

@@ -1,0 +1,310 @@
+// The family-plan pages: the link codes and the list rows of their base,
+// then each page through its real controls, checked against the rows it
+// stores.
+#include "VtPlanScreenKit.h"
+
+#include "CFPPages.h"
+#include "VtCFP.h"
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtNavPanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
+
+using namespace planscreen;
+
+namespace {
+
+TDateTime IsoDay(const QString &AText)
+{
+    const QDate d = QDate::fromString(AText, Qt::ISODate);
+    return TDateTime::Encode(d.year(), d.month(), d.day());
+}
+
+template <class Item>
+int Store(TGlobalObject *global, Item &AItem)
+{
+    VtInTrans(*global, QStringLiteral("test"), QStringLiteral("Store"), [&] { AItem.Add(); });
+    return AItem.UniID();
+}
+
+int StoreMember(TGlobalObject *global, const QString &name, const QString &relation, const char *birthday = "1980-01-01")
+{
+    TFamilyItem member;
+    member.SetMemberName(name);
+    member.SetFamilyRelation(relation);
+    member.SetBirthday(IsoDay(QString::fromLatin1(birthday)));
+    return Store(global, member);
+}
+
+QStringList Rows(TGlobalObject *global, const QString &sql, const QVariantList &params = {})
+{
+    return ledgertest::Rows(*global, sql, params);
+}
+
+// The texts of a grid's data rows, columns joined by '|'.
+QStringList GridRows(VtGrid *grid, int fromCol = 1)
+{
+    QStringList rows;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = fromCol; c < grid->ColCount(); ++c)
+            cells << grid->Cells(c, r);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QString PageBalloon(TCommPage &page)
+{
+    TVtHintBalloon *balloon = page.HintBalloon->LastBalloon();
+    return balloon ? balloon->Settings().value(QStringLiteral("Text")) : QString();
+}
+
+void Click(QWidget &page, const char *name)
+{
+    auto *button = Find<QAbstractButton>(page, name);
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+} // namespace
+
+class TestCFPBasePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterScreens(); }
+
+    void linkCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("page");
+        QTest::newRow("FAMILY") << "FAMILY" << int(ptCFPFamilyPage);
+        QTest::newRow("SALARY") << "SALARY" << int(ptCFPSalaryPage);
+        QTest::newRow("OTHERINCOME") << "OTHERINCOME" << int(ptCFPOtherIncomePage);
+        QTest::newRow("LIVEEXPENSE") << "LIVEEXPENSE" << int(ptCFPLiveExpensePage);
+        QTest::newRow("OTHEREXPENSE") << "OTHEREXPENSE" << int(ptCFPOtherExpensePage);
+        QTest::newRow("EDUCATIONEXPENSE") << "EDUCATIONEXPENSE" << int(ptCFPEducationExpensePage);
+        QTest::newRow("ASSETFORECAST") << "ASSETFORECAST" << int(ptCFPAssetForecastPage);
+        QTest::newRow("CASHFORECAST") << "CASHFORECAST" << int(ptCFPCashForecastPage);
+        QTest::newRow("BASEPARAM") << "BASEPARAM" << int(ptCFPBaseParamPage);
+        QTest::newRow("GOALLIST") << "GOALLIST" << int(ptGoalListPage);
+        QTest::newRow("REPORTBALANCE") << "REPORTBALANCE" << int(ptReportBalancePage);
+        QTest::newRow("FINANCEINDEX") << "FINANCEINDEX" << int(ptReportFinanceIndexPage);
+        QTest::newRow("unknown") << "BUDGET" << -1;
+        QTest::newRow("lower case") << "family" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void linkCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, page);
+        TPageTag tag = ptHomePage;
+        QCOMPARE(TCFPBasePage::LinkPage(code, tag), page >= 0);
+        if (page >= 0)
+            QCOMPARE(int(tag), page);
+        else
+            QCOMPARE(tag, ptHomePage);
+    }
+
+    // The links of the base on every page; a link whose page class is not
+    // registered (the reports here) is held down.
+    void navigation()
+    {
+        EntryBook b;
+        TCFPFamilyPage page;
+        QStringList codes;
+        for (TVtNavLabel *link : page.NavPanel->Links())
+            codes << link->property("LinkText").toString();
+        QCOMPARE(codes, QStringList({"FAMILY", "SALARY", "BASEPARAM", "ASSETFORECAST", "CASHFORECAST"}));
+        QVERIFY(page.findChild<QAction *>(QStringLiteral("atNavfamily"))->isEnabled());
+    }
+
+    void firstEmptyRow()
+    {
+        VtGrid grid;
+        grid.SetColCount(2);
+        QCOMPARE(TCFPBasePage::GetFirstEmptyRow(&grid), 1);
+        grid.SetCells(0, 1, QStringLiteral("7"));
+        QCOMPARE(TCFPBasePage::GetFirstEmptyRow(&grid), 2);
+        QCOMPARE(grid.RowCount(), 3);
+        grid.SetRowCount(5);
+        grid.SetCells(0, 2, QStringLiteral("8"));
+        grid.SetCells(0, 4, QStringLiteral("9"));
+        QCOMPARE(TCFPBasePage::GetFirstEmptyRow(&grid), 3);
+        QCOMPARE(grid.RowCount(), 5);
+        grid.SetCells(0, 3, QStringLiteral("10"));
+        QCOMPARE(TCFPBasePage::GetFirstEmptyRow(&grid), 5);
+        QCOMPARE(grid.RowCount(), 6);
+        grid.SetCells(0, 5, QStringLiteral("x"));
+        grid.SelectRow(5);
+        QCOMPARE(TCFPBasePage::SelectedKey(&grid), 0);
+        grid.SelectRow(4);
+        QCOMPARE(TCFPBasePage::SelectedKey(&grid), 9);
+    }
+};
+
+class TestCFPFamilyPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterScreens(); }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    void firstSaveAddsTheUserWithDefaults()
+    {
+        EntryBook b;
+        Answers answers;
+        TCFPFamilyPage page;
+        page.ActivatePage();
+        QVERIFY(!page.chkmarried->isChecked());
+        QVERIFY(!page.Spouse.Box->isVisibleTo(&page));
+        QCOMPARE(page.Me.detbirthday->Date(), IsoDay(QStringLiteral("1970-01-01")));
+        TypeInto(page, "edtmename", QStringLiteral("王大明"));
+        SetSpin(page, "spemeretire", 55);
+        Click(page, "btnsave");
+        QCOMPARE(answers.messages, QStringList{QStringLiteral("已保存！")});
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT MemberName,FamilyRelation,Gender,RetireAge,LifeTime,City,Alimony,"
+                                            "AlimonyFromAge,AlimonyEndAge,InPlanner FROM CFPFamily")),
+                 QStringList{QStringLiteral("王大明|自己|男|55|90||0|0|22|1")});
+        QVERIFY(page.MeUniID > 0);
+        // A second save updates the same row.
+        Click(page, "btnsave");
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT UniID FROM CFPFamily")), QStringList{QString::number(page.MeUniID)});
+    }
+
+    void emptyNamesStopTheSave_data()
+    {
+        QTest::addColumn<bool>("married");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("user") << false << QStringLiteral("请输入您的姓名！");
+        QTest::newRow("spouse") << true << QStringLiteral("请输入您配偶的姓名！");
+    }
+    void emptyNamesStopTheSave()
+    {
+        QFETCH(bool, married);
+        QFETCH(QString, balloon);
+        EntryBook b;
+        Answers answers;
+        TCFPFamilyPage page;
+        page.show();
+        page.ActivatePage();
+        if (married) {
+            TypeInto(page, "edtmename", QStringLiteral("王大明"));
+            Click(page, "chkmarried");
+        }
+        Click(page, "btnsave");
+        QCOMPARE(PageBalloon(page), balloon);
+        QVERIFY(answers.messages.isEmpty());
+        QVERIFY(Rows(b.G(), QStringLiteral("SELECT UniID FROM CFPFamily")).isEmpty());
+    }
+
+    // "我已婚" cleared deletes the spouse on save; ticked again later, a new
+    // spouse row is added.
+    void spouseFollowsMarried()
+    {
+        EntryBook b;
+        Answers answers;
+        StoreMember(b.G(), QStringLiteral("王大明"), QStringLiteral("自己"));
+        const int spouse = StoreMember(b.G(), QStringLiteral("李晓丽"), QStringLiteral("配偶"), "1984-05-12");
+        // Keys come from MAX(UniID)+1: a later row keeps the old key from
+        // coming back.
+        StoreMember(b.G(), QStringLiteral("王小宝"), QStringLiteral("子女"), "2012-06-01");
+        TCFPFamilyPage page;
+        page.show();
+        page.ActivatePage();
+        QVERIFY(page.chkmarried->isChecked());
+        QVERIFY(page.Spouse.Box->isVisible());
+        QCOMPARE(page.Spouse.edtname->text(), QStringLiteral("李晓丽"));
+        QCOMPARE(page.SpouseUniID, spouse);
+        Click(page, "chkmarried");
+        QVERIFY(!page.Spouse.Box->isVisible());
+        // Nothing changes before the save.
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT COUNT(*) FROM CFPFamily WHERE FamilyRelation='配偶'")),
+                 QStringList{QStringLiteral("1")});
+        Click(page, "btnsave");
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT COUNT(*) FROM CFPFamily WHERE FamilyRelation='配偶'")),
+                 QStringList{QStringLiteral("0")});
+        QCOMPARE(page.SpouseUniID, -1);
+        Click(page, "chkmarried");
+        TypeInto(page, "edtspousename", QStringLiteral("赵敏"));
+        Click(page, "btnsave");
+        const QStringList rows = Rows(b.G(), QStringLiteral("SELECT UniID,MemberName FROM CFPFamily WHERE "
+                                                            "FamilyRelation='配偶'"));
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows.first().section(QLatin1Char('|'), 0, 0).toInt() != spouse);
+        QCOMPARE(rows.first().section(QLatin1Char('|'), 1), QStringLiteral("赵敏"));
+        // "放弃保存" reloads what is stored.
+        TypeInto(page, "edtspousename", QStringLiteral("改了"));
+        Click(page, "btncancel");
+        QCOMPARE(page.Spouse.edtname->text(), QStringLiteral("赵敏"));
+    }
+
+    void agesFollowTheBirthday()
+    {
+        EntryBook b;
+        TCFPFamilyPage page;
+        page.ActivatePage();
+        const TDateTime birthday = TVtDateTime::IncYear(TDateTime::Today(), -40);
+        page.Me.detbirthday->SetDate(birthday);
+        QCOMPARE(page.Me.lblage->text(), QStringLiteral("40岁"));
+        SetSpin(page, "spemeretire", 65);
+        QCOMPARE(page.Me.lblretire->text(), QStringLiteral("距退休25年"));
+    }
+
+    // Children and elders: added, changed and deleted through the dialog,
+    // each in its own transaction; the user and spouse are not listed.
+    void childrenAndElders()
+    {
+        EntryBook b;
+        Answers answers;
+        StoreMember(b.G(), QStringLiteral("王大明"), QStringLiteral("自己"));
+        StoreMember(b.G(), QStringLiteral("王建国"), QStringLiteral("父母"), "1955-03-04");
+        TCFPFamilyPage page;
+        page.show();
+        page.ActivatePage();
+        QCOMPARE(GridRows(page.GridMaster, 1), QStringList{QStringLiteral("王建国|父母|1955-03-04|")});
+        {
+            FormRunner<TCFPItemForm> runner([](TCFPItemForm &f) {
+                TypeInto(f, "edtname", QStringLiteral("王小宝"));
+                static_cast<TAddChildForm &>(f).detbirthday->SetDate(IsoDay(QStringLiteral("2012-06-01")));
+                Press(f, "btnOK");
+            });
+            Click(page, "btnadd");
+        }
+        QCOMPARE(GridRows(page.GridMaster, 1).last(), QStringLiteral("王小宝|子女|2012-06-01|"));
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT MemberName FROM CFPFamily WHERE FamilyRelation='子女'")),
+                 QStringList{QStringLiteral("王小宝")});
+        page.GridMaster->SelectRow(2);
+        {
+            FormRunner<TCFPItemForm> runner([](TCFPItemForm &f) {
+                TypeInto(f, "edtname", QStringLiteral("王小贝"));
+                Press(f, "btnOK");
+            });
+            Click(page, "btnupdate");
+        }
+        QCOMPARE(page.GridMaster->Cells(TCFPFamilyPage::colName, 2), QStringLiteral("王小贝"));
+        page.GridMaster->SelectRow(1);
+        answers.answers << mrNo;
+        Click(page, "btndelete");
+        QCOMPARE(page.GridMaster->RowCount(), 3);
+        Click(page, "btndelete");
+        QCOMPARE(answers.messages.last(), QStringLiteral("确实要删除吗？"));
+        QCOMPARE(GridRows(page.GridMaster, 1), QStringList{QStringLiteral("王小贝|子女|2012-06-01|")});
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT MemberName FROM CFPFamily ORDER BY UniID")),
+                 QStringList({QStringLiteral("王大明"), QStringLiteral("王小贝")}));
+    }
+};
+
+VT_TEST_CLASS(TestCFPBasePage)
+VT_TEST_CLASS(TestCFPFamilyPage)
+#include "tst_cfppages.moc"
