@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QLabel>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <cmath>
@@ -141,11 +143,59 @@ QToolButton *TCFPBasePage::AddButton(QBoxLayout *ALayout, const char *AName, con
     return button;
 }
 
+QLabel *TCFPBasePage::SetPageHint(const QString &AText)
+{
+    auto *hint = new QLabel(AText, pnlcommtop);
+    hint->setObjectName(QStringLiteral("lblhint"));
+    hint->setWordWrap(true);
+    static_cast<QBoxLayout *>(pnlcommtop->layout())->insertWidget(0, hint);
+    return hint;
+}
+
+void TCFPBasePage::AddListButtons(QBoxLayout *ALayout, const QString &APrefix, std::function<void()> AAdd,
+                                  std::function<void()> AUpdate, std::function<void()> ADelete)
+{
+    const auto name = [&](const char *what) { return (QStringLiteral("btn") + APrefix + QLatin1String(what)).toLatin1(); };
+    AddButton(ALayout, name("add").constData(), QStringLiteral("增加"), std::move(AAdd));
+    AddButton(ALayout, name("update").constData(), QStringLiteral("修改"), std::move(AUpdate));
+    AddButton(ALayout, name("delete").constData(), QStringLiteral("删除"), std::move(ADelete));
+    ALayout->addStretch(1);
+}
+
+VtGrid *TCFPBasePage::AddLowerGrid(const char *AName, const QString &AHint, QBoxLayout *&ALayout,
+                                   std::function<void()> AUpdate, std::function<void()> ADelete)
+{
+    auto *bottom = static_cast<QBoxLayout *>(pnlcommbottom->layout());
+    auto *hint = new QLabel(AHint, pnlcommbottom);
+    hint->setObjectName(QStringLiteral("lbllowerhint"));
+    hint->setWordWrap(true);
+    bottom->addWidget(hint);
+    ALayout = new QHBoxLayout;
+    ALayout->setSpacing(0);
+    bottom->addLayout(ALayout);
+    auto *grid = new VtGrid(pnlcommbottom);
+    grid->setObjectName(QString::fromLatin1(AName));
+    bottom->addWidget(grid, 1);
+    // Both grids share the page's height.
+    static_cast<QBoxLayout *>(TabSheetDetail->layout())->setStretchFactor(pnlcommbottom, 1);
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(keys, grid, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, AUpdate);
+    }
+    auto *remove = new QShortcut(QKeySequence(Qt::Key_Delete), grid, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(remove, &QShortcut::activated, this, ADelete);
+    connect(grid, &VtGrid::DblClickCell, this, [AUpdate](int row, int) {
+        if (row > 0)
+            AUpdate();
+    });
+    return grid;
+}
+
 void TCFPBasePage::SetupGrid(VtGrid *AGrid, const QStringList &AHeaders, const QList<int> &AWidths)
 {
     AGrid->SetColCount(AHeaders.size());
     AGrid->SetHeaders(AHeaders);
-    AGrid->setColumnHidden(0, true);
+    AGrid->SetColWidths(0, 0);
     for (int c = 1; c < AHeaders.size() && c - 1 < AWidths.size(); ++c)
         AGrid->SetColWidths(c, AWidths[c - 1]);
     AGrid->SetSortOnHeaderClick(false);

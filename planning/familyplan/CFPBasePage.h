@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QToolButton;
 class TVtNavLabel;
 class TVtNavPanel;
@@ -51,6 +52,15 @@ protected:
     // A push button of the page's rows, in the layout given.
     QToolButton *AddButton(class QBoxLayout *ALayout, const char *AName, const QString &ACaption,
                            std::function<void()> AClick);
+    // A guidance line above the page's buttons.
+    QLabel *SetPageHint(const QString &AText);
+    // "增加", "修改" and "删除" in the layout, named with the prefix.
+    void AddListButtons(QBoxLayout *ALayout, const QString &APrefix, std::function<void()> AAdd,
+                        std::function<void()> AUpdate, std::function<void()> ADelete);
+    // A second grid below the first, under its guidance line, with its row
+    // of buttons (ALayout); Enter changes and Delete deletes its row.
+    VtGrid *AddLowerGrid(const char *AName, const QString &AHint, QBoxLayout *&ALayout, std::function<void()> AUpdate,
+                         std::function<void()> ADelete);
     // A grid of the page in the design's look: column 0 the hidden key.
     void SetupGrid(VtGrid *AGrid, const QStringList &AHeaders, const QList<int> &AWidths);
     // Runs a write of the page in its own database transaction.
@@ -87,6 +97,9 @@ protected:
             (item.*ALoader)(key);
             AList.FillRow(GetFirstEmptyRow(AList.Grid), item);
         }
+        // The lower grids fill their width as the master grid does.
+        if (AList.Grid != GridMaster)
+            FitGridColumns(AList.Grid);
     }
 
     // "增加": the dialog on a new item; on OK the item is added and written

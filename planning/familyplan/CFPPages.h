@@ -68,5 +68,110 @@ private:
     TCFPList<TFamilyItem> Members() const;
 };
 
+// Salaries ("工资性收入") with, below, the changes of the salary selected.
+class TCFPSalaryPage : public TCFPBasePage
+{
+    Q_OBJECT
+public:
+    explicit TCFPSalaryPage(QWidget *parent = nullptr);
+
+    enum : int { colID = 0, colName, colBegin, colEnd, colAmount, colInPlanner, colCount };
+    enum : int { evID = 0, evName, evBegin, evText, evCount };
+
+    VtGrid *GridEvent = nullptr;
+
+    // The events of a salary into the lower grid.
+    void LoadEvent(int AIncomeID);
+    // The description of an event: "增加1000", "增加百分之5", "减少百分之5".
+    static QString EventText(const TCFPIncomeEventItem &AEvent);
+
+protected:
+    void LoadData() override;
+    void AddRecord() override;
+    void UpdateRecord() override;
+    void DeleteRecord() override;
+    void DoAfterDblClick(int ACol) override;
+
+private:
+    TCFPList<TCFPIncomeItem> Salaries() const;
+    TCFPList<TCFPIncomeEventItem> Events();
+    int FShownSalary = 0;
+};
+
+// Other incomes ("其它收入").
+class TCFPOtherIncomePage : public TCFPBasePage
+{
+    Q_OBJECT
+public:
+    explicit TCFPOtherIncomePage(QWidget *parent = nullptr);
+
+    enum : int { colID = 0, colName, colBegin, colPeriod, colAmount, colInPlanner, colCount };
+
+protected:
+    void LoadData() override;
+    void AddRecord() override;
+    void UpdateRecord() override;
+    void DeleteRecord() override;
+    void DoAfterDblClick(int ACol) override;
+
+private:
+    TCFPList<TCFPIncomeItem> Incomes() const;
+};
+
+// Changes of daily spending ("其它支出").
+class TCFPOtherExpensePage : public TCFPBasePage
+{
+    Q_OBJECT
+public:
+    explicit TCFPOtherExpensePage(QWidget *parent = nullptr);
+
+    enum : int { colID = 0, colName, colBegin, colText, colInPlanner, colCount };
+
+    // "每年增加1000", "减少百分之5".
+    static QString ContentText(const TCFPAdjustExpenseItem &AItem);
+
+protected:
+    void LoadData() override;
+    void AddRecord() override;
+    void UpdateRecord() override;
+    void DeleteRecord() override;
+    void DoAfterDblClick(int ACol) override;
+
+private:
+    TCFPList<TCFPAdjustExpenseItem> Changes() const;
+};
+
+// Education ("教育支出"): the students above, the stages of the one
+// selected below. A member added from the menu is only shown until a stage
+// is stored for them.
+class TCFPEducationExpensePage : public TCFPBasePage
+{
+    Q_OBJECT
+public:
+    explicit TCFPEducationExpensePage(QWidget *parent = nullptr);
+
+    enum : int { colID = 0, colName, colGender, colBirthday, colAge, colCount };
+    enum : int { stID = 0, stName, stBegin, stYears, stAmount, stRate, stCount };
+
+    VtGrid *GridSchool = nullptr;
+    QToolButton *btnaddstudent = nullptr;
+    QMenu *pmustudent = nullptr;
+
+    void LoadSchool(int AMemberID);
+    // The menu of members without stages, rebuilt on every opening.
+    void FillStudentMenu();
+    void AddStudentClick(int AMemberUniID);
+
+protected:
+    void LoadData() override;
+    void DeleteRecord() override;
+
+private:
+    void FillMember(int ARow, const TFamilyItem &AMember);
+    void ShowFirstMember();
+    TCFPList<TCFPEducationExpenseItem> Stages();
+    int FShownMember = 0;
+};
+
 // Registers the nine page classes for their page-table rows.
 void RegisterFamilyPlanPages();

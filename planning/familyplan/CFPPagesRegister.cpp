@@ -5,4 +5,8 @@
 void RegisterFamilyPlanPages()
 {
     VtFormClasses().RegisterClass<TCFPFamilyPage>(QStringLiteral("TCFPFamilyPage"));
+    VtFormClasses().RegisterClass<TCFPSalaryPage>(QStringLiteral("TCFPSalaryPage"));
+    VtFormClasses().RegisterClass<TCFPOtherIncomePage>(QStringLiteral("TCFPOtherIncomePage"));
+    VtFormClasses().RegisterClass<TCFPOtherExpensePage>(QStringLiteral("TCFPOtherExpensePage"));
+    VtFormClasses().RegisterClass<TCFPEducationExpensePage>(QStringLiteral("TCFPEducationExpensePage"));
 }

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -65,6 +66,19 @@ QString PageBalloon(TCommPage &page)
 {
     TVtHintBalloon *balloon = page.HintBalloon->LastBalloon();
     return balloon ? balloon->Settings().value(QStringLiteral("Text")) : QString();
+}
+
+// Clicks a radio button or check box, or sets a list's text.
+void Set(QWidget &form, const char *name, const QString &text = QString())
+{
+    if (auto *combo = form.findChild<QComboBox *>(QString::fromLatin1(name))) {
+        combo->setFocus();
+        combo->setCurrentText(text);
+        return;
+    }
+    auto *button = Find<QAbstractButton>(form, name);
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
 void Click(QWidget &page, const char *name)
@@ -305,6 +319,195 @@ private slots:
     }
 };
 
+class TestCFPListPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterScreens(); }
+
+    void eventText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("amount") << 0 << "1000" << QStringLiteral("增加1000");
+        QTest::newRow("amount decimals") << 0 << "1234.5" << QStringLiteral("增加1234.5");
+        QTest::newRow("percent up") << 1 << "5" << QStringLiteral("增加百分之5");
+        QTest::newRow("percent zero") << 1 << "0" << QStringLiteral("增加百分之0");
+        QTest::newRow("percent down") << 1 << "-2.5" << QStringLiteral("减少百分之2.5");
+    }
+    void eventText()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, amount);
+        QFETCH(QString, text);
+        TCFPIncomeEventItem event;
+        event.SetAmountType(type);
+        event.SetAmount(Amount(qPrintable(amount)));
+        QCOMPARE(TCFPSalaryPage::EventText(event), text);
+    }
+
+    void contentText_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("yearly up") << 1 << 1 << "1000" << QStringLiteral("每年增加1000");
+        QTest::newRow("yearly down") << -1 << 1 << "200" << QStringLiteral("每年减少200");
+        QTest::newRow("percent down") << -1 << 0 << "5" << QStringLiteral("减少百分之5");
+        QTest::newRow("percent up") << 1 << 0 << "7.5" << QStringLiteral("增加百分之7.5");
+    }
+    void contentText()
+    {
+        QFETCH(int, direction);
+        QFETCH(int, type);
+        QFETCH(QString, amount);
+        QFETCH(QString, text);
+        TCFPAdjustExpenseItem item;
+        item.SetIncDecType(direction);
+        item.SetAmountType(type);
+        item.SetAmount(Amount(qPrintable(amount)));
+        QCOMPARE(TCFPOtherExpensePage::ContentText(item), text);
+    }
+
+    // Salaries and their changes: a change goes to the salary selected;
+    // deleting a salary keeps its changes stored.
+    void salariesAndEvents()
+    {
+        EntryBook b;
+        Answers answers;
+        TCFPSalaryPage page;
+        page.show();
+        page.ActivatePage();
+        {
+            // Without a salary the change's "增加" opens nothing.
+            FormRunner<TCFPItemForm> runner([](TCFPItemForm &) { QFAIL("no dialog expected"); });
+            Click(page, "btneventadd");
+            Click(page, "btnupdate");
+            Click(page, "btndelete");
+            QCOMPARE(runner.runs, 0);
+        }
+        for (const QString &name : {QStringLiteral("公司月薪"), QStringLiteral("兼职讲课")}) {
+            FormRunner<TCFPItemForm> runner([&](TCFPItemForm &f) {
+                TypeInto(f, "edtname", name);
+                TypeInto(f, "vclamount", QStringLiteral("96000"));
+                static_cast<TAddSalaryForm &>(f).detbegin->SetDate(IsoDay(QStringLiteral("2015-01-01")));
+                static_cast<TAddSalaryForm &>(f).detend->SetDate(IsoDay(QStringLiteral("2025-01-01")));
+                Press(f, "btnOK");
+            });
+            Click(page, "btnadd");
+        }
+        QCOMPARE(GridRows(page.GridMaster, 1),
+                 QStringList({QStringLiteral("公司月薪|2015-01-01|2025-01-01|96,000.00|"),
+                              QStringLiteral("兼职讲课|2015-01-01|2025-01-01|96,000.00|")}));
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT IncomeName,IncomeClass,AnnualAmount FROM CFPIncome ORDER BY UniID")),
+                 QStringList({QStringLiteral("公司月薪|0|96000"), QStringLiteral("兼职讲课|0|96000")}));
+        const int first = page.GridMaster->Cells(0, 1).toInt();
+        page.GridMaster->SelectRow(1);
+        {
+            FormRunner<TCFPItemForm> runner([](TCFPItemForm &f) {
+                TypeInto(f, "edtname", QStringLiteral("升职"));
+                Set(f, "rbpercent");
+                TypeInto(f, "vclpercent", QStringLiteral("10"));
+                Press(f, "btnOK");
+            });
+            Click(page, "btneventadd");
+        }
+        QCOMPARE(GridRows(page.GridEvent, 1).value(0).section(QLatin1Char('|'), 2), QStringLiteral("增加百分之10"));
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT IncomeID,EventName,AmountType,Amount FROM CFPIncomeEvent")),
+                 QStringList{QStringLiteral("%1|升职|1|10").arg(first)});
+        // The other salary has no changes; back on the first they show again.
+        page.GridMaster->SelectRow(2);
+        QCOMPARE(page.GridEvent->RowCount(), 1);
+        page.GridMaster->SelectRow(1);
+        QCOMPARE(page.GridEvent->RowCount(), 2);
+        Click(page, "btndelete");
+        QCOMPARE(GridRows(page.GridMaster, 1).size(), 1);
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT COUNT(*) FROM CFPIncomeEvent")), QStringList{QStringLiteral("1")});
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT IncomeName FROM CFPIncome")), QStringList{QStringLiteral("兼职讲课")});
+    }
+
+    void otherIncomes()
+    {
+        EntryBook b;
+        TCFPOtherIncomePage page;
+        page.show();
+        page.ActivatePage();
+        {
+            FormRunner<TCFPItemForm> runner([](TCFPItemForm &f) {
+                TypeInto(f, "edtname", QStringLiteral("稿费"));
+                Set(f, "rbyears");
+                SetSpin(f, "speyears", 3);
+                TypeInto(f, "vclamount", QStringLiteral("10000"));
+                Press(f, "btnOK");
+            });
+            Click(page, "btnadd");
+        }
+        {
+            FormRunner<TCFPItemForm> runner([](TCFPItemForm &f) {
+                TypeInto(f, "edtname", QStringLiteral("遗产"));
+                TypeInto(f, "vclamount", QStringLiteral("50000"));
+                Press(f, "btnOK");
+            });
+            Click(page, "btnadd");
+        }
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT IncomeName,IncomeClass,Period FROM CFPIncome ORDER BY UniID")),
+                 QStringList({QStringLiteral("稿费|1|3"), QStringLiteral("遗产|1|0")}));
+        page.ActivatePage();
+        QStringList periods;
+        for (const QString &row : GridRows(page.GridMaster, 1))
+            periods << row.section(QLatin1Char('|'), 2, 2);
+        QCOMPARE(periods, QStringList({QStringLiteral("3年"), QStringLiteral("一次性")}));
+    }
+
+    // A member chosen from the menu stays only once a stage is stored for
+    // them; deleting a member deletes all their stages.
+    void education()
+    {
+        EntryBook b;
+        Answers answers;
+        const int child = StoreMember(b.G(), QStringLiteral("王小宝"), QStringLiteral("子女"), "2012-06-01");
+        const int other = StoreMember(b.G(), QStringLiteral("王小贝"), QStringLiteral("子女"), "2014-06-01");
+        TCFPEducationExpensePage page;
+        page.show();
+        page.ActivatePage();
+        QCOMPARE(page.GridMaster->RowCount(), 1);
+        page.FillStudentMenu();
+        QCOMPARE(page.pmustudent->actions().size(), 2);
+        page.pmustudent->actions().at(1)->trigger();
+        QCOMPARE(page.GridMaster->Cells(TCFPEducationExpensePage::colName, 1), QStringLiteral("王小贝"));
+        page.ActivatePage();
+        QCOMPARE(page.GridMaster->RowCount(), 1);
+
+        page.FillStudentMenu();
+        page.pmustudent->actions().at(0)->trigger();
+        // Offered once: the member listed is not in the menu again.
+        page.FillStudentMenu();
+        QCOMPARE(page.pmustudent->actions().size(), 1);
+        for (const QString &stage : {QStringLiteral("小学"), QStringLiteral("初中")}) {
+            FormRunner<TCFPItemForm> runner([&](TCFPItemForm &f) {
+                Set(f, "cbxname", stage);
+                Press(f, "btnOK");
+            });
+            Click(page, "btnstageadd");
+        }
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT MemberID,EducationName,SchoolLength FROM CFPEducationExpense")),
+                 QStringList({QStringLiteral("%1|小学|4").arg(child), QStringLiteral("%1|初中|4").arg(child)}));
+        page.ActivatePage();
+        QCOMPARE(GridRows(page.GridMaster, 1), QStringList{QStringLiteral("王小宝|男|2012-06-01|%1")
+                                                               .arg(CFPAgeOf(IsoDay(QStringLiteral("2012-06-01"))))});
+        QCOMPARE(page.GridSchool->RowCount(), 3);
+        Click(page, "btndelete");
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT COUNT(*) FROM CFPEducationExpense")), QStringList{QStringLiteral("0")});
+        QCOMPARE(page.GridMaster->RowCount(), 1);
+        QCOMPARE(page.GridSchool->RowCount(), 1);
+        Q_UNUSED(other);
+    }
+};
+
 VT_TEST_CLASS(TestCFPBasePage)
 VT_TEST_CLASS(TestCFPFamilyPage)
+VT_TEST_CLASS(TestCFPListPages)
 #include "tst_cfppages.moc"

@@ -50,12 +50,16 @@ int Member(const QString &AName, const QString &ARelation, const QString &AGende
 } // namespace
 
 // A page at a size the main window gives it.
-void GrabPage(TCommPage &APage, const QString &AName)
+void GrabPage(TCommPage &APage, TPageTag ATag, const QString &AName)
 {
+    // The page tag names the page's remembered column widths.
+    APage.SetPageTag(ATag);
     APage.resize(1180, 760);
-    APage.ActivatePage();
     APage.show();
     QCoreApplication::processEvents();
+    APage.ActivatePage();
+    QCoreApplication::processEvents();
+
     APage.grab().save(g_cfpFolder + QLatin1Char('/') + AName);
 }
 
@@ -130,11 +134,103 @@ void GrabFamilyPlanScreens(const QString &folder)
     g_cfpFolder = folder;
     Member(QStringLiteral("王大明"), QStringLiteral("自己"), QStringLiteral("男"), 1982);
     Member(QStringLiteral("李晓丽"), QStringLiteral("配偶"), QStringLiteral("女"), 1984);
-    Member(QStringLiteral("王小宝"), QStringLiteral("子女"), QStringLiteral("男"), 2012);
+    const int child = Member(QStringLiteral("王小宝"), QStringLiteral("子女"), QStringLiteral("男"), 2012);
     Member(QStringLiteral("王建国"), QStringLiteral("父母"), QStringLiteral("男"), 1955);
     GrabFamilyPlanDialogs();
     {
         TCFPFamilyPage page;
-        GrabPage(page, QStringLiteral("cfp-family.png"));
+        GrabPage(page, ptCFPFamilyPage, QStringLiteral("cfp-family.png"));
+    }
+    const auto salary = [](const QString &name, int member, int amount) {
+        TCFPIncomeItem s;
+        s.SetIncomeName(name);
+        s.SetMemberID(member);
+        s.SetAnnualAmount(Money(amount));
+        s.SetGrowRate(Money(5));
+        s.SetBeginDate(TDateTime::Encode(2014, 1, 1));
+        s.SetEndDate(TDateTime::Encode(2040, 1, 1));
+        return Store(s);
+    };
+    const int mine = salary(QStringLiteral("公司月薪"), 1, 96000);
+    salary(QStringLiteral("学校工资"), 2, 72000);
+    {
+        TCFPIncomeEventItem e;
+        e.SetIncomeID(mine);
+        e.SetEventType(1);
+        e.SetEventName(QStringLiteral("升任部门经理"));
+        e.SetAmountType(1);
+        e.SetAmount(Money(15));
+        e.SetBeginDate(TDateTime::Encode(2018, 1, 1));
+        Store(e);
+        e.SetEventType(2);
+        e.SetEventName(QStringLiteral("年终分红"));
+        e.SetAmountType(0);
+        e.SetAmount(Money(20000));
+        e.SetBeginDate(TDateTime::Encode(2020, 1, 1));
+        Store(e);
+    }
+    {
+        TCFPIncomeItem o;
+        o.SetIncomeClass(1);
+        o.SetIncomeName(QStringLiteral("出版小说稿酬"));
+        o.SetAnnualAmount(Money(20000));
+        o.SetPeriod(3);
+        o.SetTaxRate(Money(14));
+        o.SetBeginDate(TDateTime::Encode(2016, 3, 1));
+        Store(o);
+        o.SetIncomeType(2);
+        o.SetIncomeName(QStringLiteral("祖屋拆迁补偿"));
+        o.SetAnnualAmount(Money(300000));
+        o.SetPeriod(0);
+        o.SetTaxRate(Money());
+        o.SetBeginDate(TDateTime::Encode(2019, 6, 1));
+        Store(o);
+    }
+    {
+        TCFPAdjustExpenseItem a;
+        a.SetAdjustName(QStringLiteral("孩子出生后的奶粉尿布"));
+        a.SetAmountType(0);
+        a.SetAmount(Money(20));
+        a.SetBeginDate(TDateTime::Encode(2015, 1, 1));
+        a.SetEndDate(TDateTime::Encode(2018, 12, 31));
+        Store(a);
+        a.SetAdjustName(QStringLiteral("退休后少了通勤"));
+        a.SetIncDecType(-1);
+        a.SetAmountType(1);
+        a.SetAmount(Money(6000));
+        a.SetBeginDate(TDateTime::Encode(2042, 1, 1));
+        a.SetEndDate(TDateTime::Encode(2060, 12, 31));
+        Store(a);
+    }
+    const auto stage = [child](const QString &name, int year, int length, int amount) {
+        TCFPEducationExpenseItem e;
+        e.SetMemberID(child);
+        e.SetEducationName(name);
+        e.SetBeginDate(TDateTime::Encode(year, 9, 1));
+        e.SetSchoolLength(length);
+        e.SetEndDate(TDateTime::Encode(year + length, 9, 1));
+        e.SetAnnualAmount(Money(amount));
+        e.SetInflation(Money(3));
+        Store(e);
+    };
+    stage(QStringLiteral("小学"), 2018, 6, 8000);
+    stage(QStringLiteral("初中"), 2024, 3, 10000);
+    stage(QStringLiteral("高中"), 2027, 3, 15000);
+    stage(QStringLiteral("大学"), 2030, 4, 25000);
+    {
+        TCFPSalaryPage page;
+        GrabPage(page, ptCFPSalaryPage, QStringLiteral("cfp-salary.png"));
+    }
+    {
+        TCFPOtherIncomePage page;
+        GrabPage(page, ptCFPOtherIncomePage, QStringLiteral("cfp-otherincome.png"));
+    }
+    {
+        TCFPOtherExpensePage page;
+        GrabPage(page, ptCFPOtherExpensePage, QStringLiteral("cfp-otherexpense.png"));
+    }
+    {
+        TCFPEducationExpensePage page;
+        GrabPage(page, ptCFPEducationExpensePage, QStringLiteral("cfp-education.png"));
     }
 }
