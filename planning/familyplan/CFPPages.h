@@ -173,5 +173,40 @@ private:
     int FShownMember = 0;
 };
 
+// Daily living expense ("日常支出"): a monthly amount per expense category,
+// or one yearly total, with an estimate from the book's expense lines
+// between two dates.
+class TCFPLiveExpensePage : public TCFPBasePage
+{
+    Q_OBJECT
+public:
+    explicit TCFPLiveExpensePage(QWidget *parent = nullptr);
+
+    enum : int { colID = 0, colName, colChecked, colEstimate, colMonth, colCount };
+
+    TVtDateEdit *detbegin = nullptr;
+    TVtDateEdit *detend = nullptr;
+    QToolButton *btnestimate = nullptr;
+    QRadioButton *rbdetail = nullptr;
+    QRadioButton *rbtotal = nullptr;
+    TVtCalcEdit *vcltotal = nullptr;
+    QToolButton *btnsave = nullptr;
+    QToolButton *btncancel = nullptr;
+    class TVtGridEditLink *MonthLink = nullptr;
+
+    // "根据收支流水估计": nothing unless the begin date is before the end.
+    void Estimate();
+    // "保存": replaces every stored row by the total or the chosen rows.
+    void SaveData();
+
+protected:
+    void LoadData() override;
+
+private:
+    // The monthly figure of expense lines summing to ATotal over ADays days.
+    static Money MonthlyOf(double ATotal, int ADays);
+    bool FDatesRead = false;
+};
+
 // Registers the nine page classes for their page-table rows.
 void RegisterFamilyPlanPages();

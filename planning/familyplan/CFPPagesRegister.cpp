@@ -7,6 +7,7 @@ void RegisterFamilyPlanPages()
     VtFormClasses().RegisterClass<TCFPFamilyPage>(QStringLiteral("TCFPFamilyPage"));
     VtFormClasses().RegisterClass<TCFPSalaryPage>(QStringLiteral("TCFPSalaryPage"));
     VtFormClasses().RegisterClass<TCFPOtherIncomePage>(QStringLiteral("TCFPOtherIncomePage"));
+    VtFormClasses().RegisterClass<TCFPLiveExpensePage>(QStringLiteral("TCFPLiveExpensePage"));
     VtFormClasses().RegisterClass<TCFPOtherExpensePage>(QStringLiteral("TCFPOtherExpensePage"));
     VtFormClasses().RegisterClass<TCFPEducationExpensePage>(QStringLiteral("TCFPEducationExpensePage"));
 }

@@ -1,7 +1,7 @@
 // The family-plan pages: the link codes and the list rows of their base,
 // then each page through its real controls, checked against the rows it
 // stores.
-#include "VtPlanScreenKit.h"
+#include "VtBudgetScreenKit.h"
 
 #include "CFPPages.h"
 #include "VtCFP.h"
@@ -15,10 +15,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
+#include "VtCalcEdit.h"
 #include <QSpinBox>
 #include <QToolButton>
 
-using namespace planscreen;
+using namespace budgetscreen;
 
 namespace {
 
@@ -507,7 +509,96 @@ private slots:
     }
 };
 
+class TestCFPLiveExpensePage : public QObject
+{
+    Q_OBJECT
+
+    static int RowOf(VtGrid *grid, int category)
+    {
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (grid->Cells(0, r).toInt() == category)
+                return r;
+        return 0;
+    }
+
+private slots:
+    void initTestCase() { RegisterScreens(); }
+
+    // Only ticked rows above 0 are stored; the total mode replaces them all
+    // by its one row; the page opens in the mode stored.
+    void save()
+    {
+        EntryBook b;
+        Answers answers;
+        TCFPLiveExpensePage page;
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.ActivatePage();
+        QVERIFY(page.rbdetail->isChecked());
+        const int food = RowOf(page.GridMaster, kFood);
+        const int home = RowOf(page.GridMaster, kHome);
+        const int property = RowOf(page.GridMaster, kProperty);
+        QVERIFY(food > 0 && home > 0 && property > 0);
+        QVERIFY(page.GridMaster->Cells(TCFPLiveExpensePage::colName, property).startsWith(QStringLiteral("    ")));
+        EditGridCell(page.GridMaster, TCFPLiveExpensePage::colMonth, food, QStringLiteral("1500"));
+        EditGridCell(page.GridMaster, TCFPLiveExpensePage::colMonth, home, QStringLiteral("800"));
+        EditGridCell(page.GridMaster, TCFPLiveExpensePage::colMonth, property, QStringLiteral("0"));
+        page.GridMaster->SetCheckBoxState(TCFPLiveExpensePage::colChecked, home, false);
+        Click(page, "btnsave");
+        QCOMPARE(answers.messages, QStringList{QStringLiteral("已保存！")});
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT CategoryID,MonthAmount FROM CFPLiveExpense")),
+                 QStringList{QStringLiteral("%1|1500").arg(kFood)});
+        page.ActivatePage();
+        QCOMPARE(page.GridMaster->Cells(TCFPLiveExpensePage::colMonth, food), QStringLiteral("1,500.00"));
+
+        Click(page, "rbtotal");
+        TypeInto(page, "vcltotal", QStringLiteral("36000"));
+        Click(page, "btnsave");
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT CategoryID,MonthAmount FROM CFPLiveExpense")),
+                 QStringList{QStringLiteral("0|36000")});
+        TCFPLiveExpensePage again;
+        again.ActivatePage();
+        QVERIFY(again.rbtotal->isChecked());
+        QCOMPARE(again.vcltotal->Value(), 36000.0);
+    }
+
+    // The estimate counts the expense lines between the two days: a month's
+    // figure per row, twelve of them for the yearly total; equal days
+    // change nothing.
+    void estimate()
+    {
+        EntryBook b;
+        Post(b, kFood, "3000", Day(2024, 1, 10));
+        Post(b, kFood, "999", Day(2024, 3, 10));
+        Post(b, kProperty, "450", Day(2024, 1, 31));
+        TCFPLiveExpensePage page;
+        page.show();
+        page.ActivatePage();
+        QCOMPARE(page.detbegin->Date().DateOnly(), Day(2024, 1, 10));
+        QCOMPARE(page.detend->Date().DateOnly(), Day(2024, 3, 10));
+        page.detbegin->SetDate(Day(2024, 1, 1));
+        page.detend->SetDate(Day(2024, 1, 31));
+        Click(page, "btnestimate");
+        const int food = RowOf(page.GridMaster, kFood);
+        QCOMPARE(page.GridMaster->Cells(TCFPLiveExpensePage::colEstimate, food), QStringLiteral("3,000.00"));
+        QCOMPARE(page.GridMaster->Cells(TCFPLiveExpensePage::colEstimate, RowOf(page.GridMaster, kProperty)),
+                 QStringLiteral("450.00"));
+        QCOMPARE(page.GridMaster->Cells(TCFPLiveExpensePage::colEstimate, RowOf(page.GridMaster, kHome)),
+                 QStringLiteral("0.00"));
+        Click(page, "rbtotal");
+        Click(page, "btnestimate");
+        QCOMPARE(page.vcltotal->Value(), 12 * 3450.0);
+
+        page.detend->SetDate(Day(2024, 1, 1));
+        TypeInto(page, "vcltotal", QStringLiteral("5"));
+        Click(page, "btnestimate");
+        QCOMPARE(page.vcltotal->Value(), 5.0);
+    }
+};
+
 VT_TEST_CLASS(TestCFPBasePage)
 VT_TEST_CLASS(TestCFPFamilyPage)
 VT_TEST_CLASS(TestCFPListPages)
+VT_TEST_CLASS(TestCFPLiveExpensePage)
 #include "tst_cfppages.moc"

@@ -9,8 +9,10 @@
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
 #include "VtGlobal.h"
+#include "VtDialogs.h"
 
 #include <QComboBox>
+#include "VtGrid.h"
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +48,22 @@ int Member(const QString &AName, const QString &ARelation, const QString &AGende
     m.SetBirthday(TDateTime::Encode(AYear, 5, 12));
     return Store(m);
 }
+
+// Answers every message with its first button and shows nothing.
+class TQuietMessages : public TVtMessageService
+{
+public:
+    TQuietMessages() { FPrevious = SetVtMessageService(this); }
+    ~TQuietMessages() override { SetVtMessageService(FPrevious); }
+    int ShowMessageDlgPosHelp(const QString &, TMsgDlgType, TMsgDlgButtons buttons, int, int, int,
+                              const QString &) override
+    {
+        return (buttons & mbYes) ? int(mrYes) : int(mrOk);
+    }
+
+private:
+    TVtMessageService *FPrevious = nullptr;
+};
 
 } // namespace
 
@@ -224,6 +242,20 @@ void GrabFamilyPlanScreens(const QString &folder)
     {
         TCFPOtherIncomePage page;
         GrabPage(page, ptCFPOtherIncomePage, QStringLiteral("cfp-otherincome.png"));
+    }
+    {
+        TCFPLiveExpensePage page;
+        GrabPage(page, ptCFPLiveExpensePage, QStringLiteral("cfp-liveexpense-empty.png"));
+        page.Estimate();
+        QCoreApplication::processEvents();
+        page.grab().save(g_cfpFolder + QStringLiteral("/cfp-liveexpense-estimate.png"));
+        // The user takes the estimate for the first rows.
+        for (int row = 1; row < std::min(8, page.GridMaster->RowCount()); ++row)
+            page.GridMaster->SetMoneyCell(TCFPLiveExpensePage::colMonth, row,
+                                          page.GridMaster->CellMoney(TCFPLiveExpensePage::colEstimate, row));
+        TQuietMessages quiet;
+        page.SaveData();
+        GrabPage(page, ptCFPLiveExpensePage, QStringLiteral("cfp-liveexpense.png"));
     }
     {
         TCFPOtherExpensePage page;
