@@ -7,8 +7,13 @@
 #pragma once
 
 #include "CFPBasePage.h"
+#include "VtChart.h"
 
+class QChart;
+class QChartView;
 class QCheckBox;
+class QScrollBar;
+class QBoxLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -206,6 +211,89 @@ private:
     // The monthly figure of expense lines summing to ATotal over ADays days.
     static Money MonthlyOf(double ATotal, int ADays);
     bool FDatesRead = false;
+};
+
+// The basic parameter ("开始入手"): the inflation rate of living expenses,
+// beside the steps of planning and the financial status links.
+class TCFPBaseParamPage : public TCFPBasePage
+{
+    Q_OBJECT
+public:
+    explicit TCFPBaseParamPage(QWidget *parent = nullptr);
+
+    TVtCalcEdit *vclinflation = nullptr;
+    QToolButton *btnsave = nullptr;
+
+    // "保存": the rate; no module becomes stale.
+    void SaveData();
+
+protected:
+    void LoadData() override;
+};
+
+// What the two forecast pages share: the forecast brought up to date on
+// every load, and a chart of yearly lines showing twenty years at a time,
+// panned with the scroll bar below it.
+class TCFPForecastPage : public TCFPBasePage
+{
+    Q_OBJECT
+public:
+    explicit TCFPForecastPage(QWidget *parent = nullptr);
+    ~TCFPForecastPage() override;
+
+    static constexpr int YearsShown = 20;
+
+    QChart *Chart = nullptr;
+    QChartView *ChartView = nullptr;
+    QScrollBar *sbyears = nullptr;
+    QLabel *lblempty = nullptr;
+
+    // A line of yearly figures, each made whole by AWhole.
+    static TVtChartSeriesData YearLine(const QString &ATitle, const TCFPYearValues &AValues,
+                                       const std::function<int64_t(Money)> &AWhole);
+    // Whole units, ties to even.
+    static int64_t RoundUnits(Money AValue);
+
+protected:
+    void ShowLines(const QList<TVtChartSeriesData> &ALines);
+    // Where the page's own controls go, above the chart.
+    QBoxLayout *Head() const { return FHead; }
+
+private:
+    QBoxLayout *FHead = nullptr;
+};
+
+// The cash-flow forecast ("现金流预测"): income, expense and surplus, or
+// salary, other income, living and other expense and education.
+class TCFPCashForecastPage : public TCFPForecastPage
+{
+    Q_OBJECT
+public:
+    explicit TCFPCashForecastPage(QWidget *parent = nullptr);
+
+    QRadioButton *rbtotal = nullptr;
+    QRadioButton *rbdetail = nullptr;
+
+    void ShowTotalCurves();
+    void ShowDetailCurves();
+
+protected:
+    void LoadData() override;
+};
+
+// The asset forecast ("资产预测"): today's net assets plus each year's
+// surplus (not accumulated).
+class TCFPAssetForecastPage : public TCFPForecastPage
+{
+    Q_OBJECT
+public:
+    explicit TCFPAssetForecastPage(QWidget *parent = nullptr);
+
+    // Today's net assets in the base currency: assets plus (negative) debts.
+    static Money NetAssets();
+
+protected:
+    void LoadData() override;
 };
 
 // Registers the nine page classes for their page-table rows.

@@ -10,4 +10,7 @@ void RegisterFamilyPlanPages()
     VtFormClasses().RegisterClass<TCFPLiveExpensePage>(QStringLiteral("TCFPLiveExpensePage"));
     VtFormClasses().RegisterClass<TCFPOtherExpensePage>(QStringLiteral("TCFPOtherExpensePage"));
     VtFormClasses().RegisterClass<TCFPEducationExpensePage>(QStringLiteral("TCFPEducationExpensePage"));
+    VtFormClasses().RegisterClass<TCFPBaseParamPage>(QStringLiteral("TCFPBaseParamPage"));
+    VtFormClasses().RegisterClass<TCFPCashForecastPage>(QStringLiteral("TCFPCashForecastPage"));
+    VtFormClasses().RegisterClass<TCFPAssetForecastPage>(QStringLiteral("TCFPAssetForecastPage"));
 }

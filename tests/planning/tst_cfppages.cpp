@@ -15,6 +15,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QChart>
+#include <QLegend>
+#include <QScrollBar>
+#include <QDateTimeAxis>
 #include <QRadioButton>
 #include "VtCalcEdit.h"
 #include <QSpinBox>
@@ -597,8 +601,161 @@ private slots:
     }
 };
 
+class TestCFPParamAndForecastPages : public QObject
+{
+    Q_OBJECT
+
+    static QStringList Points(const TVtChartSeriesData &s)
+    {
+        QStringList points;
+        for (int i = 0; i < s.Values.size(); ++i)
+            points << s.Labels.value(i) + QLatin1Char(':') + QString::number(qint64(s.Values[i]));
+        return points;
+    }
+
+    static QStringList Titles(QChart *chart)
+    {
+        QStringList titles;
+        for (const TVtChartSeriesData &s : TVtChart::SeriesOf(chart))
+            titles << s.Title;
+        return titles;
+    }
+
+    // An other income of one year: the amount less half of it in tax.
+    static void HalfTaxedIncome(TGlobalObject *global, const char *amount, int year)
+    {
+        TCFPIncomeItem income;
+        income.SetIncomeClass(1);
+        income.SetIncomeName(QStringLiteral("奖金"));
+        income.SetAnnualAmount(Amount(amount));
+        income.SetTaxRate(Money(50));
+        income.SetBeginDate(TDateTime::Encode(year, 3, 1));
+        Store(global, income);
+    }
+
+private slots:
+    void initTestCase() { RegisterScreens(); }
+
+    void inflation()
+    {
+        EntryBook b;
+        Answers answers;
+        b.G()->ExecSql(QStringLiteral("UPDATE CFPParam SET ParamValue=0"));
+        TCFPBaseParamPage page;
+        page.show();
+        page.ActivatePage();
+        QCOMPARE(page.vclinflation->Value(), 0.0);
+        TypeInto(page, "vclinflation", QStringLiteral("4.5"));
+        Click(page, "btnsave");
+        QCOMPARE(answers.messages, QStringList{QStringLiteral("已保存！")});
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT ParamName,ParamValue FROM CFPParam WHERE ParamValue<>0")),
+                 QStringList{QStringLiteral("INFLATION|4.5")});
+        QVERIFY(page.NavPanel->Link(QStringLiteral("Navgoal")));
+        QVERIFY(page.NavPanel->Link(QStringLiteral("Navbalance")));
+    }
+
+    // Each load brings the forecast up to date; the points are the yearly
+    // sums in whole units, ties to even; the detail view has four lines.
+    void cashCurves()
+    {
+        EntryBook b;
+        HalfTaxedIncome(b.G(), "10001", 2030); // 5000.5 -> 5000
+        HalfTaxedIncome(b.G(), "10003", 2031); // 5001.5 -> 5002
+        TCFPEducationExpenseItem stage;
+        stage.SetMemberID(1);
+        stage.SetBeginDate(TDateTime::Encode(2031, 9, 1));
+        stage.SetEndDate(TDateTime::Encode(2032, 9, 1));
+        stage.SetAnnualAmount(Amount("1000.5"));
+        Store(b.G(), stage);
+        TCFPCashForecastPage page;
+        page.show();
+        page.ActivatePage();
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT COUNT(*) FROM CFPParam WHERE ParamValue<>0 AND "
+                                            "ParamName<>'INFLATION'")),
+                 QStringList{QStringLiteral("0")});
+        QVERIFY(page.rbtotal->isChecked());
+        QCOMPARE(Titles(page.Chart), QStringList({"收入", "支出", "节余"}));
+        const QList<TVtChartSeriesData> total = TVtChart::SeriesOf(page.Chart);
+        QCOMPARE(Points(total[0]), QStringList({"2030:5000", "2031:5002"}));
+        QCOMPARE(Points(total[1]), QStringList{"2031:1000"});
+        QCOMPARE(Points(total[2]), QStringList({"2030:5000", "2031:4001"}));
+        QVERIFY(!page.lblempty->isVisible());
+        QVERIFY(!page.sbyears->isVisible());
+
+        Click(page, "rbdetail");
+        QCOMPARE(page.Chart->axes().size(), 2);
+        QCOMPARE(Titles(page.Chart), QStringList({"工资收入", "其它收入", "日常及其它支出", "教育支出"}));
+        const QList<TVtChartSeriesData> detail = TVtChart::SeriesOf(page.Chart);
+        QCOMPARE(Points(detail[1]), QStringList({"2030:5000", "2031:5002"}));
+        QCOMPARE(Points(detail[3]), QStringList{"2031:1000"});
+        QVERIFY(detail[0].Values.isEmpty());
+    }
+
+    // Twenty years at a time, the bar pans; an empty plan says what to do.
+    void panningAndEmpty()
+    {
+        EntryBook b;
+        TCFPCashForecastPage empty;
+        empty.show();
+        empty.ActivatePage();
+        QVERIFY(empty.lblempty->isVisible());
+
+        TCFPIncomeItem salary;
+        salary.SetAnnualAmount(Money(1000));
+        salary.SetBeginDate(TDateTime::Encode(2020, 1, 1));
+        salary.SetEndDate(TDateTime::Encode(2050, 1, 1));
+        Store(b.G(), salary);
+        TCFPCashForecastPage page;
+        page.show();
+        page.ActivatePage();
+        QVERIFY(page.sbyears->isVisible());
+        QCOMPARE(page.sbyears->minimum(), 2020);
+        QCOMPARE(page.sbyears->maximum(), 2030);
+        const auto range = [&page] {
+            auto *axis = qobject_cast<QDateTimeAxis *>(page.Chart->axes(Qt::Horizontal).value(0));
+            return axis ? QStringLiteral("%1-%2").arg(axis->min().date().year()).arg(axis->max().date().year()) : QString();
+        };
+        QCOMPARE(range(), QStringLiteral("2020-2039"));
+        page.sbyears->setFocus();
+        QTest::keyClick(page.sbyears, Qt::Key_PageDown);
+        QCOMPARE(range(), QStringLiteral("2030-2049"));
+        page.sbyears->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(range(), QStringLiteral("2029-2048"));
+    }
+
+    // Today's net assets plus each year's surplus, truncated; not
+    // accumulated.
+    void assetCurve()
+    {
+        EntryBook b;
+        const auto adjust = [&](TAcctBasicItem *account, const char *debit, const char *credit) {
+            auto t = CreateTransact(ttAdjust, b.G());
+            t->SetTranDate(Day(2024, 1, 5));
+            t->SetAcctIDA(account->ID());
+            t->SetDebitA(Amount(debit));
+            t->SetCreditA(Amount(credit));
+            t->SetCParam(Amount(credit) > Money() ? 1 : 0);
+            VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("Adjust"), [&] { QVERIFY(t->Add()); });
+        };
+        adjust(b.cash, "500000", "0");
+        adjust(b.debt, "0", "200000");
+        QCOMPARE(TCFPAssetForecastPage::NetAssets(), Money(300000));
+        HalfTaxedIncome(b.G(), "10001", 2030);
+        HalfTaxedIncome(b.G(), "10003", 2031);
+        TCFPAssetForecastPage page;
+        page.show();
+        page.ActivatePage();
+        const QList<TVtChartSeriesData> lines = TVtChart::SeriesOf(page.Chart);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].Title, QStringLiteral("节余"));
+        QCOMPARE(Points(lines[0]), QStringList({"2030:305000", "2031:305001"}));
+        QVERIFY(!page.Chart->legend()->isVisible());
+    }
+};
+
 VT_TEST_CLASS(TestCFPBasePage)
 VT_TEST_CLASS(TestCFPFamilyPage)
 VT_TEST_CLASS(TestCFPListPages)
 VT_TEST_CLASS(TestCFPLiveExpensePage)
+VT_TEST_CLASS(TestCFPParamAndForecastPages)
 #include "tst_cfppages.moc"

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include "VtGrid.h"
 #include <QCoreApplication>
+#include <QThread>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -258,11 +259,40 @@ void GrabFamilyPlanScreens(const QString &folder)
         GrabPage(page, ptCFPLiveExpensePage, QStringLiteral("cfp-liveexpense.png"));
     }
     {
+        // Monthly spending on two top-level categories, which the forecast reads.
+        for (const auto &[name, amount] : {std::pair{QStringLiteral("食品酒水"), 3000}, std::pair{QStringLiteral("居家物业"), 2500}}) {
+            TCFPLiveExpenseItem item;
+            item.SetCategoryID(NullToInt(VtGlobalObject()->SqlOneValue(
+                QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryName=:N"), QVariantList{name})));
+            item.SetMonthAmount(Money(amount));
+            Store(item);
+        }
+    }
+    {
         TCFPOtherExpensePage page;
         GrabPage(page, ptCFPOtherExpensePage, QStringLiteral("cfp-otherexpense.png"));
     }
     {
         TCFPEducationExpensePage page;
         GrabPage(page, ptCFPEducationExpensePage, QStringLiteral("cfp-education.png"));
+    }
+    {
+        TCFPBaseParamPage page;
+        GrabPage(page, ptCFPBaseParamPage, QStringLiteral("cfp-baseparam.png"));
+    }
+    {
+        TCFPCashForecastPage page;
+        GrabPage(page, ptCFPCashForecastPage, QStringLiteral("cfp-cashforecast.png"));
+        page.rbdetail->click();
+        // The chart lays its axes out in posted events.
+        for (int i = 0; i < 5; ++i) {
+            QThread::msleep(20);
+            QCoreApplication::processEvents();
+        }
+        page.grab().save(g_cfpFolder + QStringLiteral("/cfp-cashforecast-detail.png"));
+    }
+    {
+        TCFPAssetForecastPage page;
+        GrabPage(page, ptCFPAssetForecastPage, QStringLiteral("cfp-assetforecast.png"));
     }
 }

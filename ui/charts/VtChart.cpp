@@ -8,6 +8,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QDateTimeAxis>
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
@@ -509,6 +510,84 @@ bool TVtChart::ChartLines(const QList<TVtChartSeriesData> &ASeries, QChart *ACha
         s.Kind = TSeries::skLine;
     Draw(AChart, lines, true, true);
     return true;
+}
+
+namespace {
+
+// A year's place on a year axis: its middle, so evenly spaced ticks keep
+// within the year.
+QDateTime MidYear(int AYear)
+{
+    return QDateTime(QDate(AYear, 7, 1), QTime(0, 0));
+}
+
+} // namespace
+
+bool TVtChart::ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *AChart)
+{
+    AChart->setLocalizeNumbers(true);
+    AChart->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    // A chart redrawn keeps its two axes: an axis deleted from a shown
+    // chart may stay painted over the new one.
+    AChart->removeAllSeries();
+    QDateTimeAxis *years = nullptr;
+    QValueAxis *values = nullptr;
+    const auto axes = AChart->axes();
+    for (QAbstractAxis *axis : axes) {
+        if (!years && axis->alignment() == Qt::AlignBottom && (years = qobject_cast<QDateTimeAxis *>(axis)))
+            continue;
+        if (!values && axis->alignment() == Qt::AlignLeft && (values = qobject_cast<QValueAxis *>(axis)))
+            continue;
+        AChart->removeAxis(axis);
+        delete axis;
+    }
+    // Years are labelled as written ("2015"), never grouped like amounts: a
+    // date axis over the middle of each year, one tick a year.
+    if (!years) {
+        years = new QDateTimeAxis(AChart);
+        years->setFormat(QStringLiteral("yyyy"));
+        AChart->addAxis(years, Qt::AlignBottom);
+    }
+    if (!values)
+        values = ValueAxis(AChart);
+    int first = 0, last = 0;
+    bool any = false;
+    for (const TSeries &s : ASeries) {
+        auto *line = new QLineSeries(AChart);
+        line->setName(s.Title);
+        for (int i = 0; i < s.Values.size(); ++i) {
+            const int year = s.Labels.value(i).toInt();
+            line->append(double(MidYear(year).toMSecsSinceEpoch()), s.Values[i]);
+            first = any ? std::min(first, year) : year;
+            last = any ? std::max(last, year) : year;
+            any = true;
+        }
+        line->setProperty("vtLabels", s.Labels);
+        line->setProperty("vtTitle", s.Title);
+        line->setProperty("vtMarks", QStringLiteral("value"));
+        line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        line->setPointLabelsVisible(true);
+        line->setPointsVisible(true);
+        line->setMarkerSize(6);
+        AChart->addSeries(line);
+        line->attachAxis(years);
+        line->attachAxis(values);
+        HideUntitledMarkers(AChart, line);
+    }
+    ShowYears(AChart, first, last - first + 1);
+    FitValueAxis(AChart, values);
+    TidyChart(AChart);
+    return any;
+}
+
+void TVtChart::ShowYears(QChart *AChart, int AFirstYear, int AYears)
+{
+    const int count = std::max(2, AYears);
+    for (QAbstractAxis *axis : AChart->axes(Qt::Horizontal))
+        if (auto *years = qobject_cast<QDateTimeAxis *>(axis)) {
+            years->setRange(MidYear(AFirstYear), MidYear(AFirstYear + count - 1));
+            years->setTickCount(count);
+        }
 }
 
 int TVtChart::WholeMonthsBetween(const TDateTime &AFromDate, const TDateTime &AEndDate)

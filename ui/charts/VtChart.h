@@ -87,6 +87,14 @@ public:
     // chart's title in the body colour, shown with or without slices.
     static bool ChartValueShares(const QStringList &ALabels, const QList<Money> &AValues, QChart *AChart,
                                  const QString &ATitle = QString());
+    // Lines of values already figured over years, empties the chart first:
+    // one line per series (its Title; its Labels the years, its Values the
+    // values), every point marked and its value written above it, on an
+    // axis of years labelled without decimals. False when no line has a
+    // point.
+    static bool ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *AChart);
+    // Shows AYears years of such a chart from AFirstYear on (panning).
+    static void ShowYears(QChart *AChart, int AFirstYear, int AYears);
     // The account's value at the end of each month from AFromDate's month:
     // whole months between the dates + 2 points, labelled "12-3" for March
     // 2012. The statements come from the reports layer (SetVtAcctValueTrendSql);
