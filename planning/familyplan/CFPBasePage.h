@@ -12,6 +12,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 
+#include <QBoxLayout>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -153,6 +154,34 @@ protected:
 
 private:
     TVtNavLabel *AddNavLink(const char *AName, const QString &ACaption, const QString &ALinkText);
+};
+
+// A page whose master grid lists the items of one class: its head, an
+// optional guidance line, "增加", "修改" and "删除", and the grid; the
+// buttons, Enter, Delete and a double click work on the master list.
+template <class Item>
+class TCFPItemListPage : public TCFPBasePage
+{
+public:
+    TCFPItemListPage(TCFPNavLinks ALinks, const QString &AHead, const QString &AHint, const QStringList &AHeaders,
+                     const QList<int> &AWidths, const QString &AEmptyText, QWidget *parent)
+        : TCFPBasePage(ALinks, parent)
+    {
+        lblcommhead->setText(AHead);
+        if (!AHint.isEmpty())
+            SetPageHint(AHint);
+        AddListButtons(static_cast<QBoxLayout *>(pnlbutton->layout()), QString(), [this] { AddRecord(); },
+                       [this] { UpdateRecord(); }, [this] { DeleteRecord(); });
+        SetupGrid(GridMaster, AHeaders, AWidths);
+        GridMaster->SetEmptyText(AEmptyText);
+    }
+
+protected:
+    virtual TCFPList<Item> MasterList() const = 0;
+    void AddRecord() override { AddListItem(MasterList()); }
+    void UpdateRecord() override { UpdateListItem(MasterList()); }
+    void DeleteRecord() override { DeleteListItem(MasterList()); }
+    void DoAfterDblClick(int) override { UpdateRecord(); }
 };
 
 // The date text of the plan's grids ("YYYY-MM-DD").

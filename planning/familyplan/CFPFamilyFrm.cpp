@@ -49,10 +49,13 @@ QWidget *WithNote(QWidget *AParent, QWidget *AField, QLabel *ANote)
 
 } // namespace
 
-TCFPFamilyPage::TCFPFamilyPage(QWidget *parent) : TCFPBasePage(TCFPNavLinks::None, parent)
+TCFPFamilyPage::TCFPFamilyPage(QWidget *parent)
+    : TCFPItemListPage(TCFPNavLinks::None, QStringLiteral("家庭基本情况"), QString(),
+                       {QStringLiteral("流水号"), QStringLiteral("姓名"), QStringLiteral("关系"), QStringLiteral("生日"),
+                        QStringLiteral("包含在规划中")},
+                       {140, 90, 110, 110}, QStringLiteral("还没有子女或老人，点击“增加”加入"), parent)
 {
     setObjectName(QStringLiteral("CFPFamilyPage"));
-    lblcommhead->setText(QStringLiteral("家庭基本情况"));
 
     auto *top = new QWidget(pnlcommtop);
     top->setObjectName(QStringLiteral("pnlpersons"));
@@ -87,17 +90,15 @@ TCFPFamilyPage::TCFPFamilyPage(QWidget *parent) : TCFPBasePage(TCFPNavLinks::Non
     // The spouse's fields show while "我已婚" is ticked.
     connect(chkmarried, &QCheckBox::toggled, this, [this](bool on) { Spouse.Box->setVisible(on); });
     Spouse.Box->setVisible(false);
-
-    auto *buttons = static_cast<QBoxLayout *>(pnlbutton->layout());
-    AddButton(buttons, "btnadd", QStringLiteral("增加"), [this] { AddRecord(); });
-    AddButton(buttons, "btnupdate", QStringLiteral("修改"), [this] { UpdateRecord(); });
-    AddButton(buttons, "btndelete", QStringLiteral("删除"), [this] { DeleteRecord(); });
-    buttons->addStretch(1);
-    SetupGrid(GridMaster,
-              {QStringLiteral("流水号"), QStringLiteral("姓名"), QStringLiteral("关系"), QStringLiteral("生日"),
-               QStringLiteral("包含在规划中")},
-              {140, 90, 110, 110});
-    GridMaster->SetEmptyText(QStringLiteral("还没有子女或老人，点击“增加”加入"));
+    // Tab walks the two adults, the save buttons, then the list.
+    QList<QWidget *> order{Me.edtname, Me.cbxgender, Me.detbirthday, Me.speretire, Me.spelife, chkmarried,
+                           Spouse.edtname, Spouse.cbxgender, Spouse.detbirthday, Spouse.speretire, Spouse.spelife,
+                           btnsave, btncancel};
+    for (const char *name : {"btnadd", "btnupdate", "btndelete"})
+        order << pnlbutton->findChild<QWidget *>(QString::fromLatin1(name));
+    order << GridMaster;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 TCFPPersonBox TCFPFamilyPage::NewPerson(const QString &ATitle, const QString &APrefix)
@@ -136,7 +137,7 @@ void TCFPFamilyPage::UpdateAges(TCFPPersonBox &APerson)
                                + QStringLiteral("年"));
 }
 
-TCFPBasePage::TCFPList<TFamilyItem> TCFPFamilyPage::Members() const
+TCFPBasePage::TCFPList<TFamilyItem> TCFPFamilyPage::MasterList() const
 {
     TCFPList<TFamilyItem> list;
     list.Grid = GridMaster;
@@ -190,7 +191,7 @@ void TCFPFamilyPage::LoadData()
     }
     UpdateAges(Spouse);
     Spouse.Box->setVisible(chkmarried->isChecked());
-    LoadList(Members(),
+    LoadList(MasterList(),
              QStringLiteral("SELECT * FROM CFPFamily WHERE FamilyRelation<>:Fr1 AND FamilyRelation<>:FR2"),
              {QStringLiteral("自己"), QStringLiteral("配偶")}, &TFamilyItem::LoadDBByUniID);
 }
@@ -256,24 +257,4 @@ bool TCFPFamilyPage::SaveData()
     SpouseUniID = married ? spouse.UniID() : -1;
     ShowPlainMessage(QStringLiteral("已保存！"));
     return true;
-}
-
-void TCFPFamilyPage::AddRecord()
-{
-    AddListItem(Members());
-}
-
-void TCFPFamilyPage::UpdateRecord()
-{
-    UpdateListItem(Members());
-}
-
-void TCFPFamilyPage::DeleteRecord()
-{
-    DeleteListItem(Members());
-}
-
-void TCFPFamilyPage::DoAfterDblClick(int)
-{
-    UpdateRecord();
 }

@@ -20,19 +20,15 @@ QString PeriodText(int APeriod)
 
 // --- salaries ---------------------------------------------------------------------
 
-TCFPSalaryPage::TCFPSalaryPage(QWidget *parent) : TCFPBasePage(TCFPNavLinks::InexItems, parent)
+TCFPSalaryPage::TCFPSalaryPage(QWidget *parent)
+    : TCFPItemListPage(TCFPNavLinks::InexItems, QStringLiteral("工资性收入"),
+                       QStringLiteral("请输入您及配偶的工资，如果您有多份工作，可以多次加入"),
+                       {QStringLiteral("流水号"), QStringLiteral("名称"), QStringLiteral("开始日期"),
+                        QStringLiteral("结束日期"), QStringLiteral("年总额"), QStringLiteral("是否包含在规划中")},
+                       {180, 100, 100, 120, 130}, QStringLiteral("还没有工资，点击“增加”加入"), parent)
 {
     setObjectName(QStringLiteral("CFPSalaryPage"));
-    lblcommhead->setText(QStringLiteral("工资性收入"));
-    SetPageHint(QStringLiteral("请输入您及配偶的工资，如果您有多份工作，可以多次加入"));
-    AddListButtons(static_cast<QBoxLayout *>(pnlbutton->layout()), QString(), [this] { AddRecord(); },
-                   [this] { UpdateRecord(); }, [this] { DeleteRecord(); });
-    SetupGrid(GridMaster,
-              {QStringLiteral("流水号"), QStringLiteral("名称"), QStringLiteral("开始日期"), QStringLiteral("结束日期"),
-               QStringLiteral("年总额"), QStringLiteral("是否包含在规划中")},
-              {180, 100, 100, 120, 130});
     GridMaster->SetColumnAlignment(colAmount, Qt::AlignRight | Qt::AlignVCenter);
-    GridMaster->SetEmptyText(QStringLiteral("还没有工资，点击“增加”加入"));
     QBoxLayout *eventButtons = nullptr;
     GridEvent = AddLowerGrid("GridEvent",
                              QStringLiteral("为规划未来的工资变化，如升职等，在上面表中选择一项工资点击以下的新增加入调整"),
@@ -49,7 +45,7 @@ TCFPSalaryPage::TCFPSalaryPage(QWidget *parent) : TCFPBasePage(TCFPNavLinks::Ine
     });
 }
 
-TCFPBasePage::TCFPList<TCFPIncomeItem> TCFPSalaryPage::Salaries() const
+TCFPBasePage::TCFPList<TCFPIncomeItem> TCFPSalaryPage::MasterList() const
 {
     TCFPList<TCFPIncomeItem> list;
     list.Grid = GridMaster;
@@ -109,7 +105,7 @@ void TCFPSalaryPage::LoadEvent(int AIncomeID)
 void TCFPSalaryPage::LoadData()
 {
     FShownSalary = 0;
-    LoadList(Salaries(), QStringLiteral("SELECT * FROM CFPIncome WHERE  IncomeClass=0"), {},
+    LoadList(MasterList(), QStringLiteral("SELECT * FROM CFPIncome WHERE  IncomeClass=0"), {},
              &TCFPIncomeItem::LoadDBByUniID);
     GridEvent->ClearRows();
     if (GridMaster->RowCount() > 1) {
@@ -118,45 +114,19 @@ void TCFPSalaryPage::LoadData()
     }
 }
 
-void TCFPSalaryPage::AddRecord()
-{
-    AddListItem(Salaries());
-}
-
-void TCFPSalaryPage::UpdateRecord()
-{
-    UpdateListItem(Salaries());
-}
-
-void TCFPSalaryPage::DeleteRecord()
-{
-    // The salary's changes stay stored; the lower grid keeps what it shows.
-    DeleteListItem(Salaries());
-}
-
-void TCFPSalaryPage::DoAfterDblClick(int)
-{
-    UpdateRecord();
-}
-
 // --- other incomes --------------------------------------------------------------
 
-TCFPOtherIncomePage::TCFPOtherIncomePage(QWidget *parent) : TCFPBasePage(TCFPNavLinks::InexItems, parent)
+TCFPOtherIncomePage::TCFPOtherIncomePage(QWidget *parent)
+    : TCFPItemListPage(TCFPNavLinks::InexItems, QStringLiteral("其它收入"), QStringLiteral("请输入您家庭的其它收入"),
+                       {QStringLiteral("流水号"), QStringLiteral("名称"), QStringLiteral("开始日期"),
+                        QStringLiteral("周期"), QStringLiteral("金额"), QStringLiteral("是否包含在规划中")},
+                       {200, 100, 80, 120, 130}, QStringLiteral("还没有其它收入，点击“增加”加入"), parent)
 {
     setObjectName(QStringLiteral("CFPOtherIncomePage"));
-    lblcommhead->setText(QStringLiteral("其它收入"));
-    SetPageHint(QStringLiteral("请输入您家庭的其它收入"));
-    AddListButtons(static_cast<QBoxLayout *>(pnlbutton->layout()), QString(), [this] { AddRecord(); },
-                   [this] { UpdateRecord(); }, [this] { DeleteRecord(); });
-    SetupGrid(GridMaster,
-              {QStringLiteral("流水号"), QStringLiteral("名称"), QStringLiteral("开始日期"), QStringLiteral("周期"),
-               QStringLiteral("金额"), QStringLiteral("是否包含在规划中")},
-              {200, 100, 80, 120, 130});
     GridMaster->SetColumnAlignment(colAmount, Qt::AlignRight | Qt::AlignVCenter);
-    GridMaster->SetEmptyText(QStringLiteral("还没有其它收入，点击“增加”加入"));
 }
 
-TCFPBasePage::TCFPList<TCFPIncomeItem> TCFPOtherIncomePage::Incomes() const
+TCFPBasePage::TCFPList<TCFPIncomeItem> TCFPOtherIncomePage::MasterList() const
 {
     TCFPList<TCFPIncomeItem> list;
     list.Grid = GridMaster;
@@ -178,44 +148,19 @@ TCFPBasePage::TCFPList<TCFPIncomeItem> TCFPOtherIncomePage::Incomes() const
 
 void TCFPOtherIncomePage::LoadData()
 {
-    LoadList(Incomes(), QStringLiteral("SELECT * FROM CFPIncome WHERE IncomeClass=1"), {},
+    LoadList(MasterList(), QStringLiteral("SELECT * FROM CFPIncome WHERE IncomeClass=1"), {},
              &TCFPIncomeItem::LoadDBByUniID);
-}
-
-void TCFPOtherIncomePage::AddRecord()
-{
-    AddListItem(Incomes());
-}
-
-void TCFPOtherIncomePage::UpdateRecord()
-{
-    UpdateListItem(Incomes());
-}
-
-void TCFPOtherIncomePage::DeleteRecord()
-{
-    DeleteListItem(Incomes());
-}
-
-void TCFPOtherIncomePage::DoAfterDblClick(int)
-{
-    UpdateRecord();
 }
 
 // --- other-expense changes ---------------------------------------------------------
 
-TCFPOtherExpensePage::TCFPOtherExpensePage(QWidget *parent) : TCFPBasePage(TCFPNavLinks::InexItems, parent)
+TCFPOtherExpensePage::TCFPOtherExpensePage(QWidget *parent)
+    : TCFPItemListPage(TCFPNavLinks::InexItems, QStringLiteral("其它支出"), QStringLiteral("请输入您家庭的其它支出"),
+                       {QStringLiteral("流水号"), QStringLiteral("名称"), QStringLiteral("开始日期"),
+                        QStringLiteral("内容"), QStringLiteral("是否包含在规划中")},
+                       {220, 100, 180, 130}, QStringLiteral("还没有其它支出，点击“增加”加入"), parent)
 {
     setObjectName(QStringLiteral("CFPOtherExpensePage"));
-    lblcommhead->setText(QStringLiteral("其它支出"));
-    SetPageHint(QStringLiteral("请输入您家庭的其它支出"));
-    AddListButtons(static_cast<QBoxLayout *>(pnlbutton->layout()), QString(), [this] { AddRecord(); },
-                   [this] { UpdateRecord(); }, [this] { DeleteRecord(); });
-    SetupGrid(GridMaster,
-              {QStringLiteral("流水号"), QStringLiteral("名称"), QStringLiteral("开始日期"), QStringLiteral("内容"),
-               QStringLiteral("是否包含在规划中")},
-              {220, 100, 180, 130});
-    GridMaster->SetEmptyText(QStringLiteral("还没有其它支出，点击“增加”加入"));
 }
 
 QString TCFPOtherExpensePage::ContentText(const TCFPAdjustExpenseItem &AItem)
@@ -228,7 +173,7 @@ QString TCFPOtherExpensePage::ContentText(const TCFPAdjustExpenseItem &AItem)
     return text + CFPNumberText(AItem.Amount());
 }
 
-TCFPBasePage::TCFPList<TCFPAdjustExpenseItem> TCFPOtherExpensePage::Changes() const
+TCFPBasePage::TCFPList<TCFPAdjustExpenseItem> TCFPOtherExpensePage::MasterList() const
 {
     TCFPList<TCFPAdjustExpenseItem> list;
     list.Grid = GridMaster;
@@ -245,27 +190,7 @@ TCFPBasePage::TCFPList<TCFPAdjustExpenseItem> TCFPOtherExpensePage::Changes() co
 
 void TCFPOtherExpensePage::LoadData()
 {
-    LoadList(Changes(), QStringLiteral("SELECT * FROM CFPAdjustExpense"), {}, &TCFPAdjustExpenseItem::LoadDbByUniID);
-}
-
-void TCFPOtherExpensePage::AddRecord()
-{
-    AddListItem(Changes());
-}
-
-void TCFPOtherExpensePage::UpdateRecord()
-{
-    UpdateListItem(Changes());
-}
-
-void TCFPOtherExpensePage::DeleteRecord()
-{
-    DeleteListItem(Changes());
-}
-
-void TCFPOtherExpensePage::DoAfterDblClick(int)
-{
-    UpdateRecord();
+    LoadList(MasterList(), QStringLiteral("SELECT * FROM CFPAdjustExpense"), {}, &TCFPAdjustExpenseItem::LoadDbByUniID);
 }
 
 // --- education --------------------------------------------------------------------

@@ -38,7 +38,7 @@ struct TCFPPersonBox
     QSpinBox *spelife = nullptr;
 };
 
-class TCFPFamilyPage : public TCFPBasePage
+class TCFPFamilyPage : public TCFPItemListPage<TFamilyItem>
 {
     Q_OBJECT
 public:
@@ -59,10 +59,7 @@ public:
 
 protected:
     void LoadData() override;
-    void AddRecord() override;
-    void UpdateRecord() override;
-    void DeleteRecord() override;
-    void DoAfterDblClick(int ACol) override;
+    TCFPList<TFamilyItem> MasterList() const override;
 
 private:
     TCFPPersonBox NewPerson(const QString &ATitle, const QString &APrefix);
@@ -70,11 +67,11 @@ private:
     void PersonToItem(const TCFPPersonBox &APerson, TFamilyItem &AItem) const;
     void UpdateAges(TCFPPersonBox &APerson);
     bool CheckNames();
-    TCFPList<TFamilyItem> Members() const;
 };
 
 // Salaries ("工资性收入") with, below, the changes of the salary selected.
-class TCFPSalaryPage : public TCFPBasePage
+// Deleting a salary keeps its changes stored.
+class TCFPSalaryPage : public TCFPItemListPage<TCFPIncomeItem>
 {
     Q_OBJECT
 public:
@@ -92,19 +89,15 @@ public:
 
 protected:
     void LoadData() override;
-    void AddRecord() override;
-    void UpdateRecord() override;
-    void DeleteRecord() override;
-    void DoAfterDblClick(int ACol) override;
+    TCFPList<TCFPIncomeItem> MasterList() const override;
 
 private:
-    TCFPList<TCFPIncomeItem> Salaries() const;
     TCFPList<TCFPIncomeEventItem> Events();
     int FShownSalary = 0;
 };
 
 // Other incomes ("其它收入").
-class TCFPOtherIncomePage : public TCFPBasePage
+class TCFPOtherIncomePage : public TCFPItemListPage<TCFPIncomeItem>
 {
     Q_OBJECT
 public:
@@ -114,17 +107,11 @@ public:
 
 protected:
     void LoadData() override;
-    void AddRecord() override;
-    void UpdateRecord() override;
-    void DeleteRecord() override;
-    void DoAfterDblClick(int ACol) override;
-
-private:
-    TCFPList<TCFPIncomeItem> Incomes() const;
+    TCFPList<TCFPIncomeItem> MasterList() const override;
 };
 
 // Changes of daily spending ("其它支出").
-class TCFPOtherExpensePage : public TCFPBasePage
+class TCFPOtherExpensePage : public TCFPItemListPage<TCFPAdjustExpenseItem>
 {
     Q_OBJECT
 public:
@@ -137,13 +124,7 @@ public:
 
 protected:
     void LoadData() override;
-    void AddRecord() override;
-    void UpdateRecord() override;
-    void DeleteRecord() override;
-    void DoAfterDblClick(int ACol) override;
-
-private:
-    TCFPList<TCFPAdjustExpenseItem> Changes() const;
+    TCFPList<TCFPAdjustExpenseItem> MasterList() const override;
 };
 
 // Education ("教育支出"): the students above, the stages of the one
