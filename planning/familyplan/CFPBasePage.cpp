@@ -2,6 +2,7 @@
 
 #include "VtCommandGate.h"
 #include "VtDateUtils.h"
+#include "VtHintballoon.h"
 #include "VtNavPanel.h"
 #include "VtTBXControls.h"
 #include "VtTheme.h"
@@ -206,6 +207,12 @@ void TCFPBasePage::InItemTrans(const char *AProc, const std::function<void()> &A
     VtInTrans(VtRequireGlobal(), kUnit, QString::fromLatin1(metaObject()->className()) + QLatin1Char('.')
                                             + QString::fromLatin1(AProc),
               AWork);
+}
+
+void TCFPBasePage::RefuseField(QWidget *AField, const QString &AMessage)
+{
+    HintBalloon->ShowFieldHintBalloon(bmtError, QStringLiteral("错误"), AMessage, AField);
+    AField->setFocus();
 }
 
 bool TCFPBasePage::ConfirmDelete()

@@ -64,6 +64,8 @@ protected:
                          std::function<void()> ADelete);
     // A grid of the page in the design's look: column 0 the hidden key.
     void SetupGrid(VtGrid *AGrid, const QStringList &AHeaders, const QList<int> &AWidths);
+    // Refuses a field of the page: an error balloon under it and the focus.
+    void RefuseField(QWidget *AField, const QString &AMessage);
     // Runs a write of the page in its own database transaction.
     void InItemTrans(const char *AProc, const std::function<void()> &AWork);
     // "确实要删除吗？", answered yes.

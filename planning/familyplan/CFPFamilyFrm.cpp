@@ -199,13 +199,11 @@ void TCFPFamilyPage::LoadData()
 bool TCFPFamilyPage::CheckNames()
 {
     if (Me.edtname->text().isEmpty()) {
-        HintInfo(Me.edtname, QStringLiteral("请输入您的姓名！"), 3000);
-        Me.edtname->setFocus();
+        RefuseField(Me.edtname, QStringLiteral("请输入您的姓名！"));
         return false;
     }
     if (chkmarried->isChecked() && Spouse.edtname->text().isEmpty()) {
-        HintInfo(Spouse.edtname, QStringLiteral("请输入您配偶的姓名！"), 3000);
-        Spouse.edtname->setFocus();
+        RefuseField(Spouse.edtname, QStringLiteral("请输入您配偶的姓名！"));
         return false;
     }
     return true;
