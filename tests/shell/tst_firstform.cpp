@@ -257,7 +257,7 @@ private slots:
             return RunScript(dialog, {QStringLiteral("new")});
         });
         QVERIFY(m_book->OpenLastedFile());
-        QCOMPARE(shown, QStringList({QStringLiteral("欢迎使用Vantrel理财"), QStringLiteral("新建理财帐簿文件")}));
+        QCOMPARE(shown, QStringList({QStringLiteral("欢迎使用Vantrel理财"), QStringLiteral("新建理财账簿文件")}));
         QVERIFY(save);
         QCOMPARE(proposed, DataPath() + QStringLiteral("账本20240520.vtb"));
         QCOMPARE(suffix, QStringLiteral("vtb"));
@@ -295,7 +295,7 @@ private slots:
             return RunScript(dialog, {QStringLiteral("open")});
         });
         QCOMPARE(m_book->OpenLastedFile(), picks);
-        QCOMPARE(shown, QStringList({QStringLiteral("欢迎使用Vantrel理财"), QStringLiteral("打开理财帐簿文件")}));
+        QCOMPARE(shown, QStringList({QStringLiteral("欢迎使用Vantrel理财"), QStringLiteral("打开理财账簿文件")}));
         QCOMPARE(m_book->Opened(), picks);
         QCOMPARE(m_book->ActiveBookFile(), picks ? existing : QString());
     }

@@ -331,7 +331,7 @@ int main(int argc, char **argv)
     ExecuteOptimizeBookForm(book);
     // Qt's own file dialog, in Chinese.
     TVtBookFileRequest request;
-    request.Title = QStringLiteral("打开理财帐簿文件");
+    request.Title = QStringLiteral("打开理财账簿文件");
     request.Filter = QStringLiteral("账簿文件(*.vtb)|*.vtb");
     request.InitialDir = data;
     ExecuteBookFileDialog(request);
