@@ -842,6 +842,8 @@ void TVtMainForm::CreateMenus()
     fill(mnuFile, {"-", "actprint", "-"});
     // The recent books go between these two separators.
     FMruSeparator = mnuFile->addSeparator();
+    // The recent books show their names; the tooltip tells where each is.
+    mnuFile->setToolTipsVisible(true);
     fill(mnuFile, {"actclose"});
 
     mnuEnter = addMenu(QStringLiteral("mnuEnter"), QStringLiteral("记账(&J)"));
@@ -1378,6 +1380,7 @@ void TVtMainForm::UpdateMruMenu()
         auto *item = new QAction(FMruList.Caption(i), this);
         item->setObjectName(QStringLiteral("MRUList%1").arg(i + 1));
         item->setData(FMruList.Items().at(i));
+        item->setToolTip(FMruList.Items().at(i));
         connect(item, &QAction::triggered, this, [this, item] {
             const int index = FMruList.IndexOf(item->data().toString());
             if (index >= 0)

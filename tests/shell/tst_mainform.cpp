@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -323,7 +324,8 @@ private slots:
             // Added to the recent books in memory only.
             QCOMPARE(window->MruList().Items(), QStringList{book});
             QCOMPARE(window->MRUList.size(), 1);
-            QCOMPARE(window->MRUList.at(0)->text(), QStringLiteral("&1 ") + book);
+            QCOMPARE(window->MRUList.at(0)->text(), QStringLiteral("&1 ") + QFileInfo(book).completeBaseName());
+            QCOMPARE(window->MRUList.at(0)->toolTip(), book);
             QVERIFY(!QFile::exists(MruFile(m_home)));
             // The page host: history of six, the program's page table, the
             // host of every navigation.
@@ -695,7 +697,10 @@ private slots:
         QCOMPARE(window->MruList().Items(), newest);
         QCOMPARE(window->MRUList.size(), 5);
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(window->MRUList.at(i)->text(), QStringLiteral("&%1 ").arg(i + 1) + newest.at(i));
+        {
+            QCOMPARE(window->MRUList.at(i)->text(), QStringLiteral("&%1 ").arg(i + 1) + QFileInfo(newest.at(i)).completeBaseName());
+            QCOMPARE(window->MRUList.at(i)->toolTip(), newest.at(i));
+        }
         // Written by opening.
         TVtMruList saved;
         saved.LoadFromFile(MruFile(m_home));
@@ -1297,6 +1302,31 @@ private slots:
             QCOMPARE(window->Action(name)->text(), caption);
         QVERIFY(!window->Action(QStringLiteral("atCustomHome"))->isVisible());
         QVERIFY(!window->Action(QStringLiteral("atCustomHome"))->isEnabled());
+    }
+
+    // At the window's first size every toolbar item shows, the optional
+    // ones included: none is folded behind the toolbar's overflow button.
+    void toolBarFitsTheDefaultWindow()
+    {
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        auto window = Window();
+        QCOMPARE(window->size(), QSize(1024, 700));
+        window->timnewalert->setVisible(true);
+        window->timusbdisk->setVisible(true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        QStringList folded;
+        for (QAction *action : window->tbrMain->actions()) {
+            if (action->isSeparator() || action->text().isEmpty())
+                continue;
+            QWidget *button = window->tbrMain->widgetForAction(action);
+            if (!button || !button->isVisible() || button->geometry().right() >= window->tbrMain->width())
+                folded << action->text();
+        }
+        QVERIFY2(folded.isEmpty(), qPrintable(folded.join(QLatin1Char(' '))));
+        auto *overflow = window->tbrMain->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(!overflow || !overflow->isVisible());
     }
 
     void mottoText_data()
