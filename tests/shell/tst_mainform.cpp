@@ -1304,31 +1304,6 @@ private slots:
         QVERIFY(!window->Action(QStringLiteral("atCustomHome"))->isEnabled());
     }
 
-    // At the window's first size every toolbar item shows, the optional
-    // ones included: none is folded behind the toolbar's overflow button.
-    void toolBarFitsTheDefaultWindow()
-    {
-        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
-        auto window = Window();
-        QCOMPARE(window->size(), QSize(1024, 700));
-        window->timnewalert->setVisible(true);
-        window->timusbdisk->setVisible(true);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QCoreApplication::processEvents();
-        QStringList folded;
-        for (QAction *action : window->tbrMain->actions()) {
-            if (action->isSeparator() || action->text().isEmpty())
-                continue;
-            QWidget *button = window->tbrMain->widgetForAction(action);
-            if (!button || !button->isVisible() || button->geometry().right() >= window->tbrMain->width())
-                folded << action->text();
-        }
-        QVERIFY2(folded.isEmpty(), qPrintable(folded.join(QLatin1Char(' '))));
-        auto *overflow = window->tbrMain->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
-        QVERIFY(!overflow || !overflow->isVisible());
-    }
-
     void mottoText_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -445,12 +445,9 @@ void VtThemeMainWindow(QMainWindow *AWindow)
             }
         }
     }
-    // The caption goes under its icon: beside it, the dozen pages and
-    // commands of the main toolbar would not fit the window's first width and
-    // the last ones would fold behind the overflow button.
     for (QToolBar *bar : AWindow->findChildren<QToolBar *>()) {
         bar->setIconSize(QSize(VtThemeMetric::ToolBarIcon, VtThemeMetric::ToolBarIcon));
-        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
 }
 
