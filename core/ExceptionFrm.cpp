@@ -70,7 +70,7 @@ TExceptionForm::TExceptionForm(QWidget *parent) : QDialog(parent), FReportUrl(De
     resize(560, 420);
 
     auto *main = new QVBoxLayout(this);
-    FHeader = new QLabel(QStringLiteral("抱歉！程序运行时因发生以下错误，将要被终止:"));
+    FHeader = new QLabel(QStringLiteral("抱歉！程序运行时因发生以下错误，将要被终止："));
     FHeader->setObjectName(QStringLiteral("lblHeader"));
     main->addWidget(FHeader);
 
@@ -119,7 +119,7 @@ TExceptionForm::TExceptionForm(QWidget *parent) : QDialog(parent), FReportUrl(De
     auto *detailPage = new QWidget;
     auto *detailLayout = new QVBoxLayout(detailPage);
     auto *contactLabel =
-        new QLabel(QStringLiteral("联系方式(EMAIL或QQ，强烈建议填写，以便我们在对问题分析时与你沟通)："));
+        new QLabel(QStringLiteral("联系方式（EMAIL或QQ，强烈建议填写，以便我们在对问题分析时与你沟通）："));
     contactLabel->setWordWrap(true);
     detailLayout->addWidget(contactLabel);
     FContactEdit = new QLineEdit;
@@ -255,7 +255,7 @@ void TExceptionForm::ShowOutcome(bool success)
 {
     FProgressBar->setValue(100);
     if (success) {
-        FProgressLabel->setText(QStringLiteral("错误报告已提交！感谢您的反馈,我们会积极改进软件!"));
+        FProgressLabel->setText(QStringLiteral("错误报告已提交！感谢您的反馈，我们会积极改进软件！"));
         return; // the report is in: nothing more to send
     }
     FProgressLabel->setText(QStringLiteral("无法连接服务器，请稍候再试或直接到我们的网站") + MakerWebAddress()

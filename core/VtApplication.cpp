@@ -32,11 +32,11 @@ void SignalHandler(int sig)
         localtime_r(&now, &tmv);
         const size_t n = strftime(line, sizeof line, "%Y-%m-%d %H:%M:%S", &tmv);
         ssize_t ignored = ::write(fd, line, n);
-        const char *name = sig == SIGSEGV ? "程序发生致命错误：内存访问违例(SIGSEGV)\n"
-                           : sig == SIGABRT ? "程序发生致命错误：程序异常中止(SIGABRT)\n"
-                           : sig == SIGFPE  ? "程序发生致命错误：算术运算错误(SIGFPE)\n"
-                           : sig == SIGILL  ? "程序发生致命错误：非法指令(SIGILL)\n"
-                                            : "程序发生致命错误：总线错误(SIGBUS)\n";
+        const char *name = sig == SIGSEGV ? "程序发生致命错误：内存访问违例（SIGSEGV）\n"
+                           : sig == SIGABRT ? "程序发生致命错误：程序异常中止（SIGABRT）\n"
+                           : sig == SIGFPE  ? "程序发生致命错误：算术运算错误（SIGFPE）\n"
+                           : sig == SIGILL  ? "程序发生致命错误：非法指令（SIGILL）\n"
+                                            : "程序发生致命错误：总线错误（SIGBUS）\n";
         ignored = ::write(fd, name, strlen(name));
         (void)ignored;
         void *frames[64];

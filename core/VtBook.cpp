@@ -285,7 +285,7 @@ bool TVtBook::OpenLastedFile()
         if (choice < 0)
             return false;
         if (choice == 1) {
-            book = AskFile(BookFileRequest(false, QStringLiteral("打开理财帐簿文件"), FBookPath));
+            book = AskFile(BookFileRequest(false, QStringLiteral("打开理财账簿文件"), FBookPath));
             if (!book.isEmpty() && !QFileInfo::exists(book))
                 book.clear();
         } else {
@@ -334,7 +334,7 @@ QString TVtBook::NewBook(const QString &fileName)
         if (!fileName.isEmpty()) {
             target = FBookPath + fileName;
         } else {
-            TVtBookFileRequest request = BookFileRequest(true, QStringLiteral("新建理财帐簿文件"), FBookPath);
+            TVtBookFileRequest request = BookFileRequest(true, QStringLiteral("新建理财账簿文件"), FBookPath);
             request.FileName = QStringLiteral("账本") + TDateTime::Today().Date().toString(QStringLiteral("yyyyMMdd"));
             target = AskFile(request);
         }
@@ -512,7 +512,7 @@ bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const 
 bool TVtBook::OpenBackFile(const QString &backFile)
 {
     // A save dialog: choosing an existing book asks before it is replaced.
-    const QString target = AskFile(BookFileRequest(true, QStringLiteral("将理财帐簿文件恢复为"), FBookPath));
+    const QString target = AskFile(BookFileRequest(true, QStringLiteral("将理财账簿文件恢复为"), FBookPath));
     if (target.isEmpty())
         return false;
     if (!RestoreInto(backFile, target, QString()))

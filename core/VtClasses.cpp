@@ -150,7 +150,7 @@ void TVtCollection::Clear()
 void TVtCollection::Delete(int index)
 {
     if (index < 0 || index >= Count())
-        throw EVtError(QStringLiteral("列表索引越界(%1)").arg(index));
+        throw EVtError(QStringLiteral("列表索引越界（%1）").arg(index));
     FItems.erase(FItems.begin() + index);
 }
 
@@ -178,7 +178,7 @@ QString TVtCollection::GetNameByID(int id) const
 TVtCollectionItem *TVtCollection::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw EVtError(QStringLiteral("列表索引越界(%1)").arg(index));
+        throw EVtError(QStringLiteral("列表索引越界（%1）").arg(index));
     return FItems[size_t(index)].get();
 }
 
@@ -190,7 +190,7 @@ void TVtCollection::SetItems(int index, const TVtCollectionItem &value)
 void TVtCollection::Move(int from, int to)
 {
     if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
-        throw EVtError(QStringLiteral("列表索引越界(%1)").arg(to));
+        throw EVtError(QStringLiteral("列表索引越界（%1）").arg(to));
     auto item = std::move(FItems[size_t(from)]);
     FItems.erase(FItems.begin() + from);
     FItems.insert(FItems.begin() + to, std::move(item));

@@ -267,7 +267,7 @@ TVtField TVtQuery::FieldByName(const QString &name) const
 TVtField TVtQuery::Fields(int index) const
 {
     if (index < 0 || index >= int(m_names.size()))
-        throw EVtError(QStringLiteral("字段索引越界(%1)").arg(index));
+        throw EVtError(QStringLiteral("字段索引越界（%1）").arg(index));
     return TVtField(this, index);
 }
 
@@ -339,7 +339,7 @@ void TVtTable::SetFieldValue(int index, const QVariant &value)
     if (!m_editing)
         throw EVtError(QStringLiteral("数据表不在编辑状态"));
     if (index < 0 || index >= m_columns.size())
-        throw EVtError(QStringLiteral("字段索引越界(%1)").arg(index));
+        throw EVtError(QStringLiteral("字段索引越界（%1）").arg(index));
     m_values[size_t(index)] = value;
     m_assigned[size_t(index)] = true;
 }
@@ -790,10 +790,10 @@ QVariantList TVtDataBase::ParameterList(const QVariant &parameters, const QStrin
     if (names.isEmpty())
         return QVariantList();
     if (parameters.typeId() != QMetaType::QVariantList)
-        throw EVtError(prefixOnError + QStringLiteral("参数必须为Variant数组类型:"));
+        throw EVtError(prefixOnError + QStringLiteral("参数必须为Variant数组类型："));
     QVariantList list = parameters.toList();
     if (list.size() < names.size())
-        throw EVtError(QStringLiteral("缺少参数值:") + names[list.size()]);
+        throw EVtError(QStringLiteral("缺少参数值：") + names[list.size()]);
     return list;
 }
 
@@ -855,7 +855,7 @@ void TVtDataBase::Bind(sqlite3_stmt *stmt, const QVariantList &values)
             index = *digit == '\0' ? number - 1 : -1;
         }
         if (index < 0 || index >= values.size())
-            throw EVtError(QStringLiteral("缺少参数值:%1").arg(i));
+            throw EVtError(QStringLiteral("缺少参数值：%1").arg(i));
         const QVariant &v = values[index];
         int rc = SQLITE_OK;
         if (!v.isValid() || v.isNull()) {
@@ -898,7 +898,7 @@ void TVtDataBase::Bind(sqlite3_stmt *stmt, const QVariantList &values)
                                        -1, SQLITE_TRANSIENT);
                 break;
             case QMetaType::QVariantList:
-                throw EVtError(QStringLiteral("参数值不能是数组:%1").arg(i));
+                throw EVtError(QStringLiteral("参数值不能是数组：%1").arg(i));
             default: {
                 const QByteArray text = v.toString().toUtf8();
                 rc = sqlite3_bind_text(stmt, i, text.constData(), text.size(), SQLITE_TRANSIENT);

@@ -680,6 +680,6 @@ void RaiseError(const std::exception &e, const QString &unitName, const QString 
                 const QString &extra)
 {
     const QChar cr(13);
-    throw EVtError(VtExceptionMessage(e) + cr + QStringLiteral("单元名称:") + unitName + cr
-                   + QStringLiteral("过程名称:") + procName + cr + extra);
+    throw EVtError(VtExceptionMessage(e) + cr + QStringLiteral("单元名称：") + unitName + cr
+                   + QStringLiteral("过程名称：") + procName + cr + extra);
 }

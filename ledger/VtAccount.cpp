@@ -23,8 +23,8 @@ TAcctPlanCleaner &PlanCleaner()
     return cleaner;
 }
 
-const QString kHasTransactions = QStringLiteral("该帐户已有交易记录，目前还不能删除。");
-const QString kTransactionsLeft = QStringLiteral("该帐户的交易记录没有全部删除，帐户未删除。");
+const QString kHasTransactions = QStringLiteral("该账户已有交易记录，目前还不能删除。");
+const QString kTransactionsLeft = QStringLiteral("该账户的交易记录没有全部删除，账户未删除。");
 
 int TransactionRecords(TGlobalObject &global, int acctId)
 {

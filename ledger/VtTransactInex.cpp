@@ -285,7 +285,7 @@ bool TSplitTransact::FitRules()
     if (IsAccount(AcctIDB()))
         accounts += comesIn ? DebitB() : CreditB();
     if (accounts != (comesIn ? net : -net)) {
-        SetRulesErrorMsg(QStringLiteral("拆分金额合计与帐户金额不符"));
+        SetRulesErrorMsg(QStringLiteral("拆分金额合计与账户金额不符"));
         return false;
     }
     return true;

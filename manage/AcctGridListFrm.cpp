@@ -467,7 +467,7 @@ void TAcctGridListPage::LoadAccountGrid(int AAcctType, TAccountCategory ACategor
     if (hidden > 0)
         count += QStringLiteral("含隐藏账户") + QString::number(hidden) + QStringLiteral("个");
     if (writtenOff > 0)
-        count += QStringLiteral(";含注销账户") + QString::number(writtenOff) + QStringLiteral("个");
+        count += QStringLiteral("；含注销账户") + QString::number(writtenOff) + QStringLiteral("个");
     lblacctcount->setText(count);
     // The empty panel takes the grid's place; the count and the buttons stay.
     GridMaster->setVisible(listed > 0);
@@ -579,12 +579,12 @@ void TAcctGridListPage::CardMoreInfo(TAcctBasicItem *AItem, QString &AText)
     Money remaining = limit;
     if (balance < Money())
         remaining = limit + balance < Money() ? Money() : limit + balance;
-    const QString tail = QStringLiteral(",信用额度:") + VtFormatMoney(limit) + QStringLiteral("元,剩余额度:")
+    const QString tail = QStringLiteral("，信用额度：") + VtFormatMoney(limit) + QStringLiteral("元，剩余额度：")
                          + VtFormatMoney(remaining) + QStringLiteral("元");
     if (card->PayIsDefer())
         AText = QStringLiteral("还款日为账单日后：") + QString::number(card->PayLoanDay()) + QStringLiteral("天") + tail;
     else
-        AText = QStringLiteral("还款日:") + QString::number(card->PayLoanDay()) + tail;
+        AText = QStringLiteral("还款日：") + QString::number(card->PayLoanDay()) + tail;
 }
 
 void TAcctGridListPage::FixMoreInfo(TAcctBasicItem *AItem, QString &AText)
@@ -621,7 +621,7 @@ void TAcctGridListPage::FixMoreInfo(TAcctBasicItem *AItem, QString &AText)
         break;
     }
     AText = kind + QStringLiteral(",") + amountLabel + QStringLiteral(":") + VtFormatMoney(fix->FixAmount())
-            + QStringLiteral(",到期日:") + fix->FixEndDate().ToDateText();
+            + QStringLiteral("，到期日：") + fix->FixEndDate().ToDateText();
 }
 
 bool TAcctGridListPage::eventFilter(QObject *watched, QEvent *event)

@@ -67,7 +67,7 @@ const TTypeRadio kTypeRadios[] = {
     {21, "rbntypeopenfund", "开放式基金", 1, "ATOPENFUND"},
     {22, "rbntypebond", "债券", 1, "ATBOND"},
     {13, "rbntypeforeign", "外汇交易", 1, "ATFOREIGN"},
-    {24, "rbntypeinsure", "保险(商业、社保)", 1, "ATINSURE"},
+    {24, "rbntypeinsure", "保险（商业、社保）", 1, "ATINSURE"},
     {25, "rbntypebank", "银行理财产品", 1, "ATBANKFINANCE"},
     {26, "rbntypegold", "黄金", 1, "ATGOLD"},
     {23, "rbntypeotherinve", "其它投资", 1, "ATOTHERINVE"},
@@ -75,7 +75,7 @@ const TTypeRadio kTypeRadios[] = {
     {15, "rbntypejuan", "储值类", 2, "ATJUAN"},
     {80, "rbntyperight", "借款和贷款", 2, "ATRIGHTDEBT"},
     {2, "rbntypemulti", "多户卡、一卡通、双币卡、一本通", 3, "ATMULTI"},
-    {1, "rbntypegroup", "帐户组", 3, "ATGROUP"},
+    {1, "rbntypegroup", "账户组", 3, "ATGROUP"},
 };
 
 const char *const kRowHeadings[] = {"现金与银行", "投资与理财", "资产与债务", "账户组多户卡"};
@@ -198,7 +198,7 @@ TAcctWizBaseForm::~TAcctWizBaseForm() = default;
 
 void TAcctWizBaseForm::BuildTypePage()
 {
-    tstaccttype = NewSheet(pclwizard, "tstaccttype", "帐户类型");
+    tstaccttype = NewSheet(pclwizard, "tstaccttype", "账户类型");
     auto *layout = new QVBoxLayout(tstaccttype);
     TypeRadios = new QButtonGroup(this);
     TypeRadios->setExclusive(true);
@@ -272,7 +272,7 @@ void TAcctWizBaseForm::BuildPages()
     open->addRow(QStringLiteral("余额日期："), detopen);
     cetopenbalance = new TVtCalcEdit(tstopenbalance);
     cetopenbalance->setObjectName(QStringLiteral("cetopenbalance"));
-    open->addRow(QStringLiteral("帐户余额："), cetopenbalance);
+    open->addRow(QStringLiteral("账户余额："), cetopenbalance);
     QLabel *openNote = NewNote(tstopenbalance, QStringLiteral("账户日期与余额是您开始记录该账户收支流水时的日期与余额。"));
     openNote->setObjectName(QStringLiteral("lblopennote"));
     open->addRow(openNote);
@@ -284,7 +284,7 @@ void TAcctWizBaseForm::BuildPages()
     bbcopenbank->setObjectName(QStringLiteral("bbcopenbank"));
     bank->addRow(QStringLiteral("开户银行："), bbcopenbank);
     edtacctno = NewEdit(tstbank, "edtacctno");
-    bank->addRow(QStringLiteral("银行帐号："), edtacctno);
+    bank->addRow(QStringLiteral("银行账号："), edtacctno);
     edtclientno = NewEdit(tstbank, "edtclientno");
     bank->addRow(QStringLiteral("客 户 号："), edtclientno);
     edtcardno = NewEdit(tstbank, "edtcardno");
@@ -300,12 +300,12 @@ void TAcctWizBaseForm::BuildPages()
     bcbacctgroup->SetEditorEnabled(false);
     bcbacctgroup->SetShowNewButton(true);
     bcbacctgroup->SetShowFindEdit(true);
-    lblacctgroup = new QLabel(QStringLiteral("所属帐户组/多户卡："), tstbank);
+    lblacctgroup = new QLabel(QStringLiteral("所属账户组/多户卡："), tstbank);
     lblacctgroup->setBuddy(bcbacctgroup);
     bank->addRow(lblacctgroup, bcbacctgroup);
 
     // 支付帐户
-    tstpayacct = NewSheet(pclwizard, "tstpayacct", "支付帐户");
+    tstpayacct = NewSheet(pclwizard, "tstpayacct", "支付账户");
     auto *pay = new QVBoxLayout(tstpayacct);
     auto *payQuestion = new QLabel(QStringLiteral("账户余额是从哪个账户来的？"), tstpayacct);
     payQuestion->setObjectName(QStringLiteral("lblpayquestion"));
@@ -340,7 +340,7 @@ void TAcctWizBaseForm::BuildPages()
     vclautoacct->setObjectName(QStringLiteral("vclautoacct"));
     connect(vclautoacct, &TVtListComboBox::BeforeDropDown, this, [this] { FillCapitalAccounts(vclautoacct); });
     planBox->addWidget(vclautoacct);
-    vclautoenter = new QRadioButton(QStringLiteral("到期自动记帐"), gbxplandetail);
+    vclautoenter = new QRadioButton(QStringLiteral("到期自动记账"), gbxplandetail);
     vclautoenter->setObjectName(QStringLiteral("vclautoenter"));
     vclautoenter->setChecked(true);
     planBox->addWidget(vclautoenter);
@@ -374,7 +374,7 @@ void TAcctWizBaseForm::BuildPages()
     VtSetTextRole(lblfinishnote, QStringLiteral("section"));
     lblfinishnote->setVisible(false);
     finish->addWidget(lblfinishnote);
-    chxnew = new QCheckBox(QStringLiteral("继续增加新帐户"), tstfinish);
+    chxnew = new QCheckBox(QStringLiteral("继续增加新账户"), tstfinish);
     chxnew->setObjectName(QStringLiteral("chxnew"));
     finish->addWidget(chxnew);
 }
@@ -482,7 +482,7 @@ void TAcctWizBaseForm::VtWizardNext(int Index, const QString &Title, bool &CanCo
     } else if (Title == QLatin1String("tstbaseinfo")) {
         TGlobalObject &global = VtRequireGlobal();
         if (AcctList(global)->FindItemName(edtname->text().trimmed())) {
-            HintError(edtname, QStringLiteral("这个帐户名称已经被使用了！请重新输入一个："));
+            HintError(edtname, QStringLiteral("这个账户名称已经被使用了！请重新输入一个："));
             CanContinue = false;
         }
         // The owner becomes a household member whatever the name check says.
@@ -736,22 +736,22 @@ bool TAcctWizBaseForm::PostOpeningBalance(TAcctBasicItem *AAccount, QString &ref
 void TAcctWizBaseForm::AddMoneySummary()
 {
     memofinish->clear();
-    memofinish->appendPlainText(QStringLiteral("帐户名称:") + edtname->text());
-    memofinish->appendPlainText(QStringLiteral("币    种:") + bcbcurrency->text());
-    memofinish->appendPlainText(QStringLiteral("所 有 人:") + bcccontact->text());
-    memofinish->appendPlainText(QStringLiteral("说    明:") + edtdetail->text());
-    memofinish->appendPlainText(QStringLiteral("初始日期:") + detopen->text());
-    memofinish->appendPlainText(QStringLiteral("初始余额:") + cetopenbalance->text());
+    memofinish->appendPlainText(QStringLiteral("账户名称：") + edtname->text());
+    memofinish->appendPlainText(QStringLiteral("币    种：") + bcbcurrency->text());
+    memofinish->appendPlainText(QStringLiteral("所 有 人：") + bcccontact->text());
+    memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
+    memofinish->appendPlainText(QStringLiteral("初始日期：") + detopen->text());
+    memofinish->appendPlainText(QStringLiteral("初始余额：") + cetopenbalance->text());
 }
 
 void TAcctWizBaseForm::AddBankSummary(const QString &ARemarkLabel)
 {
-    memofinish->appendPlainText(QStringLiteral("开户银行:") + bbcopenbank->text());
-    memofinish->appendPlainText(QStringLiteral("银行帐号:") + edtacctno->text());
-    memofinish->appendPlainText(QStringLiteral("客 户 号:") + edtclientno->text());
-    memofinish->appendPlainText(QStringLiteral("卡    号:") + edtcardno->text());
-    memofinish->appendPlainText(QStringLiteral("联系方式:") + edtcontactway->text());
-    memofinish->appendPlainText(QStringLiteral("联系电话:") + edtcontactphone->text());
+    memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
+    memofinish->appendPlainText(QStringLiteral("银行账号：") + edtacctno->text());
+    memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
+    memofinish->appendPlainText(QStringLiteral("卡    号：") + edtcardno->text());
+    memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
+    memofinish->appendPlainText(QStringLiteral("联系电话：") + edtcontactphone->text());
     memofinish->appendPlainText(ARemarkLabel + edtfinancememo->text());
 }
 

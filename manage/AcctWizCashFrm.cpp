@@ -12,7 +12,7 @@
 TAcctWizCashForm::TAcctWizCashForm(QWidget *owner) : TAcctWizBaseForm(owner)
 {
     setObjectName(QStringLiteral("AcctWizCashForm"));
-    SetCaption(QStringLiteral("增加现金帐户"));
+    SetCaption(QStringLiteral("增加现金账户"));
 }
 
 void TAcctWizCashForm::AddTypes()

@@ -29,6 +29,6 @@ protected:
     // The kind's own fields of the new account.
     virtual void SetKindFields(TAcctBasicItem *AAccount) { Q_UNUSED(AAccount); }
 
-    QString FNameMissing = QStringLiteral("帐户名称必填！");
+    QString FNameMissing = QStringLiteral("账户名称必填！");
     QString FCurrencyMissing = QStringLiteral("币种必填！");
 };

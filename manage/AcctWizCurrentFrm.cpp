@@ -39,8 +39,8 @@ TAcctBasicItem *TAcctWizCurrentForm::NewAccount(TAccount *AList)
 
 void TAcctWizCurrentForm::AddKindSummary()
 {
-    AddBankSummary(QStringLiteral("备    注:"));
-    memofinish->appendPlainText(QStringLiteral("所属帐户组/多户卡:") + bcbacctgroup->text());
+    AddBankSummary(QStringLiteral("备    注："));
+    memofinish->appendPlainText(QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text());
 }
 
 void TAcctWizCurrentForm::SetKindFields(TAcctBasicItem *AAccount)

@@ -18,7 +18,7 @@ TAcctWizGroupForm::TAcctWizGroupForm(QWidget *owner) : TAcctWizBaseForm(owner)
     SetCaption(QStringLiteral("账户组"));
     lblfinishnote->setText(QStringLiteral("如何将账户加入账户组中？点击工具栏“财务状况”，在相应的账户点击右键->属于账户组"));
     lblfinishnote->setVisible(true);
-    lblname->setText(QStringLiteral("帐户组名称："));
+    lblname->setText(QStringLiteral("账户组名称："));
     // A group has no currency and no owner, and belongs to no group.
     for (QWidget *w : {static_cast<QWidget *>(lblcurrency), static_cast<QWidget *>(bcbcurrency),
                        static_cast<QWidget *>(lblcontact), static_cast<QWidget *>(bcccontact),
@@ -59,9 +59,9 @@ void TAcctWizGroupForm::VtWizardNext(int Index, const QString &Title, bool &CanC
         }
     } else if (Title == QLatin1String("tstbank")) {
         memofinish->clear();
-        memofinish->appendPlainText(QStringLiteral("帐户名称:") + edtname->text());
-        memofinish->appendPlainText(QStringLiteral("说    明:") + edtdetail->text());
-        AddBankSummary(QStringLiteral("开户备注:"));
+        memofinish->appendPlainText(QStringLiteral("账户名称：") + edtname->text());
+        memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
+        AddBankSummary(QStringLiteral("开户备注："));
     }
 }
 

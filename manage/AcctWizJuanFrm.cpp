@@ -5,7 +5,7 @@
 TAcctWizJuanForm::TAcctWizJuanForm(QWidget *owner) : TAcctWizCashForm(owner)
 {
     setObjectName(QStringLiteral("AcctWizJuanForm"));
-    SetCaption(QStringLiteral("增加储值类帐户"));
+    SetCaption(QStringLiteral("增加储值类账户"));
 }
 
 void TAcctWizJuanForm::AddTypes()

@@ -23,8 +23,8 @@ Q_LOGGING_CATEGORY(lcAlert, "vantrel.alert")
 
 namespace {
 
-const QString kHigh = QStringLiteral(",已超过最大提醒限额");
-const QString kLow = QStringLiteral(",已低于最小提醒限额");
+const QString kHigh = QStringLiteral("，已超过最大提醒限额");
+const QString kLow = QStringLiteral("，已低于最小提醒限额");
 
 QString NameIn(TVtCollection *list, int id)
 {
@@ -176,7 +176,7 @@ bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
         case alOverDraft:
             Raise(request, alOverDraft,
                   NameIn(AcctList(Global()), alertMsg.ObjecID) + QStringLiteral("本账单月已消费")
-                      + AlertNumberText(alertMsg.Amount.Abs()) + QStringLiteral(",别忘了及时还款啊！"));
+                      + AlertNumberText(alertMsg.Amount.Abs()) + QStringLiteral("，别忘了及时还款啊！"));
             break;
         case alCurrency:
         case alSecurity:
@@ -288,7 +288,7 @@ void TAlertMaster::CheckGoal(TRequest &request)
     if (t->MaxValue() > balance)
         Raise(request, alGoal,
               goal->Name() + QStringLiteral("在") + t->Flag() + QStringLiteral("日完成") + AlertNumberText(balance)
-                  + QStringLiteral(",未能达到提醒金额") + AlertNumberText(t->MaxValue()));
+                  + QStringLiteral("，未能达到提醒金额") + AlertNumberText(t->MaxValue()));
 }
 
 void TAlertMaster::CheckMonthLimit(TRequest &request)
@@ -347,7 +347,7 @@ void TAlertMaster::CheckBudget(TRequest &request)
     const __int128 rhs = __int128(t->MaxValue().Raw()) * budgeted.Raw();
     if (budgeted > Money() ? lhs >= rhs : lhs <= rhs)
         Raise(request, alBudget,
-              QStringLiteral("本月预算收支余额") + AlertNumberText(actual) + QStringLiteral(",已超过预算") + budget->Name()
+              QStringLiteral("本月预算收支余额") + AlertNumberText(actual) + QStringLiteral("，已超过预算") + budget->Name()
                   + AlertNumberText(budgeted) + QStringLiteral("的提醒比例") + AlertNumberText(t->MaxValue())
                   + QStringLiteral("%"));
 }
@@ -384,7 +384,7 @@ void TAlertMaster::CheckCategoryBudget(TRequest &request)
             continue;
         request.maxValue = budget;
         Raise(request, alInex,
-              name + QString::number(m) + QStringLiteral("月份合计为") + AlertNumberText(total) + QStringLiteral(",已超过")
+              name + QString::number(m) + QStringLiteral("月份合计为") + AlertNumberText(total) + QStringLiteral("，已超过")
                   + AlertNumberText(budget) + QStringLiteral("预算！"));
         request.maxValue = Money();
     }

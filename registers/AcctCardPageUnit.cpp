@@ -61,8 +61,8 @@ Money CellMoney(const VtGrid *AGrid, int ACol, int ARow)
 
 const QStringList &CardChartNames()
 {
-    static const QStringList names = {QStringLiteral("月收支对比图"), QStringLiteral("帐户收支对比图"),
-                                      QStringLiteral("帐户收入比例图"), QStringLiteral("帐户支出比例图")};
+    static const QStringList names = {QStringLiteral("月收支对比图"), QStringLiteral("账户收支对比图"),
+                                      QStringLiteral("账户收入比例图"), QStringLiteral("账户支出比例图")};
     return names;
 }
 
@@ -74,6 +74,9 @@ TAcctCardPage::TAcctCardPage(QWidget *parent) : TAcctEnterHoldPage(parent)
     // The register is patched after a save; the statements are refilled.
     FAlwaysRefreshData = false;
     setProperty("vtHelpTopic", QStringLiteral("ATCARD"));
+    // Statements, not holdings, fill the main area: the tabs below carry the
+    // card's register and its account, as on every other register.
+    SetInfoTabCaptions(QStringLiteral("账户明细"), QStringLiteral("账户概况"));
     BuildActions();
     BuildStatementControls();
     BuildCardFields();
@@ -498,7 +501,7 @@ void TAcctCardPage::NewRepayPlan()
 void TAcctCardPage::ShowChartOnMaster()
 {
     ShowAcctDetail();
-    DrawAcctChart(QStringLiteral("帐户支出比例图"));
+    DrawAcctChart(QStringLiteral("账户支出比例图"));
 }
 
 void TAcctCardPage::DrawAcctChart(const QString &AChartName)
@@ -512,7 +515,7 @@ void TAcctCardPage::DrawAcctChart(const QString &AChartName)
     TGlobalObject &global = card->Global();
     const QColor green = QColor::fromRgb(VtThemeColor::Income);
     const QColor red = QColor::fromRgb(VtThemeColor::Expense);
-    if (AChartName == QStringLiteral("月收支对比图") || AChartName == QStringLiteral("帐户收支对比图")) {
+    if (AChartName == QStringLiteral("月收支对比图") || AChartName == QStringLiteral("账户收支对比图")) {
         const bool monthly = AChartName == QStringLiteral("月收支对比图");
         auto q = monthly
                      ? global.OpenSql(
@@ -555,8 +558,8 @@ void TAcctCardPage::DrawAcctChart(const QString &AChartName)
         chart->legend()->setVisible(true);
         return;
     }
-    const bool incomes = AChartName == QStringLiteral("帐户收入比例图");
-    if (!incomes && AChartName != QStringLiteral("帐户支出比例图"))
+    const bool incomes = AChartName == QStringLiteral("账户收入比例图");
+    if (!incomes && AChartName != QStringLiteral("账户支出比例图"))
         return;
     auto q = global.OpenSql(
         incomes ? QStringLiteral("SELECT b.CategoryName,SUM(a.Credit*c.Price) FROM TranBill a,InexCategory b,"

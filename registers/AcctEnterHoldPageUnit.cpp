@@ -15,7 +15,7 @@ TAcctEnterHoldPage::TAcctEnterHoldPage(QWidget *parent) : TBaseEnterPage(parent)
     FAlwaysRefreshData = true;
     const TVtSideGrid side = VtNewSideGrid(
         this, {"pnlholdlist", "GridHoldList", "lblholdsum", "pmngridholdlist", "atprintHold", "atexporthold",
-               QStringLiteral("余额:"), QStringLiteral("打印"), QStringLiteral("表格导出")});
+               QStringLiteral("余额："), QStringLiteral("打印"), QStringLiteral("表格导出")});
     pnlholdlist = side.Panel;
     GridHoldList = side.Grid;
     lblholdsum = side.Sum;
@@ -28,12 +28,12 @@ TAcctEnterHoldPage::TAcctEnterHoldPage(QWidget *parent) : TBaseEnterPage(parent)
     // The register (its buttons and grid) moves into the info panel's first
     // tab; the holdings take its place above the splitter. Done once, here:
     // the page never swaps them back.
-    pctdetail->setTabText(pctdetail->indexOf(tstacctdetail), QStringLiteral("投资关注"));
     tsthold = new QWidget(pctdetail);
     tsthold->setObjectName(QStringLiteral("tsthold"));
     auto *holdLayout = new QVBoxLayout(tsthold);
     holdLayout->setContentsMargins(0, 0, 0, 0);
-    pctdetail->insertTab(0, tsthold, QStringLiteral("持仓一览"));
+    pctdetail->insertTab(0, tsthold, QString());
+    SetInfoTabCaptions(QStringLiteral("持仓一览"), QStringLiteral("投资关注"));
     SplitterHor->insertWidget(0, pnlholdlist);
     holdLayout->addWidget(pnlcommtop);
     SplitterHor->setStretchFactor(0, 1);
@@ -46,6 +46,12 @@ TAcctEnterHoldPage::TAcctEnterHoldPage(QWidget *parent) : TBaseEnterPage(parent)
 }
 
 TAcctEnterHoldPage::~TAcctEnterHoldPage() = default;
+
+void TAcctEnterHoldPage::SetInfoTabCaptions(const QString &ARegister, const QString &AAccount)
+{
+    pctdetail->setTabText(pctdetail->indexOf(tsthold), ARegister);
+    pctdetail->setTabText(pctdetail->indexOf(tstacctdetail), AAccount);
+}
 
 void TAcctEnterHoldPage::ShowHoldList()
 {

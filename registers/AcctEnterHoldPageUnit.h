@@ -37,6 +37,9 @@ public:
     QAction *atacctchartprint = nullptr;
 
 protected:
+    // Captions of the register's info tab and of the account tab: a page whose
+    // main area holds something other than investments names them itself.
+    void SetInfoTabCaptions(const QString &ARegister, const QString &AAccount);
     void LoadGridState() override;
     void SaveGridState() override;
 };

@@ -23,7 +23,7 @@ TAcctEnterListPage::TAcctEnterListPage(QWidget *parent) : TBaseEnterPage(parent)
     FAlwaysRefreshData = true;
     const TVtSideGrid side = VtNewSideGrid(
         this, {"pnlacctlist", "GridAcctList", "lbllistbalance", "pmuacctlist", "atPrintAcctGrid", "atSaveAsAcctGrid",
-               QStringLiteral("余额:"), QStringLiteral("打印"), QStringLiteral("表格另存为")});
+               QStringLiteral("余额："), QStringLiteral("打印"), QStringLiteral("表格另存为")});
     pnlacctlist = side.Panel;
     GridAcctList = side.Grid;
     lbllistbalance = side.Sum;
@@ -44,14 +44,14 @@ TAcctEnterListPage::TAcctEnterListPage(QWidget *parent) : TBaseEnterPage(parent)
     tstacctlist->setObjectName(QStringLiteral("tstacctlist"));
     auto *listLayout = new QVBoxLayout(tstacctlist);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    pctdetail->insertTab(0, tstacctlist, QStringLiteral("帐户列表"));
+    pctdetail->insertTab(0, tstacctlist, QStringLiteral("账户列表"));
     SplitterHor->insertWidget(0, pnlacctlist);
     listLayout->addWidget(pnlcommtop);
     SplitterHor->setStretchFactor(0, 1);
     pctdetail->setCurrentWidget(tstacctlist);
 
-    atShowListDetail = NewAction("atShowListDetail", QStringLiteral("帐户明细"));
-    atShowListMaster = NewAction("atShowListMaster", QStringLiteral("帐户概况"));
+    atShowListDetail = NewAction("atShowListDetail", QStringLiteral("账户明细"));
+    atShowListMaster = NewAction("atShowListMaster", QStringLiteral("账户概况"));
     connect(atShowListDetail, &QAction::triggered, this, [this] { ShowDetailTab(tstacctlist, true); });
     connect(atShowListMaster, &QAction::triggered, this, [this] { ShowDetailTab(tstacctdetail, true); });
     QToolButton *detailLink = AddTaskLink(TaskInfo, atShowListDetail);

@@ -38,7 +38,7 @@ TAcctFinancePage::TAcctFinancePage(QWidget *parent) : TAcctInexPage(parent)
     vclacctannualrate->SetDecimalPlaces(4);
     vclacctannualrate->SetDisplayFormat(QStringLiteral(",0.####"));
     AddDetailRow(QStringLiteral("银行机构"), vclacctinstitution);
-    AddDetailRow(QStringLiteral("帐    号"), vclacctacctno);
+    AddDetailRow(QStringLiteral("账    号"), vclacctacctno);
     AddDetailRow(QStringLiteral("卡    号"), vclacctcardno);
     AddDetailRow(QStringLiteral("客 户 号"), vclacctclientno);
     AddDetailRow(QStringLiteral("联系方式"), vclacctcontactway);
@@ -60,7 +60,7 @@ TAcctFinancePage::TAcctFinancePage(QWidget *parent) : TAcctInexPage(parent)
                      [this] { return FAcctObject->Institution(); },
                      [this] { return vclacctinstitution->text(); },
                      [this] { FAcctObject->SetInstitution(vclacctinstitution->text()); }, nullptr});
-    text(vclacctacctno, "确实要修改帐号吗？", [](const TAcctBasicItem &a) { return a.AcctNo(); },
+    text(vclacctacctno, "确实要修改账号吗？", [](const TAcctBasicItem &a) { return a.AcctNo(); },
          [](TAcctBasicItem &a, const QString &v) { a.SetAcctNo(v); });
     text(vclacctcardno, "确实要修改卡号吗？", [](const TAcctBasicItem &a) { return a.CardNo(); },
          [](TAcctBasicItem &a, const QString &v) { a.SetCardNo(v); });

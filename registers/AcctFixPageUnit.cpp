@@ -103,7 +103,7 @@ TAcctFixPage::TAcctFixPage(QWidget *parent) : TAcctEnterListPage(parent)
     GridAcctList->SetHeaders({QString(), QStringLiteral("存单名称"), QStringLiteral("种类"), QStringLiteral("币种"),
                               QStringLiteral("存期"), QStringLiteral("起存日期"), QStringLiteral("到期日期"),
                               QStringLiteral("当前余额"), QStringLiteral("到期本息"), QStringLiteral("银行"),
-                              QStringLiteral("帐户编号")});
+                              QStringLiteral("账户编号")});
     GridAcctList->SetColWidths(slipNo, 0);
     GridAcctList->SetColWidths(slipAcctID, 0);
     GridAcctList->SetMoneyColumn(slipBalance);
@@ -142,7 +142,7 @@ void TAcctFixPage::BuildSlipFields()
     lblfixamount = qobject_cast<QLabel *>(
         qobject_cast<QFormLayout *>(vclacctfixamount->parentWidget()->layout())->labelForField(vclacctfixamount));
     vclacctfixmonth = VtAddTextEdit(
-        this, "vclacctfixmonth", QStringLiteral("存期(月)"), QStringLiteral("确实要修改存期吗？"),
+        this, "vclacctfixmonth", QStringLiteral("存期（月）"), QStringLiteral("确实要修改存期吗？"),
         [cslip](const TAcctBasicItem &a) { return QString::number(cslip(a).FixMonth()); },
         [slip](TAcctBasicItem &a, const QString &v) { slip(a).SetFixMonth(int(TextToFloat(v))); }, again);
     vclacctfixmonth->setValidator(new QIntValidator(0, 1200, vclacctfixmonth));
@@ -166,7 +166,7 @@ void TAcctFixPage::BuildSlipFields()
                                  QStringLiteral("确实要修改到期日期吗？"), false,
                                  [this] { ShowAcctDetail(); });
     vclacctfixendamount = VtAddAmountEdit(
-        this, "vclacctfixendamount", QStringLiteral("到期本息合计:"), QStringLiteral("确实要修改到期本息合计吗？"),
+        this, "vclacctfixendamount", QStringLiteral("到期本息合计："), QStringLiteral("确实要修改到期本息合计吗？"),
         [cslip](const TAcctBasicItem &a) { return cslip(a).FixEndAmount(); },
         [slip](TAcctBasicItem &a, Money v) { slip(a).SetFixEndAmount(v); }, again);
     lblfixendamount = qobject_cast<QLabel *>(
@@ -191,7 +191,7 @@ void TAcctFixPage::BuildSlipFields()
     };
     vclacctacctno = text("vclacctacctno", QStringLiteral("存 单 号"), QStringLiteral("确实要修改存单号吗？"),
                          [](const TAcctBasicItem &a) { return a.AcctNo(); }, &TAcctBasicItem::SetAcctNo);
-    vclacctcardno = text("vclacctcardno", QStringLiteral("银行卡号"), QStringLiteral("确实要修改银行帐号吗？"),
+    vclacctcardno = text("vclacctcardno", QStringLiteral("银行卡号"), QStringLiteral("确实要修改银行账号吗？"),
                          [](const TAcctBasicItem &a) { return a.CardNo(); }, &TAcctBasicItem::SetCardNo);
     vclacctclientno = text("vclacctclientno", QStringLiteral("客 户 号"), QStringLiteral("确实要修改客户号吗？"),
                            [](const TAcctBasicItem &a) { return a.ClientNo(); }, &TAcctBasicItem::SetClientNo);
@@ -281,7 +281,7 @@ void TAcctFixPage::ShowAcctDetail()
     if (!slip)
         return;
     lblfixamount->setText(QStringLiteral("存款金额："));
-    lblfixendamount->setText(QStringLiteral("到期本息合计:"));
+    lblfixendamount->setText(QStringLiteral("到期本息合计："));
     TFixKindTexts texts;
     if (VtFixKindTexts(slip->FixType(), texts)) {
         vclaccttype->setText(texts.Kind);

@@ -95,7 +95,7 @@ QToolButton *LinkButton(QWidget *parent, const char *name, const QString &captio
     return b;
 }
 
-const char *const kChartNames[] = {"帐户收支对比图", "帐户收入比例图", "帐户支出比例图",
+const char *const kChartNames[] = {"账户收支对比图", "账户收入比例图", "账户支出比例图",
                                    "月收支对比图",   "月余额走势图",   "月节余走势图"};
 
 // One bar set with its labels kept as the charts keep them.
@@ -208,7 +208,7 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     actincome = NewAction("actincome", QStringLiteral("新增收入"));
     actsplitinex = NewAction("actsplitinex", QStringLiteral("分拆收支"));
     acttransfer = NewAction("acttransfer", QStringLiteral("资金划转"));
-    actbalance = NewAction("actbalance", QStringLiteral("对帐"));
+    actbalance = NewAction("actbalance", QStringLiteral("对账"));
     actdeposit = NewAction("actdeposit", QStringLiteral("存款"));
     actwithdraw = NewAction("actwithdraw", QStringLiteral("取款"));
     atfeeexpense = NewAction("atfeeexpense", QStringLiteral("手续费支出"));
@@ -262,7 +262,7 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     pmnmore->addAction(atinterestincome);
     pmnmore->addAction(atfeeexpense);
     pmnmore->addAction(actsplitinex);
-    QAction *balanceItem = pmnmore->addAction(QStringLiteral("对帐/余额调整"));
+    QAction *balanceItem = pmnmore->addAction(QStringLiteral("对账/余额调整"));
     balanceItem->setObjectName(QStringLiteral("mimbalance"));
     connect(balanceItem, &QAction::triggered, actbalance, &QAction::trigger);
     pmnmore->addAction(actbuyinventory);
@@ -871,7 +871,7 @@ void TAcctInexPage::DrawAcctChart(const QString &AChartName)
         line->setPointLabelsVisible(true);
         chart->addSeries(line);
         AttachAxes(chart, line, labels, true);
-    } else if (AChartName == QStringLiteral("帐户收支对比图")) {
+    } else if (AChartName == QStringLiteral("账户收支对比图")) {
         TVtQueryPtr q = global.OpenSql(QStringLiteral("Select SUM(Debit),SUM(Credit) from TranBill WHERE AcctID=:AcctID"),
                                        QVariantList{acctId});
         q->First();
@@ -885,13 +885,13 @@ void TAcctInexPage::DrawAcctChart(const QString &AChartName)
         chart->addSeries(bars);
         chart->legend()->setVisible(true);
         AttachAxes(chart, bars, {QString()}, false);
-    } else if (AChartName == QStringLiteral("帐户收入比例图")) {
+    } else if (AChartName == QStringLiteral("账户收入比例图")) {
         DrawPie(chart,
                 QStringLiteral("SELECT b.CategoryName,SUM(a.Credit) FROM TranBill a,InexCategory b WHERE "
                                "a.AcctID=b.CategoryID AND b.CategoryType=0 AND a.RelateAcct=:AcctID Group by "
                                "b.CategoryName"),
                 acctId, AChartName);
-    } else if (AChartName == QStringLiteral("帐户支出比例图")) {
+    } else if (AChartName == QStringLiteral("账户支出比例图")) {
         DrawPie(chart,
                 QStringLiteral("SELECT b.CategoryName,SUM(a.Debit) FROM TranBill a,InexCategory b WHERE "
                                "a.AcctID=b.CategoryID AND b.CategoryType=1 AND a.RelateAcct=:AcctID  Group by "

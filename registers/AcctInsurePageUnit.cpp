@@ -92,7 +92,7 @@ TAcctInsurePage::TAcctInsurePage(QWidget *parent) : TAcctEnterListPage(parent)
     AddTaskLink(TaskInfo, atInsureSchedule);
 
     GridAcctList->SetColCount(polCount);
-    GridAcctList->SetHeaders({QString(), QStringLiteral("帐户编号"), QStringLiteral("帐户名称"),
+    GridAcctList->SetHeaders({QString(), QStringLiteral("账户编号"), QStringLiteral("账户名称"),
                               QStringLiteral("保险机构"), QStringLiteral("保险类别"), QStringLiteral("险种"),
                               QStringLiteral("投保人"), QStringLiteral("币种"), QStringLiteral("投保金额"),
                               QStringLiteral("已缴保费"), QStringLiteral("现金价值")});
@@ -240,7 +240,7 @@ void TAcctInsurePage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AT
     VtPrepareRegister(GridMaster,
                       {QStringLiteral("流水号"), QStringLiteral("类型代码"), QString(), QStringLiteral("日期"),
                        QStringLiteral("交易类型"), QStringLiteral("现金价值增"), QStringLiteral("现金价值减"),
-                       QStringLiteral("金额"), QStringLiteral("资金帐户"), QStringLiteral("人员"), QStringLiteral("备注"),
+                       QStringLiteral("金额"), QStringLiteral("资金账户"), QStringLiteral("人员"), QStringLiteral("备注"),
                        QStringLiteral("余额")},
                       {colUp, colDown, colAmount, colBalance});
     const int rows = q->RecordCount();
@@ -350,7 +350,7 @@ void TAcctInsurePage::ShowSchedule()
 void TAcctInsurePage::ShowChartOnMaster()
 {
     TAcctEnterListPage::ShowChartOnMaster();
-    DrawAcctChart(QStringLiteral("保险现金价值(按名称)"));
+    DrawAcctChart(QStringLiteral("保险现金价值（按名称）"));
 }
 
 void TAcctInsurePage::DrawAcctChart(const QString &AChartName)

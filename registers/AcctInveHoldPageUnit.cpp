@@ -52,7 +52,7 @@ void TAcctInveHoldPage::BuildCashControls()
     vclacctcashacct->setObjectName(QStringLiteral("vclacctcashacct"));
     vclacctcashacct->OnFilterAccount = [](TAcctBasicItem *item, bool &allow) { allow = item->IsCapitalAccount(); };
     vclacctcashacct->OnAcceptSelect = [this](int value, bool &accepted) { accepted = AcceptCashAcct(value); };
-    lblcashacct = VtAddDetailRow(this, QStringLiteral("资金帐户："), vclacctcashacct);
+    lblcashacct = VtAddDetailRow(this, QStringLiteral("资金账户："), vclacctcashacct);
     vclacctcashacctbalance = new QLineEdit(this);
     vclacctcashacctbalance->setObjectName(QStringLiteral("vclacctcashacctbalance"));
     vclacctcashacctbalance->setReadOnly(true);
@@ -134,10 +134,10 @@ void TAcctInveHoldPage::BuildFilterControls()
 
 void TAcctInveHoldPage::BuildNavAndCharts()
 {
-    atNavCashAcct = NewAction("atNavCashAcct", QStringLiteral("资金帐户"));
+    atNavCashAcct = NewAction("atNavCashAcct", QStringLiteral("资金账户"));
     lblnavcashacct = AddTaskLink(TaskInfo, atNavCashAcct);
     lblnavcashacct->setObjectName(QStringLiteral("lblnavcashacct"));
-    lblnavcashacct->setText(QStringLiteral("查看资金帐户"));
+    lblnavcashacct->setText(QStringLiteral("查看资金账户"));
     connect(atNavCashAcct, &QAction::triggered, this, [this] {
         if (const int cash = LinkedCashAcct())
             ShowPage(ptAcctSecuCashPage, cash);
@@ -292,7 +292,7 @@ bool TAcctInveHoldPage::AcceptCashAcct(int AAcctID)
     TAcctBasicItem *item = AcctList(*global)->FindItemID(AAcctID);
     if (!item || !item->IsCapitalAccount())
         return false;
-    if (ShowMessageDlg(QStringLiteral("确实要更改资金帐户为") + item->Name() + QStringLiteral("吗?"), mtConfirmation,
+    if (ShowMessageDlg(QStringLiteral("确实要更改资金账户为") + item->Name() + QStringLiteral("吗?"), mtConfirmation,
                        mbYes | mbNo) != mrYes)
         return false;
     FAcctObject->SetRelateAcct(AAcctID);
@@ -317,7 +317,7 @@ void TAcctInveHoldPage::EditHoldObject()
 {
     const int row = GridHoldList->Row();
     if (row <= 0 || row >= GridHoldList->RowCount()) {
-        ShowPlainMessage(QStringLiteral("您尚未选择持仓对象!"));
+        ShowPlainMessage(QStringLiteral("您尚未选择持仓对象！"));
         return;
     }
     const int obje = SelectedHoldObjeID();

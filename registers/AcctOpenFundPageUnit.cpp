@@ -53,7 +53,7 @@ TAcctOpenFundPage::TAcctOpenFundPage(QWidget *parent) : TAcctInveHoldPage(parent
     static const TCash cash[] = {{"atincome", "收支（费用、利息等）", ttIncome},
                                  {"atdeposit", "存款", ttDeposit},
                                  {"atwithdraw", "取款", ttWithDraw},
-                                 {"attransfer", "转帐", ttTransfer}};
+                                 {"attransfer", "转账", ttTransfer}};
     for (const TCash &c : cash) {
         QAction *action = NewAction(c.Name, QString::fromUtf8(c.Caption));
         const TTranType type = c.Type;

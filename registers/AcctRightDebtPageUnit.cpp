@@ -28,10 +28,10 @@
 
 namespace {
 
-const QString ChartDebtByName = QStringLiteral("债务分布图(按名称)");
-const QString ChartDebtByCreditor = QStringLiteral("债务分布图(按债权人)");
-const QString ChartRightByDebtor = QStringLiteral("债权分布图(按债务人)");
-const QString ChartRightByName = QStringLiteral("债权分布图(按名称)");
+const QString ChartDebtByName = QStringLiteral("债务分布图（按名称）");
+const QString ChartDebtByCreditor = QStringLiteral("债务分布图（按债权人）");
+const QString ChartRightByDebtor = QStringLiteral("债权分布图（按债务人）");
+const QString ChartRightByName = QStringLiteral("债权分布图（按名称）");
 
 // Every account lent out or borrowed that is not written off, and the
 // page's own account whatever its state.
@@ -87,7 +87,7 @@ TAcctRightDebtPage::TAcctRightDebtPage(QWidget *parent) : TAcctEnterListPage(par
     atrightdebtinex = entry("atrightdebtinex", QStringLiteral("以债抵支"), [] { return ttRightDebtInex; });
     atpayforrepaid = entry("atpayforrepaid", QStringLiteral("垫付"), [] { return ttPayForRepaid; });
     atreimburse = entry("atreimburse", QStringLiteral("报销"), [] { return ttReimburse; });
-    atbaddebt = entry("atbaddebt", QStringLiteral("坏帐"), [] { return ttBadDebt; });
+    atbaddebt = entry("atbaddebt", QStringLiteral("坏账"), [] { return ttBadDebt; });
     btnassetadjust = new QPushButton(QStringLiteral("其它"), pnlbutton);
     btnassetadjust->setObjectName(QStringLiteral("btnassetadjust"));
     pmnother = new QMenu(btnassetadjust);
@@ -119,9 +119,9 @@ TAcctRightDebtPage::TAcctRightDebtPage(QWidget *parent) : TAcctEnterListPage(par
         link->setText(atShowListDetail->text());
 
     GridAcctList->SetColCount(lstCount);
-    GridAcctList->SetHeaders({QString(), QStringLiteral("帐户名称"), QStringLiteral("类别"), QStringLiteral("币种"),
+    GridAcctList->SetHeaders({QString(), QStringLiteral("账户名称"), QStringLiteral("类别"), QStringLiteral("币种"),
                               QStringLiteral("借款日"), QStringLiteral("余额"), QStringLiteral("借款人"),
-                              QStringLiteral("帐户编号")});
+                              QStringLiteral("账户编号")});
     GridAcctList->SetColWidths(lstNo, 0);
     GridAcctList->SetColWidths(lstAcctID, 0);
     GridAcctList->SetMoneyColumn(lstBalance);

@@ -11,7 +11,7 @@ TAcctSecuCashPage::TAcctSecuCashPage(QWidget *parent) : TAcctCashPage(parent)
 {
     setObjectName(QStringLiteral("AcctSecuCashPage"));
     TopicID = QStringLiteral("ATCASH");
-    atsecuacct = NewAction("atsecuacct", QStringLiteral("投资帐户"));
+    atsecuacct = NewAction("atsecuacct", QStringLiteral("投资账户"));
     lblsecuacct = AddTaskLink(TaskCommon, atsecuacct);
     pmpsecuacct = new QMenu(this);
     pmpsecuacct->setObjectName(QStringLiteral("pmpsecuacct"));

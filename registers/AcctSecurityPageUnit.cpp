@@ -62,10 +62,10 @@ void TAcctSecurityPage::BuildActions()
             {"atsecumature", "债券到期", ttSecuMature, false, false},
             {"atsecuright", "权证行权", ttSecuRight, false, true},
             {"atrightnouse", "放弃行权", ttRightNoUse, false, false},
-            {"atincome", "收支(利息、费用)", ttIncome, true, true},
+            {"atincome", "收支（利息、费用）", ttIncome, true, true},
             {"atdeposit", "存款", ttDeposit, true, false},
             {"atwithdraw", "取款", ttWithDraw, true, false},
-            {"attransfer", "资金转帐", ttTransfer, true, false},
+            {"attransfer", "资金转账", ttTransfer, true, false},
         },
         QStringLiteral("其它活动"));
     atsecubuy = SecuActions.at(0);

@@ -22,8 +22,8 @@
 
 namespace {
 
-const QString ChartByName = QStringLiteral("资产价值(按账户名称)");
-const QString ChartByOwner = QStringLiteral("资产价值(按所有人)");
+const QString ChartByName = QStringLiteral("资产价值（按账户名称）");
+const QString ChartByOwner = QStringLiteral("资产价值（按所有人）");
 
 // Per valuable not written off, in the base currency: the purchase cost
 // (cash paid for buys, sales and top-ups plus the cost of revaluations),
@@ -147,7 +147,7 @@ void TAcctValuablePage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &
     VtPrepareRegister(GridMaster,
                       {QStringLiteral("流水号"), QStringLiteral("类型代码"), QString(), QStringLiteral("日期"),
                        QStringLiteral("交易类型"), QStringLiteral("价值增"), QStringLiteral("价值减"),
-                       QStringLiteral("资金金额"), QStringLiteral("资金帐户"), QStringLiteral("人员"),
+                       QStringLiteral("资金金额"), QStringLiteral("资金账户"), QStringLiteral("人员"),
                        QStringLiteral("备注"), QStringLiteral("余额")},
                       {colUp, colDown, colCash, colBalance});
     const int rows = q->RecordCount();

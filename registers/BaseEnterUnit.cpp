@@ -175,7 +175,7 @@ void TBaseEnterPage::BuildGridMenu()
     atmovedown = NewAction("atmovedown", QStringLiteral("位置下移  ctrl+down"));
     acttoplan = NewAction("acttoplan", QStringLiteral("建立计划"));
     atfindmore = NewAction("atfindmore", QStringLiteral("查找替换"));
-    atAcctAttach = NewAction("atAcctAttach", QStringLiteral("帐户附件"));
+    atAcctAttach = NewAction("atAcctAttach", QStringLiteral("账户附件"));
     atacctchartrefresh = NewAction("atacctchartrefresh", QStringLiteral("刷新"));
     atacctdetail = NewAction("atacctdetail", QStringLiteral("账户概况"));
     atnewacct = NewAction("atnewacct", QStringLiteral("新增账户"));
@@ -406,7 +406,7 @@ void TBaseEnterPage::BuildOverview()
     vclAcctcontact->setObjectName(QStringLiteral("vclAcctcontact"));
     vclAcctcomment = new QLineEdit(FDetailForm);
     vclAcctcomment->setObjectName(QStringLiteral("vclAcctcomment"));
-    AddDetailRow(QStringLiteral("帐户名称"), vclacctname);
+    AddDetailRow(QStringLiteral("账户名称"), vclacctname);
     AddDetailRow(QStringLiteral("币    种"), vclAcctcurr);
     AddDetailRow(QStringLiteral("所 有 人"), vclAcctcontact);
     AddDetailRow(QStringLiteral("备    注"), vclAcctcomment);
@@ -442,7 +442,7 @@ void TBaseEnterPage::BuildDetailTab()
     buttons->addWidget(btnupdate);
     buttons->addWidget(btndelete);
 
-    lblbalance = new QLabel(QStringLiteral("余额:"), pnlgridbottom);
+    lblbalance = new QLabel(QStringLiteral("余额："), pnlgridbottom);
     lblbalance->setObjectName(QStringLiteral("lblbalance"));
     static_cast<QBoxLayout *>(pnlgridbottom->layout())->addWidget(lblbalance, 1);
 
@@ -456,7 +456,7 @@ void TBaseEnterPage::BuildDetailTab()
         pctdetail->addTab(w, caption);
         return w;
     };
-    tstacctdetail = sheet("tstacctdetail", QStringLiteral("帐户概况"));
+    tstacctdetail = sheet("tstacctdetail", QStringLiteral("账户概况"));
     tstschedule = sheet("tstschedule", QStringLiteral("定期计划"));
     tstchart = sheet("tstchart", QStringLiteral("图表分析"));
     auto *panel = new QVBoxLayout(pnldetail);
@@ -565,7 +565,7 @@ void TBaseEnterPage::ApplyDateRange(QAction *AItem, bool AFromUser, const TDateT
     AItem->setChecked(true);
     const int tag = AItem->data().toInt();
     if (tag == dfw0custom) {
-        lblrange->setText(QStringLiteral("日期:"));
+        lblrange->setText(QStringLiteral("日期："));
         vclselfdate->setVisible(true);
         if (AFromUser) {
             // The range is set when a date is accepted in the calendar.

@@ -64,10 +64,10 @@ TFundTransferForm::TFundTransferForm(QWidget *parent) : TModalForm(parent)
     head->addRow(QStringLiteral("日　　期："), vcltrandate);
     vclacctida = new TVtAcctCombo(TitleBar);
     vclacctida->setObjectName(QStringLiteral("vclacctida"));
-    head->addRow(QStringLiteral("基金帐户："), vclacctida);
+    head->addRow(QStringLiteral("基金账户："), vclacctida);
     vclacctidb = new TVtAcctCombo(TitleBar);
     vclacctidb->setObjectName(QStringLiteral("vclacctidb"));
-    head->addRow(QStringLiteral("资金帐户："), vclacctidb);
+    head->addRow(QStringLiteral("资金账户："), vclacctidb);
 
     gbxout = new QGroupBox(QStringLiteral("转出"), TitleBar);
     gbxout->setObjectName(QStringLiteral("gbxout"));

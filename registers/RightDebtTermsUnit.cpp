@@ -153,7 +153,7 @@ TRightDebtTermsPanel::TRightDebtTermsPanel(QWidget *parent) : QWidget(parent)
     link.Active = [this] { return FAcct != nullptr; };
     link.Stored = [this] { return FAcct->LoanAssetID(); };
     link.Question = [](const QString &name) {
-        return QStringLiteral("确实要更改关联的资产帐户为") + name + QStringLiteral("吗?");
+        return QStringLiteral("确实要更改关联的资产账户为") + name + QStringLiteral("吗?");
     };
     link.Write = [this](int id) { return FAcct->SetLoanAssetID(id); };
     link.After = [this] { AnnounceChange(); };
@@ -185,20 +185,20 @@ TRightDebtTermsPanel::TRightDebtTermsPanel(QWidget *parent) : QWidget(parent)
     vclacctpayperiodunit = UnitCombo(termsBox, "vclacctpayperiodunit");
     vclacctEveryAmount = ReadOnlyEdit(termsBox, "vclacctEveryAmount");
 
-    lblacctparty = new QLabel(VtFormLabel(QStringLiteral("借  自:")), termsBox);
+    lblacctparty = new QLabel(VtFormLabel(QStringLiteral("借  自：")), termsBox);
     lblacctparty->setObjectName(QStringLiteral("lblacctparty"));
-    lblacctPayPeriod = new QLabel(VtFormLabel(QStringLiteral("还款频率:")), termsBox);
-    lblacctEveryAmount = new QLabel(VtFormLabel(QStringLiteral("每期还款:")), termsBox);
-    terms->addRow(VtFormLabel(QStringLiteral("借入借出:")), vclacctrightdebtattr);
-    terms->addRow(VtFormLabel(QStringLiteral("资产帐户:")), vclacctloanasset);
-    terms->addRow(VtFormLabel(QStringLiteral("初始本金:")), vclacctloanamount);
-    terms->addRow(VtFormLabel(QStringLiteral("借款期限:")), Pair(termsBox, vclacctloantime, vclacctloantimeunit));
-    terms->addRow(VtFormLabel(QStringLiteral("借 款 日:")), vclacctloanopendate);
-    terms->addRow(VtFormLabel(QStringLiteral("到 期 日:")), vclacctloanenddate);
+    lblacctPayPeriod = new QLabel(VtFormLabel(QStringLiteral("还款频率：")), termsBox);
+    lblacctEveryAmount = new QLabel(VtFormLabel(QStringLiteral("每期还款：")), termsBox);
+    terms->addRow(VtFormLabel(QStringLiteral("借入借出：")), vclacctrightdebtattr);
+    terms->addRow(VtFormLabel(QStringLiteral("资产账户：")), vclacctloanasset);
+    terms->addRow(VtFormLabel(QStringLiteral("初始本金：")), vclacctloanamount);
+    terms->addRow(VtFormLabel(QStringLiteral("借款期限：")), Pair(termsBox, vclacctloantime, vclacctloantimeunit));
+    terms->addRow(VtFormLabel(QStringLiteral("借 款 日：")), vclacctloanopendate);
+    terms->addRow(VtFormLabel(QStringLiteral("到 期 日：")), vclacctloanenddate);
     terms->addRow(lblacctparty, vclacctparty);
-    terms->addRow(VtFormLabel(QStringLiteral("担 保 人:")), vclacctWarrantor);
-    terms->addRow(VtFormLabel(QStringLiteral("年 利 率:")), vclacctloanannualrate);
-    terms->addRow(VtFormLabel(QStringLiteral("还款方式:")), vclacctpaymode);
+    terms->addRow(VtFormLabel(QStringLiteral("担 保 人：")), vclacctWarrantor);
+    terms->addRow(VtFormLabel(QStringLiteral("年 利 率：")), vclacctloanannualrate);
+    terms->addRow(VtFormLabel(QStringLiteral("还款方式：")), vclacctpaymode);
     terms->addRow(lblacctPayPeriod, Pair(termsBox, vclacctPayPeriod, vclacctpayperiodunit));
     terms->addRow(lblacctEveryAmount, vclacctEveryAmount);
 
@@ -217,14 +217,14 @@ TRightDebtTermsPanel::TRightDebtTermsPanel(QWidget *parent) : QWidget(parent)
     vclacctleftcapital = ReadOnlyEdit(gbxdetail2, "vclacctleftcapital");
     vclacctleftinterest = ReadOnlyEdit(gbxdetail2, "vclacctleftinterest");
     vclacctlefttimes = ReadOnlyEdit(gbxdetail2, "vclacctlefttimes");
-    state->addRow(VtFormLabel(QStringLiteral("最后一次还本(气球贷款):")), vclacctballoonend);
-    state->addRow(VtFormLabel(QStringLiteral("首个还款日:")), vclacctfirstpaydate);
-    state->addRow(VtFormLabel(QStringLiteral("已付本金:")), vclacctpaidcapital);
-    state->addRow(VtFormLabel(QStringLiteral("已付利息:")), vclacctpaidinterest);
-    state->addRow(VtFormLabel(QStringLiteral("已付期数:")), vclacctpaidtimes);
-    state->addRow(VtFormLabel(QStringLiteral("剩余本金:")), vclacctleftcapital);
-    state->addRow(VtFormLabel(QStringLiteral("剩余利息:")), vclacctleftinterest);
-    state->addRow(VtFormLabel(QStringLiteral("剩余期数:")), vclacctlefttimes);
+    state->addRow(VtFormLabel(QStringLiteral("最后一次还本（气球贷款）:")), vclacctballoonend);
+    state->addRow(VtFormLabel(QStringLiteral("首个还款日：")), vclacctfirstpaydate);
+    state->addRow(VtFormLabel(QStringLiteral("已付本金：")), vclacctpaidcapital);
+    state->addRow(VtFormLabel(QStringLiteral("已付利息：")), vclacctpaidinterest);
+    state->addRow(VtFormLabel(QStringLiteral("已付期数：")), vclacctpaidtimes);
+    state->addRow(VtFormLabel(QStringLiteral("剩余本金：")), vclacctleftcapital);
+    state->addRow(VtFormLabel(QStringLiteral("剩余利息：")), vclacctleftinterest);
+    state->addRow(VtFormLabel(QStringLiteral("剩余期数：")), vclacctlefttimes);
 
     // Tab follows the form: the terms top-down, then the balloon and the
     // first instalment date.
@@ -397,8 +397,8 @@ void TRightDebtTermsPanel::ShowAcctDetail(TAcctRightDebtItem *AAcct)
     const bool debt = FAcct->RightDebtAttr() != 0;
     vclacctrightdebtattr->setText(debt ? QStringLiteral("借入") : QStringLiteral("借出"));
     if (FContactLabel)
-        FContactLabel->setText(VtFormLabel(debt ? QStringLiteral("债务人:") : QStringLiteral("债权人:")));
-    lblacctparty->setText(VtFormLabel(debt ? QStringLiteral("借  自:") : QStringLiteral("借  给:")));
+        FContactLabel->setText(VtFormLabel(debt ? QStringLiteral("债务人：") : QStringLiteral("债权人：")));
+    lblacctparty->setText(VtFormLabel(debt ? QStringLiteral("借  自：") : QStringLiteral("借  给：")));
 
     vclacctloanamount->setText(Amount(FAcct->LoanAmount()));
     ShowDate(vclacctloanopendate, FAcct->LoanOpenDate());

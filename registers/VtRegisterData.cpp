@@ -139,12 +139,12 @@ QString FormatFixTerm(int months)
 bool VtFixKindTexts(int fixType, TFixKindTexts &texts)
 {
     static const TFixKindTexts kinds[] = {
-        {QStringLiteral("整存整取"), QStringLiteral("存款金额"), QStringLiteral("到期本息合计:")},
-        {QStringLiteral("零存整取"), QStringLiteral("月存金额"), QStringLiteral("到期本息合计:")},
-        {QStringLiteral("定活两便"), QStringLiteral("存款金额"), QStringLiteral("到期本息合计:")},
-        {QStringLiteral("存本取息"), QStringLiteral("存款金额"), QStringLiteral("到期本息合计:")},
-        {QStringLiteral("整存零取"), QStringLiteral("月取金额"), QStringLiteral("到期利息合计:")},
-        {QStringLiteral("教育储蓄"), QStringLiteral("月存金额"), QStringLiteral("到期本息合计:")},
+        {QStringLiteral("整存整取"), QStringLiteral("存款金额"), QStringLiteral("到期本息合计：")},
+        {QStringLiteral("零存整取"), QStringLiteral("月存金额"), QStringLiteral("到期本息合计：")},
+        {QStringLiteral("定活两便"), QStringLiteral("存款金额"), QStringLiteral("到期本息合计：")},
+        {QStringLiteral("存本取息"), QStringLiteral("存款金额"), QStringLiteral("到期本息合计：")},
+        {QStringLiteral("整存零取"), QStringLiteral("月取金额"), QStringLiteral("到期利息合计：")},
+        {QStringLiteral("教育储蓄"), QStringLiteral("月存金额"), QStringLiteral("到期本息合计：")},
     };
     if (fixType < 0 || fixType >= int(std::size(kinds)))
         return false;
@@ -270,16 +270,16 @@ struct TInsureChart
 };
 
 const TInsureChart InsureCharts[] = {
-    {u"保险现金价值(按名称)", "AcctName", false},
-    {u"保险现金价值(按公司)", "InsureInstitution", false},
-    {u"保险现金价值(按种类)", "InsureClass", false},
-    {u"保险现金价值(按投保人)", "InsureOwner", false},
-    {u"保险现金价值(按被保人)", "Insurer", false},
-    {u"保险现金价值(按受益人)", "Beneficiary", false},
-    {u"已缴保费(按名称)", "B.AcctName", true},
-    {u"已缴保费(按公司)", "C.InsureInstitution", true},
-    {u"已缴保费(按种类)", "C.InsureClass", true},
-    {u"已缴保费(按投保人)", "C.InsureOwner", true},
+    {u"保险现金价值（按名称）", "AcctName", false},
+    {u"保险现金价值（按公司）", "InsureInstitution", false},
+    {u"保险现金价值（按种类）", "InsureClass", false},
+    {u"保险现金价值（按投保人）", "InsureOwner", false},
+    {u"保险现金价值（按被保人）", "Insurer", false},
+    {u"保险现金价值（按受益人）", "Beneficiary", false},
+    {u"已缴保费（按名称）", "B.AcctName", true},
+    {u"已缴保费（按公司）", "C.InsureInstitution", true},
+    {u"已缴保费（按种类）", "C.InsureClass", true},
+    {u"已缴保费（按投保人）", "C.InsureOwner", true},
 };
 
 } // namespace

@@ -89,7 +89,7 @@ struct TFixKindTexts
 {
     QString Kind;          // "整存整取" ...
     QString AmountLabel;   // "存款金额", "月存金额" or "月取金额"
-    QString MaturityLabel; // "到期本息合计:" or "到期利息合计:"
+    QString MaturityLabel; // "到期本息合计：" or "到期利息合计："
 };
 // False for a kind outside 0 to 5 (the texts are left as they are).
 bool VtFixKindTexts(int fixType, TFixKindTexts &texts);

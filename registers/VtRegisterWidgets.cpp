@@ -207,7 +207,7 @@ TVtBankEdits VtAddBankEdits(TBaseEnterPage *APage)
     VtBindTextEdit(APage, edits.Institution, QStringLiteral("确实要修改金融机构吗？"),
                    [](const TAcctBasicItem &a) { return a.Institution(); },
                    [](TAcctBasicItem &a, const QString &v) { a.SetInstitution(v); });
-    edits.AcctNo = VtAddTextEdit(APage, "vclacctacctno", QStringLiteral("银行帐号"), QStringLiteral("确实要修改帐号吗？"),
+    edits.AcctNo = VtAddTextEdit(APage, "vclacctacctno", QStringLiteral("银行账号"), QStringLiteral("确实要修改账号吗？"),
                                  [](const TAcctBasicItem &a) { return a.AcctNo(); },
                                  [](TAcctBasicItem &a, const QString &v) { a.SetAcctNo(v); });
     edits.ClientNo = VtAddTextEdit(APage, "vclacctclientno", QStringLiteral("客 户 号"),

@@ -369,7 +369,7 @@ TInexFindDetailForm::TInexFindDetailForm(QWidget *parent)
 
     gridmain->SetColCount(fcCount);
     gridmain->SetHeaders({QStringLiteral("交易流水号"), QStringLiteral("类型代码"), QStringLiteral("选择"),
-                          QStringLiteral("日期"), QStringLiteral("收支活动"), QStringLiteral("帐户"),
+                          QStringLiteral("日期"), QStringLiteral("收支活动"), QStringLiteral("账户"),
                           QStringLiteral("币种"), QStringLiteral("收入"), QStringLiteral("支出"), QStringLiteral("人员"),
                           QStringLiteral("备注"), QStringLiteral("标签"), QStringLiteral("商家"), QString()});
     static const int widths[fcCount] = {80, 0, 44, 90, 96, 80, 60, 86, 86, 70, 110, 70, 70, 0};

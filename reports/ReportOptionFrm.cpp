@@ -541,9 +541,9 @@ void TReportOptionForm::FillAccountTree()
             continue;
         QString caption = q->Fields(1).AsString();
         if (q->Fields(4).AsBoolean())
-            caption += QStringLiteral("(销户)");
+            caption += QStringLiteral("（销户）");
         else if (q->Fields(3).AsBoolean())
-            caption += QStringLiteral("(隐藏)");
+            caption += QStringLiteral("（隐藏）");
         AddLeaf(TreeAccount, root, q->Fields(0).AsInteger(), type, caption);
     }
     g->CloseSql(q);

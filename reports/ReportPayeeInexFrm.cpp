@@ -59,7 +59,7 @@ TReportPayeeInexPage::TReportPayeeInexPage(QWidget *parent) : TInexReportForm(pa
     };
     rbnPayee = radio("rbnPayee", QStringLiteral("按人员统计"));
     rbnTranTag = radio("rbnTranTag", QStringLiteral("按标签统计"));
-    rbntranplace = radio("rbntranplace", QStringLiteral("按商家(地点)统计"));
+    rbntranplace = radio("rbntranplace", QStringLiteral("按商家（地点）统计"));
     rbnPayee->setChecked(true);
     AddNatureGroup();
 
@@ -114,8 +114,8 @@ void TReportPayeeInexPage::GroupingClick()
         title = QStringLiteral("收支按标签统计表");
         caption = QStringLiteral("按标签");
     } else if (rbntranplace->isChecked()) {
-        title = QStringLiteral("收支按商家(地点)统计表");
-        caption = QStringLiteral("按商家(地点)");
+        title = QStringLiteral("收支按商家（地点）统计表");
+        caption = QStringLiteral("按商家（地点）");
     }
     lblreporttitle->setText(title);
     pnlpayeetagcaption->setText(caption);

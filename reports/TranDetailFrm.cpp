@@ -180,7 +180,7 @@ TTranDetailBaseForm::TTranDetailBaseForm(const QString &AIncome, const QString &
 
     gridmain->SetColCount(kColCount);
     gridmain->SetHeaders({QStringLiteral("交易流水号"), QStringLiteral("类型代码"), QStringLiteral("日期"),
-                          QStringLiteral("收支活动"), QStringLiteral("帐户"), QStringLiteral("币种"), AIncome, AExpense,
+                          QStringLiteral("收支活动"), QStringLiteral("账户"), QStringLiteral("币种"), AIncome, AExpense,
                           QStringLiteral("人员"), QStringLiteral("备注")});
     gridmain->SetColWidths(0, 0);
     gridmain->SetColWidths(1, 0);

@@ -25,7 +25,7 @@ const QString kSetAutoCaption = QStringLiteral("设置备份选项");
 
 TBackUpBaseForm::TBackUpBaseForm(TVtBook &book, QWidget *parent) : TModalForm(parent), FBook(book)
 {
-    SetFormTitle(QStringLiteral("备份帐簿"));
+    SetFormTitle(QStringLiteral("备份账簿"));
     TopicID = QStringLiteral("TBackUp");
     auto *layout = new QVBoxLayout(TitleBar);
     pgcBackup = new QTabWidget(TitleBar);

@@ -2,7 +2,9 @@
 
 #include "DmUnit.h"
 #include "VtDialogs.h"
+#include "VtTheme.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +28,17 @@ TFirstForm::TFirstForm(QWidget *parent) : TModalForm(parent)
     tsWelcome = new QWidget(pcFirst);
     tsWelcome->setObjectName(QStringLiteral("tsWelcome"));
     auto *welcome = new QVBoxLayout(tsWelcome);
+    lblHeading = new QLabel(QStringLiteral("欢迎使用Vantrel理财"), tsWelcome);
+    lblHeading->setObjectName(QStringLiteral("lblHeading"));
+    lblHeading->setProperty(VtThemeProperty::Text, QStringLiteral("title"));
+    // What a book is and where it is kept, before the user is asked for one.
+    lblAbout = new QLabel(QStringLiteral("账簿是一个加密文件，保存您的全部账户和收支记录；新账簿默认保存在“%1”文件夹中。")
+                              .arg(QDir::toNativeSeparators(GetDataPath())),
+                          tsWelcome);
+    lblAbout->setObjectName(QStringLiteral("lblAbout"));
+    lblAbout->setWordWrap(true);
+    welcome->addWidget(lblHeading);
+    welcome->addWidget(lblAbout);
     btnNewBook = new QPushButton(QStringLiteral("我是新用户，我要建立新账簿"), tsWelcome);
     btnNewBook->setObjectName(QStringLiteral("btnNewBook"));
     btnOpenBook = new QPushButton(QStringLiteral("我是老用户，我要打开已有账簿"), tsWelcome);

@@ -27,6 +27,8 @@ public:
     QPushButton *btnNewBook = nullptr;
     QPushButton *btnOpenBook = nullptr;
     QWidget *tsBookName = nullptr;
+    QLabel *lblHeading = nullptr;
+    QLabel *lblAbout = nullptr;
     QLabel *lblBookName = nullptr;
     QLineEdit *edtBookName = nullptr;
     QLabel *lblPortable = nullptr;

@@ -47,13 +47,13 @@ void VtPrunePriceHistory(const QString &table)
 
 TOptimizeBookForm::TOptimizeBookForm(const QString &bookFile, QWidget *parent) : TModalForm(parent), FBookFile(bookFile)
 {
-    SetFormTitle(QStringLiteral("优化帐簿"));
+    SetFormTitle(QStringLiteral("优化账簿"));
     auto *layout = new QVBoxLayout(TitleBar);
-    lblHint = new QLabel(QStringLiteral("优化帐簿可以加快软件的运行速度。"), TitleBar);
+    lblHint = new QLabel(QStringLiteral("优化账簿可以加快软件的运行速度。"), TitleBar);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     layout->addWidget(lblHint);
 
-    auto *fileBox = new QGroupBox(QStringLiteral("帐簿文件"), TitleBar);
+    auto *fileBox = new QGroupBox(QStringLiteral("账簿文件"), TitleBar);
     auto *fileLayout = new QVBoxLayout(fileBox);
     lblFileName = new QLabel(fileBox);
     lblFileName->setObjectName(QStringLiteral("lblFileName"));
@@ -92,7 +92,7 @@ TOptimizeBookForm::TOptimizeBookForm(const QString &bookFile, QWidget *parent) :
 
     lblFileName->setText(FBookFile);
     FOldSize = VtBookFileSizeKB(FBookFile);
-    lblOldSize->setText(QStringLiteral("帐簿大小：") + SizeText(FOldSize) + QStringLiteral("KB"));
+    lblOldSize->setText(QStringLiteral("账簿大小：") + SizeText(FOldSize) + QStringLiteral("KB"));
     RefreshCounts();
     btnOptimize->setFocus();
 }
@@ -105,12 +105,12 @@ void TOptimizeBookForm::RefreshCounts()
     const int curr = NullToInt(global->SqlOneValue(QStringLiteral("SELECT COUNT(ID) FROM HistCurrPrice")));
     const int secu = NullToInt(global->SqlOneValue(QStringLiteral("SELECT COUNT(ID) FROM HistSecuPrice")));
     lblCurrCount->setText(QStringLiteral("货币的历史汇率数据已有") + QString::number(curr) + QStringLiteral("条")
-                          + (curr <= kCurrAdvise ? QStringLiteral(",可暂时不清理。") : QStringLiteral(",建议立即清理。")));
+                          + (curr <= kCurrAdvise ? QStringLiteral("，可暂时不清理。") : QStringLiteral("，建议立即清理。")));
     if (curr > kCurrAdvise)
         cbxCurrPrice->setChecked(true);
-    lblSecuCount->setText(QStringLiteral("投资产品(股票、基金等)的历史行情数据已有") + QString::number(secu)
+    lblSecuCount->setText(QStringLiteral("投资产品（股票、基金等）的历史行情数据已有") + QString::number(secu)
                           + QStringLiteral("条")
-                          + (secu <= kSecuAdvise ? QStringLiteral(",可暂时不清理。") : QStringLiteral(",建议立即清理。")));
+                          + (secu <= kSecuAdvise ? QStringLiteral("，可暂时不清理。") : QStringLiteral("，建议立即清理。")));
     if (secu > kSecuAdvise)
         cbxSecuPrice->setChecked(true);
 }

@@ -64,7 +64,7 @@ TPassSetForm::TPassSetForm(TVtBook &book, QWidget *parent) : TModalForm(parent),
     btnsavepass = new QPushButton(QStringLiteral("更改密码"), gbxPassWord);
     btnsavepass->setObjectName(QStringLiteral("btnsavepass"));
     passGrid->addWidget(btnsavepass, 3, 2);
-    lblNote = new QLabel(QStringLiteral("注意：请妥善保管好您的密码，如果忘记密码，将不能打开帐簿。要取消密码，"
+    lblNote = new QLabel(QStringLiteral("注意：请妥善保管好您的密码，如果忘记密码，将不能打开账簿。要取消密码，"
                                         "只要将新设密码与确认新密码设为空即可。"),
                          gbxPassWord);
     lblNote->setObjectName(QStringLiteral("lblNote"));

@@ -158,13 +158,13 @@ TPassWordForm::TPassWordForm(TVtBook &book, QWidget *parent) : TModalForm(parent
     SetFormTitle(QStringLiteral("欢迎使用Vantrel"));
     auto *layout = new QVBoxLayout(TitleBar);
 
-    lblHint = new QLabel(QStringLiteral("您准备打开的帐簿受密码保护，您必须输入正确的密码才能打开。"), TitleBar);
+    lblHint = new QLabel(QStringLiteral("您准备打开的账簿受密码保护，您必须输入正确的密码才能打开。"), TitleBar);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setWordWrap(true);
     layout->addWidget(lblHint);
 
     auto *passRow = new QHBoxLayout;
-    lblPass = new QLabel(QStringLiteral("帐簿密码："), TitleBar);
+    lblPass = new QLabel(QStringLiteral("账簿密码："), TitleBar);
     lblPass->setObjectName(QStringLiteral("lblPass"));
     vclold = new THrSecureEdit(TitleBar);
     vclold->SetPasswordChar(QLatin1Char('*'));
@@ -238,7 +238,7 @@ void TPassWordForm::VerifyPass()
     }
     ++passError;
     QString message = QStringLiteral("您已输错") + QString::number(passError)
-                      + QStringLiteral("次密码!注意密码区分大小写。");
+                      + QStringLiteral("次密码！注意密码区分大小写。");
     if (passError == kHintAttempt) {
         TGlobalObject *global = VtGlobalObject();
         const QString hint = global ? NullToStr(global->SqlOneValue(kHintSql, QVariantList{QStringLiteral("PASSHINT")}))

@@ -78,7 +78,7 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
     auto *local = new QWidget;
     local->setObjectName(QStringLiteral("tsLocal"));
     auto *localLayout = new QVBoxLayout(local);
-    lblHint = new QLabel(QStringLiteral("将备份帐簿恢复到当前打开的帐簿:"), local);
+    lblHint = new QLabel(QStringLiteral("将备份账簿恢复到当前打开的账簿："), local);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     localLayout->addWidget(lblHint);
     GridBack = new VtGrid(local);

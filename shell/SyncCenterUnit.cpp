@@ -257,10 +257,10 @@ void TSyncCenterPage::LoadStatus()
         const char *never;
     };
     const Line lines[] = {
-        {lblcommstatus, iwComm, "(上次进行导入日期", "(从未导入过)"},
-        {lblmobistatus, iwMobile, "(上次进行同步日期", "(从未同步过)"},
-        {lblbankstatus, iwBank, "(上次进行同步日期", "(从未同步过)"},
-        {lblnetstatus, iwNet, "(上次进行同步日期", "(从未同步过)"},
+        {lblcommstatus, iwComm, "（上次进行导入日期", "（从未导入过）"},
+        {lblmobistatus, iwMobile, "（上次进行同步日期", "（从未同步过）"},
+        {lblbankstatus, iwBank, "（上次进行同步日期", "（从未同步过）"},
+        {lblnetstatus, iwNet, "（上次进行同步日期", "（从未同步过）"},
     };
     for (const Line &line : lines) {
         QString text = QString::fromUtf8(line.never);
@@ -270,7 +270,7 @@ void TSyncCenterPage::LoadStatus()
                 QVariantList{int(line.kind)});
             if (!query->Eof())
                 text = QString::fromUtf8(line.done) + NullToStr(query->Value(QStringLiteral("SyncDate")))
-                       + QLatin1Char(')');
+                       + QStringLiteral("）");
         }
         line.label->setText(text);
     }

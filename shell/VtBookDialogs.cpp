@@ -4,6 +4,7 @@
 #include "ModalFrm.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFileDialog>
 #include <QFileInfo>
 #include "VtDialogs.h"
@@ -46,6 +47,9 @@ QString ExecuteBookFileDialog(const TVtBookFileRequest &request)
     // The overwrite question is ours, so it speaks through the program's
     // message service like every other question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Wide and tall enough that name, size, type and date show whole.
+    const int line = dialog.fontMetrics().height();
+    dialog.resize(std::max(dialog.sizeHint().width(), 50 * line), std::max(dialog.sizeHint().height(), 30 * line));
     if (VtExecModal(dialog) != QDialog::Accepted)
         return QString();
     const QString file = dialog.selectedFiles().value(0);

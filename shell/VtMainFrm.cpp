@@ -105,15 +105,15 @@ struct TActionDef
 
 const TActionDef kActions[] = {
     // File
-    {"actnewfile", "新建帐簿"},
-    {"actopenfile", "打开帐簿"},
+    {"actnewfile", "新建账簿"},
+    {"actopenfile", "打开账簿"},
     {"actdirectory", "打开账簿所在文件夹"},
     {"actchangepassword", "安全设置"},
-    {"actoptimize", "帐簿优化"},
-    {"actbackupfile", "备份帐簿"},
-    {"actrestorefile", "恢复帐簿"},
-    {"actXmlExport", "导出帐簿数据"},
-    {"actXmlImport", "导入帐簿数据"},
+    {"actoptimize", "账簿优化"},
+    {"actbackupfile", "备份账簿"},
+    {"actrestorefile", "恢复账簿"},
+    {"actXmlExport", "导出账簿数据"},
+    {"actXmlImport", "导入账簿数据"},
     {"atCommImport", "导入外部数据"},
     {"actQifExport", "导出QIF"},
     {"actQifImport", "导入QIF"},
@@ -121,8 +121,8 @@ const TActionDef kActions[] = {
     {"actclose", "退出"},
     // Entering
     {"actwastebook", "收支记账"},
-    {"actnewaccount", "新建帐户"},
-    {"actgroup", "帐户组/一本通"},
+    {"actnewaccount", "新建账户"},
+    {"actgroup", "账户组/一本通"},
     {"actenterfix", "定期存款"},
     {"actenterforeign", "外汇交易"},
     {"actbankfinance", "银行理财产品"},
@@ -408,7 +408,7 @@ QString VtIdleReminderText(const TDateTime &lastEntry, const TDateTime &today, c
     const qint64 days = day.DayNumber() - lastEntry.DayNumber();
     if (days <= kReminderDays)
         return QString();
-    return QString::number(days) + QStringLiteral("天没有记账了!") + VtMottoText(mottoFile, day);
+    return QString::number(days) + QStringLiteral("天没有记账了！") + VtMottoText(mottoFile, day);
 }
 
 // ---------------------------------------------------------------------------
@@ -842,11 +842,13 @@ void TVtMainForm::CreateMenus()
     fill(mnuFile, {"-", "actprint", "-"});
     // The recent books go between these two separators.
     FMruSeparator = mnuFile->addSeparator();
+    // The recent books show their names; the tooltip tells where each is.
+    mnuFile->setToolTipsVisible(true);
     fill(mnuFile, {"actclose"});
 
-    mnuEnter = addMenu(QStringLiteral("mnuEnter"), QStringLiteral("记帐(&J)"));
+    mnuEnter = addMenu(QStringLiteral("mnuEnter"), QStringLiteral("记账(&J)"));
     fill(mnuEnter, {"actwastebook", "-", "actnewaccount", "-"});
-    mnuSelectAcct = addSubMenu(mnuEnter, QStringLiteral("mnuSelectAcct"), QStringLiteral("选择帐户记帐"));
+    mnuSelectAcct = addSubMenu(mnuEnter, QStringLiteral("mnuSelectAcct"), QStringLiteral("选择账户记账"));
     connect(mnuSelectAcct, &QMenu::aboutToShow, this, &TVtMainForm::FillAccountMenu);
     fill(mnuEnter, {"-", "actgroup", "-", "actenterfix", "actenterforeign", "actbankfinance", "-", "actentersecurity",
                     "actenterfund", "actenterbond", "actentergold", "actenterotherinve", "-", "actentervaluable",
@@ -1000,7 +1002,7 @@ void TVtMainForm::CreateToolBar()
         const char *action;
     } items[] = {
         {"timhome", "财务概览", "acthome"},
-        {"timwastebook", "收支记帐", "actwastebook"},
+        {"timwastebook", "收支记账", "actwastebook"},
         {"timaccount", "我的账户", "actaccountbalance"},
         {"timspendbook", "控制消费", "actspendbook"},
         {"timinvebook", "投资一览", "actinvebook"},
@@ -1152,7 +1154,7 @@ bool TVtMainForm::LoadStartBook()
         const QString ext = QFileInfo(first).suffix();
         if (ext != QLatin1String("vtb") && ext != QLatin1String("vtz")) {
             ShowMessageDlg(QStringLiteral("无法打开“") + first
-                               + QStringLiteral("”：只能打开账簿文件(*.vtb)或账簿备份文件(*.vtz)。"),
+                               + QStringLiteral("”：只能打开账簿文件（*.vtb）或账簿备份文件（*.vtz）。"),
                            mtError, mbOK);
             SetMenusVisible(false);
             return false;
@@ -1378,6 +1380,7 @@ void TVtMainForm::UpdateMruMenu()
         auto *item = new QAction(FMruList.Caption(i), this);
         item->setObjectName(QStringLiteral("MRUList%1").arg(i + 1));
         item->setData(FMruList.Items().at(i));
+        item->setToolTip(FMruList.Items().at(i));
         connect(item, &QAction::triggered, this, [this, item] {
             const int index = FMruList.IndexOf(item->data().toString());
             if (index >= 0)
@@ -1429,7 +1432,7 @@ void TVtMainForm::actrestorefileExecute()
 void TVtMainForm::actopenfileExecute()
 {
     TVtBookFileRequest request;
-    request.Title = QStringLiteral("打开理财帐簿文件");
+    request.Title = QStringLiteral("打开理财账簿文件");
     request.DefaultExt = QStringLiteral("vtb");
     request.Filter = QStringLiteral("账簿文件(*.vtb)|*.vtb");
     request.InitialDir = GetDataPath();

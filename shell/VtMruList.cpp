@@ -1,5 +1,7 @@
 #include "VtMruList.h"
 
+#include <QFileInfo>
+
 #include "DmUnit.h"
 #include "VtIniFile.h"
 
@@ -28,10 +30,10 @@ QString TVtMruList::Caption(int index) const
 {
     if (index < 0 || index >= FItems.size())
         return QString();
-    // An '&' of the path is doubled so that the menu shows it as it is.
-    QString path = FItems.at(index);
-    path.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return QLatin1Char('&') + QString::number(index + 1) + QLatin1Char(' ') + path;
+    // An '&' of the name is doubled so that the menu shows it as it is.
+    QString name = QFileInfo(FItems.at(index)).completeBaseName();
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return QLatin1Char('&') + QString::number(index + 1) + QLatin1Char(' ') + name;
 }
 
 void TVtMruList::LoadFromIni(const TVtIniFile &ini)

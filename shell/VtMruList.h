@@ -26,8 +26,9 @@ public:
     int Count() const { return int(FItems.size()); }
     void Clear() { FItems.clear(); }
     // The menu caption of entry Index: "&" followed by its position from 1,
-    // a blank and the full path (an '&' in the path doubled, so the menu
-    // shows it as it is).
+    // a blank and the book's name (the file name without its folder and
+    // extension, an '&' doubled so that the menu shows it as it is). The
+    // full path is the entry's tooltip.
     QString Caption(int index) const;
 
     // Reads the keys "5" down to "1", each non-empty value added as the

@@ -36,7 +36,7 @@ TGlobalObject &TFinanceInfoBase::Global()
 {
     TGlobalObject *global = VtGlobalObject();
     if (!global)
-        throw EVtError(QStringLiteral("没有打开的帐簿"));
+        throw EVtError(QStringLiteral("没有打开的账簿"));
     return *global;
 }
 

@@ -43,7 +43,7 @@ TInexTransactForm::TInexTransactForm(QWidget *parent) : TTransactForm(parent)
     vcltranplace = new TVtListComboBox(pnlexpand);
     vcltranplace->setObjectName(QStringLiteral("vcltranplace"));
     vcltranplace->SetDirectInput(true);
-    AddExpandRow(QStringLiteral("商家(地点)"), vcltranplace);
+    AddExpandRow(QStringLiteral("商家（地点）"), vcltranplace);
     connect(vcltranplace, &TVtListComboBox::BeforeDropDown, this, &TInexTransactForm::vcltranplaceDropDown);
 
     vclnewplan = new QCheckBox(QStringLiteral("建立计划"), pnlmain);

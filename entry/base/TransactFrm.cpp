@@ -51,7 +51,7 @@ TTransactForm::TTransactForm(QWidget *parent) : TModalForm(parent)
     auto *mainBox = new QVBoxLayout(pnlmain);
     mainBox->setContentsMargins(0, 0, 0, 0);
 
-    lblaction = new QLabel(QStringLiteral("收支记帐"), pnlmain);
+    lblaction = new QLabel(QStringLiteral("收支记账"), pnlmain);
     lblaction->setObjectName(QStringLiteral("lblaction"));
     lblaction->hide();
     mainBox->addWidget(lblaction);
@@ -66,7 +66,7 @@ TTransactForm::TTransactForm(QWidget *parent) : TModalForm(parent)
 
     vclacctida = new TVtAcctCombo(pnlmain);
     vclacctida->setObjectName(QStringLiteral("vclacctida"));
-    AddMainRow(QStringLiteral("帐　　户"), vclacctida);
+    AddMainRow(QStringLiteral("账　　户"), vclacctida);
 
     vclamounta = new TVtCalcEdit(pnlmain);
     vclamounta->setObjectName(QStringLiteral("vclamounta"));

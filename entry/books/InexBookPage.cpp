@@ -116,8 +116,8 @@ void TInexBookPage::AddFilterCombos(int ASelected)
 {
     cbxaccount = new QComboBox(pnlgridtop);
     cbxaccount->setObjectName(QStringLiteral("cbxaccount"));
-    cbxaccount->addItems({QStringLiteral("所有帐户"), QStringLiteral("现金与银行帐户"), QStringLiteral("投资帐户"),
-                          QStringLiteral("其它资产帐户"), QStringLiteral("负债帐户")});
+    cbxaccount->addItems({QStringLiteral("所有账户"), QStringLiteral("现金与银行账户"), QStringLiteral("投资账户"),
+                          QStringLiteral("其它资产账户"), QStringLiteral("负债账户")});
     cbxdate = new QComboBox(pnlgridtop);
     cbxdate->setObjectName(QStringLiteral("cbxdate"));
     QStringList dateChoices;

@@ -187,7 +187,7 @@ void TInventoryPage::WriteItemRow(int ARow, const TInventoryItem &AItem)
 void TInventoryPage::ShowAllInventory()
 {
     LoadInventoryItems(ItemsSql);
-    lblcommhead->setText(QStringLiteral("当前类别:所有物品"));
+    lblcommhead->setText(QStringLiteral("当前类别：所有物品"));
 }
 
 void TInventoryPage::ShowClassInventory(QTreeWidgetItem *ANode)
@@ -203,7 +203,7 @@ void TInventoryPage::ShowClassInventory(QTreeWidgetItem *ANode)
         return;
     LoadInventoryItems(ItemsSql + QStringLiteral(" AND a.TypeID") + QString::number(level) + QStringLiteral("=:TypeID"),
                        QVariantList{ANode->data(0, Qt::UserRole).toInt()});
-    lblcommhead->setText(QStringLiteral("当前类别:") + ANode->text(0));
+    lblcommhead->setText(QStringLiteral("当前类别：") + ANode->text(0));
 }
 
 void TInventoryPage::RefreshBalance()

@@ -52,7 +52,7 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
     GridMaster->SetColCount(colCount);
     GridMaster->SetHeaders({QStringLiteral("流水号"), QStringLiteral("收支类型"), QString(), QStringLiteral("日期"),
                             QStringLiteral("收支名称"), QStringLiteral("币种"), QStringLiteral("收入"),
-                            QStringLiteral("支出"), QStringLiteral("帐户"), QStringLiteral("人员"),
+                            QStringLiteral("支出"), QStringLiteral("账户"), QStringLiteral("人员"),
                             QStringLiteral("标签"), QStringLiteral("备注")});
     const char *names[colCount] = {"tranID", "trantype", "flag",  "trandate", "categoryname", "curridaname",
                                    "debita", "credita",  "acctName", "payee", "",            "comment"};

@@ -84,7 +84,7 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
     GridMaster->SetColCount(colCount);
     GridMaster->SetHeaders({QStringLiteral("流水号"), QStringLiteral("收支类型"), QString(), QStringLiteral("日期"),
                             QStringLiteral("收支类型"), QStringLiteral("币种"), QStringLiteral("收入"),
-                            QStringLiteral("支出"), QStringLiteral("帐户"), QStringLiteral("备注"),
+                            QStringLiteral("支出"), QStringLiteral("账户"), QStringLiteral("备注"),
                             QStringLiteral("人员"), QStringLiteral("标签")});
     const char *names[colCount] = {"tranID", "trantype", "flag", "trandate", "trancaption", "curridaname",
                                    "debita", "credita", "acctname", "comment", "contactname", "trantag"};
@@ -97,7 +97,7 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
     GridMaster->SetMoneyColumn(colCredit);
     SetAllowCustomGridMaster(true);
 
-    lblcommhead->setText(QStringLiteral("收支流水帐"));
+    lblcommhead->setText(QStringLiteral("收支流水账"));
 
     // The filters above the grid; "今年" is shown without running its
     // handler: activation sets the range.
@@ -174,7 +174,7 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
     });
 
     // The heading drops the account menu; the grid's menu holds it too.
-    pmacct = new QMenu(QStringLiteral("打开帐户"), this);
+    pmacct = new QMenu(QStringLiteral("打开账户"), this);
     pmacct->setObjectName(QStringLiteral("pmacct"));
     lblcommhead->SetDropDownMenu(pmacct);
     lblcommhead->SetDrawRectangle(true);

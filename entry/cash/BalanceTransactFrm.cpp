@@ -42,13 +42,13 @@ TBalanceTransactForm::TBalanceTransactForm(QWidget *parent) : TTransactForm(pare
     vclamountface->setObjectName(QStringLiteral("vclamountface"));
     VtSetTextRole(vclamountface, QStringLiteral("money"));
     vclamountface->setEnabled(false);
-    AddMainRow(QStringLiteral("帐面余额"), vclamountface, MainRowOf(vclamounta));
+    AddMainRow(QStringLiteral("账面余额"), vclamountface, MainRowOf(vclamounta));
 
     grpmargin = new QGroupBox(pnlmain);
     grpmargin->setObjectName(QStringLiteral("grpmargin"));
     grpmargin->setFocusPolicy(Qt::NoFocus);
     auto *box = new QVBoxLayout(grpmargin);
-    auto *hint = new QLabel(QStringLiteral("请选择差异的金额列为何种收支,如不选择,系统将自动记为\u201C其它收支\u201D"),
+    auto *hint = new QLabel(QStringLiteral("请选择差异的金额列为何种收支，如不选择，系统将自动记为\u201C其它收支\u201D"),
                             grpmargin);
     hint->setObjectName(QStringLiteral("lblhint"));
     hint->setWordWrap(true);
@@ -196,16 +196,16 @@ void TBalanceTransactForm::Verify(bool &AResult)
     const Money book = Book();
     const Money actual = Actual();
     if (actual == book) {
-        HintError(vclacctida, QStringLiteral("该账户不需要对账！!"));
+        HintError(vclacctida, QStringLiteral("该账户不需要对账！！"));
         AResult = false;
         return;
     }
     const int type = PickedCategoryType();
     if (actual > book && type == kExpenseType) {
-        HintError(vclcategoryid, QStringLiteral("您应该选择一个收入类型!"));
+        HintError(vclcategoryid, QStringLiteral("您应该选择一个收入类型！"));
         AResult = false;
     } else if (actual < book && type == kIncomeType) {
-        HintError(vclcategoryid, QStringLiteral("您应该选择一个支出类型!"));
+        HintError(vclcategoryid, QStringLiteral("您应该选择一个支出类型！"));
         AResult = false;
     }
 }

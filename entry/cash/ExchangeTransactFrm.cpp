@@ -15,7 +15,7 @@ TExchangeTransactForm::TExchangeTransactForm(QWidget *parent) : TTransactForm(pa
     vclamountb->setObjectName(QStringLiteral("vclamountb"));
     VtSetTextRole(vclamountb, QStringLiteral("money"));
     const int row = MainRowOf(vclacctida);
-    AddMainRow(QStringLiteral("换出帐户"), vclacctidb, row);
+    AddMainRow(QStringLiteral("换出账户"), vclacctidb, row);
     AddMainRow(QStringLiteral("换出金额"), vclamountb, row + 1);
 }
 
@@ -59,11 +59,11 @@ void TExchangeTransactForm::Verify(bool &AResult)
     const int b = vclacctidb->IntValue();
     QString error;
     if (!IsAccountID(b))
-        error = QStringLiteral("请选择转出帐户");
+        error = QStringLiteral("请选择转出账户");
     else if (a == b)
-        error = QStringLiteral("同帐户之间不能相互转帐");
+        error = QStringLiteral("同账户之间不能相互转账");
     else if (AcctList(Global())->FindItemID(a)->CurrID() == AcctList(Global())->FindItemID(b)->CurrID())
-        error = QStringLiteral("同币种帐户之间不能相互兑换");
+        error = QStringLiteral("同币种账户之间不能相互兑换");
     if (!error.isEmpty()) {
         HintError(vclacctidb, error);
         AResult = false;

@@ -20,7 +20,7 @@ TForeignTransactForm::TForeignTransactForm(QWidget *parent) : TTransactForm(pare
         allow = dynamic_cast<TAcctForeignItem *>(item) != nullptr;
     };
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctida)))
-        label->setText(VtFormLabel(QStringLiteral("交易帐户")));
+        label->setText(VtFormLabel(QStringLiteral("交易账户")));
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclamounta)))
         label->setText(VtFormLabel(QStringLiteral("买入金额")));
 

@@ -46,11 +46,11 @@ TMultiCashTransactForm::TMultiCashTransactForm(QWidget *parent) : TTransactForm(
     vclacctidb = new TVtAcctCombo(pnlmain);
     vclacctidb->setObjectName(QStringLiteral("vclacctidb"));
     vclacctidb->OnFilterAccount = MoneyAccountsOnly;
-    AddMainRow(QStringLiteral("收支帐户"), vclacctidb, MainRowOf(vclamounta) + 1);
+    AddMainRow(QStringLiteral("收支账户"), vclacctidb, MainRowOf(vclamounta) + 1);
     lblacctidb = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctidb));
     lblacctidb->setObjectName(QStringLiteral("lblacctidb"));
 
-    cbxmultiacct = new QCheckBox(QStringLiteral("从多个帐户支付"), pnlmain);
+    cbxmultiacct = new QCheckBox(QStringLiteral("从多个账户支付"), pnlmain);
     cbxmultiacct->setObjectName(QStringLiteral("cbxmultiacct"));
     MainLayout->insertRow(MainRowOf(vclacctidb) + 1, QString(), cbxmultiacct);
     connect(cbxmultiacct, &QCheckBox::clicked, this, [this](bool on) { ShowLayout(on); });
@@ -72,7 +72,7 @@ TMultiCashTransactForm::TMultiCashTransactForm(QWidget *parent) : TTransactForm(
     gridmain->setObjectName(QStringLiteral("gridmain"));
     gridmain->SetColCount(3);
     gridmain->SetRowCount(kGridRows);
-    gridmain->SetHeaders({QStringLiteral("帐号"), QStringLiteral("帐户名称"), QStringLiteral("金额")});
+    gridmain->SetHeaders({QStringLiteral("账号"), QStringLiteral("账户名称"), QStringLiteral("金额")});
     gridmain->SetSortOnHeaderClick(false);
     gridmain->SetColWidths(kColID, 0);
     gridmain->SetColWidths(kColName, 160);

@@ -37,11 +37,11 @@ Money CellMoney(const QString &text)
 
 TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
 {
-    lblaction->setText(QStringLiteral("拆分记帐"));
+    lblaction->setText(QStringLiteral("拆分记账"));
     auto cashOnly = [](TAcctBasicItem *item, bool &allow) { allow = item->IsCashAccount(); };
     vclacctida->OnFilterAccount = cashOnly;
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctida)))
-        label->setText(VtFormLabel(QStringLiteral("帐       户")));
+        label->setText(VtFormLabel(QStringLiteral("账       户")));
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclamounta)))
         label->setText(VtFormLabel(QStringLiteral("金       额")));
 
@@ -106,7 +106,7 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
     vclamountb = new TVtCalcEdit(grpother);
     vclamountb->setObjectName(QStringLiteral("vclamountb"));
     VtSetTextRole(vclamountb, QStringLiteral("money"));
-    other->addRow(QStringLiteral("另外帐户 ："), vclacctidb);
+    other->addRow(QStringLiteral("另外账户 ："), vclacctidb);
     other->addRow(QStringLiteral("金      额 ："), vclamountb);
     MainLayout->insertRow(MainRowOf(lblsum) + 1, grpother);
 }

@@ -82,7 +82,7 @@ TTransferBaseTransactForm::TTransferBaseTransactForm(QWidget *parent) : TTransac
 
     // Paying side first, then the receiving side, its amount and the rate.
     const int rowA = MainRowOf(vclacctida);
-    AddMainRow(QStringLiteral("转出帐户"), vclacctidb, rowA);
+    AddMainRow(QStringLiteral("转出账户"), vclacctidb, rowA);
     AddMainRow(QStringLiteral("转出金额"), FRowB, rowA + 1);
     AddMainRow(SingleAmountCaption, FRowA, MainRowOf(vclacctida) + 1);
     AddMainRow(QStringLiteral("汇    率"), FRowPrice, MainRowOf(FRowA) + 1);
@@ -94,7 +94,7 @@ TTransferBaseTransactForm::TTransferBaseTransactForm(QWidget *parent) : TTransac
     lblacctidb->setObjectName(QStringLiteral("lblacctidb"));
     lblamountb->setObjectName(QStringLiteral("lblamountb"));
     lblprice->setObjectName(QStringLiteral("lblprice"));
-    SetCaptions(QStringLiteral("转入帐户"), QStringLiteral("转出帐户"), SingleAmountCaption,
+    SetCaptions(QStringLiteral("转入账户"), QStringLiteral("转出账户"), SingleAmountCaption,
                 QStringLiteral("转出金额"), QStringLiteral("汇    率"));
     if (QWidget *payee = MainLayout->labelForField(vclcontactid))
         static_cast<QLabel *>(payee)->setText(VtFormLabel(QStringLiteral("人    员")));
@@ -178,7 +178,7 @@ void TTransferBaseTransactForm::ExchangeCurrencyLayout()
     FExchangeLayout = true;
     lblaction->setText(QStringLiteral("外币兑换"));
     lblamounta->setText(QStringLiteral("转    入："));
-    lblamountb->setText(QStringLiteral("转    出:"));
+    lblamountb->setText(QStringLiteral("转    出："));
     SetExchangeRowsVisible(true);
     if (ACurrID >= Global().Code().SC_CurrencyLow())
         vclcurrida->AssignObject(Global().CurrencyList(), ACurrID);
@@ -349,7 +349,7 @@ void TTransferBaseTransactForm::Verify(bool &AResult)
         return;
     }
     if (a && b && a == b && ACurrID == BCurrID) {
-        HintError(vclacctida, QStringLiteral("请正确选择帐户！"));
+        HintError(vclacctida, QStringLiteral("请正确选择账户！"));
         AResult = false;
     }
 }

@@ -13,13 +13,13 @@
 
 TCapitalToUnTransactForm::TCapitalToUnTransactForm(QWidget *parent) : TTransactForm(parent)
 {
-    SetRowCaption(vclacctida, QStringLiteral("资产帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("资产账户"));
     SetRowCaption(vclamounta, QStringLiteral("资产金额"));
 
     vclacctidb = new TVtAcctCombo(pnlmain);
     vclacctidb->setObjectName(QStringLiteral("vclacctidb"));
     vclacctidb->OnFilterAccount = [](TAcctBasicItem *item, bool &allow) { allow = item->IsCashAccount(); };
-    AddMainRow(QStringLiteral("资金帐户"), vclacctidb, MainRowOf(vclacctida) + 1);
+    AddMainRow(QStringLiteral("资金账户"), vclacctidb, MainRowOf(vclacctida) + 1);
     lblacctidb = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctidb));
     lblacctidb->setObjectName(QStringLiteral("lblacctidb"));
 

@@ -39,7 +39,7 @@ TInveInexTransactForm::TInveInexTransactForm(QWidget *parent) : TCapitalToUnTran
     box->addWidget(rbtcost);
     box->addStretch(1);
     rbtbonus->setChecked(true);
-    AddMainRow(QStringLiteral("入帐方式"), pnlbonusway, MainRowOf(vclobjeida) + 1);
+    AddMainRow(QStringLiteral("入账方式"), pnlbonusway, MainRowOf(vclobjeida) + 1);
 
     vclcategory = new TVtInexCategoryCombo(pnlmain);
     vclcategory->setObjectName(QStringLiteral("vclcategory"));

@@ -21,7 +21,7 @@ QString Cell(Money value)
 }
 
 const char *const kMethodNames[] = {"atfifo", "atlifo", "atmaxmargin", "atminmargin", "ataverage", "atselfselect"};
-const char *const kMethodCaptions[] = {"先进先出", "后进先出", "最大利润(最小损失)", "最小利润(最大损失)", "移动平均", "自选"};
+const char *const kMethodCaptions[] = {"先进先出", "后进先出", "最大利润（最小损失）", "最小利润（最大损失）", "移动平均", "自选"};
 
 } // namespace
 

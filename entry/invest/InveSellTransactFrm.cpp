@@ -27,7 +27,7 @@ constexpr int kLossCode = 142;
 
 TInveSellTransactForm::TInveSellTransactForm(QWidget *parent) : TCapitalToUnTransactForm(parent)
 {
-    SetRowCaption(vclacctida, QStringLiteral("投资帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("投资账户"));
     vclobjeida = new TVtOjectCombo(pnlmain);
     vclobjeida->setObjectName(QStringLiteral("vclobjeida"));
     vclobjeida->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));

@@ -15,7 +15,7 @@ TCapitalTransactForm::TCapitalTransactForm(QWidget *parent) : TTransactForm(pare
     vclacctidb = new TVtAcctCombo(pnlmain);
     vclacctidb->setObjectName(QStringLiteral("vclacctidb"));
     vclacctidb->OnFilterAccount = [](TAcctBasicItem *item, bool &allow) { allow = item->IsCapitalAccount(); };
-    AddMainRow(QStringLiteral("资金帐户"), vclacctidb, MainRowOf(vclamounta) + 1);
+    AddMainRow(QStringLiteral("资金账户"), vclacctidb, MainRowOf(vclamounta) + 1);
     lblacctidb = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctidb));
     lblacctidb->setObjectName(QStringLiteral("lblacctidb"));
 
@@ -145,7 +145,7 @@ void TCapitalTransactForm::Verify(bool &AResult)
     bool picked = true;
     TTransactForm::Verify(picked);
     if (picked && vclacctida->IntValue() == vclacctidb->IntValue())
-        HintError(vclacctidb, QStringLiteral("同帐户之间不能相互转帐"));
+        HintError(vclacctidb, QStringLiteral("同账户之间不能相互转账"));
     Q_UNUSED(AResult);
 }
 

@@ -37,7 +37,7 @@ TCardCashTransactForm::TCardCashTransactForm(QWidget *parent) : TCapitalTransact
     AddFeeEdit(QStringLiteral("手续费"));
     SetRowCaption(vclacctida, QStringLiteral("信  用  卡"));
     SetRowCaption(vclamounta, QStringLiteral("取款金额"));
-    SetRowCaption(vclacctidb, QStringLiteral("存入帐户"));
+    SetRowCaption(vclacctidb, QStringLiteral("存入账户"));
     SetRowCaption(vclamountb, QStringLiteral("存入金额"));
     SetRowCaption(vclcontactid, QStringLiteral("人　员"));
 }

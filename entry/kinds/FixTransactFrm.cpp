@@ -19,7 +19,7 @@ TFixDepositTransactForm::TFixDepositTransactForm(QWidget *parent) : TCapitalTran
 {
     FEnterWay = ewDebit;
     FilterSideA(kFixAcctType);
-    SetRowCaption(vclacctida, QStringLiteral("定期帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("定期账户"));
     SetRowCaption(vclamounta, QStringLiteral("存入金额"));
     SetRowCaption(vclacctidb, QStringLiteral("资金来源"));
 }
@@ -29,9 +29,9 @@ TFixWithDrawTransactForm::TFixWithDrawTransactForm(QWidget *parent) : TCapitalTr
     FEnterWay = ewCredit;
     FilterSideA(kFixAcctType);
     AddFeeEdit(QStringLiteral("利    息"));
-    SetRowCaption(vclacctida, QStringLiteral("定期帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("定期账户"));
     SetRowCaption(vclamounta, QStringLiteral("本    金"));
-    SetRowCaption(vclacctidb, QStringLiteral("存入帐户"));
+    SetRowCaption(vclacctidb, QStringLiteral("存入账户"));
     SetRowCaption(vclamountb, QStringLiteral("存入金额"));
     SetRowCaption(vclcontactid, QStringLiteral("人　员"));
 }
@@ -50,9 +50,9 @@ TFixExtendTransactForm::TFixExtendTransactForm(QWidget *parent) : TCapitalTransa
     FEnterWay = ewCredit;
     FilterSideA(kFixAcctType);
     AddFeeEdit(QStringLiteral("利    息"));
-    SetRowCaption(vclacctida, QStringLiteral("定期帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("定期账户"));
     SetRowCaption(vclamounta, QStringLiteral("本    金"));
-    SetRowCaption(vclacctidb, QStringLiteral("存入帐户"));
+    SetRowCaption(vclacctidb, QStringLiteral("存入账户"));
     SetRowCaption(vclamountb, QStringLiteral("存入本息"));
 
     vclextended = new QCheckBox(QStringLiteral("续存"), pnlmain);

@@ -39,7 +39,7 @@ TInsureBaseTransactForm::TInsureBaseTransactForm(QWidget *parent) : TCapitalToUn
     vclacctidb->OnFilterAccount = [](TAcctBasicItem *item, bool &allow) {
         allow = item->IsCashAccount() || HasCashValue(item);
     };
-    SetRowCaption(vclacctida, QStringLiteral("保险帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("保险账户"));
     SetRowCaption(vclamounta, QStringLiteral("金    额"));
 
     vclcategoryid = new TVtInexCategoryCombo(pnlmain);
@@ -123,7 +123,7 @@ void TInsureBaseTransactForm::Verify(bool &AResult)
     TCapitalToUnTransactForm::Verify(AResult);
     if (!AResult || !PickedPolicy() || PolicyHasCashValue())
         return;
-    RequireField(IsCategoryID(vclcategoryid->IntValue()), vclcategoryid, QStringLiteral("请选择收支类别!"), AResult);
+    RequireField(IsCategoryID(vclcategoryid->IntValue()), vclcategoryid, QStringLiteral("请选择收支类别！"), AResult);
 }
 
 void TInsureBaseTransactForm::EvalFromVcl()
@@ -192,9 +192,9 @@ void TInsureBonusTransactForm::Verify(bool &AResult)
     const int cash = vclacctidb->IntValue();
     const bool cashPicked = cash >= Global().Code().SC_AccountLow();
     const bool cashValue = PolicyHasCashValue();
-    if (!RequireField(cashValue || cashPicked, vclacctidb, QStringLiteral("请选择资金帐户!"), AResult))
+    if (!RequireField(cashValue || cashPicked, vclacctidb, QStringLiteral("请选择资金账户！"), AResult))
         return;
-    RequireField(!(cashPicked && cash == vclacctida->IntValue()), vclacctidb, QStringLiteral("请正确选择资金帐户!"),
+    RequireField(!(cashPicked && cash == vclacctida->IntValue()), vclacctidb, QStringLiteral("请正确选择资金账户！"),
                  AResult);
 }
 

@@ -27,7 +27,7 @@ constexpr int kCashColAmount = 2;
 TRightDebtReimburseTransactForm::TRightDebtReimburseTransactForm(QWidget *parent)
     : TRightDebtCashTransactForm(parent)
 {
-    SetRowCaption(vclacctida, QStringLiteral("借款帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("借款账户"));
     SetRowCaption(vcltraninfo, QStringLiteral("选择要报销的款项"));
     vcltraninfo->SetDirectInput(false);
     connect(vcltraninfo, &TVtListComboBox::Select, this, [this](int) { LoadAdvances(); });
@@ -71,7 +71,7 @@ TRightDebtReimburseTransactForm::TRightDebtReimburseTransactForm(QWidget *parent
     AddMainRow(QStringLiteral("本次多报或少报的部分列为"), vclinex, MainRowOf(vclamounta) + 1);
     ShowDifference(false);
 
-    SetCashCaptions(QStringLiteral("收款帐户"), QStringLiteral("收款账户："), QStringLiteral("收款到多个帐户"));
+    SetCashCaptions(QStringLiteral("收款账户"), QStringLiteral("收款账户："), QStringLiteral("收款到多个账户"));
     connect(vclamounta, &QLineEdit::editingFinished, this, [this] {
         SetFirstCashAmount(AmountValue());
         ApplyDifferenceRule();

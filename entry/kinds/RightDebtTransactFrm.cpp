@@ -106,7 +106,7 @@ void TRightDebtCashTransactForm::vcltraninfoDropDown()
 
 TRightDebtLendTransactForm::TRightDebtLendTransactForm(QWidget *parent) : TRightDebtCashTransactForm(parent)
 {
-    SetCashCaptions(QStringLiteral("支付帐户"), QStringLiteral("支付账户："));
+    SetCashCaptions(QStringLiteral("支付账户"), QStringLiteral("支付账户："));
 }
 
 void TRightDebtLendTransactForm::InitUpdate()
@@ -125,7 +125,7 @@ void TRightDebtLendTransactForm::EvalFromVcl()
 
 TRightDebtBorrowTransactForm::TRightDebtBorrowTransactForm(QWidget *parent) : TRightDebtCashTransactForm(parent)
 {
-    SetCashCaptions(QStringLiteral("收款帐户"), QStringLiteral("收款账户："), QStringLiteral("收款到多个帐户"));
+    SetCashCaptions(QStringLiteral("收款账户"), QStringLiteral("收款账户："), QStringLiteral("收款到多个账户"));
 }
 
 void TRightDebtBorrowTransactForm::InitUpdate()
@@ -157,7 +157,7 @@ TRightDebtGatherTransactForm::TRightDebtGatherTransactForm(QWidget *parent) : TR
     lblbxsum = new QLabel(pnlmain);
     lblbxsum->setObjectName(QStringLiteral("lblbxsum"));
     AddMainRow(QStringLiteral("本息合计"), lblbxsum, MainRowOf(vclfee) + 1);
-    SetCashCaptions(QStringLiteral("收款帐户"), QStringLiteral("收款账户："), QStringLiteral("收款到多个帐户"));
+    SetCashCaptions(QStringLiteral("收款账户"), QStringLiteral("收款账户："), QStringLiteral("收款到多个账户"));
     for (TVtCalcEdit *edit : {vclamounta, vclfee})
         connect(edit, &QLineEdit::editingFinished, this, [this] { RefreshSum(); });
     // A typed account name in the grid is taken as it stands; it is
@@ -202,7 +202,7 @@ TRightDebtPayTransactForm::TRightDebtPayTransactForm(QWidget *parent) : TRightDe
 {
     FPaying = true;
     vclacctida->OnFilterAccount = LoanClass;
-    SetCashCaptions(QStringLiteral("支付帐户"), QStringLiteral("支付账户："), QStringLiteral("从多个帐户支付"));
+    SetCashCaptions(QStringLiteral("支付账户"), QStringLiteral("支付账户："), QStringLiteral("从多个账户支付"));
 }
 
 // ---------------------------------------------------------------------------
@@ -268,7 +268,7 @@ TRightDebtPeriodPayTransactForm::TRightDebtPeriodPayTransactForm(QWidget *parent
     : TRightDebtPeriodGatherTransactForm(parent)
 {
     FPaying = true;
-    SetCashCaptions(QStringLiteral("支付帐户"), QStringLiteral("支付账户："), QStringLiteral("用多个帐户支付"));
+    SetCashCaptions(QStringLiteral("支付账户"), QStringLiteral("支付账户："), QStringLiteral("用多个账户支付"));
 }
 
 // ---------------------------------------------------------------------------
@@ -298,7 +298,7 @@ TRightDebtInexTransactForm::TRightDebtInexTransactForm(QWidget *parent) : TInexT
 {
     vclacctida->OnFilterAccount = LoanTypes;
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctida)))
-        label->setText(VtFormLabel(QStringLiteral("借款帐户")));
+        label->setText(VtFormLabel(QStringLiteral("借款账户")));
 }
 
 void TRightDebtInexTransactForm::EvalFromVcl()
@@ -313,7 +313,7 @@ void TRightDebtInexTransactForm::EvalFromVcl()
 TRightDebtPayForRepaidTransactForm::TRightDebtPayForRepaidTransactForm(QWidget *parent)
     : TRightDebtLendTransactForm(parent)
 {
-    SetRowCaption(vcltraninfo, QStringLiteral("款项名称(报销时使用)"));
+    SetRowCaption(vcltraninfo, QStringLiteral("款项名称（报销时使用）"));
 }
 
 void TRightDebtPayForRepaidTransactForm::InitUpdate()

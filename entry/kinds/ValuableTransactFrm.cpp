@@ -37,8 +37,8 @@ void SetCaption(QFormLayout *layout, QWidget *field, const QString &caption)
 TValuableBuyTransactForm::TValuableBuyTransactForm(QWidget *parent) : TMultiCashTransactForm(parent)
 {
     vclacctida->OnFilterAccount = ValuablesOnly;
-    SetCaption(MainLayout, vclacctida, QStringLiteral("资产帐户"));
-    SetCaptions(QStringLiteral("资产价值"), QStringLiteral("支付帐户"), QStringLiteral("支付帐户："),
+    SetCaption(MainLayout, vclacctida, QStringLiteral("资产账户"));
+    SetCaptions(QStringLiteral("资产价值"), QStringLiteral("支付账户"), QStringLiteral("支付账户："),
                 QStringLiteral("支付账户"));
     FCaption = QStringLiteral("重大资产买入");
 }
@@ -56,7 +56,7 @@ void TValuableBuyTransactForm::SetCaptions(const QString &AAmount, const QString
     SetCaption(MainLayout, vclamounta, AAmount);
     lblacctidb->setText(VtFormLabel(ACash));
     lblgridhead->setText(AGridHead);
-    gridmain->SetHeaders({QStringLiteral("帐号"), AGridColumn, QStringLiteral("金额")});
+    gridmain->SetHeaders({QStringLiteral("账号"), AGridColumn, QStringLiteral("金额")});
 }
 
 void TValuableBuyTransactForm::InitUpdate()
@@ -80,15 +80,15 @@ TValuableSellTransactForm::TValuableSellTransactForm(QWidget *parent) : TValuabl
 {
     FSelling = true;
     FCaption.clear();
-    SetCaptions(QStringLiteral("价值减少"), QStringLiteral("收款帐户"), QStringLiteral("收款帐户："),
+    SetCaptions(QStringLiteral("价值减少"), QStringLiteral("收款账户"), QStringLiteral("收款账户："),
                 QStringLiteral("资金账户"));
-    cbxmultiacct->setText(QStringLiteral("收款到多个帐户"));
+    cbxmultiacct->setText(QStringLiteral("收款到多个账户"));
 }
 
 TValuableAddTransactForm::TValuableAddTransactForm(QWidget *parent) : TValuableBuyTransactForm(parent)
 {
     FCaption.clear();
-    SetCaptions(QStringLiteral("资产价值"), QStringLiteral("支付帐户"), QStringLiteral("支付帐户："),
+    SetCaptions(QStringLiteral("资产价值"), QStringLiteral("支付账户"), QStringLiteral("支付账户："),
                 QStringLiteral("资金账户"));
 }
 
@@ -98,7 +98,7 @@ TValuableAddTransactForm::TValuableAddTransactForm(QWidget *parent) : TValuableB
 TValuableAdjustTransactForm::TValuableAdjustTransactForm(QWidget *parent) : TTransactForm(parent)
 {
     vclacctida->OnFilterAccount = ValuablesOnly;
-    SetCaption(MainLayout, vclacctida, QStringLiteral("资产帐户"));
+    SetCaption(MainLayout, vclacctida, QStringLiteral("资产账户"));
     SetCaption(MainLayout, vclamounta, QStringLiteral("价　　值"));
 
     rbtincrease = new QRadioButton(QStringLiteral("增加"));

@@ -167,7 +167,7 @@ void TApportAdminForm::FillList(VtGrid *AGrid, const QString &ASql, QVariantList
     AGrid->SetColCount(11);
     AGrid->SetRowCount(rows + 1);
     AGrid->SetHeaders({QStringLiteral("交易流水号"), QStringLiteral("类型代码"), QStringLiteral("日期"),
-                       QStringLiteral("收支活动"), QStringLiteral("帐户"), QStringLiteral("币种"), QStringLiteral("收入"),
+                       QStringLiteral("收支活动"), QStringLiteral("账户"), QStringLiteral("币种"), QStringLiteral("收入"),
                        QStringLiteral("支出"), QStringLiteral("人员"), QStringLiteral("备注"), QStringLiteral("收支代码")});
     int row = 1;
     for (q->First(); !q->Eof(); q->Next(), ++row) {

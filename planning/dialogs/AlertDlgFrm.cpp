@@ -305,7 +305,7 @@ void TAlertDlgForm::WriteDuePlanRow(int ARow, const TScheduleItem &APlan)
     // A plan entered by itself today stays listed, saying so.
     const bool enteredToday = APlan.LastDate().DateOnly() == TDateTime::Today();
     gridplan->SetCells(dcID, ARow, QString::number(APlan.ID()));
-    gridplan->SetCells(dcName, ARow, APlan.Name() + (enteredToday ? QStringLiteral("(今日已自动记账)") : QString()));
+    gridplan->SetCells(dcName, ARow, APlan.Name() + (enteredToday ? QStringLiteral("（今日已自动记账）") : QString()));
     gridplan->SetMoneyCell(dcAmount, ARow, t.DebitA() - t.CreditA());
     gridplan->SetCells(dcFreq, ARow, TScheduleItem::GetFreqUnitName(APlan.FreqUnit()));
     gridplan->SetCells(dcNext, ARow, DateToSqlStr(APlan.NextDate()));

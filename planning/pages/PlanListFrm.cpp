@@ -384,7 +384,7 @@ void TPlanListPage::ShowPlanProgress()
     }
     gridcalendar->setUpdatesEnabled(true);
     if (FProgressOption == 0)
-        lblprogress->setText(QStringLiteral("计划进度表(%1%)").arg(entered * 100 / int(rows.size())));
+        lblprogress->setText(QStringLiteral("计划进度表（%1%）").arg(entered * 100 / int(rows.size())));
 }
 
 void TPlanListPage::ProgressDblClick(int ARow)

@@ -594,7 +594,7 @@ void TDiaryForm::SelectionChange()
         atalignleft->setChecked(true);
     atbullet->setChecked(Editor->textCursor().currentList() != nullptr);
     const QTextCursor cursor = Editor->textCursor();
-    status0->setText(QString::asprintf("行: %3d   列: %3d", cursor.blockNumber() + 1, cursor.positionInBlock() + 1));
+    status0->setText(QString::asprintf("行：%3d   列：%3d", cursor.blockNumber() + 1, cursor.positionInBlock() + 1));
     FUpdating = false;
     UpdateEditActions();
 }

@@ -383,7 +383,7 @@ private slots:
             QCOMPARE(m_requests.size(), 1);
             const TVtBookFileRequest &request = m_requests.first();
             QVERIFY(request.Save);
-            QCOMPARE(request.Title, QStringLiteral("新建理财帐簿文件"));
+            QCOMPARE(request.Title, QStringLiteral("新建理财账簿文件"));
             QCOMPARE(request.DefaultExt, QStringLiteral("vtb"));
             QCOMPARE(request.Filter, QStringLiteral("账簿文件(*.vtb)|*.vtb"));
             QCOMPARE(request.InitialDir, DataPath());
@@ -841,7 +841,7 @@ private slots:
         QTest::newRow("no extension") << "%w/book" << false << "" << "";
         QTest::newRow("/T") << "/T" << true << "%w/lasted.vtb" << "";
         QTest::newRow("no argument") << "" << true << "%w/lasted.vtb" << "";
-        QTest::newRow("a backup") << "%w/backup.vtz" << true << "%w/restored.vtb" << "将理财帐簿文件恢复为";
+        QTest::newRow("a backup") << "%w/backup.vtz" << true << "%w/restored.vtb" << "将理财账簿文件恢复为";
     }
     void loadBookFileByExtension()
     {
@@ -915,18 +915,18 @@ private slots:
         QTest::newRow("no last book: the data folder's")
             << "" << QStringList{"notes.txt", "data.vtb"} << -1 << "" << "" << true << "%d/data.vtb" << "";
         QTest::newRow("other extensions only: welcome, open cancelled")
-            << "" << QStringList{"a.VTB", "b.vtz"} << 1 << "" << "" << false << "" << "打开理财帐簿文件";
+            << "" << QStringList{"a.VTB", "b.vtz"} << 1 << "" << "" << false << "" << "打开理财账簿文件";
         QTest::newRow("welcome, open an existing book")
-            << "" << QStringList() << 1 << "" << "%w/last.vtb" << true << "%w/last.vtb" << "打开理财帐簿文件";
+            << "" << QStringList() << 1 << "" << "%w/last.vtb" << true << "%w/last.vtb" << "打开理财账簿文件";
         QTest::newRow("welcome, open a file that is not there")
-            << "" << QStringList() << 1 << "" << "%w/none.vtb" << false << "" << "打开理财帐簿文件";
+            << "" << QStringList() << 1 << "" << "%w/none.vtb" << false << "" << "打开理财账簿文件";
         QTest::newRow("welcome, new book by name")
             << "" << QStringList() << 0 << "我的账本.vtb" << "" << true << "%d/我的账本.vtb" << "";
         QTest::newRow("welcome, new book chosen in the save dialog")
-            << "" << QStringList() << 0 << "" << "%w/新.vtb" << true << "%w/新.vtb" << "新建理财帐簿文件";
+            << "" << QStringList() << 0 << "" << "%w/新.vtb" << true << "%w/新.vtb" << "新建理财账簿文件";
         QTest::newRow("welcome closed: no book, no dialog")
             << "" << QStringList() << -2 << "" << "%w/新.vtb" << false << "" << "";
-        QTest::newRow("welcome, save dialog cancelled") << "" << QStringList() << 0 << "" << "" << false << "" << "新建理财帐簿文件";
+        QTest::newRow("welcome, save dialog cancelled") << "" << QStringList() << 0 << "" << "" << false << "" << "新建理财账簿文件";
     }
     void openLastedFile()
     {

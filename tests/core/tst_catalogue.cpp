@@ -399,7 +399,7 @@ private slots:
             QFAIL("no error");
         } catch (const EVtError &e) {
             book->RollBackTrans(ticket);
-            QVERIFY(e.Message().contains(QStringLiteral("\r单元名称:VtSecurity\r过程名称:TSecurity.UpdatePrice")));
+            QVERIFY(e.Message().contains(QStringLiteral("\r单元名称：VtSecurity\r过程名称：TSecurity.UpdatePrice")));
         }
         // nothing written, no alert, the item keeps its price
         QCOMPARE(Rows(book, QStringLiteral("SELECT Price FROM ObjeList WHERE ObjeID=:A"), QVariantList{o.id}),
@@ -439,7 +439,7 @@ private slots:
             QFAIL("no error");
         } catch (const EVtError &e) {
             book->RollBackTrans(ticket);
-            QVERIFY(e.Message().contains(QStringLiteral("\r单元名称:VtTranObject\r过程名称:") + procedure));
+            QVERIFY(e.Message().contains(QStringLiteral("\r单元名称：VtTranObject\r过程名称：") + procedure));
         }
         QCOMPARE(item->ID(), 77);
         // the caller's roll-back takes back the rows and the counter
@@ -519,8 +519,8 @@ private slots:
             book->UpdateHolderPrice(holders);
             QFAIL("no error");
         } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TGold.UpdatePrice")));
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TGlobalObject.UpdateHolderPrice\r黄金T+D")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TGold.UpdatePrice")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TGlobalObject.UpdateHolderPrice\r黄金T+D")));
         }
         QVERIFY(!book->InTrans());
         QVERIFY(holders[0].IsUpdated);

@@ -347,10 +347,10 @@ private slots:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("labels");
-        QTest::newRow("update name") << "UpdateNameCode" << "单元名称:VtCurrency\r过程名称:TCurrency.UpdateNameCode";
-        QTest::newRow("update price") << "UpdatePrice" << "单元名称:VtCurrency\r过程名称:TCurrency.UpdatePrice";
-        QTest::newRow("net update") << "NetUpdate" << "单元名称:VtCurrency\r过程名称:TCurrency.NetUpdate";
-        QTest::newRow("delete") << "Delete" << "单元名称:VtCurrency\r过程名称:TCurrencyItem.Delete";
+        QTest::newRow("update name") << "UpdateNameCode" << "单元名称：VtCurrency\r过程名称：TCurrency.UpdateNameCode";
+        QTest::newRow("update price") << "UpdatePrice" << "单元名称：VtCurrency\r过程名称：TCurrency.UpdatePrice";
+        QTest::newRow("net update") << "NetUpdate" << "单元名称：VtCurrency\r过程名称：TCurrency.NetUpdate";
+        QTest::newRow("delete") << "Delete" << "单元名称：VtCurrency\r过程名称：TCurrencyItem.Delete";
     }
     void writeFailuresNameTheirPlace()
     {

@@ -111,10 +111,10 @@ private slots:
         const QString statement = QStringLiteral("SELECT * FROM Probe\r\nWHERE ID=:ID\r\n");
         // ExecSql: statement text, then the bare message
         QCOMPARE(ErrorOf([&] { book->ExecSql(sql, QVariant(5)); }),
-                 statement + QStringLiteral("参数必须为Variant数组类型:"));
+                 statement + QStringLiteral("参数必须为Variant数组类型："));
         // OpenSql: the first parameter's name starts the message
         QCOMPARE(ErrorOf([&] { book->OpenSql(sql, QVariant(5)); }),
-                 statement + QStringLiteral("ID参数必须为Variant数组类型:"));
+                 statement + QStringLiteral("ID参数必须为Variant数组类型："));
         // a missing value is an error, extra values are ignored
         QVERIFY(ErrorOf([&] { book->OpenSql(sql, QVariantList{}); }).startsWith(statement));
         auto q = book->OpenSql(sql, QVariantList{1, 2, 3});
@@ -337,8 +337,8 @@ private slots:
         }
         QVERIFY(!book->InTrans());
         QCOMPARE(Rows(book), 0);
-        QVERIFY(message.contains(cr + QStringLiteral("单元名称:VtInner") + cr + QStringLiteral("过程名称:TInner.Add") + cr + cr
-                                 + QStringLiteral("单元名称:VtOuter") + cr + QStringLiteral("过程名称:TOuter.Save") + cr));
+        QVERIFY(message.contains(cr + QStringLiteral("单元名称：VtInner") + cr + QStringLiteral("过程名称：TInner.Add") + cr + cr
+                                 + QStringLiteral("单元名称：VtOuter") + cr + QStringLiteral("过程名称：TOuter.Save") + cr));
     }
 
     void ticketEdgeCases()

@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(Child<QProgressBar>(&form, "pbProgress")->value(), 100);
         QLabel *label = Child<QLabel>(&form, "lblProgress");
         if (success) {
-            QCOMPARE(label->text(), QStringLiteral("错误报告已提交！感谢您的反馈,我们会积极改进软件!"));
+            QCOMPARE(label->text(), QStringLiteral("错误报告已提交！感谢您的反馈，我们会积极改进软件！"));
             QVERIFY(!Child<QPushButton>(&form, "btnSend")->isEnabled());
             QVERIFY(Child<QPushButton>(&form, "btnQuitAfterFail")->isHidden());
         } else {

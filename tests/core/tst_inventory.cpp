@@ -177,8 +177,8 @@ private slots:
             item.Add();
             QFAIL("added");
         } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("单元名称:VtInventory")));
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TInventoryItem.Add")));
+            QVERIFY(e.Message().contains(QStringLiteral("单元名称：VtInventory")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TInventoryItem.Add")));
         }
         QCOMPARE(item.ID(), 0);
         QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT CurrentID FROM ProgCode WHERE ObjeName='TINVENTORY'"))), 0);

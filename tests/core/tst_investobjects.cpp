@@ -298,7 +298,7 @@ private slots:
             QFAIL("a failed add must not pass for success");
         } catch (const EVtError &e) {
             book->RollBackTrans(ticket);
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TGoldItem.Add")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TGoldItem.Add")));
         }
         QCOMPARE(list->Count(), 0);
         QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM ObjeGold")), 0);
@@ -367,7 +367,7 @@ private slots:
                 item->Delete();
             QFAIL("no error");
         } catch (const EVtError &e) {
-            QVERIFY2(e.Message().endsWith(QStringLiteral("\r单元名称:VtTranObject\r过程名称:") + procedure + QStringLiteral("\r")),
+            QVERIFY2(e.Message().endsWith(QStringLiteral("\r单元名称：VtTranObject\r过程名称：") + procedure + QStringLiteral("\r")),
                      qPrintable(e.Message()));
         }
         QVERIFY(alerts.Received().isEmpty());

@@ -276,11 +276,11 @@ private slots:
 
     void errorUnitAndProcedureOnOwnLines()
     {
-        const QString text = QStringLiteral("数据库已锁定\r单元名称:VtDB\r过程名称:TVtDataBase.Exec");
+        const QString text = QStringLiteral("数据库已锁定\r单元名称：VtDB\r过程名称：TVtDataBase.Exec");
         auto form = CreateMessageDlgForm(text, mtError, TMsgDlgButtons(mbOK));
         QLabel *message = form->findChild<QLabel *>(QStringLiteral("Message"));
         QCOMPARE(message->text().split(QLatin1Char('\n')),
-                 QStringList({"数据库已锁定", "单元名称:VtDB", "过程名称:TVtDataBase.Exec"}));
+                 QStringList({"数据库已锁定", "单元名称：VtDB", "过程名称：TVtDataBase.Exec"}));
         const QFontMetrics fm(form->font());
         QVERIFY(message->height() >= 3 * fm.height());
     }

@@ -321,11 +321,11 @@ private slots:
             return QString();
         };
         QVERIFY(message([&] { list->UpdateNameCode(id, QStringLiteral("乙"), QString(), QString(), QString()); })
-                    .endsWith(QStringLiteral("\r单元名称:VtTranObject\r过程名称:TSecurity.UpdateNameCode\r")));
+                    .endsWith(QStringLiteral("\r单元名称：VtTranObject\r过程名称：TSecurity.UpdateNameCode\r")));
         QVERIFY(message([&] { list->ConvertCode(id, QStringLiteral("1")); })
-                    .endsWith(QStringLiteral("\r单元名称:VtTranObject\r过程名称:TSecurity.ConvertCode\r")));
+                    .endsWith(QStringLiteral("\r单元名称：VtTranObject\r过程名称：TSecurity.ConvertCode\r")));
         QVERIFY(message([&] { list->Items(0)->Delete(); })
-                    .endsWith(QStringLiteral("\r单元名称:VtTranObject\r过程名称:TSecurityItem.Delete\r")));
+                    .endsWith(QStringLiteral("\r单元名称：VtTranObject\r过程名称：TSecurityItem.Delete\r")));
     }
 
     void fundAddLoadAndRename()

@@ -205,7 +205,7 @@ private slots:
             TSyncMaster().Delete(a);
             QFAIL("Delete succeeded without its detail table");
         } catch (const EVtError &e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("过程名称:TSyncMaster.Delete")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("过程名称：TSyncMaster.Delete")), qPrintable(e.Message()));
         }
         QVERIFY(!book->InTrans());
         QVERIFY(BatchExists(book, a));
@@ -256,8 +256,8 @@ private slots:
             }
             QFAIL("no error without the log tables");
         } catch (const EVtError &e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("单元名称:VtAPI")), qPrintable(e.Message()));
-            QVERIFY2(e.Message().contains(QStringLiteral("过程名称:") + procedure), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("单元名称：VtAPI")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("过程名称：") + procedure), qPrintable(e.Message()));
         }
     }
 

@@ -352,9 +352,9 @@ private slots:
                 message = outer.Message();
             }
         }
-        const QString expected = QStringLiteral("磁盘已满") + cr + QStringLiteral("单元名称:VtInner") + cr
-                                 + QStringLiteral("过程名称:TInner.Run") + cr + cr
-                                 + QStringLiteral("单元名称:VtOuter") + cr + QStringLiteral("过程名称:TOuter.Save") + cr
+        const QString expected = QStringLiteral("磁盘已满") + cr + QStringLiteral("单元名称：VtInner") + cr
+                                 + QStringLiteral("过程名称：TInner.Run") + cr + cr
+                                 + QStringLiteral("单元名称：VtOuter") + cr + QStringLiteral("过程名称：TOuter.Save") + cr
                                  + QStringLiteral("附加");
         QCOMPARE(message, expected);
         QVERIFY(!message.contains(QLatin1Char('\n')));
@@ -362,8 +362,8 @@ private slots:
         try {
             RaiseError(std::runtime_error("disk"), QStringLiteral("U"), QStringLiteral("P"));
         } catch (const EVtError &e) {
-            QCOMPARE(e.Message(), QStringLiteral("disk") + cr + QStringLiteral("单元名称:U") + cr
-                                      + QStringLiteral("过程名称:P") + cr);
+            QCOMPARE(e.Message(), QStringLiteral("disk") + cr + QStringLiteral("单元名称：U") + cr
+                                      + QStringLiteral("过程名称：P") + cr);
         }
     }
 };

@@ -53,9 +53,9 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("balloon");
-        QTest::newRow("no difference") << "" << "500" << "该账户不需要对账！!";
-        QTest::newRow("more than the book, an expense") << "早午晚餐" << "520" << "您应该选择一个收入类型!";
-        QTest::newRow("less than the book, an income") << "工资收入" << "480" << "您应该选择一个支出类型!";
+        QTest::newRow("no difference") << "" << "500" << "该账户不需要对账！！";
+        QTest::newRow("more than the book, an expense") << "早午晚餐" << "520" << "您应该选择一个收入类型！";
+        QTest::newRow("less than the book, an income") << "工资收入" << "480" << "您应该选择一个支出类型！";
     }
     void theChecksStopAtTheFirstFault()
     {

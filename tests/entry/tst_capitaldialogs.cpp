@@ -172,7 +172,7 @@ private slots:
         });
         auto entry = CreateTransact(ttCardPay);
         ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
-        QCOMPARE(warning, QStringLiteral("同帐户之间不能相互转帐"));
+        QCOMPARE(warning, QStringLiteral("同账户之间不能相互转账"));
     }
 
     void theMaturityStartsFromTheDepositsBalance()

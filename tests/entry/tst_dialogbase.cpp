@@ -24,7 +24,7 @@ public:
     {
         vclacctidb = new TVtAcctCombo(pnlmain);
         vclacctidb->setObjectName(QStringLiteral("vclacctidb"));
-        AddMainRow(QStringLiteral("转入帐户"), vclacctidb, MainRowOf(vclacctida) + 1);
+        AddMainRow(QStringLiteral("转入账户"), vclacctidb, MainRowOf(vclacctida) + 1);
     }
     void EvalFromVcl() override
     {

@@ -658,7 +658,7 @@ private slots:
             PickAndLeave(f, "vclobjeid", QStringLiteral("稳健理财"));
             Press(f, "vclconfirm");
         }));
-        QCOMPARE(balloon, QStringLiteral("请选择理财产品!"));
+        QCOMPARE(balloon, QStringLiteral("请选择理财产品！"));
         auto t = b.Stored(ttBankBuy, entry->TranID());
         QCOMPARE(t->Quantity(), Amount("5000"));
         QCOMPARE(t->DebitA(), Amount("5000"));
@@ -777,20 +777,20 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fund buy") << int(ttFundBuy) << "fund" << "基金帐户类型与基金类型不匹配！";
-        QTest::newRow("fund adjust") << int(ttFundAdjust) << "fund" << "基金帐户类型与基金类型不匹配！";
-        QTest::newRow("fund dividend") << int(ttFundBonus) << "fund" << "基金帐户类型与基金类型不匹配！";
-        QTest::newRow("bond buy") << int(ttBondBuy) << "bond" << "债券帐户类型与债券单位币种不匹配！";
-        QTest::newRow("bond adjust") << int(ttBondAdjust) << "bond" << "债券帐户类型与债券单位币种不匹配！";
-        QTest::newRow("bond interest") << int(ttBondBonus) << "bond" << "债券帐户类型与债券单位币种不匹配！";
-        QTest::newRow("other buy") << int(ttOtherInveBuy) << "other" << "投资帐户类型与投资产品单位币种不匹配！";
-        QTest::newRow("other adjust") << int(ttOtherInveAdjust) << "other" << "投资帐户类型与投资产品单位币种不匹配！";
-        QTest::newRow("other income") << int(ttOtherInveInex) << "other" << "投资帐户类型与投资产品币种不匹配！";
-        QTest::newRow("bank income") << int(ttBankBonus) << "product" << "理财帐户类型与理财产品币种不匹配！";
-        QTest::newRow("bank adjust") << int(ttBankAdjust) << "product" << "理财产品帐户类型与理财产品币种不匹配！";
-        QTest::newRow("gold buy") << int(ttGoldBuy) << "gold" << "黄金帐户类型与黄金单位币种不匹配！";
-        QTest::newRow("gold adjust") << int(ttGoldAdjust) << "gold" << "黄金帐户类型与黄金单位币种不匹配！";
-        QTest::newRow("gold income") << int(ttGoldBonus) << "gold" << "黄金帐户类型与黄金单位币种不匹配！";
+        QTest::newRow("fund buy") << int(ttFundBuy) << "fund" << "基金账户类型与基金类型不匹配！";
+        QTest::newRow("fund adjust") << int(ttFundAdjust) << "fund" << "基金账户类型与基金类型不匹配！";
+        QTest::newRow("fund dividend") << int(ttFundBonus) << "fund" << "基金账户类型与基金类型不匹配！";
+        QTest::newRow("bond buy") << int(ttBondBuy) << "bond" << "债券账户类型与债券单位币种不匹配！";
+        QTest::newRow("bond adjust") << int(ttBondAdjust) << "bond" << "债券账户类型与债券单位币种不匹配！";
+        QTest::newRow("bond interest") << int(ttBondBonus) << "bond" << "债券账户类型与债券单位币种不匹配！";
+        QTest::newRow("other buy") << int(ttOtherInveBuy) << "other" << "投资账户类型与投资产品单位币种不匹配！";
+        QTest::newRow("other adjust") << int(ttOtherInveAdjust) << "other" << "投资账户类型与投资产品单位币种不匹配！";
+        QTest::newRow("other income") << int(ttOtherInveInex) << "other" << "投资账户类型与投资产品币种不匹配！";
+        QTest::newRow("bank income") << int(ttBankBonus) << "product" << "理财账户类型与理财产品币种不匹配！";
+        QTest::newRow("bank adjust") << int(ttBankAdjust) << "product" << "理财产品账户类型与理财产品币种不匹配！";
+        QTest::newRow("gold buy") << int(ttGoldBuy) << "gold" << "黄金账户类型与黄金单位币种不匹配！";
+        QTest::newRow("gold adjust") << int(ttGoldAdjust) << "gold" << "黄金账户类型与黄金单位币种不匹配！";
+        QTest::newRow("gold income") << int(ttGoldBonus) << "gold" << "黄金账户类型与黄金单位币种不匹配！";
     }
     void currencyChecksSayWhichKind()
     {
@@ -850,7 +850,7 @@ private slots:
             balloon = LastBalloonText(f);
             Press(f, "vclcancel");
         }));
-        QCOMPARE(balloon, currencyShown ? QStringLiteral("基金帐户类型与基金类型不匹配！") : QStringLiteral("请选择资金账户！"));
+        QCOMPARE(balloon, currencyShown ? QStringLiteral("基金账户类型与基金类型不匹配！") : QStringLiteral("请选择资金账户！"));
     }
 
     void sellsCheckCurrencyThenPrice_data()
@@ -858,12 +858,12 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fund") << int(ttFundSell) << "fund" << "基金帐户类型与基金类型不匹配！";
-        QTest::newRow("bond sell") << int(ttBondSell) << "bond" << "债券帐户类型与债券单位币种不匹配！";
-        QTest::newRow("bond early") << int(ttBondWithDraw) << "bond" << "债券帐户类型与债券单位币种不匹配！";
-        QTest::newRow("bond mature") << int(ttBondMature) << "bond" << "债券帐户类型与债券单位币种不匹配！";
-        QTest::newRow("other") << int(ttOtherInveSell) << "other" << "投资帐户类型与投资产品单位币种不匹配！";
-        QTest::newRow("gold") << int(ttGoldSell) << "gold" << "黄金帐户类型与黄金单位币种不匹配！";
+        QTest::newRow("fund") << int(ttFundSell) << "fund" << "基金账户类型与基金类型不匹配！";
+        QTest::newRow("bond sell") << int(ttBondSell) << "bond" << "债券账户类型与债券单位币种不匹配！";
+        QTest::newRow("bond early") << int(ttBondWithDraw) << "bond" << "债券账户类型与债券单位币种不匹配！";
+        QTest::newRow("bond mature") << int(ttBondMature) << "bond" << "债券账户类型与债券单位币种不匹配！";
+        QTest::newRow("other") << int(ttOtherInveSell) << "other" << "投资账户类型与投资产品单位币种不匹配！";
+        QTest::newRow("gold") << int(ttGoldSell) << "gold" << "黄金账户类型与黄金单位币种不匹配！";
     }
     void sellsCheckCurrencyThenPrice()
     {
@@ -912,7 +912,7 @@ private slots:
             balloons << LastBalloonText(f);
             Press(f, "vclcancel");
         }));
-        QCOMPARE(balloons, (QStringList{"请输入价格！", "请输入数量！", "债券帐户类型与债券单位币种不匹配！"}));
+        QCOMPARE(balloons, (QStringList{"请输入价格！", "请输入数量！", "债券账户类型与债券单位币种不匹配！"}));
     }
 
 private:

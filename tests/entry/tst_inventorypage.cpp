@@ -86,7 +86,7 @@ private slots:
         page.SetAllowSaveGridState(false);
         page.ActivatePage();
         QCOMPARE(Names(page), QStringList({"冰箱", "电饭煲", "破凳子"}));
-        QCOMPARE(page.lblcommhead->text(), QStringLiteral("当前类别:所有物品"));
+        QCOMPARE(page.lblcommhead->text(), QStringLiteral("当前类别：所有物品"));
         // The stool is not counted as an asset.
         QCOMPARE(VtSummaryText(page.vclbalance), QStringLiteral("资产价值合计：3,500.00"));
         const int row = 1;
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(item);
         emit page.TreeViewMenu->itemClicked(item, 0);
         QCOMPARE(Names(page), items);
-        QCOMPARE(page.lblcommhead->text(), QStringLiteral("当前类别:") + node);
+        QCOMPARE(page.lblcommhead->text(), QStringLiteral("当前类别：") + node);
         page.vclallclass->click();
         QCOMPARE(Names(page).size(), 3);
     }

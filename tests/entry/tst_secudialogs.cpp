@@ -682,7 +682,7 @@ private slots:
         });
         auto entry = NewEntry(TTranType(type));
         QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        QCOMPARE(balloon, QStringLiteral("股票帐户类型与股票类型不匹配！"));
+        QCOMPARE(balloon, QStringLiteral("股票账户类型与股票类型不匹配！"));
     }
 
     void multiCurrencyCashAccountWithoutCurrencyOpensTheList()

@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(filter.runs, 1);
         QVERIFY(page.FilterOn());
         QVERIFY(page.btnfilter->isChecked());
-        QCOMPARE(page.cbxaccount->currentText(), QStringLiteral("所有帐户"));
+        QCOMPARE(page.cbxaccount->currentText(), QStringLiteral("所有账户"));
         QCOMPARE(page.cbxdate->currentText(), QStringLiteral("所有"));
         // Every cash meal of both years, of every register: 2013-01-10 and
         // twelve in 2014.

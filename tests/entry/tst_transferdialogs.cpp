@@ -394,16 +394,16 @@ private slots:
         entry->SetAcctIDA(acctId);
         ShowTransactDlg(tstAccount, asAdd, *entry, nullptr, acctId, 0);
         QCOMPARE(seen, sides);
-        QCOMPARE(captions, QStringLiteral("存入帐户：取款帐户："));
+        QCOMPARE(captions, QStringLiteral("存入账户：取款账户："));
     }
 
     void exchangeRefusesInOrder_data()
     {
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no paying account") << "" << "请选择转出帐户";
-        QTest::newRow("same account") << "现金" << "同帐户之间不能相互转帐";
-        QTest::newRow("same currency") << "工资卡" << "同币种帐户之间不能相互兑换";
+        QTest::newRow("no paying account") << "" << "请选择转出账户";
+        QTest::newRow("same account") << "现金" << "同账户之间不能相互转账";
+        QTest::newRow("same currency") << "工资卡" << "同币种账户之间不能相互兑换";
     }
     void exchangeRefusesInOrder()
     {

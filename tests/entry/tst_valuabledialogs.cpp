@@ -163,9 +163,9 @@ private slots:
         QTest::newRow("bonus paid out") << int(ttInsureBonus) << "分红寿险" << "工资卡" << "120" << ""
                                         << "分红寿险|0|0|bank|120|0|0|120|0|yield|0" << "";
         QTest::newRow("bonus into the policy itself")
-            << int(ttInsureBonus) << "分红寿险" << "分红寿险" << "120" << "" << "" << "请正确选择资金帐户!";
+            << int(ttInsureBonus) << "分红寿险" << "分红寿险" << "120" << "" << "" << "请正确选择资金账户！";
         QTest::newRow("bonus without a cash value and a money account")
-            << int(ttInsureBonus) << "意外险" << "" << "120" << "" << "" << "请选择资金帐户!";
+            << int(ttInsureBonus) << "意外险" << "" << "120" << "" << "" << "请选择资金账户！";
     }
     void theInsuranceEntryFollowsThePolicy()
     {
@@ -220,7 +220,7 @@ private slots:
         auto entry = CreateTransact(ttInsurePay);
         QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
         QVERIFY(!cashValueShown);
-        QCOMPARE(shown, QStringLiteral("请选择收支类别!"));
+        QCOMPARE(shown, QStringLiteral("请选择收支类别！"));
     }
 
     void theInsuranceAdjustmentKeepsItsAmount()

@@ -92,7 +92,7 @@ private slots:
         // expense.
         QCOMPARE(VtSummaryText(page.lblsum),
                  QStringList({"合计3笔", "支出：88.00", "收支差额：-88.00"}).join(VtSummaryGap()));
-        QCOMPARE(page.lblcommhead->text(), QStringLiteral("收支流水帐"));
+        QCOMPARE(page.lblcommhead->text(), QStringLiteral("收支流水账"));
         QCOMPARE(page.cbxtrantag->itemText(0), QStringLiteral("全部"));
         QVERIFY(page.cbxtrantag->findText(QStringLiteral("O'Neil")) > 0);
     }
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(rows > 0);
         QCOMPARE(page.TranCount, rows);
         QCOMPARE(page.lblcommhead->text(),
-                 registerId ? QStringLiteral("旅行账本") : QStringLiteral("收支流水帐"));
+                 registerId ? QStringLiteral("旅行账本") : QStringLiteral("收支流水账"));
         for (int row = 1; row <= rows; ++row) {
             const int tranId = page.GridMaster->Cells(TWasteBookPage::colTranID, row).toInt();
             const QString where = QStringLiteral("row %1 TranID %2").arg(row).arg(tranId);

@@ -280,7 +280,7 @@ private slots:
         QVERIFY(list);
         TAcctBasicItem *item = GetAcctItemClass(code)();
         list->TVtCollection::Add(item);
-        item->SetNameField(QStringLiteral("帐户%1").arg(code));
+        item->SetNameField(QStringLiteral("账户%1").arg(code));
         item->SetAcctUsage(7);
         item->SetAcctCategory(acgRegister);
         item->SetAcctClass1(ac1Contingent);
@@ -485,8 +485,8 @@ private slots:
             item->SetComment(QStringLiteral("新"));
             QFAIL("no error");
         } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("单元名称:VtAccount")));
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TAcctBasicItem.SetComment")));
+            QVERIFY(e.Message().contains(QStringLiteral("单元名称：VtAccount")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TAcctBasicItem.SetComment")));
         }
         QCOMPARE(item->Comment(), QStringLiteral("旧"));
         QVERIFY_THROWS_EXCEPTION(EVtError, item->SetAcctOwner(QStringLiteral("赵七")));
@@ -520,7 +520,7 @@ private slots:
             item->Add();
             QFAIL("no error");
         } catch (const EVtError &e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("过程名称:") + procedure), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("过程名称：") + procedure), qPrintable(e.Message()));
         }
         QCOMPARE(item->ID(), 0);
         QCOMPARE(item->ListOrder(), Money());
@@ -845,8 +845,8 @@ private slots:
             account->Delete();
             QFAIL("no error");
         } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TAcctBasicItem.Delete")));
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TAcctRightDebtItem.Delete")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TAcctBasicItem.Delete")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TAcctRightDebtItem.Delete")));
         }
         QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM AcctBasic")), 1);
         QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM AcctBalance")), 1);

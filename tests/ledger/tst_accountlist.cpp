@@ -44,7 +44,7 @@ private slots:
         const int cardId = card->ID();
         const QList<int> expected{cardId, cash->ID(), cash2->ID(), current->ID()};
         // Rows below the account range are no accounts.
-        StoreAccount(book, 5, 10, QStringLiteral("不是帐户"));
+        StoreAccount(book, 5, 10, QStringLiteral("不是账户"));
 
         book.Reopen();
         TAccount *list = AcctList(*book.Global());
@@ -126,7 +126,7 @@ private slots:
         QFETCH(bool, capital);
         QFETCH(bool, holding);
         VtTestBook book;
-        TAcctBasicItem *item = NewAccount(book, code, QStringLiteral("帐户"));
+        TAcctBasicItem *item = NewAccount(book, code, QStringLiteral("账户"));
         TAccount *list = AcctList(*book.Global());
         QCOMPARE(list->IsCapitalAccount(item->ID()), capital);
         QCOMPARE(list->IsCashAccount(item->ID()), capital);
@@ -195,7 +195,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(TPageTag, page);
         VtTestBook book;
-        TAcctBasicItem *item = NewAccount(book, code, QStringLiteral("帐户"));
+        TAcctBasicItem *item = NewAccount(book, code, QStringLiteral("账户"));
         QCOMPARE(GetAcctPageTag(item->ID()), page);
         QCOMPARE(GetAcctPageTag(item->ID() + 1), ptAcctCashPage);
     }

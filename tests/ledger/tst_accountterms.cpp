@@ -320,7 +320,7 @@ private slots:
         QFETCH(QString, stored);
         VtTestBook book;
         StandInLaterTables(book);
-        TAcctBasicItem *item = NewAccount(book, acctType, QStringLiteral("帐户"));
+        TAcctBasicItem *item = NewAccount(book, acctType, QStringLiteral("账户"));
         NewAccount(book, acctType, QStringLiteral("另一个"));
         book->ExecSql(QStringLiteral("UPDATE AcctBasic SET UpdateTime='2020-01-01 00:00:00'"));
         TDateTime::PinNow(Day(2024, 5, 6, 7, 8));
@@ -343,7 +343,7 @@ private slots:
             set(item, 1);
             QFAIL("no error");
         } catch (const EVtError &e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("过程名称:") + proc), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("过程名称：") + proc), qPrintable(e.Message()));
         }
         QCOMPARE(get(item), field);
         QCOMPARE(NullToStr(book->SqlOneValue(QStringLiteral("SELECT UpdateTime FROM AcctBasic WHERE AcctID=:id"),
@@ -498,7 +498,7 @@ private slots:
         QFETCH(int, acctType);
         QFETCH(int, type);
         VtTestBook book;
-        TAcctBasicItem *account = NewAccount(book, acctType, QStringLiteral("帐户"));
+        TAcctBasicItem *account = NewAccount(book, acctType, QStringLiteral("账户"));
         TAcctBasicItem *wallet = NewAccount(book, 10, QStringLiteral("钱包"));
         TAcctBasicItem *bank = NewAccount(book, 11, QStringLiteral("工资卡"));
         // Settled from two cash accounts: the master row and, with the next

@@ -163,7 +163,7 @@ private slots:
             group->Add();
             QFAIL("no error");
         } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TAcctGroupItem.Add")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TAcctGroupItem.Add")));
         }
         QCOMPARE(group->ID(), 0);
         book->ExecSql(QStringLiteral("ALTER TABLE AcctGroupGone RENAME TO AcctGroup"));
@@ -253,7 +253,7 @@ private slots:
             group->SetIsSyncora(true);
             QFAIL("no error");
         } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TAcctGroupItem.SetIsSyncora")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TAcctGroupItem.SetIsSyncora")));
         }
         QVERIFY(!group->IsSyncora());
     }

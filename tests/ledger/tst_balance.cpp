@@ -275,7 +275,7 @@ private slots:
         QFETCH(QStringList, rows);
         VtTestBook book;
         AddDollar(book, "8");
-        TAcctBasicItem *account = NewAccount(book, code, QStringLiteral("帐户"));
+        TAcctBasicItem *account = NewAccount(book, code, QStringLiteral("账户"));
         TAcctBasicItem *other = NewAccount(book, 10, QStringLiteral("别的"));
         const bool holding = TAcctBasicItem::IsHoldingKind(code);
         AddLine(book, {account->ID(), Day(2024, 3, 1), Amount("100"), Money(), kCNY, holding ? kShares : 0, Amount("30")});

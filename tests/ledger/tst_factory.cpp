@@ -262,7 +262,7 @@ private slots:
             QFAIL("the account was deleted");
         } catch (const EVtError &e) {
             QVERIFY2(e.Message().startsWith(QStringLiteral("暂不能处理此类交易：")), qPrintable(e.Message()));
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TAcctBasicItem.Delete")));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TAcctBasicItem.Delete")));
         }
         QCOMPARE(b.Footprint(), footprint);
         QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM AcctBasic WHERE AcctID=:A"),

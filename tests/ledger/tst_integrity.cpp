@@ -77,7 +77,7 @@ private slots:
         QTest::addColumn<QString>("creditB"); // '' for no account B
         QTest::addColumn<QString>("message");
         const QString noCategory = QStringLiteral("收支类型必须设置");
-        const QString unbalanced = QStringLiteral("拆分金额合计与帐户金额不符");
+        const QString unbalanced = QStringLiteral("拆分金额合计与账户金额不符");
         QTest::newRow("category 0") << "0" << "30" << "30" << "" << noCategory;
         QTest::newRow("below the category range") << "199999999" << "30" << "30" << "" << noCategory;
         QTest::newRow("above the category range") << "300000000" << "30" << "30" << "" << noCategory;

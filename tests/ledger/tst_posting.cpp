@@ -652,8 +652,8 @@ private slots:
         b.G()->RollBackTrans(ticket);
         const QChar cr(13);
         QVERIFY2(message.contains(QStringLiteral("ledger closed")), qPrintable(message));
-        QVERIFY(message.contains(cr + QStringLiteral("单元名称:VtTransact") + cr + QStringLiteral("过程名称:TTranBill.Add")));
-        QVERIFY(message.endsWith(QStringLiteral("单元名称:VtTransact") + cr + QStringLiteral("过程名称:TTransact.Add") + cr));
+        QVERIFY(message.contains(cr + QStringLiteral("单元名称：VtTransact") + cr + QStringLiteral("过程名称：TTranBill.Add")));
+        QVERIFY(message.endsWith(QStringLiteral("单元名称：VtTransact") + cr + QStringLiteral("过程名称：TTransact.Add") + cr));
         QCOMPARE(b.Footprint().section(QLatin1Char('|'), 0, 3), QStringLiteral("0|0|0|0"));
 
         b.book->ExecSql(QStringLiteral("DROP TRIGGER NoLines"));
@@ -664,16 +664,16 @@ private slots:
             t.Modify();
             QFAIL("modify went through");
         } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TTransact.UpdateRecord") + cr));
-            QVERIFY(e.Message().endsWith(QStringLiteral("过程名称:TTransact.Update") + cr));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TTransact.UpdateRecord") + cr));
+            QVERIFY(e.Message().endsWith(QStringLiteral("过程名称：TTransact.Update") + cr));
         }
         b.book->ExecSql(QStringLiteral("DROP TABLE TranAttach"));
         try {
             t.Delete();
             QFAIL("delete went through");
         } catch (const EVtError &e) {
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TTransact.DeleteRecord") + cr));
-            QVERIFY(e.Message().endsWith(QStringLiteral("过程名称:TTransact.Delete") + cr));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TTransact.DeleteRecord") + cr));
+            QVERIFY(e.Message().endsWith(QStringLiteral("过程名称：TTransact.Delete") + cr));
         }
     }
 };

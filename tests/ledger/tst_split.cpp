@@ -175,8 +175,8 @@ private slots:
             QFAIL("the split went through");
         } catch (const EVtError &e) {
             const QChar cr(13);
-            QVERIFY(e.Message().contains(QStringLiteral("过程名称:TTransact.ExecDetailAdd") + cr));
-            QVERIFY(e.Message().endsWith(QStringLiteral("过程名称:TTransact.Add") + cr));
+            QVERIFY(e.Message().contains(QStringLiteral("过程名称：TTransact.ExecDetailAdd") + cr));
+            QVERIFY(e.Message().endsWith(QStringLiteral("过程名称：TTransact.Add") + cr));
         }
     }
 };

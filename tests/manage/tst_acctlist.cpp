@@ -114,7 +114,7 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("现金")));
         // The counts take in what is not listed.
         const int total = AcctList(*m_book->Global())->Count();
-        QCOMPARE(page.lblacctcount->text(), QStringLiteral("总计%1个账户。含隐藏账户1个;含注销账户1个").arg(total));
+        QCOMPARE(page.lblacctcount->text(), QStringLiteral("总计%1个账户。含隐藏账户1个；含注销账户1个").arg(total));
         QCOMPARE(names.size(), total - (hiddenListed ? 0 : 1) - (writtenOffListed ? 0 : 1));
     }
 
@@ -202,11 +202,11 @@ private slots:
         TAcctGridListPage page;
         page.ActivatePage();
         QCOMPARE(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("定期存单1"))),
-                 QStringLiteral("整存整取,存款金额:5,000.00,到期日:2015-03-01"));
+                 QStringLiteral("整存整取,存款金额:5,000.00，到期日：2015-03-01"));
         QCOMPARE(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("定期存单2"))),
-                 QStringLiteral("定活两便,存款金额:3,000.00,到期日:2999-12-31"));
+                 QStringLiteral("定活两便,存款金额:3,000.00，到期日：2999-12-31"));
         QCOMPARE(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("信用卡"))),
-                 QStringLiteral("还款日:25,信用额度:0.00元,剩余额度:0.00元"));
+                 QStringLiteral("还款日：25，信用额度：0.00元，剩余额度：0.00元"));
         QVERIFY(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("现金"))).isEmpty());
     }
 

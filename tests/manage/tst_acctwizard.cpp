@@ -139,12 +139,12 @@ private slots:
         QStringList added;
         ShowAddAccountWizard(added, 10);
         QCOMPARE(lines.size(), 6);
-        QCOMPARE(lines[0], QStringLiteral("帐户名称:零用钱"));
-        QCOMPARE(lines[1], QStringLiteral("币    种:人民币"));
-        QCOMPARE(lines[2], QStringLiteral("所 有 人:"));
-        QCOMPARE(lines[3], QStringLiteral("说    明:日常开销"));
-        QVERIFY(lines[4].startsWith(QStringLiteral("初始日期:2024")));
-        QVERIFY(lines[5].startsWith(QStringLiteral("初始余额:0")));
+        QCOMPARE(lines[0], QStringLiteral("账户名称：零用钱"));
+        QCOMPARE(lines[1], QStringLiteral("币    种：人民币"));
+        QCOMPARE(lines[2], QStringLiteral("所 有 人："));
+        QCOMPARE(lines[3], QStringLiteral("说    明：日常开销"));
+        QVERIFY(lines[4].startsWith(QStringLiteral("初始日期：2024")));
+        QVERIFY(lines[5].startsWith(QStringLiteral("初始余额：0")));
     }
 
     void baseInformationChecks_data()
@@ -153,9 +153,9 @@ private slots:
         QTest::addColumn<bool>("clearCurrency");
         QTest::addColumn<QStringList>("errors");
         QTest::newRow("name in use but for blanks") << "  现金账户  " << false
-                                                    << QStringList{QStringLiteral("这个帐户名称已经被使用了！请重新输入一个：")};
+                                                    << QStringList{QStringLiteral("这个账户名称已经被使用了！请重新输入一个：")};
         QTest::newRow("no name and no currency") << "" << true
-                                                 << QStringList{QStringLiteral("帐户名称必填！"), QStringLiteral("币种必填！")};
+                                                 << QStringList{QStringLiteral("账户名称必填！"), QStringLiteral("币种必填！")};
         QTest::newRow("another name is free") << "现金账户二" << false << QStringList{};
     }
     void baseInformationChecks()
@@ -333,7 +333,7 @@ private slots:
         TDialogScript script([&](QDialog &dialog) {
             auto &dlg = static_cast<TAccountDlgForm &>(dialog);
             TAcctWizBaseForm *cash = Wizard(dialog);
-            QCOMPARE(dlg.windowTitle(), QStringLiteral("增加现金帐户"));
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("增加现金账户"));
             QCOMPARE(Page(cash), QStringLiteral("tstaccttype")); // opened directly: no skip
             QVERIFY(cash->TypeRadio(10)->isChecked());
             Next(cash);
@@ -371,7 +371,7 @@ private slots:
             current->TypeRadio(10)->setChecked(true);
             Next(current);
             QCOMPARE(Wizard(dialog), cash);
-            QCOMPARE(dlg.windowTitle(), QStringLiteral("增加现金帐户"));
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("增加现金账户"));
             QCOMPARE(Page(cash), QStringLiteral("tstbaseinfo"));
             QCOMPARE(cash->edtname->text(), QStringLiteral("我的零钱"));
             QCOMPARE(dlg.FormDsp->FormCount(), 2);
@@ -542,9 +542,9 @@ private slots:
             Next(w);
             const QStringList lines = w->memofinish->toPlainText().split(QLatin1Char('\n'));
             QCOMPARE(lines.size(), 14);
-            QCOMPARE(lines[6], QStringLiteral("开户银行:中国银行"));
-            QCOMPARE(lines[12], QStringLiteral("备    注:发工资"));
-            QCOMPARE(lines[13], QStringLiteral("所属帐户组/多户卡:"));
+            QCOMPARE(lines[6], QStringLiteral("开户银行：中国银行"));
+            QCOMPARE(lines[12], QStringLiteral("备    注：发工资"));
+            QCOMPARE(lines[13], QStringLiteral("所属账户组/多户卡："));
             Next(w);
         });
         QStringList added;
@@ -579,7 +579,7 @@ private slots:
         VtTestBook book;
         TDialogScript script([&](QDialog &dialog) {
             TAcctWizBaseForm *w = Wizard(dialog);
-            QCOMPARE(dialog.windowTitle(), QStringLiteral("增加储值类帐户"));
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("增加储值类账户"));
             Next(w);
             Next(w);
             Type(w->cetopenbalance, QStringLiteral("200"));
@@ -732,8 +732,8 @@ private slots:
         QCOMPARE(group->Comment(), QStringLiteral("工资和储蓄"));
         QCOMPARE(group->CardNo(), QStringLiteral("6225"));
         QCOMPARE(lines.size(), 9);
-        QCOMPARE(lines[0], QStringLiteral("帐户名称:招行一卡通"));
-        QCOMPARE(lines[8], QStringLiteral("开户备注:"));
+        QCOMPARE(lines[0], QStringLiteral("账户名称：招行一卡通"));
+        QCOMPARE(lines[8], QStringLiteral("开户备注："));
         QCOMPARE(Count(book.Global(), QStringLiteral("SELECT COUNT(*) FROM AcctGroup WHERE GroupName=:N"),
                        {QStringLiteral("招行一卡通")}),
                  1);

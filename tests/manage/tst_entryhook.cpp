@@ -27,7 +27,7 @@ private slots:
         });
         QStringList added;
         ShowAddAccountWizard(added, 15);
-        QCOMPARE(title, QStringLiteral("增加储值类帐户"));
+        QCOMPARE(title, QStringLiteral("增加储值类账户"));
         QCOMPARE(added.size(), 1);
         QCOMPARE(AcctList(*book.Global())->GetAcctType(added[0].toInt()), 15);
     }

@@ -129,8 +129,8 @@ private slots:
             QFAIL("the write should fail");
         } catch (const EVtError &e) {
             QVERIFY2(e.Message().contains(QStringLiteral("写入失败")), qPrintable(e.Message()));
-            QVERIFY2(e.Message().contains(QStringLiteral("\r单元名称:VtAlert\r过程名称:TAlertItem.Add")), qPrintable(e.Message()));
-            QVERIFY2(e.Message().contains(QStringLiteral("\r单元名称:VtAlert\r过程名称:TAlertMaster.AddAlertItem")),
+            QVERIFY2(e.Message().contains(QStringLiteral("\r单元名称：VtAlert\r过程名称：TAlertItem.Add")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("\r单元名称：VtAlert\r过程名称：TAlertMaster.AddAlertItem")),
                      qPrintable(e.Message()));
         }
         QCOMPARE(b.A()->AlertSet()->Count(), 0);
@@ -258,15 +258,15 @@ private slots:
         QTest::newRow("event") << row(alEvent, "请别忘记2024-03-20房租", "2024-04-14", "0", "0");
         QTest::newRow("birthday") << row(alBirthDay, "张三的1990-03-17生日快到了！", "2024-03-22", "0", "0");
         QTest::newRow("follow-up") << row(alFollowUp, "2024-03-10的支出交易，金额35，记得报销", "2024-04-14", "0", "0");
-        QTest::newRow("balance high") << row(alBalance, "现金余额为人民币1500,已超过最大提醒限额1000", "2024-03-22", "0", "1000");
-        QTest::newRow("balance low") << row(alBalance, "现金余额为人民币200.5,已低于最小提醒限额500", "2024-03-22", "500", "0");
-        QTest::newRow("card") << row(alOverDraft, "信用卡本账单月已消费880,别忘了及时还款啊！", "2024-03-22", "0", "5");
-        QTest::newRow("price high") << row(alCurrency, "美元2024-03-15 14:30:00价格为7.5,已超过最大提醒限额7.2", "2024-03-22", "0", "7.2");
-        QTest::newRow("fund value low") << row(alOpenFund, "2024-03-15净值为0.9,已低于最小提醒限额1", "2024-03-22", "1", "0");
-        QTest::newRow("goal") << row(alGoal, "买房在2024-12-31日完成3000,未能达到提醒金额5000", "2024-04-14", "0", "5000");
-        QTest::newRow("category month limit") << row(alInex, "早午晚餐3月份合计为2100,已超过最大提醒限额2000", "2024-04-14", "0", "2000");
-        QTest::newRow("budget") << row(alBudget, "本月预算收支余额900,已超过预算2024年预算1000的提醒比例80%", "2024-04-14", "0", "80");
-        QTest::newRow("category budget") << row(alInex, "早午晚餐3月份合计为2100,已超过1500预算！", "2024-04-14", "0", "1500");
+        QTest::newRow("balance high") << row(alBalance, "现金余额为人民币1500，已超过最大提醒限额1000", "2024-03-22", "0", "1000");
+        QTest::newRow("balance low") << row(alBalance, "现金余额为人民币200.5，已低于最小提醒限额500", "2024-03-22", "500", "0");
+        QTest::newRow("card") << row(alOverDraft, "信用卡本账单月已消费880，别忘了及时还款啊！", "2024-03-22", "0", "5");
+        QTest::newRow("price high") << row(alCurrency, "美元2024-03-15 14:30:00价格为7.5，已超过最大提醒限额7.2", "2024-03-22", "0", "7.2");
+        QTest::newRow("fund value low") << row(alOpenFund, "2024-03-15净值为0.9，已低于最小提醒限额1", "2024-03-22", "1", "0");
+        QTest::newRow("goal") << row(alGoal, "买房在2024-12-31日完成3000，未能达到提醒金额5000", "2024-04-14", "0", "5000");
+        QTest::newRow("category month limit") << row(alInex, "早午晚餐3月份合计为2100，已超过最大提醒限额2000", "2024-04-14", "0", "2000");
+        QTest::newRow("budget") << row(alBudget, "本月预算收支余额900，已超过预算2024年预算1000的提醒比例80%", "2024-04-14", "0", "80");
+        QTest::newRow("category budget") << row(alInex, "早午晚餐3月份合计为2100，已超过1500预算！", "2024-04-14", "0", "1500");
     }
     void texts()
     {

@@ -205,7 +205,7 @@ private slots:
             amounts = GridColumn(f.gridplan, TAlertDlgForm::dcAmount);
         });
         ShowAlertDlg();
-        QCOMPARE(names, (QStringList{QStringLiteral("工资(今日已自动记账)"), QStringLiteral("房租")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("工资（今日已自动记账）"), QStringLiteral("房租")}));
         QCOMPARE(amounts, (QStringList{QStringLiteral("-100.00"), QStringLiteral("-100.00")}));
     }
 

@@ -310,8 +310,8 @@ private slots:
         TBudgetItem *budget = Budgets(book.Global())->Add<TBudgetItem>();
         book->ExecSql(QStringLiteral("DROP TABLE BudgetList"));
         const QString message = RaisedMessage([&] { budget->Add(); });
-        QVERIFY(message.contains(QStringLiteral("单元名称:VtPlan")));
-        QVERIFY(message.contains(QStringLiteral("过程名称:TBudgetItem.Add")));
+        QVERIFY(message.contains(QStringLiteral("单元名称：VtPlan")));
+        QVERIFY(message.contains(QStringLiteral("过程名称：TBudgetItem.Add")));
         QCOMPARE(budget->ID(), 0);
     }
 };
@@ -404,7 +404,7 @@ private slots:
         alerts->AddAlertItem(budget->ID(), alBudget, kCNY, Money(), Amount("40"), QString(), 1, QString());
         QVERIFY(alerts->HandleAlertMessage(Msg(alBudget, budget->ID(), kCNY, "0", Day(2013, 1, 20))));
         QCOMPARE(Rows(*book.G(), QStringLiteral("SELECT Detail FROM AlertPool")),
-                 QStringList{QStringLiteral("本月预算收支余额-500,已超过预算2013年预算-1000的提醒比例40%")});
+                 QStringList{QStringLiteral("本月预算收支余额-500，已超过预算2013年预算-1000的提醒比例40%")});
         // March: 350 of 1000 is below 40 %
         QVERIFY(!alerts->HandleAlertMessage(Msg(alBudget, budget->ID(), kCNY, "0", Day(2013, 3, 20))));
     }

@@ -361,8 +361,8 @@ private slots:
         book->ExecSql(QStringLiteral("DROP TABLE CFPFamily"));
         TFamilyItem member;
         const QString message = RaisedMessage([&] { member.Add(); });
-        QVERIFY(message.contains(QStringLiteral("单元名称:VtCFP")));
-        QVERIFY(message.contains(QStringLiteral("过程名称:TFamilyItem.Add")));
+        QVERIFY(message.contains(QStringLiteral("单元名称：VtCFP")));
+        QVERIFY(message.contains(QStringLiteral("过程名称：TFamilyItem.Add")));
     }
 };
 

@@ -214,7 +214,7 @@ private slots:
         alerts->AddAlertItem(goal->ID(), alGoal, kCNY, Money(), Amount("5000"), QStringLiteral("2015-12-31"), 0, QString());
         QVERIFY(alerts->HandleAlertMessage(Msg(alGoal, goal->ID(), kCNY, "0", Day(2015, 1, 15))));
         QCOMPARE(Rows(*book.G(), QStringLiteral("SELECT Detail FROM AlertPool")),
-                 QStringList{QStringLiteral("零用钱在2015-12-31日完成3880,未能达到提醒金额5000")});
+                 QStringList{QStringLiteral("零用钱在2015-12-31日完成3880，未能达到提醒金额5000")});
     }
 
     // A failed insert names the unit and method and leaves the ID alone.
@@ -223,7 +223,7 @@ private slots:
         FixtureCopy book(fixture->File());
         book->ExecSql(QStringLiteral("DROP TABLE GoalList"));
         TGoalItem goal;
-        QVERIFY(RaisedMessage([&] { goal.Add(); }).contains(QStringLiteral("过程名称:TGoalItem.Add")));
+        QVERIFY(RaisedMessage([&] { goal.Add(); }).contains(QStringLiteral("过程名称：TGoalItem.Add")));
         QCOMPARE(goal.ID(), 0);
     }
 };

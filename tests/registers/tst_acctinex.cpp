@@ -511,7 +511,7 @@ private slots:
         card->DrawAcctChart(QStringLiteral("月收支对比图"));
         QCOMPARE(TVtChart::SeriesOf(card->Chart()).value(1).Labels.last(), QStringLiteral("15年02月"));
 
-        page->DrawAcctChart(QStringLiteral("帐户支出比例图"));
+        page->DrawAcctChart(QStringLiteral("账户支出比例图"));
         series = TVtChart::SeriesOf(page->Chart());
         QCOMPARE(series.size(), 1);
         QCOMPARE(series[0].Kind, TVtChartSeriesData::skPie);
@@ -521,7 +521,7 @@ private slots:
         QVERIFY(categories >= 3);
         QCOMPARE(series[0].Labels.size(), categories);
 
-        page->DrawAcctChart(QStringLiteral("帐户收支对比图"));
+        page->DrawAcctChart(QStringLiteral("账户收支对比图"));
         series = TVtChart::SeriesOf(page->Chart());
         QCOMPARE(series.size(), 2);
 
@@ -547,9 +547,9 @@ private slots:
         QCOMPARE(series[0].Values.first(), 100.0);
         QCOMPARE(series[0].Labels.first(), QStringLiteral("14年05月"));
 
-        page->DrawAcctChart(QStringLiteral("帐户收支对比图"));
+        page->DrawAcctChart(QStringLiteral("账户收支对比图"));
         page->RefreshAcctChart();
-        QCOMPARE(page->simacctchartoption->title(), QStringLiteral("帐户收支对比图"));
+        QCOMPARE(page->simacctchartoption->title(), QStringLiteral("账户收支对比图"));
         QCOMPARE(TVtChart::SeriesOf(page->Chart()).size(), 2);
     }
 
@@ -577,7 +577,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("stored");
         QTest::newRow("institution") << "vclacctinstitution" << "Institution" << "确实要修改金融机构吗？" << "招商银行" << "招商银行";
-        QTest::newRow("account no") << "vclacctacctno" << "AcctNo" << "确实要修改帐号吗？" << "6225-01" << "6225-01";
+        QTest::newRow("account no") << "vclacctacctno" << "AcctNo" << "确实要修改账号吗？" << "6225-01" << "6225-01";
         QTest::newRow("card no") << "vclacctcardno" << "CardNo" << "确实要修改卡号吗？" << "4321" << "4321";
         QTest::newRow("client no") << "vclacctclientno" << "ClientNo" << "确实要修改客户号吗？" << "C9" << "C9";
         QTest::newRow("contact way") << "vclacctcontactway" << "ContactWay" << "确实要修改联系方式吗？" << "柜台" << "柜台";

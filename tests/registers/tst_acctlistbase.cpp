@@ -87,7 +87,7 @@ private slots:
         TProbeListPage page(m_book->Acct("定期存单1"));
         page.ActivatePage();
         QCOMPARE(page.pctdetail->widget(0), page.tstacctlist);
-        QCOMPARE(page.pctdetail->tabText(0), QStringLiteral("帐户列表"));
+        QCOMPARE(page.pctdetail->tabText(0), QStringLiteral("账户列表"));
         QCOMPARE(page.pctdetail->currentWidget(), page.tstacctlist);
         QVERIFY(page.tstacctlist->isAncestorOf(page.GridMaster));
         QCOMPARE(page.SplitterHor->widget(0), page.pnlacctlist);

@@ -32,7 +32,7 @@ public:
         GridMaster->SetColCount(colCount);
         GridMaster->SetHeaders({QStringLiteral("交易流水号"), QStringLiteral("交易类型"), QString(),
                                 QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出"),
-                                QStringLiteral("帐户")});
+                                QStringLiteral("账户")});
         const char *names[colCount] = {"tranid", "trantype", "flag", "trandate", "debita", "credita", "acctname"};
         for (int c = 0; c < colCount; ++c)
             GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
@@ -172,7 +172,7 @@ private slots:
             page.ApplyDateRange(page.DateMenuItem(tag), true, TDateTime::Now());
             QCOMPARE(page.Loads, loads);
             QVERIFY(page.vclselfdate->isVisibleTo(&page));
-            QCOMPARE(page.lblrange->text(), QStringLiteral("日期:"));
+            QCOMPARE(page.lblrange->text(), QStringLiteral("日期："));
             QVERIFY(page.AcceptCustomDate(Day(custom.year(), custom.month(), custom.day())));
             QCOMPARE(page.TranEndDate().ToDateText(), QStringLiteral("2015-01-15"));
         } else {

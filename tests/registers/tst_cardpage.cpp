@@ -72,7 +72,8 @@ private slots:
         page.ActivatePage();
         // The statements fill the main area, the register the first info tab.
         QCOMPARE(page.pctdetail->widget(0), page.tsthold);
-        QCOMPARE(page.pctdetail->tabText(0), QStringLiteral("持仓一览"));
+        QCOMPARE(page.pctdetail->tabText(0), QStringLiteral("账户明细"));
+        QCOMPARE(page.pctdetail->tabText(page.pctdetail->indexOf(page.tstacctdetail)), QStringLiteral("账户概况"));
         QCOMPARE(page.pctdetail->currentWidget(), page.tsthold);
         QVERIFY(page.tsthold->isAncestorOf(page.GridMaster));
         QCOMPARE(page.SplitterHor->widget(0), page.pnlholdlist);

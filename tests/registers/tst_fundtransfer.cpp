@@ -419,7 +419,7 @@ private slots:
 
     // Confirming with a field missing opens the first missing picker, shows
     // no message and stores nothing; 基金 has no linked money account, so its
-    // "资金帐户：" starts empty.
+    // "资金账户：" starts empty.
     void missingFieldOpensItsPicker_data()
     {
         QTest::addColumn<bool>("fundAcct");

@@ -76,7 +76,7 @@ private slots:
         for (QAction *a : page->pmnsecuother->actions())
             menu << (a->isSeparator() ? QStringLiteral("|") : a->text());
         QCOMPARE(menu, (QStringList{"调整", "认购", "分红", "再投资", "基金转换", "基金拆分", "|",
-                                    "收支（费用、利息等）", "存款", "取款", "转帐"}));
+                                    "收支（费用、利息等）", "存款", "取款", "转账"}));
     }
 
     // "资金余额" of the fund register: the linked money account's balance

@@ -273,12 +273,12 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("maturity");
-        QTest::newRow("lump sum") << 0 << true << "整存整取" << "存款金额" << "到期本息合计:";
-        QTest::newRow("instalments in") << 1 << true << "零存整取" << "月存金额" << "到期本息合计:";
-        QTest::newRow("flexible") << 2 << true << "定活两便" << "存款金额" << "到期本息合计:";
-        QTest::newRow("interest drawn") << 3 << true << "存本取息" << "存款金额" << "到期本息合计:";
-        QTest::newRow("instalments out") << 4 << true << "整存零取" << "月取金额" << "到期利息合计:";
-        QTest::newRow("education") << 5 << true << "教育储蓄" << "月存金额" << "到期本息合计:";
+        QTest::newRow("lump sum") << 0 << true << "整存整取" << "存款金额" << "到期本息合计：";
+        QTest::newRow("instalments in") << 1 << true << "零存整取" << "月存金额" << "到期本息合计：";
+        QTest::newRow("flexible") << 2 << true << "定活两便" << "存款金额" << "到期本息合计：";
+        QTest::newRow("interest drawn") << 3 << true << "存本取息" << "存款金额" << "到期本息合计：";
+        QTest::newRow("instalments out") << 4 << true << "整存零取" << "月取金额" << "到期利息合计：";
+        QTest::newRow("education") << 5 << true << "教育储蓄" << "月存金额" << "到期本息合计：";
         QTest::newRow("demand") << 6 << false << "旧" << "旧" << "旧";
         QTest::newRow("negative") << -1 << false << "旧" << "旧" << "旧";
     }

@@ -136,14 +136,14 @@ private slots:
         QTest::addColumn<int>("addType");
         QTest::addColumn<int>("borrowLendType");
         QTest::addColumn<int>("menuLendBorrowType");
-        QTest::newRow("debt, no schedule") << "借朋友" << "借入" << "还款" << "调整|借出|收款|以债抵支|垫付|报销|坏帐"
+        QTest::newRow("debt, no schedule") << "借朋友" << "借入" << "还款" << "调整|借出|收款|以债抵支|垫付|报销|坏账"
                                            << int(ttPay) << int(ttBorrow) << int(ttLend);
-        QTest::newRow("debt in instalments") << "房贷" << "借入" << "分期还款" << "调整|额外还款|坏帐"
+        QTest::newRow("debt in instalments") << "房贷" << "借入" << "分期还款" << "调整|额外还款|坏账"
                                              << int(ttPeriodPay) << int(ttBorrow) << int(ttLend);
         QTest::newRow("receivable, no schedule") << "应收公司A" << "借出" << "收款"
-                                                 << "调整|借入|还款|以债抵支|垫付|报销|坏帐" << int(ttGather)
+                                                 << "调整|借入|还款|以债抵支|垫付|报销|坏账" << int(ttGather)
                                                  << int(ttLend) << int(ttBorrow);
-        QTest::newRow("receivable in instalments") << "分期借出" << "借出" << "分期收款" << "调整|额外收款|以债抵支|坏帐"
+        QTest::newRow("receivable in instalments") << "分期借出" << "借出" << "分期收款" << "调整|额外收款|以债抵支|坏账"
                                                    << int(ttPeriodGather) << int(ttLend) << int(ttBorrow);
     }
 
@@ -254,10 +254,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("debts by name") << "债务分布图(按名称)" << QStringList{"房贷 13,000.00"};
-        QTest::newRow("debts by creditor") << "债务分布图(按债权人)" << QStringList{"建设银行 13,000.00"};
-        QTest::newRow("receivables by debtor") << "债权分布图(按债务人)" << QStringList{};
-        QTest::newRow("receivables by name") << "债权分布图(按名称)" << QStringList{};
+        QTest::newRow("debts by name") << "债务分布图（按名称）" << QStringList{"房贷 13,000.00"};
+        QTest::newRow("debts by creditor") << "债务分布图（按债权人）" << QStringList{"建设银行 13,000.00"};
+        QTest::newRow("receivables by debtor") << "债权分布图（按债务人）" << QStringList{};
+        QTest::newRow("receivables by name") << "债权分布图（按名称）" << QStringList{};
         QTest::newRow("unknown") << "资产分布图" << QStringList{};
     }
 

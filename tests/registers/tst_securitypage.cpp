@@ -138,7 +138,7 @@ private slots:
         TAnswering answering(answer);
         bool accepted = false;
         page->vclacctcashacct->OnAcceptSelect(book.Acct("工资卡"), accepted);
-        QCOMPARE(answering.Messages, QStringList{QStringLiteral("确实要更改资金帐户为工资卡吗?")});
+        QCOMPARE(answering.Messages, QStringList{QStringLiteral("确实要更改资金账户为工资卡吗?")});
         QCOMPARE(accepted, answer == mrYes);
         const int stored = NullToInt(book.G().SqlOneValue(
             QStringLiteral("SELECT RelateAcct FROM AcctBasic WHERE AcctID=:A"), QVariantList{stock->ID()}));
@@ -192,7 +192,7 @@ private slots:
         TAnswering answering;
         page->GridHoldList->setCurrentIndex(QModelIndex());
         page->EditHoldObject();
-        QCOMPARE(answering.Messages, QStringList{QStringLiteral("您尚未选择持仓对象!")});
+        QCOMPARE(answering.Messages, QStringList{QStringLiteral("您尚未选择持仓对象！")});
     }
 
     void captions()
@@ -208,7 +208,7 @@ private slots:
         for (QAction *a : page->pmnsecuother->actions())
             menu << (a->isSeparator() ? QStringLiteral("|") : a->text());
         QCOMPARE(menu, (QStringList{"持仓调整", "认购新股", "|", "红利利息", "送股", "配股", "债券到期", "|", "权证行权",
-                                    "放弃行权", "|", "收支(利息、费用)", "存款", "取款", "资金转帐"}));
+                                    "放弃行权", "|", "收支（利息、费用）", "存款", "取款", "资金转账"}));
     }
 
 private:

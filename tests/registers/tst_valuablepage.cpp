@@ -168,9 +168,9 @@ private slots:
     {
         TTempProgram program;
         auto page = OpenValuable(*m_book, "钢琴");
-        page->DrawValueChart(QStringLiteral("资产价值(按所有人)"));
-        QCOMPARE(page->btnacctchartoption->text(), QStringLiteral("资产价值(按所有人)"));
-        page->DrawValueChart(QStringLiteral("资产价值(按账户名称)"));
+        page->DrawValueChart(QStringLiteral("资产价值（按所有人）"));
+        QCOMPARE(page->btnacctchartoption->text(), QStringLiteral("资产价值（按所有人）"));
+        page->DrawValueChart(QStringLiteral("资产价值（按账户名称）"));
         const QList<QAbstractSeries *> series = page->chtacct->chart()->series();
         QCOMPARE(series.size(), 1);
         auto *pie = qobject_cast<QPieSeries *>(series.first());

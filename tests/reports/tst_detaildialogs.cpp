@@ -330,7 +330,7 @@ private slots:
         });
         page.GridReportDblClickCell(row, 1);
         QCOMPARE(runner.Runs<TTranDetailBaseForm>(), 1);
-        QCOMPARE(headers, (QStringList{"交易流水号", "类型代码", "日期", "收支活动", "帐户", "币种", "收", "支", "人员", "备注"}));
+        QCOMPARE(headers, (QStringList{"交易流水号", "类型代码", "日期", "收支活动", "账户", "币种", "收", "支", "人员", "备注"}));
         QCOMPARE(rows.size(), 12);
         QCOMPARE(rows.first().section(QLatin1Char('|'), 1), QStringLiteral("2014-01-10||300.00|"));
         QCOMPARE(peak, (QList<double>{300, 300, 300}));

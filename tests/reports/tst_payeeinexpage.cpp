@@ -176,8 +176,8 @@ private slots:
         QCOMPARE(b.Rows(opened.first()).size(), 1);
         QCOMPARE(b.Rows(opened.first()).first().section(QLatin1Char('|'), 0, 0).toInt(), b.D);
         p.page.rbntranplace->click();
-        QCOMPARE(p.page.lblreporttitle->text(), QStringLiteral("收支按商家(地点)统计表"));
-        QCOMPARE(p.page.pnlpayeetagcaption->text(), QStringLiteral("按商家(地点)"));
+        QCOMPARE(p.page.lblreporttitle->text(), QStringLiteral("收支按商家（地点）统计表"));
+        QCOMPARE(p.page.pnlpayeetagcaption->text(), QStringLiteral("按商家（地点）"));
     }
 
     // "实际收支" lists only the ordinary categories: a value met only on the

@@ -70,8 +70,8 @@ private slots:
         OpenForm f;
         const QStringList accounts = Leaves(f.form.TreeAccount);
         QCOMPARE(accounts.size(), 4); // the receivable has no lines
-        QVERIFY(accounts.filter(QStringLiteral("信用卡(销户)")).size() == 1);
-        QVERIFY(accounts.filter(QStringLiteral("美元户(隐藏)")).size() == 1);
+        QVERIFY(accounts.filter(QStringLiteral("信用卡（销户）")).size() == 1);
+        QVERIFY(accounts.filter(QStringLiteral("美元户（隐藏）")).size() == 1);
         QVERIFY(accounts.filter(QStringLiteral("借给小王")).isEmpty());
         QStringList categories = Leaves(f.form.TreeCategory);
         QCOMPARE(categories.size(), 6);

@@ -97,7 +97,7 @@ private slots:
         QVERIFY(!form->atcopy->isEnabled());
         Write(*form.form, QStringLiteral("ab\ncd"));
         QCOMPARE(form->status1->text(), QStringLiteral("修改"));
-        QCOMPARE(form->status0->text(), QStringLiteral("行:   2   列:   3"));
+        QCOMPARE(form->status0->text(), QStringLiteral("行：  2   列：  3"));
         QVERIFY(form->atundo->isEnabled());
         form->Editor->selectAll();
         QVERIFY(form->atcopy->isEnabled() && form->atcut->isEnabled());

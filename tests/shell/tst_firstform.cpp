@@ -8,6 +8,7 @@
 #include "VtGlobal.h"
 #include "VtProgram.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,10 @@ private slots:
         TFirstForm form;
         QCOMPARE(form.windowTitle(), QStringLiteral("欢迎使用Vantrel理财"));
         QCOMPARE(form.pcFirst->currentWidget(), form.tsWelcome);
+        // A heading, and what a book is and where it goes, above the choice.
+        QCOMPARE(form.lblHeading->text(), QStringLiteral("欢迎使用Vantrel理财"));
+        QVERIFY(form.lblAbout->text().startsWith(QStringLiteral("账簿是一个加密文件")));
+        QVERIFY(form.lblAbout->text().contains(QDir::toNativeSeparators(GetDataPath())));
         QCOMPARE(form.btnNewBook->text(), QStringLiteral("我是新用户，我要建立新账簿"));
         QCOMPARE(form.btnOpenBook->text(), QStringLiteral("我是老用户，我要打开已有账簿"));
         QCOMPARE(form.lblBookName->text(), QStringLiteral("请输入账簿名称："));
@@ -241,12 +246,16 @@ private slots:
         QString suffix;
         QStringList filters;
         bool save = false;
+        QSize size;
+        int line = 0;
         const QString target = Work() + QStringLiteral("新账本");
         TRunnerScope scope([&](QDialog &dialog) {
             shown << dialog.windowTitle();
             if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
                 files->show();
                 proposed = files->selectedFiles().value(0);
+                size = files->size();
+                line = files->fontMetrics().height();
                 suffix = files->defaultSuffix();
                 filters = files->nameFilters();
                 save = files->acceptMode() == QFileDialog::AcceptSave;
@@ -257,8 +266,10 @@ private slots:
             return RunScript(dialog, {QStringLiteral("new")});
         });
         QVERIFY(m_book->OpenLastedFile());
-        QCOMPARE(shown, QStringList({QStringLiteral("欢迎使用Vantrel理财"), QStringLiteral("新建理财帐簿文件")}));
+        QCOMPARE(shown, QStringList({QStringLiteral("欢迎使用Vantrel理财"), QStringLiteral("新建理财账簿文件")}));
         QVERIFY(save);
+        // Opens wide and tall enough for the columns of the detail view.
+        QVERIFY2(size.width() >= 50 * line && size.height() >= 30 * line, qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
         QCOMPARE(proposed, DataPath() + QStringLiteral("账本20240520.vtb"));
         QCOMPARE(suffix, QStringLiteral("vtb"));
         QCOMPARE(filters, QStringList{QStringLiteral("账簿文件(*.vtb)")});
@@ -295,7 +306,7 @@ private slots:
             return RunScript(dialog, {QStringLiteral("open")});
         });
         QCOMPARE(m_book->OpenLastedFile(), picks);
-        QCOMPARE(shown, QStringList({QStringLiteral("欢迎使用Vantrel理财"), QStringLiteral("打开理财帐簿文件")}));
+        QCOMPARE(shown, QStringList({QStringLiteral("欢迎使用Vantrel理财"), QStringLiteral("打开理财账簿文件")}));
         QCOMPARE(m_book->Opened(), picks);
         QCOMPARE(m_book->ActiveBookFile(), picks ? existing : QString());
     }

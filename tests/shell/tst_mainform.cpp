@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -323,7 +324,8 @@ private slots:
             // Added to the recent books in memory only.
             QCOMPARE(window->MruList().Items(), QStringList{book});
             QCOMPARE(window->MRUList.size(), 1);
-            QCOMPARE(window->MRUList.at(0)->text(), QStringLiteral("&1 ") + book);
+            QCOMPARE(window->MRUList.at(0)->text(), QStringLiteral("&1 ") + QFileInfo(book).completeBaseName());
+            QCOMPARE(window->MRUList.at(0)->toolTip(), book);
             QVERIFY(!QFile::exists(MruFile(m_home)));
             // The page host: history of six, the program's page table, the
             // host of every navigation.
@@ -353,7 +355,7 @@ private slots:
         QTest::addColumn<QString>("title");
         // What cannot be opened is said in a window, naming the file.
         QTest::addColumn<QString>("message");
-        const QString kinds = QStringLiteral("”：只能打开账簿文件(*.vtb)或账簿备份文件(*.vtz)。");
+        const QString kinds = QStringLiteral("”：只能打开账簿文件（*.vtb）或账簿备份文件（*.vtz）。");
         QTest::newRow("a book") << QStringList{"book"} << true << QStringLiteral("Vantrel-命令行账本") << QString();
         QTest::newRow("lower-case /t is a file name")
             << QStringList{"/t"} << false << QStringLiteral("Vantrel理财") << QStringLiteral("无法打开“/t") + kinds;
@@ -695,7 +697,10 @@ private slots:
         QCOMPARE(window->MruList().Items(), newest);
         QCOMPARE(window->MRUList.size(), 5);
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(window->MRUList.at(i)->text(), QStringLiteral("&%1 ").arg(i + 1) + newest.at(i));
+        {
+            QCOMPARE(window->MRUList.at(i)->text(), QStringLiteral("&%1 ").arg(i + 1) + QFileInfo(newest.at(i)).completeBaseName());
+            QCOMPARE(window->MRUList.at(i)->toolTip(), newest.at(i));
+        }
         // Written by opening.
         TVtMruList saved;
         saved.LoadFromFile(MruFile(m_home));
@@ -1125,7 +1130,7 @@ private slots:
         QCOMPARE(alertLists, unseen > 0 ? 1 : 0);
         if (balloon) {
             QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Vantrel理财"));
-            QCOMPARE(shown.at(0).at(1).toString(), QString::number(daysAgo) + QStringLiteral("天没有记账了!")
+            QCOMPARE(shown.at(0).at(1).toString(), QString::number(daysAgo) + QStringLiteral("天没有记账了！")
                                                         + VtMottoText(MottoFile(), now));
             QVERIFY(shown.at(0).at(1).toString().contains(QStringLiteral("--理财格言--")));
         }
@@ -1264,14 +1269,14 @@ private slots:
         QStringList titles;
         for (QAction *action : window->menuBar()->actions())
             titles << action->text();
-        QCOMPARE(titles, (QStringList{"文件(&F)", "记帐(&J)", "计划(&G)", "报表(&R)", "设置(&S)", "工具(&L)", "帮助(&H)"}));
+        QCOMPARE(titles, (QStringList{"文件(&F)", "记账(&J)", "计划(&G)", "报表(&R)", "设置(&S)", "工具(&L)", "帮助(&H)"}));
         QCOMPARE(window->tbrMain->windowTitle(), QStringLiteral("工具条"));
         QStringList tools;
         for (QAction *action : window->tbrMain->actions()) {
             if (!action->text().isEmpty())
                 tools << action->text();
         }
-        QCOMPARE(tools.mid(0, 11), (QStringList{"后退", "前进", "财务概览", "收支记帐", "我的账户", "控制消费", "投资一览",
+        QCOMPARE(tools.mid(0, 11), (QStringList{"后退", "前进", "财务概览", "收支记账", "我的账户", "控制消费", "投资一览",
                                                 "理财计划", "统计分析", "基础设置", "理财资讯"}));
         // Each page of the toolbar has its key, told in its tooltip; back and
         // forward answer the platform's history keys.
@@ -1283,15 +1288,15 @@ private slots:
         }
         QCOMPARE(window->findChild<QAction *>(QStringLiteral("timback"))->shortcut(), QKeySequence(QKeySequence::Back));
         QCOMPARE(window->findChild<QAction *>(QStringLiteral("timforward"))->shortcut(), QKeySequence(QKeySequence::Forward));
-        QCOMPARE(keys, (QStringList{"财务概览（Ctrl+1）", "收支记帐（Ctrl+2）", "我的账户（Ctrl+3）", "控制消费（Ctrl+4）",
+        QCOMPARE(keys, (QStringList{"财务概览（Ctrl+1）", "收支记账（Ctrl+2）", "我的账户（Ctrl+3）", "控制消费（Ctrl+4）",
                                     "投资一览（Ctrl+5）", "理财计划（Ctrl+6）", "统计分析（Ctrl+7）", "基础设置（Ctrl+8）",
                                     "理财资讯（Ctrl+9）"}));
         QVERIFY(!window->timnewalert->isVisible());
         QCOMPARE(window->timusbdisk->isVisible(), IsPortableMode() && IsRemovableDrive());
         const QList<QPair<QString, QString>> captions{
-            {"actnewfile", "新建帐簿"},     {"actopenfile", "打开帐簿"},  {"actdirectory", "打开账簿所在文件夹"},
-            {"actchangepassword", "安全设置"}, {"actoptimize", "帐簿优化"}, {"actbackupfile", "备份帐簿"},
-            {"actrestorefile", "恢复帐簿"}, {"actprint", "打印当前页面"}, {"actclose", "退出"},
+            {"actnewfile", "新建账簿"},     {"actopenfile", "打开账簿"},  {"actdirectory", "打开账簿所在文件夹"},
+            {"actchangepassword", "安全设置"}, {"actoptimize", "账簿优化"}, {"actbackupfile", "备份账簿"},
+            {"actrestorefile", "恢复账簿"}, {"actprint", "打印当前页面"}, {"actclose", "退出"},
         };
         for (const auto &[name, caption] : captions)
             QCOMPARE(window->Action(name)->text(), caption);
@@ -1345,16 +1350,16 @@ private slots:
         QTest::addColumn<QString>("start");
         const TDateTime today = TDateTime::Encode(2024, 5, 5);
         QTest::newRow("three days") << today.AddDays(-3) << QString();
-        QTest::newRow("four days") << today.AddDays(-4) << QStringLiteral("4天没有记账了!");
+        QTest::newRow("four days") << today.AddDays(-4) << QStringLiteral("4天没有记账了！");
         QTest::newRow("four calendar days, late in the day")
-            << TDateTime::Encode(2024, 5, 1, 23, 59, 59) << QStringLiteral("4天没有记账了!");
+            << TDateTime::Encode(2024, 5, 1, 23, 59, 59) << QStringLiteral("4天没有记账了！");
         QTest::newRow("three calendar days, early in the day")
             << TDateTime::Encode(2024, 5, 2, 0, 0, 1) << QString();
         QTest::newRow("today") << TDateTime::Encode(2024, 5, 5, 8, 0) << QString();
         QTest::newRow("in the future") << today.AddDays(10) << QString();
         QTest::newRow("the empty date") << EmptyDate() << QString();
         QTest::newRow("before the empty date") << EmptyDate().AddDays(-1) << QString();
-        QTest::newRow("the day after the empty date") << EmptyDate().AddDays(1) << QStringLiteral("27244天没有记账了!");
+        QTest::newRow("the day after the empty date") << EmptyDate().AddDays(1) << QStringLiteral("27244天没有记账了！");
     }
     void idleReminderText()
     {

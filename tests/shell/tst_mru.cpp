@@ -52,8 +52,9 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("caption");
         const QStringList two{"/home/u/账本.vtb", "/home/u/A&B.vtb"};
-        QTest::newRow("first") << two << 0 << QStringLiteral("&1 /home/u/A&&B.vtb");
-        QTest::newRow("second") << two << 1 << QStringLiteral("&2 /home/u/账本.vtb");
+        QTest::newRow("first") << two << 0 << QStringLiteral("&1 A&&B");
+        QTest::newRow("second") << two << 1 << QStringLiteral("&2 账本");
+        QTest::newRow("dotted name") << QStringList{"/home/u/家.2024.vtb"} << 0 << QStringLiteral("&1 家.2024");
         QTest::newRow("out of range") << two << 2 << QString();
         QTest::newRow("negative") << two << -1 << QString();
     }

@@ -13,12 +13,12 @@ using namespace vtshelltest;
 
 namespace {
 
-const QString kFirstHint = QStringLiteral("您准备打开的帐簿受密码保护，您必须输入正确的密码才能打开。");
+const QString kFirstHint = QStringLiteral("您准备打开的账簿受密码保护，您必须输入正确的密码才能打开。");
 const QString kGiveUp = QStringLiteral("您已累计输错6次密码，请勿再次尝试！");
 
 QString Wrong(int count, const QString &hint = QString())
 {
-    QString text = QStringLiteral("您已输错%1次密码!注意密码区分大小写。").arg(count);
+    QString text = QStringLiteral("您已输错%1次密码！注意密码区分大小写。").arg(count);
     if (!hint.isEmpty())
         text += QStringLiteral("密码提示：") + hint;
     return text;
@@ -85,7 +85,7 @@ private slots:
         TPassWordForm form(Book());
         QCOMPARE(form.windowTitle(), QStringLiteral("欢迎使用Vantrel"));
         QCOMPARE(form.lblHint->text(), kFirstHint);
-        QCOMPARE(form.lblPass->text(), QStringLiteral("帐簿密码："));
+        QCOMPARE(form.lblPass->text(), QStringLiteral("账簿密码："));
         QCOMPARE(form.lblBook->text(), m_open->path);
         QCOMPARE(form.btnOK->text(), QStringLiteral("确定 "));
         QCOMPARE(form.btnCancel->text(), QStringLiteral("取消"));

@@ -589,8 +589,8 @@ private slots:
         TOptimizeBookForm form(m_book->path);
         QCOMPARE(form.cbxCurrPrice->isChecked(), ticked);
         QCOMPARE(form.lblCurrCount->text(), QStringLiteral("货币的历史汇率数据已有") + QString::number(rows)
-                                                 + (ticked ? QStringLiteral("条,建议立即清理。")
-                                                           : QStringLiteral("条,可暂时不清理。")));
+                                                 + (ticked ? QStringLiteral("条，建议立即清理。")
+                                                           : QStringLiteral("条，可暂时不清理。")));
     }
 
     // With nothing ticked the file still shrinks after rows were deleted,
@@ -613,7 +613,7 @@ private slots:
             form->cbxSecuPrice->setChecked(false);
             [&] {
                 QCOMPARE(form->lblOldSize->text(),
-                         QStringLiteral("帐簿大小：") + MoneyToStr(form->OldSize(), false) + QStringLiteral("KB"));
+                         QStringLiteral("账簿大小：") + MoneyToStr(form->OldSize(), false) + QStringLiteral("KB"));
             }();
             QTest::mouseClick(form->btnOptimize, Qt::LeftButton);
             [&] { QVERIFY(!form->btnOptimize->isEnabled()); }();

@@ -220,7 +220,7 @@ private slots:
         TAnswerScope answer(mrCancel, [&](QDialog &dialog) { title = dialog.windowTitle(); });
         item->trigger();
         QCOMPARE(answer.shown, QStringList{QStringLiteral("TAccountDlgForm")});
-        QCOMPARE(title, QStringLiteral("增加现金帐户"));
+        QCOMPARE(title, QStringLiteral("增加现金账户"));
         QCOMPARE(messages.messages, QStringList());
         window->EndSession(false);
     }

@@ -199,9 +199,9 @@ private slots:
             return int(mrCancel);
         });
         QVERIFY(!ShowAcctAttachDlg(b.bank->ID()));
-        QCOMPARE(title, QStringLiteral("工资卡的帐户附件"));
+        QCOMPARE(title, QStringLiteral("工资卡的账户附件"));
         QVERIFY(!ShowAcctAttachDlg(999));
-        QCOMPARE(title, QStringLiteral("帐户附件"));
+        QCOMPARE(title, QStringLiteral("账户附件"));
         QTemporaryDir dir;
         TAcctAttachForm form;
         form.InitForm(b.bank->ID());

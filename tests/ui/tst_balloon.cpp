@@ -239,7 +239,7 @@ private slots:
     void settingsText_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::newRow("plain") << "请选择帐户";
+        QTest::newRow("plain") << "请选择账户";
         QTest::newRow("semicolon") << "金额;数量";
         QTest::newRow("quotes") << "it's 'quoted'";
         QTest::newRow("equals") << "a=b";
@@ -298,7 +298,7 @@ private slots:
         QFETCH(QString, icon);
         TVtHintBalloonControl control;
         TVtHintBalloon *balloon = control.ShowTextHintBalloon(TVtHintBalloonMsgType(kind), title,
-                                                              QStringLiteral("请输入帐户名称"), 150, 300, 300,
+                                                              QStringLiteral("请输入账户名称"), 150, 300, 300,
                                                               nullptr, bapTopLeft);
         QCOMPARE(control.LastBalloon(), balloon);
         QVERIFY(balloon->isVisible());
@@ -310,7 +310,7 @@ private slots:
             QCOMPARE(titleLabel->text(), title);
         auto *text = balloon->findChild<QLabel *>(QStringLiteral("Text"));
         QVERIFY(text);
-        QCOMPARE(text->text(), QStringLiteral("请输入帐户名称"));
+        QCOMPARE(text->text(), QStringLiteral("请输入账户名称"));
         QVERIFY(text->wordWrap());
         QVERIFY(!balloon->findChild<QScrollArea *>());
         QVERIFY(balloon->Settings().contains("MainPanelMaxWidth"));

@@ -223,7 +223,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("one line") << "确定" << QStringList{"确定"};
-        QTest::newRow("backslash n") << "新增帐户\\n添加一个新帐户" << QStringList{"新增帐户", "添加一个新帐户"};
+        QTest::newRow("backslash n") << "新增账户\\n添加一个新账户" << QStringList{"新增账户", "添加一个新账户"};
         QTest::newRow("trimmed") << " 甲 \\n 乙 " << QStringList{"甲", "乙"};
         QTest::newRow("cr lf") << "甲\r\n乙" << QStringList{"甲", "乙"};
         QTest::newRow("cr eats the next character") << "甲\r乙丙" << QStringList{"甲", "丙"};
@@ -246,10 +246,10 @@ private slots:
         heading.setBold(true);
         heading.setPixelSize(16);
         button.SetHeadingFont(heading);
-        button.SetCaption(QStringLiteral("新增帐户\\n添加一个新帐户"));
+        button.SetCaption(QStringLiteral("新增账户\\n添加一个新账户"));
         const QList<TVtPicButtonLine> lines = button.CaptionLayout();
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0].Text, QStringLiteral("新增帐户"));
+        QCOMPARE(lines[0].Text, QStringLiteral("新增账户"));
         QCOMPARE(lines[0].Font, heading);
         QCOMPARE(lines[1].Font, button.font());
         QVERIFY(lines[1].Pos.y() > lines[0].Pos.y());

@@ -451,7 +451,7 @@ private slots:
         QVERIFY(f.combo->Dropped());
         QVERIFY(f.combo->FindEdit()->hasFocus());
         QVERIFY(f.combo->NewButton()->isVisible());
-        QCOMPARE(f.combo->FindLabel()->text(), QStringLiteral("查找:"));
+        QCOMPARE(f.combo->FindLabel()->text(), QStringLiteral("查找："));
         QTest::keyClick(f.combo->FindEdit(), Qt::Key_Down);
         QCOMPARE(f.combo->text(), QStringLiteral("其他"));
         QTest::keyClick(f.combo->DropList(), Qt::Key_Escape);

@@ -83,7 +83,7 @@ private slots:
         grid.SetFilter(1, QStringLiteral("<>2024-03-04"));
         grid.SetFilterActive(true);
         TVtExcel excel;
-        excel.SetTitle(QStringLiteral("流水帐"));
+        excel.SetTitle(QStringLiteral("流水账"));
         excel.SetSummary(QStringLiteral("合计"));
         excel.ReadFromGrid(&grid);
         QTemporaryDir dir;
@@ -110,7 +110,7 @@ private slots:
         VtGrid grid;
         FillFixture(grid);
         TVtExcel excel;
-        excel.SetTitle(QStringLiteral("流水帐<全部>"));
+        excel.SetTitle(QStringLiteral("流水账<全部>"));
         excel.SetSummary(QStringLiteral("合计：4笔 & 23.50元"));
         excel.ReadFromGrid(&grid);
         QCOMPARE(excel.TotalCols(), 4);

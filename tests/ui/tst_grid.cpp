@@ -326,8 +326,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("match");
         QTest::newRow("plain is whole cell") << "现金" << "现金" << true;
-        QTest::newRow("plain not part") << "现金" << "现金帐户" << false;
-        QTest::newRow("star") << "现金*" << "现金帐户" << true;
+        QTest::newRow("plain not part") << "现金" << "现金账户" << false;
+        QTest::newRow("star") << "现金*" << "现金账户" << true;
         QTest::newRow("question") << "a?c" << "ABC" << true;
         QTest::newRow("slash in text") << "*" << "a/b" << true;
         QTest::newRow("regex chars literal") << "1+1" << "1+1" << true;

@@ -530,7 +530,7 @@ private slots:
     void exportWritesTheChosenFile()
     {
         QTemporaryDir dir;
-        const QString file = dir.path() + QStringLiteral("/流水帐.XLS");
+        const QString file = dir.path() + QStringLiteral("/流水账.XLS");
         TProbeGridPage page;
         page.SetAllowSaveGridState(false);
         page.Open();
@@ -569,7 +569,7 @@ private slots:
         TProbeGridPage page;
         page.SetAllowSaveGridState(false);
         page.Open();
-        page.lblcommhead->setText(QStringLiteral("流水帐"));
+        page.lblcommhead->setText(QStringLiteral("流水账"));
         page.SetHeaderLeft(QStringLiteral("左"));
         page.SetFooterLeft(QStringLiteral("脚"));
         QString title, caption, headerLeft, footer;
@@ -590,8 +590,8 @@ private slots:
         page.atprint->trigger();
         QCOMPARE(script.Runs, 1);
         QCOMPARE(caption, QStringLiteral("打印预览"));
-        QCOMPARE(title, QStringLiteral("流水帐"));
-        QCOMPARE(page.PrintTitle(), QStringLiteral("流水帐"));
+        QCOMPARE(title, QStringLiteral("流水账"));
+        QCOMPARE(page.PrintTitle(), QStringLiteral("流水账"));
         QCOMPARE(headerLeft, QStringLiteral("左"));
         QCOMPARE(footer, QStringLiteral("脚"));
         QVERIFY(fit);

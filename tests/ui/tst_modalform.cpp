@@ -30,7 +30,7 @@ class TProbeNameForm : public TModalForm
 public:
     explicit TProbeNameForm(QWidget *parent = nullptr) : TModalForm(parent)
     {
-        SetFormTitle(QStringLiteral("帐户名称"));
+        SetFormTitle(QStringLiteral("账户名称"));
         TopicID = QStringLiteral("ACCTNAME");
         auto *layout = new QVBoxLayout(TitleBar);
         edtName = new QLineEdit(TitleBar);
@@ -52,7 +52,7 @@ private:
     void btnOKClick()
     {
         if (Name().isEmpty()) {
-            HintError(edtName, QStringLiteral("请输入帐户名称！"));
+            HintError(edtName, QStringLiteral("请输入账户名称！"));
             return;
         }
         accept();
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(shown, 1);
         QCOMPARE(balloonsSeen, balloons);
         for (int i = 0; i < balloonsSeen; ++i)
-            QCOMPARE(seen.mid(i * 3, 3), QStringList({"错误", "请输入帐户名称！", "ERROR"}));
+            QCOMPARE(seen.mid(i * 3, 3), QStringList({"错误", "请输入账户名称！", "ERROR"}));
     }
 
     void modalResults_data()
@@ -188,7 +188,7 @@ private slots:
         form.resize(300, 200);
         form.move(200, 250);
         form.show();
-        form.HintError(form.edtName, QStringLiteral("请输入帐户名称！"));
+        form.HintError(form.edtName, QStringLiteral("请输入账户名称！"));
         TVtHintBalloon *balloon = form.HintBalloon->LastBalloon();
         QVERIFY(balloon);
         QCOMPARE(form.ErrorBalloon(), balloon);
@@ -246,7 +246,7 @@ private slots:
         const QRect field(form.edtName->mapToGlobal(QPoint(0, 0)), form.edtName->size());
         if (screen.bottom() - field.bottom() > 60)
             QSKIP(qPrintable(QStringLiteral("the window system placed the field at %1").arg(field.y())));
-        form.HintError(form.edtName, QStringLiteral("请输入帐户名称！"));
+        form.HintError(form.edtName, QStringLiteral("请输入账户名称！"));
         TVtHintBalloon *balloon = form.HintBalloon->LastBalloon();
         QVERIFY(balloon->geometry().bottom() <= field.bottom());
         QVERIFY(screen.contains(balloon->geometry()));
@@ -406,9 +406,9 @@ private slots:
     void titleAndComponents()
     {
         TProbeNameForm form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("帐户名称"));
-        form.SetFormTitle(QStringLiteral("新建帐户"));
-        QCOMPARE(form.windowTitle(), QStringLiteral("新建帐户"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("账户名称"));
+        form.SetFormTitle(QStringLiteral("新建账户"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("新建账户"));
         QVERIFY(form.findChild<QFrame *>(QStringLiteral("FrmBackGround")));
         QVERIFY(form.findChild<QWidget *>(QStringLiteral("TitleBar")));
         QVERIFY(form.findChild<QAction *>(QStringLiteral("athelp")));

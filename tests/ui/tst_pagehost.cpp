@@ -42,7 +42,7 @@ private slots:
         QTest::newRow("tag") << 0 << 0 << "37";
         QTest::newRow("class") << 0 << 1 << "TAcctCashPage";
         QTest::newRow("module") << 0 << 2 << "NONE";
-        QTest::newRow("title") << 0 << 3 << "现金记帐";
+        QTest::newRow("title") << 0 << 3 << "现金记账";
         QTest::newRow("comment not readable") << 0 << 4 << "";
         QTest::newRow("row beyond the count") << 1 << 1 << "";
         QTest::newRow("negative row") << -1 << 1 << "";
@@ -53,7 +53,7 @@ private slots:
         QFETCH(int, col);
         QFETCH(QString, expected);
         TVtFormList list;
-        list.AddForm(37, QStringLiteral("TAcctCashPage"), QStringLiteral("NONE"), QStringLiteral("现金记帐"), QStringLiteral("a"));
+        list.AddForm(37, QStringLiteral("TAcctCashPage"), QStringLiteral("NONE"), QStringLiteral("现金记账"), QStringLiteral("a"));
         QCOMPARE(list.FormList(row, col), expected);
     }
 
@@ -82,8 +82,8 @@ private slots:
         QTest::newRow("bank cards") << 10 << "TFIBankCardPage" << "银行卡" << "";
         QTest::newRow("last reference page") << 19 << "TOtherInveObjectPage" << "其它投资" << "";
         QTest::newRow("contacts") << 20 << "TContactHomePage" << "家庭成员" << "a";
-        QTest::newRow("account grid list") << 32 << "TAcctGridListPage" << "帐户列表" << "a";
-        QTest::newRow("securities cash") << 49 << "TAcctSecuCashPage" << "证券资金(内置)" << "a";
+        QTest::newRow("account grid list") << 32 << "TAcctGridListPage" << "账户列表" << "a";
+        QTest::newRow("securities cash") << 49 << "TAcctSecuCashPage" << "证券资金（内置）" << "a";
         QTest::newRow("report centre") << 82 << "TReportCenterPage" << "报表中心" << "a";
         QTest::newRow("sync") << 124 << "TSyncoraPage" << "网账同步" << "a";
     }

@@ -812,7 +812,7 @@ private slots:
         QVERIFY(!d.combo->Memo()->textCursor().hasSelection());
         QTest::keyClick(d.combo->Memo(), Qt::Key_Return);
         QVERIFY(!d.combo->Dropped());
-        QCOMPARE(d.combo->CloseButton()->text(), QStringLiteral("关闭(回车或ESC键)"));
+        QCOMPARE(d.combo->CloseButton()->text(), QStringLiteral("关闭（回车或ESC键）"));
     }
 };
 VT_TEST_CLASS(TestTreeMemo)

@@ -44,8 +44,8 @@ void FillRows(VtGrid &grid, int rows)
 
 void SetTexts(TNicePreview *preview)
 {
-    preview->SetTitle(QStringLiteral("流水帐"));
-    preview->SetHeaderLeft(QStringLiteral("帐户：现金"));
+    preview->SetTitle(QStringLiteral("流水账"));
+    preview->SetHeaderLeft(QStringLiteral("账户：现金"));
     preview->SetHeaderRight(QStringLiteral("单位：元"));
     preview->SetFooterLeft(QStringLiteral("家庭理财"));
 }
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(form.Preview()->PageCount(), 1);
         const TPageDrawing page = Replay(form.Preview()->Page(0));
         const QStringList texts = page.Strings();
-        for (const char *t : {"流水帐", "帐户：现金", "单位：元", "家庭理财", "-1-", "名称", "金额"})
+        for (const char *t : {"流水账", "账户：现金", "单位：元", "家庭理财", "-1-", "名称", "金额"})
             QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
         QVERIFY(!texts.contains(QStringLiteral("代码"))); // hidden column
         for (const TDrawnText &t : page.Texts)
@@ -94,8 +94,8 @@ private slots:
         for (int i = 0; i < pages; ++i) {
             const TPageDrawing page = Replay(preview->Page(i));
             const QStringList texts = page.Strings();
-            QCOMPARE(texts.count(QStringLiteral("流水帐")), 1);
-            QVERIFY(texts.contains(QStringLiteral("帐户：现金")));
+            QCOMPARE(texts.count(QStringLiteral("流水账")), 1);
+            QVERIFY(texts.contains(QStringLiteral("账户：现金")));
             QVERIFY(texts.contains(QStringLiteral("-%1-").arg(i + 1)));
             QCOMPARE(texts.count(QStringLiteral("名称")), 1); // the header row heads every page
             for (const TDrawnText &t : page.Texts)
@@ -476,7 +476,7 @@ private slots:
         VtGrid grid;
         FillRows(grid, 80);
         TGridPreviewForm form;
-        form.Preview()->SetTitle(QStringLiteral("流水帐"));
+        form.Preview()->SetTitle(QStringLiteral("流水账"));
         form.RenderAdvGrid(&grid);
         const int pages = form.Preview()->PageCount();
         QVERIFY(pages >= 2);
@@ -484,7 +484,7 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         form.Preview()->PrintAll(&printer);
-        QCOMPARE(printer.docName(), QStringLiteral("流水帐"));
+        QCOMPARE(printer.docName(), QStringLiteral("流水账"));
         const QByteArray pdf = ReadAll(file);
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ")

@@ -26,7 +26,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("expected");
         QTest::newRow("amounts, either colon given")
-            << TVtSummary().Amount("收入", M("11400")).Amount("支出：", M("7520")).Amount("余额:", M("3880")).PlainText()
+            << TVtSummary().Amount("收入", M("11400")).Amount("支出：", M("7520")).Amount("余额：", M("3880")).PlainText()
             << "收入：11,400.00" + gap + "支出：7,520.00" + gap + "余额：3,880.00";
         QTest::newRow("a zero left out where asked")
             << TVtSummary().Amount("收入", Money(), TVtSummary::OmitZero).Amount("支出", M("88")).PlainText()

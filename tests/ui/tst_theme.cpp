@@ -59,6 +59,35 @@ QStringList ScreenSourceOffences(const std::function<bool(const QStringList &lin
     return offences;
 }
 
+// Stored names the house wording leaves alone: type names written into books
+// (they must match the template's rows), the exchange file's own word, the
+// name given to an investment account's cash account, and the marks a fund
+// page from the net is searched for.
+const QStringList &StoredLiterals()
+{
+    static const QStringList literals{
+        QStringLiteral("对帐"), QStringLiteral("借款坏帐"), QStringLiteral("帐户组"), QStringLiteral("/转帐"),
+        QStringLiteral("(资金帐户)"), QStringLiteral("最新净值:"), QStringLiteral("净值日期:"),
+    };
+    return literals;
+}
+
+// Why a string literal breaks the house wording, or empty: displayed text
+// writes 账, and Chinese takes full-width punctuation. A menu accelerator
+// "(&F)" and a file filter "(*.vtb)" are syntax, not wording.
+QString WordingOffence(const QString &ALiteral)
+{
+    if (StoredLiterals().contains(ALiteral))
+        return {};
+    if (ALiteral.contains(QChar(0x5E10)))
+        return QStringLiteral("帐");
+    static const QRegularExpression syntax(QStringLiteral("\\(&\\w\\)|\\(\\*\\.[^)]*\\)"));
+    static const QRegularExpression ascii(
+        QStringLiteral("[\\x{3400}-\\x{9FFF}][,;:()!]|[,;:()!][\\x{3400}-\\x{9FFF}]"));
+    const QRegularExpressionMatch hit = ascii.match(QString(ALiteral).remove(syntax));
+    return hit.hasMatch() ? hit.captured() : QString();
+}
+
 } // namespace
 
 class TestHouseStyle : public QObject
@@ -454,12 +483,67 @@ private slots:
         QCOMPARE(ringPixels(defaultButton), 0);
     }
 
+    // Displayed text writes 账 and full-width punctuation next to Chinese;
+    // every string literal of the libraries and tools keeps to it.
+    void wordingOfLiterals_data()
+    {
+        QTest::addColumn<QString>("literal");
+        QTest::addColumn<bool>("offends");
+        QTest::newRow("old spelling") << QStringLiteral("新建理财帐簿文件") << true;
+        QTest::newRow("house spelling") << QStringLiteral("新建理财账簿文件") << false;
+        QTest::newRow("ascii colon") << QStringLiteral("期间:") << true;
+        QTest::newRow("ascii brackets") << QStringLiteral("商家(地点)") << true;
+        QTest::newRow("ascii comma") << QStringLiteral("如不选择,系统") << true;
+        QTest::newRow("full width") << QStringLiteral("商家（地点）：如不选择，系统！") << false;
+        QTest::newRow("accelerator") << QStringLiteral("文件(&F)") << false;
+        QTest::newRow("file filter") << QStringLiteral("账簿文件(*.vtb)|*.vtb") << false;
+        QTest::newRow("latin only") << QStringLiteral("Name (ID): %1") << false;
+        QTest::newRow("stored type name") << QStringLiteral("对帐") << false;
+    }
+
+    void wordingOfLiterals()
+    {
+        QFETCH(QString, literal);
+        QFETCH(bool, offends);
+        QCOMPARE(!WordingOffence(literal).isEmpty(), offends);
+    }
+
+    void wordingOfSources()
+    {
+        const QDir root(QStringLiteral(VT_SOURCE_ROOT));
+        const QRegularExpression literal(QStringLiteral("(?<![\\w'])(?:u8|u|L)?\"((?:[^\"\\\\]|\\\\.)*)\""));
+        QStringList offences;
+        for (const char *folder : {"core", "ledger", "ui", "shell", "entry", "registers", "manage", "reports", "planning",
+                                   "exchange", "plugins", "tools"}) {
+            QDirIterator it(root.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                int line = 0;
+                for (const QByteArray &raw : file.readAll().split('\n')) {
+                    ++line;
+                    const QString text = QString::fromUtf8(raw).trimmed();
+                    if (text.startsWith(QLatin1String("//")) || text.startsWith(QLatin1Char('*')) || text.contains(QLatin1String("R\"")))
+                        continue;
+                    for (auto m = literal.globalMatch(text); m.hasNext();) {
+                        const QString why = WordingOffence(m.next().captured(1));
+                        if (!why.isEmpty())
+                            offences << QStringLiteral("%1:%2: \"%3\" in %4").arg(root.relativeFilePath(path)).arg(line).arg(why, text);
+                    }
+                }
+            }
+        }
+        QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
+    }
+
     // A button that drops its menu on a click draws the menu's arrow in its
     // corner: its caption must keep clear of it on either side.
     void menuButtonLeavesRoomForItsArrow()
     {
         QToolButton plain;
-        plain.setText(QStringLiteral("债务分布图(按名称)"));
+        plain.setText(QStringLiteral("债务分布图（按名称）"));
         QToolButton dropping;
         dropping.setText(plain.text());
         QMenu menu;

@@ -253,7 +253,7 @@ int main(int argc, char **argv)
         Save(&host, QString::fromLatin1(shot.File) + QStringLiteral("-detail.png"));
         page->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
         Save(&host, QString::fromLatin1(shot.File) + QStringLiteral("-overview.png"));
-        page->DrawAcctChart(QStringLiteral("帐户支出比例图"));
+        page->DrawAcctChart(QStringLiteral("账户支出比例图"));
         Save(&host, QString::fromLatin1(shot.File) + QStringLiteral("-expense-pie.png"));
     }
 
@@ -283,7 +283,7 @@ int main(int argc, char **argv)
     if (auto *policy = qobject_cast<TAcctInsurePage *>(open("寿险保单"))) {
         Save(&host, QStringLiteral("register-insure-policies.png"));
         policy->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
-        policy->DrawAcctChart(QStringLiteral("已缴保费(按名称)"));
+        policy->DrawAcctChart(QStringLiteral("已缴保费（按名称）"));
         Save(&host, QStringLiteral("register-insure-pie.png"));
     }
     if (auto *foreign = qobject_cast<TAcctForeignPage *>(open("外汇"))) {

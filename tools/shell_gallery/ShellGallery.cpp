@@ -13,6 +13,7 @@
 #include "AdminTranTagFrm.h"
 #include "BackUpFrm.h"
 #include "DiaryFrm.h"
+#include "FirstFrm.h"
 #include "HomeFrm.h"
 #include "MoneyCalcFrm.h"
 #include "VtCalcEdit.h"
@@ -293,8 +294,8 @@ int main(int argc, char **argv)
     probe.QuitBackUpBook(book, data + QStringLiteral("家庭账本2024年01月09日备份.vtz"), true);
     probe.CloseBook(false);
 
+    // At the window's first size, as a new user sees it.
     TVtMainForm window({});
-    window.resize(1100, 720);
     window.show();
     QCoreApplication::processEvents();
     const QList<QPair<QMenu *, QString>> menus = {
@@ -329,9 +330,11 @@ int main(int argc, char **argv)
     ExecuteRestoreSelectForm(*window.Book());
     ExecuteOptionForm(0);
     ExecuteOptimizeBookForm(book);
+    QString firstBook;
+    ExecuteFirstForm(firstBook);
     // Qt's own file dialog, in Chinese.
     TVtBookFileRequest request;
-    request.Title = QStringLiteral("打开理财帐簿文件");
+    request.Title = QStringLiteral("打开理财账簿文件");
     request.Filter = QStringLiteral("账簿文件(*.vtb)|*.vtb");
     request.InitialDir = data;
     ExecuteBookFileDialog(request);

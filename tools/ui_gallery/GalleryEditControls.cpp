@@ -63,10 +63,10 @@ public:
             int id;
             const char16_t *balance;
             const char16_t *initials;
-        } accounts[] = {{u"现金帐户", -999, u"", u""},
+        } accounts[] = {{u"现金账户", -999, u"", u""},
                         {u"钱包", 101, u"1,286.50", u"qb"},
                         {u"零钱罐", 102, u"73.20", u"lqg"},
-                        {u"银行帐户", -999, u"", u""},
+                        {u"银行账户", -999, u"", u""},
                         {u"招商银行储蓄卡", 201, u"25,310.00", u"zsyhcxk"},
                         {u"工商银行工资卡", 202, u"8,904.16", u"gsyhgzk"},
                         {u"信用卡", -999, u"", u""},
@@ -88,7 +88,7 @@ public:
         edtMemo = new QLineEdit(TitleBar);
         edtMemo->setObjectName(QStringLiteral("edtMemo"));
         edtMemo->setText(QStringLiteral("超市购物"));
-        form->addRow(QStringLiteral("帐户："), cmbAccount);
+        form->addRow(QStringLiteral("账户："), cmbAccount);
         form->addRow(QStringLiteral("金额："), edtAmount);
         form->addRow(QStringLiteral("日期："), dtpDate);
         form->addRow(QStringLiteral("备注："), edtMemo);

@@ -54,7 +54,7 @@ public:
         edtMemo->SetDropHeight(90);
         edtMemo->setText(QStringLiteral("周末和家人去超市采购一周的食品、日用品，另买了孩子的文具和一本绘本"));
         form->addRow(QStringLiteral("分类："), cmbCategory);
-        form->addRow(QStringLiteral("帐户："), cmbAccount);
+        form->addRow(QStringLiteral("账户："), cmbAccount);
         form->addRow(QStringLiteral("收款人："), cmbContact);
         form->addRow(QStringLiteral("币种："), cmbCurrency);
         form->addRow(QStringLiteral("联系人分组："), cmbGroup);

@@ -406,7 +406,7 @@ int GrabSet(const QString &dir)
             {"message-warning", mtWarning, mbOK | mbCancel,
              "删除账户“招商信用卡”将同时删除该账户下的 128 笔收支记录，删除后不能恢复。确定要删除吗？"},
             {"message-error", mtError, mbOK,
-             "数据库文件已被其他程序锁定，无法写入。\r单元名称:VtDB\r过程名称:TVtDataBase.ExecSQL"},
+             "数据库文件已被其他程序锁定，无法写入。\r单元名称：VtDB\r过程名称：TVtDataBase.ExecSQL"},
         };
         for (const auto &m : messages) {
             std::unique_ptr<TMessageForm> form = CreateMessageDlgForm(QString::fromUtf8(m.text), m.type, m.buttons);

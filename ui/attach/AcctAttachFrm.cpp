@@ -8,7 +8,7 @@ TAcctAttachForm::TAcctAttachForm(QWidget *parent)
     : TAttachForm(parent)
 {
     setObjectName(QStringLiteral("AcctAttachForm"));
-    SetFormTitle(QStringLiteral("帐户附件"));
+    SetFormTitle(QStringLiteral("账户附件"));
 }
 
 int TAcctAttachForm::AddAttach(int SenderID, const QString &FileName, const QString &FileType, const QString &Comment,
@@ -38,7 +38,7 @@ void TAcctAttachForm::InitForm(int SenderID)
     TAttachForm::InitForm(SenderID);
     if (TAccount *list = AcctList(VtRequireGlobal()))
         if (TVtCollectionItem *item = list->FindItemID(SenderID))
-            SetFormTitle(item->Name() + QStringLiteral("的帐户附件"));
+            SetFormTitle(item->Name() + QStringLiteral("的账户附件"));
 }
 
 bool TAcctAttachForm::HasAttach(int SenderID)

@@ -106,7 +106,7 @@ TAttachForm::TAttachForm(QWidget *parent)
     noneLayout->addStretch(1);
     pcpreview->addWidget(none);
 
-    lblnotice = WrappedLabel(QStringLiteral("重要提示:本软件不另外保存您所添加的附件文档。请手工对相应附件进行备份。"),
+    lblnotice = WrappedLabel(QStringLiteral("重要提示：本软件不另外保存您所添加的附件文档。请手工对相应附件进行备份。"),
                              TitleBar, "lblnotice");
     VtSetTextRole(lblnotice, QStringLiteral("warning"));
     layout->addWidget(lblnotice);

@@ -58,7 +58,7 @@ void TVtListCombo::BuildDropForm(TDropTreeForm *AForm)
     // Reached with Tab inside the open list (list, 新建, find box).
     FNewButton->setFocusPolicy(Qt::TabFocus);
     FNewButton->setFixedWidth(40);
-    FFindLabel = new QLabel(QStringLiteral("查找:"), FBottom);
+    FFindLabel = new QLabel(QStringLiteral("查找："), FBottom);
     FFindLabel->setObjectName(QStringLiteral("lblFind"));
     FFindLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FFindLabel->setFixedWidth(45);

@@ -19,7 +19,7 @@ void TVtMemoCombo::BuildDropForm(TDropTreeForm *AForm)
     FMemo = new QPlainTextEdit(AForm);
     FMemo->setObjectName(QStringLiteral("memoDrop"));
     layout->addWidget(FMemo, 1);
-    FCloseButton = new QPushButton(QStringLiteral("关闭(回车或ESC键)"), AForm);
+    FCloseButton = new QPushButton(QStringLiteral("关闭（回车或ESC键）"), AForm);
     FCloseButton->setObjectName(QStringLiteral("btnDropClose"));
     FCloseButton->setFlat(true);
     FCloseButton->setFocusPolicy(Qt::NoFocus);

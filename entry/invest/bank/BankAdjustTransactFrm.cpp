@@ -5,9 +5,9 @@
 #include "VtTransact.h"
 
 TBankAdjustTransactForm::TBankAdjustTransactForm(QWidget *parent)
-    : TInveKindAdjustForm(parent, otBankFinance, QStringLiteral("理财产品帐户类型与理财产品币种不匹配！"))
+    : TInveKindAdjustForm(parent, otBankFinance, QStringLiteral("理财产品账户类型与理财产品币种不匹配！"))
 {
-    SetRowCaption(vclacctida, QStringLiteral("理财帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("理财账户"));
     SetRowCaption(vclamounta, QStringLiteral("金　额　"));
     SetRowCaption(vclobjeida, QStringLiteral("理财产品"));
     vclamounta->SetDecimalPlaces(2);

@@ -13,7 +13,7 @@ TBankBuyTransactForm::TBankBuyTransactForm(QWidget *parent)
     vclobjeid = FProduct;
     SpTBXLabel1 = FProductLabel;
     SpTBXLabel1->setObjectName(QStringLiteral("SpTBXLabel1"));
-    SetRowCaption(vclacctida, QStringLiteral("理财帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("理财账户"));
     SetRowCaption(vclamounta, QStringLiteral("金额合计"));
     ListObjectsInAccountCurrency(vclobjeid, [this] { return vclacctida->IntValue(); });
 }

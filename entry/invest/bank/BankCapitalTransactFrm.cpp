@@ -53,5 +53,5 @@ void TBankCapitalTransactForm::Verify(bool &AResult)
 {
     TCapitalToUnTransactForm::Verify(AResult);
     if (AResult)
-        RequireField(PickedProduct() > 0, FProduct, QStringLiteral("请选择理财产品!"), AResult);
+        RequireField(PickedProduct() > 0, FProduct, QStringLiteral("请选择理财产品！"), AResult);
 }

@@ -22,7 +22,7 @@ TBankWithDrawTransactForm::TBankWithDrawTransactForm(QWidget *parent)
     vclobjeida = FProduct;
     lblobjeida = FProductLabel;
     lblobjeida->setObjectName(QStringLiteral("lblobjeida"));
-    SetRowCaption(vclacctida, QStringLiteral("产品帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("产品账户"));
     SetRowCaption(vclamounta, QStringLiteral("收回金额"));
 
     // The products with an open lot in the account, by name alone.

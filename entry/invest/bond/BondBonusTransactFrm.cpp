@@ -6,9 +6,9 @@
 #include <QRadioButton>
 
 TBondBonusTransactForm::TBondBonusTransactForm(QWidget *parent)
-    : TInveKindInexForm(parent, otBond, QStringLiteral("债券帐户类型与债券单位币种不匹配！"))
+    : TInveKindInexForm(parent, otBond, QStringLiteral("债券账户类型与债券单位币种不匹配！"))
 {
-    SetRowCaption(vclacctida, QStringLiteral("债券帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("债券账户"));
     SetRowCaption(vclamounta, QStringLiteral("总金额"));
     SetRowCaption(vclobjeida, QStringLiteral("债　　券"));
     rbtbonus->setText(QStringLiteral("利息计提为利润"));

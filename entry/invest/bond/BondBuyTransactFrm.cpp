@@ -25,12 +25,12 @@ QString BondInterestText(Money AInterest)
 }
 
 TBondBuyTransactForm::TBondBuyTransactForm(QWidget *parent)
-    : TInveKindBuyForm(parent, otBond, QStringLiteral("债券帐户类型与债券单位币种不匹配！"))
+    : TInveKindBuyForm(parent, otBond, QStringLiteral("债券账户类型与债券单位币种不匹配！"))
 {
-    SetRowCaption(vclacctida, QStringLiteral("债券帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("债券账户"));
     SetRowCaption(vclobjeida, QStringLiteral("债　　券"));
     SetRowCaption(vclprice, QStringLiteral("净　价"));
-    SetRowCaption(vclquantity, QStringLiteral("*数量(张)"));
+    SetRowCaption(vclquantity, QStringLiteral("*数量（张）"));
     SetRowCaption(vclamounta, QStringLiteral("=金　额"));
     vclinterest = NewBondInterestEdit(pnlmain);
     AddMainRow(QStringLiteral("应计利息"), vclinterest, MainRowOf(vclprice) + 1);

@@ -9,13 +9,13 @@
 #include <QLabel>
 
 TBondSellTransactForm::TBondSellTransactForm(QWidget *parent)
-    : TInveKindSellForm(parent, otBond, QStringLiteral("债券帐户类型与债券单位币种不匹配！"))
+    : TInveKindSellForm(parent, otBond, QStringLiteral("债券账户类型与债券单位币种不匹配！"))
 {
     FStoresAmount = true;
-    SetRowCaption(vclacctida, QStringLiteral("债券帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("债券账户"));
     SetRowCaption(vclobjeida, QStringLiteral("债　券"));
     SetRowCaption(vclprice, QStringLiteral("净　价"));
-    SetRowCaption(vclquantity->parentWidget(), QStringLiteral("*数量(张)"));
+    SetRowCaption(vclquantity->parentWidget(), QStringLiteral("*数量（张）"));
     SetRowCaption(vclamounta, QStringLiteral("=金    额"));
     vclinterest = NewBondInterestEdit(pnlmain);
     AddMainRow(QStringLiteral("应计利息"), vclinterest, MainRowOf(vclprice) + 1);

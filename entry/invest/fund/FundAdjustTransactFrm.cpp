@@ -11,9 +11,9 @@ void ListHeldFundsThenCatalogue(TVtOjectCombo *ACombo, std::function<int()> AAcc
 }
 
 TFundAdjustTransactForm::TFundAdjustTransactForm(QWidget *parent)
-    : TInveKindAdjustForm(parent, otOpenFund, QStringLiteral("基金帐户类型与基金类型不匹配！"))
+    : TInveKindAdjustForm(parent, otOpenFund, QStringLiteral("基金账户类型与基金类型不匹配！"))
 {
-    SetRowCaption(vclacctida, QStringLiteral("基金帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("基金账户"));
     SetRowCaption(vclamounta, QStringLiteral("数    量"));
     SetRowCaption(vclobjeida, QStringLiteral("基    金"));
     vclobjeida->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));

@@ -10,9 +10,9 @@
 #include <QLabel>
 
 TFundBuyTransactForm::TFundBuyTransactForm(QWidget *parent)
-    : TInveKindBuyForm(parent, otOpenFund, QStringLiteral("基金帐户类型与基金类型不匹配！"))
+    : TInveKindBuyForm(parent, otOpenFund, QStringLiteral("基金账户类型与基金类型不匹配！"))
 {
-    SetRowCaption(vclacctida, QStringLiteral("基金帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("基金账户"));
     SetRowCaption(vclamounta, QStringLiteral("申购金额"));
     SetRowCaption(vclobjeida, QStringLiteral("买入基金"));
     SetRowCaption(vclprice, QStringLiteral("单位净值"));

@@ -24,7 +24,7 @@ TFundReInvestTransactForm::TFundReInvestTransactForm(QWidget *parent) : TFundAdj
     rbtbonus->setObjectName(QStringLiteral("rbtbonus"));
     rbtcost = new QRadioButton(QStringLiteral("红利仅摊薄为成本"));
     rbtcost->setObjectName(QStringLiteral("rbtcost"));
-    AddMainRow(QStringLiteral("入帐方式"), NewOptionRow(QStringLiteral("pnlbonusway"), rbtbonus, rbtcost),
+    AddMainRow(QStringLiteral("入账方式"), NewOptionRow(QStringLiteral("pnlbonusway"), rbtbonus, rbtcost),
                MainRowOf(vclprice) + 1);
     rbtbonus->setChecked(true);
 }

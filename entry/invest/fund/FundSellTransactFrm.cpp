@@ -10,10 +10,10 @@
 #include <QLabel>
 
 TFundSellTransactForm::TFundSellTransactForm(QWidget *parent)
-    : TInveKindSellForm(parent, otOpenFund, QStringLiteral("基金帐户类型与基金类型不匹配！"))
+    : TInveKindSellForm(parent, otOpenFund, QStringLiteral("基金账户类型与基金类型不匹配！"))
 {
     FPriceFirst = true;
-    SetRowCaption(vclacctida, QStringLiteral("基金帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("基金账户"));
     SetRowCaption(vclamounta, QStringLiteral("赎回金额"));
     SetRowCaption(vclobjeida, QStringLiteral("基       金"));
     SetRowCaption(vclprice, QStringLiteral("净       值"));

@@ -6,9 +6,9 @@
 #include <QRadioButton>
 
 TGoldBonusTransactForm::TGoldBonusTransactForm(QWidget *parent)
-    : TInveKindInexForm(parent, otGold, QStringLiteral("黄金帐户类型与黄金单位币种不匹配！"))
+    : TInveKindInexForm(parent, otGold, QStringLiteral("黄金账户类型与黄金单位币种不匹配！"))
 {
-    SetRowCaption(vclacctida, QStringLiteral("黄金帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("黄金账户"));
     SetRowCaption(vclamounta, QStringLiteral("金　　额"));
     SetRowCaption(vclobjeida, QStringLiteral("黄　　金"));
     rbtbonus->setText(QStringLiteral("收益计提为利润"));

@@ -15,7 +15,7 @@ TOtherInveReInvestTransactForm::TOtherInveReInvestTransactForm(QWidget *parent) 
     rbtbonus->setObjectName(QStringLiteral("rbtbonus"));
     rbtcost = new QRadioButton(QStringLiteral("收益仅摊薄为成本"));
     rbtcost->setObjectName(QStringLiteral("rbtcost"));
-    AddMainRow(QStringLiteral("入帐方式"), NewOptionRow(QStringLiteral("pnlbonusway"), rbtbonus, rbtcost),
+    AddMainRow(QStringLiteral("入账方式"), NewOptionRow(QStringLiteral("pnlbonusway"), rbtbonus, rbtcost),
                MainRowOf(vclcost) + 1);
     rbtbonus->setChecked(true);
 }

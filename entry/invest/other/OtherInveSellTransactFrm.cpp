@@ -4,7 +4,7 @@
 #include "VtOjectCombo.h"
 
 TOtherInveSellTransactForm::TOtherInveSellTransactForm(QWidget *parent)
-    : TInveKindSellForm(parent, otOtherInve, QStringLiteral("投资帐户类型与投资产品单位币种不匹配！"))
+    : TInveKindSellForm(parent, otOtherInve, QStringLiteral("投资账户类型与投资产品单位币种不匹配！"))
 {
     FStoresAmount = true;
     SetRowCaption(vclobjeida, QStringLiteral("投资产品"));

@@ -18,13 +18,13 @@ bool CheckSecurityCurrency(TModalForm &AForm, QWidget *AObjeField, int AAcctID, 
     TAcctBasicItem *account = AcctList(*global)->FindItemID(AAcctID);
     if (account && global->SecurityList()->GetCurrIDByID(AObjeID) == account->CurrID())
         return true;
-    AForm.HintError(AObjeField, QStringLiteral("股票帐户类型与股票类型不匹配！"));
+    AForm.HintError(AObjeField, QStringLiteral("股票账户类型与股票类型不匹配！"));
     return false;
 }
 
 TSecuAdjustTransactForm::TSecuAdjustTransactForm(QWidget *parent) : TInveAdjustTransactForm(parent)
 {
-    SetRowCaption(vclacctida, QStringLiteral("证券帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("证券账户"));
     SetRowCaption(vclamounta, QStringLiteral("数量/面值"));
     SetRowCaption(vclobjeida, QStringLiteral("证券代码"));
     rbtincrease->setText(QStringLiteral("增加证券持仓"));

@@ -12,7 +12,7 @@
 
 TSecuBuyTransactForm::TSecuBuyTransactForm(QWidget *parent) : TInveBuyTransactForm(parent)
 {
-    SetRowCaption(vclacctida, QStringLiteral("证券帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("证券账户"));
     SetRowCaption(vclobjeida, QStringLiteral("买入证券"));
     vclobjeida->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));
     vclobjeida->OnFilterObject = [this](TTranObjectItem *item, bool &allow) { allow = SameCurrencyAsAccount(item); };
@@ -66,7 +66,7 @@ bool TSecuBuyTransactForm::CheckSecurityCurrency()
     TAcctBasicItem *account = PickedAcct(vclacctida);
     const int objeCurr = Global().SecurityList()->GetCurrIDByID(vclobjeida->IntValue());
     if (!account || objeCurr != account->CurrID()) {
-        HintError(vclobjeida, QStringLiteral("股票帐户类型与股票类型不匹配！"));
+        HintError(vclobjeida, QStringLiteral("股票账户类型与股票类型不匹配！"));
         return false;
     }
     return true;

@@ -20,7 +20,7 @@ TSecuDonateTransactForm::TSecuDonateTransactForm(QWidget *parent) : TTransactFor
     vclobjeida->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));
     AddMainRow(QStringLiteral("证券代码"), vclobjeida, MainRowOf(vclamounta));
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctida)))
-        label->setText(VtFormLabel(QStringLiteral("证券帐户")));
+        label->setText(VtFormLabel(QStringLiteral("证券账户")));
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclamounta)))
         label->setText(VtFormLabel(QStringLiteral("数量/总面值")));
     vclamounta->SetDecimalPlaces(4);

@@ -16,7 +16,7 @@
 
 TSecuRightTransactForm::TSecuRightTransactForm(QWidget *parent) : TCapitalToUnTransactForm(parent)
 {
-    SetRowCaption(vclacctida, QStringLiteral("证券帐户"));
+    SetRowCaption(vclacctida, QStringLiteral("证券账户"));
     SetRowCaption(vclamounta, QStringLiteral("总金额"));
     vclacctida->OnFilterAccount = [](TAcctBasicItem *item, bool &allow) { allow = item->AcctType() == 20; };
     int row = MainRowOf(vclamounta);
