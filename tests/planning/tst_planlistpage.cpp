@@ -459,7 +459,7 @@ private slots:
             Press(page, "btnexecute");
         QCOMPARE(PlanTrans(b, plan->ID()), 3);
         QCOMPARE(page.GridMaster->Cells(colNext, 1), QStringLiteral("2024-05-19"));
-        QCOMPARE(page.lblprogress->text(), QStringLiteral("计划进度表(25%)"));
+        QCOMPARE(page.lblprogress->text(), QStringLiteral("计划进度表（25%）"));
         QStringList rows = Progress(page);
         QCOMPARE(rows.size(), 12);
         QCOMPARE(rows.mid(0, 4), (QStringList{QStringLiteral("已执行1|2024-02-19|100.00|√"),
@@ -485,7 +485,7 @@ private slots:
         Select(page, QStringLiteral("一次"));
         QCOMPARE(Progress(page), QStringList{QStringLiteral("未执行1|2024-05-02|800.00|")});
         options->actions().at(0)->trigger();
-        QCOMPARE(page.lblprogress->text(), QStringLiteral("计划进度表(0%)"));
+        QCOMPARE(page.lblprogress->text(), QStringLiteral("计划进度表（0%）"));
     }
 
     void aPlanWithoutEndListsEightyYears()

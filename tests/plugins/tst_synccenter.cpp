@@ -152,10 +152,10 @@ private slots:
                               QStringLiteral("交通银行|信用卡|%1|人民币|0.00||").arg(GetAcctTypeName(50))}));
         Q_UNUSED(card);
 
-        QCOMPARE(page->lblcommstatus->text(), QStringLiteral("(上次进行导入日期2024-02-01 09:00:00)"));
-        QCOMPARE(page->lblmobistatus->text(), QStringLiteral("(从未同步过)"));
-        QCOMPARE(page->lblbankstatus->text(), QStringLiteral("(上次进行同步日期2024-03-20 10:00:00)"));
-        QCOMPARE(page->lblnetstatus->text(), QStringLiteral("(上次进行同步日期2024-03-21 11:00:00)"));
+        QCOMPARE(page->lblcommstatus->text(), QStringLiteral("（上次进行导入日期2024-02-01 09:00:00）"));
+        QCOMPARE(page->lblmobistatus->text(), QStringLiteral("（从未同步过）"));
+        QCOMPARE(page->lblbankstatus->text(), QStringLiteral("（上次进行同步日期2024-03-20 10:00:00）"));
+        QCOMPARE(page->lblnetstatus->text(), QStringLiteral("（上次进行同步日期2024-03-21 11:00:00）"));
 
         // The details of a run: a double-click on a data row, or "明细" on
         // the selected one; nothing for the header.
@@ -219,10 +219,10 @@ private slots:
         QCOMPARE(page->GridBanksync->Cells(4, 1), VtFormatMoney(*Money::Parse(QString::fromLatin1(salary->Today))));
         QCOMPARE(page->GridBanksync->Cells(5, 1), QStringLiteral("2015-01-01"));
         QCOMPARE(page->GridBanksync->Cells(5, 2), QStringLiteral("2015-02-01"));
-        QCOMPARE(page->lblbankstatus->text(), QStringLiteral("(上次进行同步日期2014-12-30 20:15:00)"));
-        QCOMPARE(page->lblnetstatus->text(), QStringLiteral("(上次进行同步日期2015-01-10 21:40:00)"));
-        QCOMPARE(page->lblmobistatus->text(), QStringLiteral("(从未同步过)"));
-        QCOMPARE(page->lblcommstatus->text(), QStringLiteral("(从未导入过)"));
+        QCOMPARE(page->lblbankstatus->text(), QStringLiteral("（上次进行同步日期2014-12-30 20:15:00）"));
+        QCOMPARE(page->lblnetstatus->text(), QStringLiteral("（上次进行同步日期2015-01-10 21:40:00）"));
+        QCOMPARE(page->lblmobistatus->text(), QStringLiteral("（从未同步过）"));
+        QCOMPARE(page->lblcommstatus->text(), QStringLiteral("（从未导入过）"));
     }
 
     void emptyBook()
@@ -233,8 +233,8 @@ private slots:
         QCOMPARE(page->GridImport->RowCount(), 1);
         QCOMPARE(page->GridBanksync->RowCount(), 1);
         QVERIFY(page->GridImport->ShowsEmptyText());
-        QCOMPARE(page->lblcommstatus->text(), QStringLiteral("(从未导入过)"));
-        QCOMPARE(page->lblnetstatus->text(), QStringLiteral("(从未同步过)"));
+        QCOMPARE(page->lblcommstatus->text(), QStringLiteral("（从未导入过）"));
+        QCOMPARE(page->lblnetstatus->text(), QStringLiteral("（从未同步过）"));
         // The generic import waits for its wizard.
         QVERIFY(!page->btnsynccomm->isEnabled());
         QCOMPARE(page->btnsyncbank->text(), QStringLiteral("同步网银数据"));

@@ -38,7 +38,7 @@ QStringList StockFields(int count, const QString &price = QStringLiteral("10.52"
 
 QString FundPage(const QString &price, const QString &date)
 {
-    return QStringLiteral("<html><body>华夏成长<br/>最新净值:%1<br/>累计净值:3.0120<br/>净值日期：%2<br/></body></html>")
+    return QStringLiteral("<html><body>华夏成长<br/>最新净值:%1<br/>累计净值:3.0120<br/>净值日期:%2<br/></body></html>")
         .arg(price, date);
 }
 
@@ -207,11 +207,11 @@ private slots:
 
         QTest::newRow("both markers") << FundPage(QStringLiteral("1.2345"), QStringLiteral("2024-03-14")) << true
                                       << "1.2345" << "2024-03-14";
-        QTest::newRow("no price marker") << QStringLiteral("净值日期：2024-03-14<br/>") << false << "" << "";
+        QTest::newRow("no price marker") << QStringLiteral("净值日期:2024-03-14<br/>") << false << "" << "";
         QTest::newRow("no date marker") << QStringLiteral("最新净值:1.2345<br/>") << false << "" << "";
         QTest::newRow("no markers") << QString::fromUtf8(Body(QStringLiteral("nomark"))) << false << "" << "";
         QTest::newRow("no line break after the price")
-            << QStringLiteral("净值日期：2024-03-14 最新净值:1.2345") << true << "0" << "2024-03-14";
+            << QStringLiteral("净值日期:2024-03-14 最新净值:1.2345") << true << "0" << "2024-03-14";
         QTest::newRow("garbled price") << FundPage(QStringLiteral("暂无"), QStringLiteral("2024-03-14")) << true << "0"
                                        << "2024-03-14";
         QTest::newRow("unreadable date") << FundPage(QStringLiteral("1.2345"), QStringLiteral("----------")) << false
