@@ -104,6 +104,10 @@ bool TVtGridButtons::eventFilter(QObject *AWatched, QEvent *AEvent)
         }
         return false;
     }
+    // Only mouse events matter below; the type first, since a grid being torn
+    // down still reports events here and must not be asked for its viewport.
+    if (AEvent->type() != QEvent::MouseButtonPress && AEvent->type() != QEvent::MouseButtonRelease)
+        return false;
     if (AWatched != FGrid->viewport())
         return false;
     // A double click presses nothing a second time.

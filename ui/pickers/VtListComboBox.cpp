@@ -268,7 +268,10 @@ void TVtListComboBox::wheelEvent(QWheelEvent *event)
 
 bool TVtListComboBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FListBox->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    // The type first: while the list is being torn down its viewport still
+    // reports events here, and asking a half-destroyed list for its viewport
+    // is undefined.
+    if (event->type() == QEvent::MouseButtonRelease && watched == FListBox->viewport()) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
             if (!FListBox->viewport()->rect().contains(mouse->position().toPoint())) {
