@@ -80,7 +80,7 @@ int FeeAccountID(TGlobalObject &global, const QString &name)
     return acct && acct->Name() == name ? acct->ID() : 0;
 }
 
-struct TReferenceSpec
+struct TReferenceTable
 {
     QString Table;
     QString HintType;
@@ -93,7 +93,7 @@ template <class TBase, class R>
 class TReferenceXMLKind : public TBase
 {
 public:
-    TReferenceXMLKind(TReferenceSpec spec, QList<TField<R>> fields) : FSpec(std::move(spec)), FFields(std::move(fields)) {}
+    TReferenceXMLKind(TReferenceTable table, QList<TField<R>> fields) : FTable(std::move(table)), FFields(std::move(fields)) {}
 
     bool IsBuilt() const override { return true; }
 
@@ -101,9 +101,9 @@ public:
     {
         TGlobalObject &global = TBase::Global();
         TVtXmlNode *list = TBase::AddList(doc, rootName);
-        QString sql = QStringLiteral("SELECT * FROM ") + FSpec.Table;
+        QString sql = QStringLiteral("SELECT * FROM ") + FTable.Table;
         QVariant params;
-        if (FSpec.Split) {
+        if (FTable.Split) {
             sql += TBase::OnlyExportSys() ? QStringLiteral(" WHERE ID<:ID") : QStringLiteral(" WHERE ID>=:ID");
             params = QVariantList{global.Code().SC_FIUserLow()};
         }
@@ -116,7 +116,7 @@ public:
         global.CloseSql(q);
     }
 
-    void XMLImport(TVtXmlDocument &doc) override { Load(doc, FSpec.RemoveOnImport); }
+    void XMLImport(TVtXmlDocument &doc) override { Load(doc, FTable.RemoveOnImport); }
     void NetUpdate(TVtXmlDocument &doc) override { Load(doc, true); }
 
     void XMLToObject(TVtXmlDocument &doc, const QString &rootName) override
@@ -131,8 +131,8 @@ public:
             for (const TField<R> &f : FFields)
                 ReadField(node, f, record);
             record.Import();
-            TBase::NetUpdateHint(FSpec.HintType, record.ItemName);
-            if (FSpec.Pumps)
+            TBase::NetUpdateHint(FTable.HintType, record.ItemName);
+            if (FTable.Pumps)
                 TBase::PumpEvents();
         }
     }
@@ -176,7 +176,7 @@ private:
             record.AcctFeeID = node->HasAttr(f.Attr) ? FeeAccountID(TBase::Global(), GetAttrStr(node, f.Attr)) : 0;
     }
 
-    TReferenceSpec FSpec;
+    TReferenceTable FTable;
     QList<TField<R>> FFields;
 };
 
