@@ -1,5 +1,7 @@
 #include "SyncCenterUnit.h"
 
+#include "SyncoraPageUnit.h"
+
 #include "VtAccount.h"
 #include "VtClassRegistry.h"
 #include "VtEntryServices.h"
@@ -312,4 +314,6 @@ void TSyncCenterPage::RunPlugIn(const TSyncPlugInButton &button)
 void RegisterSyncCenterClasses()
 {
     VtFormClasses().RegisterClass<TSyncCenterPage>(QStringLiteral("TSyncCenterPage"));
+    // The page a plug-in's result opens.
+    RegisterSyncoraPageClasses();
 }

@@ -81,5 +81,5 @@ private:
                             const QString &description);
 };
 
-// Registers the sync centre's page class.
+// Registers the sync centre's page class and the import page it opens.
 void RegisterSyncCenterClasses();

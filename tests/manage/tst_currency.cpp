@@ -382,7 +382,6 @@ private slots:
             return list;
         });
         m_book = std::make_unique<VtTestBook>();
-        vttest::StandIn(*m_book, QStringLiteral("SyncNetRule"), QStringLiteral("RuleType INTEGER, RuleDest INTEGER"));
         TGlobalObject &global = *m_book->Global();
         QCOMPARE(AddByDialog(QStringLiteral("EUR"), QStringLiteral("9")), QString());
         auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList());

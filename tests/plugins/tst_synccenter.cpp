@@ -1,6 +1,7 @@
 // The sync centre page on a book with accounts and import runs.
 #include "ModalFrm.h"
 #include "SyncCenterUnit.h"
+#include "SyncoraPageUnit.h"
 #include "VtAccount.h"
 #include "VtClassRegistry.h"
 #include "VtEntryServices.h"
@@ -19,6 +20,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace plugintest;
 
@@ -293,21 +296,13 @@ private slots:
         QVERIFY(fixture.messages.messages.isEmpty());
     }
 
-    // A result opens the import page with the kind, the vendor and the XML;
-    // until that page is part of the program the host says so.
+    // A result opens the import page with the kind, the vendor and the XML.
     void resultOpensImportPage()
     {
         VtTestBook book;
         SetVtPlugInFolder(TestPlugInFolder());
-        {
-            TCentreFixture fixture;
-            TSyncCenterPage *page = fixture.Open();
-            page->btnsyncmobi->click(); // the optional third plug-in is present here
-            QCOMPARE(fixture.host.ActiveForm(), page);
-            QCOMPARE(fixture.messages.messages, QStringList{QStringLiteral("此功能尚未完成")});
-        }
-        VtFormClasses().RegisterClass<TProbeSyncoraPage>(QStringLiteral("TSyncoraPage"));
         TCentreFixture fixture;
+        VtFormClasses().RegisterClass<TProbeSyncoraPage>(QStringLiteral("TSyncoraPage"));
         TSyncCenterPage *page = fixture.Open();
         page->btnsyncmobi->click();
         auto *opened = dynamic_cast<TProbeSyncoraPage *>(fixture.host.ActiveForm());
@@ -321,6 +316,46 @@ private slots:
         page = qobject_cast<TSyncCenterPage *>(fixture.host.ActiveForm());
         page->btnsyncnet->click();
         QCOMPARE(fixture.host.ActiveForm(), page);
+        QVERIFY(fixture.messages.messages.isEmpty());
+    }
+
+    // The whole road on the fixture book: the plug-in's result opens the
+    // import page, the user completes the row, enters it, and the centre
+    // shows the run with its count.
+    void importThroughCentre()
+    {
+        QTemporaryDir dir;
+        vttest::TFixtureBook book(dir.filePath(QStringLiteral("fixture.vtb")));
+        book.CheckAtClose = false;
+        SetVtPlugInFolder(TestPlugInFolder());
+        TCentreFixture fixture;
+        fixture.Open()->btnsyncmobi->click();
+        auto *import = dynamic_cast<TSyncoraPage *>(fixture.host.ActiveForm());
+        QVERIFY(import);
+        QCOMPARE(import->windowTitle(), QStringLiteral("网账同步"));
+        QCOMPARE(import->Vendor, QStringLiteral("Lirnava理财"));
+        import->tbxstep2->click();
+        QVERIFY(import->pgcmain->isTabVisible(1));
+        VtGrid *grid = import->gridtran;
+        QCOMPARE(grid->RowCount(), 2);
+        QCOMPARE(grid->Cells(stcType, 1), QStringLiteral("支出"));
+        QCOMPARE(grid->Cells(stcCreditA, 1), QStringLiteral("12.5"));
+        // The service named neither account nor category: the user picks them.
+        grid->SetCells(stcCategory, 1, QStringLiteral("早午晚餐"));
+        import->TranCellEdited(stcCategory, 1);
+        grid->SetCells(stcAcctA, 1, QStringLiteral("现金"));
+        import->TranCellEdited(stcAcctA, 1);
+        import->btnbeginimport->click();
+        QCOMPARE(grid->Cells(stcResult, 1), QStringLiteral("√"));
+        QCOMPARE(book.Global()->SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord WHERE InputWay=:W"),
+                                            QVariantList{int(iwMobile)}).toInt(), 1);
+        fixture.host.AddFormEx(ptSyncCenterPage, 0, QString(), QString());
+        auto *centre = qobject_cast<TSyncCenterPage *>(fixture.host.ActiveForm());
+        QVERIFY(centre);
+        QCOMPARE(centre->GridImport->RowCount(), 2);
+        QCOMPARE(centre->GridImport->Cells(0, 1), QStringLiteral("手机同步"));
+        QCOMPARE(centre->GridImport->Cells(1, 1), QStringLiteral("网大账本"));
+        QCOMPARE(centre->GridImport->Cells(3, 1), QStringLiteral("1"));
         QVERIFY(fixture.messages.messages.isEmpty());
     }
 

@@ -1,10 +1,13 @@
 // sync_gallery <folder>: writes synccentre.png (the sync centre on a book
-// with bank accounts and import runs) and sync-syncora.png, sync-quilmor.png
-// (the plug-ins' sync dialogs) into the folder. It runs in a temporary home
+// with bank accounts and import runs), sync-syncora.png, sync-quilmor.png
+// (the plug-ins' sync dialogs) and the import page of a service's month:
+// syncora-match.png (the rule grids and defaults), syncora-review.png (the
+// records before entering) and syncora-entered.png (after) into the folder. It runs in a temporary home
 // on the fixture book, so nothing of the user's is touched.
 
 #include "ModalFrm.h"
 #include "SyncCenterUnit.h"
+#include "SyncoraPageUnit.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
 #include "VtFixtureBook.h"
@@ -13,6 +16,8 @@
 #include "VtLedger.h"
 #include "VtTheme.h"
 #include "VtUiServices.h"
+#include "VtGrid.h"
+#include "VtTranObjectCategory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,6 +48,80 @@ void FillImportLog(TGlobalObject &global)
     AddBatch(global, 3, 2, QStringLiteral("信用卡账单.csv"), QStringLiteral("2015-01-05 19:02:00"), QString(), 27);
     AddBatch(global, 4, 3, QStringLiteral("中国农业银行"), QStringLiteral("2015-01-09 08:30:00"),
              QStringLiteral("2015-01-08"), 6);
+}
+
+// A month of a web bookkeeping service as its plug-in writes it: the
+// service's own names for accounts and categories, a transfer, a loan, and
+// three records that cannot go in as they stand.
+QString ServiceMonth()
+{
+    struct Rec
+    {
+        const char *Date, *TypeID, *TypeText, *Category, *Sub, *CateType, *AcctA, *DebitA, *CreditA, *AcctB,
+            *DebitB, *CreditB, *Payee, *Comment;
+    };
+    const Rec recs[] = {
+        {"2014-12-01", "3", "支出", "餐饮", "午餐", "1", "钱包", "", "28.50", "", "", "", "面馆", ""},
+        {"2014-12-01", "5", "资金划转", "", "", "", "招行卡", "", "800", "钱包", "800", "", "", "取现"},
+        {"2014-12-02", "3", "支出", "交通", "", "1", "钱包", "", "6", "", "", "", "", "地铁"},
+        {"2014-12-03", "3", "支出", "餐饮", "午餐", "1", "钱包", "", "32", "", "", "", "面馆", ""},
+        {"2014-12-05", "2", "收入", "工资", "", "0", "招行卡", "10000", "", "", "", "", "公司A", "12月工资"},
+        {"2014-12-06", "3", "支出", "日用", "", "1", "信用卡", "", "156.80", "", "", "", "超市", "周末采购"},
+        {"2014-12-08", "3", "支出", "交通", "", "1", "钱包", "", "12", "", "", "", "", "公交"},
+        {"2014-12-09", "3", "支出", "餐饮", "晚餐", "1", "信用卡", "", "188", "", "", "", "家常菜馆", "聚餐"},
+        {"2014-12-10", "43", "借出", "", "", "", "应收公司A", "500", "", "钱包", "", "500", "公司A", "垫付差旅"},
+        {"2014-12-12", "3", "支出", "日用", "", "1", "信用卡", "", "45.90", "", "", "", "超市", ""},
+        {"2014-12-13", "2", "收入", "红包", "", "0", "钱包", "200", "", "", "", "", "", "生日"},
+        {"2014-12-15", "3", "支出", "餐饮", "早餐", "1", "钱包", "", "8", "", "", "", "", ""},
+        {"2014-12-16", "3", "支出", "交通", "", "1", "应收公司A", "", "66", "", "", "", "", "出租车"},
+        {"2014-12-18", "5", "资金划转", "", "", "", "招行卡", "", "300", "招行卡", "300", "", "", "重复记录"},
+        {"2014-12-20", "3", "支出", "日用", "", "1", "钱包", "10", "20", "", "", "", "", "退货"},
+        {"2014-12-21", "3", "支出", "餐饮", "午餐", "1", "钱包", "", "26", "", "", "", "面馆", ""},
+        {"2014-12-23", "3", "支出", "交通", "", "1", "信用卡", "", "120", "", "", "", "", "加油"},
+        {"2014-12-24", "5", "资金划转", "", "", "", "招行卡", "", "1500", "信用卡", "1500", "", "", "还款"},
+        {"2014-12-27", "3", "支出", "餐饮", "晚餐", "1", "钱包", "", "58", "", "", "", "", ""},
+        {"2014-12-30", "2", "收入", "红包", "", "0", "招行卡", "88.88", "", "", "", "", "", "年终抽奖"},
+    };
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?><ROOT><Vendor VendorType=\"网账\">"
+                                 "随手记</Vendor><FromDate>2014-12-01</FromDate><EndDate>2014-12-31</EndDate><TranList>");
+    auto element = [](const char *name, const char *text) {
+        const QString value = QString::fromUtf8(text);
+        return value.isEmpty() ? QString() : QStringLiteral("<%1>%2</%1>").arg(QString::fromLatin1(name), value);
+    };
+    for (const Rec &r : recs) {
+        xml += QStringLiteral("<Tran><TranType TypeID=\"%1\">%2</TranType>")
+                   .arg(QString::fromLatin1(r.TypeID), QString::fromUtf8(r.TypeText));
+        xml += element("TranDate", r.Date);
+        if (*r.Category)
+            xml += QStringLiteral("<Category CateType=\"%1\"%2>%3</Category>")
+                       .arg(QString::fromLatin1(r.CateType),
+                            *r.Sub ? QStringLiteral(" SubCategory=\"%1\"").arg(QString::fromUtf8(r.Sub)) : QString(),
+                            QString::fromUtf8(r.Category));
+        xml += element("AcctA", r.AcctA) + element("DebitA", r.DebitA) + element("CreditA", r.CreditA)
+               + element("AcctB", r.AcctB) + element("DebitB", r.DebitB) + element("CreditB", r.CreditB)
+               + element("Payee", r.Payee) + element("Comment", r.Comment) + QStringLiteral("</Tran>");
+    }
+    return xml + QStringLiteral("</TranList></ROOT>");
+}
+
+// What an earlier run remembered for the service.
+void RememberRules(vttest::TFixtureBook &book)
+{
+    TGlobalObject &global = *book.Global();
+    const auto category = [&global](const char *name, int type) {
+        return global.InexCategoryList()->GetIDByName(QString::fromUtf8(name), type);
+    };
+    const std::tuple<int, const char *, int> rules[] = {
+        {2, "钱包", book.AcctID(QStringLiteral("现金"))},
+        {2, "招行卡", book.AcctID(QStringLiteral("工资卡"))},
+        {1, "午餐", category("早午晚餐", 1)},
+        {1, "工资", category("工资收入", 0)},
+        {1, "交通", category("公共交通", 1)},
+    };
+    for (const auto &[type, source, dest] : rules)
+        global.ExecSql(QStringLiteral("INSERT INTO SyncNetRule (RuleVendor,RuleType,RuleSource,RuleDest,RuleFlag) "
+                                      "VALUES ('随手记',:T,:S,:D,0)"),
+                       QVariantList{type, QString::fromUtf8(source), dest});
 }
 
 } // namespace
@@ -96,6 +175,27 @@ int main(int argc, char **argv)
     name = QStringLiteral("sync-quilmor.png");
     page->btnsyncbank->click();
     SetVtDialogRunner({});
+
+    // The import page of a service's month: matching, review, entered.
+    RememberRules(book);
+    host.AddFormEx(ptSyncoraPage, iwNet, QStringLiteral("随手记"), ServiceMonth());
+    auto *import = qobject_cast<TSyncoraPage *>(host.ActiveForm());
+    if (!import)
+        return 1;
+    QCoreApplication::processEvents();
+    host.grab().save(g_folder + QStringLiteral("/syncora-match.png"));
+    // The remaining expense names go to the categories the user picks.
+    for (int row = 1; row < import->gridexpense->RowCount(); ++row)
+        if (import->gridexpense->Cells(0, row) == QStringLiteral("日用"))
+            import->gridexpense->SetCells(1, row, QStringLiteral("日常用品"));
+    import->tbxstep2->click();
+    QCoreApplication::processEvents();
+    host.grab().save(g_folder + QStringLiteral("/syncora-review.png"));
+    SetVtDialogRunner([](QDialog &dialog) { dialog.accept(); return dialog.result(); });
+    import->btnbeginimport->click();
+    SetVtDialogRunner({});
+    QCoreApplication::processEvents();
+    host.grab().save(g_folder + QStringLiteral("/syncora-entered.png"));
 
     SetVtMainPageDisplay(nullptr);
     return 0;

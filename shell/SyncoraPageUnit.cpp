@@ -1,0 +1,1144 @@
+#include "SyncoraPageUnit.h"
+
+#include "VtAPI.h"
+#include "VtAccount.h"
+#include "VtClassRegistry.h"
+#include "VtDialogs.h"
+#include "VtError.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtGridEditLink.h"
+#include "VtListComboBox.h"
+#include "VtOjectCombo.h"
+#include "VtSyncPlugInHost.h"
+#include "VtTheme.h"
+#include "VtTranObjectCategory.h"
+#include "VtTranObjectCurrency.h"
+#include "VtTransact.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString &UnitName()
+{
+    static const QString name = QStringLiteral("SyncoraPageUnit");
+    return name;
+}
+
+// The mark of an entered row, in the theme's green; failures in its error red.
+const QString &DoneMark()
+{
+    static const QString mark = QStringLiteral("√");
+    return mark;
+}
+constexpr QRgb kEnteredColor = VtThemeColor::Fall;
+constexpr QRgb kFailedColor = VtThemeColor::Error;
+
+// Sorted without regard to case, each text once (compared the same way).
+QStringList SortedDistinct(QStringList list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QStringList out;
+    for (const QString &text : std::as_const(list))
+        if (out.isEmpty() || out.last().compare(text, Qt::CaseInsensitive) != 0)
+            out << text;
+    return out;
+}
+
+// The ID paired with a source name in a list of "name=ID" entries (the name
+// compared without regard to case); 0 when the name is not listed.
+int ListValue(const QStringList &list, const QString &name)
+{
+    for (const QString &entry : list) {
+        const int eq = entry.lastIndexOf(QLatin1Char('='));
+        if (eq >= 0 && entry.left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return entry.mid(eq + 1).toInt();
+    }
+    return 0;
+}
+
+QString MoneyCellText(Money value)
+{
+    return value.IsZero() ? QString() : value.ToString();
+}
+
+VtGrid *NewRuleGrid(QWidget *parent, const QString &name)
+{
+    auto *grid = new VtGrid(parent);
+    grid->setObjectName(name);
+    grid->SetHeaders({QStringLiteral("来源"), QStringLiteral("识别为")});
+    grid->SetColWidths(0, 150);
+    grid->SetColWidths(1, 150);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->SetEmptyText(QStringLiteral("没有需要匹配的项目"));
+    return grid;
+}
+
+TVtListComboBox *NewListEditor(QWidget *parent, const QString &name, const QStringList &texts, bool direct)
+{
+    auto *combo = new TVtListComboBox(parent);
+    combo->setObjectName(name);
+    combo->SetDirectInput(direct);
+    QObject::connect(combo, &TVtListComboBox::BeforeDropDown, combo, [combo, texts] {
+        combo->ListBox()->ClearAll();
+        for (int i = 0; i < texts.size(); ++i)
+            combo->ListBox()->AddItems(texts[i], QString::number(i), QString(), QString());
+    });
+    return combo;
+}
+
+} // namespace
+
+TSyncoraPage::TSyncoraPage(QWidget *parent) : TCommPage(parent)
+{
+    setObjectName(QStringLiteral("TSyncoraPage"));
+    setWindowTitle(QStringLiteral("网账同步"));
+    FormCreate();
+}
+
+TSyncoraPage::~TSyncoraPage() = default;
+
+TGlobalObject &TSyncoraPage::Global() const
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        throw EVtError(QStringLiteral("没有打开的账本"));
+    return *global;
+}
+
+void TSyncoraPage::FormCreate()
+{
+    auto *layout = new QVBoxLayout(pnlbackgroud);
+    layout->setContentsMargins(6, 6, 6, 6);
+    pgcmain = new QTabWidget(pnlbackgroud);
+    pgcmain->setObjectName(QStringLiteral("pgcmain"));
+    layout->addWidget(pgcmain);
+    BuildMatchTab();
+    BuildImportTab();
+    pgcmain->setCurrentIndex(0);
+    pgcmain->setTabVisible(1, false);
+}
+
+void TSyncoraPage::BuildMatchTab()
+{
+    tabmatch = new QWidget(pgcmain);
+    tabmatch->setObjectName(QStringLiteral("tabmatch"));
+    pgcmain->addTab(tabmatch, QStringLiteral("数据匹配"));
+    auto *outer = new QVBoxLayout(tabmatch);
+    lblmessage = new QLabel(
+        QStringLiteral("请为网上服务中的币种、收支分类和账户指定账本中对应的项目；未指定的账户和分类使用下方的缺省值。"),
+        tabmatch);
+    lblmessage->setObjectName(QStringLiteral("lblmessage"));
+    lblmessage->setWordWrap(true);
+    VtSetTextRole(lblmessage, QStringLiteral("secondary"));
+    outer->addWidget(lblmessage);
+
+    auto *grids = new QGridLayout;
+    auto addGrid = [this, grids](int row, int col, const QString &caption, const QString &name) {
+        auto *box = new QVBoxLayout;
+        auto *label = new QLabel(caption, tabmatch);
+        VtGrid *grid = NewRuleGrid(tabmatch, name);
+        label->setBuddy(grid);
+        box->addWidget(label);
+        box->addWidget(grid);
+        grids->addLayout(box, row, col);
+        return grid;
+    };
+    gridcurr = addGrid(0, 0, QStringLiteral("匹配币种："), QStringLiteral("gridcurr"));
+    gridacct = addGrid(0, 1, QStringLiteral("匹配账户："), QStringLiteral("gridacct"));
+    gridincome = addGrid(1, 0, QStringLiteral("匹配收入分类："), QStringLiteral("gridincome"));
+    gridexpense = addGrid(1, 1, QStringLiteral("匹配支出分类："), QStringLiteral("gridexpense"));
+    outer->addLayout(grids, 1);
+
+    auto *defaults = new QHBoxLayout;
+    cbdefaultacct = new TVtAcctCombo(tabmatch);
+    cbdefaultacct->setObjectName(QStringLiteral("cbdefaultacct"));
+    cbdefaultacct->OnFilterAccount = [](TAcctBasicItem *item, bool &allow) {
+        allow = VtSyncDefaultAcctAllows(item->AcctType());
+    };
+    cbdefaultincome = new TVtInexCategoryCombo(tabmatch);
+    cbdefaultincome->setObjectName(QStringLiteral("cbdefaultincome"));
+    cbdefaultincome->SetShowExpense(false);
+    cbdefaultexpense = new TVtInexCategoryCombo(tabmatch);
+    cbdefaultexpense->setObjectName(QStringLiteral("cbdefaultexpense"));
+    cbdefaultexpense->SetShowIncome(false);
+    auto addDefault = [this, defaults](const QString &caption, QWidget *field) {
+        auto *label = new QLabel(caption, tabmatch);
+        label->setBuddy(field);
+        field->setMinimumWidth(150);
+        defaults->addWidget(label);
+        defaults->addWidget(field);
+        defaults->addSpacing(12);
+    };
+    addDefault(QStringLiteral("缺省账户："), cbdefaultacct);
+    addDefault(QStringLiteral("缺省收入："), cbdefaultincome);
+    addDefault(QStringLiteral("缺省支出："), cbdefaultexpense);
+    defaults->addStretch(1);
+    tbxstep2 = new QPushButton(QStringLiteral("下一步"), tabmatch);
+    tbxstep2->setObjectName(QStringLiteral("tbxstep2"));
+    tbxstep2->setDefault(true);
+    defaults->addWidget(tbxstep2);
+    outer->addLayout(defaults);
+    connect(tbxstep2, &QPushButton::clicked, this, [this] { tbxstep2Click(); });
+
+    // The target column of each rule grid: a picker of the book's items.
+    auto *currLink = new TVtGridEditLink(gridcurr, 1, [this](QWidget *p) -> QLineEdit * {
+        return NewListEditor(p, QStringLiteral("vclrulecurr"), FCurrencyNames, false);
+    });
+    auto *acctLink = new TVtGridEditLink(gridacct, 1, [](QWidget *p) -> QLineEdit * {
+        auto *picker = new TVtAcctCombo(p);
+        picker->setObjectName(QStringLiteral("vclruleacct"));
+        return picker;
+    });
+    acctLink->OnEnter = [this](QLineEdit *editor, int row) {
+        auto *picker = static_cast<TVtAcctCombo *>(editor);
+        const int code = gridacct->Objects(0, row).toInt();
+        picker->OnFilterAccount = [code](TAcctBasicItem *item, bool &allow) {
+            allow = VtSyncAcctRuleAllows(code, item->AcctType());
+        };
+    };
+    auto newCategoryPicker = [](int type) {
+        return [type](QWidget *p) -> QLineEdit * {
+            auto *picker = new TVtInexCategoryCombo(p);
+            picker->setObjectName(type == 0 ? QStringLiteral("vclruleincome") : QStringLiteral("vclruleexpense"));
+            picker->SetShowIncome(type == 0);
+            picker->SetShowExpense(type == 1);
+            return picker;
+        };
+    };
+    auto *incomeLink = new TVtGridEditLink(gridincome, 1, newCategoryPicker(0));
+    auto *expenseLink = new TVtGridEditLink(gridexpense, 1, newCategoryPicker(1));
+    FLinks << currLink << acctLink << incomeLink << expenseLink;
+}
+
+void TSyncoraPage::BuildImportTab()
+{
+    tabimport = new QWidget(pgcmain);
+    tabimport->setObjectName(QStringLiteral("tabimport"));
+    pgcmain->addTab(tabimport, QStringLiteral("核对导入"));
+    auto *outer = new QVBoxLayout(tabimport);
+    gridtran = new VtGrid(tabimport);
+    gridtran->setObjectName(QStringLiteral("gridtran"));
+    gridtran->SetHeaders({QStringLiteral("是否导入"), QStringLiteral("导入结果"), QStringLiteral("交易日期"),
+                          QStringLiteral("交易类型"), QStringLiteral("收支分类"), QStringLiteral("账户"),
+                          QStringLiteral("币种"), QStringLiteral("收入"), QStringLiteral("支出"),
+                          QStringLiteral("对象"), QStringLiteral("对方账户"), QStringLiteral("对方币种"),
+                          QStringLiteral("对方收入"), QStringLiteral("对方支出"), QStringLiteral("对方对象"),
+                          QStringLiteral("数量"), QStringLiteral("价格"), QStringLiteral("费用"),
+                          QStringLiteral("成本"), QStringLiteral("余额"), QStringLiteral("商家"),
+                          QStringLiteral("交易方式"), QStringLiteral("交易地点"), QStringLiteral("标签"),
+                          QStringLiteral("人员"), QStringLiteral("备注")});
+    const int widths[stcCount] = {64, 150, 86, 80, 90, 90, 60, 76, 76, 65, 90, 64, 76, 76, 65,
+                                  65, 65, 65, 65, 65, 65, 65, 65, 70, 70, 140};
+    for (int col = 0; col < stcCount; ++col)
+        gridtran->SetColWidths(col, widths[col]);
+    for (int col : {stcDebitA, stcCreditA, stcDebitB, stcCreditB, stcQuantity, stcPrice, stcFee, stcAmount,
+                    stcBalance})
+        gridtran->SetColumnAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    gridtran->SetEmptyText(QStringLiteral("服务没有返回交易记录"));
+    gridtran->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(gridtran, 1);
+
+    auto *bar = new QHBoxLayout;
+    pbimport = new QProgressBar(tabimport);
+    pbimport->setObjectName(QStringLiteral("pbimport"));
+    pbimport->setVisible(false);
+    bar->addWidget(pbimport, 1);
+    bar->addStretch(0);
+    btnstep1 = new QPushButton(QStringLiteral("上一步"), tabimport);
+    btnstep1->setObjectName(QStringLiteral("btnstep1"));
+    btnsavematch = new QPushButton(QStringLiteral("保存配置"), tabimport);
+    btnsavematch->setObjectName(QStringLiteral("btnsavematch"));
+    btnbeginimport = new QPushButton(QStringLiteral("开始导入"), tabimport);
+    btnbeginimport->setObjectName(QStringLiteral("btnbeginimport"));
+    btnbeginimport->setDefault(true);
+    bar->addWidget(btnstep1);
+    bar->addWidget(btnsavematch);
+    bar->addWidget(btnbeginimport);
+    outer->addLayout(bar);
+    connect(btnstep1, &QPushButton::clicked, this, [this] { btnstep1Click(); });
+    connect(btnsavematch, &QPushButton::clicked, this, [this] { btnsavematchClick(); });
+    connect(btnbeginimport, &QPushButton::clicked, this, [this] { btnbeginimportClick(); });
+
+    // Cell editors: the type texts, the currencies, the category and the
+    // accounts; the other cells take typed text.
+    auto *typeLink = new TVtGridEditLink(gridtran, stcType, [](QWidget *p) -> QLineEdit * {
+        return NewListEditor(p, QStringLiteral("vcltrantype"), VtSyncTypeTexts(), true);
+    });
+    auto currencyEditor = [this](QWidget *p) -> QLineEdit * {
+        return NewListEditor(p, QStringLiteral("vcltrancurr"), FCurrencyNames, false);
+    };
+    auto *currALink = new TVtGridEditLink(gridtran, stcCurrA, currencyEditor);
+    auto *currBLink = new TVtGridEditLink(gridtran, stcCurrB, currencyEditor);
+    auto *categoryLink = new TVtGridEditLink(gridtran, stcCategory, [](QWidget *p) -> QLineEdit * {
+        auto *picker = new TVtInexCategoryCombo(p);
+        picker->setObjectName(QStringLiteral("vcltrancategory"));
+        return picker;
+    });
+    auto accountEditor = [](QWidget *p) -> QLineEdit * {
+        auto *picker = new TVtAcctCombo(p);
+        picker->setObjectName(QStringLiteral("vcltranacct"));
+        return picker;
+    };
+    auto *acctALink = new TVtGridEditLink(gridtran, stcAcctA, accountEditor);
+    auto *acctBLink = new TVtGridEditLink(gridtran, stcAcctB, accountEditor);
+    for (TVtGridEditLink *link : {typeLink, currALink, currBLink, categoryLink, acctALink, acctBLink}) {
+        link->OnLeave = [this](int col, int row) { TranCellEdited(col, row); };
+        FLinks << link;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void TSyncoraPage::LoadData()
+{
+    TCommPage::LoadData();
+    XMLStr = LongParam();
+    LoadXML();
+    LoadVendorInfo();
+    LoadOptions();
+    LoadCurrRule();
+    LoadCateRule(0);
+    LoadCateRule(1);
+    LoadAcctRule();
+    LoadCurrencyCombo();
+}
+
+void TSyncoraPage::LoadXML()
+{
+    // The page can be reached from the history and the page table too, so
+    // the document is checked here again, not only by the plug-in host.
+    FDocument = VtReadSyncDetail(XMLStr);
+    tbxstep2->setEnabled(FDocument.Valid);
+    if (!FDocument.Valid) {
+        lblmessage->setText(VtPlugInRefusedText());
+        VtSetTextRole(lblmessage, QStringLiteral("error"));
+    }
+}
+
+void TSyncoraPage::LoadVendorInfo()
+{
+    Vendor = FDocument.Vendor;
+}
+
+void TSyncoraPage::LoadOptions()
+{
+    TGlobalObject &global = Global();
+    TAccount *accounts = AcctList(global);
+    TInexCategory *categories = global.InexCategoryList();
+    int acctId = 0;
+    int incomeId = 0;
+    int expenseId = 0;
+    TVtQueryPtr query = global.OpenSql(QStringLiteral("SELECT * FROM SyncNetOption WHERE RuleVendor=:Vendor"),
+                                       QVariantList{Vendor});
+    for (query->First(); !query->Eof(); query->Next()) {
+        const QString name = NullToStr(query->Value(QStringLiteral("OptionName")));
+        const int id = TextToInt(NullToStr(query->Value(QStringLiteral("OptionValue"))));
+        auto category = [categories, id](int type) {
+            auto *item = dynamic_cast<TInexCategoryItem *>(categories->FindItemID(id));
+            return item && item->CateGoryType() == type;
+        };
+        if (name == QStringLiteral("缺省账户") && id > 0 && accounts->FindItemID(id))
+            acctId = id;
+        else if (name == QStringLiteral("缺省收入") && id > 0 && category(0))
+            incomeId = id;
+        else if (name == QStringLiteral("缺省支出") && id > 0 && category(1))
+            expenseId = id;
+    }
+    if (acctId == 0)
+        for (int i = 0; i < accounts->Count(); ++i) {
+            TAcctBasicItem *item = accounts->Items(i);
+            if (VtSyncIsCapitalType(item->AcctType()) && !item->WriteOff()) {
+                acctId = item->ID();
+                break;
+            }
+        }
+    if (incomeId == 0)
+        incomeId = global.Code().InexSysID(102);
+    if (expenseId == 0)
+        expenseId = global.Code().InexSysID(103);
+    auto show = [](TVtListCombo *picker, int id, const QString &name) {
+        if (id > 0)
+            picker->AssignValue(id, name);
+        else
+            picker->ClearValue();
+    };
+    show(cbdefaultacct, acctId, accounts->GetNameByID(acctId));
+    show(cbdefaultincome, incomeId, categories->GetNameByID(incomeId));
+    show(cbdefaultexpense, expenseId, categories->GetNameByID(expenseId));
+}
+
+void TSyncoraPage::LoadCurrRule()
+{
+    gridcurr->ClearRows();
+    QStringList names;
+    for (const TSyncDetailRecord &record : std::as_const(FDocument.Records))
+        if (record.Has(QStringLiteral("CurrA")))
+            names << record.Text(QStringLiteral("CurrA"));
+    FCurrList = SortedDistinct(names);
+    TGlobalObject &global = Global();
+    for (const QString &name : std::as_const(FCurrList)) {
+        QString target;
+        if (global.CurrencyList()->FindItemName(name) && !name.trimmed().isEmpty())
+            target = name;
+        else
+            target = NullToStr(global.SqlOneValue(
+                QStringLiteral("SELECT  B.ChineseName FROM SyncNetRule A,ObjeCurrency B WHERE A.RuleType=0 AND "
+                               "A.RuleDest=B.ObjeID AND A.RuleVendor=:Vendor AND A.RuleSource=:CName"),
+                QVariantList{Vendor, name}));
+        const int row = gridcurr->RowCount();
+        gridcurr->SetRowCount(row + 1);
+        gridcurr->SetCells(0, row, name);
+        gridcurr->SetCells(1, row, target);
+    }
+    TVtGridEditLink::SetColumnEditable(gridcurr, 1, 1, gridcurr->RowCount() - 1, true);
+}
+
+void TSyncoraPage::LoadCateRule(int ACateType)
+{
+    VtGrid *grid = ACateType == 0 ? gridincome : gridexpense;
+    grid->ClearRows();
+    QStringList names;
+    for (const TSyncDetailRecord &record : std::as_const(FDocument.Records))
+        if (record.Has(QStringLiteral("Category")) && VtSyncReadCateType(record.CateType) == ACateType)
+            names << VtSyncCategoryName(record);
+    names = SortedDistinct(names);
+    (ACateType == 0 ? FInCateList : FExCateList) = names;
+    TGlobalObject &global = Global();
+    for (const QString &name : std::as_const(names)) {
+        QString target;
+        if (global.InexCategoryList()->FindItemByNameType(name, ACateType))
+            target = name;
+        else
+            target = NullToStr(global.SqlOneValue(
+                QStringLiteral("SELECT  B.CategoryName FROM SyncNetRule A,InexCategory B WHERE A.RuleType=1 AND "
+                               "A.RuleDest=B.CategoryID AND B.CategoryType=:AType AND A.RuleVendor=:Vendor AND "
+                               "A.RuleSource=:CName"),
+                QVariantList{ACateType, Vendor, name}));
+        const int row = grid->RowCount();
+        grid->SetRowCount(row + 1);
+        grid->SetCells(0, row, name);
+        grid->SetCells(1, row, target);
+    }
+    TVtGridEditLink::SetColumnEditable(grid, 1, 1, grid->RowCount() - 1, true);
+}
+
+void TSyncoraPage::LoadAcctRule()
+{
+    gridacct->ClearRows();
+    QStringList pairs;
+    for (const TSyncDetailRecord &record : std::as_const(FDocument.Records)) {
+        if (record.Has(QStringLiteral("AcctA")))
+            pairs << record.Text(QStringLiteral("AcctA")) + QLatin1Char('=')
+                         + QString::number(VtSyncReadAcctType(record.AcctTypeA));
+        if (record.Has(QStringLiteral("AcctB")))
+            pairs << record.Text(QStringLiteral("AcctB")) + QLatin1Char('=')
+                         + QString::number(VtSyncReadAcctType(record.AcctTypeB));
+    }
+    FAcctList = SortedDistinct(pairs);
+    TGlobalObject &global = Global();
+    TAccount *accounts = AcctList(global);
+    for (const QString &pair : std::as_const(FAcctList)) {
+        const int eq = pair.lastIndexOf(QLatin1Char('='));
+        const QString name = pair.left(eq);
+        const int code = pair.mid(eq + 1).toInt();
+        QString target;
+        if (!name.trimmed().isEmpty() && accounts->FindItemName(name))
+            target = name;
+        else
+            target = NullToStr(global.SqlOneValue(
+                QStringLiteral("SELECT  B.AcctName FROM SyncNetRule A,AcctBasic B  WHERE A.RuleType=2 AND "
+                               "A.RuleDest=B.AcctID AND A.RuleVendor=:Vendor AND A.RuleSource=:CName"),
+                QVariantList{Vendor, name}));
+        const int row = gridacct->RowCount();
+        gridacct->SetRowCount(row + 1);
+        gridacct->SetCells(0, row, name);
+        gridacct->SetCells(1, row, target);
+        gridacct->SetObjects(0, row, code);
+    }
+    TVtGridEditLink::SetColumnEditable(gridacct, 1, 1, gridacct->RowCount() - 1, true);
+}
+
+void TSyncoraPage::LoadCurrencyCombo()
+{
+    FCurrencyNames.clear();
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    TCurrency *currencies = global->CurrencyList();
+    for (int i = 0; i < currencies->Count(); ++i)
+        FCurrencyNames << currencies->Items(i)->Name();
+}
+
+// ---------------------------------------------------------------------------
+// The matching step
+
+void TSyncoraPage::ApplyDefaults()
+{
+    auto fill = [](VtGrid *grid, TVtListCombo *picker) {
+        if (picker->IntValue() <= 0)
+            return;
+        for (int row = 1; row < grid->RowCount(); ++row)
+            if (grid->Cells(1, row).trimmed().isEmpty())
+                grid->SetCells(1, row, picker->text());
+    };
+    fill(gridacct, cbdefaultacct);
+    fill(gridincome, cbdefaultincome);
+    fill(gridexpense, cbdefaultexpense);
+}
+
+bool TSyncoraPage::CheckRule(VtGrid *AGrid, QStringList &AList, const std::function<int(const QString &)> &AFindID)
+{
+    QStringList pairs;
+    for (int row = 1; row < AGrid->RowCount(); ++row) {
+        const QString target = AGrid->Cells(1, row).trimmed();
+        // A target that names nothing of the book is no mapping either.
+        const int id = target.isEmpty() ? 0 : AFindID(target);
+        if (id <= 0) {
+            FLastHint = AGrid->Cells(0, row) + QStringLiteral("没有匹配对象！");
+            AGrid->setCurrentCell(row - 1, 1);
+            HintInfo(AGrid, FLastHint, 0);
+            return false;
+        }
+        pairs << AGrid->Cells(0, row) + QLatin1Char('=') + QString::number(id);
+    }
+    AList = SortedDistinct(pairs);
+    return true;
+}
+
+bool TSyncoraPage::CheckAllRules()
+{
+    TGlobalObject &global = Global();
+    FLastHint.clear();
+    return CheckRule(gridcurr, FCurrList, [&global](const QString &name) { return global.CurrencyList()->GetIDByName(name); })
+           && CheckRule(gridacct, FAcctList,
+                        [&global](const QString &name) { return AcctList(global)->GetIDByName(name); })
+           && CheckRule(gridincome, FInCateList,
+                        [&global](const QString &name) { return global.InexCategoryList()->GetIDByName(name, 0); })
+           && CheckRule(gridexpense, FExCateList,
+                        [&global](const QString &name) { return global.InexCategoryList()->GetIDByName(name, 1); });
+}
+
+void TSyncoraPage::tbxstep2Click()
+{
+    ApplyDefaults();
+    if (!CheckAllRules())
+        return;
+    LoadTranGrid();
+    LoadCurrencyCombo();
+    pgcmain->setTabVisible(1, true);
+    pgcmain->setCurrentIndex(1);
+    gridtran->setFocus();
+}
+
+void TSyncoraPage::btnstep1Click()
+{
+    pgcmain->setCurrentIndex(0);
+    gridcurr->setFocus();
+}
+
+void TSyncoraPage::LoadTranGrid()
+{
+    TGlobalObject &global = Global();
+    TAccount *accounts = AcctList(global);
+    TInexCategory *categories = global.InexCategoryList();
+    TCurrency *currencies = global.CurrencyList();
+    const int baseId = global.Code().SC_BASECURR();
+    const QString baseName = currencies->GetNameByID(baseId);
+
+    gridtran->ClearRows();
+    bool showB = false;
+    const QStringList optional{QStringLiteral("Quantity"),    QStringLiteral("Price"),   QStringLiteral("Fee"),
+                               QStringLiteral("Amount"),      QStringLiteral("Balance"), QStringLiteral("Institution"),
+                               QStringLiteral("TranNum"),     QStringLiteral("TranPlace")};
+    QList<bool> carried(optional.size(), false);
+
+    for (const TSyncDetailRecord &record : std::as_const(FDocument.Records)) {
+        TRowTran t;
+        t.TranDate = TDateTime::Today();
+        t.TranType = ttTransfer;
+        t.CurrA = baseName;
+        t.CurrIDA = baseId;
+        auto has = [&record](const char *name) { return record.Has(QString::fromLatin1(name)); };
+        auto text = [&record](const char *name) { return record.Text(QString::fromLatin1(name)); };
+        auto money = [&text](const char *name) { return VtSyncReadMoney(text(name)); };
+        if (has("TranDate"))
+            t.TranDate = VtSyncReadDate(text("TranDate"));
+        if (has("TranType"))
+            t.TranType = VtSyncReadTypeID(record.TypeID);
+        if (has("Category")) {
+            const QString name = VtSyncCategoryName(record);
+            int id = ListValue(FInCateList, name);
+            if (id == 0)
+                id = ListValue(FExCateList, name);
+            if (id > 0) {
+                t.CategoryID = id;
+                t.Category = categories->GetNameByID(id);
+            }
+        }
+        auto account = [&](const char *name, QString &acctName, int &acctId) {
+            if (!has(name))
+                return;
+            const int id = ListValue(FAcctList, text(name));
+            acctId = id;
+            acctName = id > 0 ? accounts->GetNameByID(id) : QString();
+        };
+        auto currency = [&](const char *name, QString &currName, int &currId) {
+            if (!has(name))
+                return;
+            const int id = ListValue(FCurrList, text(name));
+            currId = id;
+            currName = id > 0 ? currencies->GetNameByID(id) : QString();
+        };
+        account("AcctA", t.AcctA, t.AcctIDA);
+        currency("CurrA", t.CurrA, t.CurrIDA);
+        t.DebitA = money("DebitA");
+        t.CreditA = money("CreditA");
+        account("AcctB", t.AcctB, t.AcctIDB);
+        if (t.AcctIDB > 0)
+            showB = true;
+        currency("CurrB", t.CurrB, t.CurrIDB);
+        t.DebitB = money("DebitB");
+        t.CreditB = money("CreditB");
+        t.Quantity = money("Quantity");
+        t.Price = money("Price");
+        t.Fee = money("Fee");
+        t.Amount = money("Amount");
+        t.Balance = VtSyncReadMoney(VtSyncBalanceText(record));
+        t.Institution = text("Institution");
+        t.TranNum = text("TranNum");
+        t.TranPlace = text("TranPlace");
+        t.TranTag = text("TranTag");
+        t.Payee = text("Payee");
+        t.Comment = text("Comment");
+        for (int i = 0; i < optional.size(); ++i)
+            if (record.Has(optional[i]) || (i == 4 && has("TranBalance")))
+                carried[i] = true;
+
+        const int row = gridtran->RowCount();
+        gridtran->SetRowCount(row + 1);
+        gridtran->AddCheckBox(stcImport, row, true);
+        gridtran->SetCells(stcDate, row, t.TranDate.ToDateText());
+        gridtran->SetCells(stcType, row, GetTranTypeName(t.TranType));
+        gridtran->SetObjects(stcType, row, int(t.TranType));
+        auto named = [&](int col, const QString &name, int id) {
+            gridtran->SetCells(col, row, name);
+            gridtran->SetObjects(col, row, id);
+        };
+        named(stcCategory, t.Category, t.CategoryID);
+        named(stcAcctA, t.AcctA, t.AcctIDA);
+        named(stcCurrA, t.CurrA, t.CurrIDA);
+        named(stcObjeA, t.ObjeA, t.ObjeIDA);
+        named(stcAcctB, t.AcctB, t.AcctIDB);
+        named(stcCurrB, t.CurrB, t.CurrIDB);
+        named(stcObjeB, t.ObjeB, t.ObjeIDB);
+        const std::pair<int, Money> amounts[] = {
+            {stcDebitA, t.DebitA},     {stcCreditA, t.CreditA}, {stcDebitB, t.DebitB}, {stcCreditB, t.CreditB},
+            {stcQuantity, t.Quantity}, {stcPrice, t.Price},     {stcFee, t.Fee},       {stcAmount, t.Amount},
+            {stcBalance, t.Balance}};
+        for (const auto &[col, value] : amounts)
+            gridtran->SetCells(col, row, MoneyCellText(value));
+        const std::pair<int, QString> texts[] = {{stcInstitution, t.Institution}, {stcTranNum, t.TranNum},
+                                                 {stcTranPlace, t.TranPlace},     {stcTranTag, t.TranTag},
+                                                 {stcPayee, t.Payee},             {stcComment, t.Comment}};
+        for (const auto &[col, value] : texts)
+            gridtran->SetCells(col, row, value);
+    }
+
+    // The optional columns show only when the records carry them; the
+    // objects are never mapped, so their columns stay hidden.
+    for (int col = stcObjeA; col <= stcTranPlace; ++col)
+        gridtran->SetColWidths(col, 65);
+    gridtran->SetColWidths(stcAcctB, 90);
+    for (int col = stcObjeA; col <= stcTranPlace; ++col) {
+        bool shown = false;
+        if (col >= stcAcctB && col <= stcCreditB)
+            shown = showB;
+        else if (col >= stcQuantity)
+            shown = carried[col - stcQuantity];
+        if (!shown)
+            gridtran->SetColWidths(col, 0);
+    }
+    const int last = gridtran->RowCount() - 1;
+    for (int col : {stcDate, stcType, stcCategory, stcAcctA, stcCurrA, stcAcctB, stcCurrB, stcDebitA, stcCreditA, stcDebitB, stcCreditB, stcQuantity, stcPrice, stcFee, stcAmount,
+                    stcBalance, stcInstitution, stcTranNum, stcTranPlace, stcTranTag, stcPayee, stcComment})
+        TVtGridEditLink::SetColumnEditable(gridtran, col, 1, last, true);
+    if (last >= 1)
+        gridtran->setCurrentCell(0, stcDate);
+}
+
+void TSyncoraPage::TranCellEdited(int ACol, int ARow)
+{
+    if (ARow < 1 || ARow >= gridtran->RowCount())
+        return;
+    TGlobalObject &global = Global();
+    const QString text = gridtran->Cells(ACol, ARow).trimmed();
+    switch (ACol) {
+    case stcType:
+        gridtran->SetObjects(ACol, ARow, int(VtSyncTypeFromText(text)));
+        break;
+    case stcCurrA:
+    case stcCurrB:
+        gridtran->SetObjects(ACol, ARow, text.isEmpty() ? 0 : global.CurrencyList()->GetIDByName(text));
+        break;
+    case stcAcctA:
+    case stcAcctB: {
+        const int id = text.isEmpty() ? 0 : AcctList(global)->GetIDByName(text);
+        if (id >= global.Code().SC_AccountLow())
+            gridtran->SetObjects(ACol, ARow, id);
+        break;
+    }
+    case stcCategory: {
+        int id = text.isEmpty() ? 0 : global.InexCategoryList()->GetIDByName(text, 0);
+        if (id == 0 && !text.isEmpty())
+            id = global.InexCategoryList()->GetIDByName(text, 1);
+        if (id >= global.Code().SC_IncomeLow())
+            gridtran->SetObjects(ACol, ARow, id);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Saving the mappings
+
+void TSyncoraPage::SaveOptions()
+{
+    TGlobalObject &global = Global();
+    global.ExecSql(QStringLiteral("DELETE FROM SyncNetOption WHERE RuleVendor=:Vendor"), QVariantList{Vendor});
+    const std::pair<const char *, TVtListCombo *> options[] = {
+        {"缺省账户", cbdefaultacct}, {"缺省收入", cbdefaultincome}, {"缺省支出", cbdefaultexpense}};
+    for (const auto &[name, picker] : options)
+        global.ExecSql(QStringLiteral("INSERT INTO SyncNetOption (RuleVendor,OptionName,OptionValue,OptionFlag) VALUES "
+                                      "(:RuleVendor,:OptionName,:OptionValue,:OptionFlag)"),
+                       QVariantList{Vendor, QString::fromUtf8(name), QString::number(qMax(0, picker->IntValue())),
+                                    QString()});
+}
+
+void TSyncoraPage::SaveRules()
+{
+    TGlobalObject &global = Global();
+    const std::pair<int, const QStringList *> lists[] = {
+        {0, &FCurrList}, {1, &FInCateList}, {1, &FExCateList}, {2, &FAcctList}};
+    int total = 0;
+    for (const auto &[type, list] : lists)
+        total += int(list->size());
+    pbimport->setRange(0, qMax(1, total));
+    pbimport->setValue(0);
+    pbimport->setVisible(true);
+    global.ExecSql(QStringLiteral("DELETE FROM SyncNetRule WHERE RuleVendor=:Vendor"), QVariantList{Vendor});
+    int step = 0;
+    for (const auto &[type, list] : lists)
+        for (const QString &entry : *list) {
+            if (OnSaveStep)
+                OnSaveStep(step);
+            const int eq = entry.lastIndexOf(QLatin1Char('='));
+            global.ExecSql(QStringLiteral("INSERT INTO SyncNetRule (RuleVendor,RuleType,RuleSource,RuleDest,RuleFlag) "
+                                          "VALUES  (:RuleVendor,:RuleType,:RuleSource,:RuleDest,:RuleFlag)"),
+                           QVariantList{Vendor, type, entry.left(eq), entry.mid(eq + 1).toInt(), 0});
+            pbimport->setValue(++step);
+        }
+}
+
+void TSyncoraPage::btnsavematchClick()
+{
+    try {
+        // One transaction: a failure between the deletes and the inserts
+        // must not leave the service without its mappings.
+        VtInTrans(Global(), UnitName(), QStringLiteral("btnsavematchClick"), [this] {
+            SaveOptions();
+            SaveRules();
+        });
+    } catch (const std::exception &e) {
+        pbimport->setVisible(false);
+        ShowMessageDlg(VtExceptionMessage(e), mtError, mbOK);
+        return;
+    }
+    pbimport->setVisible(false);
+    ShowMessageDlg(QStringLiteral("保存成功！"), mtInformation, mbOK);
+}
+
+// ---------------------------------------------------------------------------
+// Entering
+
+void TSyncoraPage::SetImportButtons(bool AEnabled)
+{
+    btnstep1->setEnabled(AEnabled);
+    btnsavematch->setEnabled(AEnabled);
+    btnbeginimport->setEnabled(AEnabled);
+}
+
+void TSyncoraPage::btnbeginimportClick()
+{
+    if (FRunning)
+        return;
+    FRunning = true;
+    SetImportButtons(false);
+    QString error;
+    try {
+        ImportRows();
+    } catch (const std::exception &e) {
+        error = VtExceptionMessage(e);
+    }
+    pbimport->setVisible(false);
+    SetImportButtons(true);
+    btnbeginimport->setText(QStringLiteral("导入未成功的交易"));
+    FRunning = false;
+    if (!error.isEmpty())
+        ShowMessageDlg(error, mtError, mbOK);
+}
+
+void TSyncoraPage::ImportRows()
+{
+    auto ticked = [this](int row) {
+        bool checked = false;
+        return gridtran->GetCheckBoxState(stcImport, row, checked) && checked;
+    };
+    int total = 0;
+    for (int row = 1; row < gridtran->RowCount(); ++row)
+        if (ticked(row))
+            ++total;
+    pbimport->setRange(0, qMax(1, total));
+    pbimport->setValue(0);
+    pbimport->setVisible(true);
+
+    SourceDate = EmptyDate();
+    TSyncMaster master;
+    master.SetSyncType(TDataEnterWay(BusinessTag()));
+    master.SetSyncSource(ParamTag());
+    master.SetSyncDate(TDateTime::Now());
+    master.Add();
+    FSyncID = master.SyncID();
+
+    // The data date is written only when a row was attempted.
+    auto finish = [this, &master](int count) {
+        if (SourceDate > EmptyDate())
+            master.UpdateCountDate(count, SourceDate);
+        else
+            master.UpdateCount(count);
+    };
+    int count = 0;
+    int done = 0;
+    try {
+        for (int row = 1; row < gridtran->RowCount(); ++row) {
+            if (!ticked(row))
+                continue;
+            if (gridtran->Cells(stcResult, row) != DoneMark()) {
+                TRowTran t;
+                GetRowTran(row, t);
+                QString message;
+                if (ImportRow(t, message) > 0) {
+                    gridtran->SetCells(stcResult, row, DoneMark());
+                    gridtran->SetFontColor(stcResult, row, QColor::fromRgba(kEnteredColor));
+                    ++count;
+                } else {
+                    gridtran->SetCells(stcResult, row, message);
+                    gridtran->SetFontColor(stcResult, row, QColor::fromRgba(kFailedColor));
+                }
+            }
+            pbimport->setValue(++done);
+            // Repaint the grid and the bar, but hold back the user's clicks
+            // and keys: leaving the page now would free it under this loop.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    } catch (...) {
+        // The rows entered before the failure stay entered and linked: the
+        // batch says so, then the error goes on.
+        finish(count);
+        throw;
+    }
+    finish(count);
+}
+
+void TSyncoraPage::GetRowTran(int ARow, TRowTran &ARowTran) const
+{
+    TRowTran t;
+    try {
+        t.TranDate = TextToDateTime(gridtran->Cells(stcDate, ARow).trimmed());
+    } catch (const std::exception &) {
+        t.TranDate = TDateTime();
+    }
+    t.TranType = TTranType(gridtran->Objects(stcType, ARow).toInt());
+    auto id = [this, ARow](int col) { return gridtran->Objects(col, ARow).toInt(); };
+    auto text = [this, ARow](int col) { return gridtran->Cells(col, ARow); };
+    auto money = [this, ARow](int col) { return VtSyncReadMoney(gridtran->Cells(col, ARow)); };
+    t.CategoryID = id(stcCategory);
+    t.AcctIDA = id(stcAcctA);
+    t.CurrIDA = id(stcCurrA);
+    t.ObjeIDA = id(stcObjeA);
+    t.AcctIDB = id(stcAcctB);
+    t.CurrIDB = id(stcCurrB);
+    t.ObjeIDB = id(stcObjeB);
+    t.Category = text(stcCategory);
+    t.AcctA = text(stcAcctA);
+    t.CurrA = text(stcCurrA);
+    t.AcctB = text(stcAcctB);
+    t.CurrB = text(stcCurrB);
+    t.DebitA = money(stcDebitA);
+    t.CreditA = money(stcCreditA);
+    t.DebitB = money(stcDebitB);
+    t.CreditB = money(stcCreditB);
+    t.Quantity = money(stcQuantity);
+    t.Price = money(stcPrice);
+    t.Fee = money(stcFee);
+    t.Amount = money(stcAmount);
+    t.Balance = money(stcBalance);
+    t.Institution = text(stcInstitution);
+    t.TranNum = text(stcTranNum);
+    t.TranPlace = text(stcTranPlace);
+    t.TranTag = text(stcTranTag);
+    t.Payee = text(stcPayee);
+    t.Comment = text(stcComment);
+    ARowTran = t;
+}
+
+int TSyncoraPage::ImportRow(const TRowTran &ARowTran, QString &AMsg)
+{
+    AMsg.clear();
+    TAccount *accounts = AcctList(Global());
+    const TAcctBasicItem *acctA = ARowTran.AcctIDA > 0 ? accounts->FindItemID(ARowTran.AcctIDA) : nullptr;
+    auto loanRule = [&]() {
+        if (!acctA)
+            return false; // no message
+        if (!VtSyncIsLoanType(acctA->AcctType())) {
+            AMsg = ARowTran.AcctA + QStringLiteral("必须为借贷账户");
+            return false;
+        }
+        return true;
+    };
+    int result = 0;
+    switch (ARowTran.TranType) {
+    case ttAdjust:
+        result = ImportAdjust(ARowTran, AMsg);
+        break;
+    case ttIncome:
+    case ttExpense:
+        result = ImportInex(ARowTran, AMsg);
+        break;
+    case ttTransfer:
+        if (!acctA || !VtSyncIsCapitalType(acctA->AcctType()))
+            AMsg = ARowTran.AcctA + QStringLiteral("必须为资金账户");
+        else
+            result = ImportTwoSided(ARowTran, 2, ttTransfer, false, AMsg);
+        break;
+    case ttDeposit:
+    case ttWithDraw:
+    case ttCardPay:
+    case ttCardCash:
+        result = ImportTwoSided(ARowTran, 2, ARowTran.TranType, false, AMsg);
+        break;
+    case ttLend:
+    case ttPay:
+    case ttPayForRepaid:
+        if (loanRule())
+            result = ImportTwoSided(ARowTran, 0, ARowTran.TranType, true, AMsg);
+        break;
+    case ttBorrow:
+    case ttGather:
+        if (loanRule())
+            result = ImportTwoSided(ARowTran, 1, ARowTran.TranType, true, AMsg);
+        break;
+    default:
+        break;
+    }
+    if (ARowTran.TranDate > SourceDate)
+        SourceDate = ARowTran.TranDate;
+    return result;
+}
+
+namespace {
+
+// Steps 3 to 5 of an income, expense or adjustment row: the currency exists,
+// fits the account, and only one of the two amounts is filled.
+bool CheckSideA(TGlobalObject &global, const TAcctBasicItem *acct, const TRowTran &t, QString &msg)
+{
+    if (!global.CurrencyList()->FindItemID(t.CurrIDA)) {
+        msg = t.CurrA + QStringLiteral("币种不存在");
+        return false;
+    }
+    if (acct && !VtSyncIsMultiCurrencyType(acct->AcctType()) && acct->CurrID() != t.CurrIDA) {
+        msg = t.CurrA + QStringLiteral("与账户币种不一致");
+        return false;
+    }
+    if (!t.DebitA.IsZero() && !t.CreditA.IsZero()) {
+        msg = QStringLiteral("收入支出不能同时填写");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TSyncoraPage::SetTexts(TTransact &ATransact, const TRowTran &ARowTran) const
+{
+    ATransact.SetTranBalance(ARowTran.Balance);
+    ATransact.SetTranNum(ARowTran.TranNum);
+    ATransact.SetTranPlace(ARowTran.TranPlace);
+    ATransact.SetTranTag(ARowTran.TranTag);
+    ATransact.SetPayee(ARowTran.Payee);
+    ATransact.SetComment(ARowTran.Comment);
+    ATransact.SetInputWay(BusinessTag());
+}
+
+int TSyncoraPage::ImportInex(const TRowTran &ARowTran, QString &AMsg)
+{
+    TGlobalObject &global = Global();
+    auto *category = dynamic_cast<TInexCategoryItem *>(global.InexCategoryList()->FindItemID(ARowTran.CategoryID));
+    if (ARowTran.CategoryID <= 0 || !category) {
+        AMsg = ARowTran.Category + QStringLiteral("收支类型不存在");
+        return 0;
+    }
+    const TAcctBasicItem *acct = ARowTran.AcctIDA > 0 ? AcctList(global)->FindItemID(ARowTran.AcctIDA) : nullptr;
+    if (!acct || !VtSyncIsCapitalType(acct->AcctType())) {
+        AMsg = ARowTran.AcctA + QStringLiteral("必须为资金账户");
+        return 0;
+    }
+    if (!CheckSideA(global, acct, ARowTran, AMsg))
+        return 0;
+    std::unique_ptr<TTransact> t =
+        CreateTransact(category->CateGoryType() == 1 ? ttExpense : ttIncome, &global);
+    t->SetTranDate(ARowTran.TranDate);
+    t->SetAcctIDA(ARowTran.AcctIDA);
+    t->SetCategoryID(ARowTran.CategoryID);
+    t->SetCurrIDA(ARowTran.CurrIDA);
+    t->SetDebitA(ARowTran.DebitA);
+    t->SetCreditA(ARowTran.CreditA);
+    SetTexts(*t, ARowTran);
+    return EnterTransact(*t, AMsg);
+}
+
+int TSyncoraPage::ImportAdjust(const TRowTran &ARowTran, QString &AMsg)
+{
+    TGlobalObject &global = Global();
+    const TAcctBasicItem *acct = ARowTran.AcctIDA > 0 ? AcctList(global)->FindItemID(ARowTran.AcctIDA) : nullptr;
+    if (!acct || !(VtSyncIsCapitalType(acct->AcctType()) || VtSyncIsLoanType(acct->AcctType()))) {
+        AMsg = ARowTran.AcctA + QStringLiteral("必须为资金账户");
+        return 0;
+    }
+    if (!CheckSideA(global, acct, ARowTran, AMsg))
+        return 0;
+    std::unique_ptr<TTransact> t = CreateTransact(ttAdjust, &global);
+    t->SetTranDate(ARowTran.TranDate);
+    t->SetAcctIDA(ARowTran.AcctIDA);
+    t->SetCurrIDA(ARowTran.CurrIDA);
+    t->SetDebitA(ARowTran.DebitA);
+    t->SetCreditA(ARowTran.CreditA);
+    SetTexts(*t, ARowTran);
+    return EnterTransact(*t, AMsg);
+}
+
+int TSyncoraPage::ImportTwoSided(const TRowTran &ARowTran, int ADirection, TTranType ATranType, bool AMulti,
+                                 QString &AMsg)
+{
+    TGlobalObject &global = Global();
+    TAccount *accounts = AcctList(global);
+    const TAcctBasicItem *acctA = ARowTran.AcctIDA > 0 ? accounts->FindItemID(ARowTran.AcctIDA) : nullptr;
+    const TAcctBasicItem *acctB = ARowTran.AcctIDB > 0 ? accounts->FindItemID(ARowTran.AcctIDB) : nullptr;
+    // A side's currency: the row's when the book has it (and it fits the
+    // account), else the account's own.
+    auto sideCurrency = [&](const TAcctBasicItem *acct, int currId, const QString &currName, int &out) {
+        if (currId > 0 && global.CurrencyList()->FindItemID(currId)) {
+            if (acct && !VtSyncIsMultiCurrencyType(acct->AcctType()) && acct->CurrID() != currId) {
+                AMsg = currName + QStringLiteral("与账户币种不一致");
+                return false;
+            }
+            out = currId;
+        } else {
+            out = acct ? acct->CurrID() : 0;
+        }
+        return true;
+    };
+    int currA = 0;
+    int currB = 0;
+    if (!sideCurrency(acctA, ARowTran.CurrIDA, ARowTran.CurrA, currA))
+        return 0;
+    if (!ARowTran.DebitA.IsZero() && !ARowTran.CreditA.IsZero()) {
+        AMsg = QStringLiteral("收入支出不能同时填写");
+        return 0;
+    }
+    if (!acctB || !VtSyncIsCapitalType(acctB->AcctType())) {
+        AMsg = ARowTran.AcctB + QStringLiteral("必须为资金账户");
+        return 0;
+    }
+    if (ARowTran.AcctIDA == ARowTran.AcctIDB) {
+        AMsg = QStringLiteral("账户与对方账户不能同为") + ARowTran.AcctA;
+        return 0;
+    }
+    if (!sideCurrency(acctB, ARowTran.CurrIDB, ARowTran.CurrB, currB))
+        return 0;
+    if (!ARowTran.DebitB.IsZero() && !ARowTran.CreditB.IsZero()) {
+        AMsg = QStringLiteral("收入支出不能同时填写");
+        return 0;
+    }
+    const QString wrong = QStringLiteral("收入支出填写错误");
+    if (ARowTran.DebitA + ARowTran.DebitB != ARowTran.CreditA + ARowTran.CreditB) {
+        AMsg = wrong;
+        return 0;
+    }
+    if ((ADirection == 0 && (!ARowTran.CreditA.IsZero() || !ARowTran.DebitB.IsZero()))
+        || (ADirection == 1 && (!ARowTran.DebitA.IsZero() || !ARowTran.CreditB.IsZero()))) {
+        AMsg = wrong;
+        return 0;
+    }
+    std::unique_ptr<TTransact> t = CreateTransact(ATranType, &global);
+    t->SetTranDate(ARowTran.TranDate);
+    t->SetAcctIDA(ARowTran.AcctIDA);
+    t->SetCurrIDA(currA);
+    t->SetDebitA(ARowTran.DebitA);
+    t->SetCreditA(ARowTran.CreditA);
+    if (AMulti) {
+        t->AcctList << QString::number(ARowTran.AcctIDB);
+        t->CurrList << QString::number(currA);
+        t->AmountList << (ARowTran.DebitB + ARowTran.CreditB).ToString();
+    } else {
+        t->SetAcctIDB(ARowTran.AcctIDB);
+        t->SetCurrIDB(currB);
+        t->SetDebitB(ARowTran.DebitB);
+        t->SetCreditB(ARowTran.CreditB);
+    }
+    SetTexts(*t, ARowTran);
+    return EnterTransact(*t, AMsg);
+}
+
+int TSyncoraPage::EnterTransact(TTransact &ATransact, QString &AMsg)
+{
+    if (!ATransact.FitRules()) {
+        AMsg = ATransact.RulesErrorMsg();
+        return 0;
+    }
+    int tranId = 0;
+    // The transaction and its run link are written together: a failure
+    // between them would leave a transaction the run log does not know.
+    VtInTrans(Global(), UnitName(), QStringLiteral("EnterTransact"), [&] {
+        if (!ATransact.Add()) {
+            AMsg = ATransact.RulesErrorMsg();
+            return;
+        }
+        if (OnRowAdded)
+            OnRowAdded(ATransact.TranID());
+        TSyncDetail link;
+        link.SetSyncID(FSyncID);
+        link.SetTranID(ATransact.TranID());
+        link.SetSyncWay(0);
+        link.Add();
+        tranId = ATransact.TranID();
+    });
+    return tranId;
+}
+
+void RegisterSyncoraPageClasses()
+{
+    VtFormClasses().RegisterClass<TSyncoraPage>(QStringLiteral("TSyncoraPage"));
+}

@@ -1,0 +1,184 @@
+// The sync import page "网账同步": turns the detail XML a sync plug-in handed
+// back into transactions of the book, in two steps on two tabs.
+//
+// "数据匹配" maps the service's names (currencies, income and expense
+// categories, accounts) onto the book's own; the mappings and the defaults
+// are remembered per service (SyncNetRule, SyncNetOption, keyed by the XML's
+// Vendor). "核对导入" shows one row per record for review and correction, and
+// "开始导入" enters the ticked rows through the ledger's transaction classes,
+// logging each press as one import run (SyncMaster, with a SyncDetail link per
+// transaction; the run's source is the plug-in's vendor, the page's parameter
+// tag). The page's business tag is the import kind, written to every
+// transaction as its InputWay.
+#pragma once
+
+#include "CommPageUnit.h"
+#include "VtDateValue.h"
+#include "VtMoney.h"
+#include "VtSyncDetailReader.h"
+#include "VtUtils.h"
+
+#include <QStringList>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class TGlobalObject;
+class TTransact;
+class TVtAcctCombo;
+class TVtGridEditLink;
+class TVtInexCategoryCombo;
+class VtGrid;
+
+// One review row.
+struct TRowTran
+{
+    TDateTime TranDate;
+    TTranType TranType = ttTransfer;
+    QString Category;
+    int CategoryID = 0;
+    QString AcctA;
+    int AcctIDA = 0;
+    QString CurrA;
+    int CurrIDA = 0;
+    Money DebitA;
+    Money CreditA;
+    QString ObjeA;
+    int ObjeIDA = 0;
+    QString AcctB;
+    int AcctIDB = 0;
+    QString CurrB;
+    int CurrIDB = 0;
+    Money DebitB;
+    Money CreditB;
+    QString ObjeB;
+    int ObjeIDB = 0;
+    Money Quantity;
+    Money Price;
+    Money Fee;
+    Money Amount;
+    Money Balance;
+    QString Institution;
+    QString TranNum;
+    QString TranPlace;
+    QString TranTag;
+    QString Payee;
+    QString Comment;
+};
+
+// The columns of the review grid.
+enum TSyncTranColumn : int {
+    stcImport = 0, stcResult, stcDate, stcType, stcCategory, stcAcctA, stcCurrA, stcDebitA, stcCreditA,
+    stcObjeA, stcAcctB, stcCurrB, stcDebitB, stcCreditB, stcObjeB, stcQuantity, stcPrice, stcFee, stcAmount,
+    stcBalance, stcInstitution, stcTranNum, stcTranPlace, stcTranTag, stcPayee, stcComment, stcCount
+};
+
+class TSyncoraPage : public TCommPage
+{
+    Q_OBJECT
+public:
+    explicit TSyncoraPage(QWidget *parent = nullptr);
+    ~TSyncoraPage() override;
+
+    // --- the matching step
+    void LoadOptions();
+    void LoadCurrRule();
+    // ACateType 0 income, 1 expense.
+    void LoadCateRule(int ACateType);
+    void LoadAcctRule();
+    void ApplyDefaults();
+    // False with the balloon under the grid of the first unmapped row.
+    bool CheckAllRules();
+    void LoadTranGrid();
+    void LoadCurrencyCombo();
+    // "保存配置": the defaults and the rules of the last successful "下一步",
+    // in one database transaction.
+    void SaveOptions();
+    void SaveRules();
+
+    // --- entering
+    void ImportRows();
+    void GetRowTran(int ARow, TRowTran &ARowTran) const;
+    // The new transaction's ID, or 0 with AMsg saying why.
+    int ImportRow(const TRowTran &ARowTran, QString &AMsg);
+    // After a cell editor closed: the cell's object follows its text.
+    void TranCellEdited(int ACol, int ARow);
+
+    // The balloon text of the last refused matching step (tests and the
+    // pictures read it; the balloon itself closes on a click).
+    QString LastHint() const { return FLastHint; }
+
+    // --- page fields
+    QString XMLStr;
+    QString Vendor;
+    TDateTime FromDate;
+    TDateTime EndDate;
+    TDateTime SourceDate;
+    QStringList FCurrList;
+    QStringList FAcctList;
+    QStringList FInCateList;
+    QStringList FExCateList;
+    QStringList FObjectList;
+
+    // --- controls (design names as object names)
+    QTabWidget *pgcmain = nullptr;
+    QWidget *tabmatch = nullptr;
+    QWidget *tabimport = nullptr;
+    VtGrid *gridcurr = nullptr;
+    VtGrid *gridincome = nullptr;
+    VtGrid *gridexpense = nullptr;
+    VtGrid *gridacct = nullptr;
+    TVtAcctCombo *cbdefaultacct = nullptr;
+    TVtInexCategoryCombo *cbdefaultincome = nullptr;
+    TVtInexCategoryCombo *cbdefaultexpense = nullptr;
+    QPushButton *tbxstep2 = nullptr;
+    QLabel *lblmessage = nullptr;
+    VtGrid *gridtran = nullptr;
+    QPushButton *btnstep1 = nullptr;
+    QPushButton *btnsavematch = nullptr;
+    QPushButton *btnbeginimport = nullptr;
+    QProgressBar *pbimport = nullptr;
+
+    // Called inside a row's database transaction after its transaction was
+    // added and before its run link is (tests inject a failure here).
+    std::function<void(int ATranID)> OnRowAdded;
+    // Called between the saved statements of "保存配置" (tests).
+    std::function<void(int AStep)> OnSaveStep;
+
+    void tbxstep2Click();
+    void btnstep1Click();
+    void btnsavematchClick();
+    void btnbeginimportClick();
+
+protected:
+    void LoadData() override;
+
+private:
+    void FormCreate();
+    void BuildMatchTab();
+    void BuildImportTab();
+    void LoadXML();
+    void LoadVendorInfo();
+    bool CheckRule(VtGrid *AGrid, QStringList &AList, const std::function<int(const QString &)> &AFindID);
+    void SetImportButtons(bool AEnabled);
+    int ImportInex(const TRowTran &ARowTran, QString &AMsg);
+    int ImportAdjust(const TRowTran &ARowTran, QString &AMsg);
+    int ImportTwoSided(const TRowTran &ARowTran, int ADirection, TTranType ATranType, bool AMulti, QString &AMsg);
+    // The rule check, then Add with the row's run link in one database
+    // transaction.
+    int EnterTransact(TTransact &ATransact, QString &AMsg);
+    void SetTexts(TTransact &ATransact, const TRowTran &ARowTran) const;
+    TGlobalObject &Global() const;
+
+    TSyncDetailDocument FDocument;
+    int FSyncID = 0;
+    bool FRunning = false;
+    QString FLastHint;
+    QStringList FCurrencyNames;
+    QList<TVtGridEditLink *> FLinks;
+};
+
+// Registers the import page's class.
+void RegisterSyncoraPageClasses();
