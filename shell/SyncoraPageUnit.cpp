@@ -76,8 +76,8 @@ VtGrid *NewRuleGrid(QWidget *parent, const QString &name)
     auto *grid = new VtGrid(parent);
     grid->setObjectName(name);
     grid->SetHeaders({QStringLiteral("来源"), QStringLiteral("识别为")});
-    grid->SetColWidths(0, 150);
-    grid->SetColWidths(1, 150);
+    grid->SetColWidths(0, 200);
+    grid->SetColWidths(1, 240);
     grid->setFrameShape(QFrame::NoFrame);
     grid->SetEmptyText(QStringLiteral("没有需要匹配的项目"));
     return grid;
@@ -237,7 +237,7 @@ void TSyncoraPage::BuildImportTab()
                           QStringLiteral("成本"), QStringLiteral("余额"), QStringLiteral("商家"),
                           QStringLiteral("交易方式"), QStringLiteral("交易地点"), QStringLiteral("标签"),
                           QStringLiteral("人员"), QStringLiteral("备注")});
-    const int widths[stcCount] = {64, 150, 86, 80, 90, 90, 60, 76, 76, 65, 90, 64, 76, 76, 65,
+    const int widths[stcCount] = {64, 230, 86, 80, 90, 90, 60, 76, 76, 65, 90, 64, 76, 76, 65,
                                   65, 65, 65, 65, 65, 65, 65, 65, 70, 70, 140};
     for (int col = 0; col < stcCount; ++col)
         gridtran->SetColWidths(col, widths[col]);

@@ -17,7 +17,9 @@
 #include "VtTranObjectCurrency.h"
 #include "VtTransact.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
@@ -251,9 +253,9 @@ private slots:
         TGlobalObject &g = fx.G();
         const int usd = fx.fixture.ObjeID(QStringLiteral("USD"));
         g.ExecSql(QStringLiteral("INSERT INTO SyncNetRule (RuleVendor,RuleType,RuleSource,RuleDest,RuleFlag) VALUES "
-                                 "('随手记',0,'美金',:u,0),('随手记',2,'招行卡',:a,0),('记账啦',2,'建行卡',:a,0),"
+                                 "('随手记',0,'美金',:u,0),('随手记',2,'招行卡',:a,0),('记账啦',2,'建行卡',:b,0),"
                                  "('随手记',1,'薪水',:c,0)"),
-                  QVariantList{usd, fx.Acct("工资卡"), fx.Category("工资收入", 0)});
+                  QVariantList{usd, fx.Acct("工资卡"), fx.Acct("工资卡"), fx.Category("工资收入", 0)});
         const QString xml = Xml(QStringLiteral("随手记"), {
             {{"CurrA", "人民币"}, {"AcctA", "招行卡"}, {"AcctA@AcctType", "11"}, {"Category", "薪水"}},
             {{"CurrA", "美金"}, {"AcctA", "招行卡"}, {"AcctB", "现金"}, {"Category", "红包"}, {"Category@CateType", "0"}},
@@ -412,6 +414,20 @@ private slots:
             page->TranCellEdited(col, 2);
             QCOMPARE(grid->Objects(col, 2).toInt(), object);
         }
+        // Typed into the cell's own editor: Enter commits and sets the object.
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        grid->setFocus();
+        grid->setCurrentCell(0, stcType);
+        grid->edit(grid->model()->index(0, stcType));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        vtshelltest::TypeKeys(editor, QStringLiteral("借入"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(grid->Cells(stcType, 1), QStringLiteral("借入"));
+        QCOMPARE(grid->Objects(stcType, 1).toInt(), int(ttBorrow));
         // A further "下一步" builds the grid anew from the document.
         page->btnstep1->click();
         page->tbxstep2->click();
@@ -625,11 +641,11 @@ private slots:
         TPageFixture fx;
         TGlobalObject &g = fx.G();
         const QString xml = Xml(QStringLiteral("随手记"), {
-            {{"TranDate", "2014-07-01"}, {"TranType@TypeID", "3"}, {"TranType", "支出"}, {"AcctA", "现金"},
+            {{"TranDate", "2014-07-01"}, {"TranType", "支出"}, {"TranType@TypeID", "3"}, {"AcctA", "现金"},
              {"Category", "早午晚餐"}, {"Category@CateType", "1"}, {"CreditA", "20"}},
-            {{"TranDate", "2014-07-09"}, {"TranType@TypeID", "3"}, {"TranType", "支出"}, {"AcctA", "应收公司A"},
+            {{"TranDate", "2014-07-09"}, {"TranType", "支出"}, {"TranType@TypeID", "3"}, {"AcctA", "应收公司A"},
              {"Category", "早午晚餐"}, {"Category@CateType", "1"}, {"CreditA", "30"}},
-            {{"TranDate", "2014-07-05"}, {"TranType@TypeID", "2"}, {"TranType", "收入"}, {"AcctA", "工资卡"},
+            {{"TranDate", "2014-07-05"}, {"TranType", "收入"}, {"TranType@TypeID", "2"}, {"AcctA", "工资卡"},
              {"Category", "奖金收入"}, {"DebitA", "40"}},
         });
         auto page = fx.Open(xml, iwNet, QStringLiteral("网大账本"));
@@ -678,8 +694,8 @@ private slots:
         TRecordingMessages messages;
         QList<TRec> records;
         for (int i = 1; i <= 4; ++i)
-            records << TRec{{"TranDate", QStringLiteral("2014-08-0%1").arg(i)}, {"TranType@TypeID", "3"},
-                            {"TranType", "支出"}, {"AcctA", "现金"}, {"Category", "早午晚餐"},
+            records << TRec{{"TranDate", QStringLiteral("2014-08-0%1").arg(i)}, {"TranType", "支出"},
+                            {"TranType@TypeID", "3"}, {"AcctA", "现金"}, {"Category", "早午晚餐"},
                             {"Category@CateType", "1"}, {"CreditA", QString::number(i)}};
         auto page = fx.Open(Xml(QStringLiteral("随手记"), records));
         page->tbxstep2->click();
