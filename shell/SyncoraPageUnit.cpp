@@ -218,6 +218,10 @@ void TSyncoraPage::BuildMatchTab()
     auto *incomeLink = new TVtGridEditLink(gridincome, 1, newCategoryPicker(0));
     auto *expenseLink = new TVtGridEditLink(gridexpense, 1, newCategoryPicker(1));
     FLinks << currLink << acctLink << incomeLink << expenseLink;
+    // Tab leaves a rule grid (arrows move within it): the links turn cell
+    // tabbing on, and a grid that keeps Tab would hold the keyboard.
+    for (VtGrid *grid : {gridcurr, gridacct, gridincome, gridexpense})
+        grid->setTabKeyNavigation(false);
 }
 
 void TSyncoraPage::BuildImportTab()
@@ -295,6 +299,7 @@ void TSyncoraPage::BuildImportTab()
         link->OnLeave = [this](int col, int row) { TranCellEdited(col, row); };
         FLinks << link;
     }
+    gridtran->setTabKeyNavigation(false);
 }
 
 // ---------------------------------------------------------------------------

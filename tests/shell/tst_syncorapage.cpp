@@ -349,6 +349,36 @@ private slots:
         QCOMPARE(page->LastHint(), QStringLiteral("不认识没有匹配对象！"));
     }
 
+    // By keyboard alone: a rule's target typed into its picker, Tab through
+    // the rule grids and the defaults to "下一步", Space presses it.
+    void keyboard()
+    {
+        TPageFixture fx;
+        auto page = fx.Open(Xml(QStringLiteral("随手记"), {{{"CurrA", "RMB"}, {"AcctA", "钱包"}}}));
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        page->gridcurr->setFocus();
+        page->gridcurr->setCurrentCell(0, 1);
+        QTest::keyClick(page->gridcurr, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        vtshelltest::TypeKeys(editor, QStringLiteral("人民币"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(page->gridcurr->Cells(1, 1), QStringLiteral("人民币"));
+        QStringList path;
+        for (int i = 0; i < 12 && QApplication::focusWidget() != page->tbxstep2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            path << QApplication::focusWidget()->objectName();
+        }
+        QVERIFY2(path.last() == QStringLiteral("tbxstep2"), qPrintable(path.join(QLatin1Char(','))));
+        QVERIFY(path.contains(QStringLiteral("gridacct")));
+        QVERIFY(path.contains(QStringLiteral("cbdefaultexpense")));
+        QTest::keyClick(page->tbxstep2, Qt::Key_Space);
+        QCOMPARE(page->pgcmain->currentIndex(), 1);
+        QCOMPARE(page->gridtran->Cells(stcAcctA, 1), QStringLiteral("现金"));
+    }
+
     // The review grid built from the records.
     void reviewGrid()
     {
