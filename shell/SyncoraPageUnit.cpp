@@ -984,6 +984,18 @@ bool CheckSideA(TGlobalObject &global, const TAcctBasicItem *acct, const TRowTra
     return true;
 }
 
+// A transaction object of the type with the row's date and side A.
+std::unique_ptr<TTransact> NewSideA(TGlobalObject &global, TTranType type, const TRowTran &t, int currId)
+{
+    std::unique_ptr<TTransact> transact = CreateTransact(type, &global);
+    transact->SetTranDate(t.TranDate);
+    transact->SetAcctIDA(t.AcctIDA);
+    transact->SetCurrIDA(currId);
+    transact->SetDebitA(t.DebitA);
+    transact->SetCreditA(t.CreditA);
+    return transact;
+}
+
 } // namespace
 
 void TSyncoraPage::SetTexts(TTransact &ATransact, const TRowTran &ARowTran) const
@@ -1013,13 +1025,8 @@ int TSyncoraPage::ImportInex(const TRowTran &ARowTran, QString &AMsg)
     if (!CheckSideA(global, acct, ARowTran, AMsg))
         return 0;
     std::unique_ptr<TTransact> t =
-        CreateTransact(category->CateGoryType() == 1 ? ttExpense : ttIncome, &global);
-    t->SetTranDate(ARowTran.TranDate);
-    t->SetAcctIDA(ARowTran.AcctIDA);
+        NewSideA(global, category->CateGoryType() == 1 ? ttExpense : ttIncome, ARowTran, ARowTran.CurrIDA);
     t->SetCategoryID(ARowTran.CategoryID);
-    t->SetCurrIDA(ARowTran.CurrIDA);
-    t->SetDebitA(ARowTran.DebitA);
-    t->SetCreditA(ARowTran.CreditA);
     SetTexts(*t, ARowTran);
     return EnterTransact(*t, AMsg);
 }
@@ -1034,12 +1041,7 @@ int TSyncoraPage::ImportAdjust(const TRowTran &ARowTran, QString &AMsg)
     }
     if (!CheckSideA(global, acct, ARowTran, AMsg))
         return 0;
-    std::unique_ptr<TTransact> t = CreateTransact(ttAdjust, &global);
-    t->SetTranDate(ARowTran.TranDate);
-    t->SetAcctIDA(ARowTran.AcctIDA);
-    t->SetCurrIDA(ARowTran.CurrIDA);
-    t->SetDebitA(ARowTran.DebitA);
-    t->SetCreditA(ARowTran.CreditA);
+    std::unique_ptr<TTransact> t = NewSideA(global, ttAdjust, ARowTran, ARowTran.CurrIDA);
     SetTexts(*t, ARowTran);
     return EnterTransact(*t, AMsg);
 }
@@ -1097,12 +1099,7 @@ int TSyncoraPage::ImportTwoSided(const TRowTran &ARowTran, int ADirection, TTran
         AMsg = wrong;
         return 0;
     }
-    std::unique_ptr<TTransact> t = CreateTransact(ATranType, &global);
-    t->SetTranDate(ARowTran.TranDate);
-    t->SetAcctIDA(ARowTran.AcctIDA);
-    t->SetCurrIDA(currA);
-    t->SetDebitA(ARowTran.DebitA);
-    t->SetCreditA(ARowTran.CreditA);
+    std::unique_ptr<TTransact> t = NewSideA(global, ATranType, ARowTran, currA);
     if (AMulti) {
         t->AcctList << QString::number(ARowTran.AcctIDB);
         t->CurrList << QString::number(currA);
