@@ -45,8 +45,18 @@ bool SameOrigin(const QUrl &a, const QUrl &b)
         == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-// The request address with its signed query exactly as signed: the query's
-// escapes go out as they are.
+// The own parameters as they go on the wire: the network layer writes every
+// escape with upper-case digits, and the signature must cover what is sent.
+QString WireQuery(const QString &query)
+{
+    if (query.isEmpty())
+        return query;
+    QUrl url;
+    url.setQuery(query, QUrl::TolerantMode);
+    return url.query(QUrl::FullyEncoded);
+}
+
+// The request address with its signed query exactly as signed.
 QUrl SignedUrl(const QString &address, const QString &signedQuery)
 {
     return QUrl::fromEncoded((address + QLatin1Char('?') + signedQuery).toUtf8(), QUrl::StrictMode);
@@ -296,7 +306,7 @@ void TQuaiPan::SignedGet(const QString &base, const QString &path, const QString
     const QString address = Trimmed(base) + path;
     if (!Allowed(QUrl(address), errorPrefix))
         return;
-    const QUrl url = SignedUrl(address, FOAuth->AppendSignatureString(address, query, QStringLiteral("GET")));
+    const QUrl url = SignedUrl(address, FOAuth->AppendSignatureString(address, WireQuery(query), QStringLiteral("GET")));
     Send([this, url] { return FHttp->Get(url); }, errorPrefix, onOk);
 }
 
@@ -465,7 +475,7 @@ void TQuaiPan::UpLoadFile()
     if (!Allowed(QUrl(address), prefix))
         return;
     const QString query = QStringLiteral("overwrite=true&path=") + FUpDestFile + QStringLiteral("&root=app_folder");
-    const QUrl url = SignedUrl(address, FOAuth->AppendSignatureString(address, query, QStringLiteral("POST")));
+    const QUrl url = SignedUrl(address, FOAuth->AppendSignatureString(address, WireQuery(query), QStringLiteral("POST")));
     const QString source = FUpSourceFile;
     Send([this, url, source] { return FHttp->PostFile(url, QStringLiteral("file"), source); }, prefix,
          [this, prefix](const TVtHttpResult &result) {
@@ -489,7 +499,8 @@ void TQuaiPan::DownFile(const QString &source, const QString &destFile)
     const QString address = Trimmed(FConfig.ContentServer) + QStringLiteral("/1/fileops/download_file");
     if (!Allowed(QUrl(address), prefix))
         return;
-    const QUrl url = SignedUrl(address, FOAuth->AppendSignatureString(address, query, QStringLiteral("GET")));
+    const QUrl url =
+        SignedUrl(address, FOAuth->AppendSignatureString(address, WireQuery(query), QStringLiteral("GET")));
     const qint64 cap = MaxDownloadBytes;
     Send([this, url, destFile, cap] { return FHttp->GetToFile(url, destFile, cap); }, prefix,
          [this](const TVtHttpResult &) { Finish(true); });

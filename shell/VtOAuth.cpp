@@ -78,6 +78,8 @@ THtmlTag ReadTag(const QString &html, qsizetype from, qsizetype *next)
     THtmlTag tag;
     qsizetype i = from + 1;
     const qsizetype n = html.size();
+    if (i < n && html[i] == QLatin1Char('/'))
+        tag.Name += html[i++]; // a closing tag
     while (i < n && !IsSpace(html[i]) && html[i] != QLatin1Char('>') && html[i] != QLatin1Char('/'))
         tag.Name += html[i++].toLower();
     while (i < n && html[i] != QLatin1Char('>')) {
