@@ -150,7 +150,9 @@ bool TVtHttpClient::Start(const QUrl &url, const QByteArray &userAgent,
     QNetworkRequest request(url);
     if (!userAgent.isEmpty())
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
-    request.setMaximumRedirectsAllowed(5);
+    // Redirects are followed here (FollowRedirect), so that every hop sends
+    // the cookies of the client's own jar.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // The shared manager's jar is never used: the client's own jar is.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -173,13 +175,64 @@ bool TVtHttpClient::Start(const QUrl &url, const QByteArray &userAgent,
         if (set.isValid())
             FCookieJar->setCookiesFromUrl(set.value<QList<QNetworkCookie>>(), reply->url());
     });
-    FTimer->start(FTimeoutMs);
+    if (!FRedirecting) {
+        FUserAgent = userAgent;
+        FHops = 0;
+        FTimer->start(FTimeoutMs);
+    }
+    return true;
+}
+
+bool TVtHttpClient::FollowRedirect(QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status < 300 || status > 399 || !location.isValid())
+        return false;
+    const QUrl from = reply->url();
+    const QUrl target = from.resolved(location);
+    const bool post = reply->operation() == QNetworkAccessManager::PostOperation;
+    // 307 and 308 repeat the request as it was; only a form body can be.
+    const bool repeat = status == 307 || status == 308;
+    FReply.clear();
+    reply->disconnect(this);
+    reply->deleteLater();
+    if (++FHops > 5) {
+        Fail(false, false, QStringLiteral("too many redirects"));
+        return true;
+    }
+    if (!VtIsWebUrl(target)
+        || (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+            && target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)) {
+        Fail(false, false, QStringLiteral("redirect refused: ") + LogAddress(target));
+        return true;
+    }
+    if (post && repeat && FPostBody.isNull()) {
+        Fail(false, false, QStringLiteral("the upload cannot be repeated at ") + LogAddress(target));
+        return true;
+    }
+    FRedirecting = true;
+    bool started;
+    if (post && repeat) {
+        const QByteArray type = FPostType, body = FPostBody;
+        started = Start(target, FUserAgent, [&](QNetworkRequest &request) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, type);
+            return VtNetworkManager()->post(request, body);
+        });
+    } else {
+        FPostBody = QByteArray();
+        started = Start(target, FUserAgent, [](QNetworkRequest &request) { return VtNetworkManager()->get(request); });
+    }
+    FRedirecting = false;
+    if (!started)
+        Fail(false, false, FResult.ErrorText);
     return true;
 }
 
 bool TVtHttpClient::Get(const QUrl &url, const QByteArray &userAgent)
 {
     FTransfer = false;
+    FPostBody = QByteArray();
     return Start(url, userAgent, [](QNetworkRequest &request) { return VtNetworkManager()->get(request); });
 }
 
@@ -187,6 +240,8 @@ bool TVtHttpClient::Post(const QUrl &url, const QByteArray &contentType, const Q
                          const QByteArray &userAgent)
 {
     FTransfer = false;
+    FPostType = contentType;
+    FPostBody = body.isNull() ? QByteArray("") : body;
     return Start(url, userAgent, [&](QNetworkRequest &request) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
         return VtNetworkManager()->post(request, body);
@@ -218,6 +273,7 @@ bool TVtHttpClient::PostFile(const QUrl &url, const QString &partName, const QSt
     part.setBodyDevice(file);
     multiPart->append(part);
     FTransfer = true;
+    FPostBody = QByteArray();
     const bool started = Start(url, userAgent, [&](QNetworkRequest &request) {
         return VtNetworkManager()->post(request, multiPart);
     });
@@ -243,6 +299,7 @@ bool TVtHttpClient::GetToFile(const QUrl &url, const QString &filePath, qint64 m
     FFileBytes = 0;
     FMaxFileBytes = maxFileBytes > 0 ? maxFileBytes : DefaultMaxReplyBytes;
     FTransfer = true;
+    FPostBody = QByteArray();
     if (!Start(url, userAgent, [](QNetworkRequest &request) { return VtNetworkManager()->get(request); })) {
         CloseFile(false);
         return false;
@@ -378,6 +435,8 @@ void TVtHttpClient::ReplyFinished()
     if (!reply)
         return;
     if (!TakeData(reply))
+        return;
+    if (FollowRedirect(reply))
         return;
     FReply.clear();
     FTimer->stop();

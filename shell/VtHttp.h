@@ -116,6 +116,8 @@ signals:
 private:
     bool Start(const QUrl &url, const QByteArray &userAgent, const std::function<QNetworkReply *(QNetworkRequest &)> &send);
     void ReplyProgress(qint64 done, qint64 total);
+    // Goes on to the address of a redirect reply; false when it is none.
+    bool FollowRedirect(QNetworkReply *reply);
     void CloseFile(bool keep);
     bool TakeData(QNetworkReply *reply);
     void ReplyReadyRead();
@@ -135,6 +137,13 @@ private:
     qint64 FFileBytes = 0;
     qint64 FMaxFileBytes = 0;
     bool FTransfer = false;
+    // What a redirect needs to go on: the agent, the hops so far, and a
+    // form body that a 307 or 308 sends again (null for none).
+    QByteArray FUserAgent;
+    int FHops = 0;
+    bool FRedirecting = false;
+    QByteArray FPostType;
+    QByteArray FPostBody;
 };
 
 // The network access manager every client shares (main thread). Proxies come
