@@ -1,5 +1,6 @@
 #include "CloudDiskPanel.h"
 
+#include "ALProgressBar.h"
 #include "HelpUnit.h"
 #include "ModalFrm.h"
 #include "VtHttp.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -64,11 +64,12 @@ TCloudDiskPanel::TCloudDiskPanel(TModalForm *form, const QString &firstHint, con
     lblprogresshint->setWordWrap(true);
     layout->addWidget(lblprogresshint);
     auto *progressRow = new QHBoxLayout;
-    pgbupload = new QProgressBar(this);
+    pgbupload = new TALProgressBar(this);
     pgbupload->setObjectName(QStringLiteral("pgbupload"));
-    pgbupload->setRange(0, 1000);
-    pgbupload->setValue(0);
-    pgbupload->setTextVisible(false);
+    pgbupload->SetMin(0);
+    pgbupload->SetMax(1000);
+    pgbupload->SetPosition(0);
+    pgbupload->SetPercentage(true);
     btnstop = new QPushButton(QStringLiteral("中断"), this);
     btnstop->setObjectName(QStringLiteral("btnstop"));
     btnstop->setAutoDefault(false);
@@ -80,7 +81,7 @@ TCloudDiskPanel::TCloudDiskPanel(TModalForm *form, const QString &firstHint, con
     connect(btnstop, &QPushButton::clicked, this, &TCloudDiskPanel::Stop);
     connect(QuaiPan, &TQuaiPan::TransferProgress, this, [this](qint64 done, qint64 total) {
         // The bar counts in thousandths: a backup may pass the range of int.
-        pgbupload->setValue(total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0);
+        pgbupload->SetPosition(total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0);
     });
 
     grpOption = new QGroupBox(QStringLiteral("选项"), this);
@@ -160,7 +161,7 @@ void TCloudDiskPanel::Run(const QList<TCloudStep> &steps, std::function<void(boo
     FSteps = steps;
     FDone = std::move(done);
     FBusy = true;
-    pgbupload->setValue(0);
+    pgbupload->SetPosition(0);
     pgbupload->setVisible(true);
     btnstop->setVisible(true);
     btnstop->setEnabled(true);
@@ -181,7 +182,7 @@ void TCloudDiskPanel::Next()
         if (!FCurrent.Before.isEmpty())
             SetHint(FCurrent.Before);
         if (FCurrent.Async) {
-            pgbupload->setValue(0);
+            pgbupload->SetPosition(0);
             FCurrent.Async();
             return; // StepDone goes on
         }

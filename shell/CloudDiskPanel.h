@@ -20,10 +20,10 @@ class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTemporaryDir;
 class QVBoxLayout;
+class TALProgressBar;
 class TModalForm;
 class TQuaiPan;
 class TVtHttpClient;
@@ -86,7 +86,7 @@ public:
     // Room for the dialog's own controls between the user and the progress.
     QVBoxLayout *MiddleLayout = nullptr;
     QLabel *lblprogresshint = nullptr;
-    QProgressBar *pgbupload = nullptr;
+    TALProgressBar *pgbupload = nullptr;
     QPushButton *btnstop = nullptr;
     QGroupBox *grpOption = nullptr;
     QLineEdit *edtbackpassword = nullptr;

@@ -113,9 +113,10 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
         GridFile = new VtGrid(CloudPanel);
         GridFile->setObjectName(QStringLiteral("GridFile"));
         GridFile->SetHeaders({QStringLiteral("备份日期"), QStringLiteral("文件名称"), QStringLiteral("操作")});
-        GridFile->SetColWidths(0, 200);
-        GridFile->SetColWidths(1, 200);
-        GridFile->SetColWidths(2, 100);
+        GridFile->SetColWidths(0, 170);
+        GridFile->SetColWidths(1, 130);
+        GridFile->SetColWidths(2, 90);
+        GridFile->setMinimumWidth(430);
         GridFile->setSelectionBehavior(QAbstractItemView::SelectRows);
         GridFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
         GridFile->setMinimumHeight(150);
