@@ -69,25 +69,9 @@ TBackUpBaseForm::TBackUpBaseForm(TVtBook &book, QWidget *parent) : TModalForm(pa
     tsQuaipan = new QWidget;
     tsQuaipan->setObjectName(QStringLiteral("tsQuaipan"));
     pgcBackup->addTab(tsQuaipan, QStringLiteral("快盘备份"));
-    const bool cloud = TCloudDiskPanel::Configured();
-    if (cloud) {
-        auto *cloudLayout = new QVBoxLayout(tsQuaipan);
-        CloudPanel = new TCloudDiskPanel(this, QStringLiteral("请输入正确的用户名与密码，点击“备份”"),
-                                         QStringLiteral("输入备份密码后将自动为备份文件加密，增强安全性。不输入不加密。"),
-                                         true, tsQuaipan);
-        cloudLayout->addWidget(CloudPanel);
-        connect(CloudPanel, &TCloudDiskPanel::RunningChanged, this, [this](bool running) {
-            // While a step runs only "中断" acts.
-            btnbackup->setEnabled(!running);
-            btnnoback->setEnabled(!running);
-            btncancel->setEnabled(!running);
-            pgcBackup->tabBar()->setEnabled(!running);
-        });
-    } else {
-        // Not configured: no cloud tab, and nothing is sent.
-        pgcBackup->setTabVisible(1, false);
-        pgcBackup->tabBar()->setVisible(false);
-    }
+    CloudPanel = TCloudDiskPanel::AddToTab(this, pgcBackup, 1, QStringLiteral("请输入正确的用户名与密码，点击“备份”"),
+                                           QStringLiteral("输入备份密码后将自动为备份文件加密，增强安全性。不输入不加密。"),
+                                           true);
 
     AddButtonBar();
     btnbackup = OkButton();
@@ -102,7 +86,7 @@ TBackUpBaseForm::TBackUpBaseForm(TVtBook &book, QWidget *parent) : TModalForm(pa
     btncancel = CancelButton();
     btncancel->setObjectName(QStringLiteral("btncancel"));
     btnnoback->setVisible(false);
-    btnnetback->setVisible(cloud);
+    btnnetback->setVisible(CloudPanel != nullptr);
     connect(btnnoback, &QPushButton::clicked, this, [this] { accept(); });
     connect(btnnetback, &QPushButton::clicked, this, [this] { pgcBackup->setCurrentIndex(1); });
     connect(pgcBackup, &QTabWidget::currentChanged, this, &TBackUpBaseForm::TabChanged);
@@ -137,12 +121,8 @@ void TBackUpBaseForm::TabChanged()
 {
     const bool onCloud = CloudPanel && pgcBackup->currentIndex() == 1;
     btnnetback->setVisible(CloudPanel && !onCloud);
-    if (onCloud) {
-        // The stored name only; the password is typed on every run.
-        if (CloudPanel->edtusername->text().isEmpty())
-            CloudPanel->edtusername->setText(TCloudDiskPanel::StoredUserName());
-        (CloudPanel->edtusername->text().isEmpty() ? CloudPanel->edtusername : CloudPanel->edtpassword)->setFocus();
-    }
+    if (onCloud)
+        CloudPanel->Shown();
 }
 
 void TBackUpBaseForm::OkClicked()

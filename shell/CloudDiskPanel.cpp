@@ -7,12 +7,15 @@
 #include "VtNetDisk.h"
 #include "VtSettings.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -108,6 +111,35 @@ TCloudDiskPanel::~TCloudDiskPanel()
 bool TCloudDiskPanel::Configured()
 {
     return TQuaiPanConfig::FromSettings().Complete();
+}
+
+TCloudDiskPanel *TCloudDiskPanel::AddToTab(TModalForm *form, QTabWidget *tabs, int index, const QString &firstHint,
+                                           const QString &optionNote, bool signUp)
+{
+    if (!Configured()) {
+        // Not configured: no cloud tab, and nothing is sent.
+        tabs->setTabVisible(index, false);
+        tabs->tabBar()->setVisible(false);
+        return nullptr;
+    }
+    QWidget *tab = tabs->widget(index);
+    auto *layout = new QVBoxLayout(tab);
+    auto *panel = new TCloudDiskPanel(form, firstHint, optionNote, signUp, tab);
+    layout->addWidget(panel);
+    connect(panel, &TCloudDiskPanel::RunningChanged, form, [form, tabs](bool running) {
+        // While a step runs only "中断" acts.
+        if (form->ButtonBar())
+            form->ButtonBar()->setEnabled(!running);
+        tabs->tabBar()->setEnabled(!running);
+    });
+    return panel;
+}
+
+void TCloudDiskPanel::Shown()
+{
+    if (edtusername->text().isEmpty())
+        edtusername->setText(StoredUserName());
+    (edtusername->text().isEmpty() ? edtusername : edtpassword)->setFocus();
 }
 
 bool TCloudDiskPanel::CheckUser()

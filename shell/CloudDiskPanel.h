@@ -21,6 +21,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTemporaryDir;
 class QVBoxLayout;
 class TALProgressBar;
@@ -52,6 +53,14 @@ public:
     // Whether the service is configured: unconfigured, the dialogs show no
     // cloud tab and nothing is sent.
     static bool Configured();
+    // A panel on the tab Index of Tabs when the service is configured;
+    // otherwise the tab and the tab bar are hidden and the answer is none.
+    // While a run goes on, the form's button bar and the tabs wait.
+    static TCloudDiskPanel *AddToTab(TModalForm *form, QTabWidget *tabs, int index, const QString &firstHint,
+                                     const QString &optionNote, bool signUp);
+    // The tab came on show: the stored user name (the password is typed on
+    // every run) and the focus in the first field to fill.
+    void Shown();
 
     // The balloons "请输入快盘用户名" / "请输入快盘密码"; true when both are typed.
     bool CheckUser();

@@ -97,12 +97,10 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
     auto *cloud = new QWidget;
     cloud->setObjectName(QStringLiteral("tsQuaipan"));
     pgcRestore->addTab(cloud, QStringLiteral("网盘恢复"));
-    const bool configured = TCloudDiskPanel::Configured();
-    if (configured) {
-        auto *cloudLayout = new QVBoxLayout(cloud);
-        CloudPanel = new TCloudDiskPanel(this, QStringLiteral("请输入正确的用户名与密码，点击“取得备份信息”"),
-                                         QStringLiteral("如果您的快盘备份有密码，请输入备份密码。"), false, cloud);
-        cloudLayout->addWidget(CloudPanel);
+    CloudPanel = TCloudDiskPanel::AddToTab(this, pgcRestore, 1,
+                                           QStringLiteral("请输入正确的用户名与密码，点击“取得备份信息”"),
+                                           QStringLiteral("如果您的快盘备份有密码，请输入备份密码。"), false);
+    if (CloudPanel) {
         auto *infoRow = new QHBoxLayout;
         btnGetInfo = new QPushButton(QStringLiteral("取得备份信息"), CloudPanel);
         btnGetInfo->setObjectName(QStringLiteral("btnGetInfo"));
@@ -124,16 +122,9 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
         CloudPanel->MiddleLayout->addWidget(GridFile, 1);
         connect(btnGetInfo, &QPushButton::clicked, this, &TRestoreSelectForm::btnGetInfoClick);
         connect(CloudPanel, &TCloudDiskPanel::RunningChanged, this, [this](bool running) {
-            // While a step runs only "中断" acts.
             btnGetInfo->setEnabled(!running);
             GridFile->setEnabled(!running);
-            btnCancel->setEnabled(!running);
-            pgcRestore->tabBar()->setEnabled(!running);
         });
-    } else {
-        // Not configured: no cloud tab, and nothing is sent.
-        pgcRestore->setTabVisible(1, false);
-        pgcRestore->tabBar()->setVisible(false);
     }
 
     AddButtonBar();
@@ -146,7 +137,7 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
     btnNetRestore = ButtonBar()->addButton(QStringLiteral("从快盘恢复"), QDialogButtonBox::ActionRole);
     btnNetRestore->setObjectName(QStringLiteral("btnNetRestore"));
     btnNetRestore->setAutoDefault(false);
-    btnNetRestore->setVisible(configured);
+    btnNetRestore->setVisible(CloudPanel != nullptr);
     btnCancel = CancelButton();
     connect(btnOther, &QPushButton::clicked, this, &TRestoreSelectForm::btnOtherClick);
     connect(btnNetRestore, &QPushButton::clicked, this, [this] { pgcRestore->setCurrentIndex(1); });
@@ -186,11 +177,8 @@ void TRestoreSelectForm::TabChanged()
     btnRestore->setVisible(!onCloud);
     btnOther->setVisible(!onCloud);
     btnNetRestore->setVisible(CloudPanel && !onCloud);
-    if (onCloud) {
-        if (CloudPanel->edtusername->text().isEmpty())
-            CloudPanel->edtusername->setText(TCloudDiskPanel::StoredUserName());
-        (CloudPanel->edtusername->text().isEmpty() ? CloudPanel->edtusername : CloudPanel->edtpassword)->setFocus();
-    }
+    if (onCloud)
+        CloudPanel->Shown();
 }
 
 void TRestoreSelectForm::reject()

@@ -115,6 +115,15 @@ THtmlTag ReadTag(const QString &html, qsizetype from, qsizetype *next)
     return tag;
 }
 
+// "%" and the byte's two hex digits from Digits.
+void AppendEscape(QString &text, char c, const char *digits)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    text += QLatin1Char('%');
+    text += QLatin1Char(digits[byte >> 4]);
+    text += QLatin1Char(digits[byte & 15]);
+}
+
 } // namespace
 
 QString VtOAuthEncode(const QString &text)
@@ -122,14 +131,10 @@ QString VtOAuthEncode(const QString &text)
     static const char hex[] = "0123456789ABCDEF";
     QString encoded;
     for (const char c : text.toUtf8()) {
-        if (IsAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+        if (IsAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
             encoded += QLatin1Char(c);
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            encoded += QLatin1Char('%');
-            encoded += QLatin1Char(hex[byte >> 4]);
-            encoded += QLatin1Char(hex[byte & 15]);
-        }
+        else
+            AppendEscape(encoded, c, hex);
     }
     return encoded;
 }
@@ -145,10 +150,7 @@ QString VtFormEncode(const QByteArray &bytes)
         } else if (c == ' ') {
             encoded += QLatin1Char('+');
         } else {
-            const auto byte = static_cast<unsigned char>(c);
-            encoded += QLatin1Char('%');
-            encoded += QLatin1Char(hex[byte >> 4]);
-            encoded += QLatin1Char(hex[byte & 15]);
+            AppendEscape(encoded, c, hex);
         }
     }
     return encoded;

@@ -533,6 +533,32 @@ private slots:
         QCOMPARE(form.CloudPanel->Hint(), QStringLiteral("已成功上传备份文件"));
     }
 
+    // Escape in the middle of a request closes the dialog and ends the
+    // request; nothing is stored.
+    void escapeMidRunAborts()
+    {
+        VtFakeHttpServer server;
+        TFakeCloud cloud(server);
+        VtFakeHttpServer::Reply never;
+        never.Never = true;
+        cloud.Overrides.insert(QStringLiteral("/1/metadata/app_folder"), never);
+        TQuitBackupForm form(*m_book->book);
+        form.show();
+        QTest::mouseClick(form.btnnetback, Qt::LeftButton);
+        Shorten(form.CloudPanel);
+        form.CloudPanel->Http->SetTimeoutMs(60000);
+        TypeUser(form.CloudPanel, QStringLiteral("u"), cloud.UserPassword, QString());
+        QTest::keyClick(form.CloudPanel->edtpassword, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!server.Targets().filter(QStringLiteral("/1/metadata/app_folder")).isEmpty(), 15000);
+        QVERIFY(form.CloudPanel->Busy());
+        QVERIFY(!form.btnnoback->isEnabled());
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QCOMPARE(form.result(), int(mrCancel));
+        QVERIFY(!form.CloudPanel->Busy());
+        QVERIFY(!form.CloudPanel->Http->Busy());
+        QCOMPARE(TCloudDiskPanel::StoredUserName(), QString());
+    }
+
     // The cloud list, oldest first with the last row chosen, then a row's
     // "恢复": no keeps the book; a wrong password leaves it byte for byte;
     // the right one restores it.
