@@ -319,7 +319,8 @@ int CloudGallery()
         QTest::mouseClick(form.btnbackup, Qt::LeftButton);
         WaitFor([&] { return !server.Targets().filter(QStringLiteral("upload_file")).isEmpty(); });
         WaitFor([] { return false; }, 300);
-        form.adjustSize();
+        // At its own size: the offscreen screen would cut a window to two thirds of it.
+        form.resize(form.sizeHint());
         Save(&form, QStringLiteral("cloud-backup-upload.png"));
         form.reject();
     }
@@ -333,7 +334,8 @@ int CloudGallery()
         TypeInto(panel->edtpassword, cloud.UserPassword);
         QTest::mouseClick(form.btnGetInfo, Qt::LeftButton);
         WaitFor([&] { return !panel->Busy(); });
-        form.adjustSize();
+        // At its own size: the offscreen screen would cut a window to two thirds of it.
+        form.resize(form.sizeHint());
         QCoreApplication::processEvents();
         Save(&form, QStringLiteral("cloud-restore-list.png"));
     }
