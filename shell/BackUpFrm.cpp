@@ -1,13 +1,16 @@
 #include "BackUpFrm.h"
 
+#include "CloudDiskPanel.h"
 #include "OptionFrm.h"
 #include "VtBook.h"
 #include "VtBookDialogs.h"
 #include "VtDialogs.h"
+#include "VtNetDisk.h"
+#include "VtProgram.h"
 
-#include "VtDialogButtons.h"
-
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,23 +66,30 @@ TBackUpBaseForm::TBackUpBaseForm(TVtBook &book, QWidget *parent) : TModalForm(pa
     local->setRowStretch(4, 1);
     pgcBackup->addTab(tsLocal, QStringLiteral("本地备份"));
 
-    // The cloud tab comes with the cloud-disk client.
     tsQuaipan = new QWidget;
     tsQuaipan->setObjectName(QStringLiteral("tsQuaipan"));
     pgcBackup->addTab(tsQuaipan, QStringLiteral("快盘备份"));
-    pgcBackup->setTabVisible(1, false);
-    pgcBackup->tabBar()->setVisible(false);
+    CloudPanel = TCloudDiskPanel::AddToTab(this, pgcBackup, 1, QStringLiteral("请输入正确的用户名与密码，点击“备份”"),
+                                           QStringLiteral("输入备份密码后将自动为备份文件加密，增强安全性。不输入不加密。"),
+                                           true);
 
-    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
-                                        {{QStringLiteral("备份后退出"), QStringLiteral("btnbackup")},
-                                         {QStringLiteral("不备份退出"), QStringLiteral("btnnoback")},
-                                         {QStringLiteral("取消"), QStringLiteral("btncancel")}});
-    btnbackup = buttons[0];
-    btnnoback = buttons[1];
-    btncancel = buttons[2];
+    AddButtonBar();
+    btnbackup = OkButton();
+    btnbackup->setText(QStringLiteral("备份后退出"));
+    btnbackup->setObjectName(QStringLiteral("btnbackup"));
+    btnnetback = ButtonBar()->addButton(QStringLiteral("备份到网络硬盘"), QDialogButtonBox::ActionRole);
+    btnnetback->setObjectName(QStringLiteral("btnnetback"));
+    btnnetback->setAutoDefault(false);
+    btnnoback = ButtonBar()->addButton(QStringLiteral("不备份退出"), QDialogButtonBox::ActionRole);
+    btnnoback->setObjectName(QStringLiteral("btnnoback"));
+    btnnoback->setAutoDefault(false);
+    btncancel = CancelButton();
+    btncancel->setObjectName(QStringLiteral("btncancel"));
     btnnoback->setVisible(false);
-    connect(btnbackup, &QPushButton::clicked, this, [this] { LocalBackup(); });
+    btnnetback->setVisible(CloudPanel != nullptr);
     connect(btnnoback, &QPushButton::clicked, this, [this] { accept(); });
+    connect(btnnetback, &QPushButton::clicked, this, [this] { pgcBackup->setCurrentIndex(1); });
+    connect(pgcBackup, &QTabWidget::currentChanged, this, &TBackUpBaseForm::TabChanged);
 
     vclbackupfile->setText(FBook.GetAutoBackUpFileName());
     const QString last = FBook.GetLastBackUpTime();
@@ -105,6 +115,61 @@ void TBackUpBaseForm::BrowseBackupFile()
     const QString file = ExecuteBookFileDialog(request);
     if (!file.isEmpty())
         vclbackupfile->setText(file);
+}
+
+void TBackUpBaseForm::TabChanged()
+{
+    const bool onCloud = CloudPanel && pgcBackup->currentIndex() == 1;
+    btnnetback->setVisible(CloudPanel && !onCloud);
+    if (onCloud)
+        CloudPanel->Shown();
+}
+
+void TBackUpBaseForm::OkClicked()
+{
+    if (CloudPanel && pgcBackup->currentIndex() == 1)
+        NetBackup();
+    else
+        LocalBackup();
+}
+
+void TBackUpBaseForm::reject()
+{
+    // Closing the dialog ends the cloud step under way.
+    if (CloudPanel)
+        CloudPanel->Stop();
+    TModalForm::reject();
+}
+
+void TBackUpBaseForm::NetBackup()
+{
+    if (!CloudPanel || CloudPanel->Busy() || !CloudPanel->CheckUser())
+        return;
+    TCloudDiskPanel *panel = CloudPanel;
+    QList<TCloudStep> steps = panel->ConnectSteps();
+    steps << TCloudStep{QString(), nullptr,
+                        [this, panel] {
+                            const QString archive = panel->TempFile(QStringLiteral("~cm"), QStringLiteral(".ZIP"));
+                            if (archive.isEmpty()
+                                || !TVtPack::PackBook(FBook.ActiveBookFile(), archive,
+                                                      panel->edtbackpassword->text())) {
+                                panel->SetHint(QStringLiteral("当对账簿压缩加密时发生错误"));
+                                return false;
+                            }
+                            panel->QuaiPan->FUpSourceFile = archive;
+                            return true;
+                        },
+                        nullptr};
+    steps << TCloudStep{QStringLiteral("正在获取上传地址"), [panel] { panel->QuaiPan->UploadLocate(); }, nullptr,
+                        [] { return QStringLiteral("已取得上传地址"); }};
+    steps << TCloudStep{QStringLiteral("正在上传备份文件，请稍候！"), [panel] { panel->QuaiPan->UpLoadFile(); },
+                        nullptr, [] { return QStringLiteral("已成功上传备份文件"); }};
+    panel->Run(steps, [this, panel](bool ok) {
+        if (!ok)
+            return;
+        TCloudDiskPanel::StoreUserName(panel->edtusername->text().trimmed());
+        accept();
+    });
 }
 
 bool TBackUpBaseForm::LocalBackup()

@@ -1,6 +1,6 @@
-// The backup dialogs: the base with its local tab, the dialog asked at quit
-// and the one of the menu "备份帐簿". The cloud tab waits for the cloud-disk
-// client and stays hidden until then.
+// The backup dialogs: the base with its local and cloud tabs, the dialog
+// asked at quit and the one of the menu "备份帐簿". The cloud tab and the
+// button that leads to it show only while the cloud disk is configured.
 #pragma once
 
 #include "ModalFrm.h"
@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class TCloudDiskPanel;
 class TVtBook;
 
 class TBackUpBaseForm : public TModalForm
@@ -21,6 +22,11 @@ public:
     // "备份后退出" on the local tab: a manual backup of the active book into
     // the file of the edit; closes with OK when it was made.
     virtual bool LocalBackup();
+    // "备份后退出" on the cloud tab: signs in, packs the book with the backup
+    // password and uploads it; closes with OK once it is on the disk.
+    virtual void NetBackup();
+
+    void reject() override;
 
     // --- components
     QTabWidget *pgcBackup = nullptr;
@@ -34,12 +40,19 @@ public:
     QPushButton *btnbackup = nullptr;
     QPushButton *btnnoback = nullptr;
     QPushButton *btncancel = nullptr;
+    // "备份到网络硬盘": to the cloud tab.
+    QPushButton *btnnetback = nullptr;
+    // The cloud tab's controls (none while the cloud disk is not configured).
+    TCloudDiskPanel *CloudPanel = nullptr;
 
 protected:
+    void OkClicked() override;
+
     TVtBook &FBook;
 
 private:
     void BrowseBackupFile();
+    void TabChanged();
 };
 
 // Asked at quit: "不备份退出" closes with OK without a backup.

@@ -2,8 +2,6 @@
 
 #include "VtGlobal.h"
 
-#include "VtDialogButtons.h"
-
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -83,12 +81,13 @@ TOptimizeBookForm::TOptimizeBookForm(const QString &bookFile, QWidget *parent) :
     dataLayout->addWidget(lblSecuCount);
     layout->addWidget(dataBox);
 
-    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
-                                        {{QStringLiteral("优化"), QStringLiteral("btnOptimize")},
-                                         {QStringLiteral("关闭"), QStringLiteral("btnClose")}});
-    btnOptimize = buttons[0];
-    btnClose = buttons[1];
-    connect(btnOptimize, &QPushButton::clicked, this, &TOptimizeBookForm::btnOptimizeClick);
+    AddButtonBar();
+    btnOptimize = OkButton();
+    btnOptimize->setText(QStringLiteral("优化"));
+    btnOptimize->setObjectName(QStringLiteral("btnOptimize"));
+    btnClose = CancelButton();
+    btnClose->setText(QStringLiteral("关闭"));
+    btnClose->setObjectName(QStringLiteral("btnClose"));
 
     lblFileName->setText(FBookFile);
     FOldSize = VtBookFileSizeKB(FBookFile);

@@ -45,6 +45,10 @@ private:
     QString FBookFile;
     Money FOldSize;
     Money FNewSize;
+
+protected:
+    // The bar's default button runs the optimisation.
+    void OkClicked() override { btnOptimizeClick(); }
 };
 
 // Optimises the open book, whose file is BookFile.

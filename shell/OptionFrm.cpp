@@ -12,8 +12,6 @@
 #include "VtProgram.h"
 #include "VtTheme.h"
 
-#include "VtDialogButtons.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,12 +248,10 @@ TOptionForm::TOptionForm(QWidget *parent) : TModalForm(parent)
     connect(btnBaseCurr, &QPushButton::clicked, this, &TOptionForm::btnBaseCurrClick);
     connect(btnResetGrid, &QPushButton::clicked, this, &TOptionForm::btnResetGridClick);
 
-    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
-                                        {{QStringLiteral("确定"), QStringLiteral("btnOK")},
-                                         {QStringLiteral("取消"), QStringLiteral("btnCancel")}});
-    btnOK = buttons[0];
-    btnCancel = buttons[1];
-    connect(btnOK, &QPushButton::clicked, this, &TOptionForm::btnOKClick);
+    AddButtonBar();
+    btnOK = OkButton();
+    btnOK->setText(QStringLiteral("确定"));
+    btnCancel = CancelButton();
 
     // The preferences.
     if (const TVtProgram *program = VtProgramObject()) {

@@ -67,6 +67,10 @@ private:
                       const QString &name);
     void UpdateBookLabels();
     void EndForRestart(const QString &message);
+
+protected:
+    // The bar's default button stores the choice.
+    void OkClicked() override { btnOKClick(); }
 };
 
 // Opens the options on a tab (see ShowTab).

@@ -1,15 +1,17 @@
 #include "RestoreSelectFrm.h"
 
+#include "CloudDiskPanel.h"
 #include "VtBook.h"
 #include "VtBookDialogs.h"
 #include "VtDialogs.h"
 #include "VtGrid.h"
 #include "VtProgram.h"
+#include "VtNetDisk.h"
 #include "VtSettings.h"
 
-#include "VtDialogButtons.h"
-
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -92,23 +94,54 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
     GridBack->setMinimumSize(800, 240);
     localLayout->addWidget(GridBack, 1);
     pgcRestore->addTab(local, QStringLiteral("本地恢复"));
-    // The cloud tab comes with the cloud-disk client.
     auto *cloud = new QWidget;
     cloud->setObjectName(QStringLiteral("tsQuaipan"));
     pgcRestore->addTab(cloud, QStringLiteral("网盘恢复"));
-    pgcRestore->setTabVisible(1, false);
-    pgcRestore->tabBar()->setVisible(false);
+    CloudPanel = TCloudDiskPanel::AddToTab(this, pgcRestore, 1,
+                                           QStringLiteral("请输入正确的用户名与密码，点击“取得备份信息”"),
+                                           QStringLiteral("如果您的快盘备份有密码，请输入备份密码。"), false);
+    if (CloudPanel) {
+        auto *infoRow = new QHBoxLayout;
+        btnGetInfo = new QPushButton(QStringLiteral("取得备份信息"), CloudPanel);
+        btnGetInfo->setObjectName(QStringLiteral("btnGetInfo"));
+        btnGetInfo->setAutoDefault(false);
+        infoRow->addWidget(btnGetInfo);
+        infoRow->addStretch(1);
+        CloudPanel->MiddleLayout->addLayout(infoRow);
+        GridFile = new VtGrid(CloudPanel);
+        GridFile->setObjectName(QStringLiteral("GridFile"));
+        GridFile->SetHeaders({QStringLiteral("备份日期"), QStringLiteral("文件名称"), QStringLiteral("操作")});
+        GridFile->SetColWidths(0, 170);
+        GridFile->SetColWidths(1, 130);
+        GridFile->SetColWidths(2, 90);
+        GridFile->setMinimumWidth(430);
+        GridFile->setSelectionBehavior(QAbstractItemView::SelectRows);
+        GridFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        GridFile->setMinimumHeight(150);
+        GridFile->SetRowCount(1);
+        CloudPanel->MiddleLayout->addWidget(GridFile, 1);
+        connect(btnGetInfo, &QPushButton::clicked, this, &TRestoreSelectForm::btnGetInfoClick);
+        connect(CloudPanel, &TCloudDiskPanel::RunningChanged, this, [this](bool running) {
+            btnGetInfo->setEnabled(!running);
+            GridFile->setEnabled(!running);
+        });
+    }
 
-    btnOther = new QPushButton(QStringLiteral("选择其它备份"), TitleBar);
+    AddButtonBar();
+    btnRestore = OkButton();
+    btnRestore->setText(QStringLiteral("恢复"));
+    btnRestore->setObjectName(QStringLiteral("btnRestore"));
+    btnOther = ButtonBar()->addButton(QStringLiteral("选择其它备份"), QDialogButtonBox::ActionRole);
     btnOther->setObjectName(QStringLiteral("btnOther"));
-    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
-                                        {{QStringLiteral("恢复"), QStringLiteral("btnRestore")},
-                                         {QStringLiteral("取消"), QStringLiteral("btnCancel")}},
-                                        btnOther);
-    btnRestore = buttons[0];
-    btnCancel = buttons[1];
-    connect(btnRestore, &QPushButton::clicked, this, &TRestoreSelectForm::btnRestoreClick);
+    btnOther->setAutoDefault(false);
+    btnNetRestore = ButtonBar()->addButton(QStringLiteral("从快盘恢复"), QDialogButtonBox::ActionRole);
+    btnNetRestore->setObjectName(QStringLiteral("btnNetRestore"));
+    btnNetRestore->setAutoDefault(false);
+    btnNetRestore->setVisible(CloudPanel != nullptr);
+    btnCancel = CancelButton();
     connect(btnOther, &QPushButton::clicked, this, &TRestoreSelectForm::btnOtherClick);
+    connect(btnNetRestore, &QPushButton::clicked, this, [this] { pgcRestore->setCurrentIndex(1); });
+    connect(pgcRestore, &QTabWidget::currentChanged, this, &TRestoreSelectForm::TabChanged);
 
     const QList<TVtBackupEntry> entries = VtBackupList();
     GridBack->SetRowCount(int(entries.size()) + 1);
@@ -134,6 +167,90 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
         FBackFile = entries.first().Path;
     }
     GridBack->setFocus();
+}
+
+void TRestoreSelectForm::TabChanged()
+{
+    const bool onCloud = CloudPanel && pgcRestore->currentIndex() == 1;
+    // The bar's restore buttons belong to the local tab; each cloud row has
+    // its own.
+    btnRestore->setVisible(!onCloud);
+    btnOther->setVisible(!onCloud);
+    btnNetRestore->setVisible(CloudPanel && !onCloud);
+    if (onCloud)
+        CloudPanel->Shown();
+}
+
+void TRestoreSelectForm::reject()
+{
+    // Closing the dialog ends the cloud step under way.
+    if (CloudPanel)
+        CloudPanel->Stop();
+    TModalForm::reject();
+}
+
+void TRestoreSelectForm::btnGetInfoClick()
+{
+    if (!CloudPanel || CloudPanel->Busy() || !CloudPanel->CheckUser())
+        return;
+    GridFile->SetRowCount(1);
+    CloudPanel->Run(CloudPanel->ConnectSteps(), [this](bool ok) {
+        if (!ok)
+            return;
+        FillCloudList();
+        CloudPanel->SetHint(QStringLiteral("请选择相应的备份文件，点击恢复按钮恢复"));
+    });
+}
+
+void TRestoreSelectForm::FillCloudList()
+{
+    const QList<TQuaiPanFile> files = CloudPanel->QuaiPan->Files();
+    GridFile->SetRowCount(int(files.size()) + 1);
+    for (int i = 0; i < files.size(); ++i) {
+        const int row = i + 1;
+        GridFile->SetCells(0, row, files.at(i).ModifyTime);
+        GridFile->SetCells(1, row, files.at(i).Name);
+        auto *button = new QPushButton(QStringLiteral("恢复"), GridFile);
+        button->setObjectName(QStringLiteral("btnRestoreRow%1").arg(row));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, row] { RestoreCloudRow(row); });
+        GridFile->setCellWidget(row - 1, 2, button);
+    }
+    if (!files.isEmpty())
+        GridFile->SelectRow(int(files.size()));
+}
+
+void TRestoreSelectForm::RestoreCloudRow(int row)
+{
+    if (!CloudPanel || CloudPanel->Busy() || row < 1 || row >= GridFile->RowCount())
+        return;
+    TCloudDiskPanel *panel = CloudPanel;
+    const QString date = GridFile->Cells(0, row);
+    const QString name = GridFile->Cells(1, row);
+    // The download's name is the dialog's own, never the service's.
+    const QString download = panel->TempFile(QStringLiteral("restore"), QStringLiteral(".ZIP"));
+    QList<TCloudStep> steps;
+    steps << TCloudStep{QStringLiteral("正在从网盘下载") + date + QStringLiteral("备份文件"),
+                        [panel, name, download] { panel->QuaiPan->DownFile(name, download); }, nullptr, nullptr};
+    steps << TCloudStep{QStringLiteral("正在从网盘恢复") + date + QStringLiteral("备份文件"), nullptr,
+                        [this, panel, date, download] {
+                            if (ShowMessageDlg(QStringLiteral("您的财务数据将从快盘恢复，当前打开的账簿数据将被覆盖。确认要这样操作吗？"),
+                                               mtConfirmation, mbYes | mbNo)
+                                != mrYes)
+                                return false;
+                            if (!FBook.RestoreBook(download, panel->edtbackpassword->text())) {
+                                panel->SetHint(QStringLiteral("恢复失败，请检查是否输入了正确的备份密码"));
+                                return false;
+                            }
+                            FBackFile = download;
+                            panel->SetHint(QStringLiteral("已从网盘恢复") + date + QStringLiteral("备份文件"));
+                            return true;
+                        },
+                        nullptr};
+    panel->Run(steps, [this](bool ok) {
+        if (ok)
+            accept();
+    });
 }
 
 int TRestoreSelectForm::AskAndRestore(const QString &backFile)

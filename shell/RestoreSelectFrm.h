@@ -1,7 +1,8 @@
 // The restore dialog: the backups that still exist (manual ones from the
 // history first, then the automatic ones), "恢复" into the active book, and
-// "选择其它备份" for an archive elsewhere. The cloud tab waits for the
-// cloud-disk client and stays hidden until then.
+// "选择其它备份" for an archive elsewhere; on the cloud tab the backups of the
+// cloud disk, each with its own "恢复". The cloud tab and the button that
+// leads to it show only while the cloud disk is configured.
 #pragma once
 
 #include "ModalFrm.h"
@@ -12,6 +13,7 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class TCloudDiskPanel;
 class TVtBook;
 class VtGrid;
 
@@ -41,6 +43,13 @@ public:
     void btnRestoreClick();
     // "选择其它备份": an archive chosen in a file dialog, asked and restored.
     void btnOtherClick();
+    // "取得备份信息": signs in and lists the cloud backups, oldest first.
+    void btnGetInfoClick();
+    // A cloud row's "恢复": downloads that backup, asks, and restores it with
+    // the typed backup password.
+    void RestoreCloudRow(int row);
+
+    void reject() override;
 
     // --- components
     QTabWidget *pgcRestore = nullptr;
@@ -49,8 +58,19 @@ public:
     QPushButton *btnRestore = nullptr;
     QPushButton *btnCancel = nullptr;
     QPushButton *btnOther = nullptr;
+    // "从快盘恢复": to the cloud tab.
+    QPushButton *btnNetRestore = nullptr;
+    // The cloud tab (none while the cloud disk is not configured).
+    TCloudDiskPanel *CloudPanel = nullptr;
+    QPushButton *btnGetInfo = nullptr;
+    VtGrid *GridFile = nullptr;
+
+protected:
+    void OkClicked() override { btnRestoreClick(); }
 
 private:
+    void TabChanged();
+    void FillCloudList();
     // 1 restored, 0 failed, -1 not confirmed.
     int AskAndRestore(const QString &backFile);
 

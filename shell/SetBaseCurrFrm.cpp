@@ -3,8 +3,6 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 
-#include "VtDialogButtons.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,12 +29,10 @@ TSetBaseCurrForm::TSetBaseCurrForm(QWidget *parent) : TModalForm(parent)
                                  query->FieldByName(QStringLiteral("ObjeID")).AsInteger());
     }
     cbxCurrency->setCurrentIndex(-1);
-    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
-                                        {{QStringLiteral("确认"), QStringLiteral("btnOK")},
-                                         {QStringLiteral("取消"), QStringLiteral("btnCancel")}});
-    btnOK = buttons[0];
-    btnCancel = buttons[1];
-    connect(btnOK, &QPushButton::clicked, this, &TSetBaseCurrForm::btnOKClick);
+    AddButtonBar();
+    btnOK = OkButton();
+    btnOK->setText(QStringLiteral("确认"));
+    btnCancel = CancelButton();
     cbxCurrency->setFocus();
 }
 

@@ -18,6 +18,10 @@ public:
     QComboBox *cbxCurrency = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
+
+protected:
+    // The bar's default button stores the choice.
+    void OkClicked() override { btnOKClick(); }
 };
 
 // True when the base currency was changed (it takes effect at the next start).

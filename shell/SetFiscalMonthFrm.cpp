@@ -4,8 +4,6 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 
-#include "VtDialogButtons.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,12 +27,10 @@ TSetFiscalMonthForm::TSetFiscalMonthForm(QWidget *parent) : TModalForm(parent)
     row->addWidget(label);
     row->addWidget(cbxMonth, 1);
     layout->addLayout(row);
-    const auto buttons = VtAddButtonRow(this, layout, TitleBar,
-                                        {{QStringLiteral("确认"), QStringLiteral("btnOK")},
-                                         {QStringLiteral("取消"), QStringLiteral("btnCancel")}});
-    btnOK = buttons[0];
-    btnCancel = buttons[1];
-    connect(btnOK, &QPushButton::clicked, this, &TSetFiscalMonthForm::btnOKClick);
+    AddButtonBar();
+    btnOK = OkButton();
+    btnOK->setText(QStringLiteral("确认"));
+    btnCancel = CancelButton();
     cbxMonth->setFocus();
 }
 

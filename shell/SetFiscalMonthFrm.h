@@ -17,6 +17,10 @@ public:
     QComboBox *cbxMonth = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
+
+protected:
+    // The bar's default button stores the choice.
+    void OkClicked() override { btnOKClick(); }
 };
 
 // True when a new first month was stored (it takes effect at the next start).

@@ -4,7 +4,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QHttpMultiPart>
+#include <QMimeDatabase>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -33,6 +39,26 @@ public:
     }
 };
 
+// An error text without the query of the address it names: queries may carry
+// tokens and signatures, which belong in no log and no message.
+QString WithoutQueries(QString text, const QList<QUrl> &urls)
+{
+    for (const QUrl &url : urls) {
+        if (!url.hasQuery())
+            continue;
+        const QString bare = url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+        text.replace(url.toString(), bare);
+        text.replace(url.toDisplayString(), bare);
+        text.replace(QString::fromLatin1(url.toEncoded()), bare);
+    }
+    return text;
+}
+
+QString LogAddress(const QUrl &url)
+{
+    return url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+}
+
 } // namespace
 
 QNetworkAccessManager *VtNetworkManager()
@@ -52,6 +78,19 @@ bool VtIsWebUrl(const QUrl &url)
         return false;
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool VtIsSecureOrLoopbackUrl(const QUrl &url)
+{
+    if (!VtIsWebUrl(url))
+        return false;
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
 }
 
 QString VtServiceSetting(const QString &settingKey)
@@ -76,7 +115,8 @@ QUrl VtServiceUrl(const QString &baseAddress, const QString &path, const QUrlQue
 
 // ---------------------------------------------------------------------------
 
-TVtHttpClient::TVtHttpClient(QObject *parent) : QObject(parent), FTimer(new QTimer(this))
+TVtHttpClient::TVtHttpClient(QObject *parent)
+    : QObject(parent), FTimer(new QTimer(this)), FCookieJar(new QNetworkCookieJar(this))
 {
     FTimer->setSingleShot(true);
     connect(FTimer, &QTimer::timeout, this, &TVtHttpClient::TimerFired);
@@ -90,31 +130,201 @@ TVtHttpClient::~TVtHttpClient()
         reply->abort();
         reply->deleteLater();
     }
+    CloseFile(false);
 }
 
-bool TVtHttpClient::Get(const QUrl &url, const QByteArray &userAgent)
+bool TVtHttpClient::Start(const QUrl &url, const QByteArray &userAgent,
+                          const std::function<QNetworkReply *(QNetworkRequest &)> &send)
 {
     if (Busy()) {
-        qCWarning(lcHttp) << "a request is under way; not started:" << url.toDisplayString();
+        qCWarning(lcHttp) << "a request is under way; not started:" << LogAddress(url);
         return false; // the result of the request under way stays
     }
     FResult = TVtHttpResult();
     FBody.clear();
     if (!VtIsWebUrl(url)) {
-        FResult.ErrorText = QStringLiteral("not an http or https address: ") + url.toDisplayString();
+        FResult.ErrorText = QStringLiteral("not an http or https address: ") + LogAddress(url);
         qCDebug(lcHttp).noquote() << FResult.ErrorText;
         return false;
     }
     QNetworkRequest request(url);
     if (!userAgent.isEmpty())
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
-    request.setMaximumRedirectsAllowed(5);
-    QNetworkReply *reply = VtNetworkManager()->get(request);
+    // Redirects are followed here (FollowRedirect), so that every hop sends
+    // the cookies of the client's own jar.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The shared manager's jar is never used: the client's own jar is.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    const QList<QNetworkCookie> cookies = FCookieJar->cookiesForUrl(url);
+    if (!cookies.isEmpty())
+        request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
+    QNetworkReply *reply = send(request);
+    if (!reply) {
+        FResult.ErrorText = QStringLiteral("the request could not be made");
+        return false;
+    }
     FReply = reply;
     connect(reply, &QNetworkReply::readyRead, this, &TVtHttpClient::ReplyReadyRead);
     connect(reply, &QNetworkReply::finished, this, &TVtHttpClient::ReplyFinished);
-    FTimer->start(FTimeoutMs);
+    connect(reply, &QNetworkReply::downloadProgress, this, &TVtHttpClient::ReplyProgress);
+    connect(reply, &QNetworkReply::uploadProgress, this, &TVtHttpClient::ReplyProgress);
+    // Cookies set on the way through redirects count as well.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant set = reply->header(QNetworkRequest::SetCookieHeader);
+        if (set.isValid())
+            FCookieJar->setCookiesFromUrl(set.value<QList<QNetworkCookie>>(), reply->url());
+    });
+    if (!FRedirecting) {
+        FUserAgent = userAgent;
+        FHops = 0;
+        FTimer->start(FTimeoutMs);
+    }
     return true;
+}
+
+bool TVtHttpClient::FollowRedirect(QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status < 300 || status > 399 || !location.isValid())
+        return false;
+    const QUrl from = reply->url();
+    const QUrl target = from.resolved(location);
+    const bool post = reply->operation() == QNetworkAccessManager::PostOperation;
+    // 307 and 308 repeat the request as it was; only a form body can be.
+    const bool repeat = status == 307 || status == 308;
+    FReply.clear();
+    reply->disconnect(this);
+    reply->deleteLater();
+    if (++FHops > 5) {
+        Fail(false, false, QStringLiteral("too many redirects"));
+        return true;
+    }
+    if (!VtIsWebUrl(target)
+        || (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+            && target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)) {
+        Fail(false, false, QStringLiteral("redirect refused: ") + LogAddress(target));
+        return true;
+    }
+    if (post && repeat && FPostBody.isNull()) {
+        Fail(false, false, QStringLiteral("the upload cannot be repeated at ") + LogAddress(target));
+        return true;
+    }
+    FRedirecting = true;
+    bool started;
+    if (post && repeat) {
+        const QByteArray type = FPostType, body = FPostBody;
+        started = Start(target, FUserAgent, [&](QNetworkRequest &request) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, type);
+            return VtNetworkManager()->post(request, body);
+        });
+    } else {
+        FPostBody = QByteArray();
+        started = Start(target, FUserAgent, [](QNetworkRequest &request) { return VtNetworkManager()->get(request); });
+    }
+    FRedirecting = false;
+    if (!started)
+        Fail(false, false, FResult.ErrorText);
+    return true;
+}
+
+bool TVtHttpClient::Get(const QUrl &url, const QByteArray &userAgent)
+{
+    FTransfer = false;
+    FPostBody = QByteArray();
+    return Start(url, userAgent, [](QNetworkRequest &request) { return VtNetworkManager()->get(request); });
+}
+
+bool TVtHttpClient::Post(const QUrl &url, const QByteArray &contentType, const QByteArray &body,
+                         const QByteArray &userAgent)
+{
+    FTransfer = false;
+    FPostType = contentType;
+    FPostBody = body.isNull() ? QByteArray("") : body;
+    return Start(url, userAgent, [&](QNetworkRequest &request) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        return VtNetworkManager()->post(request, body);
+    });
+}
+
+bool TVtHttpClient::PostFile(const QUrl &url, const QString &partName, const QString &filePath,
+                             const QByteArray &userAgent)
+{
+    if (Busy())
+        return false;
+    auto *file = new QFile(filePath);
+    if (!file->open(QIODevice::ReadOnly)) {
+        FResult = TVtHttpResult();
+        FResult.ErrorText = QStringLiteral("cannot read ") + filePath;
+        delete file;
+        return false;
+    }
+    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    file->setParent(multiPart);
+    QHttpPart part;
+    const QString fileName = QFileInfo(filePath).fileName();
+    part.setHeader(QNetworkRequest::ContentTypeHeader,
+                   QMimeDatabase().mimeTypeForFile(filePath, QMimeDatabase::MatchExtension).name());
+    QByteArray quotedName = fileName.toUtf8();
+    quotedName.replace('"', "%22");
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QByteArray("form-data; name=\"") + partName.toUtf8() + "\"; filename=\"" + quotedName + "\"");
+    part.setBodyDevice(file);
+    multiPart->append(part);
+    FTransfer = true;
+    FPostBody = QByteArray();
+    const bool started = Start(url, userAgent, [&](QNetworkRequest &request) {
+        return VtNetworkManager()->post(request, multiPart);
+    });
+    if (started)
+        multiPart->setParent(FReply.data());
+    else
+        delete multiPart;
+    return started;
+}
+
+bool TVtHttpClient::GetToFile(const QUrl &url, const QString &filePath, qint64 maxFileBytes,
+                              const QByteArray &userAgent)
+{
+    if (Busy())
+        return false;
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        FResult = TVtHttpResult();
+        FResult.ErrorText = QStringLiteral("cannot write ") + filePath;
+        return false;
+    }
+    FFile = file.release();
+    FFileBytes = 0;
+    FMaxFileBytes = maxFileBytes > 0 ? maxFileBytes : DefaultMaxReplyBytes;
+    FTransfer = true;
+    FPostBody = QByteArray();
+    if (!Start(url, userAgent, [](QNetworkRequest &request) { return VtNetworkManager()->get(request); })) {
+        CloseFile(false);
+        return false;
+    }
+    return true;
+}
+
+void TVtHttpClient::CloseFile(bool keep)
+{
+    if (!FFile)
+        return;
+    FFile->close();
+    if (!keep)
+        FFile->remove();
+    delete FFile;
+    FFile = nullptr;
+}
+
+void TVtHttpClient::ReplyProgress(qint64 done, qint64 total)
+{
+    if (!Busy())
+        return;
+    if (FTransfer)
+        FTimer->start(FTimeoutMs);
+    emit Progress(done, total);
 }
 
 TVtHttpResult TVtHttpClient::GetAndWait(const QUrl &url, const QByteArray &userAgent)
@@ -150,6 +360,7 @@ void TVtHttpClient::Abort()
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
+    CloseFile(false);
     FResult = TVtHttpResult();
     FResult.Aborted = true;
     FResult.ErrorText = QStringLiteral("aborted");
@@ -157,14 +368,39 @@ void TVtHttpClient::Abort()
     emit Finished(FResult);
 }
 
+// Moves what has come into the file (GetToFile) or the body; false once the
+// request has failed over it.
+bool TVtHttpClient::TakeData(QNetworkReply *reply)
+{
+    const QByteArray data = reply->readAll();
+    if (FFile) {
+        // An error page is no download: only a success status writes.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 200 && status <= 299) {
+            FFileBytes += data.size();
+            if (FFileBytes > FMaxFileBytes) {
+                Fail(false, true, QStringLiteral("download larger than %1 bytes").arg(FMaxFileBytes));
+                return false;
+            }
+            if (FFile->write(data) != data.size()) {
+                Fail(false, false, QStringLiteral("cannot write ") + FFile->fileName());
+                return false;
+            }
+            return true;
+        }
+    }
+    FBody += data;
+    if (FBody.size() > FMaxReplyBytes) {
+        Fail(false, true, QStringLiteral("reply larger than %1 bytes").arg(FMaxReplyBytes));
+        return false;
+    }
+    return true;
+}
+
 void TVtHttpClient::ReplyReadyRead()
 {
-    QNetworkReply *reply = FReply.data();
-    if (!reply)
-        return;
-    FBody += reply->readAll();
-    if (FBody.size() > FMaxReplyBytes)
-        Fail(false, true, QStringLiteral("reply larger than %1 bytes").arg(FMaxReplyBytes));
+    if (QNetworkReply *reply = FReply.data())
+        TakeData(reply);
 }
 
 void TVtHttpClient::TimerFired()
@@ -183,6 +419,7 @@ void TVtHttpClient::Fail(bool timedOut, bool tooLarge, const QString &errorText)
         reply->abort();
         reply->deleteLater();
     }
+    CloseFile(false);
     FResult = TVtHttpResult();
     FResult.TimedOut = timedOut;
     FResult.TooLarge = tooLarge;
@@ -197,11 +434,10 @@ void TVtHttpClient::ReplyFinished()
     QNetworkReply *reply = FReply.data();
     if (!reply)
         return;
-    FBody += reply->readAll();
-    if (FBody.size() > FMaxReplyBytes) {
-        Fail(false, true, QStringLiteral("reply larger than %1 bytes").arg(FMaxReplyBytes));
+    if (!TakeData(reply))
         return;
-    }
+    if (FollowRedirect(reply))
+        return;
     FReply.clear();
     FTimer->stop();
     reply->disconnect(this);
@@ -209,8 +445,10 @@ void TVtHttpClient::ReplyFinished()
 
     FResult = TVtHttpResult();
     FResult.StatusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (FResult.StatusCode > 0)
+        FResult.Url = reply->url();
     if (reply->error() != QNetworkReply::NoError) {
-        FResult.ErrorText = reply->errorString();
+        FResult.ErrorText = WithoutQueries(reply->errorString(), {reply->url(), reply->request().url()});
     } else if (FResult.StatusCode < 200 || FResult.StatusCode > 299) {
         FResult.ErrorText = QStringLiteral("HTTP status %1").arg(FResult.StatusCode);
     } else {
@@ -218,7 +456,8 @@ void TVtHttpClient::ReplyFinished()
         FResult.Body = FBody;
     }
     FBody.clear();
+    CloseFile(FResult.Ok);
     if (!FResult.Ok)
-        qCDebug(lcHttp).noquote() << "request failed:" << reply->url().toDisplayString() << FResult.ErrorText;
+        qCDebug(lcHttp).noquote() << "request failed:" << LogAddress(reply->url()) << FResult.ErrorText;
     emit Finished(FResult);
 }

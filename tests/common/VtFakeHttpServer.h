@@ -1,6 +1,7 @@
 // A small HTTP server on 127.0.0.1 for the tests of online features: canned
-// replies per request target, replies that come late or never, and a record
-// of every request received. It runs on the test's own event loop, so a test
+// replies per request target, replies computed from the request (a signature
+// checked, a redirect, a form read), replies that come late or never, and a
+// record of every request received. It runs on the test's own event loop, so a test
 // waits for a client the way the program does (or with QTRY_*).
 //
 // Replies are HTTP/1.1 with "Connection: close"; the server closes each
@@ -99,7 +100,23 @@ public:
         SetReply(target, reply);
     }
     void SetDefaultReply(const Reply &reply) { m_default = reply; }
-    void ClearReplies() { m_replies.clear(); }
+    // The reply to every request on a path (without query) is computed from
+    // the request; a computed reply wins over a canned one.
+    using Handler = std::function<Reply(const Request &)>;
+    void SetHandler(const QString &path, Handler handler) { m_handlers.insert(Key(path), std::move(handler)); }
+    // A reply that sends the client on to Location (status 302 unless given).
+    static Reply Redirect(const QByteArray &location, int status = 302)
+    {
+        Reply reply;
+        reply.Status = status;
+        reply.Headers.append({"Location", location});
+        return reply;
+    }
+    void ClearReplies()
+    {
+        m_replies.clear();
+        m_handlers.clear();
+    }
 
     // Called for every request once it is read, before it is answered.
     void SetOnRequest(std::function<void(const Request &)> handler) { m_onRequest = std::move(handler); }
@@ -160,8 +177,13 @@ private:
         return true;
     }
 
-    Reply Find(const QByteArray &target) const
+    Reply Find(const Request &request) const
     {
+        const QByteArray &target = request.Target;
+        const int query = int(target.indexOf('?'));
+        const QByteArray path = query < 0 ? target : target.left(query);
+        if (m_handlers.contains(path))
+            return m_handlers.value(path)(request);
         if (m_replies.contains(target))
             return m_replies.value(target);
         const int q = int(target.indexOf('?'));
@@ -173,7 +195,7 @@ private:
     void Answer(QTcpSocket *socket, const Request &request)
     {
         m_requests.append(request);
-        const Reply reply = Find(request.Target);
+        const Reply reply = Find(request);
         QPointer<QTcpSocket> guard(socket);
         if (m_onRequest)
             m_onRequest(request);
@@ -201,6 +223,9 @@ private:
     {
         switch (status) {
         case 200: return "OK";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 401: return "Unauthorized";
         case 404: return "Not Found";
         case 500: return "Internal Server Error";
         default: return "Status";
@@ -209,6 +234,7 @@ private:
 
     std::unique_ptr<QTcpServer> m_server;
     QHash<QByteArray, Reply> m_replies;
+    QHash<QByteArray, Handler> m_handlers;
     Reply m_default;
     std::function<void(const Request &)> m_onRequest;
     QList<Request> m_requests;

@@ -1,8 +1,11 @@
 // One input of the online-reply harness: the feed document and the stock and
-// fund quote replies, through the reply decoder as the network layer uses it.
+// fund quote replies, through the reply decoder as the network layer uses it;
+// the cloud disk's JSON replies and its sign-in pages.
 #pragma once
 
 #include "VtNet.h"
+#include "VtNetDisk.h"
+#include "VtOAuth.h"
 
 #include <QByteArray>
 
@@ -19,6 +22,18 @@ inline void RunNet(const QByteArray &bytes)
     TDateTime date;
     (void)ParseStockQuote(text, price, date);
     (void)ParseFundQuote(text, price, date);
+
+    QString token, secret, user, url, verifier;
+    (void)TCustomMyOAuth::ParseTokenReply(bytes, &token, &secret, &user, &error);
+    qint64 total = 0, used = 0;
+    (void)VtParseQuaiPanQuota(bytes, &total, &used, &error);
+    QList<TQuaiPanFile> files;
+    if (VtParseQuaiPanFiles(bytes, &files, &error))
+        (void)VtQuaiPanUploadName(files);
+    (void)VtParseQuaiPanUploadUrl(bytes, &url, &error);
+    const QString page = QString::fromUtf8(bytes);
+    (void)TMyOAuth::ScanForm(page, QStringLiteral("authoriseform")).Encoded();
+    (void)TMyOAuth::ReadVerifier(page, &verifier);
 }
 
 } // namespace vtfuzz

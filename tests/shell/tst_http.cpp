@@ -3,7 +3,9 @@
 #include "VtFakeHttpServer.h"
 #include "VtHttp.h"
 
+#include <QNetworkCookieJar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -233,6 +235,129 @@ private slots:
         const QUrl url = VtServiceUrl(base, path, query);
         QCOMPARE(url.toString(QUrl::FullyEncoded), expected);
         QCOMPARE(url.isEmpty(), expected.isEmpty());
+    }
+
+    // A form body goes as typed, with its content type.
+    void postSendsTheForm()
+    {
+        VtFakeHttpServer server;
+        server.SetReply(QStringLiteral("/form"), "taken");
+        TVtHttpClient client;
+        QVERIFY(client.Post(server.Url(QStringLiteral("/form")), "application/x-www-form-urlencoded", "a=1&b=%E4%BD%A0"));
+        QTRY_VERIFY(!client.Busy());
+        QVERIFY2(client.Result().Ok, qPrintable(client.Result().ErrorText));
+        QCOMPARE(client.Result().Body, QByteArray("taken"));
+        QCOMPARE(server.Requests().at(0).Method, QByteArray("POST"));
+        QCOMPARE(server.Requests().at(0).Body, QByteArray("a=1&b=%E4%BD%A0"));
+        QCOMPARE(server.Requests().at(0).Header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    }
+
+    // A file goes as the one part of a multipart form, whole, with progress
+    // up to its size; a file that cannot be read sends nothing.
+    void postFileSendsOnePart()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("备份.ZIP"));
+        QByteArray content(300 * 1024, 'x');
+        for (int i = 0; i < content.size(); i += 7)
+            content[i] = char(i % 251);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        VtFakeHttpServer server;
+        server.SetReply(QStringLiteral("/up"), "{\"file_id\":1}");
+        TVtHttpClient client;
+        QSignalSpy progress(&client, &TVtHttpClient::Progress);
+        QVERIFY(client.PostFile(server.Url(QStringLiteral("/up")), QStringLiteral("file"), path));
+        QTRY_VERIFY(!client.Busy());
+        QVERIFY2(client.Result().Ok, qPrintable(client.Result().ErrorText));
+        const VtFakeHttpServer::Request &request = server.Requests().at(0);
+        QVERIFY(request.Header("Content-Type").startsWith("multipart/form-data; boundary="));
+        QVERIFY(request.Body.contains("name=\"file\"; filename=\"" + QStringLiteral("备份.ZIP").toUtf8() + "\""));
+        QVERIFY(request.Body.contains("\r\n\r\n" + content + "\r\n--"));
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last().at(0).toLongLong(), progress.last().at(1).toLongLong());
+        QVERIFY(!client.PostFile(server.Url(QStringLiteral("/up")), QStringLiteral("file"), folder.filePath("none")));
+        QCOMPARE(server.RequestCount(), 1);
+    }
+
+    // A download goes into its file; an error page, a download over its cap
+    // or an abort leaves no file.
+    void getToFile_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qint64>("cap");
+        QTest::addColumn<bool>("abort");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("whole") << 200 << 200000 << qint64(1000000) << false << true;
+        QTest::newRow("exactly the cap") << 200 << 1000 << qint64(1000) << false << true;
+        QTest::newRow("over the cap") << 200 << 1001 << qint64(1000) << false << false;
+        QTest::newRow("error page") << 404 << 50 << qint64(1000) << false << false;
+        QTest::newRow("aborted") << 200 << 50 << qint64(1000) << true << false;
+    }
+    void getToFile()
+    {
+        QFETCH(int, status);
+        QFETCH(int, size);
+        QFETCH(qint64, cap);
+        QFETCH(bool, abort);
+        QFETCH(bool, ok);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("download.zip"));
+        VtFakeHttpServer server;
+        VtFakeHttpServer::Reply reply;
+        reply.Status = status;
+        reply.Body = QByteArray(size, 'z');
+        reply.DelayMs = abort ? 5000 : 0;
+        server.SetReply(QStringLiteral("/file"), reply);
+        TVtHttpClient client;
+        QVERIFY(client.GetToFile(server.Url(QStringLiteral("/file")), path, cap));
+        if (abort) {
+            QTRY_COMPARE(server.RequestCount(), 1);
+            client.Abort();
+        }
+        QTRY_VERIFY(!client.Busy());
+        QCOMPARE(client.Result().Ok, ok);
+        QVERIFY(client.Result().Body.isEmpty());
+        QCOMPARE(QFileInfo::exists(path), ok);
+        if (ok)
+            QCOMPARE(QFileInfo(path).size(), qint64(size));
+    }
+
+    // Cookies set by a reply (also on the way through a redirect) go back
+    // with the same client's later requests, never with another client's;
+    // the result names the address reached.
+    void cookiesStayWithTheirClient()
+    {
+        VtFakeHttpServer server;
+        VtFakeHttpServer::Reply login = VtFakeHttpServer::Redirect("/home", 303);
+        login.Headers.append({QByteArray("Set-Cookie"), QByteArray("sid=abc; Path=/")});
+        server.SetReply(QStringLiteral("/login"), login);
+        server.SetReply(QStringLiteral("/home"), "home");
+        TVtHttpClient first;
+        const TVtHttpResult result = first.GetAndWait(server.Url(QStringLiteral("/login")));
+        QVERIFY2(result.Ok, qPrintable(result.ErrorText));
+        QCOMPARE(result.Url, server.Url(QStringLiteral("/home")));
+        QCOMPARE(server.Requests().at(1).Header("Cookie"), QByteArray("sid=abc"));
+        QVERIFY(first.GetAndWait(server.Url(QStringLiteral("/home"))).Ok);
+        QCOMPARE(server.Requests().at(2).Header("Cookie"), QByteArray("sid=abc"));
+        TVtHttpClient second;
+        QVERIFY(second.GetAndWait(server.Url(QStringLiteral("/home"))).Ok);
+        QCOMPARE(server.Requests().at(3).Header("Cookie"), QByteArray());
+    }
+
+    // A failed request's message never carries the query of its address
+    // (tokens and signatures travel there).
+    void errorsKeepNoQuery()
+    {
+        TVtHttpClient client;
+        client.SetTimeoutMs(3000);
+        const TVtHttpResult result = client.GetAndWait(QUrl(QStringLiteral("http://127.0.0.1:1/x?oauth_signature=SECRET")));
+        QVERIFY(!result.Ok);
+        QVERIFY(!result.ErrorText.contains(QStringLiteral("SECRET")));
     }
 };
 

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -367,6 +368,62 @@ private slots:
         QVERIFY(m_book->opened);
     }
     void cleanup() { m_book.reset(); }
+
+    // The shell's dialogs on the common button bar: their captions in order,
+    // the default button, and Escape closing with cancel.
+    void buttonBars_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::newRow("quit backup") << "quit" << QStringList{"备份后退出", "不备份退出", "取消"} << "btnbackup";
+        QTest::newRow("manual backup") << "manual" << QStringList{"备份", "取消"} << "btnbackup";
+        QTest::newRow("restore") << "restore" << QStringList{"恢复", "选择其它备份", "取消"} << "btnRestore";
+        QTest::newRow("options") << "options" << QStringList{"确定", "取消"} << "btnOK";
+        QTest::newRow("optimise") << "optimise" << QStringList{"优化", "关闭"} << "btnOptimize";
+        QTest::newRow("fiscal month") << "fiscal" << QStringList{"确认", "取消"} << "btnOK";
+        QTest::newRow("base currency") << "currency" << QStringList{"确认", "取消"} << "btnOK";
+    }
+    void buttonBars()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, defaultButton);
+        std::unique_ptr<TModalForm> form;
+        if (dialog == QLatin1String("quit"))
+            form = std::make_unique<TQuitBackupForm>(*m_book->book);
+        else if (dialog == QLatin1String("manual"))
+            form = std::make_unique<TManulBackUpForm>(*m_book->book);
+        else if (dialog == QLatin1String("restore"))
+            form = std::make_unique<TRestoreSelectForm>(*m_book->book);
+        else if (dialog == QLatin1String("options"))
+            form = std::make_unique<TOptionForm>();
+        else if (dialog == QLatin1String("optimise"))
+            form = std::make_unique<TOptimizeBookForm>(m_book->path);
+        else if (dialog == QLatin1String("fiscal"))
+            form = std::make_unique<TSetFiscalMonthForm>();
+        else
+            form = std::make_unique<TSetBaseCurrForm>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QList<QPushButton *> shown;
+        for (QAbstractButton *button : form->ButtonBar()->buttons())
+            if (auto *push = qobject_cast<QPushButton *>(button); push && push->isVisible())
+                shown << push;
+        std::sort(shown.begin(), shown.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+        QStringList texts;
+        QString defaults;
+        for (QPushButton *button : shown) {
+            texts << button->text();
+            if (button->isDefault())
+                defaults += button->objectName();
+        }
+        QCOMPARE(texts, captions);
+        QCOMPARE(defaults, defaultButton);
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QCOMPARE(form->result(), int(mrCancel));
+        QVERIFY(!form->isVisible());
+    }
 
     // What is typed and ticked reaches "UserHabit.dat" on disk.
     void optionsRoundTrip()

@@ -8,10 +8,18 @@
 // register list, a register refused for its name, the tags and places, the
 // finance diary with a formatted entry, the calculator's savings,
 // securities, tax, loan and schedule tabs.
+// shell_gallery <folder> --cloud: the cloud tabs against a fake service on
+// this machine: cloud-backup-upload.png (the backup waiting for the upload to
+// be confirmed) and cloud-restore-list.png (the backups on the disk).
 
 #include "AdminRegisterFrm.h"
 #include "AdminTranTagFrm.h"
 #include "BackUpFrm.h"
+#include "CloudDiskPanel.h"
+#include "VtFakeCloud.h"
+#include "VtGrid.h"
+#include "VtHttp.h"
+#include "VtNetDisk.h"
 #include "DiaryFrm.h"
 #include "FirstFrm.h"
 #include "HomeFrm.h"
@@ -39,6 +47,7 @@
 #include "VtTheme.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -259,6 +268,81 @@ int ToolsGallery()
     return 0;
 }
 
+// Types into a line edit as a user does.
+void TypeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->clear();
+    edit->insert(text);
+}
+
+// Waits, with the events going on, until Done or the time is up.
+void WaitFor(const std::function<bool()> &done, int ms = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+int CloudGallery()
+{
+    VtRegisterLedger();
+    RegisterUiClasses();
+    const QString book = GetDataPath() + QStringLiteral("家庭账本.vtb");
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), book);
+    QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+    SetVtProgramObject(new TVtProgram());
+    TVtBook vtbook;
+    vtbook.OpenBook(book);
+
+    VtFakeHttpServer server;
+    TFakeCloud cloud(server);
+    cloud.FilesReply = R"({"files":[
+        {"name":"3.ZIP","type":"file","is_deleted":false,"modify_time":"2025-03-08 21:15:42"},
+        {"name":"1.ZIP","type":"file","is_deleted":false,"modify_time":"2025-01-05 20:02:10"},
+        {"name":"2.ZIP","type":"file","is_deleted":false,"modify_time":"2025-02-11 19:47:33"}]})";
+    TCloudDiskPanel::StoreUserName(QStringLiteral("zhang.wei@example.com"));
+    // The upload is received but never confirmed: the dialog stays mid-way.
+    VtFakeHttpServer::Reply never;
+    never.Never = true;
+    cloud.Overrides.insert(QStringLiteral("/up/1/fileops/upload_file"), never);
+    {
+        TManulBackUpForm form(vtbook);
+        form.show();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(form.btnnetback, Qt::LeftButton);
+        TCloudDiskPanel *panel = form.CloudPanel;
+        panel->StepDelayMs = 10;
+        TypeInto(panel->edtpassword, cloud.UserPassword);
+        TypeInto(panel->edtbackpassword, QStringLiteral("家庭2025"));
+        QTest::mouseClick(form.btnbackup, Qt::LeftButton);
+        WaitFor([&] { return !server.Targets().filter(QStringLiteral("upload_file")).isEmpty(); });
+        WaitFor([] { return false; }, 300);
+        // At its own size: the offscreen screen would cut a window to two thirds of it.
+        form.resize(form.sizeHint());
+        Save(&form, QStringLiteral("cloud-backup-upload.png"));
+        form.reject();
+    }
+    {
+        TRestoreSelectForm form(vtbook);
+        form.show();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(form.btnNetRestore, Qt::LeftButton);
+        TCloudDiskPanel *panel = form.CloudPanel;
+        panel->StepDelayMs = 10;
+        TypeInto(panel->edtpassword, cloud.UserPassword);
+        QTest::mouseClick(form.btnGetInfo, Qt::LeftButton);
+        WaitFor([&] { return !panel->Busy(); });
+        // At its own size: the offscreen screen would cut a window to two thirds of it.
+        form.resize(form.sizeHint());
+        QCoreApplication::processEvents();
+        Save(&form, QStringLiteral("cloud-restore-list.png"));
+    }
+    vtbook.CloseBook(false);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -276,6 +360,8 @@ int main(int argc, char **argv)
         return HomeGallery();
     if (app.arguments().contains(QStringLiteral("--tools")))
         return ToolsGallery();
+    if (app.arguments().contains(QStringLiteral("--cloud")))
+        return CloudGallery();
     VtRegisterLedger();
     RegisterUiClasses();
     RegisterShellBookDialogs();
