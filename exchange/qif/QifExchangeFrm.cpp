@@ -61,14 +61,14 @@ TQifExchangeForm::TQifExchangeForm(QWidget *parent, const QString &action, const
     oh->addWidget(cbxtransact);
     oh->addStretch(1);
 
-    auto *form = NewFormLayout();
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(VtFormLabel(fileLabel), vclfilename);
     form->addRow(VtFormLabel(accountLabel), vclaccount);
     FMain = new QVBoxLayout;
     FMain->addLayout(form);
     FMain->addWidget(dateGroup);
     FMain->addWidget(gbxoption);
-    delete TitleBar->layout();
     TitleBar->setLayout(FMain);
     setTabOrder(vclfilename, vclaccount);
     setTabOrder(vclaccount, vclfromdate);

@@ -93,6 +93,34 @@ protected:
         const TAcctBasicItem *a = ::AcctList(this->Global())->FindItemName(name);
         return a ? a->ID() : 0;
     }
+
+    // One child element per row of the query, bound to the item's ID.
+    template <class Fill>
+    void AddRows(TVtXmlNode *parent, const QString &sql, int id, Fill &&fill)
+    {
+        TGlobalObject &g = this->Global();
+        auto q = g.OpenSql(sql, QVariantList{id});
+        for (q->First(); !q->Eof(); q->Next())
+            fill(parent->AddChild(A("Account")), *q);
+        g.CloseSql(q);
+    }
+
+    // The item's account rows become the accounts of the list that the book
+    // knows by name; Values gives a row's columns after the two IDs.
+    template <class Values>
+    void ReplaceAccountRows(const TVtXmlNode *accounts, const QString &deleteSql, const QString &insertSql, int id,
+                            Values &&values)
+    {
+        TGlobalObject &g = this->Global();
+        g.ExecSql(deleteSql, QVariantList{id});
+        for (int i = 0; accounts && i < accounts->ChildCount(); ++i) {
+            const TVtXmlNode *a = accounts->Child(i);
+            const int acctId = AccountByName(GetAttrStr(a, A("AcctName")));
+            if (acctId < g.Code().SC_AccountLow())
+                continue;
+            g.ExecSql(insertSql, QVariantList{id, acctId} + values(a));
+        }
+    }
 };
 
 // --- plans ------------------------------------------------------------------------
@@ -209,7 +237,10 @@ private:
     {
         TObjectXML &driver = *ObjectXML();
         TGlobalObject &g = Global();
-        p.SetName(GetAttrStr(n, A("Name")));
+        // Stored trimmed: the plan is found by its trimmed name, so a name
+        // kept with blanks would never be found again and every later
+        // import would add it once more.
+        p.SetName(VtTrim(GetAttrStr(n, A("Name"))));
         p.SetFreqUnit(VtEnumFromOrdinal<TPlanFreqUnit>(GetAttrInt(n, A("FreqUnit"))).value_or(pruMonth));
         p.SetFrequency(GetAttrInt(n, A("Frequency")));
         p.SetFreqOption(GetAttrInt(n, A("FreqOption")));
@@ -336,16 +367,13 @@ public:
             }
             g.CloseSql(q);
 
-            TVtXmlNode *accounts = n->AddChild(A("AcctList"));
-            q = g.OpenSql(QStringLiteral("SELECT A.AcctName,A.AcctType,B.AcctID FROM AcctBasic A,BudgetAcct B WHERE "
-                                         " A.AcctID=B.AcctID AND B.BudgetID=:ID"),
-                          QVariantList{b->ID()});
-            for (q->First(); !q->Eof(); q->Next()) {
-                TVtXmlNode *a = accounts->AddChild(A("Account"));
-                SetAttrStr(a, A("AcctName"), NullToStr(q->Value(A("AcctName"))));
-                SetAttrInt(a, A("AcctType"), NullToInt(q->Value(A("AcctType"))));
-            }
-            g.CloseSql(q);
+            AddRows(n->AddChild(A("AcctList")),
+                    QStringLiteral("SELECT A.AcctName,A.AcctType,B.AcctID FROM AcctBasic A,BudgetAcct B WHERE "
+                                   " A.AcctID=B.AcctID AND B.BudgetID=:ID"),
+                    b->ID(), [](TVtXmlNode *a, TVtQuery &r) {
+                        SetAttrStr(a, A("AcctName"), NullToStr(r.Value(A("AcctName"))));
+                        SetAttrInt(a, A("AcctType"), NullToInt(r.Value(A("AcctType"))));
+                    });
             PumpEvents();
         }
     }
@@ -406,14 +434,9 @@ private:
 
     void WriteAccounts(const TVtXmlNode *accounts, TBudgetItem &b)
     {
-        TGlobalObject &g = Global();
-        g.ExecSql(QStringLiteral("DELETE FROM BudgetAcct WHERE BudgetID=:BudgetID"), QVariantList{b.ID()});
-        for (int i = 0; accounts && i < accounts->ChildCount(); ++i) {
-            const int acctId = AccountByName(GetAttrStr(accounts->Child(i), A("AcctName")));
-            if (acctId >= g.Code().SC_AccountLow())
-                g.ExecSql(QStringLiteral("INSERT INTO BudgetAcct (BudgetID,AcctID) values (:BudgetID,:AcctID)"),
-                          QVariantList{b.ID(), acctId});
-        }
+        ReplaceAccountRows(accounts, QStringLiteral("DELETE FROM BudgetAcct WHERE BudgetID=:BudgetID"),
+                           QStringLiteral("INSERT INTO BudgetAcct (BudgetID,AcctID) values (:BudgetID,:AcctID)"), b.ID(),
+                           [](const TVtXmlNode *) { return QVariantList(); });
     }
 };
 
@@ -463,17 +486,14 @@ public:
                     SetAttrBool(n, A(attr), o->KindFlag(f));
             SetAttrStr(n, A("Comment"), o->Comment());
 
-            TVtXmlNode *accounts = n->AddChild(A("AcctList"));
-            auto q = g.OpenSql(QStringLiteral("SELECT B.AcctID,B.AcctName,A.AcctValue,A.CalcWay FROM GoalItem A,AcctBasic B"
-                                              " WHERE  A.AcctID=B.AcctID AND A.GoalID=:ID"),
-                               QVariantList{o->ID()});
-            for (q->First(); !q->Eof(); q->Next()) {
-                TVtXmlNode *a = accounts->AddChild(A("Account"));
-                SetAttrStr(a, A("AcctName"), NullToStr(q->Value(A("AcctName"))));
-                SetAttrCurr(a, A("AcctValue"), NullToCurr(q->Value(A("AcctValue"))));
-                SetAttrInt(a, A("CalcWay"), NullToInt(q->Value(A("CalcWay"))));
-            }
-            g.CloseSql(q);
+            AddRows(n->AddChild(A("AcctList")),
+                    QStringLiteral("SELECT B.AcctID,B.AcctName,A.AcctValue,A.CalcWay FROM GoalItem A,AcctBasic B"
+                                   " WHERE  A.AcctID=B.AcctID AND A.GoalID=:ID"),
+                    o->ID(), [](TVtXmlNode *a, TVtQuery &r) {
+                        SetAttrStr(a, A("AcctName"), NullToStr(r.Value(A("AcctName"))));
+                        SetAttrCurr(a, A("AcctValue"), NullToCurr(r.Value(A("AcctValue"))));
+                        SetAttrInt(a, A("CalcWay"), NullToInt(r.Value(A("CalcWay"))));
+                    });
             PumpEvents();
         }
     }
@@ -519,17 +539,12 @@ public:
 private:
     void WriteAccounts(const TVtXmlNode *accounts, TGoalItem &o)
     {
-        TGlobalObject &g = Global();
-        g.ExecSql(QStringLiteral("DELETE FROM GoalItem WHERE GoalID=:ID"), QVariantList{o.ID()});
-        for (int i = 0; accounts && i < accounts->ChildCount(); ++i) {
-            const TVtXmlNode *a = accounts->Child(i);
-            const int acctId = AccountByName(GetAttrStr(a, A("AcctName")));
-            if (acctId >= g.Code().SC_AccountLow())
-                g.ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES "
-                                         " (:GoalID,:AcctID,:AcctValue,:CalcWay)"),
-                          QVariantList{o.ID(), acctId, ToVariant(GetAttrCurr(a, A("AcctValue"))),
-                                       GetAttrInt(a, A("CalcWay"))});
-        }
+        ReplaceAccountRows(accounts, QStringLiteral("DELETE FROM GoalItem WHERE GoalID=:ID"),
+                           QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES "
+                                          " (:GoalID,:AcctID,:AcctValue,:CalcWay)"),
+                           o.ID(), [](const TVtXmlNode *a) {
+                               return QVariantList{ToVariant(GetAttrCurr(a, A("AcctValue"))), GetAttrInt(a, A("CalcWay"))};
+                           });
     }
 };
 

@@ -262,7 +262,8 @@ TXmlExportForm::TXmlExportForm(QWidget *parent)
     dh->addWidget(new QLabel(QStringLiteral("至"), dateGroup));
     dh->addWidget(vclenddate, 1);
 
-    auto *form = NewFormLayout();
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(VtFormLabel(QStringLiteral("导出文件保存为")), vclfilename);
     auto *v = new QVBoxLayout;
     v->addLayout(form);
@@ -274,7 +275,6 @@ TXmlExportForm::TXmlExportForm(QWidget *parent)
     groups->addWidget(OptionGroup(), 1);
     v->addLayout(groups, 1);
     v->addWidget(BarExport);
-    delete TitleBar->layout();
     TitleBar->setLayout(v);
     setTabOrder(vclfilename, GridAcct);
     setTabOrder(GridAcct, btnselectacctall);
@@ -374,7 +374,8 @@ TXmlImportForm::TXmlImportForm(QWidget *parent)
     rv->addStretch(1);
     rbreplace->setChecked(true);
 
-    auto *form = NewFormLayout();
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(VtFormLabel(QStringLiteral("账簿交换文件")), vclfilename);
     auto *v = new QVBoxLayout;
     v->addLayout(form);
@@ -383,7 +384,6 @@ TXmlImportForm::TXmlImportForm(QWidget *parent)
     groups->addWidget(rgpduplicate);
     v->addLayout(groups, 1);
     v->addWidget(BarExport);
-    delete TitleBar->layout();
     TitleBar->setLayout(v);
     resize(520, 480);
 }

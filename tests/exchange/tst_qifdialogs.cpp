@@ -2,17 +2,18 @@
 // account list without written-off accounts, the section an account's kind
 // writes, and imports of categories only, of an .ofx without QIF headers and
 // of a file that cannot be decoded.
+#include "VtExchangeDialogKit.h"
 #include "VtExchangeTestKit.h"
 #include "VtFixtureBook.h"
 #include "VtTest.h"
 
 #include "QifExchangeFrm.h"
+#include "VtTranObjectCategory.h"
 #include "VtDateEdit.h"
 #include "VtTBXControlsEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,35 +21,22 @@ using namespace exchangetest;
 
 namespace {
 
-// Runs every dialog through the script; the file dialogs answer with the
-// path given.
-class TScript
+// Runs the dialog through the script after choosing the file.
+class TScript : public TFileDialogScript
 {
 public:
     TScript(std::function<void(TQifExchangeForm &)> script, QString file)
-        : m_previous(SetVtDialogRunner([script, file](QDialog &d) {
-              if (auto *files = qobject_cast<QFileDialog *>(&d)) {
-                  files->selectFile(file);
-                  return int(QDialog::Accepted);
-              }
-              auto &form = static_cast<TQifExchangeForm &>(d);
-              QTest::mouseClick(form.vclfilename->ComboButton(), Qt::LeftButton);
-              script(form);
-              return form.result();
-          }))
+        : TFileDialogScript(
+              [script](QDialog &d) {
+                  auto &form = static_cast<TQifExchangeForm &>(d);
+                  QTest::mouseClick(form.vclfilename->ComboButton(), Qt::LeftButton);
+                  script(form);
+                  return form.result();
+              },
+              std::move(file))
     {
     }
-    ~TScript() { SetVtDialogRunner(m_previous); }
-
-private:
-    TVtDialogRunner m_previous;
 };
-
-QString LastBalloon(TModalForm &form)
-{
-    TVtHintBalloon *balloon = form.HintBalloon->LastBalloon();
-    return balloon ? balloon->Settings().value(QStringLiteral("Text")) : QString();
-}
 
 void ChooseAccount(TQifExchangeForm &f, const QString &name)
 {
@@ -192,17 +180,17 @@ private slots:
         QFETCH(bool, categoriesOnly);
         QFETCH(QString, message);
         QFETCH(int, batches);
-        VtTestBook target;
-        TGlobalObject &t = *target.Global();
-        SetVtGlobalObject(&t);
+        TGlobalObject &t = Book();
         const QString file = m_dir.filePath(name);
         WriteBytes(file, content);
         const QByteArray digest = BookDigest(t);
+        const QString batchesSql = QStringLiteral("SELECT COUNT(*) FROM SyncMaster WHERE SyncCount=0");
+        const int batchesBefore = NullToInt(t.SqlOneValue(batchesSql));
         vttest::TRecordingMessages messages;
         int result = -1;
         {
             TScript script([&](TQifExchangeForm &f) {
-                f.vclaccount->setCurrentIndex(0);
+                ChooseAccount(f, QStringLiteral("现金"));
                 if (categoriesOnly) {
                     f.cbxtransact->setChecked(false);
                     f.cbxcategory->setChecked(true);
@@ -216,7 +204,7 @@ private slots:
         QCOMPARE(result, 0);
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY2(messages.messages.value(0).contains(message), qPrintable(messages.messages.value(0)));
-        QCOMPARE(NullToInt(t.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM SyncMaster WHERE SyncCount=0"))), batches);
+        QCOMPARE(NullToInt(t.SqlOneValue(batchesSql)) - batchesBefore, batches);
         if (batches == 0)
             QCOMPARE(BookDigest(t), digest);
         if (categoriesOnly)

@@ -3,6 +3,7 @@
 // fixture book and its import into a fresh book (message, result, import
 // log), a catalogue-only import, a cancel and a broken file that change
 // nothing.
+#include "VtExchangeDialogKit.h"
 #include "VtExchangeTestKit.h"
 #include "VtFixtureBook.h"
 #include "VtTest.h"
@@ -10,9 +11,9 @@
 #include "VtCheckList.h"
 #include "VtDateEdit.h"
 #include "VtTBXControlsEdit.h"
+#include "VtXML.h"
 #include "XmlExchangeFrm.h"
 
-#include <QFileDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,33 +22,6 @@
 using namespace exchangetest;
 
 namespace {
-
-// Runs every dialog through the script; the file dialogs answer with the
-// path given.
-class TScript
-{
-public:
-    explicit TScript(std::function<int(QDialog &)> script, QString file = QString())
-        : m_previous(SetVtDialogRunner([this, script, file](QDialog &d) {
-              if (auto *files = qobject_cast<QFileDialog *>(&d)) {
-                  files->selectFile(file);
-                  return int(QDialog::Accepted);
-              }
-              return script(d);
-          }))
-    {
-    }
-    ~TScript() { SetVtDialogRunner(m_previous); }
-
-private:
-    TVtDialogRunner m_previous;
-};
-
-QString LastBalloon(TModalForm &form)
-{
-    TVtHintBalloon *balloon = form.HintBalloon->LastBalloon();
-    return balloon ? balloon->Settings().value(QStringLiteral("Text")) : QString();
-}
 
 void SetAll(TVtCheckListBox *list, bool on)
 {
@@ -105,7 +79,7 @@ private slots:
         QFETCH(QString, balloon);
         const QString file = m_dir.filePath(QStringLiteral("checks.xml"));
         QString shown;
-        TScript script([&](QDialog &d) {
+        TFileDialogScript script([&](QDialog &d) {
             auto &f = static_cast<TXmlExportForm &>(d);
             if (failing == 0)
                 f.vclfilename->clear();
@@ -159,7 +133,7 @@ private slots:
     {
         vttest::TRecordingMessages messages;
         {
-            TScript script([&](QDialog &d) {
+            TFileDialogScript script([&](QDialog &d) {
                 auto &f = static_cast<TXmlExportForm &>(d);
                 Click(f.vclfilename->ComboButton());
                 f.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
@@ -178,7 +152,7 @@ private slots:
         bool initialChoice = false;
         int result = 0;
         {
-            TScript script([&](QDialog &d) {
+            TFileDialogScript script([&](QDialog &d) {
                 auto &f = static_cast<TXmlImportForm &>(d);
                 initialChoice = f.rbreplace->isChecked();
                 Click(f.vclfilename->ComboButton());
@@ -210,7 +184,7 @@ private slots:
             driver.SetFileName(m_file);
             driver.ExportToFile();
         }
-        TScript script([&](QDialog &d) {
+        TFileDialogScript script([&](QDialog &d) {
             auto &f = static_cast<TXmlImportForm &>(d);
             Click(f.vclfilename->ComboButton());
             Click(f.btnselectoptionnone);
@@ -249,7 +223,7 @@ private slots:
         const QByteArray digest = BookDigest(t);
         QString balloon;
         bool enabledAfter = false;
-        TScript script([&](QDialog &d) {
+        TFileDialogScript script([&](QDialog &d) {
             auto &f = static_cast<TXmlImportForm &>(d);
             if (content.isEmpty()) {
                 Click(f.btnCancel);

@@ -15,6 +15,7 @@
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTranObjectInvest.h"
+#include "VtTranObjectSecurity.h"
 #include "VtXML.h"
 
 using namespace exchangetest;
@@ -452,6 +453,7 @@ private slots:
         ImportInto(t, XmlDoc("<ScheduleList>" + kPlan + "</ScheduleList>"), false);
         QCOMPARE(Plans(t)->Count(), count);
         const auto *p = static_cast<TScheduleItem *>(Plans(t)->FindItemName(QStringLiteral("房租")));
+        QVERIFY(p);
         QCOMPARE(p->FreqUnit(), pruMonth);
         QCOMPARE(p->PlanRecord()->TranType(), ttExpense);
         QCOMPARE(p->PlanRecord()->CreditA().ToString(), QStringLiteral("1500"));

@@ -1,10 +1,12 @@
 // exchange_gallery <folder>: writes xmlexport.png and xmlimport.png (the
 // book-exchange dialogs as they open on the fixture book), xmlexport-check.png
-// (a refused check with its balloon) and xmlimport-running.png (an import of
-// the whole book caught mid-run) into the folder. It runs in a temporary home,
+// (a refused check with its balloon), xmlimport-running.png (an import of
+// the whole book caught mid-run), qifexport.png and qifimport.png into the
+// folder. It runs in a temporary home,
 // so nothing of the user's is touched.
 
 #include "ModalFrm.h"
+#include "QifExchangeFrm.h"
 #include "VtCheckList.h"
 #include "VtClassRegistry.h"
 #include "VtDateEdit.h"
@@ -21,6 +23,7 @@
 #include "XmlExchangeFrm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -127,6 +130,22 @@ int main(int argc, char **argv)
         return form->result();
     });
     ShowXmlImportDlg();
+
+    // The QIF dialogs on the imported book, an account chosen.
+    QString name;
+    SetVtDialogRunner([&](QDialog &dialog) {
+        auto *form = qobject_cast<TQifExchangeForm *>(&dialog);
+        if (!form)
+            return int(QDialog::Accepted);
+        form->vclaccount->setCurrentIndex(form->vclaccount->findText(QStringLiteral("信用卡")));
+        Grab(*form, name);
+        form->reject();
+        return form->result();
+    });
+    name = QStringLiteral("qifexport.png");
+    ShowQifExportDlg();
+    name = QStringLiteral("qifimport.png");
+    ShowQifImportDlg();
     SetVtDialogRunner({});
     SetVtGlobalObject(nullptr);
     return 0;
