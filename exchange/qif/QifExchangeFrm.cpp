@@ -70,12 +70,7 @@ TQifExchangeForm::TQifExchangeForm(QWidget *parent, const QString &action, const
     FMain->addWidget(dateGroup);
     FMain->addWidget(gbxoption);
     TitleBar->setLayout(FMain);
-    setTabOrder(vclfilename, vclaccount);
-    setTabOrder(vclaccount, vclfromdate);
-    setTabOrder(vclfromdate, vclenddate);
-    setTabOrder(vclenddate, cbxcategory);
-    setTabOrder(cbxcategory, cbxaccount);
-    setTabOrder(cbxaccount, cbxtransact);
+    SetTabChain({vclaccount, vclfromdate, vclenddate, cbxcategory, cbxaccount, cbxtransact});
 }
 
 void TQifExchangeForm::InitForm()

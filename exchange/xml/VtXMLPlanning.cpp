@@ -94,6 +94,17 @@ protected:
         return a ? a->ID() : 0;
     }
 
+    // Each element of the kind's list, in document order.
+    template <class Element>
+    void ForEachElement(TVtXmlDocument &doc, const QString &rootName, Element &&element)
+    {
+        const TVtXmlNode *list = this->FindList(doc, rootName);
+        for (int i = 0; list && i < list->ChildCount(); ++i) {
+            element(list->Child(i));
+            this->PumpEvents();
+        }
+    }
+
     // One child element per row of the query, bound to the item's ID.
     template <class Fill>
     void AddRows(TVtXmlNode *parent, const QString &sql, int id, Fill &&fill)
@@ -165,9 +176,7 @@ public:
 
     void XMLToObject(TVtXmlDocument &doc, const QString &rootName) override
     {
-        const TVtXmlNode *list = FindList(doc, rootName);
-        for (int i = 0; list && i < list->ChildCount(); ++i) {
-            const TVtXmlNode *n = list->Child(i);
+        ForEachElement(doc, rootName, [&](const TVtXmlNode *n) {
             TSchedule *plans = List();
             const QString name = GetAttrStr(n, A("Name"));
             auto *found = static_cast<TScheduleItem *>(plans->FindItemName(name));
@@ -184,8 +193,7 @@ public:
                 item.SetID(id);
                 item.StoreAsHeld();
             });
-            PumpEvents();
-        }
+        });
     }
 
 private:
@@ -380,10 +388,8 @@ public:
 
     void XMLToObject(TVtXmlDocument &doc, const QString &rootName) override
     {
-        const TVtXmlNode *list = FindList(doc, rootName);
         TGlobalObject &g = Global();
-        for (int i = 0; list && i < list->ChildCount(); ++i) {
-            const TVtXmlNode *n = list->Child(i);
+        ForEachElement(doc, rootName, [&](const TVtXmlNode *n) {
             const int year = GetAttrInt(n, A("BudgetYear"));
             const TDateTime fromDate = GetAttrDate(n, A("FromDate"));
             const TDateTime endDate = GetAttrDate(n, A("EndDate"));
@@ -404,8 +410,7 @@ public:
                           WriteDetails(n->FindChild(A("DetailList")), b);
                           WriteAccounts(n->FindChild(A("AcctList")), b);
                       });
-            PumpEvents();
-        }
+        });
     }
 
 private:
@@ -500,10 +505,8 @@ public:
 
     void XMLToObject(TVtXmlDocument &doc, const QString &rootName) override
     {
-        const TVtXmlNode *list = FindList(doc, rootName);
         TGlobalObject &g = Global();
-        for (int i = 0; list && i < list->ChildCount(); ++i) {
-            const TVtXmlNode *n = list->Child(i);
+        ForEachElement(doc, rootName, [&](const TVtXmlNode *n) {
             const QString name = GetAttrStr(n, A("Name"));
             const TDateTime beginDate = GetAttrDate(n, A("BeginDate"));
             const TDateTime endDate = GetAttrDate(n, A("EndDate"));
@@ -532,8 +535,7 @@ public:
                 isNew ? o.Add() : o.Update();
                 WriteAccounts(n->FindChild(A("AcctList")), o);
             });
-            PumpEvents();
-        }
+        });
     }
 
 private:

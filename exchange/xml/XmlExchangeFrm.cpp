@@ -196,6 +196,15 @@ void TExchangeFileForm::ShowRunError(const std::exception &e)
     ShowMessageDlg(VtExceptionMessage(e), mtError, TMsgDlgButtons(mbOK));
 }
 
+void TExchangeFileForm::SetTabChain(const QList<QWidget *> &fields)
+{
+    QWidget *previous = vclfilename;
+    for (QWidget *w : fields + QList<QWidget *>{btnOk, btnCancel}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 TXmlExchangeForm::TXmlExchangeForm(QWidget *parent, const QString &optionTitle, const QString &action)
     : TExchangeFileForm(parent, action)
 {
@@ -276,12 +285,8 @@ TXmlExportForm::TXmlExportForm(QWidget *parent)
     v->addLayout(groups, 1);
     v->addWidget(BarExport);
     TitleBar->setLayout(v);
-    setTabOrder(vclfilename, GridAcct);
-    setTabOrder(GridAcct, btnselectacctall);
-    setTabOrder(btnselectacctall, btnselectacctnone);
-    setTabOrder(btnselectacctnone, vclfromdate);
-    setTabOrder(vclfromdate, vclenddate);
-    setTabOrder(vclenddate, GridOption);
+    SetTabChain({GridAcct, btnselectacctall, btnselectacctnone, vclfromdate, vclenddate, GridOption,
+                 btnselectoptionall, btnselectoptionnone});
     resize(640, 520);
 }
 
@@ -385,6 +390,7 @@ TXmlImportForm::TXmlImportForm(QWidget *parent)
     v->addLayout(groups, 1);
     v->addWidget(BarExport);
     TitleBar->setLayout(v);
+    SetTabChain({GridOption, btnselectoptionall, btnselectoptionnone, rbskip, rbreplace, rbadd});
     resize(520, 480);
 }
 

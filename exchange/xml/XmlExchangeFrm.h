@@ -47,6 +47,9 @@ protected:
     void SetRunning(bool value);
     // Shows a run's error; the dialog stays open.
     void ShowRunError(const std::exception &e);
+    // Tab goes from the file edit through the fields in this order, then to
+    // the action's button and 取消.
+    void SetTabChain(const QList<QWidget *> &fields);
     virtual void Browse() = 0;
 
 private:

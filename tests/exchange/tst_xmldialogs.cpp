@@ -10,10 +10,12 @@
 
 #include "VtCheckList.h"
 #include "VtDateEdit.h"
+#include "VtDialogs.h"
 #include "VtTBXControlsEdit.h"
 #include "VtXML.h"
 #include "XmlExchangeFrm.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,6 +103,32 @@ private slots:
         ShowXmlExportDlg();
         QCOMPARE(shown, balloon);
         QVERIFY(!QFile::exists(file));
+    }
+
+    // By keyboard alone: Tab walks from the file to the kinds, Enter runs the
+    // checks through the default button, Escape closes without a run.
+    void keyboard()
+    {
+        QString balloon;
+        QWidget *afterFile = nullptr;
+        int result = -1;
+        TFileDialogScript script([&](QDialog &d) {
+            auto &f = static_cast<TXmlImportForm &>(d);
+            f.show();
+            QTest::qWaitForWindowExposed(&f);
+            f.vclfilename->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            afterFile = QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            balloon = LastBalloon(f);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            result = f.result();
+            return result;
+        }, QString());
+        QCOMPARE(ShowXmlImportDlg(), 0);
+        QCOMPARE(afterFile ? afterFile->objectName() : QString(), QStringLiteral("GridOption"));
+        QCOMPARE(balloon, QStringLiteral("请选择要导入的账簿交换文件！"));
+        QCOMPARE(result, int(mrCancel));
     }
 
     // Accounts by kind, then list order; every kind listed and ticked.
