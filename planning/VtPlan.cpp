@@ -178,6 +178,14 @@ void TScheduleItem::Add()
     FFirstDate = CalcFirstDate();
     FNextDate = FFirstDate;
     FEndDate = CalcEndDate();
+    InsertRows();
+    AutoEnter();
+    if (NeedToDo(TDateTime::Today()))
+        PostPlanAlert(TDateTime::Today());
+}
+
+void TScheduleItem::InsertRows()
+{
     TGlobalObject &global = Global();
     const int oldPlanId = FPlanRecord->PlanID();
     try {
@@ -201,37 +209,52 @@ void TScheduleItem::Add()
         FPlanRecord->SetPlanID(oldPlanId);
         RaiseError(e, kUnit, QStringLiteral("TScheduleItem.Add"));
     }
-    AutoEnter();
-    if (NeedToDo(TDateTime::Today()))
-        PostPlanAlert(TDateTime::Today());
 }
 
 void TScheduleItem::Update()
 {
     try {
-        TGlobalObject &global = Global();
-        global.ExecSql(
-            QStringLiteral("UPDATE PlanList Set PlanName=:PlanName,freqUnit=:freqUnit,frequency=:frequency,"
-                           "freqOption=:freqOption,FreqParam1=:FreqParam1,FreqParam2=:FreqParam2,FreqParam3=:FreqParam3,"
-                           "FreqParam4=:FreqParam4,beginDate=:beginDate,FirstDate=:FirstDate,endWay=:endWay,"
-                           "repeatTime=:repeatTime,endDate=:endDate,execWay=:execWay,remindDay=:remindDay,"
-                           "ignoreTime=:ignoreTime,lastDate=:lastDate,nextDate=:nextDate,endFlag=:endFlag,sender=:sender,"
-                           "acctID=:acctID,Comment=:Comment WHERE PLanID=:PlanID"),
-            QVariantList{FName, int(FFreqUnit), FFrequency, FFreqOption, FFreqParam1, FFreqParam2, FFreqParam3,
-                         FFreqParam4, ToVariant(FBeginDate), ToVariant(FFirstDate), FEndWay, FRepeatTime,
-                         ToVariant(FEndDate), FExecWay, FRemindDay, FIgnoreTime, ToVariant(FLastDate),
-                         ToVariant(FNextDate), FEndFlag, FSender, FAcctID, FComment, FID});
-        FPlanRecord->SetPlanID(FID);
-        WritePlanRecord(false);
-        if (!FPlanRecord->AcctList.isEmpty()) {
-            global.ExecSql(QStringLiteral("delete from PlanRecordCash where PlanID=:id"), QVariantList{FID});
-            WriteRecordCash();
-        }
+        UpdateRows();
         AutoEnter();
         if (NeedToDo(TDateTime::Today()))
             PostPlanAlert(TDateTime::Today());
     } catch (const std::exception &e) {
         RaiseError(e, kUnit, QStringLiteral("TScheduleItem.Update"));
+    }
+}
+
+void TScheduleItem::StoreAsHeld()
+{
+    if (FID <= 0) {
+        InsertRows();
+        return;
+    }
+    try {
+        UpdateRows();
+    } catch (const std::exception &e) {
+        RaiseError(e, kUnit, QStringLiteral("TScheduleItem.StoreAsHeld"));
+    }
+}
+
+void TScheduleItem::UpdateRows()
+{
+    TGlobalObject &global = Global();
+    global.ExecSql(
+        QStringLiteral("UPDATE PlanList Set PlanName=:PlanName,freqUnit=:freqUnit,frequency=:frequency,"
+                       "freqOption=:freqOption,FreqParam1=:FreqParam1,FreqParam2=:FreqParam2,FreqParam3=:FreqParam3,"
+                       "FreqParam4=:FreqParam4,beginDate=:beginDate,FirstDate=:FirstDate,endWay=:endWay,"
+                       "repeatTime=:repeatTime,endDate=:endDate,execWay=:execWay,remindDay=:remindDay,"
+                       "ignoreTime=:ignoreTime,lastDate=:lastDate,nextDate=:nextDate,endFlag=:endFlag,sender=:sender,"
+                       "acctID=:acctID,Comment=:Comment WHERE PLanID=:PlanID"),
+        QVariantList{FName, int(FFreqUnit), FFrequency, FFreqOption, FFreqParam1, FFreqParam2, FFreqParam3,
+                     FFreqParam4, ToVariant(FBeginDate), ToVariant(FFirstDate), FEndWay, FRepeatTime,
+                     ToVariant(FEndDate), FExecWay, FRemindDay, FIgnoreTime, ToVariant(FLastDate),
+                     ToVariant(FNextDate), FEndFlag, FSender, FAcctID, FComment, FID});
+    FPlanRecord->SetPlanID(FID);
+    WritePlanRecord(false);
+    if (!FPlanRecord->AcctList.isEmpty()) {
+        global.ExecSql(QStringLiteral("delete from PlanRecordCash where PlanID=:id"), QVariantList{FID});
+        WriteRecordCash();
     }
 }
 

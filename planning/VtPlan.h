@@ -34,6 +34,11 @@ public:
     // Rewrites the plan's rows with the dates as held, then enters a due
     // occurrence; the caller holds the database transaction.
     void Update() override;
+    // Writes the plan (a new one when it has no ID yet) with the dates it
+    // holds and enters nothing, raises no alert: a plan carried in from
+    // another book keeps where it was, and its due occurrences come at the
+    // next opening. The caller holds the database transaction.
+    void StoreAsHeld();
     // Removes the plan's rows; its entered transactions stay with PlanID 0.
     void Delete() override;
 
@@ -129,6 +134,8 @@ private:
         int p1 = 1, p2 = 1, p3 = 1, p4 = 1;
     };
     bool ReadRule(TRule &rule) const;
+    void InsertRows();
+    void UpdateRows();
     void WritePlanRecord(bool insert);
     void WriteRecordCash();
     void PostPlanAlert(const TDateTime &tranDate);

@@ -204,6 +204,53 @@ QString TObjectXMLItem::HintNumber(Money value)
     return QString::number(value.ToDouble(), 'g', 15);
 }
 
+namespace {
+
+TTranObject *ObjectListOf(TGlobalObject &g, TInnerType type)
+{
+    switch (type) {
+    case itSecurity: return g.SecurityList();
+    case itOpenFund: return g.OpenFundList();
+    case itBond: return g.BondList();
+    case itOtherInve: return g.OtherInveList();
+    case itBankFinance: return g.BankFinanceList();
+    case itGold: return g.GoldList();
+    case itCurrency: return g.CurrencyList();
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void TObjectXMLItem::WriteObjectRef(TVtXmlNode *node, const QString &attr, int objeId) const
+{
+    TGlobalObject &g = Global();
+    const TObjeType type = g.ObjeList()->GetObjectType(objeId);
+    const TInnerType inner = ObjeTypeToInnerType(type);
+    QString value;
+    if (type == otCurrency)
+        value = g.CurrencyList()->GetNameByID(objeId);
+    else if (type == otSecurity || type == otOpenFund)
+        value = ObjectListOf(g, inner)->GetStandardCodeByID(objeId);
+    else
+        value = g.ObjeList()->GetObjectName(objeId);
+    SetAttrStr(node, attr, value);
+    SetAttrInt(node, attr + QStringLiteral("Type"), int(type));
+    FObjectXML->AddInnerObject(objeId, inner);
+}
+
+std::optional<int> TObjectXMLItem::ReadObjectRef(const TVtXmlNode *node, const QString &attr) const
+{
+    const QString value = GetAttrStr(node, attr);
+    const std::optional<TObjeType> type = VtEnumFromOrdinal<TObjeType>(GetAttrInt(node, attr + QStringLiteral("Type")));
+    const TInnerType inner = type ? ObjeTypeToInnerType(*type) : itNone;
+    if (inner == itNone || value.isEmpty())
+        return std::nullopt;
+    FObjectXML->ImportInnerObject(value, inner);
+    const TTranObject *list = ObjectListOf(Global(), inner);
+    return inner == itSecurity || inner == itOpenFund ? list->GetIDByStandardCode(value) : list->GetIDByName(value);
+}
+
 TExchangeRun *TObjectXMLItem::RunOf(const TObjectXML *driver)
 {
     return driver->Run();
@@ -365,6 +412,8 @@ int TObjectXML::ImportDocument(bool withProgress)
             ++total;
     FRefusals.clear();
     RunImport(QStringLiteral("TObjectXML.ImporFromFile"), [&] {
+        if (OnRunStart)
+            OnRunStart();
         int done = 0;
         for (int i = 0; i < Count(); ++i) {
             TObjectXMLItem *item = Items(i);
@@ -378,7 +427,11 @@ int TObjectXML::ImportDocument(bool withProgress)
                 OnProgressChange(this, total, done);
             PumpEvents();
         }
-        return FCanContinueImport;
+        if (!FCanContinueImport)
+            return false;
+        if (OnRunFinish)
+            OnRunFinish();
+        return true;
     });
     return total;
 }
@@ -418,7 +471,11 @@ void TObjectXML::NetUpdateDocument(bool relay, bool onlyHoldSecu, bool onlyHoldF
             item->NetUpdate(FXMLDoc);
             PumpEvents();
         }
-        return FCanContinueImport;
+        if (!FCanContinueImport)
+            return false;
+        if (OnRunFinish)
+            OnRunFinish();
+        return true;
     });
 }
 

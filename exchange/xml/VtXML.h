@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 class TObjectXML;
@@ -136,6 +137,15 @@ protected:
         saved->Assign(*item);
         RunOf(FObjectXML)->GuardItem(item, std::move(saved));
     }
+    // An object reference of a record (a transaction or a plan's template):
+    // the object's kind as the attribute "<attr>Type", its name (a
+    // security's or fund's code) as "<attr>"; registered for the inner
+    // sections (inventory items are not).
+    void WriteObjectRef(TVtXmlNode *node, const QString &attr, int objeId) const;
+    // The book's ID of the object such a reference names, brought in from
+    // the inner sections first (0 when the book has none of that name);
+    // nothing when the element names no object of a kind that travels.
+    std::optional<int> ReadObjectRef(const TVtXmlNode *node, const QString &attr) const;
     // A price in a hint: the shortest general form, up to 15 significant
     // digits, "." as separator ("6.5", "12").
     static QString HintNumber(Money value);
@@ -314,6 +324,11 @@ public:
     // Lets the caller's message loop run (progress bars, a stop button);
     // called after each kind and whenever CanContinueImport is set.
     std::function<void()> OnPumpEvents;
+    // Called inside an import's run, before the first kind and after the
+    // last: what they write (an import log) is kept or rolled back with the
+    // import itself.
+    std::function<void()> OnRunStart;
+    std::function<void()> OnRunFinish;
 
 private:
     // Raises for a selected kind that is not built yet.

@@ -1,5 +1,7 @@
 // The built kinds of the book-exchange XML and the exchange library's one
-// start-up function, which registers them with the driver.
+// start-up function, which registers them with the driver and the exchange
+// dialogs with the main window's commands (actXmlExport, actXmlImport,
+// actQifExport, actQifImport).
 //
 // Each built kind subclasses its class of VtXML.h (selecting
 // SetNeedToXML<TCurrencyXML> selects it) and answers IsBuilt() true.
@@ -16,3 +18,4 @@ void VtRegisterReferenceXML(); // the eight financial reference tables
 void VtRegisterDirectoryXML(); // contacts and income/expense categories
 void VtRegisterAccountXML();   // accounts and the household inventory
 void VtRegisterTransactXML();  // transactions
+void VtRegisterPlanningXML();  // plans, budgets, goals and alert settings

@@ -102,41 +102,6 @@ public:
     }
 
 private:
-    TTranObject *ObjectListOf(TInnerType type) const
-    {
-        TGlobalObject &g = Global();
-        switch (type) {
-        case itSecurity: return g.SecurityList();
-        case itOpenFund: return g.OpenFundList();
-        case itBond: return g.BondList();
-        case itOtherInve: return g.OtherInveList();
-        case itBankFinance: return g.BankFinanceList();
-        case itGold: return g.GoldList();
-        case itCurrency: return g.CurrencyList();
-        default: return nullptr;
-        }
-    }
-
-    // An object reference: its kind as the type attribute, its name (a
-    // security's or fund's code) as the value; registered for the inner
-    // sections (inventory items are not).
-    void WriteObject(TVtXmlNode *n, QChar side, int objeId)
-    {
-        TGlobalObject &g = Global();
-        const TObjeType type = g.ObjeList()->GetObjectType(objeId);
-        const TInnerType inner = ObjeTypeToInnerType(type);
-        QString value;
-        if (type == otCurrency)
-            value = g.CurrencyList()->GetNameByID(objeId);
-        else if (type == otSecurity || type == otOpenFund)
-            value = ObjectListOf(inner)->GetStandardCodeByID(objeId);
-        else
-            value = g.ObjeList()->GetObjectName(objeId);
-        SetAttrStr(n, S("ObjeID", side), value);
-        SetAttrInt(n, S("ObjeID", side) + A("Type"), int(type));
-        ObjectXML()->AddInnerObject(objeId, inner);
-    }
-
     void WriteRecord(TVtQuery &q, TVtXmlNode *n, int acctLow, int inexLow)
     {
         TGlobalObject &g = Global();
@@ -158,7 +123,7 @@ private:
             SetAttrCurr(n, S("Credit", side), NullToCurr(q.Value(S("Credit", side))));
             const int obje = NullToInt(q.Value(S("ObjeID", side)));
             if (obje > 0)
-                WriteObject(n, side, obje);
+                WriteObjectRef(n, S("ObjeID", side), obje);
         }
         SetAttrCurr(n, A("Quantity"), cur("Quantity"));
         SetAttrCurr(n, A("Price"), cur("Price"));
@@ -272,19 +237,13 @@ private:
 
     void ReadObject(const TVtXmlNode *n, QChar side, TTransact &t)
     {
-        const QString value = GetAttrStr(n, S("ObjeID", side));
-        const std::optional<TObjeType> type = VtEnumFromOrdinal<TObjeType>(GetAttrInt(n, S("ObjeID", side) + A("Type")));
-        const TInnerType inner = type ? ObjeTypeToInnerType(*type) : itNone;
-        if (inner == itNone || value.isEmpty())
+        const std::optional<int> id = ReadObjectRef(n, S("ObjeID", side));
+        if (!id)
             return;
-        ObjectXML()->ImportInnerObject(value, inner);
-        const TTranObject *list = ObjectListOf(inner);
-        const int id = inner == itSecurity || inner == itOpenFund ? list->GetIDByStandardCode(value)
-                                                                  : list->GetIDByName(value);
         if (side == QLatin1Char('A'))
-            t.SetObjeIDA(id);
+            t.SetObjeIDA(*id);
         else
-            t.SetObjeIDB(id);
+            t.SetObjeIDB(*id);
     }
 
     void NodeToRecord(const TVtXmlNode *n)
@@ -387,7 +346,7 @@ private:
                 driver.OnTransactProgress(this, t->TranID(), isUpdate ? 1 : 0);
         });
         if (!written) {
-            driver.AddRefusal(Describe(n, tranDate) + QLatin1Char(u'：') + t->RulesErrorMsg());
+            driver.AddRefusal(Describe(n, tranDate) + QStringLiteral("：") + t->RulesErrorMsg());
             return;
         }
         const int fileTranId = GetAttrInt(n, A("TranID"));

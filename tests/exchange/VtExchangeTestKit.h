@@ -6,6 +6,7 @@
 #include "VtExchange.h"
 #include "VtGlobal.h"
 #include "VtLedger.h"
+#include "VtPlanning.h"
 #include "VtTestBook.h"
 #include "VtTestKit.h"
 #include "VtUtils.h"
@@ -93,11 +94,12 @@ inline void PrivateSettings()
 }
 
 // What a test class of the built kinds starts with: private settings, the
-// ledger and the exchange kinds registered.
+// ledger, the planning models and the exchange kinds registered.
 inline void StartKindTests()
 {
     PrivateSettings();
     VtRegisterLedger();
+    VtRegisterPlanning();
     VtRegisterExchange();
 }
 

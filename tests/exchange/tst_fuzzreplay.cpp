@@ -20,6 +20,7 @@ private slots:
     void initTestCase()
     {
         VtRegisterLedger();
+        VtRegisterPlanning();
         VtRegisterExchange();
     }
 

@@ -3,6 +3,7 @@
 #include "VtFuzzKit.h"
 #include "VtFuzzXml.h"
 #include "VtLedger.h"
+#include "VtPlanning.h"
 #include "VtTestBook.h"
 #include "VtXMLKinds.h"
 
@@ -13,6 +14,7 @@ TGlobalObject &ScratchBook()
 {
     static VtTestBook *book = [] {
         VtRegisterLedger();
+        VtRegisterPlanning();
         VtRegisterExchange();
         return new VtTestBook;
     }();

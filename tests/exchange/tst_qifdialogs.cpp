@@ -1,0 +1,216 @@
+// The QIF dialogs driven through the dialog runner: the checks in order, the
+// account list without written-off accounts, the section an account's kind
+// writes, and imports of categories only, of an .ofx without QIF headers and
+// of a file that cannot be decoded.
+#include "VtExchangeDialogKit.h"
+#include "VtExchangeTestKit.h"
+#include "VtFixtureBook.h"
+#include "VtTest.h"
+
+#include "QifExchangeFrm.h"
+#include "VtTranObjectCategory.h"
+#include "VtDateEdit.h"
+#include "VtTBXControlsEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace exchangetest;
+
+namespace {
+
+// Runs the dialog through the script after choosing the file.
+class TScript : public TFileDialogScript
+{
+public:
+    TScript(std::function<void(TQifExchangeForm &)> script, QString file)
+        : TFileDialogScript(
+              [script](QDialog &d) {
+                  auto &form = static_cast<TQifExchangeForm &>(d);
+                  QTest::mouseClick(form.vclfilename->ComboButton(), Qt::LeftButton);
+                  script(form);
+                  return form.result();
+              },
+              std::move(file))
+    {
+    }
+};
+
+void ChooseAccount(TQifExchangeForm &f, const QString &name)
+{
+    f.vclaccount->setCurrentIndex(f.vclaccount->findText(name));
+}
+
+void Click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestQifDialogs : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<vttest::TFixtureBook> m_fixture;
+
+    TGlobalObject &Book() const { return *m_fixture->Global(); }
+
+private slots:
+    void initTestCase()
+    {
+        StartKindTests();
+        m_fixture = std::make_unique<vttest::TFixtureBook>(m_dir.filePath(QStringLiteral("fixture.vtb")));
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+    void init() { SetVtGlobalObject(&Book()); }
+
+    void exportChecks_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("file") << 0 << QStringLiteral("请选择文件保存目录！");
+        QTest::newRow("account, categories only") << 1 << QStringLiteral("请选择要导出的收支流水的账户！");
+        QTest::newRow("dates") << 2 << QStringLiteral("请正确设置开始日期及截止日期！");
+        QTest::newRow("option") << 3 << QStringLiteral("您至少要选择一项导出内容");
+    }
+    void exportChecks()
+    {
+        QFETCH(int, failing);
+        QFETCH(QString, balloon);
+        const QString file = m_dir.filePath(QStringLiteral("checks.qif"));
+        QString shown;
+        TScript script([&](TQifExchangeForm &f) {
+            if (failing == 0)
+                f.vclfilename->clear();
+            if (failing != 1)
+                ChooseAccount(f, QStringLiteral("现金"));
+            else {
+                f.cbxtransact->setChecked(false);
+                f.cbxcategory->setChecked(true);
+            }
+            if (failing == 2)
+                f.vclfromdate->SetDate(f.vclenddate->Date().AddDays(1));
+            if (failing == 3)
+                f.cbxtransact->setChecked(false);
+            Click(f.btnOk);
+            shown = LastBalloon(f);
+        }, file);
+        ShowQifExportDlg();
+        QCOMPARE(shown, balloon);
+        QVERIFY(!QFile::exists(file));
+    }
+
+    // Both lists hold the accounts in list order, none written off.
+    void accountLists()
+    {
+        QStringList expected;
+        const TAccount *accounts = ::AcctList(Book());
+        bool anyWrittenOff = false;
+        for (int i = 0; i < accounts->Count(); ++i) {
+            if (accounts->Items(i)->WriteOff())
+                anyWrittenOff = true;
+            else
+                expected << accounts->Items(i)->Name();
+        }
+        QVERIFY(anyWrittenOff);
+        TQifExportForm exportForm;
+        TQifImportForm importForm;
+        for (TQifExchangeForm *f : {static_cast<TQifExchangeForm *>(&exportForm), static_cast<TQifExchangeForm *>(&importForm)}) {
+            f->InitForm();
+            QStringList names;
+            for (int i = 0; i < f->vclaccount->count(); ++i)
+                names << f->vclaccount->itemText(i);
+            QCOMPARE(names, expected);
+            QCOMPARE(f->vclaccount->currentIndex(), -1);
+        }
+    }
+
+    // The account's kind picks the section.
+    void exportSection_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QByteArray>("header");
+        QTest::newRow("credit card") << QStringLiteral("信用卡") << QByteArray("!Type:CCard");
+        QTest::newRow("securities") << QStringLiteral("股票") << QByteArray("!Type:Invst");
+    }
+    void exportSection()
+    {
+        QFETCH(QString, account);
+        QFETCH(QByteArray, header);
+        vttest::TRecordingMessages messages;
+        const QString file = m_dir.filePath(QStringLiteral("out.qif"));
+        QFile::remove(file);
+        TScript script([&](TQifExchangeForm &f) {
+            ChooseAccount(f, account);
+            f.vclfromdate->SetDate(TDateTime::Encode(2013, 1, 1));
+            f.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+            Click(f.btnOk);
+        }, file);
+        ShowQifExportDlg();
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("导出成功！")});
+        const QByteArray text = ReadBytes(file);
+        QVERIFY2(text.startsWith(header + "\r\n"), text.left(40).constData());
+    }
+
+    // Categories only: a batch of 0; an .ofx without QIF headers: 0; a file
+    // that cannot be decoded: its reason and nothing written.
+    void imports_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("categoriesOnly");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("batches");
+        QTest::newRow("categories only") << QByteArray("!Type:Cat\r\nN新分类\r\nE\r\n^\r\n") << QStringLiteral("c.qif") << true
+                                         << QStringLiteral("成功导入0条记录！") << 1;
+        QTest::newRow("ofx") << QByteArray("<OFX><BANKTRANLIST></BANKTRANLIST></OFX>") << QStringLiteral("b.ofx") << false
+                             << QStringLiteral("成功导入0条记录！") << 1;
+        QTest::newRow("undecodable") << QByteArray("!Type:Bank\r\nD2014-01-01\r\nT-1\r\nP\xff\xfe\xff\r\n^\r\n")
+                                     << QStringLiteral("x.qif") << false << QStringLiteral("x.qif") << 0;
+    }
+    void imports()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QFETCH(bool, categoriesOnly);
+        QFETCH(QString, message);
+        QFETCH(int, batches);
+        TGlobalObject &t = Book();
+        const QString file = m_dir.filePath(name);
+        WriteBytes(file, content);
+        const QByteArray digest = BookDigest(t);
+        const QString batchesSql = QStringLiteral("SELECT COUNT(*) FROM SyncMaster WHERE SyncCount=0");
+        const int batchesBefore = NullToInt(t.SqlOneValue(batchesSql));
+        vttest::TRecordingMessages messages;
+        int result = -1;
+        {
+            TScript script([&](TQifExchangeForm &f) {
+                ChooseAccount(f, QStringLiteral("现金"));
+                if (categoriesOnly) {
+                    f.cbxtransact->setChecked(false);
+                    f.cbxcategory->setChecked(true);
+                }
+                Click(f.btnOk);
+                if (f.result() != QDialog::Accepted)
+                    f.reject();
+            }, file);
+            result = ShowQifImportDlg();
+        }
+        QCOMPARE(result, 0);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.messages.value(0).contains(message), qPrintable(messages.messages.value(0)));
+        QCOMPARE(NullToInt(t.SqlOneValue(batchesSql)) - batchesBefore, batches);
+        if (batches == 0)
+            QCOMPARE(BookDigest(t), digest);
+        if (categoriesOnly)
+            QVERIFY(t.InexCategoryList()->HasItemByName(QStringLiteral("新分类")));
+    }
+};
+
+VT_TEST_CLASS(TestQifDialogs)
+#include "tst_qifdialogs.moc"

@@ -1,0 +1,285 @@
+// The book-exchange dialogs driven through the dialog runner: the balloons of
+// the checks in order, the account list's order, a whole export of the
+// fixture book and its import into a fresh book (message, result, import
+// log), a catalogue-only import, a cancel and a broken file that change
+// nothing.
+#include "VtExchangeDialogKit.h"
+#include "VtExchangeTestKit.h"
+#include "VtFixtureBook.h"
+#include "VtTest.h"
+
+#include "VtCheckList.h"
+#include "VtDateEdit.h"
+#include "VtDialogs.h"
+#include "VtTBXControlsEdit.h"
+#include "VtXML.h"
+#include "XmlExchangeFrm.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace exchangetest;
+
+namespace {
+
+void SetAll(TVtCheckListBox *list, bool on)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->SetChecked(i, on);
+}
+
+void Click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+int Count(TGlobalObject &g, const char *sql)
+{
+    return NullToInt(g.SqlOneValue(QString::fromLatin1(sql)));
+}
+
+} // namespace
+
+class TestXmlDialogs : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<vttest::TFixtureBook> m_fixture;
+    QString m_file;
+
+    TGlobalObject &Source() const { return *m_fixture->Global(); }
+
+private slots:
+    void initTestCase()
+    {
+        StartKindTests();
+        m_fixture = std::make_unique<vttest::TFixtureBook>(m_dir.filePath(QStringLiteral("fixture.vtb")));
+        m_file = m_dir.filePath(QStringLiteral("book.xml"));
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+    void init() { SetVtGlobalObject(&Source()); }
+
+    // The checks stop at the first failure, an account is needed whatever
+    // is ticked, and nothing is written while one fails.
+    void exportChecks_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("file") << 0 << QStringLiteral("请选择文件保存目录！");
+        QTest::newRow("dates") << 1 << QStringLiteral("请正确设置开始日期及截止日期！");
+        QTest::newRow("account with catalogues only") << 2 << QStringLiteral("请至少选择一个账户！");
+        QTest::newRow("option") << 3 << QStringLiteral("请至少选择一项导出内容！");
+    }
+    void exportChecks()
+    {
+        QFETCH(int, failing);
+        QFETCH(QString, balloon);
+        const QString file = m_dir.filePath(QStringLiteral("checks.xml"));
+        QString shown;
+        TFileDialogScript script([&](QDialog &d) {
+            auto &f = static_cast<TXmlExportForm &>(d);
+            if (failing == 0)
+                f.vclfilename->clear();
+            else
+                Click(f.vclfilename->ComboButton());
+            if (failing == 1)
+                f.vclfromdate->SetDate(f.vclenddate->Date().AddDays(1));
+            if (failing == 2) {
+                SetAll(f.GridAcct, false);
+                SetAll(f.GridOption, false);
+                f.GridOption->SetChecked(0, true);
+            }
+            if (failing == 3)
+                Click(f.btnselectoptionnone);
+            Click(f.btnOk);
+            shown = LastBalloon(f);
+            return int(f.result());
+        }, file);
+        ShowXmlExportDlg();
+        QCOMPARE(shown, balloon);
+        QVERIFY(!QFile::exists(file));
+    }
+
+    // By keyboard alone: Tab walks from the file to the kinds, Enter runs the
+    // checks through the default button, Escape closes without a run.
+    void keyboard()
+    {
+        QString balloon;
+        QWidget *afterFile = nullptr;
+        int result = -1;
+        TFileDialogScript script([&](QDialog &d) {
+            auto &f = static_cast<TXmlImportForm &>(d);
+            f.show();
+            QTest::qWaitForWindowExposed(&f);
+            f.vclfilename->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            afterFile = QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            balloon = LastBalloon(f);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            result = f.result();
+            return result;
+        }, QString());
+        QCOMPARE(ShowXmlImportDlg(), 0);
+        QCOMPARE(afterFile ? afterFile->objectName() : QString(), QStringLiteral("GridOption"));
+        QCOMPARE(balloon, QStringLiteral("请选择要导入的账簿交换文件！"));
+        QCOMPARE(result, int(mrCancel));
+    }
+
+    // Accounts by kind, then list order; every kind listed and ticked.
+    void exportLists()
+    {
+        TXmlExportForm form;
+        form.InitForm();
+        QStringList names;
+        for (int i = 0; i < form.GridAcct->count(); ++i)
+            names << form.GridAcct->Items(i);
+        QStringList expected;
+        TGlobalObject &g = Source();
+        auto q = g.OpenSql(QStringLiteral("SELECT AcctName FROM AcctBasic WHERE AcctID>=:L ORDER BY AcctType,ListOrder"),
+                           QVariantList{g.Code().SC_AccountLow()});
+        for (q->First(); !q->Eof(); q->Next())
+            expected << NullToStr(q->Fields(0).Value());
+        g.CloseSql(q);
+        QCOMPARE(names, expected);
+        QCOMPARE(form.GridOption->count(), 24);
+        QCOMPARE(form.GridOption->Items(23), QStringLiteral("收支流水"));
+        QCOMPARE(form.GridOption->SecondItems().value(23), QStringLiteral("TTransactXML"));
+        QVERIFY(form.GridOption->Checked(0) && form.GridAcct->Checked(0));
+        QCOMPARE(form.vclenddate->Date(), TDateTime::Today());
+    }
+
+    // The fixture book through both dialogs into a fresh book: the message
+    // counts the kinds and the transactions, the handler's result is that
+    // count, and the import log holds one batch with a link per transaction.
+    void exportThenImport()
+    {
+        vttest::TRecordingMessages messages;
+        {
+            TFileDialogScript script([&](QDialog &d) {
+                auto &f = static_cast<TXmlExportForm &>(d);
+                Click(f.vclfilename->ComboButton());
+                f.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
+                f.vclenddate->SetDate(TDateTime::Encode(2999, 12, 31));
+                Click(f.btnOk);
+                return int(f.result());
+            }, m_file);
+            ShowXmlExportDlg();
+        }
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("导出成功！")});
+        QVERIFY(QFile::exists(m_file));
+
+        VtTestBook target;
+        TGlobalObject &t = *target.Global();
+        SetVtGlobalObject(&t);
+        bool initialChoice = false;
+        int result = 0;
+        {
+            TFileDialogScript script([&](QDialog &d) {
+                auto &f = static_cast<TXmlImportForm &>(d);
+                initialChoice = f.rbreplace->isChecked();
+                Click(f.vclfilename->ComboButton());
+                Click(f.btnOk);
+                return int(f.result());
+            }, m_file);
+            result = ShowXmlImportDlg();
+        }
+        QVERIFY(initialChoice);
+        const int records = Count(Source(), "SELECT COUNT(*) FROM TranRecord WHERE RecordAttr<>2");
+        QCOMPARE(result, records);
+        QCOMPARE(messages.messages.value(1),
+                 QStringLiteral("成功处理了24项内容。累计导入交易流水%1条。").arg(records));
+        QCOMPARE(Count(t, "SELECT COUNT(*) FROM SyncMaster"), 1);
+        QCOMPARE(Count(t, "SELECT SyncCount FROM SyncMaster"), records);
+        QCOMPARE(Count(t, "SELECT COUNT(*) FROM SyncDetail"), records);
+    }
+
+    // Only the catalogues: nothing to refresh, and a batch of 0.
+    void catalogueOnlyImport()
+    {
+        vttest::TRecordingMessages messages;
+        VtTestBook target;
+        TGlobalObject &t = *target.Global();
+        SetVtGlobalObject(&t);
+        if (!QFile::exists(m_file)) {
+            TObjectXML driver(&Source());
+            driver.SetNeedToXML<TCurrencyXML>(true);
+            driver.SetFileName(m_file);
+            driver.ExportToFile();
+        }
+        TFileDialogScript script([&](QDialog &d) {
+            auto &f = static_cast<TXmlImportForm &>(d);
+            Click(f.vclfilename->ComboButton());
+            Click(f.btnselectoptionnone);
+            f.GridOption->SetChecked(0, true);
+            Click(f.btnOk);
+            return int(f.result());
+        }, m_file);
+        QCOMPARE(ShowXmlImportDlg(), 0);
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("成功处理了1项内容。累计导入交易流水0条。")});
+        QCOMPARE(Count(t, "SELECT COUNT(*) FROM SyncMaster WHERE SyncCount=0"), 1);
+    }
+
+    // A cancel, a missing file name and a broken file leave the book as it
+    // was; the broken file's error names the file and the line, and the
+    // import button works again.
+    void importThatChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cancel") << QByteArray() << QString();
+        QTest::newRow("no file") << QByteArray("-") << QStringLiteral("请选择要导入的账簿交换文件！");
+        QTest::newRow("no kind") << QByteArray("+") << QStringLiteral("请至少选择一项导入内容！");
+        QTest::newRow("broken") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT>\n<CurrencyList>\n<Currency")
+                                << QStringLiteral("broken.xml");
+    }
+    void importThatChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        vttest::TRecordingMessages messages;
+        VtTestBook target;
+        TGlobalObject &t = *target.Global();
+        SetVtGlobalObject(&t);
+        const QString file = m_dir.filePath(QStringLiteral("broken.xml"));
+        WriteBytes(file, content);
+        const QByteArray digest = BookDigest(t);
+        QString balloon;
+        bool enabledAfter = false;
+        TFileDialogScript script([&](QDialog &d) {
+            auto &f = static_cast<TXmlImportForm &>(d);
+            if (content.isEmpty()) {
+                Click(f.btnCancel);
+                return int(f.result());
+            }
+            if (content != "-")
+                Click(f.vclfilename->ComboButton());
+            if (content == "+")
+                Click(f.btnselectoptionnone);
+            Click(f.btnOk);
+            balloon = LastBalloon(f);
+            enabledAfter = f.btnOk->isEnabled() && !f.BarExport->isVisible();
+            f.reject();
+            return int(f.result());
+        }, file);
+        QCOMPARE(ShowXmlImportDlg(), 0);
+        QCOMPARE(BookDigest(t), digest);
+        if (content.startsWith("<")) {
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY2(messages.messages.value(0).contains(expected), qPrintable(messages.messages.value(0)));
+            QVERIFY2(messages.messages.value(0).contains(QStringLiteral("第 4 行")), qPrintable(messages.messages.value(0)));
+            QVERIFY(enabledAfter);
+        } else {
+            QCOMPARE(balloon, expected);
+            QCOMPARE(messages.messages, QStringList());
+        }
+    }
+};
+
+VT_TEST_CLASS(TestXmlDialogs)
+#include "tst_xmldialogs.moc"
