@@ -226,7 +226,9 @@ private slots:
         QCOMPARE(page.lblbstatus->text(), QString());
         QVERIFY(!page.pnlnoinvest->isHidden());
         QVERIFY(page.pnlgridmaster->isHidden());
-        QVERIFY(page.pnl202->isHidden());
+        // The fixed shortcuts show, with no shortcut yet.
+        QVERIFY(!page.pnl202->isHidden());
+        QVERIFY(page.fNames[0]->isHidden());
     }
 
     void balancesAndScoreThreshold_data()
@@ -506,7 +508,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&page));
         page.lblainventory->setFocus(Qt::TabFocusReason);
         QList<QWidget *> reached;
-        for (int i = 0; i < 12 && QApplication::focusWidget(); ++i) {
+        for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
             reached << QApplication::focusWidget();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
@@ -530,8 +532,9 @@ private slots:
         QCOMPARE(page.lblfinancestatus->property("vtText").toString(), QString());
         // The investment summary is registered: its link opens it.
         QVERIFY(page.findChild<QAction *>(QStringLiteral("actmasterinvest"))->isEnabled());
+        // Batch entry waits for its dialog; the quick links are the page's own.
         QVERIFY(!page.btnbatchenter->isEnabled());
-        QVERIFY(!page.btnmorefastlink->isEnabled());
+        QVERIFY(page.btnmorefastlink->isEnabled());
     }
 
     void enterOneOpensAnExpenseAndRefreshes()
