@@ -528,6 +528,8 @@ private slots:
         // 100 of a second currency at 0.8 in the foreign-exchange account.
         const int fx = vttest::FixtureAcctID(QStringLiteral("外汇"));
         const int other = 50000003;
+        // The holding is written straight into the balances, without lines.
+        f.fixture.CheckAtClose = false;
         f.G().ExecSql(QStringLiteral("INSERT INTO ObjeCurrency (ObjeID,ChineseName,StandardCode,Price) VALUES "
                                      "(:a,'港币','HKD',0.8)"),
                       QVariantList{other});
