@@ -68,7 +68,9 @@ TCustomWelcomeForm::TCustomWelcomeForm(QWidget *parent)
 void TCustomWelcomeForm::SetImgFile(const QString &AFile)
 {
     ImgFile = AFile;
-    vclimgfile->clear();
+    // Without a picture the box says how to choose one.
+    vclimgfile->setText(QStringLiteral("点击“更换图片”选择日历图片"));
+    vclimgfile->setWordWrap(true);
     const QString path = QString(AFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!QFileInfo(path).isFile())
         return;

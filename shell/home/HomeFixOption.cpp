@@ -155,7 +155,9 @@ void THomeFixOptionForm::LoadList()
 
 void THomeFixOptionForm::SetImgFile(const QString &AFile)
 {
-    lblimgfile->setText(AFile);
+    FImgFile = AFile;
+    lblimgfile->setToolTip(AFile);
+    lblimgfile->setText(lblimgfile->fontMetrics().elidedText(AFile, Qt::ElideMiddle, lblimgfile->minimumWidth()));
     vclimage->setPixmap(HomeLinkPicture(AFile));
 }
 
@@ -262,10 +264,10 @@ void THomeFixOptionForm::Add()
     VtInTrans(*global, kUnit, QStringLiteral("Add"), [&] {
         global->ExecSql(
             QStringLiteral("INSERT INTO InexFixFastLink (ID,LinkName,ImgFile) VALUES (:ID,:LinkName,:ImgFile)"),
-            QVariantList{id, name, lblimgfile->text()});
+            QVariantList{id, name, FImgFile});
         WriteItems(id);
     });
-    AppendRow(id, name, lblimgfile->text());
+    AppendRow(id, name, FImgFile);
 }
 
 void THomeFixOptionForm::Modify()
@@ -280,7 +282,7 @@ void THomeFixOptionForm::Modify()
     // The name, the picture and the categories change together or not at all.
     VtInTrans(*global, kUnit, QStringLiteral("Modify"), [&] {
         global->ExecSql(QStringLiteral("UPDATE InexFixFastLink SET LinkName=:LinkName,ImgFile=:ImgFile WHERE ID=:ID"),
-                        QVariantList{name, lblimgfile->text(), FLinkID});
+                        QVariantList{name, FImgFile, FLinkID});
         global->ExecSql(QStringLiteral("DELETE FROM InexFixFastItem WHERE LinkID=:ID"), QVariantList{FLinkID});
         WriteItems(FLinkID);
     });
@@ -288,7 +290,7 @@ void THomeFixOptionForm::Modify()
         if (GridList->Cells(0, r).toInt() != FLinkID)
             continue;
         GridList->SetCells(2, r, name);
-        const QPixmap picture = HomeLinkPicture(lblimgfile->text());
+        const QPixmap picture = HomeLinkPicture(FImgFile);
         if (!picture.isNull())
             GridList->SetCellIcon(1, r, QIcon(picture));
     }

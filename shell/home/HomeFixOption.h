@@ -55,6 +55,8 @@ private:
     void ChangeImage();
     void AppendRow(int AID, const QString &AName, const QString &AImgFile);
     void WriteItems(int ALinkID);
+    // The picture path being edited (the label shows it shortened).
+    QString FImgFile;
     bool NameTaken(const QString &ASql, const QVariantList &AParams);
 };
 
