@@ -7,6 +7,7 @@
 #include "InveBookFrm.h"
 #include "InvestPopupFrm.h"
 #include "ALProgressBar.h"
+#include "ModalFrm.h"
 #include "ProgressWheel.h"
 #include "VtHomeServices.h"
 #include "VtTranObjectCategory.h"
@@ -29,6 +30,7 @@
 #include "VtUiServices.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -288,6 +290,18 @@ QString HomeBudgetHint(Money AActual, Money ABudget, bool AIncome)
         return actual + QStringLiteral(",已超") + VtFormatMoney(d) + QStringLiteral("元");
     return actual + (AIncome ? QStringLiteral(",还差") : QStringLiteral(",还剩")) + VtFormatMoney(-d)
            + QStringLiteral("元");
+}
+
+QString HomeChoosePicture(QWidget *AParent)
+{
+    QFileDialog dialog(AParent, QStringLiteral("请选择图片："));
+    dialog.setObjectName(QStringLiteral("OpenPictureDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.ico)"), QStringLiteral("所有文件 (*)")});
+    if (VtExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 QPixmap HomeLinkPicture(const QString &AImgFile)

@@ -103,6 +103,9 @@ QString HomeBudgetHint(Money AActual, Money ABudget, bool AIncome);
 // program; "\\" reads as "/"), scaled to 24 x 24; none when it is missing,
 // unreadable or too large.
 QPixmap HomeLinkPicture(const QString &AImgFile);
+// The picture-file chooser of the home dialogs ("请选择图片："); empty when
+// cancelled.
+QString HomeChoosePicture(QWidget *AParent);
 
 // The five chart kinds and the four periods, as their captions.
 QStringList HomeChartTypes();

@@ -1,10 +1,11 @@
 #include "CustomWelcome.h"
 
+#include "HomeFrm.h"
+
 #include "VtIniFile.h"
 #include "VtProgram.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -86,14 +87,9 @@ void TCustomWelcomeForm::SetImgFile(const QString &AFile)
 
 void TCustomWelcomeForm::ChangeImage()
 {
-    QFileDialog dialog(this, QStringLiteral("请选择图片："));
-    dialog.setObjectName(QStringLiteral("OpenPictureDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif)"), QStringLiteral("所有文件 (*)")});
-    if (VtExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    SetImgFile(dialog.selectedFiles().first());
+    const QString file = HomeChoosePicture(this);
+    if (!file.isEmpty())
+        SetImgFile(file);
 }
 
 void TCustomWelcomeForm::OkClicked()

@@ -5,7 +5,6 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -194,14 +193,9 @@ void THomeFixOptionForm::AddClick()
 
 void THomeFixOptionForm::ChangeImage()
 {
-    QFileDialog dialog(this, QStringLiteral("请选择图片："));
-    dialog.setObjectName(QStringLiteral("OpenPictureDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.ico)"), QStringLiteral("所有文件 (*)")});
-    if (VtExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    SetImgFile(dialog.selectedFiles().first());
+    const QString file = HomeChoosePicture(this);
+    if (!file.isEmpty())
+        SetImgFile(file);
 }
 
 void THomeFixOptionForm::BuildCategoryMenu()

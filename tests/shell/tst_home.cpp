@@ -34,31 +34,6 @@ Money M(const char *text)
     return *Money::Parse(QString::fromLatin1(text));
 }
 
-// A page that records what it was opened with.
-class TRecordedPage : public TCommPage
-{
-public:
-    using TCommPage::TCommPage;
-};
-
-// The page table of the main window on a host of our own, with the probe
-// class standing in for the given page tags.
-class TRecordingHost
-{
-public:
-    explicit TRecordingHost(const QList<TPageTag> &AAvailable)
-    {
-        VtFillPageTable(host.ALLFormList());
-        for (TPageTag tag : AAvailable) {
-            QString func, dll, title, comment;
-            if (host.ALLFormList().FindForm(tag, func, dll, title, comment) >= 0
-                && !VtFormClasses().IsRegistered(func))
-                VtFormClasses().RegisterClass<TRecordedPage>(func);
-        }
-    }
-    TVtPageDisplay host;
-};
-
 // The template book's base currency, 人民币.
 constexpr int kCNY = 50000001;
 

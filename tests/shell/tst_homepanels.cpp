@@ -41,29 +41,6 @@ Money M(const char *text)
     return *Money::Parse(QString::fromLatin1(text));
 }
 
-class TProbePage : public TCommPage
-{
-public:
-    using TCommPage::TCommPage;
-};
-
-// A page host whose page table has the probe class for the given tags.
-class TProbeHost
-{
-public:
-    explicit TProbeHost(const QList<TPageTag> &AAvailable)
-    {
-        VtFillPageTable(host.ALLFormList());
-        for (TPageTag tag : AAvailable) {
-            QString func, dll, title, comment;
-            if (host.ALLFormList().FindForm(tag, func, dll, title, comment) >= 0
-                && !VtFormClasses().IsRegistered(func))
-                VtFormClasses().RegisterClass<TProbePage>(func);
-        }
-    }
-    TVtPageDisplay host;
-};
-
 // The fixture book (today 2015-01-15) with preferences of its own.
 class TFixture
 {
@@ -301,11 +278,13 @@ private slots:
     }
 };
 
-// The panels on the fixture book.
-class TestHomePanels : public QObject
+// What the classes on a book share: a private home, the ledger, the
+// report statements and the home page's registration.
+class THomeBookCase : public QObject
 {
     Q_OBJECT
 
+protected:
     THomeRedirect home;
     QString skip;
 
@@ -324,6 +303,14 @@ private slots:
             QSKIP(qPrintable(skip));
         home.Clear();
     }
+};
+
+// The panels on the fixture book.
+class TestHomePanels : public THomeBookCase
+{
+    Q_OBJECT
+
+private slots:
 
     void fixedLinksShowNineWithMonthTotals()
     {
@@ -546,28 +533,11 @@ private slots:
 };
 
 // The balloons under the figures and the "更多" button.
-class TestHomePopups : public QObject
+class TestHomePopups : public THomeBookCase
 {
     Q_OBJECT
 
-    THomeRedirect home;
-    QString skip;
-
 private slots:
-    void initTestCase()
-    {
-        skip = home.Redirect();
-        QLoggingCategory::setFilterRules(QStringLiteral("vantrel.global.debug=false"));
-        VtRegisterLedger();
-        RegisterReportsClasses();
-        RegisterHomeClasses();
-    }
-    void init()
-    {
-        if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
-        home.Clear();
-    }
 
     void balanceBalloonListsTheKindsAccounts_data()
     {
@@ -689,7 +659,7 @@ private slots:
     void rowClickOpensTheRegister()
     {
         TFixture f;
-        TProbeHost probe({ptAcctCashPage, ptAcctCurrentPage, ptAcctGridListPage});
+        TRecordingHost probe({ptAcctCashPage, ptAcctCurrentPage, ptAcctGridListPage});
         THomePage page;
         page.SetPageAdmin(&probe.host);
         page.resize(1280, 800);
@@ -713,7 +683,7 @@ private slots:
         const int cash = vttest::FixtureAcctID(QStringLiteral("现金"));
         f.G().ExecSql(QStringLiteral("INSERT INTO TypeAcctFastLink (PageID,TypeAcctID,TypeAcctName) VALUES (0,:a,:n)"),
                       QVariantList{cash, QStringLiteral("现金")});
-        TProbeHost probe({ptAcctCashPage});
+        TRecordingHost probe({ptAcctCashPage});
         QList<int> opened;
         TLauncherScope launcher([&](TTranSenderType, TActionState, TTransact &t, VtGrid *, int, int) {
             opened << int(t.TranType());
@@ -775,28 +745,11 @@ private slots:
 };
 
 // The three customisation dialogs.
-class TestHomeCustomDialogs : public QObject
+class TestHomeCustomDialogs : public THomeBookCase
 {
     Q_OBJECT
 
-    THomeRedirect home;
-    QString skip;
-
 private slots:
-    void initTestCase()
-    {
-        skip = home.Redirect();
-        QLoggingCategory::setFilterRules(QStringLiteral("vantrel.global.debug=false"));
-        VtRegisterLedger();
-        RegisterReportsClasses();
-        RegisterHomeClasses();
-    }
-    void init()
-    {
-        if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
-        home.Clear();
-    }
 
     void widgetListsKeepOrderAndDefaults()
     {
