@@ -1,4 +1,7 @@
 #include "VtPlanning.h"
+#include "VtHomeServices.h"
+#include "VtPlanBudget.h"
+#include "VtPlanGoal.h"
 
 #include "AddPlanFrm.h"
 #include "AlertDlgFrm.h"
@@ -65,6 +68,34 @@ void RegisterPlanningClasses()
     SetVtCreatePlanFromEntry(CreatePlanFromEntry);
     // A new budget from anywhere (the home page's invitation): the wizard.
     VtRegisterCommand(QStringLiteral("actnewbudget"), [] { return VtCreateNewBudget() > 0; });
+    // The home page's goal grid and budget panel.
+    SetVtGoalSummaries({[] {
+        QList<TVtGoalSummary> rows;
+        TGlobalObject *global = VtGlobalObject();
+        auto *goals = global ? dynamic_cast<TGoal *>(global->List(TGlobalList::GoalList)) : nullptr;
+        for (int i = 0; goals && i < goals->Count(); ++i) {
+            TGoalItem *goal = goals->GetItem(i);
+            TVtGoalSummary row;
+            row.ID = goal->ID();
+            row.Name = goal->Name();
+            row.GoalAmount = goal->GoalAmount();
+            row.CalcWay = goal->CalcWay();
+            row.FinishAmount = goal->FinishAmount();
+            row.EndFlag = goal->EndFlag();
+            row.Balance = [goal] { return goal->GetBalance(); };
+            rows << row;
+        }
+        return rows;
+    }});
+    SetVtYearBudgetMonth({[](int year, int month, TVtBudgetMonth &sums) {
+        TGlobalObject *global = VtGlobalObject();
+        auto *budgets = global ? dynamic_cast<TBudget *>(global->List(TGlobalList::BudgetList)) : nullptr;
+        TBudgetItem *budget = budgets ? budgets->GetYearBudget(year) : nullptr;
+        if (!budget)
+            return false;
+        budget->CalcMonthSum(month, sums.BudgetIncome, sums.BudgetExpense, sums.ActualIncome, sums.ActualExpense);
+        return true;
+    }});
     VtFormClasses().RegisterClass<TBudgetItemPage>(QStringLiteral("TBudgetItemPage"));
     // The alert list: it may enter plans, so the page shown reloads after it.
     VtRegisterCommand(QStringLiteral("actalert"), [] {

@@ -1,5 +1,16 @@
 #include "HomeFrm.h"
+#include "BalancePopupFrm.h"
+#include "CustomHome.h"
+#include "CustomWelcome.h"
+#include "FastLinkFrm.h"
+#include "HomeFixOption.h"
 #include "InveBookFrm.h"
+#include "InvestPopupFrm.h"
+#include "ALProgressBar.h"
+#include "ModalFrm.h"
+#include "ProgressWheel.h"
+#include "VtHomeServices.h"
+#include "VtTranObjectCategory.h"
 
 #include "CnCalendar.h"
 #include "VtAccount.h"
@@ -19,6 +30,11 @@
 #include "VtUiServices.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QPixmap>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -34,6 +50,7 @@
 #include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -46,6 +63,8 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcHome, "vantrel.home")
+
+QPointer<THomePage> g_shownHome;
 
 const QString kHabitSection = QStringLiteral("HomeChart");
 const QString kWelcomeSection = QStringLiteral("WELCOME");
@@ -227,7 +246,87 @@ THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int AOverviewHeight)
         left += figureWidth + 7;
     }
     l.FastButtons = QRect(left, 0, std::max(width - left - 8, 0), 0);
+    // pnl101's halves: goals on the left, the budget 15 pixels after them,
+    // its two wheels side by side.
+    const int half = l.Plan.width() / 2 - 10;
+    l.PlanGoal = QRect(0, 0, half, 0);
+    l.PlanBudget = QRect(half + 15, 0, half, 0);
+    l.BudgetWheelWidth = half / 2 - 2;
     return l;
+}
+
+QPoint HomeFixedSlotPlace(int ASlot)
+{
+    // Row and column of slots 1..9.
+    static const int rows[9] = {0, 0, 3, 1, 1, 3, 2, 2, 4};
+    static const int columns[9] = {0, 1, 0, 0, 1, 1, 0, 1, 0};
+    if (ASlot < 1 || ASlot > 9)
+        return QPoint();
+    return QPoint(columns[ASlot - 1] == 0 ? 14 : 238, 45 + 48 * rows[ASlot - 1]);
+}
+
+int HomeGoalProgress(Money AReached, Money AGoal)
+{
+    if (AGoal.IsZero())
+        return 0;
+    const Money percent = AReached * Money(100) / AGoal;
+    return std::clamp(int(percent.Trunc()), 0, 100);
+}
+
+int HomeBudgetPercent(Money AActual, Money ABudget)
+{
+    if (ABudget.IsZero())
+        return 0;
+    return int((AActual * Money(100) / ABudget).Trunc());
+}
+
+QString HomeBudgetHint(Money AActual, Money ABudget, bool AIncome)
+{
+    const Money d = AActual - ABudget;
+    if (d.IsZero())
+        return QString();
+    const QString actual = QStringLiteral("本月实际:") + VtFormatMoney(AActual);
+    if (d > Money())
+        return actual + QStringLiteral(",已超") + VtFormatMoney(d) + QStringLiteral("元");
+    return actual + (AIncome ? QStringLiteral(",还差") : QStringLiteral(",还剩")) + VtFormatMoney(-d)
+           + QStringLiteral("元");
+}
+
+QString HomeChoosePicture(QWidget *AParent)
+{
+    QFileDialog dialog(AParent, QStringLiteral("请选择图片："));
+    dialog.setObjectName(QStringLiteral("OpenPictureDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.ico)"), QStringLiteral("所有文件 (*)")});
+    if (VtExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QPixmap HomeLinkPicture(const QString &AImgFile)
+{
+    if (AImgFile.trimmed().isEmpty())
+        return QPixmap();
+    // Stored paths may carry backslashes.
+    const QString stored = QString(AImgFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString path;
+    if (QFileInfo(stored).isFile())
+        path = stored;
+    else if (const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + stored;
+             QFileInfo(beside).isFile())
+        path = beside;
+    if (path.isEmpty())
+        return QPixmap();
+    QImageReader reader(path);
+    // A picture from the book is an icon: anything huge is not read.
+    const QSize size = reader.size();
+    constexpr int kMaxSide = 4096;
+    if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide)
+        return QPixmap();
+    reader.setScaledSize(size.scaled(24, 24, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 QStringList HomeChartTypes()
@@ -287,22 +386,11 @@ THomePage::THomePage(QWidget *parent)
     PageScroller->viewport()->installEventFilter(this);
 
     BuildOverview();
-    QWidget *header = nullptr;
-    pnl101 = NewPanel(QStringLiteral("pnl101"), QStringLiteral("计划目标"), lblcaption101, header);
-    // The welcome line leads the panel; goals and budget come below it.
-    lblbillcount = NewLabel(pnl101, QStringLiteral("lblbillcount"));
-    lblbillcount->setWordWrap(true);
-    lblmotto = NewLabel(pnl101, QStringLiteral("lblmotto"));
-    lblmotto->setWordWrap(true);
-    VtSetTextRole(lblmotto, QStringLiteral("secondary"));
-    pnl101->layout()->addWidget(lblbillcount);
-    pnl101->layout()->addWidget(lblmotto);
-    static_cast<QVBoxLayout *>(pnl101->layout())->addStretch(1);
+    BuildPlanPanel();
     BuildChartPanel();
     BuildInvestPanel();
-    pnl202 = NewPanel(QStringLiteral("pnl202"), QStringLiteral("固定收支"), lblcaption202, header);
-    // Nothing can create a fixed shortcut yet.
-    pnl202->setVisible(false);
+    BuildFixedPanel();
+    ConnectFigurePopups();
 
     // Tab order: the entry buttons first, then the panels' menus.
     setTabOrder(btnenterone, btnbatchenter);
@@ -466,10 +554,10 @@ void THomePage::BuildOverview()
     connect(btnenterone, &QPushButton::clicked, this, [this]() { GotoFastTran(ttExpense); });
     connect(btnsync, &QPushButton::clicked, this, [this]() { ShowPage(ptSyncCenterPage, 0); });
     FPageTargets.append({btnsync, ptSyncCenterPage});
-    // Batch entry from templates and the fast-link popup come with their
-    // dialogs; until then the buttons say so by being disabled.
-    btnbatchenter->setEnabled(false);
-    btnmorefastlink->setEnabled(false);
+    connect(btnbatchenter, &QPushButton::clicked, this, &THomePage::BatchEnterClick);
+    VtGateCommand(btnbatchenter, [] { return bool(VtBatchEntryDlg().Run); });
+    connect(btnmorefastlink, &QPushButton::clicked, this,
+            [this] { ShowFastLinkPopup(capBottomRight, btnmorefastlink); });
 }
 
 void THomePage::BuildChartPanel()
@@ -557,6 +645,233 @@ void THomePage::BuildInvestPanel()
     pnlnoinvest->setVisible(false);
 }
 
+void THomePage::BuildPlanPanel()
+{
+    QWidget *header = nullptr;
+    pnl101 = NewPanel(QStringLiteral("pnl101"), QStringLiteral("计划目标"), lblcaption101, header);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuPlan"));
+    spxnewschedule = NewLink(header, QStringLiteral("spxnewschedule"), QStringLiteral("制定定期计划"));
+    ConnectPage(spxnewschedule, ptPlanListPage);
+    spxnewgoal = NewLink(header, QStringLiteral("spxnewgoal"), QStringLiteral("制定理财目标"));
+    ConnectPage(spxnewgoal, ptGoalListPage);
+    timcustommotto = NewLink(header, QStringLiteral("timcustommotto"), QStringLiteral("定制理财格言"));
+    connect(timcustommotto, &QToolButton::clicked, this, [this] {
+        if (ShowCustomWelcomeDlg())
+            LoadWelcomeText();
+    });
+    for (QToolButton *b : {spxnewschedule, spxnewgoal, timcustommotto})
+        header->layout()->addWidget(b);
+    delete menu;
+
+    // The welcome line leads the panel; the goals and the budget share the
+    // rest half and half.
+    lblbillcount = NewLabel(pnl101, QStringLiteral("lblbillcount"));
+    lblbillcount->setWordWrap(true);
+    pnl101->layout()->addWidget(lblbillcount);
+    pnl101body = new QWidget(pnl101);
+    pnl101body->setObjectName(QStringLiteral("pnl101body"));
+    pnl101->layout()->addWidget(pnl101body);
+    static_cast<QVBoxLayout *>(pnl101->layout())->setStretchFactor(pnl101body, 1);
+
+    pnl101_1 = new QFrame(pnl101body);
+    pnl101_1->setObjectName(QStringLiteral("pnl101_1"));
+    auto *goals = new QVBoxLayout(pnl101_1);
+    goals->setContentsMargins(3, 0, 3, 0);
+    lblmygoal = NewLink(pnl101_1, QStringLiteral("lblmygoal"), QStringLiteral("我的理财目标"));
+    ConnectPage(lblmygoal, ptGoalListPage);
+    goals->addWidget(lblmygoal);
+    GridGoal = new VtGrid(pnl101_1);
+    GridGoal->setObjectName(QStringLiteral("GridGoal"));
+    GridGoal->setFrameShape(QFrame::NoFrame);
+    GridGoal->SetColCount(4);
+    goals->addWidget(GridGoal, 1);
+    pnlnogoal = new QFrame(pnl101_1);
+    pnlnogoal->setObjectName(QStringLiteral("pnlnogoal"));
+    auto *noGoal = new QVBoxLayout(pnlnogoal);
+    lblnewgoal = NewLink(pnlnogoal, QStringLiteral("lblnewgoal"), QStringLiteral("还没有理财目标，点击制定！"));
+    ConnectPage(lblnewgoal, ptGoalListPage);
+    noGoal->addStretch(1);
+    noGoal->addWidget(lblnewgoal, 0, Qt::AlignCenter);
+    noGoal->addStretch(1);
+    goals->addWidget(pnlnogoal, 1);
+    lblmotto = NewLabel(pnl101_1, QStringLiteral("lblmotto"));
+    lblmotto->setWordWrap(true);
+    VtSetTextRole(lblmotto, QStringLiteral("secondary"));
+    goals->addWidget(lblmotto);
+
+    pnl101_2 = new QFrame(pnl101body);
+    pnl101_2->setObjectName(QStringLiteral("pnl101_2"));
+    auto *budget = new QGridLayout(pnl101_2);
+    budget->setContentsMargins(0, 0, 0, 0);
+    lblbudget = NewLink(pnl101_2, QStringLiteral("lblbudget"), QString());
+    connect(lblbudget, &QToolButton::clicked, this, &THomePage::NewBudgetClick);
+    budget->addWidget(lblbudget, 0, 0, 1, 2, Qt::AlignHCenter);
+    lblinbudget = NewLabel(pnl101_2, QStringLiteral("lblinbudget"));
+    lblexbudget = NewLabel(pnl101_2, QStringLiteral("lblexbudget"));
+    barinbudget = new TProgressWheel(pnl101_2);
+    barinbudget->setObjectName(QStringLiteral("barinbudget"));
+    barexbudget = new TProgressWheel(pnl101_2);
+    barexbudget->setObjectName(QStringLiteral("barexbudget"));
+    lbinbudgethint = NewLabel(pnl101_2, QStringLiteral("lbinbudgethint"));
+    lblexbudgethint = NewLabel(pnl101_2, QStringLiteral("lblexbudgethint"));
+    int column = 0;
+    for (QLabel *caption : {lblinbudget, lblexbudget})
+        budget->addWidget(caption, 1, column++, Qt::AlignHCenter);
+    column = 0;
+    for (TProgressWheel *wheel : {barinbudget, barexbudget}) {
+        wheel->setProperty("vtProgressWheel", true);
+        wheel->SetMax(100);
+        budget->addWidget(wheel, 2, column++);
+    }
+    column = 0;
+    for (QLabel *hint : {lbinbudgethint, lblexbudgethint}) {
+        hint->setWordWrap(true);
+        hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        VtSetTextRole(hint, QStringLiteral("secondary"));
+        budget->addWidget(hint, 3, column++);
+    }
+    budget->setRowStretch(2, 1);
+    pnlnobudget = new QFrame(pnl101_2);
+    pnlnobudget->setObjectName(QStringLiteral("pnlnobudget"));
+    auto *noBudget = new QVBoxLayout(pnlnobudget);
+    lblnewbudget =
+        NewLink(pnlnobudget, QStringLiteral("lblnewbudget"), QStringLiteral("此年还没有制定预算，点击新建！"));
+    connect(lblnewbudget, &QToolButton::clicked, this, &THomePage::NewBudgetClick);
+    noBudget->addStretch(1);
+    noBudget->addWidget(lblnewbudget, 0, Qt::AlignCenter);
+    noBudget->addStretch(1);
+    budget->addWidget(pnlnobudget, 0, 0, 4, 2);
+    for (QToolButton *b : {lblbudget, lblnewbudget})
+        VtGateCommand(b, [] { return VtCommandRegistered(QStringLiteral("actnewbudget")); });
+}
+
+void THomePage::BuildFixedPanel()
+{
+    QWidget *header = nullptr;
+    pnl202 = NewPanel(QStringLiteral("pnl202"), QStringLiteral("固定收支"), lblcaption202, header);
+    simfixlinkprevmonth = NewLink(header, QStringLiteral("simfixlinkprevmonth"), QStringLiteral("上个月"));
+    simfixlinknextmonth = NewLink(header, QStringLiteral("simfixlinknextmonth"), QStringLiteral("下个月"));
+    simcustomfixlink = NewLink(header, QStringLiteral("simcustomfixlink"), QStringLiteral("定制"));
+    for (QToolButton *b : {simfixlinkprevmonth, simfixlinknextmonth, simcustomfixlink})
+        header->layout()->addWidget(b);
+    connect(simfixlinkprevmonth, &QToolButton::clicked, this, [this] { MoveFixListMonth(-1); });
+    connect(simfixlinknextmonth, &QToolButton::clicked, this, [this] { MoveFixListMonth(1); });
+    connect(simcustomfixlink, &QToolButton::clicked, this, [this] {
+        if (ShowHomeFixOptionDlg())
+            LoadFixedLinks();
+    });
+    static_cast<QVBoxLayout *>(pnl202->layout())->addStretch(1);
+
+    imglight = NewLabel(pnl202, QStringLiteral("imglight"));
+    imglight->setFixedSize(24, 24);
+    imglight->setCursor(Qt::PointingHandCursor);
+    imglight->installEventFilter(this);
+    imglight->hide();
+    for (int n = 1; n <= 9; ++n) {
+        const QPoint at = HomeFixedSlotPlace(n);
+        // Slot 4's picture keeps its own spelling.
+        QLabel *picture = NewLabel(pnl202, n == 4 ? QStringLiteral("fimage4") : QStringLiteral("fImage%1").arg(n));
+        picture->setGeometry(at.x(), at.y(), 24, 24);
+        picture->setCursor(Qt::PointingHandCursor);
+        picture->installEventFilter(this);
+        QToolButton *name = NewLink(pnl202, QStringLiteral("fname%1").arg(n), QString());
+        name->setGeometry(at.x() + 28, at.y(), 84, 24);
+        connect(name, &QToolButton::clicked, this, [this, name] { FixedLinkClick(name->property("tag").toInt()); });
+        QToolButton *amount = NewLink(pnl202, QStringLiteral("famount%1").arg(n), QString());
+        amount->setFocusPolicy(Qt::NoFocus);
+        VtSetTextRole(amount, QString());
+        amount->setGeometry(at.x() + 112, at.y(), 64, 24);
+        fImages << picture;
+        fNames << name;
+        fAmounts << amount;
+    }
+    imglight->raise();
+    // Tab walks the names in slot order.
+    for (int n = 1; n < 9; ++n)
+        setTabOrder(fNames[n - 1], fNames[n]);
+}
+
+void THomePage::ConnectFigurePopups()
+{
+    const struct
+    {
+        QLabel *Caption, *Value;
+        QSet<int> Types;
+        bool Invest;
+    } figures[] = {
+        {lblacash, lblbcash, {10}, false},
+        {lblabank, lblbbank, {11, 12}, false},
+        {lblaothercash, lblbothercash, {14, 15}, false},
+        {lblamoneyfund, lblbmoneyfund, {21}, false},
+        {lblainvest, lblbinvest, {13, 20, 21, 22, 23, 25, 26}, true},
+        {lblaothervalue, lblbothervalue, {44}, false},
+        {lblainsure, lblbinsure, {24}, false},
+        {lblaloan, lblbloan, {52}, false},
+        {lbladebt, lblbdebt, {52}, false},
+        {lblacard, lblbcard, {50}, false},
+        {lblaright, lblbright, {43}, false},
+    };
+    for (const auto &f : figures) {
+        const TFigurePopup popup{f.Caption, f.Types, f.Invest};
+        for (QLabel *label : {f.Caption, f.Value}) {
+            FFigurePopups.insert(label, popup);
+            label->installEventFilter(this);
+            label->setCursor(Qt::PointingHandCursor);
+        }
+        // The caption takes the focus so that Enter opens its balloon.
+        f.Caption->setFocusPolicy(Qt::StrongFocus);
+        VtSetTextRole(f.Caption, QStringLiteral("link"));
+    }
+}
+
+void THomePage::ShowFigurePopup(QLabel *ALabel)
+{
+    const auto it = FFigurePopups.constFind(ALabel);
+    if (it == FFigurePopups.constEnd())
+        return;
+    // All balloons hang under the figure's caption.
+    if (it->Invest)
+        ShowInvestPopupForm(capBottomLeft, it->Caption, it->Types);
+    else
+        ShowBalancePopupForm(capBottomLeft, it->Caption, it->Types);
+}
+
+void THomePage::ShowBalancePopupForm(TVtArrowPosition AP, QWidget *AControl, const QSet<int> &ATypes)
+{
+    if (FInvestPopupForm)
+        FInvestPopupForm->hide();
+    if (!FBalancePopupForm)
+        FBalancePopupForm = new TBalancePopupForm(this);
+    FBalancePopupForm->InitForm(ATypes);
+    FBalancePopupForm->CreateShape(AP, AControl);
+    FBalancePopupForm->show();
+    FBalancePopupForm->update();
+}
+
+void THomePage::ShowInvestPopupForm(TVtArrowPosition AP, QWidget *AControl, const QSet<int> &ATypes)
+{
+    if (FBalancePopupForm)
+        FBalancePopupForm->hide();
+    if (!FInvestPopupForm)
+        FInvestPopupForm = new TInvestPopupForm(this);
+    FInvestPopupForm->InitForm(ATypes);
+    FInvestPopupForm->CreateShape(AP, AControl);
+    FInvestPopupForm->show();
+    FInvestPopupForm->update();
+}
+
+THomePage *THomePage::Shown()
+{
+    THomePage *home = g_shownHome;
+    if (!home)
+        return nullptr;
+    // Another page on show: the balloons' commands have no target.
+    if (TCommPage *current = CurrentPageForm(); current && current != home)
+        return nullptr;
+    return home;
+}
+
 void THomePage::InitializeVcl()
 {
     TCommPage::InitializeVcl();
@@ -568,6 +883,7 @@ void THomePage::ActivatePage()
     // it has been shown once.
     if (TVtMainForm *main = VtMainForm())
         main->SetHasShowHome(true);
+    g_shownHome = this;
     TCommPage::ActivatePage();
     LoadPage();
     LoadSkinColor();
@@ -582,8 +898,15 @@ void THomePage::LoadPage()
 void THomePage::RefreshPage()
 {
     UpdateTargets();
+    // The balloons show the figures of this refresh at their next showing.
+    for (TAcctPopupForm *popup : {static_cast<TAcctPopupForm *>(FBalancePopupForm),
+                                  static_cast<TAcctPopupForm *>(FInvestPopupForm)})
+        if (popup)
+            popup->ForgetTypes();
     if (!pnl100->isHidden())
         LoadFinanceOverview();
+    if (!pnl202->isHidden())
+        LoadFixedLinks();
     if (!pnl102->isHidden())
         LoadInvestGrid();
     if (!pnl101->isHidden())
@@ -948,8 +1271,165 @@ void THomePage::GroupInvestGrid()
 
 void THomePage::LoadPlanPanel()
 {
-    // Goals and budget join the welcome line with their models.
+    LoadGoalGrid();
+    LoadBudgetPanel();
     LoadWelcomeText();
+}
+
+void THomePage::LoadGoalGrid()
+{
+    VtGrid *grid = GridGoal;
+    for (int r = 1; r < grid->RowCount(); ++r)
+        grid->removeCellWidget(r - 1, 3);
+    grid->ClearRows();
+    grid->SetColCount(4);
+    grid->SetHeaders({QString(), QStringLiteral("名称"), QStringLiteral("目标金额"), QStringLiteral("进度")});
+    grid->SetColWidths(0, 0);
+    int goals = 0;
+    if (const TVtGoalSummaries &source = VtGoalSummaries(); source.Read) {
+        for (const TVtGoalSummary &goal : source.Read()) {
+            if (goal.EndFlag)
+                continue;
+            const Money reached = goal.CalcWay != 0 ? goal.FinishAmount
+                                  : goal.Balance      ? goal.Balance()
+                                                      : Money();
+            const int r = grid->RowCount();
+            grid->SetRowCount(r + 1);
+            grid->SetCells(0, r, QString::number(goal.ID));
+            grid->SetCells(1, r, goal.Name);
+            grid->SetMoneyCell(2, r, goal.GoalAmount);
+            const int progress = HomeGoalProgress(reached, goal.GoalAmount);
+            // The cell's text carries the figure; the bar shows it.
+            grid->SetCells(3, r, QString::number(progress));
+            auto *bar = new TALProgressBar;
+            bar->setObjectName(QStringLiteral("goalbar%1").arg(r));
+            bar->setProperty("vtProgressBar", true);
+            bar->SetMax(100);
+            bar->SetPosition(progress);
+            bar->SetPercentage(true);
+            grid->setCellWidget(r - 1, 3, bar);
+            ++goals;
+        }
+    }
+    const bool none = goals == 0;
+    pnlnogoal->setVisible(none);
+    lblmygoal->setVisible(!none);
+    GridGoal->setVisible(!none);
+    // With no open goal the motto gives way to the invitation.
+    lblmotto->setVisible(!none);
+}
+
+void THomePage::LoadBudgetPanel()
+{
+    const TDateTime now = TDateTime::Now();
+    const QDate today = now.Date();
+    TVtBudgetMonth sums;
+    const TVtYearBudgetMonth &source = VtYearBudgetMonth();
+    const bool has = source.Read && source.Read(today.year(), today.month(), sums);
+    pnlnobudget->setVisible(!has);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblbudget, lblinbudget, lblexbudget, barinbudget, barexbudget,
+                                                      lbinbudgethint, lblexbudgethint})
+        w->setVisible(has);
+    if (!has)
+        return;
+    lblbudget->setText(QStringLiteral("%1年%2月预算收支对比").arg(today.year()).arg(today.month()));
+    lblinbudget->setText(QStringLiteral("收入预算：") + VtFormatMoney(sums.BudgetIncome));
+    lblexbudget->setText(QStringLiteral("支出预算：") + VtFormatMoney(sums.BudgetExpense));
+    barinbudget->SetPosition(HomeBudgetPercent(sums.ActualIncome, sums.BudgetIncome));
+    barexbudget->SetPosition(HomeBudgetPercent(sums.ActualExpense, sums.BudgetExpense));
+    lbinbudgethint->setText(HomeBudgetHint(sums.ActualIncome, sums.BudgetIncome, true));
+    lblexbudgethint->setText(HomeBudgetHint(sums.ActualExpense, sums.BudgetExpense, false));
+}
+
+void THomePage::NewBudgetClick()
+{
+    const TVtCommandHandler wizard = VtCommand(QStringLiteral("actnewbudget"));
+    // The wizard adds the new budget to the list and takes it out again
+    // unless it is saved.
+    if (wizard && wizard())
+        LoadBudgetPanel();
+}
+
+void THomePage::BatchEnterClick()
+{
+    const TVtBatchEntryDlg &dialog = VtBatchEntryDlg();
+    if (dialog.Run && dialog.Run(BusinessTag()))
+        RefreshPage();
+}
+
+// --- the fixed shortcuts ----------------------------------------------------
+
+void THomePage::LoadFixedLinks()
+{
+    const QString hot = QCoreApplication::applicationDirPath() + QStringLiteral("/images/homehot.png");
+    if (QFileInfo(hot).isFile())
+        imglight->setPixmap(QPixmap(hot).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imglight->hide();
+    for (int i = 0; i < 9; ++i) {
+        fImages[i]->hide();
+        fNames[i]->hide();
+        fAmounts[i]->hide();
+    }
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    const QDate month = FixListDate.Date();
+    TVtQueryPtr q = global->OpenSql(
+        QStringLiteral("SELECT *  FROM (SELECT *  FROM InexFixFastLink) X LEFT JOIN (SELECT A.LinkID,"
+                       "SUM(ABS((B.Credit-B.Debit)*C.Price))  AS MonthTotal FROM InexFixFastItem A,TranBill B,"
+                       "ObjeCurrency C WHERE A.FastCategoryID=B.AcctID  AND B.CurrID=C.ObjeID AND "
+                       " strftime('%Y',B.TranDate)=:AYear AND strftime('%m',B.TranDate)=:AMonth GROUP BY A.LinkID)"
+                       "  Y ON X.ID=Y.LinkID"),
+        QVariantList{QString::number(month.year()), QStringLiteral("%1").arg(month.month(), 2, 10, QLatin1Char('0'))});
+    int slot = 0;
+    for (q->First(); !q->Eof() && slot < 9; q->Next(), ++slot) {
+        const int id = q->FieldByName(QStringLiteral("ID")).AsInteger();
+        fImages[slot]->setPixmap(HomeLinkPicture(q->FieldByName(QStringLiteral("ImgFile")).AsString()));
+        fNames[slot]->setText(q->FieldByName(QStringLiteral("LinkName")).AsString());
+        const TVtField total = q->FieldByName(QStringLiteral("MonthTotal"));
+        fAmounts[slot]->setText(total.IsNull() ? QString() : VtFormatMoney(total.AsCurrency()));
+        for (QWidget *w : std::initializer_list<QWidget *>{fImages[slot], fNames[slot], fAmounts[slot]}) {
+            w->setProperty("tag", id);
+            w->show();
+        }
+    }
+    lblcaption202->setText(QStringLiteral("固定收支-%1月").arg(month.month()));
+}
+
+void THomePage::MoveFixListMonth(int AMonths)
+{
+    FixListDate = FixListDate.AddMonths(AMonths);
+    LoadFixedLinks();
+}
+
+void THomePage::FixedLinkClick(int ALinkID)
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global || ALinkID <= 0)
+        return;
+    QList<int> categories;
+    TVtQueryPtr q = global->OpenSql(
+        QStringLiteral("SELECT A.FastCategoryID,B.CategoryName FROM InexFixFastItem A,InexCategory B WHERE "
+                       "A.LinkID=:ID AND A.FastCategoryID=B.CategoryID"),
+        QVariantList{ALinkID});
+    for (q->First(); !q->Eof(); q->Next())
+        categories << q->Fields(0).AsInteger();
+    if (categories.isEmpty())
+        return;
+    std::unique_ptr<TTransact> tran;
+    if (categories.size() == 1) {
+        const int type = global->InexCategoryList()->GetCategoryType(categories.first());
+        tran = CreateTransact(type != 0 ? ttExpense : ttIncome, global);
+        tran->SetCategoryID(categories.first());
+    } else {
+        tran = CreateTransact(ttSplit, global);
+        if (auto *split = dynamic_cast<TSplitTransact *>(tran.get()))
+            for (int id : categories)
+                split->CategoryList() << QString::number(id);
+    }
+    VtGrid scratch;
+    if (VtShowTransactDlg(tstNone, asAdd, *tran, &scratch, 0, 0))
+        LoadFixedLinks();
 }
 
 void THomePage::LoadWelcomeText()
@@ -1031,6 +1511,16 @@ void THomePage::ArrangePanels()
     pnl102->setGeometry(l.Invest);
     pnl202->setGeometry(l.FixedLinks);
     FOverviewBody->setMinimumHeight(bodyHeight);
+    // Goals and budget side by side under the welcome line.
+    pnl101->layout()->activate();
+    const int planHeight = pnl101body->height();
+    pnl101_1->setGeometry(l.PlanGoal.left(), 0, l.PlanGoal.width(), planHeight);
+    pnl101_2->setGeometry(l.PlanBudget.left(), 0, l.PlanBudget.width(), planHeight);
+    for (TProgressWheel *wheel : {barinbudget, barexbudget})
+        wheel->setFixedWidth(std::max(l.BudgetWheelWidth, 0));
+    GridGoal->SetColWidths(1, std::max(GridGoal->viewport()->width() * 40 / 100, 40));
+    GridGoal->SetColWidths(2, std::max(GridGoal->viewport()->width() * 30 / 100, 40));
+    GridGoal->SetColWidths(3, std::max(GridGoal->viewport()->width() * 30 / 100 - 2, 40));
     // The figure panels and the entry buttons inside the overview's body.
     const int bodyWidth = l.Overview.width() - m.left() - m.right();
     QFrame *figures[] = {pnlcashbank, pnlinvest, pnldebt, pnlassetdebt};
@@ -1056,6 +1546,37 @@ void THomePage::resizeEvent(QResizeEvent *event)
 
 bool THomePage::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (FFigurePopups.contains(watched)) {
+        // The balloon opens on hover as on click, and on Enter from the keyboard.
+        const bool key = type == QEvent::KeyPress
+                         && QList<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}.contains(
+                             static_cast<QKeyEvent *>(event)->key());
+        if (type == QEvent::Enter || type == QEvent::MouseButtonRelease || key) {
+            ShowFigurePopup(static_cast<QLabel *>(watched));
+            if (key)
+                return true;
+        }
+    }
+    if (auto *picture = qobject_cast<QLabel *>(watched); picture && fImages.contains(picture)) {
+        if (type == QEvent::Enter) {
+            // The highlight covers the picture under the mouse and stands for it.
+            imglight->setGeometry(picture->geometry());
+            imglight->setProperty("tag", picture->property("tag"));
+            if (imglight->pixmap().isNull())
+                imglight->setPixmap(picture->pixmap());
+            imglight->show();
+            imglight->raise();
+        } else if (type == QEvent::MouseButtonRelease) {
+            FixedLinkClick(picture->property("tag").toInt());
+        }
+    }
+    if (watched == imglight) {
+        if (type == QEvent::Leave)
+            imglight->hide();
+        else if (type == QEvent::MouseButtonRelease)
+            FixedLinkClick(imglight->property("tag").toInt());
+    }
     // The panels follow the scroller's visible width.
     if (PageScroller && watched == PageScroller->viewport() && event->type() == QEvent::Resize)
         ArrangePanels();
@@ -1083,4 +1604,5 @@ void THomePage::LoadSkinColor()
 void RegisterHomeClasses()
 {
     VtFormClasses().RegisterClass<THomePage>(QStringLiteral("THomePage"));
+    VtRegisterCommand(QStringLiteral("actcustomhome"), ExecuteCustomHomeForm);
 }

@@ -1,14 +1,15 @@
 // The home page: a one-screen summary of the open book. Five panels in a
 // vertical scroller: the finance overview with the household's balances by
 // kind, the totals and the finance score, and the entry buttons (pnl100);
-// the welcome line (pnl101, which later also holds goals and budget); the
+// the welcome line over the open goals and this year's budget (pnl101); the
 // income and expense chart (pnl201); the investment holdings grouped by
-// account type (pnl102); the fixed shortcuts (pnl202, hidden until anything
-// can create a shortcut).
+// account type (pnl102); the nine fixed income and expense shortcuts with
+// their month totals (pnl202). Balloons hang under the balance figures and
+// the "更多" button (shell/home).
 //
 // Like every page it is made anew each time it is shown and reads its data on
-// activation. Targets that this program does not provide yet (a page without a
-// registered class, a dialog of a later command) are shown disabled.
+// activation. Targets that this program does not provide (a page without a
+// registered class, a dialog nothing registered) are shown disabled.
 #pragma once
 
 #include "CommPageUnit.h"
@@ -16,7 +17,10 @@
 #include "VtMoney.h"
 #include "VtUtils.h"
 
+#include <QHash>
 #include <QList>
+#include <QPoint>
+#include <QSet>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -27,9 +31,15 @@ class QChartView;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPixmap;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class TALProgressBar;
+class TAcctPopupForm;
+class TBalancePopupForm;
+class TInvestPopupForm;
+class TProgressWheel;
 class VtGrid;
 
 // One descriptor slot of a home widget (the customisation dialog fills them).
@@ -66,6 +76,9 @@ struct THomeLayout
     QRect FixedLinks;     // pnl202
     QList<QRect> Figures; // the four figure panels inside pnl100's body
     QRect FastButtons;    // pnlfastbutton inside pnl100's body
+    QRect PlanGoal;       // pnl101_1 inside pnl101's body
+    QRect PlanBudget;     // pnl101_2 inside pnl101's body
+    int BudgetWheelWidth = 0;
     int InvestColWidth = 0;
     int ContentHeight = 0;
 };
@@ -73,6 +86,26 @@ struct THomeLayout
 // shows (without it the holdings take the whole width); ABodyTop is where the
 // overview's body starts under its caption. Integer arithmetic throughout.
 THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int ABodyTop);
+
+// Where a fixed shortcut's picture goes in pnl202 (slot 1 to 9): two columns
+// at x 14 and 238, rows at y 45 to 237, filled 1 2 / 4 5 / 7 8 / 3 6 / 9.
+QPoint HomeFixedSlotPlace(int ASlot);
+// A goal's progress in whole percent, clamped to 0..100; 0 for a target of 0.
+int HomeGoalProgress(Money AReached, Money AGoal);
+// A budget wheel's position: the whole percent of actual over budgeted, 0 for
+// a budget of 0.
+int HomeBudgetPercent(Money AActual, Money ABudget);
+// The hint under a budget wheel: over budget "已超", under it "还差" for
+// income and "还剩" for expense, empty when met exactly.
+QString HomeBudgetHint(Money AActual, Money ABudget, bool AIncome);
+
+// A shortcut's picture from its stored path (as given, else beside the
+// program; "\\" reads as "/"), scaled to 24 x 24; none when it is missing,
+// unreadable or too large.
+QPixmap HomeLinkPicture(const QString &AImgFile);
+// The picture-file chooser of the home dialogs ("请选择图片："); empty when
+// cancelled.
+QString HomeChoosePicture(QWidget *AParent);
 
 // The five chart kinds and the four periods, as their captions.
 QStringList HomeChartTypes();
@@ -95,7 +128,26 @@ public:
     void LoadChart();
     void LoadInvestGrid();
     void LoadPlanPanel();
+    void LoadGoalGrid();
+    void LoadBudgetPanel();
     void LoadWelcomeText();
+    void LoadFixedLinks();
+    // A shortcut's picture or name: the entry dialog for its categories.
+    void FixedLinkClick(int ALinkID);
+    // "上个月" / "下个月".
+    void MoveFixListMonth(int AMonths);
+    // "此年还没有制定预算，点击新建！": the budget wizard on a new budget.
+    void NewBudgetClick();
+    // "批量": batch entry for the page's register.
+    void BatchEnterClick();
+    void ShowBalancePopupForm(TVtArrowPosition AP, QWidget *AControl, const QSet<int> &ATypes);
+    void ShowInvestPopupForm(TVtArrowPosition AP, QWidget *AControl, const QSet<int> &ATypes);
+    TBalancePopupForm *BalancePopupForm() const { return FBalancePopupForm; }
+    TInvestPopupForm *InvestPopupForm() const { return FInvestPopupForm; }
+    // The home page on show, whose commands the balloons run: the page
+    // activated last while it is the current page; null while another page
+    // is shown.
+    static THomePage *Shown();
 
     // Navigation and entry.
     void GotoFastAcct(int AAcctID);
@@ -151,6 +203,21 @@ public:
     QFrame *pnlgridmaster = nullptr, *pnlnoinvest = nullptr;
     VtGrid *GridMaster = nullptr;
     QToolButton *lblnewinvehint = nullptr;
+    // pnl101: goals and budget.
+    QWidget *pnl101body = nullptr;
+    QFrame *pnl101_1 = nullptr, *pnl101_2 = nullptr, *pnlnogoal = nullptr, *pnlnobudget = nullptr;
+    QToolButton *lblmygoal = nullptr, *lblnewgoal = nullptr, *spxnewgoal = nullptr, *spxnewschedule = nullptr;
+    QToolButton *timcustommotto = nullptr;
+    VtGrid *GridGoal = nullptr;
+    QToolButton *lblbudget = nullptr, *lblnewbudget = nullptr;
+    QLabel *lblinbudget = nullptr, *lblexbudget = nullptr, *lbinbudgethint = nullptr, *lblexbudgethint = nullptr;
+    TProgressWheel *barinbudget = nullptr, *barexbudget = nullptr;
+    // pnl202: the fixed shortcuts, slot n at index n - 1.
+    QWidget *pnl202body = nullptr;
+    QList<QLabel *> fImages;
+    QList<QToolButton *> fNames, fAmounts;
+    QLabel *imglight = nullptr;
+    QToolButton *simfixlinkprevmonth = nullptr, *simfixlinknextmonth = nullptr, *simcustomfixlink = nullptr;
 
 protected:
     void InitializeVcl() override;
@@ -169,6 +236,10 @@ private:
     void UpdateTargets();
     void DecorateChart();
     void GroupInvestGrid();
+    void BuildPlanPanel();
+    void BuildFixedPanel();
+    void ConnectFigurePopups();
+    void ShowFigurePopup(QLabel *ACaption);
     int FirstAcctOfType(int AAcctType) const;
     void WriteChartHabit(bool APeriod);
 
@@ -178,6 +249,17 @@ private:
     QWidget *FOverviewBody = nullptr;
     // The page-tag targets, enabled by TargetAvailable on each activation.
     QList<QPair<QObject *, TPageTag>> FPageTargets;
+    TBalancePopupForm *FBalancePopupForm = nullptr;
+    TInvestPopupForm *FInvestPopupForm = nullptr;
+    // Each figure's caption and value label, by caption label: the kinds of
+    // its balloon and whether it is the investment balloon.
+    struct TFigurePopup
+    {
+        QLabel *Caption = nullptr;
+        QSet<int> Types;
+        bool Invest = false;
+    };
+    QHash<QObject *, TFigurePopup> FFigurePopups;
 };
 
 // Registers the home page's class (THomePage) with the page registry.

@@ -680,6 +680,11 @@ void TVtMainForm::RunCommand(const QString &name)
         actalertExecute();
     else if (name == QLatin1String("actoption"))
         ExecuteOptionForm(0);
+    else if (name == QLatin1String("atCustomHome")) {
+        // The home customisation: a new home page shows the choice.
+        if (const TVtCommandHandler customise = VtCommand(QStringLiteral("actcustomhome")); customise && customise())
+            ShowHome();
+    }
     else if (name == QLatin1String("actCalc"))
         QProcess::startDetached(CalculatorProgram(), {});
     else if (name == QLatin1String("actprogramupdate"))

@@ -1,4 +1,6 @@
 #include "VtTransactDlg.h"
+#include "VtHomeServices.h"
+#include "FastAcctOptionFrm.h"
 
 #include "AdjustTransactFrm.h"
 #include "ApportTransactFrm.h"
@@ -215,6 +217,9 @@ void RegisterEntryClasses()
     journalDialogs.BatchEntry = [](int registerId) { ShowEnterTemplateDlg(registerId); };
     journalDialogs.FastEnterOption = [](int registerId) { return ShowFastEnterOptionDlg(registerId); };
     SetWasteBookDialogs(journalDialogs);
+    SetVtBatchEntryDlg({[](int book) { return ShowEnterTemplateDlg(book); }});
+    SetVtFastLinkOptionDlgs({[](int book) { return ShowFastEnterOptionDlg(book); },
+                             [](int page) { return ShowFastAcctOptionDlg(page); }});
     SetVtTransactDlgLauncher(ShowTransactDlg);
     SetVtTransactDlgNewTypeLauncher(ShowTransactDlgNewType);
 }

@@ -4,7 +4,11 @@
 #pragma once
 
 #include "DmUnit.h"
+#include "CommPageUnit.h"
 #include "ModalFrm.h"
+#include "VtClassRegistry.h"
+#include "VtFormDisplay.h"
+#include "VtRelation.h"
 #include "VtBook.h"
 #include "VtDialogs.h"
 #include "VtTestKit.h"
@@ -21,6 +25,31 @@
 #include <memory>
 
 namespace vtshelltest {
+
+// A page that records what it was opened with.
+class TRecordedPage : public TCommPage
+{
+public:
+    using TCommPage::TCommPage;
+};
+
+// The page table of the main window on a host of our own, with the probe
+// class standing in for the given page tags.
+class TRecordingHost
+{
+public:
+    explicit TRecordingHost(const QList<TPageTag> &AAvailable)
+    {
+        VtFillPageTable(host.ALLFormList());
+        for (TPageTag tag : AAvailable) {
+            QString func, dll, title, comment;
+            if (host.ALLFormList().FindForm(tag, func, dll, title, comment) >= 0
+                && !VtFormClasses().IsRegistered(func))
+                VtFormClasses().RegisterClass<TRecordedPage>(func);
+        }
+    }
+    TVtPageDisplay host;
+};
 
 // Installs a dialog runner for the life of the scope.
 class TRunnerScope

@@ -34,31 +34,6 @@ Money M(const char *text)
     return *Money::Parse(QString::fromLatin1(text));
 }
 
-// A page that records what it was opened with.
-class TRecordedPage : public TCommPage
-{
-public:
-    using TCommPage::TCommPage;
-};
-
-// The page table of the main window on a host of our own, with the probe
-// class standing in for the given page tags.
-class TRecordingHost
-{
-public:
-    explicit TRecordingHost(const QList<TPageTag> &AAvailable)
-    {
-        VtFillPageTable(host.ALLFormList());
-        for (TPageTag tag : AAvailable) {
-            QString func, dll, title, comment;
-            if (host.ALLFormList().FindForm(tag, func, dll, title, comment) >= 0
-                && !VtFormClasses().IsRegistered(func))
-                VtFormClasses().RegisterClass<TRecordedPage>(func);
-        }
-    }
-    TVtPageDisplay host;
-};
-
 // The template book's base currency, 人民币.
 constexpr int kCNY = 50000001;
 
@@ -226,7 +201,9 @@ private slots:
         QCOMPARE(page.lblbstatus->text(), QString());
         QVERIFY(!page.pnlnoinvest->isHidden());
         QVERIFY(page.pnlgridmaster->isHidden());
-        QVERIFY(page.pnl202->isHidden());
+        // The fixed shortcuts show, with no shortcut yet.
+        QVERIFY(!page.pnl202->isHidden());
+        QVERIFY(page.fNames[0]->isHidden());
     }
 
     void balancesAndScoreThreshold_data()
@@ -506,7 +483,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&page));
         page.lblainventory->setFocus(Qt::TabFocusReason);
         QList<QWidget *> reached;
-        for (int i = 0; i < 12 && QApplication::focusWidget(); ++i) {
+        for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
             reached << QApplication::focusWidget();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
@@ -530,8 +507,9 @@ private slots:
         QCOMPARE(page.lblfinancestatus->property("vtText").toString(), QString());
         // The investment summary is registered: its link opens it.
         QVERIFY(page.findChild<QAction *>(QStringLiteral("actmasterinvest"))->isEnabled());
+        // Batch entry waits for its dialog; the quick links are the page's own.
         QVERIFY(!page.btnbatchenter->isEnabled());
-        QVERIFY(!page.btnmorefastlink->isEnabled());
+        QVERIFY(page.btnmorefastlink->isEnabled());
     }
 
     void enterOneOpensAnExpenseAndRefreshes()

@@ -3,7 +3,10 @@
 // home, so nothing of the user's is touched.
 // shell_gallery <folder> --home: the program opened at 1280 x 800 on the
 // fixture book (today 2015-01-15) showing its home page: home.png, and
-// home-chart-menu.png with the chart's period menu open.
+// home-chart-menu.png with the chart's period menu open; with shortcuts, a
+// goal and the year's budget added: home-balance-popup.png (the balloon under
+// "银行存款"), home-fastlink-popup.png (under "更多"), and the dialogs
+// home-customhome.png, home-customwelcome.png, home-fixoption.png.
 // shell_gallery <folder> --tools: the shell's tools on the fixture book: the
 // register list, a register refused for its name, the tags and places, the
 // finance diary with a formatted entry, the calculator's savings,
@@ -23,6 +26,15 @@
 #include "DiaryFrm.h"
 #include "FirstFrm.h"
 #include "HomeFrm.h"
+#include "BalancePopupFrm.h"
+#include "CustomHome.h"
+#include "CustomWelcome.h"
+#include "FastLinkFrm.h"
+#include "HomeFixOption.h"
+#include "VtBook.h"
+#include "VtPlanBudget.h"
+#include "VtPlanGoal.h"
+#include "VtPlanning.h"
 #include "MoneyCalcFrm.h"
 #include "VtCalcEdit.h"
 #include <QComboBox>
@@ -48,6 +60,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -86,6 +99,116 @@ void SaveWithMenu(TVtMainForm &window, QMenu *menu, const QString &name)
     picture.save(g_folder + QLatin1Char('/') + name);
 }
 
+// What a household sets up on the home page: shortcuts with pictures and
+// categories, a goal and this year's budget, quick links.
+void AddHomeSettings(const QString &AFolder)
+{
+    TGlobalObject &g = *VtGlobalObject();
+    const struct
+    {
+        const char *Name;
+        QRgb Colour;
+        int Type;
+        int Index;
+    } links[] = {{"吃饭", 0xE67E22, 1, 0}, {"工资", 0x27AE60, 0, 0}, {"房租", 0x8E44AD, 1, 1},
+                 {"交通", 0x2980B9, 1, 2}, {"水电", 0x16A085, 1, 3}, {"话费", 0xC0392B, 1, 4}};
+    int id = 0;
+    for (const auto &link : links) {
+        ++id;
+        QImage picture(24, 24, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor::fromRgb(link.Colour));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(2, 2, 20, 20), 5, 5);
+        painter.end();
+        const QString file = AFolder + QStringLiteral("/link%1.png").arg(id);
+        picture.save(file);
+        g.ExecSql(QStringLiteral("INSERT INTO InexFixFastLink (ID,LinkName,ImgFile) VALUES (:a,:b,:c)"),
+                  QVariantList{id, QString::fromUtf8(link.Name), file});
+        const int category = g.SqlOneValue(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=:t"
+                                                          " AND InexAttr=1 ORDER BY CategoryID LIMIT 1 OFFSET :o"),
+                                           QVariantList{link.Type, link.Index})
+                                 .toInt();
+        g.ExecSql(QStringLiteral("INSERT INTO InexFixFastItem (LinkID,FastCategoryID) VALUES (:a,:b)"),
+                  QVariantList{id, category});
+        // Some of this month's spending on it.
+        g.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,CurrID,Debit,Credit,ObjeID,"
+                                 "Quantity) VALUES (0,:d,1,:a,:c,:v,0,0,0)"),
+                  QVariantList{ToVariant(TDateTime::Encode(2015, 1, 3 + id)), category, g.Code().SC_BASECURR(),
+                               ToVariant(Money(120 * id))});
+    }
+    auto *goals = dynamic_cast<TGoal *>(g.List(TGlobalList::GoalList));
+    if (goals) {
+        auto *goal = new TGoalItem;
+        goals->TVtCollection::Add(goal);
+        goal->SetName(QStringLiteral("换一辆新车"));
+        goal->SetGoalAmount(Money(150000));
+        goal->SetCalcWay(1);
+        goal->SetFinishAmount(Money(62000));
+        goal->SetEndDate(TDateTime::Encode(2016, 12, 31));
+        goal->Add();
+        auto *trip = new TGoalItem;
+        goals->TVtCollection::Add(trip);
+        trip->SetName(QStringLiteral("全家旅行"));
+        trip->SetGoalAmount(Money(20000));
+        trip->SetCalcWay(1);
+        trip->SetFinishAmount(Money(15500));
+        trip->SetEndDate(TDateTime::Encode(2015, 8, 1));
+        trip->Add();
+    }
+    auto *budgets = dynamic_cast<TBudget *>(g.List(TGlobalList::BudgetList));
+    if (budgets) {
+        auto *budget = new TBudgetItem;
+        budgets->TVtCollection::Add(budget);
+        budget->SetName(QStringLiteral("2015年预算"));
+        budget->SetBudgetYear(2015);
+        budget->SetFromDate(TDateTime::Encode(2015, 1, 1));
+        budget->SetEndDate(TDateTime::Encode(2015, 12, 31));
+        budget->Add();
+        const int salary = g.SqlOneValue(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=0 AND "
+                                                        "InexAttr=1 AND ParentID=0 ORDER BY CategoryID LIMIT 1"))
+                               .toInt();
+        const int living = g.SqlOneValue(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=1 AND "
+                                                        "InexAttr=1 AND ParentID=0 ORDER BY CategoryID LIMIT 1"))
+                               .toInt();
+        budget->SavePeriod(salary, Money(12000), QStringLiteral("每月"), false);
+        budget->SavePeriod(living, -Money(3000), QStringLiteral("每月"), false);
+    }
+    g.ExecSql(QStringLiteral("DELETE FROM TypeTranFastLink WHERE BookID=0"));
+    g.ExecSql(QStringLiteral("INSERT INTO TypeTranFastLink (BookID,TypeTranID,TypeTranName) VALUES (0,:a,'支出'),"
+                             "(0,:b,'收入'),(0,:c,'转账')"),
+              QVariantList{int(ttExpense), int(ttIncome), int(ttTransfer)});
+    g.ExecSql(QStringLiteral("DELETE FROM TypeAcctFastLink WHERE PageID=0"));
+    g.ExecSql(QStringLiteral("INSERT INTO TypeAcctFastLink (PageID,TypeAcctID,TypeAcctName) SELECT 0,AcctID,AcctName "
+                             "FROM AcctBasic WHERE AcctName IN ('现金','工资卡','信用卡')"));
+}
+
+// A balloon drawn over the window where it stands.
+void SaveWithPopup(QWidget &window, QWidget *popup, const QString &name)
+{
+    QCoreApplication::processEvents();
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    const QPoint at = window.mapFromGlobal(popup->pos());
+    painter.setClipRegion(popup->mask().isEmpty() ? QRegion(popup->rect().translated(at))
+                                                  : popup->mask().translated(at));
+    painter.drawPixmap(at, popup->grab());
+    painter.end();
+    picture.save(g_folder + QLatin1Char('/') + name);
+}
+
+// A dialog's picture, shown by the dialog runner.
+void SaveDialog(QDialog &dialog, const QString &name)
+{
+    dialog.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    Save(&dialog, name);
+    dialog.close();
+}
+
 // The program on the fixture book, as a user opens it: the home page.
 int HomeGallery()
 {
@@ -96,8 +219,19 @@ int HomeGallery()
     RegisterShellBookDialogs();
     RegisterSyncCenterClasses();
     RegisterHomeClasses();
+    VtRegisterPlanning();
+    RegisterPlanningClasses();
     const QString book = GetDataPath() + QStringLiteral("家庭账本.vtb");
     vttest::MakeFixtureBook(book);
+    {
+        // The household's home settings, written into the book.
+        TVtBook settings;
+        if (settings.OpenBook(book)) {
+            TDateTime::PinNow(TDateTime::Encode(2015, 1, 15, 9, 30));
+            AddHomeSettings(GetDataPath());
+            settings.CloseBook(false);
+        }
+    }
     TDateTime::PinNow(TDateTime::Encode(2015, 1, 15, 9, 30));
     VtSetSettingValue(QStringLiteral("LastedFile"), book);
     SetVtProgramObject(new TVtProgram());
@@ -127,6 +261,29 @@ int HomeGallery()
         painter.end();
         page->mnuPeriod->close();
         picture.save(g_folder + QStringLiteral("/home-chart-menu.png"));
+        VtProgramObject()->UserHabit()->WriteString(QStringLiteral("WELCOME"), QStringLiteral("MOTTO"),
+                                                    QStringLiteral("先储蓄，后消费；积少成多，聚沙成塔。"));
+        page->LoadWelcomeText();
+        // The balloon under "银行存款".
+        page->ShowBalancePopupForm(capBottomLeft, page->lblabank, {11, 12});
+        SaveWithPopup(window, page->BalancePopupForm(), QStringLiteral("home-balance-popup.png"));
+        page->BalancePopupForm()->close();
+        TFastLinkForm *links = ShowFastLinkPopup(capBottomRight, page->btnmorefastlink);
+        SaveWithPopup(window, links, QStringLiteral("home-fastlink-popup.png"));
+        links->close();
+        Save(&window, QStringLiteral("home.png"));
+        const TVtDialogRunner previous = SetVtDialogRunner([](QDialog &dialog) {
+            const QString name = dialog.objectName() == QLatin1String("TCustomHomeForm") ? QStringLiteral("home-customhome.png")
+                                 : dialog.objectName() == QLatin1String("TCustomWelcomeForm")
+                                     ? QStringLiteral("home-customwelcome.png")
+                                     : QStringLiteral("home-fixoption.png");
+            SaveDialog(dialog, name);
+            return int(QDialog::Rejected);
+        });
+        ExecuteCustomHomeForm();
+        ShowCustomWelcomeDlg();
+        ShowHomeFixOptionDlg();
+        SetVtDialogRunner(previous);
     }
     window.EndSession(false);
     return 0;
