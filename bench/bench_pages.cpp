@@ -41,6 +41,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -117,6 +118,13 @@ void BuildBook(const QString &templatePath, const QString &path, const Options &
     const QList<Tran> trans = Generate(o.Count, o.Seed, LoadCategories(*global), FirstYear(), kYears);
     double cpu = 0;
     const double seconds = PostRaw(*global, trans, accounts, cpu);
+    // The raw rows leave each account's stored balance at its opening zero;
+    // the list and the home page show those, so they take the sum of the
+    // lines as posting would have kept it.
+    global->ExecSql(QStringLiteral(
+        "UPDATE AcctBalance SET Quantity=IFNULL((SELECT SUM(B.Debit)-SUM(B.Credit) FROM TranBill B"
+        " WHERE B.AcctID=AcctBalance.AcctID AND B.CurrID=AcctBalance.CurrID AND B.AcctType=0),0)"
+        " WHERE IFNULL(ISMultiHold,0)=0"));
     std::printf("book built: %d transactions in %.1f s\n", int(trans.size()), seconds);
     CloseBook(global);
 }
@@ -316,6 +324,13 @@ int Run(const Options &o)
     const int records = NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord")));
     const int lines = NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranBill")));
     const int cash = BusiestCash(g);
+    // The list and the home page show the stored balances: they must be
+    // those of the lines, or their figures are of another book.
+    const int differing = NullToInt(g.SqlOneValue(QStringLiteral(
+        "SELECT COUNT(*) FROM AcctBalance A WHERE IFNULL(A.ISMultiHold,0)=0 AND ABS(A.Quantity-IFNULL((SELECT"
+        " SUM(B.Debit)-SUM(B.Credit) FROM TranBill B WHERE B.AcctID=A.AcctID AND B.CurrID=A.CurrID"
+        " AND B.AcctType=0),0))>=0.005")));
+    std::printf("stored balances agree with the lines: %s\n", differing == 0 ? "yes" : "NO");
     std::printf("book: %d transactions, %d ledger lines, %d to %d; best of %d warm runs\n\n", records, lines,
                 FirstYear(), FirstYear() + kYears - 1, o.Repeat);
 
