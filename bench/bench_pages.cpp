@@ -15,9 +15,11 @@
 // hold a month's and a year's share of it.
 //
 // usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S]
+// (-n defaults to 100 000; an existing --book FILE is opened as it is.)
 #include "AcctCashPageUnit.h"
 #include "AcctGridListFrm.h"
 #include "BenchBook.h"
+#include "BenchKit.h"
 #include "HomeFrm.h"
 #include "ReportMasterInexFrm.h"
 #include "VtAccount.h"
@@ -56,6 +58,8 @@ int FirstYear()
     return TDateTime::Today().Year() - kYears + 1;
 }
 
+// -n, --repeat and --seed as every benchmark reads them; the seed's default
+// is bench_ledger's, so both programs build the same book.
 struct Options
 {
     int Count = 100000;
@@ -64,47 +68,18 @@ struct Options
     quint64 Seed = 20240315;
 };
 
-[[noreturn]] void Usage(const char *message = nullptr)
-{
-    if (message)
-        std::fprintf(stderr, "bench_pages: %s\n", message);
-    std::fprintf(stderr, "usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S]\n"
-                         "  -n N           transactions of a new book (default 100000)\n"
-                         "  --book FILE    keep the new book as FILE; an existing FILE is opened as it is\n"
-                         "                 (its own size, -n and --seed are then ignored)\n"
-                         "  --repeat R     timed runs of each page, the best is shown (default 3)\n"
-                         "  --seed S       seed of the generator (default 20240315)\n");
-    std::exit(2);
-}
-
 Options ParseOptions(const QStringList &args)
 {
     Options o;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                Usage("an option lacks its value");
-            return args.at(++i);
-        };
-        bool ok = true;
-        if (a == QLatin1String("-n"))
-            o.Count = value().toInt(&ok);
-        else if (a == QLatin1String("--book"))
-            o.Book = value();
-        else if (a == QLatin1String("--repeat"))
-            o.Repeat = value().toInt(&ok);
-        else if (a == QLatin1String("--seed"))
-            o.Seed = value().toULongLong(&ok);
-        else if (a == QLatin1String("-h") || a == QLatin1String("--help"))
-            Usage();
-        else
-            Usage("unknown option");
-        if (!ok)
-            Usage("an option's value is not a number");
-    }
-    if (o.Count < 1 || o.Repeat < 1)
-        Usage("counts must be at least 1");
+    const bench::Options common = bench::ParseOptions(args);
+    if (args.contains(QLatin1String("-n")))
+        o.Count = common.Count;
+    if (args.contains(QLatin1String("--seed")))
+        o.Seed = common.Seed;
+    o.Repeat = common.Repeat;
+    const qsizetype book = args.indexOf(QLatin1String("--book"));
+    if (book > 0 && book + 1 < args.size())
+        o.Book = args.at(book + 1);
     return o;
 }
 
@@ -133,14 +108,7 @@ void BuildBook(const QString &templatePath, const QString &path, const Options &
 double Best(int repeat, const std::function<void()> &work)
 {
     work();
-    double best = 1e99;
-    for (int r = 0; r < repeat; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return bench::BestMs(repeat, work);
 }
 
 // Opens the statement and reads every cell of every row: rows read.
