@@ -5,6 +5,7 @@
 #include "VtLedger.h"
 #include "VtRelation.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -13,6 +14,14 @@
 #include <random>
 
 namespace benchbook {
+
+QString TemplateBook()
+{
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll");
+    if (!QFile::exists(path))
+        throw EVtError(QStringLiteral("the template book is missing: ") + path);
+    return path;
+}
 
 QList<Account> MakeAccounts()
 {

@@ -50,6 +50,8 @@ struct Category
     bool Income;
 };
 
+// The empty template book beside the program; raises when it is missing.
+QString TemplateBook();
 QList<Account> MakeAccounts();
 QList<Category> LoadCategories(TGlobalObject &global);
 // The transactions, in date order, from the seed alone, spread over the

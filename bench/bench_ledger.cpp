@@ -391,9 +391,7 @@ long PeakKiB()
 
 int Run(const Options &o)
 {
-    const QString templatePath = QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll");
-    if (!QFile::exists(templatePath))
-        throw EVtError(QStringLiteral("the template book is missing: ") + templatePath);
+    const QString templatePath = TemplateBook();
     QTemporaryDir temp;
     if (!temp.isValid())
         throw EVtError(QStringLiteral("cannot create a temporary folder"));

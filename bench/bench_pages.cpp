@@ -111,16 +111,23 @@ double Best(int repeat, const std::function<void()> &work)
     return bench::BestMs(repeat, work);
 }
 
-// Opens the statement and reads every cell of every row: rows read.
+// Reads every cell of every row of the open query: rows read.
+int ReadRows(TVtQuery &q)
+{
+    int rows = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        for (int c = 0; c < q.FieldCount(); ++c)
+            (void)q.Fields(c).Value();
+        ++rows;
+    }
+    return rows;
+}
+
+// Opens the statement and reads it whole: rows read.
 int ReadAll(TGlobalObject &g, const QString &sql, const QVariant &params)
 {
     TVtQueryPtr q = g.OpenSql(sql, params);
-    int rows = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        for (int c = 0; c < q->FieldCount(); ++c)
-            (void)q->Fields(c).Value();
-        ++rows;
-    }
+    const int rows = ReadRows(*q);
     g.CloseSql(q);
     return rows;
 }
@@ -206,12 +213,7 @@ TFigures CashRegister(TGlobalObject &g, const Options &o, int acctId, const TDat
     TAcctBasicItem *acct = AcctList(g)->FindItemID(acctId);
     f.RawMs = Best(o.Repeat, [&] {
         TVtQueryPtr q = acct->LoadFromDB(from, to);
-        f.Read = 0;
-        for (q->First(); !q->Eof(); q->Next()) {
-            for (int c = 0; c < q->FieldCount(); ++c)
-                (void)q->Fields(c).Value();
-            ++f.Read;
-        }
+        f.Read = ReadRows(*q);
         g.CloseSql(q);
     });
     return f;
@@ -275,9 +277,7 @@ TFigures Home(const Options &o)
 
 int Run(const Options &o)
 {
-    const QString templatePath = QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll");
-    if (!QFile::exists(templatePath))
-        throw EVtError(QStringLiteral("the template book is missing: ") + templatePath);
+    const QString templatePath = TemplateBook();
     QTemporaryDir temp;
     if (!temp.isValid())
         throw EVtError(QStringLiteral("cannot create a temporary folder"));
