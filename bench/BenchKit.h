@@ -10,7 +10,10 @@
 #include <QPair>
 #include <QStringList>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <functional>
 
 namespace bench {
 
@@ -69,6 +72,19 @@ inline void OpenFreshBook(TGlobalObject &global, const QString &folder)
     QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
     global.OpenDB(book);
     SetVtGlobalObject(&global);
+}
+
+// The best of repeat runs of work, in milliseconds.
+inline double BestMs(int repeat, const std::function<void()> &work)
+{
+    double best = 1e99;
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
 }
 
 } // namespace bench

@@ -363,14 +363,7 @@ TBuilt Build(TGlobalObject &g, const Options &o)
 // The best of repeat runs of work, in milliseconds.
 double Best(int repeat, const std::function<void()> &work)
 {
-    double best = 1e99;
-    for (int r = 0; r < repeat; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return bench::BestMs(repeat, work);
 }
 
 template <class Page>
