@@ -354,6 +354,11 @@ void TReportBudgetInexPage::ShowGrid()
     FillTotalRow(row, QStringLiteral("收支差额"), margin);
     // one empty row closes the table
     g->SetRowCount(row + 2);
+    // The designed width, or what the largest amount of a column needs.
+    for (int c = colFirstGroup; c < g->ColCount(); ++c) {
+        g->resizeColumnToContents(c);
+        g->SetColWidths(c, std::max(65, g->ColWidths(c)));
+    }
     VtFreezeLeadingColumns(g, 2);
     InitHideCols();
     g->setUpdatesEnabled(true);
@@ -365,7 +370,8 @@ void TReportBudgetInexPage::FillTotalRow(int ARow, const QString &ACaption, cons
     AssignCells(colName, ARow, ACaption);
     g->SetCellBold(colName, ARow, true);
     for (int c = colFirstGroup; c < g->ColCount() && c < kMaxCols; ++c) {
-        g->SetMoneyCell(c, ARow, ASums[size_t(c)]);
+        // a zero total shows blank, like every other cell of the page
+        AssignCells(c, ARow, ASums[size_t(c)]);
         g->SetCellBold(c, ARow, true);
     }
 }
@@ -493,6 +499,11 @@ void TReportBudgetInexPage::ShowChart()
 {
     QChart *chart = chartbudget->chart();
     ResetChart(chart);
+    // The axes of the last drawing go too, or their labels pile up.
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
     const int tag = simincomeexpenselist->property("vtTag").toInt();
     QList<Money> budget;
     QList<Money> actual;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -156,7 +157,8 @@ TReportFinanceIndexPage::TReportFinanceIndexPage(QWidget *parent) : TReportBasic
     g->setWordWrap(true);
     g->setAlternatingRowColors(true);
     g->SetColCount(colCount);
-    const int widths[colCount] = {0, 75, 127, 58, 39, 76, 151, 55};
+    // The result column holds 需要设置 on one line.
+    const int widths[colCount] = {0, 75, 127, 72, 39, 76, 151, 55};
     const char *names[colCount] = {"ID", "name", "formula", "value", "flag", "standard", "meaning", "set"};
     for (int c = 0; c < colCount; ++c) {
         g->SetColumnName(c, QString::fromLatin1(names[c]));
@@ -165,6 +167,8 @@ TReportFinanceIndexPage::TReportFinanceIndexPage(QWidget *parent) : TReportBasic
     g->SetColumnAlignment(colValue, Qt::AlignCenter);
     g->SetColumnAlignment(colFlag, Qt::AlignCenter);
     g->setItemDelegateForColumn(colFlag, new TCentredIconDelegate(g));
+    // The question column takes the room the page has beyond the design.
+    g->horizontalHeader()->setSectionResizeMode(colMeaning, QHeaderView::Stretch);
 }
 
 TReportFinanceIndexPage::~TReportFinanceIndexPage() = default;
@@ -466,7 +470,10 @@ void TReportFinanceIndexPage::FillPremiumIndex(int ARow)
 
 void TReportFinanceIndexPage::AddSalaryButton()
 {
+    // Made once: the grid keeps its rows from one build to the next.
     VtGrid *g = GridReport;
+    if (FSalaryButton && g->cellWidget(kSalaryRow - 1, colSet))
+        return;
     auto *holder = new QWidget();
     auto *layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "VtGridBands.h"
 #include "VtReportTestKit.h"
 #include "VtTestKit.h"
+#include "VtTheme.h"
 
 #include <QChart>
 #include <QChartView>
@@ -365,6 +366,8 @@ private slots:
         ChooseChart(p.page, 0);
         QCOMPARE(p.page.simincomeexpenselist->text(), QStringLiteral("所有收入"));
         QCOMPARE(Points(p.page.chartbudget, QStringLiteral("预算")), QList<double>(12, 10000));
+        // redrawn four times, the chart still has one pair of axes
+        QCOMPARE(p.page.chartbudget->chart()->axes().size(), 2);
     }
 
     // The drill-down lists exactly the category's and its children's lines

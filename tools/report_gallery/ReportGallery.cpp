@@ -362,6 +362,8 @@ int main(int argc, char **argv)
         for (QAction *a : budget.simincomeexpenselist->menu()->actions())
             if (a->text().trimmed() == QStringLiteral("-早午晚餐"))
                 a->trigger();
+        // the last drawing's axes leave the scene once deferred deletes run
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Save(&budget, QStringLiteral("budget-chart-meals.png"));
     }
     {
