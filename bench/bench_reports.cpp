@@ -517,17 +517,22 @@ private:
     QHash<int, double> FObjeNow;
 };
 
+// One line of a page against its plain aggregate: both times, their ratio
+// and whether the totals agree.
+void PrintCompared(const char *name, double pageMs, double rawMs, const Totals &page, const Totals &raw)
+{
+    std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", name, pageMs, rawMs, rawMs > 0 ? pageMs / rawMs : 0.0,
+                page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
+    if (!(page == raw))
+        std::printf("    %-36s the plain aggregate: %.2f / %.2f\n", "", raw.Income, raw.Expense);
+}
+
 // The asset and cash pages against plain aggregates; Totals holds assets
 // and debts (or the funds' total) here.
 void AssetCases(TGlobalObject &g, const Options &o)
 {
     std::printf("(g) asset and cash pages (median of %d)        page ms   plain ms  ratio  totals\n", o.Repeat);
-    auto print = [](const char *name, double pageMs, double rawMs, const Totals &page, const Totals &raw) {
-        std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", name, pageMs, rawMs, rawMs > 0 ? pageMs / rawMs : 0.0,
-                    page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
-        if (!(page == raw))
-            std::printf("    %-36s the plain aggregate: %.2f / %.2f\n", "", raw.Income, raw.Expense);
-    };
+    const auto print = PrintCompared;
 
     // twelve month-ends of 2023: the page's twelve statements
     TReportMonthAssetPage month;
@@ -712,12 +717,7 @@ void AddPolicy(TGlobalObject &g)
 void InvestCases(TGlobalObject &g, const Options &o)
 {
     std::printf("(i) investment pages (median of %d)            page ms   plain ms  ratio  totals\n", o.Repeat);
-    auto print = [](const char *name, double pageMs, double rawMs, const Totals &page, const Totals &raw) {
-        std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", name, pageMs, rawMs, rawMs > 0 ? pageMs / rawMs : 0.0,
-                    page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
-        if (!(page == raw))
-            std::printf("    %-36s the plain aggregate: %.2f / %.2f\n", "", raw.Income, raw.Expense);
-    };
+    const auto print = PrintCompared;
     const TDateTime from = TDateTime::Encode(2022, 1, 1);
     const TDateTime end = TDateTime::Encode(2022, 12, 31);
     const TReportSql window = VtSqlDayWindow(QStringLiteral("A.TranDate"), from, end);
@@ -904,12 +904,7 @@ void BudgetCases(TGlobalObject &g, const Options &o)
     const QMap<int, int> budgets = AddBudgets(g, o.Seed + 2);
     std::printf("(j) budgets for 2020-2024 through the budget model, built in %.0f ms\n", double(built.elapsed()));
     std::printf("(j) budget and indices (median of %d)          page ms   plain ms  ratio  totals\n", o.Repeat);
-    auto print = [](const char *name, double pageMs, double rawMs, const Totals &page, const Totals &raw) {
-        std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", name, pageMs, rawMs, rawMs > 0 ? pageMs / rawMs : 0.0,
-                    page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
-        if (!(page == raw))
-            std::printf("    %-36s the plain aggregate: %.2f / %.2f\n", "", raw.Income, raw.Expense);
-    };
+    const auto print = PrintCompared;
     const int year = 2022;
     const int budgetId = budgets.value(year);
 

@@ -1,7 +1,6 @@
 #include "ReportBudgetInexFrm.h"
 
 #include "VtDialogs.h"
-#include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridBands.h"
@@ -575,16 +574,6 @@ void TReportBudgetInexPage::ShowChart()
 
 void TReportBudgetInexPage::gridreportDblClickCell(int ARow, int)
 {
-    if (ARow <= 0 || ARow >= GridReport->RowCount())
-        return;
-    const QString idText = GridReport->Cells(colID, ARow);
-    if (idText.isEmpty())
-        return;
-    std::optional<TReportSql> s = VtCategoryDrillSql(TextToInt(idText));
-    if (!s)
-        return;
     // The whole year's lines of the category, under the filter in force.
-    *s += FilterStr + QStringLiteral(" ") + SimpleStr;
-    *s += QStringLiteral(" ORDER BY a.TranDate");
-    ShowTranDetail(s->Text, s->Values);
+    ShowCategoryRowLines(ARow, colID);
 }

@@ -189,6 +189,11 @@ void TReportFinanceIndexPage::ShowGrid()
     g->SetHeaders({QString(), QStringLiteral("指标名称"), QStringLiteral("指标公式"), QStringLiteral("结果"), QString(),
                    QStringLiteral("建议值"), QStringLiteral("含义"), QStringLiteral("设置")});
     g->SetRowCount(19);
+    // The balances and the year's income serve several ratios; a later
+    // recomputation of one row reads them afresh.
+    FTotals.reset();
+    FIncome.reset();
+    FIncome = YearIncome();
     FillConsumeIndex(1);
     FillLiquidIndex(3);
     FillSalaryIndex(5);
@@ -198,8 +203,17 @@ void TReportFinanceIndexPage::ShowGrid()
     FillFixedAssetIndex(13);
     FillRepayIndex(15);
     FillPremiumIndex(17);
+    FTotals.reset();
+    FIncome.reset();
     AddSalaryButton();
     g->setUpdatesEnabled(true);
+}
+
+void TReportFinanceIndexPage::InitHideCols()
+{
+    TReportBasicForm::InitHideCols();
+    ClearHideCols();
+    AddHideCol(colID);
 }
 
 void TReportFinanceIndexPage::WriteTexts(int ARow, int AID)
@@ -280,6 +294,8 @@ QVariantList TReportFinanceIndexPage::YearValue() const
 
 Money TReportFinanceIndexPage::YearIncome() const
 {
+    if (FIncome)
+        return *FIncome;
     return SqlMoney(QStringLiteral("SELECT SUM(A.Credit*C.Price) FROM Tranbill A,InexCategory B,ObjeCurrency C WHERE "
                                    "A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND B.InexAttr=1")
                         + YearCond(),
@@ -297,16 +313,15 @@ Money TReportFinanceIndexPage::CodeSum(int ACode1, int ACode2) const
                     values);
 }
 
-namespace {
-
-TAcctBalanceType CurrentTotals()
+const TAcctBalanceType &TReportFinanceIndexPage::Totals()
 {
-    TAcctBalanceType totals;
-    AcctList(*VtGlobalObject())->CalcBalance(totals);
-    return totals;
+    if (!FTotals) {
+        TAcctBalanceType totals;
+        AcctList(*VtGlobalObject())->CalcBalance(totals);
+        FTotals = totals;
+    }
+    return *FTotals;
 }
-
-} // namespace
 
 void TReportFinanceIndexPage::FillConsumeIndex(int ARow)
 {
@@ -328,7 +343,7 @@ void TReportFinanceIndexPage::FillConsumeIndex(int ARow)
 void TReportFinanceIndexPage::FillLiquidIndex(int ARow)
 {
     WriteTexts(ARow, 2);
-    const TAcctBalanceType t = CurrentTotals();
+    const TAcctBalanceType &t = Totals();
     const Money fund = SqlMoney(
         QStringLiteral("SELECT SUM(A.Quantity*C.Price*D.Price) FROM AcctBalance A,AcctBasic B,ObjeCurrency C,"
                        "ObjeOpenFund D WHERE A.AcctID=B.AcctID AND A.CurrID=C.ObjeID AND A.ObjeID=D.ObjeID  AND "
@@ -390,7 +405,7 @@ void TReportFinanceIndexPage::FillSalaryIndex(int ARow)
 void TReportFinanceIndexPage::FillDebtAssetIndex(int ARow)
 {
     WriteTexts(ARow, 4);
-    const TAcctBalanceType t = CurrentTotals();
+    const TAcctBalanceType &t = Totals();
     const Money debt = t.DebtSum < Money() ? -t.DebtSum : t.DebtSum;
     const Money r = Ratio(debt, t.AssetSum);
     GridReport->SetCells(colValue, ARow, QString::number(RoundWholeEven(Percent(r)).Trunc()) + QStringLiteral("%"));
@@ -422,7 +437,7 @@ void TReportFinanceIndexPage::FillSavingIndex(int ARow)
 void TReportFinanceIndexPage::FillInvestIndex(int ARow)
 {
     WriteTexts(ARow, 6);
-    const TAcctBalanceType t = CurrentTotals();
+    const TAcctBalanceType &t = Totals();
     // Divided by the total assets, as the ratio has always been computed.
     const Money r = Ratio(t.acgInvest + t.Fix, t.AssetSum);
     GridReport->SetCells(colValue, ARow, r.ToString());
@@ -435,7 +450,7 @@ void TReportFinanceIndexPage::FillInvestIndex(int ARow)
 void TReportFinanceIndexPage::FillFixedAssetIndex(int ARow)
 {
     WriteTexts(ARow, 7);
-    const TAcctBalanceType t = CurrentTotals();
+    const TAcctBalanceType &t = Totals();
     const Money r = Ratio(t.Inventory + t.Valuable, t.AssetSum);
     GridReport->SetCells(colValue, ARow, r.ToString());
     if (r > Money::FromRaw(6000))

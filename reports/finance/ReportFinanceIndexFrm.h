@@ -6,6 +6,8 @@
 
 #include "ReportBasicFrm.h"
 
+#include <optional>
+
 class QPushButton;
 class QSpinBox;
 
@@ -21,6 +23,8 @@ public:
     ~TReportFinanceIndexPage() override;
 
     void ShowGrid() override;
+    // The index ID stays out of printouts and exports.
+    void InitHideCols() override;
 
     // One per ratio, in ID order; each fills its first row ARow and the
     // explanation row below it.
@@ -64,6 +68,11 @@ private:
     // The repayments or premiums of the year: the categories of two codes.
     Money CodeSum(int ACode1, int ACode2) const;
     void AddSalaryButton();
+    // The current balance totals, read once per build.
+    const TAcctBalanceType &Totals();
 
     QPushButton *FSalaryButton = nullptr;
+    // What the nine ratios share within one build.
+    std::optional<TAcctBalanceType> FTotals;
+    mutable std::optional<Money> FIncome;
 };

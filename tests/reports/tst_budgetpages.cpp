@@ -24,6 +24,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QApplication>
+#include <QSet>
 #include <QtTest>
 
 using namespace reporttest;
@@ -370,6 +372,36 @@ private slots:
         QCOMPARE(p.page.chartbudget->chart()->axes().size(), 2);
     }
 
+    // By keyboard: Tab from the year reaches the views, the sub-category
+    // box and "显示报表"; Space on a view and on the button builds it.
+    void keyboard()
+    {
+        Fixture f;
+        Budget2013(f.G());
+        BudgetPage p;
+        p.page.resize(1000, 600);
+        p.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+        p.page.activateWindow();
+        p.page.vclyear->setFocus();
+        QSet<QWidget *> reached;
+        for (int i = 0; i < 40; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            reached << QApplication::focusWidget();
+        }
+        QVERIFY(reached.contains(p.page.vclredo));
+        QVERIFY(reached.contains(p.page.vclsubcategory));
+        QVERIFY(reached.contains(p.page.vclmonthgroup) || reached.contains(p.page.vclQuartergroup)
+                || reached.contains(p.page.vclhalfyeargroup));
+        p.page.vclQuartergroup->setFocus();
+        QTest::keyClick(p.page.vclQuartergroup, Qt::Key_Space);
+        p.page.vclredo->setFocus();
+        QTest::keyClick(p.page.vclredo, Qt::Key_Space);
+        QCOMPARE(p.G()->ColCount(), 20);
+    }
+
     // The drill-down lists exactly the category's and its children's lines
     // of the year; a budgeted category without lines opens nothing.
     void drillDown()
@@ -624,6 +656,26 @@ private slots:
         QVERIFY(raised);
         QVERIFY(stayedOpen);
         QCOMPARE(b.Rows(rows), stored);
+    }
+
+    // The fixture's 2013: salary 10000 of an income of 12244.50 (bonus 2000,
+    // the stock's gain 244.50); only ticked income categories count.
+    void salaryShareOnTheFixture()
+    {
+        Fixture f;
+        IndexPage p;
+        QCOMPARE(p.page.vclyear->value(), 2015);
+        p.page.vclyear->setValue(2013);
+        p.page.vclredo->click();
+        QCOMPARE(p.Value(3), QStringLiteral("需要设置"));
+        // an expense category is no salary
+        f.G()->ExecSql(QStringLiteral("INSERT INTO RptFinanceIndex (IndexID,ObjeID) VALUES (3,:M)"), QVariantList{kMeals});
+        p.page.vclredo->click();
+        QCOMPARE(p.Value(3), QStringLiteral("需要设置"));
+        f.G()->ExecSql(QStringLiteral("INSERT INTO RptFinanceIndex (IndexID,ObjeID) VALUES (3,:S)"), QVariantList{kSalary});
+        p.page.vclredo->click();
+        QCOMPARE(p.Value(3), QStringLiteral("81.67%"));
+        QCOMPARE(p.Mark(3), fmNone);
     }
 
     // A book made before the table gets it when it is opened.
