@@ -404,7 +404,6 @@ struct TBudgetGroup
 static void WriteBudgetRow(TReportBudgetInexPage *APage, TVtQuery &AFields, int ARow,
                            const QList<TBudgetGroup> &AGroups)
 {
-    VtGrid *g = APage->GridReport;
     TGlobalObject *global = VtGlobalObject();
     const bool top = AFields.Value(QStringLiteral("ParentID")).toLongLong() < global->Code().SC_InExLow();
     const bool income = NullToInt(AFields.Value(QStringLiteral("CategoryType"))) == 0;
@@ -412,7 +411,8 @@ static void WriteBudgetRow(TReportBudgetInexPage *APage, TVtQuery &AFields, int 
     APage->AssignCells(colName, ARow,
                        (top ? QStringLiteral("  ") : QStringLiteral("      "))
                            + NullToStr(AFields.Value(QStringLiteral("CategoryName"))));
-    g->SetFontColor(colName, ARow, QColor::fromRgb(income ? VtThemeColor::Income : VtThemeColor::Expense));
+    // Names keep the text colour: on screens colour says below zero or gain
+    // and loss, never income or expense.
     std::array<Money, TReportBudgetInexPage::kMaxCols> &sums = income ? APage->InSum : APage->ExSum;
     for (int k = 0; k < AGroups.size(); ++k) {
         const int c = colFirstGroup + 3 * k;

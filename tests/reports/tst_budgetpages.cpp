@@ -209,8 +209,6 @@ private slots:
         const Money incomeDiff = p.G()->CellMoney(p.G()->ColumnByName("d12"), p.Row("收入合计"));
         const Money expenseDiff = p.G()->CellMoney(p.G()->ColumnByName("d12"), p.Row("支出合计"));
         QCOMPARE(p.G()->CellMoney(p.G()->ColumnByName("d12"), p.Row("收支差额")), incomeDiff - expenseDiff);
-        QCOMPARE(p.G()->FontColor(1, p.Row("早午晚餐")), QColor::fromRgb(VtThemeColor::Expense));
-        QCOMPARE(p.G()->FontColor(1, p.Row("工资收入")), QColor::fromRgb(VtThemeColor::Income));
 
         // without the sub-categories the totals stay
         QStringList totals;
