@@ -25,7 +25,13 @@
 //       fees and gains of a year against the records summed; four quarter
 //       ends against one pass with a CASE per quarter end; the records of a
 //       year against the sides summed; the activity by month against the
-//       lines summed; the ratio and whether the totals agree.
+//       lines summed; the ratio and whether the totals agree;
+//   (j) a budget for every year of the book over its categories, written
+//       through the budget model: the budget execution page's statement of
+//       one year against the category x month sums of the year (one GROUP
+//       BY) joined to the budget rows in the program; the finance indices of
+//       one year against the yearly sums and the seven months' expense, one
+//       pass each; the ratio and whether the totals agree.
 // Each figure of (a) to (e) is the best of R runs, also per thousand ledger
 // lines, so two sizes show how the cost grows.
 //
@@ -45,6 +51,10 @@
 #include "ReportInvestTrendFrm.h"
 #include "ReportMasterInvestFrm.h"
 #include "ReportYearInvestFrm.h"
+#include "ReportBudgetInexFrm.h"
+#include "ReportFinanceIndexFrm.h"
+#include "VtPlanning.h"
+#include "VtGrid.h"
 #include "VtDateEdit.h"
 #include "ReportOptionFrm.h"
 #include "VtGlobal.h"
@@ -507,17 +517,22 @@ private:
     QHash<int, double> FObjeNow;
 };
 
+// One line of a page against its plain aggregate: both times, their ratio
+// and whether the totals agree.
+void PrintCompared(const char *name, double pageMs, double rawMs, const Totals &page, const Totals &raw)
+{
+    std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", name, pageMs, rawMs, rawMs > 0 ? pageMs / rawMs : 0.0,
+                page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
+    if (!(page == raw))
+        std::printf("    %-36s the plain aggregate: %.2f / %.2f\n", "", raw.Income, raw.Expense);
+}
+
 // The asset and cash pages against plain aggregates; Totals holds assets
 // and debts (or the funds' total) here.
 void AssetCases(TGlobalObject &g, const Options &o)
 {
     std::printf("(g) asset and cash pages (median of %d)        page ms   plain ms  ratio  totals\n", o.Repeat);
-    auto print = [](const char *name, double pageMs, double rawMs, const Totals &page, const Totals &raw) {
-        std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", name, pageMs, rawMs, rawMs > 0 ? pageMs / rawMs : 0.0,
-                    page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
-        if (!(page == raw))
-            std::printf("    %-36s the plain aggregate: %.2f / %.2f\n", "", raw.Income, raw.Expense);
-    };
+    const auto print = PrintCompared;
 
     // twelve month-ends of 2023: the page's twelve statements
     TReportMonthAssetPage month;
@@ -702,12 +717,7 @@ void AddPolicy(TGlobalObject &g)
 void InvestCases(TGlobalObject &g, const Options &o)
 {
     std::printf("(i) investment pages (median of %d)            page ms   plain ms  ratio  totals\n", o.Repeat);
-    auto print = [](const char *name, double pageMs, double rawMs, const Totals &page, const Totals &raw) {
-        std::printf("    %-36s %9.2f %9.2f %6.2f  %s (%.2f / %.2f)\n", name, pageMs, rawMs, rawMs > 0 ? pageMs / rawMs : 0.0,
-                    page == raw ? "agree" : "DIFFER", page.Income, page.Expense);
-        if (!(page == raw))
-            std::printf("    %-36s the plain aggregate: %.2f / %.2f\n", "", raw.Income, raw.Expense);
-    };
+    const auto print = PrintCompared;
     const TDateTime from = TDateTime::Encode(2022, 1, 1);
     const TDateTime end = TDateTime::Encode(2022, 12, 31);
     const TReportSql window = VtSqlDayWindow(QStringLiteral("A.TranDate"), from, end);
@@ -858,6 +868,152 @@ void InvestCases(TGlobalObject &g, const Options &o)
     print("activity of a year, year / January", yearMs, yearRaw, page, plain);
 }
 
+// A budget for each year of the book, through the budget model: every
+// category of the lines gets an even month amount, its parent following.
+QMap<int, int> AddBudgets(TGlobalObject &g, quint64 seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> units(50, 5000);
+    auto *budgets = static_cast<TBudget *>(g.List(TGlobalList::BudgetList));
+    QMap<int, int> ids;
+    for (int year = 2020; year <= 2024; ++year) {
+        TBudgetItem *budget = budgets->Add<TBudgetItem>();
+        budget->SetName(QStringLiteral("%1年预算").arg(year));
+        budget->SetBudgetYear(year);
+        budget->SetFromDate(TDateTime::Encode(year, 1, 1));
+        budget->SetEndDate(TDateTime::Encode(year, 12, 31));
+        VtInTrans(g, QStringLiteral("bench"), QStringLiteral("AddBudgets"), [&] {
+            budget->Add();
+            for (const auto &[category, type] : Categories(g)) {
+                Money month = Money::FromUnits(units(rng));
+                if (type != 0)
+                    month = -month;
+                budget->SaveCustom(category, Money(), QStringLiteral("分月"),
+                                   TBudgetAmounts::Even(month, month * int64_t(12)), true);
+            }
+        });
+        ids.insert(year, budget->ID());
+    }
+    return ids;
+}
+
+void BudgetCases(TGlobalObject &g, const Options &o)
+{
+    QElapsedTimer built;
+    built.start();
+    const QMap<int, int> budgets = AddBudgets(g, o.Seed + 2);
+    std::printf("(j) budgets for 2020-2024 through the budget model, built in %.0f ms\n", double(built.elapsed()));
+    std::printf("(j) budget and indices (median of %d)          page ms   plain ms  ratio  totals\n", o.Repeat);
+    const auto print = PrintCompared;
+    const int year = 2022;
+    const int budgetId = budgets.value(year);
+
+    // the budget execution statement: actual and budget of the year summed
+    // over every budgeted row
+    TReportBudgetInexPage page;
+    page.vclyear->setValue(year);
+    page.BuildReportSql();
+    page.FBudgetID = budgetId;
+    Totals pageTotals;
+    const double pageMs = TimeRows(g, page.BudgetSql(), o.Repeat,
+                                   [](const QVariantList &row, Totals &t) {
+                                       t.Income += row.last().toDouble();
+                                       t.Expense += row.at(25).toDouble();
+                                   },
+                                   pageTotals);
+    const QString amount = QStringLiteral("CASE WHEN B.CategoryType=0 THEN C.Price*A.Credit ELSE C.Price*A.Debit END");
+    const TReportSql window = VtSqlDayWindow(QStringLiteral("A.TranDate"), TDateTime::Encode(year, 1, 1),
+                                             TDateTime::Encode(year, 12, 31));
+    const TReportSql monthSums =
+        TReportSql(QStringLiteral("SELECT K.ItemID,K.TMonth,SUM(K.Amount) FROM (SELECT B.CategoryID AS ItemID,"
+                                  "strftime('%m',A.TranDate) AS TMonth,")
+                   + amount
+                   + QStringLiteral(" AS Amount FROM TranBill A,InexCategory B,ObjeList C,TranDetail D WHERE "
+                                    "A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND A.DetailID=D.DetailID AND A.AcctID>0"))
+        + window
+        + (TReportSql(QStringLiteral(" UNION ALL SELECT B.ParentID,strftime('%m',A.TranDate),") + amount
+                      + QStringLiteral(" FROM TranBill A,InexCategory B,ObjeList C,TranDetail D WHERE "
+                                       "A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND A.DetailID=D.DetailID AND "
+                                       "A.AcctID>0 AND B.ParentID>0"))
+           + window)
+        + QStringLiteral(") K GROUP BY K.ItemID,K.TMonth");
+    QList<double> rawTimes;
+    Totals raw;
+    for (int r = 0; r < o.Repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        QHash<int, std::array<double, 12>> actual;
+        auto q = g.OpenSql(monthSums.Text, monthSums.Values);
+        for (q->First(); !q->Eof(); q->Next())
+            actual[q->Fields(0).AsInteger()][size_t(q->Fields(1).AsString().toInt() - 1)] += q->Fields(2).Value().toDouble();
+        g.CloseSql(q);
+        Totals t;
+        q = g.OpenSql(QStringLiteral("SELECT CategoryID,ABS(YearSum) FROM BudgetItem WHERE BudgetID=:B"),
+                      QVariantList{budgetId});
+        for (q->First(); !q->Eof(); q->Next()) {
+            const auto it = actual.constFind(q->Fields(0).AsInteger());
+            if (it != actual.constEnd())
+                for (double m : *it)
+                    t.Income += m;
+            t.Expense += q->Fields(1).Value().toDouble();
+        }
+        g.CloseSql(q);
+        rawTimes << timer.nsecsElapsed() / 1e6;
+        raw = t;
+    }
+    print("budget execution, actual / budget", pageMs, Median(rawTimes), pageTotals, raw);
+
+    // the finance indices: the page's nine statements against one pass for
+    // the year's sums and one for the seven months before today
+    TDateTime::PinNow(TDateTime::Encode(year + 1, 1, 15));
+    TReportFinanceIndexPage index;
+    index.vclyear->setValue(year);
+    QList<double> indexTimes;
+    for (int r = 0; r < o.Repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        index.ShowGrid();
+        indexTimes << timer.nsecsElapsed() / 1e6;
+    }
+    Totals indexTotals;
+    indexTotals.Income = index.GridReport->Cells(3, 1).toDouble();
+    indexTotals.Expense = index.GridReport->Cells(3, 3).toDouble();
+    QList<double> plainTimes;
+    Totals plain;
+    for (int r = 0; r < o.Repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        auto q = g.OpenSql(QStringLiteral("SELECT SUM(A.Credit*C.Price),SUM(A.Debit*C.Price) FROM Tranbill A,InexCategory B,"
+                                          "ObjeCurrency C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND "
+                                          "B.InexAttr=1 AND strftime('%Y',A.TranDate)=:Y"),
+                           QVariantList{QString::number(year)});
+        const double income = q->Fields(0).Value().toDouble();
+        const double expense = q->Fields(1).Value().toDouble();
+        g.CloseSql(q);
+        const TReportSql months = VtSqlDayWindow(QStringLiteral("A.TranDate"), TDateTime::Encode(year, 6, 1),
+                                                 TDateTime::Encode(year, 12, 31));
+        q = g.OpenSql(QStringLiteral("SELECT strftime('%m',A.TranDate),SUM(A.Debit*C.Price) FROM Tranbill A,InexCategory B,"
+                                     "ObjeCurrency C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND B.InexAttr=1")
+                          + months.Text + QStringLiteral(" GROUP BY strftime('%m',A.TranDate)"),
+                      months.Values);
+        double sum = 0;
+        int count = 0;
+        for (q->First(); !q->Eof(); q->Next()) {
+            sum += q->Fields(1).Value().toDouble();
+            ++count;
+        }
+        g.CloseSql(q);
+        TAcctBalanceType totals;
+        AcctList(g)->CalcBalance(totals);
+        const double liquid = (totals.Cash + totals.Current + totals.SecuCash + totals.Fix + totals.Juan).ToDouble();
+        plainTimes << timer.nsecsElapsed() / 1e6;
+        plain.Income = income > 0 ? std::round(expense / income * 100) / 100 : 0;
+        plain.Expense = count > 0 && sum > 0 ? std::nearbyint(liquid / (sum / count)) : 0;
+    }
+    TDateTime::PinNow(std::nullopt);
+    print("finance indices, consumption / months", Median(indexTimes), Median(plainTimes), indexTotals, plain);
+}
+
 double Best(TGlobalObject &g, const TReportSql &sql, int repeat, int *rows)
 {
     double best = 1e99;
@@ -880,6 +1036,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const Options o = bench::ParseOptions(app.arguments());
     VtRegisterLedger();
+    VtRegisterPlanning();
     RegisterReportsClasses();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.vtb"));
@@ -935,6 +1092,7 @@ int main(int argc, char **argv)
     AssetCases(g, o);
     AddPolicy(g);
     InvestCases(g, o);
+    BudgetCases(g, o);
     SetVtGlobalObject(nullptr);
     return 0;
 }

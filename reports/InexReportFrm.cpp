@@ -4,6 +4,7 @@
 #include "ReportOptionFrm.h"
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
+#include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtTheme.h"
@@ -235,6 +236,21 @@ void TInexReportForm::EditLineTransaction(int ARow, int ACol)
         return;
     EditTransaction(ARow, ACol, GridReport->ColumnByName(QStringLiteral("tranid")),
                     GridReport->ColumnByName(QStringLiteral("trantype")));
+}
+
+void TInexReportForm::ShowCategoryRowLines(int ARow, int AIDCol)
+{
+    if (ARow <= 0 || ARow >= GridReport->RowCount())
+        return;
+    const QString idText = GridReport->Cells(AIDCol, ARow);
+    if (idText.isEmpty())
+        return;
+    std::optional<TReportSql> s = VtCategoryDrillSql(TextToInt(idText));
+    if (!s)
+        return;
+    *s += FilterStr + QStringLiteral(" ") + SimpleStr;
+    *s += QStringLiteral(" ORDER BY a.TranDate");
+    ShowTranDetail(s->Text, s->Values);
 }
 
 void TInexReportForm::btntabdetailClick()

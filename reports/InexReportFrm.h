@@ -96,6 +96,10 @@ public:
     // Gathers the lines by the column ACol under group rows whose caption
     // stands in ACaptionCol ("无" for an empty value), with the sums.
     void GroupLines(int ACol, const QList<VtGrid::TVtGroupSum> &ASums, int ACaptionCol);
+    // Lists the lines of the category whose ID stands in AIDCol of a grid
+    // row, under the filter and the page's own conditions; a row without a
+    // category (totals) opens nothing.
+    void ShowCategoryRowLines(int ARow, int AIDCol);
     // Opens the transaction of a line row (its "tranid" and "trantype"
     // cells); group and footer rows open nothing.
     void EditLineTransaction(int ARow, int ACol);

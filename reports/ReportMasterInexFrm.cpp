@@ -304,15 +304,5 @@ void TReportMasterInexPage::ShowChart()
 
 void TReportMasterInexPage::GridReportDblClickCell(int ARow, int)
 {
-    if (ARow <= 0 || ARow >= GridReport->RowCount())
-        return;
-    const QString idText = GridReport->Cells(colID, ARow);
-    if (idText.isEmpty())
-        return;
-    std::optional<TReportSql> s = VtCategoryDrillSql(TextToInt(idText));
-    if (!s)
-        return;
-    *s += FilterStr + QStringLiteral(" ") + SimpleStr;
-    *s += QStringLiteral(" ORDER BY a.TranDate");
-    ShowTranDetail(s->Text, s->Values);
+    ShowCategoryRowLines(ARow, colID);
 }

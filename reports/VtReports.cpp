@@ -8,6 +8,8 @@
 #include "ReportYearInvestFrm.h"
 #include "ReportInvestInexFrm.h"
 #include "ReportInvestTrendFrm.h"
+#include "ReportBudgetInexFrm.h"
+#include "ReportFinanceIndexFrm.h"
 #include "ReportCenterFrm.h"
 #include "ReportDetailCashTranFrm.h"
 #include "ReportCompareInexFrm.h"
@@ -130,6 +132,8 @@ void RegisterReportsClasses()
     VtFormClasses().RegisterClass<TReportYearInvestPage>(QStringLiteral("TReportYearInvestPage"));
     VtFormClasses().RegisterClass<TReportInvestInexPage>(QStringLiteral("TReportInvestInexPage"));
     VtFormClasses().RegisterClass<TReportInvestTrendPage>(QStringLiteral("TReportInvestTrendPage"));
+    VtFormClasses().RegisterClass<TReportBudgetInexPage>(QStringLiteral("TReportBudgetInexPage"));
+    VtFormClasses().RegisterClass<TReportFinanceIndexPage>(QStringLiteral("TReportFinanceIndexPage"));
     SetVtShowReportOptionDlg(ShowEntryReportOption);
     SetVtShowTranDetail(ShowTranDetailDlg);
     SetVtShowInexTranDetail(ShowInexTranDetailDlg);

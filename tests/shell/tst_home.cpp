@@ -500,11 +500,14 @@ private slots:
         debit->trigger();
         QCOMPARE(recorder.host.AddedPageTag(), int(ptAcctRightDebtPage));
         QCOMPARE(recorder.host.AddedBusinessTag(), fixture.AcctID(QStringLiteral("房贷")));
-        // Pages this program does not show yet, and later dialogs.
-        QVERIFY(!page.lblfinancestatus->isEnabled());
-        // A link is drawn as one only while it leads somewhere.
+        // A link is drawn as one only while it leads somewhere: the finance
+        // indices are registered now.
         QCOMPARE(page.lbltotalasset->property("vtText").toString(), QStringLiteral("link"));
-        QCOMPARE(page.lblfinancestatus->property("vtText").toString(), QString());
+        QVERIFY(page.lblfinancestatus->isEnabled());
+        QCOMPARE(page.lblfinancestatus->property("vtText").toString(), QStringLiteral("link"));
+        page.lblfinancestatus->click();
+        QCOMPARE(recorder.host.AddedPageTag(), int(ptReportFinanceIndexPage));
+        QCOMPARE(recorder.host.AddedBusinessTag(), 0);
         // The investment summary is registered: its link opens it.
         QVERIFY(page.findChild<QAction *>(QStringLiteral("actmasterinvest"))->isEnabled());
         // Batch entry waits for its dialog; the quick links are the page's own.

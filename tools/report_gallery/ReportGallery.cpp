@@ -23,7 +23,12 @@
 // with its bars (invest-year-months.png, invest-year-quarters.png,
 // invest-year-chart.png), the fees and gains of 2013 per quarter and as bars
 // (invest-inex.png, invest-inex-chart.png), the four quarter ends of 2014's
-// first quarter with the lines (invest-trend.png, invest-trend-chart.png).
+// first quarter with the lines (invest-trend.png, invest-trend-chart.png);
+// the budget of 2013 against its actuals by month, quarter and half-year
+// with the chart of all expense and of one category (budget-months.png,
+// budget-quarters.png, budget-halfyears.png, budget-chart.png,
+// budget-chart-meals.png); the finance indices of 2013 (financeindex.png)
+// and the salary categories dialog (financeindex-salary.png).
 
 #include "BaseGridFindFrm.h"
 #include "InexFindDetailFrm.h"
@@ -44,6 +49,9 @@
 #include "ReportYearInvestFrm.h"
 #include "ReportInvestInexFrm.h"
 #include "ReportInvestTrendFrm.h"
+#include "ReportBudgetInexFrm.h"
+#include "ReportFinanceIndexFrm.h"
+#include "RptFinanceIndexSetSalary.h"
 #include "ReportMonthAssetFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtClassRegistry.h"
@@ -59,6 +67,9 @@
 #include "VtTranObjectCategory.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -300,6 +311,84 @@ int main(int argc, char **argv)
         Save(&trend, QStringLiteral("invest-trend.png"));
         trend.btntabmaster->click();
         Save(&trend, QStringLiteral("invest-trend-chart.png"));
+    }
+
+    // A budget for 2013: amounts per month, expense stored negative, a
+    // parent carrying the sum of its children.
+    {
+        TGlobalObject *g = fixture.Global();
+        g->ExecSql(QStringLiteral("INSERT INTO BudgetList (BudgetID,BudgetName,CurrID,BudgetYear) VALUES (1,'2013年预算',:C,2013)"),
+                   QVariantList{g->Code().SC_BASECURR()});
+        const QList<QPair<QString, int>> rows{{QStringLiteral("职业收入"), 11000}, {QStringLiteral("工资收入"), 10000},
+                                              {QStringLiteral("奖金收入"), 1000},  {QStringLiteral("食品酒水"), -800},
+                                              {QStringLiteral("早午晚餐"), -600},  {QStringLiteral("烟酒茶"), -200},
+                                              {QStringLiteral("行车交通"), -300},  {QStringLiteral("公共交通"), -300}};
+        for (const auto &row : rows) {
+            const int id = g->InexCategoryList()->FindItemName(row.first)->ID();
+            QString cols = QStringLiteral("BudgetID,CategoryID,Amount,Period");
+            QVariantList values{1, id, row.second, QStringLiteral("每月")};
+            for (int m = 1; m <= 12; ++m) {
+                cols += QStringLiteral(",Month%1").arg(m);
+                values << row.second;
+            }
+            cols += QStringLiteral(",Quarter1,Quarter2,Quarter3,Quarter4,HalfYear1,HalfYear2,YearSum,MonthAvg");
+            values << 3 * row.second << 3 * row.second << 3 * row.second << 3 * row.second << 6 * row.second
+                   << 6 * row.second << 12 * row.second << row.second;
+            QStringList marks;
+            for (int i = 0; i < values.size(); ++i)
+                marks << QStringLiteral(":P%1").arg(i);
+            g->ExecSql(QStringLiteral("INSERT INTO BudgetItem (") + cols + QStringLiteral(") VALUES (")
+                           + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
+                       values);
+        }
+    }
+    {
+        TReportBudgetInexPage budget;
+        budget.resize(1280, 660);
+        budget.SetBusinessTag(2013);
+        budget.show();
+        budget.ActivatePage();
+        Save(&budget, QStringLiteral("budget-months.png"));
+        budget.vclQuartergroup->click();
+        budget.RefreshReport();
+        Save(&budget, QStringLiteral("budget-quarters.png"));
+        budget.vclhalfyeargroup->click();
+        budget.RefreshReport();
+        Save(&budget, QStringLiteral("budget-halfyears.png"));
+        budget.vclmonthgroup->click();
+        budget.RefreshReport();
+        budget.btntabmaster->click();
+        Save(&budget, QStringLiteral("budget-chart.png"));
+        for (QAction *a : budget.simincomeexpenselist->menu()->actions())
+            if (a->text().trimmed() == QStringLiteral("-早午晚餐"))
+                a->trigger();
+        // the last drawing's axes leave the scene once deferred deletes run
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Save(&budget, QStringLiteral("budget-chart-meals.png"));
+    }
+    {
+        TReportFinanceIndexPage index;
+        index.resize(1000, 700);
+        index.show();
+        index.ActivatePage();
+        index.vclyear->setValue(2013);
+        index.RefreshReport();
+        Save(&index, QStringLiteral("financeindex.png"));
+        SetVtDialogRunner([](QDialog &dialog) {
+            dialog.show();
+            if (auto *salary = qobject_cast<TRptFinanceIndexSetSalaryForm *>(&dialog)) {
+                for (int i = 0; i < salary->clbcategory->count(); ++i)
+                    if (salary->clbcategory->item(i)->text().trimmed() == QStringLiteral("工资收入"))
+                        salary->clbcategory->item(i)->setCheckState(Qt::Checked);
+                Save(&dialog, QStringLiteral("financeindex-salary.png"));
+                salary->btnokClick();
+                return int(mrOk);
+            }
+            return int(mrCancel);
+        });
+        index.SalaryButton()->click();
+        Save(&index, QStringLiteral("financeindex-set.png"));
+        SetVtDialogRunner(nullptr);
     }
 
     // The filter's sheets are drawn once; later the filter is confirmed as
