@@ -375,7 +375,7 @@ void TInfoUpdateForm::LoadFileList(const TVtFeed &feed)
                                  + QStringLiteral(")"));
     pgcselect->setCurrentIndex(0);
     for (const TVtFeedNews &news : feed.NewsList) {
-        if (news.NewsType == QLatin1String("最新必读")) {
+        if (news.NewsType == QStringLiteral("最新必读")) {
             memnews->appendPlainText(news.NewsDate + QStringLiteral("：") + news.Content);
             break;
         }

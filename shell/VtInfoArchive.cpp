@@ -36,6 +36,11 @@ bool VtReadInfoArchive(const QByteArray &zipBytes, const QString &password, qint
 {
     entries.clear();
     errorText.clear();
+    // libzip reads no bytes at all as an archive without entries.
+    if (zipBytes.isEmpty()) {
+        errorText = QStringLiteral("资料文件是空的");
+        return false;
+    }
     zip_error_t error;
     zip_error_init(&error);
     // The source reads the caller's bytes in place; the archive is discarded

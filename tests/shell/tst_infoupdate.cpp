@@ -266,7 +266,7 @@ private slots:
             QCOMPARE(StoredDate(kind), QStringLiteral("1949-10-01"));
             QVERIFY(!InfoKindReaderClass(kind).isEmpty());
         }
-        QCOMPARE(VtGlobalObject()->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM InfoDate"), {}).toInt(),
+        QCOMPARE(VtGlobalObject()->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM InfoDate")).toInt(),
                  int(kinds.size()));
         QCOMPARE(InfoKindReaderClass(QStringLiteral("股票收盘价")), QStringLiteral("TSecurityXML"));
         QCOMPARE(InfoKindReaderClass(QStringLiteral("未知资料")), QString());
@@ -275,7 +275,7 @@ private slots:
     void listSplitsByDay()
     {
         VtGlobalObject()->ExecSql(QStringLiteral("UPDATE InfoDate SET InfoDate=:ADate WHERE InfoType=:AType"),
-                                  {QStringLiteral("2025-03-08 09:00:00"), QStringLiteral("汇率牌价")});
+                                  QVariantList{QStringLiteral("2025-03-08 09:00:00"), QStringLiteral("汇率牌价")});
         m_server->SetReply(QStringLiteral("/infodown/"),
                            Feed({{"股票收盘价", "2025-03-08", "每日收盘", "/s.zip"},
                                  {"汇率牌价", "2025-03-08 18:30:00", "中间价", "/c.zip"},
@@ -370,7 +370,7 @@ private slots:
         // unknown one gets no row.
         QCOMPARE(StoredDate(QStringLiteral("股票收盘价")), QStringLiteral("2025-03-08"));
         QCOMPARE(VtGlobalObject()->SqlOneValue(QStringLiteral("SELECT InfoNews FROM InfoDate WHERE InfoType=:A"),
-                                               {QStringLiteral("股票收盘价")}).toString(),
+                                               QVariantList{QStringLiteral("股票收盘价")}).toString(),
                  QStringLiteral("每日收盘"));
         QCOMPARE(StoredDate(QStringLiteral("黄金价格")), QStringLiteral("1949-10-01"));
         QCOMPARE(StoredDate(QStringLiteral("未知资料")), QStringLiteral("(none)"));

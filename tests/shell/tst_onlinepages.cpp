@@ -146,7 +146,7 @@ private slots:
         VtFakeHttpServer server;
         QString announces;
         for (int i = 0; i < count; ++i)
-            announces += Announce(i + 1, QStringLiteral("2025-03-0%1").arg(8 - i), QStringLiteral("公告<b>%1</b>").arg(i));
+            announces += Announce(i + 1, QStringLiteral("2025-03-0%1").arg(8 - i), QStringLiteral("公告&lt;b&gt;%1&lt;/b&gt;").arg(i));
         server.SetReply(QStringLiteral("/infodown/"), Feed(announces));
         TAdminScope scope(server);
         QVERIFY(scope.admin.GetBaseInfo());
@@ -185,7 +185,7 @@ private slots:
         TAdminScope scope(server);
         QVERIFY(scope.admin.GetBaseInfo());
         VtGlobalObject()->ExecSql(QStringLiteral("UPDATE InfoDate SET InfoDate=:D WHERE InfoType=:T"),
-                                  {QStringLiteral("2025-03-08 10:00:00"), QStringLiteral("黄金价格")});
+                                  QVariantList{QStringLiteral("2025-03-08 10:00:00"), QStringLiteral("黄金价格")});
         THolder read;
         read.ObjeName = QStringLiteral("读不出价格");
         read.IsGeted = true;
