@@ -61,6 +61,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <zip.h>
