@@ -100,6 +100,20 @@ QString InfoKindReaderClass(const QString &infoName)
     return QString();
 }
 
+TInfoKindDates InfoKindDates(const TVtFeedFile &file)
+{
+    TInfoKindDates dates{EmptyDate(), EmptyDate()};
+    try {
+        dates.Latest = TextToDateTime(file.LatestDate);
+    } catch (const EVtError &) {
+        // An unreadable date offers nothing newer than what is there.
+    }
+    if (TGlobalObject *global = VtGlobalObject())
+        dates.Local = NullToDate(global->SqlOneValue(QStringLiteral("SELECT InfoDate FROM InfoDate WHERE InfoType=:AType"),
+                                                     QVariantList{file.InfoName}));
+    return dates;
+}
+
 TInfoUpdateForm::TInfoUpdateForm(QWidget *parent) : TModalForm(parent)
 {
     setObjectName(QStringLiteral("InfoUpdateForm"));
@@ -347,19 +361,10 @@ void TInfoUpdateForm::LoadFileList(const TVtFeed &feed)
 {
     GridNew->ClearRows();
     GridOld->ClearRows();
-    TGlobalObject *global = VtGlobalObject();
     for (const TVtFeedFile &file : feed.FileList) {
-        TDateTime latest = EmptyDate();
-        try {
-            latest = TextToDateTime(file.LatestDate);
-        } catch (const EVtError &) {
-            // An unreadable date offers nothing newer than what is there.
-        }
-        TDateTime local = EmptyDate();
-        if (global)
-            local = NullToDate(global->SqlOneValue(QStringLiteral("SELECT InfoDate FROM InfoDate WHERE InfoType=:AType"),
-                                                   QVariantList{file.InfoName}));
-        const bool newer = local.DayNumber() < latest.DayNumber();
+        const TInfoKindDates dates = InfoKindDates(file);
+        const bool newer = dates.Newer();
+        const TDateTime latest = dates.Latest;
         VtGrid *grid = newer ? GridNew : GridOld;
         const int row = grid->RowCount();
         grid->SetRowCount(row + 1);

@@ -42,6 +42,18 @@ struct TVtHttpResult;
 // "TSecurityXML"); '' for a kind without a reader.
 QString InfoKindReaderClass(const QString &infoName);
 
+// The offered date of a kind of the file list (the loose date reader; an
+// unreadable one is the empty date) and the date of the data the open book
+// has installed (the empty date without a row or a book).
+struct TInfoKindDates
+{
+    TDateTime Latest;
+    TDateTime Local;
+    // Recommended: the offered data is of a later day.
+    bool Newer() const { return Local.DayNumber() < Latest.DayNumber(); }
+};
+TInfoKindDates InfoKindDates(const TVtFeedFile &file);
+
 class TInfoUpdateForm : public TModalForm
 {
     Q_OBJECT

@@ -332,23 +332,14 @@ void TOnlineCenterPage::LoadDatas()
     const std::optional<TVtFeed> feed = ParseFeedText(admin->XMLStr());
     if (!feed)
         return;
-    TGlobalObject *global = VtGlobalObject();
     for (const TVtFeedFile &file : feed->FileList) {
-        TDateTime latest = EmptyDate();
-        try {
-            latest = TextToDateTime(file.LatestDate);
-        } catch (const std::exception &) {
-        }
-        TDateTime local = EmptyDate();
-        if (global)
-            local = NullToDate(global->SqlOneValue(QStringLiteral("SELECT InfoDate FROM InfoDate WHERE InfoType=:AType"),
-                                                   QVariantList{file.InfoName}));
+        const TInfoKindDates dates = InfoKindDates(file);
         const int row = GridNew->RowCount();
         GridNew->SetRowCount(row + 1);
-        GridNew->AddCheckBox(0, row, local.DayNumber() < latest.DayNumber());
+        GridNew->AddCheckBox(0, row, dates.Newer());
         GridNew->SetCells(1, row, file.InfoName);
-        GridNew->SetCells(2, row, DateToSqlStr(latest));
-        GridNew->SetCells(3, row, DateToSqlStr(local));
+        GridNew->SetCells(2, row, DateToSqlStr(dates.Latest));
+        GridNew->SetCells(3, row, DateToSqlStr(dates.Local));
     }
 }
 

@@ -350,7 +350,12 @@ private slots:
         auto form = OpenDialog();
         QVERIFY(WaitForList(*form));
         form->chkonlyholdsecu->setChecked(true);
-        QVERIFY(RunUpdate(*form));
+        // From the keyboard: the list leaves the focus on "下一步", Enter runs.
+        QCOMPARE(form->focusWidget(), form->btnnext);
+        QVERIFY(form->btnnext->isDefault());
+        QSignalSpy finishedRun(form.get(), &TInfoUpdateForm::UpdateFinished);
+        QTest::keyClick(form->btnnext, Qt::Key_Return);
+        QVERIFY(finishedRun.count() > 0 || finishedRun.wait(20000));
 
         QCOMPARE(Column(form->GridUpdate, 2), (QStringList{"股票收盘价", "未知资料", "黄金价格"}));
         QCOMPARE(Column(form->GridUpdate, 0), (QStringList{"√", "√", "×"}));
@@ -420,7 +425,7 @@ private slots:
         QVERIFY(WaitForList(*form));
         // The dialog refuses to close mid-entry; the stop button acts.
         m_during = [&form] {
-            form->reject();
+            QTest::keyClick(form.get(), Qt::Key_Escape);
             QVERIFY(form->isVisible());
             QTest::mouseClick(form->btnstopupdate, Qt::LeftButton);
         };
