@@ -517,6 +517,8 @@ private slots:
         server.SetReply(QStringLiteral("/infodown/"), Feed({{"黄金价格", "2025-03-08", "", "/g.zip"}}));
         server.SetReply(QStringLiteral("/g.zip"), InfoArchive({{QStringLiteral("g.xml"), "this is no xml <<"}}));
         vtshelltest::TRecordingMessages messages;
+        QString folder;
+        {
         TInfoUpdateForm form;
         form.SetListDelayMs(1);
         QSignalSpy listed(&form, &TInfoUpdateForm::FileListDone);
@@ -531,8 +533,13 @@ private slots:
         QCOMPARE(StoredDate(QStringLiteral("黄金价格")), QStringLiteral("1949-10-01"));
         // The archive stays in the private folder for a look.
         QCOMPARE(QDir(form.TempFolder()).entryList(QDir::Files).size(), 1);
-        const QString folder = form.TempFolder();
+        // The private folder is the user's alone, and goes with the dialog.
+        QCOMPARE(QFileInfo(form.TempFolder()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+                 QFile::Permissions());
+        folder = form.TempFolder();
         form.close();
+        }
+        QVERIFY(!QFileInfo::exists(folder));
     }
 };
 
