@@ -11,6 +11,7 @@
 #include "VtProgram.h"
 #include "VtSettings.h"
 #include "VtTBXControls.h"
+#include "VtTheme.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -108,9 +109,7 @@ TOnlineCenterPage::TOnlineCenterPage(QWidget *parent) : TCommPage(parent)
                                 QStringLiteral("税务类")};
     for (const QString &group : groups) {
         auto *head = new QLabel(group, pnlnav);
-        QFont font = head->font();
-        font.setBold(true);
-        head->setFont(font);
+        VtSetTextRole(head, QStringLiteral("section"));
         navLayout->addWidget(head);
         for (const TOnlineNavLink &link : OnlineNavLinks()) {
             if (link.Group != group)
