@@ -11,6 +11,7 @@
 #include "VtNetUpdateReader.h"
 #include "VtSettings.h"
 #include "VtUiServices.h"
+#include "VtTranObjectCurrency.h"
 #include "VtXMLKinds.h"
 
 #include <QCheckBox>
@@ -506,6 +507,39 @@ private slots:
         VtRegisterExchange();
     }
     void cleanupTestCase() { m_home.Restore(); }
+
+    void rateReachesTheBook()
+    {
+        vtshelltest::TOpenBook book(m_home);
+        QVERIFY(book.opened);
+        VtFakeHttpServer server;
+        VtSetSettingValue(QStringLiteral("Online/FeedServer"), server.BaseAddress());
+        VtSetSettingValue(QStringLiteral("Online/InfoFileServer"), server.BaseAddress());
+        server.SetReply(QStringLiteral("/infodown/"), Feed({{"汇率牌价", "2025-03-08", "外汇牌价", "/c.zip"}}));
+        server.SetReply(QStringLiteral("/c.zip"),
+                        InfoArchive({{QStringLiteral("c.xml"),
+                                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT><CurrencyList>"
+                                      "<Currency StandardCode=\"USD\" Price=\"6.1\" PriceDate=\"2025-03-08\"/>"
+                                      "</CurrencyList></ROOT>"}}));
+        // The update brings rates of the currencies the book has.
+        VtGlobalObject()->CurrencyList()->Import(QStringLiteral("USD"), QStringLiteral("美元"),
+                                                 *Money::Parse(QStringLiteral("7")), TDateTime::Encode(2025, 1, 2));
+        TInfoUpdateForm form;
+        form.SetListDelayMs(1);
+        QSignalSpy listed(&form, &TInfoUpdateForm::FileListDone);
+        form.show();
+        QVERIFY(listed.wait(10000));
+        QSignalSpy finished(&form, &TInfoUpdateForm::UpdateFinished);
+        QTest::mouseClick(form.btnnext, Qt::LeftButton);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(Column(form.GridUpdate, 1), QStringList{"√"});
+        QCOMPARE(StoredDate(QStringLiteral("汇率牌价")), QStringLiteral("2025-03-08"));
+        TCurrency *currencies = VtGlobalObject()->CurrencyList();
+        const int index = currencies->ItemIndexByStandardCode(QStringLiteral("USD"));
+        QVERIFY(index >= 0);
+        QCOMPARE(static_cast<TTranObjectItem *>(currencies->Items(index))->Price(), *Money::Parse(QStringLiteral("6.1")));
+        form.close();
+    }
 
     void unreadableEntryIsReported()
     {
