@@ -498,6 +498,25 @@ class TestInfoUpdateReader : public QObject
     Q_OBJECT
     vtshelltest::THomeRedirect m_home;
 
+    // Runs the dialog on a list of one kind whose archive holds the entry;
+    // true when the run ended.
+    static bool RunOne(VtFakeHttpServer &server, const QString &kind, const QByteArray &entry, TInfoUpdateForm &form)
+    {
+        VtSetSettingValue(QStringLiteral("Online/FeedServer"), server.BaseAddress());
+        VtSetSettingValue(QStringLiteral("Online/InfoFileServer"), server.BaseAddress());
+        server.SetReply(QStringLiteral("/infodown/"),
+                        Feed({{kind, QStringLiteral("2025-03-08"), QString(), QStringLiteral("/a.zip")}}));
+        server.SetReply(QStringLiteral("/a.zip"), InfoArchive({{QStringLiteral("a.xml"), entry}}));
+        form.SetListDelayMs(1);
+        QSignalSpy listed(&form, &TInfoUpdateForm::FileListDone);
+        form.show();
+        if (!listed.wait(10000))
+            return false;
+        QSignalSpy finished(&form, &TInfoUpdateForm::UpdateFinished);
+        QTest::mouseClick(form.btnnext, Qt::LeftButton);
+        return finished.count() > 0 || finished.wait(20000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -512,33 +531,22 @@ private slots:
     {
         vtshelltest::TOpenBook book(m_home);
         QVERIFY(book.opened);
-        VtFakeHttpServer server;
-        VtSetSettingValue(QStringLiteral("Online/FeedServer"), server.BaseAddress());
-        VtSetSettingValue(QStringLiteral("Online/InfoFileServer"), server.BaseAddress());
-        server.SetReply(QStringLiteral("/infodown/"), Feed({{"汇率牌价", "2025-03-08", "外汇牌价", "/c.zip"}}));
-        server.SetReply(QStringLiteral("/c.zip"),
-                        InfoArchive({{QStringLiteral("c.xml"),
-                                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT><CurrencyList>"
-                                      "<Currency StandardCode=\"USD\" Price=\"6.1\" PriceDate=\"2025-03-08\"/>"
-                                      "</CurrencyList></ROOT>"}}));
         // The update brings rates of the currencies the book has.
         VtGlobalObject()->CurrencyList()->Import(QStringLiteral("USD"), QStringLiteral("美元"),
                                                  *Money::Parse(QStringLiteral("7")), TDateTime::Encode(2025, 1, 2));
+        VtFakeHttpServer server;
         TInfoUpdateForm form;
-        form.SetListDelayMs(1);
-        QSignalSpy listed(&form, &TInfoUpdateForm::FileListDone);
-        form.show();
-        QVERIFY(listed.wait(10000));
-        QSignalSpy finished(&form, &TInfoUpdateForm::UpdateFinished);
-        QTest::mouseClick(form.btnnext, Qt::LeftButton);
-        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(RunOne(server, QStringLiteral("汇率牌价"),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT><CurrencyList>"
+                       "<Currency StandardCode=\"USD\" Price=\"6.1\" PriceDate=\"2025-03-08\"/>"
+                       "</CurrencyList></ROOT>",
+                       form));
         QCOMPARE(Column(form.GridUpdate, 1), QStringList{"√"});
         QCOMPARE(StoredDate(QStringLiteral("汇率牌价")), QStringLiteral("2025-03-08"));
         TCurrency *currencies = VtGlobalObject()->CurrencyList();
         const int index = currencies->ItemIndexByStandardCode(QStringLiteral("USD"));
         QVERIFY(index >= 0);
         QCOMPARE(static_cast<TTranObjectItem *>(currencies->Items(index))->Price(), *Money::Parse(QStringLiteral("6.1")));
-        form.close();
     }
 
     void unreadableEntryIsReported()
@@ -546,32 +554,22 @@ private slots:
         vtshelltest::TOpenBook book(m_home);
         QVERIFY(book.opened);
         VtFakeHttpServer server;
-        VtSetSettingValue(QStringLiteral("Online/FeedServer"), server.BaseAddress());
-        VtSetSettingValue(QStringLiteral("Online/InfoFileServer"), server.BaseAddress());
-        server.SetReply(QStringLiteral("/infodown/"), Feed({{"黄金价格", "2025-03-08", "", "/g.zip"}}));
-        server.SetReply(QStringLiteral("/g.zip"), InfoArchive({{QStringLiteral("g.xml"), "this is no xml <<"}}));
         vtshelltest::TRecordingMessages messages;
         QString folder;
         {
-        TInfoUpdateForm form;
-        form.SetListDelayMs(1);
-        QSignalSpy listed(&form, &TInfoUpdateForm::FileListDone);
-        form.show();
-        QVERIFY(listed.wait(10000));
-        QSignalSpy finished(&form, &TInfoUpdateForm::UpdateFinished);
-        QTest::mouseClick(form.btnnext, Qt::LeftButton);
-        QTRY_COMPARE(finished.count(), 1);
-        QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.types.value(0), mtError);
-        QCOMPARE(Column(form.GridUpdate, 1), QStringList{""});
-        QCOMPARE(StoredDate(QStringLiteral("黄金价格")), QStringLiteral("1949-10-01"));
-        // The archive stays in the private folder for a look.
-        QCOMPARE(QDir(form.TempFolder()).entryList(QDir::Files).size(), 1);
-        // The private folder is the user's alone, and goes with the dialog.
-        QCOMPARE(QFileInfo(form.TempFolder()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
-                 QFile::Permissions());
-        folder = form.TempFolder();
-        form.close();
+            TInfoUpdateForm form;
+            QVERIFY(RunOne(server, QStringLiteral("黄金价格"), "this is no xml <<", form));
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(messages.types.value(0), mtError);
+            QCOMPARE(Column(form.GridUpdate, 1), QStringList{""});
+            QCOMPARE(StoredDate(QStringLiteral("黄金价格")), QStringLiteral("1949-10-01"));
+            // The archive stays in the private folder for a look.
+            QCOMPARE(QDir(form.TempFolder()).entryList(QDir::Files).size(), 1);
+            // The private folder is the user's alone, and goes with the dialog.
+            QCOMPARE(QFileInfo(form.TempFolder()).permissions()
+                         & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+                     QFile::Permissions());
+            folder = form.TempFolder();
         }
         QVERIFY(!QFileInfo::exists(folder));
     }
