@@ -139,6 +139,22 @@ QString StoredDate(const QString &kind)
     return value.isNull() ? QStringLiteral("(none)") : DateToSqlStr(NullToDate(value));
 }
 
+// Shows the dialog and waits for the list.
+bool WaitForList(TInfoUpdateForm &form)
+{
+    QSignalSpy done(&form, &TInfoUpdateForm::FileListDone);
+    form.show();
+    return done.wait(10000);
+}
+
+// "下一步", and the wait for the end of the run.
+bool RunUpdate(TInfoUpdateForm &form)
+{
+    QSignalSpy finished(&form, &TInfoUpdateForm::UpdateFinished);
+    QTest::mouseClick(form.btnnext, Qt::LeftButton);
+    return finished.count() > 0 || finished.wait(20000);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -213,19 +229,6 @@ class TestInfoUpdate : public QObject
         auto form = std::make_unique<TInfoUpdateForm>();
         form->SetListDelayMs(1);
         return form;
-    }
-    // Shows the dialog and waits for the list.
-    bool WaitForList(TInfoUpdateForm &form)
-    {
-        QSignalSpy done(&form, &TInfoUpdateForm::FileListDone);
-        form.show();
-        return done.wait(10000);
-    }
-    bool RunUpdate(TInfoUpdateForm &form)
-    {
-        QSignalSpy finished(&form, &TInfoUpdateForm::UpdateFinished);
-        QTest::mouseClick(form.btnnext, Qt::LeftButton);
-        return finished.count() > 0 || finished.wait(20000);
     }
 
 private slots:
@@ -508,13 +511,7 @@ class TestInfoUpdateReader : public QObject
                         Feed({{kind, QStringLiteral("2025-03-08"), QString(), QStringLiteral("/a.zip")}}));
         server.SetReply(QStringLiteral("/a.zip"), InfoArchive({{QStringLiteral("a.xml"), entry}}));
         form.SetListDelayMs(1);
-        QSignalSpy listed(&form, &TInfoUpdateForm::FileListDone);
-        form.show();
-        if (!listed.wait(10000))
-            return false;
-        QSignalSpy finished(&form, &TInfoUpdateForm::UpdateFinished);
-        QTest::mouseClick(form.btnnext, Qt::LeftButton);
-        return finished.count() > 0 || finished.wait(20000);
+        return WaitForList(form) && RunUpdate(form);
     }
 
 private slots:
