@@ -3,6 +3,7 @@
 #include "AdminRegisterFrm.h"
 #include "AdminTranTagFrm.h"
 #include "DiaryFrm.h"
+#include "InfoUpdateUnit.h"
 #include "MoneyCalcFrm.h"
 #include "VtPlanningBase.h"
 #include "VtCommands.h"
@@ -23,4 +24,5 @@ void RegisterShellToolDialogs()
         ShowMoneyCalcForm(QStringLiteral("TsSaving"));
         return false;
     });
+    RegisterInfoUpdateDialog();
 }

@@ -3,6 +3,7 @@
 #include "HelpUnit.h"
 #include "HomeFrm.h"
 #include "SyncCenterUnit.h"
+#include "UpdatePriceUnit.h"
 #include "VtBookDialogs.h"
 #include "VtClassRegistry.h"
 #include "VtLedger.h"
@@ -27,5 +28,6 @@ void VtRegisterProgramClasses()
     RegisterShellHelp();
     RegisterSyncCenterClasses();
     RegisterHomeClasses();
+    RegisterOnlineClasses();
     RegisterShellToolDialogs();
 }

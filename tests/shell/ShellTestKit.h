@@ -14,6 +14,7 @@
 #include "VtTestKit.h"
 #include "VtGlobal.h"
 #include "VtProgram.h"
+#include "VtTranObjectSecurity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -227,6 +228,53 @@ inline QString MakeTestBook(const QString &folder, const QString &name, const QS
         book.CloseBook(false);
     }
     return path;
+}
+
+// Held securities and a held fund in the open book, as the quote run finds
+// them: two securities held, one sold out, one fund; cash is never a holder.
+struct THoldings
+{
+    int shanghai = 0, shenzhen = 0, sold = 0, fund = 0;
+};
+
+inline THoldings FillHoldings(TGlobalObject &book)
+{
+    const auto amount = [](const char *text) { return *Money::Parse(QString::fromLatin1(text)); };
+    const auto addSecurity = [&](const QString &name, const QString &code, const QString &type) {
+        auto *item = book.SecurityList()->Add<TSecurityItem>();
+        item->SetName(name);
+        item->SetStandardCode(code);
+        item->SetSecuType(type);
+        item->SetCurrName(QStringLiteral("人民币"));
+        item->SetPrice(amount("9.5"));
+        item->SetPriceDate(TDateTime::Encode(2024, 1, 2));
+        item->Add();
+        return item->ID();
+    };
+    const auto hold = [&](int acctId, int objeId, const char *quantity) {
+        book.ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID, CurrID, ObjeID, Quantity, ISMultiHold) "
+                                    "VALUES (:AcctID, 50000001, :ObjeID, :Quantity, 1)"),
+                     QVariantList{acctId, objeId, amount(quantity).ToDouble()});
+    };
+    THoldings f;
+    f.shanghai = addSecurity(QStringLiteral("浦发银行"), QStringLiteral("600000"), QStringLiteral("上海A股"));
+    f.shenzhen = addSecurity(QStringLiteral("万科A"), QStringLiteral("000002"), QStringLiteral("深圳A股"));
+    f.sold = addSecurity(QStringLiteral("已卖出"), QStringLiteral("600003"), QStringLiteral("上海A股"));
+    auto *fund = book.OpenFundList()->Add<TOpenFundItem>();
+    fund->SetName(QStringLiteral("华夏成长"));
+    fund->SetStandardCode(QStringLiteral("000011"));
+    fund->SetCurrName(QStringLiteral("人民币"));
+    fund->SetPrice(amount("1.1"));
+    fund->SetPriceDate(TDateTime::Encode(2024, 1, 2));
+    fund->Add();
+    f.fund = fund->ID();
+    hold(100000001, f.shanghai, "100");
+    hold(100000001, f.shenzhen, "0.5");
+    hold(100000001, f.sold, "300");
+    hold(100000002, f.sold, "-300");
+    hold(100000003, f.fund, "1000.25");
+    hold(100000004, 50000001, "5000");
+    return f;
 }
 
 } // namespace vtshelltest

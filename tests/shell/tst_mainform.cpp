@@ -13,6 +13,7 @@
 #include "VtClassRegistry.h"
 #include "VtCommands.h"
 #include "VtFakeHttpServer.h"
+#include "UpdatePriceUnit.h"
 #include "VtMainFrm.h"
 #include "VtNet.h"
 #include "VtSettings.h"
@@ -1058,10 +1059,18 @@ private slots:
 
     // Online with the price update on: the price-update page comes first,
     // the home page at the next activation.
+    void priceUpdatePageFirst_data()
+    {
+        QTest::addColumn<bool>("shellPage");
+        QTest::newRow("stand-in page") << false;
+        QTest::newRow("the shell's page") << true;
+    }
     void priceUpdatePageFirst()
     {
+        QFETCH(bool, shellPage);
         TClassScope home(QStringLiteral("THomePage"), ClassOf<TShellProbeHome>());
-        TClassScope price(QStringLiteral("TUpdatePricePage"), ClassOf<TShellProbePrice>());
+        TClassScope price(QStringLiteral("TUpdatePricePage"),
+                          shellPage ? ClassOf<TUpdatePricePage>() : ClassOf<TShellProbePrice>());
         VtFakeHttpServer server;
         server.SetReply(QStringLiteral("/infodown/"),
                         QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><ServerInfo><CodeInfo>200"

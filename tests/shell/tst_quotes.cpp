@@ -1,5 +1,6 @@
 #include "VtTest.h"
 
+#include "ShellTestKit.h"
 #include "VtFakeHttpServer.h"
 #include "VtGlobal.h"
 #include "VtHttp.h"
@@ -475,55 +476,8 @@ class TestHolderPrices : public QObject
 {
     Q_OBJECT
 
-    static int AddSecurity(VtTestBook &book, const QString &name, const QString &code, const QString &type)
-    {
-        auto *item = book->SecurityList()->Add<TSecurityItem>();
-        item->SetName(name);
-        item->SetStandardCode(code);
-        item->SetSecuType(type);
-        item->SetCurrName(QStringLiteral("人民币"));
-        item->SetPrice(Amount("9.5"));
-        item->SetPriceDate(TDateTime::Encode(2024, 1, 2));
-        item->Add();
-        return item->ID();
-    }
-    static int AddFund(VtTestBook &book, const QString &name, const QString &code)
-    {
-        auto *item = book->OpenFundList()->Add<TOpenFundItem>();
-        item->SetName(name);
-        item->SetStandardCode(code);
-        item->SetCurrName(QStringLiteral("人民币"));
-        item->SetPrice(Amount("1.1"));
-        item->SetPriceDate(TDateTime::Encode(2024, 1, 2));
-        item->Add();
-        return item->ID();
-    }
-    static void Hold(VtTestBook &book, int acctId, int objeId, const char *quantity)
-    {
-        book->ExecSql(QStringLiteral("INSERT INTO AcctBalance (AcctID, CurrID, ObjeID, Quantity, ISMultiHold) "
-                                     "VALUES (:AcctID, 50000001, :ObjeID, :Quantity, 1)"),
-                      QVariantList{acctId, objeId, Amount(quantity).ToDouble()});
-    }
-
-    struct Fixture
-    {
-        int shanghai = 0, shenzhen = 0, sold = 0, fund = 0;
-    };
-    static Fixture Fill(VtTestBook &book)
-    {
-        Fixture f;
-        f.shanghai = AddSecurity(book, QStringLiteral("浦发银行"), QStringLiteral("600000"), QStringLiteral("上海A股"));
-        f.shenzhen = AddSecurity(book, QStringLiteral("万科A"), QStringLiteral("000002"), QStringLiteral("深圳A股"));
-        f.sold = AddSecurity(book, QStringLiteral("已卖出"), QStringLiteral("600003"), QStringLiteral("上海A股"));
-        f.fund = AddFund(book, QStringLiteral("华夏成长"), QStringLiteral("000011"));
-        Hold(book, 100000001, f.shanghai, "100");
-        Hold(book, 100000001, f.shenzhen, "0.5");
-        Hold(book, 100000001, f.sold, "300");
-        Hold(book, 100000002, f.sold, "-300");
-        Hold(book, 100000003, f.fund, "1000.25");
-        Hold(book, 100000004, 50000001, "5000"); // cash is never a holder
-        return f;
-    }
+    using Fixture = vtshelltest::THoldings;
+    static Fixture Fill(VtTestBook &book) { return vtshelltest::FillHoldings(*book.operator->()); }
 
 private slots:
     void holderListFromTheBook()

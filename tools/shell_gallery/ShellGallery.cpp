@@ -14,6 +14,9 @@
 // shell_gallery <folder> --cloud: the cloud tabs against a fake service on
 // this machine: cloud-backup-upload.png (the backup waiting for the upload to
 // be confirmed) and cloud-restore-list.png (the backups on the disk).
+// shell_gallery <folder> --online: the online services against a stand-in
+// server on 127.0.0.1: the reference-data update dialog on each of its tabs,
+// the online centre and the price-update page after a run.
 
 #include "AdminRegisterFrm.h"
 #include "AdminTranTagFrm.h"
@@ -26,6 +29,12 @@
 #include "DiaryFrm.h"
 #include "FirstFrm.h"
 #include "HomeFrm.h"
+#include "InfoUpdateUnit.h"
+#include "OnlineCenterUnit.h"
+#include "UpdatePriceUnit.h"
+#include "VtFakeHttpServer.h"
+#include "VtNet.h"
+#include "VtXMLKinds.h"
 #include "BalancePopupFrm.h"
 #include "CustomHome.h"
 #include "CustomWelcome.h"
@@ -59,6 +68,8 @@
 #include "VtTheme.h"
 
 #include <QApplication>
+#include <QStackedWidget>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +85,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+
+#include <zip.h>
 
 namespace {
 
@@ -442,6 +455,147 @@ void WaitFor(const std::function<bool()> &done, int ms = 15000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// An archive as the maker packs it: one document under the reference-data
+// password.
+QByteArray InfoArchive()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/a.zip");
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    static const char document[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT/>";
+    zip_source_t *source = zip_source_buffer(za, document, sizeof(document) - 1, 0);
+    const zip_int64_t index = zip_file_add(za, "data.xml", source, ZIP_FL_ENC_UTF_8);
+    zip_file_set_encryption(za, zip_uint64_t(index), ZIP_EM_AES_256, GetInfoUpdatePassword().toUtf8().constData());
+    zip_close(za);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The online services on the fixture book, against a stand-in server.
+int OnlineGallery()
+{
+    VtRegisterLedger();
+    RegisterUiClasses();
+    const QString book = GetDataPath() + QStringLiteral("家庭账本.vtb");
+    vttest::MakeFixtureBook(book);
+    TDateTime::PinNow(TDateTime::Encode(2015, 1, 15, 9, 30));
+    SetVtProgramObject(new TVtProgram());
+    TVtBook vtbook;
+    vtbook.OpenBook(book);
+    TGlobalObject &global = *VtGlobalObject();
+
+    VtFakeHttpServer server;
+    const QString feed = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><ServerInfo><CodeInfo>200</CodeInfo></ServerInfo>"
+        "<PCSoft Version=\"0.1\" Date=\"2015-01-10\"/><AnnounceList>"
+        "<Announce><ID>1</ID><NewsDate>2015-01-14</NewsDate><Title>公告</Title>"
+        "<Content>春节期间资料照常更新，节后第一个交易日的收盘价将于当晚发布。</Content><Url>https://www.vantrel.example/n1</Url></Announce>"
+        "<Announce><ID>2</ID><NewsDate>2015-01-05</NewsDate><Title>公告</Title><Content>新增信托产品资料。</Content></Announce>"
+        "</AnnounceList><FileList>"
+        "<File InfoName=\"股票收盘价\" LatestDate=\"2015-01-14\" Comment=\"沪深两市收盘价\" FileName=\"/stock.zip\"/>"
+        "<File InfoName=\"开放式基金净值\" LatestDate=\"2015-01-14\" Comment=\"全部开放式基金\" FileName=\"/fund.zip\"/>"
+        "<File InfoName=\"汇率牌价\" LatestDate=\"2015-01-14\" Comment=\"中国银行外汇牌价\" FileName=\"/curr.zip\"/>"
+        "<File InfoName=\"存贷款利率\" LatestDate=\"2014-11-22\" Comment=\"央行基准利率\" FileName=\"/rate.zip\"/>"
+        "<File InfoName=\"税种及税率\" LatestDate=\"2011-09-01\" Comment=\"个人所得税\" FileName=\"/tax.zip\"/>"
+        "</FileList><NewsList><News NewsType=\"最新必读\"><NewsDate>2015-01-14</NewsDate>"
+        "<Content>更新前请先备份账簿。</Content></News></NewsList></Root>");
+    server.SetReply(QStringLiteral("/infodown/"), feed.toUtf8());
+    server.SetReply(QStringLiteral("/pushnews/"),
+                    QStringLiteral("<html><head><meta charset=\"UTF-8\"></head><body><h3>今日理财资讯</h3>"
+                                   "<p>央行下调存款准备金率0.5个百分点，释放长期资金约六千亿元。</p>"
+                                   "<p>多只货币基金七日年化收益率回落至4%以下。</p></body></html>")
+                        .toUtf8());
+    global.ExecSql(QStringLiteral("UPDATE InfoDate SET InfoDate=:D WHERE InfoType=:T"),
+                   QVariantList{QStringLiteral("2014-11-22 00:00:00"), QStringLiteral("存贷款利率")});
+    global.ExecSql(QStringLiteral("UPDATE InfoDate SET InfoDate=:D WHERE InfoType=:T"),
+                   QVariantList{QStringLiteral("2011-09-01 00:00:00"), QStringLiteral("税种及税率")});
+    VtSetSettingValue(QStringLiteral("Online/FeedServer"), server.BaseAddress());
+    VtSetSettingValue(QStringLiteral("Online/InfoFileServer"), server.BaseAddress());
+    RegisterInfoUpdateDialog();
+
+    VtRegisterExchange();
+
+    const auto wait = [](const std::function<bool()> &done) {
+        for (int i = 0; i < 500 && !done(); ++i)
+            QTest::qWait(20);
+    };
+    {
+        TInfoUpdateForm form;
+        form.SetListDelayMs(1);
+        form.show();
+        QCoreApplication::processEvents();
+        Save(&form, QStringLiteral("TInfoUpdateForm-0.png"));
+        wait([&form] { return form.pgcmain->currentIndex() == 1; });
+        QCoreApplication::processEvents();
+        Save(&form, QStringLiteral("TInfoUpdateForm-1.png"));
+        form.pgcselect->setCurrentIndex(1);
+        Save(&form, QStringLiteral("TInfoUpdateForm-1-old.png"));
+        form.pgcselect->setCurrentIndex(2);
+        Save(&form, QStringLiteral("TInfoUpdateForm-1-options.png"));
+        form.pgcselect->setCurrentIndex(0);
+        // Archives only for some kinds: the others show a failed download.
+        for (const char *name : {"/stock.zip", "/fund.zip", "/curr.zip"})
+            server.SetReply(QString::fromLatin1(name), InfoArchive());
+        form.atnextExecute();
+        wait([&form] { return !form.Running(); });
+        QCoreApplication::processEvents();
+        Save(&form, QStringLiteral("TInfoUpdateForm-2.png"));
+        form.done(mrOk);
+    }
+
+    // The feed client, as the main window owns it.
+    TNetAdmin admin;
+    admin.SetNewsServer(server.BaseAddress());
+    admin.SetQuoteServer(server.BaseAddress());
+    admin.SetFundServer(server.BaseAddress());
+    admin.SetNetAliveProbe([] { return true; });
+    SetVtNetAdmin(&admin);
+    admin.GetBaseInfo();
+    const int holders = admin.GetHolderList();
+    for (int i = 0; i < holders; ++i) {
+        const THolder &holder = admin.HolderList().at(i);
+        QStringList fields{holder.ObjeName, QStringLiteral("1"), QStringLiteral("1"),
+                           QString::number(8.5 + i * 1.37, 'f', 2)};
+        while (fields.size() < 30)
+            fields << QStringLiteral("100");
+        fields << QStringLiteral("2015-01-14");
+        server.SetReply(QStringLiteral("/list=") + holder.Flag + holder.StandardCode,
+                        (QStringLiteral("var hq_str_x=\"") + fields.join(QLatin1Char(',')) + QStringLiteral("\";")).toUtf8());
+        server.SetReply(QStringLiteral("/prog/wapsite/stock/v2/ofquery.php?code=") + holder.StandardCode,
+                        QStringLiteral("<meta charset=\"UTF-8\">最新净值:1.%1<br/>净值日期:2015-01-14<br/>")
+                            .arg(2345 + i)
+                            .toUtf8());
+    }
+    {
+        TUpdatePricePage page;
+        page.resize(1000, 620);
+        page.show();
+        page.ActivatePage();
+        QCoreApplication::processEvents();
+        Save(&page, QStringLiteral("TUpdatePricePage-wait.png"));
+        bool finished = false;
+        QObject::connect(&page, &TUpdatePricePage::UpdateFinished, [&finished] { finished = true; });
+        wait([&finished] { return finished; });
+        QCoreApplication::processEvents();
+        Save(&page, QStringLiteral("TUpdatePricePage.png"));
+    }
+    {
+        TOnlineCenterPage page;
+        page.resize(1180, 680);
+        page.show();
+        page.ActivatePage();
+        bool loaded = false;
+        QObject::connect(&page, &TOnlineCenterPage::NewsLoaded, [&loaded] { loaded = true; });
+        wait([&loaded] { return loaded; });
+        QCoreApplication::processEvents();
+        Save(&page, QStringLiteral("TOnlineCenterPage.png"));
+    }
+    SetVtNetAdmin(nullptr);
+    vtbook.CloseBook(false);
+    return 0;
+}
+
 int CloudGallery()
 {
     VtRegisterLedger();
@@ -519,6 +673,8 @@ int main(int argc, char **argv)
         return ToolsGallery();
     if (app.arguments().contains(QStringLiteral("--cloud")))
         return CloudGallery();
+    if (app.arguments().contains(QStringLiteral("--online")))
+        return OnlineGallery();
     VtRegisterLedger();
     RegisterUiClasses();
     RegisterShellBookDialogs();
