@@ -114,6 +114,25 @@ std::optional<QString> VtDecodeUtf8(const QByteArray &bytes, QString *error)
     return text;
 }
 
+std::optional<QString> VtDecodeText(const QByteArray &bytes, QString *error)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return VtDecodeUtf8(bytes.mid(3), error);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString text = decoder.decode(bytes.mid(2));
+        if (decoder.hasError()) {
+            if (error)
+                *error = QStringLiteral("不是有效的 UTF-16 编码");
+            return std::nullopt;
+        }
+        return text;
+    }
+    if (std::optional<QString> utf8 = VtDecodeUtf8(bytes))
+        return utf8;
+    return VtDecodeGB18030(bytes, error);
+}
+
 QByteArray VtEncodeGB18030(const QString &text)
 {
     QByteArray out;
