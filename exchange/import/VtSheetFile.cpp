@@ -741,26 +741,38 @@ bool TVtSheetFile::LoadFromFile(const QString &fileName)
     return Fail(QStringLiteral("不支持的文件类型：%1").arg(DisplayName(fileName)));
 }
 
-bool TVtSheetFile::LoadCsvFile(const QString &fileName)
+bool TVtSheetFile::ReadWhole(const QString &fileName, QByteArray &bytes)
 {
     Clear();
-    QByteArray bytes;
     try {
         bytes = VtReadExchangeFile(fileName);
     } catch (const std::exception &e) {
         return Fail(VtExceptionMessage(e));
     }
-    return LoadCsv(bytes, DisplayName(fileName));
+    return true;
+}
+
+bool TVtSheetFile::CheckSize(qint64 size, const QString &sourceName)
+{
+    try {
+        VtCheckExchangeSize(size, sourceName);
+    } catch (const std::exception &e) {
+        return Fail(VtExceptionMessage(e));
+    }
+    return true;
+}
+
+bool TVtSheetFile::LoadCsvFile(const QString &fileName)
+{
+    QByteArray bytes;
+    return ReadWhole(fileName, bytes) && LoadCsv(bytes, DisplayName(fileName));
 }
 
 bool TVtSheetFile::LoadCsv(const QByteArray &bytes, const QString &sourceName)
 {
     Clear();
-    try {
-        VtCheckExchangeSize(bytes.size(), sourceName);
-    } catch (const std::exception &e) {
-        return Fail(VtExceptionMessage(e));
-    }
+    if (!CheckSize(bytes.size(), sourceName))
+        return false;
     QString why;
     const std::optional<QString> text = VtDecodeText(bytes, &why);
     if (!text)
@@ -787,24 +799,15 @@ bool TVtSheetFile::LoadCsv(const QByteArray &bytes, const QString &sourceName)
 
 bool TVtSheetFile::LoadXlsxFile(const QString &fileName)
 {
-    Clear();
     QByteArray bytes;
-    try {
-        bytes = VtReadExchangeFile(fileName);
-    } catch (const std::exception &e) {
-        return Fail(VtExceptionMessage(e));
-    }
-    return LoadXlsx(bytes, DisplayName(fileName));
+    return ReadWhole(fileName, bytes) && LoadXlsx(bytes, DisplayName(fileName));
 }
 
 bool TVtSheetFile::LoadXlsx(const QByteArray &bytes, const QString &sourceName)
 {
     Clear();
-    try {
-        VtCheckExchangeSize(bytes.size(), sourceName);
-    } catch (const std::exception &e) {
-        return Fail(VtExceptionMessage(e));
-    }
+    if (!CheckSize(bytes.size(), sourceName))
+        return false;
     TXlsxReader reader(*this, sourceName);
     return reader.Read(bytes);
 }
@@ -820,11 +823,8 @@ bool TVtSheetFile::LoadXlsFile(const QString &fileName)
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             return Fail(QStringLiteral("无法读取文件“%1”：%2").arg(fileName, file.errorString()));
-        try {
-            VtCheckExchangeSize(file.size(), source);
-        } catch (const std::exception &e) {
-            return Fail(VtExceptionMessage(e));
-        }
+        if (!CheckSize(file.size(), source))
+            return false;
         const QByteArray head = file.read(8);
         if (head.isEmpty())
             return fail(QStringLiteral("文件是空的"));

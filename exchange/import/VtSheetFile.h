@@ -82,6 +82,9 @@ private:
     friend class TXlsxReader;
 
     bool Fail(const QString &error);
+    // Clears and reads the file whole after the size check.
+    bool ReadWhole(const QString &fileName, QByteArray &bytes);
+    bool CheckSize(qint64 size, const QString &sourceName);
     TSheet &AddSheet(const QString &name);
     // Stores a non-empty cell; false (with the error set) beyond the limits.
     bool SetCell(TSheet &sheet, int row, int col, const QString &text);
