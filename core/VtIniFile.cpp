@@ -1,10 +1,12 @@
 #include "VtIniFile.h"
 
 #include "VtError.h"
+#include "VtTextCodec.h"
 #include "VtUtils.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -19,9 +21,34 @@ bool HasLineBreak(const QString &text)
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
+// The text of a GB18030 file: its mark decides, else valid UTF-8 is UTF-8,
+// else the bytes must be GB18030.
+QString DecodeGB18030File(const QByteArray &data, const QString &fileName)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(data.mid(3));
+    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString text = utf16.decode(data.mid(2));
+        if (utf16.hasError())
+            throw EVtError(QStringLiteral("配置文件“%1”不是有效的 UTF-16 文本").arg(fileName));
+        return text;
+    }
+    QStringDecoder utf8Check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8Check.decode(data);
+    if (!utf8Check.hasError())
+        return asUtf8;
+    QByteArray utf8;
+    qint64 bad = -1;
+    if (!VtIconvAll("UTF-8", "GB18030", data, utf8, bad))
+        throw EVtError(bad >= 0 ? QStringLiteral("配置文件“%1”第 %2 个字节起不是有效的文本").arg(fileName).arg(bad + 1)
+                                : QStringLiteral("配置文件“%1”末尾的字符不完整").arg(fileName));
+    return QString::fromUtf8(utf8);
+}
+
 } // namespace
 
-TVtIniFile::TVtIniFile(QString fileName) : m_fileName(std::move(fileName))
+TVtIniFile::TVtIniFile(QString fileName, TVtIniEncoding encoding) : m_fileName(std::move(fileName)), m_encoding(encoding)
 {
     QFile file(m_fileName);
     if (!file.exists())
@@ -29,6 +56,10 @@ TVtIniFile::TVtIniFile(QString fileName) : m_fileName(std::move(fileName))
     if (!file.open(QIODevice::ReadOnly))
         throw EVtError(QStringLiteral("无法读取配置文件：") + m_fileName);
     QByteArray data = file.readAll();
+    if (m_encoding == TVtIniEncoding::GB18030) {
+        Parse(DecodeGB18030File(data, m_fileName));
+        return;
+    }
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
     Parse(QString::fromUtf8(data));
@@ -276,7 +307,17 @@ void TVtIniFile::UpdateFile() const
     // say what the household does and where its files are: like the books,
     // they are their owner's alone.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(Text().toUtf8());
+    QByteArray bytes = Text().toUtf8();
+    if (m_encoding == TVtIniEncoding::GB18030) {
+        QByteArray gb;
+        qint64 bad = -1;
+        // Every character has a GB18030 form, so this only fails on a text
+        // that is not whole (a lone surrogate).
+        if (!VtIconvAll("GB18030", "UTF-8", bytes, gb, bad))
+            throw EVtError(QStringLiteral("配置文件的内容无法写成 GB18030 编码：") + m_fileName);
+        bytes = gb;
+    }
+    file.write(bytes);
     if (!file.commit())
         throw EVtError(QStringLiteral("无法写入配置文件：") + m_fileName + QLatin1Char('\r') + file.errorString());
 }

@@ -3,7 +3,11 @@
 // Sections and keys are found without regard to case (Unicode case folding),
 // and a key keeps the spelling it was first written with. Sections and keys
 // keep their order in the file, new ones are appended, and the text is UTF-8
-// so Chinese values survive untouched. Nothing reaches the disk until
+// so Chinese values survive untouched. Files shared with other programs (the
+// import templates) may choose GB18030 instead: written without a byte-order
+// mark, read by their mark when they have one, else as UTF-8 when the bytes
+// are valid UTF-8, else as GB18030; bytes valid in neither are an error
+// naming the first bad byte, never replaced. Nothing reaches the disk until
 // UpdateFile, which replaces the file whole (a failed write leaves the old
 // file as it was).
 //
@@ -19,12 +23,14 @@
 #include <QString>
 #include <QStringList>
 
+enum class TVtIniEncoding { Utf8, GB18030 };
+
 class TVtIniFile
 {
 public:
     // Loads the file when it exists; a missing file gives an empty INI.
-    // Raises EVtError when an existing file cannot be read.
-    explicit TVtIniFile(QString fileName);
+    // Raises EVtError when an existing file cannot be read or decoded.
+    explicit TVtIniFile(QString fileName, TVtIniEncoding encoding = TVtIniEncoding::Utf8);
 
     const QString &FileName() const { return m_fileName; }
 
@@ -86,5 +92,6 @@ private:
     void Parse(const QString &text);
 
     QString m_fileName;
+    TVtIniEncoding m_encoding = TVtIniEncoding::Utf8;
     QList<Section> m_sections;
 };

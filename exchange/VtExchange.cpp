@@ -2,6 +2,7 @@
 
 #include "VtError.h"
 #include "VtSettings.h"
+#include "VtTextCodec.h"
 #include "VtUtils.h"
 
 #include <QFile>
@@ -9,47 +10,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QHash>
-#include <cerrno>
-#include <iconv.h>
 
 namespace {
 
 const QString kUnit = QStringLiteral("VtExchange");
 int g_runsInProgress = 0;
-
-// One iconv conversion of a whole buffer; false at the first invalid or
-// incomplete sequence, with its byte offset.
-bool IconvAll(const char *to, const char *from, const QByteArray &in, QByteArray &out, qint64 &badOffset)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1))
-        throw EVtError(QStringLiteral("系统不支持编码转换：%1").arg(QString::fromLatin1(from)));
-    out.resize(in.size() * 4 + 16);
-    char *src = const_cast<char *>(in.constData());
-    size_t srcLeft = size_t(in.size());
-    char *dst = out.data();
-    size_t dstLeft = size_t(out.size());
-    bool ok = true;
-    while (srcLeft > 0) {
-        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == size_t(-1)) {
-            if (errno == E2BIG) {
-                const qint64 used = dst - out.data();
-                out.resize(out.size() * 2);
-                dst = out.data() + used;
-                dstLeft = size_t(out.size() - used);
-                continue;
-            }
-            ok = false;
-            badOffset = src - in.constData();
-            break;
-        }
-    }
-    if (ok && iconv(cd, nullptr, nullptr, &dst, &dstLeft) == size_t(-1))
-        ok = false;
-    out.resize(dst - out.data());
-    iconv_close(cd);
-    return ok;
-}
 
 } // namespace
 
@@ -87,7 +52,7 @@ std::optional<QString> VtDecodeGB18030(const QByteArray &bytes, QString *error)
 {
     QByteArray utf8;
     qint64 bad = -1;
-    if (!IconvAll("UTF-8", "GB18030", bytes, utf8, bad)) {
+    if (!VtIconvAll("UTF-8", "GB18030", bytes, utf8, bad)) {
         if (error)
             *error = bad >= 0 ? QStringLiteral("第 %1 个字节起不是有效的 GB18030 编码").arg(bad + 1)
                               : QStringLiteral("文件末尾的字符不完整");
@@ -105,7 +70,7 @@ std::optional<QString> VtDecodeUtf8(const QByteArray &bytes, QString *error)
             // Find the first bad byte for the message.
             QByteArray out;
             qint64 bad = -1;
-            IconvAll("UTF-16LE", "UTF-8", bytes, out, bad);
+            VtIconvAll("UTF-16LE", "UTF-8", bytes, out, bad);
             *error = bad >= 0 ? QStringLiteral("第 %1 个字节起不是有效的 UTF-8 编码").arg(bad + 1)
                               : QStringLiteral("不是有效的 UTF-8 编码");
         }
@@ -114,11 +79,30 @@ std::optional<QString> VtDecodeUtf8(const QByteArray &bytes, QString *error)
     return text;
 }
 
+std::optional<QString> VtDecodeText(const QByteArray &bytes, QString *error)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return VtDecodeUtf8(bytes.mid(3), error);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString text = decoder.decode(bytes.mid(2));
+        if (decoder.hasError()) {
+            if (error)
+                *error = QStringLiteral("不是有效的 UTF-16 编码");
+            return std::nullopt;
+        }
+        return text;
+    }
+    if (std::optional<QString> utf8 = VtDecodeUtf8(bytes))
+        return utf8;
+    return VtDecodeGB18030(bytes, error);
+}
+
 QByteArray VtEncodeGB18030(const QString &text)
 {
     QByteArray out;
     qint64 bad = -1;
-    if (!IconvAll("GB18030", "UTF-8", text.toUtf8(), out, bad))
+    if (!VtIconvAll("GB18030", "UTF-8", text.toUtf8(), out, bad))
         throw EVtError(QStringLiteral("文本无法写成 GB18030 编码"));
     return out;
 }

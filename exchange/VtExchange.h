@@ -27,6 +27,10 @@ void VtCheckExchangeSize(qint64 size, const QString &sourceName);
 // offset of the first sequence not valid in the encoding.
 std::optional<QString> VtDecodeGB18030(const QByteArray &bytes, QString *error = nullptr);
 std::optional<QString> VtDecodeUtf8(const QByteArray &bytes, QString *error = nullptr);
+// Text of an outside file whose encoding is not declared: a byte-order mark
+// selects UTF-8 or UTF-16; without one, bytes valid as UTF-8 are UTF-8 and
+// anything else is GB18030 (the code page of Chinese Windows), strictly.
+std::optional<QString> VtDecodeText(const QByteArray &bytes, QString *error = nullptr);
 // GB18030 bytes of the text (every Unicode character has a form).
 QByteArray VtEncodeGB18030(const QString &text);
 // Whether the character is ASCII or one of the two-byte characters of GB2312.

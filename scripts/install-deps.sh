@@ -18,6 +18,7 @@ libqt6opengl6-dev
 libqt6svg6
 libsqlcipher-dev
 libzip-dev
+libfreexl-dev
 zlib1g-dev
 libssl-dev
 unicode-data

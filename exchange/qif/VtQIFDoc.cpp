@@ -216,21 +216,7 @@ TQIFNode *TQIFDoc::NewNode(int name)
 
 std::optional<QString> TQIFDoc::DecodeQifBytes(const QByteArray &bytes, QString *error)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return VtDecodeUtf8(bytes.mid(3), error);
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        const QString text = decoder.decode(bytes.mid(2));
-        if (decoder.hasError()) {
-            if (error)
-                *error = QStringLiteral("不是有效的 UTF-16 编码");
-            return std::nullopt;
-        }
-        return text;
-    }
-    if (std::optional<QString> utf8 = VtDecodeUtf8(bytes))
-        return utf8;
-    return VtDecodeGB18030(bytes, error);
+    return VtDecodeText(bytes, error);
 }
 
 int TQIFDoc::LoadFromFile(const QString &fileName)

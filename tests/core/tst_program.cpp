@@ -614,6 +614,68 @@ private slots:
         QCOMPARE(ini.ReadSections(), QStringList());
         QVERIFY(!QFile::exists(path));
     }
+
+    // A GB18030 file is read by its mark, else as UTF-8 when valid, else as
+    // GB18030; keys keep their order and a value is whole after the first "=".
+    void gb18030Reading_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("GBK without a mark")
+            << QByteArray("[MATCH]\r\n\xC8\xD5\xC6\xDA=\xBD\xBB\xD2\xD7\xC8\xD5\xC6\xDA\r\n"
+                          "\xCA\xD5\xC8\xEB={iff([\xC1\xD0""1]=0,1,2)}\r\n");
+        QTest::newRow("UTF-8 without a mark") << QStringLiteral("[MATCH]\n日期=交易日期\n收入={iff([列1]=0,1,2)}\n").toUtf8();
+        QTest::newRow("UTF-8 with a mark")
+            << QByteArray("\xEF\xBB\xBF") + QStringLiteral("[MATCH]\n日期=交易日期\n收入={iff([列1]=0,1,2)}\n").toUtf8();
+    }
+    void gb18030Reading()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/t.cit");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        TVtIniFile ini(path, TVtIniEncoding::GB18030);
+        QCOMPARE(ini.ReadSection(QStringLiteral("MATCH")), QStringList({"日期", "收入"}));
+        QCOMPARE(ini.ReadString(QStringLiteral("MATCH"), QStringLiteral("日期"), QString()), QStringLiteral("交易日期"));
+        QCOMPARE(ini.ReadString(QStringLiteral("MATCH"), QStringLiteral("收入"), QString()),
+                 QStringLiteral("{iff([列1]=0,1,2)}"));
+    }
+
+    void gb18030WritesWithoutAMark()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/t.cit");
+        {
+            TVtIniFile ini(path, TVtIniEncoding::GB18030);
+            ini.WriteString(QStringLiteral("MATCH"), QStringLiteral("日期"), QStringLiteral("交易日期"));
+            ini.WriteString(QStringLiteral("MATCH"), QStringLiteral("备注"), QStringLiteral("€"));
+            ini.UpdateFile();
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("[MATCH]\n\xC8\xD5\xC6\xDA=\xBD\xBB\xD2\xD7\xC8\xD5\xC6\xDA\n"));
+        TVtIniFile back(path, TVtIniEncoding::GB18030);
+        QCOMPARE(back.ReadString(QStringLiteral("MATCH"), QStringLiteral("备注"), QString()), QStringLiteral("€"));
+    }
+
+    void gb18030RefusesBadBytes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/t.cit");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[A]\nk=\x81\x20\n");
+        f.close();
+        try {
+            TVtIniFile ini(path, TVtIniEncoding::GB18030);
+            QFAIL("bad bytes were read");
+        } catch (const EVtError &e) {
+            QVERIFY2(VtExceptionMessage(e).contains(QStringLiteral("第 7 个字节起")), qPrintable(VtExceptionMessage(e)));
+        }
+    }
 };
 
 VT_TEST_CLASS(TestProgram)

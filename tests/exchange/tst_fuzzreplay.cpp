@@ -1,10 +1,11 @@
-// Every input the QIF, exchange XML and text harnesses keep (their seeds and
+// Every input the QIF, exchange XML, text, sheet-reader and formula harnesses keep (their seeds and
 // each input that once found a fault) runs through the same code as under the
 // fuzzer, so a mended fault stays mended in every test run. A QIF or XML input
 // never leaves anything in the book: each is rolled back.
 #include "VtExchangeTestKit.h"
 #include "VtFuzzCorpus.h"
 #include "VtFuzzQif.h"
+#include "VtFuzzSheet.h"
 #include "VtFuzzText.h"
 #include "VtFuzzXml.h"
 #include "VtLedger.h"
@@ -24,7 +25,11 @@ private slots:
         VtRegisterExchange();
     }
 
-    void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("qif"), QStringLiteral("xml"), QStringLiteral("text")}); }
+    void corpus_data()
+    {
+        vtfuzz::AddCorpusRows({QStringLiteral("qif"), QStringLiteral("xml"), QStringLiteral("text"), QStringLiteral("csv"),
+                               QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("formula")});
+    }
     void corpus()
     {
         QFETCH(QString, harness);
@@ -39,6 +44,14 @@ private slots:
             const QByteArray before = exchangetest::BookDigest(*book.Global());
             vtfuzz::RunXmlImport(*book.Global(), input);
             QCOMPARE(exchangetest::BookDigest(*book.Global()), before);
+        } else if (harness == u"csv") {
+            vtfuzz::RunCsv(input);
+        } else if (harness == u"xls") {
+            vtfuzz::RunXls(input);
+        } else if (harness == u"xlsx") {
+            vtfuzz::RunXlsx(input);
+        } else if (harness == u"formula") {
+            vtfuzz::RunFormula(input);
         } else {
             vtfuzz::RunText(input);
         }

@@ -12,6 +12,7 @@
 #include "VtBook.h"
 #include "VtDialogs.h"
 #include "VtTestKit.h"
+#include "VtTypeKeys.h"
 #include "VtGlobal.h"
 #include "VtProgram.h"
 #include "VtTranObjectSecurity.h"
@@ -191,24 +192,7 @@ private:
     TVtMessageService *m_previous = nullptr;
 };
 
-// Types text key by key, characters outside ASCII as an input method
-// commits them.
-inline void TypeKeys(QWidget *widget, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char('\n')) {
-            QTest::keyClick(widget, Qt::Key_Return);
-            continue;
-        }
-        if (ch.unicode() < 128) {
-            QTest::keyClick(widget, ch.toLatin1());
-            continue;
-        }
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(ch));
-        QCoreApplication::sendEvent(widget, &commit);
-    }
-}
+using vttest::TypeKeys;
 
 // A fresh copy of the template book in the folder (created when missing),
 // owned by the user alone; with a password when one is given.

@@ -1,10 +1,12 @@
 // sync_gallery <folder>: writes synccentre.png (the sync centre on a book
 // with bank accounts and import runs), sync-syncora.png, sync-quilmor.png
-// (the plug-ins' sync dialogs) and the import page of a service's month:
+// (the plug-ins' sync dialogs), formula.png (the import wizard's column
+// formula editor) and the import page of a service's month:
 // syncora-match.png (the rule grids and defaults), syncora-review.png (the
 // records before entering) and syncora-entered.png (after) into the folder. It runs in a temporary home
 // on the fixture book, so nothing of the user's is touched.
 
+#include "FormulaFrm.h"
 #include "ModalFrm.h"
 #include "SyncCenterUnit.h"
 #include "SyncoraPageUnit.h"
@@ -20,6 +22,8 @@
 #include "VtTranObjectCategory.h"
 
 #include <QAbstractButton>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QDir>
 #include <QLoggingCategory>
@@ -174,6 +178,23 @@ int main(int argc, char **argv)
     page->btnsyncnet->click();
     name = QStringLiteral("sync-quilmor.png");
     page->btnsyncbank->click();
+
+    // The formula editor over a five-column statement, a formula written and
+    // the text functions listed.
+    SetVtDialogRunner([](QDialog &dialog) {
+        auto &form = static_cast<TFormulaForm &>(dialog);
+        form.show();
+        form.memoformula->setPlainText(QStringLiteral(
+            "iff((pos(\"收入\",[列1])>0) or (pos(\"收入\",[列2])>0) or (pos(\"收入\",[列3])>0),[列5],\"\")"));
+        form.lbltype->setCurrentRow(2);
+        form.lblsubtype->setCurrentRow(3);
+        form.lblvalue->setCurrentRow(4);
+        QCoreApplication::processEvents();
+        form.grab().save(g_folder + QStringLiteral("/formula.png"));
+        form.reject();
+        return form.result();
+    });
+    ShowFormulaDlg(5);
     SetVtDialogRunner({});
 
     // The import page of a service's month: matching, review, entered.
