@@ -1,5 +1,6 @@
-// bench_importkill: a QIF import killed with SIGKILL at random moments loses
-// nothing. It writes a file of N records (10000 by default), times one whole
+// bench_importkill: a QIF or exchange XML import killed with SIGKILL at random
+// moments loses nothing. It writes a file of N records (10000 by default; -x
+// writes the same records as exchange XML and imports that), times one whole
 // import by the child program, then K times (100 by default) starts the child
 // on a fresh copy of the book and kills it at a random moment of that length;
 // after each kill the book must open sound, hold none or all of the records,
@@ -7,7 +8,7 @@
 // many kills left none and how many all, and every fault; the exit status is
 // 1 when any kill lost something.
 //
-// usage: bench_importkill [-n N] [-k K] [-s seed]
+// usage: bench_importkill [-n N] [-k K] [-s seed] [-x]
 #include "VtKilledImport.h"
 #include "VtLedger.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 struct TKillRun
 {
-    QString Child, Base, Qif, Dir;
+    QString Child, Base, File, Dir;
 
     // The child on a fresh copy, killed after killAfterMs (never when
     // negative); the copy's path and the records the child reported.
@@ -35,7 +36,7 @@ struct TKillRun
         QFile::copy(Base, book);
         QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
         QProcess child;
-        child.start(Child, {book, Qif});
+        child.start(Child, {book, File});
         if (!child.waitForStarted() || !child.waitForReadyRead(60000))
             qFatal("the import child did not start");
         if (killAfterMs >= 0 && !child.waitForFinished(int(killAfterMs)))
@@ -52,9 +53,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.*=false"));
     VtRegisterLedger();
+    VtRegisterExchange();
     int count = 10000, kills = 100;
     quint64 seed = 20241215;
     const QStringList args = app.arguments();
+    const bool xml = args.contains(QStringLiteral("-x"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("-n"))
             count = args.at(++i).toInt();
@@ -66,7 +69,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     TKillRun run{QCoreApplication::applicationDirPath() + QStringLiteral("/vt_import_child"),
-                 dir.filePath(QStringLiteral("base.vtb")), dir.filePath(QStringLiteral("kill.qif")), dir.path()};
+                 dir.filePath(QStringLiteral("base.vtb")), dir.filePath(xml ? QStringLiteral("kill.xml") : QStringLiteral("kill.qif")), dir.path()};
     QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), run.Base);
     QFile::setPermissions(run.Base, QFile::ReadOwner | QFile::WriteOwner);
     {
@@ -76,14 +79,18 @@ int main(int argc, char **argv)
         vttest::KilledImportAccount(global);
         SetVtGlobalObject(nullptr);
     }
-    TQifAPI::SaveToFile(run.Qif, {vttest::KilledImportQif(count)});
+    const QString qif = dir.filePath(QStringLiteral("kill.qif"));
+    TQifAPI::SaveToFile(qif, {vttest::KilledImportQif(count)});
+    if (xml)
+        vttest::WriteKilledImportXml(run.Base, qif, run.File);
 
     QElapsedTimer timer;
     timer.start();
     const QString whole = run.Run(-1);
     const qint64 length = timer.elapsed();
-    std::printf("one whole import of %d records: %lld ms\n", count, static_cast<long long>(length));
-    QString fault = vttest::KilledImportFaults(whole, run.Qif, count, count);
+    std::printf("one whole %s import of %d records: %lld ms\n", xml ? "XML" : "QIF", count,
+                static_cast<long long>(length));
+    QString fault = vttest::KilledImportFaults(whole, run.File, xml ? 0 : count, count);
     if (!fault.isEmpty()) {
         std::printf("whole import: %s\n", qPrintable(fault));
         return 1;
@@ -101,7 +108,7 @@ int main(int argc, char **argv)
             const int records = NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord")));
             (records == 0 ? none : all) += 1;
         }
-        fault = vttest::KilledImportFaults(book, run.Qif, 0, count);
+        fault = vttest::KilledImportFaults(book, run.File, 0, count);
         if (!fault.isEmpty()) {
             ++faults;
             std::printf("kill %d at %lld ms: %s\n", k + 1, static_cast<long long>(at), qPrintable(fault));

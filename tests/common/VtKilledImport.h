@@ -1,13 +1,16 @@
-// A QIF import killed at any moment loses nothing: the child program
-// (vt_import_child) imports a file into a book, the caller kills it with
-// SIGKILL, and these checks say what the book is left like. Shared by the
-// exchange tests (a few kills) and bench_importkill (a hundred).
+// An import killed at any moment loses nothing: the child program
+// (vt_import_child) imports a QIF or exchange XML file into a book, the
+// caller kills it with SIGKILL, and these checks say what the book is left
+// like. Shared by the exchange tests (a few kills) and bench_importkill (a
+// hundred).
 #pragma once
 
 #include "VtAccount.h"
 #include "VtGlobal.h"
 #include "VtQifAPI.h"
 #include "VtRelation.h"
+#include "VtXML.h"
+#include "VtXMLKinds.h"
 
 #include <QFile>
 #include <QProcess>
@@ -52,22 +55,76 @@ inline int KilledImportAccount(TGlobalObject &global)
     return bank->ID();
 }
 
+inline bool IsKilledImportXml(const QString &file)
+{
+    return file.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
+}
+
+inline int KilledImportRecords(TGlobalObject &global)
+{
+    return NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord")));
+}
+
 // One import of the file into the open book; the number of records written.
-inline int RunKilledImport(TGlobalObject &global, const QString &qifFile)
+// An exchange XML file brings its categories, accounts and transactions in
+// one run; a transaction the book already holds (same GUID) is skipped.
+inline int RunKilledImport(TGlobalObject &global, const QString &file)
 {
     const int accountId = KilledImportAccount(global);
+    if (IsKilledImportXml(file)) {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return -1;
+        const int before = KilledImportRecords(global);
+        TObjectXML driver(&global);
+        driver.SetNeedFromXML<TInexCategoryXML>(true);
+        driver.SetNeedFromXML<TAccountXML>(true);
+        driver.SetNeedFromXML<TTransactXML>(true);
+        driver.SetDuplicateWay(0);
+        driver.ImportFromStream(in.readAll());
+        return KilledImportRecords(global) - before;
+    }
     TQifAPI api(&global);
-    if (api.LoadFromFile(qifFile) != 1)
+    if (api.LoadFromFile(file) != 1)
         return -1;
-    return api.RunImport(qifFile, [&] { api.QifToCategory(); api.QifToAccount(); },
+    return api.RunImport(file, [&] { api.QifToCategory(); api.QifToAccount(); },
                          [&](TSyncDetail &link) { return api.QifToNonInveTran(accountId, link); });
+}
+
+// The exchange XML twin of a QIF file: the QIF imported into a scratch copy
+// of the base book, then its categories, accounts and transactions exported.
+inline void WriteKilledImportXml(const QString &baseBook, const QString &qifFile, const QString &xmlFile)
+{
+    const QString scratch = xmlFile + QStringLiteral(".source.vtb");
+    QFile::remove(scratch);
+    if (!QFile::copy(baseBook, scratch))
+        qFatal("cannot copy the book");
+    QFile::setPermissions(scratch, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        TGlobalObject global;
+        global.OpenDB(scratch);
+        SetVtGlobalObject(&global);
+        if (RunKilledImport(global, qifFile) <= 0)
+            qFatal("the QIF source did not import");
+        TObjectXML driver(&global);
+        driver.SetNeedToXML<TInexCategoryXML>(true);
+        driver.SetNeedToXML<TAccountXML>(true);
+        driver.SetNeedToXML<TTransactXML>(true);
+        driver.BuildExport();
+        QFile out(xmlFile);
+        if (!out.open(QIODevice::WriteOnly) || out.write(driver.XMLDoc().SaveToBytes()) < 0)
+            qFatal("cannot write the XML file");
+        SetVtGlobalObject(nullptr);
+    }
+    QFile::remove(scratch);
 }
 
 // What is wrong with a book after a killed import of Count records into a
 // book that held Before of them: '' when it opens sound, its integrity check
 // passes, it holds Before or Before + Count records, every stored balance
 // equals the one rebuilt from the ledger lines, and the same file imports
-// again in full.
+// again: a QIF file in full, an XML file up to Before + Count records (its
+// records already there are known by their GUIDs).
 inline QString KilledImportFaults(const QString &book, const QString &qifFile, int before, int count)
 {
     QStringList faults;
@@ -99,8 +156,15 @@ inline QString KilledImportFaults(const QString &book, const QString &qifFile, i
         if (balances() != stored)
             faults << QStringLiteral("stored balances differ from the rebuilt ones");
         const int again = RunKilledImport(global, qifFile);
-        if (again != count)
+        if (IsKilledImportXml(qifFile)) {
+            // The file's transactions keep their GUIDs: the next import adds
+            // what the killed one did not, and the book then holds each once.
+            const int held = KilledImportRecords(global);
+            if (again < 0 || held != before + count)
+                faults << QStringLiteral("after the next import the book holds %1 records").arg(held);
+        } else if (again != count) {
             faults << QStringLiteral("the next import wrote %1 of %2").arg(again).arg(count);
+        }
         SetVtGlobalObject(nullptr);
     } catch (const std::exception &error) {
         SetVtGlobalObject(nullptr);

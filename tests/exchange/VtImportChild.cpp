@@ -1,5 +1,6 @@
-// The child process of the killed-import checks: one QIF import of a file into
-// a book, nothing else. usage: vt_import_child <book> <qif>
+// The child process of the killed-import checks: one import of a QIF or
+// exchange XML file into a book, nothing else.
+// usage: vt_import_child <book> <file.qif|file.xml>
 // Prints "started" once the book is open, then the number of records written.
 #include "VtKilledImport.h"
 #include "VtLedger.h"
@@ -14,10 +15,11 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.*=false"));
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: vt_import_child <book> <qif>\n");
+        std::fprintf(stderr, "usage: vt_import_child <book> <file.qif|file.xml>\n");
         return 2;
     }
     VtRegisterLedger();
+    VtRegisterExchange();
     try {
         TGlobalObject global;
         global.OpenDB(args.at(1));

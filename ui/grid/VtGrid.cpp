@@ -192,6 +192,10 @@ VtGrid::~VtGrid()
     const bool autoSave = program ? program->AutoSaveGridColWidth() : true;
     if (FSaveSizesOnDestroy && autoSave && !FSizeFile.isEmpty() && !FSizeSection.isEmpty())
         SaveColumnSizes();
+    // The floating totals' copy carries the connections that keep it placed;
+    // deleting it now cuts them before the base classes are torn down.
+    delete FFooterView;
+    FFooterView = nullptr;
 }
 
 void VtGrid::ApplyLook()

@@ -48,20 +48,24 @@ void VtGrid::SetFloatingFooter(bool AValue)
         FFooterView = new VtGridFloatingFooter(this);
         // Everything that moves rows or columns under the copy, or changes
         // what it shows, asks for one placement on the next turn.
+        // The copy is the connections' context: the grid's destructor
+        // deletes it first, so a model or scroll bar that still signals
+        // while the grid is torn down never reaches a half-destroyed grid.
         const auto sync = [this] { ScheduleFooterSync(); };
+        QWidget *ctx = FFooterView;
         QAbstractItemModel *m = model();
-        connect(m, &QAbstractItemModel::rowsInserted, this, sync);
-        connect(m, &QAbstractItemModel::rowsRemoved, this, sync);
-        connect(m, &QAbstractItemModel::columnsInserted, this, sync);
-        connect(m, &QAbstractItemModel::columnsRemoved, this, sync);
-        connect(m, &QAbstractItemModel::modelReset, this, sync);
-        connect(m, &QAbstractItemModel::layoutChanged, this, sync);
-        connect(m, &QAbstractItemModel::dataChanged, this, sync);
-        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, sync);
-        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, sync);
-        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, sync);
-        connect(horizontalHeader(), &QHeaderView::sectionResized, this, sync);
-        connect(verticalHeader(), &QHeaderView::sectionResized, this, sync);
+        connect(m, &QAbstractItemModel::rowsInserted, ctx, sync);
+        connect(m, &QAbstractItemModel::rowsRemoved, ctx, sync);
+        connect(m, &QAbstractItemModel::columnsInserted, ctx, sync);
+        connect(m, &QAbstractItemModel::columnsRemoved, ctx, sync);
+        connect(m, &QAbstractItemModel::modelReset, ctx, sync);
+        connect(m, &QAbstractItemModel::layoutChanged, ctx, sync);
+        connect(m, &QAbstractItemModel::dataChanged, ctx, sync);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, ctx, sync);
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, ctx, sync);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, ctx, sync);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, ctx, sync);
+        connect(verticalHeader(), &QHeaderView::sectionResized, ctx, sync);
     }
     SyncFloatingFooter();
 }
@@ -86,7 +90,8 @@ void VtGrid::ScheduleFooterSync()
     if (!FFloatingFooter || FFooterSyncPending)
         return;
     FFooterSyncPending = true;
-    QMetaObject::invokeMethod(this, [this] { SyncFloatingFooter(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(FFooterView ? static_cast<QObject *>(FFooterView) : this,
+                              [this] { SyncFloatingFooter(); }, Qt::QueuedConnection);
 }
 
 void VtGrid::SyncFloatingFooter()

@@ -188,6 +188,11 @@ TBaseGridPage::~TBaseGridPage()
 {
     SaveStateOnLeave();
     CloseFindForm();
+    // The grid outlives this class by a moment (the widget base deletes its
+    // children) and still signals while it goes, e.g. a row change as its
+    // model is cleared; nothing of it may reach the page's slots by then.
+    if (GridMaster)
+        GridMaster->disconnect(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -258,6 +263,11 @@ void TBaseGridPage::hideEvent(QHideEvent *event)
         return;
     SaveStateOnLeave();
     CloseFindForm();
+    // The grid outlives this class by a moment (the widget base deletes its
+    // children) and still signals while it goes, e.g. a row change as its
+    // model is cleared; nothing of it may reach the page's slots by then.
+    if (GridMaster)
+        GridMaster->disconnect(this);
 }
 
 void TBaseGridPage::SaveStateOnLeave()
