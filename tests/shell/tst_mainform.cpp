@@ -16,6 +16,7 @@
 #include "VtMainFrm.h"
 #include "VtNet.h"
 #include "VtSettings.h"
+#include "VtTheme.h"
 #include "VtUiServices.h"
 
 #include <QAction>
@@ -1373,6 +1374,35 @@ private slots:
             QVERIFY2(text.startsWith(start), qPrintable(text));
             QVERIFY(text.endsWith(VtMottoText(MottoFile(), today)));
         }
+    }
+
+    // At the window's first size, in the program's own look, every item of
+    // the toolbar is in reach: none is put behind the "»" overflow, with the
+    // portable-mode item shown too. (Last: the look stays applied.)
+    void toolBarFitsTheFirstSize()
+    {
+        VtApplyTheme();
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        auto window = Window();
+        window->timusbdisk->setVisible(true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->size(), QSize(1024, 700));
+        QCoreApplication::processEvents();
+        QToolBar *bar = window->tbrMain;
+        QStringList shown;
+        for (QAction *action : bar->actions()) {
+            if (!action->isVisible() || action->isSeparator() || action->text().isEmpty())
+                continue;
+            QWidget *button = bar->widgetForAction(action);
+            QVERIFY2(button && button->isVisible(), qPrintable(action->text()));
+            QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(action->text()));
+            shown << action->text();
+        }
+        QVERIFY(shown.contains(QStringLiteral("帮助")));
+        QVERIFY(shown.contains(QStringLiteral("便携模式")));
+        for (QToolButton *button : bar->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+            QVERIFY(!button->isVisible());
     }
 
 private:
