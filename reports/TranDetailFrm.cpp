@@ -29,7 +29,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedBarSeries>
+#include <QBarSeries>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QValueAxis>

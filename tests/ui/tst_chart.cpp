@@ -339,6 +339,9 @@ private slots:
         // no row: both points at 0
         QVERIFY(TVtChart::ChartInexCompare(QStringLiteral("SELECT 1 AS Income, 2 AS Expense WHERE 0"), csBar, &chart));
         QCOMPARE(Describe(chart), QStringList({"bar|收入|=0.00|", "bar|支出|=0.00|"}));
+        // Nothing but zeros is nothing to show: the note, no empty axis.
+        QCOMPARE(chart.title(), VtChartNoDataText());
+        QVERIFY(chart.axes().isEmpty());
     }
 
     void trendHasThreeSeriesWithPeriodLabels_data()

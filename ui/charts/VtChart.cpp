@@ -396,7 +396,9 @@ void VtFinishChart(QChart *AChart)
             line->setPen(pen);
         }
     }
-    const bool anyValue = !ValuesOn(AChart, nullptr).isEmpty();
+    // Nothing but zeros (a month without entries) is nothing to show either.
+    const QList<double> values = ValuesOn(AChart, nullptr);
+    const bool anyValue = std::any_of(values.begin(), values.end(), [](double v) { return v != 0; });
     // Axes stand only under bars and lines with something to show: an
     // empty chart says so instead of labelling an axis 0, 1, 1, 2.
     if (!anyValue || !onAxes) {

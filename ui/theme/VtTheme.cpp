@@ -51,12 +51,6 @@ double &DesktopPointSize()
     return size;
 }
 
-// The toolbar's buttons: the gap between icon and caption (as Qt draws it),
-// the pad inside each end, the space between two buttons.
-constexpr int kToolBarIconGap = 4;
-constexpr int kToolBarButtonPad = 5;
-constexpr int kToolBarItemSpacing = 1;
-
 class TVtProxyStyle : public QProxyStyle
 {
 public:
@@ -86,8 +80,6 @@ public:
             return VtThemeMetric::SmallIcon;
         case PM_ToolBarIconSize:
             return VtThemeMetric::ToolBarIcon;
-        case PM_ToolBarItemSpacing:
-            return kToolBarItemSpacing;
         case PM_FocusFrameHMargin:
             // The item views pad their text by this margin + 1.
             if (qobject_cast<const QAbstractItemView *>(widget))
@@ -130,19 +122,6 @@ public:
                 && button->toolButtonStyle != Qt::ToolButtonIconOnly) {
                 const int indicator = proxy()->pixelMetric(PM_MenuButtonIndicator, option, widget);
                 result.rwidth() += 2 * std::max(indicator - 4, 0);
-            }
-            // A toolbar's buttons sit close: icon, the usual gap, the
-            // caption and a narrow pad, instead of a space's width more on
-            // each side of the caption and the frame's extra. So the main
-            // window at its first size (1024 wide) has every item of its
-            // toolbar in reach, none behind the "»" overflow, at any scale
-            // (all of it follows the font).
-            if (button && widget && qobject_cast<const QToolBar *>(widget->parentWidget())
-                && button->toolButtonStyle == Qt::ToolButtonTextBesideIcon && !button->text.isEmpty()
-                && !button->icon.isNull() && !(button->features & QStyleOptionToolButton::HasMenu)) {
-                const int text = button->fontMetrics.size(Qt::TextShowMnemonic, button->text).width();
-                const int tight = button->iconSize.width() + kToolBarIconGap + text + 2 * kToolBarButtonPad;
-                result.setWidth(std::min(result.width(), std::max(tight, result.height())));
             }
         }
         return result;
@@ -466,9 +445,13 @@ void VtThemeMainWindow(QMainWindow *AWindow)
             }
         }
     }
+    // The caption under its icon: a button is as wide as its caption, not
+    // icon and caption side by side, so the main window at its first size
+    // (1024 wide) has every item of its toolbar in reach, none behind the
+    // "»" overflow, also with a desktop font above 10 pt.
     for (QToolBar *bar : AWindow->findChildren<QToolBar *>()) {
         bar->setIconSize(QSize(VtThemeMetric::ToolBarIcon, VtThemeMetric::ToolBarIcon));
-        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
 }
 
