@@ -354,8 +354,15 @@ void TTranDetailBaseForm::RedrawChart()
 // it) is shown the way every chart names one.
 void TTranDetailBaseForm::DrawBars(const QStringList &ALabels, const QList<double> &AValues)
 {
-    QChart *chart = chartdb->chart();
-    VtClearChart(chart);
+    // A fresh chart each time: axes taken off a chart on screen can stay
+    // painted under the new ones (the peak's three names under the months).
+    QChart *old = chartdb->chart();
+    auto *chart = new QChart();
+    chart->setBackgroundBrush(old->backgroundBrush());
+    chart->setDropShadowEnabled(false);
+    chart->legend()->hide();
+    chartdb->setChart(chart);
+    delete old;
     auto *series = new QBarSeries(chart);
     series->setObjectName(QStringLiteral("dbseries"));
     series->setProperty("vtLabels", ALabels);
@@ -369,11 +376,13 @@ void TTranDetailBaseForm::DrawBars(const QStringList &ALabels, const QList<doubl
     chart->addSeries(series);
     QStringList categories;
     for (const QString &label : ALabels) {
+        // "2014年02月" or "201402".
+        const bool compact = label.size() == 6;
         bool isYear = false, isMonth = false;
         const int year = label.left(4).toInt(&isYear);
-        const int month = label.mid(5, label.size() - 6).toInt(&isMonth);
-        const bool named = isYear && isMonth && label.indexOf(QStringLiteral("年")) == 4
-                           && label.endsWith(QStringLiteral("月"));
+        const int month = (compact ? label.mid(4) : label.mid(5, label.size() - 6)).toInt(&isMonth);
+        const bool named = isYear && isMonth && month >= 1 && month <= 12
+                           && (compact || (label.indexOf(QStringLiteral("年")) == 4 && label.endsWith(QStringLiteral("月"))));
         categories << (named ? VtChartMonthLabel(year, month) : label);
     }
     auto *x = new QBarCategoryAxis(chart);

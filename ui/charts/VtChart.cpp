@@ -15,6 +15,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QSplineSeries>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -241,11 +242,11 @@ namespace {
 
 // A step of 1, 2 or 5 times a power of ten that divides the span into at
 // most about six intervals.
-double NiceStep(double span)
+double NiceStep(double span, int intervals = 6)
 {
     if (span <= 0)
         return 1;
-    const double rough = span / 6;
+    const double rough = span / intervals;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
     for (double m : {1.0, 2.0, 5.0, 10.0})
         if (m * power >= rough)
@@ -287,8 +288,15 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
         high = low + 1;
     // Headroom of a tenth above and below, so value labels over the bars
     // are not cut off, then out to whole steps of 1, 2 or 5.
+    // As many steps as the axis has room for labels one above another: a
+    // low chart gets fewer, rather than labels cut to "…".
+    int intervals = 6;
+    const double height = chart->plotArea().height();
+    if (height > 0)
+        intervals = std::clamp(int(height / (QFontMetricsF(axis->labelsFont()).height() * 2)), 2, 6);
+    axis->setProperty("vtIntervals", intervals);
     const double span = high - low;
-    const double step = NiceStep(span * 1.1);
+    const double step = NiceStep(span * 1.1, intervals);
     const double top = std::ceil((high + (high > 0 ? span * 0.1 : 0)) / step) * step;
     const double bottom = std::floor((low - (low < 0 ? span * 0.1 : 0)) / step) * step;
     axis->setRange(bottom, top);
@@ -411,6 +419,20 @@ void VtFinishChart(QChart *AChart)
     for (QAbstractAxis *axis : AChart->axes(Qt::Vertical))
         if (auto *values = qobject_cast<QValueAxis *>(axis))
             FitValueAxis(AChart, values);
+    // Laid out (or resized), the axes fit their steps to the height they got.
+    if (!AChart->property("vtFitsOnLayout").toBool()) {
+        AChart->setProperty("vtFitsOnLayout", true);
+        QObject::connect(AChart, &QChart::plotAreaChanged, AChart, [AChart](const QRectF &area) {
+            for (QAbstractAxis *axis : AChart->axes(Qt::Vertical)) {
+                auto *values = qobject_cast<QValueAxis *>(axis);
+                if (!values || area.height() <= 0)
+                    continue;
+                const int room = std::clamp(int(area.height() / (QFontMetricsF(values->labelsFont()).height() * 2)), 2, 6);
+                if (room != values->property("vtIntervals").toInt())
+                    FitValueAxis(AChart, values);
+            }
+        });
+    }
     const bool noted = AChart->property("vtNoData").toBool();
     if (!anyValue) {
         AChart->setTitle(VtChartNoDataText());
