@@ -1,5 +1,7 @@
 #include "AcctBondPageUnit.h"
 
+#include "VtQuantity.h"
+
 #include "VtAccount.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -42,6 +44,7 @@ TAcctBondPage::TAcctBondPage(QWidget *parent) : TAcctInveKindPage(BondKind, pare
                               QStringLiteral("数量"), QStringLiteral("投资金额"), QStringLiteral("面值"),
                               QStringLiteral("利率%"), QStringLiteral("期限"), QStringLiteral("到期日")});
     GridHoldList->SetColWidths(bondID, 0);
+    GridHoldList->SetMoneyColumn(bondQty, VtQuantityDecimals);
     AlignHoldColumns({bondName, bondType, bondTerm, bondEnd});
 }
 
@@ -96,7 +99,7 @@ void TAcctBondPage::ShowHoldList()
         GridHoldList->SetCells(bondID, row, NullToStr(field("ObjeID")));
         GridHoldList->SetCells(bondName, row, NullToStr(field("BondName")));
         GridHoldList->SetCells(bondType, row, NullToStr(field("BondType")));
-        GridHoldList->SetCells(bondQty, row, MoneyToStr(qty, true));
+        GridHoldList->SetCells(bondQty, row, VtFormatQuantity(qty));
         GridHoldList->SetCells(bondCost, row, MoneyToStr(NullToCurr(field("HoldCost")), true));
         GridHoldList->SetCells(bondPar, row, NullToStr(field("ParValue")));
         GridHoldList->SetCells(bondRate, row, NullToStr(field("AnnualRate")));

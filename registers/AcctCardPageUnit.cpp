@@ -1,5 +1,7 @@
 #include "AcctCardPageUnit.h"
 
+#include "VtChart.h"
+
 #include "VtCommandGate.h"
 #include "VtInstitutionCombo.h"
 
@@ -513,8 +515,6 @@ void TAcctCardPage::DrawAcctChart(const QString &AChartName)
     ResetChart(chart);
     btnacctchartoption->setText(AChartName);
     TGlobalObject &global = card->Global();
-    const QColor green = QColor::fromRgb(VtThemeColor::Income);
-    const QColor red = QColor::fromRgb(VtThemeColor::Expense);
     if (AChartName == QStringLiteral("月收支对比图") || AChartName == QStringLiteral("账户收支对比图")) {
         const bool monthly = AChartName == QStringLiteral("月收支对比图");
         auto q = monthly
@@ -531,14 +531,13 @@ void TAcctCardPage::DrawAcctChart(const QString &AChartName)
                                       QVariantList{card->ID()});
         auto *income = new QBarSet(QStringLiteral("收入"));
         auto *expense = new QBarSet(QStringLiteral("支出"));
-        income->setColor(green);
-        expense->setColor(red);
+        VtSetSeriesColor(income, VtThemeColor::Income);
+        VtSetSeriesColor(expense, VtThemeColor::Expense);
         QStringList labels;
         const int first = monthly ? 2 : 1;
         for (q->First(); !q->Eof(); q->Next()) {
             if (monthly)
-                labels << RightChars(NullToStr(q->Fields(0).Value()), 2) + QStringLiteral("年") +
-                              QString::number(NullToInt(q->Fields(1).Value())) + QStringLiteral("月");
+                labels << VtChartMonthLabel(NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value()));
             else
                 labels << QString();
             income->append(NullToCurr(q->Fields(first).Value()).ToDouble());
@@ -549,13 +548,18 @@ void TAcctCardPage::DrawAcctChart(const QString &AChartName)
         series->append(income);
         series->append(expense);
         series->setLabelsVisible(true);
+        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         chart->addSeries(series);
         auto *axis = new QBarCategoryAxis(chart);
         axis->append(labels);
-        axis->setVisible(monthly);
+        axis->setLabelsVisible(monthly);
         chart->addAxis(axis, Qt::AlignBottom);
         series->attachAxis(axis);
+        auto *values = new QValueAxis(chart);
+        chart->addAxis(values, Qt::AlignLeft);
+        series->attachAxis(values);
         chart->legend()->setVisible(true);
+        VtFinishChart(chart);
         return;
     }
     const bool incomes = AChartName == QStringLiteral("账户收入比例图");
@@ -572,12 +576,11 @@ void TAcctCardPage::DrawAcctChart(const QString &AChartName)
     auto *pie = new QPieSeries(chart);
     for (q->First(); !q->Eof(); q->Next()) {
         const Money sum = NullToCurr(q->Fields(1).Value());
-        QPieSlice *slice = pie->append(NullToStr(q->Fields(0).Value()) + QLatin1Char(' ') + VtFormatMoney(sum),
-                                       sum.ToDouble());
-        slice->setLabelVisible(true);
+        pie->append(NullToStr(q->Fields(0).Value()), sum.ToDouble());
     }
     global.CloseSql(q);
     chart->addSeries(pie);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
+    VtFinishChart(chart);
 }

@@ -1,5 +1,7 @@
 #include "AcctForeignPageUnit.h"
 
+#include "VtChart.h"
+
 #include "VtCommandGate.h"
 
 #include "VtAccount.h"
@@ -186,8 +188,9 @@ void TAcctForeignPage::ShowChartOnMaster()
     auto *pie = new QPieSeries(chart);
     pie->setObjectName(QStringLiteral("srshold"));
     for (const TVtPieSlice &slice : VtForeignPie(FAcctObject->Global(), *FAcctObject))
-        pie->append(slice.Label, slice.Value)->setLabelVisible(true);
+        pie->append(slice.Label, slice.Value);
     chart->addSeries(pie);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
+    VtFinishChart(chart);
 }

@@ -16,8 +16,7 @@ const TAcctInveKindPage::TKind GoldKind{
     .OwnItem = &TAcctInveKindPage::ItemOf<TAcctGoldItem>,
     .HoldName = "黄金",
     .HoldPrice = "最新行情",
-    // Grams are weighed to four decimals; a cost below zero is shown.
-    .FullQty = true,
+    // A cost below zero is shown.
     .ClampCost = false,
     .BBPrice = &TAcctGoldItem::CalcBBPrice,
 };

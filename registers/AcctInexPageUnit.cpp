@@ -1,4 +1,6 @@
 #include "AcctInexPageUnit.h"
+
+#include "VtChart.h"
 #include "VtSplitHint.h"
 
 #include "VtCommandGate.h"
@@ -81,7 +83,7 @@ TDateTime MonthEnd(const TDateTime &day)
 // "14年01月"
 QString MonthLabel(int year, int month)
 {
-    return QStringLiteral("%1年%2月").arg(year % 100, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+    return VtChartMonthLabel(year, month);
 }
 
 QToolButton *LinkButton(QWidget *parent, const char *name, const QString &caption)
@@ -103,12 +105,10 @@ QBarSet *NewBarSet(const QString &title, const QStringList &labels, const QList<
 {
     auto *set = new QBarSet(title);
     set->append(values);
-    set->setColor(color);
-    set->setBorderColor(color);
+    VtSetSeriesColor(set, color.rgba());
     set->setProperty("vtLabels", labels);
     set->setProperty("vtTitle", title);
     set->setProperty("vtMarks", QStringLiteral("value"));
-    set->setLabelColor(QApplication::palette().color(QPalette::Text));
     return set;
 }
 
@@ -160,10 +160,6 @@ void DrawPie(QChart *chart, const QString &sql, int acctId, const QString &title
         const QString name = NullToStr(q->Fields(0).Value());
         labels << name;
         pie->append(name, NullToCurr(q->Fields(1).Value()).ToDouble());
-    }
-    for (QPieSlice *slice : pie->slices()) {
-        slice->setLabel(QStringLiteral("%1 %2%").arg(slice->label()).arg(slice->percentage() * 100, 0, 'f', 1));
-        slice->setLabelVisible(true);
     }
     pie->setProperty("vtMarks", QStringLiteral("labelPercent"));
     pie->setProperty("vtLabels", labels);
@@ -898,4 +894,5 @@ void TAcctInexPage::DrawAcctChart(const QString &AChartName)
                                "b.CategoryName"),
                 acctId, AChartName);
     }
+    VtFinishChart(chart);
 }

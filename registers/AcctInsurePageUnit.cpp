@@ -1,5 +1,7 @@
 #include "AcctInsurePageUnit.h"
 
+#include "VtChart.h"
+
 #include "VtInstitutionCombo.h"
 
 #include "VtAccount.h"
@@ -366,13 +368,13 @@ void TAcctInsurePage::DrawAcctChart(const QString &AChartName)
     auto *pie = new QPieSeries(chart);
     for (q->First(); !q->Eof(); q->Next()) {
         const Money sum = NullToCurr(q->Fields(1).Value());
-        pie->append(NullToStr(q->Fields(0).Value()) + QLatin1Char(' ') + VtFormatMoney(sum), sum.ToDouble())
-            ->setLabelVisible(true);
+        pie->append(NullToStr(q->Fields(0).Value()), sum.ToDouble());
     }
     global.CloseSql(q);
     chart->addSeries(pie);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
+    VtFinishChart(chart);
 }
 
 // --- new and deleted policies ----------------------------------------------------------------

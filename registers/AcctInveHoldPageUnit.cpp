@@ -1,5 +1,7 @@
 #include "AcctInveHoldPageUnit.h"
 
+#include "VtQuantity.h"
+
 #include "VtCommandGate.h"
 #include "VtInstitutionCombo.h"
 
@@ -114,8 +116,10 @@ void TAcctInveHoldPage::BuildFilterControls()
     GridHoldList->SetColWidths(holdName, 140);
     for (int c = holdQty; c < holdCount; ++c) {
         GridHoldList->SetColWidths(c, c == holdReturn ? 96 : 82);
-        // Prices four places; amounts and percentages two.
-        GridHoldList->SetMoneyColumn(c, c == holdAvg || c == holdPrice || c == holdBBPrice ? 4 : 2);
+        // Quantities and prices four places; amounts and percentages two.
+        GridHoldList->SetMoneyColumn(c, c == holdQty ? VtQuantityDecimals
+                                        : c == holdAvg || c == holdPrice || c == holdBBPrice ? 4
+                                                                                              : 2);
     }
     // The register follows the selected object while it is filtered by it.
     const auto follow = [this](int ARow) {
@@ -383,9 +387,6 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         return;
     Money total;
     int row = 0;
-    // Units of funds and grams of gold to the fourth place, shares and
-    // bonds to the second.
-    GridHoldList->SetMoneyColumn(holdQty, ATemplate.FullQty ? 4 : 2);
     auto q = global->OpenSql(ATemplate.Sql, QVariantList{BusinessTag()});
     for (q->First(); !q->Eof(); q->Next()) {
         const int obje = NullToInt(q->FieldByName(QStringLiteral("ObjeID")).Value());
@@ -404,8 +405,7 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         const QString code = NullToStr(q->FieldByName(QStringLiteral("StandardCode")).Value());
         GridHoldList->SetCells(holdID, row, QString::number(obje));
         GridHoldList->SetCells(holdName, row, ATemplate.Name ? ATemplate.Name(name, code) : name);
-        GridHoldList->SetCells(holdQty, row, ATemplate.FullQty ? (qty == Money() ? QString() : qty.ToString())
-                                                                : MoneyToStr(qty, true));
+        GridHoldList->SetCells(holdQty, row, VtFormatQuantity(qty));
         GridHoldList->SetCells(holdCost, row, MoneyToStr(cost, true));
         GridHoldList->SetCells(holdValue, row, MoneyToStr(value, true));
         GridHoldList->SetCells(holdFloat, row, MoneyToStr(value - cost, true));
@@ -442,7 +442,9 @@ void TAcctInveHoldPage::WriteHoldTotal(int AFirst, int ALast)
         for (int r = 1; r < footer; ++r)
             if (const auto v = VtAmountFromText(GridHoldList->Cells(c, r).remove(QLatin1Char(','))))
                 sum += *v;
-        GridHoldList->SetCells(c, footer, MoneyToStr(sum, true));
+        // A total keeps its column's places: four for quantities.
+        const int places = GridHoldList->MoneyColumnDecimals(c);
+        GridHoldList->SetCells(c, footer, places > 2 ? VtFormatQuantity(sum) : MoneyToStr(sum, true));
     }
     GridHoldList->SetCells(holdName, footer, QStringLiteral("合计："));
 }

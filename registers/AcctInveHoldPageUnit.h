@@ -110,13 +110,12 @@ protected:
     // Fills the holdings grid by the common template from a statement
     // returning ObjeID, TotalBuy, TotalSold, TotalHold, HoldCost, ObjeName,
     // StandardCode, Price (by name). AName gives the shown name of a row;
-    // AClampCost replaces a negative cost by 0; AQtyDecimals < 0 writes the
-    // quantity with all its decimals.
+    // AClampCost replaces a negative cost by 0. Quantities show as every
+    // quantity does (VtFormatQuantity).
     struct THoldTemplate
     {
         QString Sql;
         bool ClampCost = false;
-        bool FullQty = false;
         // The name field of the catalogue.
         QString NameField = QStringLiteral("ObjeName");
         std::function<QString(const QString &AName, const QString &ACode)> Name;

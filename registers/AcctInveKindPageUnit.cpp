@@ -130,7 +130,6 @@ void TAcctInveKindPage::ShowHoldList()
     THoldTemplate t;
     t.Sql = HoldListSql(QStringLiteral(" SELECT X.*,Y.ObjeName,Y.StandardCode,Y.Price  FROM"),
                         QStringLiteral("ObjeList Y  WHERE X.ObjeID=Y.ObjeID"), QStringLiteral(" AND X.TotalHold<>0"));
-    t.FullQty = FKind.FullQty;
     t.ClampCost = FKind.ClampCost;
     const int acct = FAcctObject->ID();
     TGlobalObject *global = &FAcctObject->Global();
@@ -142,13 +141,4 @@ void TAcctInveKindPage::ShowHoldList()
 void TAcctInveKindPage::ShowHoldTotal()
 {
     WriteHoldTotal(holdQty, holdProfit);
-    if (!FKind.FullQty)
-        return;
-    // A quantity kept to four decimals sums to four decimals too.
-    const int footer = GridHoldList->FooterRow();
-    Money qty;
-    for (int r = 1; r < footer; ++r)
-        if (const auto v = VtAmountFromText(GridHoldList->Cells(holdQty, r)))
-            qty += *v;
-    GridHoldList->SetCells(holdQty, footer, qty.IsZero() ? QString() : qty.ToString());
 }

@@ -34,11 +34,10 @@ public:
         // The account as the kind's item class; null for another kind.
         TAcctBasicItem *(*OwnItem)(TAcctBasicItem *);
         // The holdings template (gold, other investments): the name and
-        // price captions, the quantity with all its decimals (else two), a
-        // negative cost shown as 0, and the break-even price.
+        // price captions, a negative cost shown as 0, and the break-even
+        // price.
         const char *HoldName = nullptr;
         const char *HoldPrice = nullptr;
-        bool FullQty = false;
         bool ClampCost = false;
         Money (*BBPrice)(int AAcctID, int AObjeID, Money ACost, Money AShares, TGlobalObject *AGlobal) = nullptr;
     };

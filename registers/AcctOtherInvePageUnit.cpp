@@ -17,7 +17,6 @@ const TAcctInveKindPage::TKind OtherInveKind{
     .HoldName = "投资产品",
     .HoldPrice = "市场价格",
     // Gains taken out beyond what was put in leave nothing at cost.
-    .FullQty = false,
     .ClampCost = true,
     .BBPrice = &TAcctOtherInveItem::CalcBBPrice,
 };

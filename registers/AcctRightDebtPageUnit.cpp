@@ -1,5 +1,7 @@
 #include "AcctRightDebtPageUnit.h"
 
+#include "VtChart.h"
+
 #include "AcctRightDebtRateUnit.h"
 #include "RightDebtTermsUnit.h"
 #include "VtAccount.h"
@@ -493,7 +495,7 @@ void TAcctRightDebtPage::ShowRightDebtChart(const QString &AChartName)
         const Money balance = acct->BaseBalance().Abs();
         if (!wanted || balance.IsZero())
             continue;
-        slices.append({(byName ? acct->Name() : acct->Party()) + QLatin1Char(' ') + VtFormatMoney(balance),
+        slices.append({(byName ? acct->Name() : acct->Party()),
                        balance.ToDouble()});
     }
     VtDrawPie(this, chtacct, slices);

@@ -1,5 +1,7 @@
 #include "AcctValuablePageUnit.h"
 
+#include "VtChart.h"
+
 #include "VtAccount.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
@@ -251,7 +253,7 @@ void TAcctValuablePage::DrawValueChart(const QString &AChartName)
     QList<TVtPieSlice> slices;
     for (q->First(); !q->Eof(); q->Next()) {
         const Money value = RoundToCents(NullToCurr(q->Value(QStringLiteral("MarketValue"))));
-        slices.append({NullToStr(q->Fields(0).Value()) + QLatin1Char(' ') + VtFormatMoney(value), value.ToDouble()});
+        slices.append({NullToStr(q->Fields(0).Value()), value.ToDouble()});
     }
     global.CloseSql(q);
     VtDrawPie(this, chtacct, slices);

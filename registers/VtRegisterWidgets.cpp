@@ -1,5 +1,7 @@
 #include "VtRegisterWidgets.h"
 
+#include "VtChart.h"
+
 #include "VtPropertyEdits.h"
 
 #include "BaseEnterUnit.h"
@@ -84,12 +86,12 @@ void VtDrawPie(TBaseEnterPage *APage, QChartView *AView, const QList<TVtPieSlice
     APage->ResetChart(chart);
     auto *pie = new QPieSeries(chart);
     for (const TVtPieSlice &s : ASlices) {
-        QPieSlice *slice = pie->append(s.Label, s.Value);
-        slice->setLabelVisible(true);
+        pie->append(s.Label, s.Value);
     }
     chart->addSeries(pie);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
+    VtFinishChart(chart);
 }
 
 void VtPrintChart(QWidget *AParent, QChartView *AChart)

@@ -1,5 +1,7 @@
 #include "InexReportFrm.h"
 
+#include "VtChart.h"
+
 #include "ModalFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtDateEdit.h"
@@ -372,27 +374,18 @@ void VtPieTips(QPieSeries *ASeries, QChartView *AView)
 
 void VtPieLegendLabels(QPieSeries *ASeries)
 {
-    for (QPieSlice *slice : ASeries->slices())
-        slice->setLabel(slice->property("vtName").toString() + QStringLiteral(" ")
-                        + QString::number(slice->percentage() * 100, 'f', 1) + QStringLiteral("%"));
-    ASeries->setLabelsVisible(false); // the legend names the slices
+    VtFinishChart(ASeries->chart());
 }
 
 void VtFillBarChart(QChart *AChart, const QStringList &ALabels, const QList<TVtBarSet> &ASets)
 {
     auto *series = new QBarSeries(AChart);
-    double low = 0;
-    double high = 0;
     for (const TVtBarSet &s : ASets) {
         auto *set = new QBarSet(s.Name);
-        set->setColor(QColor::fromRgb(s.Color));
-        set->setBorderColor(QColor::fromRgb(s.Color));
-        set->setLabelColor(QColor::fromRgb(VtThemeColor::PrintText));
-        for (double v : s.Values) {
+        if (s.Color)
+            VtSetSeriesColor(set, s.Color);
+        for (double v : s.Values)
             *set << v;
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
         series->append(set);
         QObject::connect(set, &QBarSet::hovered, AChart, [set, ALabels](bool state, int index) {
             if (!state || index < 0 || index >= ALabels.size()) {
@@ -412,14 +405,12 @@ void VtFillBarChart(QChart *AChart, const QStringList &ALabels, const QList<TVtB
     x->setCategories(ALabels);
     AChart->addAxis(x, Qt::AlignBottom);
     auto *y = new QValueAxis(AChart);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setRange(low * 1.2, high > 0 ? high * 1.2 : 1);
-    y->applyNiceNumbers();
     AChart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
     AChart->legend()->setVisible(ASets.size() > 1);
     AChart->legend()->setAlignment(Qt::AlignTop);
+    VtFinishChart(AChart);
 }
 
 TInexChartPanel TInexReportForm::NewPiePanel(QWidget *AParent, const QString &AName, const QString &ATitle,

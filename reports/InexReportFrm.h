@@ -57,7 +57,7 @@ struct TInexChartPanel
 // A pie's slices show name, share and amount under the mouse and stand out
 // while it is there; each slice keeps its name in the property "vtName".
 void VtPieTips(QPieSeries *ASeries, QChartView *AView);
-// Names the slices "name share%" (the legend shows them) after a fill.
+// Labels the slices in the house form after a fill (VtFinishChart).
 void VtPieLegendLabels(QPieSeries *ASeries);
 
 // One series of bars: its name, one value per label and its colour.

@@ -1,5 +1,7 @@
 #include "TranDetailFrm.h"
 
+#include "VtChart.h"
+
 #include "ReportBasicFrm.h"
 
 #include "VtAccount.h"
@@ -27,7 +29,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedBarSeries>
+#include <QBarSeries>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QValueAxis>
@@ -150,11 +152,6 @@ TTranDetailBaseForm::TTranDetailBaseForm(const QString &AIncome, const QString &
     chart->setBackgroundBrush(palette().color(QPalette::Base));
     chart->setDropShadowEnabled(false);
     chart->legend()->hide();
-    FAxisX = new QBarCategoryAxis(chart);
-    chart->addAxis(FAxisX, Qt::AlignBottom);
-    FAxisY = new QValueAxis(chart);
-    FAxisY->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(FAxisY, Qt::AlignLeft);
     chartdb = new QChartView(chart, pnlchart);
     chartdb->setObjectName(QStringLiteral("chartdb"));
     chartdb->setRenderHint(QPainter::Antialiasing);
@@ -352,39 +349,50 @@ void TTranDetailBaseForm::RedrawChart()
     DrawBars(labels, values);
 }
 
-// One bar set per bar, each holding its value at its own place and nothing
-// elsewhere, stacked: every bar has a colour of its own and stands centred
-// over its label.
+// One bar set in one colour: the bars are one measure over months or
+// figures, not series of their own. A month ("2014年02月" as the query names
+// it) is shown the way every chart names one.
 void TTranDetailBaseForm::DrawBars(const QStringList &ALabels, const QList<double> &AValues)
 {
-    QChart *chart = chartdb->chart();
-    chart->removeAllSeries();
-    auto *series = new QStackedBarSeries(chart);
+    // A fresh chart each time: axes taken off a chart on screen can stay
+    // painted under the new ones (the peak's three names under the months).
+    QChart *old = chartdb->chart();
+    auto *chart = new QChart();
+    chart->setBackgroundBrush(old->backgroundBrush());
+    chart->setDropShadowEnabled(false);
+    chart->legend()->hide();
+    chartdb->setChart(chart);
+    delete old;
+    auto *series = new QBarSeries(chart);
     series->setObjectName(QStringLiteral("dbseries"));
     series->setProperty("vtLabels", ALabels);
     series->setProperty("vtValues", QVariant::fromValue(AValues));
-    for (int i = 0; i < AValues.size(); ++i) {
-        auto *set = new QBarSet(ALabels.at(i));
-        for (int j = 0; j < AValues.size(); ++j)
-            set->append(i == j ? AValues.at(i) : 0.0);
-        series->append(set);
-    }
+    auto *set = new QBarSet(QString());
+    set->append(AValues);
+    series->append(set);
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
-    // the axes stay; their labels and range follow the bars
-    FAxisX->setCategories(ALabels);
-    double low = 0, high = 0;
-    for (double v : AValues) {
-        low = std::min(low, v);
-        high = std::max(high, v);
+    QStringList categories;
+    for (const QString &label : ALabels) {
+        // "2014年02月" or "201402".
+        const bool compact = label.size() == 6;
+        bool isYear = false, isMonth = false;
+        const int year = label.left(4).toInt(&isYear);
+        const int month = (compact ? label.mid(4) : label.mid(5, label.size() - 6)).toInt(&isMonth);
+        const bool named = isYear && isMonth && month >= 1 && month <= 12
+                           && (compact || (label.indexOf(QStringLiteral("年")) == 4 && label.endsWith(QStringLiteral("月"))));
+        categories << (named ? VtChartMonthLabel(year, month) : label);
     }
-    if (high == low)
-        high = low + 1;
-    FAxisY->setRange(low, high * 1.1);
-    FAxisY->applyNiceNumbers();
-    series->attachAxis(FAxisX);
-    series->attachAxis(FAxisY);
+    auto *x = new QBarCategoryAxis(chart);
+    x->setCategories(categories);
+    chart->addAxis(x, Qt::AlignBottom);
+    auto *y = new QValueAxis(chart);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    VtFinishChart(chart);
 }
 
 QStringList TTranDetailBaseForm::ChartLabels() const

@@ -114,8 +114,6 @@ protected:
 private:
     void DrawBars(const QStringList &ALabels, const QList<double> &AValues);
     int FView = 0;
-    QBarCategoryAxis *FAxisX = nullptr;
-    QValueAxis *FAxisY = nullptr;
 };
 
 // Lists a caller's statement (its values bound in order).

@@ -37,6 +37,10 @@ TFirstForm::TFirstForm(QWidget *parent) : TModalForm(parent)
                           tsWelcome);
     lblAbout->setObjectName(QStringLiteral("lblAbout"));
     lblAbout->setWordWrap(true);
+    // A dialog sizes itself by the sentence's width-free height: wide enough
+    // for some 34 characters a line, it takes its three lines on any screen
+    // and scale instead of being cut to two.
+    lblAbout->setMinimumWidth(lblAbout->fontMetrics().horizontalAdvance(QStringLiteral("账")) * 34);
     welcome->addWidget(lblHeading);
     welcome->addWidget(lblAbout);
     btnNewBook = new QPushButton(QStringLiteral("我是新用户，我要建立新账簿"), tsWelcome);

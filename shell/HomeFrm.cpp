@@ -1110,43 +1110,16 @@ void THomePage::LoadChart()
 
 void THomePage::DecorateChart()
 {
-    chtAcct->setTitle(QString());
-    const auto series = chtAcct->series();
+    // The chart keeps the look every chart has (colours, axis, labels, the
+    // note of an empty chart); the card adds a slice standing out under the
+    // mouse and the legend beside a pie.
+    VtFinishChart(chtAcct);
     bool pie = false;
-    for (QAbstractSeries *s : series) {
-        if (auto *bars = qobject_cast<QBarSeries *>(s)) {
-            bars->setLabelsVisible(true);
-            bars->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
-            for (QBarSet *set : bars->barSets()) {
-                const bool income = set->label() == QStringLiteral("收入");
-                QColor colour = QColor::fromRgb(income ? VtThemeColor::Income : VtThemeColor::Expense);
-                colour.setAlpha(255 * 61 / 100); // 39 % transparent
-                QLinearGradient gradient(0, 0, 1, 0);
-                gradient.setCoordinateMode(QGradient::ObjectMode);
-                gradient.setColorAt(0, colour.lighter(130));
-                gradient.setColorAt(1, colour);
-                set->setBrush(gradient);
-                set->setPen(Qt::NoPen);
-            }
-        } else if (auto *slices = qobject_cast<QPieSeries *>(s)) {
+    for (QAbstractSeries *s : chtAcct->series()) {
+        if (auto *slices = qobject_cast<QPieSeries *>(s)) {
             pie = true;
-            slices->setLabelsVisible(false);
-            for (QPieSlice *slice : slices->slices()) {
-                QColor colour = slice->color();
-                colour.setAlpha(255 * 80 / 100); // 20 % transparent
-                slice->setColor(colour);
-            }
-            // On hover a slice stands out and names itself with its share.
-            connect(slices, &QPieSeries::hovered, this, [](QPieSlice *slice, bool state) {
-                slice->setExploded(state);
-                slice->setLabelVisible(state);
-            });
+            connect(slices, &QPieSeries::hovered, this, [](QPieSlice *slice, bool state) { slice->setExploded(state); });
         }
-    }
-    // Round steps on the amount axis of the bars.
-    for (QAbstractAxis *axis : chtAcct->axes(Qt::Vertical)) {
-        if (auto *values = qobject_cast<QValueAxis *>(axis))
-            values->applyNiceNumbers();
     }
     chtAcct->legend()->setVisible(pie);
     if (pie)

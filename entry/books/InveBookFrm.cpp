@@ -1,5 +1,7 @@
 #include "InveBookFrm.h"
 
+#include "VtChart.h"
+
 #include "VtOjectCombo.h"
 
 #include "VtCommandGate.h"
@@ -409,11 +411,7 @@ void TInveBookPage::LoadInveChart()
         QPieSlice *item = PieSeries->append(NullToStr(q->Fields(0).Value()), slice.ToDouble());
         item->setProperty("vtName", item->label());
     }
-    for (QPieSlice *slice : PieSeries->slices()) {
-        slice->setLabel(slice->property("vtName").toString() +
-                        QStringLiteral(" %1%").arg(slice->percentage() * 100, 0, 'f', 1));
-        slice->setLabelVisible(true);
-    }
+    VtFinishChart(PieSeries->chart());
 }
 
 int TInveBookPage::SelectedAcctID() const

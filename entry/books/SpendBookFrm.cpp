@@ -1,5 +1,7 @@
 #include "SpendBookFrm.h"
 
+#include "VtChart.h"
+
 #include "VtCommandGate.h"
 
 #include "VtDateUtils.h"
@@ -229,12 +231,7 @@ void TSpendBookPage::LoadSpendChart()
         QPieSlice *slice = PieSeries->append(name, NullToCurr(q->Fields(1).Value()).ToDouble());
         slice->setProperty("vtName", name);
     }
-    // Label and share on every slice.
-    for (QPieSlice *slice : PieSeries->slices()) {
-        slice->setLabel(slice->property("vtName").toString() +
-                        QStringLiteral(" %1%").arg(slice->percentage() * 100, 0, 'f', 1));
-        slice->setLabelVisible(true);
-    }
+    VtFinishChart(PieSeries->chart());
 }
 
 void TSpendBookPage::LoadData()

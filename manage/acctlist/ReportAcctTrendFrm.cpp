@@ -1,5 +1,7 @@
 #include "ReportAcctTrendFrm.h"
 
+#include "VtChart.h"
+
 #include "VtAccount.h"
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
@@ -136,11 +138,7 @@ void TReportAcctTrendPage::GenChart(int AAcctID, const TDateTime &AFromDate, con
     if (!acct)
         return;
     QChart *chart = Chart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    VtClearChart(chart);
     chart->legend()->hide();
     chart->setDropShadowEnabled(false);
     chart->setBackgroundRoundness(0);
@@ -149,7 +147,7 @@ void TReportAcctTrendPage::GenChart(int AAcctID, const TDateTime &AFromDate, con
     QList<double> values;
     for (TDateTime d = AFromDate; d <= AEndDate; d = TVtDateTime::IncMonth(d, 1)) {
         const TDateTime monthEnd = TVtDateTime::EndOfTheMonth(d);
-        labels << QStringLiteral("%1年%2月").arg(monthEnd.Year()).arg(monthEnd.Month(), 2, 10, QLatin1Char('0'));
+        labels << VtChartMonthLabel(monthEnd.Year(), monthEnd.Month());
         values << acct->CalcBalance(monthEnd).ToDouble();
     }
     auto *set = new QBarSet(acct->Name());
@@ -157,8 +155,6 @@ void TReportAcctTrendPage::GenChart(int AAcctID, const TDateTime &AFromDate, con
     // Read back by TVtChart::SeriesOf.
     set->setProperty("vtLabels", labels);
     set->setProperty("vtMarks", QStringLiteral("value"));
-    // The values stand over the bars in the text colour of the window.
-    set->setLabelColor(palette().color(QPalette::WindowText));
     auto *series = new QBarSeries(chart);
     series->append(set);
     series->setLabelsVisible(true);
@@ -168,23 +164,12 @@ void TReportAcctTrendPage::GenChart(int AAcctID, const TDateTime &AFromDate, con
     chart->addSeries(series);
     auto *x = new QBarCategoryAxis(chart);
     x->append(labels);
-    // Slanted, a month's name keeps its whole text beside its neighbours.
-    x->setLabelsAngle(-90);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto *y = new QValueAxis(chart);
-    double low = 0, high = 0;
-    for (double v : values) {
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    // Room above the highest bar for its label.
-    const double pad = std::max(high - low, 1.0) * 0.12;
-    y->setRange(low < 0 ? low - pad : 0, high + pad);
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
+    VtFinishChart(chart);
 }
 
 void ShowAcctTrendDlg(int AAcctID, QWidget *AParent)

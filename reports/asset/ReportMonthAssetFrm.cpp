@@ -1,5 +1,7 @@
 #include "ReportMonthAssetFrm.h"
 
+#include "VtChart.h"
+
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -124,9 +126,7 @@ void TReportMonthAssetPage::ShowGrid()
 void TReportMonthAssetPage::ShowChart()
 {
     QChart *chart = charttrantype->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
-        chart->removeAxis(axis);
+    VtClearChart(chart);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
 
@@ -142,28 +142,22 @@ void TReportMonthAssetPage::ShowChart()
                            {QStringLiteral("负债"), colDebt, VtThemeColor::Expense},
                            {QStringLiteral("净资产"), colNet, VtThemeColor::Link}};
     QStringList labels;
-    for (int r = 1; r < GridReport->RowCount(); ++r)
+    QStringList axisLabels;
+    for (int r = 1; r < GridReport->RowCount(); ++r) {
         labels << GridReport->Cells(colYear, r) + QStringLiteral("年") + GridReport->Cells(colMonth, r)
                       + QStringLiteral("月");
+        axisLabels << VtChartMonthLabel(GridReport->Cells(colYear, r).toInt(), GridReport->Cells(colMonth, r).toInt());
+    }
     auto *axisX = new QBarCategoryAxis(chart);
-    // the year above the month: twelve labels fit side by side
-    QStringList axisLabels;
-    for (const QString &label : labels)
-        axisLabels << QString(label).replace(QStringLiteral("年"), QStringLiteral("年<br>"));
     axisX->append(axisLabels);
     auto *axisY = new QValueAxis(chart);
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
-    double low = 0;
-    double high = 0;
     for (const TLine &line : lines) {
         auto *series = new QLineSeries(chart);
         series->setName(line.Name);
         series->setObjectName(QStringLiteral("line") + QString::number(line.Col));
-        QPen pen(QColor::fromRgb(line.Color));
-        pen.setWidth(2);
-        series->setPen(pen);
+        VtSetSeriesColor(series, line.Color);
         series->setPointsVisible(true);
         series->setPointLabelsVisible(true);
         series->setPointLabelsFormat(QStringLiteral("@yPoint"));
@@ -173,8 +167,6 @@ void TReportMonthAssetPage::ShowChart()
             // whole yuan: the labels stay short, the tips show the cents
             const double value = double(qRound64(GridReport->CellMoney(line.Col, r).ToDouble()));
             series->append(r - 1, value);
-            low = std::min(low, value);
-            high = std::max(high, value);
         }
         chart->addSeries(series);
         series->attachAxis(axisX);
@@ -193,10 +185,7 @@ void TReportMonthAssetPage::ShowChart()
                                charttrantype);
         });
     }
-    // room above and below for the value labels
-    const double margin = std::max((high - low) * 0.12, 1.0);
-    axisY->setRange(low < 0 ? low - margin : 0, high + margin);
-    axisY->applyNiceNumbers();
+    VtFinishChart(chart);
 }
 
 void TReportMonthAssetPage::GridReportDblClickCell(int ARow, int)

@@ -1,5 +1,7 @@
 #include "ReportInvestTrendFrm.h"
 
+#include "VtChart.h"
+
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridBands.h"
@@ -224,7 +226,6 @@ void TReportInvestTrendPage::ShowChart()
     for (int k = 1; k <= 4; ++k)
         axisX->append(QStringLiteral("第%1季").arg(k));
     auto *axisY = new QValueAxis(chart);
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     struct TLine
@@ -235,11 +236,10 @@ void TReportInvestTrendPage::ShowChart()
     const TLine lines[] = {{QStringLiteral("持仓"), VtThemeColor::Muted},
                            {QStringLiteral("价格"), VtThemeColor::Expense},
                            {QStringLiteral("市值"), VtThemeColor::Income}};
-    double high = 1;
     for (int l = 0; l < 3; ++l) {
         auto *series = new QLineSeries(chart);
         series->setName(lines[l].Name);
-        series->setColor(QColor::fromRgb(lines[l].Color));
+        VtSetSeriesColor(series, lines[l].Color);
         series->setPointsVisible(true);
         series->setPointLabelsVisible(true);
         series->setPointLabelsFormat(QStringLiteral("@yPoint"));
@@ -247,16 +247,14 @@ void TReportInvestTrendPage::ShowChart()
         for (int k = 0; k < 4; ++k) {
             const double v = l == 0 ? held[size_t(k)] : l == 1 ? price[size_t(k)] : held[size_t(k)] * price[size_t(k)];
             series->append(k, v);
-            high = std::max(high, v);
         }
         chart->addSeries(series);
         series->attachAxis(axisX);
         series->attachAxis(axisY);
     }
-    axisY->setRange(0, high * 1.15);
-    axisY->applyNiceNumbers();
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignTop);
+    VtFinishChart(chart);
 }
 
 void TReportInvestTrendPage::gridreportDblClickCell(int ARow, int)

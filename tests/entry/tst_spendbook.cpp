@@ -94,7 +94,7 @@ private slots:
                  QStringList({"合计1笔", "支出：88.00", "收支差额：-88.00"}).join(VtSummaryGap()));
         QCOMPARE(page.PieSeries->count(), 1);
         QCOMPARE(PieTotal(page), 88.0);
-        QVERIFY(page.PieSeries->slices().first()->label().endsWith(QStringLiteral(" 100.0%")));
+        QVERIFY(page.PieSeries->slices().first()->label().endsWith(QStringLiteral(" 88.00 (100.0%)")));
     }
 
     // Lines of one direction, and a pie of that direction's categories only.

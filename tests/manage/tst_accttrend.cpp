@@ -77,8 +77,8 @@ private slots:
         QCOMPARE(Items(dialog.vclendyear), Items(dialog.vclfromyear));
         QCOMPARE(Items(dialog.vclfrommonth).size(), 12);
         const TVtChartSeriesData s = Drawn(dialog);
-        QCOMPARE(s.Labels, (QStringList{"2014年07月", "2014年08月", "2014年09月", "2014年10月", "2014年11月", "2014年12月",
-                                        "2015年01月"}));
+        QCOMPARE(s.Labels, (QStringList{"14/07", "14/08", "14/09", "14/10", "14/11", "14/12",
+                                        "15/01"}));
         QCOMPARE(Values(s).last(), QStringLiteral("71470.85"));
         QCOMPARE(s.Marks, QStringLiteral("value"));
         QVERIFY(dialog.Series()->isLabelsVisible());
@@ -93,12 +93,12 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QStringList year2013;
         for (int m = 1; m <= 12; ++m)
-            year2013 << QStringLiteral("2013年%1月").arg(m, 2, 10, QLatin1Char('0'));
+            year2013 << QStringLiteral("13/%1").arg(m, 2, 10, QLatin1Char('0'));
         QTest::newRow("the first year") << "2013/1" << "2013/12" << year2013
                                         << QStringList{"1800.00", "3800.00", "3800.00", "-1200.00", "18800.00", "17700.00",
                                                        "14700.00", "14700.00", "14700.00", "14700.00", "14700.00", "14700.00"};
-        QTest::newRow("over a year end") << "2013/12" << "2014/1" << QStringList{"2013年12月", "2014年01月"} << QStringList{};
-        QTest::newRow("one month") << "2013/3" << "2013/3" << QStringList{"2013年03月"} << QStringList{"3800.00"};
+        QTest::newRow("over a year end") << "2013/12" << "2014/1" << QStringList{"13/12", "14/01"} << QStringList{};
+        QTest::newRow("one month") << "2013/3" << "2013/3" << QStringList{"13/03"} << QStringList{"3800.00"};
     }
     void chosenRanges()
     {
@@ -147,7 +147,7 @@ private slots:
         dialog.InitForm(acct->ID());
         QCOMPARE(Items(dialog.vclfromyear), QStringList{QStringLiteral("2015")});
         QCOMPARE(dialog.vclfrommonth->currentText(), QStringLiteral("1"));
-        QCOMPARE(Drawn(dialog).Labels, QStringList{QStringLiteral("2015年01月")});
+        QCOMPARE(Drawn(dialog).Labels, QStringList{QStringLiteral("15/01")});
     }
 
     void labelsGoOffAndComeBackWithANewDrawing()

@@ -500,8 +500,8 @@ private slots:
             QStringLiteral("SELECT count(DISTINCT substr(TranDate,1,7)) FROM TranBill WHERE AcctID=:A AND "
                            "TranDate>='2014-01-15'"), QVariantList{cash}));
         QCOMPARE(series[0].Labels.size(), months);
-        QCOMPARE(series[0].Labels.first(), QStringLiteral("14年01月"));
-        QCOMPARE(series[0].Labels.last(), QStringLiteral("15年01月"));
+        QCOMPARE(series[0].Labels.first(), QStringLiteral("14/01"));
+        QCOMPARE(series[0].Labels.last(), QStringLiteral("15/01"));
         QCOMPARE(series[0].Title, QStringLiteral("收入"));
         QCOMPARE(series[1].Title, QStringLiteral("支出"));
         QCOMPARE(page->simacctchartoption->title(), QStringLiteral("月收支对比图"));
@@ -509,7 +509,7 @@ private slots:
         // The card's spending entered ahead of its date is a month of its own.
         auto card = OpenPage<TAcctCashPage>(m_book->Acct("信用卡"));
         card->DrawAcctChart(QStringLiteral("月收支对比图"));
-        QCOMPARE(TVtChart::SeriesOf(card->Chart()).value(1).Labels.last(), QStringLiteral("15年02月"));
+        QCOMPARE(TVtChart::SeriesOf(card->Chart()).value(1).Labels.last(), QStringLiteral("15/02"));
 
         page->DrawAcctChart(QStringLiteral("账户支出比例图"));
         series = TVtChart::SeriesOf(page->Chart());
@@ -545,7 +545,7 @@ private slots:
         QCOMPARE(series[0].Kind, TVtChartSeriesData::skLine);
         QCOMPARE(series[0].Values.size(), 9);
         QCOMPARE(series[0].Values.first(), 100.0);
-        QCOMPARE(series[0].Labels.first(), QStringLiteral("14年05月"));
+        QCOMPARE(series[0].Labels.first(), QStringLiteral("14/05"));
 
         page->DrawAcctChart(QStringLiteral("账户收支对比图"));
         page->RefreshAcctChart();

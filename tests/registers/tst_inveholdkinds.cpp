@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(hold->ColCount(), int(P::bondCount));
         const int r = RowOf(hold, P::bondName, QStringLiteral("国债1401"));
         QCOMPARE(r, 1);
-        const QStringList expected{"国债", "10.00", "1,012.00", "100.00", "3.50", "3年", "2017-03-01"};
+        const QStringList expected{"国债", "10.0000", "1,012.00", "100.00", "3.50", "3年", "2017-03-01"};
         QStringList cells;
         for (int c = P::bondType; c < P::bondCount; ++c)
             cells << hold->Cells(c, r);
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(footer, 2);
         QCOMPARE(hold->RowCount(), 3);
         QCOMPARE(hold->Cells(P::bondName, footer), QStringLiteral("合计："));
-        QCOMPARE(hold->Cells(P::bondQty, footer), QStringLiteral("10.00"));
+        QCOMPARE(hold->Cells(P::bondQty, footer), QStringLiteral("10.0000"));
         QCOMPARE(hold->Cells(P::bondCost, footer), QStringLiteral("1,012.00"));
         for (int c : {int(P::bondType), int(P::bondPar), int(P::bondRate), int(P::bondTerm), int(P::bondEnd)})
             QCOMPARE(hold->Cells(c, footer), QString());
@@ -399,14 +399,14 @@ private slots:
         QCOMPARE(page->vclacctinstitution->text(), QString());
     }
 
-    // 12.3456 held: gold keeps every decimal, other investments show two;
-    // the register shows the stored quantity on both.
+    // 12.3456 held: a quantity shows four places in the list, its total and
+    // the register, whatever the kind.
     void templateQuantities_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("quantity");
         QTest::newRow("gold") << int(kGold) << "12.3456";
-        QTest::newRow("other investments") << int(kOther) << "12.35";
+        QTest::newRow("other investments") << int(kOther) << "12.3456";
     }
     void templateQuantities()
     {

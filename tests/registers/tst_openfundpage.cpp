@@ -57,7 +57,7 @@ private slots:
         const int growth = RowOf(hold, P::holdName, QStringLiteral("成长优选000011"));
         QVERIFY(growth > 0);
         QCOMPARE(hold->Cells(P::holdClass, growth), QStringLiteral("股票型"));
-        QCOMPARE(hold->Cells(P::holdQty, growth), QStringLiteral("800.00"));
+        QCOMPARE(hold->Cells(P::holdQty, growth), QStringLiteral("800.0000"));
         QCOMPARE(hold->Cells(P::holdCost, growth), QStringLiteral("1,000.00"));
         QCOMPARE(hold->Cells(P::holdPrice, growth), QStringLiteral("1.2500"));
         QCOMPARE(hold->Cells(P::holdName, hold->FooterRow()), QStringLiteral("合计："));

@@ -254,8 +254,8 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("debts by name") << "债务分布图（按名称）" << QStringList{"房贷 13,000.00"};
-        QTest::newRow("debts by creditor") << "债务分布图（按债权人）" << QStringList{"建设银行 13,000.00"};
+        QTest::newRow("debts by name") << "债务分布图（按名称）" << QStringList{"房贷 13,000.00 (100.0%)"};
+        QTest::newRow("debts by creditor") << "债务分布图（按债权人）" << QStringList{"建设银行 13,000.00 (100.0%)"};
         QTest::newRow("receivables by debtor") << "债权分布图（按债务人）" << QStringList{};
         QTest::newRow("receivables by name") << "债权分布图（按名称）" << QStringList{};
         QTest::newRow("unknown") << "资产分布图" << QStringList{};

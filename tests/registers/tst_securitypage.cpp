@@ -43,7 +43,7 @@ private slots:
         QVERIFY(r > 0);
         // Only the held stock; the totals row follows it.
         QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("东方电子600002")), -1);
-        QCOMPARE(hold->Cells(P::holdQty, r), QStringLiteral("50.00"));
+        QCOMPARE(hold->Cells(P::holdQty, r), QStringLiteral("50.0000"));
         QCOMPARE(hold->Cells(P::holdCost, r), QStringLiteral("1,002.50"));
         QCOMPARE(hold->Cells(P::holdAvg, r), QStringLiteral("20.0500"));
         const Money price = vttest::ShownMoney(hold->Cells(P::holdPrice, r));

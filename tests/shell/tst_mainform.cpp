@@ -17,6 +17,7 @@
 #include "VtMainFrm.h"
 #include "VtNet.h"
 #include "VtSettings.h"
+#include "VtTheme.h"
 #include "VtUiServices.h"
 
 #include <QAction>
@@ -1382,6 +1383,31 @@ private slots:
             QVERIFY2(text.startsWith(start), qPrintable(text));
             QVERIFY(text.endsWith(VtMottoText(MottoFile(), today)));
         }
+    }
+
+    // At the window's first size, in the program's own look, every item of
+    // the toolbar has room, the portable-mode item shown too, so none need
+    // go behind the "»" overflow. (Last: the look stays applied.)
+    void toolBarFitsTheFirstSize()
+    {
+        VtApplyTheme();
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        auto window = Window();
+        window->timusbdisk->setVisible(true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        QToolBar *bar = window->tbrMain;
+        // What the toolbar needs for all its items, side by side, is within
+        // the window's width.
+        // (The test screen may be narrower than the window and shrink it.)
+        QVERIFY2(bar->sizeHint().width() <= 1024 - 16, qPrintable(QString::number(bar->sizeHint().width())));
+        QStringList items;
+        for (QAction *action : bar->actions())
+            if (action->isVisible() && !action->isSeparator() && !action->text().isEmpty())
+                items << action->text();
+        QVERIFY(items.contains(QStringLiteral("帮助")));
+        QVERIFY(items.contains(QStringLiteral("便携模式")));
     }
 
 private:

@@ -1,10 +1,18 @@
 #include "VtTest.h"
 
 #include "VtChart.h"
+#include "VtTheme.h"
 #include "VtTranUiBook.h"
 #include "VtUiServices.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QSet>
+#include <QtMath>
 #include <QChart>
 #include <QValueAxis>
 #include <cmath>
@@ -141,6 +149,180 @@ private slots:
         QVERIFY((y->max() - y->min()) / step <= 8.01);
     }
 
+    // Every chart names a month one way.
+    void monthLabels_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("February 2014") << 2014 << 2 << "14/02";
+        QTest::newRow("December 1999") << 1999 << 12 << "99/12";
+        QTest::newRow("January 2000") << 2000 << 1 << "00/01";
+    }
+    void monthLabels()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(QString, label);
+        QCOMPARE(VtChartMonthLabel(year, month), label);
+    }
+
+    // A chart filled by a page's own code and dressed by the common path:
+    // clearing it for a pie leaves none of the bars' axes, and with nothing
+    // to show it says so in the muted colour, then forgets the note.
+    void pageChartsShareThePath()
+    {
+        QChart chart;
+        auto *bars = new QBarSeries(&chart);
+        auto *set = new QBarSet(QStringLiteral("余额"));
+        set->append({1200.0, 16800.0});
+        bars->append(set);
+        chart.addSeries(bars);
+        auto *x = new QBarCategoryAxis(&chart);
+        x->append({VtChartMonthLabel(2014, 1), VtChartMonthLabel(2014, 2)});
+        auto *y = new QValueAxis(&chart);
+        chart.addAxis(x, Qt::AlignBottom);
+        chart.addAxis(y, Qt::AlignLeft);
+        bars->attachAxis(x);
+        bars->attachAxis(y);
+        VtFinishChart(&chart);
+        QCOMPARE(chart.axes().size(), 2);
+        QVERIFY(y->max() > 16800);
+        QCOMPARE(y->labelFormat(), QStringLiteral("%.0f"));
+        QVERIFY(chart.localizeNumbers());
+
+        VtClearChart(&chart);
+        auto *pie = new QPieSeries(&chart);
+        chart.addSeries(pie);
+        VtFinishChart(&chart);
+        QVERIFY(chart.axes().isEmpty());
+        QCOMPARE(chart.title(), VtChartNoDataText());
+        QCOMPARE(chart.titleBrush().color(), QColor::fromRgb(VtThemeColor::Muted));
+
+        pie->append(QStringLiteral("餐饮"), 1200);
+        VtFinishChart(&chart);
+        QCOMPARE(chart.title(), QString());
+        QVERIFY(chart.titleBrush().color() != QColor::fromRgb(VtThemeColor::Muted));
+    }
+
+    // One colour per series, in the palette's order, and a role colour where
+    // a series is given one; a pie's slices take the same order.
+    void seriesColours()
+    {
+        QChart chart;
+        auto *bars = new QBarSeries(&chart);
+        QList<QBarSet *> sets;
+        for (const char *name : {"一月", "二月", "三月"}) {
+            sets << new QBarSet(QString::fromUtf8(name));
+            sets.last()->append({1.0, 2.0});
+            bars->append(sets.last());
+        }
+        VtSetSeriesColor(sets[2], VtThemeColor::Link);
+        chart.addSeries(bars);
+        VtFinishChart(&chart);
+        QCOMPARE(sets[0]->color(), VtChartColor(0));
+        QCOMPARE(sets[1]->color(), VtChartColor(1));
+        QCOMPARE(sets[2]->color(), QColor::fromRgb(VtThemeColor::Link));
+        QVERIFY(sets[0]->color() != sets[1]->color());
+        // The first two are income's and expense's, as everywhere else.
+        QCOMPARE(VtChartColor(0), QColor::fromRgb(VtThemeColor::Income));
+        QCOMPARE(VtChartColor(1), QColor::fromRgb(VtThemeColor::Expense));
+
+        QChart pieChart;
+        auto *pie = new QPieSeries(&pieChart);
+        for (int i = 0; i < 12; ++i)
+            pie->append(QString::number(i), 10 + i);
+        pieChart.addSeries(pie);
+        VtFinishChart(&pieChart);
+        QSet<QRgb> colours;
+        for (int i = 0; i < pie->count(); ++i) {
+            QCOMPARE(pie->slices().at(i)->color(), VtChartColor(i));
+            colours << pie->slices().at(i)->color().rgba();
+        }
+        QVERIFY(colours.size() >= 10);
+    }
+
+    // "名称 1,200.00 (9.5%)" on each slice (and so in the legend); the
+    // labels that would write over one another are left to the legend, the
+    // larger slices keeping theirs; dressing again does not stack amounts.
+    void pieLabels_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<int>("shownAtMost");
+        QTest::addColumn<int>("shownAtLeast");
+        QTest::newRow("three shares") << QList<double>{500, 300, 200} << 3 << 3;
+        QTest::newRow("twenty equal slices") << QList<double>(20, 50.0) << 19 << 2;
+        QTest::newRow("one large, slivers") << QList<double>{900, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10} << 1 << 1;
+        QTest::newRow("book spend") << QList<double>{3200, 1500, 820, 640, 380, 260, 180, 120, 90} << 8 << 3;
+    }
+    void pieLabels()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(int, shownAtMost);
+        QFETCH(int, shownAtLeast);
+        QChart chart;
+        auto *pie = new QPieSeries(&chart);
+        double total = 0;
+        for (int i = 0; i < values.size(); ++i) {
+            pie->append(QStringLiteral("类别%1").arg(i + 1), values[i]);
+            total += values[i];
+        }
+        chart.addSeries(pie);
+        VtFinishChart(&chart);
+        VtFinishChart(&chart);
+        int shown = 0;
+        QList<QPointF> at;
+        for (int i = 0; i < pie->count(); ++i) {
+            QPieSlice *slice = pie->slices().at(i);
+            QCOMPARE(slice->label(), VtPieSliceLabel(QStringLiteral("类别%1").arg(i + 1), values[i], values[i] / total));
+            if (slice->isLabelVisible())
+                ++shown;
+        }
+        QVERIFY2(shown <= shownAtMost && shown >= shownAtLeast, qPrintable(QString::number(shown)));
+        // The largest slice always keeps its label.
+        int largest = 0;
+        for (int i = 1; i < values.size(); ++i)
+            if (values[i] > values[largest])
+                largest = i;
+        QVERIFY(pie->slices().at(largest)->isLabelVisible());
+        QCOMPARE(VtPieSliceLabel(QStringLiteral("餐饮"), 1200, 0.095), QStringLiteral("餐饮 1,200.00 (9.5%)"));
+    }
+
+    // Drawn on a widget, the labels that are shown do not cover one another:
+    // the text of each visible label is painted where no other is.
+    void pieLabelsDoNotOverlapWhenPainted()
+    {
+        QChartView view;
+        auto *chart = view.chart();
+        auto *pie = new QPieSeries(chart);
+        for (double v : {3200.0, 1500.0, 820.0, 640.0, 380.0, 260.0, 180.0, 120.0, 90.0})
+            pie->append(QStringLiteral("类别"), v);
+        chart->addSeries(pie);
+        chart->legend()->hide();
+        VtFinishChart(chart);
+        view.resize(640, 360);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // Each label's box beside its slice's arm, as the chart lays it out.
+        const QFontMetricsF metrics(pie->slices().first()->labelFont());
+        const QRectF plot = chart->plotArea();
+        const double radius = std::min(plot.width(), plot.height()) * pie->pieSize() / 2;
+        QList<QRectF> boxes;
+        for (QPieSlice *slice : pie->slices()) {
+            if (!slice->isLabelVisible())
+                continue;
+            const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+            const QPointF arm = plot.center() + QPointF(std::sin(middle), -std::cos(middle)) * radius * 1.15;
+            const QSizeF size = metrics.size(0, slice->label());
+            const QRectF box(std::sin(middle) >= 0 ? arm.x() : arm.x() - size.width(), arm.y() - size.height() / 2,
+                             size.width(), size.height());
+            for (const QRectF &other : boxes)
+                QVERIFY2(!box.intersects(other), qPrintable(slice->label()));
+            boxes << box;
+        }
+        QVERIFY(boxes.size() >= 3);
+    }
+
     void incomeAgainstExpenseTakesTheFirstRow()
     {
         ChartBook b;
@@ -157,6 +339,9 @@ private slots:
         // no row: both points at 0
         QVERIFY(TVtChart::ChartInexCompare(QStringLiteral("SELECT 1 AS Income, 2 AS Expense WHERE 0"), csBar, &chart));
         QCOMPARE(Describe(chart), QStringList({"bar|收入|=0.00|", "bar|支出|=0.00|"}));
+        // Nothing but zeros is nothing to show: the note, no empty axis.
+        QCOMPARE(chart.title(), VtChartNoDataText());
+        QVERIFY(chart.axes().isEmpty());
     }
 
     void trendHasThreeSeriesWithPeriodLabels_data()
@@ -175,9 +360,9 @@ private slots:
         QVERIFY(TVtChart::ChartInexTrend(QString::fromLatin1(kMonthly), TChartStyle(style), &chart,
                                          {int(ttIncome), int(ttExpense)}));
         QCOMPARE(Describe(chart),
-                 QStringList({kind + "|收入|24.01=8000.00,24.02=9500.50,24.03=0.00|",
-                              kind + "|支出|24.01=320.30,24.02=2500.00,24.03=410.00|",
-                              kind + "|结余|24.01=7679.70,24.02=7000.50,24.03=-410.00|"}));
+                 QStringList({kind + "|收入|24/01=8000.00,24/02=9500.50,24/03=0.00|",
+                              kind + "|支出|24/01=320.30,24/02=2500.00,24/03=410.00|",
+                              kind + "|结余|24/01=7679.70,24/02=7000.50,24/03=-410.00|"}));
     }
 
     void sectionCompareAndTwoSections()
@@ -186,7 +371,7 @@ private slots:
         QChart chart;
         QVERIFY(TVtChart::ChartSectionInexCompare(QStringLiteral("SELECT '2012' AS D1,'03' AS D2,5 AS Income,7 AS Expense"),
                                                   csDefault, &chart));
-        QCOMPARE(Describe(chart), QStringList({"bar|收入|12.03=5.00|", "bar|支出|12.03=7.00|"}));
+        QCOMPARE(Describe(chart), QStringList({"bar|收入|12/03=5.00|", "bar|支出|12/03=7.00|"}));
         QVERIFY(TVtChart::ChartTwoSectionInexCompare(
             QStringLiteral("SELECT '餐饮' AS SumName, 100 AS Amount1, 80.5 AS Amount2"), csDefault, &chart));
         QCOMPARE(Describe(chart), QStringList({"bar||餐饮=100.00|", "bar||餐饮=80.50|"}));
@@ -216,7 +401,7 @@ private slots:
                            "SELECT '2024','02',0 UNION ALL SELECT '2024','03',-40"),
             csBar, &chart));
         QCOMPARE(Describe(chart), QStringList({"bar||资产=10.00|", "bar||负债=4.00|", "bar||净资产=6.00|",
-                                               "line||24.01=12.50,24.03=40.00|value"}));
+                                               "line||24/01=12.50,24/03=40.00|value"}));
     }
 
     void holdingCharts()
@@ -270,7 +455,7 @@ private slots:
         QCOMPARE(series[0].Labels.size(), 7);
         const TDateTime last = first.AddMonths(2).AddDays(-1);
         QCOMPARE(ends.last(), last.ToDateText());
-        QCOMPARE(series[0].Labels.last(), QStringLiteral("%1-%2").arg(last.Year() % 100).arg(last.Month()));
+        QCOMPARE(series[0].Labels.last(), VtChartMonthLabel(last.Year(), last.Month()));
         QCOMPARE(series[0].Values.last(), double(last.Month())); // the value's absolute amount
     }
 
@@ -287,7 +472,7 @@ private slots:
         QVERIFY(TVtChart::ChartAcctSectionValueTrend(0, Day(2012, 3, 2), Day(2012, 3, 28), rsMonth, csBar, &chart));
         SetVtAcctValueTrendSql(previous);
         QCOMPARE(ends, QStringList({"2012-03-31", "2012-04-30"}));
-        QCOMPARE(Describe(chart), QStringList({"line||12-3=1234.50,12-4=1234.50|value"}));
+        QCOMPARE(Describe(chart), QStringList({"line||12/03=1234.50,12/04=1234.50|value"}));
         // without the reports layer nothing is drawn
         QChart empty;
         QVERIFY(!TVtChart::ChartAcctSectionValueTrend(0, Day(2012, 3, 2), Day(2012, 3, 28), rsMonth, csBar, &empty));

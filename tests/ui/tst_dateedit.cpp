@@ -5,6 +5,7 @@
 #include "VtListCombo.h"
 #include "VtRxCalendar.h"
 #include "VtRxUtil.h"
+#include "VtUtils.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -204,6 +205,39 @@ private slots:
         QCOMPARE(edit.Date().ToDateText(), QStringLiteral("1899-12-30"));
         edit.SetDate(TDateTime::FromDayNumber(-800000));
         QCOMPARE(edit.Date(), BlankDate());
+    }
+
+    // The open end of a period ("no end") is internal: the field shows it
+    // blank, a change event tells of it, and it reads back unchanged, also
+    // after the field is left, until a date is typed over it.
+    void OpenEndShowsBlank()
+    {
+        TDateDialog f;
+        QVERIFY(f.Ready());
+        f.date->SetDate(D(2014, 5, 5));
+        int changes = 0;
+        QObject::connect(f.date, &QLineEdit::textChanged, f.date, [&changes] { ++changes; });
+        f.date->SetDate(MaxDate());
+        QCOMPARE(f.date->displayText(), QStringLiteral("    -  -  "));
+        QCOMPARE(f.date->Date(), MaxDate());
+        QVERIFY(changes > 0);
+        QTest::keyClick(f.date, Qt::Key_Tab);
+        QVERIFY(!f.date->hasFocus());
+        QCOMPARE(f.date->Date(), MaxDate());
+        // Set again, it stays what it is.
+        f.date->SetDate(MaxDate());
+        QCOMPARE(f.date->Date(), MaxDate());
+        f.date->setFocus();
+        f.date->setCursorPosition(0);
+        QTest::keyClicks(f.date, QStringLiteral("20140305"));
+        QCOMPARE(f.date->Date(), D(2014, 3, 5));
+        // Emptied by the user, it reads as today, as any emptied field does.
+        f.date->selectAll();
+        QTest::keyClick(f.date, Qt::Key_Delete);
+        QCOMPARE(f.date->Date(), D(2014, 1, 31));
+        // A real date shows as usual.
+        f.date->SetDate(D(2999, 12, 30));
+        QCOMPARE(f.date->displayText(), QStringLiteral("2999-12-30"));
     }
 
     void UnreadableDateOnLeaving()

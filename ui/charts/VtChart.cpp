@@ -2,6 +2,7 @@
 
 #include "VtGlobal.h"
 #include "VtMoney.h"
+#include "VtChartPalette.h"
 #include "VtTheme.h"
 #include "VtUiServices.h"
 
@@ -14,9 +15,14 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QSplineSeries>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QXYSeries>
+#include <QtMath>
+#include <algorithm>
+#include <iterator>
 #include <QValueAxis>
 #include <cmath>
 
@@ -53,11 +59,12 @@ QString ColumnText(TVtQuery &q, int index)
     return index < q.FieldCount() ? NullToStr(q.Fields(index).Value()) : QString();
 }
 
-// "12.03": the two-digit year and the period as the query gives it.
+// "12/03": the month of a year and period the query gives, as every chart
+// names a month.
 QString PeriodLabel(TVtQuery &q, const char *yearField, const char *periodField)
 {
-    return NullToStr(q.Value(QString::fromLatin1(yearField))).mid(2, 2) + QLatin1Char('.')
-           + NullToStr(q.Value(QString::fromLatin1(periodField)));
+    return VtChartMonthLabel(NullToInt(q.Value(QString::fromLatin1(yearField))),
+                             NullToInt(q.Value(QString::fromLatin1(periodField))));
 }
 
 void AddPoint(TSeries &s, const QString &label, Money value)
@@ -73,16 +80,6 @@ TSeries NewSeries(TSeries::TKind kind, const QString &title = QString(), const Q
     s.Title = title;
     s.Marks = marks;
     return s;
-}
-
-void ClearChart(QChart *chart)
-{
-    chart->removeAllSeries();
-    const auto axes = chart->axes();
-    for (QAbstractAxis *axis : axes) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
 }
 
 // The bottom category axis and the left value axis, made on first use.
@@ -119,70 +116,6 @@ void AddCategories(QBarCategoryAxis *axis, const QStringList &labels)
     axis->setCategories(categories);
 }
 
-// A step of 1, 2 or 5 times a power of ten that divides the span into at
-// most about six intervals.
-double NiceStep(double span)
-{
-    if (span <= 0)
-        return 1;
-    const double rough = span / 6;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * power >= rough)
-            return m * power;
-    return 10 * power;
-}
-
-void FitValueAxis(QChart *chart, QValueAxis *axis)
-{
-    double low = 0, high = 0;
-    for (const TSeries &s : TVtChart::SeriesOf(chart))
-        if (s.Kind != TSeries::skPie)
-            for (double v : s.Values) {
-                low = std::min(low, v);
-                high = std::max(high, v);
-            }
-    if (high == low)
-        high = low + 1;
-    // Headroom of a tenth above and below, so value labels over the bars
-    // are not cut off, then out to whole steps of 1, 2 or 5.
-    const double span = high - low;
-    const double step = NiceStep(span * 1.1);
-    const double top = std::ceil((high + (high > 0 ? span * 0.1 : 0)) / step) * step;
-    const double bottom = std::floor((low - (low < 0 ? span * 0.1 : 0)) / step) * step;
-    axis->setRange(bottom, top);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setMinorTickCount(0);
-    // Group separators ("12,000"); decimals only where the step has them.
-    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
-    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
-}
-
-// A chart with nothing to show says so in a muted line instead of an empty
-// card or an axis labelled 0, 1, 1, 2 (its empty series stay, so the chart
-// still knows its kind); a chart that shows only pies keeps no axes from an
-// earlier bar or line chart.
-void TidyChart(QChart *chart)
-{
-    bool anyValue = false;
-    bool onAxes = false;
-    for (const TSeries &s : TVtChart::SeriesOf(chart)) {
-        anyValue = anyValue || !s.Values.isEmpty();
-        onAxes = onAxes || s.Kind != TSeries::skPie;
-    }
-    if (!anyValue || !onAxes) {
-        const auto axes = chart->axes();
-        for (QAbstractAxis *axis : axes) {
-            chart->removeAxis(axis);
-            delete axis;
-        }
-    }
-    chart->setTitle(anyValue ? QString() : VtChartNoDataText());
-    chart->setTitleBrush(QColor::fromRgb(VtThemeColor::Muted));
-}
-
 // A series without a title has no legend entry.
 void HideUntitledMarkers(QChart *chart, QAbstractSeries *series)
 {
@@ -197,16 +130,14 @@ void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axi
 
 void Draw(QChart *chart, const QList<TSeries> &list, bool clears, bool axisLabels)
 {
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     DrawSeries(chart, list, clears, axisLabels);
-    TidyChart(chart);
+    VtFinishChart(chart);
 }
 
 void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axisLabels)
 {
     if (clears)
-        ClearChart(chart);
+        VtClearChart(chart);
     QBarSeries *bars = nullptr;
     QList<QAbstractSeries *> onAxes;
     for (const TSeries &s : list) {
@@ -215,16 +146,6 @@ void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axi
             pie->setName(s.Title);
             for (int i = 0; i < s.Values.size(); ++i)
                 pie->append(s.Labels.value(i), s.Values[i]);
-            // "名称 1,200.00 (9.5%)"; a slice under 3 % keeps its label in
-            // the legend only, so small neighbours do not write over each other.
-            for (int i = 0; i < pie->count(); ++i) {
-                QPieSlice *slice = pie->slices().at(i);
-                QString label = s.Labels.value(i) + QLatin1Char(' ') + VtFormatMoney(s.Values[i]);
-                if (s.Marks == QLatin1String("labelPercent"))
-                    label += QStringLiteral(" (%1%)").arg(slice->percentage() * 100, 0, 'f', 1);
-                slice->setLabel(label);
-                slice->setLabelVisible(slice->percentage() >= 0.03);
-            }
             pie->setProperty("vtMarks", s.Marks);
             pie->setProperty("vtLabels", s.Labels);
             chart->addSeries(pie);
@@ -275,7 +196,6 @@ void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axi
         series->attachAxis(y);
         HideUntitledMarkers(chart, series);
     }
-    FitValueAxis(chart, y);
 }
 
 // A ratio chart: one bar series for csBar, else a pie (csDefault too).
@@ -317,6 +237,236 @@ bool HoldingShareChart(const QString &sql, const QVariantList &params, TChartSty
 }
 
 } // namespace
+
+namespace {
+
+// A step of 1, 2 or 5 times a power of ten that divides the span into at
+// most about six intervals.
+double NiceStep(double span, int intervals = 6)
+{
+    if (span <= 0)
+        return 1;
+    const double rough = span / intervals;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= rough)
+            return m * power;
+    return 10 * power;
+}
+
+// The values drawn against an axis, or against every axis when none given.
+QList<double> ValuesOn(const QChart *chart, const QAbstractAxis *axis)
+{
+    QList<double> values;
+    for (QAbstractSeries *series : chart->series()) {
+        if (axis && !series->attachedAxes().contains(const_cast<QAbstractAxis *>(axis)))
+            continue;
+        if (auto *line = qobject_cast<QXYSeries *>(series)) {
+            for (const QPointF &p : line->points())
+                values << p.y();
+        } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+            for (QBarSet *set : bars->barSets())
+                for (int i = 0; i < set->count(); ++i)
+                    values << set->at(i);
+        } else if (!axis) {
+            if (auto *pie = qobject_cast<QPieSeries *>(series))
+                for (QPieSlice *slice : pie->slices())
+                    values << slice->value();
+        }
+    }
+    return values;
+}
+
+void FitValueAxis(QChart *chart, QValueAxis *axis)
+{
+    double low = 0, high = 0;
+    for (double v : ValuesOn(chart, axis)) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    if (high == low)
+        high = low + 1;
+    // Headroom of a tenth above and below, so value labels over the bars
+    // are not cut off, then out to whole steps of 1, 2 or 5.
+    // As many steps as the axis has room for labels one above another: a
+    // low chart gets fewer, rather than labels cut to "…".
+    int intervals = 6;
+    const double height = chart->plotArea().height();
+    if (height > 0)
+        intervals = std::clamp(int(height / (QFontMetricsF(axis->labelsFont()).height() * 2)), 2, 6);
+    axis->setProperty("vtIntervals", intervals);
+    const double span = high - low;
+    const double step = NiceStep(span * 1.1, intervals);
+    const double top = std::ceil((high + (high > 0 ? span * 0.1 : 0)) / step) * step;
+    const double bottom = std::floor((low - (low < 0 ? span * 0.1 : 0)) / step) * step;
+    axis->setRange(bottom, top);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setMinorTickCount(0);
+    // Group separators ("12,000"); decimals only where the step has them.
+    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+}
+
+const char *const kColorProperty = "vtColor";
+const char *const kNameProperty = "vtName";
+
+// The next palette colour, unless the series has a role of its own.
+QColor SeriesColor(const QObject *series, int &next)
+{
+    const QVariant role = series->property(kColorProperty);
+    return role.isValid() ? QColor::fromRgba(role.toUInt()) : VtChartColor(next++);
+}
+
+// Slices whose outside labels would stand on one another leave them to the
+// legend: the larger slices keep theirs. A label sits beside its slice's
+// middle, on the slice's side of the pie; two on one side collide when their
+// heights differ by less than a line at the usual size of a chart's pie.
+void SpreadPieLabels(QPieSeries *pie)
+{
+    QList<QPieSlice *> order = pie->slices();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const QPieSlice *a, const QPieSlice *b) { return a->value() > b->value(); });
+    constexpr double kLine = 0.17; // of the pie's radius
+    QList<QPointF> placed;
+    for (QPieSlice *slice : order) {
+        const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+        const QPointF at(std::sin(middle), -std::cos(middle));
+        bool free = slice->percentage() >= 0.03;
+        for (const QPointF &other : placed) {
+            const bool sameSide = (at.x() >= 0) == (other.x() >= 0) || (std::abs(at.x()) < 0.3 && std::abs(other.x()) < 0.3);
+            if (free && sameSide && std::abs(at.y() - other.y()) < kLine)
+                free = false;
+        }
+        slice->setLabelVisible(free);
+        if (free)
+            placed << at;
+    }
+}
+
+void DressPie(QPieSeries *pie)
+{
+    const QColor border = QGuiApplication::palette().color(QPalette::Base);
+    int next = 0;
+    for (QPieSlice *slice : pie->slices()) {
+        // The name is kept once, so dressing a chart again does not stack
+        // amounts onto its labels.
+        if (!slice->property(kNameProperty).isValid())
+            slice->setProperty(kNameProperty, slice->label());
+        slice->setLabel(VtPieSliceLabel(slice->property(kNameProperty).toString(), slice->value(),
+                                        slice->percentage()));
+        slice->setColor(SeriesColor(slice, next));
+        slice->setBorderColor(border);
+        slice->setLabelColor(QGuiApplication::palette().color(QPalette::WindowText));
+        slice->setLabelPosition(QPieSlice::LabelOutside);
+    }
+    SpreadPieLabels(pie);
+}
+
+} // namespace
+
+void VtClearChart(QChart *AChart)
+{
+    if (!AChart)
+        return;
+    AChart->removeAllSeries();
+    const auto axes = AChart->axes();
+    for (QAbstractAxis *axis : axes) {
+        AChart->removeAxis(axis);
+        delete axis;
+    }
+}
+
+void VtFinishChart(QChart *AChart)
+{
+    if (!AChart)
+        return;
+    AChart->setLocalizeNumbers(true);
+    AChart->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    int next = 0;
+    bool onAxes = false;
+    for (QAbstractSeries *series : AChart->series()) {
+        if (auto *pie = qobject_cast<QPieSeries *>(series)) {
+            DressPie(pie);
+            continue;
+        }
+        onAxes = true;
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+            for (QBarSet *set : bars->barSets()) {
+                const QColor colour = SeriesColor(set, next);
+                set->setColor(colour);
+                set->setBorderColor(colour);
+                set->setLabelColor(QGuiApplication::palette().color(QPalette::WindowText));
+            }
+        } else if (auto *line = qobject_cast<QXYSeries *>(series)) {
+            QPen pen(SeriesColor(line, next), 2);
+            line->setPen(pen);
+        }
+    }
+    // Nothing but zeros (a month without entries) is nothing to show either.
+    const QList<double> values = ValuesOn(AChart, nullptr);
+    const bool anyValue = std::any_of(values.begin(), values.end(), [](double v) { return v != 0; });
+    // Axes stand only under bars and lines with something to show: an
+    // empty chart says so instead of labelling an axis 0, 1, 1, 2.
+    if (!anyValue || !onAxes) {
+        const auto axes = AChart->axes();
+        for (QAbstractAxis *axis : axes) {
+            AChart->removeAxis(axis);
+            delete axis;
+        }
+    }
+    for (QAbstractAxis *axis : AChart->axes(Qt::Vertical))
+        if (auto *values = qobject_cast<QValueAxis *>(axis))
+            FitValueAxis(AChart, values);
+    // Laid out (or resized), the axes fit their steps to the height they got.
+    if (!AChart->property("vtFitsOnLayout").toBool()) {
+        AChart->setProperty("vtFitsOnLayout", true);
+        QObject::connect(AChart, &QChart::plotAreaChanged, AChart, [AChart](const QRectF &area) {
+            for (QAbstractAxis *axis : AChart->axes(Qt::Vertical)) {
+                auto *values = qobject_cast<QValueAxis *>(axis);
+                if (!values || area.height() <= 0)
+                    continue;
+                const int room = std::clamp(int(area.height() / (QFontMetricsF(values->labelsFont()).height() * 2)), 2, 6);
+                if (room != values->property("vtIntervals").toInt())
+                    FitValueAxis(AChart, values);
+            }
+        });
+    }
+    const bool noted = AChart->property("vtNoData").toBool();
+    if (!anyValue) {
+        AChart->setTitle(VtChartNoDataText());
+        AChart->setTitleBrush(QColor::fromRgb(VtThemeColor::Muted));
+    } else if (noted) {
+        AChart->setTitle(QString());
+        AChart->setTitleBrush(QGuiApplication::palette().color(QPalette::WindowText));
+    }
+    AChart->setProperty("vtNoData", !anyValue);
+}
+
+void VtSetSeriesColor(QObject *ASeries, QRgb AColor)
+{
+    if (ASeries)
+        ASeries->setProperty(kColorProperty, uint(AColor));
+}
+
+QColor VtChartColor(int AIndex)
+{
+    constexpr int count = int(std::size(VtThemeColor::ChartPalette));
+    return QColor::fromRgba(VtThemeColor::ChartPalette[((AIndex % count) + count) % count]);
+}
+
+QString VtChartMonthLabel(int AYear, int AMonth)
+{
+    return QStringLiteral("%1/%2").arg(((AYear % 100) + 100) % 100, 2, 10, QLatin1Char('0'))
+        .arg(AMonth, 2, 10, QLatin1Char('0'));
+}
+
+QString VtPieSliceLabel(const QString &AName, double AValue, double AShare)
+{
+    return AName + QLatin1Char(' ') + VtFormatMoney(AValue)
+           + QStringLiteral(" (%1%)").arg(AShare * 100, 0, 'f', 1);
+}
 
 QString VtChartNoDataText()
 {
@@ -525,8 +675,6 @@ QDateTime MidYear(int AYear)
 
 bool TVtChart::ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *AChart)
 {
-    AChart->setLocalizeNumbers(true);
-    AChart->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     // A chart redrawn keeps its two axes: an axis deleted from a shown
     // chart may stay painted over the new one.
     AChart->removeAllSeries();
@@ -575,8 +723,7 @@ bool TVtChart::ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *
         HideUntitledMarkers(AChart, line);
     }
     ShowYears(AChart, first, last - first + 1);
-    FitValueAxis(AChart, values);
-    TidyChart(AChart);
+    VtFinishChart(AChart);
     return any;
 }
 
@@ -613,7 +760,7 @@ bool TVtChart::ChartAcctSectionValueTrend(int AAcctID, const TDateTime &AFromDat
         const TVtSqlStatement statement = builder(AAcctID, AFromDate, d, ASection, TVtSqlStatement());
         Money value;
         ReadRows(statement.Sql, statement.Params, [&](TVtQuery &q) { value = Column(q, 0); }, true);
-        AddPoint(s, QString::number(d.Year()).right(2) + QLatin1Char('-') + QString::number(d.Month()), value.Abs());
+        AddPoint(s, VtChartMonthLabel(d.Year(), d.Month()), value.Abs());
         d = TDateTime::Encode(d.Year(), d.Month(), 1).AddMonths(2).AddDays(-1);
     }
     if (points > 0)

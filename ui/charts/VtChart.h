@@ -19,6 +19,7 @@
 #include "VtDateValue.h"
 #include "VtUtils.h"
 
+#include <QColor>
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
@@ -27,6 +28,30 @@ class QChart;
 
 // What an empty chart shows, muted, in place of its title: "暂无数据".
 QString VtChartNoDataText();
+
+// The look every chart of the program shares, whatever fills it: a chart is
+// emptied by VtClearChart (series and axes, so a pie never stands on the
+// axes of an earlier bar chart), filled by its owner, then dressed by
+// VtFinishChart.
+void VtClearChart(QChart *AChart);
+// Numbers grouped ("12,000"); each value axis in steps of 1, 2 or 5 times a
+// power of ten with room above and below for the value labels; one colour
+// per series from the theme's chart palette in the order drawn, or the role
+// given by VtSetSeriesColor; pie slices in the palette's order, labelled
+// "名称 1,200.00 (9.5%)", a label left to the legend where it would write
+// over a neighbour's; no axes without a series on them; and the muted
+// "暂无数据" in place of the title while nothing has a value.
+void VtFinishChart(QChart *AChart);
+// A series (a line, a pie slice's series or a bar set) drawn in a colour of
+// its own meaning, such as income's or expense's, instead of the next one
+// of the palette.
+void VtSetSeriesColor(QObject *ASeries, QRgb AColor);
+// The n-th colour of the chart palette, round again after its last.
+QColor VtChartColor(int AIndex);
+// A month along a chart's axis: "14/02" for February 2014.
+QString VtChartMonthLabel(int AYear, int AMonth);
+// A pie slice's label: "名称 1,200.00 (9.5%)" for a share of 0.095.
+QString VtPieSliceLabel(const QString &AName, double AValue, double AShare);
 
 // One series as drawn.
 struct TVtChartSeriesData

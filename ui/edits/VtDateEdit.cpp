@@ -1,5 +1,6 @@
 #include "VtDateEdit.h"
 #include "VtTheme.h"
+#include "VtUtils.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,11 +55,24 @@ TDateTime TVtCustomDateEdit::DefaultDate() const
     return FDefaultToday ? TDateTime::Today() : BlankDate();
 }
 
+namespace {
+
+// The open end of a period ("no end", 2999-12-31) is internal: the edit
+// shows it blank and still reads it back until the user types a date.
+const char *const kOpenEnd = "vtOpenEnd";
+
+bool IsOpenEnd(const TDateTime &AValue)
+{
+    return AValue.DateOnly() == MaxDate().DateOnly();
+}
+
+} // namespace
+
 TDateTime TVtCustomDateEdit::Date() const
 {
     const QString text = EditText();
     if (!TextHasDate())
-        return DefaultDate();
+        return property(kOpenEnd).toBool() ? MaxDate() : DefaultDate();
     return ParseDateOr(FDateFormat, text, DefaultDate()).DateOnly();
 }
 
@@ -67,14 +81,22 @@ void TVtCustomDateEdit::SetDate(TDateTime AValue)
     if (!IsValidDateValue(AValue) || AValue.DateOnly() == BlankDate())
         AValue = DefaultDate();
     const TDateTime old = Date();
-    const QString text = AValue.DateOnly() != BlankDate() ? FormatDateBy(FDateFormat, AValue) : QString();
+    const bool openEnd = IsOpenEnd(AValue);
+    const QString text = AValue.DateOnly() != BlankDate() && !openEnd ? FormatDateBy(FDateFormat, AValue) : QString();
     // The change event fires when the shown date changes.
-    if (displayText() != text) {
+    const bool formatting = FFormatting;
+    const bool shown = displayText() != text;
+    FFormatting = true;
+    setProperty(kOpenEnd, openEnd);
+    if (shown) {
         if (text.isEmpty())
             clear();
         else
             setText(text);
     }
+    FFormatting = formatting;
+    if (!formatting && (shown || Date() != old))
+        TVtComboEdit::TextWasChanged();
     setModified(Date() != old);
 }
 
@@ -248,6 +270,8 @@ void TVtCustomDateEdit::TextWasChanged()
 {
     if (FFormatting)
         return;
+    // A date typed over the blank of an open end replaces it.
+    setProperty(kOpenEnd, false);
     TVtComboEdit::TextWasChanged();
 }
 

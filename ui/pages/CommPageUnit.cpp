@@ -1,5 +1,7 @@
 #include "CommPageUnit.h"
 
+#include "VtChart.h"
+
 #include "VtCommandGate.h"
 
 #include "VtTheme.h"
@@ -141,12 +143,7 @@ void TCommPage::ResetChart(QChart *AChart)
 {
     if (!AChart)
         return;
-    AChart->removeAllSeries();
-    const auto axes = AChart->axes();
-    for (QAbstractAxis *axis : axes) {
-        AChart->removeAxis(axis);
-        delete axis;
-    }
+    VtClearChart(AChart);
     AChart->setBackgroundBrush(palette().color(QPalette::Base));
     AChart->setPlotAreaBackgroundVisible(false);
     AChart->setDropShadowEnabled(false);

@@ -450,9 +450,13 @@ void VtThemeMainWindow(QMainWindow *AWindow)
             }
         }
     }
+    // The caption under its icon: a button is as wide as its caption, not
+    // icon and caption side by side, so the main window at its first size
+    // (1024 wide) has every item of its toolbar in reach, none behind the
+    // "»" overflow, also with a desktop font above 10 pt.
     for (QToolBar *bar : AWindow->findChildren<QToolBar *>()) {
         bar->setIconSize(QSize(VtThemeMetric::ToolBarIcon, VtThemeMetric::ToolBarIcon));
-        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
 }
 
