@@ -285,10 +285,10 @@ QString HomeBudgetHint(Money AActual, Money ABudget, bool AIncome)
     const Money d = AActual - ABudget;
     if (d.IsZero())
         return QString();
-    const QString actual = QStringLiteral("本月实际:") + VtFormatMoney(AActual);
+    const QString actual = QStringLiteral("本月实际：") + VtFormatMoney(AActual);
     if (d > Money())
-        return actual + QStringLiteral(",已超") + VtFormatMoney(d) + QStringLiteral("元");
-    return actual + (AIncome ? QStringLiteral(",还差") : QStringLiteral(",还剩")) + VtFormatMoney(-d)
+        return actual + QStringLiteral("，已超") + VtFormatMoney(d) + QStringLiteral("元");
+    return actual + (AIncome ? QStringLiteral("，还差") : QStringLiteral("，还剩")) + VtFormatMoney(-d)
            + QStringLiteral("元");
 }
 

@@ -195,7 +195,7 @@ void TInfoUpdateForm::BuildControls()
     GridNew->SetEmptyText(QStringLiteral("没有比现有资料更新的资料"));
     GridOld = makeGrid(QStringLiteral("GridOld"));
     GridOld->SetEmptyText(QStringLiteral("没有可以重新下载的资料"));
-    pgcselect->addTab(GridNew, QStringLiteral("最新资料(推荐)"));
+    pgcselect->addTab(GridNew, QStringLiteral("最新资料（推荐）"));
     pgcselect->addTab(GridOld, QStringLiteral("可以重复下载的资料"));
     auto *options = new QWidget(pgcselect);
     options->setObjectName(QStringLiteral("taboptions"));
@@ -329,7 +329,7 @@ void TInfoUpdateForm::ListFinished(const TVtHttpResult &result)
     const QString text = LoadedText(result.Body);
     pbwheel->SetPosition(60);
     if (text.contains(QLatin1String("Warning"))) {
-        lblstatus->setText(QStringLiteral("错误,无法下载信息!"));
+        lblstatus->setText(QStringLiteral("错误，无法下载信息！"));
         emit FileListDone();
         return;
     }
@@ -374,10 +374,10 @@ void TInfoUpdateForm::LoadFileList(const TVtFeed &feed)
         grid->SetCells(3, row, file.Comment);
         grid->SetCells(4, row, file.FileName);
     }
-    pgcselect->setTabText(0, QStringLiteral("最新资料(推荐") + QString::number(GridNew->RowCount() - 1)
-                                 + QStringLiteral(")"));
-    pgcselect->setTabText(1, QStringLiteral("可以重新下载的资料(") + QString::number(GridOld->RowCount() - 1)
-                                 + QStringLiteral(")"));
+    pgcselect->setTabText(0, QStringLiteral("最新资料（推荐") + QString::number(GridNew->RowCount() - 1)
+                                 + QStringLiteral("）"));
+    pgcselect->setTabText(1, QStringLiteral("可以重新下载的资料（") + QString::number(GridOld->RowCount() - 1)
+                                 + QStringLiteral("）"));
     pgcselect->setCurrentIndex(0);
     for (const TVtFeedNews &news : feed.NewsList) {
         if (news.NewsType == QStringLiteral("最新必读")) {

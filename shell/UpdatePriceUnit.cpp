@@ -217,8 +217,8 @@ void TUpdatePricePage::FinishRun()
     if (!FStopped) {
         const int total = admin ? int(admin->HolderList().size()) : 0;
         lblstatus->setText(QStringLiteral("已完成更新！需更新对象共") + QString::number(total)
-                           + QStringLiteral("个,其中已下载") + QString::number(admin ? admin->GetDownedCount() : 0)
-                           + QStringLiteral("个,已更新") + QString::number(admin ? admin->GetUpdatedCount() : 0)
+                           + QStringLiteral("个，其中已下载") + QString::number(admin ? admin->GetDownedCount() : 0)
+                           + QStringLiteral("个，已更新") + QString::number(admin ? admin->GetUpdatedCount() : 0)
                            + QStringLiteral("个。"));
     }
     btnstopupgrad->setText(kAgain);

@@ -466,7 +466,7 @@ void TQuaiPan::UploadLocate()
 void TQuaiPan::UpLoadFile()
 {
     FRunning = true;
-    const QString prefix = QStringLiteral("上传文件失败，错误原因:");
+    const QString prefix = QStringLiteral("上传文件失败，错误原因：");
     if (!FOAuth || FUpLoadUrl.isEmpty() || FUpDestFile.isEmpty()) {
         FinishLater(false, prefix + QStringLiteral("没有上传地址"));
         return;

@@ -55,7 +55,7 @@ const std::vector<TSubType> &SubTypes()
          {{u"iff(e,x,y)", u"如果e为真，返回x，否则返回y"}, {u"isnumber(x) ", u"x是否为数字"}}},
         {u"函数",
          u"字符",
-         {{u"length(s)", u"length(s),字符串长度"},
+         {{u"length(s)", u"length(s)，字符串长度"},
           {u"trim(s)", u"trim(s)去字符串空格"},
           {u"uppercase(s)", u"uppercase(s)转成大小"},
           {u"lowercase(s)", u"lowercase(s)转成小写"},

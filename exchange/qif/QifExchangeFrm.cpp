@@ -116,15 +116,15 @@ bool TQifExchangeForm::CheckInput(const QString &noFile, const QString &noAccoun
     }
     // An account is needed even when only categories or accounts go.
     if (AccountID() == 0) {
-        HintInfo(vclaccount, noAccount);
+        HintError(vclaccount, noAccount);
         return false;
     }
     if (vclfromdate->Date() > vclenddate->Date()) {
-        HintInfo(vclenddate, QStringLiteral("请正确设置开始日期及截止日期！"));
+        HintError(vclenddate, QStringLiteral("请正确设置开始日期及截止日期！"));
         return false;
     }
     if (!cbxcategory->isChecked() && !cbxaccount->isChecked() && !cbxtransact->isChecked()) {
-        HintInfo(gbxoption, noOption);
+        HintError(gbxoption, noOption);
         return false;
     }
     return true;

@@ -324,7 +324,7 @@ void TXmlExportForm::OkClicked()
         return;
     }
     if (vclfromdate->Date() > vclenddate->Date()) {
-        HintInfo(vclenddate, QStringLiteral("请正确设置开始日期及截止日期！"));
+        HintError(vclenddate, QStringLiteral("请正确设置开始日期及截止日期！"));
         return;
     }
     TObjectXML driver;
@@ -333,12 +333,12 @@ void TXmlExportForm::OkClicked()
             driver.AcctList().Add(GridAcct->SecondItems().value(i).toInt());
     // An account is needed whatever is ticked.
     if (driver.AcctList().Count() == 0) {
-        HintInfo(GridAcct, QStringLiteral("请至少选择一个账户！"));
+        HintError(GridAcct, QStringLiteral("请至少选择一个账户！"));
         return;
     }
     const QStringList classes = CheckedClasses();
     if (classes.isEmpty()) {
-        HintInfo(GridOption, QStringLiteral("请至少选择一项导出内容！"));
+        HintError(GridOption, QStringLiteral("请至少选择一项导出内容！"));
         return;
     }
     driver.SetFileName(vclfilename->text());
@@ -424,7 +424,7 @@ void TXmlImportForm::OkClicked()
     }
     const QStringList classes = CheckedClasses();
     if (classes.isEmpty()) {
-        HintInfo(GridOption, QStringLiteral("请至少选择一项导入内容！"));
+        HintError(GridOption, QStringLiteral("请至少选择一项导入内容！"));
         return;
     }
     TObjectXML driver;

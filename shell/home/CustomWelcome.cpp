@@ -17,7 +17,7 @@
 namespace {
 
 const QString kSection = QStringLiteral("WELCOME");
-const QString kDialogMotto = QStringLiteral("你不理财,财不理你!");
+const QString kDialogMotto = QStringLiteral("你不理财，财不理你！");
 
 QString DefaultCalendarImage()
 {

@@ -102,7 +102,7 @@ private slots:
         QTest::newRow("logic functions") << "函数" << "逻辑"
                                          << QStringList{"iff(e,x,y)=如果e为真，返回x，否则返回y", "isnumber(x) =x是否为数字"};
         QTest::newRow("text") << "函数" << "字符"
-                              << QStringList{"length(s)=length(s),字符串长度",
+                              << QStringList{"length(s)=length(s)，字符串长度",
                                              "trim(s)=trim(s)去字符串空格",
                                              "uppercase(s)=uppercase(s)转成大小",
                                              "lowercase(s)=lowercase(s)转成小写",

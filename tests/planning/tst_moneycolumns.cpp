@@ -98,11 +98,18 @@ TColumnCheck ClassifyColumn(const VtGrid &AGrid, int ACol)
 
 // The cells of the grid's shown amount columns that break the pattern, as
 // "page / grid / header: text".
+// Columns of ratios, not amounts: each row has its own text form (two
+// places, a whole percent, the shortest decimal).
+bool IsRatioColumn(const QString &APage, const VtGrid &AGrid, int ACol)
+{
+    return APage == QStringLiteral("财务指标分析") && AGrid.Cells(ACol, 0) == QStringLiteral("结果");
+}
+
 QStringList WrongCells(const QString &APage, const VtGrid &AGrid)
 {
     QStringList wrong;
     for (int c = 0; c < AGrid.ColCount(); ++c) {
-        if (AGrid.ColWidths(c) <= 0 || AGrid.isColumnHidden(c))
+        if (AGrid.ColWidths(c) <= 0 || AGrid.isColumnHidden(c) || IsRatioColumn(APage, AGrid, c))
             continue;
         const TColumnCheck check = ClassifyColumn(AGrid, c);
         if (!check.Amounts)

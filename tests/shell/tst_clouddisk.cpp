@@ -406,7 +406,7 @@ private slots:
                                   << "取得文件信息时发生错误";
         QTest::newRow("no url") << "/1/fileops/upload_locate" << 200 << QByteArray("{}") << false << "不能取得上传地址";
         QTest::newRow("no file_id") << "/up/1/fileops/upload_file" << 200 << QByteArray("{\"ok\":1}") << false
-                                    << "上传文件失败，错误原因:服务器没有确认收到文件";
+                                    << "上传文件失败，错误原因：服务器没有确认收到文件";
     }
     void cloudFailures()
     {
@@ -525,7 +525,7 @@ private slots:
         QVERIFY(form.CloudPanel->btnstop->isEnabled());
         QTest::mouseClick(form.CloudPanel->btnstop, Qt::LeftButton);
         QVERIFY(!form.CloudPanel->Busy());
-        QCOMPARE(form.CloudPanel->Hint(), QStringLiteral("上传文件失败，错误原因:操作已中断"));
+        QCOMPARE(form.CloudPanel->Hint(), QStringLiteral("上传文件失败，错误原因：操作已中断"));
         QCOMPARE(form.result(), 0);
         cloud.Overrides.clear();
         QTest::mouseClick(form.btnbackup, Qt::LeftButton);

@@ -216,11 +216,11 @@ private slots:
         QTest::addColumn<bool>("income");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<int>("wheel");
-        QTest::newRow("income over") << "6000" << "5000" << true << "本月实际:6,000.00,已超1,000.00元" << 120;
-        QTest::newRow("income short") << "4000" << "5000" << true << "本月实际:4,000.00,还差1,000.00元" << 80;
-        QTest::newRow("expense left") << "1500" << "2000" << false << "本月实际:1,500.00,还剩500.00元" << 75;
+        QTest::newRow("income over") << "6000" << "5000" << true << "本月实际：6,000.00，已超1,000.00元" << 120;
+        QTest::newRow("income short") << "4000" << "5000" << true << "本月实际：4,000.00，还差1,000.00元" << 80;
+        QTest::newRow("expense left") << "1500" << "2000" << false << "本月实际：1,500.00，还剩500.00元" << 75;
         QTest::newRow("expense met") << "2000" << "2000" << false << "" << 100;
-        QTest::newRow("no budget") << "300" << "0" << false << "本月实际:300.00,已超300.00元" << 0;
+        QTest::newRow("no budget") << "300" << "0" << false << "本月实际：300.00，已超300.00元" << 0;
     }
     void budgetHint()
     {
@@ -442,7 +442,7 @@ private slots:
         QCOMPARE(page.lblbudget->text(), QStringLiteral("2015年1月预算收支对比"));
         QCOMPARE(page.lblinbudget->text(), QStringLiteral("收入预算：5,000.00"));
         QCOMPARE(page.lblexbudget->text(), QStringLiteral("支出预算：3,000.00"));
-        QCOMPARE(page.lbinbudgethint->text(), QStringLiteral("本月实际:6,000.00,已超1,000.00元"));
+        QCOMPARE(page.lbinbudgethint->text(), QStringLiteral("本月实际：6,000.00，已超1,000.00元"));
         QCOMPARE(page.lblexbudgethint->text(), QString());
         QCOMPARE(page.barinbudget->Position(), 100); // the wheel stops at its end
         QCOMPARE(page.barexbudget->Position(), 100);
@@ -835,7 +835,7 @@ private slots:
                                                QStringLiteral("支出比例"));
         TRunnerScope runner([](QDialog &d) {
             auto &form = static_cast<TCustomWelcomeForm &>(d);
-            if (form.vclmotto->text() != QStringLiteral("你不理财,财不理你!"))
+            if (form.vclmotto->text() != QStringLiteral("你不理财，财不理你！"))
                 return int(QDialog::Rejected);
             form.vclmotto->clear();
             TypeKeys(form.vclmotto, QStringLiteral("积少成多"));

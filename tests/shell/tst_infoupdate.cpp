@@ -299,8 +299,8 @@ private slots:
         bool ticked = false;
         QVERIFY(form->GridNew->GetCheckBoxState(0, 1, ticked) && ticked);
         QVERIFY(form->GridOld->GetCheckBoxState(0, 1, ticked) && !ticked);
-        QCOMPARE(form->pgcselect->tabText(0), QStringLiteral("最新资料(推荐2)"));
-        QCOMPARE(form->pgcselect->tabText(1), QStringLiteral("可以重新下载的资料(1)"));
+        QCOMPARE(form->pgcselect->tabText(0), QStringLiteral("最新资料（推荐2）"));
+        QCOMPARE(form->pgcselect->tabText(1), QStringLiteral("可以重新下载的资料（1）"));
         QCOMPARE(form->memnews->toPlainText(), QStringLiteral("2025-03-08：请及时备份"));
         QCOMPARE(m_server->Targets(), QStringList{"/infodown/"});
     }
@@ -314,7 +314,7 @@ private slots:
 
         const QString offline = QStringLiteral("无法连接网络，请确认您是否已连接上互联网！错误原因：");
         QTest::newRow("warning page") << QByteArray("<b>Warning</b>: mysql_connect() failed") << 200 << true
-                                      << QStringLiteral("错误,无法下载信息!");
+                                      << QStringLiteral("错误，无法下载信息！");
         QTest::newRow("code 201") << Feed({}, QStringLiteral("201")) << 200 << true
                                   << QStringLiteral("服务器维护中，请稍后再试");
         QTest::newRow("no answer") << QByteArray() << 404 << true << offline;

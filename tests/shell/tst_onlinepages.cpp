@@ -348,7 +348,7 @@ private slots:
         QSignalSpy finished(&page, &TUpdatePricePage::UpdateFinished);
         page.ActivatePage();
         QVERIFY(finished.wait(10000));
-        QCOMPARE(page.lblstatus->text(), QStringLiteral("已完成更新！需更新对象共3个,其中已下载2个,已更新2个。"));
+        QCOMPARE(page.lblstatus->text(), QStringLiteral("已完成更新！需更新对象共3个，其中已下载2个，已更新2个。"));
         QCOMPARE(page.btnstopupgrad->text(), QStringLiteral("再次更新"));
         const QStringList lines = Items(page.lstprogress);
         // Newest first: the updates after the downloads.

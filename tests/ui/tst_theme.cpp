@@ -74,14 +74,15 @@ const QStringList &StoredLiterals()
 
 // Why a string literal breaks the house wording, or empty: displayed text
 // writes 账, and Chinese takes full-width punctuation. A menu accelerator
-// "(&F)" and a file filter "(*.vtb)" are syntax, not wording.
+// "(&F)", a file filter "(*.vtb)" and a formula function "pos(t, s)" are
+// syntax, not wording.
 QString WordingOffence(const QString &ALiteral)
 {
     if (StoredLiterals().contains(ALiteral))
         return {};
     if (ALiteral.contains(QChar(0x5E10)))
         return QStringLiteral("帐");
-    static const QRegularExpression syntax(QStringLiteral("\\(&\\w\\)|\\(\\*\\.[^)]*\\)"));
+    static const QRegularExpression syntax(QStringLiteral("\\(&\\w\\)|\\(\\*\\.[^)]*\\)|\\b[a-z]+\\([a-z, ]*\\)"));
     static const QRegularExpression ascii(
         QStringLiteral("[\\x{3400}-\\x{9FFF}][,;:()!]|[,;:()!][\\x{3400}-\\x{9FFF}]"));
     const QRegularExpressionMatch hit = ascii.match(QString(ALiteral).remove(syntax));

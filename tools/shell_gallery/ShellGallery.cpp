@@ -563,8 +563,10 @@ int OnlineGallery()
         server.SetReply(QStringLiteral("/list=") + holder.Flag + holder.StandardCode,
                         (QStringLiteral("var hq_str_x=\"") + fields.join(QLatin1Char(',')) + QStringLiteral("\";")).toUtf8());
         server.SetReply(QStringLiteral("/prog/wapsite/stock/v2/ofquery.php?code=") + holder.StandardCode,
-                        QStringLiteral("<meta charset=\"UTF-8\">最新净值:1.%1<br/>净值日期:2015-01-14<br/>")
-                            .arg(2345 + i)
+                        // The quote service's own page, with its ASCII colons.
+                        (QStringLiteral("<meta charset=\"UTF-8\">") + QStringLiteral("最新净值:")
+                         + QStringLiteral("1.%1<br/>").arg(2345 + i) + QStringLiteral("净值日期:")
+                         + QStringLiteral("2015-01-14<br/>"))
                             .toUtf8());
     }
     {

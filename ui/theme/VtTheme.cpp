@@ -215,10 +215,11 @@ bool TVtItemDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     // The view itself is watched only for its focus (the base class would
     // take it for an editor).
-    // The view is the delegate's parent; it is compared as an object and
-    // asked for its type before it is used as a view: a view being torn down
-    // still reports focus changes, and its scroll area is gone by then.
-    if (watched == parent()) {
+    // The view is compared by address only and asked for its type before it
+    // is used as a view: a view being torn down still reports focus changes,
+    // and its scroll area is gone by then (converting the pointer would
+    // already treat it as a whole view).
+    if (static_cast<const void *>(watched) == static_cast<const void *>(FView)) {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
             if (auto *view = qobject_cast<QAbstractItemView *>(watched))
                 view->viewport()->update();
