@@ -1,5 +1,5 @@
 // The backup dialogs: the base with its local and cloud tabs, the dialog
-// asked at quit and the one of the menu "备份帐簿". The cloud tab and the
+// asked at quit and the one of the menu "备份账簿". The cloud tab and the
 // button that leads to it show only while the cloud disk is configured.
 #pragma once
 
