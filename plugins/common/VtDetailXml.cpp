@@ -107,7 +107,11 @@ QString TDetailXmlWriter::ToText() const
     xml.writeStartElement(QStringLiteral("TranList"));
     for (const TDetailTran &t : FTrans) {
         xml.writeStartElement(QStringLiteral("Tran"));
-        for (const QString &name : FElements) {
+        QStringList own;
+        for (const QString &name : t.Elements)
+            if (VtDetailTranElements().contains(name))
+                own.append(name);
+        for (const QString &name : t.Elements.isEmpty() ? FElements : own) {
             xml.writeStartElement(name);
             if (name == QLatin1String("TranType")) {
                 xml.writeAttribute(QStringLiteral("TypeID"), QString::number(t.TypeID));

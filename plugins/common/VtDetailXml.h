@@ -57,6 +57,10 @@ struct TDetailTran
     QString Comment;
     QString TranBalance;
     QString TranNum;
+    // The children this record writes, in this order, when the source fixes
+    // a list per record kind; empty: the writer's subset in its order.
+    // Names outside VtDetailTranElements are left out.
+    QStringList Elements;
 };
 
 // The children of "Tran" in the order they are written.

@@ -127,6 +127,26 @@ private slots:
             "      <DebitA>3000.00</DebitA>\n      <TranBalance>5000.00</TranBalance>\n      <TranNum>N01</TranNum>\n"
             "    </Tran>\n")));
         QVERIFY(!text.contains(QStringLiteral("Payee")));
+
+        // A record with its own list writes exactly those children in its
+        // order, the writer's subset notwithstanding; an unknown name is
+        // left out.
+        TDetailTran transfer;
+        transfer.TypeID = dtiTransfer;
+        transfer.TranType = VtDetailTypeText(dtiTransfer);
+        transfer.TranDate = QStringLiteral("20240306");
+        transfer.CreditA = QStringLiteral("200.00");
+        transfer.AcctB = QStringLiteral("我的现金");
+        transfer.Elements = QStringList{QStringLiteral("TranDate"), QStringLiteral("CreditA"),
+                                        QStringLiteral("Bogus"), QStringLiteral("AcctB"),
+                                        QStringLiteral("TranType")};
+        writer.AddTran(transfer);
+        const QString both = writer.ToText();
+        QVERIFY(both.contains(QStringLiteral(
+            "    <Tran>\n      <TranDate>20240306</TranDate>\n      <CreditA>200.00</CreditA>\n"
+            "      <AcctB>我的现金</AcctB>\n      <TranType TypeID=\"5\">转账</TranType>\n    </Tran>\n")));
+        QVERIFY(!both.contains(QStringLiteral("Bogus")));
+        QVERIFY(VtCheckDetailXml(both));
     }
 
     void typeTexts_data()
