@@ -1,4 +1,5 @@
-// bench_qif: the cost of a QIF import per record as the file grows.
+// bench_qif: the cost of a QIF import per record as the file grows, and of
+// the import wizard's last two steps on a large book.
 //
 // For each size N (by default 1000, 4000 and 16000 records) it writes a QIF
 // file of one bank account's transactions (incomes, expenses, transfers and
@@ -16,9 +17,18 @@
 // size rose; the parent prints that as a multiple of the file's size. The
 // goal is at most 20 times the input.
 //
+// With --wizard R B it times instead the import wizard's last two steps on a
+// book of B generated transactions (default 100 000): the result table of R
+// rows (default 10 000) in smart mode, which runs the duplicate query once
+// per row, and the run that writes them (half of the rows repeat stored
+// transactions and so modify them, half are new).
+//
 // usage: bench_qif [-n N]...   (each -n adds one size)
 //        bench_qif --memory [M]
+//        bench_qif --wizard [R [B]]
+#include "BenchBook.h"
 #include "BenchKit.h"
+#include "VtCommImport.h"
 #include "VtAccount.h"
 #include "VtLedger.h"
 #include "VtQifAPI.h"
@@ -165,6 +175,81 @@ int MeasureMemory(const QString &self, int megabytes)
     return 0;
 }
 
+// The wizard's result table and run over rows taken from a large book.
+int MeasureWizard(int rows, int bookSize)
+{
+    using namespace benchbook;
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/wizard.vtb");
+    CopyTemplate(TemplateBook(), path);
+    auto global = OpenBook(path);
+    QList<Account> accounts = MakeAccounts();
+    AddAccounts(*global, accounts);
+    const QList<Category> categories = LoadCategories(*global);
+    const QList<Tran> trans = Generate(bookSize, 20240315, categories, 2010, 5);
+    double cpu = 0;
+    const double built = PostRaw(*global, trans, accounts, cpu);
+    std::printf("book: %d transactions in %.1f s\n", int(trans.size()), built);
+
+    QHash<int, QString> categoryNames;
+    for (const Category &c : categories)
+        categoryNames.insert(c.ID, c.Name);
+    TCommConfirm confirm;
+    confirm.Titles = QStringList{QStringLiteral("交易类型"), QStringLiteral("收支类别"), QStringLiteral("帐户"),
+                                 QStringLiteral("日期"),     QStringLiteral("收入"),     QStringLiteral("支出"),
+                                 QStringLiteral("人员"),     QStringLiteral("备注"),     QStringLiteral("对方帐户")};
+    // Half of the rows repeat stored incomes and expenses of the money
+    // accounts, half are new ones in the year after the book's.
+    for (const Tran &t : trans) {
+        if (confirm.Rows.size() >= rows / 2)
+            break;
+        if (t.Type == kSplit || accounts.at(t.Account).Type == 50)
+            continue;
+        const bool income = t.Type == kIncome;
+        confirm.Rows << QStringList{QStringLiteral("日常收支"), categoryNames.value(t.CategoryID),
+                                    accounts.at(t.Account).Name, DateToSqlStr(t.Date),
+                                    income ? t.Amount.ToString() : QString(), income ? QString() : t.Amount.ToString(),
+                                    t.Payee, QStringLiteral("重复"), QString()};
+    }
+    const int repeated = int(confirm.Rows.size());
+    for (int i = 0; confirm.Rows.size() < rows; ++i)
+        confirm.Rows << QStringList{QStringLiteral("日常收支"), categories.at(i % categories.size()).Name,
+                                    accounts.at(i % 45).Name,
+                                    DateToSqlStr(TDateTime::Encode(2015, 1, 1).AddDays(i % 365)),
+                                    QString(), QStringLiteral("%1.5").arg(i % 997 + 1), QStringLiteral("商户"),
+                                    QStringLiteral("新的"), QString()};
+
+    TCommOptions options;
+    options.Mode = cimSmart;
+    options.DefaultAccount = accounts.at(15).Name;
+    options.SourcePath = QStringLiteral("bench.csv");
+    QElapsedTimer timer;
+    timer.start();
+    TCommResult result = VtCommBuildResult(*global, confirm, options);
+    const double resultMs = double(timer.nsecsElapsed()) / 1e6;
+    int modified = 0;
+    for (const TCommResultRow &row : result.Rows)
+        modified += row.TranID > 0 ? 1 : 0;
+    timer.restart();
+    const TCommSummary summary = VtCommDoImport(*global, result, options);
+    const double importMs = double(timer.nsecsElapsed()) / 1e6;
+    if (!summary.Error.isEmpty() || summary.Imported != summary.ToImport) {
+        std::fprintf(stderr, "imported %d of %d: %s\n", summary.Imported, summary.ToImport, qPrintable(summary.Error));
+        for (const TCommResultRow &row : result.Rows)
+            if (row.Result != QStringLiteral("√")) {
+                std::fprintf(stderr, "first refusal: %s\n", qPrintable(row.Result));
+                break;
+            }
+    }
+    std::printf("%8s %10s %8s %12s %12s %10s %12s\n", "rows", "repeated", "found", "result ms", "result us/row",
+                "import ms", "import us/row");
+    std::printf("%8d %10d %8d %12.1f %12.2f %10.1f %12.2f\n", int(result.Rows.size()), repeated, modified, resultMs,
+                resultMs * 1000 / std::max<qsizetype>(result.Rows.size(), 1), importMs,
+                importMs * 1000 / std::max<qsizetype>(result.Rows.size(), 1));
+    CloseBook(global);
+    return summary.Error.isEmpty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -178,6 +263,8 @@ int main(int argc, char **argv)
         return ReadForPeak(args.at(2), args.at(3));
     if (args.size() >= 2 && args.at(1) == QLatin1String("--memory"))
         return MeasureMemory(app.applicationFilePath(), args.size() >= 3 ? args.at(2).toInt() : 64);
+    if (args.size() >= 2 && args.at(1) == QLatin1String("--wizard"))
+        return MeasureWizard(args.size() >= 3 ? args.at(2).toInt() : 10000, args.size() >= 4 ? args.at(3).toInt() : 100000);
     const QList<int> sizes = bench::ParseSizes(args, {1000, 4000, 16000});
 
     std::printf("%8s %10s %12s %10s %12s\n", "records", "parse ms", "parse us/rec", "import ms", "import us/rec");

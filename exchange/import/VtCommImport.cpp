@@ -1,57 +1,372 @@
 #include "VtCommImport.h"
 
-// Stand-ins until the conversion steps are written: nothing matches and
-// nothing is imported.
+#include "VtAccount.h"
+#include "VtCommImportKinds.h"
+#include "VtFormula.h"
+#include "VtGlobal.h"
 
-bool VtCommRuleHolds(const QString &, const QString &, const QString &)
+using namespace vtcomm;
+
+// ---------------------------------------------------------------------------
+// Rules
+
+bool VtCommRuleHolds(const QString &condition, const QString &value, const QString &keyword)
 {
+    if (condition == QStringLiteral("包含"))
+        return value.contains(keyword, Qt::CaseSensitive);
+    if (condition == QStringLiteral("开始于"))
+        return value.startsWith(keyword, Qt::CaseInsensitive);
+    if (condition == QStringLiteral("等于"))
+        return value == keyword;
+    if (condition == QStringLiteral("不等于"))
+        return value != keyword;
     return false;
 }
 
-int VtCommSourceColumn(const TCommPreview &, const QString &)
+int VtCommSourceColumn(const TCommPreview &preview, const QString &sourceName)
 {
+    if (preview.HeaderRow < 0 || preview.HeaderRow >= preview.Rows.size())
+        return -1;
+    return int(preview.Rows.at(preview.HeaderRow).indexOf(sourceName));
+}
+
+namespace {
+
+QString PreviewCell(const TCommPreview &preview, int row, int column)
+{
+    if (row < 0 || row >= preview.Rows.size() || column < 0)
+        return QString();
+    return preview.Rows.at(row).value(column);
+}
+
+bool Complete(const TCommRule &rule)
+{
+    return !rule.Source.isEmpty() && !rule.Condition.isEmpty() && !rule.Keyword.isEmpty() && !rule.Result.isEmpty();
+}
+
+// The first cell of the row, from the left, that contains one of the words;
+// -1 when none does. Which word it contains is left in found.
+int FirstCellWith(const QStringList &cells, const QList<QStringList> &groups, int &found)
+{
+    for (int c = 0; c < cells.size(); ++c)
+        for (int g = 0; g < groups.size(); ++g)
+            for (const QString &word : groups.at(g))
+                if (cells.at(c).contains(word)) {
+                    found = g;
+                    return c;
+                }
     return -1;
 }
 
-QString VtCommMatchRule(const QList<TCommRule> &, const TCommPreview &, int)
+} // namespace
+
+QString VtCommMatchRule(const QList<TCommRule> &rules, const TCommPreview &preview, int row)
 {
-    return QString();
-}
-
-QString VtCommDetectTranType(const TCommPreview &, int, const QList<TCommRule> &, bool securities)
-{
-    return securities ? QStringLiteral("股票买入") : QStringLiteral("日常收支");
-}
-
-QString VtCommEvalColumnFormula(const QString &, const QStringList &)
-{
-    return QString();
-}
-
-void VtCommApplyReplaceRules(const QList<TCommRule> &, const QStringList &, QStringList &) {}
-
-TCommConfirm VtCommBuildConfirm(const TCommPreview &, const QList<TCommMatch> &, const TCommRules &,
-                                const TCommOptions &)
-{
-    return TCommConfirm();
-}
-
-void VtCommBatchReplace(TCommConfirm &, int, const QString &, const QString &) {}
-
-TCommResult VtCommBuildResult(TGlobalObject &, const TCommConfirm &confirm, const TCommOptions &)
-{
-    TCommResult result;
-    result.Titles = confirm.Titles;
+    QString result;
+    for (const TCommRule &rule : rules) {
+        if (!Complete(rule))
+            continue;
+        const int column = VtCommSourceColumn(preview, rule.Source);
+        if (column < 0)
+            continue;
+        if (VtCommRuleHolds(rule.Condition, PreviewCell(preview, row, column), rule.Keyword))
+            result = rule.Result;
+    }
     return result;
 }
 
-TCommSummary VtCommDoImport(TGlobalObject &, TCommResult &, const TCommOptions &,
-                            const std::function<void(int row)> &)
+QString VtCommDetectTranType(const TCommPreview &preview, int row, const QList<TCommRule> &typeRules,
+                             bool securities)
 {
-    return TCommSummary();
+    QString type = securities ? QStringLiteral("股票买入") : kInexText;
+    const QStringList cells = row >= 0 && row < preview.Rows.size() ? preview.Rows.at(row) : QStringList();
+
+    int group = -1;
+    static const QList<QStringList> moneyWords = {
+        {QStringLiteral("资金转账"), QStringLiteral("资金转帐")},
+        {QStringLiteral("余额调整"), QStringLiteral("调整余额"), QStringLiteral("对账"), QStringLiteral("对帐")},
+    };
+    if (FirstCellWith(cells, moneyWords, group) >= 0)
+        type = group == 0 ? QStringLiteral("资金划转") : QStringLiteral("余额调整");
+
+    // "买" and "卖" name a trade only in a delivery statement: in a bank's
+    // rows they are shopping (买菜, 购买), which must stay an expense.
+    if (securities) {
+        bool fund = false;
+        if (preview.HeaderRow >= 0 && preview.HeaderRow < preview.Rows.size())
+            for (const QString &cell : preview.Rows.at(preview.HeaderRow))
+                if (cell.contains(QStringLiteral("基金")) || cell.contains(QStringLiteral("净值")))
+                    fund = true;
+        static const QList<QStringList> tradeWords = {{QStringLiteral("买")}, {QStringLiteral("卖")}};
+        if (FirstCellWith(cells, tradeWords, group) >= 0) {
+            if (group == 0)
+                type = fund ? QStringLiteral("基金申购") : QStringLiteral("股票买入");
+            else
+                type = fund ? QStringLiteral("基金赎回") : QStringLiteral("股票卖出");
+        }
+    }
+
+    const QString byRule = VtCommMatchRule(typeRules, preview, row);
+    return byRule.isEmpty() ? type : byRule;
 }
 
-QString VtCommSummaryText(const TCommSummary &)
+QString VtCommEvalColumnFormula(const QString &formula, const QStringList &row)
 {
-    return QString();
+    QString text = formula.trimmed();
+    if (text.startsWith(QLatin1Char('{')) && text.endsWith(QLatin1Char('}')) && text.size() >= 2)
+        text = text.mid(1, text.size() - 2);
+    // The cells are bound to the parsed column references, never put into
+    // the formula's text: a cell cannot change what the formula computes.
+    return TVtFormula::Evaluate(text, row, true);
+}
+
+void VtCommApplyReplaceRules(const QList<TCommRule> &rules, const QStringList &titles, QStringList &row)
+{
+    for (const TCommRule &rule : rules) {
+        if (rule.Source.isEmpty() || rule.Condition.isEmpty())
+            continue;
+        const int column = int(titles.indexOf(rule.Source));
+        if (column < 0)
+            continue;
+        while (row.size() <= column)
+            row << QString();
+        if (VtCommRuleHolds(rule.Condition, row.at(column), rule.Keyword))
+            row[column] = rule.Result;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Confirm table
+
+namespace {
+
+// Through the decimal the value was typed as, so 12.345 gives 12.35 as it
+// reads, not 12.34 as its binary neighbour would.
+QString TwoDecimals(double value)
+{
+    if (std::abs(value) < double(Money::EntryLimitUnits))
+        if (const std::optional<Money> amount = Money::Parse(VtShortestDoubleText(value)))
+            return RoundToCents(*amount).ToFixed(2);
+    return QString::number(value, 'f', 2);
+}
+
+// A negative income moves, as its magnitude, to the expense column (or stays
+// in the income column as the magnitude when there is none); a negative
+// expense becomes its magnitude.
+void NormaliseSigns(QStringList &row, int income, int expense)
+{
+    if (income >= 0) {
+        const double value = TextToFloat(row.at(income));
+        if (value < 0) {
+            if (expense >= 0) {
+                row[expense] = TwoDecimals(-value);
+                row[income].clear();
+            } else {
+                row[income] = TwoDecimals(-value);
+            }
+        }
+    }
+    if (expense >= 0) {
+        const double value = TextToFloat(row.at(expense));
+        if (value < 0)
+            row[expense] = TwoDecimals(-value);
+    }
+}
+
+} // namespace
+
+TCommConfirm VtCommBuildConfirm(const TCommPreview &preview, const QList<TCommMatch> &match,
+                                const TCommRules &rules, const TCommOptions &options)
+{
+    const bool securities = options.Securities;
+    struct TColumn
+    {
+        QString Title;
+        QString Source;
+    };
+    QList<TColumn> columns{{kTypeTitle, QString()}};
+    auto sourceOf = [&](const QString &target) {
+        for (const TCommMatch &m : match)
+            if (m.Target == target)
+                return m.Source.trimmed();
+        return QString();
+    };
+    auto has = [&](const QString &title) {
+        for (const TColumn &c : columns)
+            if (c.Title == title)
+                return true;
+        return false;
+    };
+    static const QStringList always = {kAcctTitle, kPayeeTitle, kCommentTitle};
+    static const QStringList securityFields = {kSecuCodeTitle, kSecuNameTitle, kPriceTitle,
+                                               kQuantityTitle, kFeeTitle,      kAmountTitle};
+    if (!securities)
+        columns << TColumn{kCateTitle, sourceOf(kCateTitle)};
+    for (const TCommMatch &m : match) {
+        // The other account is always the last column, so it is not made
+        // twice when the match names a source for it.
+        if (m.Target.isEmpty() || m.Target == kOtherAcctTitle || has(m.Target))
+            continue;
+        if (!m.Source.trimmed().isEmpty() || always.contains(m.Target)
+            || (securities && securityFields.contains(m.Target)))
+            columns << TColumn{m.Target, m.Source.trimmed()};
+    }
+    for (const QString &title : always)
+        if (!has(title))
+            columns << TColumn{title, QString()};
+    if (securities)
+        for (const QString &title : securityFields)
+            if (!has(title))
+                columns << TColumn{title, QString()};
+    columns << TColumn{kOtherAcctTitle, sourceOf(kOtherAcctTitle)};
+
+    TCommConfirm confirm;
+    for (const TColumn &c : columns)
+        confirm.Titles << c.Title;
+
+    // Where each column takes its cells: a preview column, a formula or
+    // nothing. The other account without a source of its own reads a
+    // preview column titled exactly so.
+    QList<int> sourceColumns;
+    for (const TColumn &c : columns) {
+        int column = -1;
+        if (!c.Source.isEmpty() && !c.Source.startsWith(QLatin1Char('{')))
+            column = VtCommSourceColumn(preview, c.Source);
+        else if (c.Source.isEmpty() && c.Title == kOtherAcctTitle)
+            column = VtCommSourceColumn(preview, kOtherAcctTitle);
+        sourceColumns << column;
+    }
+
+    const int first = std::max(preview.DataFromRow, 1);
+    const int last = std::min(preview.DataEndRow, int(preview.Rows.size()) - 1);
+    const int account = int(confirm.Titles.indexOf(kAcctTitle));
+    const int income = int(confirm.Titles.indexOf(kIncomeTitle));
+    const int expense = int(confirm.Titles.indexOf(kExpenseTitle));
+    for (int r = first; r <= last; ++r) {
+        const QStringList &source = preview.Rows.at(r);
+        QStringList row;
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns.at(c).Source.startsWith(QLatin1Char('{')))
+                row << VtCommEvalColumnFormula(columns.at(c).Source, source);
+            else
+                row << (sourceColumns.at(c) >= 0 ? source.value(sourceColumns.at(c)) : QString());
+        }
+        VtCommApplyReplaceRules(rules.Replace, confirm.Titles, row);
+        row[0] = VtCommDetectTranType(preview, r, rules.TranType, securities);
+        if (!securities) {
+            const QString category = VtCommMatchRule(rules.Category, preview, r);
+            if (!category.isEmpty())
+                row[1] = category;
+        }
+        const QString byRule = VtCommMatchRule(rules.Account, preview, r);
+        row[account] = byRule.isEmpty() ? options.DefaultAccount : byRule;
+        NormaliseSigns(row, income, expense);
+        confirm.Rows << row;
+    }
+    return confirm;
+}
+
+void VtCommBatchReplace(TCommConfirm &confirm, int column, const QString &content, const QString &newText)
+{
+    if (column < 0 || column >= confirm.Titles.size() || newText.isEmpty())
+        return;
+    for (QStringList &row : confirm.Rows) {
+        while (row.size() <= column)
+            row << QString();
+        if (content.isEmpty() || row.at(column) == content)
+            row[column] = newText;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Result table
+
+TCommResult VtCommBuildResult(TGlobalObject &global, const TCommConfirm &confirm, const TCommOptions &options)
+{
+    TCommResult result;
+    result.Titles = confirm.Titles;
+    const int date = int(confirm.Titles.indexOf(kDateTitle));
+    const int account = int(confirm.Titles.indexOf(kAcctTitle));
+    const int income = int(confirm.Titles.indexOf(kIncomeTitle));
+    const int expense = int(confirm.Titles.indexOf(kExpenseTitle));
+    const int quantity = int(confirm.Titles.indexOf(kQuantityTitle));
+    const int price = int(confirm.Titles.indexOf(kPriceTitle));
+    auto cell = [](const QStringList &row, int column) { return column >= 0 ? row.value(column) : QString(); };
+    auto amount = [&](const QStringList &row, int column) {
+        return column >= 0 ? CommAmount(row.value(column)) : std::optional<Money>(Money());
+    };
+
+    const QString defaultNote = options.Mode == cimModify ? QStringLiteral("修改") : QStringLiteral("新增");
+    const QString sql = options.Securities
+                            ? QStringLiteral("SELECT * FROM TranRecord WHERE TranDate=:TranDate AND TranType=:TranType"
+                                             " AND AcctIDA=:AcctIDA AND Quantity=:Quantity AND Price=:Price")
+                            : QStringLiteral("SELECT * FROM TranRecord WHERE TranDate=:TranDate AND TranType=:TranType"
+                                             " AND AcctIDA=:AcctIDA AND DebitA=:DebitA AND CreditA=:CreditA");
+    TAccount *accounts = options.Mode == cimAdd ? nullptr : AcctList(global);
+    TTranType previous = ttTransfer;
+    for (const QStringList &row : confirm.Rows) {
+        TDateTime when;
+        try {
+            if (date < 0)
+                continue;
+            when = TextToDateTime(row.value(date).trimmed());
+        } catch (const std::exception &) {
+            continue;
+        }
+        if (options.PartDate && (when.Date() < options.FromDate || when.Date() > options.EndDate))
+            continue;
+        TCommResultRow taken;
+        taken.Cells = row;
+        while (taken.Cells.size() < confirm.Titles.size())
+            taken.Cells << QString();
+        taken.Note = options.Mode == cimAdd ? QStringLiteral("新增") : defaultNote;
+        if (options.Mode != cimAdd) {
+            TTranType type = previous;
+            if (const TCommKind *kind = CommKindOf(row.value(0))) {
+                type = kind->Type;
+                if (kind->Inex)
+                    type = TextToFloat(cell(row, income)) > 0 ? ttIncome : ttExpense;
+            }
+            previous = type;
+            const QString name = cell(row, account).trimmed();
+            TAcctBasicItem *found = name.isEmpty() ? nullptr : accounts->FindItemName(name);
+            if (found) {
+                int tranId = 0;
+                QVariantList values{ToVariant(when), int(type), found->ID()};
+                std::optional<Money> a, b;
+                if (options.Securities) {
+                    a = amount(row, quantity);
+                    b = amount(row, price);
+                    // The ledger keeps a sell's quantity negative.
+                    if (a && (type == ttSecuSell || type == ttFundSell))
+                        a = -*a;
+                } else {
+                    a = amount(row, income);
+                    b = amount(row, expense);
+                }
+                if (a && b) {
+                    values << ToVariant(*a) << ToVariant(*b);
+                    TVtQueryPtr q = global.OpenSql(sql, values);
+                    if (!q->Eof())
+                        tranId = NullToInt(q->Value(QStringLiteral("TranID")));
+                    global.CloseSql(q);
+                }
+                if (tranId > 0) {
+                    taken.Note = QStringLiteral("修改");
+                    taken.TranID = tranId;
+                } else {
+                    taken.Note = options.Mode == cimModify ? QStringLiteral("跳过") : QStringLiteral("新增");
+                }
+            }
+        }
+        result.Rows << taken;
+    }
+    return result;
+}
+
+QString VtCommSummaryText(const TCommSummary &summary)
+{
+    return QStringLiteral("共有") + QString::number(summary.ToImport) + QStringLiteral("笔要导入的流水，其中")
+           + QString::number(summary.Imported) + QStringLiteral("笔被成功导入。导入的流水收入合计：")
+           + summary.Income.ToString() + QStringLiteral("，支出合计：") + summary.Expense.ToString();
 }

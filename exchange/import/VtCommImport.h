@@ -8,6 +8,7 @@
 #include "VtMoney.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -77,6 +78,9 @@ struct TCommResultRow
     int TranID = 0; // the stored transaction a "修改" row replaces
     QStringList Cells;
     QSet<int> Corrected;
+    // The note of each corrected cell: its text before the run followed by
+    // "已被修正".
+    QHash<int, QString> Notes;
 };
 
 struct TCommResult

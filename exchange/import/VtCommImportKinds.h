@@ -1,0 +1,85 @@
+// What the conversion steps and the import run of the import wizard share:
+// the column titles they look cells up by, the row kinds a type text names,
+// and the reading of an amount cell.
+#pragma once
+
+#include "VtMoney.h"
+#include "VtUtils.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vtcomm {
+
+inline const QString kTypeTitle = QStringLiteral("交易类型");
+inline const QString kAcctTitle = QStringLiteral("帐户");
+inline const QString kCateTitle = QStringLiteral("收支类别");
+inline const QString kDateTitle = QStringLiteral("日期");
+inline const QString kCurrTitle = QStringLiteral("币种");
+inline const QString kIncomeTitle = QStringLiteral("收入");
+inline const QString kExpenseTitle = QStringLiteral("支出");
+inline const QString kPayeeTitle = QStringLiteral("人员");
+inline const QString kBalanceTitle = QStringLiteral("余额");
+inline const QString kTranNumTitle = QStringLiteral("交易方式");
+inline const QString kPlaceTitle = QStringLiteral("地点");
+inline const QString kTagTitle = QStringLiteral("标签");
+inline const QString kCommentTitle = QStringLiteral("备注");
+inline const QString kSecuCodeTitle = QStringLiteral("证券代码");
+inline const QString kSecuNameTitle = QStringLiteral("证券名称");
+inline const QString kPriceTitle = QStringLiteral("价格");
+inline const QString kQuantityTitle = QStringLiteral("数量");
+inline const QString kFeeTitle = QStringLiteral("费用");
+inline const QString kAmountTitle = QStringLiteral("金额");
+inline const QString kOtherAcctTitle = QStringLiteral("对方帐户");
+
+inline const QString kInexText = QStringLiteral("日常收支");
+inline const QString kCorrected = QStringLiteral("已被修正");
+
+// A row kind: the type text of the confirm table and what it becomes.
+struct TCommKind
+{
+    QString Text;
+    TTranType Type;  // ttIncome stands for income or expense
+    bool Inex;       // income or expense, by the amount
+    bool MoneyKind;  // a money account's transaction
+    int AcctType;    // the investment account kind it needs (0 for money kinds)
+    bool Fund;       // looked up among open-end funds
+    bool Sell;       // money comes into the other account
+};
+
+inline const QList<TCommKind> &CommKinds()
+{
+    static const QList<TCommKind> kinds = {
+        {QStringLiteral("资金划转"), ttTransfer, false, true, 0, false, false},
+        {kInexText, ttIncome, true, true, 0, false, false},
+        {QStringLiteral("余额调整"), ttAdjust, false, true, 0, false, false},
+        {QStringLiteral("股票买入"), ttSecuBuy, false, false, 20, false, false},
+        {QStringLiteral("股票卖出"), ttSecuSell, false, false, 20, false, true},
+        {QStringLiteral("买入新股"), ttSecuNew, false, false, 20, false, false},
+        {QStringLiteral("基金申购"), ttFundBuy, false, false, 21, true, false},
+        {QStringLiteral("基金赎回"), ttFundSell, false, false, 21, true, true},
+    };
+    return kinds;
+}
+
+// The kind a type text names exactly; none for any other text.
+inline const TCommKind *CommKindOf(const QString &text)
+{
+    for (const TCommKind &kind : CommKinds())
+        if (kind.Text == text)
+            return &kind;
+    return nullptr;
+}
+
+// An amount cell read as typed numbers are (TextToFloat: anything else is
+// 0); empty when it is beyond what the book takes.
+inline std::optional<Money> CommAmount(const QString &text)
+{
+    const double value = TextToFloat(text);
+    if (!std::isfinite(value) || std::abs(value) >= double(Money::EntryLimitUnits))
+        return std::nullopt;
+    return Money::FromDouble(value);
+}
+
+} // namespace vtcomm
