@@ -54,14 +54,13 @@ QList<TCommRule> Rules(const QString &text)
     return rules;
 }
 
-// The ordinary match rows in the wizard's order, with the given sources
-// ("target=source;...").
-QList<TCommMatch> OrdinaryMatch(const QString &sources)
+// The match rows of either target set in the wizard's order, with the given
+// sources ("target=source;...").
+QList<TCommMatch> Match(const char *const *targets, int count, const QString &sources)
 {
     QList<TCommMatch> match;
-    for (const char *t : {"收支类别", "帐户", "日期", "币种", "收入", "支出", "人员", "余额", "交易方式", "地点", "标签",
-                          "备注", "对方帐户"})
-        match << TCommMatch{QString::fromUtf8(t), QString()};
+    for (int i = 0; i < count; ++i)
+        match << TCommMatch{QString::fromUtf8(targets[i]), QString()};
     for (const QString &pair : sources.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const int eq = int(pair.indexOf(QLatin1Char('=')));
         for (TCommMatch &m : match)
@@ -71,19 +70,18 @@ QList<TCommMatch> OrdinaryMatch(const QString &sources)
     return match;
 }
 
+QList<TCommMatch> OrdinaryMatch(const QString &sources)
+{
+    static const char *const targets[] = {"收支类别", "帐户", "日期", "币种", "收入", "支出", "人员",
+                                          "余额", "交易方式", "地点", "标签", "备注", "对方帐户"};
+    return Match(targets, int(std::size(targets)), sources);
+}
+
 QList<TCommMatch> SecuritiesMatch(const QString &sources)
 {
-    QList<TCommMatch> match;
-    for (const char *t : {"帐户", "日期", "证券代码", "证券名称", "价格", "数量", "费用", "金额", "人员", "标签", "备注",
-                          "对方帐户"})
-        match << TCommMatch{QString::fromUtf8(t), QString()};
-    for (const QString &pair : sources.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int eq = int(pair.indexOf(QLatin1Char('=')));
-        for (TCommMatch &m : match)
-            if (m.Target == pair.left(eq))
-                m.Source = pair.mid(eq + 1);
-    }
-    return match;
+    static const char *const targets[] = {"帐户", "日期", "证券代码", "证券名称", "价格", "数量",
+                                          "费用", "金额", "人员", "标签", "备注", "对方帐户"};
+    return Match(targets, int(std::size(targets)), sources);
 }
 
 QString Cell(const TCommConfirm &c, int row, const QString &title)
@@ -535,7 +533,7 @@ private slots:
         const int batch = Count(g, QStringLiteral("SELECT MAX(SyncID) FROM SyncMaster"));
         QCOMPARE(Count(g, QStringLiteral("SELECT SyncCount FROM SyncMaster WHERE SyncID=:S"), {batch}), 3);
         QCOMPARE(Count(g, QStringLiteral("SELECT SyncType FROM SyncMaster WHERE SyncID=:S"), {batch}), int(iwComm));
-        QCOMPARE(NullToStr(g.SqlOneValue(QStringLiteral("SELECT SyncSource FROM SyncMaster WHERE SyncID=:S"), {batch})),
+        QCOMPARE(NullToStr(g.SqlOneValue(QStringLiteral("SELECT SyncSource FROM SyncMaster WHERE SyncID=:S"), QVariantList{batch})),
                  QStringLiteral("/home/user/bank.csv"));
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM SyncDetail d JOIN TranRecord r ON r.TranID=d.TranID"
                                          " WHERE d.SyncID=:S AND d.SyncWay=0 AND r.InputWay=2"),
@@ -625,14 +623,14 @@ private slots:
         // A buy pays the fee on top, a sell receives the price less the fee;
         // without a named other account the trade uses the related one.
         QCOMPARE(Imported(g), QStringList({QStringLiteral("ttSecuBuy|股票|1005|0|0|1005|||"),
-                                           QStringLiteral("ttSecuSell|股票|0|995|995|0|||"),
+                                           QStringLiteral("ttSecuSell|股票|0|995|995|0|投资损失||"),
                                            QStringLiteral("ttFundBuy|基金|100|0|0|100|||")}));
         QCOMPARE(NullToStr(g.SqlOneValue(QStringLiteral("SELECT a.AcctName FROM TranRecord r JOIN AcctBasic a ON"
                                                         " a.AcctID=r.AcctIDB WHERE r.InputWay=2 ORDER BY r.TranID"))),
                  QStringLiteral("证券资金"));
         QCOMPARE(NullToStr(g.SqlOneValue(QStringLiteral("SELECT a.AcctName FROM TranRecord r JOIN AcctBasic a ON"
                                                         " a.AcctID=r.AcctIDB WHERE r.TranType=:T AND r.InputWay=2"),
-                                         {int(ttSecuSell)})),
+                                         QVariantList{int(ttSecuSell)})),
                  QStringLiteral("工资卡"));
         const int batch = Count(g, QStringLiteral("SELECT MAX(SyncID) FROM SyncMaster"));
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM SyncDetail WHERE SyncID=:S"), {batch}), 3);
@@ -667,12 +665,12 @@ private slots:
         QCOMPARE(r.Rows.at(1).Result, QStringLiteral("未导入"));
         QCOMPARE(r.Rows.at(2).Result, QString());
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord")), before);
-        QCOMPARE(NullToStr(g.SqlOneValue(QStringLiteral("SELECT c.CategoryName||'|'||d.Comment||'|'||d.Payee FROM"
+        QCOMPARE(NullToStr(g.SqlOneValue(QStringLiteral("SELECT c.CategoryName||'|'||d.TranTag||'|'||d.Payee||'|'||IFNULL(d.Comment,'') FROM"
                                                         " TranRecord r JOIN TranDetail d ON r.DetailID=d.DetailID"
                                                         " JOIN InexCategory c ON c.CategoryID=d.CategoryID"
                                                         " WHERE r.TranID=:T"),
-                                         {id})),
-                 QStringLiteral("奖金收入|月薪|公司A"));
+                                         QVariantList{id})),
+                 QStringLiteral("奖金收入|月薪|公司A|"));
         QCOMPARE(Count(g, QStringLiteral("SELECT SyncWay FROM SyncDetail WHERE TranID=:T"), {id}), 1);
     }
 
