@@ -82,11 +82,14 @@ QString VtCommDetectTranType(const TCommPreview &preview, int row, const QList<T
     const QStringList cells = row >= 0 && row < preview.Rows.size() ? preview.Rows.at(row) : QStringList();
 
     int group = -1;
+    QStringList read;
+    for (const QString &cell : cells)
+        read << CommZhang(cell);
     static const QList<QStringList> moneyWords = {
-        {QStringLiteral("资金转账"), QStringLiteral("资金转帐")},
-        {QStringLiteral("余额调整"), QStringLiteral("调整余额"), QStringLiteral("对账"), QStringLiteral("对帐")},
+        {QStringLiteral("资金转账")},
+        {QStringLiteral("余额调整"), QStringLiteral("调整余额"), QStringLiteral("对账")},
     };
-    if (FirstCellWith(cells, moneyWords, group) >= 0)
+    if (FirstCellWith(read, moneyWords, group) >= 0)
         type = group == 0 ? QStringLiteral("资金划转") : QStringLiteral("余额调整");
 
     // "买" and "卖" name a trade only in a delivery statement: in a bank's
@@ -125,7 +128,7 @@ void VtCommApplyReplaceRules(const QList<TCommRule> &rules, const QStringList &t
     for (const TCommRule &rule : rules) {
         if (rule.Source.isEmpty() || rule.Condition.isEmpty())
             continue;
-        const int column = int(titles.indexOf(rule.Source));
+        const int column = CommTitleIndex(titles, rule.Source);
         if (column < 0)
             continue;
         while (row.size() <= column)
@@ -185,15 +188,29 @@ TCommConfirm VtCommBuildConfirm(const TCommPreview &preview, const QList<TCommMa
         QString Source;
     };
     QList<TColumn> columns{{kTypeTitle, QString()}};
+    auto same = [](const QString &a, const QString &b) { return CommZhang(a) == CommZhang(b); };
+    // A label the match gives keeps its own spelling.
+    auto labelOf = [&](const QString &target) {
+        for (const TCommMatch &m : match)
+            if (same(m.Target, target))
+                return m.Target;
+        return target;
+    };
     auto sourceOf = [&](const QString &target) {
         for (const TCommMatch &m : match)
-            if (m.Target == target)
+            if (same(m.Target, target))
                 return m.Source.trimmed();
         return QString();
     };
     auto has = [&](const QString &title) {
         for (const TColumn &c : columns)
-            if (c.Title == title)
+            if (same(c.Title, title))
+                return true;
+        return false;
+    };
+    auto listed = [&](const QStringList &titles, const QString &title) {
+        for (const QString &t : titles)
+            if (same(t, title))
                 return true;
         return false;
     };
@@ -201,24 +218,24 @@ TCommConfirm VtCommBuildConfirm(const TCommPreview &preview, const QList<TCommMa
     static const QStringList securityFields = {kSecuCodeTitle, kSecuNameTitle, kPriceTitle,
                                                kQuantityTitle, kFeeTitle,      kAmountTitle};
     if (!securities)
-        columns << TColumn{kCateTitle, sourceOf(kCateTitle)};
+        columns << TColumn{labelOf(kCateTitle), sourceOf(kCateTitle)};
     for (const TCommMatch &m : match) {
         // The other account is always the last column, so it is not made
         // twice when the match names a source for it.
-        if (m.Target.isEmpty() || m.Target == kOtherAcctTitle || has(m.Target))
+        if (m.Target.isEmpty() || same(m.Target, kOtherAcctTitle) || has(m.Target))
             continue;
-        if (!m.Source.trimmed().isEmpty() || always.contains(m.Target)
+        if (!m.Source.trimmed().isEmpty() || listed(always, m.Target)
             || (securities && securityFields.contains(m.Target)))
             columns << TColumn{m.Target, m.Source.trimmed()};
     }
     for (const QString &title : always)
         if (!has(title))
-            columns << TColumn{title, QString()};
+            columns << TColumn{labelOf(title), QString()};
     if (securities)
         for (const QString &title : securityFields)
             if (!has(title))
                 columns << TColumn{title, QString()};
-    columns << TColumn{kOtherAcctTitle, sourceOf(kOtherAcctTitle)};
+    columns << TColumn{labelOf(kOtherAcctTitle), sourceOf(kOtherAcctTitle)};
 
     TCommConfirm confirm;
     for (const TColumn &c : columns)
@@ -232,16 +249,17 @@ TCommConfirm VtCommBuildConfirm(const TCommPreview &preview, const QList<TCommMa
         int column = -1;
         if (!c.Source.isEmpty() && !c.Source.startsWith(QLatin1Char('{')))
             column = VtCommSourceColumn(preview, c.Source);
-        else if (c.Source.isEmpty() && c.Title == kOtherAcctTitle)
-            column = VtCommSourceColumn(preview, kOtherAcctTitle);
+        else if (c.Source.isEmpty() && same(c.Title, kOtherAcctTitle) && preview.HeaderRow >= 0
+                 && preview.HeaderRow < preview.Rows.size())
+            column = CommTitleIndex(preview.Rows.at(preview.HeaderRow), kOtherAcctTitle);
         sourceColumns << column;
     }
 
     const int first = std::max(preview.DataFromRow, 1);
     const int last = std::min(preview.DataEndRow, int(preview.Rows.size()) - 1);
-    const int account = int(confirm.Titles.indexOf(kAcctTitle));
-    const int income = int(confirm.Titles.indexOf(kIncomeTitle));
-    const int expense = int(confirm.Titles.indexOf(kExpenseTitle));
+    const int account = CommTitleIndex(confirm.Titles, kAcctTitle);
+    const int income = CommTitleIndex(confirm.Titles, kIncomeTitle);
+    const int expense = CommTitleIndex(confirm.Titles, kExpenseTitle);
     for (int r = first; r <= last; ++r) {
         const QStringList &source = preview.Rows.at(r);
         QStringList row;
@@ -285,12 +303,12 @@ TCommResult VtCommBuildResult(TGlobalObject &global, const TCommConfirm &confirm
 {
     TCommResult result;
     result.Titles = confirm.Titles;
-    const int date = int(confirm.Titles.indexOf(kDateTitle));
-    const int account = int(confirm.Titles.indexOf(kAcctTitle));
-    const int income = int(confirm.Titles.indexOf(kIncomeTitle));
-    const int expense = int(confirm.Titles.indexOf(kExpenseTitle));
-    const int quantity = int(confirm.Titles.indexOf(kQuantityTitle));
-    const int price = int(confirm.Titles.indexOf(kPriceTitle));
+    const int date = CommTitleIndex(confirm.Titles, kDateTitle);
+    const int account = CommTitleIndex(confirm.Titles, kAcctTitle);
+    const int income = CommTitleIndex(confirm.Titles, kIncomeTitle);
+    const int expense = CommTitleIndex(confirm.Titles, kExpenseTitle);
+    const int quantity = CommTitleIndex(confirm.Titles, kQuantityTitle);
+    const int price = CommTitleIndex(confirm.Titles, kPriceTitle);
     auto cell = [](const QStringList &row, int column) { return column >= 0 ? row.value(column) : QString(); };
     auto amount = [&](const QStringList &row, int column) {
         return column >= 0 ? CommAmount(row.value(column)) : std::optional<Money>(Money());

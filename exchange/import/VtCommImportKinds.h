@@ -6,6 +6,7 @@
 #include "VtMoney.h"
 #include "VtUtils.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,7 +14,7 @@
 namespace vtcomm {
 
 inline const QString kTypeTitle = QStringLiteral("交易类型");
-inline const QString kAcctTitle = QStringLiteral("帐户");
+inline const QString kAcctTitle = QStringLiteral("账户");
 inline const QString kCateTitle = QStringLiteral("收支类别");
 inline const QString kDateTitle = QStringLiteral("日期");
 inline const QString kCurrTitle = QStringLiteral("币种");
@@ -31,10 +32,28 @@ inline const QString kPriceTitle = QStringLiteral("价格");
 inline const QString kQuantityTitle = QStringLiteral("数量");
 inline const QString kFeeTitle = QStringLiteral("费用");
 inline const QString kAmountTitle = QStringLiteral("金额");
-inline const QString kOtherAcctTitle = QStringLiteral("对方帐户");
+inline const QString kOtherAcctTitle = QStringLiteral("对方账户");
 
 inline const QString kInexText = QStringLiteral("日常收支");
 inline const QString kCorrected = QStringLiteral("已被修正");
+
+// Bank files, templates and older target labels write 帐 (U+5E10) where
+// the house writes 账 (U+8D26): titles and searched words compare with both
+// read as 账.
+inline QString CommZhang(QString text)
+{
+    return text.replace(QChar(0x5E10), QChar(0x8D26));
+}
+
+// The first title that reads as the given one; -1 when none does.
+inline int CommTitleIndex(const QStringList &titles, const QString &title)
+{
+    const QString wanted = CommZhang(title);
+    for (int i = 0; i < titles.size(); ++i)
+        if (CommZhang(titles.at(i)) == wanted)
+            return i;
+    return -1;
+}
 
 // A row kind: the type text of the confirm table and what it becomes.
 struct TCommKind

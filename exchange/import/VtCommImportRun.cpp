@@ -27,10 +27,10 @@ class TRowCells
 public:
     TRowCells(const QStringList &titles, TCommResultRow &row) : FTitles(titles), FRow(row) {}
 
-    bool Has(const QString &title) const { return FTitles.contains(title); }
+    bool Has(const QString &title) const { return CommTitleIndex(FTitles, title) >= 0; }
     QString Text(const QString &title) const
     {
-        const int c = int(FTitles.indexOf(title));
+        const int c = CommTitleIndex(FTitles, title);
         return c >= 0 ? FRow.Cells.value(c) : QString();
     }
     // Empty when the amount is beyond what the book takes.
@@ -41,7 +41,7 @@ public:
     // Rewrites a cell, noting the old text and marking it for blue.
     void Correct(const QString &title, const QString &text)
     {
-        const int c = int(FTitles.indexOf(title));
+        const int c = CommTitleIndex(FTitles, title);
         if (c < 0)
             return;
         while (FRow.Cells.size() <= c)
@@ -109,11 +109,11 @@ TAcctBasicItem *TRowImport::Account(TRowCells &cells, const TCommKind &kind, TCo
         account = fallback;
     if (!kind.MoneyKind) {
         if (!account || (account->AcctType() != 20 && account->AcctType() != 21)) {
-            row.Result = QStringLiteral("未知帐户");
+            row.Result = QStringLiteral("未知账户");
             return nullptr;
         }
         if (account->AcctType() != kind.AcctType) {
-            row.Result = QStringLiteral("帐户不匹配");
+            row.Result = QStringLiteral("账户不匹配");
             return nullptr;
         }
     }

@@ -359,6 +359,27 @@ private slots:
                  QStringLiteral("资金划转||现金|2014-11-15||500.00||3|资金转帐|现金"));
     }
 
+    // Target labels and file headers may write 账 or the older 帐: both
+    // name the same column.
+    void eitherSpelling()
+    {
+        QList<TCommMatch> match = OrdinaryMatch(QStringLiteral("日期=列1;支出=列2"));
+        for (TCommMatch &m : match)
+            m.Target.replace(QStringLiteral("帐"), QStringLiteral("账"));
+        const TCommPreview p = Preview(QStringLiteral("日期|金额|对方帐户"), {QStringLiteral("2014-11-13|5|现金")});
+        TCommRules rules;
+        rules.Replace = Rules(QStringLiteral("帐户|等于|工资卡|现金"));
+        match[2].Source = QStringLiteral("日期");
+        match[5].Source = QStringLiteral("金额");
+        const TCommConfirm c = VtCommBuildConfirm(p, match, rules, Ordinary());
+        QCOMPARE(c.Titles.join(QLatin1Char('|')), QStringLiteral("交易类型|收支类别|账户|日期|支出|人员|备注|对方账户"));
+        QCOMPARE(Cell(c, 0, QStringLiteral("对方账户")), QStringLiteral("现金"));
+        QCOMPARE(Cell(c, 0, QStringLiteral("账户")), QStringLiteral("工资卡")); // the default account comes after the rules
+        TCommConfirm replaced = c;
+        VtCommApplyReplaceRules(rules.Replace, replaced.Titles, replaced.Rows[0]);
+        QCOMPARE(Cell(replaced, 0, QStringLiteral("账户")), QStringLiteral("现金"));
+    }
+
     void signRules_data()
     {
         QTest::addColumn<QString>("sources");
@@ -616,7 +637,7 @@ private slots:
         for (const TCommResultRow &row : r.Rows)
             results << row.Result;
         QCOMPARE(results, QStringList({QStringLiteral("√"), QStringLiteral("√"), QStringLiteral("未知证券"),
-                                       QStringLiteral("未知帐户"), QStringLiteral("帐户不匹配"), QStringLiteral("√"),
+                                       QStringLiteral("未知账户"), QStringLiteral("账户不匹配"), QStringLiteral("√"),
                                        QStringLiteral("未导入：同账户同币种不能转账")}));
         QCOMPARE(s.ToImport, 7);
         QCOMPARE(s.Imported, 3);
