@@ -503,6 +503,60 @@ private slots:
         QCOMPARE(r.Rows.at(0).Cells, c.Rows.at(0));
     }
 
+    // A type text that names no kind queries as the row before it did.
+    void previousRowType_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("after an income") << "日常收支|工资卡|2014-01-07|10000|" << "修改";
+        QTest::newRow("after a transfer") << "资金划转|工资卡|2014-01-07|10000|" << "新增";
+        QTest::newRow("as the first row: a transfer") << "" << "新增";
+    }
+    void previousRowType()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, note);
+        vttest::TFixtureBook fixture(NewBookPath());
+        TCommConfirm c;
+        c.Titles = Split(QStringLiteral("交易类型|帐户|日期|收入|支出"));
+        if (!first.isEmpty())
+            c.Rows << Split(first);
+        c.Rows << Split(QStringLiteral("转账|工资卡|2014-01-05|10000|"));
+        TCommOptions o = Ordinary();
+        o.Mode = cimSmart;
+        const TCommResult r = VtCommBuildResult(*fixture.Global(), c, o);
+        QCOMPARE(r.Rows.last().Note, note);
+    }
+
+    // Foreign-currency accounts and cards take the row's currency; other
+    // accounts keep their own.
+    void currencies_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("card, 美元") << "信用卡" << "美元" << "USD";
+        QTest::newRow("card, 人民币元") << "信用卡" << "人民币元" << "CNY";
+        QTest::newRow("card, a name the book lacks") << "信用卡" << "日元" << "CNY";
+        QTest::newRow("foreign account, 美元现汇") << "外汇" << "美元现汇" << "USD";
+        QTest::newRow("cash keeps its own") << "现金" << "美元" << "CNY";
+    }
+    void currencies()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, currency);
+        QFETCH(QString, code);
+        vttest::TFixtureBook fixture(NewBookPath());
+        TGlobalObject &g = *fixture.Global();
+        TCommResult r = ResultOf(QStringLiteral("交易类型|收支类别|帐户|日期|币种|支出"),
+                                 {QStringLiteral("日常收支|早午晚餐|%1|2014-11-13|%2|20").arg(account, currency)});
+        const TCommSummary s = VtCommDoImport(g, r, Ordinary());
+        QCOMPARE(s.Error, QString());
+        QCOMPARE(r.Rows.at(0).Result, QStringLiteral("√"));
+        const int curr = Count(g, QStringLiteral("SELECT CurrIDA FROM TranRecord WHERE InputWay=2"));
+        QCOMPARE(curr, code == QLatin1String("USD") ? g.Code().SC_USD() : g.Code().SC_CNY());
+    }
+
     void resultDates()
     {
         VtTestBook book;
