@@ -1,8 +1,10 @@
 // One input of the sheet-reader and column-formula harnesses: the CSV, .xls
 // and .xlsx readers over the bytes, and the formula parser and evaluator
-// over a formula line followed by tab-separated cells.
+// over a formula line followed by tab-separated cells, and the wizard's
+// conversion steps over rows, rules and sources taken from the input.
 #pragma once
 
+#include "VtCommImport.h"
 #include "VtFormula.h"
 #include "VtSheetFile.h"
 
@@ -64,6 +66,50 @@ inline void RunFormula(const QByteArray &bytes)
         TVtFormula f;
         if (f.Parse(formula, unquoted, 0))
             (void)f.Compute(cells);
+    }
+}
+
+// The conversion steps that need no book. Line 1 holds rules
+// ("source|condition|keyword|result", ";" between them), used as every
+// kind of rule; line 2 the match ("target=source", ";" between them); the
+// lines after it the rows, tab-separated, the first of them the header.
+inline void RunConvert(const QByteArray &bytes)
+{
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    TCommRules rules;
+    for (const QString &text : lines.value(0).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList f = text.split(QLatin1Char('|'));
+        const TCommRule rule{f.value(0), f.value(1), f.value(2), f.value(3)};
+        rules.TranType << rule;
+        rules.Category << rule;
+        rules.Account << rule;
+        rules.Replace << rule;
+    }
+    QList<TCommMatch> match;
+    for (const QString &pair : lines.value(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        match << TCommMatch{pair.left(eq), eq < 0 ? QString() : pair.mid(eq + 1)};
+    }
+    TCommPreview preview;
+    qsizetype columns = 0;
+    for (qsizetype i = 2; i < lines.size() && i < 2 + 200; ++i) {
+        preview.Rows << lines.at(i).split(QLatin1Char('\t'));
+        columns = qMax(columns, preview.Rows.last().size());
+    }
+    QStringList titles;
+    for (qsizetype c = 1; c <= qMin<qsizetype>(columns, 64); ++c)
+        titles << QStringLiteral("列%1").arg(c);
+    preview.Rows.prepend(titles);
+    preview.HeaderRow = preview.Rows.size() > 1 ? 1 : 0;
+    preview.DataFromRow = 2;
+    preview.DataEndRow = int(preview.Rows.size()) - 1;
+    for (bool securities : {false, true}) {
+        TCommOptions options;
+        options.Securities = securities;
+        options.DefaultAccount = QStringLiteral("现金");
+        TCommConfirm confirm = VtCommBuildConfirm(preview, match, rules, options);
+        if (!confirm.Rows.isEmpty())
+            VtCommBatchReplace(confirm, 1, confirm.Rows.first().value(1), QStringLiteral("x"));
     }
 }
 
