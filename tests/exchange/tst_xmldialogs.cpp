@@ -115,13 +115,21 @@ private slots:
         TFileDialogScript script([&](QDialog &d) {
             auto &f = static_cast<TXmlImportForm &>(d);
             f.show();
-            QTest::qWaitForWindowExposed(&f);
+            // Keys go to the focus widget only once the dialog is the
+            // active window; on a loaded machine exposure comes first.
+            f.activateWindow();
+            if (!QTest::qWaitForWindowActive(&f))
+                return int(mrNone);
             f.vclfilename->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const auto focused = [&f]() -> QWidget * {
+                QWidget *w = QApplication::focusWidget();
+                return w ? w : &f;
+            };
+            QTest::keyClick(focused(), Qt::Key_Tab);
             afterFile = QApplication::focusWidget();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(focused(), Qt::Key_Return);
             balloon = LastBalloon(f);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(focused(), Qt::Key_Escape);
             result = f.result();
             return result;
         }, QString());
