@@ -28,6 +28,7 @@
 #include "XmlExchangeFrm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
