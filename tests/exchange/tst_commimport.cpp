@@ -6,6 +6,7 @@
 // date check. The whole run over real bank files is in TestCommImportRun.
 #include "VtExchangeDialogKit.h"
 #include "VtExchangeTestKit.h"
+#include "VtZipKit.h"
 #include "VtFixtureBook.h"
 #include "VtTest.h"
 #include "VtTestKit.h"
@@ -152,6 +153,39 @@ QString TemplateText()
         "[TRANCATERULE]\r\n1=|摘要|包含|工资|工资收入\r\n"
         "[REPLACERULE]\r\n1=|备注|等于||无摘要\r\n"
         "[RULE]\r\nNEWCATE=1\r\n[MODE]\r\nINMODE=2\r\nISSECU=0\r\n");
+}
+
+// A one-sheet workbook of inline strings and numbers, rows of cells.
+QByteArray StatementXlsx(const QList<QStringList> &rows)
+{
+    QByteArray data;
+    for (int r = 0; r < rows.size(); ++r) {
+        data += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+        for (const QString &cell : rows.at(r)) {
+            bool number = false;
+            cell.toDouble(&number);
+            if (number)
+                data += "<c><v>" + cell.toUtf8() + "</v></c>";
+            else
+                data += "<c t=\"inlineStr\"><is><t>" + cell.toUtf8() + "</t></is></c>";
+        }
+        data += "</row>";
+    }
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    return ZipBytes(
+        {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+         {QStringLiteral("_rels/.rels"),
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+          "Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {QStringLiteral("xl/workbook.xml"), "<workbook " + ns + " xmlns:r=\"" + rel
+                                                  + "\"><sheets><sheet name=\"流水\" sheetId=\"1\" "
+                                                    "r:id=\"rId1\"/></sheets></workbook>"},
+         {QStringLiteral("xl/_rels/workbook.xml.rels"),
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+          "Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+         {QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet " + ns + "><sheetData>" + data
+                                                           + "</sheetData></worksheet>"}});
 }
 
 } // namespace
@@ -320,6 +354,30 @@ private slots:
             QCOMPARE(w.PreviewRow(2), (QStringList{"2014-01-02", "5"}));
             QVERIFY(w.form->cbxhasHeader->isChecked());
         }
+    }
+
+    // A workbook is read like an .xls: no delimiter panel, the header and
+    // the last dated row found.
+    void xlsxPreview()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("preview.xlsx"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(StatementXlsx({{"对账单"}, {"交易日期", "摘要", "金额"}, {"2014-12-06", "奖金", "500"},
+                                 {"2014-12-07", "加油", "-300.5"}, {"合计", "", "199.5"}}));
+        out.close();
+        TWizard w(Root());
+        TFileDialogScript files([](QDialog &d) { return d.result(); }, file);
+        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstpreview"));
+        QCOMPARE(w.form->FileType, QStringLiteral(".XLSX"));
+        QVERIFY(!w.form->pnldelimited->isVisible());
+        QVERIFY(w.form->cbxhasHeader->isChecked());
+        QCOMPARE(w.form->vclHeadRowNo->value(), 2);
+        QCOMPARE(w.form->vcldatafromrow->value(), 3);
+        QCOMPARE(w.form->vcldataendrow->value(), 4);
+        QCOMPARE(w.PreviewRow(4), (QStringList{"2014-12-07", "加油", "-300.5"}));
     }
 
     void defaultAccount_data()
@@ -662,6 +720,38 @@ private slots:
     }
     void cleanupTestCase() { m_fixture.reset(); }
     void init() { SetVtGlobalObject(m_fixture->Global()); }
+
+    // An .xlsx statement through the whole wizard.
+    void xlsxStatement()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("statement.xlsx"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(StatementXlsx({{"对账单"},
+                                 {"交易日期", "摘要", "收入", "支出", "余额"},
+                                 {"2014-12-06", "奖金", "500", "", "1500"},
+                                 {"2014-12-07", "加油", "", "300", "1200"}}));
+        out.close();
+        const int before = Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
+        TWizard w(m_dir.filePath(QStringLiteral("xlsx")));
+        TFileDialogScript files([](QDialog &d) { return d.result(); }, file);
+        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+        w.Next();
+        QCOMPARE(w.form->FileType, QStringLiteral(".XLSX"));
+        QCOMPARE(w.form->vclHeadRowNo->value(), 2);
+        QCOMPARE(w.form->vcldataendrow->value(), 4);
+        w.ChooseAccount(QStringLiteral("现金"));
+        w.Next();
+        w.Next();
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+        Click(w.form->btndoimport);
+        QCOMPARE(w.form->TotalImport, 2);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord")), before + 2);
+        QCOMPARE(Count(QStringLiteral("SELECT SyncCount FROM SyncMaster WHERE SyncID=(SELECT MAX(SyncID) FROM "
+                                      "SyncMaster)")),
+                 2);
+    }
 
     void gbkBankCsv()
     {
