@@ -116,8 +116,11 @@ TCommImportForm::TCommImportForm(QWidget *parent) : TModalForm(parent)
     BuildRulePage();
     BuildConfirmPage();
     BuildResultPage();
+    // The wizard's buttons come last, so Tab walks a step's fields first.
+    BuildButtons();
     SetSteps({});
     VtWizard->Loaded();
+    StepChanged();
     FillTemplateList();
     resize(860, 640);
 }
@@ -128,6 +131,7 @@ void TCommImportForm::InitForm(int)
 {
     SetSteps({});
     VtWizard->Loaded();
+    StepChanged();
 }
 
 void TCommImportForm::BuildFrame()
@@ -153,7 +157,11 @@ void TCommImportForm::BuildFrame()
         else
             tstresult = sheet;
     }
+}
 
+void TCommImportForm::BuildButtons()
+{
+    auto *layout = static_cast<QVBoxLayout *>(TitleBar->layout());
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
     btnback = Named(new QPushButton(QStringLiteral("上一步"), TitleBar), "btnback");
@@ -464,6 +472,13 @@ VtGrid *TCommImportForm::ReplaceGrid(VtGrid *old, const QString &name)
         layout->removeWidget(old);
         old->hide();
         old->deleteLater();
+        // Tab reaches the new grid where the old one stood.
+        if (page == tstconfirm) {
+            setTabOrder(vcldobatch, grid);
+        } else {
+            setTabOrder(grid, btnsavetemplate);
+            setTabOrder(btnsavetemplate, btndoimport);
+        }
     } else {
         layout->insertWidget(name == QLatin1String("GridConfirm") ? layout->count() : 0, grid, 1);
     }

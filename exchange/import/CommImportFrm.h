@@ -219,6 +219,7 @@ protected:
 
 private:
     void BuildFrame();
+    void BuildButtons();
     void BuildSourcePage();
     void BuildPreviewPage();
     void BuildMatchPage();
@@ -237,6 +238,7 @@ private:
     void PasteClipboard();
     // Fills the preview grid from rows of source cells.
     void PrepareGridPreview(const QList<QStringList> &rows);
+    void ReadSplitChoice();
     void SplitTextLines();
     void FindLastDataRow();
     void FindFirstDataRow();

@@ -304,6 +304,7 @@ bool TCommImportForm::LoadDataSource()
             if (!TXTList.isEmpty() && TXTList.last().isEmpty())
                 TXTList.removeLast();
             pnldelimited->setVisible(true);
+            ReadSplitChoice();
             SplitTextLines();
         }
     } catch (const std::exception &e) {
@@ -418,7 +419,7 @@ void TCommImportForm::CleanCells()
         }
 }
 
-void TCommImportForm::ReSplitText()
+void TCommImportForm::ReadSplitChoice()
 {
     const int delimiter = DelimitedGroup->checkedId();
     switch (delimiter) {
@@ -433,6 +434,11 @@ void TCommImportForm::ReSplitText()
     case 2: QuoteChar = QLatin1Char('"'); break;
     default: QuoteChar = QLatin1Char(' '); break;
     }
+}
+
+void TCommImportForm::ReSplitText()
+{
+    ReadSplitChoice();
     if (TXTList.isEmpty())
         return;
     SplitTextLines();
