@@ -318,7 +318,7 @@ void TCommImportForm::BuildPreviewPage()
     connect(btndelselect, &QPushButton::clicked, this, [this] { DeleteCheckedPreviewRows(); });
 
     auto *acctRow = new QHBoxLayout;
-    acctRow->addWidget(NewText(tstpreview, QStringLiteral("当从数据中无法识别要导入到何账户时，则默认导入到该账户：")));
+    acctRow->addWidget(new QLabel(QStringLiteral("当从数据中无法识别要导入到何账户时，则默认导入到该账户："), tstpreview));
     vclinaccount = Named(new TVtAcctCombo(tstpreview), "vclinaccount");
     vclinaccount->setMinimumWidth(200);
     vclinaccount->OnFilterAccount = [this](TAcctBasicItem *item, bool &allow) {
@@ -450,7 +450,8 @@ void TCommImportForm::BuildResultPage()
     btnsavetemplate = Named(new QPushButton(QStringLiteral("保存方案"), tstresult), "btnsavetemplate");
     btndoimport = Named(new QPushButton(QStringLiteral("开始导入"), tstresult), "btndoimport");
     btnsavetemplate->setAutoDefault(false);
-    btndoimport->setAutoDefault(false);
+    // Enter on a focused "开始导入" starts the run, never "完成".
+    btndoimport->setAutoDefault(true);
     buttons->addWidget(btnsavetemplate);
     buttons->addStretch(1);
     buttons->addWidget(btndoimport);

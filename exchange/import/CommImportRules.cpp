@@ -178,6 +178,9 @@ void TCommImportForm::AddRuleRow(VtGrid *grid, const TCommRule &rule)
     grid->SetCells(3, row, rule.Result);
     for (int c = 0; c < 4; ++c)
         TVtGridEditLink::SetColumnEditable(grid, c, row, row, true);
+    // "删" shows on the current row; with none yet, on the first.
+    if (auto *buttons = grid->findChild<TVtGridButtons *>(); buttons && buttons->ButtonRow() < 1)
+        buttons->SetButtonRow(1);
 }
 
 QList<TCommRule> TCommImportForm::RulesOf(const VtGrid *grid) const
@@ -316,7 +319,7 @@ bool TCommImportForm::BuildResultGrid()
     ShowResult();
     lblresult->clear();
     pBarResult->setVisible(false);
-    btndoimport->setEnabled(!FinishImport);
+    btndoimport->setEnabled(!FinishImport && !FResult.Rows.isEmpty());
     return true;
 }
 

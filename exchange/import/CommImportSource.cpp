@@ -172,7 +172,7 @@ void TCommImportForm::PasteClipboard()
 void TCommImportForm::FillTemplateList()
 {
     vcltemplate->clear();
-    vcltemplate->addItem(QString(), QString());
+    vcltemplate->addItem(QStringLiteral("（不使用导入方案）"), QString());
     const TCommTemplateFolders folders = VtCommTemplateFolders();
     for (const QString &folder : {folders.Program, folders.Data}) {
         if (!QFileInfo(folder).isDir())
