@@ -153,7 +153,8 @@ int main(int argc, char **argv)
     name = QStringLiteral("qifimport.png");
     ShowQifImportDlg();
 
-    // The import wizard on the fixture book over a bank's GBK statement,
+    // The import wizard on the fixture book over a bank's GBK statement (tab
+    // separated, as some banks write their CSV),
     // step by step, with a template of last month listed.
     SetVtGlobalObject(book.Global());
     const QString bankFile = home.path() + QStringLiteral("/招商银行交易明细.csv");
@@ -162,14 +163,14 @@ int main(int argc, char **argv)
         out.open(QIODevice::WriteOnly);
         out.write(VtEncodeGB18030(QStringLiteral(
             "招商银行账户交易明细\r\n账号：6225880112345678\r\n"
-            "交易日期,摘要,交易金额,余额,对方户名\r\n"
-            "2014-12-01,工资收入,8000.00,12850.30,某某科技有限公司\r\n"
-            "2014-12-03,超市消费,-236.80,12613.50,沃尔玛\r\n"
-            "2014-12-05,水电费,-158.20,12455.30,自来水公司\r\n"
-            "2014-12-08,餐饮,-96.00,12359.30,--\r\n"
-            "2014-12-12,转账支出,-2000.00,10359.30,李明\r\n"
-            "2014-12-20,利息收入,12.45,10371.75,/\r\n"
-            "合计,,5521.45,,\r\n")));
+            "交易日期\t摘要\t交易金额\t余额\t对方户名\r\n"
+            "2014-12-01\t工资收入\t8000.00\t12850.30\t某某科技有限公司\r\n"
+            "2014-12-03\t超市消费\t-236.80\t12613.50\t沃尔玛\r\n"
+            "2014-12-05\t水电费\t-158.20\t12455.30\t自来水公司\r\n"
+            "2014-12-08\t餐饮\t-96.00\t12359.30\t--\r\n"
+            "2014-12-12\t转账支出\t-2000.00\t10359.30\t李明\r\n"
+            "2014-12-20\t利息收入\t12.45\t10371.75\t/\r\n"
+            "合计\t\t5521.45\t\t\r\n")));
     }
     const QString templates = home.path() + QStringLiteral("/导入模板/");
     QDir().mkpath(templates);
