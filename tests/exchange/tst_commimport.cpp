@@ -21,6 +21,7 @@
 #include "VtIniFile.h"
 #include "VtOjectCombo.h"
 #include "VtTBXControlsEdit.h"
+#include "VtThemeImport.h"
 #include "VtWizard.h"
 
 #include <QApplication>
@@ -732,6 +733,37 @@ private slots:
     }
     void cleanupTestCase() { m_fixture.reset(); }
     void init() { SetVtGlobalObject(m_fixture->Global()); }
+
+    // Edits in the confirm grid reach the run: a typed type text and a batch
+    // replacement; the run's corrections show in their colour.
+    void confirmEdits()
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("edits.csv"));
+        WriteGbk(csv, QStringLiteral("交易日期,摘要,收入,支出\r\n2014-12-09,红包,200,\r\n2014-12-10,午饭,,25\r\n"));
+        TWizard w(m_dir.filePath(QStringLiteral("edits")));
+        TFileDialogScript files([](QDialog &d) { return d.result(); }, csv);
+        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+        w.Next();
+        w.ChooseAccount(QStringLiteral("现金"));
+        w.Next();
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        TypeIntoCell(w.form->GridConfirm, 1, 0, QStringLiteral("转账"));
+        QCOMPARE(w.form->GridConfirm->Cells(0, 1), QStringLiteral("转账"));
+        const int note = w.form->Confirm().Titles.indexOf(QStringLiteral("备注"));
+        QVERIFY(note > 0);
+        w.form->vclbatchfield->setCurrentIndex(note);
+        w.form->vclbatchdest->setFocus();
+        vttest::TypeKeys(w.form->vclbatchdest, QStringLiteral("银行流水"));
+        Click(w.form->vcldobatch);
+        QCOMPARE(w.form->GridConfirm->Cells(note, 1), QStringLiteral("银行流水"));
+        QCOMPARE(w.form->GridConfirm->Cells(note, 2), QStringLiteral("银行流水"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+        Click(w.form->btndoimport);
+        QCOMPARE(w.form->GridResult->FontColor(3, 1), QColor(VtThemeColor::Corrected));
+        QCOMPARE(w.form->GridResult->Cells(note + 3, 2), QStringLiteral("银行流水"));
+    }
 
     // An .xlsx statement through the whole wizard.
     void xlsxStatement()
