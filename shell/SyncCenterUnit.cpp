@@ -4,6 +4,8 @@
 
 #include "VtAccount.h"
 #include "VtClassRegistry.h"
+#include "VtCommandGate.h"
+#include "VtCommands.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -111,9 +113,16 @@ TSyncCenterPage::TSyncCenterPage(QWidget *parent) : TCommPage(parent)
                             QStringLiteral("支持与各大在线记账网站的数据同步"));
     btnsynccomm = AddSyncRow(sync, 3, QStringLiteral("btnsynccomm"), QStringLiteral("导入其它数据"),
                              QStringLiteral("通用的数据导入，支持各种常见文件格式"));
-    // The generic import wizard is not part of the program yet.
-    btnsynccomm->setEnabled(false);
-    btnsynccomm->setToolTip(QStringLiteral("通用导入向导尚未提供"));
+    // The generic import wizard is the File menu's import command; the
+    // button lives while that command is registered.
+    VtGateCommand(btnsynccomm, [] { return VtCommandRegistered(QStringLiteral("atCommImport")); });
+    connect(btnsynccomm, &QPushButton::clicked, this, [this] {
+        const TVtCommandHandler wizard = VtCommand(QStringLiteral("atCommImport"));
+        if (wizard && wizard()) {
+            LoadImport();
+            LoadStatus();
+        }
+    });
     sync->setColumnStretch(1, 1);
     connect(btnsyncbank, &QPushButton::clicked, this, [this] { RunPlugIn(VtSyncPlugInButtons()[0]); });
     connect(btnsyncnet, &QPushButton::clicked, this, [this] { RunPlugIn(VtSyncPlugInButtons()[1]); });

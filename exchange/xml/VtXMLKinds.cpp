@@ -1,5 +1,6 @@
 #include "VtXMLKinds.h"
 
+#include "CommImportFrm.h"
 #include "QifExchangeFrm.h"
 #include "VtCommands.h"
 #include "VtNetUpdateReader.h"
@@ -22,6 +23,8 @@ void RegisterExchangeCommands()
         return false;
     });
     VtRegisterCommand(QStringLiteral("actQifImport"), [] { return ShowQifImportDlg() > 0; });
+    // The import wizard; the menu passes no account.
+    VtRegisterCommand(QStringLiteral("atCommImport"), [] { return ShowCommImportDlg(0) > 0; });
 }
 
 // The reference-data update's reader: one driver, its kinds named by their

@@ -1,4 +1,4 @@
-// Every input the QIF, exchange XML, text, sheet-reader, formula and conversion harnesses keep (their seeds and
+// Every input the QIF, exchange XML, text, sheet-reader, formula, conversion and template harnesses keep (their seeds and
 // each input that once found a fault) runs through the same code as under the
 // fuzzer, so a mended fault stays mended in every test run. A QIF or XML input
 // never leaves anything in the book: each is rolled back.
@@ -6,6 +6,7 @@
 #include "VtFuzzCorpus.h"
 #include "VtFuzzQif.h"
 #include "VtFuzzSheet.h"
+#include "VtFuzzTemplate.h"
 #include "VtFuzzText.h"
 #include "VtFuzzXml.h"
 #include "VtLedger.h"
@@ -29,7 +30,7 @@ private slots:
     {
         vtfuzz::AddCorpusRows({QStringLiteral("qif"), QStringLiteral("xml"), QStringLiteral("text"), QStringLiteral("csv"),
                                QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("formula"),
-                               QStringLiteral("convert")});
+                               QStringLiteral("convert"), QStringLiteral("template")});
     }
     void corpus()
     {
@@ -55,6 +56,8 @@ private slots:
             vtfuzz::RunFormula(input);
         } else if (harness == u"convert") {
             vtfuzz::RunConvert(input);
+        } else if (harness == u"template") {
+            vtfuzz::RunTemplate(input);
         } else {
             vtfuzz::RunText(input);
         }

@@ -3,41 +3,15 @@
 // loaded. The .xls workbooks are committed (tools/mkxls writes them); the
 // .xlsx workbooks are zipped here so each row shows the XML it reads.
 #include "VtExchangeTestKit.h"
+#include "VtZipKit.h"
 #include "VtSettings.h"
 #include "VtSheetFile.h"
 #include "VtTest.h"
 
-#include <zip.h>
 
 using namespace exchangetest;
 
 namespace {
-
-using TEntries = QList<QPair<QString, QByteArray>>;
-
-// A zip of the entries, deflated.
-QByteArray ZipBytes(const TEntries &entries)
-{
-    QTemporaryDir dir;
-    const QByteArray path = QFile::encodeName(dir.path() + QStringLiteral("/z.zip"));
-    int err = 0;
-    zip_t *z = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z)
-        return QByteArray();
-    // libzip reads the buffers when it closes the archive.
-    std::vector<QByteArray> keep;
-    keep.reserve(size_t(entries.size()));
-    for (const auto &e : entries) {
-        keep.push_back(e.second);
-        zip_source_t *src = zip_source_buffer(z, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
-        zip_file_add(z, e.first.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
-    }
-    if (zip_close(z) != 0) {
-        zip_discard(z);
-        return QByteArray();
-    }
-    return ReadBytes(QString::fromLocal8Bit(path));
-}
 
 const char *kSharedStrings =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"

@@ -1,5 +1,7 @@
 // The sync centre page on a book with accounts and import runs.
+#include "CommImportFrm.h"
 #include "ModalFrm.h"
+#include "VtCommands.h"
 #include "SyncCenterUnit.h"
 #include "SyncoraPageUnit.h"
 #include "VtAccount.h"
@@ -238,13 +240,33 @@ private slots:
         QVERIFY(page->GridImport->ShowsEmptyText());
         QCOMPARE(page->lblcommstatus->text(), QStringLiteral("（从未导入过）"));
         QCOMPARE(page->lblnetstatus->text(), QStringLiteral("（从未同步过）"));
-        // The generic import waits for its wizard.
+        // The generic import waits for its wizard's command.
         QVERIFY(!page->btnsynccomm->isEnabled());
         QCOMPARE(page->btnsyncbank->text(), QStringLiteral("同步网银数据"));
         QCOMPARE(page->btnsyncnet->text(), QStringLiteral("同步网账数据"));
         QCOMPARE(page->btnsyncmobi->text(), QStringLiteral("同步手机数据"));
         // Nothing registered: the detail opens nothing and nothing breaks.
         page->ShowSyncDetail(1);
+    }
+
+    // With the import command registered, "导入其它数据" opens the wizard.
+    void commImportButton()
+    {
+        VtTestBook book;
+        TCentreFixture fixture;
+        VtRegisterCommand(QStringLiteral("atCommImport"), [] { return ShowCommImportDlg(0) > 0; });
+        TSyncCenterPage *page = fixture.Open();
+        QVERIFY(page->btnsynccomm->isEnabled());
+        QString opened;
+        const TVtDialogRunner old = SetVtDialogRunner([&](QDialog &dialog) {
+            if (auto *wizard = qobject_cast<TCommImportForm *>(&dialog))
+                opened = wizard->VtWizard ? wizard->windowTitle() : QString();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(page->btnsynccomm, Qt::LeftButton);
+        SetVtDialogRunner(old);
+        VtRegisterCommand(QStringLiteral("atCommImport"), {});
+        QCOMPARE(opened, QStringLiteral("导入外部数据"));
     }
 
     void arrangePanels()

@@ -68,6 +68,9 @@ const QStringList &StoredLiterals()
     static const QStringList literals{
         QStringLiteral("对帐"), QStringLiteral("借款坏帐"), QStringLiteral("帐户组"), QStringLiteral("/转帐"),
         QStringLiteral("(资金帐户)"), QStringLiteral("最新净值:"), QStringLiteral("净值日期:"),
+        // the import wizard's field names: keys of import templates others
+        // wrote, and the confirm table's column titles the run reads
+        QStringLiteral("帐户"), QStringLiteral("对方帐户"),
     };
     return literals;
 }

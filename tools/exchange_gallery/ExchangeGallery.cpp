@@ -1,11 +1,16 @@
 // exchange_gallery <folder>: writes xmlexport.png and xmlimport.png (the
 // book-exchange dialogs as they open on the fixture book), xmlexport-check.png
 // (a refused check with its balloon), xmlimport-running.png (an import of
-// the whole book caught mid-run), qifexport.png and qifimport.png into the
-// folder. It runs in a temporary home,
+// the whole book caught mid-run), qifexport.png, qifimport.png and the six
+// steps of the import wizard over a bank's CSV statement
+// (commimport-1-source.png .. commimport-6-result.png) into the folder. It runs in a temporary home,
 // so nothing of the user's is touched.
 
+#include "CommImportFrm.h"
 #include "ModalFrm.h"
+#include "VtAccount.h"
+#include "VtExchange.h"
+#include "VtOjectCombo.h"
 #include "QifExchangeFrm.h"
 #include "VtCheckList.h"
 #include "VtClassRegistry.h"
@@ -23,6 +28,7 @@
 #include "XmlExchangeFrm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -146,6 +152,70 @@ int main(int argc, char **argv)
     ShowQifExportDlg();
     name = QStringLiteral("qifimport.png");
     ShowQifImportDlg();
+
+    // The import wizard on the fixture book over a bank's GBK statement (tab
+    // separated, as some banks write their CSV),
+    // step by step, with a template of last month listed.
+    SetVtGlobalObject(book.Global());
+    const QString bankFile = home.path() + QStringLiteral("/招商银行交易明细.csv");
+    {
+        QFile out(bankFile);
+        out.open(QIODevice::WriteOnly);
+        out.write(VtEncodeGB18030(QStringLiteral(
+            "招商银行账户交易明细\r\n账号：6225880112345678\r\n"
+            "交易日期\t摘要\t交易金额\t余额\t对方户名\r\n"
+            "2014-12-01\t工资收入\t8000.00\t12850.30\t某某科技有限公司\r\n"
+            "2014-12-03\t超市消费\t-236.80\t12613.50\t沃尔玛\r\n"
+            "2014-12-05\t水电费\t-158.20\t12455.30\t自来水公司\r\n"
+            "2014-12-08\t餐饮\t-96.00\t12359.30\t--\r\n"
+            "2014-12-12\t转账支出\t-2000.00\t10359.30\t李明\r\n"
+            "2014-12-20\t利息收入\t12.45\t10371.75\t/\r\n"
+            "合计\t\t5521.45\t\t\r\n")));
+    }
+    const QString templates = home.path() + QStringLiteral("/导入模板/");
+    QDir().mkpath(templates);
+    {
+        QFile out(templates + QStringLiteral("招商银行.cit"));
+        out.open(QIODevice::WriteOnly);
+        out.write(VtEncodeGB18030(QStringLiteral("[MODE]\r\nINMODE=2\r\n[DATERANGE]\r\nLASTDATE=2014-12-01\r\n"
+                                                 "ENDDATE=2014-11-30\r\n")));
+    }
+    SetVtCommTemplateFolders({home.path() + QStringLiteral("/Import/"), templates});
+    SetVtDialogRunner([&](QDialog &dialog) {
+        if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+            files->selectFile(bankFile);
+            return int(QDialog::Accepted);
+        }
+        auto *form = qobject_cast<TCommImportForm *>(&dialog);
+        if (!form)
+            return int(QDialog::Accepted);
+        form->vclfilename->ComboButton()->click();
+        Grab(*form, QStringLiteral("commimport-1-source.png"));
+        form->btnnext->click();
+        if (TAcctBasicItem *cash = AcctList(*book.Global())->FindItemName(QStringLiteral("现金")))
+            form->vclinaccount->AssignValue(cash->ID(), cash->Name());
+        Grab(*form, QStringLiteral("commimport-2-preview.png"));
+        form->btnnext->click();
+        Grab(*form, QStringLiteral("commimport-3-match.png"));
+        form->cbxuserule->setChecked(true);
+        form->btnnext->click();
+        form->AddRuleRow(form->GridTranTypeRule, {QStringLiteral("摘要"), QStringLiteral("包含"),
+                                                  QStringLiteral("转账"), QStringLiteral("资金划转")});
+        form->AddRuleRow(form->GridTranCateRule, {QStringLiteral("摘要"), QStringLiteral("包含"),
+                                                  QStringLiteral("工资"), QStringLiteral("工资收入")});
+        form->AddRuleRow(form->GridTranCateRule, {QStringLiteral("对方户名"), QStringLiteral("等于"),
+                                                  QStringLiteral("沃尔玛"), QStringLiteral("食品")});
+        form->AddRuleRow(form->GridReplaceRule, {QStringLiteral("备注"), QStringLiteral("等于"), QString(),
+                                                 QStringLiteral("银行流水")});
+        Grab(*form, QStringLiteral("commimport-4-rules.png"));
+        form->btnnext->click();
+        Grab(*form, QStringLiteral("commimport-5-confirm.png"));
+        form->btnnext->click();
+        Grab(*form, QStringLiteral("commimport-6-result.png"));
+        form->reject();
+        return form->result();
+    });
+    ShowCommImportDlg(0);
     SetVtDialogRunner({});
     SetVtGlobalObject(nullptr);
     return 0;

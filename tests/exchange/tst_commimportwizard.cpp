@@ -1,0 +1,836 @@
+// The import wizard through its own controls: splitting pasted and file
+// sources, the header and data rows found, the field match with its
+// generated formulas and checks, templates (hand-written GBK files, our own
+// round trip, complete rule rows, rules applied once, the date range of a
+// read-only template, subfolders), the rule grids and the confirm step's
+// date check. The whole run over real bank files is in TestCommImportRun.
+#include "VtExchangeDialogKit.h"
+#include "VtExchangeTestKit.h"
+#include "VtZipKit.h"
+#include "VtFixtureBook.h"
+#include "VtTest.h"
+#include "VtTestKit.h"
+#include "VtTypeKeys.h"
+
+#include "CommImportFrm.h"
+#include "VtAccount.h"
+#include "VtDateEdit.h"
+#include "VtExchange.h"
+#include "VtGrid.h"
+#include "VtGridButtons.h"
+#include "VtIniFile.h"
+#include "VtOjectCombo.h"
+#include "VtTBXControlsEdit.h"
+#include "VtThemeImport.h"
+#include "VtWizard.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace exchangetest;
+
+namespace {
+
+// A push button is clicked; a check box or radio button is toggled with
+// Space, as its text may not fill its width.
+void Click(QAbstractButton *button)
+{
+    QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Types into a grid cell: F2 opens its editor, Enter gives the text back.
+void TypeIntoCell(VtGrid *grid, int row, int col, const QString &text)
+{
+    grid->setFocus();
+    grid->setCurrentCell(row - 1, col);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    vttest::TypeKeys(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // A plain cell's editor gives its text back on the next turn.
+    QCoreApplication::processEvents();
+}
+
+// The wizard on its own, with template folders of the test.
+class TWizard
+{
+public:
+    explicit TWizard(const QString &root)
+        : m_old(SetVtCommTemplateFolders({root + QStringLiteral("/program/"), root + QStringLiteral("/data/")}))
+    {
+        form = std::make_unique<TCommImportForm>();
+        form->InitForm(0);
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    ~TWizard()
+    {
+        form.reset();
+        SetVtCommTemplateFolders(m_old);
+    }
+
+    // Pastes through the clipboard and "粘贴", as a user does.
+    void Paste(const QString &text)
+    {
+        QApplication::clipboard()->setText(text);
+        Click(form->btnMemoPaste);
+    }
+    void Next() { Click(form->btnnext); }
+    QString Step() const { return form->VtWizard->ActiveName(); }
+    QString Balloon() { return LastBalloon(*form); }
+    void ChooseAccount(const QString &name)
+    {
+        form->vclinaccount->setFocus();
+        form->vclinaccount->clear();
+        vttest::TypeKeys(form->vclinaccount, name);
+    }
+    void ChooseTemplate(const QString &name)
+    {
+        const int index = form->vcltemplate->findText(name);
+        QVERIFY2(index > 0, qPrintable(name));
+        form->vcltemplate->setFocus();
+        while (form->vcltemplate->currentIndex() < index)
+            QTest::keyClick(form->vcltemplate, Qt::Key_Down);
+    }
+    // The source cells of a preview row.
+    QStringList PreviewRow(int row) const
+    {
+        QStringList cells;
+        for (int c = 1; c < form->GridPreview->ColCount(); ++c)
+            cells << form->GridPreview->Cells(c, row);
+        return cells;
+    }
+    QString MatchSource(const QString &shownLabel) const
+    {
+        for (int r = 1; r < form->GridMatch->RowCount(); ++r)
+            if (form->GridMatch->Cells(1, r) == shownLabel)
+                return form->GridMatch->Cells(2, r);
+        return QStringLiteral("<none>");
+    }
+
+    std::unique_ptr<TCommImportForm> form;
+
+private:
+    TCommTemplateFolders m_old;
+};
+
+const QString kBankText = QStringLiteral(
+    "招商银行账户交易明细\n"
+    "账号：6225880112345678\n"
+    "币种：人民币\n"
+    "交易日期\t摘要\t交易金额\t余额\n"
+    "2014-11-13\t工资\t8000.00\t9000.00\n"
+    "2014-11-14\t--\t-120.50\t/\n"
+    "2014-11-20\t超市购物\t-\t8879.50\n"
+    "合计\t\t7879.50\t\n");
+
+void WriteGbk(const QString &file, const QString &text)
+{
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(VtEncodeGB18030(text));
+}
+
+QString TemplateText()
+{
+    // MATCH keys out of order: the third entry says 备注 and fills row 3
+    // (日期), the twelfth says 日期 and fills row 12 (备注).
+    return QStringLiteral(
+        "[PREVIEW]\r\nDELIMITED=0\r\nHASHEADER=1\r\nHEADERROWNO=4\r\nDATAFROMROW=5\r\n"
+        "[MATCH]\r\n收支类别=\r\n帐户=\r\n备注=交易日期\r\n币种=\r\n收入=\r\n支出=\r\n人员=\r\n余额=余额\r\n"
+        "交易方式=\r\n地点=\r\n标签=\r\n日期=摘要\r\n对方帐户=\r\n"
+        "[TRANCATERULE]\r\n1=|摘要|包含|工资|工资收入\r\n"
+        "[REPLACERULE]\r\n1=|备注|等于||无摘要\r\n"
+        "[RULE]\r\nNEWCATE=1\r\n[MODE]\r\nINMODE=2\r\nISSECU=0\r\n");
+}
+
+// A one-sheet workbook of inline strings and numbers, rows of cells.
+QByteArray StatementXlsx(const QList<QStringList> &rows)
+{
+    QByteArray data;
+    for (int r = 0; r < rows.size(); ++r) {
+        data += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+        for (const QString &cell : rows.at(r)) {
+            bool number = false;
+            cell.toDouble(&number);
+            if (number)
+                data += "<c><v>" + cell.toUtf8() + "</v></c>";
+            else
+                data += "<c t=\"inlineStr\"><is><t>" + cell.toUtf8() + "</t></is></c>";
+        }
+        data += "</row>";
+    }
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    return ZipBytes(
+        {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+         {QStringLiteral("_rels/.rels"),
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+          "Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {QStringLiteral("xl/workbook.xml"), "<workbook " + ns + " xmlns:r=\"" + rel
+                                                  + "\"><sheets><sheet name=\"流水\" sheetId=\"1\" "
+                                                    "r:id=\"rId1\"/></sheets></workbook>"},
+         {QStringLiteral("xl/_rels/workbook.xml.rels"),
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+          "Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+         {QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet " + ns + "><sheetData>" + data
+                                                           + "</sheetData></worksheet>"}});
+}
+
+} // namespace
+
+class TestCommImportWizard : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<vttest::TFixtureBook> m_fixture;
+    vttest::TRecordingMessages m_messages;
+    int m_case = 0;
+
+    // A fresh pair of template folders for each case.
+    QString Root()
+    {
+        const QString root = m_dir.filePath(QStringLiteral("case%1").arg(++m_case));
+        QDir().mkpath(root + QStringLiteral("/program"));
+        QDir().mkpath(root + QStringLiteral("/data"));
+        return root;
+    }
+
+    // Pasted bank rows up to the match step (or the confirm step with a
+    // template, which skips the match).
+    void ToMatch(TWizard &w)
+    {
+        w.Paste(kBankText);
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstpreview"));
+        w.ChooseAccount(QStringLiteral("现金"));
+        w.Next();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        StartKindTests();
+        m_fixture = std::make_unique<vttest::TFixtureBook>(m_dir.filePath(QStringLiteral("fixture.vtb")));
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+    void init() { SetVtGlobalObject(m_fixture->Global()); }
+
+    void opensOnTheFirstStep()
+    {
+        TWizard w(Root());
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("导入外部数据"));
+        QCOMPARE(w.Step(), QStringLiteral("tstdatasource"));
+        QVERIFY(!w.form->btnback->isEnabled());
+        QVERIFY(w.form->btnnext->isDefault());
+        QCOMPARE(w.form->VtWizard->PageSteps().size(), 6);
+        QVERIFY(!w.form->cbxissecu->isChecked());
+        QVERIFY(w.form->cbxusematch->isChecked());
+        QVERIFY(!w.form->cbxuserule->isChecked());
+        // Nothing chosen: the file edit says so.
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstdatasource"));
+        QCOMPARE(w.Balloon(), QStringLiteral("请选择数据源！"));
+    }
+
+    void splitting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("delimiter");
+        QTest::addColumn<int>("quote");
+        QTest::addColumn<QStringList>("row1");
+        QTest::addColumn<QStringList>("row2");
+        QTest::newRow("comma, trailing delimiter") << QStringLiteral("a,b,\nc,d,\ne,f,\n") << 2 << 0
+                                                   << QStringList{"a", "b"} << QStringList{"c", "d"};
+        QTest::newRow("semicolon, double quote")
+            << QStringLiteral("\"x\";\"y\"\n\"p;q\";\"r\"\n") << 1 << 2 << QStringList{"x", "y", ""}
+            << QStringList{"p", "q", "r"};
+        QTest::newRow("other delimiter, single quote")
+            << QStringLiteral("'甲'|'乙'\n'丙'|'丁'\n") << 4 << 1 << QStringList{"甲", "乙"} << QStringList{"丙", "丁"};
+        QTest::newRow("cells cleaned") << QStringLiteral("--,-,/,\\, x \nok,1,2,3,4\n") << 2 << 0
+                                       << QStringList{"", "", "", "", "x"} << QStringList{"ok", "1", "2", "3", "4"};
+    }
+    void splitting()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, delimiter);
+        QFETCH(int, quote);
+        QFETCH(QStringList, row1);
+        QFETCH(QStringList, row2);
+        TWizard w(Root());
+        w.Paste(text);
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstpreview"));
+        QVERIFY(w.form->pnldelimited->isVisible());
+        QCOMPARE(w.form->FileType, QStringLiteral(".MEM"));
+        if (delimiter == 4) {
+            w.form->vclotherdelimited->setFocus();
+            QTest::keyClick(w.form->vclotherdelimited, '|');
+        }
+        Click(w.form->DelimitedGroup->button(delimiter));
+        w.form->vclquotechar->setFocus();
+        for (int i = 0; i < quote; ++i)
+            QTest::keyClick(w.form->vclquotechar, Qt::Key_Down);
+        QCOMPARE(w.form->GridPreview->Cells(1, 0), QStringLiteral("列1"));
+        QCOMPARE(w.form->GridPreview->Cells(0, 2), QStringLiteral("2"));
+        QCOMPARE(w.PreviewRow(1).mid(0, row1.size()), row1);
+        QCOMPARE(w.PreviewRow(2).mid(0, row2.size()), row2);
+    }
+
+    // The bank layout: the title over the first dated row is the header,
+    // the data runs to the last dated row, and the total line is left out.
+    void bankRows()
+    {
+        TWizard w(Root());
+        w.Paste(kBankText);
+        w.Next();
+        QVERIFY(w.form->cbxhasHeader->isChecked());
+        QCOMPARE(w.form->vclHeadRowNo->value(), 4);
+        QCOMPARE(w.form->vcldatafromrow->value(), 5);
+        QCOMPARE(w.form->vcldataendrow->value(), 7);
+        QCOMPARE(w.PreviewRow(6), (QStringList{"2014-11-14", "", "-120.50", ""}));
+        QCOMPARE(w.PreviewRow(7), (QStringList{"2014-11-20", "超市购物", "", "8879.50"}));
+        QVERIFY(w.form->GridPreview->CellBold(1, 4));
+        QCOMPARE(w.form->SourceNames(), (QStringList{"交易日期", "摘要", "交易金额", "余额"}));
+        // The preview buttons: tick all, untick, delete the ticked rows.
+        Click(w.form->btnselectallpreview);
+        bool ticked = false;
+        QVERIFY(w.form->GridPreview->GetCheckBoxState(0, 3, ticked) && ticked);
+        Click(w.form->btnnoselectpreview);
+        QVERIFY(w.form->GridPreview->GetCheckBoxState(0, 3, ticked) && !ticked);
+        w.form->GridPreview->SetCheckBoxState(0, 1, true);
+        w.form->GridPreview->SetCheckBoxState(0, 2, true);
+        Click(w.form->btndelselect);
+        QCOMPARE(w.form->GridPreview->RowCount(), 7);
+        QCOMPARE(w.form->GridPreview->Cells(1, 1), QStringLiteral("币种：人民币"));
+        QCOMPARE(w.form->GridPreview->Cells(0, 6), QStringLiteral("6"));
+    }
+
+    void pasteAgainstFile()
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("file.csv"));
+        WriteGbk(csv, QStringLiteral("日期,金额\r\n2014-01-02,5\r\n"));
+        {
+            TWizard w(Root());
+            TFileDialogScript files([](QDialog &d) { return d.result(); }, csv);
+            QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+            QCOMPARE(w.form->vclfilename->text(), csv);
+            w.form->MemoPaste->setFocus();
+            vttest::TypeKeys(w.form->MemoPaste, QStringLiteral("a,b,c,d,e,f"));
+            w.Next();
+            QCOMPARE(w.Step(), QStringLiteral("tstpreview"));
+            QCOMPARE(w.form->FileType, QStringLiteral(".MEM"));
+        }
+        {
+            TWizard w(Root());
+            w.form->MemoPaste->setFocus();
+            vttest::TypeKeys(w.form->MemoPaste, QStringLiteral("a,b,c,d,ef"));
+            w.Next();
+            QCOMPARE(w.Step(), QStringLiteral("tstdatasource"));
+            QCOMPARE(w.Balloon(), QStringLiteral("请选择要导入的文件！"));
+        }
+        {
+            // The file alone: a CSV is read by the sheet reader, no
+            // delimiter panel.
+            TWizard w(Root());
+            TFileDialogScript files([](QDialog &d) { return d.result(); }, csv);
+            QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+            w.Next();
+            QCOMPARE(w.form->FileType, QStringLiteral(".CSV"));
+            QVERIFY(!w.form->pnldelimited->isVisible());
+            QCOMPARE(w.PreviewRow(2), (QStringList{"2014-01-02", "5"}));
+            QVERIFY(w.form->cbxhasHeader->isChecked());
+        }
+    }
+
+    // A workbook is read like an .xls: no delimiter panel, the header and
+    // the last dated row found.
+    void xlsxPreview()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("preview.xlsx"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(StatementXlsx({{"对账单"}, {"交易日期", "摘要", "金额"}, {"2014-12-06", "奖金", "500"},
+                                 {"2014-12-07", "加油", "-300.5"}, {"合计", "", "199.5"}}));
+        out.close();
+        TWizard w(Root());
+        TFileDialogScript files([](QDialog &d) { return d.result(); }, file);
+        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstpreview"));
+        QCOMPARE(w.form->FileType, QStringLiteral(".XLSX"));
+        QVERIFY(!w.form->pnldelimited->isVisible());
+        QVERIFY(w.form->cbxhasHeader->isChecked());
+        QCOMPARE(w.form->vclHeadRowNo->value(), 2);
+        QCOMPARE(w.form->vcldatafromrow->value(), 3);
+        QCOMPARE(w.form->vcldataendrow->value(), 4);
+        QCOMPARE(w.PreviewRow(4), (QStringList{"2014-12-07", "加油", "-300.5"}));
+    }
+
+    void defaultAccount_data()
+    {
+        QTest::addColumn<bool>("secu");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("none") << false << QString() << QStringLiteral("请选择默认账户！");
+        QTest::newRow("securities wanted") << true << QString() << QStringLiteral("请选择证券账户！");
+    }
+    void defaultAccount()
+    {
+        QFETCH(bool, secu);
+        QFETCH(QString, account);
+        QFETCH(QString, balloon);
+        TWizard w(Root());
+        if (secu)
+            Click(w.form->cbxissecu);
+        w.Paste(kBankText);
+        w.Next();
+        if (!account.isEmpty())
+            w.ChooseAccount(account);
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstpreview"));
+        QCOMPARE(w.Balloon(), balloon);
+    }
+
+    void automatch()
+    {
+        TWizard w(Root());
+        ToMatch(w);
+        QCOMPARE(w.Step(), QStringLiteral("tstmatch"));
+        QCOMPARE(w.MatchSource(QStringLiteral("日期")), QStringLiteral("交易日期"));
+        QCOMPARE(w.MatchSource(QStringLiteral("备注")), QStringLiteral("摘要"));
+        QCOMPARE(w.MatchSource(QStringLiteral("余额")), QStringLiteral("余额"));
+        QCOMPARE(w.MatchSource(QStringLiteral("账户")), QString());
+        QCOMPARE(w.MatchSource(QStringLiteral("收入")),
+                 QStringLiteral("{iff((pos(\"收入\",[列1])>0) or (pos(\"收入\",[列2])>0) or (pos(\"收入\",[列3])>0),"
+                                "[列3],\"\")}"));
+        QCOMPARE(w.MatchSource(QStringLiteral("支出")),
+                 QStringLiteral("{iff((pos(\"收入\",[列1])<=0) and (pos(\"收入\",[列2])<=0) and "
+                                "(pos(\"收入\",[列3])<=0),[列3],\"\")}"));
+        // Both formulas pass the wizard's check.
+        QVERIFY(w.form->TestFormula(w.MatchSource(QStringLiteral("收入"))));
+        QVERIFY(w.form->TestFormula(w.MatchSource(QStringLiteral("支出"))));
+    }
+
+    void matchChecks_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("onlyOne");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("one field") << 3 << QStringLiteral("交易日期") << true
+                                   << QStringLiteral("您应该至少选择两项导入字段！");
+        QTest::newRow("formula ends in *") << 5 << QStringLiteral("{[列3]*}") << false
+                                           << QStringLiteral("第5行源表字段：{[列3]*}错误！");
+        QTest::newRow("unknown name") << 7 << QStringLiteral("收款人") << false
+                                      << QStringLiteral("第7行源表字段：收款人错误！");
+    }
+    void matchChecks()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, source);
+        QFETCH(bool, onlyOne);
+        QFETCH(QString, balloon);
+        TWizard w(Root());
+        ToMatch(w);
+        if (onlyOne)
+            for (int r = 1; r < w.form->GridMatch->RowCount(); ++r)
+                w.form->GridMatch->SetCells(2, r, QString());
+        // Typed into the source cell as the user does.
+        TypeIntoCell(w.form->GridMatch, row, 2, source);
+        QCOMPARE(w.form->GridMatch->Cells(2, row), source);
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstmatch"));
+        QCOMPARE(w.Balloon(), balloon);
+    }
+
+    // Without advanced rules the match step goes straight to the confirm
+    // step; with them, through the rules.
+    void stepLists()
+    {
+        TWizard w(Root());
+        ToMatch(w);
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        QCOMPARE(w.form->VtWizard->PageSteps(),
+                 (QStringList{"tstdatasource", "tstpreview", "tstmatch", "tstconfirm", "tstresult"}));
+        Click(w.form->btnback);
+        Click(w.form->cbxuserule);
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstrule"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        // A reversed date range stops the confirm step.
+        Click(w.form->rbtpartdate);
+        w.form->vclfromdate->SetDate(TDateTime::Encode(2014, 12, 1));
+        w.form->vclenddate->SetDate(TDateTime::Encode(2014, 11, 1));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        QCOMPARE(w.Balloon(), QStringLiteral("请正确选择日期！"));
+        w.form->vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+        QCOMPARE(w.form->btnnext->text(), QStringLiteral("完成"));
+    }
+
+    void ruleGrids()
+    {
+        TWizard w(Root());
+        const TCommRules rules{{{"摘要", "包含", "转账", "资金划转"}},
+                               {{"摘要", "开始于", "工资", "工资收入"}, {"摘要", "等于", "超市", "食品"}},
+                               {{"余额", "等于", "0", "现金"}},
+                               {{"备注", "不等于", "", "无"}, {"人员", "包含", "张", ""}}};
+        w.form->SetRules(rules);
+        const TCommRules back = w.form->Rules();
+        QCOMPARE(back.TranType.size(), 1);
+        QCOMPARE(back.Category.size(), 2);
+        QCOMPARE(back.Category.at(1).Result, QStringLiteral("食品"));
+        QCOMPARE(back.Replace.at(0).Condition, QStringLiteral("不等于"));
+        QCOMPARE(back.Replace.at(1).Result, QString());
+        // "增加一行" appends an empty row, "删" removes the current one.
+        w.form->pclimport->setCurrentWidget(w.form->tstrule);
+        auto *add = w.form->findChild<QPushButton *>(QStringLiteral("GridTranCateRuleAdd"));
+        QVERIFY(add);
+        Click(add);
+        QCOMPARE(w.form->GridTranCateRule->RowCount(), 4);
+        VtGrid *grid = w.form->GridTranCateRule;
+        TypeIntoCell(grid, 3, 2, QStringLiteral("x"));
+        QCOMPARE(grid->Cells(2, 3), QStringLiteral("x"));
+        grid->SelectRow(1, 0);
+        auto *buttons = grid->findChild<TVtGridButtons *>();
+        QVERIFY(buttons);
+        const QRect r = buttons->ButtonRect(4, 1);
+        QVERIFY(!r.isEmpty());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(grid->RowCount(), 3);
+        QCOMPARE(w.form->Rules().Category.at(0).Condition, QStringLiteral("等于"));
+    }
+
+    void splitRuleText()
+    {
+        QCOMPARE(VtCommSplitRuleText(QStringLiteral("|A|等于|B|C")), (QStringList{"A", "等于", "B", "C"}));
+        QCOMPARE(VtCommSplitRuleText(QStringLiteral("|A|包含|B|C|D")), (QStringList{"A", "包含", "B", "C|D"}));
+        QCOMPARE(VtCommSplitRuleText(QStringLiteral("|备注|等于||")), (QStringList{"备注", "等于", "", ""}));
+    }
+
+    // A hand-written GBK template: preview, match by position, rules once
+    // however often the user goes back and on, and its mode.
+    void handWrittenTemplate()
+    {
+        const QString root = Root();
+        WriteGbk(root + QStringLiteral("/data/招行流水.cit"), TemplateText());
+        TWizard w(root);
+        w.ChooseTemplate(QStringLiteral("招行流水.cit"));
+        QVERIFY(!w.form->cbxissecu->isChecked());
+        w.Paste(kBankText);
+        w.Next();
+        QVERIFY(!w.form->cbxusematch->isChecked());
+        QCOMPARE(w.form->vclHeadRowNo->value(), 4);
+        QCOMPARE(w.form->vcldatafromrow->value(), 5);
+        w.ChooseAccount(QStringLiteral("现金"));
+        for (int pass = 0; pass < 3; ++pass) {
+            w.Next();
+            QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+            Click(w.form->btnback);
+            QCOMPARE(w.Step(), QStringLiteral("tstpreview"));
+        }
+        QCOMPARE(w.MatchSource(QStringLiteral("日期")), QStringLiteral("交易日期"));
+        QCOMPARE(w.MatchSource(QStringLiteral("备注")), QStringLiteral("摘要"));
+        const TCommRules rules = w.form->Rules();
+        QCOMPARE(rules.Category.size(), 1);
+        QCOMPARE(rules.Category.at(0).Result, QStringLiteral("工资收入"));
+        QCOMPARE(rules.Replace.size(), 1);
+        QCOMPARE(rules.Replace.at(0).Keyword, QString());
+        QVERIFY(w.form->cbxnewcate->isChecked());
+        QCOMPARE(w.form->ModeGroup->checkedId(), 2);
+    }
+
+    // Our own template reads back as it was written, a complete short rule
+    // row included.
+    void ownTemplateRoundTrip()
+    {
+        const QString root = Root();
+        const QString file = root + QStringLiteral("/data/我的方案.cit");
+        TCommRules saved;
+        QList<TCommMatch> match;
+        {
+            TWizard w(root);
+            ToMatch(w);
+            Click(w.form->cbxuserule);
+            w.Next();
+            QCOMPARE(w.Step(), QStringLiteral("tstrule"));
+            w.form->AddRuleRow(w.form->GridTranTypeRule, {"A", "等于", "B", "C"});
+            w.form->AddRuleRow(w.form->GridTranTypeRule, {"A", "等于", "", "C"}); // incomplete: not kept
+            w.form->AddRuleRow(w.form->GridReplaceRule, {"备注", "等于", "", "无摘要"});
+            w.Next();
+            Click(w.form->cbxnewcate);
+            Click(w.form->ModeGroup->button(1));
+            w.Next();
+            QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+            TFileDialogScript files([](QDialog &d) { return d.result(); }, file);
+            Click(w.form->btnsavetemplate);
+            QVERIFY(QFile::exists(file));
+            saved = w.form->Rules();
+            saved.TranType.removeLast();
+            match = w.form->Match();
+        }
+        // GB18030 without a mark.
+        QFile raw(file);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(bytes.contains(VtEncodeGB18030(QStringLiteral("|A|等于|B|C"))));
+
+        TWizard w(root);
+        w.ChooseTemplate(QStringLiteral("我的方案.cit"));
+        w.Paste(kBankText);
+        w.Next();
+        w.ChooseAccount(QStringLiteral("现金"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        const QList<TCommMatch> again = w.form->Match();
+        QCOMPARE(again.size(), match.size());
+        for (int i = 0; i < match.size(); ++i)
+            QCOMPARE(again.at(i).Source, match.at(i).Source);
+        const TCommRules rules = w.form->Rules();
+        QCOMPARE(rules.TranType.size(), 1);
+        QCOMPARE(rules.TranType.at(0).Result, QStringLiteral("C"));
+        QCOMPARE(rules.Replace.size(), saved.Replace.size());
+        QVERIFY(w.form->cbxnewcate->isChecked());
+        QCOMPARE(w.form->ModeGroup->checkedId(), 1);
+    }
+
+    // A program template stays as shipped: the run's dates go into a copy
+    // in the data folder, which is listed and loaded in its place.
+    void readOnlyTemplateDates()
+    {
+        const QString root = Root();
+        const QString shipped = root + QStringLiteral("/program/银行/工行.cit");
+        QDir().mkpath(root + QStringLiteral("/program/银行"));
+        WriteGbk(shipped, TemplateText());
+        QFile::setPermissions(shipped, QFile::ReadOwner | QFile::ReadUser);
+        {
+            TWizard w(root);
+            w.ChooseTemplate(QStringLiteral("工行.cit"));
+            QCOMPARE(w.form->TemplatePath(), shipped);
+            w.Paste(kBankText);
+            w.Next();
+            w.ChooseAccount(QStringLiteral("现金"));
+            w.Next();
+            QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+            Click(w.form->rbtpartdate);
+            w.form->vclfromdate->SetDate(TDateTime::Encode(2014, 11, 1));
+            w.form->vclenddate->SetDate(TDateTime::Encode(2014, 11, 30));
+            w.Next();
+            QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+            Click(w.form->btndoimport);
+            QVERIFY(w.form->FinishImport);
+            QVERIFY(!w.form->btnback->isEnabled());
+            QVERIFY(!w.form->btncancel->isEnabled());
+            QVERIFY(!w.form->btndoimport->isEnabled());
+            w.Next(); // 完成
+        }
+        const QString copy = root + QStringLiteral("/data/银行/工行.cit");
+        QVERIFY(QFile::exists(copy));
+        TVtIniFile ini(copy, TVtIniEncoding::GB18030);
+        QCOMPARE(ini.ReadString(QStringLiteral("DATERANGE"), QStringLiteral("FROMDATE"), QString()),
+                 QStringLiteral("2014-11-01"));
+        QCOMPARE(ini.ReadString(QStringLiteral("DATERANGE"), QStringLiteral("ENDDATE"), QString()),
+                 QStringLiteral("2014-11-30"));
+        QCOMPARE(ini.ReadSection(QStringLiteral("MATCH")).size(), 13);
+        TVtIniFile original(shipped, TVtIniEncoding::GB18030);
+        QVERIFY(!original.SectionExists(QStringLiteral("DATERANGE")));
+
+        // Next month: the copy is found, with the range after the last one.
+        TWizard w(root);
+        QCOMPARE(w.form->vcltemplate->findText(QStringLiteral("工行.cit")), w.form->vcltemplate->count() - 1);
+        w.ChooseTemplate(QStringLiteral("工行.cit"));
+        QCOMPARE(w.form->TemplatePath(), copy);
+        QVERIFY(w.form->lbltemplatehint->isVisibleTo(w.form.get()));
+        QVERIFY(w.form->lbltemplatehint->text().contains(QStringLiteral("导入的流水截止日期：2014-11-30。")));
+        QVERIFY(w.form->rbtpartdate->isChecked());
+        QCOMPARE(w.form->vclfromdate->Date(), TDateTime::Encode(2014, 12, 1));
+    }
+
+    void templateInSubfolder()
+    {
+        const QString root = Root();
+        QDir().mkpath(root + QStringLiteral("/data/证券"));
+        WriteGbk(root + QStringLiteral("/data/证券/交割单.cit"),
+                 QStringLiteral("[MODE]\r\nISSECU=1\r\n[DATERANGE]\r\nLASTDATE=2014-12-01\r\n"));
+        TWizard w(root);
+        w.ChooseTemplate(QStringLiteral("交割单.cit"));
+        QCOMPARE(w.form->TemplatePath(), root + QStringLiteral("/data/证券/交割单.cit"));
+        QVERIFY(w.form->cbxissecu->isChecked());
+        QCOMPARE(w.form->lbltemplatehint->text(), QStringLiteral("上次进行导入时间：2014-12-01。"));
+    }
+
+    // Escape cancels before a run; Enter goes on.
+    void keyboard()
+    {
+        TWizard w(Root());
+        w.form->MemoPaste->setFocus();
+        QApplication::clipboard()->setText(kBankText);
+        Click(w.form->btnMemoPaste);
+        w.form->cbxissecu->setFocus();
+        QTest::keyClick(w.form->cbxissecu, Qt::Key_Return);
+        QCOMPARE(w.Step(), QStringLiteral("tstpreview"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(w.form->result() != int(QDialog::Accepted));
+        QVERIFY(!w.form->isVisible());
+    }
+};
+
+VT_TEST_CLASS(TestCommImportWizard)
+
+// The whole wizard over bank files, once the conversion steps are there.
+class TestCommImportRun : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<vttest::TFixtureBook> m_fixture;
+
+    int Count(const QString &sql) const
+    {
+        return m_fixture->Global()->SqlOneValue(sql, {}).toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        StartKindTests();
+        m_fixture = std::make_unique<vttest::TFixtureBook>(m_dir.filePath(QStringLiteral("fixture.vtb")));
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+    void init() { SetVtGlobalObject(m_fixture->Global()); }
+
+    // Edits in the confirm grid reach the run: a typed type text and a batch
+    // replacement; the run's corrections show in their colour.
+    void confirmEdits()
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("edits.csv"));
+        WriteGbk(csv, QStringLiteral("交易日期,摘要,收入,支出\r\n2014-12-09,红包,200,\r\n2014-12-10,午饭,,25\r\n"));
+        TWizard w(m_dir.filePath(QStringLiteral("edits")));
+        TFileDialogScript files([](QDialog &d) { return d.result(); }, csv);
+        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+        w.Next();
+        w.ChooseAccount(QStringLiteral("现金"));
+        w.Next();
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        TypeIntoCell(w.form->GridConfirm, 1, 0, QStringLiteral("转账"));
+        QCOMPARE(w.form->GridConfirm->Cells(0, 1), QStringLiteral("转账"));
+        const int note = w.form->Confirm().Titles.indexOf(QStringLiteral("备注"));
+        QVERIFY(note > 0);
+        w.form->vclbatchfield->setCurrentIndex(note);
+        w.form->vclbatchdest->setFocus();
+        vttest::TypeKeys(w.form->vclbatchdest, QStringLiteral("银行流水"));
+        Click(w.form->vcldobatch);
+        QCOMPARE(w.form->GridConfirm->Cells(note, 1), QStringLiteral("银行流水"));
+        QCOMPARE(w.form->GridConfirm->Cells(note, 2), QStringLiteral("银行流水"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+        Click(w.form->btndoimport);
+        QCOMPARE(w.form->GridResult->FontColor(3, 1), QColor(VtThemeColor::Corrected));
+        QCOMPARE(w.form->GridResult->Cells(note + 3, 2), QStringLiteral("银行流水"));
+    }
+
+    // An .xlsx statement through the whole wizard.
+    void xlsxStatement()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("statement.xlsx"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(StatementXlsx({{"对账单"},
+                                 {"交易日期", "摘要", "收入", "支出", "余额"},
+                                 {"2014-12-06", "奖金", "500", "", "1500"},
+                                 {"2014-12-07", "加油", "", "300", "1200"}}));
+        out.close();
+        const int before = Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
+        TWizard w(m_dir.filePath(QStringLiteral("xlsx")));
+        TFileDialogScript files([](QDialog &d) { return d.result(); }, file);
+        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+        w.Next();
+        QCOMPARE(w.form->FileType, QStringLiteral(".XLSX"));
+        QCOMPARE(w.form->vclHeadRowNo->value(), 2);
+        QCOMPARE(w.form->vcldataendrow->value(), 4);
+        w.ChooseAccount(QStringLiteral("现金"));
+        w.Next();
+        w.Next();
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+        Click(w.form->btndoimport);
+        QCOMPARE(w.form->TotalImport, 2);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord")), before + 2);
+        QCOMPARE(Count(QStringLiteral("SELECT SyncCount FROM SyncMaster WHERE SyncID=(SELECT MAX(SyncID) FROM "
+                                      "SyncMaster)")),
+                 2);
+    }
+
+    void gbkBankCsv()
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("bank.csv"));
+        WriteGbk(csv, QStringLiteral("交易日期,摘要,收入,支出,余额\r\n"
+                                     "2014-12-02,工资,8000.00,,9000.00\r\n"
+                                     "2014-12-03,超市,,120.50,8879.50\r\n"
+                                     "2014-12-05,餐费,,30.00,8849.50\r\n"));
+        const int before = Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
+        const int batches = Count(QStringLiteral("SELECT COUNT(*) FROM SyncMaster"));
+        const QString root = m_dir.filePath(QStringLiteral("run"));
+        TWizard w(root);
+        TFileDialogScript files([](QDialog &d) { return d.result(); }, csv);
+        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+        w.Next();
+        w.ChooseAccount(QStringLiteral("现金"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstmatch"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        QCOMPARE(w.form->GridConfirm->RowCount(), 4);
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+        Click(w.form->btndoimport);
+        QCOMPARE(w.form->TotalImport, 3);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord")), before + 3);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SyncMaster")), batches + 1);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SyncDetail WHERE SyncID=(SELECT MAX(SyncID) FROM "
+                                      "SyncMaster)")),
+                 3);
+        TCommSummary expected;
+        expected.ToImport = 3;
+        expected.Imported = 3;
+        expected.Income = Money::FromUnits(8000);
+        expected.Expense = *Money::Parse(QStringLiteral("150.5"));
+        QCOMPARE(w.form->lblresult->text(), VtCommSummaryText(expected));
+        QVERIFY(w.form->lblresult->text().startsWith(QStringLiteral("共有3笔要导入的流水，其中3笔被成功导入。")));
+    }
+};
+
+VT_TEST_CLASS(TestCommImportRun)
+
+#include "tst_commimportwizard.moc"
