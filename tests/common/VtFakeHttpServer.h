@@ -119,7 +119,7 @@ public:
         Reply reply;
         reply.Status = status;
         reply.Body = Gzip(body);
-        reply.Headers.append({"Content-Encoding", "gzip"});
+        reply.Headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
         return reply;
     }
     // A gzip member of the bytes in stored (uncompressed) deflate blocks:
