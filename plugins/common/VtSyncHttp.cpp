@@ -80,7 +80,7 @@ QByteArray FormEncoded(const QList<QPair<QString, QString>> &variables)
     return body;
 }
 
-QString WithPrefixIfEnglish(const QString &text)
+QString MessageOrDefault(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral("网络请求失败") : text;
 }
@@ -107,6 +107,11 @@ void TSyncHttp::SetMaxReplyBytes(qint64 value)
 {
     FMaxReplyBytes = value > 0 ? value : DefaultMaxReplyBytes;
     FClient->SetMaxReplyBytes(FMaxReplyBytes);
+}
+
+void TSyncHttp::SetStopControl(QWidget *control)
+{
+    FStopControl = control;
 }
 
 bool TSyncHttp::Busy() const
@@ -163,7 +168,7 @@ void TSyncHttp::Execute(const QUrl &url)
         started = FClient->Post(url, "application/x-www-form-urlencoded", FormEncoded(variables));
     }
     if (!started)
-        throw EVtError(WithPrefixIfEnglish(FClient->Result().ErrorText));
+        throw EVtError(MessageOrDefault(FClient->Result().ErrorText));
 
     {
         TWaitInputFilter filter(FStopControl.data());
@@ -185,7 +190,7 @@ void TSyncHttp::Execute(const QUrl &url)
     if (!result.Ok) {
         if (result.StatusCode > 0 && (result.StatusCode < 200 || result.StatusCode > 299))
             throw EVtError(QStringLiteral("服务器返回了 HTTP 状态 %1").arg(result.StatusCode));
-        throw EVtError(WithPrefixIfEnglish(result.ErrorText));
+        throw EVtError(MessageOrDefault(result.ErrorText));
     }
     FReply = result.Body;
 }

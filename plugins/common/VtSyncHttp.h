@@ -54,7 +54,7 @@ public:
     void SetMaxReplyBytes(qint64 value);
 
     // The control whose input still reaches it while a request runs.
-    void SetStopControl(QWidget *control) { FStopControl = control; }
+    void SetStopControl(QWidget *control);
 
     // Sends the request and returns once it is over. Raises EVtError on a
     // failure; after Stop or the time-out the reply is empty.
