@@ -144,28 +144,40 @@ bool TFeideeSheet::InRange(const QStringList &ARow) const
     return day >= FFromDate.DayNumber() && day <= FEndDate.DayNumber();
 }
 
+// An income, expense or adjustment record: one account (column E), the
+// amount (G) as the element named, and columns H to J as "Institution",
+// "TranTag" and "Comment"; the category, when asked, follows "TranTime".
+TDetailTran TFeideeSheet::OneAccountRecord(const QStringList &ARow, const QString &type, TDetailTypeID typeId,
+                                           const QString &amountElement, bool withCategory)
+{
+    TDetailTran t;
+    t.TranType = type;
+    t.TypeID = typeId;
+    t.TranDate = DateOf(ARow);
+    t.TranTime = TimeOf(ARow);
+    t.AcctA = ARow.value(4);
+    (amountElement == QLatin1String("DebitA") ? t.DebitA : t.CreditA) = ARow.value(6);
+    t.Institution = ARow.value(7);
+    t.TranTag = ARow.value(8);
+    t.Comment = ARow.value(9);
+    t.Elements = {QStringLiteral("TranType"), QStringLiteral("TranDate"), QStringLiteral("TranTime")};
+    if (withCategory)
+        t.Elements << QStringLiteral("Category");
+    t.Elements << QStringLiteral("AcctA") << amountElement << QStringLiteral("Institution")
+               << QStringLiteral("TranTag") << QStringLiteral("Comment");
+    return t;
+}
+
 bool TFeideeSheet::WriteInExXML(const QStringList &ARow)
 {
     if (!InRange(ARow))
         return false;
     const bool income = ARow.value(0) == QStringLiteral("收入");
-    TDetailTran t;
-    t.TranType = ARow.value(0);
-    t.TypeID = income ? dtiIncome : dtiExpense;
-    t.TranDate = DateOf(ARow);
-    t.TranTime = TimeOf(ARow);
+    TDetailTran t = OneAccountRecord(ARow, ARow.value(0), income ? dtiIncome : dtiExpense,
+                                     income ? QStringLiteral("DebitA") : QStringLiteral("CreditA"), true);
     t.Category = ARow.value(2);
     t.SubCategory = ARow.value(3);
     t.CateType = income ? dctIncome : dctExpense;
-    t.AcctA = ARow.value(4);
-    (income ? t.DebitA : t.CreditA) = ARow.value(6);
-    t.Institution = ARow.value(7);
-    t.TranTag = ARow.value(8);
-    t.Comment = ARow.value(9);
-    t.Elements = {QStringLiteral("TranType"), QStringLiteral("TranDate"),    QStringLiteral("TranTime"),
-                  QStringLiteral("Category"), QStringLiteral("AcctA"),
-                  income ? QStringLiteral("DebitA") : QStringLiteral("CreditA"),
-                  QStringLiteral("Institution"), QStringLiteral("TranTag"), QStringLiteral("Comment")};
     FXml.AddTran(t);
     return true;
 }
@@ -175,20 +187,8 @@ bool TFeideeSheet::WriteAdjustXML(const QStringList &ARow)
     if (!InRange(ARow))
         return false;
     const bool debt = Has(ARow.value(0), u"负债");
-    TDetailTran t;
-    t.TranType = QStringLiteral("余额调整");
-    t.TypeID = dtiAdjust;
-    t.TranDate = DateOf(ARow);
-    t.TranTime = TimeOf(ARow);
-    t.AcctA = ARow.value(4);
-    (debt ? t.CreditA : t.DebitA) = ARow.value(6);
-    t.Institution = ARow.value(7);
-    t.TranTag = ARow.value(8);
-    t.Comment = ARow.value(9);
-    t.Elements = {QStringLiteral("TranType"), QStringLiteral("TranDate"), QStringLiteral("TranTime"),
-                  QStringLiteral("AcctA"), debt ? QStringLiteral("CreditA") : QStringLiteral("DebitA"),
-                  QStringLiteral("Institution"), QStringLiteral("TranTag"), QStringLiteral("Comment")};
-    FXml.AddTran(t);
+    FXml.AddTran(OneAccountRecord(ARow, QStringLiteral("余额调整"), dtiAdjust,
+                                  debt ? QStringLiteral("CreditA") : QStringLiteral("DebitA"), false));
     return true;
 }
 

@@ -65,6 +65,8 @@ private:
     bool InRange(const QStringList &ARow) const;
     static QString DateOf(const QStringList &ARow);
     static QString TimeOf(const QStringList &ARow);
+    static TDetailTran OneAccountRecord(const QStringList &ARow, const QString &type, TDetailTypeID typeId,
+                                        const QString &amountElement, bool withCategory);
 
     TDetailXmlWriter &FXml;
     TDateTime FFromDate;
