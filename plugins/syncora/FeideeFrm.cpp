@@ -5,6 +5,7 @@
 #include "VtError.h"
 #include "VtSheetFile.h"
 #include "VtSyncHttp.h"
+#include "VtTheme.h"
 
 #include <QFile>
 #include <QFrame>
@@ -33,10 +34,7 @@ TFeideeForm::TFeideeForm(QWidget *parent) : TBaseForm(parent)
     SetServiceSettingKey(ServerSettingKey());
     Label1 = new QLabel(pnlbasetop);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont font = Label1->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    Label1->setFont(font);
+    VtSetTextRole(Label1, QStringLiteral("title"));
     static_cast<QVBoxLayout *>(pnlbasetop->layout())->insertWidget(0, Label1);
     ShowServiceTitle(Label1);
 }
