@@ -112,6 +112,77 @@ public:
         reply.Headers.append({"Location", location});
         return reply;
     }
+    // A reply whose body goes gzip-encoded ("Content-Encoding: gzip"), as a
+    // server that compresses sends it; the client must inflate it.
+    static Reply Gzipped(const QByteArray &body, int status = 200)
+    {
+        Reply reply;
+        reply.Status = status;
+        reply.Body = Gzip(body);
+        reply.Headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
+        return reply;
+    }
+    // A gzip member of the bytes in stored (uncompressed) deflate blocks:
+    // valid for every inflater, with no compression library needed here.
+    static QByteArray Gzip(const QByteArray &data)
+    {
+        QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+        qsizetype at = 0;
+        do {
+            const quint16 n = quint16(qMin<qsizetype>(data.size() - at, 65535));
+            const bool last = at + n >= data.size();
+            out += char(last ? 1 : 0);
+            out += char(n & 0xff);
+            out += char(n >> 8);
+            out += char(~n & 0xff);
+            out += char((~n >> 8) & 0xff);
+            out += data.mid(at, n);
+            at += n;
+        } while (at < data.size());
+        const auto le32 = [&out](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                out += char((v >> (8 * i)) & 0xff);
+        };
+        le32(Crc32(data));
+        le32(quint32(data.size()));
+        return out;
+    }
+    static quint32 Crc32(const QByteArray &data)
+    {
+        quint32 crc = 0xffffffffu;
+        for (const char c : data) {
+            crc ^= quint8(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    }
+    // The named parts of a "multipart/form-data" request, in the order sent.
+    static QList<QPair<QByteArray, QByteArray>> FormVariables(const Request &request)
+    {
+        QList<QPair<QByteArray, QByteArray>> variables;
+        const QByteArray type = request.Header("content-type");
+        const int b = int(type.indexOf("boundary="));
+        if (!type.startsWith("multipart/form-data") || b < 0)
+            return variables;
+        const QByteArray boundary = "--" + type.mid(b + 9);
+        const QByteArray &all = request.Body;
+        qsizetype at = all.indexOf(boundary);
+        while (at >= 0) {
+            const qsizetype next = all.indexOf(boundary, at + boundary.size());
+            if (next < 0)
+                break;
+            const QByteArray part = all.mid(at + boundary.size() + 2, next - at - boundary.size() - 4);
+            const qsizetype head = part.indexOf("\r\n\r\n");
+            const qsizetype n = part.indexOf("name=\"");
+            if (head >= 0 && n >= 0 && n < head) {
+                const qsizetype end = part.indexOf('"', n + 6);
+                variables.append({part.mid(n + 6, end - n - 6), part.mid(head + 4)});
+            }
+            at = next;
+        }
+        return variables;
+    }
     void ClearReplies()
     {
         m_replies.clear();

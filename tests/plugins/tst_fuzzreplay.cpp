@@ -1,7 +1,9 @@
 // Every document the detail-XML harness keeps (its seeds and each input that
-// once found a fault) goes through the host's check as under the fuzzer.
+// once found a fault) goes through the host's check as under the fuzzer, and
+// every input of the 随手记 harness through its page and export readers.
 #include "VtFuzzCorpus.h"
 #include "VtFuzzDetail.h"
+#include "VtFuzzFeidee.h"
 #include "VtTest.h"
 
 class TestFuzzReplay : public QObject
@@ -13,6 +15,12 @@ private slots:
     {
         QFETCH(QByteArray, input);
         vtfuzz::RunDetail(input);
+    }
+    void feidee_data() { vtfuzz::AddCorpusRows({QStringLiteral("feidee")}); }
+    void feidee()
+    {
+        QFETCH(QByteArray, input);
+        vtfuzz::RunFeidee(input);
     }
 };
 

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""Writes the .xls workbooks the sheet-reader tests read (tests/exchange/data).
+"""Writes the .xls workbooks the sheet-reader tests read (tests/exchange/data)
+and the 随手记 export the Syncora tests serve (tests/plugins/data).
 
 Run it again after changing a workbook below and commit the files it writes;
 the build does not need it. It needs python3-xlwt (Debian package of that
 name); run it with the system python3 so the package is found.
 
-    /usr/bin/python3 tools/mkxls/mkxls.py tests/exchange/data
+    /usr/bin/python3 tools/mkxls/mkxls.py tests/exchange/data tests/plugins/data
 """
 import datetime
 import os
@@ -39,11 +40,62 @@ def statement(path, date1904):
     book.save(path)
 
 
+def feidee(path):
+    """An export of 随手记 for November 2014: every kind of record, the six
+    transfer rules, rows on the first and last day and outside the range, an
+    account given two kinds, and rows after the first empty type cell."""
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("全部数据")
+    stamp_style = xlwt.easyxf(num_format_str="yyyy-mm-dd hh:mm:ss")
+    heads = ["交易类型", "日期", "类别", "子类别", "账户", "账户2", "金额", "成员", "项目", "备注", "说明"]
+    rows = [
+        # Outside the range; they only teach the account kinds.
+        ["负债变更", "2014-10-01 09:00:00", "", "", "招行卡", "", 5000, "", "", "", "期初债务"],
+        ["债权变更", "2014-10-05 09:00:00", "", "", "借给小王", "", 800, "", "", "", "期初债权"],
+        ["负债变更", "2014-10-06 09:00:00", "", "", "小李应收", "", 300, "", "", "", "期初债务"],
+        # In the range.
+        ["负债变更", "2014-11-01 08:00:00", "", "", "房贷", "", 200000, "本人", "", "", "期初债务"],
+        ["收入", "2014-11-01 10:05:00", "工资", "", "工资卡", "", 8000, "本人", "", "11月工资", ""],
+        ["支出", datetime.datetime(2014, 11, 3, 12, 30, 0), "餐饮", "午餐", "现金", "", 35.5, "本人", "日常",
+         "面馆", ""],
+        ["其他收入", "2014-11-04 09:00:00", "投资收益", "", "工资卡", "", 12.8, "", "", "", ""],
+        ["余额变更", "2014-11-05 20:00:00", "", "", "支付宝", "", 100, "", "", "对账", ""],
+        ["转账", "2014-11-10 09:00:00", "", "", "借给小王", "工资卡", 500, "小王", "本人", "", "还了一半"],
+        ["转账", "2014-11-11 09:00:00", "", "", "房贷", "工资卡", 1000, "", "", "", ""],
+        ["转账", "2014-11-12 09:00:00", "", "", "工资卡", "房贷", 3000, "银行", "", "", "月供"],
+        ["转账", "2014-11-13 09:00:00", "", "", "现金", "借给小王", 200, "小王", "", "", ""],
+        ["转账", "2014-11-14 09:00:00", "", "", "工资卡", "应收公司", 660, "", "", "差旅", "代付差旅费"],
+        ["转账", "2014-11-15 09:00:00", "", "", "工资卡", "现金", 1000, "", "", "", "取现"],
+        ["转账", "2014-11-16 09:00:00", "", "", "借给小王", "房贷", 100, "", "", "", ""],
+        ["转账", "2014-11-17 09:00:00", "", "", "小李应收", "现金", 50, "", "", "", ""],
+        ["支出", "2014-11-18 19:00:00", "日用", "", "招行卡", "", 99, "", "", "", ""],
+        ["支出", "2014-11-30 23:59:59", "交通", "打车", "现金", "", 25, "", "", "", ""],
+        ["支出", "2014-12-01 00:00:01", "交通", "", "现金", "", 7, "", "", "", ""],
+        ["", "", "", "", "", "", "", "", "", "", ""],
+        # After the first empty type cell: read by neither pass.
+        ["支出", "2014-11-20 12:00:00", "餐饮", "", "后来应付", "", 9, "", "", "", ""],
+    ]
+    for col, title in enumerate(heads):
+        sheet.write(0, col, title)
+    for r, row in enumerate(rows, start=1):
+        for col, value in enumerate(row):
+            if value == "":
+                continue
+            if isinstance(value, datetime.datetime):
+                sheet.write(r, col, value, stamp_style)
+            else:
+                sheet.write(r, col, value)
+    book.save(path)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "tests/exchange/data"
     os.makedirs(folder, exist_ok=True)
     statement(os.path.join(folder, "statement.xls"), False)
     statement(os.path.join(folder, "statement1904.xls"), True)
+    plugins = sys.argv[2] if len(sys.argv) > 2 else "tests/plugins/data"
+    os.makedirs(plugins, exist_ok=True)
+    feidee(os.path.join(plugins, "feidee.xls"))
 
 
 if __name__ == "__main__":

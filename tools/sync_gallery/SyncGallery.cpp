@@ -1,6 +1,6 @@
 // sync_gallery <folder>: writes synccentre.png (the sync centre on a book
 // with bank accounts and import runs), sync-syncora.png, sync-quilmor.png
-// (the plug-ins' sync dialogs), formula.png (the import wizard's column
+// (the plug-ins' sync dialogs, Syncora's with the 随手记 form filled in), formula.png (the import wizard's column
 // formula editor) and the import page of a service's month:
 // syncora-match.png (the rule grids and defaults), syncora-review.png (the
 // records before entering) and syncora-entered.png (after) into the folder. It runs in a temporary home
@@ -16,12 +16,14 @@
 #include "VtFormDisplay.h"
 #include "VtGlobal.h"
 #include "VtLedger.h"
+#include "VtSettings.h"
 #include "VtTheme.h"
 #include "VtUiServices.h"
 #include "VtGrid.h"
 #include "VtTranObjectCategory.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QApplication>
@@ -168,12 +170,19 @@ int main(int argc, char **argv)
             dialog.setWindowState(Qt::WindowNoState);
             dialog.resize(900, 560);
         }
+        // The 随手记 form as a user fills it (the password stays masked).
+        if (auto *user = dialog.findChild<QLineEdit *>(QStringLiteral("edtusername")))
+            user->setText(QStringLiteral("zhang@example.com"));
+        if (auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("edtpassword")))
+            password->setText(QStringLiteral("secret"));
         dialog.show();
         QCoreApplication::processEvents();
         dialog.grab().save(g_folder + QLatin1Char('/') + name);
         dialog.reject();
         return dialog.result();
     });
+    // A service whose address is set, as a user who syncs has it.
+    VtSetSettingValue(QStringLiteral("Syncora/FeideeServer"), QStringLiteral("https://money.service.example"));
     name = QStringLiteral("sync-syncora.png");
     page->btnsyncnet->click();
     name = QStringLiteral("sync-quilmor.png");

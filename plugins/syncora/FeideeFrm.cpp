@@ -1,0 +1,189 @@
+#include "FeideeFrm.h"
+
+#include "DmUnit.h"
+#include "FeideeSheet.h"
+#include "VtError.h"
+#include "VtSheetFile.h"
+#include "VtSyncHttp.h"
+#include "VtTheme.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+namespace syncora {
+
+namespace {
+
+QString ErrorText(const std::exception &e)
+{
+    if (const auto *vt = dynamic_cast<const EVtError *>(&e))
+        return vt->Message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+TFeideeForm::TFeideeForm(QWidget *parent) : TBaseForm(parent)
+{
+    setObjectName(QStringLiteral("TFeideeForm"));
+    FVendor = QStringLiteral("随手记");
+    SetServiceSettingKey(ServerSettingKey());
+    Label1 = new QLabel(pnlbasetop);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    VtSetTextRole(Label1, QStringLiteral("title"));
+    static_cast<QVBoxLayout *>(pnlbasetop->layout())->insertWidget(0, Label1);
+    ShowServiceTitle(Label1);
+}
+
+TFeideeForm::~TFeideeForm()
+{
+    DropDownload();
+}
+
+void TFeideeForm::DropDownload()
+{
+    FDownDir.reset(); // the folder goes with everything in it
+    FExcelFile.clear();
+}
+
+bool TFeideeForm::Login()
+{
+    const QUrl address = ServiceUrl(QStringLiteral("/money/user/aj.rmi"), QStringLiteral("callback=jsonp1330849597383"));
+    if (!address.isValid()) {
+        FErrorMsg = QStringLiteral("登录时发生错误：未设置随手记的服务地址");
+        return false;
+    }
+    try {
+        IEHTTP->SetMethod(TSyncHttp::hmPost);
+        IEHTTP->SetMultipartPost(true);
+        IEHTTP->AddFormVariable(QStringLiteral("m"), QStringLiteral("l"));
+        IEHTTP->AddFormVariable(QStringLiteral("email"), FUserName);
+        IEHTTP->AddFormVariable(QStringLiteral("pwd"), FPassWord);
+        IEHTTP->AddFormVariable(QStringLiteral("status"), QStringLiteral("0"));
+        IEHTTP->Execute(address);
+        FLoginResult = IEHTTP->ReplyLines().join(QStringLiteral("\r\n"));
+        return true;
+    } catch (const std::exception &e) {
+        FErrorMsg = QStringLiteral("登录时发生错误：") + ErrorText(e);
+        return false;
+    }
+}
+
+bool TFeideeForm::LoginVerify()
+{
+    if (FLoginResult.contains(QLatin1String("ok"))) {
+        SetStatus(QStringLiteral("已成功登录。。。。。。"));
+        return true;
+    }
+    SetStatus(QStringLiteral("登录失败，请检查用户与密码是否正确。"));
+    btnlogin->setText(QStringLiteral("重新登录"));
+    return false;
+}
+
+bool TFeideeForm::Down()
+{
+    DropDownload();
+    try {
+        GetPage(ServiceUrl(QStringLiteral("/money/report_index.do")));
+        const QString page = GetPage(ServiceUrl(QStringLiteral("/money/data/index.jsp")));
+        QString token;
+        const qsizetype at = page.indexOf(QLatin1String("&token="));
+        if (at >= 0) {
+            const qsizetype start = at + 7;
+            const qsizetype quote = page.indexOf(QLatin1Char('"'), start);
+            token = quote < 0 ? page.mid(start) : page.mid(start, quote - start);
+        }
+        // The token comes from the page: it stays one value of the query.
+        const QString query = QStringLiteral("m=exportAll&bids=0&sids=0&pids=0&token=")
+                              + QString::fromLatin1(QUrl::toPercentEncoding(token));
+        const QUrl address = ServiceUrl(QStringLiteral("/money/data/standard.do"), query);
+        if (!address.isValid())
+            throw EVtError(QStringLiteral("未设置随手记的服务地址"));
+        IEHTTP->SetMethod(TSyncHttp::hmPost);
+        IEHTTP->SetMultipartPost(false);
+        IEHTTP->Execute(address);
+
+        FDownDir = std::make_unique<QTemporaryDir>(GetTempDir() + QStringLiteral("vantrel-sync-XXXXXX"));
+        if (!FDownDir->isValid())
+            throw EVtError(QStringLiteral("不能建立临时文件夹：") + FDownDir->errorString());
+        FExcelFile = FDownDir->filePath(QStringLiteral("feidee.xls"));
+        QFile file(FExcelFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(IEHTTP->ReplyBytes()) != IEHTTP->ReplyBytes().size() || !file.flush())
+            throw EVtError(QStringLiteral("不能保存下载的文件：") + file.errorString());
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
+    } catch (const std::exception &e) {
+        DropDownload();
+        FErrorMsg = QStringLiteral("下载数据时发生错误：") + ErrorText(e);
+        return false;
+    }
+}
+
+void TFeideeForm::NewXML()
+{
+    FSheet.reset(); // it writes into the document that goes
+    TBaseForm::NewXML();
+}
+
+TFeideeSheet &TFeideeForm::Sheet()
+{
+    if (!XMLDoc)
+        NewXML();
+    if (!FSheet)
+        FSheet = std::make_unique<TFeideeSheet>(*XMLDoc, FFromDate, FEndDate);
+    return *FSheet;
+}
+
+bool TFeideeForm::Parse()
+{
+    // The download is read once and goes, whatever the outcome.
+    struct TDrop
+    {
+        TFeideeForm *form;
+        ~TDrop() { form->DropDownload(); }
+    } drop{this};
+
+    TVtSheetFile file;
+    if (FExcelFile.isEmpty() || !file.LoadXlsFile(FExcelFile) || file.SheetCount() == 0) {
+        FErrorMsg = QStringLiteral("不能打开Excel文件，请重新下载");
+        return false;
+    }
+    FSheet.reset(); // a fresh reader over this run's document
+    try {
+        TFeideeSheet &sheet = Sheet();
+        sheet.FirstPass(file);
+        FAcctList = sheet.AcctList();
+        sheet.SecondPass(file);
+        return true;
+    } catch (const std::exception &e) {
+        FErrorMsg = QStringLiteral("解析数据时发生错误：") + ErrorText(e);
+        return false;
+    }
+}
+
+bool TFeideeForm::WriteXML(const QStringList &ARow)
+{
+    return Sheet().WriteXML(ARow);
+}
+
+bool TFeideeForm::WriteInExXML(const QStringList &ARow)
+{
+    return Sheet().WriteInExXML(ARow);
+}
+
+bool TFeideeForm::WriteAdjustXML(const QStringList &ARow)
+{
+    return Sheet().WriteAdjustXML(ARow);
+}
+
+bool TFeideeForm::WriteTransferXML(const QStringList &ARow)
+{
+    return Sheet().WriteTransferXML(ARow);
+}
+
+} // namespace syncora

@@ -1,0 +1,129 @@
+// The base of Syncora's service forms (shown inside the sync dialog): the
+// user name and password, the range, the login button that runs the steps
+// of a service in their order, the stop button, the status line and the
+// HTTP component.
+//
+// A service form overrides the steps it uses. The login button runs
+// VerifyInput, Login, LoginVerify, Down, NewXML, Parse, SaveXML and
+// ReturnToMain; every step reports a failure in FErrorMsg (its prefix and
+// the error's message), which the button shows in the status line.
+//
+// The classes live in the namespace syncora: Quilmor's base form has the
+// same name.
+#pragma once
+
+#include "VtDateValue.h"
+#include "VtDetailXml.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TSyncHttp;
+class TVtDateEdit;
+
+namespace syncora {
+
+class TBaseForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TBaseForm(QWidget *parent = nullptr);
+    ~TBaseForm() override;
+
+    // The steps, in the order of their slots.
+    virtual bool VerifyInput();
+    virtual bool Login();
+    virtual bool LoginVerify();
+    virtual bool Down();
+    virtual bool Parse();
+    virtual void NewXML();
+    virtual void SaveXML();
+    virtual bool WriteXML(const QStringList &ARow);
+
+    // Hands the result (or none) to the sync dialog, which ends it.
+    void ReturnToMain();
+    // One GET with the reply as text (VtDecodePage); a failure gives an
+    // empty text and FErrorMsg "下载页面时发生错误：" and the reason.
+    QString GetPage(const QUrl &Address);
+    // The reply to the last request as text, without a new request.
+    QString GetResultText() const;
+
+    const QString &UserName() const { return FUserName; }
+    void SetUserName(const QString &value) { FUserName = value; }
+    const QString &PassWord() const { return FPassWord; }
+    void SetPassWord(const QString &value) { FPassWord = value; }
+    const TDateTime &FromDate() const { return FFromDate; }
+    void SetFromDate(const TDateTime &value) { FFromDate = value; }
+    const TDateTime &EndDate() const { return FEndDate; }
+    void SetEndDate(const TDateTime &value) { FEndDate = value; }
+    const QString &ErrorMsg() const { return FErrorMsg; }
+    const QString &DetailXML() const { return FDetailXML; }
+    bool GatherResult() const { return FGatherResult; }
+    const QString &Vendor() const { return FVendor; }
+    TSyncHttp *Http() const { return IEHTTP; }
+    QString StatusText() const;
+
+    // The address of the service (its setting) with a path and a query;
+    // invalid while the setting is empty.
+    QUrl ServiceUrl(const QString &path, const QString &query = QString()) const;
+    // The base address in the setting, '' when none is set.
+    QString ServiceAddress() const;
+
+    // --- controls
+    QFrame *pnlbasetop = nullptr;
+    QLabel *lblstatushint = nullptr;
+    QPushButton *btnlogin = nullptr;
+    QGroupBox *gbxdate = nullptr;
+    QLabel *lbldatefrom = nullptr;
+    TVtDateEdit *dtpdatefrom = nullptr;
+    QLabel *lbldateto = nullptr;
+    TVtDateEdit *dtpdateto = nullptr;
+    QGroupBox *gbxlogin = nullptr;
+    QLabel *lblusername = nullptr;
+    QLineEdit *edtusername = nullptr;
+    QLabel *lblpassword = nullptr;
+    QLineEdit *edtpassword = nullptr;
+    QPushButton *btnstop = nullptr;
+
+protected:
+    void SetStatus(const QString &text);
+    // The setting that holds the service's address ("Syncora/..."); set by
+    // each service form.
+    void SetServiceSettingKey(const QString &key) { FServiceKey = key; }
+    // The text under the service's name: the service and its address.
+    void ShowServiceTitle(QLabel *label) const;
+    // The steps of a service that logs in with the button (the sequence
+    // above).
+    virtual void btnloginClick();
+    void btnstopClick();
+    void showEvent(QShowEvent *event) override;
+
+    TSyncHttp *IEHTTP = nullptr;
+    // The document of the run (NewXML to SaveXML).
+    std::unique_ptr<TDetailXmlWriter> XMLDoc;
+
+    TDateTime FFromDate;
+    TDateTime FEndDate;
+    QString FUserName;
+    QString FPassWord;
+    QString FLoginResult;
+    QString FDetailXML;
+    bool FGatherResult = false;
+    QString FErrorMsg;
+    QString FVendor;
+
+private:
+    void FormCreate();
+    QString FServiceKey;
+};
+
+} // namespace syncora
