@@ -1,5 +1,7 @@
-// Every document the detail-XML harness keeps (its seeds and each input that
-// once found a fault) goes through the host's check as under the fuzzer.
+// Every input the plug-in harnesses keep (their seeds and each input that
+// once found a fault) goes through the same code as under the fuzzer: the
+// host's check of a detail XML, and the banks' detail-file readers.
+#include "VtFuzzBank.h"
 #include "VtFuzzCorpus.h"
 #include "VtFuzzDetail.h"
 #include "VtTest.h"
@@ -8,11 +10,15 @@ class TestFuzzReplay : public QObject
 {
     Q_OBJECT
 private slots:
-    void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("detail")}); }
+    void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("detail"), QStringLiteral("bank")}); }
     void corpus()
     {
+        QFETCH(QString, harness);
         QFETCH(QByteArray, input);
-        vtfuzz::RunDetail(input);
+        if (harness == QLatin1String("bank"))
+            vtfuzz::RunBank(input);
+        else
+            vtfuzz::RunDetail(input);
     }
 };
 

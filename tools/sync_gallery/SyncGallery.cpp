@@ -1,6 +1,6 @@
 // sync_gallery <folder>: writes synccentre.png (the sync centre on a book
 // with bank accounts and import runs), sync-syncora.png, sync-quilmor.png
-// (the plug-ins' sync dialogs), formula.png (the import wizard's column
+// (the plug-ins' sync dialogs; Quilmor with its 中国工商银行 form), formula.png (the import wizard's column
 // formula editor) and the import page of a service's month:
 // syncora-match.png (the rule grids and defaults), syncora-review.png (the
 // records before entering) and syncora-entered.png (after) into the folder. It runs in a temporary home
@@ -22,6 +22,7 @@
 #include "VtTranObjectCategory.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QApplication>
@@ -167,6 +168,13 @@ int main(int argc, char **argv)
         if (dialog.windowState() & Qt::WindowMaximized) {
             dialog.setWindowState(Qt::WindowNoState);
             dialog.resize(900, 560);
+        }
+        // Quilmor shows its 中国工商银行 form with a statement chosen.
+        if (auto *icbc = dialog.findChild<QAbstractButton *>(QStringLiteral("btnicbc"))) {
+            icbc->click();
+            for (auto *box : dialog.findChildren<QLineEdit *>(QStringLiteral("vclfilename")))
+                if (box->parentWidget()->parentWidget()->objectName() == QLatin1String("TIcbcForm"))
+                    box->setText(QStringLiteral("/home/jia/下载/工行账户明细_201411.txt"));
         }
         dialog.show();
         QCoreApplication::processEvents();
