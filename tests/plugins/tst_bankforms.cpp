@@ -16,6 +16,7 @@
 #include "VtTest.h"
 
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLibrary>
 #include <QPushButton>
@@ -98,7 +99,11 @@ public:
     {
         VtClearVendorForms();
         VtRegisterQuilmorForms();
-        Dialog = std::make_unique<TMainForm>(VtQuilmorDesign());
+        // The bank pictures are resources of the library, not of this program.
+        TSyncPlugInDesign design = VtQuilmorDesign();
+        for (TSyncVendorButton &button : design.Buttons)
+            button.Picture.clear();
+        Dialog = std::make_unique<TMainForm>(design);
         Dialog->setWindowState(Qt::WindowNoState);
         Dialog->resize(900, 560);
         SetVtSyncDialog(Dialog.get());
@@ -240,8 +245,11 @@ private slots:
         QTest::newRow("date not a date")
             << boc << "boc.csv" << header + Gbk("2014-11-01\t工资\t\t\t1.00\t--\t1.00\nabcd-ef-gh\t工资\t\t\t1.00\t--\t2.00\n")
             << false << QStringLiteral("解析数据时发生错误：第3行：'abcd' 不是有效的整数");
-        QTest::newRow("broken byte") << boc << "boc.csv" << header + QByteArray("2014-11-01\t\xB9\xA4\xFF\t") << false
-                                     << QStringLiteral("解析数据时发生错误：第 48 个字节起不是有效的 GB18030 编码");
+        // The heading, the date and its tab, "工" in GBK, then 0xFF: byte 53.
+        const QByteArray broken = header + QByteArray("2014-11-01\t\xB9\xA4\xFF\t");
+        QCOMPARE(header.size() + 11 + 2 + 1, 53);
+        QTest::newRow("broken byte") << boc << "boc.csv" << broken << false
+                                     << QStringLiteral("解析数据时发生错误：第 53 个字节起不是有效的 GB18030 编码");
         QTest::newRow("short line") << QStringLiteral("交通银行") << "bankcomm.csv"
                                     << Gbk("交易日期,记账日期,交易地点\n20141103,20141103,网银,A001\n") << false
                                     << QStringLiteral("解析数据时发生错误：第2行：缺少第6个字段");
@@ -324,7 +332,7 @@ private slots:
                 return int(QDialog::Rejected);
             filters = files->nameFilters();
             files->selectFile(path);
-            files->accept();
+            static_cast<QDialog *>(files)->accept();
             return files->result();
         });
         run.Form->vclfilename->DoClick();
@@ -393,7 +401,7 @@ private slots:
         TScriptedDialogs script([&](QDialog &dialog) {
             if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
                 files->selectFile(path);
-                files->accept();
+                static_cast<QDialog *>(files)->accept();
                 return files->result();
             }
             auto *box = dialog.findChild<TVtComboEdit *>(QStringLiteral("vclfilename"));
