@@ -6,6 +6,7 @@
 #include "BankForms.h"
 #include "VtBankRecord.h"
 #include "VtDateEdit.h"
+#include "VtError.h"
 #include "VtExchange.h"
 #include "VtFormDisplay.h"
 #include "VtPlugInApi.h"
@@ -366,6 +367,53 @@ private slots:
         QFETCH(QString, delimiter);
         QFETCH(QStringList, fields);
         QCOMPARE(quilmor::VtSplitBankFields(line, delimiter.at(0)), fields);
+    }
+
+    // Lines end at CR LF, LF or CR; a last line break adds no line.
+    void textLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("lf, no last break") << QByteArray("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("cr") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+        QTest::newRow("empty line kept") << QByteArray("a\n\nb\n") << QStringList{"a", "", "b"};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("gbk") << Gbk("工资\r\n") << QStringList{QStringLiteral("工资")};
+        QTest::newRow("utf-16 mark") << QByteArray("\xFF\xFE" "a\0\n\0b\0", 8) << QStringList{"a", "b"};
+    }
+    void textLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(quilmor::VtBankTextLines(bytes), lines);
+    }
+
+    // The range filter compares calendar days, whatever the time of day of
+    // the range; a text that is no date raises.
+    void dateRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("inRange"); // -1: raises
+        QTest::newRow("start day") << "2014-11-01" << 1;
+        QTest::newRow("end day") << "2014-11-30" << 1;
+        QTest::newRow("compact end day") << "20141130" << 1;
+        QTest::newRow("slashes") << "2014/11/15" << 1;
+        QTest::newRow("day before") << "2014-10-31" << 0;
+        QTest::newRow("day after") << "2014-12-01" << 0;
+        QTest::newRow("no date") << "abcdefgh" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void dateRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, inRange);
+        const TDateTime from = TDateTime::FromQDate(QDate(2014, 11, 1), QTime(13, 0));
+        const TDateTime end = TDateTime::FromQDate(QDate(2014, 11, 30), QTime(8, 0));
+        if (inRange < 0)
+            QVERIFY_THROWS_EXCEPTION(EVtError, TDetailFormKit::InDateRange(text, from, end));
+        else
+            QCOMPARE(TDetailFormKit::InDateRange(text, from, end), inRange == 1);
     }
 
     void normalizeAmount_data()
