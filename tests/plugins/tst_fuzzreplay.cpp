@@ -1,6 +1,8 @@
-// Every document the detail-XML harness keeps (its seeds and each input that
-// once found a fault) goes through the host's check as under the fuzzer, and
-// every input of the 随手记 harness through its page and export readers.
+// Every input the plug-in harnesses keep (their seeds and each input that
+// once found a fault) goes through the same code as under the fuzzer: the
+// host's check of a detail XML, the 随手记 page and export readers, and the
+// banks' detail-file readers.
+#include "VtFuzzBank.h"
 #include "VtFuzzCorpus.h"
 #include "VtFuzzDetail.h"
 #include "VtFuzzFeidee.h"
@@ -10,11 +12,15 @@ class TestFuzzReplay : public QObject
 {
     Q_OBJECT
 private slots:
-    void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("detail")}); }
+    void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("detail"), QStringLiteral("bank")}); }
     void corpus()
     {
+        QFETCH(QString, harness);
         QFETCH(QByteArray, input);
-        vtfuzz::RunDetail(input);
+        if (harness == QLatin1String("bank"))
+            vtfuzz::RunBank(input);
+        else
+            vtfuzz::RunDetail(input);
     }
     void feidee_data() { vtfuzz::AddCorpusRows({QStringLiteral("feidee")}); }
     void feidee()

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes the .xls workbooks the sheet-reader tests read (tests/exchange/data)
-and the 随手记 export the Syncora tests serve (tests/plugins/data).
+and the 随手记 export the Syncora tests serve and the 中国农业银行 detail
+workbooks the Quilmor tests read (tests/plugins/data).
 
 Run it again after changing a workbook below and commit the files it writes;
 the build does not need it. It needs python3-xlwt (Debian package of that
@@ -85,6 +86,48 @@ def feidee(path):
                 sheet.write(r, col, value, stamp_style)
             else:
                 sheet.write(r, col, value)
+
+
+def abc_headings(sheet):
+    sheet.write(0, 0, "中国农业银行账户明细")
+    sheet.write(1, 0, "账号：6228480000000000000")
+    for col, title in enumerate(["交易日期", "交易时间", "收入金额", "支出金额", "本次余额",
+                                 "摘要", "对方户名", "交易流水号", "交易用途", "渠道"]):
+        sheet.write(2, col, title)
+
+
+def abc_detail(path):
+    """A month of the bank's account detail: dates and times as numbers and
+    as text, a cash withdrawal, interest and its tax, a row without amounts,
+    a row after the range, and a row after the first empty date."""
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("账户明细")
+    abc_headings(sheet)
+    rows = [
+        [20141101, 100500, 5000, "", 15000, "工资", "某某公司", "NO001", "代发", "网银"],
+        ["20141105", "083000", "", "200.00", "14800.00", "ATM取现", "", "NO002", "", "ATM"],
+        [20141110, 120000, "12.50", "", "14812.50", "结息", "", "NO003", "利息", "柜面"],
+        [20141110, 120001, "", "2.50", "14810.00", "扣税", "", "NO004", "利息税", "柜面"],
+        [20141120, 150000, "", "", "14810.00", "调整", "", "NO005", "", "柜面"],
+        [20141201, 90000, "", "30.00", "14780.00", "消费", "商户", "NO006", "", "POS"],
+        ["20141130X", "2359591", "", "88.80", "14721.20", "消费", "超市", "NO007", "日用", "POS"],
+        ["", "", "", "", "", "", "", "", "", ""],
+        [20141115, 100000, "", "1.00", "1.00", "不会读到", "", "NO008", "", ""],
+    ]
+    for r, values in enumerate(rows):
+        for c, value in enumerate(values):
+            if value != "":
+                sheet.write(3 + r, c, value)
+    book.save(path)
+
+
+def abc_empty(path):
+    """Headings only in rows 1 to 3 and an empty row 4 before a record."""
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("账户明细")
+    abc_headings(sheet)
+    sheet.write(4, 0, 20141110)
+    sheet.write(4, 2, "1.00")
     book.save(path)
 
 
@@ -96,6 +139,8 @@ def main():
     plugins = sys.argv[2] if len(sys.argv) > 2 else "tests/plugins/data"
     os.makedirs(plugins, exist_ok=True)
     feidee(os.path.join(plugins, "feidee.xls"))
+    abc_detail(os.path.join(plugins, "abc-detail.xls"))
+    abc_empty(os.path.join(plugins, "abc-empty.xls"))
 
 
 if __name__ == "__main__":

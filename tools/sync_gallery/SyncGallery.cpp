@@ -1,6 +1,6 @@
 // sync_gallery <folder>: writes synccentre.png (the sync centre on a book
 // with bank accounts and import runs), sync-syncora.png, sync-quilmor.png
-// (the plug-ins' sync dialogs, Syncora's with the 随手记 form filled in), formula.png (the import wizard's column
+// (the plug-ins' sync dialogs: Syncora's with the 随手记 form filled in, Quilmor with its 中国工商银行 form), formula.png (the import wizard's column
 // formula editor) and the import page of a service's month:
 // syncora-match.png (the rule grids and defaults), syncora-review.png (the
 // records before entering) and syncora-entered.png (after) into the folder. It runs in a temporary home
@@ -175,6 +175,13 @@ int main(int argc, char **argv)
             user->setText(QStringLiteral("zhang@example.com"));
         if (auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("edtpassword")))
             password->setText(QStringLiteral("secret"));
+        // Quilmor shows its 中国工商银行 form with a statement chosen.
+        if (auto *icbc = dialog.findChild<QAbstractButton *>(QStringLiteral("btnicbc"))) {
+            icbc->click();
+            for (auto *box : dialog.findChildren<QLineEdit *>(QStringLiteral("vclfilename")))
+                if (box->parentWidget()->parentWidget()->objectName() == QLatin1String("TIcbcForm"))
+                    box->setText(QStringLiteral("/home/jia/下载/工行账户明细_201411.txt"));
+        }
         dialog.show();
         QCoreApplication::processEvents();
         dialog.grab().save(g_folder + QLatin1Char('/') + name);

@@ -1,0 +1,57 @@
+// One input of the bank-file harness: its first byte picks the bank (modulo
+// 4: 中国工商银行, 交通银行, 中国银行, 中国农业银行), the rest is the bank's
+// detail file. Every record the rules take is written into a detail
+// document over a range wide enough for any date, which is then serialised.
+#pragma once
+
+#include "VtBankRecord.h"
+#include "VtDetailXml.h"
+#include "VtSheetFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryFile>
+#include <exception>
+
+namespace vtfuzz {
+
+inline void RunBank(const QByteArray &input)
+{
+    if (input.isEmpty())
+        return;
+    using namespace quilmor;
+    const int bank = static_cast<unsigned char>(input[0]) % 4;
+    const QByteArray file = input.mid(1);
+    const TBankRules *rules[] = {&VtIcbcRules(), &VtBankCommRules(), &VtBocRules(), &VtAbcRules()};
+    const TDateTime from = TDateTime::Encode(1, 1, 1);
+    const TDateTime end = TDateTime::Encode(9999, 12, 31);
+    TDetailXmlWriter doc(dskBank, rules[bank]->Bank, from, end);
+    TBankRecordWriter writer(*rules[bank], doc, from, end);
+    const TBankRowSink sink = [&writer](const QStringList &row) { writer.WriteXML(row); };
+    try {
+        if (bank == 3) {
+            // The .xls library reads from a file.
+            QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/fuzz-XXXXXX.xls"));
+            if (!temp.open())
+                return;
+            temp.write(file);
+            temp.flush();
+            TVtSheetFile sheet;
+            if (sheet.LoadXlsFile(temp.fileName()))
+                VtParseAbcSheet(sheet, sink);
+        } else {
+            const QStringList lines = VtBankTextLines(file);
+            if (bank == 0)
+                VtParseIcbcLines(lines, sink);
+            else if (bank == 1)
+                VtParseBankCommLines(lines, sink);
+            else
+                VtParseBocLines(lines, sink);
+        }
+    } catch (const std::exception &) {
+        // A refused file is an answer, not a fault.
+    }
+    (void)doc.ToText().size();
+}
+
+} // namespace vtfuzz

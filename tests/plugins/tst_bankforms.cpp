@@ -1,0 +1,490 @@
+// Quilmor's bank forms: each bank's detail file through its real form (the
+// path typed into the file box, "导入文件" pressed) ending in the detail XML
+// the dialog hands back, the failures of the import sequence, the field
+// splitting and amount cleaning of the text files, and one whole run through
+// the real library.
+#include "BankForms.h"
+#include "VtBankRecord.h"
+#include "VtDateEdit.h"
+#include "VtError.h"
+#include "VtExchange.h"
+#include "VtFormDisplay.h"
+#include "VtPlugInApi.h"
+#include "VtPlugInTestKit.h"
+#include "VtSyncDesigns.h"
+#include "VtSyncMainForm.h"
+#include "VtTBXControlsEdit.h"
+#include "VtTest.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibrary>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace plugintest;
+
+namespace {
+
+QString DataFile(const QString &name)
+{
+    return QStringLiteral(VT_PLUGIN_DATA "/") + name;
+}
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<cannot read %1>").arg(path);
+    return QString::fromUtf8(file.readAll());
+}
+
+// The detail files as the banks' web banking writes them (GB18030 on a
+// Chinese system), one record per kind of row the rules tell apart.
+const char *const IcbcFile =
+    "中国工商银行账户历史明细\r\n"
+    "账号:6222000000000000000\r\n"
+    "序号^交易日期^交易场所^摘要^币种^钞汇^收入金额^支出金额^余额\r\n"
+    // Quoted fields keep their blanks and doubled quotes.
+    "1^2014-11-01^\"北京 西单支行\"^\"工资 代发\"^CNY^钞^5000.00^^15000.00\r\n"
+    // An unquoted blank splits the field and shifts the positions after it:
+    // the currency lands in the income position.
+    "2^2014-11-05^超市 购物^消费^CNY^钞^^88.80^14911.20\r\n"
+    "3^2014-11-10^ATM^\"现金取款\"^CNY^钞^^500.00^14411.20\r\n"
+    "4^2014-11-30^网银^\"年费 \"\"金卡\"\"\"^CNY^钞^^10.00^14401.20\r\n"
+    "5^2014-12-02^网银^消费^CNY^钞^^1.00^14400.20\r\n"
+    // The line just before the totals is no record.
+    "6^2014-11-25^网银^消费^CNY^钞^^2.00^14398.20\r\n"
+    "合计^^^^^^5000.00^601.80^\r\n";
+
+const char *const IcbcTotalsAfterHeading =
+    "中国工商银行账户历史明细\r\n"
+    "序号^交易日期^交易场所^摘要^币种^钞汇^收入金额^支出金额^余额\r\n"
+    "合计^^^^^^0.00^0.00^\r\n";
+
+const char *const BankCommFile =
+    "交易日期,记账日期,交易地点,流水号,借方发生额,贷方发生额,余额\n"
+    "20141103,20141103,网银,A001,--,\"1,234.50\",\"11,234.50\"\n"
+    "20141105,20141105,柜面,A002,200.00,--,11034.50\n"
+    "20141108,20141108,ATM取现,A003,\"1,000.00\",--,10034.50\n"
+    "20141112,20141112,网银转账,A004,500.00,--,9534.50\n"
+    "20141115,20141115,结息,A005,--,3.21,9537.71\n"
+    // The filter reads the second date, "TranDate" the first.
+    "20141031,20141101,网银,A006,15.00,--,9522.71\n"
+    "20141201,20141201,网银,A007,1.00,--,9521.71\n";
+
+const char *const BocFile =
+    "交易日期\t摘要\t币种\t钞汇\t收入\t支出\t余额\n"
+    " 2014-11-01\t工资 \t人民币\t钞\t8,000.00\t--\t18,000.00\n"
+    "2014-11-06\t转账汇款\t\t\t--\t300.00\t17700.00\n"
+    "2014-11-09\t现金存入\t\t\t500.00\t--\t17200.00\n"
+    "2014-11-15\t\t\t\t--\t--\t17200.00\n"
+    "2014-11-30\t短信服务费\t\t\t--\t2.00\t17198.00\n"
+    "2014-12-01\t工资\t\t\t1.00\t--\t17199.00\n"
+    // A last empty line is no record.
+    "\n";
+
+QByteArray Gbk(const char *text)
+{
+    return VtEncodeGB18030(QString::fromUtf8(text));
+}
+
+// The sync dialog of Quilmor on this program's copy of its forms, opened for
+// a bank over 2014-11-01 13:00 to 2014-11-30 08:00.
+class TBankDialog
+{
+public:
+    explicit TBankDialog(const QString &vendor)
+    {
+        VtClearVendorForms();
+        VtRegisterQuilmorForms();
+        // The bank pictures are resources of the library, not of this program.
+        TSyncPlugInDesign design = VtQuilmorDesign();
+        for (TSyncVendorButton &button : design.Buttons)
+            button.Picture.clear();
+        Dialog = std::make_unique<TMainForm>(design);
+        Dialog->setWindowState(Qt::WindowNoState);
+        Dialog->resize(900, 560);
+        SetVtSyncDialog(Dialog.get());
+        Dialog->InitForm(vendor, TDateTime::FromQDate(QDate(2014, 11, 1), QTime(13, 0)),
+                         TDateTime::FromQDate(QDate(2014, 11, 30), QTime(8, 0)));
+        Dialog->show();
+        Form = qobject_cast<quilmor::TBaseForm *>(Dialog->FormDisplay()->ActiveForm());
+    }
+    ~TBankDialog()
+    {
+        SetVtSyncDialog(nullptr);
+        Dialog.reset();
+        VtClearVendorForms();
+    }
+
+    // Types the path into the file box and presses "导入文件".
+    void Import(const QString &path)
+    {
+        Form->vclfilename->clear();
+        if (!path.isEmpty())
+            QTest::keyClicks(Form->vclfilename, path);
+        QTest::mouseClick(Form->btnimport, Qt::LeftButton);
+    }
+    QString Status() const { return Form->lblstatushint->text(); }
+
+    std::unique_ptr<TMainForm> Dialog;
+    quilmor::TBaseForm *Form = nullptr;
+};
+
+} // namespace
+
+class TestBankForms : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    // The forms by bank name: caption, first status, the file box's label,
+    // and the 中国农业银行 form for a name without a form of its own.
+    void formsByVendor_data()
+    {
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("label");
+        const QString abc = QStringLiteral("中国农业银行");
+        const QString abcStatus = QStringLiteral("正在等待登录农行网银或选择农行网银明细文件");
+        const QString excel = QStringLiteral("请选择要导入的明细Excel文件：");
+        QTest::newRow("abc") << abc << abc << abcStatus << excel;
+        QTest::newRow("unknown") << QStringLiteral("某某银行") << abc << abcStatus << excel;
+        QTest::newRow("icbc") << QStringLiteral("中国工商银行") << QStringLiteral("中国工商银行")
+                              << QStringLiteral("请选择工行明细文件") << QStringLiteral("请选择要导入的明细Txt文件：");
+        QTest::newRow("bankcomm") << QStringLiteral("交通银行") << QStringLiteral("交通银行")
+                                  << QStringLiteral("请选择交通银行明细文件")
+                                  << QStringLiteral("请选择要导入的明细CSV文件：");
+        QTest::newRow("boc") << QStringLiteral("中国银行") << QStringLiteral("中国银行")
+                             << QStringLiteral("请选择中国银行明细文件") << QStringLiteral("请选择要导入的明细CSV文件：");
+    }
+    void formsByVendor()
+    {
+        QFETCH(QString, vendor);
+        QFETCH(QString, caption);
+        QFETCH(QString, status);
+        QFETCH(QString, label);
+        TBankDialog run(vendor);
+        QVERIFY(run.Form);
+        QCOMPARE(run.Form->windowTitle(), caption);
+        QCOMPARE(run.Status(), status);
+        QCOMPARE(run.Form->lblfilename->text(), label);
+        QCOMPARE(run.Form->btnimport->text(), QStringLiteral("导入文件"));
+        QCOMPARE(run.Form->gbxdate->title(), QStringLiteral("同步日期范围："));
+        QCOMPARE(run.Form->dtpdatefrom->Date(), TDateTime::FromQDate(QDate(2014, 11, 1)));
+        QCOMPARE(run.Form->dtpdateto->Date(), TDateTime::FromQDate(QDate(2014, 11, 30)));
+        QCOMPARE(run.Form->ImageList1.size(), 2);
+    }
+
+    // Each bank's file ends in the document the dialog hands back, with
+    // the bank's name.
+    void banks_data()
+    {
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("abc") << QStringLiteral("中国农业银行") << DataFile(QStringLiteral("abc-detail.xls"))
+                             << QByteArray() << "abc-detail.golden.xml";
+        QTest::newRow("abc row 4 empty") << QStringLiteral("中国农业银行") << DataFile(QStringLiteral("abc-empty.xls"))
+                                         << QByteArray() << "abc-empty.golden.xml";
+        QTest::newRow("icbc") << QStringLiteral("中国工商银行") << "icbc.txt" << Gbk(IcbcFile)
+                              << "icbc.golden.xml";
+        QTest::newRow("icbc totals after heading") << QStringLiteral("中国工商银行") << "icbc.txt"
+                                                   << Gbk(IcbcTotalsAfterHeading) << "icbc-empty.golden.xml";
+        QTest::newRow("bankcomm") << QStringLiteral("交通银行") << "bankcomm.csv" << Gbk(BankCommFile)
+                                  << "bankcomm.golden.xml";
+        QTest::newRow("boc") << QStringLiteral("中国银行") << "boc.csv" << Gbk(BocFile) << "boc.golden.xml";
+        // Text with a byte-order mark is read by it.
+        QTest::newRow("boc utf-8 mark") << QStringLiteral("中国银行") << "boc.csv"
+                                        << QByteArray("\xEF\xBB\xBF") + QByteArray(BocFile) << "boc.golden.xml";
+    }
+    void banks()
+    {
+        QFETCH(QString, vendor);
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, golden);
+        const QString path = bytes.isEmpty() ? fixture : WriteFile(fixture, bytes);
+        TBankDialog run(vendor);
+        run.Import(path);
+        QCOMPARE(run.Status(), QStringLiteral("已成功解析数据"));
+        QCOMPARE(run.Dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(run.Dialog->Vendor(), vendor);
+        const QString xml = run.Dialog->DetailXML();
+        if (qEnvironmentVariableIsSet("VT_WRITE_GOLDEN")) {
+            QFile out(DataFile(golden));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(xml.toUtf8());
+        }
+        QCOMPARE(xml, ReadText(DataFile(golden)));
+    }
+
+    // A failed step shows its text, hands nothing back and leaves the
+    // dialog open for another try.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<QString>("status");
+        const QString boc = QStringLiteral("中国银行");
+        const QString icbc = QStringLiteral("中国工商银行");
+        const QByteArray header = Gbk("交易日期\t摘要\t币种\t钞汇\t收入\t支出\t余额\n");
+        QTest::newRow("empty file box before the dates") << boc << QString() << QByteArray() << true
+                                                         << QStringLiteral("请选择要导入的数据文件！");
+        QTest::newRow("dates reversed") << boc << "boc.csv" << Gbk(BocFile) << true
+                                        << QStringLiteral("请正确选择日期！");
+        QTest::newRow("missing file") << boc << "none.csv" << QByteArray() << false
+                                      << QStringLiteral("要导入的文件不存在");
+        QTest::newRow("date not a date")
+            << boc << "boc.csv" << header + Gbk("2014-11-01\t工资\t\t\t1.00\t--\t1.00\nabcd-ef-gh\t工资\t\t\t1.00\t--\t2.00\n")
+            << false << QStringLiteral("解析数据时发生错误：第3行：'abcd' 不是有效的整数");
+        // The heading, the date and its tab, "工" in GBK, then 0xFF: byte 53.
+        const QByteArray broken = header + QByteArray("2014-11-01\t\xB9\xA4\xFF\t");
+        QCOMPARE(header.size() + 11 + 2 + 1, 53);
+        QTest::newRow("broken byte") << boc << "boc.csv" << broken << false
+                                     << QStringLiteral("解析数据时发生错误：第 53 个字节起不是有效的 GB18030 编码");
+        QTest::newRow("short line") << QStringLiteral("交通银行") << "bankcomm.csv"
+                                    << Gbk("交易日期,记账日期,交易地点\n20141103,20141103,网银,A001\n") << false
+                                    << QStringLiteral("解析数据时发生错误：第2行：缺少第6个字段");
+        QTest::newRow("icbc without heading")
+            << icbc << "icbc.txt" << Gbk("明细\r\n1^2014-11-01^网银^消费^CNY^钞^^1.00^1.00\r\n合计^^^\r\n") << false
+            << QStringLiteral("解析数据时发生错误：未找到明细标题行");
+        QTest::newRow("abc not a workbook") << QStringLiteral("中国农业银行") << "abc.xls"
+                                            << QByteArray("<html><body>会话已超时</body></html>") << false
+                                            << QStringLiteral("不能打开Excel文件，请重新下载");
+        // Too few lines: no result and no text of its own.
+        QTest::newRow("icbc two lines") << icbc << "icbc.txt" << Gbk("序号^交易日期\r\n合计\r\n") << false << QString();
+    }
+    void failures()
+    {
+        QFETCH(QString, vendor);
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, reversed);
+        QFETCH(QString, status);
+        QString path;
+        if (!fixture.isEmpty())
+            path = bytes.isEmpty() ? m_dir.filePath(fixture) : WriteFile(fixture, bytes);
+        TBankDialog run(vendor);
+        if (reversed)
+            run.Form->dtpdatefrom->SetDate(TDateTime::FromQDate(QDate(2014, 12, 1)));
+        run.Import(path);
+        QCOMPARE(run.Status(), status);
+        QVERIFY(run.Dialog->DetailXML().isEmpty());
+        QVERIFY(!run.Form->GatherResult());
+        QCOMPARE(run.Dialog->result(), int(QDialog::Rejected));
+        QVERIFY(run.Form->btnimport->isEnabled());
+    }
+
+    // After a failure the user mends the input and presses again; the
+    // second run starts a fresh document.
+    void retryAfterFailure()
+    {
+        const QString path = WriteFile(QStringLiteral("boc.csv"), Gbk(BocFile));
+        TBankDialog run(QStringLiteral("中国银行"));
+        run.Form->dtpdatefrom->SetDate(TDateTime::FromQDate(QDate(2014, 12, 1)));
+        run.Import(path);
+        QCOMPARE(run.Status(), QStringLiteral("请正确选择日期！"));
+        run.Form->dtpdatefrom->SetDate(TDateTime::FromQDate(QDate(2014, 11, 1)));
+        run.Import(path);
+        QCOMPARE(run.Dialog->DetailXML(), ReadText(DataFile(QStringLiteral("boc.golden.xml"))));
+    }
+
+    // Keyboard: Tab runs from the dates to the file box and the button;
+    // Enter in the file box imports.
+    void keyboard()
+    {
+        const QString path = WriteFile(QStringLiteral("icbc.txt"), Gbk(IcbcFile));
+        TBankDialog run(QStringLiteral("中国工商银行"));
+        run.Dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(run.Dialog.get()));
+        run.Form->dtpdatefrom->setFocus();
+        QList<QWidget *> order;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(run.Dialog->focusWidget(), Qt::Key_Tab);
+            order << run.Dialog->focusWidget();
+        }
+        QCOMPARE(order, (QList<QWidget *>{run.Form->dtpdateto, run.Form->vclfilename, run.Form->btnimport}));
+        run.Form->vclfilename->setFocus();
+        QTest::keyClicks(run.Form->vclfilename, path);
+        QTest::keyClick(run.Form->vclfilename, Qt::Key_Return);
+        QCOMPARE(run.Status(), QStringLiteral("已成功解析数据"));
+        QCOMPARE(run.Dialog->DetailXML(), ReadText(DataFile(QStringLiteral("icbc.golden.xml"))));
+    }
+
+    // The file box's button opens the file dialog with the bank's filter;
+    // the chosen file goes into the box.
+    void fileButton()
+    {
+        const QString path = WriteFile(QStringLiteral("boc.csv"), Gbk(BocFile));
+        TBankDialog run(QStringLiteral("中国银行"));
+        QStringList filters;
+        TScriptedDialogs script([&](QDialog &dialog) {
+            auto *files = qobject_cast<QFileDialog *>(&dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            filters = files->nameFilters();
+            files->selectFile(path);
+            static_cast<QDialog *>(files)->accept();
+            return files->result();
+        });
+        run.Form->vclfilename->DoClick();
+        QCOMPARE(filters, QStringList{QStringLiteral("网银导出文件 (*.CSV *.csv)")});
+        QCOMPARE(run.Form->vclfilename->text(), path);
+    }
+
+    void splitFields_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("two delimiters: an empty field") << "a^^b" << "^" << QStringList{"a", "", "b"};
+        QTest::newRow("delimiter at the end: a last empty field") << "a^b^" << "^" << QStringList{"a", "b", ""};
+        QTest::newRow("delimiter first") << "^a" << "^" << QStringList{"", "a"};
+        QTest::newRow("blanks split, never empty") << "  a  b ^ c" << "^" << QStringList{"a", "b", "c"};
+        QTest::newRow("control characters split") << "a\tb\x01" "c" << "," << QStringList{"a", "b", "c"};
+        QTest::newRow("quoted keeps blanks and delimiters")
+            << "\"x ^ \"\"y\"\"\"^z" << "^" << QStringList{"x ^ \"y\"", "z"};
+        QTest::newRow("quote inside a bare field") << "a\"b,c" << "," << QStringList{"a\"b", "c"};
+        QTest::newRow("unclosed quote runs to the end") << "\"a, b" << "," << QStringList{"a, b"};
+        QTest::newRow("comma amounts") << "\"1,234.50\",--" << "," << QStringList{"1,234.50", "--"};
+        QTest::newRow("empty line") << "" << "," << QStringList{};
+        QTest::newRow("blank line") << "   " << "," << QStringList{};
+        QTest::newRow("ideographic space is text") << QStringLiteral("甲　乙,丙") << ","
+                                                   << QStringList{QStringLiteral("甲　乙"), QStringLiteral("丙")};
+    }
+    void splitFields()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, delimiter);
+        QFETCH(QStringList, fields);
+        QCOMPARE(quilmor::VtSplitBankFields(line, delimiter.at(0)), fields);
+    }
+
+    // Lines end at CR LF, LF or CR; a last line break adds no line.
+    void textLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("lf, no last break") << QByteArray("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("cr") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+        QTest::newRow("empty line kept") << QByteArray("a\n\nb\n") << QStringList{"a", "", "b"};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("gbk") << Gbk("工资\r\n") << QStringList{QStringLiteral("工资")};
+        QTest::newRow("utf-16 mark") << QByteArray("\xFF\xFE" "a\0\n\0b\0", 8) << QStringList{"a", "b"};
+    }
+    void textLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(quilmor::VtBankTextLines(bytes), lines);
+    }
+
+    // The range filter compares calendar days, whatever the time of day of
+    // the range; a text that is no date raises.
+    void dateRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("inRange"); // -1: raises
+        QTest::newRow("start day") << "2014-11-01" << 1;
+        QTest::newRow("end day") << "2014-11-30" << 1;
+        QTest::newRow("compact end day") << "20141130" << 1;
+        QTest::newRow("slashes") << "2014/11/15" << 1;
+        QTest::newRow("day before") << "2014-10-31" << 0;
+        QTest::newRow("day after") << "2014-12-01" << 0;
+        QTest::newRow("no date") << "abcdefgh" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void dateRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, inRange);
+        const TDateTime from = TDateTime::FromQDate(QDate(2014, 11, 1), QTime(13, 0));
+        const TDateTime end = TDateTime::FromQDate(QDate(2014, 11, 30), QTime(8, 0));
+        if (inRange < 0)
+            QVERIFY_THROWS_EXCEPTION(EVtError, TDetailFormKit::InDateRange(text, from, end));
+        else
+            QCOMPARE(TDetailFormKit::InDateRange(text, from, end), inRange == 1);
+    }
+
+    void normalizeAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("grouped") << "1,234.50" << "1234.50";
+        QTest::newRow("millions") << "1,000,000" << "1000000";
+        QTest::newRow("none") << "--" << "0";
+        QTest::newRow("one dash stays") << "-" << "-";
+        QTest::newRow("empty stays") << "" << "";
+        QTest::newRow("blanks stay") << " 12.00 " << " 12.00 ";
+    }
+    void normalizeAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, amount);
+        QCOMPARE(quilmor::NormalizeAmount(text), amount);
+    }
+
+    // The whole run through the real library: the dialog runner picks the
+    // fixture in the file dialog and presses "导入文件"; the texts handed back
+    // are the document and the bank.
+    void throughLibrary()
+    {
+        const QString path = WriteFile(QStringLiteral("boc.csv"), Gbk(BocFile));
+        QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/libquilmor.so"));
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        auto getAcctDetail = reinterpret_cast<TVtGetAcctDetailFunc>(library.resolve(VtPlugInGetAcctDetailName));
+        QVERIFY(getAcctDetail);
+        QString shownStatus;
+        TScriptedDialogs script([&](QDialog &dialog) {
+            if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+                files->selectFile(path);
+                static_cast<QDialog *>(files)->accept();
+                return files->result();
+            }
+            auto *box = dialog.findChild<TVtComboEdit *>(QStringLiteral("vclfilename"));
+            auto *import = dialog.findChild<QPushButton *>(QStringLiteral("btnimport"));
+            if (!box || !import)
+                return int(QDialog::Rejected);
+            box->DoClick();
+            import->click();
+            if (auto *status = dialog.findChild<QLabel *>(QStringLiteral("lblstatushint")))
+                shownStatus = status->text();
+            return dialog.result();
+        });
+        const char16_t *vendor = u"中国银行";
+        const double from = TDateTime::FromQDate(QDate(2014, 11, 1), QTime(13, 0)).ToDays();
+        const double end = TDateTime::FromQDate(QDate(2014, 11, 30), QTime(8, 0)).ToDays();
+        const char16_t *xml = getAcctDetail(&vendor, from, end);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(shownStatus, QStringLiteral("已成功解析数据"));
+        QCOMPARE(Text(xml), ReadText(DataFile(QStringLiteral("boc.golden.xml"))));
+        QCOMPARE(Text(vendor), QStringLiteral("中国银行"));
+        library.unload();
+    }
+
+private:
+    QString WriteFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+VT_TEST_CLASS(TestBankForms)
+#include "tst_bankforms.moc"
