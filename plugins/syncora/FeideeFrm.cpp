@@ -132,10 +132,10 @@ void TFeideeForm::NewXML()
 
 TFeideeSheet &TFeideeForm::Sheet()
 {
-    if (!XMLDoc)
+    if (!XMLDoc())
         NewXML();
     if (!FSheet)
-        FSheet = std::make_unique<TFeideeSheet>(*XMLDoc, FFromDate, FEndDate);
+        FSheet = std::make_unique<TFeideeSheet>(*XMLDoc(), FFromDate, FEndDate);
     return *FSheet;
 }
 

@@ -1,5 +1,7 @@
 #include "FeideeSheet.h"
 
+#include "VtDetailFormKit.h"
+
 #include "VtSheetFile.h"
 #include "VtUtils.h"
 
@@ -140,8 +142,7 @@ QString TFeideeSheet::TimeOf(const QStringList &ARow)
 
 bool TFeideeSheet::InRange(const QStringList &ARow) const
 {
-    const int64_t day = TextToDateTime(DateOf(ARow)).DayNumber();
-    return day >= FFromDate.DayNumber() && day <= FEndDate.DayNumber();
+    return TDetailFormKit::InDateRange(DateOf(ARow), FFromDate, FEndDate);
 }
 
 // An income, expense or adjustment record: one account (column E), the

@@ -31,7 +31,7 @@ TDateTime DayWithTime(const TDateTime &day, const TDateTime &timeOf)
 
 } // namespace
 
-TBaseForm::TBaseForm(QWidget *parent) : QWidget(parent)
+TBaseForm::TBaseForm(QWidget *parent) : QWidget(parent), TDetailFormKit(dskService)
 {
     setObjectName(QStringLiteral("TBaseForm"));
     IEHTTP = new TSyncHttp(this);
@@ -215,28 +215,9 @@ bool TBaseForm::Parse()
     return false;
 }
 
-void TBaseForm::NewXML()
-{
-    XMLDoc = std::make_unique<TDetailXmlWriter>(dskService, FVendor, FFromDate, FEndDate);
-}
-
-void TBaseForm::SaveXML()
-{
-    if (!XMLDoc)
-        NewXML();
-    FDetailXML = XMLDoc->ToText();
-    FGatherResult = true;
-}
-
 bool TBaseForm::WriteXML(const QStringList &)
 {
     return false;
-}
-
-void TBaseForm::ReturnToMain()
-{
-    if (TMainForm *dialog = VtSyncDialog())
-        dialog->ChildFormReturn(FGatherResult, FVendor, FDetailXML);
 }
 
 QString TBaseForm::GetPage(const QUrl &Address)

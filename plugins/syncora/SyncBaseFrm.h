@@ -6,14 +6,16 @@
 // A service form overrides the steps it uses. The login button runs
 // VerifyInput, Login, LoginVerify, Down, NewXML, Parse, SaveXML and
 // ReturnToMain; every step reports a failure in FErrorMsg (its prefix and
-// the error's message), which the button shows in the status line.
+// the error's message), which the button shows in the status line. The
+// document, its hand-back and the range come from the detail-form kit, as
+// for every source.
 //
 // The classes live in the namespace syncora: Quilmor's base form has the
 // same name.
 #pragma once
 
 #include "VtDateValue.h"
-#include "VtDetailXml.h"
+#include "VtDetailFormKit.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,7 @@ class TVtDateEdit;
 
 namespace syncora {
 
-class TBaseForm : public QWidget
+class TBaseForm : public QWidget, public TDetailFormKit
 {
     Q_OBJECT
 public:
@@ -45,12 +47,8 @@ public:
     virtual bool LoginVerify();
     virtual bool Down();
     virtual bool Parse();
-    virtual void NewXML();
-    virtual void SaveXML();
     virtual bool WriteXML(const QStringList &ARow);
 
-    // Hands the result (or none) to the sync dialog, which ends it.
-    void ReturnToMain();
     // One GET with the reply as text (VtDecodePage); a failure gives an
     // empty text and FErrorMsg "下载页面时发生错误：" and the reason.
     QString GetPage(const QUrl &Address);
@@ -61,14 +59,8 @@ public:
     void SetUserName(const QString &value) { FUserName = value; }
     const QString &PassWord() const { return FPassWord; }
     void SetPassWord(const QString &value) { FPassWord = value; }
-    const TDateTime &FromDate() const { return FFromDate; }
     void SetFromDate(const TDateTime &value) { FFromDate = value; }
-    const TDateTime &EndDate() const { return FEndDate; }
     void SetEndDate(const TDateTime &value) { FEndDate = value; }
-    const QString &ErrorMsg() const { return FErrorMsg; }
-    const QString &DetailXML() const { return FDetailXML; }
-    bool GatherResult() const { return FGatherResult; }
-    const QString &Vendor() const { return FVendor; }
     TSyncHttp *Http() const { return IEHTTP; }
     QString StatusText() const;
 
@@ -108,18 +100,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     TSyncHttp *IEHTTP = nullptr;
-    // The document of the run (NewXML to SaveXML).
-    std::unique_ptr<TDetailXmlWriter> XMLDoc;
 
-    TDateTime FFromDate;
-    TDateTime FEndDate;
     QString FUserName;
     QString FPassWord;
     QString FLoginResult;
-    QString FDetailXML;
-    bool FGatherResult = false;
-    QString FErrorMsg;
-    QString FVendor;
 
 private:
     void FormCreate();
