@@ -500,7 +500,9 @@ int Run(const Options &o)
     if (cold != byList)
         ++mismatches;
 
-    // (d) and (e)
+    // (d) and (e); the budget of (e) is the planning layer's list, which
+    // nothing posted so far has used.
+    VtRegisterPlanning();
     QList<double> registerTimes, monthTimes, budgetTimes;
     int registerRows = 0, monthQueries = 0;
     Money income, expense, budgetIncome, budgetExpense;
@@ -547,8 +549,13 @@ int Run(const Options &o)
                 double(PeakKiB()) / 1024.0, double(postingPeakKiB) / 1024.0);
 
 
-    // (c) a slice of the same postings without and with the alert model
+    // (g) a slice of the same postings without and with the alert model:
+    // the planning layer is taken out for the first run and put back for
+    // the second.
     double plainTime = 0, alertTime = 0;
+    for (const TGlobalList kind : {TGlobalList::PlanList, TGlobalList::AlertList, TGlobalList::BudgetList,
+                                   TGlobalList::GoalList})
+        TGlobalObject::RegisterListFactory(kind, {});
     CopyTemplate(templatePath, rawBook);
     global = OpenBook(rawBook);
     QList<Account> plainAccounts = MakeAccounts();
