@@ -542,7 +542,8 @@ private slots:
         int checked = 0;
         const QStringList walks = VtWindowWalks(m_book->Global(), statements, &checked);
         QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QStringLiteral("\n\n"))));
-        QCOMPARE(checked, 1);
+        // The list and the sum of its category lines.
+        QVERIFY2(checked >= 2, qPrintable(statements.join(QLatin1Char('\n'))));
     }
 
 private:
