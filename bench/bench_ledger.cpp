@@ -575,6 +575,12 @@ int Run(const Options &o)
     alerts->AddAlertItem(249999999, alInex, base, Money(), Money::FromUnits(1), QString(), 0, QString());
     alerts->AddAlertItem(alertAccounts[0].ID, alBalance, base + 1, Money::FromUnits(100), Money(), QString(), 0, QString());
     alerts->AddAlertItem(base + 1, alCurrency, base, Money(), Money::FromUnits(8), QString(), 0, QString());
+    // The alert model reads the goal, budget and plan lists once, on first
+    // use: loaded here, as an open book has them, so the counts compare what
+    // each posting runs.
+    global->List(TGlobalList::GoalList);
+    global->List(TGlobalList::BudgetList);
+    global->PlanList();
     const int alertStatements = CountedPosting(*global, slice, alertAccounts, alertTime);
     CloseBook(global);
     std::printf("(g) %d postings, statements run                 count        time\n", int(slice.size()));
