@@ -53,6 +53,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 
 namespace {
 
@@ -346,6 +347,10 @@ int Run(const Options &o)
         std::printf("book reused: %s\n", qPrintable(path));
     else
         BuildBook(templatePath, path, o);
+    // The C library keeps the heap the generated transactions held resident
+    // for later allocations; handing it back first makes the peak memory of
+    // each page what the pages hold, as on a reused book.
+    malloc_trim(0);
 
     auto global = OpenBook(path);
     TGlobalObject &g = *global;
