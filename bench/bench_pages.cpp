@@ -184,17 +184,24 @@ int BusiestCash(TGlobalObject &g)
         " WHERE A.AcctType=10 AND B.AcctType=0 GROUP BY B.AcctID ORDER BY COUNT(*) DESC, B.AcctID LIMIT 1")));
 }
 
-TFigures Journal(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to)
+// A book page (the journal, the income and expense book) shown as the host
+// shows it, on the period.
+void ShowInexBook(TInexBookPage &page, const TDateTime &from, const TDateTime &to)
 {
-    TFigures f;
-    ResetPeak();
-    TWasteBookPage page;
     page.SetAllowSaveGridState(false);
     page.resize(1280, 800);
     page.show();
     page.ActivatePage();
     page.FromDate = from;
     page.EndDate = to;
+}
+
+TFigures Journal(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to)
+{
+    TFigures f;
+    ResetPeak();
+    TWasteBookPage page;
+    ShowInexBook(page, from, to);
     f.PageMs = Best(o.Repeat, [&] { page.LoadWasteBook(); });
     f.Shown = page.GridMaster->RowCount() - 1;
     f.PeakMiB = PeakSince();
@@ -211,12 +218,7 @@ TFigures SpendBook(TGlobalObject &g, const Options &o, const TDateTime &from, co
     TFigures f;
     ResetPeak();
     TSpendBookPage page;
-    page.SetAllowSaveGridState(false);
-    page.resize(1280, 800);
-    page.show();
-    page.ActivatePage();
-    page.FromDate = from;
-    page.EndDate = to;
+    ShowInexBook(page, from, to);
     f.PageMs = Best(o.Repeat, [&] {
         page.LoadSpendBook();
         page.LoadSpendChart();

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 #include <sqlcipher/sqlite3.h>
 
 // Values are bound as given (NULL where the list runs short).
@@ -126,4 +128,17 @@ inline QStringList VtWindowWalks(TGlobalObject &AGlobal, const QStringList &ASta
     if (AChecked)
         *AChecked = checked;
     return bad;
+}
+
+// Runs AWork under a recorder and gives VtWindowWalks of what it ran; the
+// count of statements checked into AChecked, what it ran into AStatements.
+inline QStringList VtWindowWalksOf(TGlobalObject &AGlobal, const std::function<void()> &AWork, int &AChecked,
+                                   QStringList &AStatements)
+{
+    {
+        VtStatementRecorder recorder(AGlobal);
+        AWork();
+        AStatements = recorder.Statements();
+    }
+    return VtWindowWalks(AGlobal, AStatements, &AChecked);
 }

@@ -386,17 +386,17 @@ private slots:
         page.FromDate = TDateTime::Encode(2014, 1, 1);
         page.EndDate = TDateTime::Encode(2014, 12, 31);
         QStringList statements;
-        {
-            VtStatementRecorder recorder(m_book->Global());
-            for (const int inex : {0, 1}) {
-                page.cbxinex->setCurrentIndex(inex);
-                emit page.cbxinex->activated(inex);
-            }
-            page.LoadSpendChart();
-            statements = recorder.Statements();
-        }
         int checked = 0;
-        const QStringList walks = VtWindowWalks(m_book->Global(), statements, &checked);
+        const QStringList walks = VtWindowWalksOf(
+            m_book->Global(),
+            [&] {
+                for (const int inex : {0, 1}) {
+                    page.cbxinex->setCurrentIndex(inex);
+                    emit page.cbxinex->activated(inex);
+                }
+                page.LoadSpendChart();
+            },
+            checked, statements);
         QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QStringLiteral("\n\n"))));
         QVERIFY2(checked >= 2, qPrintable(statements.join(QLatin1Char('\n'))));
     }

@@ -534,13 +534,8 @@ private slots:
         page.EndDate = TDateTime::Encode(2014, 12, 31);
         page.FInexType = inexType;
         QStringList statements;
-        {
-            VtStatementRecorder recorder(m_book->Global());
-            page.LoadWasteBook();
-            statements = recorder.Statements();
-        }
         int checked = 0;
-        const QStringList walks = VtWindowWalks(m_book->Global(), statements, &checked);
+        const QStringList walks = VtWindowWalksOf(m_book->Global(), [&] { page.LoadWasteBook(); }, checked, statements);
         QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QStringLiteral("\n\n"))));
         // The list and the sum of its category lines.
         QVERIFY2(checked >= 2, qPrintable(statements.join(QLatin1Char('\n'))));

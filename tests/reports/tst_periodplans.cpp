@@ -61,14 +61,14 @@ private slots:
         ReportBook b;
         std::unique_ptr<TReportBasicForm> page = make();
         QStringList statements;
-        {
-            VtStatementRecorder recorder(*b.book.Global());
-            page->ActivatePage();
-            page->vclredo->click();
-            statements = recorder.Statements();
-        }
         int checked = 0;
-        const QStringList walks = VtWindowWalks(*b.book.Global(), statements, &checked);
+        const QStringList walks = VtWindowWalksOf(
+            *b.book.Global(),
+            [&] {
+                page->ActivatePage();
+                page->vclredo->click();
+            },
+            checked, statements);
         QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QStringLiteral("\n\n"))));
         QVERIFY2(checked > 0, qPrintable(statements.join(QLatin1Char('\n'))));
     }
