@@ -500,7 +500,9 @@ int Run(const Options &o)
     if (cold != byList)
         ++mismatches;
 
-    // (d) and (e)
+    // (d) and (e); the budget of (e) is the planning layer's list, which
+    // nothing posted so far has used.
+    VtRegisterPlanning();
     QList<double> registerTimes, monthTimes, budgetTimes;
     int registerRows = 0, monthQueries = 0;
     Money income, expense, budgetIncome, budgetExpense;
@@ -547,8 +549,13 @@ int Run(const Options &o)
                 double(PeakKiB()) / 1024.0, double(postingPeakKiB) / 1024.0);
 
 
-    // (c) a slice of the same postings without and with the alert model
+    // (g) a slice of the same postings without and with the alert model:
+    // the planning layer is taken out for the first run and put back for
+    // the second.
     double plainTime = 0, alertTime = 0;
+    for (const TGlobalList kind : {TGlobalList::PlanList, TGlobalList::AlertList, TGlobalList::BudgetList,
+                                   TGlobalList::GoalList})
+        TGlobalObject::RegisterListFactory(kind, {});
     CopyTemplate(templatePath, rawBook);
     global = OpenBook(rawBook);
     QList<Account> plainAccounts = MakeAccounts();
@@ -568,6 +575,12 @@ int Run(const Options &o)
     alerts->AddAlertItem(249999999, alInex, base, Money(), Money::FromUnits(1), QString(), 0, QString());
     alerts->AddAlertItem(alertAccounts[0].ID, alBalance, base + 1, Money::FromUnits(100), Money(), QString(), 0, QString());
     alerts->AddAlertItem(base + 1, alCurrency, base, Money(), Money::FromUnits(8), QString(), 0, QString());
+    // The alert model reads the goal, budget and plan lists once, on first
+    // use: loaded here, as an open book has them, so the counts compare what
+    // each posting runs.
+    global->List(TGlobalList::GoalList);
+    global->List(TGlobalList::BudgetList);
+    global->PlanList();
     const int alertStatements = CountedPosting(*global, slice, alertAccounts, alertTime);
     CloseBook(global);
     std::printf("(g) %d postings, statements run                 count        time\n", int(slice.size()));

@@ -10,6 +10,10 @@
 //     is open;
 //   - the same statement text run through TVtDataBase and read cell by cell
 //     (no page, no grid), and the page's time divided by it.
+// The pages: the home page, the journal for 本月 and 本年, the income and
+// expense book for 本年, the busiest cash register for 本年 and for all its
+// records, the account list, the summary report of one year and of five,
+// and the detail search of the busiest category over every year.
 // "本月" and "本年" are today's month and year, as the pages and the home page
 // open with them; the generated book runs to the end of this year, so both
 // hold a month's and a year's share of it.
@@ -21,7 +25,10 @@
 #include "BenchBook.h"
 #include "BenchKit.h"
 #include "HomeFrm.h"
+#include "InexFindDetailFrm.h"
 #include "ReportMasterInexFrm.h"
+#include "ReportOptionFrm.h"
+#include "SpendBookFrm.h"
 #include "VtAccount.h"
 #include "VtDateEdit.h"
 #include "VtTransactDlg.h"
@@ -46,6 +53,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 
 namespace {
 
@@ -176,23 +184,78 @@ int BusiestCash(TGlobalObject &g)
         " WHERE A.AcctType=10 AND B.AcctType=0 GROUP BY B.AcctID ORDER BY COUNT(*) DESC, B.AcctID LIMIT 1")));
 }
 
-TFigures Journal(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to)
+// A book page (the journal, the income and expense book) shown as the host
+// shows it, on the period.
+void ShowInexBook(TInexBookPage &page, const TDateTime &from, const TDateTime &to)
 {
-    TFigures f;
-    ResetPeak();
-    TWasteBookPage page;
     page.SetAllowSaveGridState(false);
     page.resize(1280, 800);
     page.show();
     page.ActivatePage();
     page.FromDate = from;
     page.EndDate = to;
+}
+
+TFigures Journal(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to)
+{
+    TFigures f;
+    ResetPeak();
+    TWasteBookPage page;
+    ShowInexBook(page, from, to);
     f.PageMs = Best(o.Repeat, [&] { page.LoadWasteBook(); });
     f.Shown = page.GridMaster->RowCount() - 1;
     f.PeakMiB = PeakSince();
     QVariantList params;
     const QString sql = page.GetWasteSql(params);
     f.RawMs = Best(o.Repeat, [&] { f.Read = ReadAll(g, sql, params); });
+    return f;
+}
+
+// The income and expense book as it opens: its list and its chart of the
+// categories' shares, beside both statements read raw.
+TFigures SpendBook(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to)
+{
+    TFigures f;
+    ResetPeak();
+    TSpendBookPage page;
+    ShowInexBook(page, from, to);
+    f.PageMs = Best(o.Repeat, [&] {
+        page.LoadSpendBook();
+        page.LoadSpendChart();
+    });
+    f.Shown = page.GridMaster->RowCount() - 1;
+    f.PeakMiB = PeakSince();
+    QVariantList listParams, chartParams;
+    const QString list = page.GetSpendSql(listParams);
+    const QString chart = page.GetCategorySql(chartParams);
+    f.RawMs = Best(o.Repeat, [&] { f.Read = ReadAll(g, list, listParams) + ReadAll(g, chart, chartParams); });
+    return f;
+}
+
+// The category with the most ledger lines.
+int BusiestCategory(TGlobalObject &g)
+{
+    return NullToInt(g.SqlOneValue(QStringLiteral(
+        "SELECT AcctID FROM TranBill WHERE AcctType=1 GROUP BY AcctID ORDER BY COUNT(*) DESC, AcctID LIMIT 1")));
+}
+
+// The detail search ("高级查询") of one category over every year, as its
+// dialog fills its grid once the filter is given.
+TFigures DetailSearch(TGlobalObject &g, const Options &o, int categoryId)
+{
+    TFigures f;
+    ResetPeak();
+    TReportFilter filter;
+    filter.InitParam();
+    filter.FCateStr = TReportSql(QStringLiteral(" IN (:P)"), {categoryId});
+    TInexFindDetailForm form;
+    form.SqlStr = VtInexFindDetailSql(filter);
+    form.resize(1280, 800);
+    form.show();
+    f.PageMs = Best(o.Repeat, [&] { form.FillGrid(); });
+    f.Shown = form.gridmain->RowCount() - 1;
+    f.PeakMiB = PeakSince();
+    f.RawMs = Best(o.Repeat, [&] { f.Read = ReadAll(g, form.SqlStr.Text, form.SqlStr.Values); });
     return f;
 }
 
@@ -286,6 +349,10 @@ int Run(const Options &o)
         std::printf("book reused: %s\n", qPrintable(path));
     else
         BuildBook(templatePath, path, o);
+    // The C library keeps the heap the generated transactions held resident
+    // for later allocations; handing it back first makes the peak memory of
+    // each page what the pages hold, as on a reused book.
+    malloc_trim(0);
 
     auto global = OpenBook(path);
     TGlobalObject &g = *global;
@@ -312,11 +379,13 @@ int Run(const Options &o)
     Print("home page (no single statement)", Home(o));
     Print("journal, 本月", Journal(g, o, monthFrom, monthEnd));
     Print("journal, 本年", Journal(g, o, yearFrom, yearEnd));
+    Print("income and expense book, 本年", SpendBook(g, o, yearFrom, yearEnd));
     Print("busiest cash register, 本年", CashRegister(g, o, cash, yearFrom, yearEnd));
     Print("busiest cash register, all", CashRegister(g, o, cash, EmptyDate(), MaxDate()));
     Print("account list", AccountList(g, o));
     Print("summary report, one year", Summary(g, o, yearFrom, yearEnd));
     Print("summary report, five years", Summary(g, o, TDateTime::Encode(year - 4, 1, 1), yearEnd));
+    Print("detail search, one category, all", DetailSearch(g, o, BusiestCategory(g)));
     CloseBook(global);
     if (!o.Book.isEmpty())
         std::printf("\nbook kept: %s\n", qPrintable(o.Book));

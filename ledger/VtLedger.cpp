@@ -12,6 +12,9 @@ void VtRegisterLedger()
     VtRegisterBookUpgrade(
         QStringLiteral("CREATE INDEX IF NOT EXISTS TranBill_AcctSums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID)"));
     VtRegisterBookUpgrade(QStringLiteral("DROP INDEX IF EXISTS TranBill_Acct"));
+    // Books made before the date index that the journal and the reports of a
+    // period read through.
+    VtRegisterBookUpgrade(QStringLiteral("CREATE INDEX IF NOT EXISTS TranBill_Date ON TranBill (TranDate)"));
     // Books made before line IDs were kept from being handed out twice (the
     // template's TranBill.sql carries the same trigger).
     VtRegisterBookUpgrade(QStringLiteral(

@@ -115,19 +115,23 @@ void TReportMasterInexPage::InitializeVcl()
 
 void TReportMasterInexPage::GetSqlText(QString &ASql)
 {
-    const QString amount = SqlCaseWhen(QStringLiteral("B.CategoryType=0"), QStringLiteral("C.Price*A.Credit"),
-                                       QStringLiteral("C.Price*A.Debit"));
-    const QString from = QStringLiteral(" FROM TranBill A,InexCategory B,ObjeList C,TranDetail D")
-                         + QStringLiteral(" WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND");
-    ASql = QStringLiteral(" SELECT G.ItemID,W.ParentID,G.CategoryType,W.InexAttr,W.CategoryName,G.TotalAmount,G.TotalCount  FROM")
-           + QStringLiteral(" (SELECT E.ItemID,F.CategoryType,Sum(E.Amount) AS TotalAmount,Count(E.ItemID) AS TotalCount  FROM")
-           + QStringLiteral(" (SELECT B.ParentID AS ItemID,A.TranDate,A.CurrID,") + amount + QStringLiteral("  AS Amount")
-           + from + QStringLiteral(" A.DetailID=D.DetailID AND A.AcctID>0 AND B.ParentID>0   %s")
+    // Each arm adds up the lines of a category (by its parent, then by
+    // itself) per currency in the lines' own amounts; the price of each
+    // currency then applies once per sum rather than once per line, and the
+    // category's name and kind are looked up once per total.
+    const QString amount = SqlCaseWhen(QStringLiteral("B.CategoryType=0"), QStringLiteral("A.Credit"),
+                                       QStringLiteral("A.Debit"));
+    const QString from = QStringLiteral(" FROM TranBill A,InexCategory B,TranDetail D")
+                         + QStringLiteral(" WHERE A.AcctID=B.CategoryID AND A.DetailID=D.DetailID AND A.AcctID>0");
+    ASql = QStringLiteral(" SELECT G.ItemID,W.ParentID,W.CategoryType,W.InexAttr,W.CategoryName,G.TotalAmount,G.TotalCount  FROM")
+           + QStringLiteral(" (SELECT E.ItemID,Sum(C.Price*E.Amount) AS TotalAmount,Sum(E.LineCount) AS TotalCount  FROM")
+           + QStringLiteral(" (SELECT B.ParentID AS ItemID,A.CurrID,Sum(") + amount + QStringLiteral(") AS Amount,Count(*) AS LineCount")
+           + from + QStringLiteral(" AND B.ParentID>0   %s GROUP BY B.ParentID,A.CurrID")
            + QStringLiteral(" UNION  ALL")
-           + QStringLiteral(" SELECT B.CategoryID AS ItemID,A.TranDate,A.CurrID,") + amount + QStringLiteral("  AS Amount")
-           + from + QStringLiteral(" A.DetailID=D.DetailID AND A.AcctID>0   %s)")
-           + QStringLiteral(" AS E,InexCategory  F WHERE E.ItemID=F.CategoryID")
-           + QStringLiteral(" GROUP BY  E.ItemID,F.CategoryType)   AS G,")
+           + QStringLiteral(" SELECT B.CategoryID AS ItemID,A.CurrID,Sum(") + amount + QStringLiteral(") AS Amount,Count(*) AS LineCount")
+           + from + QStringLiteral("   %s GROUP BY B.CategoryID,A.CurrID)")
+           + QStringLiteral(" AS E,ObjeList C WHERE E.CurrID=C.ObjeID")
+           + QStringLiteral(" GROUP BY  E.ItemID)   AS G,")
            + QStringLiteral(" InexCategory W WHERE G.ItemID=W.CategoryID ORDER  BY W.CategoryType,W.ListOrder");
 }
 

@@ -35,6 +35,10 @@ CREATE INDEX TranBill_Obje ON TranBill (ObjeID);
 -- before a date (average cost), and looks up the lots still open.
 CREATE INDEX TranBill_Holding ON TranBill (AcctID, ObjeID, TranDate, Quantity, Amount);
 CREATE INDEX TranBill_OpenLot ON TranBill (AcctID, ObjeID, TranDate) WHERE Quantity>SoldQuantity;
+-- The journal, the income and expense reports and the searches read the
+-- lines of a date window whatever their account: without this index they
+-- would walk every line of the book.
+CREATE INDEX TranBill_Date ON TranBill (TranDate);
 
 -- Deleting the line with the highest ID leaves its ID in ProgCode 'TTRANBILL'
 -- (created on first use); new lines are numbered above it.

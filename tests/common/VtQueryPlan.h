@@ -1,6 +1,7 @@
-// The plan lines of a statement that read a ledger table whole (a scan of
-// TranBill or TranRecord) where an index on the account or the date should
-// answer. Values are bound as given (NULL where the list runs short).
+// What the database plans for the ledger statements: the plan lines of a
+// statement that read a ledger table whole (a scan of TranBill or
+// TranRecord) where an index on the account or the date should answer, and
+// a recorder of the statements a page or a method runs, for the same check.
 #pragma once
 
 #include "VtGlobal.h"
@@ -9,6 +10,11 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
+#include <sqlcipher/sqlite3.h>
+
+// Values are bound as given (NULL where the list runs short).
 inline QStringList VtLedgerScans(TGlobalObject &AGlobal, const QString &ASql, const QVariantList &AParams = {})
 {
     static const QRegularExpression scan(QStringLiteral("^SCAN (TABLE )?(TranBill|TranRecord)\\b"),
@@ -27,4 +33,112 @@ inline QStringList VtLedgerScans(TGlobalObject &AGlobal, const QString &ASql, co
     if (lines == 0)
         bad << QStringLiteral("no plan");
     return bad;
+}
+
+// The plan lines of a statement, parameters left unbound (as a recorded
+// statement comes).
+inline QStringList VtPlanLines(TGlobalObject &AGlobal, const QString &ASql)
+{
+    QStringList lines;
+    sqlite3 *db = AGlobal.UniDB()->Handle();
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + ASql).toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        lines << QStringLiteral("cannot prepare: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        return lines;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+    return lines;
+}
+
+// The plan lines that walk a ledger table whole: a scan of TranBill or
+// TranRecord, or a search bounded only by an open range on a leading
+// column other than the date (such as "AcctID>?", which every line of the
+// book meets). A statement of a date window must read only that window.
+inline QStringList VtLedgerWalks(const QStringList &APlan)
+{
+    static const QRegularExpression scan(QStringLiteral("^SCAN (TABLE )?(TranBill|TranRecord)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression search(
+        QStringLiteral("^SEARCH (TABLE )?(TranBill|TranRecord)\\b.*USING .*\\(([^()]*)\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList bad;
+    for (const QString &line : APlan) {
+        if (line.startsWith(QLatin1String("cannot prepare")) || scan.match(line).hasMatch()) {
+            bad << line;
+            continue;
+        }
+        const QRegularExpressionMatch m = search.match(line);
+        if (m.hasMatch() && !m.captured(3).contains(QLatin1Char('=')) && !m.captured(3).contains(QLatin1String("TranDate")))
+            bad << line;
+    }
+    return bad;
+}
+
+// The statements the connection runs while the recorder lives, each once,
+// in the order first run.
+class VtStatementRecorder
+{
+public:
+    explicit VtStatementRecorder(TGlobalObject &AGlobal) : m_db(AGlobal.UniDB()->Handle())
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &VtStatementRecorder::Trace, this);
+    }
+    ~VtStatementRecorder() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    VtStatementRecorder(const VtStatementRecorder &) = delete;
+    VtStatementRecorder &operator=(const VtStatementRecorder &) = delete;
+
+    QStringList Statements() const { return m_statements; }
+
+private:
+    static int Trace(unsigned, void *self, void *stmt, void *)
+    {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(stmt));
+        auto *recorder = static_cast<VtStatementRecorder *>(self);
+        if (sql && !recorder->m_statements.contains(QString::fromUtf8(sql)))
+            recorder->m_statements << QString::fromUtf8(sql);
+        return 0;
+    }
+
+    sqlite3 *m_db;
+    QStringList m_statements;
+};
+
+// Of the recorded statements, those that read a date window of the ledger
+// ("TranDate>=" bound by a value) and walk it whole: each with its plan.
+inline QStringList VtWindowWalks(TGlobalObject &AGlobal, const QStringList &AStatements, int *AChecked = nullptr)
+{
+    static const QRegularExpression window(QStringLiteral("\\bTranDate\\s*>=?\\s*[:?]"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ledger(QStringLiteral("\\bTran(Bill|Record)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList bad;
+    int checked = 0;
+    for (const QString &sql : AStatements) {
+        if (!window.match(sql).hasMatch() || !ledger.match(sql).hasMatch() || sql.startsWith(QLatin1String("EXPLAIN")))
+            continue;
+        ++checked;
+        const QStringList plan = VtPlanLines(AGlobal, sql);
+        const QStringList walks = VtLedgerWalks(plan);
+        if (!walks.isEmpty())
+            bad << sql + QStringLiteral("\n  ") + plan.join(QStringLiteral("\n  "));
+    }
+    if (AChecked)
+        *AChecked = checked;
+    return bad;
+}
+
+// Runs AWork under a recorder and gives VtWindowWalks of what it ran; the
+// count of statements checked into AChecked, what it ran into AStatements.
+inline QStringList VtWindowWalksOf(TGlobalObject &AGlobal, const std::function<void()> &AWork, int &AChecked,
+                                   QStringList &AStatements)
+{
+    {
+        VtStatementRecorder recorder(AGlobal);
+        AWork();
+        AStatements = recorder.Statements();
+    }
+    return VtWindowWalks(AGlobal, AStatements, &AChecked);
 }

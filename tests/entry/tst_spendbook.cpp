@@ -4,6 +4,7 @@
 #include "VtEntryTestKit.h"
 #include "VtJournalFixture.h"
 #include "VtProgram.h"
+#include "VtQueryPlan.h"
 #include "VtSummary.h"
 #include "VtTransactInvest.h"
 
@@ -373,6 +374,31 @@ private slots:
         page.atdelrecord->trigger();
         QCOMPARE(page.TranCount, before);
         QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T"), {tranId}), 0);
+    }
+
+    // A year of the book, its list and its chart, reads that year's lines
+    // only, never every line of the book.
+    void aYearReadsOnlyItsWindow()
+    {
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        page.FromDate = TDateTime::Encode(2014, 1, 1);
+        page.EndDate = TDateTime::Encode(2014, 12, 31);
+        QStringList statements;
+        int checked = 0;
+        const QStringList walks = VtWindowWalksOf(
+            m_book->Global(),
+            [&] {
+                for (const int inex : {0, 1}) {
+                    page.cbxinex->setCurrentIndex(inex);
+                    emit page.cbxinex->activated(inex);
+                }
+                page.LoadSpendChart();
+            },
+            checked, statements);
+        QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QStringLiteral("\n\n"))));
+        QVERIFY2(checked >= 2, qPrintable(statements.join(QLatin1Char('\n'))));
     }
 
 private:

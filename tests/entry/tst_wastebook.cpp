@@ -1,6 +1,7 @@
 // The journal page on the two-year fixture book.
 #include "VtEntryTestKit.h"
 #include "VtJournalFixture.h"
+#include "VtQueryPlan.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtRelation.h"
@@ -510,6 +511,34 @@ private slots:
         page.atbatchenter->trigger();
         QCOMPARE(batches, 1);
         SetWasteBookDialogs(registered);
+    }
+
+    // A year of the journal reads that year's lines only, with or without
+    // its filters, never every line of the book.
+    void aYearReadsOnlyItsWindow_data()
+    {
+        QTest::addColumn<int>("registerId");
+        QTest::addColumn<int>("inexType");
+        QTest::newRow("whole book") << 0 << -1;
+        QTest::newRow("travel register, income lines") << TravelRegister << 0;
+    }
+    void aYearReadsOnlyItsWindow()
+    {
+        QFETCH(int, registerId);
+        QFETCH(int, inexType);
+        TWasteBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.SetBusinessTag(registerId);
+        page.ActivatePage();
+        page.FromDate = TDateTime::Encode(2014, 1, 1);
+        page.EndDate = TDateTime::Encode(2014, 12, 31);
+        page.FInexType = inexType;
+        QStringList statements;
+        int checked = 0;
+        const QStringList walks = VtWindowWalksOf(m_book->Global(), [&] { page.LoadWasteBook(); }, checked, statements);
+        QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QStringLiteral("\n\n"))));
+        // The list and the sum of its category lines.
+        QVERIFY2(checked >= 2, qPrintable(statements.join(QLatin1Char('\n'))));
     }
 
 private:

@@ -4,58 +4,13 @@
 // the real method, records the statements it gives the database and asks the
 // database for their plans.
 #include "VtLedgerTestKit.h"
+#include "VtQueryPlan.h"
 #include "VtTest.h"
 #include "VtTranObjectCategory.h"
-
-#include <sqlcipher/sqlite3.h>
 
 using namespace ledgertest;
 
 namespace {
-
-// The statements the connection runs while it is alive.
-class StatementRecorder
-{
-public:
-    explicit StatementRecorder(TGlobalObject &global) : m_db(global.UniDB()->Handle())
-    {
-        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementRecorder::Trace, this);
-    }
-    ~StatementRecorder() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
-    StatementRecorder(const StatementRecorder &) = delete;
-    StatementRecorder &operator=(const StatementRecorder &) = delete;
-
-    QStringList Statements() const { return m_statements; }
-
-private:
-    static int Trace(unsigned, void *self, void *stmt, void *)
-    {
-        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(stmt));
-        auto *recorder = static_cast<StatementRecorder *>(self);
-        if (sql && !recorder->m_statements.contains(QString::fromUtf8(sql)))
-            recorder->m_statements << QString::fromUtf8(sql);
-        return 0;
-    }
-
-    sqlite3 *m_db;
-    QStringList m_statements;
-};
-
-// The plan lines of a statement, parameters left unbound.
-QStringList Plan(TGlobalObject &global, const QString &sql)
-{
-    QStringList lines;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
-    if (sqlite3_prepare_v2(global.UniDB()->Handle(), text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        lines << QStringLiteral("cannot prepare: ") + QString::fromUtf8(sqlite3_errmsg(global.UniDB()->Handle()));
-        return lines;
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
-    sqlite3_finalize(stmt);
-    return lines;
-}
 
 // The plan lines that read a ledger table's own rows where an index should
 // answer: any scan of TranBill, TranRecord or TranDetail, and a search of
@@ -105,7 +60,7 @@ private slots:
 
         QStringList statements;
         {
-            StatementRecorder recorder(*book.Global());
+            VtStatementRecorder recorder(*book.Global());
             if (read == QLatin1String("plain balance"))
                 QCOMPARE(cash->Balance(), Amount("100"));
             else if (read == QLatin1String("multi-currency balance"))
@@ -127,7 +82,7 @@ private slots:
             if (!ledger.match(sql).hasMatch())
                 continue;
             ++checked;
-            const QStringList plan = Plan(*book.Global(), sql);
+            const QStringList plan = VtPlanLines(*book.Global(), sql);
             QVERIFY2(!plan.isEmpty(), qPrintable(sql));
             const QStringList bad = TableReads(plan);
             QVERIFY2(bad.isEmpty(), qPrintable(sql + QStringLiteral("\n  ") + plan.join(QStringLiteral("\n  "))));
@@ -135,14 +90,14 @@ private slots:
         QVERIFY2(checked > 0, qPrintable(statements.join(QLatin1Char('\n'))));
     }
 
-    // A book made before the balance index gets it when it is opened, and
-    // loses the narrower index it replaces; a book that cannot be written is
+    // A book made before the balance and date indexes gets them when it is
+    // opened, and loses the narrower index the first replaces; a book that cannot be written is
     // left as it is and still opens.
     void bookGetsTheIndexWhenOpened_data()
     {
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("indexes");
-        QTest::newRow("writable book") << true << "InexCategory_Parent,TranBill_AcctSums";
+        QTest::newRow("writable book") << true << "InexCategory_Parent,TranBill_AcctSums,TranBill_Date";
         QTest::newRow("read-only file") << false << "TranBill_Acct";
     }
 
@@ -156,6 +111,7 @@ private slots:
         AddLine(book, {cashId, Day(2024, 3, 1), Amount("42"), Money()});
         book->ExecSql(QStringLiteral("DROP INDEX TranBill_AcctSums"));
         book->ExecSql(QStringLiteral("DROP INDEX InexCategory_Parent"));
+        book->ExecSql(QStringLiteral("DROP INDEX TranBill_Date"));
         book->ExecSql(QStringLiteral("CREATE INDEX TranBill_Acct ON TranBill (AcctID, TranDate)"));
         book.Close();
         if (!writable)
@@ -164,7 +120,7 @@ private slots:
 
         QCOMPARE(VtUpgradeBook(*book.Global()), writable);
         QCOMPARE(Rows(book, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"
-                                           " AND name IN ('TranBill_Acct','TranBill_AcctSums','InexCategory_Parent')"
+                                           " AND name IN ('TranBill_Acct','TranBill_AcctSums','TranBill_Date','InexCategory_Parent')"
                                            " ORDER BY name")),
                  indexes.split(QLatin1Char(',')));
         QCOMPARE(AcctList(*book.Global())->FindItemID(cashId)->Balance(), Amount("42"));
