@@ -1,18 +1,24 @@
-// Every document the detail-XML harness keeps (its seeds and each input that
-// once found a fault) goes through the host's check as under the fuzzer.
+// Every input the plug-ins' harnesses keep (their seeds and each input that
+// once found a fault) goes through its reader as under the fuzzer: the host's
+// check of a detail XML, and the page reader.
 #include "VtFuzzCorpus.h"
 #include "VtFuzzDetail.h"
+#include "VtFuzzHtml.h"
 #include "VtTest.h"
 
 class TestFuzzReplay : public QObject
 {
     Q_OBJECT
 private slots:
-    void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("detail")}); }
+    void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("detail"), QStringLiteral("html")}); }
     void corpus()
     {
+        QFETCH(QString, harness);
         QFETCH(QByteArray, input);
-        vtfuzz::RunDetail(input);
+        if (harness == QLatin1String("html"))
+            vtfuzz::RunHtml(input);
+        else
+            vtfuzz::RunDetail(input);
     }
 };
 
