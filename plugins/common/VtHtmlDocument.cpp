@@ -265,7 +265,8 @@ const GumboVector *Children(const GumboNode *node)
 {
     if (node->type == GUMBO_NODE_DOCUMENT)
         return &node->v.document.children;
-    if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE)
+    // A template's content is not part of the document.
+    if (node->type == GUMBO_NODE_ELEMENT)
         return &node->v.element.children;
     return nullptr;
 }

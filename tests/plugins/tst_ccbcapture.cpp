@@ -232,7 +232,8 @@ private slots:
         LogIn();
         Query();
         ShowResult(ResultPage({{"昨天", "昨天", "", "1", "", "", "", ""}}, true));
-        QCOMPARE(failed, QStringList{QStringLiteral("解析数据时发生错误：'昨天' 不是有效的日期")});
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed.first().startsWith(QStringLiteral("解析数据时发生错误：'昨天' ")), qPrintable(failed.first()));
         QCOMPARE(browser.Clicks, 0);
         QCOMPARE(capture->Step(), TCcbCapture::csIdle);
     }

@@ -119,18 +119,18 @@ private slots:
         QTest::addColumn<int>("layout");
         QTest::addColumn<QStringList>("row");
         QTest::addColumn<QString>("tran");
-        const QStringList expense{"20141101", "20141102", "超市", " 35.00 ", "", "965.00", "人民币", "消费"};
+        const QStringList expense{"20141101", "20141102", "超市", " 35.00 ", "", "965.00", "人民币", "购物"};
         const QStringList atm{"20141101", "20141102", "ATM 海淀", "500.00", "", "465.00", "人民币", "取款"};
         QTest::newRow("long expense") << int(clLong) << expense
                                       << "<TranType TypeID=\"3\">支出</TranType><TranDate>20141102</TranDate><AcctA></AcctA>"
                                          "<DebitA></DebitA><CreditA>35.00</CreditA>"
                                          "<Category CateType=\"1\">其它支出</Category><TranBalance>965.00</TranBalance>"
-                                         "<Comment>消费/超市</Comment>";
+                                         "<Comment>购物/超市</Comment>";
         QTest::newRow("short expense") << int(clShort) << expense
                                        << "<TranType TypeID=\"3\">支出</TranType><TranDate>20141102</TranDate><AcctA></AcctA>"
                                           "<DebitA></DebitA><CreditA>35.00</CreditA>"
                                           "<Category CateType=\"1\">其它支出</Category><TranPlace>超市</TranPlace>"
-                                          "<TranBalance>965.00</TranBalance><Comment>消费</Comment>";
+                                          "<TranBalance>965.00</TranBalance><Comment>购物</Comment>";
         QTest::newRow("long transfer") << int(clLong) << atm
                                        << "<TranType TypeID=\"5\">转账</TranType><TranDate>20141102</TranDate><AcctA></AcctA>"
                                           "<DebitA></DebitA><CreditA>500.00</CreditA><AcctB>我的现金</AcctB>"
@@ -166,7 +166,10 @@ private slots:
         QTest::newRow("other income") << QStringList{"20141103", "20141103", "", "", "9", "", "", "工资"}
                                       << "其它收入";
         QTest::newRow("blank income is no income")
-            << QStringList{"20141103", "20141103", "", "3", "  ", "", "", "消费"} << "其它支出";
+            << QStringList{"20141103", "20141103", "", "3", "  ", "", "", "购物"} << "其它支出";
+        // The keywords are plain substrings: "消费" holds "费".
+        QTest::newRow("any text with the fee keyword")
+            << QStringList{"20141103", "20141103", "", "3", "", "", "", "消费"} << "手续费";
     }
     void categories()
     {
