@@ -6,6 +6,7 @@
 #include "VtTest.h"
 
 #include <QNetworkCookieJar>
+#include <QWebEnginePage>
 
 namespace {
 
@@ -14,7 +15,7 @@ VtFakeHttpServer::Reply Page(const QByteArray &body, const QList<QPair<QByteArra
     VtFakeHttpServer::Reply reply;
     reply.Body = "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>" + body + "</body></html>";
     reply.Headers = headers;
-    reply.Headers.append({"Content-Type", "text/html; charset=utf-8"});
+    reply.Headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8")));
     return reply;
 }
 
