@@ -27,6 +27,17 @@ inline QByteArray ReadData(const QString &name)
     return file.readAll();
 }
 
+// A file of the bytes in the folder; its path, empty when it could not be
+// written.
+inline QString WriteFile(const QDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 // The document equals the golden file. With VT_UPDATE_GOLDEN set the file is
 // written instead (review the change before committing it).
 inline bool SameAsGolden(const QString &actual, const QString &golden)

@@ -100,11 +100,8 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("明细.xls"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString path = vtplugin::WriteFile(dir.path(), QStringLiteral("明细.xls"), bytes);
+        QVERIFY(!path.isEmpty());
         TDetailXmlWriter xml = NewDocument();
         QString status;
         QVERIFY(!VtCcbParseFile(path, November, xml, &status));

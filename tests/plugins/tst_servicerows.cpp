@@ -127,11 +127,8 @@ private slots:
         QFETCH(QByteArray, page);
         QFETCH(QString, status);
         QTemporaryDir dir;
-        const QString name = dir.filePath(QStringLiteral("jizhanglaInex.html"));
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(page);
-        file.close();
+        const QString name = vtplugin::WriteFile(dir.path(), QStringLiteral("jizhanglaInex.html"), page);
+        QVERIFY(!name.isEmpty());
         TDetailXmlWriter xml(dskService, QStringLiteral("记账啦"), Day(2014, 1, 1), Day(2014, 12, 31));
         QString shown;
         QVERIFY(!VtJizhanglaParseInExFile(name, {Day(2014, 1, 1), Day(2014, 12, 31)}, xml, &shown));
