@@ -56,10 +56,9 @@ void TCcbCapture::OpenQuery()
         FBrowser.SetElementValue(QStringLiteral("q_to_date"), end, [this, page](bool) {
             if (!Current(page))
                 return;
-            FBrowser.SubmitForm(QStringLiteral("dcclistform"), [this, page](bool submitted) {
-                if (Current(page) && submitted)
-                    FStep = csQuerying;
-            });
+            // The submit's answer may never come: the page it leaves drops it.
+            FStep = csQuerying;
+            FBrowser.SubmitForm(QStringLiteral("dcclistform"), [](bool) {});
         });
     });
 }
