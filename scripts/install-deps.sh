@@ -19,6 +19,8 @@ libqt6svg6
 libsqlcipher-dev
 libzip-dev
 libfreexl-dev
+libgumbo-dev
+qt6-webengine-dev
 zlib1g-dev
 libssl-dev
 unicode-data

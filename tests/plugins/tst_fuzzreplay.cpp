@@ -1,24 +1,27 @@
 // Every input the plug-in harnesses keep (their seeds and each input that
 // once found a fault) goes through the same code as under the fuzzer: the
-// host's check of a detail XML, the 随手记 page and export readers, and the
-// banks' detail-file readers.
+// host's check of a detail XML, the 随手记 page and export readers, the
+// banks' detail-file readers and the page reader.
 #include "VtFuzzBank.h"
 #include "VtFuzzCorpus.h"
 #include "VtFuzzDetail.h"
 #include "VtFuzzFeidee.h"
+#include "VtFuzzHtml.h"
 #include "VtTest.h"
 
 class TestFuzzReplay : public QObject
 {
     Q_OBJECT
 private slots:
-    void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("detail"), QStringLiteral("bank")}); }
+    void corpus_data() { vtfuzz::AddCorpusRows({QStringLiteral("detail"), QStringLiteral("bank"), QStringLiteral("html")}); }
     void corpus()
     {
         QFETCH(QString, harness);
         QFETCH(QByteArray, input);
         if (harness == QLatin1String("bank"))
             vtfuzz::RunBank(input);
+        else if (harness == QLatin1String("html"))
+            vtfuzz::RunHtml(input);
         else
             vtfuzz::RunDetail(input);
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes the .xls workbooks the sheet-reader tests read (tests/exchange/data)
-and the 随手记 export the Syncora tests serve and the 中国农业银行 detail
-workbooks the Quilmor tests read (tests/plugins/data).
+"""Writes the .xls workbooks the tests read: the sheet reader's
+(tests/exchange/data) and the sync plug-ins' detail files and service
+exports (tests/plugins/data).
 
 Run it again after changing a workbook below and commit the files it writes;
 the build does not need it. It needs python3-xlwt (Debian package of that
@@ -86,6 +86,7 @@ def feidee(path):
                 sheet.write(r, col, value, stamp_style)
             else:
                 sheet.write(r, col, value)
+    book.save(path)
 
 
 def abc_headings(sheet):
@@ -131,6 +132,72 @@ def abc_empty(path):
     book.save(path)
 
 
+def netbig(path):
+    """A year's workbook of the third bookkeeping service: four heading rows,
+    records from row 5 on every sheet, an empty column A ending a sheet."""
+    book = xlwt.Workbook(encoding="utf-8")
+    date_style = xlwt.easyxf(num_format_str="yyyy-mm-dd")
+    first = book.add_sheet("一月")
+    first.write(0, 0, "2014年的帐目")
+    for col, title in enumerate(["日期", "类型", "摘要", "金额", "地点", "分类", "对象", "账户", "备注"]):
+        first.write(3, col, title)
+    rows = [
+        (datetime.date(2014, 1, 5), "收入", "一月工资", 8000, "公司", "工资", "张三", "工资卡", "税后"),
+        ("2014-01-06", "支出", "午饭", 25.5, "食堂", "餐饮", "", "现金", ""),
+        ("2014-01-07", "收入 ", "退货", 99, "超市", "购物", "超市", "现金", "不算收入"),
+        ("2013-12-31", "支出", "去年的", 1, "", "", "", "", ""),
+    ]
+    for r, row in enumerate(rows):
+        for c, value in enumerate(row):
+            if isinstance(value, datetime.date):
+                first.write(4 + r, c, value, date_style)
+            else:
+                first.write(4 + r, c, value)
+    # Row 9 stays empty in column A; what follows it is not read.
+    first.write(8, 1, "支出")
+    first.write(9, 0, "2014-01-20")
+    first.write(9, 1, "支出")
+    first.write(9, 3, 777)
+    second = book.add_sheet("二月")
+    second.write(0, 0, "二月")
+    second.write(4, 0, "2014-02-01")
+    second.write(4, 1, "转账")
+    second.write(4, 2, "还信用卡")
+    second.write(4, 3, 1200)
+    second.write(4, 7, "工资卡")
+    second.write(5, 0, "2014-02-02 10:30:00")
+    second.write(5, 1, "收入")
+    second.write(5, 3, 0.5)
+    second.write(5, 5, "利息")
+    second.write(5, 8, "活期")
+    book.save(path)
+
+
+def ccb(path):
+    """A detail workbook of the second bank: six heading rows, records from
+    row 7 up to the note that closes the list."""
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("明细")
+    sheet.write(0, 0, "中国建设银行个人活期账户明细")
+    for col, title in enumerate(["记账日", "交易日期", "摘要", "支出", "存入", "余额", "币种", "对方户名", "对方账号", "备注"]):
+        sheet.write(5, col, title)
+    rows = [
+        ("20141101", "20141101", "消费", "35.00", "", "965.00", "人民币", "超市", "", ""),
+        ("20141102", "20141102", "ATM取款", "500.00", "", "465.00", "人民币", "", "", ""),
+        ("20141103", "20141103", "结息", "", "1.25", "466.25", "人民币", "", "", ""),
+        ("20141104", "20141104", "转账", " 2.00 ", "", "464.25", "人民币", "短信服务费", "", ""),
+        ("20141105", "20141105", "工资", "", " 3000.00 ", "3464.25", "人民币", "某某公司", "6222", ""),
+        ("20141201", "20141201", "下个月", "1.00", "", "3463.25", "人民币", "", "", ""),
+        ("以上数据仅供参考", "", "", "", "", "", "", "", "", ""),
+        ("20141106", "20141106", "不读", "9.00", "", "0", "人民币", "", "", ""),
+    ]
+    for r, row in enumerate(rows):
+        for c, value in enumerate(row):
+            if value != "":
+                sheet.write(6 + r, c, value)
+    book.save(path)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "tests/exchange/data"
     os.makedirs(folder, exist_ok=True)
@@ -141,6 +208,8 @@ def main():
     feidee(os.path.join(plugins, "feidee.xls"))
     abc_detail(os.path.join(plugins, "abc-detail.xls"))
     abc_empty(os.path.join(plugins, "abc-empty.xls"))
+    netbig(os.path.join(plugins, "netbig.xls"))
+    ccb(os.path.join(plugins, "ccb.xls"))
 
 
 if __name__ == "__main__":
