@@ -45,20 +45,28 @@ private slots:
     void periodReadsOnlyItsWindow_data()
     {
         QTest::addColumn<TPageMaker>("make");
-        QTest::newRow("summary") << Maker<TReportMasterInexPage>();
-        QTest::newRow("year by month") << Maker<TReportYearInexPage>();
-        QTest::newRow("payees") << Maker<TReportPayeeInexPage>();
-        QTest::newRow("two periods compared") << Maker<TReportCompareInexPage>();
-        QTest::newRow("detail") << Maker<TReportDetailInexPage>();
-        QTest::newRow("budget against actual") << Maker<TReportBudgetInexPage>();
-        QTest::newRow("margin and cost") << Maker<TReportMarginCostPage>();
-        QTest::newRow("cash transactions") << Maker<TReportDetailCashTranPage>();
+        // The budget page reads the ledger only for a year that has a budget.
+        QTest::addColumn<bool>("needsBudget");
+        QTest::newRow("summary") << Maker<TReportMasterInexPage>() << false;
+        QTest::newRow("year by month") << Maker<TReportYearInexPage>() << false;
+        QTest::newRow("payees") << Maker<TReportPayeeInexPage>() << false;
+        QTest::newRow("two periods compared") << Maker<TReportCompareInexPage>() << false;
+        QTest::newRow("detail") << Maker<TReportDetailInexPage>() << false;
+        QTest::newRow("budget against actual") << Maker<TReportBudgetInexPage>() << true;
+        QTest::newRow("margin and cost") << Maker<TReportMarginCostPage>() << false;
+        QTest::newRow("cash transactions") << Maker<TReportDetailCashTranPage>() << false;
     }
 
     void periodReadsOnlyItsWindow()
     {
         QFETCH(TPageMaker, make);
+        QFETCH(bool, needsBudget);
         ReportBook b;
+        if (needsBudget) {
+            TGlobalObject &g = *b.book.Global();
+            g.ExecSql(QStringLiteral("INSERT INTO BudgetList (BudgetID,BudgetName,CurrID,BudgetYear) VALUES (:I,:N,:C,:Y)"),
+                      QVariantList{1, QStringLiteral("预算"), g.Code().SC_BASECURR(), TDateTime::Today().Year()});
+        }
         std::unique_ptr<TReportBasicForm> page = make();
         QStringList statements;
         int checked = 0;
