@@ -11,11 +11,15 @@
 #include <QBarSet>
 #include <QDateTimeAxis>
 #include <QChart>
+#include <QChartView>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QSplineSeries>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -323,7 +327,9 @@ QColor SeriesColor(const QObject *series, int &next)
 // legend: the larger slices keep theirs. A label sits beside its slice's
 // middle, on the slice's side of the pie; two on one side collide when their
 // heights differ by less than a line at the usual size of a chart's pie.
-void SpreadPieLabels(QPieSeries *pie)
+// ASideRoom: the width beside the pie a label may take; a label wider than
+// that would be cut short, so it is left to the legend as well.
+void SpreadPieLabels(QPieSeries *pie, qreal ASideRoom = -1)
 {
     QList<QPieSlice *> order = pie->slices();
     std::stable_sort(order.begin(), order.end(),
@@ -334,6 +340,8 @@ void SpreadPieLabels(QPieSeries *pie)
         const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
         const QPointF at(std::sin(middle), -std::cos(middle));
         bool free = slice->percentage() >= 0.03;
+        if (free && ASideRoom >= 0)
+            free = QFontMetricsF(slice->labelFont()).horizontalAdvance(slice->label()) <= ASideRoom;
         for (const QPointF &other : placed) {
             const bool sameSide = (at.x() >= 0) == (other.x() >= 0) || (std::abs(at.x()) < 0.3 && std::abs(other.x()) < 0.3);
             if (free && sameSide && std::abs(at.y() - other.y()) < kLine)
@@ -362,6 +370,148 @@ void DressPie(QPieSeries *pie)
         slice->setLabelPosition(QPieSlice::LabelOutside);
     }
     SpreadPieLabels(pie);
+}
+
+// The legend of a pie lists every slice with its amount and share, one
+// entry under the other. Qt gives a legend beside the chart at most two
+// fifths of the width and cuts what does not fit; so the views of a chart
+// grow to the height its entries need, and where two fifths would cut them
+// the legend is placed here instead: beside the pie at its full width, or
+// below it when that leaves the pie more room. Labels beside the pie that
+// the room left cannot hold go to the legend alone.
+const char *const kPageLegendAlignment = "vtPageLegendAlignment";
+const char *const kOwnMinimumHeight = "vtOwnMinimumHeight";
+
+// The views of the chart at least AHeight high (0: as their page made them).
+void KeepChartHeight(QChart *chart, int AHeight)
+{
+    if (!chart->scene())
+        return;
+    for (QGraphicsView *view : chart->scene()->views()) {
+        if (!view->property(kOwnMinimumHeight).isValid()) {
+            if (AHeight <= 0)
+                continue;
+            view->setProperty(kOwnMinimumHeight, view->minimumHeight());
+        }
+        const int own = view->property(kOwnMinimumHeight).toInt();
+        const int wanted = AHeight > 0 ? std::max(own, AHeight + 2 * view->frameWidth()) : own;
+        if (view->minimumHeight() == wanted)
+            continue;
+        view->setMinimumHeight(wanted);
+        // The view grows with its window later; a chart view whose size
+        // changes while its chart lays itself out can keep the chart at the
+        // old size, so the chart follows once the view has its new one.
+        if (auto *chartView = qobject_cast<QChartView *>(view))
+            QMetaObject::invokeMethod(chartView, [chartView] {
+                if (QChart *shown = chartView->chart(); shown && shown->size() != QSizeF(chartView->size())) {
+                    shown->resize(chartView->size());
+                    chartView->setSceneRect(shown->geometry());
+                }
+            }, Qt::QueuedConnection);
+    }
+}
+
+// A pie beside its legend: a label shown beside the pie is as wide as the
+// room between the pie and the plot's edge (half the plot less the pie, its
+// share of the smaller side, and the label arm), else the legend alone has it.
+void FitPieLabels(QChart *chart)
+{
+    for (QAbstractSeries *series : chart->series()) {
+        auto *pie = qobject_cast<QPieSeries *>(series);
+        if (!pie)
+            continue;
+        const QRectF plot = chart->plotArea();
+        if (!chart->legend()->isVisible() || plot.isEmpty()) {
+            SpreadPieLabels(pie);
+            continue;
+        }
+        const qreal radius = std::min(plot.width(), plot.height()) / 2 * pie->pieSize();
+        SpreadPieLabels(pie, plot.width() / 2 - radius * 1.25 - VtThemeMetric::Spacing);
+    }
+}
+
+void FitPieLegend(QChart *chart)
+{
+    QLegend *legend = chart->legend();
+    const bool placedHere = legend->property(kPageLegendAlignment).isValid();
+    const Qt::Alignment pageAlignment =
+        placedHere ? Qt::Alignment(legend->property(kPageLegendAlignment).toInt()) : legend->alignment();
+    QPieSeries *pie = nullptr;
+    for (QAbstractSeries *series : chart->series())
+        if ((pie = qobject_cast<QPieSeries *>(series)))
+            break;
+    const auto giveBack = [&] {
+        if (!placedHere)
+            return;
+        legend->setProperty(kPageLegendAlignment, QVariant());
+        legend->setAlignment(pageAlignment);
+        legend->attachToChart();
+        chart->setPlotArea(QRectF());
+    };
+    const bool beside = pageAlignment == Qt::AlignRight || pageAlignment == Qt::AlignLeft;
+    if (!pie || !legend->isVisible() || !beside || chart->size().isEmpty()) {
+        giveBack();
+        KeepChartHeight(chart, 0);
+        return;
+    }
+    int entries = 0;
+    for (QLegendMarker *marker : legend->markers(pie))
+        entries += marker->isVisible() ? 1 : 0;
+    // The widest entry, as the legend measures it with its margins.
+    const QSizeF widest = legend->effectiveSizeHint(Qt::PreferredSize);
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    if (legend->layout())
+        legend->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    // Inside the chart's background (the layout's margins) and its margins.
+    QMarginsF margins = chart->margins();
+    if (chart->layout()) {
+        qreal l = 0, t = 0, r = 0, b = 0;
+        chart->layout()->getContentsMargins(&l, &t, &r, &b);
+        margins += QMarginsF(l, t, r, b);
+    }
+    QRectF area = chart->rect().adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
+    if (!chart->title().isEmpty())
+        area.setTop(area.top() + QFontMetricsF(chart->titleFont()).height() + VtThemeMetric::Spacing);
+    if (entries == 0 || widest.isEmpty() || area.isEmpty()) {
+        giveBack();
+        KeepChartHeight(chart, 0);
+        return;
+    }
+    const QSizeF column(widest.width(), entries * (widest.height() - top - bottom) + top + bottom);
+    const qreal aroundArea = chart->size().height() - area.height();
+    // Qt's own place holds it once the chart is high enough.
+    constexpr qreal kQtLegendShare = 0.4;
+    if (column.width() <= area.width() * kQtLegendShare) {
+        giveBack();
+        KeepChartHeight(chart, column.height() > area.height() ? int(std::ceil(column.height() + aroundArea)) : 0);
+        FitPieLabels(chart);
+        return;
+    }
+    const qreal pieBeside = std::min(area.width() - column.width() - VtThemeMetric::Spacing, area.height());
+    const qreal pieBelow = std::min(area.width(), area.height() - column.height() - VtThemeMetric::Spacing);
+    QRectF legendRect;
+    QRectF plot;
+    if (pieBeside >= pieBelow) {
+        legendRect = QRectF(QPointF(pageAlignment == Qt::AlignLeft ? area.left() : area.right() - column.width(),
+                                    std::max(area.top(), area.center().y() - column.height() / 2)),
+                            column);
+        plot = pageAlignment == Qt::AlignLeft ? area.adjusted(column.width() + VtThemeMetric::Spacing, 0, 0, 0)
+                                              : area.adjusted(0, 0, -column.width() - VtThemeMetric::Spacing, 0);
+        KeepChartHeight(chart, column.height() > area.height() ? int(std::ceil(column.height() + aroundArea)) : 0);
+    } else {
+        legendRect = QRectF(QPointF(area.center().x() - column.width() / 2, area.bottom() - column.height()), column);
+        plot = area.adjusted(0, 0, 0, -column.height() - VtThemeMetric::Spacing);
+        KeepChartHeight(chart, 0);
+    }
+    if (!placedHere)
+        legend->setProperty(kPageLegendAlignment, int(pageAlignment));
+    // Detached, a legend aligned left runs down from its top left.
+    legend->detachFromChart();
+    legend->setAlignment(Qt::AlignLeft);
+    legend->setGeometry(legendRect);
+    legend->update();
+    chart->setPlotArea(plot);
+    FitPieLabels(chart);
 }
 
 } // namespace
@@ -432,6 +582,12 @@ void VtFinishChart(QChart *AChart)
                     FitValueAxis(AChart, values);
             }
         });
+    }
+    FitPieLegend(AChart);
+    if (!AChart->property("vtFitsLegend").toBool()) {
+        AChart->setProperty("vtFitsLegend", true);
+        QObject::connect(AChart, &QGraphicsWidget::geometryChanged, AChart, [AChart] { FitPieLegend(AChart); });
+        QObject::connect(AChart, &QChart::plotAreaChanged, AChart, [AChart] { FitPieLabels(AChart); });
     }
     const bool noted = AChart->property("vtNoData").toBool();
     if (!anyValue) {
