@@ -328,9 +328,8 @@ private slots:
     }
 
     // A pie's legend lists every slice with its amount and share, whole:
-    // in a low chart (a book's strip above its grid) the chart grows until
-    // every entry has its line, in a narrow one (two pies side by side) no
-    // entry is cut short, and a label shown beside the pie stays inside it.
+    // in a low chart (a book's strip above its grid) it runs in columns, in a
+    // narrow one (two pies side by side) no entry is cut short, and a label shown beside the pie stays inside it.
     void pieLegendShowsEveryEntry_data()
     {
         QTest::addColumn<QSize>("size");

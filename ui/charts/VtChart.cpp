@@ -11,15 +11,12 @@
 #include <QBarSet>
 #include <QDateTimeAxis>
 #include <QChart>
-#include <QChartView>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QSplineSeries>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -372,44 +369,13 @@ void DressPie(QPieSeries *pie)
     SpreadPieLabels(pie);
 }
 
-// The legend of a pie lists every slice with its amount and share, one
-// entry under the other. Qt gives a legend beside the chart at most two
-// fifths of the width and cuts what does not fit; so the views of a chart
-// grow to the height its entries need, and where two fifths would cut them
-// the legend is placed here instead: beside the pie at its full width, or
-// below it when that leaves the pie more room. Labels beside the pie that
-// the room left cannot hold go to the legend alone.
+// The legend of a pie lists every slice with its amount and share. Qt gives
+// a legend beside the chart at most two fifths of the width and one column,
+// and cuts what does not fit; where that would happen the legend is placed
+// here instead: beside the pie at its full width, in as many columns as the
+// height needs, or below the pie when that leaves the pie more room. Labels
+// beside the pie that the room left cannot hold go to the legend alone.
 const char *const kPageLegendAlignment = "vtPageLegendAlignment";
-const char *const kOwnMinimumHeight = "vtOwnMinimumHeight";
-
-// The views of the chart at least AHeight high (0: as their page made them).
-void KeepChartHeight(QChart *chart, int AHeight)
-{
-    if (!chart->scene())
-        return;
-    for (QGraphicsView *view : chart->scene()->views()) {
-        if (!view->property(kOwnMinimumHeight).isValid()) {
-            if (AHeight <= 0)
-                continue;
-            view->setProperty(kOwnMinimumHeight, view->minimumHeight());
-        }
-        const int own = view->property(kOwnMinimumHeight).toInt();
-        const int wanted = AHeight > 0 ? std::max(own, AHeight + 2 * view->frameWidth()) : own;
-        if (view->minimumHeight() == wanted)
-            continue;
-        view->setMinimumHeight(wanted);
-        // The view grows with its window later; a chart view whose size
-        // changes while its chart lays itself out can keep the chart at the
-        // old size, so the chart follows once the view has its new one.
-        if (auto *chartView = qobject_cast<QChartView *>(view))
-            QMetaObject::invokeMethod(chartView, [chartView] {
-                if (QChart *shown = chartView->chart(); shown && shown->size() != QSizeF(chartView->size())) {
-                    shown->resize(chartView->size());
-                    chartView->setSceneRect(shown->geometry());
-                }
-            }, Qt::QueuedConnection);
-    }
-}
 
 // A pie beside its legend: a label shown beside the pie is as wide as the
 // room between the pie and the plot's edge (half the plot less the pie, its
@@ -451,7 +417,6 @@ void FitPieLegend(QChart *chart)
     const bool beside = pageAlignment == Qt::AlignRight || pageAlignment == Qt::AlignLeft;
     if (!pie || !legend->isVisible() || !beside || chart->size().isEmpty()) {
         giveBack();
-        KeepChartHeight(chart, 0);
         return;
     }
     int entries = 0;
@@ -474,34 +439,37 @@ void FitPieLegend(QChart *chart)
         area.setTop(area.top() + QFontMetricsF(chart->titleFont()).height() + VtThemeMetric::Spacing);
     if (entries == 0 || widest.isEmpty() || area.isEmpty()) {
         giveBack();
-        KeepChartHeight(chart, 0);
         return;
     }
     const QSizeF column(widest.width(), entries * (widest.height() - top - bottom) + top + bottom);
-    const qreal aroundArea = chart->size().height() - area.height();
-    // Qt's own place holds it once the chart is high enough.
+    // Qt's own place holds it: one column within two fifths of the width.
     constexpr qreal kQtLegendShare = 0.4;
-    if (column.width() <= area.width() * kQtLegendShare) {
+    if (column.width() <= area.width() * kQtLegendShare && column.height() <= area.height()) {
         giveBack();
-        KeepChartHeight(chart, column.height() > area.height() ? int(std::ceil(column.height() + aroundArea)) : 0);
         FitPieLabels(chart);
         return;
     }
-    const qreal pieBeside = std::min(area.width() - column.width() - VtThemeMetric::Spacing, area.height());
+    // Too low for one column: as many columns as the height needs. A
+    // detached legend starts a new column where its rectangle's bottom,
+    // counted from the chart's top, ends; so such a legend runs from there.
+    const qreal entryHeight = widest.height() - top - bottom;
+    const int perColumn = std::max(1, int((area.bottom() - top - 2 * bottom) / entryHeight));
+    const int columns = column.height() <= area.height() ? 1 : (entries + perColumn - 1) / perColumn;
+    const QSizeF besideSize(columns * column.width(), columns == 1 ? column.height() : area.bottom());
+    const qreal pieBeside = std::min(area.width() - besideSize.width() - VtThemeMetric::Spacing, area.height());
     const qreal pieBelow = std::min(area.width(), area.height() - column.height() - VtThemeMetric::Spacing);
     QRectF legendRect;
     QRectF plot;
     if (pieBeside >= pieBelow) {
-        legendRect = QRectF(QPointF(pageAlignment == Qt::AlignLeft ? area.left() : area.right() - column.width(),
-                                    std::max(area.top(), area.center().y() - column.height() / 2)),
-                            column);
-        plot = pageAlignment == Qt::AlignLeft ? area.adjusted(column.width() + VtThemeMetric::Spacing, 0, 0, 0)
-                                              : area.adjusted(0, 0, -column.width() - VtThemeMetric::Spacing, 0);
-        KeepChartHeight(chart, column.height() > area.height() ? int(std::ceil(column.height() + aroundArea)) : 0);
+        const qreal from = pageAlignment == Qt::AlignLeft ? area.left() : area.right() - besideSize.width();
+        legendRect = columns == 1 ? QRectF(QPointF(from, std::max(area.top(), area.center().y() - column.height() / 2)),
+                                           besideSize)
+                                  : QRectF(QPointF(from, 0), besideSize);
+        plot = pageAlignment == Qt::AlignLeft ? area.adjusted(besideSize.width() + VtThemeMetric::Spacing, 0, 0, 0)
+                                              : area.adjusted(0, 0, -besideSize.width() - VtThemeMetric::Spacing, 0);
     } else {
         legendRect = QRectF(QPointF(area.center().x() - column.width() / 2, area.bottom() - column.height()), column);
         plot = area.adjusted(0, 0, 0, -column.height() - VtThemeMetric::Spacing);
-        KeepChartHeight(chart, 0);
     }
     if (!placedHere)
         legend->setProperty(kPageLegendAlignment, int(pageAlignment));
