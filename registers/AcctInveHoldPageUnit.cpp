@@ -18,6 +18,8 @@
 #include "VtTransact.h"
 #include "VtUiServices.h"
 
+#include "VtPageBar.h"
+
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QChart>
@@ -537,14 +539,14 @@ QList<QAction *> TAcctInveHoldPage::BuildEntryActions(std::initializer_list<TInv
     btnsecusell = buttons.value(1);
     if (auto *top = qobject_cast<QBoxLayout *>(pnlcommtop->layout())) {
         // One row of entry buttons above the register.
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(0, 0, 0, 0);
+        TVtPageBar *bar = VtNewPageBar(pnlcommtop, "pnlentrybutton");
+        QBoxLayout *row = bar->Row();
         for (QPushButton *b : buttons)
             row->addWidget(b);
         if (btnsecuother)
             row->addWidget(btnsecuother);
         row->addStretch(1);
-        top->insertLayout(0, row);
+        top->insertWidget(0, bar);
     }
     return actions;
 }

@@ -247,10 +247,10 @@ private slots:
         QFETCH(QStringList, menu);
         TTempProgram program;
         auto page = OpenKind(*m_book, kind);
-        // The entry buttons stand in one row, left to right.
+        // The entry buttons stand in one row (a page bar), left to right.
         QPushButton *first = page->btnsecubuy;
         QVERIFY(first);
-        auto *row = qobject_cast<QBoxLayout *>(first->parentWidget()->layout()->itemAt(0)->layout());
+        auto *row = qobject_cast<QBoxLayout *>(first->parentWidget()->layout());
         QVERIFY(row);
         QStringList shown;
         for (int i = 0; i < row->count(); ++i)

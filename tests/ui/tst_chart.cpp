@@ -8,7 +8,11 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QApplication>
 #include <QChartView>
+#include <QImage>
+#include <QLegend>
+#include <QVBoxLayout>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QSet>
@@ -321,6 +325,74 @@ private slots:
             boxes << box;
         }
         QVERIFY(boxes.size() >= 3);
+    }
+
+    // A pie's legend lists every slice with its amount and share, whole:
+    // in a low chart (a book's strip above its grid) it runs in columns, in a
+    // narrow one (two pies side by side) no entry is cut short, and a label shown beside the pie stays inside it.
+    void pieLegendShowsEveryEntry_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("names");
+        const QStringList expense{QStringLiteral("早午晚餐"), QStringLiteral("水果零食"), QStringLiteral("衣服裤子"),
+                                  QStringLiteral("日常用品"), QStringLiteral("旅游度假"), QStringLiteral("数码装备"),
+                                  QStringLiteral("利息支出"), QStringLiteral("其它支出")};
+        QTest::newRow("low strip") << QSize(1000, 170) << expense.mid(0, 7);
+        QTest::newRow("narrow card") << QSize(375, 420) << expense;
+        QTest::newRow("roomy") << QSize(700, 420) << expense.mid(0, 3);
+    }
+    void pieLegendShowsEveryEntry()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QStringList, names);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *view = new QChartView;
+        layout->addWidget(view);
+        QChart *chart = view->chart();
+        chart->legend()->setVisible(true);
+        chart->legend()->setAlignment(Qt::AlignRight);
+        auto *pie = new QPieSeries(chart);
+        const QList<double> values{3600, 4880, 250, 1020, 700, 1200, 930.75, 20};
+        for (int i = 0; i < names.size(); ++i)
+            pie->append(names[i], values[i]);
+        chart->addSeries(pie);
+        VtFinishChart(chart);
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(100);
+
+        // Every entry whole: the legend as wide as its widest entry ...
+        const QRectF legend = chart->legend()->geometry();
+        QVERIFY2(legend.width() + 1 >= chart->legend()->effectiveSizeHint(Qt::PreferredSize).width(),
+                 qPrintable(QStringLiteral("legend %1 wide").arg(legend.width())));
+        // ... and each slice's colour painted within it, its marker.
+        QImage picture(view->viewport()->size(), QImage::Format_RGB32);
+        view->viewport()->render(&picture);
+        const QRect inView = view->mapFromScene(chart->mapToScene(legend)).boundingRect() & picture.rect();
+        for (QPieSlice *slice : pie->slices()) {
+            bool found = false;
+            for (int y = inView.top(); y <= inView.bottom() && !found; ++y)
+                for (int x = inView.left(); x <= inView.right() && !found; ++x)
+                    found = picture.pixel(x, y) == slice->color().rgb();
+            QVERIFY2(found, qPrintable(slice->property("vtName").toString()));
+        }
+        // A label shown beside the pie is inside the chart, not cut off.
+        const QFontMetricsF metrics(pie->slices().first()->labelFont());
+        const QRectF plot = chart->plotArea();
+        const double radius = std::min(plot.width(), plot.height()) * pie->pieSize() / 2;
+        for (QPieSlice *slice : pie->slices()) {
+            if (!slice->isLabelVisible())
+                continue;
+            const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+            const QPointF arm = plot.center() + QPointF(std::sin(middle), -std::cos(middle)) * radius * 1.15;
+            const double width = metrics.horizontalAdvance(slice->label());
+            const double from = std::sin(middle) >= 0 ? arm.x() : arm.x() - width;
+            QVERIFY2(from >= 0 && from + width <= chart->size().width() && !legend.intersects(QRectF(from, arm.y() - 1, width, 2)),
+                     qPrintable(slice->label()));
+        }
     }
 
     void incomeAgainstExpenseTakesTheFirstRow()

@@ -13,9 +13,13 @@
 #include <QFormLayout>
 #include <QPointer>
 #include <QFrame>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace vtuitest;
@@ -401,6 +405,109 @@ private slots:
         QCOMPARE(VtFormLabel(QStringLiteral("客 户 号")), QStringLiteral("客户号："));
         QCOMPARE(VtFormLabel(QStringLiteral("名称")), QStringLiteral("名称："));
         QCOMPARE(VtFormLabel(QStringLiteral("名称:")), QStringLiteral("名称："));
+    }
+
+    // A long explanation wraps; the dialog grows to show every line of it,
+    // however the dialog lays it out and whatever size it asked for.
+    void wrappedLabelShowsItsWholeText_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QSize>("asked");
+        QTest::newRow("alone") << "box" << QSize();
+        QTest::newRow("form row") << "form" << QSize();
+        QTest::newRow("group box") << "group" << QSize();
+        QTest::newRow("tab page") << "tabs" << QSize();
+        QTest::newRow("asked small") << "box" << QSize(380, 120);
+        QTest::newRow("asked small, form") << "form" << QSize(420, 100);
+        QTest::newRow("text set once shown") << "late" << QSize();
+    }
+    void wrappedLabelShowsItsWholeText()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QSize, asked);
+        const QString text = QStringLiteral("删除账户会同时删除该账户下的全部交易记录、附件和跟进事项，"
+                                            "删除后无法恢复。如果只是不再使用这个账户，可以把它注销或隐藏，"
+                                            "它的历史记录仍会留在报表里。确定要删除吗？");
+        TModalForm form;
+        auto *label = new QLabel(layout == QLatin1String("late") ? QString() : text);
+        label->setWordWrap(true);
+        auto *edit = new QLineEdit;
+        if (layout == QLatin1String("form")) {
+            QFormLayout *rows = form.NewFormLayout();
+            rows->addRow(label);
+            rows->addRow(VtFormLabel(QStringLiteral("名称")), edit);
+        } else if (layout == QLatin1String("group")) {
+            auto *box = new QVBoxLayout(form.TitleBar);
+            auto *group = new QGroupBox(QStringLiteral("说明"));
+            auto *inner = new QVBoxLayout(group);
+            inner->addWidget(label);
+            box->addWidget(group);
+            box->addWidget(edit);
+        } else if (layout == QLatin1String("tabs")) {
+            auto *box = new QVBoxLayout(form.TitleBar);
+            auto *tabs = new QTabWidget;
+            auto *page = new QWidget;
+            auto *inner = new QVBoxLayout(page);
+            inner->addWidget(label);
+            inner->addWidget(edit);
+            tabs->addTab(page, QStringLiteral("常规"));
+            box->addWidget(tabs);
+        } else {
+            auto *box = new QVBoxLayout(form.TitleBar);
+            box->addWidget(label);
+            box->addWidget(edit);
+        }
+        form.AddButtonBar();
+        if (asked.isValid())
+            form.resize(asked);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (layout == QLatin1String("late"))
+            label->setText(text);
+        QTest::qWait(50);
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                 qPrintable(QStringLiteral("label %1x%2, needs %3 at that width")
+                                .arg(label->width()).arg(label->height()).arg(label->heightForWidth(label->width()))));
+        // The buttons stay below the text, inside the dialog.
+        QVERIFY(form.OkButton()->geometry().bottom() <= form.ButtonBar()->height());
+        QVERIFY(form.ButtonBar()->geometry().bottom() <= form.height());
+    }
+
+    // A form higher than the screen scrolls above the button bar, so the
+    // buttons stay on the screen; a short one does not scroll.
+    void tallDialogKeepsItsButtonsOnTheScreen_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("short") << 4 << false;
+        QTest::newRow("taller than the screen") << 60 << true;
+    }
+    void tallDialogKeepsItsButtonsOnTheScreen()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, scrolls);
+        TModalForm form;
+        QFormLayout *layout = form.NewFormLayout();
+        QList<QLineEdit *> edits;
+        for (int i = 0; i < rows; ++i) {
+            edits << new QLineEdit;
+            layout->addRow(VtFormLabel(QStringLiteral("项目%1").arg(i + 1)), edits.last());
+        }
+        form.AddButtonBar();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect screen = form.screen()->availableGeometry();
+        QCOMPARE(form.findChild<QScrollArea *>(QStringLiteral("TitleBarScroll")) != nullptr, scrolls);
+        QVERIFY2(form.frameGeometry().height() <= screen.height(), qPrintable(QString::number(form.height())));
+        const QRect ok(form.OkButton()->mapTo(&form, QPoint(0, 0)), form.OkButton()->size());
+        QVERIFY(form.rect().contains(ok));
+        // Every field is still reached by the keyboard: Tab scrolls the last
+        // one into view.
+        edits.at(rows - 2)->setFocus();
+        QTest::keyClick(edits.at(rows - 2), Qt::Key_Tab);
+        QApplication::processEvents();
+        QVERIFY(edits.last()->hasFocus());
+        QVERIFY(!edits.last()->visibleRegion().isEmpty());
     }
 
     void titleAndComponents()

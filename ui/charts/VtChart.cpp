@@ -16,6 +16,7 @@
 #include <QLineSeries>
 #include <QSplineSeries>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -323,7 +324,9 @@ QColor SeriesColor(const QObject *series, int &next)
 // legend: the larger slices keep theirs. A label sits beside its slice's
 // middle, on the slice's side of the pie; two on one side collide when their
 // heights differ by less than a line at the usual size of a chart's pie.
-void SpreadPieLabels(QPieSeries *pie)
+// ASideRoom: the width beside the pie a label may take; a label wider than
+// that would be cut short, so it is left to the legend as well.
+void SpreadPieLabels(QPieSeries *pie, qreal ASideRoom = -1)
 {
     QList<QPieSlice *> order = pie->slices();
     std::stable_sort(order.begin(), order.end(),
@@ -334,6 +337,8 @@ void SpreadPieLabels(QPieSeries *pie)
         const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
         const QPointF at(std::sin(middle), -std::cos(middle));
         bool free = slice->percentage() >= 0.03;
+        if (free && ASideRoom >= 0)
+            free = QFontMetricsF(slice->labelFont()).horizontalAdvance(slice->label()) <= ASideRoom;
         for (const QPointF &other : placed) {
             const bool sameSide = (at.x() >= 0) == (other.x() >= 0) || (std::abs(at.x()) < 0.3 && std::abs(other.x()) < 0.3);
             if (free && sameSide && std::abs(at.y() - other.y()) < kLine)
@@ -362,6 +367,119 @@ void DressPie(QPieSeries *pie)
         slice->setLabelPosition(QPieSlice::LabelOutside);
     }
     SpreadPieLabels(pie);
+}
+
+// The legend of a pie lists every slice with its amount and share. Qt gives
+// a legend beside the chart at most two fifths of the width and one column,
+// and cuts what does not fit; where that would happen the legend is placed
+// here instead: beside the pie at its full width, in as many columns as the
+// height needs, or below the pie when that leaves the pie more room. Labels
+// beside the pie that the room left cannot hold go to the legend alone.
+const char *const kPageLegendAlignment = "vtPageLegendAlignment";
+
+// A pie beside its legend: a label shown beside the pie is as wide as the
+// room between the pie and the plot's edge (half the plot less the pie, its
+// share of the smaller side, and the label arm), else the legend alone has it.
+void FitPieLabels(QChart *chart)
+{
+    for (QAbstractSeries *series : chart->series()) {
+        auto *pie = qobject_cast<QPieSeries *>(series);
+        if (!pie)
+            continue;
+        const QRectF plot = chart->plotArea();
+        if (!chart->legend()->isVisible() || plot.isEmpty()) {
+            SpreadPieLabels(pie);
+            continue;
+        }
+        const qreal radius = std::min(plot.width(), plot.height()) / 2 * pie->pieSize();
+        SpreadPieLabels(pie, plot.width() / 2 - radius * 1.25 - VtThemeMetric::Spacing);
+    }
+}
+
+void FitPieLegend(QChart *chart)
+{
+    QLegend *legend = chart->legend();
+    const bool placedHere = legend->property(kPageLegendAlignment).isValid();
+    const Qt::Alignment pageAlignment =
+        placedHere ? Qt::Alignment(legend->property(kPageLegendAlignment).toInt()) : legend->alignment();
+    QPieSeries *pie = nullptr;
+    for (QAbstractSeries *series : chart->series())
+        if ((pie = qobject_cast<QPieSeries *>(series)))
+            break;
+    const auto giveBack = [&] {
+        if (!placedHere)
+            return;
+        legend->setProperty(kPageLegendAlignment, QVariant());
+        legend->setAlignment(pageAlignment);
+        legend->attachToChart();
+        chart->setPlotArea(QRectF());
+    };
+    const bool beside = pageAlignment == Qt::AlignRight || pageAlignment == Qt::AlignLeft;
+    if (!pie || !legend->isVisible() || !beside || chart->size().isEmpty()) {
+        giveBack();
+        return;
+    }
+    int entries = 0;
+    for (QLegendMarker *marker : legend->markers(pie))
+        entries += marker->isVisible() ? 1 : 0;
+    // The widest entry, as the legend measures it with its margins.
+    const QSizeF widest = legend->effectiveSizeHint(Qt::PreferredSize);
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    if (legend->layout())
+        legend->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    // Inside the chart's background (the layout's margins) and its margins.
+    QMarginsF margins = chart->margins();
+    if (chart->layout()) {
+        qreal l = 0, t = 0, r = 0, b = 0;
+        chart->layout()->getContentsMargins(&l, &t, &r, &b);
+        margins += QMarginsF(l, t, r, b);
+    }
+    QRectF area = chart->rect().adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
+    if (!chart->title().isEmpty())
+        area.setTop(area.top() + QFontMetricsF(chart->titleFont()).height() + VtThemeMetric::Spacing);
+    if (entries == 0 || widest.isEmpty() || area.isEmpty()) {
+        giveBack();
+        return;
+    }
+    const QSizeF column(widest.width(), entries * (widest.height() - top - bottom) + top + bottom);
+    // Qt's own place holds it: one column within two fifths of the width.
+    constexpr qreal kQtLegendShare = 0.4;
+    if (column.width() <= area.width() * kQtLegendShare && column.height() <= area.height()) {
+        giveBack();
+        FitPieLabels(chart);
+        return;
+    }
+    // Too low for one column: as many columns as the height needs. A
+    // detached legend starts a new column where its rectangle's bottom,
+    // counted from the chart's top, ends; so such a legend runs from there.
+    const qreal entryHeight = widest.height() - top - bottom;
+    const int perColumn = std::max(1, int((area.bottom() - top - 2 * bottom) / entryHeight));
+    const int columns = column.height() <= area.height() ? 1 : (entries + perColumn - 1) / perColumn;
+    const QSizeF besideSize(columns * column.width(), columns == 1 ? column.height() : area.bottom());
+    const qreal pieBeside = std::min(area.width() - besideSize.width() - VtThemeMetric::Spacing, area.height());
+    const qreal pieBelow = std::min(area.width(), area.height() - column.height() - VtThemeMetric::Spacing);
+    QRectF legendRect;
+    QRectF plot;
+    if (pieBeside >= pieBelow) {
+        const qreal from = pageAlignment == Qt::AlignLeft ? area.left() : area.right() - besideSize.width();
+        legendRect = columns == 1 ? QRectF(QPointF(from, std::max(area.top(), area.center().y() - column.height() / 2)),
+                                           besideSize)
+                                  : QRectF(QPointF(from, 0), besideSize);
+        plot = pageAlignment == Qt::AlignLeft ? area.adjusted(besideSize.width() + VtThemeMetric::Spacing, 0, 0, 0)
+                                              : area.adjusted(0, 0, -besideSize.width() - VtThemeMetric::Spacing, 0);
+    } else {
+        legendRect = QRectF(QPointF(area.center().x() - column.width() / 2, area.bottom() - column.height()), column);
+        plot = area.adjusted(0, 0, 0, -column.height() - VtThemeMetric::Spacing);
+    }
+    if (!placedHere)
+        legend->setProperty(kPageLegendAlignment, int(pageAlignment));
+    // Detached, a legend aligned left runs down from its top left.
+    legend->detachFromChart();
+    legend->setAlignment(Qt::AlignLeft);
+    legend->setGeometry(legendRect);
+    legend->update();
+    chart->setPlotArea(plot);
+    FitPieLabels(chart);
 }
 
 } // namespace
@@ -432,6 +550,12 @@ void VtFinishChart(QChart *AChart)
                     FitValueAxis(AChart, values);
             }
         });
+    }
+    FitPieLegend(AChart);
+    if (!AChart->property("vtFitsLegend").toBool()) {
+        AChart->setProperty("vtFitsLegend", true);
+        QObject::connect(AChart, &QGraphicsWidget::geometryChanged, AChart, [AChart] { FitPieLegend(AChart); });
+        QObject::connect(AChart, &QChart::plotAreaChanged, AChart, [AChart] { FitPieLabels(AChart); });
     }
     const bool noted = AChart->property("vtNoData").toBool();
     if (!anyValue) {

@@ -10,6 +10,7 @@
 #include "VtProgram.h"
 #include "VtTBXControls.h"
 #include "VtTBXTabs.h"
+#include "VtPageBar.h"
 #include "VtTheme.h"
 
 #include <QAction>
@@ -82,6 +83,9 @@ TBaseGridPage::TBaseGridPage(QWidget *parent)
     background->addWidget(pnlcommright, 1);
 
     pnlhead = Panel(pnlcommright, "pnlhead", QBoxLayout::LeftToRight);
+    // The title's row keeps its links and checks apart; the page's spacing
+    // already sets it off from the tabs below.
+    pnlhead->layout()->setSpacing(VtThemeMetric::Spacing);
     lblcommhead = new TVtTBXLinkLabel(QStringLiteral("页面标题"), pnlhead);
     lblcommhead->setObjectName(QStringLiteral("lblcommhead"));
     VtSetTextRole(lblcommhead, QStringLiteral("title"));
@@ -98,13 +102,15 @@ TBaseGridPage::TBaseGridPage(QWidget *parent)
     AddTo(pnlcommright, TabControlMain, 1);
 
     pnlcommtop = Panel(TabSheetDetail, "pnlcommtop", QBoxLayout::TopToBottom);
-    pnlbutton = Panel(pnlcommtop, "pnlbutton", QBoxLayout::LeftToRight);
+    // The rows around the grid: the buttons, the filters on top of the grid
+    // and the summary under it.
+    pnlbutton = VtNewPageBar(pnlcommtop, "pnlbutton");
     pnlgridbackground = Panel(pnlcommtop, "pnlgridbackground", QBoxLayout::TopToBottom);
     pnlgrid = Panel(pnlgridbackground, "pnlgrid", QBoxLayout::TopToBottom);
-    pnlgridtop = Panel(pnlgrid, "pnlgridtop", QBoxLayout::LeftToRight);
+    pnlgridtop = VtNewPageBar(pnlgrid, "pnlgridtop");
     GridMaster = new VtGrid(pnlgrid);
     GridMaster->setObjectName(QStringLiteral("GridMaster"));
-    pnlgridbottom = Panel(pnlgrid, "pnlgridbottom", QBoxLayout::LeftToRight);
+    pnlgridbottom = VtNewPageBar(pnlgrid, "pnlgridbottom", Qt::TopEdge);
     AddTo(pnlgrid, pnlgridtop);
     AddTo(pnlgrid, GridMaster, 1);
     AddTo(pnlgrid, pnlgridbottom);

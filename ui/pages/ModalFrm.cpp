@@ -19,6 +19,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
@@ -173,6 +176,69 @@ void TidyFormLabels(QWidget *ARoot)
         }
         markLabel->setText(mark);
     }
+}
+
+// The free height of the dialog's screen for the dialog itself, without
+// the window manager's frame.
+int ScreenRoom(const QWidget *dialog)
+{
+    const QScreen *screen = dialog->screen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    int frameHeight = dialog->frameGeometry().height() - dialog->height();
+    // Before its first show a window has no frame yet: its title bar's.
+    if (frameHeight <= 0)
+        frameHeight = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog);
+    return screen->availableGeometry().height() - frameHeight;
+}
+
+// A window's layout gives a word-wrapped text the height it needs at the
+// window's width only while the window is at least that high; Qt sizes a
+// dialog once, by its size hint, and never grows it for a text that wraps
+// onto more lines. So the dialog grows itself, up to the screen's free
+// height.
+void FitWrappedText(QWidget *dialog)
+{
+    QLayout *frame = dialog->layout();
+    if (!frame || !frame->hasHeightForWidth())
+        return;
+    const int needed = std::min(frame->totalHeightForWidth(dialog->width()), ScreenRoom(dialog));
+    if (needed > dialog->height())
+        dialog->resize(dialog->width(), needed);
+}
+
+// A dialog higher than its screen (a long form at 150 %) would put its
+// buttons out of reach: its content scrolls instead, above the button bar,
+// which stays where it is. Done once, at the first show.
+void ScrollTallContent(TModalForm *form)
+{
+    if (form->property("vtScrolls").toBool() || !form->layout())
+        return;
+    const int room = ScreenRoom(form);
+    if (form->layout()->totalMinimumSize().height() <= room)
+        return;
+    auto *inner = static_cast<QBoxLayout *>(form->FrmBackGround->layout());
+    const int at = inner->indexOf(form->TitleBar);
+    if (at < 0)
+        return;
+    form->setProperty("vtScrolls", true);
+    auto *scroll = new QScrollArea(form->FrmBackGround);
+    scroll->setObjectName(QStringLiteral("TitleBarScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inner->removeWidget(form->TitleBar);
+    scroll->setWidget(form->TitleBar);
+    inner->insertWidget(at, scroll, 1);
+    // As wide as the content and its scroll bar, so nothing is cut at the side.
+    scroll->setMinimumWidth(form->TitleBar->minimumSizeHint().width()
+                            + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
+    form->TitleBar->show();
+    // The dialog's minimum follows the scrolling content, no longer all of it.
+    form->FrmBackGround->layout()->activate();
+    form->layout()->invalidate();
+    form->layout()->activate();
+    form->resize(std::max(form->width(), form->layout()->totalMinimumSize().width()), room);
 }
 
 } // namespace
@@ -358,6 +424,9 @@ void TModalForm::showEvent(QShowEvent *event)
 {
     // Captions set after the first polish (a type change, a second show).
     TidyFormLabels(this);
+    // Sized before the base places the dialog on the screen.
+    ScrollTallContent(this);
+    FitWrappedText(this);
     QDialog::showEvent(event);
     // Commands of a later layer that registered since the dialog was built.
     VtRecheckCommandGates(this);
@@ -372,11 +441,6 @@ void TModalForm::showEvent(QShowEvent *event)
             break;
         }
     }
-    if (QLayout *frame = layout(); frame && frame->hasHeightForWidth()) {
-        const int needed = frame->totalHeightForWidth(width());
-        if (needed > height())
-            resize(width(), needed);
-    }
 }
 
 bool TModalForm::eventFilter(QObject *watched, QEvent *event)
@@ -384,6 +448,10 @@ bool TModalForm::eventFilter(QObject *watched, QEvent *event)
     // Before the first show sizes the dialog: its labels as they are shown.
     if (watched == this && event->type() == QEvent::Polish)
         TidyFormLabels(this);
+    // A text that wraps onto more lines later (a caption set after the
+    // show, a panel shown) asks for a new layout first.
+    if (watched == this && event->type() == QEvent::LayoutRequest && isVisible())
+        FitWrappedText(this);
     if (event->type() == QEvent::KeyPress && FErrorField
         && (watched == FErrorField || watched == FErrorField->focusProxy())) {
         const auto *key = static_cast<QKeyEvent *>(event);
