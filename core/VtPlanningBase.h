@@ -8,7 +8,10 @@
 #include "VtClasses.h"
 #include "VtMoney.h"
 
+#include <QList>
+#include <QString>
 #include <functional>
+#include <utility>
 
 class TTransact;
 
@@ -209,4 +212,70 @@ inline bool VtShowDiary(const TDateTime &date)
         return false;
     VtDiaryOpenerHandler()(date);
     return true;
+}
+
+// The hooks below hold one value per type; each setter returns the value it
+// replaces, so tests can put a stand-in and restore the original.
+template <typename T> T &VtPlanningHookSlot()
+{
+    static T hook;
+    return hook;
+}
+template <typename T> T VtPlanningReplaceHook(T hook)
+{
+    T previous = std::move(VtPlanningHookSlot<T>());
+    VtPlanningHookSlot<T>() = std::move(hook);
+    return previous;
+}
+
+// What the home page reads of the planning models; the planning layer
+// registers both at start-up, and while a hook is empty the home page shows
+// the panel's empty state.
+// One goal of the goal list, as the home page's goal grid reads it. The
+// balance reached is asked only for a goal valued from its accounts (it walks
+// the ledger).
+struct TVtGoalSummary
+{
+    int ID = 0;
+    QString Name;
+    Money GoalAmount;
+    int CalcWay = 0;
+    Money FinishAmount;
+    bool EndFlag = false;
+    std::function<Money()> Balance;
+};
+// The goals of the open book in list order.
+struct TVtGoalSummaries
+{
+    std::function<QList<TVtGoalSummary>()> Read;
+};
+inline TVtGoalSummaries SetVtGoalSummaries(TVtGoalSummaries source)
+{
+    return VtPlanningReplaceHook(std::move(source));
+}
+inline const TVtGoalSummaries &VtGoalSummaries()
+{
+    return VtPlanningHookSlot<TVtGoalSummaries>();
+}
+
+// A month of a year's budget: budgeted and actual income and expense.
+struct TVtBudgetMonth
+{
+    Money BudgetIncome;
+    Money BudgetExpense;
+    Money ActualIncome;
+    Money ActualExpense;
+};
+// False when the year has no budget.
+struct TVtYearBudgetMonth
+{
+    std::function<bool(int AYear, int AMonth, TVtBudgetMonth &ASums)> Read;
+};
+inline TVtYearBudgetMonth SetVtYearBudgetMonth(TVtYearBudgetMonth source)
+{
+    return VtPlanningReplaceHook(std::move(source));
+}
+inline const TVtYearBudgetMonth &VtYearBudgetMonth()
+{
+    return VtPlanningHookSlot<TVtYearBudgetMonth>();
 }

@@ -1,5 +1,5 @@
 #include "VtPlanning.h"
-#include "VtHomeServices.h"
+#include "VtPlanningBase.h"
 #include "VtPlanBudget.h"
 #include "VtPlanGoal.h"
 

@@ -10,6 +10,7 @@
 #include "ModalFrm.h"
 #include "ProgressWheel.h"
 #include "VtHomeServices.h"
+#include "VtPlanningBase.h"
 #include "VtTranObjectCategory.h"
 
 #include "CnCalendar.h"

@@ -16,6 +16,7 @@
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
 #include "VtHomeServices.h"
+#include "VtPlanningBase.h"
 #include "VtLedger.h"
 #include "VtRelation.h"
 #include "VtReportServices.h"

@@ -1,6 +1,7 @@
-// What the home page (shell) asks of the layers above it: the entry tools
-// (batch entry from templates, the quick-link options) and the planning
-// models (the open goals, this year's budget month). Each layer registers
+// What the home page (shell) asks of the entry layer above it: batch entry
+// from templates and the quick-link options. (The planning models it reads,
+// the open goals and this year's budget month, are hooks of
+// VtPlanningBase.h.) The entry layer registers
 // its part at start-up; while a hook is empty the home page shows the command
 // disabled or the panel's empty state. Every setter returns the hook it
 // replaces, so tests can put a stand-in and restore the original.
@@ -56,53 +57,4 @@ inline TVtFastLinkOptionDlgs SetVtFastLinkOptionDlgs(TVtFastLinkOptionDlgs dialo
 inline const TVtFastLinkOptionDlgs &VtFastLinkOptionDlgs()
 {
     return vthome_detail::Slot<TVtFastLinkOptionDlgs>();
-}
-
-// One goal of the goal list, as the home page's goal grid reads it. The
-// balance reached is asked only for a goal valued from its accounts (it walks
-// the ledger).
-struct TVtGoalSummary
-{
-    int ID = 0;
-    QString Name;
-    Money GoalAmount;
-    int CalcWay = 0;
-    Money FinishAmount;
-    bool EndFlag = false;
-    std::function<Money()> Balance;
-};
-// The goals of the open book in list order.
-struct TVtGoalSummaries
-{
-    std::function<QList<TVtGoalSummary>()> Read;
-};
-inline TVtGoalSummaries SetVtGoalSummaries(TVtGoalSummaries source)
-{
-    return vthome_detail::Replace(std::move(source));
-}
-inline const TVtGoalSummaries &VtGoalSummaries()
-{
-    return vthome_detail::Slot<TVtGoalSummaries>();
-}
-
-// A month of a year's budget: budgeted and actual income and expense.
-struct TVtBudgetMonth
-{
-    Money BudgetIncome;
-    Money BudgetExpense;
-    Money ActualIncome;
-    Money ActualExpense;
-};
-// False when the year has no budget.
-struct TVtYearBudgetMonth
-{
-    std::function<bool(int AYear, int AMonth, TVtBudgetMonth &ASums)> Read;
-};
-inline TVtYearBudgetMonth SetVtYearBudgetMonth(TVtYearBudgetMonth source)
-{
-    return vthome_detail::Replace(std::move(source));
-}
-inline const TVtYearBudgetMonth &VtYearBudgetMonth()
-{
-    return vthome_detail::Slot<TVtYearBudgetMonth>();
 }
