@@ -11,6 +11,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtTBXControls.h"
 
 #include <QBoxLayout>
 #include <QVariantList>
