@@ -73,7 +73,7 @@ struct TCommResultRow
 {
     bool Checked = true;
     QString Note;   // "新增", "修改" or "跳过"
-    QString Result; // "√", "未导入", "未知帐户", ... after the run
+    QString Result; // "√", "未导入", "未知账户", ... after the run
     int TranID = 0; // the stored transaction a "修改" row replaces
     QStringList Cells;
     QSet<int> Corrected;
