@@ -110,7 +110,9 @@ private slots:
     void keyboard()
     {
         QString balloon;
-        QWidget *afterFile = nullptr;
+        // The name is taken while the dialog lives: it is gone once the
+        // call returns, and with it the widget that had the focus.
+        QString afterFile;
         int result = -1;
         TFileDialogScript script([&](QDialog &d) {
             auto &f = static_cast<TXmlImportForm &>(d);
@@ -126,7 +128,7 @@ private slots:
                 return w ? w : &f;
             };
             QTest::keyClick(focused(), Qt::Key_Tab);
-            afterFile = QApplication::focusWidget();
+            afterFile = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             QTest::keyClick(focused(), Qt::Key_Return);
             balloon = LastBalloon(f);
             QTest::keyClick(focused(), Qt::Key_Escape);
@@ -134,7 +136,7 @@ private slots:
             return result;
         }, QString());
         QCOMPARE(ShowXmlImportDlg(), 0);
-        QCOMPARE(afterFile ? afterFile->objectName() : QString(), QStringLiteral("GridOption"));
+        QCOMPARE(afterFile, QStringLiteral("GridOption"));
         QCOMPARE(balloon, QStringLiteral("请选择要导入的账簿交换文件！"));
         QCOMPARE(result, int(mrCancel));
     }
