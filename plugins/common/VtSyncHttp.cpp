@@ -97,6 +97,11 @@ TSyncHttp::TSyncHttp(QObject *parent) : QObject(parent), FClient(new TVtHttpClie
 
 TSyncHttp::~TSyncHttp() = default;
 
+QNetworkCookieJar *TSyncHttp::CookieJar() const
+{
+    return FClient->CookieJar();
+}
+
 void TSyncHttp::SetTimeoutSeconds(int value)
 {
     FTimeoutSeconds = value > 0 ? value : DefaultTimeoutSeconds;

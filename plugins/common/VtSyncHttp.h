@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class QNetworkCookieJar;
 class QWidget;
 class TVtHttpClient;
 
@@ -65,6 +66,10 @@ public:
     // How the last request ended.
     bool Stopped() const { return FStopped; }
     bool TimedOut() const { return FTimedOut; }
+
+    // The component's cookies: a login made elsewhere (a form's browser) is
+    // copied in here so the requests carry it.
+    QNetworkCookieJar *CookieJar() const;
 
     const QByteArray &ReplyBytes() const { return FReply; }
     // The reply decoded as VtDecodePage does, one entry a line.

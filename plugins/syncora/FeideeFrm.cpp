@@ -1,31 +1,17 @@
 #include "FeideeFrm.h"
 
-#include "DmUnit.h"
 #include "FeideeSheet.h"
 #include "VtError.h"
 #include "VtSheetFile.h"
 #include "VtSyncHttp.h"
 #include "VtTheme.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace syncora {
-
-namespace {
-
-QString ErrorText(const std::exception &e)
-{
-    if (const auto *vt = dynamic_cast<const EVtError *>(&e))
-        return vt->Message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-} // namespace
 
 TFeideeForm::TFeideeForm(QWidget *parent) : TBaseForm(parent)
 {
@@ -46,7 +32,7 @@ TFeideeForm::~TFeideeForm()
 
 void TFeideeForm::DropDownload()
 {
-    FDownDir.reset(); // the folder goes with everything in it
+    DropDownloads();
     FExcelFile.clear();
 }
 
@@ -68,7 +54,7 @@ bool TFeideeForm::Login()
         FLoginResult = IEHTTP->ReplyLines().join(QStringLiteral("\r\n"));
         return true;
     } catch (const std::exception &e) {
-        FErrorMsg = QStringLiteral("登录时发生错误：") + ErrorText(e);
+        FErrorMsg = QStringLiteral("登录时发生错误：") + VtExceptionMessage(e);
         return false;
     }
 }
@@ -107,19 +93,11 @@ bool TFeideeForm::Down()
         IEHTTP->SetMultipartPost(false);
         IEHTTP->Execute(address);
 
-        FDownDir = std::make_unique<QTemporaryDir>(GetTempDir() + QStringLiteral("vantrel-sync-XXXXXX"));
-        if (!FDownDir->isValid())
-            throw EVtError(QStringLiteral("不能建立临时文件夹：") + FDownDir->errorString());
-        FExcelFile = FDownDir->filePath(QStringLiteral("feidee.xls"));
-        QFile file(FExcelFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(IEHTTP->ReplyBytes()) != IEHTTP->ReplyBytes().size() || !file.flush())
-            throw EVtError(QStringLiteral("不能保存下载的文件：") + file.errorString());
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        FExcelFile = SaveDownload(QStringLiteral("feidee.xls"));
         return true;
     } catch (const std::exception &e) {
         DropDownload();
-        FErrorMsg = QStringLiteral("下载数据时发生错误：") + ErrorText(e);
+        FErrorMsg = QStringLiteral("下载数据时发生错误：") + VtExceptionMessage(e);
         return false;
     }
 }
@@ -161,7 +139,7 @@ bool TFeideeForm::Parse()
         sheet.SecondPass(file);
         return true;
     } catch (const std::exception &e) {
-        FErrorMsg = QStringLiteral("解析数据时发生错误：") + ErrorText(e);
+        FErrorMsg = QStringLiteral("解析数据时发生错误：") + VtExceptionMessage(e);
         return false;
     }
 }

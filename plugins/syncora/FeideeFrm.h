@@ -12,8 +12,6 @@
 
 #include <memory>
 
-class QTemporaryDir;
-
 namespace syncora {
 
 class TFeideeSheet;
@@ -52,7 +50,6 @@ private:
 
     QString FExcelFile;
     QStringList FAcctList;
-    std::unique_ptr<QTemporaryDir> FDownDir;
     std::unique_ptr<TFeideeSheet> FSheet;
 };
 

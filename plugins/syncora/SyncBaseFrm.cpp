@@ -1,12 +1,15 @@
 #include "SyncBaseFrm.h"
 
+#include "DmUnit.h"
 #include "ModalFrm.h"
 #include "VtDateEdit.h"
+#include "VtDetailRows.h"
 #include "VtError.h"
 #include "VtHttp.h"
 #include "VtSyncHttp.h"
 #include "VtSyncMainForm.h"
 
+#include <QFile>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -175,8 +179,6 @@ bool TBaseForm::VerifyInput()
 {
     FUserName = edtusername->text();
     FPassWord = edtpassword->text();
-    FFromDate = DayWithTime(dtpdatefrom->Date(), FFromDate);
-    FEndDate = DayWithTime(dtpdateto->Date(), FEndDate);
     if (FUserName.trimmed().isEmpty()) {
         SetStatus(QStringLiteral("请输入用户名！"));
         edtusername->setFocus();
@@ -187,12 +189,50 @@ bool TBaseForm::VerifyInput()
         edtpassword->setFocus();
         return false;
     }
+    return VerifyDates();
+}
+
+bool TBaseForm::VerifyDates()
+{
+    FFromDate = DayWithTime(dtpdatefrom->Date(), FFromDate);
+    FEndDate = DayWithTime(dtpdateto->Date(), FEndDate);
     if (FFromDate.DayNumber() > FEndDate.DayNumber()) {
         SetStatus(QStringLiteral("请正确选择日期！"));
         dtpdatefrom->setFocus();
         return false;
     }
     return true;
+}
+
+void TBaseForm::KeepEndInStartYear()
+{
+    const auto apply = [this] { dtpdateto->SetDate(SameYearEndDate(dtpdateto->Date(), dtpdatefrom->Date())); };
+    apply();
+    connect(dtpdatefrom, &TVtDateEdit::Changed, this, apply);
+}
+
+QString TBaseForm::SaveDownload(const QString &name)
+{
+    if (!FDownDir) {
+        FDownDir = std::make_unique<QTemporaryDir>(GetTempDir() + QStringLiteral("vantrel-sync-XXXXXX"));
+        if (!FDownDir->isValid()) {
+            const QString why = FDownDir->errorString();
+            FDownDir.reset();
+            throw EVtError(QStringLiteral("不能建立临时文件夹：") + why);
+        }
+    }
+    const QString path = FDownDir->filePath(name);
+    QFile file(path);
+    const QByteArray &bytes = IEHTTP->ReplyBytes();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw EVtError(QStringLiteral("不能保存下载的文件：") + file.errorString());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+void TBaseForm::DropDownloads()
+{
+    FDownDir.reset();
 }
 
 bool TBaseForm::Login()

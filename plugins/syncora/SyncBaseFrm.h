@@ -29,6 +29,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTemporaryDir;
 class TSyncHttp;
 class TVtDateEdit;
 
@@ -88,6 +89,18 @@ public:
 
 protected:
     void SetStatus(const QString &text);
+    // The range from the pickers into FFromDate and FEndDate; false, with
+    // "请正确选择日期！" in the status line, when the start lies after the end.
+    bool VerifyDates();
+    // For the services that deliver one calendar year: the end picker kept
+    // in the start's year now and at every later change of the start.
+    void KeepEndInStartYear();
+    // The last reply saved under the name in a temporary folder of the
+    // form's own (0700), made at the first save; the file's path. Raises
+    // EVtError when the folder or the file cannot be written.
+    QString SaveDownload(const QString &name);
+    // The folder goes with every file saved in it.
+    void DropDownloads();
     // The setting that holds the service's address ("Syncora/..."); set by
     // each service form.
     void SetServiceSettingKey(const QString &key) { FServiceKey = key; }
@@ -108,6 +121,7 @@ protected:
 private:
     void FormCreate();
     QString FServiceKey;
+    std::unique_ptr<QTemporaryDir> FDownDir;
 };
 
 } // namespace syncora

@@ -1,10 +1,8 @@
 // 随手记 through the real Syncora library, as the sync centre runs it: the
 // form filled and "登录" pressed in the dialog, against a stand-in service.
 #include "VtFeideeService.h"
-#include "VtPlugInApi.h"
-#include "VtPlugInTestKit.h"
+#include "VtServiceRun.h"
 #include "VtTest.h"
-#include "VtTypeKeys.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -208,60 +206,12 @@ const char *const Golden = R"(<?xml version="1.0" encoding="GB2312"?>
 </ROOT>
 )";
 
-double Day(int y, int m, int d, int h, int mi)
+// The whole call with the 随手记 form filled and "登录" pressed.
+TServiceRun RunFeidee(const QString &user, const QString &password,
+                      const std::function<void(QWidget &form)> &before = {})
 {
-    return TDateTime::Encode(y, m, d, h, mi).ToDays();
-}
-
-// What one run of the library shows and returns.
-struct TRun
-{
-    QString xml;
-    QString vendor;
-    QString status;
-    QString loginCaption;
-    bool formShown = false;
-};
-
-// The whole call of GetAcctDetail with the 随手记 form filled and "登录"
-// pressed; before is run in the dialog before the click.
-TRun RunFeidee(const QString &user, const QString &password,
-               const std::function<void(QWidget &form)> &before = {})
-{
-    TRun run;
-    QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/libsyncora.so"));
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library.load())
-        return run;
-    const auto getAcctDetail =
-        reinterpret_cast<TVtGetAcctDetailFunc>(library.resolve(VtPlugInGetAcctDetailName));
-    if (!getAcctDetail)
-        return run;
-    TScriptedDialogs script([&](QDialog &dialog) {
-        dialog.show();
-        QWidget *form = dialog.findChild<QWidget *>(QStringLiteral("TFeideeForm"));
-        run.formShown = form && form->isVisible();
-        if (!form)
-            return int(QDialog::Rejected);
-        vttest::TypeKeys(form->findChild<QLineEdit *>(QStringLiteral("edtusername")), user);
-        vttest::TypeKeys(form->findChild<QLineEdit *>(QStringLiteral("edtpassword")), password);
-        if (before)
-            before(*form);
-        auto *login = form->findChild<QPushButton *>(QStringLiteral("btnlogin"));
-        QTest::mouseClick(login, Qt::LeftButton);
-        run.status = form->findChild<QLabel *>(QStringLiteral("lblstatushint"))->text();
-        run.loginCaption = login->text();
-        if (dialog.result() != QDialog::Accepted && dialog.isVisible())
-            dialog.reject();
-        return dialog.result();
-    });
-    const char16_t *vendor = u"随手记";
-    const char16_t *xml = getAcctDetail(&vendor, Day(2014, 11, 1, 8, 30), Day(2014, 11, 30, 20, 0));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    run.xml = Text(xml);
-    run.vendor = Text(vendor);
-    library.unload();
-    return run;
+    return RunSyncora(QStringLiteral("随手记"), QStringLiteral("TFeideeForm"), user, password,
+                      TDateTime::Encode(2014, 11, 1, 8, 30), TDateTime::Encode(2014, 11, 30, 20, 0), before);
 }
 
 // Every message of the program while it lives.
@@ -321,7 +271,7 @@ private slots:
         TFeideeService service;
         QVERIFY(!service.Workbook.isEmpty());
         VtSetSettingValue(QStringLiteral("Syncora/FeideeServer"), service.Server.BaseAddress());
-        TRun run;
+        TServiceRun run;
         QString log;
         {
             TLogCapture capture;
@@ -402,7 +352,7 @@ private slots:
         }
         QElapsedTimer clock;
         clock.start();
-        const TRun run = RunFeidee(service.User, password, before);
+        const TServiceRun run = RunFeidee(service.User, password, before);
         QVERIFY(run.formShown);
         if (kind == QLatin1String("closed"))
             QVERIFY2(run.status.startsWith(status) && run.status.size() > status.size(), qPrintable(run.status));

@@ -1,6 +1,10 @@
 // sync_gallery <folder>: writes synccentre.png (the sync centre on a book
 // with bank accounts and import runs), sync-syncora.png, sync-quilmor.png
-// (the plug-ins' sync dialogs: Syncora's with the 随手记 form filled in, Quilmor with its 中国工商银行 form), formula.png (the import wizard's column
+// (the plug-ins' sync dialogs: Syncora's with the 随手记 form filled in, Quilmor with its 中国工商银行 form),
+// sync-netbig.png and sync-jizhangla.png (Syncora's one-year services: 记账啦
+// shows a login page in its browser when the engine can run, i.e. under an
+// X server: xvfb-run -a env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+// sync_gallery DIR; offscreen its status line says why it cannot), formula.png (the import wizard's column
 // formula editor) and the import page of a service's month:
 // syncora-match.png (the rule grids and defaults), syncora-review.png (the
 // records before entering) and syncora-entered.png (after) into the folder. It runs in a temporary home
@@ -30,7 +34,11 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
 
 namespace {
 
@@ -130,6 +138,71 @@ void RememberRules(vttest::TFixtureBook &book)
                        QVariantList{type, QString::fromUtf8(source), dest});
 }
 
+// Runs the event loop until the page is loaded (or 20 s are up), then a
+// moment more for the engine to draw it.
+void WaitForPage(QWebEngineView *view)
+{
+    QEventLoop loop;
+    QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Syncora's two one-year services: 网大账本 filled in as a user does, and
+// 记账啦 after "登录", with the service's login page in its browser where the
+// engine runs (the page is ours: no network is used).
+void GrabYearServices(TSyncCenterPage &page)
+{
+    VtSetSettingValue(QStringLiteral("Syncora/NetBigServer"), QStringLiteral("https://netbig.service.example"));
+    VtSetSettingValue(QStringLiteral("Syncora/JizhanglaServer"), QStringLiteral("https://jizhangla.service.example"));
+    const QString loginPage = QStringLiteral(
+        "<html><head><meta charset=\"utf-8\"><style>body{font-family:sans-serif;margin:24px}"
+        "div{border:1px solid #ccc;padding:16px 24px;width:300px}input{width:180px;margin:6px}</style></head>"
+        "<body><h3>登录记账啦</h3><div><form>用户名 <input value=\"wang\"><br>密　码 <input type=\"password\" "
+        "value=\"secret\"><br><input type=\"submit\" value=\"登录\" style=\"width:80px\"></form></div>"
+        "<p>还没有账号？免费注册</p></body></html>");
+    const std::pair<const char *, const char *> forms[] = {{"TNetBigForm", "btnnetbig"},
+                                                           {"TJizhanglaForm", "btnjizhangla"}};
+    for (const auto &[formName, button] : forms) {
+        SetVtDialogRunner([&, formName = QString::fromLatin1(formName), button = QString::fromLatin1(button)](
+                              QDialog &dialog) {
+            if (auto *b = dialog.findChild<QAbstractButton *>(button))
+                b->click();
+            dialog.show();
+            QCoreApplication::processEvents();
+            QWidget *form = dialog.findChild<QWidget *>(formName);
+            if (!form)
+                return int(QDialog::Rejected);
+            if (auto *user = form->findChild<QLineEdit *>(QStringLiteral("edtusername")); user && user->isVisible())
+                user->setText(QStringLiteral("li@example.com"));
+            if (auto *password = form->findChild<QLineEdit *>(QStringLiteral("edtpassword"));
+                password && password->isVisible())
+                password->setText(QStringLiteral("secret"));
+            QString name = QStringLiteral("sync-netbig.png");
+            if (formName == QLatin1String("TJizhanglaForm")) {
+                name = QStringLiteral("sync-jizhangla.png");
+                form->findChild<QPushButton *>(QStringLiteral("btnlogin"))->click();
+                if (auto *view = form->findChild<QWebEngineView *>()) {
+                    view->setHtml(loginPage, QUrl(QStringLiteral("https://jizhangla.service.example/login.aspx")));
+                    WaitForPage(view);
+                    // The page is drawn by the engine: taken from the screen.
+                    dialog.screen()->grabWindow(dialog.winId()).save(g_folder + QLatin1Char('/') + name);
+                    dialog.reject();
+                    return dialog.result();
+                }
+            }
+            QCoreApplication::processEvents();
+            dialog.grab().save(g_folder + QLatin1Char('/') + name);
+            dialog.reject();
+            return dialog.result();
+        });
+        page.btnsyncnet->click();
+    }
+    SetVtDialogRunner({});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -137,6 +210,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
+    // A plug-in's browser needs shared contexts, set before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The alert model is not part of this picture; its notices would only fill the log.
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.global.debug=false\nvantrel.global.info=false"));
@@ -194,6 +269,7 @@ int main(int argc, char **argv)
     page->btnsyncnet->click();
     name = QStringLiteral("sync-quilmor.png");
     page->btnsyncbank->click();
+    GrabYearServices(*page);
 
     // The formula editor over a five-column statement, a formula written and
     // the text functions listed.

@@ -1,0 +1,118 @@
+#include "NetBigFrm.h"
+
+#include "VtError.h"
+#include "VtServiceRows.h"
+#include "VtSyncHttp.h"
+#include "VtTheme.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace syncora {
+
+TNetBigForm::TNetBigForm(QWidget *parent) : TBaseForm(parent)
+{
+    setObjectName(QStringLiteral("TNetBigForm"));
+    FVendor = QStringLiteral("网大账本");
+    SetServiceSettingKey(ServerSettingKey());
+    Label1 = new QLabel(pnlbasetop);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    VtSetTextRole(Label1, QStringLiteral("title"));
+    static_cast<QVBoxLayout *>(pnlbasetop->layout())->insertWidget(0, Label1);
+    ShowServiceTitle(Label1);
+    KeepEndInStartYear();
+}
+
+TNetBigForm::~TNetBigForm()
+{
+    DropDownload();
+}
+
+void TNetBigForm::DropDownload()
+{
+    DropDownloads();
+    FExcelFile.clear();
+}
+
+bool TNetBigForm::Login()
+{
+    const QUrl address = ServiceUrl(QStringLiteral("/login/"));
+    if (!address.isValid()) {
+        FErrorMsg = QStringLiteral("登录时发生错误：未设置网大账本的服务地址");
+        return false;
+    }
+    try {
+        IEHTTP->SetMethod(TSyncHttp::hmPost);
+        IEHTTP->SetMultipartPost(true);
+        IEHTTP->AddFormVariable(QStringLiteral("email"), FUserName);
+        IEHTTP->AddFormVariable(QStringLiteral("passwd"), FPassWord);
+        // Where the service goes after its login: its home page.
+        IEHTTP->AddFormVariable(QStringLiteral("next"), ServiceUrl(QStringLiteral("/")).toString());
+        IEHTTP->Execute(address);
+        FLoginResult = GetResultText();
+        return true;
+    } catch (const std::exception &e) {
+        FErrorMsg = QStringLiteral("登录时发生错误：") + VtExceptionMessage(e);
+        return false;
+    }
+}
+
+bool TNetBigForm::LoginVerify()
+{
+    if (FLoginResult.contains(QStringLiteral("流水账目"))) {
+        SetStatus(QStringLiteral("已成功登录。。。。。。"));
+        return true;
+    }
+    SetStatus(QStringLiteral("登录失败，请检查用户与密码是否正确。"));
+    btnlogin->setText(QStringLiteral("重新登录"));
+    return false;
+}
+
+bool TNetBigForm::Down()
+{
+    DropDownload();
+    try {
+        // The download asks for the password once more.
+        IEHTTP->SetMethod(TSyncHttp::hmPost);
+        IEHTTP->SetMultipartPost(true);
+        IEHTTP->AddFormVariable(QStringLiteral("password"), FPassWord);
+        IEHTTP->Execute(ServiceUrl(QStringLiteral("/myaccount/dump/")));
+        if (!GetResultText().contains(QStringLiteral("年的帐目")))
+            throw EVtError(QStringLiteral("没能取得下载权限"));
+        // One calendar year per download: the start's.
+        const QString year = QString::number(FFromDate.Year());
+        IEHTTP->SetMultipartPost(false);
+        IEHTTP->Execute(ServiceUrl(QStringLiteral("/myaccount/dump/") + year + QLatin1Char('/')));
+        FExcelFile = SaveDownload(QStringLiteral("netbig.xls"));
+        return true;
+    } catch (const std::exception &e) {
+        DropDownload();
+        FErrorMsg = QStringLiteral("下载数据时发生错误：") + VtExceptionMessage(e);
+        return false;
+    }
+}
+
+bool TNetBigForm::Parse()
+{
+    // The download is read once and goes, whatever the outcome.
+    struct TDrop
+    {
+        TNetBigForm *form;
+        ~TDrop() { form->DropDownload(); }
+    } drop{this};
+    if (!XMLDoc())
+        NewXML();
+    return VtNetBigParseFile(FExcelFile, TDetailRange{FFromDate, FEndDate}, *XMLDoc(), &FErrorMsg);
+}
+
+bool TNetBigForm::WriteXML(const QStringList &ARow)
+{
+    if (!XMLDoc())
+        NewXML();
+    VtNetBigWriteRow(ARow, TDetailRange{FFromDate, FEndDate}, *XMLDoc());
+    return true;
+}
+
+} // namespace syncora
