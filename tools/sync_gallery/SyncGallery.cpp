@@ -16,6 +16,7 @@
 #include "SyncoraPageUnit.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
+#include "VtFakeHttpServer.h"
 #include "VtFixtureBook.h"
 #include "VtFormDisplay.h"
 #include "VtGlobal.h"
@@ -35,7 +36,6 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QEventLoop>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -138,31 +138,24 @@ void RememberRules(vttest::TFixtureBook &book)
                        QVariantList{type, QString::fromUtf8(source), dest});
 }
 
-// Runs the event loop until the page is loaded (or 20 s are up), then a
-// moment more for the engine to draw it.
-void WaitForPage(QWebEngineView *view)
-{
-    QEventLoop loop;
-    QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Syncora's two one-year services: 网大账本 filled in as a user does, and
-// 记账啦 after "登录", with the service's login page in its browser where the
-// engine runs (the page is ours: no network is used).
+// 记账啦 after "登录", with a login page in its browser where the engine runs
+// (served on this machine by a stand-in: no network is used).
 void GrabYearServices(TSyncCenterPage &page)
 {
     VtSetSettingValue(QStringLiteral("Syncora/NetBigServer"), QStringLiteral("https://netbig.service.example"));
-    VtSetSettingValue(QStringLiteral("Syncora/JizhanglaServer"), QStringLiteral("https://jizhangla.service.example"));
+    VtFakeHttpServer server;
+    VtSetSettingValue(QStringLiteral("Syncora/JizhanglaServer"), server.BaseAddress());
     const QString loginPage = QStringLiteral(
         "<html><head><meta charset=\"utf-8\"><style>body{font-family:sans-serif;margin:24px}"
         "div{border:1px solid #ccc;padding:16px 24px;width:300px}input{width:180px;margin:6px}</style></head>"
         "<body><h3>登录记账啦</h3><div><form>用户名 <input value=\"wang\"><br>密　码 <input type=\"password\" "
         "value=\"secret\"><br><input type=\"submit\" value=\"登录\" style=\"width:80px\"></form></div>"
         "<p>还没有账号？免费注册</p></body></html>");
+    VtFakeHttpServer::Reply login;
+    login.Body = loginPage.toUtf8();
+    login.Headers.append({QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8")});
+    server.SetReply(QStringLiteral("/login.aspx"), login);
     const std::pair<const char *, const char *> forms[] = {{"TNetBigForm", "btnnetbig"},
                                                            {"TJizhanglaForm", "btnjizhangla"}};
     for (const auto &[formName, button] : forms) {
@@ -183,14 +176,17 @@ void GrabYearServices(TSyncCenterPage &page)
             QString name = QStringLiteral("sync-netbig.png");
             if (formName == QLatin1String("TJizhanglaForm")) {
                 name = QStringLiteral("sync-jizhangla.png");
+                auto *view = form->findChild<QWebEngineView *>();
+                QEventLoop loop;
+                if (view)
+                    QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
                 form->findChild<QPushButton *>(QStringLiteral("btnlogin"))->click();
-                if (auto *view = form->findChild<QWebEngineView *>()) {
-                    view->setHtml(loginPage, QUrl(QStringLiteral("https://jizhangla.service.example/login.aspx")));
-                    WaitForPage(view);
-                    // The page is drawn by the engine: taken from the screen.
-                    dialog.screen()->grabWindow(dialog.winId()).save(g_folder + QLatin1Char('/') + name);
-                    dialog.reject();
-                    return dialog.result();
+                if (view) {
+                    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+                    loop.exec();
+                    // A moment more for the engine to draw the page.
+                    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+                    loop.exec();
                 }
             }
             QCoreApplication::processEvents();
