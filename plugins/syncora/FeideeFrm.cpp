@@ -61,13 +61,7 @@ bool TFeideeForm::Login()
 
 bool TFeideeForm::LoginVerify()
 {
-    if (FLoginResult.contains(QLatin1String("ok"))) {
-        SetStatus(QStringLiteral("已成功登录。。。。。。"));
-        return true;
-    }
-    SetStatus(QStringLiteral("登录失败，请检查用户与密码是否正确。"));
-    btnlogin->setText(QStringLiteral("重新登录"));
-    return false;
+    return ShowLoginOutcome(FLoginResult.contains(QLatin1String("ok")));
 }
 
 bool TFeideeForm::Down()

@@ -222,33 +222,32 @@ bool TJizhanglaForm::Parse()
     return true;
 }
 
-bool TJizhanglaForm::ParseInEx()
+bool TJizhanglaForm::ReadSaved(const QString &fileName, TParseSaved parse)
 {
-    if (!FRunning || FInexExcelFile.isEmpty())
+    if (!FRunning || fileName.isEmpty())
         return false;
     if (!XMLDoc())
         NewXML();
+    if (parse(fileName, Range(), *XMLDoc(), &FErrorMsg))
+        return true;
+    SetStatus(FErrorMsg);
+    EndRun();
+    return false;
+}
+
+bool TJizhanglaForm::ParseInEx()
+{
     // A table of two rows or fewer holds no records; the loans still follow.
-    if (!VtJizhanglaParseInExFile(FInexExcelFile, Range(), *XMLDoc(), &FErrorMsg)) {
-        SetStatus(FErrorMsg);
-        EndRun();
+    if (!ReadSaved(FInexExcelFile, VtJizhanglaParseInExFile))
         return false;
-    }
     LoadDownloaded(FDebtRightExcelFile);
     return true;
 }
 
 bool TJizhanglaForm::ParseDebtRight()
 {
-    if (!FRunning || FDebtRightExcelFile.isEmpty())
+    if (!ReadSaved(FDebtRightExcelFile, VtJizhanglaParseDebtRightFile))
         return false;
-    if (!XMLDoc())
-        NewXML();
-    if (!VtJizhanglaParseDebtRightFile(FDebtRightExcelFile, Range(), *XMLDoc(), &FErrorMsg)) {
-        SetStatus(FErrorMsg);
-        EndRun();
-        return false;
-    }
     // Whatever was written, an empty list too, is the result: the run ends.
     SaveXML();
     SetStatus(QStringLiteral("已成功解析数据"));

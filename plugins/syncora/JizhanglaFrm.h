@@ -81,6 +81,10 @@ private:
     // The run is over (result handed back, failure shown or stopped).
     void EndRun();
     TDetailRange Range() const;
+    // Reads a saved page into the document while a run lasts; a failure is
+    // shown and ends the run.
+    using TParseSaved = bool (*)(const QString &, const TDetailRange &, TDetailXmlWriter &, QString *);
+    bool ReadSaved(const QString &fileName, TParseSaved parse);
 
     QString FInexExcelFile;
     QString FDebtRightExcelFile;

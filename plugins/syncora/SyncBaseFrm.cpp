@@ -192,6 +192,17 @@ bool TBaseForm::VerifyInput()
     return VerifyDates();
 }
 
+bool TBaseForm::ShowLoginOutcome(bool ok)
+{
+    if (ok) {
+        SetStatus(QStringLiteral("已成功登录。。。。。。"));
+        return true;
+    }
+    SetStatus(QStringLiteral("登录失败，请检查用户与密码是否正确。"));
+    btnlogin->setText(QStringLiteral("重新登录"));
+    return false;
+}
+
 bool TBaseForm::VerifyDates()
 {
     FFromDate = DayWithTime(dtpdatefrom->Date(), FFromDate);

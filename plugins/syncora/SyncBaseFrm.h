@@ -89,6 +89,9 @@ public:
 
 protected:
     void SetStatus(const QString &text);
+    // LoginVerify's outcome shown: "已成功登录。。。。。。", or the failure with
+    // the login button's caption "重新登录"; returns ok.
+    bool ShowLoginOutcome(bool ok);
     // The range from the pickers into FFromDate and FEndDate; false, with
     // "请正确选择日期！" in the status line, when the start lies after the end.
     bool VerifyDates();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "VtFakeHttpServer.h"
+#include "VtServiceGate.h"
 #include "VtPlugInData.h"
 
 #include <QUrlQuery>
@@ -20,12 +21,12 @@ struct TJizhanglaService
     VtFakeHttpServer Server;
     QString User = QStringLiteral("wang");
     QString Password = QStringLiteral("记账&pw1");
-    QByteArray Cookie = "JZLSESSION=j1zh4ngl4";
+    TSessionGate Gate{"JZLSESSION=j1zh4ngl4"};
+    const QByteArray &Cookie = Gate.Cookie;
     QByteArray InExPage = vtplugin::ReadData(QStringLiteral("jizhanglaInex.html"));
     QByteArray DebtRightPage = vtplugin::ReadData(QStringLiteral("jizhanglaDebtRight.html"));
     // The "year1" of each download of the income and expense table.
     QStringList YearsAsked;
-    int Refused = 0;
 
     static QByteArray Html(const QString &body)
     {
@@ -67,7 +68,7 @@ struct TJizhanglaService
         });
         Server.SetHandler(QStringLiteral("/excel/zhangzhi.aspx"), [this](const VtFakeHttpServer::Request &r) {
             Reply reply;
-            if (!Allowed(r, reply))
+            if (!Gate.Allowed(r, reply))
                 return reply;
             const QUrlQuery query(r.Query());
             if (query.queryItemValue(QStringLiteral("action")) == QLatin1String("Down")) {
@@ -80,23 +81,13 @@ struct TJizhanglaService
         });
         Server.SetHandler(QStringLiteral("/excel/jiedai.aspx"), [this](const VtFakeHttpServer::Request &r) {
             Reply reply;
-            if (!Allowed(r, reply))
+            if (!Gate.Allowed(r, reply))
                 return reply;
             reply.Body = QUrlQuery(r.Query()).queryItemValue(QStringLiteral("action")) == QLatin1String("Down")
                 ? DebtRightPage
                 : Html(QStringLiteral("<p>借贷</p>"));
             return reply;
         });
-    }
-
-    bool Allowed(const VtFakeHttpServer::Request &r, Reply &reply)
-    {
-        if (r.Header("cookie").contains(Cookie))
-            return true;
-        ++Refused;
-        reply.Status = 403;
-        reply.Body = "请先登录";
-        return false;
     }
 
     // The requests of the downloads, in order (the browser's own left out).

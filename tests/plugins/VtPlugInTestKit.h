@@ -56,6 +56,36 @@ private:
     QTemporaryDir m_home;
 };
 
+// The private home and, for the downloads a form saves, TMPDIR in a
+// temporary folder of the class's own; Restore puts the old TMPDIR back.
+class TPrivateRun
+{
+public:
+    // Why the class cannot run (empty when it can).
+    QString Redirect()
+    {
+        const QString why = m_home.Redirect();
+        if (!why.isEmpty())
+            return why;
+        if (!m_temp.isValid())
+            return QStringLiteral("no temporary folder");
+        m_oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", m_temp.path().toLocal8Bit());
+        return QString();
+    }
+    void Restore() { qputenv("TMPDIR", m_oldTemp); }
+    // What is left in the temporary folder (nothing once a run is over).
+    QStringList TempEntries() const
+    {
+        return QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+private:
+    TPrivateHome m_home;
+    QTemporaryDir m_temp;
+    QByteArray m_oldTemp;
+};
+
 // The page opener of a run: records what it was asked to open.
 struct TOpened
 {

@@ -248,14 +248,11 @@ class TestFeideeSync : public QObject
 private slots:
     void initTestCase()
     {
-        const QString why = m_home.Redirect();
+        const QString why = m_run.Redirect();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
-        QVERIFY(m_temp.isValid());
-        m_oldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", m_temp.path().toLocal8Bit());
     }
-    void cleanupTestCase() { qputenv("TMPDIR", m_oldTemp); }
+    void cleanupTestCase() { m_run.Restore(); }
     void cleanup()
     {
         VtSetSettingValue(QStringLiteral("Syncora/FeideeServer"), QString());
@@ -288,7 +285,7 @@ private slots:
                               QStringLiteral("/money/report_index.do"), QStringLiteral("/money/data/index.jsp"),
                               QStringLiteral("/money/data/standard.do?m=exportAll&bids=0&sids=0&pids=0&token=")
                                   + QString::fromLatin1(service.Token)}));
-        QCOMPARE(QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(m_run.TempEntries(), QStringList());
         for (const QString &secret : {service.Password, QString::fromLatin1(service.Cookie.split('=').last()),
                                       QString::fromLatin1(service.Token)})
             QVERIFY2(!log.contains(secret), qPrintable(secret));
@@ -362,16 +359,14 @@ private slots:
         QCOMPARE(run.xml, QString());
         QCOMPARE(service.Server.RequestCount(), requests);
         QVERIFY(clock.elapsed() < 15000); // the stop did not wait for the reply
-        QCOMPARE(QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(m_run.TempEntries(), QStringList());
         if (kind == QLatin1String("notoken"))
             QCOMPARE(service.Server.Targets().last(),
                      QStringLiteral("/money/data/standard.do?m=exportAll&bids=0&sids=0&pids=0&token="));
     }
 
 private:
-    TPrivateHome m_home;
-    QTemporaryDir m_temp;
-    QByteArray m_oldTemp;
+    TPrivateRun m_run;
 };
 
 VT_TEST_CLASS(TestFeideeSync)

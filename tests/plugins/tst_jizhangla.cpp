@@ -57,14 +57,11 @@ class TestJizhanglaForm : public QObject
 private slots:
     void initTestCase()
     {
-        const QString why = m_home.Redirect();
+        const QString why = m_run.Redirect();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
-        QVERIFY(m_temp.isValid());
-        m_oldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", m_temp.path().toLocal8Bit());
     }
-    void cleanupTestCase() { qputenv("TMPDIR", m_oldTemp); }
+    void cleanupTestCase() { m_run.Restore(); }
     void cleanup() { VtSetSettingValue(syncora::TJizhanglaForm::ServerSettingKey(), QString()); }
 
     // The login button by keyboard: Enter in the range opens the login page,
@@ -237,7 +234,7 @@ private slots:
         }
         // The saved pages are gone once the run is over.
         QCOMPARE(form.InexExcelFile(), QString());
-        QCOMPARE(QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(m_run.TempEntries(), QStringList());
     }
 
     // Stop during the pause ends the run: the second download never starts.
@@ -261,9 +258,7 @@ private slots:
     }
 
 private:
-    TPrivateHome m_home;
-    QTemporaryDir m_temp;
-    QByteArray m_oldTemp;
+    TPrivateRun m_run;
 };
 
 VT_TEST_CLASS(TestJizhanglaForm)

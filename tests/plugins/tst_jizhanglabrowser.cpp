@@ -72,7 +72,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!form.DetailXML().isEmpty(), 30000);
         QCOMPARE(form.StatusText(), QStringLiteral("已成功解析数据"));
         QVERIFY(vtplugin::SameAsGolden(form.DetailXML(), QStringLiteral("jizhangla.xml")));
-        QCOMPARE(service.Refused, 0);
+        QCOMPARE(service.Gate.Refused, 0);
         QCOMPARE(service.YearsAsked, QStringList{QStringLiteral("2014")});
         QCOMPARE(service.DownloadTargets().size(), 5);
         // The range and status cover the form again; the pages were never shown.

@@ -4,6 +4,7 @@
 // workbook of two sheets, and the texts of each way it fails.
 #include "VtPlugInData.h"
 #include "VtFakeHttpServer.h"
+#include "VtServiceGate.h"
 #include "VtServiceRun.h"
 #include "VtTest.h"
 
@@ -21,13 +22,13 @@ struct TNetBigService
     VtFakeHttpServer Server;
     QString User = QStringLiteral("li@example.com");
     QString Password = QStringLiteral("Pa55&密码");
-    QByteArray Cookie = "NBSID=n3tb1g";
+    TSessionGate Gate{"NBSID=n3tb1g"};
+    const QByteArray &Cookie = Gate.Cookie;
     // What the password post answers once the password is right.
     QByteArray RightPage =
         QStringLiteral("<html><meta charset=\"utf-8\"><body>请选择：2014年的帐目 2013年的帐目</body></html>").toUtf8();
     QByteArray Workbook = vtplugin::ReadData(QStringLiteral("netbig.xls"));
     QList<QPair<QByteArray, QByteArray>> LoginVariables;
-    int Refused = 0;
 
     TNetBigService()
     {
@@ -47,7 +48,7 @@ struct TNetBigService
         });
         Server.SetHandler(QStringLiteral("/myaccount/dump/"), [this](const VtFakeHttpServer::Request &r) {
             Reply reply;
-            if (!Allowed(r, reply))
+            if (!Gate.Allowed(r, reply))
                 return reply;
             const bool asked = r.Method == "POST" && VtFakeHttpServer::FormVariables(r)
                                                          == QList<QPair<QByteArray, QByteArray>>{{"password", Password.toUtf8()}};
@@ -58,7 +59,7 @@ struct TNetBigService
             Server.SetHandler(QStringLiteral("/myaccount/dump/%1/").arg(QLatin1String(year)),
                               [this](const VtFakeHttpServer::Request &r) {
                                   Reply reply;
-                                  if (!Allowed(r, reply))
+                                  if (!Gate.Allowed(r, reply))
                                       return reply;
                                   const bool asked = r.Method == "POST" && r.Body.isEmpty()
                                                      && !r.Header("content-type").startsWith("multipart");
@@ -66,16 +67,6 @@ struct TNetBigService
                                   return reply;
                               });
         }
-    }
-
-    bool Allowed(const VtFakeHttpServer::Request &r, Reply &reply)
-    {
-        if (r.Header("cookie").contains(Cookie))
-            return true;
-        ++Refused;
-        reply.Status = 403;
-        reply.Body = "请先登录";
-        return false;
     }
 };
 
@@ -92,14 +83,11 @@ class TestNetBigSync : public QObject
 private slots:
     void initTestCase()
     {
-        const QString why = m_home.Redirect();
+        const QString why = m_run.Redirect();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
-        QVERIFY(m_temp.isValid());
-        m_oldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", m_temp.path().toLocal8Bit());
     }
-    void cleanupTestCase() { qputenv("TMPDIR", m_oldTemp); }
+    void cleanupTestCase() { m_run.Restore(); }
     void cleanup() { VtSetSettingValue(QStringLiteral("Syncora/NetBigServer"), QString()); }
 
     // The whole year from both sheets; the range handed in ends in the next
@@ -115,10 +103,10 @@ private slots:
         QCOMPARE(run.status, QStringLiteral("已成功解析数据"));
         QCOMPARE(run.vendor, QStringLiteral("网大账本"));
         QVERIFY(vtplugin::SameAsGolden(run.xml, QStringLiteral("netbig.xml")));
-        QCOMPARE(service.Refused, 0);
+        QCOMPARE(service.Gate.Refused, 0);
         QCOMPARE(service.Server.Targets(), (QStringList{QStringLiteral("/login/"), QStringLiteral("/myaccount/dump/"),
                                                         QStringLiteral("/myaccount/dump/2014/")}));
-        QCOMPARE(QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(m_run.TempEntries(), QStringList());
     }
 
     void failures_data()
@@ -167,13 +155,11 @@ private slots:
         QCOMPARE(run.loginCaption, caption);
         QCOMPARE(run.xml, QString());
         QCOMPARE(service.Server.RequestCount(), requests);
-        QCOMPARE(QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(m_run.TempEntries(), QStringList());
     }
 
 private:
-    TPrivateHome m_home;
-    QTemporaryDir m_temp;
-    QByteArray m_oldTemp;
+    TPrivateRun m_run;
 };
 
 VT_TEST_CLASS(TestNetBigSync)
