@@ -38,25 +38,14 @@ void TFeideeForm::DropDownload()
 
 bool TFeideeForm::Login()
 {
-    const QUrl address = ServiceUrl(QStringLiteral("/money/user/aj.rmi"), QStringLiteral("callback=jsonp1330849597383"));
-    if (!address.isValid()) {
-        FErrorMsg = QStringLiteral("登录时发生错误：未设置随手记的服务地址");
+    if (!PostLogin(ServiceUrl(QStringLiteral("/money/user/aj.rmi"), QStringLiteral("callback=jsonp1330849597383")),
+                   {{QStringLiteral("m"), QStringLiteral("l")},
+                    {QStringLiteral("email"), FUserName},
+                    {QStringLiteral("pwd"), FPassWord},
+                    {QStringLiteral("status"), QStringLiteral("0")}}))
         return false;
-    }
-    try {
-        IEHTTP->SetMethod(TSyncHttp::hmPost);
-        IEHTTP->SetMultipartPost(true);
-        IEHTTP->AddFormVariable(QStringLiteral("m"), QStringLiteral("l"));
-        IEHTTP->AddFormVariable(QStringLiteral("email"), FUserName);
-        IEHTTP->AddFormVariable(QStringLiteral("pwd"), FPassWord);
-        IEHTTP->AddFormVariable(QStringLiteral("status"), QStringLiteral("0"));
-        IEHTTP->Execute(address);
-        FLoginResult = IEHTTP->ReplyLines().join(QStringLiteral("\r\n"));
-        return true;
-    } catch (const std::exception &e) {
-        FErrorMsg = QStringLiteral("登录时发生错误：") + VtExceptionMessage(e);
-        return false;
-    }
+    FLoginResult = IEHTTP->ReplyLines().join(QStringLiteral("\r\n"));
+    return true;
 }
 
 bool TFeideeForm::LoginVerify()

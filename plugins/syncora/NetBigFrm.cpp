@@ -38,25 +38,13 @@ void TNetBigForm::DropDownload()
 
 bool TNetBigForm::Login()
 {
-    const QUrl address = ServiceUrl(QStringLiteral("/login/"));
-    if (!address.isValid()) {
-        FErrorMsg = QStringLiteral("登录时发生错误：未设置网大账本的服务地址");
+    // "next": where the service goes after its login, its home page.
+    if (!PostLogin(ServiceUrl(QStringLiteral("/login/")), {{QStringLiteral("email"), FUserName},
+                                                          {QStringLiteral("passwd"), FPassWord},
+                                                          {QStringLiteral("next"), ServiceUrl(QStringLiteral("/")).toString()}}))
         return false;
-    }
-    try {
-        IEHTTP->SetMethod(TSyncHttp::hmPost);
-        IEHTTP->SetMultipartPost(true);
-        IEHTTP->AddFormVariable(QStringLiteral("email"), FUserName);
-        IEHTTP->AddFormVariable(QStringLiteral("passwd"), FPassWord);
-        // Where the service goes after its login: its home page.
-        IEHTTP->AddFormVariable(QStringLiteral("next"), ServiceUrl(QStringLiteral("/")).toString());
-        IEHTTP->Execute(address);
-        FLoginResult = GetResultText();
-        return true;
-    } catch (const std::exception &e) {
-        FErrorMsg = QStringLiteral("登录时发生错误：") + VtExceptionMessage(e);
-        return false;
-    }
+    FLoginResult = GetResultText();
+    return true;
 }
 
 bool TNetBigForm::LoginVerify()

@@ -192,6 +192,25 @@ bool TBaseForm::VerifyInput()
     return VerifyDates();
 }
 
+bool TBaseForm::PostLogin(const QUrl &address, const QList<QPair<QString, QString>> &variables)
+{
+    if (!address.isValid()) {
+        FErrorMsg = QStringLiteral("登录时发生错误：未设置") + FVendor + QStringLiteral("的服务地址");
+        return false;
+    }
+    try {
+        IEHTTP->SetMethod(TSyncHttp::hmPost);
+        IEHTTP->SetMultipartPost(true);
+        for (const auto &[name, value] : variables)
+            IEHTTP->AddFormVariable(name, value);
+        IEHTTP->Execute(address);
+        return true;
+    } catch (const std::exception &e) {
+        FErrorMsg = QStringLiteral("登录时发生错误：") + VtExceptionMessage(e);
+        return false;
+    }
+}
+
 bool TBaseForm::ShowLoginOutcome(bool ok)
 {
     if (ok) {

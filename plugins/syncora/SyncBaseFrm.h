@@ -89,6 +89,9 @@ public:
 
 protected:
     void SetStatus(const QString &text);
+    // A login's multipart POST of the variables, in their order; false with
+    // FErrorMsg "登录时发生错误：" and the reason (no address set included).
+    bool PostLogin(const QUrl &address, const QList<QPair<QString, QString>> &variables);
     // LoginVerify's outcome shown: "已成功登录。。。。。。", or the failure with
     // the login button's caption "重新登录"; returns ok.
     bool ShowLoginOutcome(bool ok);
