@@ -86,6 +86,9 @@ void TJizhanglaForm::ShowBrowser(bool shown)
 {
     gbxdate->setVisible(!shown);
     wb->setVisible(shown);
+    // Enter in the service's page belongs to the page, never to "登录".
+    btnlogin->setDefault(!shown);
+    btnlogin->setAutoDefault(!shown);
 }
 
 void TJizhanglaForm::OpenLoginPage()
