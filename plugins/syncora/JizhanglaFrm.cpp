@@ -78,6 +78,9 @@ bool TJizhanglaForm::VerifyInput()
 
 void TJizhanglaForm::btnloginClick()
 {
+    // A run under way keeps its range and its page.
+    if (FRunning)
+        return;
     if (VerifyInput())
         OpenLoginPage();
 }
@@ -151,22 +154,20 @@ bool TJizhanglaForm::Down()
     // The login the user made in the browser goes with the downloads.
     wb->CopyCookiesTo(IEHTTP->CookieJar(), ServiceUrl(QStringLiteral("/")));
     DropDownloads();
-    if (!DownInEx()) {
+    const bool saved = DownInEx();
+    if (!FRunning) // stopped: the status line says so already
+        return false;
+    if (!saved) {
         SetStatus(FErrorMsg);
         EndRun();
         return false;
     }
-    if (IEHTTP->Stopped()) {
-        EndRun();
-        return false;
-    }
     Pause(DownPauseMs, [this] {
-        if (!DownDebtRight()) {
-            SetStatus(FErrorMsg);
-            EndRun();
+        const bool saved = DownDebtRight();
+        if (!FRunning)
             return;
-        }
-        if (IEHTTP->Stopped()) {
+        if (!saved) {
+            SetStatus(FErrorMsg);
             EndRun();
             return;
         }
@@ -183,11 +184,18 @@ bool TJizhanglaForm::DownInEx()
     const QString path = QStringLiteral("/excel/zhangzhi.aspx");
     try {
         // The service wants both pages visited first; their text is not used.
+        // After "中止" no further request goes out.
         GetPage(ServiceUrl(path));
+        if (!FRunning)
+            return false;
         GetPage(ServiceUrl(path, QStringLiteral("year1=") + year + QStringLiteral("&month1=0")));
+        if (!FRunning)
+            return false;
         IEHTTP->SetMethod(TSyncHttp::hmGet);
         IEHTTP->SetMultipartPost(false);
         IEHTTP->Execute(ServiceUrl(path, QStringLiteral("action=Down&year1=") + year + QStringLiteral("&month1=0")));
+        if (!FRunning)
+            return false;
         FInexExcelFile = SaveDownload(QStringLiteral("jizhanglaInex.html"));
         return true;
     } catch (const std::exception &e) {
@@ -201,9 +209,13 @@ bool TJizhanglaForm::DownDebtRight()
     const QString path = QStringLiteral("/excel/jiedai.aspx");
     try {
         GetPage(ServiceUrl(path));
+        if (!FRunning)
+            return false;
         IEHTTP->SetMethod(TSyncHttp::hmGet);
         IEHTTP->SetMultipartPost(false);
         IEHTTP->Execute(ServiceUrl(path, QStringLiteral("action=Down")));
+        if (!FRunning)
+            return false;
         FDebtRightExcelFile = SaveDownload(QStringLiteral("jizhanglaDebtRight.html"));
         return true;
     } catch (const std::exception &e) {

@@ -25,6 +25,8 @@ struct TJizhanglaService
     const QByteArray &Cookie = Gate.Cookie;
     QByteArray InExPage = vtplugin::ReadData(QStringLiteral("jizhanglaInex.html"));
     QByteArray DebtRightPage = vtplugin::ReadData(QStringLiteral("jizhanglaDebtRight.html"));
+    // How long the first visit of the income and expense page takes to answer.
+    int VisitDelayMs = 0;
     // The "year1" of each download of the income and expense table.
     QStringList YearsAsked;
 
@@ -76,6 +78,8 @@ struct TJizhanglaService
                 reply.Body = InExPage;
             } else {
                 reply.Body = Html(QStringLiteral("<p>收支明细</p>"));
+                if (r.Query().isEmpty())
+                    reply.DelayMs = VisitDelayMs;
             }
             return reply;
         });

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QNetworkCookieJar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -237,9 +238,20 @@ private slots:
         QCOMPARE(m_run.TempEntries(), QStringList());
     }
 
-    // Stop during the pause ends the run: the second download never starts.
-    void stopDuringPause()
+    // "中止" during a download or during the pause ends the run: no later
+    // request goes out, nothing is handed back, the saved pages go, and
+    // "登录" works again.
+    void stop_data()
     {
+        QTest::addColumn<bool>("duringDownload");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("during the pause") << false << 3;
+        QTest::newRow("during the first request") << true << 1;
+    }
+    void stop()
+    {
+        QFETCH(bool, duringDownload);
+        QFETCH(int, requests);
         TJizhanglaService service;
         VtSetSettingValue(syncora::TJizhanglaForm::ServerSettingKey(), service.Server.BaseAddress());
         syncora::TJizhanglaForm form;
@@ -247,14 +259,29 @@ private slots:
         PickRange(form, Day(2014, 1, 1), Day(2014, 12, 31));
         QVERIFY(form.VerifyInput());
         GiveLoginCookie(form, service);
+        if (duringDownload) {
+            service.VisitDelayMs = 20000;
+            service.Server.SetOnRequest([&form](const VtFakeHttpServer::Request &r) {
+                if (r.Target == "/excel/zhangzhi.aspx")
+                    QTimer::singleShot(100, form.btnstop, [&form] { QTest::mouseClick(form.btnstop, Qt::LeftButton); });
+            });
+        }
+        QElapsedTimer clock;
+        clock.start();
         form.wbDocumentComplete(service.Server.Url(QStringLiteral("/welcome.aspx")));
-        QVERIFY(form.Running());
-        QTest::mouseClick(form.btnstop, Qt::LeftButton);
+        if (!duringDownload) {
+            QVERIFY(form.Running());
+            QTest::mouseClick(form.btnstop, Qt::LeftButton);
+        }
         QVERIFY(!form.Running());
+        QVERIFY(clock.elapsed() < 15000); // the stop did not wait for the reply
         QCOMPARE(form.StatusText(), QStringLiteral("用户已中止了同步"));
         QTest::qWait(syncora::TJizhanglaForm::DownPauseMs + 300);
-        QCOMPARE(service.DownloadTargets().size(), 3);
+        QCOMPARE(service.DownloadTargets().size(), requests);
+        QCOMPARE(form.StatusText(), QStringLiteral("用户已中止了同步"));
         QCOMPARE(form.DetailXML(), QString());
+        QCOMPARE(m_run.TempEntries(), QStringList());
+        QVERIFY(form.btnlogin->isEnabled());
     }
 
 private:
