@@ -10,6 +10,7 @@
 #include "VtDateEdit.h"
 #include "VtJizhanglaService.h"
 #include "VtPlugInTestKit.h"
+#include "VtServiceRun.h"
 #include "VtSyncHttp.h"
 #include "VtTest.h"
 
@@ -106,6 +107,19 @@ private slots:
         QVERIFY(!form->wb->isVisible());
         QVERIFY(form->btnlogin->isEnabled());
         QVERIFY(!form->Running());
+    }
+
+    // The real library shows this form for 记账啦; without the engine the
+    // dialog says so and nothing comes back.
+    void inTheLibrary()
+    {
+        VtSetSettingValue(syncora::TJizhanglaForm::ServerSettingKey(), QStringLiteral("https://jizhangla.example"));
+        const TServiceRun run = RunSyncora(QStringLiteral("记账啦"), QStringLiteral("TJizhanglaForm"), QString(),
+                                           QString(), Day(2014, 1, 1), Day(2014, 12, 31));
+        QVERIFY(run.formShown);
+        QCOMPARE(run.status, QStringLiteral("内置浏览器不能启动：没有可用的图形显示。"));
+        QCOMPARE(run.xml, QString());
+        QCOMPARE(run.vendor, QStringLiteral("记账啦"));
     }
 
     // Both one-year services keep the end in the start's year when the form
