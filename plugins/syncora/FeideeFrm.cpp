@@ -4,25 +4,15 @@
 #include "VtError.h"
 #include "VtSheetFile.h"
 #include "VtSyncHttp.h"
-#include "VtTheme.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace syncora {
 
 TFeideeForm::TFeideeForm(QWidget *parent) : TBaseForm(parent)
 {
-    setObjectName(QStringLiteral("TFeideeForm"));
-    FVendor = QStringLiteral("随手记");
-    SetServiceSettingKey(ServerSettingKey());
-    Label1 = new QLabel(pnlbasetop);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    VtSetTextRole(Label1, QStringLiteral("title"));
-    static_cast<QVBoxLayout *>(pnlbasetop->layout())->insertWidget(0, Label1);
-    ShowServiceTitle(Label1);
+    Label1 = InitService(QStringLiteral("TFeideeForm"), QStringLiteral("随手记"), ServerSettingKey());
 }
 
 TFeideeForm::~TFeideeForm()

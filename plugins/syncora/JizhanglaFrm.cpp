@@ -6,7 +6,6 @@
 #include "VtHttp.h"
 #include "VtServiceRows.h"
 #include "VtSyncHttp.h"
-#include "VtTheme.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -19,15 +18,8 @@ namespace syncora {
 
 TJizhanglaForm::TJizhanglaForm(QWidget *parent) : TBaseForm(parent)
 {
-    setObjectName(QStringLiteral("TJizhanglaForm"));
-    FVendor = QStringLiteral("记账啦");
-    SetServiceSettingKey(ServerSettingKey());
+    Label1 = InitService(QStringLiteral("TJizhanglaForm"), QStringLiteral("记账啦"), ServerSettingKey());
     IEHTTP->SetTimeoutSeconds(TimeoutSeconds);
-    Label1 = new QLabel(pnlbasetop);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    VtSetTextRole(Label1, QStringLiteral("title"));
-    static_cast<QVBoxLayout *>(pnlbasetop->layout())->insertWidget(0, Label1);
-    ShowServiceTitle(Label1);
 
     // The user logs in on the service's page: no credentials here.
     gbxlogin->hide();

@@ -3,25 +3,15 @@
 #include "VtError.h"
 #include "VtServiceRows.h"
 #include "VtSyncHttp.h"
-#include "VtTheme.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace syncora {
 
 TNetBigForm::TNetBigForm(QWidget *parent) : TBaseForm(parent)
 {
-    setObjectName(QStringLiteral("TNetBigForm"));
-    FVendor = QStringLiteral("网大账本");
-    SetServiceSettingKey(ServerSettingKey());
-    Label1 = new QLabel(pnlbasetop);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    VtSetTextRole(Label1, QStringLiteral("title"));
-    static_cast<QVBoxLayout *>(pnlbasetop->layout())->insertWidget(0, Label1);
-    ShowServiceTitle(Label1);
+    Label1 = InitService(QStringLiteral("TNetBigForm"), QStringLiteral("网大账本"), ServerSettingKey());
     KeepEndInStartYear();
 }
 

@@ -8,6 +8,7 @@
 #include "VtHttp.h"
 #include "VtSyncHttp.h"
 #include "VtSyncMainForm.h"
+#include "VtTheme.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -173,6 +174,19 @@ void TBaseForm::ShowServiceTitle(QLabel *label) const
     const QString address = ServiceAddress();
     label->setText(FVendor + QStringLiteral("　")
                    + (address.isEmpty() ? QStringLiteral("（未设置服务地址）") : address));
+}
+
+QLabel *TBaseForm::InitService(const QString &objectName, const QString &vendor, const QString &settingKey)
+{
+    setObjectName(objectName);
+    FVendor = vendor;
+    SetServiceSettingKey(settingKey);
+    auto *title = new QLabel(pnlbasetop);
+    title->setObjectName(QStringLiteral("Label1"));
+    VtSetTextRole(title, QStringLiteral("title"));
+    static_cast<QVBoxLayout *>(pnlbasetop->layout())->insertWidget(0, title);
+    ShowServiceTitle(title);
+    return title;
 }
 
 bool TBaseForm::VerifyInput()

@@ -112,6 +112,9 @@ protected:
     void SetServiceSettingKey(const QString &key) { FServiceKey = key; }
     // The text under the service's name: the service and its address.
     void ShowServiceTitle(QLabel *label) const;
+    // A service form's start: its object name, vendor and address setting,
+    // and the title line ("Label1") above the status line.
+    QLabel *InitService(const QString &objectName, const QString &vendor, const QString &settingKey);
     // The steps of a service that logs in with the button (the sequence
     // above).
     virtual void btnloginClick();
