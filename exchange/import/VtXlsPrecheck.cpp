@@ -99,22 +99,27 @@ void TCompoundFile::Open()
 
     // The mini stream lives in the root entry's chain, its table in the
     // mini FAT chain; both are read only when there are any.
+    // The library sizes both from the counts declared, so a count beyond
+    // the sectors that hold it is damage.
     const quint32 miniFatStart = U32(B, 0x3C);
-    if (U32(B, 0x40) > 0 && miniFatStart != EndOfChain) {
-        const QByteArray table = Sectors(Chain(Fat, miniFatStart, SectorCount, QStringLiteral("小扇区分配表")), true,
-                                         QStringLiteral("小扇区分配表"));
+    const quint32 miniFatSectors = U32(B, 0x40);
+    if (miniFatStart <= MaxSectorNumber) {
+        const std::vector<quint32> chain = Chain(Fat, miniFatStart, SectorCount, QStringLiteral("小扇区分配表"));
+        const QByteArray table = Sectors(chain, true, QStringLiteral("小扇区分配表"));
         MiniFat.resize(size_t(table.size() / 4));
         for (size_t i = 0; i < MiniFat.size(); ++i)
             MiniFat[i] = U32(table, qint64(i) * 4);
     }
+    if (miniFatSectors > MiniFat.size() * 4 / SectorSize)
+        Damaged(QStringLiteral("小扇区分配表不完整"));
     const quint32 rootStart = U32(Directory, 0x74);
-    if (rootStart != EndOfChain && rootStart <= MaxSectorNumber) {
+    if (rootStart <= MaxSectorNumber)
         MiniStream = Sectors(Chain(Fat, rootStart, SectorCount, QStringLiteral("小扇区数据")), false,
                              QStringLiteral("小扇区数据"));
-        const quint32 rootSize = U32(Directory, 0x78);
-        if (rootSize < MiniStream.size())
-            MiniStream.truncate(rootSize);
-    }
+    const quint32 rootSize = U32(Directory, 0x78);
+    if (rootSize > MiniStream.size())
+        Damaged(QStringLiteral("小扇区数据不完整"));
+    MiniStream.truncate(rootSize);
 }
 
 void TCompoundFile::ReadFat()
@@ -130,6 +135,8 @@ void TCompoundFile::ReadFat()
     // holds numbers and, last, the next DIFAT sector.
     quint32 difat = U32(B, 0x44);
     const quint32 difatSectors = U32(B, 0x48);
+    if (difatSectors > SectorCount)
+        Damaged(QStringLiteral("扩展分配表扇区数超出文件"));
     std::vector<bool> seen(SectorCount, false);
     const qint64 perSector = SectorSize / 4 - 1;
     for (quint32 n = 0; n < difatSectors && fatChain.size() < fatSectors; ++n) {

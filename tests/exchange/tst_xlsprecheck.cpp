@@ -370,6 +370,15 @@ private slots:
         b = soundMini;
         Patch32(b, EntryAt(0) + 0x74, 77);
         QTest::newRow("mini stream beyond the file") << b << "小扇区数据链指向文件之外";
+        b = soundMini;
+        Patch32(b, EntryAt(0) + 0x78, 0xFFFF0040);
+        QTest::newRow("mini stream longer than its sectors") << b << "小扇区数据不完整";
+        b = soundMini;
+        Patch32(b, 0x40, 50);
+        QTest::newRow("more mini FAT sectors than its chain") << b << "小扇区分配表不完整";
+        b = sound;
+        Patch32(b, 0x48, 5000);
+        QTest::newRow("more DIFAT sectors than the file") << b << "扩展分配表扇区数超出文件";
         // The input on which the library once read 64 KB past its buffer
         // converting a directory entry's name.
         QTest::newRow("fuzzer finding")
@@ -380,6 +389,10 @@ private slots:
         QTest::newRow("fuzzer finding: sheet of 33 million rows")
             << ReadBytes(ExchangeData(QStringLiteral("../../fuzz/corpus/xls/crash-dimension-rows.xls")))
             << "工作表尺寸超出范围";
+        // A mini stream declared 4 GB long, which the library allocated.
+        QTest::newRow("fuzzer finding: mini stream of 4 GB")
+            << ReadBytes(ExchangeData(QStringLiteral("../../fuzz/corpus/xls/crash-root-size.xls")))
+            << "小扇区数据不完整";
     }
     void refused()
     {
