@@ -32,14 +32,17 @@ QByteArray Le32(quint32 v)
     return b;
 }
 
-void Patch16(QByteArray &b, qint64 at, quint16 v)
+// A copy of the bytes with one little-endian field replaced.
+QByteArray Patched16(QByteArray b, qint64 at, quint16 v)
 {
     qToLittleEndian(v, b.data() + at);
+    return b;
 }
 
-void Patch32(QByteArray &b, qint64 at, quint32 v)
+QByteArray Patched32(QByteArray b, qint64 at, quint32 v)
 {
     qToLittleEndian(v, b.data() + at);
+    return b;
 }
 
 QByteArray Record(quint16 type, const QByteArray &body)
@@ -102,7 +105,7 @@ QByteArray Workbook(const TParts &p)
         head += xf;
     const QByteArray sheetEntry = Record(0x0085, Le32(0) + QByteArray(2, '\0') + p.SheetName);
     QByteArray globals = head + sheetEntry + p.SharedStrings + Record(0x000A, {});
-    Patch32(globals, head.size() + 4, quint32(globals.size()));
+    globals = Patched32(globals, head.size() + 4, quint32(globals.size()));
     const QByteArray sheet = Bof(0x0010, p.Version)
                              + Record(0x0200, Le32(0) + Le32(p.Rows) + Le16(0) + Le16(p.Cols) + Le16(0))
                              + Record(0x00FD, Cell(0, 0) + Le32(0)) + Record(0x00FD, Cell(0, 1) + Le32(1))
@@ -188,6 +191,12 @@ QByteArray Compound(QByteArray stream, bool mini = false)
 QString ExchangeData(const QString &relative)
 {
     return QStringLiteral(VT_EXCHANGE_DATA "/") + relative;
+}
+
+// An input of the .xls fuzz corpus that once found a library fault.
+QByteArray Finding(const QString &name)
+{
+    return ReadBytes(ExchangeData(QStringLiteral("../../fuzz/corpus/xls/crash-") + name));
 }
 
 } // namespace
@@ -328,70 +337,38 @@ private slots:
         p.Version = 0x0400;
         QTest::newRow("unknown BIFF version") << Compound(Workbook(p)) << "不支持的 BIFF 版本";
 
-        QByteArray b = sound;
         // The stream's last sector leads back to its first.
-        Patch32(b, FatAt + 4 * (2 + streamSectors - 1), 2);
-        QTest::newRow("stream chain loops") << b << "工作簿数据流链形成循环";
-        b = sound;
-        Patch32(b, FatAt + 4 * 3, 999);
-        QTest::newRow("stream chain beyond the file") << b << "工作簿数据流链指向文件之外";
-        b = sound;
-        Patch32(b, FatAt + 4 * 1, 1);
-        QTest::newRow("directory chain loops") << b << "目录链形成循环";
-        b = sound;
-        Patch32(b, 0x30, 999);
-        QTest::newRow("directory beyond the file") << b << "目录链指向文件之外";
-        b = sound;
-        Patch16(b, EntryAt(2) + 0x40, 0xFFFF);
-        QTest::newRow("directory name past its entry") << b << "目录项名称长度超出范围";
-        b = sound;
-        Patch32(b, EntryAt(1) + 0x78, 100000);
-        QTest::newRow("stream longer than its chain") << b << "工作簿数据流不完整";
-        b = sound;
-        Patch32(b, 0x2C, 1000);
-        QTest::newRow("more FAT sectors than the file") << b << "分配表扇区数超出文件";
-        b = sound;
-        Patch32(b, 0x4C, 999);
-        QTest::newRow("FAT sector beyond the file") << b << "分配表扇区无效";
-        b = sound;
-        Patch16(b, 0x1E, 10);
-        QTest::newRow("sector size neither 512 nor 4096") << b << "扇区大小无效";
-        b = sound;
-        Patch16(b, EntryAt(1), 'X');
-        QTest::newRow("no workbook stream") << b << "找不到工作簿数据流";
-        b = sound.left(DirAt + 100);
-        QTest::newRow("cut inside the directory") << b << "目录扇区不完整";
-        b = soundMini;
-        Patch32(b, StreamAt + 4 * 3, 1);
-        QTest::newRow("mini chain loops") << b << "工作簿数据流链形成循环";
-        b = soundMini;
-        Patch32(b, StreamAt, 200);
-        QTest::newRow("mini chain beyond the mini stream") << b << "工作簿数据流链指向文件之外";
-        b = soundMini;
-        Patch32(b, EntryAt(0) + 0x74, 77);
-        QTest::newRow("mini stream beyond the file") << b << "小扇区数据链指向文件之外";
-        b = soundMini;
-        Patch32(b, EntryAt(0) + 0x78, 0xFFFF0040);
-        QTest::newRow("mini stream longer than its sectors") << b << "小扇区数据不完整";
-        b = soundMini;
-        Patch32(b, 0x40, 50);
-        QTest::newRow("more mini FAT sectors than its chain") << b << "小扇区分配表不完整";
-        b = sound;
-        Patch32(b, 0x48, 5000);
-        QTest::newRow("more DIFAT sectors than the file") << b << "扩展分配表扇区数超出文件";
+        QTest::newRow("stream chain loops") << Patched32(sound, FatAt + 4 * (2 + streamSectors - 1), 2)
+                                            << "工作簿数据流链形成循环";
+        QTest::newRow("stream chain beyond the file") << Patched32(sound, FatAt + 4 * 3, 999) << "工作簿数据流链指向文件之外";
+        QTest::newRow("directory chain loops") << Patched32(sound, FatAt + 4 * 1, 1) << "目录链形成循环";
+        QTest::newRow("directory beyond the file") << Patched32(sound, 0x30, 999) << "目录链指向文件之外";
+        QTest::newRow("directory name past its entry") << Patched16(sound, EntryAt(2) + 0x40, 0xFFFF) << "目录项名称长度超出范围";
+        QTest::newRow("stream longer than its chain") << Patched32(sound, EntryAt(1) + 0x78, 100000) << "工作簿数据流不完整";
+        QTest::newRow("more FAT sectors than the file") << Patched32(sound, 0x2C, 1000) << "分配表扇区数超出文件";
+        QTest::newRow("FAT sector beyond the file") << Patched32(sound, 0x4C, 999) << "分配表扇区无效";
+        QTest::newRow("sector size neither 512 nor 4096") << Patched16(sound, 0x1E, 10) << "扇区大小无效";
+        QTest::newRow("no workbook stream") << Patched16(sound, EntryAt(1), 'X') << "找不到工作簿数据流";
+        QTest::newRow("cut inside the directory") << sound.left(DirAt + 100) << "目录扇区不完整";
+        QTest::newRow("mini chain loops") << Patched32(soundMini, StreamAt + 4 * 3, 1) << "工作簿数据流链形成循环";
+        QTest::newRow("mini chain beyond the mini stream") << Patched32(soundMini, StreamAt, 200) << "工作簿数据流链指向文件之外";
+        QTest::newRow("mini stream beyond the file") << Patched32(soundMini, EntryAt(0) + 0x74, 77) << "小扇区数据链指向文件之外";
+        QTest::newRow("mini stream longer than its sectors") << Patched32(soundMini, EntryAt(0) + 0x78, 0xFFFF0040) << "小扇区数据不完整";
+        QTest::newRow("more mini FAT sectors than its chain") << Patched32(soundMini, 0x40, 50) << "小扇区分配表不完整";
+        QTest::newRow("more DIFAT sectors than the file") << Patched32(sound, 0x48, 5000) << "扩展分配表扇区数超出文件";
         // The input on which the library once read 64 KB past its buffer
         // converting a directory entry's name.
         QTest::newRow("fuzzer finding")
-            << ReadBytes(ExchangeData(QStringLiteral("../../fuzz/corpus/xls/crash-dir-name-length.xls")))
+            << Finding(QStringLiteral("dir-name-length.xls"))
             << "目录链形成循环";
         // A second DIMENSION asking for 33 million rows made the library
         // free a pointer it never allocated.
         QTest::newRow("fuzzer finding: sheet of 33 million rows")
-            << ReadBytes(ExchangeData(QStringLiteral("../../fuzz/corpus/xls/crash-dimension-rows.xls")))
+            << Finding(QStringLiteral("dimension-rows.xls"))
             << "工作表尺寸超出范围";
         // A mini stream declared 4 GB long, which the library allocated.
         QTest::newRow("fuzzer finding: mini stream of 4 GB")
-            << ReadBytes(ExchangeData(QStringLiteral("../../fuzz/corpus/xls/crash-root-size.xls")))
+            << Finding(QStringLiteral("root-size.xls"))
             << "小扇区数据不完整";
     }
     void refused()
