@@ -2,6 +2,7 @@
 
 #include "VtExchange.h"
 #include "VtError.h"
+#include "VtXlsPrecheck.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -825,13 +826,20 @@ bool TVtSheetFile::LoadXlsFile(const QString &fileName)
             return Fail(QStringLiteral("无法读取文件“%1”：%2").arg(fileName, file.errorString()));
         if (!CheckSize(file.size(), source))
             return false;
-        const QByteArray head = file.read(8);
-        if (head.isEmpty())
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty())
             return fail(QStringLiteral("文件是空的"));
         // A web page or text saved under this name is caught before the
         // library looks at it.
-        if (head != QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        if (!bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
             return fail(QStringLiteral("不是 Excel 97-2003 工作簿（.xls）"));
+        // The library trusts the lengths the file declares; a workbook whose
+        // structures or strings run past their bounds never reaches it.
+        const TVtXlsCheck check = VtCheckXlsBytes(bytes);
+        if (check.Verdict == TVtXlsVerdict::Protected)
+            return fail(QStringLiteral("工作簿有密码保护"));
+        if (check.Verdict == TVtXlsVerdict::Damaged)
+            return fail(QStringLiteral("工作簿已损坏或不完整（%1）").arg(check.Why));
     }
     const void *handle = nullptr;
     const QByteArray path = QFile::encodeName(fileName);

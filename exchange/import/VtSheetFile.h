@@ -8,7 +8,9 @@
 //   (comma, semicolon or tab) taken from the first lines; the text decoded by
 //   its byte-order mark, else as UTF-8 when valid, else as GB18030, strictly.
 //   One sheet named after the file.
-// - ".xls": Excel 97-2003 (BIFF) workbooks through FreeXL.
+// - ".xls": Excel 97-2003 (BIFF) workbooks through FreeXL, once
+//   VtCheckXlsBytes (VtXlsPrecheck.h) has found every length the file
+//   declares within its bounds.
 // - ".xlsx": Office Open XML workbooks, read from the zip here.
 //
 // Cell text: whole numbers without a decimal part ("20141113"), other

@@ -1,4 +1,5 @@
-// The .xls reader over FreeXL.
+// The .xls reader: the check of the compound document and its records
+// (VtCheckXlsBytes), then FreeXL over every workbook that passes it.
 #include "VtFuzzKit.h"
 #include "VtFuzzSheet.h"
 
