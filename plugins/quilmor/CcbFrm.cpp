@@ -50,6 +50,8 @@ TCcbForm::TCcbForm(QWidget *owner) : TBaseForm(owner)
     WB->setObjectName(QStringLiteral("WB"));
     WB->setMinimumHeight(240);
     form->addWidget(WB, 1);
+    // Takes the room while the browser is hidden (the file mode).
+    form->addStretch(0);
     connect(WB, &TVtBrowser::DocumentComplete, this, [this](const QUrl &address) {
         if (FCapture)
             FCapture->DocumentComplete(address);
@@ -77,6 +79,7 @@ TCcbForm::~TCcbForm()
 
 void TCcbForm::rbnnetClick()
 {
+    WB->show();
     btnlogin->show();
     btnimport->hide();
     vclfilename->hide();
@@ -86,6 +89,8 @@ void TCcbForm::rbnnetClick()
 
 void TCcbForm::rbnfileClick()
 {
+    // A detail file is read, never shown: the browser has nothing to show.
+    WB->hide();
     btnlogin->hide();
     btnimport->show();
     vclfilename->show();

@@ -5,6 +5,7 @@
 // the real library.
 #include "BankForms.h"
 #include "CcbFrm.h"
+#include "VtBrowser.h"
 #include "VtBankDialog.h"
 #include "VtBankRecord.h"
 #include "VtDateEdit.h"
@@ -343,6 +344,7 @@ private slots:
         QCOMPARE(form->lblfilename->isVisible(), fileMode);
         QCOMPARE(form->vclfilename->isVisible(), fileMode);
         QCOMPARE(form->btnimport->isVisible(), fileMode);
+        QCOMPARE(form->WB->isVisible(), !fileMode);
 
         run.Dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(run.Dialog.get()));

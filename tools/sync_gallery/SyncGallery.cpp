@@ -1,11 +1,14 @@
 // sync_gallery <folder>: writes synccentre.png (the sync centre on a book
 // with bank accounts and import runs), sync-syncora.png, sync-quilmor.png
-// (the plug-ins' sync dialogs: Syncora's with the 随手记 form filled in, Quilmor with its 中国工商银行 form), formula.png (the import wizard's column
+// (the plug-ins' sync dialogs: Syncora's with the 随手记 form filled in, Quilmor with its 中国工商银行 form),
+// sync-ccb-file.png and sync-ccb-capture.png (Quilmor's 中国建设银行 form; see
+// CcbGallery.h), formula.png (the import wizard's column
 // formula editor) and the import page of a service's month:
 // syncora-match.png (the rule grids and defaults), syncora-review.png (the
 // records before entering) and syncora-entered.png (after) into the folder. It runs in a temporary home
 // on the fixture book, so nothing of the user's is touched.
 
+#include "CcbGallery.h"
 #include "FormulaFrm.h"
 #include "ModalFrm.h"
 #include "SyncCenterUnit.h"
@@ -137,6 +140,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
+    // A plug-in's browser needs shared contexts, set before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The alert model is not part of this picture; its notices would only fill the log.
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.global.debug=false\nvantrel.global.info=false"));
@@ -194,6 +199,7 @@ int main(int argc, char **argv)
     page->btnsyncnet->click();
     name = QStringLiteral("sync-quilmor.png");
     page->btnsyncbank->click();
+    SaveCcbPictures(page->btnsyncbank, g_folder);
 
     // The formula editor over a five-column statement, a formula written and
     // the text functions listed.
