@@ -39,8 +39,8 @@ TCcbForm::TCcbForm(QWidget *owner) : TBaseForm(owner)
     modes->addStretch(1);
     modes->addWidget(btnlogin);
     static_cast<QVBoxLayout *>(GroupBox1->layout())->insertLayout(0, modes);
-    connect(rbnnet, &QRadioButton::clicked, this, &TCcbForm::rbnnetClick);
-    connect(rbnfile, &QRadioButton::clicked, this, &TCcbForm::rbnfileClick);
+    // By mouse or by the arrow keys: the one that becomes checked shows its way.
+    connect(rbnfile, &QRadioButton::toggled, this, [this](bool file) { file ? rbnfileClick() : rbnnetClick(); });
     connect(btnlogin, &QPushButton::clicked, this, &TCcbForm::btnloginClick);
 
     // The browser takes the room the file group leaves below it.

@@ -16,6 +16,19 @@
 
 namespace vtfuzz {
 
+// The readers of workbooks read from a file: the bytes go into a temporary
+// one named ".xls" for the length of the call.
+template <typename Read>
+void WithTempXls(const QByteArray &bytes, Read read)
+{
+    QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/fuzz-XXXXXX.xls"));
+    if (!temp.open())
+        return;
+    temp.write(bytes);
+    temp.flush();
+    read(temp.fileName());
+}
+
 inline void RunBank(const QByteArray &input)
 {
     if (input.isEmpty())
@@ -26,15 +39,12 @@ inline void RunBank(const QByteArray &input)
     const TDateTime from = TDateTime::Encode(1, 1, 1);
     const TDateTime end = TDateTime::Encode(9999, 12, 31);
     if (bank == 4) {
-        QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/fuzz-XXXXXX.xls"));
-        if (!temp.open())
-            return;
-        temp.write(file);
-        temp.flush();
-        TDetailXmlWriter doc(dskBank, VtCcbBankName(), from, end);
-        QString status;
-        VtCcbParseFile(temp.fileName(), TDetailRange{from, end}, doc, &status);
-        (void)doc.ToText().size();
+        WithTempXls(file, [&](const QString &path) {
+            TDetailXmlWriter doc(dskBank, VtCcbBankName(), from, end);
+            QString status;
+            VtCcbParseFile(path, TDetailRange{from, end}, doc, &status);
+            (void)doc.ToText().size();
+        });
         return;
     }
     const TBankRules *rules[] = {&VtIcbcRules(), &VtBankCommRules(), &VtBocRules(), &VtAbcRules()};
@@ -43,15 +53,11 @@ inline void RunBank(const QByteArray &input)
     const TBankRowSink sink = [&writer](const QStringList &row) { writer.WriteXML(row); };
     try {
         if (bank == 3) {
-            // The .xls library reads from a file.
-            QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/fuzz-XXXXXX.xls"));
-            if (!temp.open())
-                return;
-            temp.write(file);
-            temp.flush();
-            TVtSheetFile sheet;
-            if (sheet.LoadXlsFile(temp.fileName()))
-                VtParseAbcSheet(sheet, sink);
+            WithTempXls(file, [&](const QString &path) {
+                TVtSheetFile sheet;
+                if (sheet.LoadXlsFile(path))
+                    VtParseAbcSheet(sheet, sink);
+            });
         } else {
             const QStringList lines = VtBankTextLines(file);
             if (bank == 0)

@@ -13,6 +13,7 @@
 #include "VtExchange.h"
 #include "VtFormDisplay.h"
 #include "VtPlugInApi.h"
+#include "VtPlugInData.h"
 #include "VtPlugInTestKit.h"
 #include "VtSyncDesigns.h"
 #include "VtSyncMainForm.h"
@@ -362,6 +363,28 @@ private slots:
         QCOMPARE(form->btnimport->isVisible(), !fileMode);
     }
 
+    // By keyboard alone: the arrow key picks the file mode, Tab leads to the
+    // file box, Enter imports.
+    void ccbKeyboard()
+    {
+        TBankDialog run(QStringLiteral("中国建设银行"));
+        auto *form = qobject_cast<quilmor::TCcbForm *>(run.Form);
+        QVERIFY(form);
+        run.Dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(run.Dialog.get()));
+        form->rbnnet->setFocus();
+        QTest::keyClick(form->rbnnet, Qt::Key_Right);
+        QVERIFY(form->rbnfile->isChecked());
+        QVERIFY(form->vclfilename->isVisible());
+        QVERIFY(!form->btnlogin->isVisible());
+        QTest::keyClick(run.Dialog->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(run.Dialog->focusWidget(), form->vclfilename);
+        QTest::keyClicks(form->vclfilename, DataFile(QStringLiteral("ccb.xls")));
+        QTest::keyClick(form->vclfilename, Qt::Key_Return);
+        QCOMPARE(run.Status(), QStringLiteral("已成功解析数据"));
+        QCOMPARE(run.Dialog->DetailXML(), ReadText(DataFile(QStringLiteral("ccb-sheet.xml"))));
+    }
+
     // A saved page is read where it lies, whatever its name: the file keeps
     // its name, its bytes and its time.
     void ccbSavedPageUntouched_data()
@@ -376,13 +399,8 @@ private slots:
         QFETCH(QString, name);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        QVERIFY(QFile::copy(DataFile(QStringLiteral("ccbsaved.xls")), path));
         const QDateTime stamp = QDateTime::currentDateTimeUtc().addDays(-2);
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
-        }
+        QVERIFY(vtplugin::CopyDataFile(QStringLiteral("ccbsaved.xls"), path, stamp));
         TBankDialog run(QStringLiteral("中国建设银行"));
         run.Import(path);
         QCOMPARE(run.Status(), QStringLiteral("已成功解析数据"));
