@@ -55,6 +55,8 @@ struct TFakeBank
     VtFakeHttpServer Server;
     // The first page's link leads to an anchor of the second page.
     bool AnchorLink = false;
+    // The first page's first row has a date that is no date.
+    bool BadDate = false;
     int QueryFrameLoads = 0;
     QString QueryPost;
 
@@ -79,7 +81,7 @@ struct TFakeBank
             }
             if (request.Method == "POST") {
                 QueryPost = QString::fromUtf8(request.Body);
-                return Page(ResultPage({{"20141101", "20141101", "超市", "35.00", "\\", "965.00", "人民币", "消费"},
+                return Page(ResultPage({{BadDate ? "昨天" : "20141101", "20141101", "超市", "35.00", "\\", "965.00", "人民币", "消费"},
                                         {"20141102", "20141102", "海淀", "500.00", "\\", "465.00", "人民币", "ATM取款"}},
                                        AnchorLink ? "/accounts/list_savings_ope.gsp?page=2#this"
                                                   : "/accounts/list_savings_ope.gsp?page=2"));
@@ -214,6 +216,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 10000);
         QVERIFY(run.Dialog->isVisible());
         QVERIFY(run.Dialog->DetailXML().isEmpty());
+    }
+
+    // A result row that cannot be read stops the capture with the reason in
+    // the status line; nothing is handed back and the login may start over.
+    void unreadableRow()
+    {
+        TFakeBank bank;
+        bank.BadDate = true;
+        VtSetSettingValue(quilmor::TCcbForm::ServerSettingKey(), bank.Server.BaseAddress());
+        TBankDialog run(QStringLiteral("中国建设银行"));
+        quilmor::TCcbForm *form = CcbForm(run);
+        QVERIFY(form);
+        QTest::mouseClick(form->btnlogin, Qt::LeftButton);
+        QVERIFY(WaitForPage(form->WB, QStringLiteral("login_savings_ope.gsp")));
+        LogInOnPage(form->WB);
+        QTRY_VERIFY_WITH_TIMEOUT(run.Status().startsWith(QStringLiteral("解析数据时发生错误：")), 30000);
+        QCOMPARE(form->Capture().Step(), TCcbCapture::csIdle);
+        QVERIFY(run.Dialog->isVisible());
+        QVERIFY(run.Dialog->DetailXML().isEmpty());
+        QCOMPARE(bank.Count(QStringLiteral("/accounts/list_savings_ope.gsp?page=2")), 0);
+        QVERIFY(form->btnlogin->isEnabled());
     }
 
     // The site must be set, and the login page, which takes the password,
