@@ -1,5 +1,6 @@
 #include "BankForms.h"
 
+#include "CcbFrm.h"
 #include "VtSheetFile.h"
 #include "VtSyncMainForm.h"
 
@@ -85,6 +86,7 @@ void VtRegisterQuilmorForms()
     using namespace quilmor;
     VtRegisterVendorForm(QStringLiteral("中国农业银行"), [](QWidget *owner) -> QWidget * { return new TAbcForm(owner); });
     VtRegisterVendorForm(QStringLiteral("中国工商银行"), [](QWidget *owner) -> QWidget * { return new TIcbcForm(owner); });
+    VtRegisterVendorForm(QStringLiteral("中国建设银行"), [](QWidget *owner) -> QWidget * { return new TCcbForm(owner); });
     VtRegisterVendorForm(QStringLiteral("交通银行"), [](QWidget *owner) -> QWidget * { return new TBankCommForm(owner); });
     VtRegisterVendorForm(QStringLiteral("中国银行"), [](QWidget *owner) -> QWidget * { return new TBocForm(owner); });
 }

@@ -2,7 +2,8 @@
 // exports, and the table that names them by bank. 中国农业银行 reads an
 // .xls workbook; 中国工商银行 ("^" fields), 交通银行 (comma fields) and
 // 中国银行 (tab fields) read text files. 中国农业银行's form also serves
-// any bank name without a form of its own.
+// any bank name without a form of its own. 中国建设银行's form, which also
+// captures the bank's web banking, is in CcbFrm.h and named here too.
 #pragma once
 
 #include "QuilmorBaseFrm.h"

@@ -25,7 +25,7 @@ QList<QPair<QString, QString>> InterestAndFees()
 
 TBankField Pos(const char *element, QList<int> positions, int cut = -1, bool trim = false)
 {
-    return TBankField{QString::fromLatin1(element), std::move(positions), cut, trim};
+    return TBankField{QString::fromLatin1(element), std::move(positions), cut, trim, QString()};
 }
 
 void SetElement(TDetailTran &t, const QString &name, const QString &text)
@@ -150,6 +150,46 @@ const TBankRules &VtBocRules()
     return rules;
 }
 
+namespace {
+
+// 建行's two layouts share all but the elements after the category.
+TBankRules CcbRules(QList<TBankField> extras)
+{
+    TBankRules r;
+    r.Bank = QStringLiteral("中国建设银行");
+    r.Date = Pos("TranDate", {1}, 10);
+    r.FilterDate = Pos("TranDate", {0}, 10);
+    r.IncomePos = 4;
+    r.ExpensePos = 3;
+    r.TrimAmounts = true;
+    r.IncomeTest = bitNotEmpty;
+    r.TransferKeys = {QStringLiteral("ATM"), QStringLiteral("现金")};
+    r.CashKeys = r.TransferKeys;
+    r.CategoryKeys = InterestAndFees();
+    // A result page's row may have fewer cells than the remark's position.
+    r.MinFields = 8;
+    r.Extras = std::move(extras);
+    return r;
+}
+
+} // namespace
+
+const TBankRules &VtCcbLongRules()
+{
+    static const TBankRules rules = [] {
+        TBankField comment = Pos("Comment", {7, 2});
+        comment.Separator = QStringLiteral("/");
+        return CcbRules({Pos("TranBalance", {5}), comment});
+    }();
+    return rules;
+}
+
+const TBankRules &VtCcbShortRules()
+{
+    static const TBankRules rules = CcbRules({Pos("TranPlace", {2}), Pos("TranBalance", {5}), Pos("Comment", {7})});
+    return rules;
+}
+
 QString NormalizeAmount(const QString &text)
 {
     if (text == QLatin1String("--"))
@@ -177,8 +217,11 @@ QString TBankRecordWriter::Field(const QStringList &row, int position) const
 QString TBankRecordWriter::Text(const QStringList &row, const TBankField &field) const
 {
     QString text;
-    for (int p : field.Positions)
-        text += Field(row, p);
+    for (qsizetype i = 0; i < field.Positions.size(); ++i) {
+        if (i > 0)
+            text += field.Separator;
+        text += Field(row, field.Positions[i]);
+    }
     if (field.Cut >= 0)
         text = text.left(field.Cut);
     return field.Trim ? VtTrim(text) : text;
@@ -186,7 +229,9 @@ QString TBankRecordWriter::Text(const QStringList &row, const TBankField &field)
 
 QString TBankRecordWriter::Amount(const QStringList &row, int position) const
 {
-    const QString text = Field(row, position);
+    QString text = Field(row, position);
+    if (FRules.TrimAmounts)
+        text = text.trimmed();
     return FRules.CleanAmounts ? NormalizeAmount(text) : text;
 }
 
@@ -206,6 +251,8 @@ bool TBankRecordWriter::HasAny(const QString &rowText, const QStringList &keys)
 
 bool TBankRecordWriter::WriteXML(QStringList row)
 {
+    if (row.size() < FRules.MinFields)
+        row.resize(FRules.MinFields);
     if (FRules.TrimFields)
         for (QString &field : row)
             field = VtTrim(field);

@@ -24,15 +24,16 @@ class TVtSheetFile;
 
 namespace quilmor {
 
-// One element filled from the row: the fields at Positions joined without a
-// separator, cut to its first Cut characters (all when negative), trimmed
-// when Trim.
+// One element filled from the row: the fields at Positions joined by
+// Separator (none by default), cut to its first Cut characters (all when
+// negative), trimmed when Trim.
 struct TBankField
 {
     QString Element;
     QList<int> Positions;
     int Cut = -1;
     bool Trim = false;
+    QString Separator;
 };
 
 enum TBankIncomeTest {
@@ -49,6 +50,8 @@ struct TBankRules
     int IncomePos = -1;
     int ExpensePos = -1;
     bool CleanAmounts = false;     // both amounts through NormalizeAmount
+    bool TrimAmounts = false;      // both amounts trimmed (the other fields kept)
+    int MinFields = 0;             // a shorter row reads as padded with empty fields
     TBankIncomeTest IncomeTest = bitNotEmpty;
     QStringList TransferKeys;
     QStringList CashKeys;          // "AcctB" = "我的现金" on a transfer
@@ -62,6 +65,11 @@ const TBankRules &VtAbcRules();      // 中国农业银行
 const TBankRules &VtIcbcRules();     // 中国工商银行
 const TBankRules &VtBankCommRules(); // 交通银行
 const TBankRules &VtBocRules();      // 中国银行
+// 中国建设银行, in the long layout of its result pages and spreadsheets
+// (the remark is position 7, "/", position 2) or the short one of a saved
+// page (position 2 the place, position 7 the whole remark).
+const TBankRules &VtCcbLongRules();
+const TBankRules &VtCcbShortRules();
 
 // "--" is "0"; any other text loses every ",".
 QString NormalizeAmount(const QString &text);

@@ -1,5 +1,6 @@
 #include "VtCcbRows.h"
 
+#include "VtBankRecord.h"
 #include "VtError.h"
 #include "VtExchange.h"
 #include "VtHtmlDocument.h"
@@ -27,46 +28,8 @@ QString VtCcbBankName()
 
 void VtCcbWriteRow(const QStringList &row, TCcbLayout layout, const TDetailRange &range, TDetailXmlWriter &xml)
 {
-    if (!range.Contains(VtRowFieldLeft(row, 0, 10)))
-        return;
-    const QString text = VtRowText(row);
-    const QString expense = VtRowField(row, 3).trimmed();
-    const QString income = VtRowField(row, 4).trimmed();
-    const bool transfer = text.contains(QStringLiteral("ATM")) || text.contains(QStringLiteral("现金"));
-
-    TDetailTran t;
-    t.TranDate = VtRowFieldLeft(row, 1, 10);
-    t.DebitA = income;
-    t.CreditA = expense;
-    t.TranBalance = VtRowField(row, 5);
-    t.Comment = layout == clLong ? VtRowField(row, 7) + QLatin1Char('/') + VtRowField(row, 2) : VtRowField(row, 7);
-    t.Elements = {QStringLiteral("TranType"), QStringLiteral("TranDate"), QStringLiteral("AcctA"),
-                  QStringLiteral("DebitA"), QStringLiteral("CreditA")};
-    if (transfer) {
-        t.TypeID = dtiTransfer;
-        t.AcctB = QStringLiteral("我的现金");
-        t.DebitB = expense;
-        t.CreditB = income;
-        t.Elements << QStringLiteral("AcctB") << QStringLiteral("DebitB") << QStringLiteral("CreditB");
-    } else {
-        const bool isIncome = !income.isEmpty();
-        t.TypeID = isIncome ? dtiIncome : dtiExpense;
-        t.CateType = isIncome ? dctIncome : dctExpense;
-        if (text.contains(QStringLiteral("息")))
-            t.Category = QStringLiteral("利息收入");
-        else if (text.contains(QStringLiteral("费")))
-            t.Category = QStringLiteral("手续费");
-        else
-            t.Category = isIncome ? QStringLiteral("其它收入") : QStringLiteral("其它支出");
-        t.Elements << QStringLiteral("Category");
-    }
-    t.TranType = VtDetailTypeText(t.TypeID);
-    if (layout == clShort) {
-        t.TranPlace = VtRowField(row, 2);
-        t.Elements << QStringLiteral("TranPlace");
-    }
-    t.Elements << QStringLiteral("TranBalance") << QStringLiteral("Comment");
-    xml.AddTran(t);
+    const quilmor::TBankRules &rules = layout == clLong ? quilmor::VtCcbLongRules() : quilmor::VtCcbShortRules();
+    quilmor::TBankRecordWriter(rules, xml, range.From, range.End).WriteXML(row);
 }
 
 bool VtCcbWriteTable(const QList<QStringList> &rows, TCcbLayout layout, const TDetailRange &range,

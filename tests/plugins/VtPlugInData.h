@@ -3,6 +3,7 @@
 // the comparison with a golden document.
 #pragma once
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -36,6 +37,16 @@ inline QString WriteFile(const QDir &folder, const QString &name, const QByteArr
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         return QString();
     return path;
+}
+
+// A copy of a data file at the path, last modified at the stamp (so a test
+// sees whether a reader touched it); false when it could not be made.
+inline bool CopyDataFile(const QString &name, const QString &path, const QDateTime &stamp)
+{
+    if (!QFile::copy(DataFile(name), path))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(stamp, QFileDevice::FileModificationTime);
 }
 
 // The document equals the golden file. With VT_UPDATE_GOLDEN set the file is

@@ -4,12 +4,16 @@
 // splitting and amount cleaning of the text files, and one whole run through
 // the real library.
 #include "BankForms.h"
+#include "CcbFrm.h"
+#include "VtBrowser.h"
+#include "VtBankDialog.h"
 #include "VtBankRecord.h"
 #include "VtDateEdit.h"
 #include "VtError.h"
 #include "VtExchange.h"
 #include "VtFormDisplay.h"
 #include "VtPlugInApi.h"
+#include "VtPlugInData.h"
 #include "VtPlugInTestKit.h"
 #include "VtSyncDesigns.h"
 #include "VtSyncMainForm.h"
@@ -17,6 +21,7 @@
 #include "VtTest.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibrary>
@@ -91,49 +96,6 @@ QByteArray Gbk(const char *text)
     return VtEncodeGB18030(QString::fromUtf8(text));
 }
 
-// The sync dialog of Quilmor on this program's copy of its forms, opened for
-// a bank over 2014-11-01 13:00 to 2014-11-30 08:00.
-class TBankDialog
-{
-public:
-    explicit TBankDialog(const QString &vendor)
-    {
-        VtClearVendorForms();
-        VtRegisterQuilmorForms();
-        // The bank pictures are resources of the library, not of this program.
-        TSyncPlugInDesign design = VtQuilmorDesign();
-        for (TSyncVendorButton &button : design.Buttons)
-            button.Picture.clear();
-        Dialog = std::make_unique<TMainForm>(design);
-        Dialog->setWindowState(Qt::WindowNoState);
-        Dialog->resize(900, 560);
-        SetVtSyncDialog(Dialog.get());
-        Dialog->InitForm(vendor, TDateTime::FromQDate(QDate(2014, 11, 1), QTime(13, 0)),
-                         TDateTime::FromQDate(QDate(2014, 11, 30), QTime(8, 0)));
-        Dialog->show();
-        Form = qobject_cast<quilmor::TBaseForm *>(Dialog->FormDisplay()->ActiveForm());
-    }
-    ~TBankDialog()
-    {
-        SetVtSyncDialog(nullptr);
-        Dialog.reset();
-        VtClearVendorForms();
-    }
-
-    // Types the path into the file box and presses "导入文件".
-    void Import(const QString &path)
-    {
-        Form->vclfilename->clear();
-        if (!path.isEmpty())
-            QTest::keyClicks(Form->vclfilename, path);
-        QTest::mouseClick(Form->btnimport, Qt::LeftButton);
-    }
-    QString Status() const { return Form->lblstatushint->text(); }
-
-    std::unique_ptr<TMainForm> Dialog;
-    quilmor::TBaseForm *Form = nullptr;
-};
-
 } // namespace
 
 class TestBankForms : public QObject
@@ -162,6 +124,10 @@ private slots:
                                   << QStringLiteral("请选择要导入的明细CSV文件：");
         QTest::newRow("boc") << QStringLiteral("中国银行") << QStringLiteral("中国银行")
                              << QStringLiteral("请选择中国银行明细文件") << QStringLiteral("请选择要导入的明细CSV文件：");
+        // The tests run without a display: 建行's browser cannot start, and
+        // its status line says so in place of the first status.
+        QTest::newRow("ccb") << QStringLiteral("中国建设银行") << QStringLiteral("中国建设银行")
+                             << QStringLiteral("内置浏览器不能启动：没有可用的图形显示。") << excel;
     }
     void formsByVendor()
     {
@@ -201,6 +167,12 @@ private slots:
                                   << "bankcomm.golden.xml";
         QTest::newRow("boc") << QStringLiteral("中国银行") << "boc.csv" << Gbk(BocFile) << "boc.golden.xml";
         // Text with a byte-order mark is read by it.
+        // 建行: a workbook from row 7 up to the row saying "仅供参考", and a
+        // detail page saved from the bank under an .xls name.
+        QTest::newRow("ccb spreadsheet") << QStringLiteral("中国建设银行") << DataFile(QStringLiteral("ccb.xls"))
+                                         << QByteArray() << "ccb-sheet.xml";
+        QTest::newRow("ccb saved page") << QStringLiteral("中国建设银行") << DataFile(QStringLiteral("ccbsaved.xls"))
+                                        << QByteArray() << "ccb-saved.xml";
         QTest::newRow("boc utf-8 mark") << QStringLiteral("中国银行") << "boc.csv"
                                         << QByteArray("\xEF\xBB\xBF") + QByteArray(BocFile) << "boc.golden.xml";
     }
@@ -260,6 +232,9 @@ private slots:
         QTest::newRow("abc not a workbook") << QStringLiteral("中国农业银行") << "abc.xls"
                                             << QByteArray("<html><body>会话已超时</body></html>") << false
                                             << QStringLiteral("不能打开Excel文件，请重新下载");
+        QTest::newRow("ccb neither workbook nor page")
+            << QStringLiteral("中国建设银行") << "ccb.xls" << QByteArray("<html><body>会话已超时</body></html>") << false
+            << QStringLiteral("不能打开Excel文件，请重新下载");
         // Too few lines: no result and no text of its own.
         QTest::newRow("icbc two lines") << icbc << "icbc.txt" << Gbk("序号^交易日期\r\n合计\r\n") << false << QString();
     }
@@ -339,6 +314,122 @@ private slots:
         run.Form->vclfilename->DoClick();
         QCOMPARE(filters, QStringList{QStringLiteral("网银导出文件 (*.CSV *.csv)")});
         QCOMPARE(run.Form->vclfilename->text(), path);
+    }
+
+    // 建行's two ways: the web capture (the login button) at start, the file
+    // box and "导入文件" once the file mode is chosen; Tab runs through the
+    // controls of the way shown.
+    void ccbModes_data()
+    {
+        QTest::addColumn<bool>("fileMode");
+        QTest::addColumn<QStringList>("tabOrder");
+        QTest::newRow("web capture") << false << QStringList{"dtpdateto", "rbnnet", "btnlogin"};
+        QTest::newRow("detail file") << true << QStringList{"dtpdateto", "rbnfile", "vclfilename", "btnimport"};
+    }
+    void ccbModes()
+    {
+        QFETCH(bool, fileMode);
+        QFETCH(QStringList, tabOrder);
+        TBankDialog run(QStringLiteral("中国建设银行"));
+        auto *form = qobject_cast<quilmor::TCcbForm *>(run.Form);
+        QVERIFY(form);
+        QVERIFY(form->rbnnet->isChecked());
+        QCOMPARE(form->GroupBox1->title(), QStringLiteral("同步方式："));
+        QCOMPARE(form->rbnnet->text(), QStringLiteral("登录网银抓取"));
+        QCOMPARE(form->rbnfile->text(), QStringLiteral("导入银行明细文件"));
+        QCOMPARE(form->btnlogin->text(), QStringLiteral("登录网银"));
+        if (fileMode)
+            QTest::mouseClick(form->rbnfile, Qt::LeftButton);
+        QCOMPARE(form->rbnfile->isChecked(), fileMode);
+        QCOMPARE(form->btnlogin->isVisible(), !fileMode);
+        QCOMPARE(form->lblfilename->isVisible(), fileMode);
+        QCOMPARE(form->vclfilename->isVisible(), fileMode);
+        QCOMPARE(form->btnimport->isVisible(), fileMode);
+        QCOMPARE(form->WB->isVisible(), !fileMode);
+
+        run.Dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(run.Dialog.get()));
+        form->dtpdatefrom->setFocus();
+        QStringList order;
+        for (qsizetype i = 0; i < tabOrder.size(); ++i) {
+            QTest::keyClick(run.Dialog->focusWidget(), Qt::Key_Tab);
+            order << run.Dialog->focusWidget()->objectName();
+        }
+        QCOMPARE(order, tabOrder);
+
+        // And back to the other way.
+        QTest::mouseClick(fileMode ? form->rbnnet : form->rbnfile, Qt::LeftButton);
+        QCOMPARE(form->btnlogin->isVisible(), fileMode);
+        QCOMPARE(form->btnimport->isVisible(), !fileMode);
+    }
+
+    // By keyboard alone: the arrow key picks the file mode, Tab leads to the
+    // file box, Enter imports.
+    void ccbKeyboard()
+    {
+        TBankDialog run(QStringLiteral("中国建设银行"));
+        auto *form = qobject_cast<quilmor::TCcbForm *>(run.Form);
+        QVERIFY(form);
+        run.Dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(run.Dialog.get()));
+        form->rbnnet->setFocus();
+        QTest::keyClick(form->rbnnet, Qt::Key_Right);
+        QVERIFY(form->rbnfile->isChecked());
+        QVERIFY(form->vclfilename->isVisible());
+        QVERIFY(!form->btnlogin->isVisible());
+        QTest::keyClick(run.Dialog->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(run.Dialog->focusWidget(), form->vclfilename);
+        QTest::keyClicks(form->vclfilename, DataFile(QStringLiteral("ccb.xls")));
+        QTest::keyClick(form->vclfilename, Qt::Key_Return);
+        QCOMPARE(run.Status(), QStringLiteral("已成功解析数据"));
+        QCOMPARE(run.Dialog->DetailXML(), ReadText(DataFile(QStringLiteral("ccb-sheet.xml"))));
+    }
+
+    // A saved page is read where it lies, whatever its name: the file keeps
+    // its name, its bytes and its time.
+    void ccbSavedPageUntouched_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("saved as .xls") << QStringLiteral("ccb-detail.xls");
+        QTest::newRow("without .xls") << QStringLiteral("ccb-detail");
+        QTest::newRow("as a page") << QStringLiteral("ccb-detail.html");
+    }
+    void ccbSavedPageUntouched()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const QDateTime stamp = QDateTime::currentDateTimeUtc().addDays(-2);
+        QVERIFY(vtplugin::CopyDataFile(QStringLiteral("ccbsaved.xls"), path, stamp));
+        TBankDialog run(QStringLiteral("中国建设银行"));
+        run.Import(path);
+        QCOMPARE(run.Status(), QStringLiteral("已成功解析数据"));
+        QCOMPARE(run.Dialog->DetailXML(), ReadText(DataFile(QStringLiteral("ccb-saved.xml"))));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QFile original(DataFile(QStringLiteral("ccbsaved.xls")));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original.readAll());
+        QCOMPARE(QFileInfo(path).lastModified().toUTC().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
+    }
+
+    // Without a display the browser cannot start: the login button says so
+    // and starts nothing, and the detail file is imported as ever.
+    void ccbWithoutBrowser()
+    {
+        TBankDialog run(QStringLiteral("中国建设银行"));
+        auto *form = qobject_cast<quilmor::TCcbForm *>(run.Form);
+        QVERIFY(form);
+        const QString unavailable = QStringLiteral("内置浏览器不能启动：没有可用的图形显示。");
+        QTest::mouseClick(form->btnlogin, Qt::LeftButton);
+        QCOMPARE(run.Status(), unavailable);
+        QCOMPARE(form->btnlogin->text(), QStringLiteral("登录网银"));
+        QCOMPARE(form->queryfalse(), 0);
+        run.Import(DataFile(QStringLiteral("ccb.xls")));
+        QCOMPARE(run.Status(), QStringLiteral("已成功解析数据"));
+        QCOMPARE(run.Dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(run.Dialog->DetailXML(), ReadText(DataFile(QStringLiteral("ccb-sheet.xml"))));
     }
 
     void splitFields_data()

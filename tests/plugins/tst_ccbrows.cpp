@@ -67,13 +67,8 @@ private slots:
         QFETCH(QString, name);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        QVERIFY(QFile::copy(vtplugin::DataFile(QStringLiteral("ccbsaved.xls")), path));
         const QDateTime stamp = QDateTime::currentDateTimeUtc().addDays(-3);
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
-        }
+        QVERIFY(vtplugin::CopyDataFile(QStringLiteral("ccbsaved.xls"), path, stamp));
         const QByteArray bytes = vtplugin::ReadData(QStringLiteral("ccbsaved.xls"));
 
         TDetailXmlWriter xml = NewDocument();

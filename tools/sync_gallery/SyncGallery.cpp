@@ -4,12 +4,15 @@
 // sync-netbig.png and sync-jizhangla.png (Syncora's one-year services: 记账啦
 // shows a login page in its browser when the engine can run, i.e. under an
 // X server: xvfb-run -a env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
-// sync_gallery DIR; offscreen its status line says why it cannot), formula.png (the import wizard's column
+// sync_gallery DIR; offscreen its status line says why it cannot),
+// sync-ccb-file.png and sync-ccb-capture.png (Quilmor's 中国建设银行 form; see
+// CcbGallery.h), formula.png (the import wizard's column
 // formula editor) and the import page of a service's month:
 // syncora-match.png (the rule grids and defaults), syncora-review.png (the
 // records before entering) and syncora-entered.png (after) into the folder. It runs in a temporary home
 // on the fixture book, so nothing of the user's is touched.
 
+#include "CcbGallery.h"
 #include "FormulaFrm.h"
 #include "ModalFrm.h"
 #include "SyncCenterUnit.h"
@@ -266,6 +269,7 @@ int main(int argc, char **argv)
     name = QStringLiteral("sync-quilmor.png");
     page->btnsyncbank->click();
     GrabYearServices(*page);
+    SaveCcbPictures(page->btnsyncbank, g_folder);
 
     // The formula editor over a five-column statement, a formula written and
     // the text functions listed.
