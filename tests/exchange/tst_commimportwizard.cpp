@@ -779,13 +779,7 @@ private slots:
         const QString csv = m_dir.filePath(QStringLiteral("edits.csv"));
         WriteGbk(csv, QStringLiteral("交易日期,摘要,收入,支出\r\n2014-12-09,红包,200,\r\n2014-12-10,午饭,,25\r\n"));
         TWizard w(m_dir.filePath(QStringLiteral("edits")));
-        TFileDialogScript files([](QDialog &d) { return d.result(); }, csv);
-        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
-        w.Next();
-        w.ChooseAccount(QStringLiteral("现金"));
-        w.Next();
-        w.Next();
-        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        ToConfirm(w, csv);
         TypeIntoCell(w.form->GridConfirm, 1, 0, QStringLiteral("转账"));
         QCOMPARE(w.form->GridConfirm->Cells(0, 1), QStringLiteral("转账"));
         const int note = w.form->Confirm().Titles.indexOf(QStringLiteral("备注"));
