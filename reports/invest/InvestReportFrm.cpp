@@ -118,6 +118,7 @@ void TInvestReportForm::FinishFill()
     // across columns have room of their own.
     QStyleOptionViewItem option;
     option.initFrom(g);
+    option.widget = g; // the grid's style sheet pads the cells
     for (int c = 0; c < g->ColCount(); ++c) {
         const int width = g->ColWidths(c);
         if (width <= 0)
