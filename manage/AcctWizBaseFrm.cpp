@@ -741,7 +741,7 @@ void TAcctWizBaseForm::AddMoneySummary()
     memofinish->appendPlainText(QStringLiteral("所 有 人：") + bcccontact->text());
     memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
     memofinish->appendPlainText(QStringLiteral("初始日期：") + detopen->text());
-    memofinish->appendPlainText(QStringLiteral("初始余额：") + cetopenbalance->text());
+    memofinish->appendPlainText(QStringLiteral("初始余额：") + VtFormatMoney(cetopenbalance->Value()));
 }
 
 void TAcctWizBaseForm::AddBankSummary(const QString &ARemarkLabel)

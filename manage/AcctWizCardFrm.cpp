@@ -185,7 +185,7 @@ void TAcctWizCardForm::VtWizardNext(int Index, const QString &Title, bool &CanCo
             QStringLiteral("所 有 人：") + bcccontact->text(),
             QStringLiteral("说    明：") + edtdetail->text(),
             QStringLiteral("初始日期：") + detopen->Date().ToDateText(),
-            QStringLiteral("初始余额：") + cetopenbalance->text(),
+            QStringLiteral("初始余额：") + VtFormatMoney(cetopenbalance->Value()),
             QStringLiteral("开户银行：") + bbcopenbank->text(),
             QStringLiteral("银行账号：") + edtacctno->text(),
             QStringLiteral("客 户 号：") + edtclientno->text(),

@@ -103,7 +103,7 @@ void TAcctWizInvestBaseForm::VtWizardNext(int Index, const QString &Title, bool 
         // Appended to the lines begun on the pay page. The bank page is not
         // among these steps, so its lines show their labels only.
         memofinish->appendPlainText(QStringLiteral("初始日期：") + detopen->text());
-        memofinish->appendPlainText(QStringLiteral("初始余额：") + cetopenbalance->text());
+        memofinish->appendPlainText(QStringLiteral("初始余额：") + VtFormatMoney(cetopenbalance->Value()));
         AddBankLinesSummary();
     }
 }

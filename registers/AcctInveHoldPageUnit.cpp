@@ -351,6 +351,8 @@ void TAcctInveHoldPage::ShowInveChart(const QString &AChartName)
     const auto draw = [&](const TVtSqlStatement &sql, auto builder) {
         if (sql.Sql.isEmpty()) {
             qCDebug(lcInveHold) << "no statement for the chart" << AChartName;
+            // Nothing to draw still reads as an empty chart, not a blank card.
+            VtFinishChart(chart);
             return;
         }
         builder(sql.Sql, csDefault, chart, sql.Params);

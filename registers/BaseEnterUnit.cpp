@@ -33,6 +33,9 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -52,6 +55,8 @@ namespace {
 
 const QString kUnit = QStringLiteral("BaseEnterUnit");
 constexpr int kDefaultPanelHeight = 150;
+// The info panel's height waiting for the split to be laid out.
+constexpr const char *kPendingPanelHeight = "vtPendingPanelHeight";
 
 // The date menu in menu order: caption and TDateRange tag; a tag of -1 is a
 // separator.
@@ -462,8 +467,12 @@ void TBaseEnterPage::BuildDetailTab()
     auto *panel = new QVBoxLayout(pnldetail);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(pctdetail);
-    SetInfoPanelHeight(kDefaultPanelHeight);
-    connect(SplitterHor, &QSplitter::splitterMoved, this, [this](int, int) { SaveHabit(); });
+    SplitterHor->installEventFilter(this);
+    ApplyInfoPanelHeight(kDefaultPanelHeight);
+    connect(SplitterHor, &QSplitter::splitterMoved, this, [this](int, int) {
+        FSplitChosen = true;
+        SaveHabit();
+    });
 }
 
 void TBaseEnterPage::BuildTaskPanel()
@@ -660,14 +669,30 @@ void TBaseEnterPage::SaveHabit()
 int TBaseEnterPage::InfoPanelHeight() const
 {
     const QList<int> sizes = SplitterHor->sizes();
-    if (sizes.value(0) + sizes.value(1) <= 0)
+    if (sizes.value(0) + sizes.value(1) <= 0 || SplitterHor->property(kPendingPanelHeight).isValid())
         return pnlcommbottom->property("vtPanelHeight").toInt();
     return sizes.value(1);
 }
 
 void TBaseEnterPage::SetInfoPanelHeight(int AHeight)
 {
+    FSplitChosen = true;
+    ApplyInfoPanelHeight(AHeight);
+}
+
+void TBaseEnterPage::ApplyInfoPanelHeight(int AHeight)
+{
     pnlcommbottom->setProperty("vtPanelHeight", AHeight);
+    // Before the page is shown the split has no height of its own to give:
+    // the height is given again once it has (a stored height applied to the
+    // unshown page would leave the top part no room at all).
+    if (!SplitterHor->isVisible()) {
+        SplitterHor->setProperty(kPendingPanelHeight, AHeight);
+        SplitterHor->setSizes({400, AHeight});
+        QueueSplitFit();
+        return;
+    }
+    SplitterHor->setProperty(kPendingPanelHeight, QVariant());
     const QList<int> sizes = SplitterHor->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     if (total > 0)
@@ -676,14 +701,80 @@ void TBaseEnterPage::SetInfoPanelHeight(int AHeight)
         SplitterHor->setSizes({400, AHeight});
 }
 
+void TBaseEnterPage::FitSplitTopTo(VtGrid *AGrid)
+{
+    FSplitTopGrid = AGrid;
+    QAbstractItemModel *model = AGrid->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { QueueSplitFit(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { QueueSplitFit(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { QueueSplitFit(); });
+    QueueSplitFit();
+}
+
+// Rows come in several steps of one load, and a resize is followed by the
+// splitter's own layout: the fit runs once things have settled.
+void TBaseEnterPage::QueueSplitFit()
+{
+    const bool pending = SplitterHor->property(kPendingPanelHeight).isValid();
+    if (FSplitFitQueued || (!pending && (FSplitChosen || !FSplitTopGrid)))
+        return;
+    FSplitFitQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FSplitFitQueued = false;
+        FitSplitTop();
+    });
+}
+
+void TBaseEnterPage::FitSplitTop()
+{
+    const QVariant pending = SplitterHor->property(kPendingPanelHeight);
+    if (pending.isValid() && SplitterHor->isVisible() && SplitterHor->height() > 0)
+        ApplyInfoPanelHeight(pending.toInt());
+    if (FSplitChosen || !FSplitTopGrid || !pnlcommbottom->isVisible())
+        return;
+    // The grid's panel must be the top part of the split.
+    QWidget *top = FSplitTopGrid;
+    while (top && top->parentWidget() != SplitterHor)
+        top = top->parentWidget();
+    if (!top || SplitterHor->indexOf(top) != 0)
+        return;
+    const QList<int> sizes = SplitterHor->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0 || top->height() <= 0)
+        return;
+    VtGrid *grid = FSplitTopGrid;
+    int rows = 0;
+    int shown = 0;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (!grid->isRowHidden(r)) {
+            rows += grid->rowHeight(r);
+            ++shown;
+        }
+    // Room for the empty grid's line, and for a second row under the first.
+    if (shown < 2)
+        rows += (2 - shown) * grid->DefaultRowHeight();
+    int content = rows + 2 * grid->frameWidth();
+    if (grid->horizontalHeader()->isVisible())
+        content += grid->horizontalHeader()->height();
+    if (grid->horizontalScrollBar()->isVisible())
+        content += grid->horizontalScrollBar()->height();
+    // What the panel holds besides the grid (its sum and buttons).
+    const int around = qMax(0, top->height() - grid->height());
+    const int most = qMax(0, total - kDefaultPanelHeight);
+    const int want = qMin(content + around, most);
+    if (want > 0 && want != sizes.value(0))
+        ApplyInfoPanelHeight(total - want);
+}
+
 void TBaseEnterPage::ShowInfoPanel(bool AShow, bool AFromUser)
 {
     if (AShow) {
         pnlcommbottom->setVisible(true);
         if (InfoPanelHeight() < 50)
-            SetInfoPanelHeight(kDefaultPanelHeight);
+            ApplyInfoPanelHeight(kDefaultPanelHeight);
+        QueueSplitFit();
     } else {
-        SetInfoPanelHeight(0);
+        ApplyInfoPanelHeight(0);
         pnlcommbottom->setVisible(false);
     }
     if (AFromUser)
@@ -1063,6 +1154,11 @@ void TBaseEnterPage::CheckPropertyEdit(QWidget *AControl)
 
 bool TBaseEnterPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (SplitterHor && watched == SplitterHor && event->type() == QEvent::Resize)
+        QueueSplitFit();
+    // Folding the panel away by a double click on the handle is a choice too.
+    if (SplitterHor && watched == SplitterHor->handle(1) && event->type() == QEvent::MouseButtonDblClick)
+        FSplitChosen = true;
     if (event->type() == QEvent::KeyPress && (watched == lblrange || watched == lblcommhead)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Down) {

@@ -114,9 +114,15 @@ public:
     TTranSenderType TranSenderType() const { return FTranSenderType; }
     // The page's class name: the preferences section of its habits.
     QString HabitSection() const;
-    // The info panel's height while shown.
+    // The info panel's height while shown. A height set here is a choice
+    // (the user's, a preference's): the split keeps it.
     int InfoPanelHeight() const;
     void SetInfoPanelHeight(int AHeight);
+    // A list of the page's own above the splitter (VtNewSideGrid): until a
+    // height is chosen, the split gives it the height of its rows, between
+    // two rows and what leaves the panel below its default height, and
+    // follows as rows come and go and the page is resized.
+    void FitSplitTopTo(VtGrid *AGrid);
 
     // --- components (object names as the design names them)
     QToolButton *btntabmaster = nullptr;
@@ -216,7 +222,14 @@ private:
     void timallClick(QAction *AItem);
     void AfterDialogSaved(bool ASingle);
 
+    void ApplyInfoPanelHeight(int AHeight);
+    void QueueSplitFit();
+    void FitSplitTop();
+
     TVtPropertyEdits *FPropertyEdits = nullptr;
     QWidget *FDetailForm = nullptr;
     QList<QAction *> FDateItems;
+    VtGrid *FSplitTopGrid = nullptr;
+    bool FSplitChosen = false;
+    bool FSplitFitQueued = false;
 };

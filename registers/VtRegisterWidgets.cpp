@@ -65,6 +65,8 @@ TVtSideGrid VtNewSideGrid(TBaseGridPage *APage, const TVtSideGridNames &ANames)
     QObject::connect(side.Export, &QAction::triggered, APage, [APage, grid] { APage->ExportGridToFile(grid); });
     QMenu *menu = side.Menu;
     QObject::connect(grid, &VtGrid::RightClickCell, menu, [menu](int, int) { menu->popup(QCursor::pos()); });
+    if (auto *enter = qobject_cast<TBaseEnterPage *>(APage))
+        enter->FitSplitTopTo(grid);
     return side;
 }
 

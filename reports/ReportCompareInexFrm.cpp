@@ -1,5 +1,6 @@
 #include "ReportCompareInexFrm.h"
 
+#include "VtChartPalette.h"
 #include "VtDateEdit.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
@@ -327,8 +328,10 @@ void TReportCompareInexPage::ShowBars()
     ResetChart(chart);
     chart->resetTransform();
     VtFillBarChart(chart, FBarNames,
-                   {{QStringLiteral("第一时间段"), FBars1, VtThemeColor::Link},
-                    {QStringLiteral("第二时间段"), FBars2, VtThemeColor::Income}});
+                   // Two periods are two categories: two palette colours
+                   // a reader tells apart, not two shades of blue.
+                   {{QStringLiteral("第一时间段"), FBars1, VtThemeColor::ChartPalette[0]},
+                    {QStringLiteral("第二时间段"), FBars2, VtThemeColor::ChartPalette[2]}});
     if (FBarNames.size() > kBarsShown) {
         const auto axes = chart->axes(Qt::Horizontal);
         if (auto *x = qobject_cast<QBarCategoryAxis *>(axes.value(0)))

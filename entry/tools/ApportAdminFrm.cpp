@@ -169,6 +169,8 @@ void TApportAdminForm::FillList(VtGrid *AGrid, const QString &ASql, QVariantList
     AGrid->SetHeaders({QStringLiteral("交易流水号"), QStringLiteral("类型代码"), QStringLiteral("日期"),
                        QStringLiteral("收支活动"), QStringLiteral("账户"), QStringLiteral("币种"), QStringLiteral("收入"),
                        QStringLiteral("支出"), QStringLiteral("人员"), QStringLiteral("备注"), QStringLiteral("收支代码")});
+    AGrid->SetMoneyColumn(6, 2);
+    AGrid->SetMoneyColumn(7, 2);
     int row = 1;
     for (q->First(); !q->Eof(); q->Next(), ++row) {
         QString activity = NullToStr(q->Value(QStringLiteral("FullName")));

@@ -168,7 +168,9 @@ VtGrid *TEnterTemplateForm::NewGrid(QWidget *AParent, const char *AName, bool AE
     grid->SetColWidths(kColCategory, 120);
     grid->SetColWidths(kColAmount, 90);
     grid->SetColWidths(kColPayee, 90);
-    grid->SetColumnAlignment(kColAmount, Qt::AlignRight | Qt::AlignVCenter);
+    // Amounts show as money; the calculator edits the plain figure and
+    // CellAmount reads the "," back.
+    grid->SetMoneyColumn(kColAmount, 2);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setMinimumHeight(grid->DefaultRowHeight() * 12);
     grid->setMinimumWidth(640);

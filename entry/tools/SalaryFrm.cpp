@@ -121,7 +121,9 @@ TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
     gridmain->SetSortOnHeaderClick(false);
     gridmain->SetColWidths(kColKey, 0);
     gridmain->SetColWidths(kColKind, 160);
-    gridmain->SetColumnAlignment(kColAmount, Qt::AlignRight | Qt::AlignVCenter);
+    // A typed amount shows as money; the calculator and RowAmount read the
+    // "," back.
+    gridmain->SetMoneyColumn(kColAmount, 2);
     gridmain->horizontalHeader()->setStretchLastSection(true);
     gridmain->setMinimumHeight(gridmain->DefaultRowHeight() * 9);
     gridmain->setMinimumWidth(420);

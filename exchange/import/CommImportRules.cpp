@@ -5,6 +5,7 @@
 #include "CommImportFrm.h"
 
 #include "VtAccount.h"
+#include "VtCommImportKinds.h"
 #include "VtDateEdit.h"
 #include "VtDialogs.h"
 #include "VtError.h"
@@ -12,6 +13,7 @@
 #include "VtGrid.h"
 #include "VtGridButtons.h"
 #include "VtGridEditLink.h"
+#include "VtGridMoneyShown.h"
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtThemeImport.h"
@@ -94,6 +96,38 @@ QLineEdit *NewContactPicker(QWidget *parent)
     picker->setObjectName(QStringLiteral("vclcontactpicker"));
     picker->SetDirectInput(true);
     return picker;
+}
+
+// The places a column of the confirm and result tables shows its figures
+// with: two for amounts, four for prices and quantities, -1 for text.
+int ShownPlaces(const QString &title)
+{
+    using namespace vtcomm;
+    const QString field = CommZhang(title);
+    if (field == kPriceTitle || field == kQuantityTitle)
+        return 4;
+    for (const QString &amount : {kIncomeTitle, kExpenseTitle, kBalanceTitle, kFeeTitle, kAmountTitle})
+        if (field == amount)
+            return 2;
+    return -1;
+}
+
+// The column titles in the house spelling. The tables keep the field names
+// they were built with; the steps after this one look fields up by
+// CommTitleIndex, which reads both spellings alike.
+QStringList ShownTitles(const QStringList &titles)
+{
+    QStringList shown;
+    for (const QString &title : titles)
+        shown << vtcomm::CommZhang(title);
+    return shown;
+}
+
+void ShowAmountColumns(VtGrid *grid, const QStringList &titles, int firstCol)
+{
+    for (int c = 0; c < titles.size(); ++c)
+        if (const int places = ShownPlaces(titles.at(c)); places >= 0)
+            VtShowMoneyColumn(grid, firstCol + c, places);
 }
 
 void CenterBoldHeaders(VtGrid *grid)
@@ -244,7 +278,7 @@ void TCommImportForm::ShowConfirm(const TCommConfirm &confirm)
     // The columns differ from one build to the next, and so do their
     // editors: a fresh grid takes the place of the old one.
     GridConfirm = ReplaceGrid(GridConfirm, QStringLiteral("GridConfirm"));
-    GridConfirm->SetHeaders(confirm.Titles);
+    GridConfirm->SetHeaders(ShownTitles(confirm.Titles));
     GridConfirm->SetEmptyText(QStringLiteral("没有可导入的数据，请返回前面的步骤检查数据行与字段匹配"));
     GridConfirm->SetRowCount(int(confirm.Rows.size()) + 1);
     for (int r = 0; r < confirm.Rows.size(); ++r)
@@ -252,25 +286,29 @@ void TCommImportForm::ShowConfirm(const TCommConfirm &confirm)
             GridConfirm->SetCells(c, r + 1, confirm.Rows.at(r).value(c));
     const bool secu = cbxissecu->isChecked();
     const int last = GridConfirm->RowCount() - 1;
+    // Each picker goes with its field, whichever spelling the title has.
     for (int c = 0; c < confirm.Titles.size(); ++c) {
-        const QString &title = confirm.Titles.at(c);
+        const QString field = vtcomm::CommZhang(confirm.Titles.at(c));
         if (c == 0)
             new TVtGridEditLink(GridConfirm, c, [secu](QWidget *p) { return VtCommListEditor(p, ConfirmTypeNames(secu), true); });
-        else if (title == QLatin1String("收支类别"))
+        else if (field == vtcomm::kCateTitle)
             new TVtGridEditLink(GridConfirm, c, [](QWidget *p) { return NewCategoryPicker(p); });
-        else if (title == QLatin1String("帐户") || title == QLatin1String("对方帐户"))
+        else if (field == vtcomm::kAcctTitle || field == vtcomm::kOtherAcctTitle)
             new TVtGridEditLink(GridConfirm, c, [](QWidget *p) { return NewAccountPicker(p); });
-        else if (title == QLatin1String("人员"))
+        else if (field == vtcomm::kPayeeTitle)
             new TVtGridEditLink(GridConfirm, c, [](QWidget *p) { return NewContactPicker(p); });
         if (last >= 1)
             TVtGridEditLink::SetColumnEditable(GridConfirm, c, 1, last, true);
     }
+    // The run reads the cells back as typed: the amounts are formatted on
+    // screen only.
+    ShowAmountColumns(GridConfirm, confirm.Titles, 0);
     GridConfirm->resizeColumnsToContents();
     for (int c = 0; c < GridConfirm->ColCount(); ++c)
         GridConfirm->SetColWidths(c, qBound(72, GridConfirm->ColWidths(c) + 16, 240));
     CenterBoldHeaders(GridConfirm);
     vclbatchfield->clear();
-    vclbatchfield->addItems(confirm.Titles);
+    vclbatchfield->addItems(ShownTitles(confirm.Titles));
     vclbatchfield->setCurrentIndex(confirm.Titles.isEmpty() ? -1 : 0);
 }
 
@@ -327,7 +365,7 @@ void TCommImportForm::ShowResult()
 {
     GridResult = ReplaceGrid(GridResult, QStringLiteral("GridResult"));
     GridResult->SetHeaders(QStringList{QStringLiteral("是否导入"), QStringLiteral("说明"), QStringLiteral("结果")}
-                           + FResult.Titles);
+                           + ShownTitles(FResult.Titles));
     GridResult->SetEmptyText(QStringLiteral("所选日期段内没有可导入的数据，请返回上一步修改导入日期段"));
     GridResult->SetRowCount(int(FResult.Rows.size()) + 1);
     const QColor corrected(VtThemeColor::Corrected);
@@ -342,10 +380,11 @@ void TCommImportForm::ShowResult()
             if (row.Corrected.contains(c))
                 GridResult->SetFontColor(c + 3, r + 1, corrected);
         }
-        if (row.Result == QLatin1String("√"))
+        if (row.Result == QStringLiteral("√"))
             for (int c = 0; c < GridResult->ColCount(); ++c)
                 GridResult->SetCellColor(c, r + 1, done);
     }
+    ShowAmountColumns(GridResult, FResult.Titles, 3);
     GridResult->resizeColumnsToContents();
     for (int c = 0; c < GridResult->ColCount(); ++c)
         GridResult->SetColWidths(c, qBound(64, GridResult->ColWidths(c) + 16, 240));

@@ -580,10 +580,10 @@ void TCommImportForm::AutoMatchFields()
         }
         if (found.isEmpty())
             continue;
-        if (label == QLatin1String("帐户") && found.contains(QStringLiteral("余额")))
+        if (label == QStringLiteral("帐户") && found.contains(QStringLiteral("余额")))
             continue;
         GridMatch->SetCells(2, row, found);
-        if (label == QLatin1String("收入") || label == QLatin1String("支出"))
+        if (label == QStringLiteral("收入") || label == QStringLiteral("支出"))
             incomeFound = true;
     }
     if (secu || incomeFound)

@@ -33,8 +33,8 @@ QMap<QString, QList<TFinanceColumn>> BuildColumns()
         c("ItemName", "名称", F::Text, 180),
         c("BankName", "发卡银行", F::Text, 140),
         c("CardType", "类型", F::Text, 80),
-        c("AnnualFee", "年费", F::Int, 70),
-        c("Maxoverdraft", "最大透支额", F::Int, 100, "MaxOverdraft"),
+        c("AnnualFee", "年费", F::Dec2, 90),
+        c("Maxoverdraft", "最大透支额", F::Dec2, 110, "MaxOverdraft"),
         c("Overdraftday", "透支免息天数", F::Int, 100, "OverdraftDay"),
         c("Comment", "备注", F::Text, 200)};
     map[QStringLiteral("InfoBankRate")] = {
@@ -93,11 +93,11 @@ QMap<QString, QList<TFinanceColumn>> BuildColumns()
         IdColumn(),
         c("ItemClass", "级别", F::Text, 0),
         c("ItemName", "名称", F::Text, 200),
-        c("BottomAmount", "下限", F::Int, 90),
-        c("TopAmount", "上限", F::Int, 90),
+        c("BottomAmount", "下限", F::Dec2, 90),
+        c("TopAmount", "上限", F::Dec2, 90),
         c("TaxRate", "税率%", F::Int, 70),
         c("TaxBase", "起征额", F::Text, 90),
-        c("DeductAmount", "速算扣除数", F::Int, 90)};
+        c("DeductAmount", "速算扣除数", F::Dec2, 90)};
     return map;
 }
 

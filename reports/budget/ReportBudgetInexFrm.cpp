@@ -1,5 +1,6 @@
 #include "ReportBudgetInexFrm.h"
 
+#include "VtChart.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -497,12 +498,8 @@ void TReportBudgetInexPage::FillChartItems()
 void TReportBudgetInexPage::ShowChart()
 {
     QChart *chart = chartbudget->chart();
+    // Series and axes of the last drawing go.
     ResetChart(chart);
-    // The axes of the last drawing go too, or their labels pile up.
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
     const int tag = simincomeexpenselist->property("vtTag").toInt();
     QList<Money> budget;
     QList<Money> actual;
@@ -547,8 +544,6 @@ void TReportBudgetInexPage::ShowChart()
     auto *axisY = new QValueAxis(chart);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
-    double low = 0;
-    double high = 0;
     const auto addLine = [&](const QString &AName, const QList<Money> &AValues) {
         auto *line = new QLineSeries(chart);
         line->setName(AName);
@@ -558,8 +553,6 @@ void TReportBudgetInexPage::ShowChart()
         for (int i = 0; i < AValues.size(); ++i) {
             const double v = AValues.at(i).ToDouble();
             line->append(i, v);
-            low = std::min(low, v);
-            high = std::max(high, v);
         }
         chart->addSeries(line);
         line->attachAxis(axisX);
@@ -567,9 +560,10 @@ void TReportBudgetInexPage::ShowChart()
     };
     addLine(QStringLiteral("预算"), budget);
     addLine(QStringLiteral("实际"), actual);
-    axisY->setRange(low, high > low ? high * 1.1 : low + 1);
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->legend()->setVisible(true);
+    // The value axis in 1-2-5 steps with room for the point labels, the
+    // house colours, "暂无数据" for a year without figures.
+    VtFinishChart(chart);
 }
 
 void TReportBudgetInexPage::gridreportDblClickCell(int ARow, int)

@@ -3,6 +3,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridBands.h"
+#include "VtSummary.h"
 #include "VtTheme.h"
 
 #include <QChart>
@@ -154,8 +155,8 @@ void TReportInvestInexPage::FillGrid()
     const int footer = g->FooterRow();
     const int first = g->ColumnByName(QStringLiteral("fq1"));
     g->SetCells(first, footer,
-                QStringLiteral("人民币总合计：费用") + VtFormatMoney(TotalFee) + QStringLiteral("盈亏") +
-                    VtFormatMoney(TotalIParam));
+                QStringLiteral("人民币总合计") + VtSummaryGap()
+                    + TVtSummary().Amount(QStringLiteral("费用"), TotalFee).Amount(QStringLiteral("盈亏"), TotalIParam).PlainText());
     g->CellItem(first, footer)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     g->MergeCells(first, footer, 12, 1);
 }

@@ -384,7 +384,7 @@ private slots:
             afterDelete = ListRows(f.GridMaster, {0});
             f.pctmain->setCurrentIndex(0);
             inexLines = ListRows(f.gridmain, {0, 7});
-            int mealsRow = inexLines.indexOf(QStringLiteral("%1|80").arg(meals)) + 1;
+            int mealsRow = inexLines.indexOf(QStringLiteral("%1|80.00").arg(meals)) + 1;
             ClickRow(f.gridmain, mealsRow);
             Press(f, "btndeleteinex");
             inexAfterDelete = ListRows(f.gridmain, {0});
@@ -394,10 +394,10 @@ private slots:
         QCOMPARE(secondTab, QStringLiteral("已分摊收支"));
         // The card purchase is listed in neither tab, though its rows' BillID
         // equals the rent line's ID.
-        QCOMPARE(spreadLines, (QStringList{QStringLiteral("%1|2024-01-15||1200|%2").arg(rent).arg(kRent),
-                                           QStringLiteral("%1|2024-02-05|600||%2").arg(salary).arg(kSalary)}));
-        QCOMPARE(detail, (QStringList{"2024-01-15||600", "2024-02-15||600"}));
-        QCOMPARE(detailSalary, (QStringList{"2024-02-05|300|", "2024-03-05|300|"}));
+        QCOMPARE(spreadLines, (QStringList{QStringLiteral("%1|2024-01-15||1,200.00|%2").arg(rent).arg(kRent),
+                                           QStringLiteral("%1|2024-02-05|600.00||%2").arg(salary).arg(kSalary)}));
+        QCOMPARE(detail, (QStringList{"2024-01-15||600.00", "2024-02-15||600.00"}));
+        QCOMPARE(detailSalary, (QStringList{"2024-02-05|300.00|", "2024-03-05|300.00|"}));
         QCOMPARE(messages.messages.mid(0, 3),
                  (QStringList{"确实要删除此笔分摊吗？", "确实要删除此笔分摊吗？", "确实要删除吗?"}));
         QCOMPARE(afterDelete, QStringList{QString::number(rent)});

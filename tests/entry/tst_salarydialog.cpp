@@ -280,6 +280,64 @@ private slots:
         QCOMPARE(InsureAccounts(b).size(), 2);
     }
 
+    // A contribution shows as money once typed, and what is saved is the
+    // amount typed, also after its cell was opened again (the editor offers
+    // the plain figure) and left as it was.
+    void amountsShowAsMoney_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("reopened");
+        QTest::addColumn<QString>("saved"); // also what the reopened editor offers
+        QTest::newRow("hundreds") << QStringLiteral("960") << QStringLiteral("960.00") << false << QStringLiteral("960");
+        QTest::newRow("thousands") << QStringLiteral("1440") << QStringLiteral("1,440.00") << false
+                                   << QStringLiteral("1440");
+        QTest::newRow("reopened") << QStringLiteral("1440") << QStringLiteral("1,440.00") << true
+                                  << QStringLiteral("1440");
+        QTest::newRow("millions reopened") << QStringLiteral("1234567") << QStringLiteral("1,234,567.00") << true
+                                           << QStringLiteral("1234567");
+    }
+    void amountsShowAsMoney()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, reopened);
+        QFETCH(QString, saved);
+        EntryBook b;
+        AddMember(b, QStringLiteral("张三"));
+        b.G()->InexCategoryList()->FastNewItem(QStringLiteral("工资"), 0);
+        QString cell, align, editorText;
+        SalaryRunner runner([&](TSalaryForm &f) {
+            FillHead(f, QStringLiteral("张三"), QStringLiteral("8000"));
+            EditGridCell(f.gridmain, 2, 1, typed);
+            cell = f.gridmain->Cells(2, 1);
+            align = (f.gridmain->item(0, 2)->textAlignment() & Qt::AlignRight) ? QStringLiteral("right")
+                                                                                : QStringLiteral("left");
+            if (reopened) {
+                // Enter moved on into the next row's editor: Escape leaves it.
+                QCoreApplication::processEvents();
+                if (QApplication::focusWidget() != f.gridmain)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QCoreApplication::processEvents();
+                f.gridmain->setFocus();
+                f.gridmain->setCurrentCell(0, 2);
+                QTest::keyClick(f.gridmain, Qt::Key_F2);
+                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                QVERIFY(editor);
+                editorText = editor->text();
+                QTest::keyClick(editor, Qt::Key_Return);
+            }
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowSalaryDlg());
+        QCOMPARE(cell, shown);
+        QCOMPARE(align, QStringLiteral("right"));
+        if (reopened)
+            QCOMPARE(editorText, saved);
+        QCOMPARE(Records(b, ttInsurePay).value(0),
+                 QStringLiteral("张三:养老保险|%1|0|工资卡|%1|0|0|张三").arg(saved));
+    }
+
     // The checks in their order: the first failure shows its balloon and
     // nothing is saved.
     void validation_data()

@@ -166,8 +166,8 @@ private slots:
         QVERIFY(ShowEnterTemplateDlg(0));
         QCOMPARE(tab, 0);
         QCOMPARE(name, QStringLiteral("每月固定"));
-        QCOMPARE(shown, (QStringList{"x|2024-03-15|工资卡|工资收入|8000|单位", "x|2024-03-15|现金|房租|2500|房东",
-                                     "x|2024-03-15|现金|早午晚餐|600|"}));
+        QCOMPARE(shown, (QStringList{"x|2024-03-15|工资卡|工资收入|8,000.00|单位", "x|2024-03-15|现金|房租|2,500.00|房东",
+                                     "x|2024-03-15|现金|早午晚餐|600.00|"}));
         QCOMPARE(sum, QStringLiteral("合计：4,900.00"));
     }
 
@@ -197,7 +197,7 @@ private slots:
             Press(f, "atsavetemp");
         });
         QVERIFY(ShowEnterTemplateDlg(0));
-        QCOMPARE(loaded, (QStringList{"工资卡|工资收入|8000|单位", "现金|房租|2500|", "现金|早午晚餐|600|"}));
+        QCOMPARE(loaded, (QStringList{"工资卡|工资收入|8,000.00|单位", "现金|房租|2,500.00|", "现金|早午晚餐|600.00|"}));
         QVERIFY(isDefault);
         QCOMPARE(sumAfterDelete, QStringLiteral("合计：7,600.00"));
         QCOMPARE(Masters(b), (QStringList{"1|每月固定|1"}));
@@ -206,7 +206,7 @@ private slots:
         QStringList shown;
         TemplateRunner reopen([&](TEnterTemplateForm &f) { shown = GridRows(f.GridEnter, true); });
         QVERIFY(ShowEnterTemplateDlg(0));
-        QCOMPARE(shown, (QStringList{"x|2024-03-15|工资卡|工资收入|8200|单位", "x|2024-03-15|现金|早午晚餐|600|"}));
+        QCOMPARE(shown, (QStringList{"x|2024-03-15|工资卡|工资收入|8,200.00|单位", "x|2024-03-15|现金|早午晚餐|600.00|"}));
     }
 
     // "设为默认模板" moves the default; ticked with no name it leaves none.
@@ -358,7 +358,8 @@ private slots:
         });
         QVERIFY(ShowEnterTemplateDlg(0));
         QCOMPARE(walk, (QStringList{"vclentertempname", "atsaveenter", "GridEnter"}));
-        QCOMPARE(amount, QStringLiteral("650"));
+        // Shown as money; what is typed is the figure.
+        QCOMPARE(amount, QStringLiteral("650.00"));
         QVERIFY(closed);
         QVERIFY(messages.messages.isEmpty());
         QCOMPARE(RecordCount(b), 0);

@@ -21,6 +21,7 @@
 #include "VtIniFile.h"
 #include "VtOjectCombo.h"
 #include "VtTBXControlsEdit.h"
+#include "VtTheme.h"
 #include "VtThemeImport.h"
 #include "VtWizard.h"
 
@@ -31,11 +32,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -720,6 +723,46 @@ private:
         return m_fixture->Global()->SqlOneValue(sql, {}).toInt();
     }
 
+    QString AmountsCsv()
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("amounts.csv"));
+        WriteGbk(csv, QStringLiteral("交易日期,摘要,收入,支出,余额\r\n"
+                                     "2014-12-12,奖金,8000,,12345.6\r\n"
+                                     "2014-12-13,水费,,120.5,-200.5\r\n"));
+        return csv;
+    }
+
+    // A source file through the first steps, on the confirm step.
+    void ToConfirm(TWizard &w, const QString &file)
+    {
+        TFileDialogScript files([](QDialog &d) { return d.result(); }, file);
+        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+        w.Next();
+        w.ChooseAccount(QStringLiteral("现金"));
+        w.Next();
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+    }
+
+    static int ColumnTitled(const VtGrid *grid, const QString &title)
+    {
+        for (int c = 0; c < grid->ColCount(); ++c)
+            if (grid->Cells(c, 0) == title)
+                return c;
+        return -1;
+    }
+
+    // The option a cell is painted with: its shown text, alignment and colour.
+    static QStyleOptionViewItem ShownOption(VtGrid *grid, int col, int row)
+    {
+        QStyleOptionViewItem option;
+        const QModelIndex index = grid->model()->index(row - 1, col);
+        const auto *delegate = dynamic_cast<const TVtItemDelegate *>(grid->itemDelegateForIndex(index));
+        if (delegate)
+            delegate->initStyleOption(&option, index);
+        return option;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -736,13 +779,7 @@ private slots:
         const QString csv = m_dir.filePath(QStringLiteral("edits.csv"));
         WriteGbk(csv, QStringLiteral("交易日期,摘要,收入,支出\r\n2014-12-09,红包,200,\r\n2014-12-10,午饭,,25\r\n"));
         TWizard w(m_dir.filePath(QStringLiteral("edits")));
-        TFileDialogScript files([](QDialog &d) { return d.result(); }, csv);
-        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
-        w.Next();
-        w.ChooseAccount(QStringLiteral("现金"));
-        w.Next();
-        w.Next();
-        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        ToConfirm(w, csv);
         TypeIntoCell(w.form->GridConfirm, 1, 0, QStringLiteral("转账"));
         QCOMPARE(w.form->GridConfirm->Cells(0, 1), QStringLiteral("转账"));
         const int note = w.form->Confirm().Titles.indexOf(QStringLiteral("备注"));
@@ -758,6 +795,87 @@ private slots:
         Click(w.form->btndoimport);
         QCOMPARE(w.form->GridResult->FontColor(3, 1), QColor(VtThemeColor::Corrected));
         QCOMPARE(w.form->GridResult->Cells(note + 3, 2), QStringLiteral("银行流水"));
+    }
+
+    // The confirm and result grids show amounts as money, right-aligned,
+    // while each cell keeps the text the run reads and the editor offers;
+    // the titles read 账 and still bring their pickers.
+    void confirmAmountsShowAsMoney_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("negative");
+        QTest::newRow("whole income") << QStringLiteral("收入") << 1 << QStringLiteral("8000")
+                                      << QStringLiteral("8,000.00") << false;
+        QTest::newRow("one decimal") << QStringLiteral("支出") << 2 << QStringLiteral("120.5")
+                                     << QStringLiteral("120.50") << false;
+        QTest::newRow("blank stays blank") << QStringLiteral("收入") << 2 << QString() << QString() << false;
+        QTest::newRow("negative balance") << QStringLiteral("余额") << 2 << QStringLiteral("-200.5")
+                                          << QStringLiteral("-200.50") << true;
+    }
+    void confirmAmountsShowAsMoney()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, row);
+        QFETCH(QString, kept);
+        QFETCH(QString, shown);
+        QFETCH(bool, negative);
+        TWizard w(m_dir.filePath(QStringLiteral("shown%1").arg(QTest::currentDataTag())));
+        ToConfirm(w, AmountsCsv());
+        VtGrid *grid = w.form->GridConfirm;
+        const int col = ColumnTitled(grid, title);
+        QVERIFY(col > 0);
+        QCOMPARE(grid->Cells(col, row), kept);
+        const QStyleOptionViewItem option = ShownOption(grid, col, row);
+        QCOMPARE(option.text, shown);
+        QVERIFY(option.displayAlignment & Qt::AlignRight);
+        QCOMPARE(option.palette.color(QPalette::Text) == QColor(VtThemeColor::Negative), negative);
+        QCOMPARE(grid->horizontalHeaderItem(col)->textAlignment() & Qt::AlignRight, int(Qt::AlignRight));
+    }
+
+    // A typed amount: the editor starts from the plain text, the grid shows
+    // the new figure as money, and the run books what was typed.
+    void typedAmountReachesTheRun()
+    {
+        TWizard w(m_dir.filePath(QStringLiteral("typed")));
+        ToConfirm(w, AmountsCsv());
+        VtGrid *grid = w.form->GridConfirm;
+        // Both account columns read 账 and open the account picker.
+        for (const QString &title : {QStringLiteral("账户"), QStringLiteral("对方账户")}) {
+            const int col = ColumnTitled(grid, title);
+            QVERIFY2(col > 0, qPrintable(title));
+            grid->setFocus();
+            grid->setCurrentCell(0, col);
+            QTest::keyClick(grid, Qt::Key_F2);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("vclacctpicker"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QCOMPARE(ColumnTitled(grid, QStringLiteral("帐户")), -1);
+        const int expense = ColumnTitled(grid, QStringLiteral("支出"));
+        grid->setFocus();
+        grid->setCurrentCell(1, expense);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("120.5"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        TypeIntoCell(grid, 2, expense, QStringLiteral("1500"));
+        QCOMPARE(grid->Cells(expense, 2), QStringLiteral("1500"));
+        QCOMPARE(ShownOption(grid, expense, 2).text, QStringLiteral("1,500.00"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+        const int resultExpense = ColumnTitled(w.form->GridResult, QStringLiteral("支出"));
+        QVERIFY(resultExpense > 3);
+        QCOMPARE(ShownOption(w.form->GridResult, resultExpense, 2).text, QStringLiteral("1,500.00"));
+        Click(w.form->btndoimport);
+        TCommSummary expected;
+        expected.ToImport = 2;
+        expected.Imported = 2;
+        expected.Income = Money::FromUnits(8000);
+        expected.Expense = Money::FromUnits(1500);
+        QCOMPARE(w.form->lblresult->text(), VtCommSummaryText(expected));
     }
 
     // An .xlsx statement through the whole wizard.

@@ -194,7 +194,7 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         const QStringList head = {QStringLiteral("账户名称：理财一号"), QStringLiteral("币    种：人民币"),
                                   QStringLiteral("所 有 人："), QStringLiteral("说    明：稳健")};
-        const QStringList open = {QStringLiteral("初始日期：2014-12-20"), QStringLiteral("初始余额：100"),
+        const QStringList open = {QStringLiteral("初始日期：2014-12-20"), QStringLiteral("初始余额：100.00"),
                                   QStringLiteral("开户银行："), QStringLiteral("银行账号："),
                                   QStringLiteral("客 户 号："), QStringLiteral("卡    号："),
                                   QStringLiteral("联系方式："), QStringLiteral("备    注："),

@@ -120,7 +120,7 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text"); // that row's cell
         QTest::addColumn<bool>("group");   // the row is a group heading
-        QTest::newRow("bank cards") << "TFIBankCardPage" << "银行卡" << true << "金卡" << "Maxoverdraft" << "50000" << false;
+        QTest::newRow("bank cards") << "TFIBankCardPage" << "银行卡" << true << "金卡" << "Maxoverdraft" << "50,000.00" << false;
         QTest::newRow("card fee 0 blank") << "TFIBankCardPage" << "银行卡" << true << "金卡" << "AnnualFee" << "" << false;
         QTest::newRow("companies") << "TFICompanyPage" << "银行机构" << true << "" << "" << "" << false;
         QTest::newRow("insurance") << "TFIInsurePage" << "保险产品" << true << "终身寿险" << "Company" << "某某人寿" << false;
@@ -246,7 +246,7 @@ private slots:
             const int row = RowOf(p->GridMaster, QStringLiteral("ItemName"), name);
             QVERIFY(row > 0);
             QCOMPARE(Cell(p->GridMaster, row, QStringLiteral("Maxoverdraft")),
-                     action == asUpdate ? QStringLiteral("50000") : QString());
+                     action == asUpdate ? QStringLiteral("50,000.00") : QString());
         }
         if (action == asDelete && balloon.isEmpty())
             QCOMPARE(RowOf(p->GridMaster, QStringLiteral("ItemName"), QStringLiteral("金卡")), -1);
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(Count(global, QStringLiteral("SELECT COUNT(*) FROM InfoBankCard WHERE AnnualFee=100")), 3);
         QCOMPARE(p->GridMaster->RowCount(), 4);
         QCOMPARE(Cell(p->GridMaster, 3, QStringLiteral("ItemName")), QStringLiteral("丙卡"));
-        QCOMPARE(Cell(p->GridMaster, 3, QStringLiteral("AnnualFee")), QStringLiteral("100"));
+        QCOMPARE(Cell(p->GridMaster, 3, QStringLiteral("AnnualFee")), QStringLiteral("100.00"));
     }
 
     // By keyboard alone: the arrows move and refresh the commands, Enter

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QToolButton>
 
 using namespace regtest;
@@ -321,6 +322,70 @@ private slots:
         for (int c : {int(P::bondType), int(P::bondPar), int(P::bondRate), int(P::bondTerm), int(P::bondEnd)})
             QCOMPARE(hold->Cells(c, footer), QString());
         QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：1,000.00"));
+    }
+
+    // The holdings above the register start as tall as their rows (a
+    // single bond does not take most of the page), grow with the rows up to
+    // what leaves the register its room, and a height the user stored is
+    // kept.
+    void holdingsStartAtTheirRows_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("allObjects");
+        QTest::addColumn<int>("storedPanel");
+        QTest::newRow("one bond") << int(kBond) << false << -1;
+        QTest::newRow("every stock ever held") << int(kSecurity) << true << -1;
+        QTest::newRow("stored height kept") << int(kBond) << false << 420;
+    }
+    void holdingsStartAtTheirRows()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, allObjects);
+        QFETCH(int, storedPanel);
+        TTempProgram program;
+        auto owned = OpenKind(*m_book, kind);
+        TAcctInveHoldPage *page = owned.get();
+        if (storedPanel > 0) {
+            // As a later session finds it: the height written by the last.
+            const QString section = page->HabitSection();
+            owned.reset();
+            program.Habits()->WriteInteger(section, QStringLiteral("BottomPanelHeight"), storedPanel);
+            owned = OpenKind(*m_book, kind);
+            page = owned.get();
+        }
+        page->resize(1180, 760);
+        page->show();
+        if (allObjects)
+            page->RbnShowAllObje->click();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        VtGrid *hold = page->GridHoldList;
+        const QList<int> sizes = page->SplitterHor->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        QVERIFY(total > 600);
+        if (storedPanel > 0) {
+            QVERIFY2(sizes.value(1) == storedPanel,
+                     qPrintable(QStringLiteral("split %1/%2, panel at least %3")
+                                    .arg(sizes.value(0))
+                                    .arg(sizes.value(1))
+                                    .arg(page->pnlcommbottom->minimumSizeHint().height())));
+            return;
+        }
+        int rows = 0;
+        for (int r = 0; r < hold->rowCount(); ++r)
+            rows += hold->rowHeight(r);
+        const int spare = hold->viewport()->height() - rows;
+        const bool atMost = sizes.value(1) <= 150 + 1;
+        // Every row is shown, with at most a row's room to spare, unless the
+        // holdings need more than the page can give them.
+        QVERIFY2(atMost || (spare >= 0 && spare <= hold->DefaultRowHeight() + 1),
+                 qPrintable(QStringLiteral("spare %1 row %2 split %3/%4")
+                                .arg(spare)
+                                .arg(hold->DefaultRowHeight())
+                                .arg(sizes.value(0))
+                                .arg(sizes.value(1))));
+        if (hold->RowCount() <= 4)
+            QVERIFY2(sizes.value(0) < total / 3, qPrintable(QString::number(sizes.value(0))));
     }
 
     // A dollar product in the base currency at the dollar's rate; no totals

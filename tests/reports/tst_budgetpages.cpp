@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QSet>
 #include <QtTest>
+#include <QValueAxis>
+#include <cmath>
 
 using namespace reporttest;
 
@@ -368,6 +370,16 @@ private slots:
         QCOMPARE(Points(p.page.chartbudget, QStringLiteral("预算")), QList<double>(12, 10000));
         // redrawn four times, the chart still has one pair of axes
         QCOMPARE(p.page.chartbudget->chart()->axes().size(), 2);
+        // The value axis of the house charts: steps of 1, 2 or 5 times a
+        // power of ten, clear above the highest point.
+        auto *values = qobject_cast<QValueAxis *>(p.page.chartbudget->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(values);
+        QCOMPARE(values->tickType(), QValueAxis::TicksDynamic);
+        const double step = values->tickInterval();
+        const double leading = step / std::pow(10.0, std::floor(std::log10(step)));
+        QVERIFY2(qFuzzyCompare(leading, 1.0) || qFuzzyCompare(leading, 2.0) || qFuzzyCompare(leading, 5.0),
+                 qPrintable(QString::number(step)));
+        QVERIFY(values->max() > 10000);
     }
 
     // By keyboard: Tab from the year reaches the views, the sub-category

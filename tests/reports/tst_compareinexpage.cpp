@@ -12,6 +12,8 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <algorithm>
+#include <cstdlib>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -191,6 +193,9 @@ private slots:
         QVERIFY(series);
         QCOMPARE(series->barSets().size(), 2);
         QCOMPARE(series->barSets().at(0)->label(), QStringLiteral("第一时间段"));
+        // The two periods are told apart by hue, not by a shade of one colour.
+        const int hues = std::abs(series->barSets().at(0)->color().hue() - series->barSets().at(1)->color().hue());
+        QVERIFY2(std::min(hues, 360 - hues) >= 30, qPrintable(QString::number(hues)));
         auto *x = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
         QVERIFY(x);
         QCOMPARE(x->categories(),

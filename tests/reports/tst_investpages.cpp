@@ -1,5 +1,9 @@
 // The investment report pages on the two-year fixture book.
 #include "VtTest.h"
+#include "VtSummary.h"
+
+#include <QFontMetrics>
+#include <QStyle>
 
 #include "ReportMasterInvestFrm.h"
 #include "ReportDetailInvestFrm.h"
@@ -428,6 +432,14 @@ private slots:
         for (int r = 1; r < footer; ++r)
             year += g->CellMoney(15, r);
         QCOMPARE(g->CellMoney(15, footer), year);
+        // No figure is cut to "…": every column holds its widest text, the
+        // bold totals included, with the style's text margin on both sides.
+        const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+        for (int c = 3; c < g->ColCount(); ++c)
+            for (int r = 1; r <= footer; ++r)
+                if (const QTableWidgetItem *item = g->CellItem(c, r); item && !item->text().isEmpty())
+                    QVERIFY2(QFontMetrics(item->font()).horizontalAdvance(item->text()) + 2 * margin <= g->ColWidths(c),
+                             qPrintable(QStringLiteral("%1 in %2 px").arg(item->text()).arg(g->ColWidths(c))));
 
         page.vclquantergroup->click();
         page.vclredo->click();
@@ -536,7 +548,8 @@ private slots:
         QCOMPARE(g->Cells(1, g->GroupRowOf(stock)), QStringLiteral("股票"));
         QCOMPARE(CellMoney(g, "fq2", SummaryOf(g, stock)), Money(8));
         const int footer = g->FooterRow();
-        QCOMPARE(Cell(g, "fq1", footer), QStringLiteral("人民币总合计：费用8.00盈亏244.50"));
+        QCOMPARE(Cell(g, "fq1", footer), QStringLiteral("人民币总合计") + VtSummaryGap() + QStringLiteral("费用：8.00")
+                                             + VtSummaryGap() + QStringLiteral("盈亏：244.50"));
         QCOMPARE(g->CellSpan(g->ColumnByName(QStringLiteral("fq1")), footer).width(), 12);
         QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("iq3"))), QStringLiteral("3季度"));
         QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("fee"))), QString());

@@ -10,6 +10,7 @@
 #include <QBarSet>
 #include <QApplication>
 #include <QChartView>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLegend>
 #include <QVBoxLayout>
@@ -40,6 +41,20 @@ QStringList Describe(const QChart &chart)
                    .arg(QLatin1String(kinds[s.Kind]), s.Title, points.join(QLatin1Char(',')), s.Marks);
     }
     return out;
+}
+
+// The texts a chart's scene still paints (axis labels, legend, slice
+// labels), whatever its series and axes say.
+QStringList PaintedTexts(QGraphicsItem *item)
+{
+    QStringList texts;
+    if (!item->isVisible())
+        return texts;
+    if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
+        texts << text->toPlainText();
+    for (QGraphicsItem *child : item->childItems())
+        texts << PaintedTexts(child);
+    return texts;
 }
 
 // Three months of incomes and expenses with a split-like pair of category
@@ -176,7 +191,11 @@ private slots:
     // to show it says so in the muted colour, then forgets the note.
     void pageChartsShareThePath()
     {
-        QChart chart;
+        // Shown, as a page shows it: the scene is what the user sees.
+        QChartView view(new QChart());
+        QChart &chart = *view.chart();
+        view.resize(480, 360);
+        view.show();
         auto *bars = new QBarSeries(&chart);
         auto *set = new QBarSet(QStringLiteral("余额"));
         set->append({1200.0, 16800.0});
@@ -194,12 +213,18 @@ private slots:
         QVERIFY(y->max() > 16800);
         QCOMPARE(y->labelFormat(), QStringLiteral("%.0f"));
         QVERIFY(chart.localizeNumbers());
+        QCoreApplication::processEvents();
+        QVERIFY(PaintedTexts(&chart).contains(VtChartMonthLabel(2014, 2)));
 
+        // The old axes leave the screen at once, not when the event loop
+        // next turns (a picture or printout taken before would show them).
         VtClearChart(&chart);
         auto *pie = new QPieSeries(&chart);
         chart.addSeries(pie);
         VtFinishChart(&chart);
         QVERIFY(chart.axes().isEmpty());
+        QVERIFY2(!PaintedTexts(&chart).contains(VtChartMonthLabel(2014, 2)),
+                 qPrintable(PaintedTexts(&chart).join(QLatin1Char('|'))));
         QCOMPARE(chart.title(), VtChartNoDataText());
         QCOMPARE(chart.titleBrush().color(), QColor::fromRgb(VtThemeColor::Muted));
 

@@ -68,6 +68,7 @@
 #include "VtTheme.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QStackedWidget>
 #include <QTest>
 #include <QElapsedTimer>
@@ -712,7 +713,10 @@ int main(int argc, char **argv)
     // The dialogs: each is shown, grabbed and closed by the runner.
     SetVtDialogRunner([](QDialog &dialog) {
         dialog.show();
-        dialog.adjustSize();
+        // The book file dialog is opened at the size the program gives it,
+        // as a run of the program shows it.
+        if (!qobject_cast<QFileDialog *>(&dialog))
+            dialog.adjustSize();
         QCoreApplication::processEvents();
         QString name = QString::fromLatin1(dialog.metaObject()->className());
         if (auto *options = qobject_cast<TOptionForm *>(&dialog)) {

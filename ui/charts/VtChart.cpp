@@ -15,7 +15,11 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QSplineSeries>
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGraphicsObject>
+#include <QPointer>
+#include <functional>
 #include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QPieSeries>
@@ -484,16 +488,44 @@ void FitPieLegend(QChart *chart)
 
 } // namespace
 
+namespace {
+
+// Every axis off the chart, and off the screen now. The chart hands an
+// axis's drawing (its line, grid, labels) to the event loop for deletion,
+// and until that runs the old labels and grid stay painted: a pie drawn
+// where bars stood would stand on their axes in a picture or printout made
+// before the loop turns. Those drawings are deleted here instead, and
+// nothing else waiting for the loop.
+void RemoveAllAxes(QChart *AChart)
+{
+    const auto axes = AChart->axes();
+    if (axes.isEmpty())
+        return;
+    QList<QPointer<QObject>> drawings;
+    const std::function<void(QGraphicsItem *)> collect = [&](QGraphicsItem *item) {
+        if (QGraphicsObject *object = item->toGraphicsObject(); object && object->inherits("ChartAxisElement"))
+            drawings << object;
+        for (QGraphicsItem *child : item->childItems())
+            collect(child);
+    };
+    collect(AChart);
+    for (QAbstractAxis *axis : axes) {
+        AChart->removeAxis(axis);
+        delete axis;
+    }
+    for (const QPointer<QObject> &drawing : drawings)
+        if (drawing)
+            QCoreApplication::sendPostedEvents(drawing, QEvent::DeferredDelete);
+}
+
+} // namespace
+
 void VtClearChart(QChart *AChart)
 {
     if (!AChart)
         return;
     AChart->removeAllSeries();
-    const auto axes = AChart->axes();
-    for (QAbstractAxis *axis : axes) {
-        AChart->removeAxis(axis);
-        delete axis;
-    }
+    RemoveAllAxes(AChart);
 }
 
 void VtFinishChart(QChart *AChart)
@@ -527,13 +559,8 @@ void VtFinishChart(QChart *AChart)
     const bool anyValue = std::any_of(values.begin(), values.end(), [](double v) { return v != 0; });
     // Axes stand only under bars and lines with something to show: an
     // empty chart says so instead of labelling an axis 0, 1, 1, 2.
-    if (!anyValue || !onAxes) {
-        const auto axes = AChart->axes();
-        for (QAbstractAxis *axis : axes) {
-            AChart->removeAxis(axis);
-            delete axis;
-        }
-    }
+    if (!anyValue || !onAxes)
+        RemoveAllAxes(AChart);
     for (QAbstractAxis *axis : AChart->axes(Qt::Vertical))
         if (auto *values = qobject_cast<QValueAxis *>(axis))
             FitValueAxis(AChart, values);

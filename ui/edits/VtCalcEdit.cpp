@@ -458,6 +458,12 @@ void TVtCustomNumEdit::focusInEvent(QFocusEvent *event)
 {
     if (event->reason() != Qt::PopupFocusReason && !FEditing) {
         FEditing = true;
+        // A text given without its value (a grid cell's editor gets the
+        // cell's figure) is what the edit holds: the value follows it
+        // before the text is rebuilt from the value.
+        double value = 0;
+        if (ReadValueSilently(value))
+            FValue = ClampValue(value, false);
         RefreshEditText();
         if (FFormatOnEditing)
             GroupWhileEditing();

@@ -89,6 +89,24 @@ QChar LeadingMark(const QString &AText)
     }
 }
 
+// The mark of a caption and the caption without it: a mark in front, or a
+// required mark written after the caption ("账户名称：*"), which would
+// otherwise be shown as "账户名称：*：".
+QChar TakeMark(const QString &AText, QString &ARest)
+{
+    ARest = AText.trimmed();
+    const QChar lead = LeadingMark(ARest);
+    if (!lead.isNull()) {
+        ARest.remove(0, 1);
+        return lead;
+    }
+    if (ARest.size() >= 2 && (ARest.endsWith(QLatin1Char('*')) || ARest.endsWith(QChar(0xFF0A)))) {
+        ARest.chop(1);
+        return QLatin1Char('*');
+    }
+    return QChar();
+}
+
 // One look for the labels of every form layout of a dialog: the text tidied
 // (TidyLabelText), and a mark taken out of the text into a narrow column of
 // its own at the left edge of the labels, so the captions keep one right
@@ -110,10 +128,8 @@ void TidyFormLabels(QWidget *ARoot)
                 continue;
             // A text set since the last pass brings its own mark (or none).
             if (label->text() != label->property(kShownProperty).toString()) {
-                const QChar mark = LeadingMark(label->text());
-                QString text = label->text().trimmed();
-                if (!mark.isNull())
-                    text.remove(0, 1);
+                QString text;
+                const QChar mark = TakeMark(label->text(), text);
                 label->setProperty(kMarkProperty, mark.isNull() ? QString() : QString(mark));
                 const QString tidy = TidyLabelText(text);
                 label->setProperty(kShownProperty, tidy);
@@ -339,9 +355,10 @@ QString VtFormLabel(const QString &AText)
 {
     // A leading mark stays in front; the dialog moves it into the marks'
     // column when it is shown.
-    const QChar mark = LeadingMark(AText);
+    QString text;
+    const QChar mark = TakeMark(AText, text);
     if (!mark.isNull())
-        return QString(mark) + TidyLabelText(AText.trimmed().mid(1));
+        return QString(mark) + TidyLabelText(text);
     return TidyLabelText(AText);
 }
 
