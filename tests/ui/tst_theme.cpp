@@ -71,6 +71,8 @@ const QStringList &StoredLiterals()
         // the import wizard's field names: keys of import templates others
         // wrote, and the confirm table's column titles the run reads
         QStringLiteral("帐户"), QStringLiteral("对方帐户"),
+        // a web service's reply is searched for its own word
+        QStringLiteral("年的帐目"),
     };
     return literals;
 }
@@ -110,6 +112,8 @@ private slots:
             QStringLiteral("ui/theme/VtTheme.h"), QStringLiteral("ui/theme/VtTheme.cpp"),
             // the exported sheet's own formatting (an HTML document for a spreadsheet)
             QStringLiteral("ui/grid/VtExcel.cpp"),
+            // a stand-in bank's own web page, shown in the form's browser
+            QStringLiteral("tools/sync_gallery/CcbGallery.cpp"),
         };
         const QList<QRegularExpression> patterns{
             QRegularExpression(QStringLiteral("\\bsetStyleSheet\\s*\\(")),
