@@ -27,7 +27,11 @@ inline QByteArray ZipBytes(const TEntries &entries)
     for (const auto &e : entries) {
         keep.push_back(e.second);
         zip_source_t *src = zip_source_buffer(z, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
-        zip_file_add(z, e.first.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(z, e.first.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        // An empty entry is stored: a compressor per entry makes an archive
+        // of many entries take minutes under AddressSanitizer's allocator.
+        if (index >= 0 && e.second.isEmpty())
+            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
     }
     if (zip_close(z) != 0) {
         zip_discard(z);
