@@ -27,7 +27,7 @@
 // open with them; the generated book runs to the end of this year, so both
 // hold a month's and a year's share of it.
 //
-// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements]
+// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements] [--only A,B]
 // (-n defaults to 100 000; an existing --book FILE is opened as it is.)
 #include "AcctCardPageUnit.h"
 #include "AcctCashPageUnit.h"
@@ -95,6 +95,7 @@ struct Options
     quint64 Seed = 20240315;
     // Lists under each page the statements that took longest.
     bool Statements = false;
+    QString Only;
 };
 
 Options ParseOptions(const QStringList &args)
@@ -110,6 +111,9 @@ Options ParseOptions(const QStringList &args)
     if (book > 0 && book + 1 < args.size())
         o.Book = args.at(book + 1);
     o.Statements = args.contains(QLatin1String("--statements"));
+    const qsizetype only = args.indexOf(QLatin1String("--only"));
+    if (only > 0 && only + 1 < args.size())
+        o.Only = args.at(only + 1);
     return o;
 }
 
@@ -550,30 +554,37 @@ int Run(const Options &o)
     const TDateTime monthEnd = monthFrom.AddMonths(1).AddDays(-1);
     const TDateTime yearFrom = TDateTime::Encode(year, 1, 1);
     const TDateTime yearEnd = TDateTime::Encode(year, 12, 31);
+    // With --only A,B, the pages whose name holds A or B.
+    const QStringList only = o.Only.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto page = [&only](const char *name, const std::function<TFigures()> &measure) {
+        const QString text = QString::fromUtf8(name);
+        if (only.isEmpty() || std::any_of(only.cbegin(), only.cend(), [&](const QString &t) { return text.contains(t); }))
+            Print(name, measure());
+    };
     PrintHeader();
-    Print("home page", Home(g, o));
-    Print("journal, 本月", Journal(g, o, monthFrom, monthEnd));
-    Print("journal, 本年", Journal(g, o, yearFrom, yearEnd));
-    Print("income and expense book, 本年", SpendBook(g, o, yearFrom, yearEnd));
-    Print("busiest cash register, 本年", CashRegister(g, o, cash, yearFrom, yearEnd));
-    Print("busiest cash register, all", CashRegister(g, o, cash, EmptyDate(), MaxDate()));
-    Print("account list", AccountList(g, o));
-    Print("summary report, one year", Summary(g, o, yearFrom, yearEnd));
-    Print("summary report, five years", Summary(g, o, TDateTime::Encode(year - 4, 1, 1), yearEnd));
-    Print("detail search, one category, all", DetailSearch(g, o, BusiestCategory(g)));
-    Print("busiest card, statements", Register<TAcctCardPage>(
+    page("home page", [&] { return Home(g, o); });
+    page("journal, 本月", [&] { return Journal(g, o, monthFrom, monthEnd); });
+    page("journal, 本年", [&] { return Journal(g, o, yearFrom, yearEnd); });
+    page("income and expense book, 本年", [&] { return SpendBook(g, o, yearFrom, yearEnd); });
+    page("busiest cash register, 本年", [&] { return CashRegister(g, o, cash, yearFrom, yearEnd); });
+    page("busiest cash register, all", [&] { return CashRegister(g, o, cash, EmptyDate(), MaxDate()); });
+    page("account list", [&] { return AccountList(g, o); });
+    page("summary report, one year", [&] { return Summary(g, o, yearFrom, yearEnd); });
+    page("summary report, five years", [&] { return Summary(g, o, TDateTime::Encode(year - 4, 1, 1), yearEnd); });
+    page("detail search, one category, all", [&] { return DetailSearch(g, o, BusiestCategory(g)); });
+    page("busiest card, statements", [&] { return Register<TAcctCardPage>(
         g, o, BusiestCard(g), [](TAcctCardPage &p) { p.ShowHoldList(); },
-        [](TAcctCardPage &p) { return FilledRows(p.GridHoldList, TAcctCardPage::billStart); }));
-    Print("securities, holdings", Register<TAcctSecurityPage>(
+        [](TAcctCardPage &p) { return FilledRows(p.GridHoldList, TAcctCardPage::billStart); }); });
+    page("securities, holdings", [&] { return Register<TAcctSecurityPage>(
         g, o, inv.Securities, [](TAcctSecurityPage &p) { p.ShowHoldList(); },
-        [](TAcctSecurityPage &p) { return FilledRows(p.GridHoldList, 1); }));
-    Print("securities, register, all", Register<TAcctSecurityPage>(
+        [](TAcctSecurityPage &p) { return FilledRows(p.GridHoldList, 1); }); });
+    page("securities, register, all", [&] { return Register<TAcctSecurityPage>(
         g, o, inv.Securities, [](TAcctSecurityPage &p) { p.LoadToGrid(EmptyDate(), MaxDate()); },
-        [](TAcctSecurityPage &p) { return p.GridMaster->RowCount() - 1; }));
-    Print("loan register, all", Register<TAcctRightDebtPage>(
+        [](TAcctSecurityPage &p) { return p.GridMaster->RowCount() - 1; }); });
+    page("loan register, all", [&] { return Register<TAcctRightDebtPage>(
         g, o, inv.Loan, [](TAcctRightDebtPage &p) { p.LoadToGrid(EmptyDate(), MaxDate()); },
-        [](TAcctRightDebtPage &p) { return p.GridMaster->RowCount() - 1; }));
-    Print("investment book, 本年", InveBook(g, o, yearFrom, yearEnd));
+        [](TAcctRightDebtPage &p) { return p.GridMaster->RowCount() - 1; }); });
+    page("investment book, 本年", [&] { return InveBook(g, o, yearFrom, yearEnd); });
     CloseBook(global);
     if (!o.Book.isEmpty())
         std::printf("\nbook kept: %s\n", qPrintable(o.Book));
