@@ -163,12 +163,9 @@ private slots:
         QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
         // Nor a search that every line of the book meets, such as the range
         // of every category: the investment accounts' own lines, and the
-        // lines that carry an object (which no plain income or expense
-        // line does), only.
+        // lines that carry an object, only.
         const QStringList plan = VtPlanLines(*m_book->Global(), VtInveHoldingsSql(false));
-        QStringList walks = VtLedgerWalks(plan);
-        walks.removeIf([](const QString &line) { return line.endsWith(QLatin1String("(ObjeID>?)")); });
-        QVERIFY2(walks.isEmpty(), qPrintable(plan.join(QLatin1Char('\n'))));
+        QVERIFY2(VtLedgerWalks(plan).isEmpty(), qPrintable(plan.join(QLatin1Char('\n'))));
     }
 
 private:
