@@ -4,6 +4,9 @@
 #include "VtAccount.h"
 #include "VtLedger.h"
 #include "VtRelation.h"
+#include "VtTransactInvest.h"
+#include "VtTransactRightDebt.h"
+#include "VtTransactTransfer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,7 +14,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <random>
+#include <vector>
 
 namespace benchbook {
 
@@ -122,6 +127,9 @@ std::unique_ptr<TGlobalObject> OpenBook(const QString &path)
 {
     auto global = std::make_unique<TGlobalObject>();
     global->OpenDB(path);
+    // As the host opens a book: one made before gets what the template has
+    // since (indexes, the kept nets).
+    VtUpgradeBook(*global);
     global->Code().LoadBaseCurr();
     SetVtGlobalObject(global.get());
     return global;
@@ -274,6 +282,247 @@ void ResetPeak()
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
+}
+
+namespace {
+
+const char *const kMoneyName = "证券资金";
+const char *const kSecuritiesName = "证券账户";
+const char *const kLoanName = "房贷";
+constexpr int kSecurityCount = 10;
+
+int AcctNamed(TGlobalObject &global, const char *name)
+{
+    return NullToInt(global.SqlOneValue(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName=:N"),
+                                        QVariantList{QString::fromUtf8(name)}));
+}
+
+TAcctBasicItem *NewAccount(TGlobalObject &global, int type, const char *name)
+{
+    TAcctBasicItem *item = GetAcctItemClass(type)();
+    AcctList(global)->TVtCollection::Add(item);
+    item->SetNameField(QString::fromUtf8(name));
+    item->SetCurrID(global.Code().SC_BASECURR());
+    return item;
+}
+
+void Post(TTransact &t)
+{
+    if (!t.Add())
+        throw EVtError(QStringLiteral("a generated transaction was refused: ") + t.RulesErrorMsg());
+}
+
+void Transfer(TGlobalObject &global, const TDateTime &date, int from, int to, Money amount)
+{
+    TTransferTransact t(&global);
+    t.SetTranDate(date);
+    t.SetAcctIDA(from);
+    t.SetAcctIDB(to);
+    t.SetCreditA(amount);
+    t.SetDebitB(amount);
+    Post(t);
+}
+
+// Buys and sells of ten securities at prices that walk from trade to trade;
+// a sell never exceeds the units held, so every lot it takes exists.
+int AddTrades(TGlobalObject &global, std::mt19937_64 &rng, const Investments &inv, int trades, const TDateTime &first,
+              int days, int fundingAcct)
+{
+    auto pick = [&rng](int n) { return int(rng() % quint64(n)); };
+    std::vector<int> objects;
+    std::vector<Money> price, held;
+    for (int s = 0; s < kSecurityCount; ++s) {
+        const int id = global.Code().SecurityNextID();
+        const QString code = QStringLiteral("6%1").arg(s + 1, 5, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("证券%1").arg(s + 1);
+        price.push_back(Money::FromRaw(qint64(50000 + pick(450000)) / 100 * 100));
+        held.push_back(Money());
+        objects.push_back(id);
+        global.ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,"
+                                      "CurrName) VALUES (:I,1,:N,:C,:D,:P,'人民币')"),
+                       QVariantList{id, name, code, QVariant::fromValue(first), QVariant::fromValue(price.back())});
+        global.ExecSql(QStringLiteral("INSERT INTO ObjeSecurity (ObjeID,SecuName,StandardCode,SecuType,Price,PriceDate,"
+                                      "CurrName) VALUES (:I,:N,:C,'沪A股',:P,:D,'人民币')"),
+                       QVariantList{id, name, code, QVariant::fromValue(price.back()), QVariant::fromValue(first)});
+    }
+    std::vector<int> offsets;
+    offsets.reserve(trades);
+    for (int i = 0; i < trades; ++i)
+        offsets.push_back(pick(days));
+    std::sort(offsets.begin(), offsets.end());
+    Money cash;
+    const Money fee(5);
+    for (const int offset : offsets) {
+        const TDateTime date = first.AddDays(offset);
+        const int s = pick(kSecurityCount);
+        price[s] = std::max(Money(1), price[s] + Money::FromRaw(price[s].Raw() * (pick(611) - 300) / 10000 / 100 * 100));
+        const Money units(100 * (1 + pick(10)));
+        std::unique_ptr<TTransact> x;
+        if (held[s] > Money() && pick(5) < 2) {
+            const Money sold = std::min(units, held[s]);
+            const Money proceeds = sold * price[s] - fee;
+            x = std::make_unique<TSecuSellTransact>(&global);
+            x->SetCreditA(proceeds);
+            x->SetDebitB(proceeds);
+            x->SetCParam(0); // first in, first out
+            x->SetPrice(price[s]);
+            x->SetQuantity(sold);
+            held[s] -= sold;
+            cash += proceeds;
+        } else {
+            const Money cost = units * price[s] + fee;
+            if (cash < cost) {
+                const Money need = cost - cash + Money(50000);
+                Transfer(global, date, fundingAcct, inv.Money, need);
+                cash += need;
+            }
+            x = std::make_unique<TSecuBuyTransact>(&global);
+            x->SetDebitA(cost);
+            x->SetCreditB(cost);
+            x->SetPrice(price[s]);
+            x->SetQuantity(units);
+            held[s] += units;
+            cash -= cost;
+        }
+        x->SetFee(fee);
+        x->SetTranDate(date);
+        x->SetAcctIDA(inv.Securities);
+        x->SetObjeIDA(objects[size_t(s)]);
+        x->SetAcctIDB(inv.Money);
+        Post(*x);
+    }
+    for (int s = 0; s < kSecurityCount; ++s)
+        global.ExecSql(QStringLiteral("UPDATE ObjeList SET Price=:P WHERE ObjeID=:I"),
+                       QVariantList{QVariant::fromValue(price[size_t(s)]), objects[size_t(s)]});
+    return trades;
+}
+
+// A mortgage of 1 000 000 over twenty years at 4.9 %, taken ten years ago:
+// every instalment due up to today is paid from the funding account, the
+// schedule fills each one's principal and interest.
+int AddLoan(TGlobalObject &global, Investments &inv, int fundingAcct)
+{
+    const TDateTime today = TDateTime::Today();
+    const TDateTime open = TDateTime::Encode(today.Year() - 10, 1, 15);
+    auto *loan = static_cast<TAcctRightDebtItem *>(NewAccount(global, 52, kLoanName));
+    loan->SetRightDebtAttrField(1);
+    loan->SetLoanOpenDateField(open);
+    loan->SetLoanMonthsField(240);
+    loan->SetLoanEndDateField(open.AddMonths(240));
+    loan->SetLoanAmountField(Money(1000000));
+    loan->SetLoanAnnualRate(Money::FromRaw(49000));
+    loan->SetPayModeField(1);
+    loan->SetPayPeriodField(1);
+    loan->SetFirstPayDateField(open.AddMonths(1));
+    loan->Add();
+    inv.Loan = loan->ID();
+    TRightDebtBorrowTransact borrow(&global);
+    borrow.SetTranDate(open);
+    borrow.SetAcctIDA(inv.Loan);
+    borrow.SetCreditA(Money(1000000));
+    borrow.AcctList = QStringList{QString::number(fundingAcct)};
+    borrow.AmountList = QStringList{QStringLiteral("1000000")};
+    Post(borrow);
+    int paid = 0;
+    for (TDateTime due = open.AddMonths(1); due <= today; due = open.AddMonths(++paid + 1)) {
+        TRightDebtPeriodPayTransact pay(&global);
+        pay.SetTranDate(due);
+        pay.SetAcctIDA(inv.Loan);
+        pay.AcctList = QStringList{QString::number(fundingAcct)};
+        pay.AmountList = QStringList{QStringLiteral("0")};
+        Post(pay);
+    }
+    return paid;
+}
+
+// Monthly plans of the household: the salary in, the rent, the phone and
+// the card's repayment out, each next due within the coming month.
+int AddPlans(TGlobalObject &global, int fundingAcct, int firstYear)
+{
+    struct Plan
+    {
+        const char *Name;
+        int Type;
+        int Category;
+        int Amount;
+    };
+    const int income = NullToInt(global.SqlOneValue(
+        QStringLiteral("SELECT MIN(CategoryID) FROM InexCategory WHERE InexAttr=1 AND CategoryType=0")));
+    const int expense = NullToInt(global.SqlOneValue(
+        QStringLiteral("SELECT MIN(CategoryID) FROM InexCategory WHERE InexAttr=1 AND CategoryType=1")));
+    const Plan plans[] = {{"工资", int(ttIncome), income, 12000},
+                          {"房租", int(ttExpense), expense, 3500},
+                          {"话费", int(ttExpense), expense, 128},
+                          {"物业费", int(ttExpense), expense, 420}};
+    const int curr = global.Code().SC_BASECURR();
+    const TDateTime today = TDateTime::Today();
+    int day = 5;
+    for (const Plan &p : plans) {
+        const int id = global.Code().GetNextID(QStringLiteral("TSCHEDULE"));
+        TDateTime next = TDateTime::Encode(today.Year(), today.Date().month(), day);
+        if (next < today)
+            next = next.AddMonths(1);
+        const QVariant begins = QVariant::fromValue(TDateTime::Encode(firstYear, 1, day));
+        global.ExecSql(QStringLiteral("INSERT INTO PlanList (PlanID,PlanName,BeginDate,FirstDate,EndWay,EndDate,"
+                                      "LastDate,NextDate,AcctID,AlertBeginDate) VALUES (:I,:N,:B,:F,0,:E,:L,:X,:A,:AB)"),
+                       QVariantList{id, QString::fromUtf8(p.Name), begins, begins, QVariant::fromValue(EmptyDate()),
+                                    QVariant::fromValue(next.AddMonths(-1)), QVariant::fromValue(next), fundingAcct,
+                                    QVariant::fromValue(EmptyDate())});
+        const Money amount(p.Amount);
+        const bool in = p.Type == int(ttIncome);
+        global.ExecSql(QStringLiteral("INSERT INTO PlanRecord (ID,TranDate,TranType,AcctIDA,CurrIDA,DebitA,CreditA,"
+                                      "CurrIDB,CategoryID,Payee,PlanID) VALUES (:I,:D,:T,:A,:C,:DA,:CA,:CB,:G,'',:P)"),
+                       QVariantList{id, QVariant::fromValue(next), p.Type, fundingAcct, curr,
+                                    QVariant::fromValue(in ? amount : Money()), QVariant::fromValue(in ? Money() : amount),
+                                    curr, p.Category, id});
+        day += 5;
+    }
+    return int(std::size(plans));
+}
+
+} // namespace
+
+Investments FindInvestments(TGlobalObject &global)
+{
+    Investments inv;
+    inv.Money = AcctNamed(global, kMoneyName);
+    inv.Securities = AcctNamed(global, kSecuritiesName);
+    inv.Loan = AcctNamed(global, kLoanName);
+    if (inv.Securities)
+        inv.Trades = NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE AcctIDA=:A"),
+                                                  QVariantList{inv.Securities}));
+    if (inv.Loan)
+        inv.Instalments = NullToInt(global.SqlOneValue(
+            QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE AcctIDA=:A AND TranType=:T"),
+            QVariantList{inv.Loan, int(ttPeriodPay)}));
+    inv.Plans = NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM PlanList")));
+    return inv;
+}
+
+Investments AddInvestments(TGlobalObject &global, int count, quint64 seed, int firstYear, int years, int fundingAcct)
+{
+    Investments inv;
+    std::mt19937_64 rng(seed ^ 0x5EC0);
+    int ticket = 0;
+    global.BeginTrans(ticket);
+    try {
+        TAcctBasicItem *money = NewAccount(global, 14, kMoneyName);
+        money->Add();
+        inv.Money = money->ID();
+        TAcctBasicItem *secu = NewAccount(global, 20, kSecuritiesName);
+        secu->SetRelateAcctField(inv.Money);
+        secu->Add();
+        inv.Securities = secu->ID();
+        const TDateTime first = TDateTime::Encode(firstYear, 1, 1);
+        const int days = int(TDateTime::Encode(firstYear + years, 1, 1).DayNumber() - first.DayNumber());
+        inv.Trades = AddTrades(global, rng, inv, std::max(20, count / 100), first, days, fundingAcct);
+        inv.Instalments = AddLoan(global, inv, fundingAcct);
+        inv.Plans = AddPlans(global, fundingAcct, firstYear);
+        global.CommitTrans(ticket);
+    } catch (const std::exception &e) {
+        global.RollBackTrans(ticket, e, QStringLiteral("bench"), QStringLiteral("AddInvestments"));
+    }
+    return inv;
 }
 
 } // namespace benchbook

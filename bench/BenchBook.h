@@ -75,4 +75,26 @@ long StatusKiB(const char *field);
 // Starts the peak resident memory ("VmHWM:") afresh from the memory now.
 void ResetPeak();
 
+// The investments and plans beside the household's own rows: a securities
+// account with its money account trading ten securities by lots (first in,
+// first out), a mortgage repaid by monthly instalments up to this month, and
+// a few monthly plans. Account IDs are 0 on a book without them.
+struct Investments
+{
+    int Money = 0;      // 证券资金
+    int Securities = 0; // 证券账户
+    int Loan = 0;       // 房贷
+    int Trades = 0;
+    int Instalments = 0;
+    int Plans = 0;
+};
+
+// The investments a book already holds, found by their accounts' names.
+Investments FindInvestments(TGlobalObject &global);
+// Posts them through the ledger (so lots, the loan's schedule and the
+// balances are what posting keeps), in one database transaction: one trade
+// per 100 of count, from the seed alone, over the whole years from
+// firstYear; transfers from fundingAcct keep the money account above zero.
+Investments AddInvestments(TGlobalObject &global, int count, quint64 seed, int firstYear, int years, int fundingAcct);
+
 } // namespace benchbook

@@ -2,7 +2,10 @@
 //
 // Builds (or, with --book FILE naming an existing file, reuses) the household
 // book of bench_ledger over twenty years ending with this one: N incomes,
-// expenses and splits of 50 accounts, written as the raw rows posting writes. Then
+// expenses and splits of 50 accounts, written as the raw rows posting writes,
+// and beside them, posted through the ledger, a securities account trading
+// ten securities by lots (one trade per 100 transactions), a mortgage repaid
+// monthly and a few plans (a kept book without them gets them). Then
 // opens each page offscreen as the host does, warm (one run first, untimed),
 // and prints the best of R runs:
 //   - the page: milliseconds, rows its grid shows, rows its statement reads,
@@ -13,19 +16,29 @@
 // The pages: the home page, the journal for 本月 and 本年, the income and
 // expense book for 本年, the busiest cash register for 本年 and for all its
 // records, the account list, the summary report of one year and of five,
-// and the detail search of the busiest category over every year.
+// the detail search of the busiest category over every year, the busiest
+// card's statements, the securities holdings and register, the loan's
+// register and the investment book. Pages without one statement of their
+// own (the home page, the card, securities, loan and investment pages) are
+// set beside the SELECTs they ran, recorded with their values and run again
+// raw. --statements lists under each page the three statements that took
+// longest.
 // "本月" and "本年" are today's month and year, as the pages and the home page
 // open with them; the generated book runs to the end of this year, so both
 // hold a month's and a year's share of it.
 //
-// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S]
+// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements] [--only A,B]
 // (-n defaults to 100 000; an existing --book FILE is opened as it is.)
+#include "AcctCardPageUnit.h"
 #include "AcctCashPageUnit.h"
 #include "AcctGridListFrm.h"
+#include "AcctRightDebtPageUnit.h"
+#include "AcctSecurityPageUnit.h"
 #include "BenchBook.h"
 #include "BenchKit.h"
 #include "HomeFrm.h"
 #include "InexFindDetailFrm.h"
+#include "InveBookFrm.h"
 #include "ReportMasterInexFrm.h"
 #include "ReportOptionFrm.h"
 #include "SpendBookFrm.h"
@@ -47,19 +60,25 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <malloc.h>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
 using namespace benchbook;
 
 constexpr int kYears = 20;
+// The bank account ("活期16") that funds the securities and pays the loan.
+constexpr int kFundingAccount = 15;
 
 int FirstYear()
 {
@@ -74,6 +93,9 @@ struct Options
     QString Book;
     int Repeat = 3;
     quint64 Seed = 20240315;
+    // Lists under each page the statements that took longest.
+    bool Statements = false;
+    QString Only;
 };
 
 Options ParseOptions(const QStringList &args)
@@ -88,6 +110,10 @@ Options ParseOptions(const QStringList &args)
     const qsizetype book = args.indexOf(QLatin1String("--book"));
     if (book > 0 && book + 1 < args.size())
         o.Book = args.at(book + 1);
+    o.Statements = args.contains(QLatin1String("--statements"));
+    const qsizetype only = args.indexOf(QLatin1String("--only"));
+    if (only > 0 && only + 1 < args.size())
+        o.Only = args.at(only + 1);
     return o;
 }
 
@@ -101,6 +127,7 @@ void BuildBook(const QString &templatePath, const QString &path, const Options &
     const QList<Tran> trans = Generate(o.Count, o.Seed, LoadCategories(*global), FirstYear(), kYears);
     double cpu = 0;
     const double seconds = PostRaw(*global, trans, accounts, cpu);
+    AddInvestments(*global, o.Count, o.Seed, FirstYear(), kYears, accounts[kFundingAccount].ID);
     // The raw rows leave each account's stored balance at its opening zero;
     // the list and the home page show those, so they take the sum of the
     // lines as posting would have kept it.
@@ -140,6 +167,53 @@ int ReadAll(TGlobalObject &g, const QString &sql, const QVariant &params)
     return rows;
 }
 
+// The statements the connection runs while the log lives: every SELECT with
+// its values written in, in the order run (a statement run per row is
+// there once per row), and each statement text's total time, for --statements.
+class TStatementLog
+{
+public:
+    explicit TStatementLog(TGlobalObject &g) : FDb(g.UniDB()->Handle())
+    {
+        sqlite3_trace_v2(FDb, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &TStatementLog::Trace, this);
+    }
+    ~TStatementLog() { sqlite3_trace_v2(FDb, 0, nullptr, nullptr); }
+    TStatementLog(const TStatementLog &) = delete;
+    TStatementLog &operator=(const TStatementLog &) = delete;
+
+    QStringList Selects;
+    QHash<QString, double> Ms;
+    QHash<QString, int> Runs;
+
+private:
+    static int Trace(unsigned kind, void *self, void *p, void *x)
+    {
+        auto *log = static_cast<TStatementLog *>(self);
+        auto *stmt = static_cast<sqlite3_stmt *>(p);
+        const char *text = sqlite3_sql(stmt);
+        if (!text || std::strncmp(text, "--", 2) == 0)
+            return 0;
+        if (kind == SQLITE_TRACE_STMT) {
+            const QString sql = QString::fromUtf8(text).trimmed();
+            if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+                && !sql.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
+                return 0;
+            char *expanded = sqlite3_expanded_sql(stmt);
+            if (expanded) {
+                log->Selects << QString::fromUtf8(expanded);
+                sqlite3_free(expanded);
+            }
+        } else if (kind == SQLITE_TRACE_PROFILE) {
+            const QString sql = QString::fromUtf8(text);
+            log->Ms[sql] += double(*static_cast<qint64 *>(x)) / 1e6;
+            ++log->Runs[sql];
+        }
+        return 0;
+    }
+
+    sqlite3 *FDb;
+};
+
 struct TFigures
 {
     double PageMs = 0;
@@ -147,7 +221,33 @@ struct TFigures
     int Read = 0;
     double PeakMiB = 0;
     double RawMs = 0;
+    QStringList Slowest; // with --statements
 };
+
+// Runs work once under a statement log: its SELECTs, run again raw through
+// TVtDataBase (best of repeat), give the rows read and the raw time; with
+// --statements, the three statement texts that took longest.
+void RawOfRecorded(TGlobalObject &g, const Options &o, const std::function<void()> &work, TFigures &f)
+{
+    QStringList selects;
+    QList<std::pair<double, QString>> slowest;
+    {
+        TStatementLog log(g);
+        work();
+        selects = log.Selects;
+        for (auto it = log.Ms.cbegin(); it != log.Ms.cend(); ++it)
+            slowest.append({it.value(), QStringLiteral("%1 ms in %2 runs: ").arg(it.value(), 0, 'f', 1).arg(log.Runs.value(it.key())) + it.key().simplified().left(300)});
+    }
+    std::sort(slowest.begin(), slowest.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    if (o.Statements)
+        for (int i = 0; i < std::min<qsizetype>(3, slowest.size()); ++i)
+            f.Slowest << slowest[i].second;
+    f.RawMs = Best(o.Repeat, [&] {
+        f.Read = 0;
+        for (const QString &sql : selects)
+            f.Read += ReadAll(g, sql, QVariant());
+    });
+}
 
 void PrintHeader()
 {
@@ -166,6 +266,8 @@ void Print(const char *name, const TFigures &f)
     const double per = f.Read > 0 ? f.PageMs * 1000.0 / f.Read : 0;
     std::printf("%s %10.2f %8d %8d %12.3f %9.1f %10.2f %7.2f\n", label.toUtf8().constData(), f.PageMs, f.Shown, f.Read, per, f.PeakMiB,
                 f.RawMs, f.RawMs > 0 ? f.PageMs / f.RawMs : 0);
+    for (const QString &line : f.Slowest)
+        std::printf("    %s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }
 
@@ -303,6 +405,11 @@ TFigures AccountList(TGlobalObject &g, const Options &o)
     const QString sql = QStringLiteral("SELECT AcctID,CurrID,SUM(Debit)-SUM(Credit) FROM TranBill WHERE AcctType=0"
                                        " GROUP BY AcctID,CurrID");
     f.RawMs = Best(o.Repeat, [&] { f.Read = ReadAll(g, sql, QVariant()); });
+    if (o.Statements) {
+        TFigures recorded;
+        RawOfRecorded(g, o, [&] { page->ActivatePage(); }, recorded);
+        f.Slowest = recorded.Slowest;
+    }
     return f;
 }
 
@@ -326,7 +433,7 @@ TFigures Summary(TGlobalObject &g, const Options &o, const TDateTime &from, cons
 
 // The home page as the host opens it: its panels' several statements, no
 // one statement to set beside it, so only the time and the memory.
-TFigures Home(const Options &o)
+TFigures Home(TGlobalObject &g, const Options &o)
 {
     TFigures f;
     ResetPeak();
@@ -335,6 +442,64 @@ TFigures Home(const Options &o)
     page.show();
     f.PageMs = Best(o.Repeat, [&] { page.ActivatePage(); });
     f.PeakMiB = PeakSince();
+    RawOfRecorded(g, o, [&] { page.ActivatePage(); }, f);
+    return f;
+}
+
+// The card with the most ledger lines.
+int BusiestCard(TGlobalObject &g)
+{
+    return NullToInt(g.SqlOneValue(QStringLiteral(
+        "SELECT B.AcctID FROM TranBill B JOIN AcctBasic A ON A.AcctID=B.AcctID"
+        " WHERE A.AcctType=50 AND B.AcctType=0 GROUP BY B.AcctID ORDER BY COUNT(*) DESC, B.AcctID LIMIT 1")));
+}
+
+// A register page of the account, shown as the host shows it; work is
+// timed, its statements run raw beside it; shown counts the rows.
+template <class Page>
+TFigures Register(TGlobalObject &g, const Options &o, int acctId, const std::function<void(Page &)> &work,
+                  const std::function<int(Page &)> &shown)
+{
+    TFigures f;
+    ResetPeak();
+    Page page;
+    page.SetAllowSaveGridState(false);
+    page.SetBusinessTag(acctId);
+    page.resize(1280, 800);
+    page.show();
+    page.ActivatePage();
+    f.PageMs = Best(o.Repeat, [&] { work(page); });
+    f.Shown = shown(page);
+    f.PeakMiB = PeakSince();
+    RawOfRecorded(g, o, [&] { work(page); }, f);
+    return f;
+}
+
+// The rows of a grid that hold something in their first column.
+int FilledRows(VtGrid *grid, int column)
+{
+    int rows = 0;
+    for (int r = 1; r < grid->RowCount(); ++r)
+        rows += grid->Cells(column, r).isEmpty() ? 0 : 1;
+    return rows;
+}
+
+// The investment book as it opens: every holding of the book with its
+// chart.
+TFigures InveBook(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to)
+{
+    TFigures f;
+    ResetPeak();
+    TInveBookPage page;
+    ShowInexBook(page, from, to);
+    const auto work = [&] {
+        page.LoadInveBook();
+        page.LoadInveChart();
+    };
+    f.PageMs = Best(o.Repeat, work);
+    f.Shown = page.HoldingCount;
+    f.PeakMiB = PeakSince();
+    RawOfRecorded(g, o, work, f);
     return f;
 }
 
@@ -356,6 +521,18 @@ int Run(const Options &o)
 
     auto global = OpenBook(path);
     TGlobalObject &g = *global;
+    Investments inv = FindInvestments(g);
+    if (inv.Securities == 0) {
+        // A book kept before the investments were generated gets them now,
+        // as a new book would have them.
+        const int funding = NullToInt(g.SqlOneValue(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName=:N"),
+                                                    QVariantList{MakeAccounts().at(kFundingAccount).Name}));
+        QElapsedTimer added;
+        added.start();
+        inv = AddInvestments(g, NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord"))), o.Seed,
+                             FirstYear(), kYears, funding);
+        std::printf("investments added to the kept book in %.1f s\n", double(added.elapsed()) / 1000);
+    }
     const int records = NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord")));
     const int lines = NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranBill")));
     const int cash = BusiestCash(g);
@@ -366,8 +543,10 @@ int Run(const Options &o)
         " SUM(B.Debit)-SUM(B.Credit) FROM TranBill B WHERE B.AcctID=A.AcctID AND B.CurrID=A.CurrID"
         " AND B.AcctType=0),0))>=0.005")));
     std::printf("stored balances agree with the lines: %s\n", differing == 0 ? "yes" : "NO");
-    std::printf("book: %d transactions, %d ledger lines, %d to %d; best of %d warm runs\n\n", records, lines,
+    std::printf("book: %d transactions, %d ledger lines, %d to %d; best of %d warm runs\n", records, lines,
                 FirstYear(), FirstYear() + kYears - 1, o.Repeat);
+    std::printf("      %d securities trades, %d loan instalments paid, %d plans\n\n", inv.Trades, inv.Instalments,
+                inv.Plans);
 
     const TDateTime today = TDateTime::Today();
     const int year = today.Year();
@@ -375,17 +554,37 @@ int Run(const Options &o)
     const TDateTime monthEnd = monthFrom.AddMonths(1).AddDays(-1);
     const TDateTime yearFrom = TDateTime::Encode(year, 1, 1);
     const TDateTime yearEnd = TDateTime::Encode(year, 12, 31);
+    // With --only A,B, the pages whose name holds A or B.
+    const QStringList only = o.Only.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto page = [&only](const char *name, const std::function<TFigures()> &measure) {
+        const QString text = QString::fromUtf8(name);
+        if (only.isEmpty() || std::any_of(only.cbegin(), only.cend(), [&](const QString &t) { return text.contains(t); }))
+            Print(name, measure());
+    };
     PrintHeader();
-    Print("home page (no single statement)", Home(o));
-    Print("journal, 本月", Journal(g, o, monthFrom, monthEnd));
-    Print("journal, 本年", Journal(g, o, yearFrom, yearEnd));
-    Print("income and expense book, 本年", SpendBook(g, o, yearFrom, yearEnd));
-    Print("busiest cash register, 本年", CashRegister(g, o, cash, yearFrom, yearEnd));
-    Print("busiest cash register, all", CashRegister(g, o, cash, EmptyDate(), MaxDate()));
-    Print("account list", AccountList(g, o));
-    Print("summary report, one year", Summary(g, o, yearFrom, yearEnd));
-    Print("summary report, five years", Summary(g, o, TDateTime::Encode(year - 4, 1, 1), yearEnd));
-    Print("detail search, one category, all", DetailSearch(g, o, BusiestCategory(g)));
+    page("home page", [&] { return Home(g, o); });
+    page("journal, 本月", [&] { return Journal(g, o, monthFrom, monthEnd); });
+    page("journal, 本年", [&] { return Journal(g, o, yearFrom, yearEnd); });
+    page("income and expense book, 本年", [&] { return SpendBook(g, o, yearFrom, yearEnd); });
+    page("busiest cash register, 本年", [&] { return CashRegister(g, o, cash, yearFrom, yearEnd); });
+    page("busiest cash register, all", [&] { return CashRegister(g, o, cash, EmptyDate(), MaxDate()); });
+    page("account list", [&] { return AccountList(g, o); });
+    page("summary report, one year", [&] { return Summary(g, o, yearFrom, yearEnd); });
+    page("summary report, five years", [&] { return Summary(g, o, TDateTime::Encode(year - 4, 1, 1), yearEnd); });
+    page("detail search, one category, all", [&] { return DetailSearch(g, o, BusiestCategory(g)); });
+    page("busiest card, statements", [&] { return Register<TAcctCardPage>(
+        g, o, BusiestCard(g), [](TAcctCardPage &p) { p.ShowHoldList(); },
+        [](TAcctCardPage &p) { return FilledRows(p.GridHoldList, TAcctCardPage::billStart); }); });
+    page("securities, holdings", [&] { return Register<TAcctSecurityPage>(
+        g, o, inv.Securities, [](TAcctSecurityPage &p) { p.ShowHoldList(); },
+        [](TAcctSecurityPage &p) { return FilledRows(p.GridHoldList, 1); }); });
+    page("securities, register, all", [&] { return Register<TAcctSecurityPage>(
+        g, o, inv.Securities, [](TAcctSecurityPage &p) { p.LoadToGrid(EmptyDate(), MaxDate()); },
+        [](TAcctSecurityPage &p) { return p.GridMaster->RowCount() - 1; }); });
+    page("loan register, all", [&] { return Register<TAcctRightDebtPage>(
+        g, o, inv.Loan, [](TAcctRightDebtPage &p) { p.LoadToGrid(EmptyDate(), MaxDate()); },
+        [](TAcctRightDebtPage &p) { return p.GridMaster->RowCount() - 1; }); });
+    page("investment book, 本年", [&] { return InveBook(g, o, yearFrom, yearEnd); });
     CloseBook(global);
     if (!o.Book.isEmpty())
         std::printf("\nbook kept: %s\n", qPrintable(o.Book));

@@ -10,6 +10,8 @@
 #include "VtHeldCounts.h"
 #include "VtTranObjectCurrency.h"
 
+#include <sqlcipher/sqlite3.h>
+
 using namespace vtacct;
 
 namespace {
@@ -27,6 +29,19 @@ Money FromBase(TGlobalObject &global, int currId, Money amount)
 Money PriceValue(const QVariant &value)
 {
     return Money::FromDouble(value.toDouble());
+}
+
+// Whether the book keeps the nets of its lines (a book that could not be
+// brought up to date, such as one opened read-only, does not).
+// Asked of the connection's schema in memory, not of sqlite_master, which a
+// list of accounts would otherwise read once per account.
+bool HasLineNets(TGlobalObject &global)
+{
+    TVtDataBase *db = global.UniDB();
+    return db && db->Handle()
+           && sqlite3_table_column_metadata(db->Handle(), "main", "TranBillNet", "Net", nullptr, nullptr, nullptr,
+                                            nullptr, nullptr)
+                  == SQLITE_OK;
 }
 
 } // namespace
@@ -81,6 +96,16 @@ Money TAcctBasicItem::CalcBalance(const TDateTime &toDate) const
     TGlobalObject &global = Global();
     // Whole days: every line dated on toDate counts, at any time of day.
     const TDateTime bound = toDate.DateOnly().AddDays(1);
+    if (IsPlainKind(FAcctType) && toDate.DateOnly() >= MaxDate().DateOnly() && HasLineNets(global)) {
+        // The kept net of every dated line, less any line dated past the
+        // bound (an index range that is empty in any real book).
+        const Money net = Money::FromRaw(
+            global.SqlOneValue(QStringLiteral("SELECT Net FROM TranBillNet WHERE AcctID=:AcctID"), QVariantList{FID})
+                .toLongLong());
+        return net - NullToCurr(global.SqlOneValue(
+                         QStringLiteral("SELECT SUM(DEBIT-CREDIT) FROM TranBill WHERE AcctID=:AcctID AND TranDate>=:TranDate"),
+                         QVariantList{FID, ToVariant(bound)}));
+    }
     if (IsPlainKind(FAcctType))
         return NullToCurr(global.SqlOneValue(
             QStringLiteral("SELECT SUM(DEBIT-CREDIT) FROM TranBill WHERE TranDate<:TranDate AND AcctID=:AcctID"),

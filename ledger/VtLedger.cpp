@@ -15,6 +15,10 @@ void VtRegisterLedger()
     // Books made before the date index that the journal and the reports of a
     // period read through.
     VtRegisterBookUpgrade(QStringLiteral("CREATE INDEX IF NOT EXISTS TranBill_Date ON TranBill (TranDate)"));
+    // Books made before the records' date index, which the home page counts
+    // the year's records through.
+    VtRegisterBookUpgrade(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS TranRecord_Date ON TranRecord (TranDate, UpdateTime)"));
     // Books made before line IDs were kept from being handed out twice (the
     // template's TranBill.sql carries the same trigger).
     VtRegisterBookUpgrade(QStringLiteral(

@@ -1013,8 +1013,11 @@ void THomePage::LoadFinanceOverview()
     lblbstatus->clear();
     if (totals.AssetSum > Money(1000)) {
         TVtQueryPtr q = global->OpenSql(
-            QStringLiteral("SELECT SUM(A.Debit*C.Price),MAX(A.TranDate),MIN(A.TranDate)   FROM TranBill A,"
-                           "Inexcategory B,ObjeCurrency C  WHERE A.AcctID=B.CategoryID  AND A.CurrID=C.ObjeID"
+            // Each expense category's lines of the twelve months from the
+            // index of its lines by date, which holds every column read: no
+            // line's own row is fetched.
+            QStringLiteral("SELECT SUM(A.Debit*C.Price),MAX(A.TranDate),MIN(A.TranDate)   FROM Inexcategory B"
+                           " CROSS JOIN TranBill A,ObjeCurrency C  WHERE A.AcctID=B.CategoryID  AND A.CurrID=C.ObjeID"
                            " AND B.CategoryType=1 AND A.TranDate>=:ADate"),
             QVariantList{ToVariant(TDateTime::Now().AddMonths(-12))});
         Money sum;

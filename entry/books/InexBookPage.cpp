@@ -166,12 +166,12 @@ void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &APar
     GridMaster->ClearRows();
     GridMaster->SetRowCount(1);
     TVtQueryPtr q = VtRequireGlobal().OpenSql(ASql, AParams);
+    // The rows are read whole on opening: the grid grows once, not row by
+    // row (each growth is a model insertion the view follows).
+    GridMaster->SetRowCount(q->RecordCount() + 1);
     int row = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        ++row;
-        GridMaster->SetRowCount(row + 1);
-        FillLedgerRow(*q, row, ACols);
-    }
+    for (q->First(); !q->Eof(); q->Next())
+        FillLedgerRow(*q, ++row, ACols);
     GridMaster->SetRowCount(row + 1);
     GridMaster->setUpdatesEnabled(true);
     SumCategoryLines(ASql, AParams);

@@ -38,7 +38,13 @@ QString VtInveHoldingsTemplate(bool AHoldingsOnly)
     const QString income = SqlCaseWhen(QStringLiteral("IECurrID  IS Null"), QStringLiteral("0"),
                                        QStringLiteral("N.Income*IEPrice/Price"));
     // Securities and other traded holdings. The holding's line is a debit
-    // when bought and a credit when sold. The marker ends the select of the
+    // when bought and a credit when sold. The investment accounts lead
+    // (CROSS JOIN keeps that order): each reads its own lines through the
+    // account's index, where the other order walks every line of the book.
+    // Their gains and losses are found among the lines that carry an object
+    // (the object's index): every category lies in the range of accounts
+    // named there, so reading by that range (the unary + keeps the planner
+    // off it) would walk every category line of the book. The marker ends the select of the
     // holding lines: a report's filter and dates restrict these lines only.
     const QString traded =
         QStringLiteral("SELECT W.*,X.AcctName,X.AcctType,Y.ObjeName,Y.StandardCode,Y.Price,Z.ChineseName,"
@@ -51,11 +57,11 @@ QString VtInveHoldingsTemplate(bool AHoldingsOnly)
         expense + QStringLiteral(" AS Expense,") + income +
         QStringLiteral(
             " AS Income FROM (SELECT B.AcctID,A.ObjeID,A.CurrID,A.Debit,A.Credit,A.Quantity,A.Amount,A.BillID,"
-            "C.Price FROM TranBill  A,AcctBasic B,ObjeCurrency C WHERE A.AcctType=0 AND A.AcctID=B.AcctID AND "
+            "C.Price FROM AcctBasic B CROSS JOIN TranBill A,ObjeCurrency C WHERE A.AcctType=0 AND A.AcctID=B.AcctID AND "
             "A.CurrID=C.ObjeID AND B.AcctType IN (20,21,22,23,25,26,27,28) %s)  AS M LEFT JOIN ( SELECT A.BillID,"
             "A.ObjeID,A.CurrID AS IECurrID,A.Debit AS Expense,A.Credit AS Income,B.Price AS IEPrice FROM TranBill "
-            "A,ObjeCurrency B WHERE A.ObjeID>0  AND A.AcctID>=200000000  AND  A.AcctID<290000000 AND  "
-            "A.AcctType=1  AND A.CurrID=B.ObjeID AND Exists (SELECT ID FROM TranBill B,AcctBasic C WHERE "
+            "A,ObjeCurrency B WHERE A.ObjeID>0  AND +A.AcctID>=200000000  AND  +A.AcctID<290000000 AND  "
+            "A.AcctType=1  AND A.CurrID=B.ObjeID AND Exists (SELECT ID FROM AcctBasic C CROSS JOIN TranBill B WHERE "
             "B.AcctID=C.AcctID AND C.AcctType IN (20,21,22,23,25,26,27,28)  ))  AS N ON M.BillID=N.BillID AND "
             "M.ObjeID=N.ObjeID) GROUP BY AcctID,ObjeID,CurrID)  AS W, AcctBasic X,ObjeList Y,ObjeCurrency  Z  "
             "WHERE W.AcctID=X.AcctID AND W.ObjeID=Y.ObjeID AND W.CurrID=Z.ObjeID") +

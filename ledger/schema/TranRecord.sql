@@ -51,3 +51,6 @@ CREATE INDEX TranRecord_Bill ON TranRecord (BillID);
 -- Every new record takes MAX(ID)+1, and registers order by it.
 CREATE INDEX TranRecord_ID ON TranRecord (ID);
 CREATE INDEX TranRecord_Guid ON TranRecord (GuidID);
+-- The records of a period with when each was last written: the home page
+-- counts this year's and names the last day written from the index alone.
+CREATE INDEX TranRecord_Date ON TranRecord (TranDate, UpdateTime);

@@ -56,7 +56,7 @@ inline QStringList VtPlanLines(TGlobalObject &AGlobal, const QString &ASql)
 // The plan lines that walk a ledger table whole: a scan of TranBill or
 // TranRecord, or a search bounded only by an open range on a leading
 // column other than the date (such as "AcctID>?", which every line of the
-// book meets). A statement of a date window must read only that window.
+// book meets) or the object. A statement of a date window must read only that window.
 inline QStringList VtLedgerWalks(const QStringList &APlan)
 {
     static const QRegularExpression scan(QStringLiteral("^SCAN (TABLE )?(TranBill|TranRecord)\\b"),
@@ -70,8 +70,11 @@ inline QStringList VtLedgerWalks(const QStringList &APlan)
             bad << line;
             continue;
         }
+        // The lines that carry an object ("ObjeID>?") are the holdings'
+        // own: no plain income, expense or transfer line has one.
         const QRegularExpressionMatch m = search.match(line);
-        if (m.hasMatch() && !m.captured(3).contains(QLatin1Char('=')) && !m.captured(3).contains(QLatin1String("TranDate")))
+        if (m.hasMatch() && !m.captured(3).contains(QLatin1Char('=')) && !m.captured(3).contains(QLatin1String("TranDate"))
+            && m.captured(3) != QLatin1String("ObjeID>?"))
             bad << line;
     }
     return bad;
@@ -127,6 +130,26 @@ inline QStringList VtWindowWalks(TGlobalObject &AGlobal, const QStringList &ASta
     }
     if (AChecked)
         *AChecked = checked;
+    return bad;
+}
+
+// Of the recorded statements, those that read a ledger table and walk it
+// whole (VtLedgerWalks), whatever their window: each with its plan. The
+// count of statements checked into AChecked.
+inline QStringList VtLedgerStatementWalks(TGlobalObject &AGlobal, const QStringList &AStatements, int &AChecked)
+{
+    static const QRegularExpression ledger(QStringLiteral("\\bTran(Bill|Record)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList bad;
+    AChecked = 0;
+    for (const QString &sql : AStatements) {
+        if (!ledger.match(sql).hasMatch() || sql.startsWith(QLatin1String("EXPLAIN")))
+            continue;
+        ++AChecked;
+        const QStringList plan = VtPlanLines(AGlobal, sql);
+        if (!VtLedgerWalks(plan).isEmpty())
+            bad << sql + QStringLiteral("\n  ") + plan.join(QStringLiteral("\n  "));
+    }
     return bad;
 }
 

@@ -161,6 +161,11 @@ private slots:
         QVERIFY(!VtLedgerScans(*m_book->Global(), QStringLiteral("SELECT SUM(Debit) FROM TranBill")).isEmpty());
         const QStringList scans = VtLedgerScans(*m_book->Global(), VtInveHoldingsSql(false));
         QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
+        // Nor a search that every line of the book meets, such as the range
+        // of every category: the investment accounts' own lines, and the
+        // lines that carry an object, only.
+        const QStringList plan = VtPlanLines(*m_book->Global(), VtInveHoldingsSql(false));
+        QVERIFY2(VtLedgerWalks(plan).isEmpty(), qPrintable(plan.join(QLatin1Char('\n'))));
     }
 
 private:

@@ -97,7 +97,7 @@ private slots:
     {
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("indexes");
-        QTest::newRow("writable book") << true << "InexCategory_Parent,TranBill_AcctSums,TranBill_Date";
+        QTest::newRow("writable book") << true << "InexCategory_Parent,TranBill_AcctSums,TranBill_Date,TranRecord_Date";
         QTest::newRow("read-only file") << false << "TranBill_Acct";
     }
 
@@ -112,6 +112,7 @@ private slots:
         book->ExecSql(QStringLiteral("DROP INDEX TranBill_AcctSums"));
         book->ExecSql(QStringLiteral("DROP INDEX InexCategory_Parent"));
         book->ExecSql(QStringLiteral("DROP INDEX TranBill_Date"));
+        book->ExecSql(QStringLiteral("DROP INDEX TranRecord_Date"));
         book->ExecSql(QStringLiteral("CREATE INDEX TranBill_Acct ON TranBill (AcctID, TranDate)"));
         book.Close();
         if (!writable)
@@ -120,7 +121,8 @@ private slots:
 
         QCOMPARE(VtUpgradeBook(*book.Global()), writable);
         QCOMPARE(Rows(book, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"
-                                           " AND name IN ('TranBill_Acct','TranBill_AcctSums','TranBill_Date','InexCategory_Parent')"
+                                           " AND name IN ('TranBill_Acct','TranBill_AcctSums','TranBill_Date','TranRecord_Date',"
+                                           "'InexCategory_Parent')"
                                            " ORDER BY name")),
                  indexes.split(QLatin1Char(',')));
         QCOMPARE(AcctList(*book.Global())->FindItemID(cashId)->Balance(), Amount("42"));

@@ -9,6 +9,7 @@
 #include "VtCommands.h"
 #include "VtOjectCombo.h"
 #include "VtFixtureBook.h"
+#include "VtQueryPlan.h"
 #include "VtGrid.h"
 #include "VtLedger.h"
 #include "VtRelation.h"
@@ -434,6 +435,40 @@ private slots:
     }
 
     // --- the welcome line
+
+    // Opening the home page reads no ledger table whole: on a book of twenty
+    // busy years every such walk costs seconds (the balances come from the
+    // nets the book keeps, the year's count from the records' date index).
+    void opensWithoutWalkingTheLedger()
+    {
+        TFixtureHome fx;
+        THomePage page;
+        page.resize(1280, 800);
+        QStringList statements;
+        {
+            VtStatementRecorder recorder(*fx.fixture.Global());
+            page.ActivatePage();
+            statements = recorder.Statements();
+        }
+        // A scan, or a search every line meets (an open range of accounts),
+        // walks the whole table.
+        int checked = 0;
+        const QStringList walks = VtLedgerStatementWalks(*fx.fixture.Global(), statements, checked);
+        QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QStringLiteral("\n\n"))));
+        QVERIFY2(checked > 0, qPrintable(statements.join(QLatin1Char('\n'))));
+        // The twelve months of expenses behind the score come from the index
+        // alone: a year's lines of a large book no longer fit the page cache.
+        int expenses = 0;
+        for (const QString &sql : std::as_const(statements)) {
+            if (!sql.contains(QLatin1String("CategoryType=1 AND A.TranDate>=")))
+                continue;
+            ++expenses;
+            for (const QString &line : VtPlanLines(*fx.fixture.Global(), sql))
+                if (line.contains(QLatin1String("TranBill")))
+                    QVERIFY2(line.contains(QLatin1String("COVERING INDEX")), qPrintable(sql + QStringLiteral("\n  ") + line));
+        }
+        QCOMPARE(expenses, 1);
+    }
 
     void welcomeLine()
     {

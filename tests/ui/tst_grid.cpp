@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QSignalSpy>
 
 using namespace gridtest;
@@ -200,6 +202,50 @@ private slots:
 
     // A money column formats whatever text it is given that reads as an
     // amount; captions and blanks stay as they are.
+    // A cell written again shows only what it was given last: a grid that
+    // sets on a cell only what differs must still take away the amount, the
+    // colour and the icon the cell held before.
+    void cellWrittenAgainKeepsNothingOfBefore_data()
+    {
+        QTest::addColumn<QString>("first");  // an amount, or "icon"
+        QTest::addColumn<QString>("second"); // text, or "=N" for an amount
+        QTest::addColumn<QString>("money");  // the cell's amount after
+        QTest::addColumn<QString>("colour"); // of an amount written last
+        QTest::newRow("text over an amount") << "-5" << "合计" << "0" << "";
+        QTest::newRow("a number over an amount") << "-5" << "12" << "12" << "";
+        QTest::newRow("a positive amount over a negative one") << "-5" << "=7" << "7" << "plain";
+        QTest::newRow("a negative amount over a positive one") << "7" << "=-5" << "-5" << "negative";
+        QTest::newRow("an amount over an icon") << "icon" << "=3" << "3" << "plain";
+    }
+    void cellWrittenAgainKeepsNothingOfBefore()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, money);
+        QFETCH(QString, colour);
+        VtGrid grid;
+        Fill(grid, {"名称", "金额"}, {{"", ""}});
+        if (first == QLatin1String("icon")) {
+            QPixmap dot(8, 8);
+            dot.fill(Qt::black);
+            grid.SetCellIcon(0, 1, QIcon(dot));
+        } else {
+            grid.SetMoneyCell(0, 1, *Money::Parse(first));
+        }
+        grid.RemoveCellIcon(0, 1);
+        if (second.startsWith(QLatin1Char('=')))
+            grid.SetMoneyCell(0, 1, *Money::Parse(second.mid(1)));
+        else
+            grid.SetCells(0, 1, second);
+        QCOMPARE(grid.CellMoney(0, 1), *Money::Parse(money));
+        if (!colour.isEmpty())
+            QCOMPARE(grid.FontColor(0, 1) == QColor::fromRgb(VtThemeColor::Negative), colour == QLatin1String("negative"));
+        QVERIFY(!grid.HasCellIcon(0, 1));
+        // A cell that never held an icon is asked to lose one.
+        grid.RemoveCellIcon(1, 1);
+        QVERIFY(!grid.HasCellIcon(1, 1));
+    }
+
     void moneyColumnFormatsWhatItIsGiven_data()
     {
         QTest::addColumn<int>("places");

@@ -265,13 +265,20 @@ void VtGrid::SetMoneyCell(int ACol, int ARow, Money AValue, int ADecimals)
         return;
     if (!FAlignments.contains(ACol) || !(FAlignments.value(ACol) & Qt::AlignRight))
         SetColumnAlignment(ACol, Qt::AlignRight | Qt::AlignVCenter);
-    it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Each role set on an item is one more entry it keeps and one more
+    // change the view is told of: a grid of 50 000 rows sets only what
+    // differs from the item as it stands.
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    if (it->textAlignment() != int(right))
+        it->setTextAlignment(right);
     it->setText(VtFormatMoney(AValue, ADecimals));
     it->setData(kMoneyRole, QVariant::fromValue(AValue));
     if (IsGainColumn(ACol))
         ColourGainItem(it);
-    else
-        it->setForeground(AValue.Raw() < 0 ? QBrush(QColor::fromRgb(VtThemeColor::Negative)) : QBrush());
+    else if (AValue.Raw() < 0)
+        it->setForeground(QBrush(QColor::fromRgb(VtThemeColor::Negative)));
+    else if (it->data(Qt::ForegroundRole).isValid())
+        it->setForeground(QBrush());
 }
 
 void VtGrid::SetGainCell(int ACol, int ARow, Money AValue, int ADecimals)
@@ -450,7 +457,8 @@ void VtGrid::SetCells(int ACol, int ARow, const QString &AText)
     const std::optional<Money> amount = places >= 0 ? MoneyText(AText) : std::nullopt;
     if (!amount) {
         it->setText(AText);
-        it->setData(kMoneyRole, QVariant());
+        if (it->data(kMoneyRole).isValid())
+            it->setData(kMoneyRole, QVariant());
         if (IsGainColumn(ACol))
             ColourGainItem(it);
         return;
@@ -588,7 +596,10 @@ void VtGrid::SetCellIcon(int ACol, int ARow, const QIcon &AIcon)
 
 void VtGrid::RemoveCellIcon(int ACol, int ARow)
 {
-    if (QTableWidgetItem *it = CellItem(ACol, ARow))
+    // A cell that never had an icon keeps no empty one: registers clear the
+    // icon column on every row they load.
+    QTableWidgetItem *it = CellItem(ACol, ARow);
+    if (it && it->data(Qt::DecorationRole).isValid())
         it->setIcon(QIcon());
 }
 
