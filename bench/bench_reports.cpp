@@ -1054,19 +1054,21 @@ int main(int argc, char **argv)
     const TDateTime from = TDateTime::Encode(2022, 1, 1);
     const TDateTime end = TDateTime::Encode(2022, 12, 31);
     TReportMasterInexPage page;
-    QString tpl;
-    page.GetSqlText(tpl);
     const TReportSql simple = TReportBasicForm::GenDateRangeStr(QStringLiteral("A.TranDate"), from, end)
                               + QStringLiteral(" AND A.GainLoss<>0");
-    const TReportSql summary = VtSqlReplace(TReportSql(tpl), QStringLiteral("%s"), TReportSql(QStringLiteral(" ")) + simple);
+    // The page's own template for each set of conditions (the details are
+    // joined only for a filter that reads them).
+    auto statement = [&](const TReportSql &conditions) {
+        return VtSqlReplace(page.GetSqlTemplateFor(conditions), QStringLiteral("%s"), conditions);
+    };
+    const TReportSql summary = statement(TReportSql(QStringLiteral(" ")) + simple);
     TReportFilter option;
     option.InitParam();
     option.FTranTag = QStringLiteral("标签1");
     const QList<QPair<int, int>> categories = Categories(g);
     option.FCateStr = TReportSql(QStringLiteral(" IN (:P,:P,:P)"), {categories[0].first, categories[1].first, categories[2].first});
-    const TReportSql filtered = VtSqlReplace(TReportSql(tpl), QStringLiteral("%s"),
-                                             option.GenBasicTagStr(QStringLiteral("D.TranTag"))
-                                                 + option.GenCateStr(QStringLiteral("A.AcctID")) + QStringLiteral(" ") + simple);
+    const TReportSql filtered = statement(option.GenBasicTagStr(QStringLiteral("D.TranTag"))
+                                          + option.GenCateStr(QStringLiteral("A.AcctID")) + QStringLiteral(" ") + simple);
     const QList<QPair<const char *, TReportSql>> cases = {
         {"(a) summary of a year", summary},
         {"(b) summary, filtered", filtered},

@@ -7,10 +7,12 @@
 
 void VtRegisterLedger()
 {
-    // Books made before the balance index: it takes the place of the
-    // narrower one on the same columns.
-    VtRegisterBookUpgrade(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS TranBill_AcctSums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID)"));
+    // Books made before the index of the summed columns with the lines'
+    // flags: it takes the place of the narrower ones that lead with the same
+    // columns.
+    VtRegisterBookUpgrade(QStringLiteral("CREATE INDEX IF NOT EXISTS TranBill_Sums ON TranBill"
+                                         " (AcctID, TranDate, Debit, Credit, CurrID, CashFlow, GainLoss, AcctType)"));
+    VtRegisterBookUpgrade(QStringLiteral("DROP INDEX IF EXISTS TranBill_AcctSums"));
     VtRegisterBookUpgrade(QStringLiteral("DROP INDEX IF EXISTS TranBill_Acct"));
     // Books made before the date index that the journal and the reports of a
     // period read through.

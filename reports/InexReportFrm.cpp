@@ -36,6 +36,7 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QVBoxLayout>
+#include <QRegularExpression>
 
 void VtMoneyCellOrBlank(VtGrid *AGrid, int ACol, int ARow, Money AValue)
 {
@@ -67,6 +68,26 @@ TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDat
     s += option.GenPayeeStr(QStringLiteral("D.Payee"));
     APage->SetFilterImage(kReportFilterOnImage);
     return s;
+}
+
+bool VtReadsDetail(const TReportSql &AConditions)
+{
+    static const QRegularExpression detail(QStringLiteral("\\bD\\."));
+    return detail.match(AConditions.Text).hasMatch();
+}
+
+QString VtInexLinesFrom(bool ADetails, const QString &ATables)
+{
+    // The category comes first (CROSS JOIN keeps that order), so the lines
+    // are searched by category and date rather than walked by date alone.
+    // Every line names its transaction's detail row, so joining it changes
+    // no sum; it is joined only for a condition that reads it, since each
+    // line's row would then be fetched for its DetailID.
+    if (!ADetails)
+        return QStringLiteral(" FROM InexCategory B CROSS JOIN TranBill A") + ATables
+               + QStringLiteral(" WHERE A.AcctID=B.CategoryID AND A.AcctID>0");
+    return QStringLiteral(" FROM InexCategory B CROSS JOIN TranBill A,TranDetail D") + ATables
+           + QStringLiteral(" WHERE A.AcctID=B.CategoryID AND A.DetailID=D.DetailID AND A.AcctID>0");
 }
 
 TReportSql VtCategoryIdList(int ACategoryID)

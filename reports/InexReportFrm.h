@@ -35,6 +35,16 @@ void VtMoneyCellOrBlank(VtGrid *AGrid, int ACol, int ARow, Money AValue);
 TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDate, const TDateTime &AEndDate,
                               const QString &AAcctCol = QStringLiteral("A.RelateAcct"),
                               const QString &ACateCol = QStringLiteral("A.AcctID"));
+// Whether the conditions read the transactions' detail rows (D): the tag,
+// comment and payee of the filter do.
+bool VtReadsDetail(const TReportSql &AConditions);
+// " FROM ... WHERE ...": the category lines A of every category B, with
+// ATables (",ObjeList C" and the like) joined as well, and with their
+// detail rows D when ADetails. Each category's lines are read as one range
+// of the ledger's index by category and date, which holds every column the
+// sums and the report's own conditions read: without the details, a window
+// of years reads no line's own row.
+QString VtInexLinesFrom(bool ADetails, const QString &ATables = QString());
 // " (?,..)": the category and its direct sub-categories, in list order.
 TReportSql VtCategoryIdList(int ACategoryID);
 // The lines of a category (with its sub-categories) as the detail dialog

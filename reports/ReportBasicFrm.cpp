@@ -241,6 +241,10 @@ TReportSql TReportBasicForm::GetSqlTemplate()
     GetSqlText(text);
     return TReportSql(text);
 }
+TReportSql TReportBasicForm::GetSqlTemplateFor(const TReportSql &)
+{
+    return GetSqlTemplate();
+}
 void TReportBasicForm::GetSimpleStr(TReportSql &AStr)
 {
     AStr = TReportSql();
@@ -252,12 +256,11 @@ void TReportBasicForm::GetFilterStr(TReportSql &AStr)
 
 void TReportBasicForm::BuildReportSql()
 {
-    const TReportSql text = GetSqlTemplate();
     TReportSql simple;
     GetSimpleStr(simple);
     SimpleStr = simple;
     const TReportSql conditions = FilterStr + QStringLiteral(" ") + SimpleStr;
-    ReportSql = VtSqlReplace(text, QStringLiteral("%s"), conditions);
+    ReportSql = VtSqlReplace(GetSqlTemplateFor(conditions), QStringLiteral("%s"), conditions);
 }
 
 void TReportBasicForm::RefreshReport()

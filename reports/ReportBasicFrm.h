@@ -57,6 +57,9 @@ public:
     // The template with the values of its own placeholders; GetSqlText's
     // text, without values, unless a page's template carries values.
     virtual TReportSql GetSqlTemplate();
+    // The template for the conditions that will take its "%s": GetSqlTemplate,
+    // unless a page joins a table only for what a condition may read.
+    virtual TReportSql GetSqlTemplateFor(const TReportSql &AConditions);
     virtual void GetSimpleStr(TReportSql &AStr);
     virtual void GetFilterStr(TReportSql &AStr);
     // ReportSql := the template with every "%s" (any letter case) replaced

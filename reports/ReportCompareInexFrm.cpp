@@ -161,18 +161,22 @@ void TReportCompareInexPage::InitializeVcl()
 
 void TReportCompareInexPage::GetSqlText(QString &ASql)
 {
+    ASql = SqlText(true);
+}
+
+QString TReportCompareInexPage::SqlText(bool ADetails) const
+{
     const QString amount = SqlCaseWhen(QStringLiteral("B.CategoryType=0"), QStringLiteral("C.Price*A.Credit"),
                                        QStringLiteral("C.Price*A.Debit"));
-    const QString from = QStringLiteral("  FROM TranBill A,InexCategory B,ObjeList C,TranDetail D")
-                         + QStringLiteral("  WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND");
+    const QString from = VtInexLinesFrom(ADetails, QStringLiteral(",ObjeList C")) + QStringLiteral(" AND A.CurrID=C.ObjeID");
     auto half = [&](const QString &marker) {
         return QStringLiteral(" (SELECT B.ParentID AS ItemID,A.TranDate,A.CurrID,") + amount + QStringLiteral(" AS Amount")
-               + from + QStringLiteral("  A.DetailID=D.DetailID AND A.AcctID>0 AND B.ParentID>0  ") + marker
+               + from + QStringLiteral(" AND B.ParentID>0  ") + marker
                + QStringLiteral("  UNION ALL ") + QStringLiteral("  SELECT B.CategoryID AS ItemID,A.TranDate,A.CurrID,")
-               + amount + QStringLiteral(" AS Amount") + from + QStringLiteral("  A.DetailID=D.DetailID AND A.AcctID>0  ")
+               + amount + QStringLiteral(" AS Amount") + from + QStringLiteral("  ")
                + marker + QStringLiteral(")") + QStringLiteral("  AS H  GROUP BY  H.ItemID");
     };
-    ASql = QStringLiteral("SELECT M.ItemID,M.ParentID,M.CategoryName,M.CategoryType,A1,A2 FROM (SELECT X.ItemID,Y.ParentID,"
+    return QStringLiteral("SELECT M.ItemID,M.ParentID,M.CategoryName,M.CategoryType,A1,A2 FROM (SELECT X.ItemID,Y.ParentID,"
                           "Y.CategoryName, Y.CategoryType,SUM(X.Amount1) AS A1,SUM(X.Amount2) AS A2 FROM (SELECT H.ItemID,"
                           "SUM(Amount) AS Amount1, 0 AS Amount2  FROM")
            + half(QStringLiteral("%s1")) + QStringLiteral("  UNION ALL")
@@ -192,8 +196,9 @@ TReportSql TReportCompareInexPage::PeriodStr(int APeriod) const
 
 TReportSql TReportCompareInexPage::Statement(const TReportSql &AFilter)
 {
-    QString text;
-    GetSqlText(text);
+    // The details are joined only for a filter that reads them; the
+    // periods' own conditions never do.
+    const QString text = SqlText(VtReadsDetail(AFilter));
     // "%s1" first, then "%s2"; what was put in is never looked at again,
     // and no user text is ever in the text: the values follow it in order.
     const TReportSql firstDone =

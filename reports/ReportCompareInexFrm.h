@@ -16,6 +16,7 @@ public:
     explicit TReportCompareInexPage(QWidget *parent = nullptr);
     ~TReportCompareInexPage() override;
 
+    // The template that joins the details (any filter may read them).
     void GetSqlText(QString &ASql) override;
     // The statement without a filter (stored in ReportSql).
     void GetSimpleStr(TReportSql &AStr) override;
@@ -58,6 +59,7 @@ protected:
     void InitializeVcl() override;
 
 private:
+    QString SqlText(bool ADetails) const;
     TReportSql Statement(const TReportSql &AFilter);
     void ShowBars();
 

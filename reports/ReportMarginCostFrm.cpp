@@ -34,9 +34,10 @@ QString TReportMarginCostPage::DesignedMonthHeader(int AMonth) const
     return QStringLiteral("%1月份").arg(AMonth);
 }
 
-QString TReportMarginCostPage::LinesSource() const
+QString TReportMarginCostPage::LinesFrom(bool) const
 {
-    // Every category line without spread shares of its own, and every share.
+    // Every category line without spread shares of its own, and every share,
+    // always with their details (the shares are no index of the ledger).
     // A line gives way only to the shares of its own transaction and
     // category, so spreading one line of a split keeps the split's others.
     // Both branches name their columns, so the union never shifts.
@@ -44,9 +45,11 @@ QString TReportMarginCostPage::LinesSource() const
     QString aliased;
     for (const QString &c : columns.split(QLatin1Char(',')))
         aliased += (aliased.isEmpty() ? QStringLiteral("A.") : QStringLiteral(",A.")) + c;
-    return QStringLiteral(" (SELECT ") + aliased + QStringLiteral(" FROM TranBill A,InexCategory B WHERE A.AcctID=B.CategoryID")
+    return QStringLiteral(" FROM (SELECT ") + aliased + QStringLiteral(" FROM TranBill A,InexCategory B WHERE A.AcctID=B.CategoryID")
            + QStringLiteral(" AND NOT EXISTS (SELECT ID FROM TranCost WHERE TranCost.TranID=A.TranID AND TranCost.AcctID=A.AcctID)")
-           + QStringLiteral(" UNION ALL  SELECT ") + columns + QStringLiteral(" FROM TranCost)") + QStringLiteral(" A");
+           + QStringLiteral(" UNION ALL  SELECT ") + columns + QStringLiteral(" FROM TranCost)")
+           + QStringLiteral(" A,InexCategory B,ObjeList C,TranDetail D WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID")
+           + QStringLiteral(" AND A.DetailID=D.DetailID AND A.AcctID>0");
 }
 
 void TReportMarginCostPage::GetSimpleStr(TReportSql &AStr)

@@ -24,5 +24,5 @@ public:
 
 protected:
     QString DesignedMonthHeader(int AMonth) const override;
-    QString LinesSource() const override;
+    QString LinesFrom(bool ADetails) const override;
 };

@@ -115,15 +115,24 @@ void TReportMasterInexPage::InitializeVcl()
 
 void TReportMasterInexPage::GetSqlText(QString &ASql)
 {
+    ASql = SqlText(true);
+}
+
+TReportSql TReportMasterInexPage::GetSqlTemplateFor(const TReportSql &AConditions)
+{
+    return TReportSql(SqlText(VtReadsDetail(AConditions)));
+}
+
+QString TReportMasterInexPage::SqlText(bool ADetails) const
+{
     // Each arm adds up the lines of a category (by its parent, then by
     // itself) per currency in the lines' own amounts; the price of each
     // currency then applies once per sum rather than once per line, and the
     // category's name and kind are looked up once per total.
     const QString amount = SqlCaseWhen(QStringLiteral("B.CategoryType=0"), QStringLiteral("A.Credit"),
                                        QStringLiteral("A.Debit"));
-    const QString from = QStringLiteral(" FROM TranBill A,InexCategory B,TranDetail D")
-                         + QStringLiteral(" WHERE A.AcctID=B.CategoryID AND A.DetailID=D.DetailID AND A.AcctID>0");
-    ASql = QStringLiteral(" SELECT G.ItemID,W.ParentID,W.CategoryType,W.InexAttr,W.CategoryName,G.TotalAmount,G.TotalCount  FROM")
+    const QString from = VtInexLinesFrom(ADetails);
+    return QStringLiteral(" SELECT G.ItemID,W.ParentID,W.CategoryType,W.InexAttr,W.CategoryName,G.TotalAmount,G.TotalCount  FROM")
            + QStringLiteral(" (SELECT E.ItemID,Sum(C.Price*E.Amount) AS TotalAmount,Sum(E.LineCount) AS TotalCount  FROM")
            + QStringLiteral(" (SELECT B.ParentID AS ItemID,A.CurrID,Sum(") + amount + QStringLiteral(") AS Amount,Count(*) AS LineCount")
            + from + QStringLiteral(" AND B.ParentID>0   %s GROUP BY B.ParentID,A.CurrID")

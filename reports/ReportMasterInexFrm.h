@@ -19,7 +19,10 @@ public:
     explicit TReportMasterInexPage(QWidget *parent = nullptr);
     ~TReportMasterInexPage() override;
 
+    // The template that joins the details (any condition may read them).
     void GetSqlText(QString &ASql) override;
+    // The template without the details when no condition reads them.
+    TReportSql GetSqlTemplateFor(const TReportSql &AConditions) override;
     void GetSimpleStr(TReportSql &AStr) override;
     void GetFilterStr(TReportSql &AStr) override;
     void ShowGrid() override;
@@ -53,6 +56,7 @@ protected:
     void InitializeVcl() override;
 
 private:
+    QString SqlText(bool ADetails) const;
     void ShowMarginRow(int ARow);
     void ClearSums();
     QChartView *NewPie(const QString &AName, const QString &ATitle, QPieSeries *&ASeries, QToolButton *&APrint,

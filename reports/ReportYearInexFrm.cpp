@@ -114,12 +114,22 @@ QString TReportYearInexPage::DesignedMonthHeader(int AMonth) const
     return QStringLiteral("%1月").arg(AMonth);
 }
 
-QString TReportYearInexPage::LinesSource() const
+QString TReportYearInexPage::LinesFrom(bool ADetails) const
 {
-    return QStringLiteral("TranBill A");
+    return VtInexLinesFrom(ADetails, QStringLiteral(",ObjeList C")) + QStringLiteral(" AND A.CurrID=C.ObjeID");
 }
 
 TReportSql TReportYearInexPage::GetSqlTemplate()
+{
+    return SqlTemplate(true);
+}
+
+TReportSql TReportYearInexPage::GetSqlTemplateFor(const TReportSql &AConditions)
+{
+    return SqlTemplate(VtReadsDetail(AConditions));
+}
+
+TReportSql TReportYearInexPage::SqlTemplate(bool ADetails)
 {
     // The month keys of the fiscal year, bound in text order.
     TReportSql months;
@@ -131,8 +141,7 @@ TReportSql TReportYearInexPage::GetSqlTemplate()
     }
     const QString amount = SqlCaseWhen(QStringLiteral("B.CategoryType=0"), QStringLiteral("C.Price*A.Credit"),
                                        QStringLiteral("C.Price*A.Debit"));
-    const QString from = QStringLiteral(" FROM ") + LinesSource() + QStringLiteral(",InexCategory B,ObjeList C,TranDetail D")
-                         + QStringLiteral(" WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND");
+    const QString from = LinesFrom(ADetails);
     TReportSql s(QStringLiteral("SELECT P.ItemID,R.CategoryName,R.CategoryType,R.InexAttr,R.ParentID,")
                  + QStringLiteral("P.M1,P.M2,P.M3,P.M4,P.M5,P.M6,P.M7,P.M8,P.M9,P.M10,P.M11,P.M12,")
                  + QStringLiteral("(P.M1+P.M2+P.M3) AS Q1,(P.M4+P.M5+P.M6) AS Q2,(P.M7+P.M8+P.M9) AS Q3,(P.M10+P.M11+P.M12) AS Q4,")
@@ -143,10 +152,10 @@ TReportSql TReportYearInexPage::GetSqlTemplate()
                  + QStringLiteral(" (SELECT H.ItemID,SUM(Amount) AS Amount,strftime('%Y',H.TranDate) AS TYear"));
     s += months;
     s += QStringLiteral(" FROM (SELECT B.ParentID AS ItemID,A.TranDate,A.CurrID,") + amount + QStringLiteral("  AS Amount")
-         + from + QStringLiteral(" A.DetailID=D.DetailID AND A.AcctID>0 AND B.ParentID>0 %s")
+         + from + QStringLiteral(" AND B.ParentID>0 %s")
          + QStringLiteral(" UNION ALL ")
          + QStringLiteral(" SELECT B.CategoryID AS ItemID,A.TranDate,A.CurrID,") + amount + QStringLiteral("  AS Amount")
-         + from + QStringLiteral(" A.DetailID=D.DetailID AND A.AcctID>0 %s) AS H ")
+         + from + QStringLiteral(" %s) AS H ")
          + QStringLiteral(" GROUP BY H.ItemID,strftime('%Y',H.TranDate),strftime('%m',H.TranDate)) AS M ")
          + QStringLiteral(" GROUP BY  M.ItemID)")
          + QStringLiteral(" AS P,InexCategory R WHERE P.ItemID=R.CategoryID ORDER BY R.CategoryType,R.InexAttr,R.ListOrder");

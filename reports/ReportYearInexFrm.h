@@ -20,6 +20,7 @@ public:
     ~TReportYearInexPage() override;
 
     TReportSql GetSqlTemplate() override;
+    TReportSql GetSqlTemplateFor(const TReportSql &AConditions) override;
     void GetSimpleStr(TReportSql &AStr) override;
     void GetFilterStr(TReportSql &AStr) override;
     void ShowGrid() override;
@@ -62,10 +63,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // The twelve month columns' designed headers (month mode, January start).
     virtual QString DesignedMonthHeader(int AMonth) const;
-    // The ledger lines the statement reads, as a table named A.
-    virtual QString LinesSource() const;
+    // " FROM ... WHERE ...": the category lines the statement reads (A) with
+    // their categories (B), currencies (C) and, when ADetails, details (D).
+    virtual QString LinesFrom(bool ADetails) const;
 
 private:
+    TReportSql SqlTemplate(bool ADetails);
     struct TYearRow
     {
         int ID = 0;

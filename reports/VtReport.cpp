@@ -399,9 +399,11 @@ TReportSql TVtReport::SqlSectionInexCompare(int AAcctID, int AInexAttr, const TD
         P = year + QStringLiteral(" AS D1,") + month + QStringLiteral(" AS D2,");
         break;
     }
+    // Category by category (CROSS JOIN keeps that order), each one's lines of
+    // the window as one range of the index that holds every column read.
     TReportSql I(QStringLiteral("SELECT ") + P
                  + QStringLiteral("A.Credit*C.Price AS Credit,A.Debit*C.Price AS Debit"
-                                  " FROM TranBill A,InexCategory B,ObjeCurrency C "
+                                  " FROM InexCategory B CROSS JOIN TranBill A,ObjeCurrency C "
                                   " WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND A.AcctType=1")
                  + InexAttrStr(AInexAttr));
     I += AcctFilterStr(AAcctID);

@@ -27,8 +27,10 @@ CREATE TABLE TranBill (
 );
 
 -- An account's or a category's lines by date, with the columns that balances,
--- monthly sums and charts add up: those queries never read the table itself.
-CREATE INDEX TranBill_AcctSums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID);
+-- monthly sums, charts and the income and expense reports add up or test
+-- (the flags are 0 or 1, which the file stores in the row's header alone):
+-- those queries never read the table itself.
+CREATE INDEX TranBill_Sums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID, CashFlow, GainLoss, AcctType);
 CREATE INDEX TranBill_Tran ON TranBill (TranID);
 CREATE INDEX TranBill_Obje ON TranBill (ObjeID);
 -- Lot matching reads one account and object from a date on, sums its lines

@@ -80,6 +80,22 @@ inline QStringList VtLedgerWalks(const QStringList &APlan)
     return bad;
 }
 
+// The plan lines that read the ledger lines' own rows: a scan of TranBill,
+// or a search of it that no covering index answers. A statement that only
+// adds up lines gets every column from the index, so a window larger than
+// the page cache costs no fetch of scattered table pages.
+inline QStringList VtLedgerRowReads(const QStringList &APlan)
+{
+    static const QRegularExpression bill(QStringLiteral("^(SCAN|SEARCH) (TABLE )?TranBill\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList bad;
+    for (const QString &line : APlan)
+        if (line.startsWith(QLatin1String("cannot prepare"))
+            || (bill.match(line).hasMatch() && !line.contains(QLatin1String("COVERING INDEX"))))
+            bad << line;
+    return bad;
+}
+
 // The statements the connection runs while the recorder lives, each once,
 // in the order first run.
 class VtStatementRecorder

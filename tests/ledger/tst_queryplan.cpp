@@ -91,14 +91,16 @@ private slots:
     }
 
     // A book made before the balance and date indexes gets them when it is
-    // opened, and loses the narrower index the first replaces; a book that cannot be written is
-    // left as it is and still opens.
+    // opened, and loses the narrower indexes the first replaces (the one of
+    // the account and date, and the one of the summed columns without the
+    // lines' flags); a book that cannot be written is left as it is and
+    // still opens.
     void bookGetsTheIndexWhenOpened_data()
     {
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("indexes");
-        QTest::newRow("writable book") << true << "InexCategory_Parent,TranBill_AcctSums,TranBill_Date,TranRecord_Date";
-        QTest::newRow("read-only file") << false << "TranBill_Acct";
+        QTest::newRow("writable book") << true << "InexCategory_Parent,TranBill_Date,TranBill_Sums,TranRecord_Date";
+        QTest::newRow("read-only file") << false << "TranBill_Acct,TranBill_AcctSums";
     }
 
     void bookGetsTheIndexWhenOpened()
@@ -109,11 +111,12 @@ private slots:
         TAcctBasicItem *cash = NewAccount(book, 10, QStringLiteral("现金"));
         const int cashId = cash->ID();
         AddLine(book, {cashId, Day(2024, 3, 1), Amount("42"), Money()});
-        book->ExecSql(QStringLiteral("DROP INDEX TranBill_AcctSums"));
+        book->ExecSql(QStringLiteral("DROP INDEX TranBill_Sums"));
         book->ExecSql(QStringLiteral("DROP INDEX InexCategory_Parent"));
         book->ExecSql(QStringLiteral("DROP INDEX TranBill_Date"));
         book->ExecSql(QStringLiteral("DROP INDEX TranRecord_Date"));
         book->ExecSql(QStringLiteral("CREATE INDEX TranBill_Acct ON TranBill (AcctID, TranDate)"));
+        book->ExecSql(QStringLiteral("CREATE INDEX TranBill_AcctSums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID)"));
         book.Close();
         if (!writable)
             QFile::setPermissions(book.Path(), QFile::ReadOwner);
@@ -121,7 +124,7 @@ private slots:
 
         QCOMPARE(VtUpgradeBook(*book.Global()), writable);
         QCOMPARE(Rows(book, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"
-                                           " AND name IN ('TranBill_Acct','TranBill_AcctSums','TranBill_Date','TranRecord_Date',"
+                                           " AND name IN ('TranBill_Acct','TranBill_AcctSums','TranBill_Sums','TranBill_Date','TranRecord_Date',"
                                            "'InexCategory_Parent')"
                                            " ORDER BY name")),
                  indexes.split(QLatin1Char(',')));

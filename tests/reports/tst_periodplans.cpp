@@ -80,6 +80,46 @@ private slots:
         QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QStringLiteral("\n\n"))));
         QVERIFY2(checked > 0, qPrintable(statements.join(QLatin1Char('\n'))));
     }
+
+    // The reports that only add up category lines read every column from the
+    // index of the lines by category and date: a window of years on a large
+    // book does not fit the page cache, and fetching each line's own row
+    // then costs a page read per line. A filter on the transactions' tags,
+    // comments or payees still reads their details.
+    void sumsComeFromTheIndexAlone_data()
+    {
+        QTest::addColumn<TPageMaker>("make");
+        QTest::newRow("summary") << Maker<TReportMasterInexPage>();
+        QTest::newRow("year by month") << Maker<TReportYearInexPage>();
+        QTest::newRow("two periods compared") << Maker<TReportCompareInexPage>();
+    }
+
+    void sumsComeFromTheIndexAlone()
+    {
+        QFETCH(TPageMaker, make);
+        ReportBook b;
+        std::unique_ptr<TReportBasicForm> page = make();
+        QStringList statements;
+        {
+            VtStatementRecorder recorder(*b.book.Global());
+            page->ActivatePage();
+            page->vclredo->click();
+            statements = recorder.Statements();
+        }
+        static const QRegularExpression window(QStringLiteral("\\bTranDate\\s*>=?\\s*[:?]"));
+        int sums = 0;
+        for (const QString &sql : std::as_const(statements)) {
+            if (!sql.contains(QLatin1String("TranBill")) || !window.match(sql).hasMatch())
+                continue;
+            ++sums;
+            const QStringList plan = VtPlanLines(*b.book.Global(), sql);
+            const QStringList reads = VtLedgerRowReads(plan) + VtLedgerWalks(plan);
+            QVERIFY2(reads.isEmpty(), qPrintable(sql + QStringLiteral("\n  ") + plan.join(QStringLiteral("\n  "))));
+            QVERIFY2(!plan.join(QLatin1Char('\n')).contains(QLatin1String("TranDetail")),
+                     qPrintable(sql + QStringLiteral("\n  ") + plan.join(QStringLiteral("\n  "))));
+        }
+        QVERIFY2(sums > 0, qPrintable(statements.join(QLatin1Char('\n'))));
+    }
 };
 
 VT_TEST_CLASS(TestPeriodPlans)

@@ -2,6 +2,7 @@
 
 #include "VtReport.h"
 #include "VtFixtureBook.h"
+#include "VtQueryPlan.h"
 #include "VtReportTestKit.h"
 #include "VtRegisterServices.h"
 #include "VtUiServices.h"
@@ -273,6 +274,14 @@ private slots:
         // per month
         QCOMPARE(b.Rows(TVtReport::SqlSectionInexCompare(0, 1, from, end, rsHalfYear, TReportSql())),
                  (QStringList{QStringLiteral("2024|1|1003|970.25"), QStringLiteral("2024|2|200|7")}));
+        // Income against expense adds up each category's lines of the window
+        // from the index alone, never fetching a line's own row.
+        for (const TReportSql &sql : {TVtReport::SqlInexCompare(0, 1, from, end, TReportSql()),
+                                      TVtReport::SqlSectionInexCompare(0, 1, from, end, rsHalfYear, TReportSql())}) {
+            const QStringList plan = VtPlanLines(*b.book.Global(), sql.Text);
+            QVERIFY2(VtLedgerRowReads(plan).isEmpty() && VtLedgerWalks(plan).isEmpty(),
+                     qPrintable(sql.Text + QStringLiteral("\n  ") + plan.join(QStringLiteral("\n  "))));
+        }
     }
 
     // One account at a date: per currency its money (or its holding at the

@@ -2,6 +2,7 @@
 
 #include "ApportAdminFrm.h"
 #include "ReportMarginCostFrm.h"
+#include "ReportOptionFrm.h"
 #include "ReportYearInexFrm.h"
 #include "VtDateUtils.h"
 #include "VtEntryServices.h"
@@ -17,6 +18,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -160,6 +162,27 @@ private slots:
                  (QStringList{"  职业收入|1,000.00|||200.00|1,200.00", "  收入合计：|1,000.00|||200.00|1,200.00",
                               "  食品酒水|80.25|90.00||7.00|177.25", "  居家物业|700.00||||700.00",
                               "  支出合计：|780.25|90.00||7.00|877.25", "  收支差额：|219.75|-90.00||193.00|322.75"}));
+    }
+
+    // A filter on the transactions' comments reads their details: only the
+    // lines of the commented transaction are left, in their month.
+    void filterOnComment()
+    {
+        ReportBook b;
+        b.Post(false, b.cash->ID(), kMeals, "9", Day(2024, 3, 20), QString(), QString(), QStringLiteral("overtime meal"));
+        YearPage<TReportYearInexPage> y;
+        y.Year(2024, false);
+        DialogScripts scripts;
+        scripts.On<TReportOptionForm>([](TReportOptionForm &form) {
+            form.vclincludecomment->setChecked(true);
+            QTest::keyClicks(form.vclcomment, QStringLiteral("overtime"));
+            form.btnok->click();
+        });
+        y.page.lblprintfw->click();
+        QCOMPARE(scripts.Runs<TReportOptionForm>(), 1);
+        QCOMPARE(GridRows(y.page.GridReport),
+                 (QStringList{"  收入合计：|||||", "  食品酒水|9.00||||9.00", "      早午晚餐|9.00||||9.00",
+                              "  支出合计：|9.00||||9.00", "  收支差额：|-9.00||||-9.00"}));
     }
 
     // A year from April: 2024 runs 2024-04-01 .. 2025-03-31, E in its first
