@@ -72,7 +72,8 @@ TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDat
 
 bool VtReadsDetail(const TReportSql &AConditions)
 {
-    static const QRegularExpression detail(QStringLiteral("\\bD\\."));
+    // Names are not case-sensitive in SQL: "d.Payee" reads D as well.
+    static const QRegularExpression detail(QStringLiteral("\\bD\\."), QRegularExpression::CaseInsensitiveOption);
     return detail.match(AConditions.Text).hasMatch();
 }
 
