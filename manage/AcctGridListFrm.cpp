@@ -620,8 +620,11 @@ void TAcctGridListPage::FixMoreInfo(TAcctBasicItem *AItem, QString &AText)
     default:
         break;
     }
-    AText = kind + QStringLiteral(",") + amountLabel + QStringLiteral(":") + VtFormatMoney(fix->FixAmount())
-            + QStringLiteral("，到期日：") + fix->FixEndDate().ToDateText();
+    AText = kind + QStringLiteral("，") + amountLabel + QStringLiteral("：") + VtFormatMoney(fix->FixAmount());
+    // A slip without a maturity (no date, or the open end) says nothing of one.
+    const QString end = HideEmptyDate(fix->FixEndDate().ToDateText());
+    if (!end.isEmpty() && end != MaxDate().ToDateText())
+        AText += QStringLiteral("，到期日：") + end;
 }
 
 bool TAcctGridListPage::eventFilter(QObject *watched, QEvent *event)

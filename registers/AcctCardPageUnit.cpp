@@ -396,7 +396,7 @@ void TAcctCardPage::ShowAcctDetail()
         return;
     BankEdits.Show(*card);
     vclacctcardtype->setText(card->CardType());
-    vclacctoverlimit->setText(card->OverLimit().ToFixed(2));
+    vclacctoverlimit->setText(VtFormatMoney(card->OverLimit()));
     vclacctpayisdefer->setChecked(card->PayIsDefer());
     vclacctpayloanday->setText(QString::number(card->PayLoanDay()));
     if (lblpayloanday)

@@ -30,8 +30,8 @@ TAcctEnterHoldPage::TAcctEnterHoldPage(QWidget *parent) : TBaseEnterPage(parent)
     // the page never swaps them back.
     tsthold = new QWidget(pctdetail);
     tsthold->setObjectName(QStringLiteral("tsthold"));
+    // the style's layout margin keeps the register's buttons off the tab's frame
     auto *holdLayout = new QVBoxLayout(tsthold);
-    holdLayout->setContentsMargins(0, 0, 0, 0);
     pctdetail->insertTab(0, tsthold, QString());
     SetInfoTabCaptions(QStringLiteral("持仓一览"), QStringLiteral("投资关注"));
     SplitterHor->insertWidget(0, pnlholdlist);

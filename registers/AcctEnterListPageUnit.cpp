@@ -42,8 +42,8 @@ TAcctEnterListPage::TAcctEnterListPage(QWidget *parent) : TBaseEnterPage(parent)
     // takes its place; once, here.
     tstacctlist = new QWidget(pctdetail);
     tstacctlist->setObjectName(QStringLiteral("tstacctlist"));
+    // the style's layout margin keeps the register's buttons off the tab's frame
     auto *listLayout = new QVBoxLayout(tstacctlist);
-    listLayout->setContentsMargins(0, 0, 0, 0);
     pctdetail->insertTab(0, tstacctlist, QStringLiteral("账户列表"));
     SplitterHor->insertWidget(0, pnlacctlist);
     listLayout->addWidget(pnlcommtop);

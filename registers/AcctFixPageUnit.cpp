@@ -288,11 +288,11 @@ void TAcctFixPage::ShowAcctDetail()
         lblfixamount->setText(texts.AmountLabel + QStringLiteral("："));
         lblfixendamount->setText(texts.MaturityLabel);
     }
-    vclacctfixamount->setText(slip->FixAmount().ToFixed(2));
+    vclacctfixamount->setText(VtFormatMoney(slip->FixAmount()));
     vclacctfixmonth->setText(QString::number(slip->FixMonth()));
     vclacctfixopendate->setText(HideEmptyDate(slip->FixOpenDate().ToDateText()));
     vclacctfixenddate->setText(HideEmptyDate(slip->FixEndDate().ToDateText()));
-    vclacctfixendamount->setText(slip->FixEndAmount().ToFixed(2));
+    vclacctfixendamount->setText(VtFormatMoney(slip->FixEndAmount()));
     vclacctfixcontinue->setChecked(slip->FixContinue());
     vclacctinstitution->setText(slip->Institution());
     vclacctcontactway->setText(slip->ContactWay());

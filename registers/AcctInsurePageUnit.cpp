@@ -301,7 +301,7 @@ void TAcctInsurePage::ShowAcctDetail()
     vclacctinsureowner->setText(policy->InsureOwner());
     vclacctinsurer->setText(policy->Insurer());
     vclacctbeneficiary->setText(policy->Beneficiary());
-    vclacctinsureamount->setText(policy->InsureAmount().ToFixed(2));
+    vclacctinsureamount->setText(VtFormatMoney(policy->InsureAmount()));
     vclacctinsureopendate->setText(HideEmptyDate(policy->InsureOpenDate().ToDateText()));
     vclacctinsureenddate->setText(HideEmptyDate(policy->InsureEndDate().ToDateText()));
     vclacctfeeyear->setText(QString::number(policy->FeeYear()));

@@ -456,8 +456,8 @@ void TBaseEnterPage::BuildDetailTab()
     const auto sheet = [this](const char *name, const QString &caption) {
         auto *w = new QWidget(pctdetail);
         w->setObjectName(QString::fromLatin1(name));
-        auto *l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
+        // the style's layout margin keeps buttons and captions off the tab's frame
+        new QVBoxLayout(w);
         pctdetail->addTab(w, caption);
         return w;
     };

@@ -269,9 +269,9 @@ void TOnlineCenterPage::ShowAdvert()
     lbladvert->setText(post.Url.isEmpty() ? content
                                           : QStringLiteral("<a href=\"%1\">%2</a>")
                                                 .arg(post.Url.toHtmlEscaped(), content));
-    lbladvertdate->setText(post.NewsDate.Date().toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("(")
+    lbladvertdate->setText(post.NewsDate.Date().toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("（")
                            + QString::number(FCurrentAdvert + 1) + QStringLiteral("/")
-                           + QString::number(admin->AnnounceList().size()) + QStringLiteral(")"));
+                           + QString::number(admin->AnnounceList().size()) + QStringLiteral("）"));
 }
 
 void TOnlineCenterPage::btnnextadvertClick()
@@ -360,7 +360,7 @@ void TOnlineCenterPage::LoadPrice()
         if (holder.Price.IsZero())
             GridPrice->SetCells(2, row, QString());
         else
-            GridPrice->SetMoneyCell(2, row, holder.Price, 2);
+            GridPrice->SetMoneyCell(2, row, holder.Price, 4); // a price: four places
         GridPrice->SetCells(3, row, DateToSqlStr(holder.PriceDate));
     }
 }

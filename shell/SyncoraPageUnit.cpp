@@ -8,6 +8,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridEditLink.h"
+#include "VtGridMoneyShown.h"
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtSyncPlugInHost.h"
@@ -245,9 +246,12 @@ void TSyncoraPage::BuildImportTab()
                                   65, 65, 65, 65, 65, 65, 65, 65, 70, 70, 140};
     for (int col = 0; col < stcCount; ++col)
         gridtran->SetColWidths(col, widths[col]);
-    for (int col : {stcDebitA, stcCreditA, stcDebitB, stcCreditB, stcQuantity, stcPrice, stcFee, stcAmount,
-                    stcBalance})
-        gridtran->SetColumnAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    // The cells keep the service's figures, which the import reads back;
+    // they show as money (prices and units in four places).
+    for (int col : {stcDebitA, stcCreditA, stcDebitB, stcCreditB, stcFee, stcAmount, stcBalance})
+        VtShowMoneyColumn(gridtran, col);
+    for (int col : {stcQuantity, stcPrice})
+        VtShowMoneyColumn(gridtran, col, 4);
     gridtran->SetEmptyText(QStringLiteral("服务没有返回交易记录"));
     gridtran->setFrameShape(QFrame::NoFrame);
     outer->addWidget(gridtran, 1);

@@ -3,6 +3,7 @@
 #include "VtGlobal.h"
 #include "VtSummary.h"
 #include "VtGrid.h"
+#include "VtGridMoneyShown.h"
 #include "VtTheme.h"
 
 #include <QButtonGroup>
@@ -48,8 +49,13 @@ TInveLotsForm::TInveLotsForm(QWidget *parent) : TModalForm(parent)
                           QStringLiteral("可卖数量"), QStringLiteral("成本"), QStringLiteral("卖出")});
     GridHold->SetColWidths(colID, 0);
     GridHold->SetColWidths(colTranID, 0);
-    for (int c = colPrice; c < colCount; ++c)
-        GridHold->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    // Prices and units in four places, the cost as money; "卖出" is typed
+    // into and read back as typed, so it is formatted on screen only.
+    GridHold->SetMoneyColumn(colPrice, 4);
+    for (int c : {colQuantity, colSold, colAvail})
+        GridHold->SetMoneyColumn(c, 4);
+    GridHold->SetMoneyColumn(colCost, 2);
+    VtShowMoneyColumn(GridHold, colTake, 4);
     // Column "卖出" is typed into (a number key starts the edit, Enter ends
     // it); Tab leaves the grid for the method buttons.
     GridHold->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -59,12 +65,12 @@ TInveLotsForm::TInveLotsForm(QWidget *parent) : TModalForm(parent)
     GridHold->SetColWidths(colDate, 100);
     GridHold->SetColWidths(colType, 90);
     for (int c = colPrice; c < colCount; ++c)
-        GridHold->SetColWidths(c, 86);
+        GridHold->SetColWidths(c, 96);
     GridHold->setMinimumHeight(220);
     connect(GridHold, &QTableWidget::itemChanged, this, &TInveLotsForm::GridHoldCellValidate);
     content->addWidget(GridHold, 1);
     // Wide enough for every column of the grid.
-    setMinimumWidth(800);
+    setMinimumWidth(860);
 
     auto *group = new QGroupBox(QStringLiteral("选择方法"), TitleBar);
     group->setObjectName(QStringLiteral("gbxmethod"));

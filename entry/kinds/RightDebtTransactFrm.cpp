@@ -172,7 +172,7 @@ Money TRightDebtGatherTransactForm::Interest() const
 
 void TRightDebtGatherTransactForm::RefreshSum()
 {
-    lblbxsum->setText((AmountValue() + Interest()).ToString());
+    lblbxsum->setText(VtFormatMoney(AmountValue() + Interest()));
 }
 
 void TRightDebtGatherTransactForm::InitUpdate()

@@ -87,7 +87,6 @@ TApportAdminForm::TApportAdminForm(QWidget *parent) : TGridDlgForm(parent)
     tstapported = new QWidget(pctmain);
     tstapported->setObjectName(QStringLiteral("tstapported"));
     auto *sheet = new QVBoxLayout(tstapported);
-    sheet->setContentsMargins(0, 0, 0, 0);
     sheet->addWidget(new QLabel(QStringLiteral("已分摊过的收支："), tstapported));
     GridMaster = new VtGrid(tstapported);
     GridMaster->setObjectName(QStringLiteral("GridMaster"));

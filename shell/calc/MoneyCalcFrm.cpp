@@ -67,10 +67,10 @@ QString Amount(Money AValue)
     return VtFormatMoney(AValue);
 }
 
-// "佣金：5" for a part that is not 0.
+// "；佣金：5.00" for a part that is not 0, so the parts read apart.
 QString FeePart(const QString &ALabel, Money AValue)
 {
-    return AValue.IsZero() ? QString() : ALabel + QStringLiteral("：") + AValue.ToString();
+    return AValue.IsZero() ? QString() : QStringLiteral("；") + ALabel + QStringLiteral("：") + VtFormatMoney(AValue);
 }
 
 TVtCalcEdit *NewNumber(QWidget *AParent, const char *AName, int ADecimals = 2)
@@ -585,7 +585,7 @@ void TMoneyCalcForm::btnsecuClick()
     TCalcSecu::CalcStockFee(type, shares, Typed(vcsecubuyprice), Typed(vcsecusellprice), rates, r);
     const auto fees = [](Money ATotal, Money ACommission, Money ATax, Money AAccount, Money ASettle, Money AManage,
                          Money ASpecial) {
-        return QStringLiteral("总费用：") + ATotal.ToString() + QStringLiteral("；") + FeePart(QStringLiteral("佣金"), ACommission)
+        return QStringLiteral("总费用：") + VtFormatMoney(ATotal) + FeePart(QStringLiteral("佣金"), ACommission)
                + FeePart(QStringLiteral("印花税"), ATax) + FeePart(QStringLiteral("过户费"), AAccount)
                + FeePart(QStringLiteral("结算费"), ASettle) + FeePart(QStringLiteral("交易规费"), AManage)
                + FeePart(QStringLiteral("附加费"), ASpecial);
@@ -599,13 +599,14 @@ void TMoneyCalcForm::btnsecuClick()
         edit->setCursorPosition(0);
         edit->setToolTip(edit->text());
     }
-    lblsecubuyamount->setText(r.BuyAmount.ToString());
-    lblsecubuycost->setText(r.BuyCost.ToString());
-    lblsecusellamount->setText(r.SellAmount.ToString());
-    lblsecusellcost->setText(r.SellCost.ToString());
-    lblsecucostprice->setText(r.CostPrice.ToString());
-    lblsecuprofit->setText(r.ProfitORLoss.ToString());
-    lblsecuprofitrate->setText(r.ProfitRate.ToString());
+    lblsecubuyamount->setText(Amount(r.BuyAmount));
+    lblsecubuycost->setText(Amount(r.BuyCost));
+    lblsecusellamount->setText(Amount(r.SellAmount));
+    lblsecusellcost->setText(Amount(r.SellCost));
+    // a price in four places, the yield a percentage in two
+    lblsecucostprice->setText(VtFormatMoney(r.CostPrice, 4));
+    lblsecuprofit->setText(Amount(r.ProfitORLoss));
+    lblsecuprofitrate->setText(Amount(r.ProfitRate));
 }
 
 // --- bonds ---------------------------------------------------------------------------
@@ -719,7 +720,9 @@ void TMoneyCalcForm::btntaxClick()
         }
     }
     const Money tax = TCalcTax::CalcTax(taxable, deduct, rate);
-    lbltaxbase->setText(taxBase);
+    // a base that is an amount reads as money; a share ("20％") as written
+    const std::optional<Money> baseAmount = Money::Parse(taxBase.trimmed());
+    lbltaxbase->setText(baseAmount ? Amount(*baseAmount) : taxBase);
     lbltaxnetamount->setText(Amount(taxable));
     lbltaxrate->setText(rate.ToString() + QLatin1Char('%'));
     lbltaxdeductamount->setText(Amount(deduct));

@@ -172,7 +172,7 @@ private slots:
         });
         auto entry = CreateTransact(ttGather);
         QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        QCOMPARE(sum, QStringLiteral("1050"));
+        QCOMPARE(sum, QStringLiteral("1,050.00"));
         const QString record = Record(b, entry->TranID());
         QCOMPARE(record.section(QLatin1Char('|'), 0, 2) + QLatin1Char('|') + record.section(QLatin1Char('|'), 6, 6),
                  QStringLiteral("loan|0|1000|50"));

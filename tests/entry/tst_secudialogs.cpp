@@ -337,15 +337,15 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QStringList>("takes");
         QTest::addColumn<QStringList>("prices");
-        QTest::newRow("0 fifo") << "atfifo" << "250" << QStringList{"100.00", "150.00"} << QStringList{"10.00", "12.00"};
-        QTest::newRow("1 lifo") << "atlifo" << "250" << QStringList{"200.00", "50.00"} << QStringList{"12.00", "10.00"};
+        QTest::newRow("0 fifo") << "atfifo" << "250" << QStringList{"100.00", "150.00"} << QStringList{"10.0000", "12.0000"};
+        QTest::newRow("1 lifo") << "atlifo" << "250" << QStringList{"200.00", "50.00"} << QStringList{"12.0000", "10.0000"};
         QTest::newRow("2 cheapest first") << "atmaxmargin" << "250" << QStringList{"100.00", "150.00"}
-                                          << QStringList{"10.00", "12.00"};
+                                          << QStringList{"10.0000", "12.0000"};
         QTest::newRow("3 dearest first") << "atminmargin" << "250" << QStringList{"200.00", "50.00"}
-                                         << QStringList{"12.00", "10.00"};
-        QTest::newRow("4 average") << "ataverage" << "250" << QStringList{"", ""} << QStringList{"10.00", "12.00"};
+                                         << QStringList{"12.0000", "10.0000"};
+        QTest::newRow("4 average") << "ataverage" << "250" << QStringList{"", ""} << QStringList{"10.0000", "12.0000"};
         QTest::newRow("more than held") << "atfifo" << "400" << QStringList{"100.00", "200.00"}
-                                        << QStringList{"10.00", "12.00"};
+                                        << QStringList{"10.0000", "12.0000"};
     }
     void costMethodsLayTheLotsOut()
     {
@@ -492,7 +492,7 @@ private slots:
         });
         ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0);
         QCOMPARE(listed, QStringLiteral("华夏股份"));
-        QCOMPARE(available, (QStringList{"100.00", "200.00"}));
+        QCOMPARE(available, (QStringList{"100.0000", "200.0000"}));
     }
 
     void gainPreviewSwitchesTheCategoryBySign_data()

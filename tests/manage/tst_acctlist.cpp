@@ -202,9 +202,9 @@ private slots:
         TAcctGridListPage page;
         page.ActivatePage();
         QCOMPARE(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("定期存单1"))),
-                 QStringLiteral("整存整取,存款金额:5,000.00，到期日：2015-03-01"));
+                 QStringLiteral("整存整取，存款金额：5,000.00，到期日：2015-03-01"));
         QCOMPARE(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("定期存单2"))),
-                 QStringLiteral("定活两便,存款金额:3,000.00，到期日：2999-12-31"));
+                 QStringLiteral("定活两便，存款金额：3,000.00"));
         QCOMPARE(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("信用卡"))),
                  QStringLiteral("还款日：25，信用额度：0.00元，剩余额度：0.00元"));
         QVERIFY(page.GridMaster->Cells(kMore, RowOf(page, QStringLiteral("现金"))).isEmpty());

@@ -63,10 +63,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::newRow("credit limit") << "信用卡" << "vclacctoverlimit" << "2万" << "0.00";
-        QTest::newRow("deposit") << "定期存单1" << "vclacctfixamount" << "5千" << "5000.00";
+        QTest::newRow("deposit") << "定期存单1" << "vclacctfixamount" << "5千" << "5,000.00";
         QTest::newRow("maturity amount") << "定期存单1" << "vclacctfixendamount" << "12,5" << "";
         QTest::newRow("rate") << "定期存单1" << "vclacctannualrate" << "3%" << "";
-        QTest::newRow("sum insured") << "寿险保单" << "vclacctinsureamount" << "十万" << "100000.00";
+        QTest::newRow("sum insured") << "寿险保单" << "vclacctinsureamount" << "十万" << "100,000.00";
         QTest::newRow("a cleared credit limit is 0") << "信用卡" << "vclacctoverlimit" << "" << "";
     }
     void amountFieldsRefuseText()
@@ -129,7 +129,7 @@ private slots:
         item->LoadExtend();
         page->ActivatePage();
         QCOMPARE(edit->text(), field == QLatin1String("vclacctannualrate") ? QStringLiteral("1234.5")
-                                                                           : QStringLiteral("1234.50"));
+                                                                           : QStringLiteral("1,234.50"));
     }
     void cleanupTestCase() { m_book.reset(); }
 

@@ -8,10 +8,12 @@
 #include "VtOjectCombo.h"
 #include "VtShownMoney.h"
 #include "VtSummary.h"
+#include "VtTheme.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 
 using namespace regtest;
 
@@ -31,6 +33,24 @@ class TestSecurityPage : public QObject
 private slots:
     void initTestCase() { m_book = std::make_unique<TRegisterBook>(); }
     void cleanupTestCase() { m_book.reset(); }
+
+    // The register in the info panel's first tab stands in from the tab's
+    // frame: its buttons and its summary do not touch the frame's edges.
+    void registerKeepsClearOfTheTabFrame()
+    {
+        TTempProgram program;
+        auto page = OpenStock(*m_book);
+        page->resize(1100, 720);
+        page->show();
+        page->pctdetail->setCurrentWidget(page->tsthold);
+        QCoreApplication::processEvents();
+        const QRect inTab(page->pnlcommtop->mapTo(page->tsthold, QPoint(0, 0)), page->pnlcommtop->size());
+        const QRect tab = page->tsthold->rect();
+        QVERIFY2(inTab.left() >= VtThemeMetric::Spacing, qPrintable(QString::number(inTab.left())));
+        QVERIFY(inTab.top() >= VtThemeMetric::Spacing);
+        QVERIFY(tab.right() - inTab.right() >= VtThemeMetric::Spacing);
+        QVERIFY(tab.bottom() - inTab.bottom() >= VtThemeMetric::Spacing);
+    }
 
     // 100 bought at 20 with fee 5, 50 sold at 25 with fee 3, a dividend of 25.
     void holdings()

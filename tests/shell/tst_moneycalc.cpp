@@ -235,7 +235,7 @@ private slots:
         Retype(form->vcsecushares, QStringLiteral("100"));
         Retype(form->vcsecubuyprice, QStringLiteral("10"));
         form->btnsecu->click();
-        QCOMPARE(form->lblsecubuyamount->text(), QStringLiteral("1000"));
+        QCOMPARE(form->lblsecubuyamount->text(), QStringLiteral("1,000.00"));
     }
 
     // Securities: shares 0 leave every result; a typed commission rate
@@ -262,8 +262,15 @@ private slots:
         QVERIFY2(!buyFee.contains(QStringLiteral("附加费")), qPrintable(buyFee));
         QVERIFY2(!buyFee.contains(QStringLiteral("印花税")), qPrintable(buyFee)); // stamp duty on selling only
         QVERIFY2(sellFee.contains(QStringLiteral("印花税：")), qPrintable(sellFee));
-        QCOMPARE(form->lblsecubuyamount->text(), QStringLiteral("100000"));
-        QCOMPARE(form->lblsecusellamount->text(), QStringLiteral("120000"));
+        QCOMPARE(form->lblsecubuyamount->text(), QStringLiteral("100,000.00"));
+        QCOMPARE(form->lblsecusellamount->text(), QStringLiteral("120,000.00"));
+        // every part of the fee line stands apart: "总费用：…；佣金：…；过户费：…"
+        for (const QString &fee : {buyFee, sellFee}) {
+            const QStringList parts = fee.split(QStringLiteral("；"));
+            QVERIFY2(parts.size() >= 2, qPrintable(fee));
+            for (const QString &part : parts)
+                QVERIFY2(part.count(QStringLiteral("：")) == 1, qPrintable(fee));
+        }
 
         Retype(form->vcsecuCommissionRate, QString::number(schedule / 2));
         form->btnsecu->click();

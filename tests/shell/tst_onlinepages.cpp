@@ -132,10 +132,10 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("clicks");
         QTest::addColumn<QString>("date");
-        QTest::newRow("first shown") << 3 << "" << QStringLiteral("2025年03月08日(1/3)");
-        QTest::newRow("previous wraps to the last") << 3 << "p" << QStringLiteral("2025年03月06日(3/3)");
-        QTest::newRow("next wraps to the first") << 3 << "nnn" << QStringLiteral("2025年03月08日(1/3)");
-        QTest::newRow("one stays") << 1 << "np" << QStringLiteral("2025年03月08日(1/1)");
+        QTest::newRow("first shown") << 3 << "" << QStringLiteral("2025年03月08日（1/3）");
+        QTest::newRow("previous wraps to the last") << 3 << "p" << QStringLiteral("2025年03月06日（3/3）");
+        QTest::newRow("next wraps to the first") << 3 << "nnn" << QStringLiteral("2025年03月08日（1/3）");
+        QTest::newRow("one stays") << 1 << "np" << QStringLiteral("2025年03月08日（1/1）");
     }
     void pager()
     {
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(page.GridPrice->Cells(1, 1), QStringLiteral("读不出价格"));
         QCOMPARE(page.GridPrice->Cells(2, 1), QString());
         QVERIFY(page.GridPrice->GetCheckBoxState(0, 1, ticked) && !ticked);
-        QCOMPARE(page.GridPrice->Cells(2, 2), QStringLiteral("10.52"));
+        QCOMPARE(page.GridPrice->Cells(2, 2), QStringLiteral("10.5200"));
         QCOMPARE(page.GridPrice->Cells(3, 2), QStringLiteral("2025-03-07"));
         QVERIFY(page.GridPrice->GetCheckBoxState(0, 2, ticked) && ticked);
     }

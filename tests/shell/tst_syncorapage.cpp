@@ -7,6 +7,7 @@
 #include "VtAccount.h"
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
+#include "VtGridMoneyShown.h"
 #include "VtLedger.h"
 #include "VtOjectCombo.h"
 #include "VtSyncDetailReader.h"
@@ -415,6 +416,10 @@ private slots:
         QCOMPARE(grid->Objects(stcType, 2).toInt(), int(ttTransfer));
         QCOMPARE(grid->Objects(stcCategory, 1).toInt(), fx.Category("奖金收入", 0)); // income wins
         QCOMPARE(Column(grid, stcBalance), QStringList({QStringLiteral("87.5"), QString(), QString()}));
+        // the cells keep the service's figures and show as money
+        QCOMPARE(VtShownMoneyText(grid->Cells(stcBalance, 1)), QStringLiteral("87.50"));
+        QCOMPARE(VtShownMoneyDecimals(grid, stcCreditA), 2);
+        QCOMPARE(VtShownMoneyDecimals(grid, stcPrice), 4);
         QCOMPARE(Column(grid, stcAcctB), QStringList({QString(), QString(), QStringLiteral("现金")}));
         QCOMPARE(Column(grid, stcCurrB), QStringList({QString(), QString(), QString()}));
         QCOMPARE(Column(grid, stcPayee), QStringList({QStringLiteral("张三"), QString(), QString()}));

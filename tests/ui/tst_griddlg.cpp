@@ -6,6 +6,7 @@
 #include "VtDialogs.h"
 #include "VtPrintPreview.h"
 #include "VtGrid.h"
+#include "VtTheme.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -189,6 +190,25 @@ private slots:
         TProbeGridDlg full;
         QCOMPARE(VtExecGridDlg(full), int(mrOk));
         QCOMPARE(script.Runs, 1);
+    }
+
+    // The grid and the button row stand in from the tab's frame, the close
+    // button clear of its bottom edge.
+    void sheetKeepsClearOfTheTabFrame()
+    {
+        TProbeGridDlg dlg;
+        dlg.LoadDataToGrid();
+        dlg.resize(640, 420);
+        dlg.show();
+        QCoreApplication::processEvents();
+        const QRect sheet = dlg.tstdetail->rect();
+        const QRect grid(dlg.gridmain->mapTo(dlg.tstdetail, QPoint(0, 0)), dlg.gridmain->size());
+        const QRect close(dlg.btnclose->mapTo(dlg.tstdetail, QPoint(0, 0)), dlg.btnclose->size());
+        QVERIFY2(grid.left() >= VtThemeMetric::Spacing, qPrintable(QString::number(grid.left())));
+        QVERIFY(grid.top() >= VtThemeMetric::Spacing);
+        QVERIFY(sheet.right() - close.right() >= VtThemeMetric::Spacing);
+        QVERIFY2(sheet.bottom() - close.bottom() >= VtThemeMetric::Spacing,
+                 qPrintable(QStringLiteral("%1 below the button").arg(sheet.bottom() - close.bottom())));
     }
 
     void menuHasItsThreeCommands()

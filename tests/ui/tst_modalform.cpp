@@ -363,7 +363,7 @@ private slots:
         QFormLayout *layout = form.NewFormLayout();
         const QStringList captions{QStringLiteral("日　　期"), QStringLiteral("*数 量"), QStringLiteral("+税　费："),
                                    QStringLiteral("=总金额"), QStringLiteral("备注:"), QStringLiteral("是否继续？"),
-                                   QStringLiteral("账户名称：*")};
+                                   QStringLiteral("账户名称：*"), QStringLiteral("-税　费")};
         QList<QLabel *> labels;
         for (const QString &caption : captions) {
             auto *label = new QLabel(caption, form.TitleBar);
@@ -380,8 +380,8 @@ private slots:
             auto *mark = label->findChild<QLabel *>(QStringLiteral("lblFormMark"));
             marks << (mark && mark->isVisible() ? mark->text() : QString());
         }
-        QCOMPARE(shown, (QStringList{"日期：", "数量：", "税费：", "总金额：", "备注：", "是否继续？", "账户名称："}));
-        QCOMPARE(marks, (QStringList{"", "*", "+", "=", "", "", "*"}));
+        QCOMPARE(shown, (QStringList{"日期：", "数量：", "税费：", "总金额：", "备注：", "是否继续？", "账户名称：", "税费："}));
+        QCOMPARE(marks, (QStringList{"", "*", "+", "=", "", "", "*", "-"}));
         // one right edge for the captions, one left edge for the marks
         const int right = labels.first()->mapTo(&form, QPoint(labels.first()->width(), 0)).x();
         int markLeft = -1;

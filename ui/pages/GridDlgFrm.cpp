@@ -43,8 +43,9 @@ TGridDlgForm::TGridDlgForm(QWidget *parent)
     tstdetail = new QWidget(pctmain);
     tstdetail->setObjectName(QStringLiteral("tstdetail"));
     pctmain->addTab(tstdetail, QStringLiteral("明细"));
+    // The sheet keeps the style's layout margin, so the grid and the button
+    // row stand clear of the tab's frame.
     auto *sheet = new QVBoxLayout(tstdetail);
-    sheet->setContentsMargins(0, 0, 0, 0);
     sheet->setSpacing(VtThemeMetric::Spacing);
 
     pnlgrid = Panel(tstdetail, "pnlgrid", QBoxLayout::TopToBottom);

@@ -75,7 +75,8 @@ QString TidyLabelText(const QString &AText)
 }
 
 // The mark a design writes in front of a caption: "*" for a required field,
-// "+" and "=" for the terms of a sum ("+税费", "=总金额"); 0 for none.
+// "+", "-" and "=" for the terms of a sum ("+税费", "-税费" where a sale's
+// fee is taken off, "=总金额"); 0 for none.
 QChar LeadingMark(const QString &AText)
 {
     const QString text = AText.trimmed();
@@ -84,6 +85,7 @@ QChar LeadingMark(const QString &AText)
     switch (text.at(0).unicode()) {
     case '*': case 0xFF0A: return QLatin1Char('*');
     case '+': case 0xFF0B: return QLatin1Char('+');
+    case '-': case 0xFF0D: case 0x2212: return QLatin1Char('-');
     case '=': case 0xFF1D: return QLatin1Char('=');
     default: return QChar();
     }
