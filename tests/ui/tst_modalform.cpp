@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace vtuitest;
@@ -493,6 +494,8 @@ private slots:
         QList<QLineEdit *> edits;
         for (int i = 0; i < rows; ++i) {
             edits << new QLineEdit;
+            // wider than the dialog's own minimum, so the content sets its width
+            edits.last()->setMinimumWidth(VtThemeMetric::DialogMinWidth + 40);
             layout->addRow(VtFormLabel(QStringLiteral("项目%1").arg(i + 1)), edits.last());
         }
         form.AddButtonBar();
@@ -503,6 +506,14 @@ private slots:
         QVERIFY2(form.frameGeometry().height() <= screen.height(), qPrintable(QString::number(form.height())));
         const QRect ok(form.OkButton()->mapTo(&form, QPoint(0, 0)), form.OkButton()->size());
         QVERIFY(form.rect().contains(ok));
+        // The scroll bar lies inside the dialog, beside the content, not past its edge.
+        if (scrolls) {
+            const QScrollBar *bar = form.findChild<QScrollArea *>(QStringLiteral("TitleBarScroll"))->verticalScrollBar();
+            QVERIFY(bar->isVisible());
+            const QRect barRect(bar->mapTo(&form, QPoint(0, 0)), bar->size());
+            QVERIFY2(form.rect().contains(barRect), qPrintable(QStringLiteral("bar at x %1, dialog %2 wide")
+                                                                   .arg(barRect.x()).arg(form.width())));
+        }
         // Every field is still reached by the keyboard: Tab scrolls the last
         // one into view.
         edits.at(rows - 2)->setFocus();

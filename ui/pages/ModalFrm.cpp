@@ -253,10 +253,17 @@ void ScrollTallContent(TModalForm *form)
                             + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
     form->TitleBar->show();
     // The dialog's minimum follows the scrolling content, no longer all of it.
+    // The dialog keeps the minimum width it was given, which Qt's layout does
+    // not raise, and the frame's size is cached until its own layout runs:
+    // so the dialog is told outright to stay as wide as the content and its
+    // bar, or the bar would lie just past its right edge.
+    form->FrmBackGround->updateGeometry();
     form->FrmBackGround->layout()->activate();
     form->layout()->invalidate();
     form->layout()->activate();
-    form->resize(std::max(form->width(), form->layout()->totalMinimumSize().width()), room);
+    const int wide = std::max(form->layout()->totalMinimumSize().width(), scroll->minimumWidth());
+    form->setMinimumWidth(std::max(form->minimumWidth(), wide));
+    form->resize(std::max(form->width(), wide), room);
 }
 
 } // namespace
