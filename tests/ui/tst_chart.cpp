@@ -13,6 +13,7 @@
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLegend>
+#include <QLineSeries>
 #include <QVBoxLayout>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -257,6 +258,21 @@ private slots:
         QCOMPARE(VtChartColor(0), QColor::fromRgb(VtThemeColor::Income));
         QCOMPARE(VtChartColor(1), QColor::fromRgb(VtThemeColor::Expense));
 
+        // A series given a palette colour as its role keeps it to itself:
+        // the others pass over it, so no two lines share a colour.
+        QChart lineChart;
+        QList<QLineSeries *> lines;
+        for (int i = 0; i < 3; ++i) {
+            lines << new QLineSeries(&lineChart);
+            lines.last()->append({QPointF(0, 1), QPointF(1, 2)});
+            lineChart.addSeries(lines.last());
+        }
+        VtSetSeriesColor(lines[0], VtThemeColor::Expense);
+        VtFinishChart(&lineChart);
+        QCOMPARE(lines[0]->pen().color(), QColor::fromRgb(VtThemeColor::Expense));
+        QCOMPARE(lines[1]->pen().color(), VtChartColor(0));
+        QCOMPARE(lines[2]->pen().color(), VtChartColor(2));
+
         QChart pieChart;
         auto *pie = new QPieSeries(&pieChart);
         for (int i = 0; i < 12; ++i)
@@ -359,17 +375,24 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("alignment");
         const QStringList expense{QStringLiteral("早午晚餐"), QStringLiteral("水果零食"), QStringLiteral("衣服裤子"),
                                   QStringLiteral("日常用品"), QStringLiteral("旅游度假"), QStringLiteral("数码装备"),
                                   QStringLiteral("利息支出"), QStringLiteral("其它支出")};
-        QTest::newRow("low strip") << QSize(1000, 170) << expense.mid(0, 7);
-        QTest::newRow("narrow card") << QSize(375, 420) << expense;
-        QTest::newRow("roomy") << QSize(700, 420) << expense.mid(0, 3);
+        const int right = int(Qt::AlignRight), bottom = int(Qt::AlignBottom), top = int(Qt::AlignTop);
+        QTest::newRow("low strip") << QSize(1000, 170) << expense.mid(0, 7) << right;
+        QTest::newRow("narrow card") << QSize(375, 420) << expense << right;
+        QTest::newRow("roomy") << QSize(700, 420) << expense.mid(0, 3) << right;
+        // a row under the pie too narrow for its entries
+        QTest::newRow("below, four") << QSize(560, 380) << expense.mid(0, 4) << bottom;
+        QTest::newRow("below, two") << QSize(560, 380) << expense.mid(0, 2) << bottom;
+        QTest::newRow("above, eight") << QSize(480, 520) << expense << top;
     }
     void pieLegendShowsEveryEntry()
     {
         QFETCH(QSize, size);
         QFETCH(QStringList, names);
+        QFETCH(int, alignment);
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -377,7 +400,7 @@ private slots:
         layout->addWidget(view);
         QChart *chart = view->chart();
         chart->legend()->setVisible(true);
-        chart->legend()->setAlignment(Qt::AlignRight);
+        chart->legend()->setAlignment(Qt::Alignment(alignment));
         auto *pie = new QPieSeries(chart);
         const QList<double> values{3600, 4880, 250, 1020, 700, 1200, 930.75, 20};
         for (int i = 0; i < names.size(); ++i)
@@ -393,6 +416,10 @@ private slots:
         const QRectF legend = chart->legend()->geometry();
         QVERIFY2(legend.width() + 1 >= chart->legend()->effectiveSizeHint(Qt::PreferredSize).width(),
                  qPrintable(QStringLiteral("legend %1 wide").arg(legend.width())));
+        // ... each entry's text painted whole, never cut to "…" ...
+        const QStringList painted = PaintedTexts(chart->legend());
+        for (QPieSlice *slice : pie->slices())
+            QVERIFY2(painted.contains(slice->label()), qPrintable(painted.join(QLatin1Char('|'))));
         // ... and each slice's colour painted within it, its marker.
         QImage picture(view->viewport()->size(), QImage::Format_RGB32);
         view->viewport()->render(&picture);
