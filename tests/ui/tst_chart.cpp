@@ -387,6 +387,10 @@ private slots:
         QTest::newRow("below, four") << QSize(560, 380) << expense.mid(0, 4) << bottom;
         QTest::newRow("below, two") << QSize(560, 380) << expense.mid(0, 2) << bottom;
         QTest::newRow("above, eight") << QSize(480, 520) << expense << top;
+        // a register's strip across widths where the entries come near Qt's
+        // share of the width beside the pie
+        for (int width = 560; width <= 760; width += 8)
+            QTest::addRow("beside, %d wide", width) << QSize(width, 260) << expense.mid(0, 2) << right;
     }
     void pieLegendShowsEveryEntry()
     {

@@ -496,8 +496,12 @@ void FitPieLegend(QChart *chart)
     // (Qt also keeps a margin round each entry; a spacing each covers it.)
     const qreal row = entries * (widest.width() - widestLabel - left - right + VtThemeMetric::Spacing) + labels + left
                       + right;
-    if (beside ? column.width() <= area.width() * kQtLegendShare && column.height() <= area.height()
-               : row <= area.width()) {
+    // Qt measures its share of a width a little smaller than this area
+    // (inside the chart's background), so an entry just inside the share
+    // here would still be cut there by a character: some slack on both.
+    constexpr qreal kSlack = 2 * VtThemeMetric::Spacing;
+    if (beside ? column.width() + kSlack <= area.width() * kQtLegendShare && column.height() <= area.height()
+               : row + kSlack <= area.width()) {
         giveBack();
         FitPieLabels(chart);
         return;
