@@ -637,6 +637,11 @@ void VtFinishChart(QChart *AChart)
         });
     }
     FitPieLegend(AChart);
+    // A chart already on the screen lays its legend's new entries out only
+    // when the event loop turns, and its size need not change then: fit the
+    // legend again at that turn, else Qt's own place cuts what it cannot hold.
+    QMetaObject::invokeMethod(
+        AChart, [chart = QPointer<QChart>(AChart)] { if (chart) FitPieLegend(chart); }, Qt::QueuedConnection);
     if (!AChart->property("vtFitsLegend").toBool()) {
         AChart->setProperty("vtFitsLegend", true);
         QObject::connect(AChart, &QGraphicsWidget::geometryChanged, AChart, [AChart] { FitPieLegend(AChart); });
