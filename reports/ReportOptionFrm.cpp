@@ -642,13 +642,22 @@ void TReportOptionForm::FillPayeeTree()
         }
     }
     g->CloseSql(q);
-    QTreeWidgetItem *other = AddRoot(TreeContact, 0, QStringLiteral("未分类"));
-    q = g->OpenSql(QStringLiteral("SELECT DISTINCT(payee)  FROM TranDetail"
-                                  " WHERE Payee NOT IN (SELECT ContactName  FROM Contact)"));
+    // A person typed in a record but never made a contact joins the contacts
+    // of no type: one "未分类" group for both. A record without a person is
+    // no one to tick; "包括未输入人员的记录" speaks for those.
+    const QString unsorted = QStringLiteral("未分类");
+    QTreeWidgetItem *other = nullptr;
+    for (QTreeWidgetItem *root : std::as_const(roots))
+        if (root->text(0) == unsorted)
+            other = root;
+    if (!other)
+        other = AddRoot(TreeContact, 0, unsorted);
+    q = g->OpenSql(QStringLiteral("SELECT DISTINCT(Payee) FROM TranDetail"
+                                  " WHERE TRIM(IFNULL(Payee,''))<>'' AND Payee NOT IN (SELECT ContactName FROM Contact)"));
     for (q->First(); !q->Eof(); q->Next())
         AddLeaf(TreeContact, other, 0, 0, q->Fields(0).AsString());
     g->CloseSql(q);
-    DeleteEmptyRoots(TreeContact, {other});
+    DeleteEmptyRoots(TreeContact);
     TreeContact->expandAll();
 }
 

@@ -20,14 +20,19 @@ QString VtSplitHint(TGlobalObject &AGlobal, int ATranID)
                        + NullToStr(q->Value(QStringLiteral("CategoryName"))).toHtmlEscaped() + QStringLiteral(" ")
                        + VtFormatMoney(NullToCurr(q->Value(QStringLiteral("Debit")))
                                        + NullToCurr(q->Value(QStringLiteral("Credit"))));
-        const QString payee = NullToStr(q->Value(QStringLiteral("Payee")));
+        const QString payee = NullToStr(q->Value(QStringLiteral("Payee"))).simplified();
         if (!payee.isEmpty())
             line += QStringLiteral("　人员：") + payee.toHtmlEscaped();
         const QString comment = NullToStr(q->Value(QStringLiteral("Comment"))).simplified();
         if (!comment.isEmpty())
             line += QStringLiteral("　备注：") + comment.toHtmlEscaped();
-        lines << QStringLiteral("<nobr>") + line + QStringLiteral("</nobr>");
+        lines << line;
     }
     AGlobal.CloseSql(q);
-    return lines.join(QStringLiteral("<br>"));
+    if (lines.isEmpty())
+        return QString();
+    // A tooltip of rich text is laid out at a narrow width of Qt's choosing,
+    // which breaks Chinese text anywhere and ignores <nobr>; text kept as
+    // written ("pre") is measured at its own width, a line per split line.
+    return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
 }

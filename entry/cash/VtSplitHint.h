@@ -6,7 +6,8 @@
 
 class TGlobalObject;
 
-// Rich text, one line per split line (never wrapped): its number, category,
-// amount, and the person and comment when it has them. The user's texts are
-// escaped. Empty for a transaction without category lines.
+// Rich text, one line per split line (never wrapped, also where a tooltip
+// would wrap rich text): its number, category, amount, and the person and
+// comment when it has them. The user's texts are escaped and kept to one
+// line. Empty for a transaction without category lines.
 QString VtSplitHint(TGlobalObject &AGlobal, int ATranID);

@@ -398,7 +398,9 @@ void TInexCategoryPage::atOrdinaryExecute()
 void TInexCategoryPage::atAllNoUseExecute()
 {
     TInexCategory &categories = Categories();
-    const QColor unused = QColor::fromRgba(VtThemeColor::Negative);
+    // A name is not a value: red stays for amounts below zero, so an unused
+    // category reads muted, as something that could go.
+    const QColor unused = QColor::fromRgba(VtThemeColor::Muted);
     for (int r = 1; r < GridMaster->RowCount(); ++r) {
         bool ok = false;
         const int id = GridMaster->Cells(colID, r).toInt(&ok);

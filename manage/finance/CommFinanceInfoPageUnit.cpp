@@ -5,6 +5,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtTBXControls.h"
+#include "VtGridGroupLook.h"
 #include "VtTheme.h"
 
 #include <QAction>
@@ -202,8 +203,7 @@ void TCommFinanceInfoPage::AfterClear()
 
 void TCommFinanceInfoPage::MarkGroupRow(int ARow)
 {
-    for (int c = 0; c < GridMaster->ColCount(); ++c)
-        GridMaster->SetCellColor(c, ARow, QColor::fromRgba(VtThemeColor::InfoBackground));
+    VtSetGroupRowLook(GridMaster, ARow);
 }
 
 void TCommFinanceInfoPage::LoadData()

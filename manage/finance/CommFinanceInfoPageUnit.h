@@ -78,7 +78,7 @@ protected:
     // opens: a page puts back what the object needs of the page.
     virtual void AfterClear();
 
-    // The grid row a group row is: on the theme's notice background.
+    // The grid row a group row is: drawn as the grid draws its group rows.
     void MarkGroupRow(int ARow);
 
 private:

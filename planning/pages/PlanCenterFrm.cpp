@@ -321,13 +321,9 @@ void TPlanCenterPage::ShowForecastChart()
         net.Labels << label;
         net.Values << it.value().ToDouble();
     }
+    // The palette's blue and orange are income's and expense's; the
+    // balance takes the next colour, not a second blue.
     TVtChart::ChartLines({in, out, net}, Chartcash);
-    const QHash<QString, QRgb> colours{{in.Title, VtThemeColor::Income},
-                                       {out.Title, VtThemeColor::Expense},
-                                       {net.Title, VtThemeColor::Link}};
-    for (QAbstractSeries *series : Chartcash->series())
-        if (auto *line = qobject_cast<QLineSeries *>(series))
-            line->setColor(QColor::fromRgb(colours.value(line->name(), VtThemeColor::Link)));
     Chartcash->legend()->setVisible(true);
     Chartcash->legend()->setAlignment(Qt::AlignBottom);
 }

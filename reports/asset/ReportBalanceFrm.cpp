@@ -6,6 +6,7 @@
 #include "VtGrid.h"
 #include "VtRelation.h"
 #include "VtReport.h"
+#include "VtGridGroupLook.h"
 #include "VtTheme.h"
 
 #include <QChart>
@@ -235,7 +236,6 @@ void TReportBalancePage::ShowGrid()
     const int classCol = colClass - 1;
     const int typeCol = colType - 1;
     const int baseCol = colBase - 1;
-    const QColor group = QColor::fromRgb(VtThemeColor::HeaderBackground);
     for (int row = 1; row < GridReport->RowCount(); ++row) {
         const int level = GridReport->Objects(colNode, row).toInt();
         if (level == kTreeLevelClass)
@@ -244,10 +244,7 @@ void TReportBalancePage::ShowGrid()
             VtMoneyCellOrBlank(GridReport, baseCol, row, typeSums.value(GridReport->Objects(typeCol, row).toInt()));
         else
             continue;
-        for (int c = 0; c < GridReport->ColCount(); ++c) {
-            GridReport->SetCellBold(c, row, true);
-            GridReport->SetCellColor(c, row, group);
-        }
+        VtSetGroupRowLook(GridReport, row);
     }
     const int footer = GridReport->FooterRow();
     AssignCells(classCol, footer, QStringLiteral("净资产合计："));

@@ -132,15 +132,15 @@ void TReportMonthAssetPage::ShowChart()
 
     // the chart draws what the table holds
     ShowGrid();
+    // Three lines, three colours of the chart palette in turn.
     struct TLine
     {
         QString Name;
         int Col;
-        QRgb Color;
     };
-    const TLine lines[] = {{QStringLiteral("资产"), colAsset, VtThemeColor::Income},
-                           {QStringLiteral("负债"), colDebt, VtThemeColor::Expense},
-                           {QStringLiteral("净资产"), colNet, VtThemeColor::Link}};
+    const TLine lines[] = {{QStringLiteral("资产"), colAsset},
+                           {QStringLiteral("负债"), colDebt},
+                           {QStringLiteral("净资产"), colNet}};
     QStringList labels;
     QStringList axisLabels;
     for (int r = 1; r < GridReport->RowCount(); ++r) {
@@ -157,11 +157,9 @@ void TReportMonthAssetPage::ShowChart()
         auto *series = new QLineSeries(chart);
         series->setName(line.Name);
         series->setObjectName(QStringLiteral("line") + QString::number(line.Col));
-        VtSetSeriesColor(series, line.Color);
         series->setPointsVisible(true);
         series->setPointLabelsVisible(true);
         series->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        series->setPointLabelsColor(QColor::fromRgb(line.Color));
         series->setPointLabelsClipping(false);
         for (int r = 1; r < GridReport->RowCount(); ++r) {
             // whole yuan: the labels stay short, the tips show the cents
@@ -186,6 +184,10 @@ void TReportMonthAssetPage::ShowChart()
         });
     }
     VtFinishChart(chart);
+    // Each line's figures in its own colour.
+    for (QAbstractSeries *series : chart->series())
+        if (auto *line = qobject_cast<QLineSeries *>(series))
+            line->setPointLabelsColor(line->pen().color());
 }
 
 void TReportMonthAssetPage::GridReportDblClickCell(int ARow, int)

@@ -228,18 +228,11 @@ void TReportInvestTrendPage::ShowChart()
     auto *axisY = new QValueAxis(chart);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
-    struct TLine
-    {
-        QString Name;
-        QRgb Color;
-    };
-    const TLine lines[] = {{QStringLiteral("持仓"), VtThemeColor::Muted},
-                           {QStringLiteral("价格"), VtThemeColor::Expense},
-                           {QStringLiteral("市值"), VtThemeColor::Income}};
+    // Three lines in the chart palette's first three colours.
+    const QString lines[] = {QStringLiteral("持仓"), QStringLiteral("价格"), QStringLiteral("市值")};
     for (int l = 0; l < 3; ++l) {
         auto *series = new QLineSeries(chart);
-        series->setName(lines[l].Name);
-        VtSetSeriesColor(series, lines[l].Color);
+        series->setName(lines[l]);
         series->setPointsVisible(true);
         series->setPointLabelsVisible(true);
         series->setPointLabelsFormat(QStringLiteral("@yPoint"));

@@ -13,7 +13,10 @@
 #include <QToolButton>
 
 #include <QComboBox>
+#include <QApplication>
 #include <QLabel>
+#include <QTextDocument>
+#include <QToolTip>
 
 using namespace entrytest;
 
@@ -289,9 +292,26 @@ private slots:
         QVERIFY(split > 0);
         QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTranType, split).toInt(), int(ttSplit));
         const QString hint = page.CellHint(TWasteBookPage::colCaption, split);
-        // one unbroken line per split line
-        QCOMPARE(hint, QStringLiteral("<nobr><b>(1)</b> 日常用品 120.00　人员：超市　备注：纸巾洗衣液</nobr><br>"
-                                      "<nobr><b>(2)</b> 水果零食 80.00　人员：超市　备注：水果</nobr>"));
+        QTextDocument text;
+        text.setHtml(hint);
+        QCOMPARE(text.toPlainText().split(QLatin1Char('\n')),
+                 (QStringList{QStringLiteral("(1) 日常用品 120.00　人员：超市　备注：纸巾洗衣液"),
+                              QStringLiteral("(2) 水果零食 80.00　人员：超市　备注：水果")}));
+        // Shown as a tooltip, one unbroken line per split line, none cut:
+        // Qt lays rich text out at a narrow width of its own.
+        QToolTip::showText(page.GridMaster->viewport()->mapToGlobal(QPoint(8, 8)), hint, page.GridMaster->viewport());
+        QLabel *tip = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::ToolTip && w->isVisible())
+                tip = qobject_cast<QLabel *>(w);
+        QVERIFY(tip);
+        text.setDefaultFont(tip->font());
+        text.setDocumentMargin(0);
+        const QFontMetrics metrics(tip->font());
+        QVERIFY2(tip->height() < 3 * metrics.lineSpacing(), qPrintable(QString::number(tip->height())));
+        QVERIFY2(tip->contentsRect().width() >= text.idealWidth(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(tip->contentsRect().width()).arg(text.idealWidth())));
+        QToolTip::hideText();
         // Other types give none.
         ShowDays(page, TDateTime::Encode(2014, 6, 10), TDateTime::Encode(2014, 6, 10));
         QCOMPARE(page.CellHint(TWasteBookPage::colCaption, RowOf(page, QStringLiteral("现金"))), QString());

@@ -57,6 +57,18 @@ int RowOf(VtGrid *grid, const QString &column, const QString &text)
     return -1;
 }
 
+// Every cell of the row drawn as the grid draws its group rows: bold, on the
+// theme's group background.
+bool DrawnAsGroup(const VtGrid *grid, int row)
+{
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        const QTableWidgetItem *cell = grid->CellItem(c, row);
+        if (!cell || cell->background().color() != QColor::fromRgb(VtThemeColor::HeaderBackground) || !cell->font().bold())
+            return false;
+    }
+    return true;
+}
+
 QString Cell(VtGrid *grid, int row, const QString &column)
 {
     return grid->Cells(grid->ColumnByName(column), row);
@@ -161,8 +173,7 @@ private slots:
         const int row = RowOf(p->GridMaster, QStringLiteral("ItemName"), name);
         QVERIFY(row > 0);
         QCOMPARE(Cell(p->GridMaster, row, column), text);
-        const QTableWidgetItem *cell = p->GridMaster->CellItem(1, row);
-        QCOMPARE(cell && cell->background().color() == QColor::fromRgba(VtThemeColor::InfoBackground), group);
+        QCOMPARE(DrawnAsGroup(p->GridMaster, row), group);
     }
 
     void rateGroupRows()
@@ -176,8 +187,10 @@ private slots:
         int groups = 0;
         for (int r = 1; r < p->GridMaster->RowCount(); ++r) {
             const bool group = Cell(p->GridMaster, r, QStringLiteral("BrType")).isEmpty();
+            // every cell of a group row on the one group background, bold
+            QCOMPARE(DrawnAsGroup(p->GridMaster, r), group);
             const QTableWidgetItem *cell = p->GridMaster->CellItem(2, r);
-            QCOMPARE(cell && cell->background().color() == QColor::fromRgba(VtThemeColor::InfoBackground), group);
+            QVERIFY(group || !cell || cell->background().style() == Qt::NoBrush);
             groups += group ? 1 : 0;
             if (!group)
                 QVERIFY(Cell(p->GridMaster, r, QStringLiteral("YearRate")).contains(QLatin1Char('.')));

@@ -760,13 +760,16 @@ private slots:
         VtGrid *grid = m_page->GridMaster;
         int marked = 0;
         for (int r = 1; r < grid->RowCount(); ++r) {
-            const bool red = grid->FontColor(TInexCategoryPage::colName, r) == QColor::fromRgba(VtThemeColor::Negative);
-            QCOMPARE(red, Count(g, used, {grid->Cells(TInexCategoryPage::colID, r).toInt()}) == 0);
-            marked += red ? 1 : 0;
+            // muted, never red: red is for values below zero
+            const QColor colour = grid->FontColor(TInexCategoryPage::colName, r);
+            QVERIFY(colour != QColor::fromRgba(VtThemeColor::Negative));
+            const bool muted = colour == QColor::fromRgba(VtThemeColor::Muted);
+            QCOMPARE(muted, Count(g, used, {grid->Cells(TInexCategoryPage::colID, r).toInt()}) == 0);
+            marked += muted ? 1 : 0;
         }
         QVERIFY(marked > 0 && marked < grid->RowCount() - 1);
         QVERIFY(grid->FontColor(TInexCategoryPage::colName, m_page->RowOf(QStringLiteral("物业管理")))
-                != QColor::fromRgba(VtThemeColor::Negative));
+                != QColor::fromRgba(VtThemeColor::Muted));
     }
 
     // The records: Enter on a row edits it, the Delete key deletes it and the

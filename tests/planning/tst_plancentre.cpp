@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QChartView>
+#include <QLineSeries>
 
 using namespace planscreen;
 
@@ -146,6 +147,12 @@ private slots:
         QCOMPARE(series[2].Title, QStringLiteral("节余"));
         QCOMPARE(series[2].Values.last(), 400.0 * 2029);
         QVERIFY(series[2].Smooth);
+        // income's blue, expense's orange, and a third colour of the palette
+        const QList<QAbstractSeries *> lines = page.Chartcash->series();
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(qobject_cast<QLineSeries *>(lines.at(i))->pen().color(), VtChartColor(i));
+        QCOMPARE(VtChartColor(0), QColor::fromRgb(VtThemeColor::Income));
+        QCOMPARE(VtChartColor(1), QColor::fromRgb(VtThemeColor::Expense));
     }
 
     // The hints under the budget bars and the bars' positions.

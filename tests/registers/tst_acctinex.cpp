@@ -473,8 +473,7 @@ private slots:
         const QStringList lines = hint.split(QStringLiteral("<br>"));
         QCOMPARE(lines.size(), 2);
         for (int i = 0; i < lines.size(); ++i) {
-            QVERIFY2(lines.at(i).startsWith(QStringLiteral("<nobr><b>(%1)</b> ").arg(i + 1)), qPrintable(hint));
-            QVERIFY(lines.at(i).endsWith(QStringLiteral("</nobr>")));
+            QVERIFY2(lines.at(i).contains(QStringLiteral("<b>(%1)</b> ").arg(i + 1)), qPrintable(hint));
             QVERIFY(lines.at(i).contains(QStringLiteral("　备注：&lt;b&gt;买菜&lt;/b&gt;")));
         }
         QVERIFY(hint.contains(QStringLiteral("日常用品 120.00")));

@@ -7,6 +7,7 @@
 #include "VtTransactDlg.h"
 #include "VtTransactTransfer.h"
 #include "ReportMonthAssetFrm.h"
+#include "VtChart.h"
 #include "ReportOptionFrm.h"
 #include "VtDateUtils.h"
 #include "VtEntryServices.h"
@@ -585,6 +586,13 @@ private slots:
         QCOMPARE(asset->count(), 12);
         QCOMPARE(asset->at(11).y(), 14700.0);
         QVERIFY(asset->pointLabelsVisible());
+        // one colour per line, the palette's first three in turn, and each
+        // line's figures in its colour
+        for (int i = 0; i < series.size(); ++i) {
+            auto *line = qobject_cast<QLineSeries *>(series.at(i));
+            QCOMPARE(line->pen().color(), VtChartColor(i));
+            QCOMPARE(line->pointLabelsColor(), VtChartColor(i));
+        }
     }
 
     // Month ends are half-open: the evening of 2023-12-31 counts in

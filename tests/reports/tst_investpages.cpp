@@ -10,6 +10,7 @@
 #include "ReportYearInvestFrm.h"
 #include "ReportInvestInexFrm.h"
 #include "ReportInvestTrendFrm.h"
+#include "VtChart.h"
 #include "VtGridBands.h"
 #include "TransactFrm.h"
 #include "VtDateEdit.h"
@@ -34,6 +35,7 @@
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
+#include <QLineSeries>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -675,6 +677,10 @@ private slots:
             if (a->text() == QStringLiteral("华夏股份"))
                 a->trigger();
         QCOMPARE(page.charttrantype->chart()->series().size(), 3);
+        // one palette colour each, none muted like disabled text
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(qobject_cast<QLineSeries *>(page.charttrantype->chart()->series().at(i))->pen().color(),
+                     VtChartColor(i));
         const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
         QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
     }

@@ -8,6 +8,7 @@
 #include "VtHintballoon.h"
 #include "VtTheme.h"
 #include "VtReportTestKit.h"
+#include "VtTranObjectContact.h"
 #include "VtTreeView.h"
 
 #include <QCheckBox>
@@ -82,6 +83,23 @@ private slots:
         QCOMPARE(f.form.TreeObje->topLevelItemCount(), 1);
         QVERIFY(Leaves(f.form.TreeContact).contains(QStringLiteral("未分类/老\"王'")));
         QCOMPARE(f.form.ActiveSheet(), 0);
+    }
+
+    // The people: a contact's type is its group; a name typed in a record
+    // but never made a contact joins the contacts of no type in one
+    // "未分类" group; a record without a person is no leaf (the box
+    // "包括未输入人员的记录" stands for it).
+    void payeeTreeHasNoEmptyLeaf()
+    {
+        ReportBook b;
+        b.book->ContactList()->QuickAdd(QStringLiteral("小李"), QStringLiteral("未分类"));
+        b.Post(false, b.cash->ID(), kMeals, "12", Day(2024, 3, 12), QStringLiteral("小李"));
+        b.Post(false, b.cash->ID(), kMeals, "8", Day(2024, 3, 13), QStringLiteral(" "));
+        OpenForm f;
+        QStringList people = Leaves(f.form.TreeContact);
+        people.sort();
+        QCOMPARE(people, (QStringList{QStringLiteral("未分类/小李"), QStringLiteral("未分类/老\"王'")}));
+        QCOMPARE(f.form.TreeContact->topLevelItemCount(), 1);
     }
 
     // Every leaf ticked, or none, means no restriction for accounts,

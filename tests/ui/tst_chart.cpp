@@ -13,6 +13,7 @@
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLegend>
+#include <QLineSeries>
 #include <QVBoxLayout>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -257,6 +258,21 @@ private slots:
         QCOMPARE(VtChartColor(0), QColor::fromRgb(VtThemeColor::Income));
         QCOMPARE(VtChartColor(1), QColor::fromRgb(VtThemeColor::Expense));
 
+        // A series given a palette colour as its role keeps it to itself:
+        // the others pass over it, so no two lines share a colour.
+        QChart lineChart;
+        QList<QLineSeries *> lines;
+        for (int i = 0; i < 3; ++i) {
+            lines << new QLineSeries(&lineChart);
+            lines.last()->append({QPointF(0, 1), QPointF(1, 2)});
+            lineChart.addSeries(lines.last());
+        }
+        VtSetSeriesColor(lines[0], VtThemeColor::Expense);
+        VtFinishChart(&lineChart);
+        QCOMPARE(lines[0]->pen().color(), QColor::fromRgb(VtThemeColor::Expense));
+        QCOMPARE(lines[1]->pen().color(), VtChartColor(0));
+        QCOMPARE(lines[2]->pen().color(), VtChartColor(2));
+
         QChart pieChart;
         auto *pie = new QPieSeries(&pieChart);
         for (int i = 0; i < 12; ++i)
@@ -359,17 +375,41 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QList<double>>("values");
+        // drawn into a chart already on the screen, as a page redraws it
+        QTest::addColumn<bool>("shownFirst");
         const QStringList expense{QStringLiteral("早午晚餐"), QStringLiteral("水果零食"), QStringLiteral("衣服裤子"),
                                   QStringLiteral("日常用品"), QStringLiteral("旅游度假"), QStringLiteral("数码装备"),
                                   QStringLiteral("利息支出"), QStringLiteral("其它支出")};
-        QTest::newRow("low strip") << QSize(1000, 170) << expense.mid(0, 7);
-        QTest::newRow("narrow card") << QSize(375, 420) << expense;
-        QTest::newRow("roomy") << QSize(700, 420) << expense.mid(0, 3);
+        const int right = int(Qt::AlignRight), bottom = int(Qt::AlignBottom), top = int(Qt::AlignTop);
+        const QList<double> shares{3600, 4880, 250, 1020, 700, 1200, 930.75, 20};
+        QTest::newRow("low strip") << QSize(1000, 170) << expense.mid(0, 7) << right << shares << false;
+        QTest::newRow("narrow card") << QSize(375, 420) << expense << right << shares << false;
+        QTest::newRow("roomy") << QSize(700, 420) << expense.mid(0, 3) << right << shares << false;
+        // a row under the pie too narrow for its entries
+        QTest::newRow("below, four") << QSize(560, 380) << expense.mid(0, 4) << bottom << shares << false;
+        QTest::newRow("below, two") << QSize(560, 380) << expense.mid(0, 2) << bottom << shares << false;
+        QTest::newRow("above, eight") << QSize(480, 520) << expense << top << shares << false;
+        // a register's strip across widths where the entries come near Qt's
+        // share of the width beside the pie
+        for (int width = 560; width <= 760; width += 8)
+            QTest::addRow("beside, %d wide", width) << QSize(width, 260) << expense.mid(0, 2) << right << shares << false;
+        // a cash register's month: one category nearly the whole pie
+        QTest::newRow("one large share") << QSize(535, 590)
+                                         << QStringList{QStringLiteral("公共交通"), QStringLiteral("其它支出"),
+                                                        QStringLiteral("日常用品"), QStringLiteral("早午晚餐"),
+                                                        QStringLiteral("水果零食")}
+                                         << right << QList<double>{150, 20, 120, 3900, 80} << true;
+        QTest::newRow("narrow card, redrawn") << QSize(375, 420) << expense << right << shares << true;
+        QTest::newRow("below, four, redrawn") << QSize(560, 380) << expense.mid(0, 4) << bottom << shares << true;
     }
     void pieLegendShowsEveryEntry()
     {
         QFETCH(QSize, size);
         QFETCH(QStringList, names);
+        QFETCH(int, alignment);
+        QFETCH(QList<double>, values);
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -377,14 +417,25 @@ private slots:
         layout->addWidget(view);
         QChart *chart = view->chart();
         chart->legend()->setVisible(true);
-        chart->legend()->setAlignment(Qt::AlignRight);
+        chart->legend()->setAlignment(Qt::Alignment(alignment));
+        QFETCH(bool, shownFirst);
+        window.resize(size);
+        if (shownFirst) {
+            // as a page redraws it: the chart on the screen, emptied with its
+            // legend hidden, then filled
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            VtClearChart(chart);
+            chart->legend()->hide();
+            QTest::qWait(20);
+        }
         auto *pie = new QPieSeries(chart);
-        const QList<double> values{3600, 4880, 250, 1020, 700, 1200, 930.75, 20};
         for (int i = 0; i < names.size(); ++i)
             pie->append(names[i], values[i]);
         chart->addSeries(pie);
+        chart->legend()->setVisible(true);
+        chart->legend()->setAlignment(Qt::Alignment(alignment));
         VtFinishChart(chart);
-        window.resize(size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(100);
@@ -393,6 +444,10 @@ private slots:
         const QRectF legend = chart->legend()->geometry();
         QVERIFY2(legend.width() + 1 >= chart->legend()->effectiveSizeHint(Qt::PreferredSize).width(),
                  qPrintable(QStringLiteral("legend %1 wide").arg(legend.width())));
+        // ... each entry's text painted whole, never cut to "…" ...
+        const QStringList painted = PaintedTexts(chart->legend());
+        for (QPieSlice *slice : pie->slices())
+            QVERIFY2(painted.contains(slice->label()), qPrintable(painted.join(QLatin1Char('|'))));
         // ... and each slice's colour painted within it, its marker.
         QImage picture(view->viewport()->size(), QImage::Format_RGB32);
         view->viewport()->render(&picture);

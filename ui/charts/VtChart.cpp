@@ -19,6 +19,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsObject>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <QGraphicsLayout>
 #include <QGuiApplication>
@@ -317,12 +318,45 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
 const char *const kColorProperty = "vtColor";
 const char *const kNameProperty = "vtName";
 
-// The next palette colour, unless the series has a role of its own.
-QColor SeriesColor(const QObject *series, int &next)
+// The colours series of a chart hand out: the palette in order, passing
+// over a colour a series of the chart already has as its role, so no two
+// series of one chart share a colour.
+class TSeriesColours
 {
-    const QVariant role = series->property(kColorProperty);
-    return role.isValid() ? QColor::fromRgba(role.toUInt()) : VtChartColor(next++);
-}
+public:
+    explicit TSeriesColours(const QChart *chart)
+    {
+        const auto takeRole = [this](const QObject *series) {
+            const QVariant role = series->property(kColorProperty);
+            if (role.isValid())
+                FTaken.insert(role.toUInt() | 0xFF000000u);
+        };
+        for (QAbstractSeries *series : chart->series()) {
+            takeRole(series);
+            if (auto *bars = qobject_cast<QAbstractBarSeries *>(series))
+                for (QBarSet *set : bars->barSets())
+                    takeRole(set);
+            if (auto *pie = qobject_cast<QPieSeries *>(series))
+                for (QPieSlice *slice : pie->slices())
+                    takeRole(slice);
+        }
+    }
+    // The series' role colour, or the next palette colour no role took.
+    QColor Of(const QObject *series)
+    {
+        const QVariant role = series->property(kColorProperty);
+        if (role.isValid())
+            return QColor::fromRgba(role.toUInt());
+        constexpr int count = int(std::size(VtThemeColor::ChartPalette));
+        for (int tries = 0; tries < count && FTaken.contains(VtChartColor(FNext).rgba()); ++tries)
+            ++FNext;
+        return VtChartColor(FNext++);
+    }
+
+private:
+    QSet<QRgb> FTaken;
+    int FNext = 0;
+};
 
 // Slices whose outside labels would stand on one another leave them to the
 // legend: the larger slices keep theirs. A label sits beside its slice's
@@ -354,10 +388,9 @@ void SpreadPieLabels(QPieSeries *pie, qreal ASideRoom = -1)
     }
 }
 
-void DressPie(QPieSeries *pie)
+void DressPie(QPieSeries *pie, TSeriesColours &colours)
 {
     const QColor border = QGuiApplication::palette().color(QPalette::Base);
-    int next = 0;
     for (QPieSlice *slice : pie->slices()) {
         // The name is kept once, so dressing a chart again does not stack
         // amounts onto its labels.
@@ -365,7 +398,7 @@ void DressPie(QPieSeries *pie)
             slice->setProperty(kNameProperty, slice->label());
         slice->setLabel(VtPieSliceLabel(slice->property(kNameProperty).toString(), slice->value(),
                                         slice->percentage()));
-        slice->setColor(SeriesColor(slice, next));
+        slice->setColor(colours.Of(slice));
         slice->setBorderColor(border);
         slice->setLabelColor(QGuiApplication::palette().color(QPalette::WindowText));
         slice->setLabelPosition(QPieSlice::LabelOutside);
@@ -377,8 +410,11 @@ void DressPie(QPieSeries *pie)
 // a legend beside the chart at most two fifths of the width and one column,
 // and cuts what does not fit; where that would happen the legend is placed
 // here instead: beside the pie at its full width, in as many columns as the
-// height needs, or below the pie when that leaves the pie more room. Labels
-// beside the pie that the room left cannot hold go to the legend alone.
+// height needs, or below the pie when that leaves the pie more room. A legend
+// above or below the pie Qt keeps to one row and cuts every entry short when
+// the row is too narrow; such a legend becomes one column above or below the
+// pie, or beside it when that leaves the pie more room. Labels beside the pie
+// that the room left cannot hold go to the legend alone.
 const char *const kPageLegendAlignment = "vtPageLegendAlignment";
 
 // A pie beside its legend: a label shown beside the pie is as wide as the
@@ -418,14 +454,20 @@ void FitPieLegend(QChart *chart)
         legend->attachToChart();
         chart->setPlotArea(QRectF());
     };
-    const bool beside = pageAlignment == Qt::AlignRight || pageAlignment == Qt::AlignLeft;
-    if (!pie || !legend->isVisible() || !beside || chart->size().isEmpty()) {
+    if (!pie || !legend->isVisible() || chart->size().isEmpty()) {
         giveBack();
         return;
     }
     int entries = 0;
-    for (QLegendMarker *marker : legend->markers(pie))
-        entries += marker->isVisible() ? 1 : 0;
+    qreal widestLabel = 0, labels = 0;
+    for (QLegendMarker *marker : legend->markers(pie)) {
+        if (!marker->isVisible())
+            continue;
+        ++entries;
+        const qreal label = QFontMetricsF(marker->font()).horizontalAdvance(marker->label());
+        widestLabel = std::max(widestLabel, label);
+        labels += label;
+    }
     // The widest entry, as the legend measures it with its margins.
     const QSizeF widest = legend->effectiveSizeHint(Qt::PreferredSize);
     qreal left = 0, top = 0, right = 0, bottom = 0;
@@ -446,9 +488,20 @@ void FitPieLegend(QChart *chart)
         return;
     }
     const QSizeF column(widest.width(), entries * (widest.height() - top - bottom) + top + bottom);
-    // Qt's own place holds it: one column within two fifths of the width.
+    const bool beside = pageAlignment == Qt::AlignRight || pageAlignment == Qt::AlignLeft;
+    // Qt's own place holds it: beside, one column within two fifths of the
+    // width; above or below, one row of every entry across the width (Qt
+    // cuts every entry short to keep to one row).
     constexpr qreal kQtLegendShare = 0.4;
-    if (column.width() <= area.width() * kQtLegendShare && column.height() <= area.height()) {
+    // (Qt also keeps a margin round each entry; a spacing each covers it.)
+    const qreal row = entries * (widest.width() - widestLabel - left - right + VtThemeMetric::Spacing) + labels + left
+                      + right;
+    // Qt measures its share of a width a little smaller than this area
+    // (inside the chart's background), so an entry just inside the share
+    // here would still be cut there by a character: some slack on both.
+    constexpr qreal kSlack = 2 * VtThemeMetric::Spacing;
+    if (beside ? column.width() + kSlack <= area.width() * kQtLegendShare && column.height() <= area.height()
+               : row + kSlack <= area.width()) {
         giveBack();
         FitPieLabels(chart);
         return;
@@ -471,6 +524,9 @@ void FitPieLegend(QChart *chart)
                                   : QRectF(QPointF(from, 0), besideSize);
         plot = pageAlignment == Qt::AlignLeft ? area.adjusted(besideSize.width() + VtThemeMetric::Spacing, 0, 0, 0)
                                               : area.adjusted(0, 0, -besideSize.width() - VtThemeMetric::Spacing, 0);
+    } else if (pageAlignment == Qt::AlignTop) {
+        legendRect = QRectF(QPointF(area.center().x() - column.width() / 2, area.top()), column);
+        plot = area.adjusted(0, column.height() + VtThemeMetric::Spacing, 0, 0);
     } else {
         legendRect = QRectF(QPointF(area.center().x() - column.width() / 2, area.bottom() - column.height()), column);
         plot = area.adjusted(0, 0, 0, -column.height() - VtThemeMetric::Spacing);
@@ -534,23 +590,25 @@ void VtFinishChart(QChart *AChart)
         return;
     AChart->setLocalizeNumbers(true);
     AChart->setLocale(QLocale(QLocale::Chinese, QLocale::China));
-    int next = 0;
     bool onAxes = false;
+    TSeriesColours colours(AChart);
     for (QAbstractSeries *series : AChart->series()) {
         if (auto *pie = qobject_cast<QPieSeries *>(series)) {
-            DressPie(pie);
+            // Each pie's slices run through the palette from its start.
+            TSeriesColours sliceColours(AChart);
+            DressPie(pie, sliceColours);
             continue;
         }
         onAxes = true;
         if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
             for (QBarSet *set : bars->barSets()) {
-                const QColor colour = SeriesColor(set, next);
+                const QColor colour = colours.Of(set);
                 set->setColor(colour);
                 set->setBorderColor(colour);
                 set->setLabelColor(QGuiApplication::palette().color(QPalette::WindowText));
             }
         } else if (auto *line = qobject_cast<QXYSeries *>(series)) {
-            QPen pen(SeriesColor(line, next), 2);
+            QPen pen(colours.Of(line), 2);
             line->setPen(pen);
         }
     }
@@ -579,6 +637,11 @@ void VtFinishChart(QChart *AChart)
         });
     }
     FitPieLegend(AChart);
+    // A chart already on the screen lays its legend's new entries out only
+    // when the event loop turns, and its size need not change then: fit the
+    // legend again at that turn, else Qt's own place cuts what it cannot hold.
+    QMetaObject::invokeMethod(
+        AChart, [chart = QPointer<QChart>(AChart)] { if (chart) FitPieLegend(chart); }, Qt::QueuedConnection);
     if (!AChart->property("vtFitsLegend").toBool()) {
         AChart->setProperty("vtFitsLegend", true);
         QObject::connect(AChart, &QGraphicsWidget::geometryChanged, AChart, [AChart] { FitPieLegend(AChart); });

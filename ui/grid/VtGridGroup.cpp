@@ -1,6 +1,7 @@
 // Grouping of VtGrid: header rows over runs of equal values, with sums, the
 // grouped column taken out while grouped; and the footer row.
 #include "VtGrid.h"
+#include "VtGridGroupLook.h"
 #include "VtGridRoles.h"
 #include "VtTheme.h"
 
@@ -15,6 +16,14 @@ using namespace vtgridroles;
 // The cell value of VtGrid::Objects (kept equal to VtGrid.cpp's role).
 constexpr int kObjectRole = Qt::UserRole + 1;
 } // namespace
+
+void VtSetGroupRowLook(VtGrid *AGrid, int ARow)
+{
+    for (int c = 0; c < AGrid->ColCount(); ++c) {
+        AGrid->SetCellBold(c, ARow, true);
+        AGrid->SetCellColor(c, ARow, QColor::fromRgb(VtThemeColor::HeaderBackground));
+    }
+}
 
 bool VtGrid::IsGroupRow(int ARow) const
 {
@@ -186,10 +195,7 @@ void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol, b
             if (ASums[s].Col != ACol && anyFilled[size_t(s)])
                 SetMoneyCell(shifted(ASums[s].Col), first + 1, totals[size_t(s)], ASums[s].Decimals);
         }
-        for (int c = 0; c < columnCount(); ++c) {
-            SetCellBold(c, first + 1, true);
-            SetCellColor(c, first + 1, QColor::fromRgb(VtThemeColor::HeaderBackground));
-        }
+        VtSetGroupRowLook(this, first + 1);
         row = first - 1;
     }
     // The footer kept its items; its new cells take its look.
