@@ -290,7 +290,7 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     ChartView->setObjectName(QStringLiteral("ChartView"));
     ChartView->setRenderHint(QPainter::Antialiasing);
     ChartView->setMinimumHeight(220);
-    pnlacctchartBody->addWidget(ChartView, 1);
+    AddOverviewChart(ChartView);
     for (const char *name : kChartNames) {
         QAction *item = simacctchartoption->addAction(QString::fromUtf8(name));
         ChartItems << item;

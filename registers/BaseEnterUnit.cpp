@@ -1,5 +1,7 @@
 #include "BaseEnterUnit.h"
 
+#include "VtChart.h"
+
 #include "VtCommandGate.h"
 
 #include "AcctAttachFrm.h"
@@ -353,6 +355,15 @@ void TBaseEnterPage::AddDetailRow(const QString &ALabel, QWidget *AField)
         form->addRow(VtFormLabel(ALabel), AField);
 }
 
+void TBaseEnterPage::AddOverviewChart(QWidget *AView)
+{
+    lblacctchartempty->hide();
+    btnacctchartoption->show();
+    if (auto *refresh = pnlacctchart->findChild<QToolButton *>(QStringLiteral("btnacctchartrefresh")))
+        refresh->show();
+    pnlacctchartBody->addWidget(AView, 1);
+}
+
 void TBaseEnterPage::BuildOverview()
 {
     auto *sheet = static_cast<QBoxLayout *>(TabSheetMaster->layout());
@@ -378,6 +389,15 @@ void TBaseEnterPage::BuildOverview()
     chartBar->addWidget(btnacctchartoption);
     chartBar->addWidget(refresh);
     pnlacctchartBody->addLayout(chartBar);
+    // A kind without a chart says so; its options and refresh would have
+    // nothing to act on.
+    btnacctchartoption->hide();
+    refresh->hide();
+    lblacctchartempty = new QLabel(VtChartNoDataText(), pnlacctchart);
+    lblacctchartempty->setObjectName(QStringLiteral("lblacctchartempty"));
+    lblacctchartempty->setAlignment(Qt::AlignCenter);
+    VtSetTextRole(lblacctchartempty, QStringLiteral("secondary"));
+    pnlacctchartBody->addWidget(lblacctchartempty, 1);
     row->addWidget(pnlacctchart, 3);
 
     pnlacctdetail = new QGroupBox(QStringLiteral("基本情况"), TabSheetMaster);

@@ -136,6 +136,11 @@ public:
     QList<QMenu *> AcctKindMenus;
     QGroupBox *pnlacctchart = nullptr;
     QVBoxLayout *pnlacctchartBody = nullptr;
+    // Said in the chart panel while the page draws no chart: "暂无数据".
+    QLabel *lblacctchartempty = nullptr;
+    // Puts the page's chart into the overview's chart panel, in place of
+    // the empty note; the panel's 选项 and 刷新 show with it.
+    void AddOverviewChart(QWidget *AView);
     QMenu *simacctchartoption = nullptr;
     QToolButton *btnacctchartoption = nullptr;
     QGroupBox *pnlacctdetail = nullptr;

@@ -78,7 +78,7 @@ QChartView *VtNewAcctChart(TBaseEnterPage *APage)
     view->setObjectName(QStringLiteral("chtacct"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(240);
-    APage->pnlacctchartBody->addWidget(view, 1);
+    APage->AddOverviewChart(view);
     return view;
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -40,7 +41,11 @@ TFirstForm::TFirstForm(QWidget *parent) : TModalForm(parent)
     // A dialog sizes itself by the sentence's width-free height: wide enough
     // for some 34 characters a line, it takes its three lines on any screen
     // and scale instead of being cut to two.
-    lblAbout->setMinimumWidth(lblAbout->fontMetrics().horizontalAdvance(QStringLiteral("账")) * 34);
+    // On a screen too narrow for that the sentence wraps onto more lines.
+    int wide = lblAbout->fontMetrics().horizontalAdvance(QStringLiteral("账")) * 34;
+    if (const QScreen *screen = this->screen())
+        wide = std::min(wide, screen->availableGeometry().width() - 4 * VtThemeMetric::DialogMargin);
+    lblAbout->setMinimumWidth(wide);
     welcome->addWidget(lblHeading);
     welcome->addWidget(lblAbout);
     btnNewBook = new QPushButton(QStringLiteral("我是新用户，我要建立新账簿"), tsWelcome);

@@ -175,6 +175,36 @@ QLabel *AddFigure(QFrame *APanel, QWidget *ACaption, const QString &AValueName)
     return value;
 }
 
+// Where a link's text starts inside its button (the button centres it).
+int LinkTextInset(const QToolButton *ALink)
+{
+    return std::max(0, (ALink->sizeHint().width() - ALink->fontMetrics().horizontalAdvance(ALink->text())) / 2);
+}
+
+// A panel whose captions mix plain labels and links starts every caption's
+// text at one x: the labels are indented by the links' inset, and a link
+// keeps its own width so its text does not drift when the column widens.
+void AlignCaptions(QFrame *APanel)
+{
+    auto *layout = static_cast<QGridLayout *>(APanel->layout());
+    QList<QLabel *> labels;
+    int inset = -1;
+    for (int row = 0; row < layout->rowCount(); ++row) {
+        QLayoutItem *item = layout->itemAtPosition(row, 0);
+        QWidget *caption = item ? item->widget() : nullptr;
+        if (auto *link = qobject_cast<QToolButton *>(caption)) {
+            inset = std::max(inset, LinkTextInset(link));
+            layout->setAlignment(link, Qt::AlignLeft | Qt::AlignVCenter);
+        } else if (auto *label = qobject_cast<QLabel *>(caption)) {
+            labels << label;
+        }
+    }
+    if (inset < 0)
+        return;
+    for (QLabel *label : labels)
+        label->setIndent(inset);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -501,6 +531,7 @@ void THomePage::BuildOverview()
     lblainventory = NewLink(pnlinvest, QStringLiteral("lblainventory"), QStringLiteral("实物资产"));
     ConnectPage(lblainventory, ptInventoryPage);
     lblbinventory = AddFigure(pnlinvest, lblainventory, QStringLiteral("lblbinventory"));
+    AlignCaptions(pnlinvest);
 
     pnldebt = NewFigurePanel(FOverviewBody, QStringLiteral("pnldebt"));
     lblaloan = NewLabel(pnldebt, QStringLiteral("lblaloan"), QStringLiteral("按揭贷款"));

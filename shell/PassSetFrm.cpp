@@ -90,6 +90,7 @@ TPassSetForm::TPassSetForm(TVtBook &book, QWidget *parent) : TModalForm(parent),
     vclidleminutes->setRange(0, kMaxIdleMinutes);
     lblIdleUnit = new QLabel(QStringLiteral("分钟。（推荐10分钟；设为0表示不进行离开保护）"), gbxFormProtect);
     lblIdleUnit->setObjectName(QStringLiteral("lblIdleUnit"));
+    lblIdleUnit->setWordWrap(true);
     btnformprotect = new QPushButton(QStringLiteral("保存设置"), gbxFormProtect);
     btnformprotect->setObjectName(QStringLiteral("btnformprotect"));
     idleRow->addWidget(vclidleminutes);

@@ -5,6 +5,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridEditLink.h"
+#include "VtGridMoneyShown.h"
 #include "VtOjectCombo.h"
 #include "VtTheme.h"
 #include "VtTransact.h"
@@ -88,6 +89,9 @@ TMultiCashTransactForm::TMultiCashTransactForm(QWidget *parent) : TTransactForm(
         if (id > 0)
             static_cast<TVtAcctCombo *>(editor)->AssignValue(id, name);
     };
+    // Typed amounts stay plain figures in the cells (read back when saved)
+    // and show as money.
+    VtShowMoneyColumn(gridmain, kColAmount);
     controllink2 = new TVtGridEditLink(gridmain, kColAmount, [](QWidget *p) {
         auto *edit = new TVtCalcEdit(p);
         edit->setObjectName(QStringLiteral("vclgridcalc"));

@@ -7,6 +7,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridEditLink.h"
+#include "VtGridMoneyShown.h"
 #include "VtOjectCombo.h"
 #include "VtRxUtil.h"
 #include "VtTheme.h"
@@ -74,6 +75,9 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
         if (id > 0)
             static_cast<TVtInexCategoryCombo *>(editor)->AssignValue(id, name);
     };
+    // Typed amounts stay plain figures in the cells (read back when saved)
+    // and show as money.
+    VtShowMoneyColumn(gridmain, kColAmount);
     ControlLink2 = new TVtGridEditLink(gridmain, kColAmount, [](QWidget *p) {
         auto *edit = new TVtCalcEdit(p);
         edit->setObjectName(QStringLiteral("vclcalc"));

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -118,16 +119,48 @@ QSpinBox *TCommFinanceDialogForm::NewSpin(const char *AName, const QString &ALab
     return spin;
 }
 
-TVtCalcEdit *TCommFinanceDialogForm::NewCalc(const char *AName, const QString &ALabel)
+TVtCalcEdit *TCommFinanceDialogForm::NewCalc(const char *AName, const QString &ALabel, TNumberKind AKind)
 {
     auto *edit = new TVtCalcEdit(pnlmain);
     edit->setObjectName(QString::fromLatin1(AName));
-    // A whole-units field still reads the typed decimals, so that the
-    // integer part is kept rather than a rounded value.
-    edit->SetDecimalPlaces(4);
-    edit->SetDisplayFormat(QStringLiteral(",0.####"));
+    switch (AKind) {
+    case nkAmount:
+        edit->SetDecimalPlaces(2);
+        break;
+    case nkRate:
+        edit->SetDecimalPlaces(4);
+        break;
+    case nkWholeUnits:
+        // A whole-units field still reads the typed decimals, so that the
+        // integer part is kept rather than a rounded value.
+        edit->SetDecimalPlaces(4);
+        edit->SetDisplayFormat(QStringLiteral(",0"));
+        break;
+    }
     AddRow(ALabel, edit);
     return edit;
+}
+
+TVtCalcEdit *TCommFinanceDialogForm::NewWholeAmount(const char *AName, const QString &ALabel)
+{
+    auto *edit = new TVtCalcEdit(pnlmain);
+    edit->setObjectName(QString::fromLatin1(AName));
+    edit->SetDecimalPlaces(0);
+    edit->SetDisplayFormat(QStringLiteral(",0.00"));
+    edit->SetMinValue(0);
+    edit->SetMaxValue(999999999);
+    AddRow(ALabel, edit);
+    return edit;
+}
+
+void TCommFinanceDialogForm::SetWholeAmount(TVtCalcEdit *AEdit, int AValue)
+{
+    AEdit->SetValue(AValue);
+}
+
+int TCommFinanceDialogForm::WholeAmount(TVtCalcEdit *AEdit)
+{
+    return int(std::clamp(std::trunc(AEdit->Value()), 0.0, 999999999.0));
 }
 
 TVtDateEdit *TCommFinanceDialogForm::NewDate(const char *AName, const QString &ALabel)

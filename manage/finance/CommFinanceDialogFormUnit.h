@@ -101,13 +101,28 @@ protected:
              [this, spin, AMember] { Row<Obj>()->*AMember = Spin(spin); });
         return spin;
     }
-    // A number kept with four decimals; AWholeUnits keeps its integer part.
+    // How a number field shows and keeps its value: an amount with two
+    // decimals ("1,234.50"); a rate, price or ratio with up to four ("0.03");
+    // a whole count ("1,000,000", its integer part kept).
+    enum TNumberKind { nkAmount, nkRate, nkWholeUnits };
     template <class Obj>
-    TVtCalcEdit *AddMoneyField(const char *AName, const QString &ALabel, Money Obj::*AMember, bool AWholeUnits = false)
+    TVtCalcEdit *AddMoneyField(const char *AName, const QString &ALabel, Money Obj::*AMember,
+                               TNumberKind AKind = nkRate)
     {
-        TVtCalcEdit *edit = NewCalc(AName, ALabel);
+        TVtCalcEdit *edit = NewCalc(AName, ALabel, AKind);
+        const bool whole = AKind == nkWholeUnits;
         Bind([edit] { SetCalc(edit, Money()); }, [this, edit, AMember] { SetCalc(edit, Row<Obj>()->*AMember); },
-             [this, edit, AMember, AWholeUnits] { Row<Obj>()->*AMember = Calc(edit, AWholeUnits); });
+             [this, edit, AMember, whole] { Row<Obj>()->*AMember = Calc(edit, whole); });
+        return edit;
+    }
+    // An amount the book keeps in whole yuan: shown as money ("4,500.00"),
+    // typed without decimals, so nothing typed is dropped on saving.
+    template <class Obj>
+    TVtCalcEdit *AddWholeAmountField(const char *AName, const QString &ALabel, int Obj::*AMember)
+    {
+        TVtCalcEdit *edit = NewWholeAmount(AName, ALabel);
+        Bind([edit] { SetWholeAmount(edit, 0); }, [this, edit, AMember] { SetWholeAmount(edit, Row<Obj>()->*AMember); },
+             [this, edit, AMember] { Row<Obj>()->*AMember = WholeAmount(edit); });
         return edit;
     }
     // A date; today for a new record.
@@ -167,7 +182,10 @@ private:
     QLineEdit *NewLineEdit(const char *AName, const QString &ALabel);
     QPlainTextEdit *NewMemo(const char *AName, const QString &ALabel);
     QSpinBox *NewSpin(const char *AName, const QString &ALabel);
-    TVtCalcEdit *NewCalc(const char *AName, const QString &ALabel);
+    TVtCalcEdit *NewCalc(const char *AName, const QString &ALabel, TNumberKind AKind);
+    TVtCalcEdit *NewWholeAmount(const char *AName, const QString &ALabel);
+    static void SetWholeAmount(TVtCalcEdit *AEdit, int AValue);
+    static int WholeAmount(TVtCalcEdit *AEdit);
     TVtDateEdit *NewDate(const char *AName, const QString &ALabel);
     QComboBox *NewChoice(const char *AName, const QString &ALabel);
     TVtInstitutionCombo *NewInstitution(const char *AName, const QString &ALabel, const QString &AFlag);

@@ -25,8 +25,8 @@ TFIBankCardDialogForm::TFIBankCardDialogForm(QWidget *parent)
     AddInstitutionField("vclbankname", QStringLiteral("发卡银行"), &TFIBankCard::BankName, QStringLiteral("银行机构"));
     AddChoiceField("vclcardtype", QStringLiteral("卡类型"), &TFIBankCard::CardType,
                    {QStringLiteral("借记卡"), QStringLiteral("准贷记卡"), QStringLiteral("贷记卡")});
-    AddIntField("vclannualfee", QStringLiteral("年费"), &TFIBankCard::AnnualFee);
-    AddIntField("vclmaxoverdraft", QStringLiteral("最大透支额"), &TFIBankCard::MaxOverdraft);
+    AddWholeAmountField("vclannualfee", QStringLiteral("年费"), &TFIBankCard::AnnualFee);
+    AddWholeAmountField("vclmaxoverdraft", QStringLiteral("最大透支额"), &TFIBankCard::MaxOverdraft);
     AddIntField("vcloverdraftday", QStringLiteral("透支免息天数"), &TFIBankCard::OverdraftDay);
     AddTextField("vclcomment", QStringLiteral("备注"), &TFinanceInfoBase::Comment);
 }
@@ -93,7 +93,7 @@ TFISecuRightDialogForm::TFISecuRightDialogForm(QWidget *parent)
     AddTextField("vclgoalname", QStringLiteral("标的证券"), &TFISecuRight::GoalName);
     AddChoiceField("vclrightway", QStringLiteral("行权方式"), &TFISecuRight::RightWay,
                    {QStringLiteral("百慕大式权证行权"), QStringLiteral("欧式权证行权")});
-    AddMoneyField("vclquantity", QStringLiteral("总发行量"), &TFISecuRight::Quantity, true);
+    AddMoneyField("vclquantity", QStringLiteral("总发行量"), &TFISecuRight::Quantity, nkWholeUnits);
     AddTextField("vclsettleway", QStringLiteral("结算方式"), &TFISecuRight::SettleWay);
     AddMoneyField("vclsettleprice", QStringLiteral("结算价格"), &TFISecuRight::SettlePrice);
     AddTextField("vclcomment", QStringLiteral("备注"), &TFinanceInfoBase::Comment);
@@ -109,22 +109,23 @@ TFISecurityFeeDialogForm::TFISecurityFeeDialogForm(QWidget *parent)
         const char *Name;
         const char *Label;
         Money TFISecurityFee::*Member;
+        TNumberKind Kind;
     } fields[] = {
-        {"vclbuytaxrate", "买入印花税%", &TFISecurityFee::BuyTaxRate},
-        {"vclselltaxrate", "卖出印花税%", &TFISecurityFee::SellTaxRate},
-        {"vclbuycommrate", "买入佣金%", &TFISecurityFee::BuyCommRate},
-        {"vclminbuycomm", "最低买入佣金", &TFISecurityFee::MinBuyComm},
-        {"vclsellcommrate", "卖出佣金%", &TFISecurityFee::SellCommRate},
-        {"vclminsellcomm", "最低卖出佣金", &TFISecurityFee::MinSellComm},
-        {"vclspecialfee", "附加费", &TFISecurityFee::SpecialFee},
-        {"vclaccountrate", "过户费%", &TFISecurityFee::AccountRate},
-        {"vclminaccount", "最低过户费", &TFISecurityFee::MinAccount},
-        {"vclsettlerate", "结算费%", &TFISecurityFee::SettleRate},
-        {"vclmaxsettle", "最高结算费", &TFISecurityFee::MaxSettle},
-        {"vclmanagerate", "交易规费%", &TFISecurityFee::ManageRate},
+        {"vclbuytaxrate", "买入印花税%", &TFISecurityFee::BuyTaxRate, nkRate},
+        {"vclselltaxrate", "卖出印花税%", &TFISecurityFee::SellTaxRate, nkRate},
+        {"vclbuycommrate", "买入佣金%", &TFISecurityFee::BuyCommRate, nkRate},
+        {"vclminbuycomm", "最低买入佣金", &TFISecurityFee::MinBuyComm, nkAmount},
+        {"vclsellcommrate", "卖出佣金%", &TFISecurityFee::SellCommRate, nkRate},
+        {"vclminsellcomm", "最低卖出佣金", &TFISecurityFee::MinSellComm, nkAmount},
+        {"vclspecialfee", "附加费", &TFISecurityFee::SpecialFee, nkAmount},
+        {"vclaccountrate", "过户费%", &TFISecurityFee::AccountRate, nkRate},
+        {"vclminaccount", "最低过户费", &TFISecurityFee::MinAccount, nkAmount},
+        {"vclsettlerate", "结算费%", &TFISecurityFee::SettleRate, nkRate},
+        {"vclmaxsettle", "最高结算费", &TFISecurityFee::MaxSettle, nkAmount},
+        {"vclmanagerate", "交易规费%", &TFISecurityFee::ManageRate, nkRate},
     };
     for (const auto &field : fields)
-        AddMoneyField(field.Name, QString::fromUtf8(field.Label), field.Member);
+        AddMoneyField(field.Name, QString::fromUtf8(field.Label), field.Member, field.Kind);
 }
 
 TFITaxDialogForm::TFITaxDialogForm(QWidget *parent)
@@ -132,10 +133,10 @@ TFITaxDialogForm::TFITaxDialogForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("FITaxDialogForm"));
     lblitemname->setText(VtFormLabel(QStringLiteral("税项名称")));
-    AddIntField("vclbottomamount", QStringLiteral("下限"), &TFITax::BottomAmount);
-    AddIntField("vcltopamount", QStringLiteral("上限"), &TFITax::TopAmount);
+    AddWholeAmountField("vclbottomamount", QStringLiteral("下限"), &TFITax::BottomAmount);
+    AddWholeAmountField("vcltopamount", QStringLiteral("上限"), &TFITax::TopAmount);
     AddIntField("vcltaxrate", QStringLiteral("税率%"), &TFITax::TaxRate);
-    AddIntField("vcldeductamount", QStringLiteral("速算扣除数"), &TFITax::DeductAmount);
+    AddWholeAmountField("vcldeductamount", QStringLiteral("速算扣除数"), &TFITax::DeductAmount);
     AddTextField("vcltaxbase", QStringLiteral("起征额"), &TFITax::TaxBase);
 }
 

@@ -20,6 +20,7 @@
 #include "VtTBXControls.h"
 #include "VtDialogs.h"
 #include "VtGrid.h"
+#include "VtGridEditLink.h"
 #include "VtHintballoon.h"
 #include "VtTransactDlg.h"
 #include "VtUiServices.h"
@@ -164,6 +165,21 @@ inline void EditGridCell(VtGrid *grid, int col, int row, const QString &text)
     QTest::keyClick(editor, Qt::Key_Delete);
     TypeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// The text a grid cell is painted with: through the column's editor link to
+// the look the column shows, else the cell's own text.
+inline QString ShownCellText(VtGrid *grid, int col, int row)
+{
+    QAbstractItemDelegate *delegate = grid->itemDelegateForColumn(col);
+    if (auto *link = qobject_cast<TVtGridEditLink *>(delegate))
+        delegate = link->Shown();
+    auto *themed = dynamic_cast<TVtItemDelegate *>(delegate);
+    if (!themed)
+        return grid->Cells(col, row);
+    QStyleOptionViewItem option;
+    themed->initStyleOption(&option, grid->model()->index(row - 1, col));
+    return option.text;
 }
 
 inline void Press(QWidget &form, const char *name)

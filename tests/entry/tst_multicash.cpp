@@ -133,6 +133,32 @@ private slots:
         QCOMPARE(Money::FromDouble(p.form.vclamounta->Value()).ToString(), amount);
     }
 
+    // The cells keep the figures as typed (the save reads them back) and
+    // show them as money.
+    void typedAmountsShowAsMoney_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << "3000" << "3,000.00";
+        QTest::newRow("one place") << "12.5" << "12.50";
+        QTest::newRow("negative") << "-1234.56" << "-1,234.56";
+        QTest::newRow("millions") << "1234567.8" << "1,234,567.80";
+    }
+    void typedAmountsShowAsMoney()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        EntryBook b;
+        Probe p(b, ttLend);
+        p.form.ShowLayout(true);
+        EditGridCell(p.form.gridmain, 2, 1, typed);
+        QCOMPARE(p.form.gridmain->Cells(2, 1), typed);
+        QCOMPARE(ShownCellText(p.form.gridmain, 2, 1), shown);
+        // The column is still edited through its link.
+        EditGridCell(p.form.gridmain, 2, 1, QStringLiteral("7"));
+        QCOMPARE(ShownCellText(p.form.gridmain, 2, 1), QStringLiteral("7.00"));
+    }
+
     void aStoredRecordOpensInTheLayoutOfItsEntries_data()
     {
         QTest::addColumn<int>("entries");

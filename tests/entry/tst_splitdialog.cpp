@@ -40,6 +40,7 @@ private slots:
         AnsweringMessages messages;
         QString sum;
         QString amount;
+        QString shownPart;
         DialogRunner runner([&](TTransactForm &f) {
             auto &s = static_cast<TSplitTransactForm &>(f);
             PickFromList(f, "vclacctida", QStringLiteral("现金"));
@@ -48,6 +49,7 @@ private slots:
                            {QStringLiteral("不存在"), QStringLiteral("5")}});
             sum = VtSummaryText(s.lblsum);
             amount = f.vclamounta->text();
+            shownPart = ShownCellText(s.gridmain, 2, 1);
             Press(f, "vclconfirm");
         });
         auto entry = CreateTransact(ttSplit);
@@ -55,6 +57,8 @@ private slots:
         QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
         QCOMPARE(sum, QStringList({"收入合计：100.00", "支出合计：30.00", "差额：70.00"}).join(VtSummaryGap()));
         QCOMPARE(amount, QStringLiteral("70"));
+        // A typed part shows as money; the cell keeps "100" for the save.
+        QCOMPARE(shownPart, QStringLiteral("100.00"));
         QCOMPARE(entry->DebitA(), Amount("70"));
         QCOMPARE(entry->CreditA(), Money());
         QCOMPARE(b.Lines(entry->TranID()).size(), 3);

@@ -274,11 +274,11 @@ private slots:
             auto &dialog = static_cast<TFIBankCardDialogForm &>(d);
             for (const QString &name : {QStringLiteral("甲卡"), QStringLiteral("乙卡"), QStringLiteral("丙卡")}) {
                 Type(dialog.vclitemname, name);
-                auto *fee = dialog.findChild<QSpinBox *>(QStringLiteral("vclannualfee"));
-                fee->setValue(100);
+                auto *fee = dialog.findChild<TVtCalcEdit *>(QStringLiteral("vclannualfee"));
+                Type(fee, QStringLiteral("100"));
                 dialog.vclcontinueadd->click();
                 QCOMPARE(dialog.vclitemname->text(), QString());
-                QCOMPARE(fee->value(), 0);
+                QCOMPARE(fee->Value(), 0.0);
             }
             open = dialog.isVisible();
             dialog.vclcancel->click();
@@ -452,6 +452,81 @@ private slots:
         auto cardsPage = OpenPage(QStringLiteral("TFIBankCardPage"));
         cardsPage->btnnew->click();
         QCOMPARE(issuers, QStringList{QStringLiteral("招商银行")});
+    }
+
+    // Amounts show as money once typed, rates and prices up to four places,
+    // counts whole; what the book keeps is what was typed.
+    void fieldsShowTheirKind_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("kept");
+        // A page of rows of its own takes a new one; a page of given rows
+        // (rates, fees, tax brackets) changes the row picked.
+        const QString card = QStringLiteral("SELECT %1 FROM InfoBankCard ORDER BY ID DESC LIMIT 1");
+        const QString fee = QStringLiteral("SELECT MIN(ID) FROM InfoSecurityFee WHERE AcctFeeID=0");
+        const QString bracket = QStringLiteral("SELECT ID FROM InfoTax WHERE ItemClass=1");
+        QTest::newRow("annual fee") << "TFIBankCardPage" << "" << "vclannualfee" << "4500" << "4,500.00"
+                                    << card.arg("AnnualFee") << "4500";
+        QTest::newRow("overdraft") << "TFIBankCardPage" << "" << "vclmaxoverdraft" << "50000" << "50,000.00"
+                                   << card.arg("MaxOverdraft") << "50000";
+        // A whole amount takes no decimal point, as the integer box before it.
+        QTest::newRow("no cents in a whole amount") << "TFIBankCardPage" << "" << "vclannualfee" << "4500.5"
+                                                    << "45,005.00" << card.arg("AnnualFee") << "45005";
+        QTest::newRow("deduction") << "TFITaxPage" << bracket << "vcldeductamount" << "1005" << "1,005.00"
+                                   << "SELECT DeductAmount FROM InfoTax WHERE ID=:ID" << "1005";
+        QTest::newRow("minimum commission") << "TFISecurityFeePage" << fee << "vclminbuycomm" << "5" << "5.00"
+                                            << "SELECT MinBuyComm FROM InfoSecurityFee WHERE ID=:ID" << "5";
+        QTest::newRow("commission rate") << "TFISecurityFeePage" << fee << "vclbuycommrate" << "0.0325" << "0.0325"
+                                         << "SELECT BuyCommRate FROM InfoSecurityFee WHERE ID=:ID" << "0.0325";
+        QTest::newRow("year rate") << "TFIBankRatePage" << "SELECT MIN(ID) FROM InfoBankRate WHERE BrType<>''"
+                                   << "vclyearrate" << "2.25" << "2.25"
+                                   << "SELECT YearRate FROM InfoBankRate WHERE ID=:ID" << "2.25";
+        QTest::newRow("warrant count") << "TFISecuRightPage" << "" << "vclquantity" << "1234567" << "1,234,567"
+                                       << "SELECT Quantity FROM InfoSecuRight ORDER BY ID DESC LIMIT 1" << "1234567";
+    }
+    void fieldsShowTheirKind()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, pick);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        QFETCH(QString, kept);
+        TGlobalObject &global = *m_book->Global();
+        FillEmptyTables();
+        auto p = OpenPage(page);
+        QString painted;
+        bool opened = false;
+        TDialogScript script([&](QDialog &d) {
+            opened = true;
+            auto &form = static_cast<TCommFinanceDialogForm &>(d);
+            if (!form.vclitemname->isReadOnly())
+                Type(form.vclitemname, QStringLiteral("新项目"));
+            auto *edit = d.findChild<TVtCalcEdit *>(field);
+            QVERIFY(edit);
+            Type(edit, typed);
+            form.vclitemname->setFocus();
+            painted = edit->PaintedText();
+            form.vclconfirm->click();
+        });
+        QVariantList params;
+        if (pick.isEmpty()) {
+            p->btnnew->click();
+        } else {
+            const int id = NullToInt(global.SqlOneValue(pick));
+            QVERIFY(p->SelectRow(id) > 0);
+            params << id;
+            p->btnupdate->click();
+        }
+        QVERIFY(opened);
+        QCOMPARE(painted, shown);
+        QCOMPARE(NullToCurr(global.SqlOneValue(stored, params)), Money::Parse(kept).value());
     }
 
     void warrantDialogKeepsWholeUnits()

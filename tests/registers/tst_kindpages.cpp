@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 
 using namespace regtest;
@@ -145,6 +146,10 @@ private slots:
         QCOMPARE(VtSummaryText(page->lbllistbalance), QStringList({"总计：2张", "金额（人民币）：8,000.00"}).join(VtSummaryGap()));
         QCOMPARE(page->vclaccttype->text(), QStringLiteral("整存整取"));
         QCOMPARE(page->lblfixamount->text(), QStringLiteral("存款金额："));
+        // A slip has no chart: its panel says so, without chart commands.
+        QVERIFY(!page->lblacctchartempty->isHidden());
+        QCOMPARE(page->lblacctchartempty->text(), QStringLiteral("暂无数据"));
+        QVERIFY(page->btnacctchartoption->isHidden());
 
         // The written-off slip is listed while it is the page's own.
         auto closed = OpenPage<TAcctFixPage>(*m_book, "定期存单3", ptAcctFixPage);

@@ -170,6 +170,8 @@ private slots:
         auto page = OpenValuable(*m_book, "钢琴");
         page->DrawValueChart(QStringLiteral("资产价值（按所有人）"));
         QCOMPARE(page->btnacctchartoption->text(), QStringLiteral("资产价值（按所有人）"));
+        QVERIFY(!page->btnacctchartoption->isHidden());
+        QVERIFY(page->lblacctchartempty->isHidden());
         page->DrawValueChart(QStringLiteral("资产价值（按账户名称）"));
         const QList<QAbstractSeries *> series = page->chtacct->chart()->series();
         QCOMPARE(series.size(), 1);

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace vtshelltest;
@@ -502,6 +503,38 @@ private slots:
     }
 
     // --- clicks
+
+    // The investments panel mixes plain captions and a link (实物资产): as
+    // drawn, every caption's text starts at one x.
+    void overviewCaptionsStartInLine()
+    {
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("fixture.vtb")));
+        THomePage page;
+        page.resize(1100, 760);
+        page.ActivatePage();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QFrame *panel = page.pnlinvest;
+        const QImage picture = panel->grab().toImage();
+        const QColor background = picture.pixelColor(2, picture.height() / 2);
+        const auto textStart = [&](QWidget *caption) {
+            const QRect area(caption->mapTo(panel, QPoint(0, 0)), caption->size());
+            const qreal ratio = picture.devicePixelRatio();
+            for (int x = int(area.left() * ratio); x < int(area.right() * ratio); ++x)
+                for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); ++y)
+                    if (qAbs(picture.pixelColor(x, y).lightness() - background.lightness()) > 25)
+                        return int(x / ratio);
+            return -1;
+        };
+        const int label = textStart(page.lblainvest);
+        QVERIFY(label >= 0);
+        for (QWidget *caption : {static_cast<QWidget *>(page.lblaothervalue), static_cast<QWidget *>(page.lblainsure),
+                                 static_cast<QWidget *>(page.lblainventory)})
+            QVERIFY2(qAbs(textStart(caption) - label) <= 1,
+                     qPrintable(QStringLiteral("%1 starts at %2, the first caption at %3")
+                                    .arg(caption->objectName()).arg(textStart(caption)).arg(label)));
+    }
 
     void registeredTargetsOpenMissingOnesAreDisabled()
     {

@@ -10,8 +10,14 @@
 #include <QLineEdit>
 
 TVtGridEditLink::TVtGridEditLink(VtGrid *AGrid, int ACol, TFactory AFactory)
-    : QStyledItemDelegate(AGrid), FGrid(AGrid), FCol(ACol), FFactory(std::move(AFactory))
+    : TVtItemDelegate(AGrid), FGrid(AGrid), FCol(ACol), FFactory(std::move(AFactory))
 {
+    // The column keeps the look it was given (money, say); a second link
+    // on the column takes over the first one's.
+    QAbstractItemDelegate *shown = AGrid->itemDelegateForColumn(ACol);
+    if (auto *link = qobject_cast<TVtGridEditLink *>(shown))
+        shown = link->Shown();
+    FShown = shown;
     AGrid->setItemDelegateForColumn(ACol, this);
     AGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -26,6 +32,19 @@ void TVtGridEditLink::SetColumnEditable(VtGrid *AGrid, int ACol, int AFirstRow, 
         if (QTableWidgetItem *item = AGrid->CellItem(ACol, row))
             item->setFlags(AEditable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
     }
+}
+
+void TVtGridEditLink::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (FShown)
+        FShown->paint(painter, option, index);
+    else
+        TVtItemDelegate::paint(painter, option, index);
+}
+
+QSize TVtGridEditLink::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return FShown ? FShown->sizeHint(option, index) : TVtItemDelegate::sizeHint(option, index);
 }
 
 QWidget *TVtGridEditLink::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -70,7 +89,7 @@ void TVtGridEditLink::destroyEditor(QWidget *editor, const QModelIndex &index) c
 {
     if (editor == FEditor)
         FEditor = nullptr;
-    QStyledItemDelegate::destroyEditor(editor, index);
+    TVtItemDelegate::destroyEditor(editor, index);
 }
 
 namespace {
@@ -118,7 +137,7 @@ bool TVtGridEditLink::eventFilter(QObject *watched, QEvent *event)
                 }
             }
         }
-        return false;
+        return TVtItemDelegate::eventFilter(watched, event);
     }
     auto *editor = qobject_cast<QLineEdit *>(watched);
     if (editor && event->type() == QEvent::KeyPress) {
@@ -144,5 +163,5 @@ bool TVtGridEditLink::eventFilter(QObject *watched, QEvent *event)
         if (PopupOpen(editor))
             return false;
     }
-    return QStyledItemDelegate::eventFilter(watched, event);
+    return TVtItemDelegate::eventFilter(watched, event);
 }

@@ -3,19 +3,23 @@
 // of one column. The control shows the cell text on entry and gives its text
 // back on leaving; Tab and Enter commit and move to the next cell, Escape
 // restores the cell. Columns without a link stay plain text (or read-only
-// when the caller says so).
+// when the caller says so). A linked column is shown as it was before the
+// link (a money column's "8,000.00", VtShowMoneyColumn's figures as money):
+// the link edits the cells, the display stays the column's own.
 //
 //   auto *link = new TVtGridEditLink(grid, 2, [](QWidget *p) { return new TVtCalcEdit(p); });
 //   link->OnLeave = [](int col, int row) { ... totals ... };
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "VtTheme.h"
+
+#include <QPointer>
 #include <functional>
 
 class QLineEdit;
 class VtGrid;
 
-class TVtGridEditLink : public QStyledItemDelegate
+class TVtGridEditLink : public TVtItemDelegate
 {
     Q_OBJECT
 
@@ -38,6 +42,14 @@ public:
     // link makes its own column's data rows editable when it is made.
     static void SetColumnEditable(VtGrid *AGrid, int ACol, int AFirstRow, int ALastRow, bool AEditable);
 
+    // The delegate that shows the column's cells while no control is open
+    // (the one the column had before the link, or one set later); null for
+    // the theme's plain look.
+    QAbstractItemDelegate *Shown() const { return FShown; }
+    void SetShown(QAbstractItemDelegate *AShown) { FShown = AShown; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -52,4 +64,5 @@ private:
     int FCol = 0;
     TFactory FFactory;
     mutable QLineEdit *FEditor = nullptr;
+    QPointer<QAbstractItemDelegate> FShown;
 };

@@ -1,6 +1,7 @@
 #include "VtGridMoneyShown.h"
 
 #include "VtGrid.h"
+#include "VtGridEditLink.h"
 #include "VtMoney.h"
 #include "VtTheme.h"
 
@@ -64,12 +65,20 @@ void VtShowMoneyColumn(VtGrid *AGrid, int ACol, int ADecimals)
     if (!AGrid || ACol < 0 || ACol >= AGrid->ColCount())
         return;
     AGrid->SetColumnAlignment(ACol, Qt::AlignRight | Qt::AlignVCenter);
-    AGrid->setItemDelegateForColumn(ACol, new TVtMoneyShownDelegate(AGrid, std::clamp(ADecimals, 0, 4)));
+    auto *shown = new TVtMoneyShownDelegate(AGrid, std::clamp(ADecimals, 0, 4));
+    // A column the user types into keeps its editor link; the link shows
+    // the cells through this one.
+    if (auto *link = qobject_cast<TVtGridEditLink *>(AGrid->itemDelegateForColumn(ACol)))
+        link->SetShown(shown);
+    else
+        AGrid->setItemDelegateForColumn(ACol, shown);
 }
 
 int VtShownMoneyDecimals(const VtGrid *AGrid, int ACol)
 {
-    const auto *delegate = AGrid ? dynamic_cast<const TVtMoneyShownDelegate *>(AGrid->itemDelegateForColumn(ACol))
-                                 : nullptr;
+    QAbstractItemDelegate *column = AGrid ? AGrid->itemDelegateForColumn(ACol) : nullptr;
+    if (auto *link = qobject_cast<TVtGridEditLink *>(column))
+        column = link->Shown();
+    const auto *delegate = dynamic_cast<const TVtMoneyShownDelegate *>(column);
     return delegate ? delegate->Decimals() : -1;
 }

@@ -210,6 +210,23 @@ int ScreenRoom(const QWidget *dialog)
     return screen->availableGeometry().height() - frameHeight;
 }
 
+// Qt sizes a window whose layout wraps text to at most two thirds of its
+// screen, which on a small screen (or at 150 %) leaves a dialog narrower
+// than its fields and sentences ask for, cutting them: the dialog takes the
+// width its content asks for, up to the screen's.
+void WidenToContent(QWidget *dialog)
+{
+    QLayout *frame = dialog->layout();
+    const QScreen *screen = dialog->screen();
+    if (!frame || !screen)
+        return;
+    const int frameWidth = std::max(0, dialog->frameGeometry().width() - dialog->width());
+    const int room = screen->availableGeometry().width() - frameWidth;
+    const int wanted = std::min(std::max(frame->sizeHint().width(), frame->totalMinimumSize().width()), room);
+    if (wanted > dialog->width())
+        dialog->resize(wanted, dialog->height());
+}
+
 // A window's layout gives a word-wrapped text the height it needs at the
 // window's width only while the window is at least that high; Qt sizes a
 // dialog once, by its size hint, and never grows it for a text that wraps
@@ -233,7 +250,12 @@ void ScrollTallContent(TModalForm *form)
     if (form->property("vtScrolls").toBool() || !form->layout())
         return;
     const int room = ScreenRoom(form);
-    if (form->layout()->totalMinimumSize().height() <= room)
+    // Wrapped sentences count at the width the dialog has: their minimum
+    // alone is one line each.
+    int needed = form->layout()->totalMinimumSize().height();
+    if (form->layout()->hasHeightForWidth())
+        needed = std::max(needed, form->layout()->totalHeightForWidth(form->width()));
+    if (needed <= room)
         return;
     auto *inner = static_cast<QBoxLayout *>(form->FrmBackGround->layout());
     const int at = inner->indexOf(form->TitleBar);
@@ -451,6 +473,10 @@ void TModalForm::showEvent(QShowEvent *event)
     // Captions set after the first polish (a type change, a second show).
     TidyFormLabels(this);
     // Sized before the base places the dialog on the screen.
+    if (!property("vtWidened").toBool()) {
+        setProperty("vtWidened", true);
+        WidenToContent(this);
+    }
     ScrollTallContent(this);
     FitWrappedText(this);
     QDialog::showEvent(event);
