@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -481,16 +482,27 @@ private slots:
     void tallDialogKeepsItsButtonsOnTheScreen_data()
     {
         QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("sentences");
         QTest::addColumn<bool>("scrolls");
-        QTest::newRow("short") << 4 << false;
-        QTest::newRow("taller than the screen") << 60 << true;
+        QTest::newRow("short") << 4 << 0 << false;
+        QTest::newRow("taller than the screen") << 60 << 0 << true;
+        // One line each at their narrowest, many lines at the dialog's width.
+        QTest::newRow("wrapped sentences taller than the screen") << 4 << 14 << true;
     }
     void tallDialogKeepsItsButtonsOnTheScreen()
     {
         QFETCH(int, rows);
+        QFETCH(int, sentences);
         QFETCH(bool, scrolls);
         TModalForm form;
         QFormLayout *layout = form.NewFormLayout();
+        for (int i = 0; i < sentences; ++i) {
+            auto *label = new QLabel(QStringLiteral("删除账户会同时删除该账户下的全部交易记录、附件和跟进事项，"
+                                                    "删除后无法恢复。如果只是不再使用这个账户，可以把它注销或隐藏，"
+                                                    "它的历史记录仍会留在报表里。"));
+            label->setWordWrap(true);
+            layout->addRow(label);
+        }
         QList<QLineEdit *> edits;
         for (int i = 0; i < rows; ++i) {
             edits << new QLineEdit;
@@ -521,6 +533,34 @@ private slots:
         QApplication::processEvents();
         QVERIFY(edits.last()->hasFocus());
         QVERIFY(!edits.last()->visibleRegion().isEmpty());
+    }
+
+    // Qt opens a window whose text wraps at most two thirds as wide as its
+    // screen; a dialog whose sentence asks for more takes it, up to the
+    // screen.
+    void wrappedTextDialogTakesTheWidthItAsksFor()
+    {
+        TModalForm form;
+        auto *box = new QVBoxLayout(form.TitleBar);
+        auto *label = new QLabel(QStringLiteral("账簿是一个加密文件，保存您的全部账户和收支记录；新账簿默认保存在"
+                                                "“文档”文件夹中。"));
+        label->setWordWrap(true);
+        const int room = form.screen()->availableGeometry().width();
+        label->setMinimumWidth(room * 3 / 4);
+        // On a page of a stack, as a dialog of several steps holds it.
+        auto *steps = new QStackedWidget;
+        auto *page = new QWidget;
+        auto *inner = new QVBoxLayout(page);
+        inner->addWidget(label);
+        inner->addWidget(new QLineEdit);
+        steps->addWidget(page);
+        box->addWidget(steps);
+        form.AddButtonBar();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(label->width() >= label->minimumWidth(),
+                 qPrintable(QStringLiteral("text %1 of %2").arg(label->width()).arg(label->minimumWidth())));
+        QVERIFY(form.frameGeometry().width() <= room);
     }
 
     void titleAndComponents()
