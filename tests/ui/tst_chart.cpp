@@ -711,6 +711,9 @@ private slots:
                                           << true;
         QTest::newRow("close amounts") << QSize(640, 400)
                                        << QList<QList<double>>{{10000, 10050, 10100}, {10020, 10070, 10120}} << true;
+        QTest::newRow("two low lines under a high one")
+            << QSize(640, 400) << QList<QList<double>>{{50, 50, 50, 50}, {25, 22, 24, 26}, {1250, 1100, 1200, 1300}}
+            << true;
         QList<double> assets, nets;
         for (int m = 0; m < 12; ++m) {
             assets << 14700 + 35.5 * m;
@@ -737,11 +740,25 @@ private slots:
         if (allWritten)
             QCOMPARE(labels.size(), points);
         QVERIFY(labels.size() >= int(lines.first().size()));
+        // Within the plot, off the axes' labels; over no other label and no
+        // point's mark (drawn with the marker size as its radius).
+        QList<QRectF> marks;
+        for (QAbstractSeries *series : chart->series()) {
+            auto *line = qobject_cast<QLineSeries *>(series);
+            QVERIFY(line);
+            for (const QPointF &p : line->points()) {
+                const QPointF at = chart->mapToPosition(p, line);
+                const qreal r = line->markerSize();
+                marks << QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r);
+            }
+        }
         for (int i = 0; i < labels.size(); ++i) {
-            QVERIFY2(QRectF(QPointF(), chart->size()).contains(labels[i].Box), qPrintable(labels[i].Text));
+            QVERIFY2(chart->plotArea().contains(labels[i].Box), qPrintable(labels[i].Text));
             for (int j = 0; j < i; ++j)
                 QVERIFY2(!labels[i].Box.intersects(labels[j].Box),
                          qPrintable(labels[i].Text + QStringLiteral(" / ") + labels[j].Text));
+            for (const QRectF &mark : marks)
+                QVERIFY2(!labels[i].Box.intersects(mark), qPrintable(labels[i].Text));
         }
     }
 

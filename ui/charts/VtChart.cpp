@@ -585,12 +585,13 @@ struct TValueLabel
 };
 
 // The boxes a label may take, in the order tried: where it belongs, then
-// the other side of its point or bar end, then further off each way.
+// the other side of its point or bar end, then a line or two further off
+// each way (further off, a label no longer reads as its point's).
 QList<QRectF> LabelPlaces(const QRectF &first, const QRectF &other)
 {
     QList<QRectF> places{first, other};
     const qreal away = first.center().y() <= other.center().y() ? -1 : 1;
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 1; step <= 2; ++step) {
         places << first.translated(0, away * step * first.height());
         places << other.translated(0, -away * step * other.height());
     }
@@ -600,23 +601,36 @@ QList<QRectF> LabelPlaces(const QRectF &first, const QRectF &other)
 class TValueLabelLayout
 {
 public:
-    explicit TValueLabelLayout(const QChart *chart) : FRoom(chart->rect()) {}
+    // Labels stay within the plot, off the axes' own labels.
+    explicit TValueLabelLayout(const QChart *chart) : FRoom(chart->plotArea()) {}
 
-    // Into the first of the places within the chart that no earlier label
-    // takes; a label with no such place is left out rather than written
-    // over another.
-    void Add(const QString &text, const QFont &font, const QColor &color, qreal angle,
+    // A mark of a line's point no label may cover.
+    void Keep(const QRectF &mark) { FMarks << mark; }
+
+    // Into the first of the places within the plot (moved in from its side
+    // edges) that no earlier label and no point's mark takes; a label with
+    // no such place is left out rather than written over another. Nothing
+    // is written below 9 pt.
+    void Add(const QString &text, QFont font, const QColor &color, qreal angle,
              const std::function<QList<QRectF>(const QSizeF &)> &places)
     {
+        constexpr qreal kLeastPoints = 9;
+        if (font.pointSizeF() > 0 && font.pointSizeF() < kLeastPoints)
+            font.setPointSizeF(kLeastPoints);
         const QFontMetricsF metrics(font);
         constexpr qreal kMargin = 1;
         const QSizeF size(metrics.horizontalAdvance(text) + 2 * kMargin, metrics.height() + 2 * kMargin);
         const QSizeF turned = QTransform().rotate(angle).mapRect(QRectF(QPointF(), size)).size();
-        for (const QRectF &box : places(turned)) {
+        for (QRectF box : places(turned)) {
+            if (box.left() < FRoom.left())
+                box.moveLeft(FRoom.left());
+            else if (box.right() > FRoom.right())
+                box.moveRight(FRoom.right());
             if (!FRoom.contains(box))
                 continue;
             if (std::any_of(FLabels.begin(), FLabels.end(),
-                            [&box](const TValueLabel &l) { return l.Shown.Box.intersects(box); }))
+                            [&box](const TValueLabel &l) { return l.Shown.Box.intersects(box); })
+                || std::any_of(FMarks.begin(), FMarks.end(), [&box](const QRectF &m) { return m.intersects(box); }))
                 continue;
             FLabels << TValueLabel{{text, box, color}, font, size, angle};
             return;
@@ -626,6 +640,7 @@ public:
 
 private:
     QRectF FRoom;
+    QList<QRectF> FMarks;
     QList<TValueLabel> FLabels;
 };
 
@@ -646,6 +661,16 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
     }));
     int barIndex = -1;
     const auto inPlot = [&plot](qreal x) { return x >= plot.left() - 0.5 && x <= plot.right() + 0.5; };
+    // Where lines meet, a label kept off the other line's marks as well.
+    for (QAbstractSeries *s : series)
+        if (auto *line = qobject_cast<QXYSeries *>(s); line && line->isVisible() && line->pointsVisible())
+            for (const QPointF &point : line->points()) {
+                const QPointF at = chart->mapToPosition(point, line);
+                // (Qt draws a point's mark with the marker size as its radius.)
+                const qreal radius = line->markerSize();
+                if (plot.contains(at))
+                    layout.Keep(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius));
+            }
     for (QAbstractSeries *s : series) {
         if (qobject_cast<QAbstractBarSeries *>(s))
             ++barIndex;
@@ -711,7 +736,7 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
                 continue;
             const int places = PlacesOf(line);
             const qreal offset =
-                line->pen().widthF() / 2 + (line->pointsVisible() ? line->markerSize() / 2 : 0) + 2;
+                line->pen().widthF() / 2 + (line->pointsVisible() ? line->markerSize() : 0) + 2;
             for (const QPointF &point : line->points()) {
                 const QPointF at = chart->mapToPosition(point, line);
                 if (!inPlot(at.x()) || at.y() < plot.top() - 0.5 || at.y() > plot.bottom() + 0.5)
