@@ -685,6 +685,14 @@ private slots:
         QVERIFY(labels[1].Box.center().x() < chart->mapToPosition(QPointF(1, 0), bars).x());
         QVERIFY(labels[3].Box.center().x() > chart->mapToPosition(QPointF(1, 0), bars).x());
 
+        // Nothing but zeros is nothing to show: no axes, and no labels.
+        VtClearChart(chart);
+        PageBars(chart, {{0, 0}, {0, 0}});
+        VtFinishChart(chart);
+        shown.Settle();
+        QCOMPARE(chart->title(), VtChartNoDataText());
+        QVERIFY(VtChartValueLabels(chart).isEmpty());
+
         // A pie where they stood writes none.
         VtClearChart(chart);
         auto *pie = new QPieSeries(chart);

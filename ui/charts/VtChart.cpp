@@ -663,7 +663,8 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
     const auto inPlot = [&plot](qreal x) { return x >= plot.left() - 0.5 && x <= plot.right() + 0.5; };
     // Where lines meet, a label kept off the other line's marks as well.
     for (QAbstractSeries *s : series)
-        if (auto *line = qobject_cast<QXYSeries *>(s); line && line->isVisible() && line->pointsVisible())
+        if (auto *line = qobject_cast<QXYSeries *>(s);
+            line && line->isVisible() && line->pointsVisible() && !line->attachedAxes().isEmpty())
             for (const QPointF &point : line->points()) {
                 const QPointF at = chart->mapToPosition(point, line);
                 // (Qt draws a point's mark with the marker size as its radius.)
@@ -674,7 +675,9 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
     for (QAbstractSeries *s : series) {
         if (qobject_cast<QAbstractBarSeries *>(s))
             ++barIndex;
-        if (!s->isVisible())
+        // A series off the axes (a chart with nothing to show) has no place
+        // to write at.
+        if (!s->isVisible() || s->attachedAxes().isEmpty())
             continue;
         if (auto *bars = qobject_cast<QBarSeries *>(s)) {
             if (!bars->isLabelsVisible() || bars->labelsFormat() != QtLabelText())
