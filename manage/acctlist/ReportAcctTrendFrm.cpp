@@ -159,7 +159,6 @@ void TReportAcctTrendPage::GenChart(int AAcctID, const TDateTime &AFromDate, con
     series->append(set);
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(15); // cents stay, 72270.85 not 72270.9
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
     auto *x = new QBarCategoryAxis(chart);

@@ -161,11 +161,9 @@ void TReportMonthAssetPage::ShowChart()
         series->setPointLabelsVisible(true);
         series->setPointLabelsFormat(QStringLiteral("@yPoint"));
         series->setPointLabelsClipping(false);
-        for (int r = 1; r < GridReport->RowCount(); ++r) {
-            // whole yuan: the labels stay short, the tips show the cents
-            const double value = double(qRound64(GridReport->CellMoney(line.Col, r).ToDouble()));
-            series->append(r - 1, value);
-        }
+        // The labels write each amount as money, cents and all.
+        for (int r = 1; r < GridReport->RowCount(); ++r)
+            series->append(r - 1, GridReport->CellMoney(line.Col, r).ToDouble());
         chart->addSeries(series);
         series->attachAxis(axisX);
         series->attachAxis(axisY);

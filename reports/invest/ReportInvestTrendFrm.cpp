@@ -1,6 +1,7 @@
 #include "ReportInvestTrendFrm.h"
 
 #include "VtChart.h"
+#include "VtQuantity.h"
 
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -237,6 +238,8 @@ void TReportInvestTrendPage::ShowChart()
         series->setPointLabelsVisible(true);
         series->setPointLabelsFormat(QStringLiteral("@yPoint"));
         series->setPointLabelsClipping(false);
+        // Units held and prices are written with four places, the value as money.
+        VtSetSeriesPlaces(series, l == 2 ? 2 : VtQuantityDecimals);
         for (int k = 0; k < 4; ++k) {
             const double v = l == 0 ? held[size_t(k)] : l == 1 ? price[size_t(k)] : held[size_t(k)] * price[size_t(k)];
             series->append(k, v);

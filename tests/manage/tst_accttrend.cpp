@@ -83,6 +83,13 @@ private slots:
         QCOMPARE(s.Marks, QStringLiteral("value"));
         QVERIFY(dialog.Series()->isLabelsVisible());
         QVERIFY(!dialog.Chart->chart()->legend()->isVisible());
+        // Each month's balance over its bar as money, cents and all.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCoreApplication::processEvents();
+        const QList<TVtChartValueLabel> labels = VtChartValueLabels(dialog.Chart->chart());
+        QCOMPARE(labels.size(), s.Values.size());
+        QCOMPARE(labels.last().Text, QStringLiteral("71,470.85"));
     }
 
     void chosenRanges_data()
@@ -159,6 +166,10 @@ private slots:
         QTest::keyClick(dialog.SpTBXCheckBox1, Qt::Key_Space);
         QVERIFY(!dialog.SpTBXCheckBox1->isChecked());
         QVERIFY(!dialog.Series()->isLabelsVisible());
+        QVERIFY(VtChartValueLabels(dialog.Chart->chart()).isEmpty());
+        QTest::keyClick(dialog.SpTBXCheckBox1, Qt::Key_Space);
+        QCOMPARE(VtChartValueLabels(dialog.Chart->chart()).size(), Drawn(dialog).Values.size());
+        QTest::keyClick(dialog.SpTBXCheckBox1, Qt::Key_Space);
         dialog.btnshow->click();
         QVERIFY(dialog.Series()->isLabelsVisible());
     }

@@ -593,6 +593,20 @@ private slots:
             QCOMPARE(line->pen().color(), VtChartColor(i));
             QCOMPARE(line->pointLabelsColor(), VtChartColor(i));
         }
+        // written as money, cents and all, each in its line's colour
+        m.page.resize(1180, 760);
+        m.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.page));
+        QCoreApplication::processEvents();
+        const QList<TVtChartValueLabel> labels = VtChartValueLabels(m.page.charttrantype->chart());
+        QVERIFY(!labels.isEmpty());
+        QStringList texts;
+        for (const TVtChartValueLabel &label : labels) {
+            texts << label.Text;
+            QVERIFY2(label.Color == VtChartColor(0) || label.Color == VtChartColor(1) || label.Color == VtChartColor(2),
+                     qPrintable(label.Text));
+        }
+        QVERIFY2(texts.contains(QStringLiteral("14,700.00")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 
     // Month ends are half-open: the evening of 2023-12-31 counts in

@@ -22,6 +22,7 @@
 #include <QChart>
 #include <QValueAxis>
 #include <cmath>
+#include <functional>
 
 using namespace tranui;
 
@@ -56,6 +57,86 @@ QStringList PaintedTexts(QGraphicsItem *item)
     for (QGraphicsItem *child : item->childItems())
         texts << PaintedTexts(child);
     return texts;
+}
+
+// A chart on a view on the screen, laid out as the user sees it.
+struct ShownChart
+{
+    explicit ShownChart(QSize size = QSize(640, 400))
+    {
+        view.resize(size);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+    QChart *Chart() { return view.chart(); }
+    // The layouts the drawing asked for, done.
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QChartView view;
+};
+
+QStringList LabelTexts(const QChart *chart)
+{
+    QStringList texts;
+    for (const TVtChartValueLabel &label : VtChartValueLabels(chart))
+        texts << label.Text;
+    return texts;
+}
+
+// A line with its values written over its points, as the pages draw one.
+TVtChartSeriesData ValueLine(const QString &title, const QList<double> &values)
+{
+    TVtChartSeriesData s;
+    s.Kind = TVtChartSeriesData::skLine;
+    s.Title = title;
+    s.Marks = QStringLiteral("value");
+    s.Values = values;
+    for (int i = 0; i < values.size(); ++i)
+        s.Labels << QString::number(i + 1);
+    return s;
+}
+
+// Bar sets side by side with their values over their ends, as the pages
+// draw them.
+QBarSeries *PageBars(QChart *chart, const QList<QList<double>> &sets)
+{
+    auto *bars = new QBarSeries(chart);
+    QStringList categories;
+    for (const QList<double> &values : sets) {
+        auto *set = new QBarSet(QStringLiteral("第%1组").arg(bars->count() + 1));
+        set->append(values);
+        bars->append(set);
+        while (categories.size() < values.size())
+            categories << QString::number(categories.size() + 1);
+    }
+    bars->setLabelsVisible(true);
+    bars->setLabelsFormat(QStringLiteral("@value"));
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    chart->addSeries(bars);
+    auto *x = new QBarCategoryAxis(chart);
+    x->append(categories);
+    auto *y = new QValueAxis(chart);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    return bars;
+}
+
+// A pixel within the box of about the colour (text is smoothed at its edges).
+bool AnyPixelNear(const QImage &picture, const QRect &box, const QColor &colour)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue()) < 90)
+                return true;
+        }
+    return false;
 }
 
 // Three months of incomes and expenses with a split-like pair of category
@@ -472,6 +553,277 @@ private slots:
             const double from = std::sin(middle) >= 0 ? arm.x() : arm.x() - width;
             QVERIFY2(from >= 0 && from + width <= chart->size().width() && !legend.intersects(QRectF(from, arm.y() - 1, width, 2)),
                      qPrintable(slice->label()));
+        }
+    }
+
+    // The figures on bars and line points are written as money, two places
+    // (four for prices), whatever Qt would write ("2137.5", "12000"); the
+    // series keep saying their labels are shown.
+    void valueLabelsAreMoney_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("texts");
+        const QList<double> amounts{2137.5, 12000, -3200.25, 0};
+        const QStringList money{"2,137.50", "12,000.00", "-3,200.25", "0.00"};
+        QTest::newRow("bars over their ends") << "bars" << amounts << money;
+        QTest::newRow("bars, labels in the middle") << "bars centre" << amounts << money;
+        QTest::newRow("lines") << "lines" << amounts << money;
+        QTest::newRow("years") << "years" << QList<double>{15000, 16500.5} << QStringList{"15,000.00", "16,500.50"};
+        QTest::newRow("prices") << "prices" << QList<double>{12.3456, 8, 0.5}
+                                << QStringList{"12.3456", "8.0000", "0.5000"};
+    }
+    void valueLabelsAreMoney()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, texts);
+        ChartBook b;
+        ShownChart shown;
+        QChart *chart = shown.Chart();
+        if (kind.startsWith(QLatin1String("bars"))) {
+            QBarSeries *bars = PageBars(chart, {values});
+            if (kind == QLatin1String("bars centre"))
+                bars->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
+            VtFinishChart(chart);
+            QVERIFY(bars->isLabelsVisible());
+        } else if (kind == QLatin1String("lines") || kind == QLatin1String("years")) {
+            TSeries line = ValueLine(QStringLiteral("结余"), values);
+            if (kind == QLatin1String("lines")) {
+                QVERIFY(TVtChart::ChartLines({line}, chart));
+            } else {
+                for (int i = 0; i < values.size(); ++i)
+                    line.Labels[i] = QString::number(2020 + i);
+                QVERIFY(TVtChart::ChartYearLines({line}, chart));
+            }
+        } else {
+            for (double price : values) {
+                QVERIFY(TVtChart::ChartPriceTrend(QStringLiteral("SELECT :P AS Price, '2024-01-02' AS PriceDate"),
+                                                  chart, {price}, true));
+                shown.Settle();
+                QCOMPARE(LabelTexts(chart), QStringList{texts.at(values.indexOf(price))});
+            }
+            return;
+        }
+        for (QAbstractSeries *series : chart->series())
+            if (auto *line = qobject_cast<QLineSeries *>(series))
+                QVERIFY(line->pointLabelsVisible());
+        shown.Settle();
+        QCOMPARE(LabelTexts(chart), texts);
+        // Qt's own text is not drawn beside them.
+        for (const QString &text : PaintedTexts(chart))
+            QVERIFY2(text.trimmed().isEmpty() || !text.contains(QLatin1Char('.')), qPrintable(text));
+        // The texts are painted: each box holds text-coloured pixels.
+        const QImage picture = shown.view.grab().toImage();
+        for (const TVtChartValueLabel &label : VtChartValueLabels(chart)) {
+            const QRect box = shown.view.mapFromScene(chart->mapToScene(label.Box)).boundingRect() & picture.rect();
+            QVERIFY2(AnyPixelNear(picture, box, label.Color), qPrintable(label.Text));
+        }
+    }
+
+    // The labels follow the chart: a series hidden (a legend click) or
+    // showing no labels (a page's "显示标注") writes none, and they come back
+    // with it; each stays over its point as the chart is resized or its axis
+    // runs over another range; a chart emptied keeps none.
+    void valueLabelsFollowTheChart()
+    {
+        ShownChart shown;
+        QChart *chart = shown.Chart();
+        QVERIFY(TVtChart::ChartLines({ValueLine(QStringLiteral("收入"), {8000, 9500.5, 7000}),
+                                      ValueLine(QStringLiteral("支出"), {320.3, 2500, 410})},
+                                     chart));
+        shown.Settle();
+        QCOMPARE(LabelTexts(chart).size(), 6);
+        const auto series = chart->series();
+        auto *income = qobject_cast<QLineSeries *>(series.at(0));
+        auto *expense = qobject_cast<QLineSeries *>(series.at(1));
+        income->setVisible(false);
+        QCOMPARE(LabelTexts(chart), (QStringList{"320.30", "2,500.00", "410.00"}));
+        income->setVisible(true);
+        expense->setPointLabelsVisible(false);
+        QCOMPARE(LabelTexts(chart), (QStringList{"8,000.00", "9,500.50", "7,000.00"}));
+        expense->setPointLabelsVisible(true);
+        QCOMPARE(LabelTexts(chart).size(), 6);
+        // Over its point, whatever the size and the range.
+        const auto overPoints = [&] {
+            const QList<TVtChartValueLabel> labels = VtChartValueLabels(chart);
+            QList<QPointF> points;
+            for (QLineSeries *line : {income, expense})
+                for (const QPointF &p : line->points())
+                    points << chart->mapToPosition(p, line);
+            if (labels.size() != points.size())
+                return false;
+            for (int i = 0; i < labels.size(); ++i)
+                if (std::abs(labels[i].Box.center().x() - points[i].x()) > 1
+                    || std::abs(labels[i].Box.center().y() - points[i].y()) > labels[i].Box.height() * 2)
+                    return false;
+            return true;
+        };
+        QVERIFY(overPoints());
+        shown.view.resize(900, 500);
+        shown.Settle();
+        QVERIFY(overPoints());
+        auto *y = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+        QVERIFY(y);
+        y->setRange(-20000, 20000);
+        QVERIFY(overPoints());
+
+        // Bars, their labels switched off and on as a page's check box does.
+        VtClearChart(chart);
+        QVERIFY(VtChartValueLabels(chart).isEmpty());
+        QBarSeries *bars = PageBars(chart, {{1200.5, 16800}, {300, 400}});
+        VtFinishChart(chart);
+        shown.Settle();
+        QCOMPARE(LabelTexts(chart), (QStringList{"1,200.50", "16,800.00", "300.00", "400.00"}));
+        bars->setLabelsVisible(false);
+        QVERIFY(VtChartValueLabels(chart).isEmpty());
+        bars->setLabelsVisible(true);
+        QCOMPARE(LabelTexts(chart).size(), 4);
+        // Over the end of its bar, above the bars of the first set.
+        const QList<TVtChartValueLabel> labels = VtChartValueLabels(chart);
+        QVERIFY(labels[1].Box.bottom() <= chart->mapToPosition(QPointF(1, 16800), bars).y());
+        QVERIFY(labels[1].Box.center().x() < chart->mapToPosition(QPointF(1, 0), bars).x());
+        QVERIFY(labels[3].Box.center().x() > chart->mapToPosition(QPointF(1, 0), bars).x());
+
+        // Nothing but zeros is nothing to show: no axes, and no labels.
+        VtClearChart(chart);
+        PageBars(chart, {{0, 0}, {0, 0}});
+        VtFinishChart(chart);
+        shown.Settle();
+        QCOMPARE(chart->title(), VtChartNoDataText());
+        QVERIFY(VtChartValueLabels(chart).isEmpty());
+
+        // A pie where they stood writes none.
+        VtClearChart(chart);
+        auto *pie = new QPieSeries(chart);
+        pie->append(QStringLiteral("餐饮"), 1200);
+        chart->addSeries(pie);
+        VtFinishChart(chart);
+        shown.Settle();
+        QVERIFY(VtChartValueLabels(chart).isEmpty());
+    }
+
+    // Where lines meet or run close, no label is written over another: the
+    // later one goes below its point or further off, still over its point.
+    void valueLabelsDoNotOverlap_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<QList<double>>>("lines");
+        QTest::addColumn<bool>("allWritten");
+        QTest::newRow("two lines cross at a point") << QSize(640, 400)
+                                                    << QList<QList<double>>{{100, 200, 300}, {300, 200, 100}} << true;
+        QTest::newRow("one line over another") << QSize(640, 400)
+                                               << QList<QList<double>>{{500, 500, 500}, {500, 500, 500}} << true;
+        QTest::newRow("three lines meet") << QSize(640, 400)
+                                          << QList<QList<double>>{{1000, 2000, 3000}, {1000, 2000, 3000}, {1000, 2500, 2000}}
+                                          << true;
+        QTest::newRow("close amounts") << QSize(640, 400)
+                                       << QList<QList<double>>{{10000, 10050, 10100}, {10020, 10070, 10120}} << true;
+        QTest::newRow("two low lines under a high one")
+            << QSize(640, 400) << QList<QList<double>>{{50, 50, 50, 50}, {25, 22, 24, 26}, {1250, 1100, 1200, 1300}}
+            << true;
+        QList<double> assets, nets;
+        for (int m = 0; m < 12; ++m) {
+            assets << 14700 + 35.5 * m;
+            nets << 14700 + 30 * m;
+        }
+        QTest::newRow("a year of months, narrow") << QSize(480, 300) << QList<QList<double>>{assets, nets} << false;
+    }
+    void valueLabelsDoNotOverlap()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QList<QList<double>>, lines);
+        QFETCH(bool, allWritten);
+        ShownChart shown(size);
+        QChart *chart = shown.Chart();
+        QList<TSeries> list;
+        int points = 0;
+        for (const QList<double> &values : lines) {
+            list << ValueLine(QStringLiteral("线%1").arg(list.size() + 1), values);
+            points += int(values.size());
+        }
+        QVERIFY(TVtChart::ChartLines(list, chart));
+        shown.Settle();
+        const QList<TVtChartValueLabel> labels = VtChartValueLabels(chart);
+        if (allWritten)
+            QCOMPARE(labels.size(), points);
+        QVERIFY(labels.size() >= int(lines.first().size()));
+        // Within the plot, off the axes' labels; over no other label and no
+        // point's mark (drawn with the marker size as its radius).
+        QList<QRectF> marks;
+        for (QAbstractSeries *series : chart->series()) {
+            auto *line = qobject_cast<QLineSeries *>(series);
+            QVERIFY(line);
+            for (const QPointF &p : line->points()) {
+                const QPointF at = chart->mapToPosition(p, line);
+                const qreal r = line->markerSize();
+                marks << QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r);
+            }
+        }
+        for (int i = 0; i < labels.size(); ++i) {
+            QVERIFY2(chart->plotArea().contains(labels[i].Box), qPrintable(labels[i].Text));
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(!labels[i].Box.intersects(labels[j].Box),
+                         qPrintable(labels[i].Text + QStringLiteral(" / ") + labels[j].Text));
+            for (const QRectF &mark : marks)
+                QVERIFY2(!labels[i].Box.intersects(mark), qPrintable(labels[i].Text));
+        }
+    }
+
+    // A pie drawn where bars with a legend stood, and pictured as soon as
+    // the event loop has turned once (a page switching its chart): the
+    // legend's markers stand in one column at one size, each before its text.
+    void pieLegendMarkersInOneColumn_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("a register's month, below the pie") << QSize(535, 590) << int(Qt::AlignRight) << 5;
+        QTest::newRow("eight above the pie") << QSize(480, 520) << int(Qt::AlignTop) << 8;
+        QTest::newRow("two beside the pie") << QSize(700, 420) << int(Qt::AlignRight) << 2;
+    }
+    void pieLegendMarkersInOneColumn()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, alignment);
+        QFETCH(int, entries);
+        ShownChart shown(size);
+        QChart *chart = shown.Chart();
+        PageBars(chart, {{800, 800, 800}, {200, 350, 500}});
+        chart->legend()->setVisible(true);
+        VtFinishChart(chart);
+        shown.Settle();
+        VtClearChart(chart);
+        chart->legend()->hide();
+        const QStringList names{"公共交通", "其它支出", "日常用品", "早午晚餐", "水果零食", "衣服裤子", "旅游度假", "数码装备"};
+        const QList<double> values{150, 20, 120, 3900, 80, 640, 1200, 930.75};
+        auto *pie = new QPieSeries(chart);
+        for (int i = 0; i < entries; ++i)
+            pie->append(names[i], values[i]);
+        chart->addSeries(pie);
+        chart->legend()->setVisible(true);
+        chart->legend()->setAlignment(Qt::Alignment(alignment));
+        VtFinishChart(chart);
+        QCoreApplication::processEvents();
+
+        const QImage picture = shown.view.grab().toImage();
+        const QRect legend =
+            shown.view.mapFromScene(chart->mapToScene(chart->legend()->geometry())).boundingRect() & picture.rect();
+        QList<QRect> markers;
+        for (QPieSlice *slice : pie->slices()) {
+            QRect marker;
+            for (int y = legend.top(); y <= legend.bottom(); ++y)
+                for (int x = legend.left(); x <= legend.right(); ++x)
+                    if (picture.pixel(x, y) == slice->color().rgb())
+                        marker |= QRect(x, y, 1, 1);
+            QVERIFY2(!marker.isEmpty(), qPrintable(slice->label()));
+            markers << marker;
+        }
+        for (const QRect &marker : markers) {
+            QVERIFY2(std::abs(marker.left() - markers.first().left()) <= 1,
+                     qPrintable(QStringLiteral("%1 / %2").arg(marker.left()).arg(markers.first().left())));
+            QVERIFY(std::abs(marker.width() - markers.first().width()) <= 1);
+            QVERIFY(std::abs(marker.height() - markers.first().height()) <= 1);
         }
     }
 

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsObject>
+#include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <functional>
@@ -26,6 +27,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QXYSeries>
+#include <QTransform>
 #include <QtMath>
 #include <algorithm>
 #include <iterator>
@@ -35,6 +37,8 @@
 namespace {
 
 using TSeries = TVtChartSeriesData;
+
+const char *const kPlacesProperty = "vtPlaces";
 
 // The rows of a query, each read through the caller's function.
 template <class Row>
@@ -163,6 +167,7 @@ void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axi
             line->setProperty("vtLabels", s.Labels);
             line->setProperty("vtTitle", s.Title);
             line->setProperty("vtMarks", s.Marks);
+            line->setProperty(kPlacesProperty, s.Places);
             if (s.Marks == QLatin1String("value")) {
                 line->setPointLabelsFormat(QStringLiteral("@yPoint"));
                 line->setPointLabelsVisible(true);
@@ -182,6 +187,7 @@ void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axi
             set->setProperty("vtLabels", s.Labels);
             set->setProperty("vtTitle", s.Title);
             set->setProperty("vtMarks", s.Marks);
+            set->setProperty(kPlacesProperty, s.Places);
             bars->append(set);
             if (s.Marks == QLatin1String("value")) {
                 bars->setLabelsVisible(true);
@@ -537,9 +543,344 @@ void FitPieLegend(QChart *chart)
     legend->detachFromChart();
     legend->setAlignment(Qt::AlignLeft);
     legend->setGeometry(legendRect);
+    // Its entries laid out now: until the legend's own layout next runs they
+    // stand where an earlier layout left them, each centred on its own width,
+    // and a chart pictured or shown in between has its markers out of line.
+    if (QGraphicsLayout *entries = legend->layout())
+        entries->setGeometry(legend->rect());
     legend->update();
     chart->setPlotArea(plot);
     FitPieLabels(chart);
+}
+
+} // namespace
+
+namespace {
+
+// What Qt writes in place of a figure on a series whose labels the chart
+// writes itself: nothing to see. Qt can only write "@value" as its own
+// number ("2,137.5", "12000"), never as money with its two places.
+const QString &QtLabelText()
+{
+    static const QString text = QStringLiteral(" ");
+    return text;
+}
+
+int PlacesOf(const QObject *object, const QObject *owner = nullptr)
+{
+    QVariant places = object->property(kPlacesProperty);
+    if (!places.isValid() && owner)
+        places = owner->property(kPlacesProperty);
+    return places.isValid() ? places.toInt() : 2;
+}
+
+// A label as drawn: its text upright in Size, turned by Angle about the
+// middle of Box.
+struct TValueLabel
+{
+    TVtChartValueLabel Shown;
+    QFont Font;
+    QSizeF Size;
+    qreal Angle = 0;
+};
+
+// The boxes a label may take, in the order tried: where it belongs, then
+// the other side of its point or bar end, then a line or two further off
+// each way (further off, a label no longer reads as its point's).
+QList<QRectF> LabelPlaces(const QRectF &first, const QRectF &other)
+{
+    QList<QRectF> places{first, other};
+    const qreal away = first.center().y() <= other.center().y() ? -1 : 1;
+    for (int step = 1; step <= 2; ++step) {
+        places << first.translated(0, away * step * first.height());
+        places << other.translated(0, -away * step * other.height());
+    }
+    return places;
+}
+
+class TValueLabelLayout
+{
+public:
+    // Labels stay within the plot, off the axes' own labels.
+    explicit TValueLabelLayout(const QChart *chart) : FRoom(chart->plotArea()) {}
+
+    // A mark of a line's point no label may cover.
+    void Keep(const QRectF &mark) { FMarks << mark; }
+
+    // Into the first of the places within the plot (moved in from its side
+    // edges) that no earlier label and no point's mark takes; a label with
+    // no such place is left out rather than written over another. Nothing
+    // is written below 9 pt.
+    void Add(const QString &text, QFont font, const QColor &color, qreal angle,
+             const std::function<QList<QRectF>(const QSizeF &)> &places)
+    {
+        constexpr qreal kLeastPoints = 9;
+        if (font.pointSizeF() > 0 && font.pointSizeF() < kLeastPoints)
+            font.setPointSizeF(kLeastPoints);
+        const QFontMetricsF metrics(font);
+        constexpr qreal kMargin = 1;
+        const QSizeF size(metrics.horizontalAdvance(text) + 2 * kMargin, metrics.height() + 2 * kMargin);
+        const QSizeF turned = QTransform().rotate(angle).mapRect(QRectF(QPointF(), size)).size();
+        for (QRectF box : places(turned)) {
+            if (box.left() < FRoom.left())
+                box.moveLeft(FRoom.left());
+            else if (box.right() > FRoom.right())
+                box.moveRight(FRoom.right());
+            if (!FRoom.contains(box))
+                continue;
+            if (std::any_of(FLabels.begin(), FLabels.end(),
+                            [&box](const TValueLabel &l) { return l.Shown.Box.intersects(box); })
+                || std::any_of(FMarks.begin(), FMarks.end(), [&box](const QRectF &m) { return m.intersects(box); }))
+                continue;
+            FLabels << TValueLabel{{text, box, color}, font, size, angle};
+            return;
+        }
+    }
+    const QList<TValueLabel> &Labels() const { return FLabels; }
+
+private:
+    QRectF FRoom;
+    QList<QRectF> FMarks;
+    QList<TValueLabel> FLabels;
+};
+
+// The labels of the chart's bars and line points that the chart writes
+// itself (Qt writes nothing there), laid out as the chart stands.
+QList<TValueLabel> ValueLabels(const QChart *AChart)
+{
+    // (QChart::mapToPosition only reads, but is not declared const.)
+    QChart *chart = const_cast<QChart *>(AChart);
+    const QRectF plot = chart->plotArea();
+    TValueLabelLayout layout(chart);
+    if (plot.isEmpty())
+        return layout.Labels();
+    const auto series = chart->series();
+    // Bar series of one chart share each category's width, as Qt lays them.
+    const int barSeries = int(std::count_if(series.begin(), series.end(), [](QAbstractSeries *s) {
+        return qobject_cast<QAbstractBarSeries *>(s) != nullptr;
+    }));
+    int barIndex = -1;
+    const auto inPlot = [&plot](qreal x) { return x >= plot.left() - 0.5 && x <= plot.right() + 0.5; };
+    // Where lines meet, a label kept off the other line's marks as well.
+    for (QAbstractSeries *s : series)
+        if (auto *line = qobject_cast<QXYSeries *>(s);
+            line && line->isVisible() && line->pointsVisible() && !line->attachedAxes().isEmpty())
+            for (const QPointF &point : line->points()) {
+                const QPointF at = chart->mapToPosition(point, line);
+                // (Qt draws a point's mark with the marker size as its radius.)
+                const qreal radius = line->markerSize();
+                if (plot.contains(at))
+                    layout.Keep(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius));
+            }
+    for (QAbstractSeries *s : series) {
+        if (qobject_cast<QAbstractBarSeries *>(s))
+            ++barIndex;
+        // A series off the axes (a chart with nothing to show) has no place
+        // to write at.
+        if (!s->isVisible() || s->attachedAxes().isEmpty())
+            continue;
+        if (auto *bars = qobject_cast<QBarSeries *>(s)) {
+            if (!bars->isLabelsVisible() || bars->labelsFormat() != QtLabelText())
+                continue;
+            const qreal share = barSeries > 1 ? 1.0 / barSeries : 1.0;
+            const qreal shift = barSeries > 1 ? share * barIndex + share / 2 - 0.5 : 0.0;
+            const qreal width = bars->barWidth() * share;
+            const int sets = bars->count();
+            for (int setIndex = 0; setIndex < sets; ++setIndex) {
+                QBarSet *set = bars->barSets().at(setIndex);
+                const int places = PlacesOf(set, bars);
+                const qreal offset = set->pen().widthF() / 2 + 2;
+                for (int i = 0; i < set->count(); ++i) {
+                    const qreal value = set->at(i);
+                    const qreal left = shift + i - width / 2 + width * setIndex / sets;
+                    const QRectF bar = QRectF(chart->mapToPosition(QPointF(left, value), bars),
+                                              chart->mapToPosition(QPointF(left + width / sets, 0), bars))
+                                           .normalized();
+                    if (!inPlot(bar.center().x()))
+                        continue;
+                    // Where Qt puts its own labels; the end of a bar below
+                    // zero is its bottom.
+                    const bool below = value < 0;
+                    const qreal end = below ? bar.bottom() : bar.top();
+                    const qreal base = below ? bar.top() : bar.bottom();
+                    const qreal out = below ? 1 : -1;
+                    const auto boxes = [&](const QSizeF &size) {
+                        QRectF box(QPointF(), size);
+                        box.moveCenter(bar.center());
+                        QRectF other = box;
+                        const auto put = [&size](QRectF &r, qreal edge, qreal direction) {
+                            r.moveTop(direction < 0 ? edge - size.height() : edge);
+                        };
+                        switch (bars->labelsPosition()) {
+                        case QAbstractBarSeries::LabelsCenter:
+                            put(other, end + out * offset, out);
+                            break;
+                        case QAbstractBarSeries::LabelsInsideEnd:
+                            put(box, end - out * offset, -out);
+                            put(other, end + out * offset, out);
+                            break;
+                        case QAbstractBarSeries::LabelsInsideBase:
+                            put(box, base + out * offset, out);
+                            put(other, end + out * offset, out);
+                            break;
+                        case QAbstractBarSeries::LabelsOutsideEnd:
+                            put(box, end + out * offset, out);
+                            put(other, end - out * offset, -out);
+                            break;
+                        }
+                        return LabelPlaces(box, other);
+                    };
+                    layout.Add(VtFormatMoney(value, places), set->labelFont(), set->labelColor(),
+                               bars->labelsAngle(), boxes);
+                }
+            }
+        } else if (auto *line = qobject_cast<QXYSeries *>(s)) {
+            if (!line->pointLabelsVisible() || line->pointLabelsFormat() != QtLabelText())
+                continue;
+            const int places = PlacesOf(line);
+            const qreal offset =
+                line->pen().widthF() / 2 + (line->pointsVisible() ? line->markerSize() : 0) + 2;
+            for (const QPointF &point : line->points()) {
+                const QPointF at = chart->mapToPosition(point, line);
+                if (!inPlot(at.x()) || at.y() < plot.top() - 0.5 || at.y() > plot.bottom() + 0.5)
+                    continue;
+                const auto boxes = [&](const QSizeF &size) {
+                    QRectF above(QPointF(at.x() - size.width() / 2, at.y() - offset - size.height()), size);
+                    QRectF under(QPointF(at.x() - size.width() / 2, at.y() + offset), size);
+                    return LabelPlaces(above, under);
+                };
+                layout.Add(VtFormatMoney(point.y(), places), line->pointLabelsFont(), line->pointLabelsColor(), 0,
+                           boxes);
+            }
+        }
+    }
+    return layout.Labels();
+}
+
+// Writes the value labels of a chart's bars and line points, over the
+// series and under the legend. It keeps no labels of its own: each paint
+// lays them out from the chart as it stands, so series added, removed,
+// hidden or cleared, new values, ranges and sizes all show at once; it
+// only has to be told to paint again.
+class TValueLabels : public QGraphicsObject
+{
+public:
+    enum { Type = UserType + 0x5654 };
+
+    explicit TValueLabels(QChart *chart) : QGraphicsObject(chart), FChart(chart)
+    {
+        setAcceptedMouseButtons(Qt::NoButton);
+        setAcceptHoverEvents(false);
+        setZValue(chart->legend()->zValue() - 0.5);
+        connect(chart, &QChart::plotAreaChanged, this, [this] { update(); });
+        connect(chart, &QGraphicsWidget::geometryChanged, this, [this] {
+            prepareGeometryChange();
+            update();
+        });
+    }
+    int type() const override { return Type; }
+    QRectF boundingRect() const override { return FChart->rect(); }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        for (const TValueLabel &label : ValueLabels(FChart)) {
+            painter->save();
+            painter->setFont(label.Font);
+            painter->setPen(label.Shown.Color);
+            painter->translate(label.Shown.Box.center());
+            painter->rotate(label.Angle);
+            painter->drawText(QRectF(QPointF(-label.Size.width() / 2, -label.Size.height() / 2), label.Size),
+                              Qt::AlignCenter, label.Shown.Text);
+            painter->restore();
+        }
+    }
+
+    // Qt's own figures of the chart's series give way to these labels, and
+    // whatever moves them paints again.
+    void Track()
+    {
+        for (QAbstractSeries *series : FChart->series()) {
+            if (Watch(series)) {
+                connect(series, &QAbstractSeries::visibleChanged, this, &TValueLabels::Repaint);
+                if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+                    connect(bars, &QAbstractBarSeries::labelsVisibleChanged, this, &TValueLabels::Repaint);
+                    connect(bars, &QAbstractBarSeries::labelsPositionChanged, this, &TValueLabels::Repaint);
+                    connect(bars, &QAbstractBarSeries::labelsAngleChanged, this, &TValueLabels::Repaint);
+                    connect(bars, &QAbstractBarSeries::countChanged, this, [this] { Track(); });
+                    connect(bars, &QAbstractBarSeries::labelsFormatChanged, this, [bars] {
+                        if (bars->labelsFormat() != QtLabelText())
+                            bars->setLabelsFormat(QtLabelText());
+                    });
+                } else if (auto *line = qobject_cast<QXYSeries *>(series)) {
+                    connect(line, &QXYSeries::pointLabelsVisibilityChanged, this, &TValueLabels::Repaint);
+                    connect(line, &QXYSeries::pointLabelsColorChanged, this, &TValueLabels::Repaint);
+                    connect(line, &QXYSeries::pointLabelsFontChanged, this, &TValueLabels::Repaint);
+                    connect(line, &QXYSeries::pointAdded, this, &TValueLabels::Repaint);
+                    connect(line, &QXYSeries::pointRemoved, this, &TValueLabels::Repaint);
+                    connect(line, &QXYSeries::pointsRemoved, this, &TValueLabels::Repaint);
+                    connect(line, &QXYSeries::pointReplaced, this, &TValueLabels::Repaint);
+                    connect(line, &QXYSeries::pointsReplaced, this, &TValueLabels::Repaint);
+                    connect(line, &QXYSeries::markerSizeChanged, this, &TValueLabels::Repaint);
+                    connect(line, &QXYSeries::penChanged, this, &TValueLabels::Repaint);
+                    connect(line, &QXYSeries::pointLabelsFormatChanged, this, [line] {
+                        if (line->pointLabelsFormat() != QtLabelText())
+                            line->setPointLabelsFormat(QtLabelText());
+                    });
+                }
+            }
+            if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+                bars->setLabelsFormat(QtLabelText());
+                for (QBarSet *set : bars->barSets())
+                    if (Watch(set)) {
+                        connect(set, &QBarSet::valuesAdded, this, &TValueLabels::Repaint);
+                        connect(set, &QBarSet::valuesRemoved, this, &TValueLabels::Repaint);
+                        connect(set, &QBarSet::valueChanged, this, &TValueLabels::Repaint);
+                        connect(set, &QBarSet::labelColorChanged, this, &TValueLabels::Repaint);
+                        connect(set, &QBarSet::labelFontChanged, this, &TValueLabels::Repaint);
+                        connect(set, &QBarSet::penChanged, this, &TValueLabels::Repaint);
+                    }
+            } else if (auto *line = qobject_cast<QXYSeries *>(series)) {
+                line->setPointLabelsFormat(QtLabelText());
+            }
+        }
+        for (QAbstractAxis *axis : FChart->axes()) {
+            if (!Watch(axis))
+                continue;
+            if (auto *values = qobject_cast<QValueAxis *>(axis))
+                connect(values, &QValueAxis::rangeChanged, this, &TValueLabels::Repaint);
+            else if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+                connect(categories, &QBarCategoryAxis::rangeChanged, this, &TValueLabels::Repaint);
+            else if (auto *dates = qobject_cast<QDateTimeAxis *>(axis))
+                connect(dates, &QDateTimeAxis::rangeChanged, this, &TValueLabels::Repaint);
+        }
+        update();
+    }
+    void Repaint() { update(); }
+
+private:
+    // True the first time an object is seen.
+    bool Watch(QObject *object)
+    {
+        if (FWatched.contains(object))
+            return false;
+        FWatched.insert(object);
+        connect(object, &QObject::destroyed, this, [this, object] {
+            FWatched.remove(object);
+            update();
+        });
+        return true;
+    }
+
+    QChart *FChart;
+    QSet<QObject *> FWatched;
+};
+
+TValueLabels *ValueLabelsOf(const QChart *chart)
+{
+    for (QGraphicsItem *item : chart->childItems())
+        if (auto *labels = qgraphicsitem_cast<TValueLabels *>(item))
+            return labels;
+    return nullptr;
 }
 
 } // namespace
@@ -582,6 +923,8 @@ void VtClearChart(QChart *AChart)
         return;
     AChart->removeAllSeries();
     RemoveAllAxes(AChart);
+    if (TValueLabels *labels = ValueLabelsOf(AChart))
+        labels->update();
 }
 
 void VtFinishChart(QChart *AChart)
@@ -591,6 +934,7 @@ void VtFinishChart(QChart *AChart)
     AChart->setLocalizeNumbers(true);
     AChart->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     bool onAxes = false;
+    bool hasValueLabels = false;
     TSeriesColours colours(AChart);
     for (QAbstractSeries *series : AChart->series()) {
         if (auto *pie = qobject_cast<QPieSeries *>(series)) {
@@ -607,9 +951,11 @@ void VtFinishChart(QChart *AChart)
                 set->setBorderColor(colour);
                 set->setLabelColor(QGuiApplication::palette().color(QPalette::WindowText));
             }
+            hasValueLabels = true;
         } else if (auto *line = qobject_cast<QXYSeries *>(series)) {
             QPen pen(colours.Of(line), 2);
             line->setPen(pen);
+            hasValueLabels = true;
         }
     }
     // Nothing but zeros (a month without entries) is nothing to show either.
@@ -636,6 +982,12 @@ void VtFinishChart(QChart *AChart)
             }
         });
     }
+    // The figures on bars and points are written as money by the chart.
+    TValueLabels *labels = ValueLabelsOf(AChart);
+    if (!labels && hasValueLabels)
+        labels = new TValueLabels(AChart);
+    if (labels)
+        labels->Track();
     FitPieLegend(AChart);
     // A chart already on the screen lays its legend's new entries out only
     // when the event loop turns, and its size need not change then: fit the
@@ -680,6 +1032,30 @@ QString VtPieSliceLabel(const QString &AName, double AValue, double AShare)
 {
     return AName + QLatin1Char(' ') + VtFormatMoney(AValue)
            + QStringLiteral(" (%1%)").arg(AShare * 100, 0, 'f', 1);
+}
+
+void VtSetSeriesPlaces(QObject *ASeries, int APlaces)
+{
+    if (!ASeries)
+        return;
+    ASeries->setProperty(kPlacesProperty, APlaces);
+    const QChart *chart = nullptr;
+    if (auto *series = qobject_cast<QAbstractSeries *>(ASeries))
+        chart = series->chart();
+    else if (auto *set = qobject_cast<QBarSet *>(ASeries); set && set->parent())
+        if (auto *bars = qobject_cast<QAbstractSeries *>(set->parent()))
+            chart = bars->chart();
+    if (TValueLabels *labels = chart ? ValueLabelsOf(chart) : nullptr)
+        labels->update();
+}
+
+QList<TVtChartValueLabel> VtChartValueLabels(const QChart *AChart)
+{
+    QList<TVtChartValueLabel> list;
+    if (AChart)
+        for (const TValueLabel &label : ValueLabels(AChart))
+            list << label.Shown;
+    return list;
 }
 
 QString VtChartNoDataText()
@@ -841,6 +1217,7 @@ bool TVtChart::ChartAcctMarginMonthTrend(const QString &ASqlStr, TChartStyle, QC
 bool TVtChart::ChartPriceTrend(const QString &ASqlStr, QChart *AChart, const QVariantList &AParams, bool AValueMarks)
 {
     TSeries prices = NewSeries(TSeries::skLine, QString(), AValueMarks ? QStringLiteral("value") : QString());
+    prices.Places = 4;
     ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
         AddPoint(prices, VarToDateStr(q.Value(QStringLiteral("PriceDate"))), Field(q, "Price"));
     });
@@ -927,6 +1304,7 @@ bool TVtChart::ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *
         line->setProperty("vtLabels", s.Labels);
         line->setProperty("vtTitle", s.Title);
         line->setProperty("vtMarks", QStringLiteral("value"));
+        line->setProperty(kPlacesProperty, s.Places);
         line->setPointLabelsFormat(QStringLiteral("@yPoint"));
         line->setPointLabelsVisible(true);
         line->setPointsVisible(true);
@@ -999,6 +1377,7 @@ QList<TVtChartSeriesData> TVtChart::SeriesOf(const QChart *AChart)
                                   line->property("vtMarks").toString());
             s.Labels = line->property("vtLabels").toStringList();
             s.Smooth = qobject_cast<QSplineSeries *>(line) != nullptr;
+            s.Places = PlacesOf(line);
             for (const QPointF &p : line->points())
                 s.Values << p.y();
             list << s;
@@ -1007,6 +1386,7 @@ QList<TVtChartSeriesData> TVtChart::SeriesOf(const QChart *AChart)
                 TSeries s = NewSeries(TSeries::skBar, set->property("vtTitle").toString(),
                                       set->property("vtMarks").toString());
                 s.Labels = set->property("vtLabels").toStringList();
+                s.Places = PlacesOf(set, bars);
                 for (int i = 0; i < set->count(); ++i)
                     s.Values << set->at(i);
                 list << s;

@@ -21,6 +21,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRectF>
 #include <QStringList>
 #include <QVariantList>
 
@@ -52,6 +53,24 @@ QColor VtChartColor(int AIndex);
 QString VtChartMonthLabel(int AYear, int AMonth);
 // A pie slice's label: "名称 1,200.00 (9.5%)" for a share of 0.095.
 QString VtPieSliceLabel(const QString &AName, double AValue, double AShare);
+// The places the value labels of a series (a line, a bar series or one bar
+// set) are written with: 2 unless given, 4 for prices and quantities.
+void VtSetSeriesPlaces(QObject *ASeries, int APlaces);
+
+// A value VtFinishChart writes over a bar or a line's point, as money
+// ("12,000.00") where Qt would write its own number ("12000"): its text,
+// the box it takes in the chart's coordinates (turned with the series'
+// label angle) and its colour. Labels that would write over one another
+// are moved apart, the later one below its point or further off.
+struct TVtChartValueLabel
+{
+    QString Text;
+    QRectF Box;
+    QColor Color;
+};
+// The value labels the chart writes as it is laid out now, in the order
+// of its series and their points.
+QList<TVtChartValueLabel> VtChartValueLabels(const QChart *AChart);
 
 // One series as drawn.
 struct TVtChartSeriesData
@@ -65,6 +84,8 @@ struct TVtChartSeriesData
     QString Marks;
     // A line drawn as a smooth curve through its points, without marks.
     bool Smooth = false;
+    // The places its value labels are written with.
+    int Places = 2;
 };
 
 class TVtChart
