@@ -172,10 +172,8 @@ void TApportAdminForm::FillList(VtGrid *AGrid, const QString &ASql, QVariantList
     AGrid->SetMoneyColumn(7, 2);
     int row = 1;
     for (q->First(); !q->Eof(); q->Next(), ++row) {
-        QString activity = NullToStr(q->Value(QStringLiteral("FullName")));
-        const QString category = NullToStr(q->Value(QStringLiteral("CategoryName")));
-        if (!category.isEmpty())
-            activity += QStringLiteral(":") + category;
+        const QString activity = VtJoinCaption(NullToStr(q->Value(QStringLiteral("FullName"))),
+                                               NullToStr(q->Value(QStringLiteral("CategoryName"))));
         const QStringList cells{NullToStr(q->Value(QStringLiteral("TranID"))),
                                 NullToStr(q->Value(QStringLiteral("TranType"))),
                                 NullToDateTime(q->Value(QStringLiteral("TranDate"))).ToDateText(),

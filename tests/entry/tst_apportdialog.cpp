@@ -374,7 +374,7 @@ private slots:
         QString secondTab;
         FormRunner<TApportAdminForm> runner([&](TApportAdminForm &f) {
             secondTab = f.pctmain->tabText(f.pctmain->currentIndex());
-            spreadLines = ListRows(f.GridMaster, {0, 2, 6, 7, 10});
+            spreadLines = ListRows(f.GridMaster, {0, 2, 3, 6, 7, 10});
             detail = ListRows(f.GridDetail, {2, 6, 7});
             ClickRow(f.GridMaster, 2);
             detailSalary = ListRows(f.GridDetail, {2, 6, 7});
@@ -394,8 +394,8 @@ private slots:
         QCOMPARE(secondTab, QStringLiteral("已分摊收支"));
         // The card purchase is listed in neither tab, though its rows' BillID
         // equals the rent line's ID.
-        QCOMPARE(spreadLines, (QStringList{QStringLiteral("%1|2024-01-15||1,200.00|%2").arg(rent).arg(kRent),
-                                           QStringLiteral("%1|2024-02-05|600.00||%2").arg(salary).arg(kSalary)}));
+        QCOMPARE(spreadLines, (QStringList{QStringLiteral("%1|2024-01-15|支出：房租||1,200.00|%2").arg(rent).arg(kRent),
+                                           QStringLiteral("%1|2024-02-05|收入：工资收入|600.00||%2").arg(salary).arg(kSalary)}));
         QCOMPARE(detail, (QStringList{"2024-01-15||600.00", "2024-02-15||600.00"}));
         QCOMPARE(detailSalary, (QStringList{"2024-02-05|300.00|", "2024-03-05|300.00|"}));
         QCOMPARE(messages.messages.mid(0, 3),
