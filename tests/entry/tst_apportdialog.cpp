@@ -6,8 +6,10 @@
 
 #include "ApportAdminFrm.h"
 #include "ApportTransactFrm.h"
+#include "VtTheme.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QSpinBox>
 
 using namespace entrytest;
@@ -371,6 +373,7 @@ private slots:
         AnsweringMessages messages;
         messages.answers = {mrNo, mrYes, mrYes};
         QStringList spreadLines, detail, detailSalary, inexLines, afterDelete, inexAfterDelete;
+        QStringList clippedActivities;
         QString secondTab;
         FormRunner<TApportAdminForm> runner([&](TApportAdminForm &f) {
             secondTab = f.pctmain->tabText(f.pctmain->currentIndex());
@@ -384,6 +387,11 @@ private slots:
             afterDelete = ListRows(f.GridMaster, {0});
             f.pctmain->setCurrentIndex(0);
             inexLines = ListRows(f.gridmain, {0, 7});
+            const QFontMetrics metrics(f.gridmain->font());
+            for (int r = 1; r < f.gridmain->RowCount(); ++r)
+                if (metrics.horizontalAdvance(f.gridmain->Cells(3, r)) + 2 * VtThemeMetric::CellPadding
+                    > f.gridmain->ColWidths(3))
+                    clippedActivities << f.gridmain->Cells(3, r);
             int mealsRow = inexLines.indexOf(QStringLiteral("%1|80.00").arg(meals)) + 1;
             ClickRow(f.gridmain, mealsRow);
             Press(f, "btndeleteinex");
@@ -404,6 +412,8 @@ private slots:
         QVERIFY(Spread(b, salary).isEmpty());
         QCOMPARE(Spread(b, purchase.TranID()), schedule);
         QCOMPARE(inexLines.size(), 3);
+        // "支出：早午晚餐" is read whole in the activity column.
+        QCOMPARE(clippedActivities, QStringList());
         QVERIFY(!inexAfterDelete.contains(QString::number(meals)));
         QCOMPARE(inexAfterDelete.size(), 2);
         QCOMPARE(b.LineBalance(b.cash->ID()), b.StoredBalance(b.cash->ID()));
