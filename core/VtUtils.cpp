@@ -634,6 +634,11 @@ QString RightChars(const QString &text, int count)
     return text.right(count);
 }
 
+QString VtJoinCaption(const QString &head, const QString &tail)
+{
+    return tail.trimmed().isEmpty() ? head : head + QChar(0xFF1A) + tail;
+}
+
 void ClearAcctBalance(TAcctBalanceType &value)
 {
     value = TAcctBalanceType();

@@ -346,6 +346,10 @@ bool IsNumericText(const QString &text);
 QString SqlCaseWhen(const QString &condition, const QString &thenExpr, const QString &elseExpr);
 QString FileNameNoExt(const QString &path);
 QString RightChars(const QString &text, int count);
+// A caption of two parts as shown on screen, "支出：餐饮" (a kind and its
+// category, a member and an insurance kind, an account's type and name):
+// joined by the full-width colon; the head alone when the tail is blank.
+QString VtJoinCaption(const QString &head, const QString &tail);
 void ClearAcctBalance(TAcctBalanceType &value);
 QString AcctTypeListSql(TAccountCategory category);
 // Digest of a book password; '' for an empty password.

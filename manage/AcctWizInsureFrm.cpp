@@ -606,8 +606,7 @@ void TAcctWizInsureForm::FinishSocial()
         const Money deduct = Money::FromDouble(SocialDeductAmount[k]->Value());
         const Money month = cbxsetupsocialplan->isChecked() && SocialDeduct[k]->isChecked() ? deduct : Money();
         auto *item = accounts->Add<TAcctInsureItem>();
-        item->SetName(person + QStringLiteral(":")
-                      + (k == skOther ? vclotherinsurename->text().trimmed() : caption));
+        item->SetName(VtJoinCaption(person, k == skOther ? vclotherinsurename->text().trimmed() : caption));
         item->SetBeneficiaryField(person);
         item->SetAcctOwnerField(person);
         item->SetInsureOwnerField(person);

@@ -46,7 +46,7 @@ void TChooseMultiChildForm::LoadAccountList()
                        "WHERE a.WriteOff=0 AND a.Hide=0 ORDER BY a.AcctType,a.ListOrder,a.AcctID"));
     for (q->First(); !q->Eof(); q->Next()) {
         const QString typeName = q->FieldByName(QStringLiteral("TypeName")).AsString();
-        vclacct->AddItem(typeName + QStringLiteral(":") + q->FieldByName(QStringLiteral("AcctName")).AsString());
+        vclacct->AddItem(VtJoinCaption(typeName, q->FieldByName(QStringLiteral("AcctName")).AsString()));
         vclacct->SecondItems() << q->FieldByName(QStringLiteral("AcctID")).AsString();
         vclacct->ParamItem() << typeName;
     }

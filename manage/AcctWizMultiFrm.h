@@ -11,7 +11,7 @@ class QLabel;
 class TVtCheckListBox;
 class VtGrid;
 
-// "账户选择": every account neither hidden nor written off, "类型名:账户名",
+// "账户选择": every account neither hidden nor written off, "类型名：账户名",
 // the accounts of one type together; the ID and the type name beside each line.
 class TChooseMultiChildForm : public TModalForm
 {

@@ -434,14 +434,9 @@ void TAcctInexPage::AddTemplateTran(TTranType ATranType, int ASysCode)
 
 QString TAcctInexPage::CaptionOf(const QString &AShortName, const QString &ACategoryName, const QString &AAcctName)
 {
-    // ":餐饮:工资卡" when the row has both; the category or the other account
-    // alone otherwise.
-    QString suffix;
-    if (!ACategoryName.trimmed().isEmpty())
-        suffix = QStringLiteral(":") + ACategoryName;
-    if (!AAcctName.trimmed().isEmpty())
-        suffix += QStringLiteral(":") + AAcctName;
-    return AShortName + suffix;
+    // "支出：餐饮：工资卡" when the row has both; the category or the other
+    // account alone otherwise.
+    return VtJoinCaption(VtJoinCaption(AShortName, ACategoryName), AAcctName);
 }
 
 void TAcctInexPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToDate)

@@ -142,11 +142,7 @@ void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols 
     grid->SetCells(ACols.TranID, ARow, NullToStr(value("TranID")));
     grid->SetCells(ACols.TranType, ARow, NullToStr(value("TranType")));
     grid->SetCells(ACols.Date, ARow, NullToDate(value("TranDate")).ToDateText());
-    QString caption = NullToStr(value("ShortName"));
-    const QString category = NullToStr(value("CategoryName"));
-    if (!category.trimmed().isEmpty())
-        caption += QStringLiteral(":") + category;
-    grid->SetCells(ACols.Caption, ARow, caption);
+    grid->SetCells(ACols.Caption, ARow, VtJoinCaption(NullToStr(value("ShortName")), NullToStr(value("CategoryName"))));
     grid->SetCells(ACols.Curr, ARow, NullToStr(value("ObjeName")));
     grid->SetCells(ACols.Debit, ARow, MoneyToStr(NullToCurr(value("Debit")), true));
     grid->SetCells(ACols.Credit, ARow, MoneyToStr(NullToCurr(value("Credit")), true));

@@ -7,11 +7,13 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtReportSql.h"
+#include "VtTheme.h"
 #include "VtTranProtect.h"
 #include "VtTransact.h"
 #include "VtTransactDlg.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -172,10 +175,8 @@ void TApportAdminForm::FillList(VtGrid *AGrid, const QString &ASql, QVariantList
     AGrid->SetMoneyColumn(7, 2);
     int row = 1;
     for (q->First(); !q->Eof(); q->Next(), ++row) {
-        QString activity = NullToStr(q->Value(QStringLiteral("FullName")));
-        const QString category = NullToStr(q->Value(QStringLiteral("CategoryName")));
-        if (!category.isEmpty())
-            activity += QStringLiteral(":") + category;
+        const QString activity = VtJoinCaption(NullToStr(q->Value(QStringLiteral("FullName"))),
+                                               NullToStr(q->Value(QStringLiteral("CategoryName"))));
         const QStringList cells{NullToStr(q->Value(QStringLiteral("TranID"))),
                                 NullToStr(q->Value(QStringLiteral("TranType"))),
                                 NullToDateTime(q->Value(QStringLiteral("TranDate"))).ToDateText(),
@@ -190,6 +191,14 @@ void TApportAdminForm::FillList(VtGrid *AGrid, const QString &ASql, QVariantList
         for (int col = 0; col < cells.size(); ++col)
             AGrid->SetCells(col, row, cells.at(col) == QStringLiteral("0") ? QString() : cells.at(col));
     }
+    // The activity ("支出：早午晚餐") is read whole: its column widens to
+    // the widest of the list.
+    const QFontMetrics metrics(AGrid->font());
+    int activityWidth = AGrid->ColWidths(3);
+    for (int r = 1; r < AGrid->RowCount(); ++r)
+        activityWidth = std::max(activityWidth, metrics.horizontalAdvance(AGrid->Cells(3, r))
+                                                    + 2 * VtThemeMetric::CellPadding + 8);
+    AGrid->SetColWidths(3, activityWidth);
     global.CloseSql(q);
 }
 

@@ -330,7 +330,7 @@ void TSalaryForm::EnsureInsureAccounts(const QString &AMember, const TDateTime &
                     break;
                 }
         });
-        item->SetNameField(AMember + QLatin1Char(':') + kind);
+        item->SetNameField(VtJoinCaption(AMember, kind));
         item->SetAcctOwnerField(AMember);
         item->SetBeneficiaryField(AMember);
         item->SetInsureOwnerField(AMember);

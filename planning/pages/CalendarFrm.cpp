@@ -18,11 +18,13 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QShortcut>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace {
 
@@ -136,7 +138,14 @@ TCalendarPage::TCalendarPage(QWidget *parent) : TBaseSettingPage(parent)
     plncalendar->TransparentCursor = true;
     plncalendar->Colors.WeekRectColor = QColor::fromRgb(VtThemeColor::HeaderBackground);
     plncalendar->Colors.WeekLineColor = QColor::fromRgb(VtThemeColor::HeaderRule);
-    plncalendar->setMinimumSize(560, 420);
+    // A day's line is an amount in the money format on the right and the
+    // start of its text on the left: seven cells that hold "-10,000.00" and
+    // two characters beside it, within the cell's margins (DrawDay) and the
+    // calendar's edges.
+    const QFontMetrics metrics(plncalendar->font());
+    const int cell = metrics.horizontalAdvance(QStringLiteral("-10,000.00")) + 4
+                     + metrics.horizontalAdvance(QStringLiteral("早午…")) + 3 + 4;
+    plncalendar->setMinimumSize(std::max(560, 7 * cell + 10), 420);
     sheet->addWidget(plncalendar, 1);
     plncalendar->OnCustomCellDraw = [this](QPainter &APainter, const QRect &ARect, const QString &, const QDate &ADay) {
         DrawDay(APainter, ARect, ADay);
@@ -303,7 +312,7 @@ QList<TCalendarPage::TDayLine> TCalendarPage::DayLines(const QDate &ADay, bool *
             QRgb color = t.DebitA() > Money() ? VtThemeColor::PlanIncome : VtThemeColor::PlanExpense;
             if (past)
                 color = plan->HasEntered(day) ? VtThemeColor::PlanEntered : VtThemeColor::PlanOverdue;
-            lines.append({plan->Name(), (t.CreditA() + t.DebitA()).ToString(), QColor::fromRgb(color)});
+            lines.append({plan->Name(), VtFormatMoney(t.CreditA() + t.DebitA()), QColor::fromRgb(color)});
         }
     }
     if (!more && lines.size() < kMaxLines) {
@@ -312,7 +321,7 @@ QList<TCalendarPage::TDayLine> TCalendarPage::DayLines(const QDate &ADay, bool *
                 more = true;
                 break;
             }
-            lines.append({tran.Text, tran.Amount.ToString(), QColor::fromRgb(VtThemeColor::PlanEntered)});
+            lines.append({tran.Text, VtFormatMoney(tran.Amount), QColor::fromRgb(VtThemeColor::PlanEntered)});
         }
     } else if (lines.size() == kMaxLines && !FMonthTrans.value(ADay).isEmpty()) {
         more = true;

@@ -22,7 +22,8 @@ class TCalendarPage : public TBaseSettingPage
 public:
     explicit TCalendarPage(QWidget *parent = nullptr);
 
-    // One line of a day cell: a text on the left, an amount on the right.
+    // One line of a day cell: a text on the left, an amount in the money
+    // format ("10,000.00") on the right.
     struct TDayLine
     {
         QString Text;

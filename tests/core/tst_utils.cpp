@@ -260,6 +260,26 @@ private slots:
         QCOMPARE(IsNumericText(text), numeric);
     }
 
+    // The captions of two parts shown in grids and lists ("支出：餐饮"): the
+    // full-width colon between, the head alone for a blank tail.
+    void joinCaption_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("kind and category") << "支出" << "保险费" << "支出：保险费";
+        QTest::newRow("member and kind") << "张三" << "养老保险" << "张三：养老保险";
+        QTest::newRow("no tail") << "支出" << "" << "支出";
+        QTest::newRow("blank tail") << "支出" << "  " << "支出";
+    }
+    void joinCaption()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, tail);
+        QFETCH(QString, caption);
+        QCOMPARE(VtJoinCaption(head, tail), caption);
+    }
+
     void smallHelpers()
     {
         QCOMPARE(FileNameNoExt(QStringLiteral("/home/me/books/book.vtb")), QStringLiteral("book"));

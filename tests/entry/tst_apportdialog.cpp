@@ -6,8 +6,10 @@
 
 #include "ApportAdminFrm.h"
 #include "ApportTransactFrm.h"
+#include "VtTheme.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QSpinBox>
 
 using namespace entrytest;
@@ -371,10 +373,11 @@ private slots:
         AnsweringMessages messages;
         messages.answers = {mrNo, mrYes, mrYes};
         QStringList spreadLines, detail, detailSalary, inexLines, afterDelete, inexAfterDelete;
+        QStringList clippedActivities;
         QString secondTab;
         FormRunner<TApportAdminForm> runner([&](TApportAdminForm &f) {
             secondTab = f.pctmain->tabText(f.pctmain->currentIndex());
-            spreadLines = ListRows(f.GridMaster, {0, 2, 6, 7, 10});
+            spreadLines = ListRows(f.GridMaster, {0, 2, 3, 6, 7, 10});
             detail = ListRows(f.GridDetail, {2, 6, 7});
             ClickRow(f.GridMaster, 2);
             detailSalary = ListRows(f.GridDetail, {2, 6, 7});
@@ -384,6 +387,11 @@ private slots:
             afterDelete = ListRows(f.GridMaster, {0});
             f.pctmain->setCurrentIndex(0);
             inexLines = ListRows(f.gridmain, {0, 7});
+            const QFontMetrics metrics(f.gridmain->font());
+            for (int r = 1; r < f.gridmain->RowCount(); ++r)
+                if (metrics.horizontalAdvance(f.gridmain->Cells(3, r)) + 2 * VtThemeMetric::CellPadding
+                    > f.gridmain->ColWidths(3))
+                    clippedActivities << f.gridmain->Cells(3, r);
             int mealsRow = inexLines.indexOf(QStringLiteral("%1|80.00").arg(meals)) + 1;
             ClickRow(f.gridmain, mealsRow);
             Press(f, "btndeleteinex");
@@ -394,8 +402,8 @@ private slots:
         QCOMPARE(secondTab, QStringLiteral("已分摊收支"));
         // The card purchase is listed in neither tab, though its rows' BillID
         // equals the rent line's ID.
-        QCOMPARE(spreadLines, (QStringList{QStringLiteral("%1|2024-01-15||1,200.00|%2").arg(rent).arg(kRent),
-                                           QStringLiteral("%1|2024-02-05|600.00||%2").arg(salary).arg(kSalary)}));
+        QCOMPARE(spreadLines, (QStringList{QStringLiteral("%1|2024-01-15|支出：房租||1,200.00|%2").arg(rent).arg(kRent),
+                                           QStringLiteral("%1|2024-02-05|收入：工资收入|600.00||%2").arg(salary).arg(kSalary)}));
         QCOMPARE(detail, (QStringList{"2024-01-15||600.00", "2024-02-15||600.00"}));
         QCOMPARE(detailSalary, (QStringList{"2024-02-05|300.00|", "2024-03-05|300.00|"}));
         QCOMPARE(messages.messages.mid(0, 3),
@@ -404,6 +412,8 @@ private slots:
         QVERIFY(Spread(b, salary).isEmpty());
         QCOMPARE(Spread(b, purchase.TranID()), schedule);
         QCOMPARE(inexLines.size(), 3);
+        // "支出：早午晚餐" is read whole in the activity column.
+        QCOMPARE(clippedActivities, QStringList());
         QVERIFY(!inexAfterDelete.contains(QString::number(meals)));
         QCOMPARE(inexAfterDelete.size(), 2);
         QCOMPARE(b.LineBalance(b.cash->ID()), b.StoredBalance(b.cash->ID()));

@@ -134,13 +134,13 @@ private slots:
         QCOMPARE(kinds, TSalaryForm::DefaultKinds());
         const QString cny = QString::number(kCNY);
         QCOMPARE(InsureAccounts(b),
-                 (QStringList{"张三:养老保险|张三|社会保险|养老保险|1|" + cny + "|2024-03-15|2999-12-31|张三|张三|张三",
-                              "张三:医疗保险|张三|社会保险|医疗保险|1|" + cny + "|2024-03-15|2999-12-31|张三|张三|张三",
-                              "张三:失业保险|张三|社会保险|失业保险|0|" + cny + "|2024-03-15|2999-12-31|张三|张三|张三"}));
+                 (QStringList{"张三：养老保险|张三|社会保险|养老保险|1|" + cny + "|2024-03-15|2999-12-31|张三|张三|张三",
+                              "张三：医疗保险|张三|社会保险|医疗保险|1|" + cny + "|2024-03-15|2999-12-31|张三|张三|张三",
+                              "张三：失业保险|张三|社会保险|失业保险|0|" + cny + "|2024-03-15|2999-12-31|张三|张三|张三"}));
         QCOMPARE(Records(b, ttIncome), (QStringList{"工资卡|8000|0|0|0|0|工资|张三"}));
         QCOMPARE(Records(b, ttInsurePay),
-                 (QStringList{"张三:养老保险|500|0|工资卡|500|0|0|张三", "张三:医疗保险|200|0|工资卡|200|0|0|张三",
-                              "张三:失业保险|0|0|工资卡|50|1|" + expense + "|张三"}));
+                 (QStringList{"张三：养老保险|500|0|工资卡|500|0|0|张三", "张三：医疗保险|200|0|工资卡|200|0|0|张三",
+                              "张三：失业保险|0|0|工资卡|50|1|" + expense + "|张三"}));
         QCOMPARE(b.LineBalance(b.bank->ID()), Amount("7250"));
         QVERIFY(!b.G()->InTrans());
     }
@@ -165,8 +165,8 @@ private slots:
         QCOMPARE(AcctCount(b), accounts);
         const QStringList paid = Records(b, ttInsurePay);
         QCOMPARE(paid.size(), 4);
-        QCOMPARE(paid.at(2), QStringLiteral("李四:住房公积金|310|0|工资卡|310|0|0|李四"));
-        QVERIFY(paid.at(3).startsWith(QStringLiteral("李四:工伤保险|0|0|工资卡|21|1|")));
+        QCOMPARE(paid.at(2), QStringLiteral("李四：住房公积金|310|0|工资卡|310|0|0|李四"));
+        QVERIFY(paid.at(3).startsWith(QStringLiteral("李四：工伤保险|0|0|工资卡|21|1|")));
     }
 
     // A member typed instead of picked: the contributions go to the
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(AcctCount(b), accounts);
         const QStringList paid = Records(b, ttInsurePay);
         QCOMPARE(paid.size(), paidBefore + 1);
-        QCOMPARE(paid.last(), QStringLiteral("李四:住房公积金|300|0|工资卡|300|0|0|李四"));
+        QCOMPARE(paid.last(), QStringLiteral("李四：住房公积金|300|0|工资卡|300|0|0|李四"));
         QCOMPARE(b.LineBalance(b.bank->ID()) - bank, Amount("11700"));
     }
 
@@ -275,8 +275,8 @@ private slots:
         QCOMPARE(Records(b, ttExpense), expenses);
         const QStringList paid = Records(b, ttInsurePay);
         QCOMPARE(paid.size(), 2);
-        QCOMPARE(paid.at(0), QStringLiteral("张三:养老保险|1000|0|工资卡|1000|0|0|张三"));
-        QVERIFY(paid.at(1).startsWith(QStringLiteral("张三:生育保险|0|0|工资卡|50|1|")));
+        QCOMPARE(paid.at(0), QStringLiteral("张三：养老保险|1000|0|工资卡|1000|0|0|张三"));
+        QVERIFY(paid.at(1).startsWith(QStringLiteral("张三：生育保险|0|0|工资卡|50|1|")));
         QCOMPARE(InsureAccounts(b).size(), 2);
     }
 
@@ -335,7 +335,7 @@ private slots:
         if (reopened)
             QCOMPARE(editorText, saved);
         QCOMPARE(Records(b, ttInsurePay).value(0),
-                 QStringLiteral("张三:养老保险|%1|0|工资卡|%1|0|0|张三").arg(saved));
+                 QStringLiteral("张三：养老保险|%1|0|工资卡|%1|0|0|张三").arg(saved));
     }
 
     // The checks in their order: the first failure shows its balloon and

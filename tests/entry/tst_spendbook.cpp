@@ -220,7 +220,7 @@ private slots:
         for (const QString &acct : Column(page, TSpendBookPage::colAcct))
             QCOMPARE(acct, QStringLiteral("现金"));
         for (const QString &caption : Column(page, TSpendBookPage::colCaption))
-            QVERIFY2(caption.endsWith(QStringLiteral(":早午晚餐")), qPrintable(caption));
+            QVERIFY2(caption.endsWith(QStringLiteral("：早午晚餐")), qPrintable(caption));
         QCOMPARE(Slices(page), QStringList({"早午晚餐=3900.00"}));
         // The direction keeps the filter.
         page.cbxinex->setCurrentIndex(0);

@@ -503,8 +503,8 @@ private slots:
             for (int i = 0; i < chooser.vclacct->count(); ++i)
                 offered << chooser.vclacct->Items(i);
             // Space ticks the current line.
-            for (const QString &name : round++ == 0 ? QStringList{QStringLiteral("活期:工资卡"), QStringLiteral("现金:现金")}
-                                                    : QStringList{QStringLiteral("活期:工资卡")}) {
+            for (const QString &name : round++ == 0 ? QStringList{QStringLiteral("活期：工资卡"), QStringLiteral("现金：现金")}
+                                                    : QStringList{QStringLiteral("活期：工资卡")}) {
                 chooser.vclacct->setFocus();
                 chooser.vclacct->SetItemIndex(int(offered.indexOf(name)));
                 QTest::keyClick(chooser.vclacct, Qt::Key_Space);
@@ -535,15 +535,15 @@ private slots:
         QStringList added;
         ShowAddAccountWizard(added, 2);
         QVERIFY2(title.contains(QStringLiteral("账户选择")), qPrintable(title));
-        QVERIFY(!offered.contains(QStringLiteral("现金:零钱罐")));
-        QVERIFY(offered.contains(QStringLiteral("现金:现金")));
+        QVERIFY(!offered.contains(QStringLiteral("现金：零钱罐")));
+        QVERIFY(offered.contains(QStringLiteral("现金：现金")));
         QVERIFY(!offered.join(QString()).contains(QStringLiteral("定期存单3")));
         TAcctBasicItem *made = AcctList(*g)->FindItemName(QStringLiteral("零花钱"));
         QVERIFY(made);
         QCOMPARE(rows.size(), 4);
         // Ticked lines come in list order: the types by code.
-        QCOMPARE(rows[0], (QStringList{QString::number(cash), QStringLiteral("现金:现金"), QStringLiteral("现金")}));
-        QCOMPARE(rows[1], (QStringList{QString::number(salary), QStringLiteral("活期:工资卡"), QStringLiteral("活期")}));
+        QCOMPARE(rows[0], (QStringList{QString::number(cash), QStringLiteral("现金：现金"), QStringLiteral("现金")}));
+        QCOMPARE(rows[1], (QStringList{QString::number(salary), QStringLiteral("活期：工资卡"), QStringLiteral("活期")}));
         QCOMPARE(rows[2][0], QString::number(salary));
         QCOMPARE(rows[3], (QStringList{QString::number(made->ID()), QStringLiteral("零花钱"), QStringLiteral("现金")}));
         // The nested dialog's account is not the card's result.

@@ -365,7 +365,7 @@ private slots:
             QVERIFY(added.isEmpty());
             QCOMPARE(AcctList(*g)->Count(), accountsBefore);
             QCOMPARE(PlanCount(g), plansBefore);
-            QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM AcctBasic WHERE AcctName LIKE '李四:%'")), 0);
+            QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM AcctBasic WHERE AcctName LIKE '李四：%'")), 0);
             QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM PlanList")), 0);
             return;
         }
@@ -380,9 +380,9 @@ private slots:
                 names << item->Name();
                 made << item;
             }
-        QCOMPARE(names, (QStringList{QStringLiteral("李四:养老保险"), QStringLiteral("李四:工伤保险"),
-                                     QStringLiteral("李四:失业保险"), QStringLiteral("李四:医疗保险"),
-                                     QStringLiteral("李四:生育保险"), QStringLiteral("李四:住房公积金")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("李四：养老保险"), QStringLiteral("李四：工伤保险"),
+                                     QStringLiteral("李四：失业保险"), QStringLiteral("李四：医疗保险"),
+                                     QStringLiteral("李四：生育保险"), QStringLiteral("李四：住房公积金")}));
         QCOMPARE(added.first().toInt(), made.last()->ID());
         for (TAcctInsureItem *item : made) {
             QCOMPARE(item->InsureClass(), QStringLiteral("社会保险"));

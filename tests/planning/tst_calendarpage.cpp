@@ -81,11 +81,11 @@ private slots:
         TCalendarPage page;
         Open(page);
         ShowMonth(page, 2013, 2);
-        QCOMPARE(Cell(page, QDate(2013, 2, 3)), QStringList{QStringLiteral("公共交通|-150|silver")});
-        QCOMPARE(Cell(page, QDate(2013, 2, 20)), QStringList{QStringLiteral("奖金收入|2000|silver")});
+        QCOMPARE(Cell(page, QDate(2013, 2, 3)), QStringList{QStringLiteral("公共交通|-150.00|silver")});
+        QCOMPARE(Cell(page, QDate(2013, 2, 20)), QStringList{QStringLiteral("奖金收入|2,000.00|silver")});
         ShowMonth(page, 2013, 1);
         QCOMPARE(Cell(page, QDate(2013, 1, 1)), QStringList());
-        QCOMPARE(Cell(page, QDate(2013, 1, 5)), QStringList{QStringLiteral("工资收入|10000|silver")});
+        QCOMPARE(Cell(page, QDate(2013, 1, 5)), QStringList{QStringLiteral("工资收入|10,000.00|silver")});
     }
 
     // Today is 2024-03-15 09:30: a past occurrence is purple until entered,
@@ -108,11 +108,11 @@ private slots:
         Open(page);
         ShowMonth(page, 2024, 2);
         QCOMPARE(Cell(page, QDate(2024, 2, 10)),
-                 (QStringList{QStringLiteral("房租|100|silver"), QStringLiteral("早午晚餐|-100|silver")}));
+                 (QStringList{QStringLiteral("房租|100.00|silver"), QStringLiteral("早午晚餐|-100.00|silver")}));
         ShowMonth(page, 2024, 3);
-        QCOMPARE(Cell(page, QDate(2024, 3, 10)), QStringList{QStringLiteral("房租|100|purple")});
-        QCOMPARE(Cell(page, QDate(2024, 4, 10)), QStringList{QStringLiteral("房租|100|red")});
-        QCOMPARE(Cell(page, QDate(2024, 3, 20)), QStringList{QStringLiteral("工资|5000|green")});
+        QCOMPARE(Cell(page, QDate(2024, 3, 10)), QStringList{QStringLiteral("房租|100.00|purple")});
+        QCOMPARE(Cell(page, QDate(2024, 4, 10)), QStringList{QStringLiteral("房租|100.00|red")});
+        QCOMPARE(Cell(page, QDate(2024, 3, 20)), QStringList{QStringLiteral("工资|5,000.00|green")});
     }
 
     // At most four lines: plans first, then the day's entries, then "更多...".
@@ -121,8 +121,8 @@ private slots:
         QTest::addColumn<int>("plans");
         QTest::addColumn<int>("entries");
         QTest::addColumn<QStringList>("cell");
-        const QString plan = QStringLiteral("计划|100|red");
-        const QString entry = QStringLiteral("早午晚餐|-30|silver");
+        const QString plan = QStringLiteral("计划|100.00|red");
+        const QString entry = QStringLiteral("早午晚餐|-30.00|silver");
         QTest::newRow("five plans") << 5 << 0 << QStringList{plan, plan, plan, plan, QStringLiteral("更多...")};
         QTest::newRow("four plans and an entry")
             << 4 << 1 << QStringList{plan, plan, plan, plan, QStringLiteral("更多...")};

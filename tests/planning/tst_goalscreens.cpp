@@ -12,6 +12,7 @@
 #include "VtTBXTabs.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QRadioButton>
 
 using namespace budgetscreen;
@@ -360,6 +361,22 @@ private slots:
         QCOMPARE(p.page.GridMaster->CellMoney(TGoalListPage::colFinish, e), Amount("12500"));
         // Over the target: a full bar whose text says by how much.
         QCOMPARE(VtProgressPosition(p.page.GridMaster, TGoalListPage::colProgress, e), 125);
+        // The progress column shows each share's text whole, also when a
+        // layout stored it narrow and the page fits its columns again.
+        const auto textsFit = [&p] {
+            const VtGrid *grid = p.page.GridMaster;
+            const QFontMetrics fm(grid->font());
+            for (int r = 1; r < grid->RowCount(); ++r) {
+                const QString text = grid->Cells(TGoalListPage::colProgress, r);
+                if (fm.horizontalAdvance(text) + 2 * VtThemeMetric::CellPadding > grid->ColWidths(TGoalListPage::colProgress))
+                    return text + QStringLiteral(" in ") + QString::number(grid->ColWidths(TGoalListPage::colProgress));
+            }
+            return QString();
+        };
+        QCOMPARE(textsFit(), QString());
+        p.page.GridMaster->SetColWidths(TGoalListPage::colProgress, 30);
+        p.page.FitGridColumns(p.page.GridMaster);
+        QCOMPARE(textsFit(), QString());
         p.Select(e);
         QCOMPARE(p.page.atendgoal->text(), QStringLiteral("取消结束"));
         p.page.chkshowended->click();

@@ -179,9 +179,9 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("acct");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("both") << "餐饮" << "工资卡" << "支出:餐饮:工资卡";
-        QTest::newRow("category") << "餐饮" << "" << "支出:餐饮";
-        QTest::newRow("account") << "" << "工资卡" << "支出:工资卡";
+        QTest::newRow("both") << "餐饮" << "工资卡" << "支出：餐饮：工资卡";
+        QTest::newRow("category") << "餐饮" << "" << "支出：餐饮";
+        QTest::newRow("account") << "" << "工资卡" << "支出：工资卡";
         QTest::newRow("blank names") << " " << "  " << "支出";
     }
     void captionSuffix()
@@ -230,7 +230,7 @@ private slots:
         page->ApplyDateRange(page->DateMenuItem(dfwThisMonth), false, TDateTime::Today());
         // 2015-01-01: 800 from 工资卡.
         QCOMPARE(page->lblbalance->text(), "收入：800.00" + VtSummaryGap() + "余额：3,880.00");
-        QCOMPARE(page->GridMaster->Cells(TAcctInexPage::colCaption, 1), QStringLiteral("资金划转:工资卡"));
+        QCOMPARE(page->GridMaster->Cells(TAcctInexPage::colCaption, 1), QStringLiteral("资金划转：工资卡"));
         page->ApplyDateRange(page->DateMenuItem(dfwToDay), false, TDateTime::Today());
         QCOMPARE(page->GridMaster->RowCount(), 1);
         QCOMPARE(page->lblbalance->text(), "收入：800.00" + VtSummaryGap() + "余额：3,880.00");

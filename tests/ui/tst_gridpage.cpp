@@ -9,6 +9,7 @@
 #include "GridTestKit.h"
 #include "VtError.h"
 #include "VtGrid.h"
+#include "VtGridProgress.h"
 #include "VtIniFile.h"
 #include "VtPrintPreview.h"
 #include "VtProgram.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <numeric>
 
 using namespace gridtest;
 
@@ -269,11 +271,12 @@ private slots:
         QTest::addColumn<int>("gridWidth");
         QTest::addColumn<QList<int>>("widths");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("narrower: widened, last shrunk to the room")
-            << 400 << QList<int>{100, 50, 0, 50} << QList<int>{200, 100, 0, 83};
-        QTest::newRow("single-precision factor") << 300 << QList<int>{3, 6} << QList<int>{99, 184};
+        // The room is the grid's width less the scroll bar's 17.
+        QTest::newRow("narrower: widened in proportion to the room")
+            << 400 << QList<int>{100, 50, 0, 50} << QList<int>{191, 95, 0, 95};
+        QTest::newRow("single-precision factor") << 317 << QList<int>{3, 6} << QList<int>{99, 199};
         QTest::newRow("wider: kept") << 150 << QList<int>{100, 100} << QList<int>{100, 100};
-        QTest::newRow("exactly the room") << 217 << QList<int>{100, 100} << QList<int>{108, 92};
+        QTest::newRow("exactly the room: kept") << 217 << QList<int>{100, 100} << QList<int>{100, 100};
         QTest::newRow("no shown column") << 300 << QList<int>{0, 0} << QList<int>{0, 0};
     }
     void fitGridColumns()
@@ -292,6 +295,46 @@ private slots:
         for (int c = 0; c < grid.ColCount(); ++c)
             actual << grid.ColWidths(c);
         QCOMPARE(actual, expected);
+        // A page fits the widths it stored when it last closed: fitting
+        // again and again narrows no column and stays inside the room.
+        for (int round = 0; round < 8; ++round)
+            page.FitGridColumns(&grid);
+        int total = 0;
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            QVERIFY2(grid.ColWidths(c) >= expected[c], qPrintable(QString::number(c)));
+            total += grid.ColWidths(c);
+        }
+        const int given = std::accumulate(widths.begin(), widths.end(), 0);
+        QVERIFY(total <= std::max(gridWidth - grid.ScrollWidth(), given));
+    }
+
+    // A progress column shows its bar and a share's text whole: its first
+    // progress cell widens it, and a narrower stored width is undone by the
+    // fitting, also where the columns then overflow the grid.
+    void progressColumnKeepsItsText_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::newRow("room to spare") << 800;
+        QTest::newRow("columns overflow") << 150;
+    }
+    void progressColumnKeepsItsText()
+    {
+        QFETCH(int, gridWidth);
+        TProbeGridPage page;
+        VtGrid grid;
+        grid.SetColCount(2);
+        grid.SetRowCount(2);
+        grid.SetColWidths(0, 200);
+        grid.SetColWidths(1, 30);
+        VtSetProgressCell(&grid, 1, 1, 100, VtThemeColor::Income, QStringLiteral("100.0%"));
+        const int text = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("100.0%"));
+        const int least = text + 2 * VtThemeMetric::CellPadding;
+        QVERIFY2(grid.ColWidths(1) >= least, qPrintable(QString::number(grid.ColWidths(1))));
+        grid.SetColWidths(1, 30); // a layout stored before
+        grid.resize(gridWidth, 100);
+        page.FitGridColumns(&grid);
+        QVERIFY2(grid.ColWidths(1) >= least, qPrintable(QString::number(grid.ColWidths(1))));
+        QVERIFY(grid.ColWidths(0) >= 200);
     }
 
     void clickModel()

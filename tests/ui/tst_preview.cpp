@@ -222,7 +222,7 @@ private slots:
         for (int c = 0; c < 8; ++c)
             grid.SetColWidths(c, widths[c]);
         grid.SetRowCount(2);
-        const QStringList row{"2026-12-01", "支出:餐饮", "人民币", "", "1,234.56", "现金", "午餐", "家"};
+        const QStringList row{"2026-12-01", "支出：餐饮", "人民币", "", "1,234.56", "现金", "午餐", "家"};
         for (int c = 0; c < 8; ++c)
             grid.SetCells(c, 1, row[c]);
         TGridPreviewForm form;

@@ -34,15 +34,24 @@ double Contrast(QColor a, QColor b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The lines of the screens' sources (every .cpp above ui) the check flags,
-// as "path:line: text"; the check sees a file's lines and one line's index.
-QStringList ScreenSourceOffences(const std::function<bool(const QStringList &lines, int index)> &AFlags)
+const QStringList &ScreenFolders()
+{
+    static const QStringList folders{QStringLiteral("shell"),    QStringLiteral("entry"),    QStringLiteral("registers"),
+                                     QStringLiteral("manage"),   QStringLiteral("reports"),  QStringLiteral("planning"),
+                                     QStringLiteral("exchange"), QStringLiteral("plugins")};
+    return folders;
+}
+
+// The lines of the screens' sources (every .cpp above ui, or of the folders
+// given) the check flags, as "path:line: text"; the check sees a file's lines
+// and one line's index.
+QStringList ScreenSourceOffences(const std::function<bool(const QStringList &lines, int index)> &AFlags,
+                                 const QStringList &AFolders = ScreenFolders())
 {
     const QDir root(QStringLiteral(VT_SOURCE_ROOT));
     QStringList offences;
-    for (const char *folder : {"shell", "entry", "registers", "manage", "reports", "planning", "exchange", "plugins"}) {
-        QDirIterator it(root.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+    for (const QString &folder : AFolders) {
+        QDirIterator it(root.filePath(folder), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
@@ -337,6 +346,28 @@ private slots:
         const QStringList offences = ScreenSourceOffences(
             [&](const QStringList &lines, int i) { return literal.match(lines.at(i)).hasMatch(); });
         QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
+    }
+
+    // Two texts joined into one caption on screen ("支出：餐饮") take the
+    // full-width colon of VtJoinCaption; a bare ASCII colon between two
+    // pieces of text is left only where the text is no caption: a key that
+    // never shows, or a comment an import stores as data.
+    void captionJoinsAreFullWidth()
+    {
+        const QRegularExpression join(QStringLiteral(
+            "[=+]\\s*(QLatin1Char\\(':'\\)|QChar\\(':'\\)|u':'|QStringLiteral\\(\":\"\\)|QLatin1String\\(\":\"\\))\\s*(\\+|$)"));
+        const QStringList allowed{
+            QStringLiteral("exchange/xml/VtXMLAccount.cpp"),  // the lookup key of an imported account
+            QStringLiteral("plugins/syncora/VtServiceRows.cpp"), // the comment an import stores
+        };
+        const QStringList offences = ScreenSourceOffences(
+            [&](const QStringList &lines, int i) { return join.match(lines.at(i)).hasMatch(); },
+            ScreenFolders() + QStringList{QStringLiteral("ui")});
+        QStringList unexpected;
+        for (const QString &offence : offences)
+            if (!allowed.contains(offence.section(QLatin1Char(':'), 0, 0)))
+                unexpected << offence;
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('\n'))));
     }
 
     // A field check speaks through HintError on the field (marked, in an

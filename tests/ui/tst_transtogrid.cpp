@@ -60,7 +60,7 @@ private slots:
         t->SetTranID(8);
         TTranToGrid::TransactToGrid(tstAccount, asUpdate, *t, &grid, b.cash->ID(), 1);
         QCOMPARE(RowTexts(grid, 1),
-                 QStringList({"8", "", "现金", "0", "20.00", "早午晚餐", "支出:早午晚餐", "-1"}));
+                 QStringList({"8", "", "现金", "0", "20.00", "早午晚餐", "支出：早午晚餐", "-1"}));
         QCOMPARE(grid.RowCount(), 2); // an update adds no row
     }
 

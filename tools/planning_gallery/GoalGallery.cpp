@@ -133,6 +133,9 @@ void GrabGoalScreens(const QString &folder)
     VtFillPageTable(host.ALLFormList());
     TGoalListPage page;
     page.SetPageAdmin(&host);
+    // Its own section of the stored widths, as the page host gives it: the
+    // plan list's widths must not stand in for the goals'.
+    page.SetPageTag(ptGoalListPage);
     page.resize(1280, 720);
     page.show();
     page.ActivatePage();

@@ -57,7 +57,7 @@ QString TranCaption(const TTransact &t)
 {
     const QString category = CategoryName(t);
     const QString type = GetTranTypeName(t.TranType());
-    return category.isEmpty() ? type : type + QLatin1Char(':') + category;
+    return VtJoinCaption(type, category);
 }
 
 using TCellValue = std::function<QString(const TTransact &)>;

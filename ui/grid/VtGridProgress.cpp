@@ -3,6 +3,7 @@
 #include "VtGrid.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
@@ -23,8 +24,12 @@ void VtSetProgressCell(VtGrid *AGrid, int ACol, int ARow, int APosition, QRgb AC
     QTableWidgetItem *item = AGrid ? AGrid->CellItem(ACol, ARow) : nullptr;
     if (!item)
         return;
-    if (!dynamic_cast<TVtProgressDelegate *>(AGrid->itemDelegateForColumn(ACol)))
+    if (!dynamic_cast<TVtProgressDelegate *>(AGrid->itemDelegateForColumn(ACol))) {
         AGrid->setItemDelegateForColumn(ACol, new TVtProgressDelegate(AGrid));
+        const int least = VtProgressLeastWidth(AGrid, ACol);
+        if (AGrid->ColWidths(ACol) > 0 && AGrid->ColWidths(ACol) < least)
+            AGrid->SetColWidths(ACol, least);
+    }
     item->setText(AText);
     item->setTextAlignment(Qt::AlignCenter);
     item->setData(kProgressRole, APosition);
@@ -57,6 +62,15 @@ QRgb VtProgressColor(const VtGrid *AGrid, int ACol, int ARow)
 {
     const QTableWidgetItem *item = ItemOf(AGrid, ACol, ARow);
     return item ? QRgb(item->data(kProgressColorRole).toUInt()) : 0;
+}
+
+int VtProgressLeastWidth(const VtGrid *AGrid, int ACol)
+{
+    if (!AGrid || !dynamic_cast<TVtProgressDelegate *>(AGrid->itemDelegateForColumn(ACol)))
+        return 0;
+    // The text is centred on a track half a padding in from each edge; a
+    // padding more on either side keeps some bar in sight around it.
+    return QFontMetrics(AGrid->font()).horizontalAdvance(QStringLiteral("100.0%")) + 4 * VtThemeMetric::CellPadding;
 }
 
 TVtProgressDelegate::TVtProgressDelegate(QAbstractItemView *view) : TVtItemDelegate(view)

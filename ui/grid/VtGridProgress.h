@@ -25,6 +25,11 @@ bool VtIsProgressCell(const VtGrid *AGrid, int ACol, int ARow);
 int VtProgressPosition(const VtGrid *AGrid, int ACol, int ARow);
 // The bar's colour; 0 for a plain cell.
 QRgb VtProgressColor(const VtGrid *AGrid, int ACol, int ARow);
+// The least width of a column with progress cells: a share's text ("100.0%")
+// in the grid's font with room for the bar either side; 0 for a column
+// without them. The column is widened to it when its first progress cell is
+// set, and fitting the columns of a page never leaves it narrower.
+int VtProgressLeastWidth(const VtGrid *AGrid, int ACol);
 
 // The delegate of a column with progress cells; plain cells of the column
 // are drawn as by the theme's delegate.

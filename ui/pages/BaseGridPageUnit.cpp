@@ -6,6 +6,7 @@
 #include "ModalFrm.h"
 #include "VtExcel.h"
 #include "VtGrid.h"
+#include "VtGridProgress.h"
 #include "VtPrintPreview.h"
 #include "VtProgram.h"
 #include "VtTBXControls.h"
@@ -548,11 +549,17 @@ void TBaseGridPage::FitGridColumns(VtGrid *AGrid)
 {
     if (!AGrid)
         return;
+    // A progress column keeps room for its bar and text, whatever width a
+    // stored layout gives it.
+    for (int c = 0; c < AGrid->ColCount(); ++c) {
+        const int least = VtProgressLeastWidth(AGrid, c);
+        if (AGrid->ColWidths(c) > 0 && AGrid->ColWidths(c) < least)
+            AGrid->SetColWidths(c, least);
+    }
     long long total = 0;
     for (int c = 0; c < AGrid->ColCount(); ++c)
         total += AGrid->ColWidths(c);
-    const int width = AGrid->width();
-    const int room = width - AGrid->ScrollWidth();
+    const int room = AGrid->width() - AGrid->ScrollWidth();
     if (room < total) {
         AGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         AGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -560,19 +567,21 @@ void TBaseGridPage::FitGridColumns(VtGrid *AGrid)
     }
     if (total <= 0)
         return; // no shown column to widen
-    // The factor is a single-precision value; each width is truncated.
-    const float factor = float(width) / float(total);
+    // The columns share the room beside the scroll bar in proportion, so
+    // widths fitted once (and stored when the page closes) stay as they are
+    // when fitted again. The factor is a single-precision value; each width
+    // is truncated.
+    const float factor = float(room) / float(total);
     long long newTotal = 0;
     int last = -1;
     for (int c = 0; c < AGrid->ColCount(); ++c) {
-        const int w = int(std::trunc(double(AGrid->ColWidths(c)) * double(factor)));
         if (AGrid->ColWidths(c) > 0) {
-            AGrid->SetColWidths(c, w);
-            if (w > 0)
-                last = c;
+            AGrid->SetColWidths(c, int(std::trunc(double(AGrid->ColWidths(c)) * double(factor))));
+            last = c;
         }
         newTotal += AGrid->ColWidths(c);
     }
+    // A factor rounded up may overshoot by a pixel or so.
     if (newTotal > room && last >= 0)
         AGrid->SetColWidths(last, AGrid->ColWidths(last) - int(newTotal - room));
 }
