@@ -419,6 +419,17 @@ private slots:
         QTEST(page->pgbalert->Position(), "alertBar");
         QTEST(page->lblbudgetlimit->text(), "budgetText");
         QTEST(page->pgbbudget->Position(), "budgetBar");
+        // The bars are laid out high enough for their figures, in a large
+        // font too (a desktop's own size, or 150 %).
+        QFont large = page->font();
+        large.setPointSize(16);
+        page->setFont(large);
+        page->pctdetail->setCurrentWidget(page->tstschedule);
+        page->resize(1200, 800);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        for (TALProgressBar *bar : {page->pgbalert, page->pgbbudget})
+            QVERIFY2(bar->height() >= bar->fontMetrics().height(), qPrintable(QString::number(bar->height())));
     }
 
     // Only income and expense rows offer the apportionment and the detail,

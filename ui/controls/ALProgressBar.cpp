@@ -1,5 +1,7 @@
 #include "ALProgressBar.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <cmath>
 
@@ -26,6 +28,16 @@ TALProgressBar::TALProgressBar(QWidget *parent) : QWidget(parent)
     FBorder1 = palette().color(QPalette::Dark);
     FBorder2 = palette().color(QPalette::Light);
     resize(200, 20);
+    SetDirection(FDirection);
+}
+
+void TALProgressBar::SetDirection(TProgressDirection AValue)
+{
+    FDirection = AValue;
+    const bool upright = AValue == TProgressDirection::pdBottomToTop || AValue == TProgressDirection::pdTopToBottom;
+    setSizePolicy(upright ? QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred)
+                          : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed));
+    Rebuild();
 }
 
 void TALProgressBar::SetPosition(int AValue)
@@ -98,6 +110,19 @@ void TALProgressBar::BuildBarImage()
         paintLine(i, VtGradientStep(FColor1, FColor2, i + 1, half));
     for (int i = half; i < length; ++i)
         paintLine(i, VtGradientStep(FColor2, FColor3, i - half + 1, length - half));
+}
+
+QSize TALProgressBar::minimumSizeHint() const
+{
+    const int border = FShowBorder ? 1 : 0;
+    const int text = FShowPosText ? fontMetrics().height() + 2 : 8;
+    return QSize(16, text + 2 * border);
+}
+
+QSize TALProgressBar::sizeHint() const
+{
+    const QSize least = minimumSizeHint();
+    return QSize(std::max(least.width(), 100), least.height() + 2);
 }
 
 void TALProgressBar::paintEvent(QPaintEvent *)

@@ -42,7 +42,8 @@ public:
     QColor BorderColor2() const { return FBorder2; }
     void SetBorderColor2(const QColor &AValue) { FBorder2 = AValue; Rebuild(); }
     TProgressDirection Direction() const { return FDirection; }
-    void SetDirection(TProgressDirection AValue) { FDirection = AValue; Rebuild(); }
+    // A bar across keeps the height of its text; one upright, the width.
+    void SetDirection(TProgressDirection AValue);
     int Min() const { return FMin; }
     void SetMin(int AValue) { FMin = AValue; Rebuild(); }
     int Max() const { return FMax; }
@@ -65,6 +66,11 @@ public:
 
     // The position text drawn now.
     QString PosText() const;
+
+    // High enough for the position text in the bar's font (its frame and a
+    // little room around), so the figure is never cut at any scale.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
