@@ -359,8 +359,7 @@ void TBaseEnterPage::AddOverviewChart(QWidget *AView)
 {
     lblacctchartempty->hide();
     btnacctchartoption->show();
-    if (auto *refresh = pnlacctchart->findChild<QToolButton *>(QStringLiteral("btnacctchartrefresh")))
-        refresh->show();
+    btnacctchartrefresh->show();
     pnlacctchartBody->addWidget(AView, 1);
 }
 
@@ -382,17 +381,17 @@ void TBaseEnterPage::BuildOverview()
     btnacctchartoption->setText(QStringLiteral("选项"));
     btnacctchartoption->setMenu(simacctchartoption);
     btnacctchartoption->setPopupMode(QToolButton::InstantPopup);
-    auto *refresh = new QToolButton(pnlacctchart);
-    refresh->setObjectName(QStringLiteral("btnacctchartrefresh"));
-    refresh->setDefaultAction(atacctchartrefresh);
+    btnacctchartrefresh = new QToolButton(pnlacctchart);
+    btnacctchartrefresh->setObjectName(QStringLiteral("btnacctchartrefresh"));
+    btnacctchartrefresh->setDefaultAction(atacctchartrefresh);
     chartBar->addStretch(1);
     chartBar->addWidget(btnacctchartoption);
-    chartBar->addWidget(refresh);
+    chartBar->addWidget(btnacctchartrefresh);
     pnlacctchartBody->addLayout(chartBar);
     // A kind without a chart says so; its options and refresh would have
     // nothing to act on.
     btnacctchartoption->hide();
-    refresh->hide();
+    btnacctchartrefresh->hide();
     lblacctchartempty = new QLabel(VtChartNoDataText(), pnlacctchart);
     lblacctchartempty->setObjectName(QStringLiteral("lblacctchartempty"));
     lblacctchartempty->setAlignment(Qt::AlignCenter);

@@ -143,6 +143,7 @@ public:
     void AddOverviewChart(QWidget *AView);
     QMenu *simacctchartoption = nullptr;
     QToolButton *btnacctchartoption = nullptr;
+    QToolButton *btnacctchartrefresh = nullptr;
     QGroupBox *pnlacctdetail = nullptr;
     QLineEdit *vclacctname = nullptr;
     QLineEdit *vclAcctcurr = nullptr;

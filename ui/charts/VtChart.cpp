@@ -883,10 +883,6 @@ TValueLabels *ValueLabelsOf(const QChart *chart)
     return nullptr;
 }
 
-} // namespace
-
-namespace {
-
 // Every axis off the chart, and off the screen now. The chart hands an
 // axis's drawing (its line, grid, labels) to the event loop for deletion,
 // and until that runs the old labels and grid stay painted: a pie drawn

@@ -26,9 +26,7 @@ void VtSetProgressCell(VtGrid *AGrid, int ACol, int ARow, int APosition, QRgb AC
         return;
     if (!dynamic_cast<TVtProgressDelegate *>(AGrid->itemDelegateForColumn(ACol))) {
         AGrid->setItemDelegateForColumn(ACol, new TVtProgressDelegate(AGrid));
-        const int least = VtProgressLeastWidth(AGrid, ACol);
-        if (AGrid->ColWidths(ACol) > 0 && AGrid->ColWidths(ACol) < least)
-            AGrid->SetColWidths(ACol, least);
+        VtKeepProgressWidth(AGrid, ACol);
     }
     item->setText(AText);
     item->setTextAlignment(Qt::AlignCenter);
@@ -71,6 +69,13 @@ int VtProgressLeastWidth(const VtGrid *AGrid, int ACol)
     // The text is centred on a track half a padding in from each edge; a
     // padding more on either side keeps some bar in sight around it.
     return QFontMetrics(AGrid->font()).horizontalAdvance(QStringLiteral("100.0%")) + 4 * VtThemeMetric::CellPadding;
+}
+
+void VtKeepProgressWidth(VtGrid *AGrid, int ACol)
+{
+    const int least = VtProgressLeastWidth(AGrid, ACol);
+    if (AGrid->ColWidths(ACol) > 0 && AGrid->ColWidths(ACol) < least)
+        AGrid->SetColWidths(ACol, least);
 }
 
 TVtProgressDelegate::TVtProgressDelegate(QAbstractItemView *view) : TVtItemDelegate(view)

@@ -30,6 +30,8 @@ QRgb VtProgressColor(const VtGrid *AGrid, int ACol, int ARow);
 // without them. The column is widened to it when its first progress cell is
 // set, and fitting the columns of a page never leaves it narrower.
 int VtProgressLeastWidth(const VtGrid *AGrid, int ACol);
+// Widens a shown column with progress cells that is narrower than that.
+void VtKeepProgressWidth(VtGrid *AGrid, int ACol);
 
 // The delegate of a column with progress cells; plain cells of the column
 // are drawn as by the theme's delegate.

@@ -551,11 +551,8 @@ void TBaseGridPage::FitGridColumns(VtGrid *AGrid)
         return;
     // A progress column keeps room for its bar and text, whatever width a
     // stored layout gives it.
-    for (int c = 0; c < AGrid->ColCount(); ++c) {
-        const int least = VtProgressLeastWidth(AGrid, c);
-        if (AGrid->ColWidths(c) > 0 && AGrid->ColWidths(c) < least)
-            AGrid->SetColWidths(c, least);
-    }
+    for (int c = 0; c < AGrid->ColCount(); ++c)
+        VtKeepProgressWidth(AGrid, c);
     long long total = 0;
     for (int c = 0; c < AGrid->ColCount(); ++c)
         total += AGrid->ColWidths(c);
