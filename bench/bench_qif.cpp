@@ -23,15 +23,9 @@
 // per row, and the run that writes them (half of the rows repeat stored
 // transactions and so modify them, half are new).
 //
-// With --chain L it times instead an exchange XML import of L cash accounts,
-// each naming the next as its related account, the list holding the first
-// and the inner section the rest (the deepest a file can chain references);
-// for L of 5000 and four times that the time per link should stay flat.
-//
 // usage: bench_qif [-n N]...   (each -n adds one size)
 //        bench_qif --memory [M]
 //        bench_qif --wizard [R [B]]
-//        bench_qif --chain [L]
 #include "BenchBook.h"
 #include "BenchKit.h"
 #include "VtCommImport.h"
@@ -40,9 +34,7 @@
 #include "VtQifAPI.h"
 #include "VtRelation.h"
 #include "VtUtils.h"
-#include "VtXML.h"
 #include "VtXMLDoc.h"
-#include "VtXMLKinds.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -258,37 +250,6 @@ int MeasureWizard(int rows, int bookSize)
     return summary.Error.isEmpty() ? 0 : 1;
 }
 
-int MeasureChain(const QList<int> &lengths)
-{
-    VtRegisterExchange();
-    std::printf("%8s %10s %12s\n", "links", "import ms", "us/link");
-    for (const int links : lengths) {
-        QByteArray list, inner;
-        for (int i = 0; i < links; ++i) {
-            const QByteArray next = i + 1 < links ? "链" + QByteArray::number(i + 1) : QByteArray();
-            const QByteArray e = "<Account Name=\"链" + QByteArray::number(i) + "\" CurrName=\"人民币\" AcctType=\"10\""
-                                 " RelateName=\"" + next + "\" RelateType=\"" + (next.isEmpty() ? "-1" : "10")
-                                 + "\" GuidID=\"C" + QByteArray::number(i) + "\" NetBalanceDate=\"1949-10-01\""
-                                 " CreateTime=\"2014-01-01\" UpdateTime=\"2014-01-01\"/>";
-            (i == 0 ? list : inner) += e;
-        }
-        const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT><AccountList>" + list
-                                + "</AccountList><InnerAccount>" + inner + "</InnerAccount></ROOT>";
-        QTemporaryDir dir;
-        TGlobalObject global;
-        bench::OpenFreshBook(global, dir.path());
-        TObjectXML driver(&global);
-        driver.SetNeedFromXML<TAccountXML>(true);
-        QElapsedTimer timer;
-        timer.start();
-        driver.ImportFromStream(file);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        std::printf("%8d %10.1f %12.2f\n", links, ms, ms * 1000 / links);
-        SetVtGlobalObject(nullptr);
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -304,8 +265,6 @@ int main(int argc, char **argv)
         return MeasureMemory(app.applicationFilePath(), args.size() >= 3 ? args.at(2).toInt() : 64);
     if (args.size() >= 2 && args.at(1) == QLatin1String("--wizard"))
         return MeasureWizard(args.size() >= 3 ? args.at(2).toInt() : 10000, args.size() >= 4 ? args.at(3).toInt() : 100000);
-    if (args.size() >= 2 && args.at(1) == QLatin1String("--chain"))
-        return MeasureChain(args.size() >= 3 ? QList<int>{args.at(2).toInt()} : QList<int>{5000, 20000});
     const QList<int> sizes = bench::ParseSizes(args, {1000, 4000, 16000});
 
     std::printf("%8s %10s %12s %10s %12s\n", "records", "parse ms", "parse us/rec", "import ms", "import us/rec");
