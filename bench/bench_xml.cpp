@@ -9,7 +9,10 @@
 // read off. Then, for each size, N expenses and incomes of one cash account
 // over the template's categories, the account in "InnerAccount": the import
 // into a fresh book, a second import of the same file (every record met by
-// its GUID and left) and the export of the book's transactions.
+// its GUID and left) and the export of the book's transactions. Last, for
+// each size, a chain of N cash accounts each naming the next as its related
+// account, the list holding the first and the inner section the rest (the
+// deepest a file can chain references): the time per link should stay flat.
 //
 // usage: bench_xml [-n N]...   (each -n adds one size)
 #include "BenchKit.h"
@@ -118,6 +121,41 @@ void BenchTransactions(const QList<int> &sizes)
     }
 }
 
+void BenchChain(const QList<int> &sizes)
+{
+    std::printf("\n%8s %10s %12s\n", "links", "import ms", "import us/el");
+    for (int count : sizes) {
+        TVtXmlDocument doc;
+        TVtXmlNode *root = doc.NewRoot(QStringLiteral("ROOT"));
+        TVtXmlNode *list = root->AddChild(QStringLiteral("AccountList"));
+        TVtXmlNode *inner = root->AddChild(QStringLiteral("InnerAccount"));
+        for (int i = 0; i < count; ++i) {
+            TVtXmlNode *a = (i == 0 ? list : inner)->AddChild(QStringLiteral("Account"));
+            SetAttrStr(a, QStringLiteral("Name"), QStringLiteral("链%1").arg(i));
+            SetAttrStr(a, QStringLiteral("CurrName"), QStringLiteral("人民币"));
+            SetAttrInt(a, QStringLiteral("AcctType"), 10);
+            SetAttrStr(a, QStringLiteral("RelateName"), i + 1 < count ? QStringLiteral("链%1").arg(i + 1) : QString());
+            SetAttrInt(a, QStringLiteral("RelateType"), i + 1 < count ? 10 : -1);
+            SetAttrStr(a, QStringLiteral("GuidID"), QStringLiteral("{CHAIN-%1}").arg(i));
+            SetAttrDate(a, QStringLiteral("NetBalanceDate"), TDateTime::Encode(1949, 10, 1));
+            SetAttrDate(a, QStringLiteral("CreateTime"), TDateTime::Encode(2011, 1, 1));
+            SetAttrDate(a, QStringLiteral("UpdateTime"), TDateTime::Encode(2011, 1, 1));
+        }
+        const QByteArray bytes = doc.SaveToBytes();
+        QTemporaryDir dir;
+        TGlobalObject global;
+        bench::OpenFreshBook(global, dir.path());
+        TObjectXML driver(&global);
+        driver.SetNeedFromXML<TAccountXML>(true);
+        QElapsedTimer timer;
+        timer.start();
+        driver.ImportFromStream(bytes);
+        const double importMs = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("%8d %10.1f %12.2f\n", count, importMs, importMs * 1000 / count);
+        SetVtGlobalObject(nullptr);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -153,5 +191,6 @@ int main(int argc, char **argv)
         SetVtGlobalObject(nullptr);
     }
     BenchTransactions(sizes);
+    BenchChain(sizes);
     return 0;
 }

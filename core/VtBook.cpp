@@ -113,6 +113,7 @@ public:
     TBookSettings()
         : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"))
     {
+        VtKeepSettingsPrivate(fileName());
     }
 };
 

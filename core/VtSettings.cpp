@@ -1,5 +1,8 @@
 #include "VtSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -7,9 +10,26 @@ QSettings &Store()
 {
     static QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                               QStringLiteral("Vantrel"), QStringLiteral("Vantrel"));
+    static const bool kept = (VtKeepSettingsPrivate(settings.fileName()), true);
+    Q_UNUSED(kept);
     return settings;
 }
 } // namespace
+
+void VtKeepSettingsPrivate(const QString &fileName)
+{
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(fileName);
+    if (!file.exists()) {
+        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        // Made empty and private before anything writes it: the settings
+        // writer keeps the mode of a file it replaces.
+        if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+            return;
+        file.close();
+    }
+    file.setPermissions(owner);
+}
 
 QVariant VtSettingValue(const QString &key, const QVariant &defaultValue)
 {

@@ -9,6 +9,10 @@
 
 QVariant VtSettingValue(const QString &key, const QVariant &defaultValue);
 void VtSetSettingValue(const QString &key, const QVariant &value);
+// Makes the settings file readable and writable by its owner alone (0600),
+// creating it empty when it is missing; every writer of the file calls it
+// first. The file holds the book key and the recent books.
+void VtKeepSettingsPrivate(const QString &fileName);
 
 // The page key under which every book file is encrypted.
 QString VtBookKey();

@@ -106,7 +106,8 @@ bool TQifExchangeForm::IsInvestKind(int acctType)
     }
 }
 
-bool TQifExchangeForm::CheckInput(const QString &noFile, const QString &noAccount, const QString &noOption)
+bool TQifExchangeForm::CheckInput(const QString &noFile, const QString &noAccount, const QString &noOption,
+                                  bool accountForRecordsOnly)
 {
     if (!CheckTypedFields())
         return false;
@@ -114,8 +115,10 @@ bool TQifExchangeForm::CheckInput(const QString &noFile, const QString &noAccoun
         HintError(vclfilename, noFile);
         return false;
     }
-    // An account is needed even when only categories or accounts go.
-    if (AccountID() == 0) {
+    // An export needs an account even when only categories or accounts go;
+    // an import only for the records, so a new book without an account can
+    // take a file's category and account lists.
+    if (AccountID() == 0 && (!accountForRecordsOnly || cbxtransact->isChecked())) {
         HintError(vclaccount, noAccount);
         return false;
     }
@@ -205,7 +208,7 @@ void TQifImportForm::OkClicked()
 {
     if (Running()
         || !CheckInput(QStringLiteral("请选择QIF文件！"), QStringLiteral("请选择要导入收支流水的账户！"),
-                       QStringLiteral("您至少要选择一项导入内容")))
+                       QStringLiteral("您至少要选择一项导入内容"), true))
         return;
     TGlobalObject &global = VtRequireGlobal();
     const int acctId = AccountID();

@@ -42,7 +42,10 @@ protected:
     // The texts differ by direction ("导出"/"导入"); the checks are the same.
     TQifExchangeForm(QWidget *parent, const QString &action, const QString &fileLabel, const QString &accountLabel);
     // The four checks in order; false with a balloon at the first failure.
-    bool CheckInput(const QString &noFile, const QString &noAccount, const QString &noOption);
+    // With accountForRecordsOnly the account is asked for only when the
+    // records are ticked.
+    bool CheckInput(const QString &noFile, const QString &noAccount, const QString &noOption,
+                    bool accountForRecordsOnly = false);
     QVBoxLayout *MainLayout() const { return FMain; }
 
 private:

@@ -10,6 +10,8 @@
 #include "VtTranObjectSecurity.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -204,6 +206,54 @@ QString TObjectXMLItem::HintNumber(Money value)
     return QString::number(value.ToDouble(), 'g', 15);
 }
 
+int TObjectXMLItem::KindAttr(const TVtXmlNode *node, const QString &name)
+{
+    if (!node || !node->HasAttr(name))
+        return -1;
+    bool ok = false;
+    const int value = node->Attr(name).trimmed().toInt(&ok);
+    return ok && value >= 0 ? value : -1;
+}
+
+std::optional<int> TObjectXMLItem::AccountOf(const QString &name, int acctType) const
+{
+    if (name.isEmpty())
+        return 0;
+    const QList<TAcctBasicItem *> named = FObjectXML->AccountsNamed(name);
+    for (const TAcctBasicItem *a : named) {
+        if (acctType >= 0 && a->AcctType() != acctType)
+            continue;
+        // Without a kind, one name in two kinds cannot be told apart.
+        if (acctType < 0)
+            for (const TAcctBasicItem *b : named)
+                if (b->AcctType() != a->AcctType())
+                    return std::nullopt;
+        return a->ID();
+    }
+    return 0;
+}
+
+std::optional<int> TObjectXMLItem::CategoryOf(const QString &name, int categoryType) const
+{
+    const TInexCategory *categories = Global().InexCategoryList();
+    if (VtTrim(name).isEmpty() || !categories)
+        return 0;
+    if (categoryType >= 0)
+        return categories->GetIDByName(name, categoryType);
+    // Without a type, an income and an expense category of one name cannot
+    // be told apart.
+    const int income = categories->GetIDByName(name, 0);
+    const int expense = categories->GetIDByName(name, 1);
+    if (income != 0 && expense != 0)
+        return std::nullopt;
+    return categories->GetIDByName(name);
+}
+
+QString TObjectXMLItem::AmbiguousName(const QString &name)
+{
+    return QStringLiteral("账簿中有多个名为“%1”的项目，文件未注明类型，无法确定是哪一个").arg(name);
+}
+
 namespace {
 
 TTranObject *ObjectListOf(TGlobalObject &g, TInnerType type)
@@ -265,6 +315,67 @@ void VtRegisterXMLKind(int position, TObjectXMLItemFactory factory)
 // ---------------------------------------------------------------------------
 // The driver
 
+// What a run looks up again and again, built once per run: the inner
+// sections by name (securities and funds also by code), the inner elements
+// already brought in, and the account list by name and GUID, each name's
+// accounts in list order.
+struct TObjectXML::TRunIndex
+{
+    struct TSection
+    {
+        bool Built = false;
+        QHash<QString, QList<const TVtXmlNode *>> ByName;
+        QHash<QString, const TVtXmlNode *> ByCode;
+    };
+    TSection Sections[10];
+    QSet<const TVtXmlNode *> Imported;
+
+    const TAccount *Accounts = nullptr;
+    int AccountCount = -1;
+    QHash<QString, QList<TAcctBasicItem *>> AccountsByName;
+    QHash<QString, QList<TAcctBasicItem *>> AccountsByGuid;
+    // Each account's name and GUID as indexed, and its place in the list.
+    struct TKeys
+    {
+        QString Name;
+        QString Guid;
+        int Order;
+    };
+    QHash<TAcctBasicItem *, TKeys> Keys;
+
+    static void Insert(QList<TAcctBasicItem *> &list, TAcctBasicItem *a, const QHash<TAcctBasicItem *, TKeys> &keys)
+    {
+        const int order = keys.value(a).Order;
+        auto it = std::upper_bound(list.begin(), list.end(), order,
+                                   [&](int o, TAcctBasicItem *b) { return o < keys.value(b).Order; });
+        list.insert(it, a);
+    }
+
+    void IndexAccount(TAcctBasicItem *a, int order)
+    {
+        Keys.insert(a, {a->Name(), a->GuidID(), order});
+        Insert(AccountsByName[a->Name()], a, Keys);
+        if (!a->GuidID().isEmpty())
+            Insert(AccountsByGuid[a->GuidID()], a, Keys);
+    }
+
+    void BuildAccounts(const TAccount *accounts)
+    {
+        Accounts = accounts;
+        AccountCount = accounts->Count();
+        AccountsByName.clear();
+        AccountsByGuid.clear();
+        Keys.clear();
+        for (int i = 0; i < accounts->Count(); ++i) {
+            TAcctBasicItem *a = accounts->Items(i);
+            Keys.insert(a, {a->Name(), a->GuidID(), i});
+            AccountsByName[a->Name()].append(a);
+            if (!a->GuidID().isEmpty())
+                AccountsByGuid[a->GuidID()].append(a);
+        }
+    }
+};
+
 TObjectXML::TObjectXML(TGlobalObject *global)
     : FGlobal(global), FFromDate(EmptyDate()), FEndDate(MaxDate())
 {
@@ -297,6 +408,76 @@ TObjectXML::TObjectXML(TGlobalObject *global)
 }
 
 TObjectXML::~TObjectXML() = default;
+
+TObjectXML::TRunIndex &TObjectXML::Index()
+{
+    if (!FIndex)
+        FIndex = std::make_unique<TRunIndex>();
+    return *FIndex;
+}
+
+TObjectXML::TRunIndex *TObjectXML::AccountIndex()
+{
+    if (!FRun)
+        return nullptr;
+    TRunIndex &index = Index();
+    const TAccount *accounts = ::AcctList(Global());
+    // The kinds report what they add or rename; anything else that changed
+    // the list's length has the index built again.
+    if (index.Accounts != accounts || index.AccountCount != accounts->Count())
+        index.BuildAccounts(accounts);
+    return &index;
+}
+
+QList<TAcctBasicItem *> TObjectXML::AccountsNamed(const QString &name)
+{
+    if (const TRunIndex *index = AccountIndex())
+        return index->AccountsByName.value(name);
+    const TAccount *accounts = ::AcctList(Global());
+    QList<TAcctBasicItem *> found;
+    for (int i = 0; i < accounts->Count(); ++i)
+        if (accounts->Items(i)->Name() == name)
+            found << accounts->Items(i);
+    return found;
+}
+
+TAcctBasicItem *TObjectXML::AccountByGuid(const QString &guid)
+{
+    if (guid.isEmpty())
+        return nullptr;
+    if (const TRunIndex *index = AccountIndex()) {
+        const QList<TAcctBasicItem *> found = index->AccountsByGuid.value(guid);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    return ::AcctList(Global())->FindItemByGuid(guid);
+}
+
+void TObjectXML::AccountChanged(TAcctBasicItem *account)
+{
+    if (!FRun || !FIndex || FIndex->AccountCount < 0)
+        return;
+    TRunIndex &index = *FIndex;
+    const TAccount *accounts = ::AcctList(Global());
+    auto old = index.Keys.constFind(account);
+    if (old == index.Keys.constEnd()) {
+        // Appended by the run: the last of the list.
+        if (index.Accounts != accounts || index.AccountCount + 1 != accounts->Count()
+            || accounts->Items(accounts->Count() - 1) != account) {
+            index.AccountCount = -1;
+            return;
+        }
+        index.AccountCount = accounts->Count();
+        index.IndexAccount(account, index.AccountCount - 1);
+        return;
+    }
+    if (old->Name == account->Name() && old->Guid == account->GuidID())
+        return;
+    const int order = old->Order;
+    index.AccountsByName[old->Name].removeOne(account);
+    if (!old->Guid.isEmpty())
+        index.AccountsByGuid[old->Guid].removeOne(account);
+    index.IndexAccount(account, order);
+}
 
 TGlobalObject &TObjectXML::Global() const
 {
@@ -391,14 +572,17 @@ bool TObjectXML::RunImport(const QString &procName, const std::function<bool()> 
 {
     TExchangeRun run(Global());
     FRun = &run;
+    FIndex.reset();
     FStopped = false;
     try {
         const bool kept = run.Execute(kUnit, procName, work);
         FRun = nullptr;
+        FIndex.reset();
         FStopped = !kept;
         return kept;
     } catch (...) {
         FRun = nullptr;
+        FIndex.reset();
         throw;
     }
 }
@@ -559,7 +743,7 @@ void TObjectXML::InnerExport()
     }
 }
 
-void TObjectXML::ImportInnerObject(const QString &name, TInnerType type)
+void TObjectXML::ImportInnerObject(const QString &name, TInnerType type, int kind)
 {
     const QString sectionName = SectionOf(type);
     if (sectionName.isEmpty() || !FXMLDoc.Root())
@@ -567,19 +751,55 @@ void TObjectXML::ImportInnerObject(const QString &name, TInnerType type)
     const TVtXmlNode *section = FXMLDoc.Root()->FindChild(sectionName);
     if (!section)
         return;
-    TObjectXMLItem *kind = FKinds[type];
+    const QString kindAttr = type == itAccount        ? QStringLiteral("AcctType")
+                             : type == itInexCategory ? QStringLiteral("CateGoryType")
+                                                      : QString();
+    auto ofKind = [&](const TVtXmlNode *n) {
+        return kind < 0 || kindAttr.isEmpty() || n->Attr(kindAttr).trimmed() == QString::number(kind);
+    };
     const TVtXmlNode *match = nullptr;
-    for (int i = 0; i < section->ChildCount() && !match; ++i)
-        if (section->Child(i)->Attr(QStringLiteral("Name")) == name)
-            match = section->Child(i);
-    // A transaction names its security or fund by code.
-    if (!match && (type == itSecurity || type == itOpenFund))
+    const bool byCode = type == itSecurity || type == itOpenFund;
+    if (FRun) {
+        // Sections are looked up by name once per run, not walked per
+        // reference: a file of many references stays linear.
+        TRunIndex::TSection &index = Index().Sections[type];
+        if (!index.Built) {
+            index.Built = true;
+            for (int i = 0; i < section->ChildCount(); ++i) {
+                const TVtXmlNode *n = section->Child(i);
+                index.ByName[n->Attr(QStringLiteral("Name"))].append(n);
+                if (byCode && !index.ByCode.contains(n->Attr(QStringLiteral("StandardCode"))))
+                    index.ByCode.insert(n->Attr(QStringLiteral("StandardCode")), n);
+            }
+        }
+        for (const TVtXmlNode *n : index.ByName.value(name))
+            if (ofKind(n)) {
+                match = n;
+                break;
+            }
+        // A transaction names its security or fund by code.
+        if (!match && byCode)
+            match = index.ByCode.value(name);
+    } else {
         for (int i = 0; i < section->ChildCount() && !match; ++i)
-            if (section->Child(i)->Attr(QStringLiteral("StandardCode")) == name)
+            if (section->Child(i)->Attr(QStringLiteral("Name")) == name && ofKind(section->Child(i)))
                 match = section->Child(i);
+        if (!match && byCode)
+            for (int i = 0; i < section->ChildCount() && !match; ++i)
+                if (section->Child(i)->Attr(QStringLiteral("StandardCode")) == name)
+                    match = section->Child(i);
+    }
     if (!match)
         return;
-    if (!kind->IsBuilt())
-        throw EVtError(QStringLiteral("暂不支持导入导出：") + kind->KindCaption());
-    kind->NodeToObject(match);
+    TObjectXMLItem *item = FKinds[type];
+    if (!item->IsBuilt())
+        throw EVtError(QStringLiteral("暂不支持导入导出：") + item->KindCaption());
+    // Brought in once per run: the book holds it from then on, and what the
+    // run posted since (a category's use count) is not undone.
+    if (FRun) {
+        if (Index().Imported.contains(match))
+            return;
+        Index().Imported.insert(match);
+    }
+    item->NodeToObject(match);
 }

@@ -28,6 +28,7 @@
 #include <optional>
 #include <typeinfo>
 
+class TAcctBasicItem;
 class TObjectXML;
 class TObjectXMLItem;
 
@@ -149,6 +150,18 @@ protected:
     // A price in a hint: the shortest general form, up to 15 significant
     // digits, "." as separator ("6.5", "12").
     static QString HintNumber(Money value);
+    // An integer attribute that says a referenced object's kind (an
+    // account's "AcctType", a category's "CategoryType"); -1 when the
+    // element does not carry it (files of older writers).
+    static int KindAttr(const TVtXmlNode *node, const QString &name);
+    // The book's account of that name and kind; with no kind (-1) the only
+    // account of that name. 0 when the book has none, nothing when the name
+    // alone does not tell two accounts apart.
+    std::optional<int> AccountOf(const QString &name, int acctType) const;
+    // The same for an income or expense category and its CategoryType.
+    std::optional<int> CategoryOf(const QString &name, int categoryType) const;
+    // The reason a record naming such an account or category is left out.
+    static QString AmbiguousName(const QString &name);
 
 private:
     static TExchangeRun *RunOf(const TObjectXML *driver);
@@ -282,14 +295,26 @@ public:
     // Writes the nine inner sections under ROOT, InnerCurrency last.
     void InnerExport();
     // Brings the object of that name from its inner section into the book
-    // when the file has it there (securities and funds also by code).
-    void ImportInnerObject(const QString &name, TInnerType type);
+    // when the file has it there (securities and funds also by code). An
+    // account or category is taken of the given kind (its element's
+    // "AcctType", "CateGoryType") when the reference says it (kind >= 0). Within a run
+    // an inner element is brought in once: later references to it find the
+    // object in the book.
+    void ImportInnerObject(const QString &name, TInnerType type, int kind = -1);
     // The registered IDs of a kind, in the order they are written.
     const QStringList &InnerList(TInnerType type) const;
 
     // The run of the import in progress: kinds guard the lists they change
     // through it. None outside a run.
     TExchangeRun *Run() const { return FRun; }
+    // The book's accounts of that name, in list order, and the first one
+    // with that GUID. Within a run they are read from an index of the
+    // account list (the account kind reports what it adds or changes
+    // through AccountChanged), so a file of many accounts is read in time
+    // linear in its size.
+    QList<TAcctBasicItem *> AccountsNamed(const QString &name);
+    TAcctBasicItem *AccountByGuid(const QString &guid);
+    void AccountChanged(TAcctBasicItem *account);
     TGlobalObject &Global() const;
 
     TVtXmlDocument &XMLDoc() { return FXMLDoc; }
@@ -356,4 +381,12 @@ private:
     bool FStopped = false;
     QStringList FRefusals;
     TExchangeRun *FRun = nullptr;
+    // Within a run: the inner elements already brought in, the inner
+    // sections by name (and code) and the account index.
+    struct TRunIndex;
+    std::unique_ptr<TRunIndex> FIndex;
+    TRunIndex &Index();
+    // The index with the account list in it, kept current; none outside a
+    // run.
+    TRunIndex *AccountIndex();
 };

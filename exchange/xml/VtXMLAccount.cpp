@@ -191,6 +191,64 @@ void ReadDetails(const TVtXmlNode *n, TAcctBasicItem *a)
     }
 }
 
+// --- a loan's rate history ----------------------------------------------------------
+//
+// A receivable, a payable or a loan keeps its rate with the day each rate
+// took effect. The account element carries them as the child "RateList",
+// one "Rate" element per change ("ChangeDate", "AnnualRate"); a reader that
+// knows only the attributes passes over it. A file without the list (from an
+// older writer) leaves the book's history as it is, and a new account starts
+// with its current rate from its opening day, all such a file tells.
+
+bool IsLoanKind(int acctType)
+{
+    return acctType == 43 || acctType == 52 || acctType == 80;
+}
+
+void WriteRateList(TGlobalObject &global, TVtXmlNode *n, const TAcctBasicItem *a)
+{
+    if (!IsLoanKind(a->AcctType()))
+        return;
+    TVtXmlNode *list = n->AddChild(A("RateList"));
+    auto q = global.OpenSql(
+        QStringLiteral("SELECT ChangeDate,AnnualRate FROM AcctRightDebtRate WHERE AcctID=:A ORDER BY ChangeDate,ID"),
+        QVariantList{a->ID()});
+    for (q->First(); !q->Eof(); q->Next()) {
+        TVtXmlNode *r = list->AddChild(A("Rate"));
+        SetAttrDate(r, A("ChangeDate"), NullToDateTime(q->Value(A("ChangeDate"))));
+        SetAttrCurr(r, A("AnnualRate"), NullToCurr(q->Value(A("AnnualRate"))));
+    }
+    global.CloseSql(q);
+}
+
+// The file's history replaces the account's, read whole before anything is
+// written; inside the account's write, so both stay or go together.
+void WriteRates(TGlobalObject &global, const TVtXmlNode *n, const TAcctBasicItem &a)
+{
+    const TVtXmlNode *list = IsLoanKind(a.AcctType()) ? n->FindChild(A("RateList")) : nullptr;
+    if (!list)
+        return;
+    QList<QPair<TDateTime, Money>> rates;
+    for (int i = 0; i < list->ChildCount(); ++i)
+        rates << qMakePair(GetAttrDate(list->Child(i), A("ChangeDate")),
+                           GetAttrCurr(list->Child(i), A("AnnualRate")));
+    // The same history again (a second import of one file) is left as it is.
+    QList<QPair<TDateTime, Money>> held;
+    auto q = global.OpenSql(
+        QStringLiteral("SELECT ChangeDate,AnnualRate FROM AcctRightDebtRate WHERE AcctID=:A ORDER BY ChangeDate,ID"),
+        QVariantList{a.ID()});
+    for (q->First(); !q->Eof(); q->Next())
+        held << qMakePair(NullToDateTime(q->Value(A("ChangeDate"))), NullToCurr(q->Value(A("AnnualRate"))));
+    global.CloseSql(q);
+    if (held == rates)
+        return;
+    global.ExecSql(QStringLiteral("DELETE FROM AcctRightDebtRate WHERE AcctID=:A"), QVariantList{a.ID()});
+    for (const auto &r : std::as_const(rates))
+        global.ExecSql(QStringLiteral("INSERT INTO AcctRightDebtRate (AcctID,ChangeDate,AnnualRate)"
+                                      " VALUES (:AcctID,:ChangeDate,:AnnualRate)"),
+                       QVariantList{a.ID(), ToVariant(r.first), ToVariant(r.second)});
+}
+
 // --- accounts ---------------------------------------------------------------------
 
 class TAccountXMLKind : public TAccountXML
@@ -245,6 +303,7 @@ public:
         SetAttrDate(n, A("CreateTime"), a->CreateTime());
         SetAttrDate(n, A("UpdateTime"), a->UpdateTime());
         WriteDetails(n, a);
+        WriteRateList(global, n, a);
     }
 
     void ObjectToXML(TVtXmlDocument &doc, const QString &rootName) override
@@ -271,40 +330,59 @@ public:
         ResolvePending();
     }
 
+    // An account met while another is being imported (the related account
+    // it names, from the inner section) is imported after it, never inside
+    // it: a chain of related accounts of any length takes no stack and each
+    // account once, and a chain that comes back to an account already taken
+    // in this call stops there.
     void NodeToObject(const TVtXmlNode *node) override
     {
-        const QString name = GetAttrStr(node, A("Name"));
-        const int acctType = GetAttrInt(node, A("AcctType"));
-        // An account met again while its own related chain is being
-        // imported is left to the outer call.
-        const QString key = QString::number(acctType) + QLatin1Char(':') + name;
-        if (FInProgress.contains(key))
+        if (FImporting) {
+            if (!FQueued.contains(node)) {
+                FQueued.insert(node);
+                FQueue.push_back(node);
+            }
             return;
-        FInProgress.insert(key);
+        }
+        FImporting = true;
+        FQueued.insert(node);
         try {
-            Import(node, name, acctType);
+            Import(node);
+            for (size_t i = 0; i < FQueue.size(); ++i)
+                Import(FQueue[i]);
         } catch (...) {
-            FInProgress.remove(key);
-            if (FInProgress.isEmpty() && FListDepth == 0)
+            EndCall();
+            if (FListDepth == 0)
                 FPending.clear();
             throw;
         }
-        FInProgress.remove(key);
-        if (FInProgress.isEmpty() && FListDepth == 0)
+        EndCall();
+        if (FListDepth == 0)
             ResolvePending();
     }
 
 private:
     struct TPending
     {
-        int AcctID;
+        TAcctBasicItem *Account;
         QString RelateName;
+        int RelateType;
     };
 
-    void Import(const TVtXmlNode *node, const QString &name, int acctType)
+    void EndCall()
+    {
+        FImporting = false;
+        FQueue.clear();
+        FQueued.clear();
+    }
+
+    void Import(const TVtXmlNode *node)
     {
         TGlobalObject &global = Global();
         TAccount *accounts = ::AcctList(global);
+        TObjectXML &driver = *ObjectXML();
+        const QString name = GetAttrStr(node, A("Name"));
+        const int acctType = GetAttrInt(node, A("AcctType"));
         const QString guid = GetAttrStr(node, A("GuidID"));
         const TDateTime updateTime = GetAttrDate(node, A("UpdateTime"));
         const TAcctItemClass itemClass = GetAcctItemClass(acctType);
@@ -313,10 +391,15 @@ private:
             return;
         }
         std::unique_ptr<TAcctBasicItem> work(itemClass());
-        TAcctBasicItem *found = accounts->FindItemByNameType(name, acctType);
+        TAcctBasicItem *found = nullptr;
+        for (TAcctBasicItem *a : driver.AccountsNamed(name))
+            if (a->AcctType() == acctType) {
+                found = a;
+                break;
+            }
         // An empty GUID is no identity.
         if (!found && !VtTrim(guid).isEmpty())
-            found = accounts->FindItemByGuid(guid);
+            found = driver.AccountByGuid(guid);
         if (found) {
             if (found->UpdateTime() > updateTime)
                 return;
@@ -340,17 +423,29 @@ private:
         work->SetAcctClass2(EnumAttr(node, "AcctClass2", work->AcctClass2()));
         work->SetMultiCurr(GetAttrBool(node, A("MultiCurr")));
         work->SetAcctOwnerField(GetAttrStr(node, A("AcctOwner")));
+        // The related account by name and kind ("RelateType", -1 for none,
+        // is written with the name); when the book does not hold it yet it
+        // is brought in after this one and resolved then.
         const QString relateName = GetAttrStr(node, A("RelateName"));
+        const int relateType = KindAttr(node, A("RelateType"));
         if (!relateName.isEmpty())
-            ObjectXML()->ImportInnerObject(relateName, itAccount);
-        const TAcctBasicItem *related = relateName.isEmpty() ? nullptr : accounts->FindItemName(relateName);
-        work->SetRelateAcctField(related ? related->ID() : 0);
+            driver.ImportInnerObject(relateName, itAccount, relateType);
+        const std::optional<int> related = AccountOf(relateName, relateType);
+        work->SetRelateAcctField(related.value_or(0));
         work->SetWriteOffField(GetAttrBool(node, A("WriteOff")));
         work->SetHideField(GetAttrBool(node, A("Hide")));
         work->SetAsAssetDebtField(GetAttrBool(node, A("AsAssetDebt")));
         work->SetFlagField(GetAttrStr(node, A("Flag")));
         work->SetCommentField(GetAttrStr(node, A("Comment")));
-        work->SetUseCount(GetAttrInt(node, A("UseCount")));
+        // This book's postings count uses as they are made: an update never
+        // lowers the book's count, so a second import of one file changes
+        // nothing.
+        int useCount = GetAttrInt(node, A("UseCount"));
+        if (found)
+            useCount = std::max(useCount, NullToInt(global.SqlOneValue(
+                                              QStringLiteral("SELECT UseCount FROM AcctBasic WHERE AcctID=:A"),
+                                              QVariantList{found->ID()})));
+        work->SetUseCount(useCount);
         work->SetInstitutionField(GetAttrStr(node, A("Institution")));
         work->SetAcctNoField(GetAttrStr(node, A("AcctNo")));
         work->SetCardNoField(GetAttrStr(node, A("CardNo")));
@@ -387,15 +482,19 @@ private:
                     accounts->TVtCollection::Add(target);
                     target->Assign(*work);
                 }
+                WriteRates(global, node, *target);
             });
         } catch (...) {
             if (!found && target && target->Index() >= 0)
                 accounts->Delete(target->Index());
             throw;
         }
+        driver.AccountChanged(target);
         // Named but not in yet: resolved once the accounts it may name are in.
-        if (!relateName.isEmpty() && !related)
-            FPending.push_back({target->ID(), relateName});
+        if (!relateName.isEmpty() && related == 0)
+            FPending.push_back({target, relateName, relateType});
+        else if (!related)
+            driver.AddRefusal(QStringLiteral("账户“%1”的关联账户未设置：").arg(name) + AmbiguousName(relateName));
     }
 
     // The account's state comes back when the run rolls back.
@@ -414,21 +513,27 @@ private:
         const std::vector<TPending> pending = std::move(FPending);
         FPending.clear();
         TGlobalObject &global = Global();
-        TAccount *accounts = ::AcctList(global);
         for (const TPending &p : pending) {
-            TAcctBasicItem *account = accounts->FindItemID(p.AcctID);
-            const TAcctBasicItem *related = accounts->FindItemName(p.RelateName);
-            if (!account || !related || account->RelateAcct() == related->ID())
+            TAcctBasicItem *account = p.Account;
+            const std::optional<int> related = AccountOf(p.RelateName, p.RelateType);
+            if (!related) {
+                ObjectXML()->AddRefusal(QStringLiteral("账户“%1”的关联账户未设置：").arg(account->Name())
+                                        + AmbiguousName(p.RelateName));
+                continue;
+            }
+            if (*related == 0 || account->RelateAcct() == *related)
                 continue;
             GuardAccount(account);
             // The column alone: the account keeps the file's update time.
             global.ExecSql(QStringLiteral("UPDATE AcctBasic SET RelateAcct=:R WHERE AcctID=:A"),
-                           QVariantList{related->ID(), account->ID()});
-            account->SetRelateAcctField(related->ID());
+                           QVariantList{*related, account->ID()});
+            account->SetRelateAcctField(*related);
         }
     }
 
-    QSet<QString> FInProgress;
+    bool FImporting = false;
+    std::vector<const TVtXmlNode *> FQueue;
+    QSet<const TVtXmlNode *> FQueued;
     std::vector<TPending> FPending;
     int FListDepth = 0;
 };

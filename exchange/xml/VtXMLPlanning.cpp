@@ -88,10 +88,16 @@ protected:
         }
     }
 
-    int AccountByName(const QString &name) const
+    // The account an element names by "<name>" and "<kind>"; 0 when the
+    // book has none, and 0 with the reason listed when the name alone does
+    // not tell two accounts apart (what: the record, for the list).
+    int AccountNamed(const TVtXmlNode *n, const QString &nameAttr, const QString &kindAttr, const QString &what) const
     {
-        const TAcctBasicItem *a = ::AcctList(this->Global())->FindItemName(name);
-        return a ? a->ID() : 0;
+        const QString name = GetAttrStr(n, nameAttr);
+        const std::optional<int> id = this->AccountOf(name, this->KindAttr(n, kindAttr));
+        if (!id)
+            this->ObjectXML()->AddRefusal(what + QStringLiteral("：") + this->AmbiguousName(name));
+        return id.value_or(0);
     }
 
     // Each element of the kind's list, in document order.
@@ -120,13 +126,13 @@ protected:
     // knows by name; Values gives a row's columns after the two IDs.
     template <class Values>
     void ReplaceAccountRows(const TVtXmlNode *accounts, const QString &deleteSql, const QString &insertSql, int id,
-                            Values &&values)
+                            const QString &what, Values &&values)
     {
         TGlobalObject &g = this->Global();
         g.ExecSql(deleteSql, QVariantList{id});
         for (int i = 0; accounts && i < accounts->ChildCount(); ++i) {
             const TVtXmlNode *a = accounts->Child(i);
-            const int acctId = AccountByName(GetAttrStr(a, A("AcctName")));
+            const int acctId = AccountNamed(a, A("AcctName"), A("AcctType"), what);
             if (acctId < g.Code().SC_AccountLow())
                 continue;
             g.ExecSql(insertSql, QVariantList{id, acctId} + values(a));
@@ -168,6 +174,8 @@ public:
             SetAttrBool(n, A("EndFlag"), p->EndFlag());
             SetAttrStr(n, A("Sender"), p->Sender());
             SetAttrStr(n, A("AcctName"), p->AcctID() > 0 ? accounts->GetNameByID(p->AcctID()) : QString());
+            if (p->AcctID() > 0)
+                SetAttrInt(n, A("AcctType"), accounts->GetAcctType(p->AcctID()));
             SetAttrStr(n, A("Comment"), p->Comment());
             WriteTemplate(n->AddChild(A("PlanRecord")), *p->PlanRecord());
             PumpEvents();
@@ -209,6 +217,8 @@ private:
             const bool a = side == QLatin1Char('A');
             const int acct = a ? t.AcctIDA() : t.AcctIDB();
             SetAttrStr(n, S("AcctID", side, "Name"), acct > 0 ? accounts->GetNameByID(acct) : QString());
+            if (acct > 0)
+                SetAttrInt(n, S("AcctID", side, "Type"), accounts->GetAcctType(acct));
             SetAttrStr(n, S("CurrID", side, "Name"), g.CurrencyList()->GetNameByID(a ? t.GetCurrIDA() : t.GetCurrIDB()));
             const int obje = a ? t.ObjeIDA() : t.ObjeIDB();
             if (obje > 0)
@@ -268,10 +278,11 @@ private:
         p.SetNextDate(GetAttrDate(n, A("NextDate")));
         p.SetEndFlag(GetAttrBool(n, A("EndFlag")));
         p.SetSender(GetAttrStr(n, A("Sender")));
+        const QString what = QStringLiteral("计划“%1”").arg(p.Name());
         const QString acctName = GetAttrStr(n, A("AcctName"));
         if (!acctName.isEmpty()) {
-            driver.ImportInnerObject(acctName, itAccount);
-            p.SetAcctID(AccountByName(acctName));
+            driver.ImportInnerObject(acctName, itAccount, KindAttr(n, A("AcctType")));
+            p.SetAcctID(AccountNamed(n, A("AcctName"), A("AcctType"), what));
         }
         p.SetComment(GetAttrStr(n, A("Comment")));
 
@@ -291,8 +302,9 @@ private:
             const bool a = side == QLatin1Char('A');
             const QString acct = GetAttrStr(r, S("AcctID", side, "Name"));
             if (!acct.isEmpty()) {
-                driver.ImportInnerObject(acct, itAccount);
-                a ? t.SetAcctIDA(AccountByName(acct)) : t.SetAcctIDB(AccountByName(acct));
+                driver.ImportInnerObject(acct, itAccount, KindAttr(r, S("AcctID", side, "Type")));
+                const int id = AccountNamed(r, S("AcctID", side, "Name"), S("AcctID", side, "Type"), what);
+                a ? t.SetAcctIDA(id) : t.SetAcctIDB(id);
             }
             const QString curr = GetAttrStr(r, S("CurrID", side, "Name"));
             if (!curr.isEmpty()) {
@@ -305,13 +317,14 @@ private:
         }
         const QString categoryName = GetAttrStr(r, A("CategoryName"));
         if (!categoryName.isEmpty()) {
-            driver.ImportInnerObject(categoryName, itInexCategory);
-            // Income and expense may share a name: the type decides when the
-            // file gives it, as for transactions.
-            const TInexCategory *categories = g.InexCategoryList();
-            t.SetCategoryID(r->HasAttr(A("CategoryType"))
-                                ? categories->GetIDByName(categoryName, GetAttrInt(r, A("CategoryType")))
-                                : categories->GetIDByName(categoryName));
+            // Income and expense may share a name: the type decides, as for
+            // transactions.
+            const int type = KindAttr(r, A("CategoryType"));
+            driver.ImportInnerObject(categoryName, itInexCategory, type);
+            const std::optional<int> id = CategoryOf(categoryName, type);
+            if (!id)
+                driver.AddRefusal(what + QStringLiteral("：") + AmbiguousName(categoryName));
+            t.SetCategoryID(id.value_or(0));
         }
         t.SetQuantity(GetAttrCurr(r, A("Quantity")));
         t.SetPrice(GetAttrCurr(r, A("Price")));
@@ -360,12 +373,15 @@ public:
             SetAttrStr(n, A("Comment"), b->Comment());
 
             TVtXmlNode *details = n->AddChild(A("DetailList"));
-            auto q = g.OpenSql(QStringLiteral("SELECT B.CategoryName,A.* FROM BudgetItem A,InexCategory B"
+            auto q = g.OpenSql(QStringLiteral("SELECT B.CategoryName,B.CategoryType AS InexType,A.* FROM BudgetItem A,InexCategory B"
                                               " WHERE A.CategoryID=B.CategoryID  AND A.BudgetID=:ID"),
                                QVariantList{b->ID()});
             for (q->First(); !q->Eof(); q->Next()) {
                 TVtXmlNode *d = details->AddChild(A("Detail"));
                 SetAttrStr(d, A("CategoryName"), NullToStr(q->Value(A("CategoryName"))));
+                // The type beside the name (older readers pass over it):
+                // an income and an expense category may share a name.
+                SetAttrInt(d, A("CategoryType"), NullToInt(q->Value(A("InexType"))));
                 SetAttrStr(d, A("BudgetGroup"), NullToStr(q->Value(A("BudgetGroup"))));
                 SetAttrCurr(d, A("Amount"), NullToCurr(q->Value(A("Amount"))));
                 SetAttrStr(d, A("Period"), NullToStr(q->Value(A("Period"))));
@@ -417,10 +433,15 @@ private:
     // Rows of categories the file does not list stay as they are.
     void WriteDetails(const TVtXmlNode *details, TBudgetItem &b)
     {
-        const TInexCategory *categories = Global().InexCategoryList();
         for (int i = 0; details && i < details->ChildCount(); ++i) {
             const TVtXmlNode *d = details->Child(i);
-            const int categoryId = categories->GetIDByName(GetAttrStr(d, A("CategoryName")));
+            const QString name = GetAttrStr(d, A("CategoryName"));
+            const std::optional<int> found = CategoryOf(name, KindAttr(d, A("CategoryType")));
+            if (!found) {
+                ObjectXML()->AddRefusal(QStringLiteral("预算“%1”：").arg(b.Name()) + AmbiguousName(name));
+                continue;
+            }
+            const int categoryId = *found;
             // A row of a category this book lacks would belong to nothing.
             if (categoryId <= 0)
                 continue;
@@ -441,7 +462,7 @@ private:
     {
         ReplaceAccountRows(accounts, QStringLiteral("DELETE FROM BudgetAcct WHERE BudgetID=:BudgetID"),
                            QStringLiteral("INSERT INTO BudgetAcct (BudgetID,AcctID) values (:BudgetID,:AcctID)"), b.ID(),
-                           [](const TVtXmlNode *) { return QVariantList(); });
+                           QStringLiteral("预算“%1”").arg(b.Name()), [](const TVtXmlNode *) { return QVariantList(); });
     }
 };
 
@@ -492,10 +513,11 @@ public:
             SetAttrStr(n, A("Comment"), o->Comment());
 
             AddRows(n->AddChild(A("AcctList")),
-                    QStringLiteral("SELECT B.AcctID,B.AcctName,A.AcctValue,A.CalcWay FROM GoalItem A,AcctBasic B"
+                    QStringLiteral("SELECT B.AcctID,B.AcctName,B.AcctType,A.AcctValue,A.CalcWay FROM GoalItem A,AcctBasic B"
                                    " WHERE  A.AcctID=B.AcctID AND A.GoalID=:ID"),
                     o->ID(), [](TVtXmlNode *a, TVtQuery &r) {
                         SetAttrStr(a, A("AcctName"), NullToStr(r.Value(A("AcctName"))));
+                        SetAttrInt(a, A("AcctType"), NullToInt(r.Value(A("AcctType"))));
                         SetAttrCurr(a, A("AcctValue"), NullToCurr(r.Value(A("AcctValue"))));
                         SetAttrInt(a, A("CalcWay"), NullToInt(r.Value(A("CalcWay"))));
                     });
@@ -544,7 +566,7 @@ private:
         ReplaceAccountRows(accounts, QStringLiteral("DELETE FROM GoalItem WHERE GoalID=:ID"),
                            QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES "
                                           " (:GoalID,:AcctID,:AcctValue,:CalcWay)"),
-                           o.ID(), [](const TVtXmlNode *a) {
+                           o.ID(), QStringLiteral("目标“%1”").arg(o.Name()), [](const TVtXmlNode *a) {
                                return QVariantList{ToVariant(GetAttrCurr(a, A("AcctValue"))), GetAttrInt(a, A("CalcWay"))};
                            });
     }
@@ -578,6 +600,10 @@ public:
             const TAlertItem *t = set->GetItem(i);
             TVtXmlNode *n = thresholds->AddChild(A("Alert"));
             SetAttrStr(n, A("ObjectName"), ObjectNameOf(t->AlertType(), t->ObjectID()));
+            // The object's kind beside its name (older readers pass over
+            // it): an account's type, a category's income or expense.
+            if (const int kind = ObjectKindOf(t->AlertType(), t->ObjectID()); kind >= 0)
+                SetAttrInt(n, A("ObjectType"), kind);
             SetAttrInt(n, A("AlertType"), int(t->AlertType()));
             SetAttrStr(n, A("CurrName"), g.CurrencyList()->GetNameByID(t->CurrID()));
             SetAttrCurr(n, A("MinValue"), t->MinValue());
@@ -609,7 +635,12 @@ public:
             const std::optional<TAlertType> type = AlertTypeOf(n);
             if (!type)
                 continue;
-            const int objectId = ObjectIdOf(*type, GetAttrStr(n, A("ObjectName")));
+            const std::optional<int> found = ObjectIdOf(*type, GetAttrStr(n, A("ObjectName")), KindAttr(n, A("ObjectType")));
+            if (!found) {
+                ObjectXML()->AddRefusal(QStringLiteral("提醒设置：") + AmbiguousName(GetAttrStr(n, A("ObjectName"))));
+                continue;
+            }
+            const int objectId = *found;
             const int currId = g.CurrencyList()->GetIDByName(GetAttrStr(n, A("CurrName")));
             const Money minValue = GetAttrCurr(n, A("MinValue"));
             const Money maxValue = GetAttrCurr(n, A("MaxValue"));
@@ -670,15 +701,31 @@ private:
         return list && objectId > 0 ? list->GetNameByID(objectId) : QString();
     }
 
-    int ObjectIdOf(TAlertType type, const QString &name) const
+    // The kind the object's name needs beside it, or -1.
+    int ObjectKindOf(TAlertType type, int objectId) const
+    {
+        TGlobalObject &g = Global();
+        if (objectId <= 0)
+            return -1;
+        if (type == alBalance || type == alOverDraft)
+            return ::AcctList(g)->ExistAcct(objectId) ? ::AcctList(g)->GetAcctType(objectId) : -1;
+        if (type == alInex) {
+            const auto *c = static_cast<const TInexCategoryItem *>(g.InexCategoryList()->FindItemID(objectId));
+            return c ? c->CateGoryType() : -1;
+        }
+        return -1;
+    }
+
+    // Nothing when the name alone does not tell two objects apart.
+    std::optional<int> ObjectIdOf(TAlertType type, const QString &name, int kind) const
     {
         const TVtCollection *list = ObjectList(type);
         if (!list || name.isEmpty())
             return 0;
-        if (type == alBalance || type == alOverDraft) {
-            const TAcctBasicItem *a = ::AcctList(Global())->FindItemName(name);
-            return a ? a->ID() : 0;
-        }
+        if (type == alBalance || type == alOverDraft)
+            return AccountOf(name, kind);
+        if (type == alInex)
+            return CategoryOf(name, kind);
         return list->GetIDByName(name);
     }
 };

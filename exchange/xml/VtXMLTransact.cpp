@@ -118,6 +118,9 @@ private:
             if (acct < acctLow)
                 continue;
             SetAttrStr(n, S("AcctID", side), accounts->GetNameByID(acct));
+            // The kind beside the name (older readers pass over it): one
+            // name may be two accounts of different kinds.
+            SetAttrInt(n, S("AcctID", side) + QStringLiteral("Type"), accounts->GetAcctType(acct));
             SetAttrStr(n, S("CurrID", side), g.CurrencyList()->GetNameByID(NullToInt(q.Value(S("CurrID", side)))));
             SetAttrCurr(n, S("Debit", side), NullToCurr(q.Value(S("Debit", side))));
             SetAttrCurr(n, S("Credit", side), NullToCurr(q.Value(S("Credit", side))));
@@ -183,7 +186,7 @@ private:
         const int tranId = NullToInt(q.Value(A("TranID")));
         const int tranType = NullToInt(q.Value(A("TranType")));
         if (tranType == ttSplit) {
-            auto c = g.OpenSql(QStringLiteral("SELECT b.CategoryName,(a.Debit+a.Credit) as Amount,c.Payee,c.Comment"
+            auto c = g.OpenSql(QStringLiteral("SELECT b.CategoryName,b.CategoryType,(a.Debit+a.Credit) as Amount,c.Payee,c.Comment"
                                               " FROM TranBill a,InexCategory b,TranDetail c"
                                               " WHERE a.DetailID=c.DetailID AND a.AcctID=b.CategoryID"
                                               " AND a.TranID=:TranID AND a.AcctID>=:IDLow ORDER BY a.ID"),
@@ -191,6 +194,7 @@ private:
             for (c->First(); !c->Eof(); c->Next()) {
                 TVtXmlNode *child = n->AddChild(A("SplitNode"));
                 SetAttrStr(child, A("CategoryName"), NullToStr(c->Value(A("CategoryName"))));
+                SetAttrInt(child, A("CategoryType"), NullToInt(c->Value(A("CategoryType"))));
                 SetAttrCurr(child, A("Amount"), NullToCurr(c->Value(A("Amount"))));
                 SetAttrStr(child, A("Payee"), NullToStr(c->Value(A("Payee"))));
             }
@@ -218,7 +222,9 @@ private:
             for (c->First(); !c->Eof(); c->Next()) {
                 TVtXmlNode *child = n->AddChild(A("MultiSlave"));
                 SetAttrStr(child, A("GuidID"), NullToStr(c->Value(A("GuidID"))));
-                SetAttrStr(child, A("AcctName"), ::AcctList(g)->GetNameByID(NullToInt(c->Value(A("AcctIDA")))));
+                const int slaveAcct = NullToInt(c->Value(A("AcctIDA")));
+                SetAttrStr(child, A("AcctName"), ::AcctList(g)->GetNameByID(slaveAcct));
+                SetAttrInt(child, A("AcctType"), ::AcctList(g)->GetAcctType(slaveAcct));
                 SetAttrStr(child, A("CurrName"), g.CurrencyList()->GetNameByID(NullToInt(c->Value(A("CurrIDA")))));
                 SetAttrCurr(child, A("Amount"),
                             NullToCurr(c->Value(A("DebitA"))) + NullToCurr(c->Value(A("CreditA"))));
@@ -229,10 +235,29 @@ private:
 
     // --- import ---------------------------------------------------------------------
 
-    int AccountByName(const QString &name) const
+    // Raised for a reference the book cannot resolve to one account or
+    // category: the record is left out with the reason.
+    struct TAmbiguous
     {
-        const TAcctBasicItem *a = ::AcctList(Global())->FindItemName(name);
-        return a ? a->ID() : 0;
+        QString Reason;
+    };
+
+    int Account(const TVtXmlNode *n, const QString &nameAttr, const QString &typeAttr) const
+    {
+        const QString name = GetAttrStr(n, nameAttr);
+        const std::optional<int> id = AccountOf(name, KindAttr(n, typeAttr));
+        if (!id)
+            throw TAmbiguous{AmbiguousName(name)};
+        return *id;
+    }
+
+    int Category(const TVtXmlNode *n) const
+    {
+        const QString name = GetAttrStr(n, A("CategoryName"));
+        const std::optional<int> id = CategoryOf(name, KindAttr(n, A("CategoryType")));
+        if (!id)
+            throw TAmbiguous{AmbiguousName(name)};
+        return *id;
     }
 
     void ReadObject(const TVtXmlNode *n, QChar side, TTransact &t)
@@ -275,14 +300,53 @@ private:
         }
         // An update writes the book's record under its own TranID and
         // DetailID, whatever TranID the file gives.
-        t->SetTranType(*tranType);
-        t->SetGuidID(guid);
+        try {
+            ReadRecord(n, t.get(), *tranType, tranDate, updateTime);
+        } catch (const TAmbiguous &a) {
+            driver.AddRefusal(Describe(n, tranDate) + QStringLiteral("：") + a.Reason);
+            return;
+        }
+
+        bool written = false;
+        VtInTrans(g, kUnit, QStringLiteral("TTransactXML.XMLToObject"), [&] {
+            if (isUpdate) {
+                t->SetUpdateTime(TDateTime::Now());
+                written = t->Modify();
+            } else {
+                const TKeepImportGuid keepGuid;
+                written = t->Add();
+            }
+            if (written && driver.OnTransactProgress)
+                driver.OnTransactProgress(this, t->TranID(), isUpdate ? 1 : 0);
+        });
+        if (!written) {
+            driver.AddRefusal(Describe(n, tranDate) + QStringLiteral("：") + t->RulesErrorMsg());
+            return;
+        }
+        const int fileTranId = GetAttrInt(n, A("TranID"));
+        if (fileTranId > 0)
+            FAddedByFileID.insert(fileTranId, t->TranID());
+        if (*tranType == ttPayForRepaid && t->CParam() != 0)
+            FRepaidAdvances << t->TranID();
+    }
+
+    // The file's values into the record; raises TAmbiguous for a name that
+    // names no one account or category.
+    void ReadRecord(const TVtXmlNode *n, TTransact *t, TTranType tranType, const TDateTime &tranDate,
+                    const TDateTime &updateTime)
+    {
+        TGlobalObject &g = Global();
+        TObjectXML &driver = *ObjectXML();
+        t->SetTranType(tranType);
+        t->SetGuidID(GetAttrStr(n, A("GuidID")));
         t->SetTranDate(tranDate);
         for (const QChar side : {QLatin1Char('A'), QLatin1Char('B')}) {
             const QString acct = GetAttrStr(n, S("AcctID", side));
             if (!acct.isEmpty()) {
-                driver.ImportInnerObject(acct, itAccount);
-                side == QLatin1Char('A') ? t->SetAcctIDA(AccountByName(acct)) : t->SetAcctIDB(AccountByName(acct));
+                const QString typeAttr = S("AcctID", side) + QStringLiteral("Type");
+                driver.ImportInnerObject(acct, itAccount, KindAttr(n, typeAttr));
+                const int id = Account(n, S("AcctID", side), typeAttr);
+                side == QLatin1Char('A') ? t->SetAcctIDA(id) : t->SetAcctIDB(id);
             }
             const QString curr = GetAttrStr(n, S("CurrID", side));
             if (!curr.isEmpty()) {
@@ -324,36 +388,10 @@ private:
         ReadChildren(n, *t);
         const QString categoryName = GetAttrStr(n, A("CategoryName"));
         if (!categoryName.isEmpty()) {
-            driver.ImportInnerObject(categoryName, itInexCategory);
-            // Income and expense may share a name: the type decides when
-            // the file gives it.
-            const TInexCategory *categories = g.InexCategoryList();
-            t->SetCategoryID(n->HasAttr(A("CategoryType"))
-                                 ? categories->GetIDByName(categoryName, GetAttrInt(n, A("CategoryType")))
-                                 : categories->GetIDByName(categoryName));
+            // Income and expense may share a name: the type decides.
+            driver.ImportInnerObject(categoryName, itInexCategory, KindAttr(n, A("CategoryType")));
+            t->SetCategoryID(Category(n));
         }
-
-        bool written = false;
-        VtInTrans(g, kUnit, QStringLiteral("TTransactXML.XMLToObject"), [&] {
-            if (isUpdate) {
-                t->SetUpdateTime(TDateTime::Now());
-                written = t->Modify();
-            } else {
-                const TKeepImportGuid keepGuid;
-                written = t->Add();
-            }
-            if (written && driver.OnTransactProgress)
-                driver.OnTransactProgress(this, t->TranID(), isUpdate ? 1 : 0);
-        });
-        if (!written) {
-            driver.AddRefusal(Describe(n, tranDate) + QStringLiteral("：") + t->RulesErrorMsg());
-            return;
-        }
-        const int fileTranId = GetAttrInt(n, A("TranID"));
-        if (fileTranId > 0)
-            FAddedByFileID.insert(fileTranId, t->TranID());
-        if (*tranType == ttPayForRepaid && t->CParam() != 0)
-            FRepaidAdvances << t->TranID();
     }
 
     void ReadChildren(const TVtXmlNode *n, TTransact &t)
@@ -378,12 +416,12 @@ private:
         for (int i = 0; i < n->ChildCount(); ++i) {
             const TVtXmlNode *c = n->Child(i);
             if (multi) {
-                t.AcctList << QString::number(AccountByName(GetAttrStr(c, A("AcctName"))));
+                t.AcctList << QString::number(Account(c, A("AcctName"), A("AcctType")));
                 t.CurrList << QString::number(g.CurrencyList()->GetIDByName(GetAttrStr(c, A("CurrName"))));
                 t.AmountList << GetAttrStr(c, A("Amount"));
             }
             if (split) {
-                split->CategoryList() << QString::number(g.InexCategoryList()->GetIDByName(GetAttrStr(c, A("CategoryName"))));
+                split->CategoryList() << QString::number(Category(c));
                 split->ValueList() << GetAttrStr(c, A("Amount"));
                 split->ContactList() << GetAttrStr(c, A("Payee"));
                 split->CommentList() << QString();

@@ -283,11 +283,35 @@ TXmlExportForm::TXmlExportForm(QWidget *parent)
     groups->addLayout(left, 1);
     groups->addWidget(OptionGroup(), 1);
     v->addLayout(groups, 1);
+    lblsummary = Named(new QLabel(TitleBar), "lblsummary");
+    lblsummary->setWordWrap(true);
+    v->addWidget(lblsummary);
     v->addWidget(BarExport);
     TitleBar->setLayout(v);
     SetTabChain({GridAcct, btnselectacctall, btnselectacctnone, vclfromdate, vclenddate, GridOption,
                  btnselectoptionall, btnselectoptionnone});
-    resize(640, 520);
+    for (TVtDateEdit *edit : {vclfromdate, vclenddate})
+        connect(edit, &QLineEdit::textChanged, this, [this] { ShowSummary(); });
+    connect(GridOption, &TVtCheckListBox::ClickCheck, this, [this] { ShowSummary(); });
+    for (QPushButton *button : {btnselectoptionall, btnselectoptionnone})
+        connect(button, &QPushButton::clicked, this, [this] { ShowSummary(); });
+    resize(640, 560);
+}
+
+void TXmlExportForm::ShowSummary()
+{
+    QString text = QStringLiteral("账簿交换文件不含投资的成本分摊、汇率和证券基金的历史价格（导入方以当前价格计算以往的市值）"
+                                  "及账户分组。");
+    const QStringList classes = CheckedClasses();
+    const bool records = classes.contains(QStringLiteral("TTransactXML"));
+    const bool accounts = classes.contains(QStringLiteral("TAccountXML"));
+    const TDateTime from = vclfromdate->Date().DateOnly();
+    const TDateTime end = vclenddate->Date().DateOnly();
+    const bool leavesOut = FHasRecords && (FFirstRecord.DateOnly() < from || FLastRecord.DateOnly() > end);
+    if (accounts && records && leavesOut)
+        text += QStringLiteral("\n账户全部导出，收支流水只导出%1至%2的记录：导入后各账户的余额将与本账簿不同。")
+                    .arg(from.ToDateText(), end.ToDateText());
+    lblsummary->setText(text);
 }
 
 void TXmlExportForm::InitForm()
@@ -304,10 +328,19 @@ void TXmlExportForm::InitForm()
         GridAcct->SetChecked(i, true);
     }
     global.CloseSql(q);
+    auto range = global.OpenSql(QStringLiteral("SELECT MIN(TranDate) AS First,MAX(TranDate) AS Last FROM TranRecord"));
+    range->First();
+    if (!range->Eof() && !range->Value(QStringLiteral("First")).isNull()) {
+        FHasRecords = true;
+        FFirstRecord = NullToDateTime(range->Value(QStringLiteral("First")));
+        FLastRecord = NullToDateTime(range->Value(QStringLiteral("Last")));
+    }
+    global.CloseSql(range);
     const TDateTime today = TDateTime::Today();
     vclfromdate->SetDate(today.AddMonths(-3).DateOnly());
     vclenddate->SetDate(today);
     vclfilename->setText(QDir(GetDataPath()).filePath(QStringLiteral("导出数据.xml")));
+    ShowSummary();
 }
 
 void TXmlExportForm::Browse()

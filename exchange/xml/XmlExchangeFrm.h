@@ -15,6 +15,7 @@
 #include <QStringList>
 
 class QGroupBox;
+class QLabel;
 class QVBoxLayout;
 class QProgressBar;
 class QPushButton;
@@ -96,10 +97,21 @@ public:
     QPushButton *btnselectacctnone = nullptr;
     TVtDateEdit *vclfromdate = nullptr;
     TVtDateEdit *vclenddate = nullptr;
+    // What the file will not hold: the data the format does not carry, and
+    // whether the date range leaves records of the book out while every
+    // account goes (the receiving balances then differ).
+    QLabel *lblsummary = nullptr;
 
 protected:
     void OkClicked() override;
     void Browse() override;
+
+private:
+    void ShowSummary();
+    // The book's first and last record dates, when it has a record.
+    bool FHasRecords = false;
+    TDateTime FFirstRecord;
+    TDateTime FLastRecord;
 };
 
 class TXmlImportForm : public TXmlExchangeForm

@@ -210,6 +210,72 @@ private slots:
         if (categoriesOnly)
             QVERIFY(t.InexCategoryList()->HasItemByName(QStringLiteral("新分类")));
     }
+
+    // No account chosen: the account and category lists of a file go into
+    // the book (so a new book can start from them); records still need an
+    // account, and without one nothing is written.
+    void listsWithoutAnAccount_data()
+    {
+        QTest::addColumn<bool>("records");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("lists only") << false << QString();
+        QTest::newRow("records too") << true << QStringLiteral("请选择要导入收支流水的账户！");
+    }
+    void listsWithoutAnAccount()
+    {
+        QFETCH(bool, records);
+        QFETCH(QString, balloon);
+        VtTestBook fresh;
+        TGlobalObject &t = *fresh.Global();
+        SetVtGlobalObject(&t);
+        const QString file = m_dir.filePath(QStringLiteral("lists.qif"));
+        WriteBytes(file, "!Account\r\nN新建行卡\r\nTBank\r\n^\r\n!Type:Cat\r\nN新开支\r\nE\r\n^\r\n");
+        const QByteArray digest = BookDigest(t);
+        vttest::TRecordingMessages messages;
+        QString shown;
+        {
+            TScript script([&](TQifExchangeForm &f) {
+                QCOMPARE(f.vclaccount->currentIndex(), -1);
+                f.cbxaccount->setChecked(true);
+                f.cbxcategory->setChecked(true);
+                f.cbxtransact->setChecked(records);
+                Click(f.btnOk);
+                shown = LastBalloon(f);
+                if (f.result() != QDialog::Accepted)
+                    f.reject();
+            }, file);
+            QCOMPARE(ShowQifImportDlg(), 0);
+        }
+        QCOMPARE(shown, balloon);
+        if (records) {
+            QCOMPARE(messages.messages, QStringList());
+            QCOMPARE(BookDigest(t), digest);
+        } else {
+            QCOMPARE(messages.messages, QStringList{QStringLiteral("成功导入0条记录！")});
+            QVERIFY(::AcctList(t)->FindItemName(QStringLiteral("新建行卡")));
+            QVERIFY(t.InexCategoryList()->HasItemByName(QStringLiteral("新开支"), 1));
+        }
+        SetVtGlobalObject(&Book());
+    }
+
+    // A QIF export is the owner's alone, also over a file others could read.
+    void exportIsTheOwnersAlone()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("private.qif"));
+        WriteBytes(file, "older");
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                        | QFileDevice::ReadOther);
+        TScript script([&](TQifExchangeForm &f) {
+            ChooseAccount(f, QStringLiteral("现金"));
+            Click(f.btnOk);
+        }, file);
+        vttest::TRecordingMessages messages;
+        ShowQifExportDlg();
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("导出成功！")});
+        QVERIFY(ReadBytes(file).startsWith("!Type:"));
+        QCOMPARE(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 };
 
 VT_TEST_CLASS(TestQifDialogs)

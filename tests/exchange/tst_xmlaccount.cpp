@@ -66,6 +66,26 @@ QMap<QString, QString> ExportedAccounts(TGlobalObject &g)
     return out;
 }
 
+// A chain of n cash accounts, each naming the next as its related account,
+// as the exporter writes it: the list holds the first `listed` of them, the
+// inner section every account a list element or an inner one names.
+QByteArray Chain(int n, int listed)
+{
+    auto element = [](int i, int n) {
+        const QByteArray next = i + 1 < n ? "RelateName=\"链" + QByteArray::number(i + 1) + "\" RelateType=\"10\""
+                                          : QByteArray("RelateName=\"\" RelateType=\"-1\"");
+        return Account("链" + QByteArray::number(i), 10, "C" + QByteArray::number(i), "2014-01-01", next);
+    };
+    QByteArray list, inner;
+    for (int i = 0; i < n; ++i) {
+        if (i < listed)
+            list += element(i, n);
+        if (i > 0)
+            inner += element(i, n);
+    }
+    return XmlDoc("<AccountList>" + list + "</AccountList><InnerAccount>" + inner + "</InnerAccount>");
+}
+
 } // namespace
 
 class TestXmlAccount : public QObject
@@ -183,6 +203,120 @@ private slots:
         }
         QCOMPARE(Row(t, Find(t, "现金", 10)->ID()).section(QLatin1Char(':'), 2, 2), QString());
         SetVtGlobalObject(&s);
+    }
+
+    // A chain of related accounts longer than any call stack would take,
+    // within the file limits: every account arrives once, every link is set,
+    // whether the list holds the head alone or every account.
+    void longRelatedChain_data()
+    {
+        QTest::addColumn<int>("listed");
+        QTest::newRow("head only") << 1;
+        QTest::newRow("every account") << 30000;
+    }
+    void longRelatedChain()
+    {
+        QFETCH(int, listed);
+        const int n = 30000;
+        VtTestBook book;
+        TGlobalObject &g = *book.Global();
+        const int before = AcctList(g)->Count();
+        TObjectXML driver(&g);
+        driver.SetNeedFromXML<TAccountXML>(true);
+        const QByteArray file = Chain(n, listed);
+        QVERIFY(file.size() < VtExchangeMaxBytes());
+        driver.ImportFromStream(file);
+        QCOMPARE(driver.Refusals(), QStringList());
+        QCOMPARE(AcctList(g)->Count(), before + n);
+        // Each account names the next, in the book as in the list.
+        const int broken = NullToInt(g.SqlOneValue(
+            QStringLiteral("SELECT COUNT(*) FROM AcctBasic a LEFT JOIN AcctBasic r ON r.AcctID=a.RelateAcct"
+                           " WHERE a.AcctName LIKE '链%' AND a.AcctName<>:Last"
+                           " AND (r.AcctName IS NULL OR r.AcctName<>'链'||(CAST(substr(a.AcctName,2) AS INTEGER)+1))"),
+            QVariantList{QStringLiteral("链%1").arg(n - 1)}));
+        QCOMPARE(broken, 0);
+        QCOMPARE(Find(g, "链0", 10)->RelateAcct(), Find(g, "链1", 10)->ID());
+        QCOMPARE(Find(g, "链29999", 10)->RelateAcct(), 0);
+    }
+
+    // A related account is found by its name and kind: of two accounts of
+    // one name, the one of the kind the file names; a file without the kind
+    // takes the only account of that name and refuses to guess between two.
+    void relatedAccountByKind_data()
+    {
+        QTest::addColumn<QByteArray>("relateType");
+        QTest::addColumn<int>("relatedKind");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("kind given") << QByteArray(" RelateType=\"11\"") << 11 << false;
+        QTest::newRow("other kind given") << QByteArray(" RelateType=\"10\"") << 10 << false;
+        QTest::newRow("no kind, two accounts") << QByteArray() << 0 << true;
+    }
+    void relatedAccountByKind()
+    {
+        QFETCH(QByteArray, relateType);
+        QFETCH(int, relatedKind);
+        QFETCH(bool, refused);
+        VtTestBook book;
+        TGlobalObject &g = *book.Global();
+        TObjectXML driver(&g);
+        driver.SetNeedFromXML<TAccountXML>(true);
+        driver.ImportFromStream(Accounts(Account("同名", 10, "S1", "2014-01-01") + Account("同名", 11, "S2", "2014-01-01")
+                                         + Account("主户", 12, "S3", "2014-01-01",
+                                                   "RelateName=\"同名\"" + relateType
+                                                       + " FixOpenDate=\"2014-01-01\" FixEndDate=\"2015-01-01\"")));
+        const TAcctBasicItem *main = Find(g, "主户", 12);
+        QVERIFY(main);
+        QCOMPARE(main->RelateAcct(), relatedKind ? Find(g, "同名", relatedKind)->ID() : 0);
+        QCOMPARE(driver.Refusals().size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY2(driver.Refusals().first().contains(QStringLiteral("同名")), qPrintable(driver.Refusals().first()));
+    }
+
+    // A loan's rate history arrives with its dates; a file without it (an
+    // older writer's) leaves the book's history as it was.
+    void loanRateHistory()
+    {
+        VtTestBook book;
+        TGlobalObject &g = *book.Global();
+        TObjectXML driver(&g);
+        driver.SetNeedFromXML<TAccountXML>(true);
+        const QByteArray loan = " LoanOpenDate=\"2013-05-10\" LoanEndDate=\"2033-05-10\" LoanAmount=\"300000\""
+                                " LoanAnnualRate=\"5.4\"";
+        auto rates = [&] {
+            QStringList out;
+            auto q = g.OpenSql(QStringLiteral("SELECT substr(r.ChangeDate,1,10),r.AnnualRate FROM AcctRightDebtRate r"
+                                              " JOIN AcctBasic a ON a.AcctID=r.AcctID WHERE a.AcctName='房贷'"
+                                              " ORDER BY r.ChangeDate"));
+            for (q->First(); !q->Eof(); q->Next())
+                out << NullToStr(q->Fields(0).Value()) + QLatin1Char(' ') + NullToCurr(q->Fields(1).Value()).ToString();
+            g.CloseSql(q);
+            return out;
+        };
+        const QByteArray withHistory = "<Account Name=\"房贷\" CurrName=\"人民币\" AcctType=\"80\" GuidID=\"L1\""
+                                       " NetBalanceDate=\"1949-10-01\" CreateTime=\"2013-05-10\" UpdateTime=\"2014-07-01\""
+                                       + loan
+                                       + "><RateList><Rate ChangeDate=\"2013-05-10\" AnnualRate=\"6\"/>"
+                                         "<Rate ChangeDate=\"2014-07-01\" AnnualRate=\"5.4\"/></RateList></Account>";
+        driver.ImportFromStream(Accounts(withHistory));
+        const QStringList history{QStringLiteral("2013-05-10 6"), QStringLiteral("2014-07-01 5.4")};
+        QCOMPARE(rates(), history);
+        // Older file, same account: the history stays.
+        driver.ImportFromStream(Accounts(Account("房贷", 80, "L1", "2014-07-01", loan)));
+        QCOMPARE(rates(), history);
+        // Older file, new account: its current rate from its opening day.
+        driver.ImportFromStream(Accounts(Account("车贷", 80, "L2", "2014-07-01", loan)));
+        QCOMPARE(NullToStr(g.SqlOneValue(QStringLiteral("SELECT substr(r.ChangeDate,1,10)||' '||r.AnnualRate FROM"
+                                                        " AcctRightDebtRate r JOIN AcctBasic a ON a.AcctID=r.AcctID"
+                                                        " WHERE a.AcctName='车贷'"))),
+                 QStringLiteral("2013-05-10 5.4"));
+        // An unreadable rate: the run ends and nothing of it stays.
+        const QByteArray digest = BookDigest(g);
+        QVERIFY(!ErrorOf([&] {
+                     QByteArray bad = withHistory;
+                     bad.replace("AnnualRate=\"6\"", "AnnualRate=\"6厘\"");
+                     driver.ImportFromStream(Accounts(bad.replace("UpdateTime=\"2014-07-01\"", "UpdateTime=\"2014-08-01\"")));
+                 }).isEmpty());
+        QCOMPARE(BookDigest(g), digest);
     }
 
     void inventory()

@@ -164,6 +164,36 @@ private slots:
         QCOMPARE(form.vclenddate->Date(), TDateTime::Today());
     }
 
+    // The summary names what the file does not hold, and says when the
+    // dates leave records of the book out while every account goes.
+    void exportSummary_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("three months") << QString()
+                                      << QStringLiteral("账户全部导出，收支流水只导出2014-10-15至2015-01-15的记录：导入后"
+                                                        "各账户的余额将与本账簿不同。");
+        QTest::newRow("every record") << QStringLiteral("dates") << QString();
+        QTest::newRow("nothing ticked") << QStringLiteral("options") << QString();
+    }
+    void exportSummary()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, range);
+        TXmlExportForm form;
+        form.InitForm();
+        if (change == u"dates") {
+            form.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
+            form.vclenddate->SetDate(TDateTime::Encode(2999, 12, 31));
+        } else if (change == u"options") {
+            Click(form.btnselectoptionnone);
+        }
+        const QString text = form.lblsummary->text();
+        for (const char *word : {"成本分摊", "历史价格", "账户分组"})
+            QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
+        QCOMPARE(text.section(QLatin1Char('\n'), 1), range);
+    }
+
     // The fixture book through both dialogs into a fresh book: the message
     // counts the kinds and the transactions, the handler's result is that
     // count, and the import log holds one batch with a link per transaction.
@@ -183,6 +213,9 @@ private slots:
         }
         QCOMPARE(messages.messages, QStringList{QStringLiteral("导出成功！")});
         QVERIFY(QFile::exists(m_file));
+        // The book in plain text: its owner's alone.
+        QCOMPARE(QFile::permissions(m_file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
         VtTestBook target;
         TGlobalObject &t = *target.Global();

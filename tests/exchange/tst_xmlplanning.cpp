@@ -534,6 +534,90 @@ private slots:
         QCOMPARE(a->Comment(), QStringLiteral("金价"));
     }
 
+    // An income and an expense category of one name: the budget row and
+    // the threshold of the expense one land on it, in another book and in
+    // their own book (where nothing is added twice); a file without the
+    // type (an older writer's) leaves them out with the reason when the
+    // book holds both, and takes the only one otherwise.
+    void sharedCategoryName_data()
+    {
+        QTest::addColumn<QString>("into");
+        QTest::addColumn<bool>("typeInFile");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("refused");
+        const QStringList onExpense{QStringLiteral("兼职|1|-200|兼职|1|300")};
+        QTest::newRow("another book") << QStringLiteral("fresh") << true << onExpense << 0;
+        QTest::newRow("its own book") << QStringLiteral("own") << true << onExpense << 0;
+        QTest::newRow("no type, both in the book") << QStringLiteral("fresh") << false << QStringList() << 2;
+        QTest::newRow("no type, the expense alone") << QStringLiteral("expense only") << false << onExpense << 0;
+    }
+    void sharedCategoryName()
+    {
+        QFETCH(QString, into);
+        QFETCH(bool, typeInFile);
+        QFETCH(QStringList, rows);
+        QFETCH(int, refused);
+        VtTestBook source;
+        TGlobalObject &s = *source.Global();
+        SetVtGlobalObject(&s);
+        InTrans(s, [&] {
+            s.InexCategoryList()->FastNewItem(QStringLiteral("兼职"), 0);
+            const int expense = s.InexCategoryList()->FastNewItem(QStringLiteral("兼职"), 1)->ID();
+            TBudgetItem *b = Budgets(s)->Add<TBudgetItem>();
+            b->SetName(QStringLiteral("预算"));
+            b->SetBudgetYear(2014);
+            b->SetFromDate(TDateTime::Encode(2014, 1, 1));
+            b->SetEndDate(TDateTime::Encode(2014, 12, 31));
+            b->Add();
+            b->SavePeriod(expense, Amt("-200"), QStringLiteral("每月"), false);
+            Alerts(s)->AddAlertItem(expense, alInex, s.CurrencyList()->GetIDByStandardCode(QStringLiteral("CNY")),
+                                    Money(), Amt("300"), QString(), 0, QString());
+        });
+        SetVtGlobalObject(&s);
+        TObjectXML exporter(&s);
+        exporter.SetNeedToXML<TBudgetXML>(true);
+        exporter.SetNeedToXML<TAlertXML>(true);
+        exporter.BuildExport();
+        QByteArray file = exporter.XMLDoc().SaveToBytes();
+        if (!typeInFile) {
+            file.replace(" CategoryType=\"1\"", "");
+            file.replace(" ObjectType=\"1\"", "");
+            QVERIFY(!file.contains("CategoryType") && !file.contains("ObjectType"));
+        }
+
+        VtTestBook fresh;
+        TGlobalObject &t = into == u"own" ? s : *fresh.Global();
+        SetVtGlobalObject(&t);
+        if (&t != &s)
+            InTrans(t, [&] {
+                if (into != u"expense only")
+                    t.InexCategoryList()->FastNewItem(QStringLiteral("兼职"), 0);
+                t.InexCategoryList()->FastNewItem(QStringLiteral("兼职"), 1);
+            });
+        const int thresholds = Alerts(t)->AlertSet()->Count();
+        TObjectXML importer(&t);
+        importer.SetNeedFromXML<TBudgetXML>(true);
+        importer.SetNeedFromXML<TAlertXML>(true);
+        importer.ImportFromStream(file);
+        QCOMPARE(importer.Refusals().size(), refused);
+        for (const QString &r : importer.Refusals())
+            QVERIFY2(r.contains(QStringLiteral("兼职")), qPrintable(r));
+        // Category and type of each budget row, with the threshold on the
+        // same category beside it.
+        QCOMPARE(Rows(t, QStringLiteral("SELECT c.CategoryName,c.CategoryType,b.MonthAvg,d.CategoryName,d.CategoryType,"
+                                        "a.MaxValue FROM BudgetItem b JOIN InexCategory c ON c.CategoryID=b.CategoryID"
+                                        " LEFT JOIN AlertSetItem a ON a.ObjectID=b.CategoryID AND a.AlertType=:T"
+                                        " LEFT JOIN InexCategory d ON d.CategoryID=a.ObjectID WHERE c.CategoryName='兼职'"),
+                      {int(alInex)}),
+                 rows);
+        QCOMPARE(Rows(t, QStringLiteral("SELECT COUNT(*) FROM BudgetItem b JOIN InexCategory c ON c.CategoryID=b.CategoryID"
+                                        " WHERE c.CategoryName='兼职'"),
+                      {}),
+                 QStringList{QString::number(rows.size())});
+        QCOMPARE(Alerts(t)->AlertSet()->Count() - thresholds, into == u"own" ? 0 : rows.size());
+        SetVtGlobalObject(&Source());
+    }
+
     // A broken element ends the run: the plans, budgets and goals written
     // before it leave the book and the lists again.
     void brokenElementKeepsNothing_data()

@@ -97,6 +97,32 @@ const TVtXmlNode *TransactList(TVtXmlDocument &doc)
     return doc.Root()->FindChild(QStringLiteral("TransactList"));
 }
 
+// A fresh book's accounts named "家用", one of each kind given.
+void SameNameAccounts(TGlobalObject &g, const QList<int> &kinds)
+{
+    QByteArray list;
+    for (const int kind : kinds)
+        list += "<Account Name=\"家用\" CurrName=\"人民币\" AcctType=\"" + QByteArray::number(kind) + "\" GuidID=\"H"
+                + QByteArray::number(kind) + "\" NetBalanceDate=\"1949-10-01\" CreateTime=\"2014-01-01\""
+                " UpdateTime=\"2014-01-01\"/>";
+    SetVtGlobalObject(&g);
+    TObjectXML driver(&g);
+    driver.SetNeedFromXML<TAccountXML>(true);
+    driver.ImportFromStream(XmlDoc("<AccountList>" + list + "</AccountList>"));
+}
+
+// What the records of the accounts named "家用" spent, by account kind.
+QString SpentByKind(TGlobalObject &g)
+{
+    QStringList out;
+    auto q = g.OpenSql(QStringLiteral("SELECT a.AcctType,SUM(r.CreditA) FROM TranRecord r JOIN AcctBasic a"
+                                      " ON a.AcctID=r.AcctIDA WHERE a.AcctName='家用' GROUP BY a.AcctType ORDER BY 1"));
+    for (q->First(); !q->Eof(); q->Next())
+        out << NullToStr(q->Fields(0).Value()) + QLatin1Char(':') + NullToCurr(q->Fields(1).Value()).ToString();
+    g.CloseSql(q);
+    return out.join(QLatin1Char('|'));
+}
+
 } // namespace
 
 class TestXmlTransact : public QObject
@@ -282,6 +308,66 @@ private slots:
         QCOMPARE(BookDigest(t), before);
         QCOMPARE(ListNames(AcctList(t)), accounts);
         QCOMPARE(ListNames(t.InexCategoryList()), categories);
+    }
+
+    // Two accounts of one name and different kinds: each record lands on
+    // the account it came from, and an export names the kind beside the
+    // name; a file without kinds (an older writer's) takes the only account
+    // of a name and leaves out, with the reason, a record naming two.
+    void sameNameAccountsOfTwoKinds_data()
+    {
+        QTest::addColumn<QByteArray>("kindFirst");
+        QTest::addColumn<QByteArray>("kindSecond");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QString>("spent");
+        QTest::addColumn<int>("refused");
+        QTest::newRow("kinds given") << QByteArray(" AcctIDAType=\"10\"") << QByteArray(" AcctIDAType=\"11\"")
+                                     << QList<int>{10, 11} << QStringLiteral("10:12|11:30") << 0;
+        QTest::newRow("kinds given, the other way") << QByteArray(" AcctIDAType=\"11\"") << QByteArray(" AcctIDAType=\"10\"")
+                                                    << QList<int>{10, 11} << QStringLiteral("10:30|11:12") << 0;
+        QTest::newRow("no kinds, two accounts") << QByteArray() << QByteArray() << QList<int>{10, 11} << QString() << 2;
+        QTest::newRow("no kinds, one account") << QByteArray() << QByteArray() << QList<int>{11}
+                                               << QStringLiteral("11:42") << 0;
+    }
+    void sameNameAccountsOfTwoKinds()
+    {
+        QFETCH(QByteArray, kindFirst);
+        QFETCH(QByteArray, kindSecond);
+        QFETCH(QList<int>, kinds);
+        QFETCH(QString, spent);
+        QFETCH(int, refused);
+        auto record = [](const char *guid, const char *amount, const QByteArray &kind) {
+            return "<Transact TranID=\"1\" GuidID=\"" + QByteArray(guid) + "\" TranDate=\"2014-03-01\" TranType=\"3\""
+                   " AcctIDA=\"家用\"" + kind + " CurrIDA=\"人民币\" CreditA=\"" + amount
+                   + "\" CategoryName=\"早午晚餐\" CategoryType=\"1\" CreateTime=\"2014-03-01\" UpdateTime=\"2014-03-01\"/>";
+        };
+        const QByteArray file =
+            XmlDoc("<TransactList>" + record("R1", "12", kindFirst) + record("R2", "30", kindSecond) + "</TransactList>");
+        VtTestBook target;
+        TGlobalObject &t = *target.Global();
+        SameNameAccounts(t, kinds);
+        TObjectXML driver(&t);
+        driver.SetNeedFromXML<TTransactXML>(true);
+        driver.ImportFromStream(file);
+        QCOMPARE(SpentByKind(t), spent);
+        QCOMPARE(driver.Refusals().size(), refused);
+        for (const QString &r : driver.Refusals())
+            QVERIFY2(r.contains(QStringLiteral("家用")), qPrintable(r));
+        if (kinds.size() < 2 || refused)
+            return;
+        // The book's own export takes each record back to its account.
+        TObjectXML exporter(&t);
+        exporter.SetNeedToXML<TTransactXML>(true);
+        exporter.SetExportInner(false);
+        exporter.BuildExport();
+        VtTestBook other;
+        TGlobalObject &o = *other.Global();
+        SameNameAccounts(o, kinds);
+        TObjectXML importer(&o);
+        importer.SetNeedFromXML<TTransactXML>(true);
+        importer.ImportFromStream(exporter.XMLDoc().SaveToBytes());
+        QCOMPARE(importer.Refusals(), QStringList());
+        QCOMPARE(SpentByKind(o), spent);
     }
 
     // A record the rules refuse is left out with its reason; the rest goes in.
