@@ -121,7 +121,10 @@ function(vt_unity_flush target number batch)
   # Written only when it changes, so configuring again rebuilds nothing.
   file(CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)
   set_source_files_properties(${batch} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
-  set_source_files_properties(${unit} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
+  # GCC warns when a class of an included file has a member of an anonymous
+  # namespace type, meant for headers; here every source is an included file.
+  set_source_files_properties(${unit} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON
+    COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
   target_sources(${target} PRIVATE ${unit})
 endfunction()
 
@@ -141,7 +144,7 @@ function(vt_unity_all)
       foreach(src ${srcs})
         string(MD5 key ${src})
         get_property(n GLOBAL PROPERTY VT_UNITY_USES_${key})
-        if(NOT n)
+        if(n STREQUAL "")
           set(n 0)
         endif()
         math(EXPR n "${n} + 1")
