@@ -1,22 +1,3 @@
-# Qt headers that nearly every translation unit includes; precompiled once per
-# library instead of parsed again for every source file.
-set(VT_PCH_HEADERS
-  <QString>
-  <QStringList>
-  <QVariant>
-  <QList>
-  <QHash>
-  <QMap>
-  <QDate>
-  <QTime>
-  <QFile>
-  <QDir>
-  <QDebug>
-  <memory>
-  <vector>
-  <functional>
-)
-
 # vt_add_library(<name> <sources...>): one shared library per subsystem folder,
 # so registries and the global object exist once per process (the sync plug-ins
 # load the same libraries as the program).
@@ -35,7 +16,6 @@ function(vt_add_library name)
   list(REMOVE_DUPLICATES vt_include_dirs)
   target_include_directories(${name} PUBLIC ${vt_include_dirs})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
-  target_precompile_headers(${name} PRIVATE ${VT_PCH_HEADERS})
   # vt_add_schema() embeds the folder's schema files into this library.
   set(VT_CURRENT_LIBRARY ${name} PARENT_SCOPE)
 endfunction()
