@@ -144,7 +144,7 @@ void TAcctWizInvestBaseForm::VtWizardFinish()
     if (vclinner->isChecked()) {
         cash = accounts->Add<TAcctSecuCashItem>();
         SetBaseFields(cash);
-        cash->SetName(edtname->text().trimmed() + QStringLiteral("(资金帐户)"));
+        cash->SetName(edtname->text().trimmed() + QStringLiteral("（资金账户）"));
         SetBankFields(cash);
         cash->SetGroupIDField(bcbacctgroup->IntValue());
         items << cash;

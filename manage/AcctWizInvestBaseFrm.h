@@ -1,7 +1,7 @@
 // The investment wizards that open a money account beside the investment
 // account: securities, funds, other investments, bank products, bonds and
 // gold. On the pay-account step the user lets the wizard make a new
-// settlement account "<name>(资金帐户)" (type 14) with an opening amount, or
+// settlement account "<name>（资金账户）" (type 14) with an opening amount, or
 // links an account of the book; the investment account keeps the settlement
 // account as its related account. The members differ only in the texts and
 // fields their kind table gives and in the account item they make.

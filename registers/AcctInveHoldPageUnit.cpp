@@ -298,7 +298,7 @@ bool TAcctInveHoldPage::AcceptCashAcct(int AAcctID)
     TAcctBasicItem *item = AcctList(*global)->FindItemID(AAcctID);
     if (!item || !item->IsCapitalAccount())
         return false;
-    if (ShowMessageDlg(QStringLiteral("确实要更改资金账户为") + item->Name() + QStringLiteral("吗?"), mtConfirmation,
+    if (ShowMessageDlg(QStringLiteral("确实要更改资金账户为") + item->Name() + QStringLiteral("吗？"), mtConfirmation,
                        mbYes | mbNo) != mrYes)
         return false;
     FAcctObject->SetRelateAcct(AAcctID);

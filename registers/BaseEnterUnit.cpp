@@ -1025,7 +1025,7 @@ void TBaseEnterPage::DeleteTranDlg(TTranType ATranType, int ARow, int ATranID)
         return;
     std::unique_ptr<TTransact> tran = CreateTransact(ATranType);
     tran->LoadByID(ATranID);
-    if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtWarning, mbYes | mbNo) != mrYes)
+    if (ShowMessageDlg(QStringLiteral("确实要删除吗？"), mtWarning, mbYes | mbNo) != mrYes)
         return;
     bool deleted = false;
     VtInTrans(VtRequireGlobal(), kUnit, QStringLiteral("TBaseEnterPage.DeleteTranDlg"),

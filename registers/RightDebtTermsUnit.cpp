@@ -153,7 +153,7 @@ TRightDebtTermsPanel::TRightDebtTermsPanel(QWidget *parent) : QWidget(parent)
     link.Active = [this] { return FAcct != nullptr; };
     link.Stored = [this] { return FAcct->LoanAssetID(); };
     link.Question = [](const QString &name) {
-        return QStringLiteral("确实要更改关联的资产账户为") + name + QStringLiteral("吗?");
+        return QStringLiteral("确实要更改关联的资产账户为") + name + QStringLiteral("吗？");
     };
     link.Write = [this](int id) { return FAcct->SetLoanAssetID(id); };
     link.After = [this] { AnnounceChange(); };

@@ -638,7 +638,7 @@ void TInexFindDetailForm::DeleteRecord()
         std::unique_ptr<TTransact> t = LoadSelected();
         if (!t)
             return;
-        if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
+        if (ShowMessageDlg(QStringLiteral("确实要删除吗？"), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
             return;
         VtInTrans(*VtGlobalObject(), kUnit, QStringLiteral("TInexFindDetailForm.DeleteRecord"), [&] {
             if (!t->Delete())

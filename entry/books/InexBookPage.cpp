@@ -254,7 +254,7 @@ bool TInexBookPage::DeleteSelected()
     std::unique_ptr<TTransact> transact = SelectedTransact(row);
     if (!transact)
         return false;
-    if (ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (ShowMessageDlg(QStringLiteral("确实要删除吗？"), mtConfirmation, mbYes | mbNo) != mrYes)
         return false;
     bool deleted = false;
     VtInTrans(VtRequireGlobal(), QStringLiteral("InexBookPage"), QStringLiteral("DeleteSelected"),

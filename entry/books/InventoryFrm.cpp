@@ -7,10 +7,12 @@
 #include "VtGrid.h"
 #include "VtSummary.h"
 #include "VtTBXControls.h"
+#include "VtTheme.h"
 #include "VtTranObjectInventory.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -64,11 +66,17 @@ TInventoryPage::TInventoryPage(QWidget *parent) : TBaseGridPage(parent)
     TreeViewMenu->setObjectName(QStringLiteral("TreeViewMenu"));
     TreeViewMenu->setHeaderHidden(true);
     pnlcommleft->layout()->addWidget(TreeViewMenu);
-    const auto button = [this](const char *AName, const QString &ACaption) {
+    // The class commands two by two under the tree, each as wide as its
+    // neighbour, not stretched across a wide panel one under another.
+    auto *commands = new QGridLayout;
+    commands->setSpacing(VtThemeMetric::Spacing);
+    static_cast<QBoxLayout *>(pnlcommleft->layout())->addLayout(commands);
+    const auto button = [this, commands](const char *AName, const QString &ACaption) {
         auto *b = new QPushButton(ACaption, pnlcommleft);
         b->setObjectName(QString::fromLatin1(AName));
         b->setAutoDefault(false);
-        pnlcommleft->layout()->addWidget(b);
+        const int at = commands->count();
+        commands->addWidget(b, at / 2, at % 2);
         return b;
     };
     vclallclass = button("vclallclass", QStringLiteral("查看全部物品"));

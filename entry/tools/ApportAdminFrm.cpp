@@ -295,7 +295,7 @@ void TApportAdminForm::DeleteInex()
 {
     Guarded([&] {
         auto t = LoadSelected();
-        if (!t || ShowMessageDlg(QStringLiteral("确实要删除吗?"), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
+        if (!t || ShowMessageDlg(QStringLiteral("确实要删除吗？"), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
             return;
         // The ledger classes open no transaction of their own.
         VtInTrans(*VtGlobalObject(), kUnit, QStringLiteral("TApportAdminForm.DeleteInex"), [&] {

@@ -210,6 +210,7 @@ VtGrid *TEnterTemplateForm::NewGrid(QWidget *AParent, const char *AName, bool AE
         for (int row = 1; row <= kGridRows; ++row)
             grid->AddCheckBox(kColTick, row, false);
 
+    connect(grid, &VtGrid::CheckBoxClick, this, [this, grid](int, int, bool) { ShowTemplateTotal(grid); });
     connect(grid, &VtGrid::ClickCell, this, [this, grid](int row, int) {
         (grid == GridEnter ? CurrentEnterRow : CurrentAdminRow) = row;
         ShowTemplateTotal(grid);
@@ -289,7 +290,6 @@ void TEnterTemplateForm::LoadTemplate(VtGrid *AGrid, const QString &AName)
                             QVariantList{AName});
     EnsureRows(AGrid, q->RecordCount());
     const QString today = TDateTime::Now().ToDateText();
-    Money total;
     int row = 1;
     for (q->First(); !q->Eof(); q->Next(), ++row) {
         const Money amount = NullToCurr(q->Value(QStringLiteral("Amount")));
@@ -302,17 +302,13 @@ void TEnterTemplateForm::LoadTemplate(VtGrid *AGrid, const QString &AName)
         AGrid->SetCells(kColAmount, row, AmountText(amount));
         AGrid->SetCells(kColPayee, row, NullToStr(q->Value(QStringLiteral("Payee"))));
         AGrid->SetCells(kColComment, row, NullToStr(q->Value(QStringLiteral("Comment"))));
-        if (NullToInt(q->Value(QStringLiteral("CategoryType"))) == 1)
-            total = total - amount;
-        else
-            total = total + amount;
     }
     global.CloseSql(q);
     if (AGrid == GridAdmin) {
         cbxdefaulttemp->setChecked(NullToBool(global.SqlOneValue(
             QStringLiteral("SELECT IsDefault FROM TemplateMaster  WHERE TemplateName=:AName"), QVariantList{AName})));
     }
-    TVtSummary().Amount(QStringLiteral("合计"), total, TVtSummary::OmitZero).ShowIn(SumLabel(AGrid));
+    ShowTemplateTotal(AGrid);
 }
 
 void TEnterTemplateForm::ShowTemplateTotal(VtGrid *AGrid)
@@ -322,6 +318,10 @@ void TEnterTemplateForm::ShowTemplateTotal(VtGrid *AGrid)
     TInexCategory *categories = global.InexCategoryList();
     Money total;
     for (int row = 1; row < AGrid->RowCount(); ++row) {
+        // On the entering tab only the ticked rows are entered, so only they count.
+        bool ticked = true;
+        if (AGrid == GridEnter && (!AGrid->GetCheckBoxState(kColTick, row, ticked) || !ticked))
+            continue;
         const QString name = AGrid->Cells(kColCategory, row).trimmed();
         if (name.isEmpty())
             continue;

@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(detail, (QStringList{"2024-01-15||600.00", "2024-02-15||600.00"}));
         QCOMPARE(detailSalary, (QStringList{"2024-02-05|300.00|", "2024-03-05|300.00|"}));
         QCOMPARE(messages.messages.mid(0, 3),
-                 (QStringList{"确实要删除此笔分摊吗？", "确实要删除此笔分摊吗？", "确实要删除吗?"}));
+                 (QStringList{"确实要删除此笔分摊吗？", "确实要删除此笔分摊吗？", "确实要删除吗？"}));
         QCOMPARE(afterDelete, QStringList{QString::number(rent)});
         QVERIFY(Spread(b, salary).isEmpty());
         QCOMPARE(Spread(b, purchase.TranID()), schedule);

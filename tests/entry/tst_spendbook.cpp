@@ -1,5 +1,6 @@
 // The income and expense book on the two-year fixture book.
 #include "GridTestKit.h"
+#include "VtChartPie.h"
 #include "SpendBookFrm.h"
 #include "VtEntryTestKit.h"
 #include "VtJournalFixture.h"
@@ -124,11 +125,15 @@ private slots:
                          page.GridMaster->Cells(otherCol, row).isEmpty(),
                      qPrintable(QString::number(row)));
         QVERIFY(page.PieSeries->count() > 0);
-        for (QPieSlice *slice : page.PieSeries->slices())
+        // Each slice a category, but "其它" that holds the thin ones.
+        for (QPieSlice *slice : page.PieSeries->slices()) {
+            if (slice->property("vtName").toString() == VtPieOtherName())
+                continue;
             QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM InexCategory WHERE CategoryName=:N AND "
                                                   "CategoryType=:T AND InexAttr=1"),
                                    {slice->property("vtName").toString(), inex}),
                      1);
+        }
         if (inex == 0)
             QVERIFY(Slices(page).contains(QStringLiteral("工资收入=120000.00")));
         else

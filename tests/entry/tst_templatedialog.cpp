@@ -171,6 +171,37 @@ private slots:
         QCOMPARE(sum, QStringLiteral("合计：4,900.00"));
     }
 
+    // The entering tab's 合计 counts the rows that would be entered: the
+    // ticked ones, following every tick and untick.
+    void theEnteringTotalCountsTickedRows_data()
+    {
+        QTest::addColumn<QList<int>>("untick");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("all ticked") << QList<int>{} << QStringLiteral("合计：4,900.00");
+        QTest::newRow("expense unticked") << QList<int>{3} << QStringLiteral("合计：5,500.00");
+        QTest::newRow("income unticked") << QList<int>{1} << QStringLiteral("合计：-3,100.00");
+        QTest::newRow("unticked and ticked again") << QList<int>{2, 2} << QStringLiteral("合计：4,900.00");
+        QTest::newRow("none ticked") << QList<int>{1, 2, 3} << QString();
+    }
+    void theEnteringTotalCountsTickedRows()
+    {
+        QFETCH(QList<int>, untick);
+        QFETCH(QString, sum);
+        EntryBook b;
+        AddTemplate(b, 1, QStringLiteral("每月固定"), true,
+                    {{b.bank->ID(), kSalary, "8000", QStringLiteral("单位")},
+                     {b.cash->ID(), kRent, "2500", QStringLiteral("房东")},
+                     {b.cash->ID(), kMeals, "600", QString()}});
+        QString shown;
+        TemplateRunner runner([&](TEnterTemplateForm &f) {
+            for (int row : untick)
+                Toggle(f.GridEnter, row);
+            shown = VtSummaryText(f.lblentersum);
+        });
+        QVERIFY(ShowEnterTemplateDlg(0));
+        QCOMPARE(shown, sum);
+    }
+
     // Saving under a known name keeps its ID and replaces its rows; a row
     // removed with "删除此行" is gone; a row whose account matches nothing
     // is stored with account 0 and not shown again.

@@ -274,7 +274,7 @@ private slots:
         AnsweringMessages messages;
         messages.answers << mrNo;
         page.atdelrecord->trigger();
-        QCOMPARE(messages.messages, QStringList({QStringLiteral("确实要删除吗?")}));
+        QCOMPARE(messages.messages, QStringList({QStringLiteral("确实要删除吗？")}));
         QCOMPARE(m_book->Count(linesOf, {tranId}), lines);
         messages.answers << mrYes;
         page.SetSelectedRow(1);

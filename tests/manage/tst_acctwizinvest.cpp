@@ -123,7 +123,7 @@ private slots:
         QVERIFY(invest);
         QCOMPARE(invest->Name(), QStringLiteral("新投资"));
         QCOMPARE(invest->AcctType(), type);
-        TAcctBasicItem *cash = list->FindItemName(QStringLiteral("新投资(资金帐户)"));
+        TAcctBasicItem *cash = list->FindItemName(QStringLiteral("新投资（资金账户）"));
         QCOMPARE(list->Count(), accountsBefore + (amount.isEmpty() ? 1 : 2));
         QCOMPARE(Count(g, QStringLiteral("SELECT RelateAcct FROM AcctBasic WHERE AcctID=:A"), {invest->ID()}),
                  amount.isEmpty() ? salary : (cash ? cash->ID() : -1));
@@ -395,7 +395,7 @@ private slots:
         QCOMPARE(q->FieldByName(QStringLiteral("SecuType")).AsString(), QStringLiteral("NASDAQ"));
         QCOMPARE(q->FieldByName(QStringLiteral("HolderCode1")).AsString(), QStringLiteral("A001"));
         QCOMPARE(q->FieldByName(QStringLiteral("HolderCode2")).AsString(), QStringLiteral("B002"));
-        TAcctBasicItem *cash = AcctList(*g)->FindItemName(QStringLiteral("美股账户(资金帐户)"));
+        TAcctBasicItem *cash = AcctList(*g)->FindItemName(QStringLiteral("美股账户（资金账户）"));
         QVERIFY(cash);
         QCOMPARE(cash->CurrID(), 50000002);
     }
@@ -502,7 +502,7 @@ private slots:
         QCOMPARE(page, QStringLiteral("tstfinish"));
         QVERIFY(added.isEmpty());
         QCOMPARE(AcctList(*g)->Count(), before);
-        QVERIFY(!AcctList(*g)->FindItemName(QStringLiteral("理财二号(资金帐户)")));
+        QVERIFY(!AcctList(*g)->FindItemName(QStringLiteral("理财二号（资金账户）")));
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM AcctBasic WHERE AcctName LIKE '理财二号%'")), 0);
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord")), records);
     }

@@ -455,7 +455,7 @@ private slots:
             page.GridMaster->SelectRow(row);
             page.SetSelectedRow(row);
             page.atdeleterecord->trigger();
-            QCOMPARE(answers.Messages.value(0), QStringLiteral("确实要删除吗?"));
+            QCOMPARE(answers.Messages.value(0), QStringLiteral("确实要删除吗？"));
             if (action != QStringLiteral("deleteno"))
                 QCOMPARE(book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T"), QVariantList{tranId}), 0);
         }
@@ -510,7 +510,7 @@ private slots:
         TAnswering answers(mrYes);
         page.atdeleterecord->trigger();
         SetVtBookObject(nullptr);
-        QCOMPARE(answers.Messages, (QStringList{QStringLiteral("确实要删除吗?"), QStringLiteral("数据受日期保护不能修改")}));
+        QCOMPARE(answers.Messages, (QStringList{QStringLiteral("确实要删除吗？"), QStringLiteral("数据受日期保护不能修改")}));
         QCOMPARE(vttest::LedgerDigest(book->G()), before);
         QCOMPARE(book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T"), QVariantList{tranId}), 1);
         QCOMPARE(page.GridMaster->RowCount(), rows);

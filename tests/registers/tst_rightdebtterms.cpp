@@ -440,7 +440,7 @@ private slots:
             const QStringList offered = pick(QStringLiteral("字画"));
             QCOMPARE(QSet<QString>(offered.begin(), offered.end()),
                      (QSet<QString>{QStringLiteral("钢琴"), QStringLiteral("字画")}));
-            QCOMPARE(no.Messages, QStringList{QStringLiteral("确实要更改关联的资产账户为字画吗?")});
+            QCOMPARE(no.Messages, QStringList{QStringLiteral("确实要更改关联的资产账户为字画吗？")});
         }
         // The refused pick leaves the stored link on screen.
         QCOMPARE(combo->IntValue(), piano);

@@ -158,7 +158,7 @@ private slots:
         TAnswering answering(answer);
         bool accepted = false;
         page->vclacctcashacct->OnAcceptSelect(book.Acct("工资卡"), accepted);
-        QCOMPARE(answering.Messages, QStringList{QStringLiteral("确实要更改资金账户为工资卡吗?")});
+        QCOMPARE(answering.Messages, QStringList{QStringLiteral("确实要更改资金账户为工资卡吗？")});
         QCOMPARE(accepted, answer == mrYes);
         const int stored = NullToInt(book.G().SqlOneValue(
             QStringLiteral("SELECT RelateAcct FROM AcctBasic WHERE AcctID=:A"), QVariantList{stock->ID()}));

@@ -260,7 +260,7 @@ private slots:
             rowsAfterYes = f.gridmain->RowCount() - 1;
         });
         QVERIFY(ShowInexTranDetail(QString(), kFood, dfwAll, sdwInex));
-        QCOMPARE(messages.messages, (QStringList{"确实要删除吗?", "确实要删除吗?"}));
+        QCOMPARE(messages.messages, (QStringList{"确实要删除吗？", "确实要删除吗？"}));
         QCOMPARE(rowsAfterNo, 6);
         QCOMPARE(rowsAfterYes, 5);
         QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE TranID=:T"), QVariantList{b.E}), 0);

@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(splitRows, -1);
         QCOMPARE(sum, sumWithout);
         QCOMPARE(messages.messages,
-                 (QStringList{QStringLiteral("确实要删除吗?"), QStringLiteral("共有10条记录被成功删除！")}));
+                 (QStringList{QStringLiteral("确实要删除吗？"), QStringLiteral("共有10条记录被成功删除！")}));
         QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM TranRecord")), 0);
     }
 

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "VtChart.h"
+#include "VtChartPie.h"
 #include "VtTheme.h"
 #include "VtTranUiBook.h"
 #include "VtUiServices.h"
@@ -365,7 +366,100 @@ private slots:
             QCOMPARE(pie->slices().at(i)->color(), VtChartColor(i));
             colours << pie->slices().at(i)->color().rgba();
         }
-        QVERIFY(colours.size() >= 10);
+        QCOMPARE(colours.size(), 12);
+    }
+
+    // A pie with many slices: the thin ones (under 3 % each, two or more)
+    // are drawn as one "其它", whose tooltip names them; the slices shown
+    // never share a colour, also past the palette's ten; the data given
+    // stays readable; a slice alone draws no seam.
+    void pieSlicesFoldAndKeepTheirColours_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("shown"); // names of the slices drawn, in order
+        QTest::addColumn<int>("folded");        // slices inside "其它"
+        QTest::newRow("no thin slice") << QList<double>{50, 30, 20} << QStringList{"1", "2", "3"} << 0;
+        QTest::newRow("one thin slice stays") << QList<double>{60, 38, 2} << QStringList{"1", "2", "3"} << 0;
+        QTest::newRow("two thin slices") << QList<double>{60, 36, 2, 2} << QStringList{"1", "2", "其它"} << 2;
+        QTest::newRow("just at three percent stays") << QList<double>{94, 3, 3} << QStringList{"1", "2", "3"} << 0;
+        // an asset pie of seventeen accounts
+        QList<double> assets{71470, 20000, 13000, 5000, 5000, 4656, 3880, 3086, 3000, 3000,
+                             2400, 2000, 2000, 1012, 800, 350, 300};
+        QStringList big;
+        for (int i = 1; i <= 17; ++i)
+            big << QString::number(i);
+        double total = 0;
+        for (double v : assets)
+            total += v;
+        int thin = 0;
+        QStringList keep;
+        for (int i = 0; i < assets.size(); ++i)
+            if (assets[i] / total < 0.03)
+                ++thin;
+            else
+                keep << big[i];
+        QTest::newRow("seventeen accounts") << assets << (keep << QStringLiteral("其它")) << thin;
+        QList<double> even(24, 10.0);
+        QStringList all;
+        for (int i = 1; i <= 24; ++i)
+            all << QString::number(i);
+        QTest::newRow("twenty-four even slices") << even << all << 0;
+    }
+    void pieSlicesFoldAndKeepTheirColours()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, shown);
+        QFETCH(int, folded);
+        QChart chart;
+        TSeries s;
+        s.Kind = TSeries::skPie;
+        for (int i = 0; i < values.size(); ++i)
+            s.Labels << QString::number(i + 1);
+        s.Values = values;
+        QVERIFY(TVtChart::ChartValueShares(s.Labels, [&] {
+            QList<Money> m;
+            for (double v : values)
+                m << Money::FromDouble(v);
+            return m;
+        }(), &chart));
+        VtFinishChart(&chart); // dressed again, as a page may: nothing changes
+        auto *pie = qobject_cast<QPieSeries *>(chart.series().value(0));
+        QVERIFY(pie);
+        QStringList names;
+        QSet<QRgb> colours;
+        double drawn = 0;
+        for (QPieSlice *slice : pie->slices()) {
+            names << slice->property("vtName").toString();
+            colours << slice->color().rgba();
+            drawn += slice->value();
+        }
+        QCOMPARE(names, shown);
+        QCOMPARE(colours.size(), int(pie->count()));
+        double total = 0;
+        for (double v : values)
+            total += v;
+        QCOMPARE(drawn, total);
+        QPieSlice *other = pie->slices().last();
+        const QStringList tip = VtPieSliceTip(other).split(QLatin1Char('\n'));
+        if (folded > 0) {
+            QCOMPARE(other->label().section(QLatin1Char(' '), 0, 0), VtPieOtherName());
+            QCOMPARE(tip.size(), 2 + folded);
+            // The thin slices by name, amount and share, as their labels read.
+            const int first = values.size() - folded;
+            QCOMPARE(tip.at(2), VtPieSliceLabel(QString::number(first + 1), values[first], values[first] / total));
+        } else {
+            QCOMPARE(tip.size(), 2);
+        }
+        // The data the chart was given reads back whole.
+        QCOMPARE(TVtChart::SeriesOf(&chart).value(0).Values, values);
+
+        // A slice alone is the whole disc, without a border's seam.
+        QChart single;
+        auto *one = new QPieSeries(&single);
+        one->append(QStringLiteral("现金"), 1200);
+        single.addSeries(one);
+        VtFinishChart(&single);
+        QCOMPARE(one->slices().first()->borderColor(), one->slices().first()->color());
     }
 
     // "名称 1,200.00 (9.5%)" on each slice (and so in the legend); the
@@ -378,7 +472,7 @@ private slots:
         QTest::addColumn<int>("shownAtLeast");
         QTest::newRow("three shares") << QList<double>{500, 300, 200} << 3 << 3;
         QTest::newRow("twenty equal slices") << QList<double>(20, 50.0) << 19 << 2;
-        QTest::newRow("one large, slivers") << QList<double>{900, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10} << 1 << 1;
+        QTest::newRow("one large, slivers") << QList<double>{900, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10} << 2 << 2;
         QTest::newRow("book spend") << QList<double>{3200, 1500, 820, 640, 380, 260, 180, 120, 90} << 8 << 3;
     }
     void pieLabels()
@@ -398,17 +492,37 @@ private slots:
         VtFinishChart(&chart);
         int shown = 0;
         QList<QPointF> at;
+        // Slices under 3 % each, two or more, are drawn as one "其它" last.
+        QStringList names;
+        QList<double> drawn;
+        double thin = 0;
+        int thinCount = 0;
+        for (int i = 0; i < values.size(); ++i)
+            thinCount += values[i] / total < 0.03;
+        for (int i = 0; i < values.size(); ++i) {
+            if (thinCount > 1 && values[i] / total < 0.03) {
+                thin += values[i];
+                continue;
+            }
+            names << QStringLiteral("类别%1").arg(i + 1);
+            drawn << values[i];
+        }
+        if (thinCount > 1) {
+            names << VtPieOtherName();
+            drawn << thin;
+        }
+        QCOMPARE(pie->count(), int(names.size()));
         for (int i = 0; i < pie->count(); ++i) {
             QPieSlice *slice = pie->slices().at(i);
-            QCOMPARE(slice->label(), VtPieSliceLabel(QStringLiteral("类别%1").arg(i + 1), values[i], values[i] / total));
+            QCOMPARE(slice->label(), VtPieSliceLabel(names[i], drawn[i], drawn[i] / total));
             if (slice->isLabelVisible())
                 ++shown;
         }
         QVERIFY2(shown <= shownAtMost && shown >= shownAtLeast, qPrintable(QString::number(shown)));
         // The largest slice always keeps its label.
         int largest = 0;
-        for (int i = 1; i < values.size(); ++i)
-            if (values[i] > values[largest])
+        for (int i = 1; i < drawn.size(); ++i)
+            if (drawn[i] > drawn[largest])
                 largest = i;
         QVERIFY(pie->slices().at(largest)->isLabelVisible());
         QCOMPARE(VtPieSliceLabel(QStringLiteral("餐饮"), 1200, 0.095), QStringLiteral("餐饮 1,200.00 (9.5%)"));
@@ -566,8 +680,9 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         const QList<double> amounts{2137.5, 12000, -3200.25, 0};
         const QStringList money{"2,137.50", "12,000.00", "-3,200.25", "0.00"};
-        QTest::newRow("bars over their ends") << "bars" << amounts << money;
-        QTest::newRow("bars, labels in the middle") << "bars centre" << amounts << money;
+        // An empty bar has no end to write at: no "0.00" in mid-air.
+        QTest::newRow("bars over their ends") << "bars" << amounts << money.mid(0, 3);
+        QTest::newRow("bars, labels in the middle") << "bars centre" << amounts << money.mid(0, 3);
         QTest::newRow("lines") << "lines" << amounts << money;
         QTest::newRow("years") << "years" << QList<double>{15000, 16500.5} << QStringList{"15,000.00", "16,500.50"};
         QTest::newRow("prices") << "prices" << QList<double>{12.3456, 8, 0.5}
@@ -633,24 +748,28 @@ private slots:
                                       ValueLine(QStringLiteral("支出"), {320.3, 2500, 410})},
                                      chart));
         shown.Settle();
-        QCOMPARE(LabelTexts(chart).size(), 6);
+        // Two lines show their values in tooltips, not over their points.
+        QVERIFY(LabelTexts(chart).isEmpty());
         const auto series = chart->series();
         auto *income = qobject_cast<QLineSeries *>(series.at(0));
         auto *expense = qobject_cast<QLineSeries *>(series.at(1));
         income->setVisible(false);
         QCOMPARE(LabelTexts(chart), (QStringList{"320.30", "2,500.00", "410.00"}));
-        income->setVisible(true);
         expense->setPointLabelsVisible(false);
-        QCOMPARE(LabelTexts(chart), (QStringList{"8,000.00", "9,500.50", "7,000.00"}));
+        QVERIFY(LabelTexts(chart).isEmpty());
         expense->setPointLabelsVisible(true);
-        QCOMPARE(LabelTexts(chart).size(), 6);
+        expense->setVisible(false);
+        income->setVisible(true);
+        QCOMPARE(LabelTexts(chart), (QStringList{"8,000.00", "9,500.50", "7,000.00"}));
+        expense->setVisible(true);
+        QVERIFY(LabelTexts(chart).isEmpty());
+        expense->setVisible(false);
         // Over its point, whatever the size and the range.
         const auto overPoints = [&] {
             const QList<TVtChartValueLabel> labels = VtChartValueLabels(chart);
             QList<QPointF> points;
-            for (QLineSeries *line : {income, expense})
-                for (const QPointF &p : line->points())
-                    points << chart->mapToPosition(p, line);
+            for (const QPointF &p : income->points())
+                points << chart->mapToPosition(p, income);
             if (labels.size() != points.size())
                 return false;
             for (int i = 0; i < labels.size(); ++i)
@@ -744,29 +863,35 @@ private slots:
         }
         QVERIFY(TVtChart::ChartLines(list, chart));
         shown.Settle();
-        const QList<TVtChartValueLabel> labels = VtChartValueLabels(chart);
-        if (allWritten)
-            QCOMPARE(labels.size(), points);
-        QVERIFY(labels.size() >= int(lines.first().size()));
-        // Within the plot, off the axes' labels; over no other label and no
-        // point's mark (drawn with the marker size as its radius).
-        QList<QRectF> marks;
-        for (QAbstractSeries *series : chart->series()) {
-            auto *line = qobject_cast<QLineSeries *>(series);
+        // Together the lines write no figures (their tooltips do); each
+        // shown alone writes its own.
+        QCOMPARE(VtChartValueLabels(chart).size(), lines.size() > 1 ? 0 : points);
+        const auto series = chart->series();
+        for (QAbstractSeries *alone : series) {
+            for (QAbstractSeries *other : series)
+                other->setVisible(other == alone);
+            auto *line = qobject_cast<QLineSeries *>(alone);
             QVERIFY(line);
+            const QList<TVtChartValueLabel> labels = VtChartValueLabels(chart);
+            if (allWritten)
+                QCOMPARE(labels.size(), int(line->count()));
+            QVERIFY(labels.size() >= int(line->count()) / 2);
+            // Within the plot, off the axes' labels; over no other label and
+            // no point's mark (drawn with the marker size as its radius).
+            QList<QRectF> marks;
             for (const QPointF &p : line->points()) {
                 const QPointF at = chart->mapToPosition(p, line);
                 const qreal r = line->markerSize();
                 marks << QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r);
             }
-        }
-        for (int i = 0; i < labels.size(); ++i) {
-            QVERIFY2(chart->plotArea().contains(labels[i].Box), qPrintable(labels[i].Text));
-            for (int j = 0; j < i; ++j)
-                QVERIFY2(!labels[i].Box.intersects(labels[j].Box),
-                         qPrintable(labels[i].Text + QStringLiteral(" / ") + labels[j].Text));
-            for (const QRectF &mark : marks)
-                QVERIFY2(!labels[i].Box.intersects(mark), qPrintable(labels[i].Text));
+            for (int i = 0; i < labels.size(); ++i) {
+                QVERIFY2(chart->plotArea().contains(labels[i].Box), qPrintable(labels[i].Text));
+                for (int j = 0; j < i; ++j)
+                    QVERIFY2(!labels[i].Box.intersects(labels[j].Box),
+                             qPrintable(labels[i].Text + QStringLiteral(" / ") + labels[j].Text));
+                for (const QRectF &mark : marks)
+                    QVERIFY2(!labels[i].Box.intersects(mark), qPrintable(labels[i].Text));
+            }
         }
     }
 

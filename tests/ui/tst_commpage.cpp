@@ -6,6 +6,8 @@
 #include "VtPlanningBase.h"
 #include "VtTheme.h"
 
+#include <QVBoxLayout>
+#include <QPushButton>
 #include <QLocale>
 #include <QProxyStyle>
 
@@ -73,6 +75,54 @@ class TestCommPage : public QObject
     Q_OBJECT
 private slots:
     void init() { TProbePage::Log().clear(); }
+
+    // A page has no default button: Return and Enter press the focused
+    // button (a page bar's 买入, a link), as Space does; a disabled one
+    // stays unpressed, and a key with a modifier is left to others.
+    void returnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("return on a push button") << int(Qt::Key_Return) << 0 << false << true << 1;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << true << 1;
+        QTest::newRow("return on a link") << int(Qt::Key_Return) << 0 << true << true << 1;
+        QTest::newRow("space, as ever") << int(Qt::Key_Space) << 0 << false << true << 1;
+        QTest::newRow("disabled") << int(Qt::Key_Return) << 0 << false << false << 0;
+        QTest::newRow("ctrl+return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << true << 0;
+    }
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, link);
+        QFETCH(bool, enabled);
+        QFETCH(int, clicks);
+        TCommPage page;
+        auto *layout = new QVBoxLayout(page.pnlbackgroud);
+        QAbstractButton *button = link ? static_cast<QAbstractButton *>(new QToolButton(page.pnlbackgroud))
+                                       : new QPushButton(QStringLiteral("买入"), page.pnlbackgroud);
+        button->setText(QStringLiteral("买入"));
+        layout->addWidget(button);
+        auto *other = new QPushButton(QStringLiteral("卖出"), page.pnlbackgroud);
+        layout->addWidget(other);
+        int pressed = 0, otherPressed = 0;
+        connect(button, &QAbstractButton::clicked, [&] { ++pressed; });
+        connect(other, &QAbstractButton::clicked, [&] { ++otherPressed; });
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.activateWindow();
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setFocus();
+        button->setEnabled(enabled);
+        QTest::keyClick(enabled ? static_cast<QWidget *>(button) : &page, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(pressed, clicks);
+        // (a disabled button gives its focus to the next one)
+        if (enabled)
+            QCOMPARE(otherPressed, 0);
+    }
     void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
 
     void activationRunsTheStepsInOrder()

@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(years.last(), QStringLiteral("2019"));
         popup.WriteValue(QVariant::fromValue(D(2020, 5, 6)));
         QCOMPARE(popup.YearTitle()->text(), QStringLiteral("2020年"));
-        QCOMPARE(popup.MonthTitle()->text(), QStringLiteral("05月"));
+        QCOMPARE(popup.MonthTitle()->text(), QStringLiteral("5月"));
         QCOMPARE(popup.YearButtons().first()->text(), QStringLiteral("2008"));
         QVERIFY(popup.HandleKey(Qt::Key_PageUp, Qt::NoModifier, QString()));
         QCOMPARE(popup.ReadValue().value<TDateTime>(), D(2020, 4, 6));
@@ -486,8 +486,11 @@ private slots:
         QVERIFY(f.combo->FindEdit()->hasFocus());
         QVERIFY(f.combo->NewButton()->isVisible());
         QCOMPARE(f.combo->FindLabel()->text(), QStringLiteral("查找："));
+        // Down steps to the first row that can be picked (the first is
+        // disabled), not to the list's end.
         QTest::keyClick(f.combo->FindEdit(), Qt::Key_Down);
-        QCOMPARE(f.combo->text(), QStringLiteral("其他"));
+        QCOMPARE(f.combo->DropList()->currentRow(), 1);
+        QCOMPARE(f.combo->text(), QStringLiteral("餐饮"));
         QTest::keyClick(f.combo->DropList(), Qt::Key_Escape);
         QVERIFY(!f.combo->Dropped());
         QCOMPARE(f.combo->text(), QStringLiteral("原来"));

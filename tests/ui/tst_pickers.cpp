@@ -281,6 +281,74 @@ private slots:
         c.combo->CloseUp();
     }
 
+    // The category list opens at the current pick and Down and Up step one
+    // row from there, over the headings; with no pick it opens at its top
+    // and Down takes the first category. Initials find a category by key
+    // events typed into the find box.
+    void CategoryListByKeyboard_data()
+    {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QStringList>("keys"); // "down", "up"
+        QTest::addColumn<int>("stepsFromPick"); // -1: the first category
+        QTest::newRow("down from the pick") << QStringLiteral("早午晚餐") << QStringList{"down"} << 1;
+        QTest::newRow("up from the pick") << QStringLiteral("早午晚餐") << QStringList{"up"} << -1;
+        QTest::newRow("down twice") << QStringLiteral("早午晚餐") << QStringList{"down", "down"} << 2;
+        QTest::newRow("no pick") << QString() << QStringList{"down"} << 0;
+    }
+    void CategoryListByKeyboard()
+    {
+        QFETCH(QString, picked);
+        QFETCH(QStringList, keys);
+        QFETCH(int, stepsFromPick);
+        PickerBook f;
+        PickerDialog<TVtInexCategoryCombo> d;
+        TVtListBox *list = d.combo->DropList();
+        if (!picked.isEmpty()) {
+            d.combo->DropDown();
+            int row = -1;
+            for (int i = 0; i < list->count(); ++i)
+                if (list->Items().at(i).trimmed() == picked)
+                    row = i;
+            QVERIFY(row > 0);
+            list->setCurrentRow(row);
+            QTest::keyClick(list, Qt::Key_Return);
+            QCOMPARE(d.combo->text(), picked);
+        }
+        QTest::keyClick(d.combo, Qt::Key_Down);
+        QVERIFY(d.combo->Dropped());
+        const int at = list->currentRow();
+        if (picked.isEmpty()) {
+            QCOMPARE(at, -1);
+        } else {
+            QCOMPARE(list->Items().value(at).trimmed(), picked);
+            // in sight, not left below the list's end
+            QVERIFY(list->visualItemRect(list->item(at)).intersects(list->viewport()->rect()));
+        }
+        for (const QString &key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key == QLatin1String("down") ? Qt::Key_Down : Qt::Key_Up);
+        const int now = list->currentRow();
+        QVERIFY(now >= 0);
+        QVERIFY(!list->IsDisable(now));
+        if (picked.isEmpty()) {
+            // the first category that can be picked, past the headings
+            int first = 0;
+            while (list->IsDisable(first) || list->DisableItems.contains(QString::number(first)))
+                ++first;
+            QCOMPARE(now, first);
+        } else {
+            // one pickable row a step: here no heading lies between
+            QCOMPARE(now, at + stepsFromPick);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!d.combo->Dropped());
+
+        // Initials typed key by key into the find box.
+        QTest::keyClick(d.combo, Qt::Key_Down);
+        QTest::keyClicks(d.combo->FindEdit(), QStringLiteral("zwwc"));
+        QCOMPARE(Rows(*d.combo), QStringList{QStringLiteral("     早午晚餐")});
+        d.combo->CloseUp();
+    }
+
     void LatinNamesNarrowInAnyCase()
     {
         PickerBook f;

@@ -76,7 +76,7 @@ const QStringList &StoredLiterals()
 {
     static const QStringList literals{
         QStringLiteral("对帐"), QStringLiteral("借款坏帐"), QStringLiteral("帐户组"), QStringLiteral("/转帐"),
-        QStringLiteral("(资金帐户)"), QStringLiteral("最新净值:"), QStringLiteral("净值日期:"),
+        QStringLiteral("最新净值:"), QStringLiteral("净值日期:"),
         // the import wizard's field names: keys of import templates others
         // wrote, and the confirm table's column titles the run reads
         QStringLiteral("帐户"), QStringLiteral("对方帐户"),
@@ -87,7 +87,8 @@ const QStringList &StoredLiterals()
 }
 
 // Why a string literal breaks the house wording, or empty: displayed text
-// writes 账, and Chinese takes full-width punctuation. A menu accelerator
+// writes 账, and Chinese takes full-width punctuation (a question ends in
+// "？"). A menu accelerator
 // "(&F)", a file filter "(*.vtb)" and a formula function "pos(t, s)" are
 // syntax, not wording.
 QString WordingOffence(const QString &ALiteral)
@@ -98,7 +99,7 @@ QString WordingOffence(const QString &ALiteral)
         return QStringLiteral("帐");
     static const QRegularExpression syntax(QStringLiteral("\\(&\\w\\)|\\(\\*\\.[^)]*\\)|\\b[a-z]+\\([a-z, ]*\\)"));
     static const QRegularExpression ascii(
-        QStringLiteral("[\\x{3400}-\\x{9FFF}][,;:()!]|[,;:()!][\\x{3400}-\\x{9FFF}]"));
+        QStringLiteral("[\\x{3400}-\\x{9FFF}][,;:()!?]|[,;:()!][\\x{3400}-\\x{9FFF}]"));
     const QRegularExpressionMatch hit = ascii.match(QString(ALiteral).remove(syntax));
     return hit.hasMatch() ? hit.captured() : QString();
 }
@@ -534,6 +535,9 @@ private slots:
         QTest::newRow("ascii brackets") << QStringLiteral("商家(地点)") << true;
         QTest::newRow("ascii comma") << QStringLiteral("如不选择,系统") << true;
         QTest::newRow("full width") << QStringLiteral("商家（地点）：如不选择，系统！") << false;
+        QTest::newRow("ascii question") << QStringLiteral("确实要删除吗?") << true;
+        QTest::newRow("full-width question") << QStringLiteral("确实要删除吗？") << false;
+        QTest::newRow("wizard's cash account") << QStringLiteral("（资金帐户）") << true;
         QTest::newRow("accelerator") << QStringLiteral("文件(&F)") << false;
         QTest::newRow("file filter") << QStringLiteral("账簿文件(*.vtb)|*.vtb") << false;
         QTest::newRow("latin only") << QStringLiteral("Name (ID): %1") << false;

@@ -25,6 +25,18 @@ QDate VtCalendarCellDate(int AYear, int AMonth, Qt::DayOfWeek AFirstDay, int ACe
 
 namespace {
 
+// A calendar's title in its parts: "2026年" and "3月".
+QString YearTitle(const QDate &ADate)
+{
+    return QStringLiteral("%1年").arg(ADate.year());
+}
+
+QString MonthTitle(const QDate &ADate)
+{
+    return QStringLiteral("%1月").arg(ADate.month());
+}
+
+
 QDate WeekStart(const QDate &d, Qt::DayOfWeek first)
 {
     return d.addDays(-((d.dayOfWeek() - int(first) + 7) % 7));
@@ -149,7 +161,7 @@ TdsCalendar::TdsCalendar(QWidget *parent) : QWidget(parent)
     connect(FPrevButton, &QToolButton::released, FRepeat, &QTimer::stop);
     FMonthMenu = new QMenu(this);
     for (int m = 1; m <= 12; ++m) {
-        QAction *a = FMonthMenu->addAction(QLocale().monthName(m));
+        QAction *a = FMonthMenu->addAction(QStringLiteral("%1月").arg(m));
         connect(a, &QAction::triggered, this, [this, m] {
             ChangeDate(FDate, VtClampedDate(FDate.year(), m, FDate.day()), true);
         });
@@ -401,9 +413,8 @@ void TdsCalendar::paintEvent(QPaintEvent *)
         p.fillRect(band, Colors.TitleColor);
         p.setFont(titleFont);
         p.setPen(QColor::fromRgb(VtThemeColor::OnAccent));
-        QString title = QLocale().standaloneMonthName(FDate.month());
-        if (ShowYear)
-            title += QLatin1Char(' ') + QString::number(FDate.year());
+        // "2026年3月", as every calendar of the program heads its month.
+        const QString title = (ShowYear ? YearTitle(FDate) : QString()) + MonthTitle(FDate);
         p.drawText(band.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
     }
     // Weekday row.
@@ -532,14 +543,14 @@ void TdsCalendar::mousePressEvent(QMouseEvent *event)
         QFont titleFont = font();
         titleFont.setBold(true);
         const QFontMetrics fm(titleFont);
-        const int monthEnd = 5 + fm.horizontalAdvance(QLocale().standaloneMonthName(FDate.month()));
-        if (at.x() >= 5 && at.x() < monthEnd) {
-            FMonthMenu->popup(mapToGlobal(QPoint(5, FCellHeight * 2)));
-        } else if (ShowYear && at.x() >= monthEnd
-                   && at.x() < monthEnd + fm.horizontalAdvance(QStringLiteral(" 0000"))) {
+        // The year first, then the month: each opens its own chooser.
+        const int yearEnd = 5 + (ShowYear ? fm.horizontalAdvance(YearTitle(FDate)) : 0);
+        const int monthEnd = yearEnd + fm.horizontalAdvance(MonthTitle(FDate));
+        if (at.x() >= yearEnd && at.x() < monthEnd) {
+            FMonthMenu->popup(mapToGlobal(QPoint(yearEnd, FCellHeight * 2)));
+        } else if (ShowYear && at.x() >= 5 && at.x() < yearEnd) {
             FYearSpin->setValue(FDate.year());
-            FYearSpin->setGeometry(monthEnd + fm.horizontalAdvance(QStringLiteral(" 0000")) + 2, 2, 70,
-                                   FCellHeight * 2 - 4);
+            FYearSpin->setGeometry(monthEnd + 2, 2, 70, FCellHeight * 2 - 4);
             FYearSpin->show();
         }
         return;

@@ -369,7 +369,7 @@ void TVtPopupCalendar::RefreshTitles()
 {
     const TDateTime date = FCalendar->CalendarDate();
     FYearTitle->setText(QStringLiteral("%1年").arg(date.Year(), 4, 10, QLatin1Char('0')));
-    FMonthTitle->setText(QStringLiteral("%1月").arg(date.Month(), 2, 10, QLatin1Char('0')));
+    FMonthTitle->setText(QStringLiteral("%1月").arg(date.Month()));
 }
 
 bool TVtPopupCalendar::eventFilter(QObject *watched, QEvent *event)

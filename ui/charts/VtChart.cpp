@@ -1,4 +1,5 @@
 #include "VtChart.h"
+#include "VtChartPie.h"
 
 #include "VtGlobal.h"
 #include "VtMoney.h"
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
+#include <QCursor>
+#include <QToolTip>
 #include <functional>
 #include <QGraphicsLayout>
 #include <QGuiApplication>
@@ -394,9 +397,72 @@ void SpreadPieLabels(QPieSeries *pie, qreal ASideRoom = -1)
     }
 }
 
+const char *const kFoldedProperty = "vtFolded";
+
+// Slices under kFoldShare of the whole are too thin to see or label: two or
+// more of them become one slice "其它", which keeps their names, amounts and
+// shares for its tooltip. The data the chart was given stays readable
+// (SeriesOf) as "vtValues" beside "vtLabels".
+constexpr double kFoldShare = 0.03;
+
+void FoldSmallSlices(QPieSeries *pie)
+{
+    double sum = 0;
+    for (const QPieSlice *slice : pie->slices())
+        sum += std::abs(slice->value());
+    if (sum <= 0)
+        return;
+    QList<QPieSlice *> small;
+    for (QPieSlice *slice : pie->slices())
+        if (!slice->property(kFoldedProperty).isValid() && std::abs(slice->value()) / sum < kFoldShare)
+            small << slice;
+    if (small.size() < 2)
+        return;
+    if (!pie->property("vtValues").isValid()) {
+        QVariantList values;
+        for (const QPieSlice *slice : pie->slices())
+            values << slice->value();
+        pie->setProperty("vtValues", values);
+    }
+    QStringList lines;
+    double folded = 0;
+    for (QPieSlice *slice : small) {
+        const QString name = slice->property(kNameProperty).isValid() ? slice->property(kNameProperty).toString()
+                                                                       : slice->label();
+        lines << VtPieSliceLabel(name, slice->value(), std::abs(slice->value()) / sum);
+        folded += slice->value();
+        pie->take(slice);
+        delete slice;
+    }
+    QPieSlice *other = nullptr;
+    for (QPieSlice *slice : pie->slices())
+        if (slice->property(kFoldedProperty).isValid())
+            other = slice;
+    if (other) {
+        lines = other->property(kFoldedProperty).toStringList() + lines;
+        other->setValue(other->value() + folded);
+    } else {
+        other = pie->append(VtPieOtherName(), folded);
+        other->setProperty(kNameProperty, VtPieOtherName());
+    }
+    // The slices it holds, under the pointer.
+    if (!pie->property("vtFoldTips").toBool()) {
+        pie->setProperty("vtFoldTips", true);
+        QObject::connect(pie, &QPieSeries::hovered, pie, [](QPieSlice *slice, bool state) {
+            if (state && slice->property(kFoldedProperty).isValid())
+                QToolTip::showText(QCursor::pos(), VtPieSliceTip(slice));
+        });
+    }
+    other->setProperty(kFoldedProperty, lines);
+}
+
 void DressPie(QPieSeries *pie, TSeriesColours &colours)
 {
+    FoldSmallSlices(pie);
     const QColor border = QGuiApplication::palette().color(QPalette::Base);
+    int shown = 0;
+    for (const QPieSlice *slice : pie->slices())
+        shown += slice->value() != 0;
     for (QPieSlice *slice : pie->slices()) {
         // The name is kept once, so dressing a chart again does not stack
         // amounts onto its labels.
@@ -404,8 +470,12 @@ void DressPie(QPieSeries *pie, TSeriesColours &colours)
             slice->setProperty(kNameProperty, slice->label());
         slice->setLabel(VtPieSliceLabel(slice->property(kNameProperty).toString(), slice->value(),
                                         slice->percentage()));
-        slice->setColor(colours.Of(slice));
-        slice->setBorderColor(border);
+        const QColor colour = colours.Of(slice);
+        slice->setColor(colour);
+        // A slice alone is the whole disc: a border would draw a seam
+        // from its centre to its start.
+        slice->setBorderColor(shown > 1 ? border : colour);
+        slice->setBorderWidth(shown > 1 ? 1 : 0);
         slice->setLabelColor(QGuiApplication::palette().color(QPalette::WindowText));
         slice->setLabelPosition(QPieSlice::LabelOutside);
     }
@@ -672,6 +742,11 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
                 if (plot.contains(at))
                     layout.Keep(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius));
             }
+    // Figures over the points of several lines run into one another and
+    // onto the lines: those charts show a point's value in its tooltip.
+    const bool severalLines = std::count_if(series.begin(), series.end(), [](QAbstractSeries *s) {
+        return qobject_cast<QXYSeries *>(s) && s->isVisible() && !s->attachedAxes().isEmpty();
+    }) > 1;
     for (QAbstractSeries *s : series) {
         if (qobject_cast<QAbstractBarSeries *>(s))
             ++barIndex;
@@ -692,6 +767,9 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
                 const qreal offset = set->pen().widthF() / 2 + 2;
                 for (int i = 0; i < set->count(); ++i) {
                     const qreal value = set->at(i);
+                    // An empty bar has no end to write at.
+                    if (value == 0)
+                        continue;
                     const qreal left = shift + i - width / 2 + width * setIndex / sets;
                     const QRectF bar = QRectF(chart->mapToPosition(QPointF(left, value), bars),
                                               chart->mapToPosition(QPointF(left + width / sets, 0), bars))
@@ -735,7 +813,7 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
                 }
             }
         } else if (auto *line = qobject_cast<QXYSeries *>(s)) {
-            if (!line->pointLabelsVisible() || line->pointLabelsFormat() != QtLabelText())
+            if (severalLines || !line->pointLabelsVisible() || line->pointLabelsFormat() != QtLabelText())
                 continue;
             const int places = PlacesOf(line);
             const qreal offset =
@@ -911,6 +989,37 @@ void RemoveAllAxes(QChart *AChart)
             QCoreApplication::sendPostedEvents(drawing, QEvent::DeferredDelete);
 }
 
+// A line's point under the pointer tells its series, its place on the
+// axis and its value, as money in the series' places.
+void ShowPointTips(QXYSeries *line)
+{
+    if (line->property("vtPointTips").toBool())
+        return;
+    line->setProperty("vtPointTips", true);
+    QObject::connect(line, &QXYSeries::hovered, line, [line](const QPointF &point, bool state) {
+        if (!state) {
+            QToolTip::hideText();
+            return;
+        }
+        // The nearest point of the line: the pointer is seldom right on one.
+        const QList<QPointF> points = line->points();
+        int nearest = -1;
+        for (int i = 0; i < points.size(); ++i)
+            if (nearest < 0 || std::abs(points[i].x() - point.x()) < std::abs(points[nearest].x() - point.x()))
+                nearest = i;
+        if (nearest < 0)
+            return;
+        const QString title = line->property("vtTitle").isValid() ? line->property("vtTitle").toString() : line->name();
+        const QString at = line->property("vtLabels").toStringList().value(nearest);
+        QStringList lines;
+        if (!title.isEmpty())
+            lines << title;
+        const QString value = VtFormatMoney(points[nearest].y(), PlacesOf(line));
+        lines << (at.isEmpty() ? value : VtJoinCaption(at, value));
+        QToolTip::showText(QCursor::pos(), lines.join(QLatin1Char('\n')));
+    });
+}
+
 } // namespace
 
 void VtClearChart(QChart *AChart)
@@ -952,6 +1061,7 @@ void VtFinishChart(QChart *AChart)
             QPen pen(colours.Of(line), 2);
             line->setPen(pen);
             hasValueLabels = true;
+            ShowPointTips(line);
         }
     }
     // Nothing but zeros (a month without entries) is nothing to show either.
@@ -1015,7 +1125,34 @@ void VtSetSeriesColor(QObject *ASeries, QRgb AColor)
 QColor VtChartColor(int AIndex)
 {
     constexpr int count = int(std::size(VtThemeColor::ChartPalette));
-    return QColor::fromRgba(VtThemeColor::ChartPalette[((AIndex % count) + count) % count]);
+    const int index = std::max(AIndex, 0);
+    const QColor base = QColor::fromRgba(VtThemeColor::ChartPalette[index % count]);
+    // Past the palette's end its colours come round lighter, then darker,
+    // then lighter still, so no two series or slices of one chart share one.
+    const int round = index / count;
+    if (round == 0)
+        return base;
+    const int factor = 100 + 35 * ((round + 1) / 2);
+    return round % 2 ? base.lighter(factor) : base.darker(factor);
+}
+
+QString VtPieOtherName()
+{
+    return QStringLiteral("其它");
+}
+
+QString VtPieSliceTip(const QPieSlice *ASlice)
+{
+    if (!ASlice)
+        return QString();
+    const QString name = ASlice->property(kNameProperty).isValid() ? ASlice->property(kNameProperty).toString()
+                                                                     : ASlice->label();
+    QString tip = name + QLatin1Char('\n') + QString::number(ASlice->percentage() * 100, 'f', 2)
+                  + QStringLiteral("%  ") + VtFormatMoney(ASlice->value());
+    const QStringList folded = ASlice->property(kFoldedProperty).toStringList();
+    if (!folded.isEmpty())
+        tip += QLatin1Char('\n') + folded.join(QLatin1Char('\n'));
+    return tip;
 }
 
 QString VtChartMonthLabel(int AYear, int AMonth)
@@ -1365,8 +1502,14 @@ QList<TVtChartSeriesData> TVtChart::SeriesOf(const QChart *AChart)
         if (auto *pie = qobject_cast<QPieSeries *>(series)) {
             TSeries s = NewSeries(TSeries::skPie, pie->name(), pie->property("vtMarks").toString());
             s.Labels = pie->property("vtLabels").toStringList();
-            for (QPieSlice *slice : pie->slices())
-                s.Values << slice->value();
+            // The data given, also where thin slices were drawn as one.
+            const QVariantList given = pie->property("vtValues").toList();
+            if (!given.isEmpty() && !s.Labels.isEmpty())
+                for (const QVariant &v : given)
+                    s.Values << v.toDouble();
+            else
+                for (QPieSlice *slice : pie->slices())
+                    s.Values << slice->value();
             list << s;
         } else if (auto *line = qobject_cast<QLineSeries *>(series)) {
             TSeries s = NewSeries(TSeries::skLine, line->property("vtTitle").toString(),

@@ -1,4 +1,5 @@
 #include "ALProgressBar.h"
+#include "VtProgressLook.h"
 
 #include <algorithm>
 
@@ -19,6 +20,20 @@ int VtBarDoneLength(int AMin, int AMax, int APosition, int ALength)
     if (APosition <= AMin || AMin == AMax)
         return 0;
     return int(std::lround(double(APosition - AMin) / std::abs(AMax - AMin) * ALength));
+}
+
+void VtSetProgressLook(TALProgressBar *ABar)
+{
+    if (!ABar)
+        return;
+    ABar->SetBarColorStyle(TBarColorStyle::cs1Color);
+    ABar->SetBarColor1(QColor::fromRgb(VtThemeColor::ProgressHigh));
+    ABar->SetBackgroundColor(QColor::fromRgb(VtThemeColor::WheelRemain));
+    ABar->SetShowBorder(false);
+    ABar->SetShowPosText(true);
+    ABar->SetPercentage(true);
+    ABar->SetPosTextPrefix(QString());
+    ABar->SetPosTextSuffix(QStringLiteral("%"));
 }
 
 TALProgressBar::TALProgressBar(QWidget *parent) : QWidget(parent)

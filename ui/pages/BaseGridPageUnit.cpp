@@ -72,6 +72,12 @@ TBaseGridPage::TBaseGridPage(QWidget *parent)
     // The left dock with its panel; pages that use it show it.
     DockLeft = Panel(pnlbackgroud, "DockLeft", QBoxLayout::TopToBottom);
     pnlcommleft = Panel(DockLeft, "pnlcommleft", QBoxLayout::TopToBottom);
+    // What a page puts there keeps the page margin off the window's edge
+    // (the right-hand side's margin parts it from the grid) and the
+    // spacing between its pieces.
+    pnlcommleft->layout()->setContentsMargins(VtThemeMetric::LayoutMargin, VtThemeMetric::LayoutMargin, 0,
+                                              VtThemeMetric::LayoutMargin);
+    pnlcommleft->layout()->setSpacing(VtThemeMetric::Spacing);
     AddTo(DockLeft, pnlcommleft, 1);
     DockLeft->setVisible(false);
     background->addWidget(DockLeft);

@@ -11,6 +11,9 @@
 #include "VtHintballoon.h"
 #include "VtPlanningBase.h"
 
+#include <QKeyEvent>
+#include <QApplication>
+#include <QAbstractButton>
 #include <QChart>
 #include <QEvent>
 #include <QLabel>
@@ -56,6 +59,7 @@ TCommPage::TCommPage(QWidget *parent) : QWidget(parent)
     PnlTopHint->setAutoFillBackground(true);
     PnlTopHint->setVisible(false);
     PnlTopHint->installEventFilter(this);
+    installEventFilter(this);
 
     ImgTopWarnFlag = new QLabel(PnlTopHint);
     ImgTopWarnFlag->setObjectName(QStringLiteral("ImgTopWarnFlag"));
@@ -257,6 +261,18 @@ bool TCommPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == PnlTopHint && event->type() == QEvent::Resize)
         PnlTopHintResize();
+    // A page has no default button: Return or Enter on a focused button
+    // (which passes the key on to its page) presses it, as Space does.
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button && isAncestorOf(button)
+            && button->isEnabled() && button->isVisible()) {
+            button->click();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

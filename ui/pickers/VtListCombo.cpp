@@ -11,6 +11,21 @@
 #include <QCoreApplication>
 #include <QWindow>
 
+namespace {
+
+// The next row of the list from AFrom in the direction AStep that can be
+// picked (no heading); AFrom when there is none.
+int NextPickableRow(const TVtListBox *AList, int AFrom, int AStep)
+{
+    const int count = AList->count();
+    for (int row = AFrom + AStep; row >= 0 && row < count; row += AStep)
+        if (!AList->DisableItems.contains(QString::number(row)) && !AList->IsDisable(row))
+            return row;
+    return AFrom;
+}
+
+} // namespace
+
 QSize GetAveCharSize(const QFontMetrics &AMetrics)
 {
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -192,11 +207,26 @@ void TVtListCombo::DropDown()
     FDropped = true;
     VtShowPopupWindow(DropForm(), this, QPoint(p.x(), y));
     FFindEdit->clear();
+    // The list opens at the current pick (its value, else its text), in
+    // the middle of the list's height; with none, at its top.
+    int at = -1;
+    if (FValueMode && !FValue.isEmpty() && FValue != QLatin1String("0"))
+        at = FDropList->ValueItems().indexOf(FValue);
+    const QString shown = text().trimmed();
+    for (int i = 0; at < 0 && !shown.isEmpty() && i < FDropList->Items().size(); ++i)
+        if (FDropList->Items().at(i).trimmed() == shown)
+            at = i;
+    FDropList->setCurrentRow(at);
+    if (at >= 0)
+        FDropList->scrollToItem(FDropList->item(at), QAbstractItemView::PositionAtCenter);
+    else
+        FDropList->scrollToTop();
     if (FShowFindEdit)
         FFindEdit->setFocus(Qt::PopupFocusReason);
     else
         FDropList->setFocus(Qt::PopupFocusReason);
 }
+
 
 void TVtListCombo::CloseList(bool Cancel)
 {
@@ -309,14 +339,19 @@ void TVtListCombo::FindEditKeyUp(QKeyEvent *event)
         FDropList->setFocus();
         PickRow();
         break;
+    // Up and Down step one row from where the list stands (from its top
+    // when nothing is chosen), as they do in the list itself.
     case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // (read first: a list taking the focus makes a row current)
+        const int from = FDropList->currentRow();
         FDropList->setFocus();
-        FDropList->setCurrentRow(0);
+        const int row = from < 0 ? NextPickableRow(FDropList, -1, 1)
+                                 : NextPickableRow(FDropList, from, event->key() == Qt::Key_Down ? 1 : -1);
+        if (row >= 0)
+            FDropList->setCurrentRow(row);
         break;
-    case Qt::Key_Down:
-        FDropList->setFocus();
-        FDropList->setCurrentRow(count - 1);
-        break;
+    }
     default:
         break;
     }

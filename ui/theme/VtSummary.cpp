@@ -1,4 +1,5 @@
 #include "VtSummary.h"
+#include "VtSummaryLines.h"
 
 #include "VtTheme.h"
 
@@ -100,4 +101,9 @@ QString VtSummaryText(const QLabel *ALabel)
     if (plain.isValid() && (ALabel->textFormat() == Qt::RichText || ALabel->text() == plain.toString()))
         return plain.toString();
     return ALabel->text();
+}
+
+QString VtSummaryLines(const TVtSummary &ASummary)
+{
+    return ASummary.PlainText().split(VtSummaryGap()).join(QLatin1Char('\n'));
 }
