@@ -59,6 +59,58 @@ QString LogAddress(const QUrl &url)
     return url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
 }
 
+// The user's words for what Qt's network layer reports; its own English text
+// goes to the log only.
+QString NetworkErrorReason(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("服务器拒绝连接");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("服务器关闭了连接");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("找不到服务器，请检查网络连接");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("连接超时");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("连接已中止");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("无法建立安全连接（服务器证书无效）");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return QStringLiteral("网络暂时不可用");
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("服务器的转向地址无效");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return QStringLiteral("无法通过代理服务器连接");
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::AuthenticationRequiredError:
+        return QStringLiteral("服务器拒绝访问");
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::ContentGoneError:
+        return QStringLiteral("服务器上没有所请求的内容");
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return QStringLiteral("服务器暂时无法提供服务");
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+        return QStringLiteral("服务器的回复无法识别");
+    default:
+        return QStringLiteral("网络连接失败");
+    }
+}
+
 } // namespace
 
 QNetworkAccessManager *VtNetworkManager()
@@ -143,8 +195,8 @@ bool TVtHttpClient::Start(const QUrl &url, const QByteArray &userAgent,
     FResult = TVtHttpResult();
     FBody.clear();
     if (!VtIsWebUrl(url)) {
-        FResult.ErrorText = QStringLiteral("not an http or https address: ") + LogAddress(url);
-        qCDebug(lcHttp).noquote() << FResult.ErrorText;
+        FResult.ErrorText = QStringLiteral("网络地址无效");
+        qCDebug(lcHttp).noquote() << "not an http or https address:" << LogAddress(url);
         return false;
     }
     QNetworkRequest request(url);
@@ -161,7 +213,8 @@ bool TVtHttpClient::Start(const QUrl &url, const QByteArray &userAgent,
         request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
     QNetworkReply *reply = send(request);
     if (!reply) {
-        FResult.ErrorText = QStringLiteral("the request could not be made");
+        FResult.ErrorText = QStringLiteral("无法发出网络请求");
+        qCDebug(lcHttp).noquote() << "the request could not be made:" << LogAddress(url);
         return false;
     }
     FReply = reply;
@@ -198,17 +251,19 @@ bool TVtHttpClient::FollowRedirect(QNetworkReply *reply)
     reply->disconnect(this);
     reply->deleteLater();
     if (++FHops > 5) {
-        Fail(false, false, QStringLiteral("too many redirects"));
+        Fail(false, false, QStringLiteral("服务器转向的次数过多"), QStringLiteral("too many redirects"));
         return true;
     }
     if (!VtIsWebUrl(target)
         || (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
             && target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)) {
-        Fail(false, false, QStringLiteral("redirect refused: ") + LogAddress(target));
+        Fail(false, false, QStringLiteral("服务器的转向地址不安全，已拒绝"),
+             QStringLiteral("redirect refused: ") + LogAddress(target));
         return true;
     }
     if (post && repeat && FPostBody.isNull()) {
-        Fail(false, false, QStringLiteral("the upload cannot be repeated at ") + LogAddress(target));
+        Fail(false, false, QStringLiteral("服务器要求重新上传，无法完成"),
+             QStringLiteral("the upload cannot be repeated at ") + LogAddress(target));
         return true;
     }
     FRedirecting = true;
@@ -225,7 +280,7 @@ bool TVtHttpClient::FollowRedirect(QNetworkReply *reply)
     }
     FRedirecting = false;
     if (!started)
-        Fail(false, false, FResult.ErrorText);
+        Fail(false, false, FResult.ErrorText, QStringLiteral("the redirect could not be followed"));
     return true;
 }
 
@@ -256,7 +311,7 @@ bool TVtHttpClient::PostFile(const QUrl &url, const QString &partName, const QSt
     auto *file = new QFile(filePath);
     if (!file->open(QIODevice::ReadOnly)) {
         FResult = TVtHttpResult();
-        FResult.ErrorText = QStringLiteral("cannot read ") + filePath;
+        FResult.ErrorText = QStringLiteral("无法读取文件：") + filePath;
         delete file;
         return false;
     }
@@ -292,7 +347,7 @@ bool TVtHttpClient::GetToFile(const QUrl &url, const QString &filePath, qint64 m
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         FResult = TVtHttpResult();
-        FResult.ErrorText = QStringLiteral("cannot write ") + filePath;
+        FResult.ErrorText = QStringLiteral("无法写入文件：") + filePath;
         return false;
     }
     FFile = file.release();
@@ -331,7 +386,7 @@ TVtHttpResult TVtHttpClient::GetAndWait(const QUrl &url, const QByteArray &userA
 {
     if (Busy()) {
         TVtHttpResult refused;
-        refused.ErrorText = QStringLiteral("a request is under way");
+        refused.ErrorText = QStringLiteral("上一个请求尚未结束");
         return refused;
     }
     if (!Get(url, userAgent))
@@ -344,7 +399,7 @@ TVtHttpResult TVtHttpClient::GetAndWait(const QUrl &url, const QByteArray &userA
     if (!self) {
         TVtHttpResult gone;
         gone.Aborted = true;
-        gone.ErrorText = QStringLiteral("the client was destroyed");
+        gone.ErrorText = QStringLiteral("请求已取消");
         return gone;
     }
     return FResult;
@@ -363,7 +418,7 @@ void TVtHttpClient::Abort()
     CloseFile(false);
     FResult = TVtHttpResult();
     FResult.Aborted = true;
-    FResult.ErrorText = QStringLiteral("aborted");
+    FResult.ErrorText = QStringLiteral("已中止");
     FBody.clear();
     emit Finished(FResult);
 }
@@ -379,11 +434,13 @@ bool TVtHttpClient::TakeData(QNetworkReply *reply)
         if (status >= 200 && status <= 299) {
             FFileBytes += data.size();
             if (FFileBytes > FMaxFileBytes) {
-                Fail(false, true, QStringLiteral("download larger than %1 bytes").arg(FMaxFileBytes));
+                Fail(false, true, QStringLiteral("下载的文件超过了 %1 字节的上限").arg(FMaxFileBytes),
+                     QStringLiteral("download larger than %1 bytes").arg(FMaxFileBytes));
                 return false;
             }
             if (FFile->write(data) != data.size()) {
-                Fail(false, false, QStringLiteral("cannot write ") + FFile->fileName());
+                Fail(false, false, QStringLiteral("无法写入文件：") + FFile->fileName(),
+                     QStringLiteral("cannot write ") + FFile->fileName());
                 return false;
             }
             return true;
@@ -391,7 +448,8 @@ bool TVtHttpClient::TakeData(QNetworkReply *reply)
     }
     FBody += data;
     if (FBody.size() > FMaxReplyBytes) {
-        Fail(false, true, QStringLiteral("reply larger than %1 bytes").arg(FMaxReplyBytes));
+        Fail(false, true, QStringLiteral("服务器回复的数据超过了 %1 字节的上限").arg(FMaxReplyBytes),
+             QStringLiteral("reply larger than %1 bytes").arg(FMaxReplyBytes));
         return false;
     }
     return true;
@@ -406,10 +464,10 @@ void TVtHttpClient::ReplyReadyRead()
 void TVtHttpClient::TimerFired()
 {
     if (Busy())
-        Fail(true, false, QStringLiteral("no complete reply within %1 ms").arg(FTimeoutMs));
+        Fail(true, false, QStringLiteral("连接超时"), QStringLiteral("no complete reply within %1 ms").arg(FTimeoutMs));
 }
 
-void TVtHttpClient::Fail(bool timedOut, bool tooLarge, const QString &errorText)
+void TVtHttpClient::Fail(bool timedOut, bool tooLarge, const QString &reason, const QString &detail)
 {
     QNetworkReply *reply = FReply.data();
     FReply.clear();
@@ -423,9 +481,9 @@ void TVtHttpClient::Fail(bool timedOut, bool tooLarge, const QString &errorText)
     FResult = TVtHttpResult();
     FResult.TimedOut = timedOut;
     FResult.TooLarge = tooLarge;
-    FResult.ErrorText = errorText;
+    FResult.ErrorText = reason;
     FBody.clear();
-    qCDebug(lcHttp).noquote() << "request failed:" << errorText;
+    qCDebug(lcHttp).noquote() << "request failed:" << detail;
     emit Finished(FResult);
 }
 
@@ -447,10 +505,13 @@ void TVtHttpClient::ReplyFinished()
     FResult.StatusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (FResult.StatusCode > 0)
         FResult.Url = reply->url();
+    QString detail;
     if (reply->error() != QNetworkReply::NoError) {
-        FResult.ErrorText = WithoutQueries(reply->errorString(), {reply->url(), reply->request().url()});
+        FResult.ErrorText = NetworkErrorReason(reply->error());
+        detail = WithoutQueries(reply->errorString(), {reply->url(), reply->request().url()});
     } else if (FResult.StatusCode < 200 || FResult.StatusCode > 299) {
-        FResult.ErrorText = QStringLiteral("HTTP status %1").arg(FResult.StatusCode);
+        FResult.ErrorText = QStringLiteral("服务器返回了错误（HTTP %1）").arg(FResult.StatusCode);
+        detail = QStringLiteral("HTTP status %1").arg(FResult.StatusCode);
     } else {
         FResult.Ok = true;
         FResult.Body = FBody;
@@ -458,6 +519,6 @@ void TVtHttpClient::ReplyFinished()
     FBody.clear();
     CloseFile(FResult.Ok);
     if (!FResult.Ok)
-        qCDebug(lcHttp).noquote() << "request failed:" << LogAddress(reply->url()) << FResult.ErrorText;
+        qCDebug(lcHttp).noquote() << "request failed:" << LogAddress(reply->url()) << detail;
     emit Finished(FResult);
 }

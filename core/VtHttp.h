@@ -40,7 +40,8 @@ struct TVtHttpResult
     int StatusCode = 0;
     // The reply's body; empty unless Ok.
     QByteArray Body;
-    // Why the request failed, for the debug log ('' when Ok).
+    // Why the request failed, in the user's words ('' when Ok); Qt's own
+    // English text goes to the debug log (vantrel.net) only.
     QString ErrorText;
     bool TimedOut = false;
     bool Aborted = false;
@@ -123,7 +124,8 @@ private:
     void ReplyReadyRead();
     void ReplyFinished();
     void TimerFired();
-    void Fail(bool timedOut, bool tooLarge, const QString &errorText);
+    // Ends the request: reason is the result's text, detail goes to the log.
+    void Fail(bool timedOut, bool tooLarge, const QString &reason, const QString &detail);
 
     int FTimeoutMs = DefaultTimeoutMs;
     qint64 FMaxReplyBytes = DefaultMaxReplyBytes;

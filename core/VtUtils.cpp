@@ -1,4 +1,5 @@
 #include "VtUtils.h"
+#include "VtOutsideText.h"
 
 #include <charconv>
 #include <cmath>
@@ -559,6 +560,100 @@ std::optional<Money> VtAmountFromText(const QString &text, QString *error)
         return std::nullopt;
     }
     return amount;
+}
+
+std::optional<Money> VtReadOutsideAmount(const QString &input, QString *error)
+{
+    QString text = input.trimmed();
+    auto refuse = [&](const char *reason) -> std::optional<Money> {
+        if (error)
+            *error = QString::fromUtf8(reason) + input.trimmed();
+        return std::nullopt;
+    };
+    // Accounting programs and bank statements write a negative amount in
+    // parentheses; a sign inside them is no form anyone writes.
+    bool negate = false;
+    if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
+        text = text.mid(1, text.size() - 2).trimmed();
+        if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
+            return refuse("金额无效：");
+        negate = true;
+    }
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return refuse("金额无效：");
+    const auto plain = PlainNumberText(text);
+    const auto amount = plain ? Money::Parse(*plain) : std::nullopt;
+    if (!amount)
+        return refuse("金额无效：");
+    if (!Money::WithinEntryLimit(*amount))
+        return refuse("金额超出范围：");
+    return negate ? -*amount : *amount;
+}
+
+namespace {
+
+// Digits only, count between least and most; -1 otherwise.
+int DigitsValue(QStringView text, int least, int most)
+{
+    if (text.size() < least || text.size() > most)
+        return -1;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<TDateTime> VtReadOutsideDate(const QString &input, unsigned forms)
+{
+    const QString text = input.trimmed();
+    qsizetype blank = 0;
+    while (blank < text.size() && !text[blank].isSpace())
+        ++blank;
+    const QStringView date = QStringView(text).left(blank);
+    const QStringView time = QStringView(text).mid(blank).trimmed();
+    if (!time.isEmpty() && !(forms & vdfTime))
+        return std::nullopt;
+
+    int year = -1, month = -1, day = -1;
+    if (DigitsValue(date, 8, 8) >= 0) {
+        if (!(forms & vdfCompact))
+            return std::nullopt;
+        year = DigitsValue(date.left(4), 4, 4);
+        month = DigitsValue(date.mid(4, 2), 2, 2);
+        day = DigitsValue(date.mid(6), 2, 2);
+    } else {
+        if (!(forms & vdfSeparated) || date.size() < 5)
+            return std::nullopt;
+        const QChar sep = date[4];
+        if (sep != QLatin1Char('-') && sep != QLatin1Char('/') && sep != QLatin1Char('.'))
+            return std::nullopt;
+        const QList<QStringView> parts = date.split(sep);
+        if (parts.size() != 3)
+            return std::nullopt;
+        year = DigitsValue(parts[0], 4, 4);
+        month = DigitsValue(parts[1], 1, 2);
+        day = DigitsValue(parts[2], 1, 2);
+    }
+    if (year < 1 || month < 1 || day < 1)
+        return std::nullopt;
+
+    int hour = 0, minute = 0, second = 0;
+    if (!time.isEmpty()) {
+        const QList<QStringView> parts = time.split(QLatin1Char(':'));
+        if (parts.size() < 2 || parts.size() > 3)
+            return std::nullopt;
+        hour = DigitsValue(parts[0], 1, 2);
+        minute = DigitsValue(parts[1], 2, 2);
+        second = parts.size() == 3 ? DigitsValue(parts[2], 2, 2) : 0;
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            return std::nullopt;
+    }
+    return TDateTime::TryEncode(year, month, day, hour, minute, second);
 }
 
 QString VtAmountTextError()

@@ -40,6 +40,7 @@ constexpr qint64 kDefaultEntryBytes = 256LL * 1024 * 1024;
 
 const QString kOk = QStringLiteral("√");
 const QString kFail = QStringLiteral("×");
+const QString kSkipped = QStringLiteral("跳过");
 
 // Columns of the progress grid.
 enum { ucDown, ucInstall, ucName, ucDate, ucComment, ucServerPath, ucLocalPath };
@@ -519,6 +520,13 @@ void TInfoUpdateForm::InstallRow(int row)
     if (!ObjectXML)
         throw EVtError(QStringLiteral("此功能尚未完成"));
     const QString readerClass = InfoKindReaderClass(name);
+    // A kind no reader knows would install nothing: it is said to be
+    // skipped, never marked or dated as installed.
+    if (readerClass.isEmpty()) {
+        QFile::remove(GridUpdate->Cells(ucLocalPath, row));
+        GridUpdate->SetCells(ucInstall, row, kSkipped);
+        return;
+    }
     struct TKindSwitch
     {
         TVtNetUpdateReader *reader;
@@ -529,8 +537,7 @@ void TInfoUpdateForm::InstallRow(int row)
                 reader->SetNeedFromXML(kind, false);
         }
     } kindSwitch{ObjectXML.get(), readerClass};
-    if (!readerClass.isEmpty())
-        ObjectXML->SetNeedFromXML(readerClass, true);
+    ObjectXML->SetNeedFromXML(readerClass, true);
 
     const QString local = GridUpdate->Cells(ucLocalPath, row);
     QFile file(local);
@@ -567,11 +574,19 @@ void TInfoUpdateForm::InstallRow(int row)
 void TInfoUpdateForm::FinishUpdate()
 {
     int installed = 0;
-    for (int row = 1; row < GridUpdate->RowCount(); ++row)
+    QStringList skipped;
+    for (int row = 1; row < GridUpdate->RowCount(); ++row) {
         if (GridUpdate->Cells(ucInstall, row) == kOk)
             ++installed;
-    lblupdatestatus->setText(QStringLiteral("已全部完成！共计") + QString::number(installed)
-                             + QStringLiteral("项资料被更新。"));
+        else if (GridUpdate->Cells(ucInstall, row) == kSkipped)
+            skipped << GridUpdate->Cells(ucName, row);
+    }
+    QString text = QStringLiteral("已全部完成！共计") + QString::number(installed) + QStringLiteral("项资料被更新。");
+    if (!skipped.isEmpty())
+        text += QStringLiteral("另有%1项资料的种类本程序不能识别，已跳过：%2。")
+                    .arg(skipped.size())
+                    .arg(skipped.join(QStringLiteral("、")));
+    lblupdatestatus->setText(text);
     FInstalling = false;
     SetRunning(false);
     emit UpdateFinished();

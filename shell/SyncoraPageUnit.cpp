@@ -40,6 +40,11 @@ const QString &DoneMark()
     static const QString mark = QStringLiteral("√");
     return mark;
 }
+// The reason of a row whose date names no day.
+QString SyncDateError()
+{
+    return QStringLiteral("日期无效");
+}
 constexpr QRgb kEnteredColor = VtThemeColor::Fall;
 constexpr QRgb kFailedColor = VtThemeColor::Error;
 
@@ -580,9 +585,29 @@ void TSyncoraPage::LoadTranGrid()
         t.CurrIDA = baseId;
         auto has = [&record](const char *name) { return record.Has(QString::fromLatin1(name)); };
         auto text = [&record](const char *name) { return record.Text(QString::fromLatin1(name)); };
-        auto money = [&text](const char *name) { return VtSyncReadMoney(text(name)); };
-        if (has("TranDate"))
-            t.TranDate = VtSyncReadDate(text("TranDate"));
+        // A date or amount that does not read keeps its text in the cell and
+        // the row says why; entering it is refused until it is mended.
+        QString unread;
+        QHash<int, QString> unreadCells;
+        auto readMoney = [&](const QString &source, int col) {
+            QString error;
+            const std::optional<Money> value = VtSyncReadMoney(source, &error);
+            if (value)
+                return *value;
+            unreadCells.insert(col, source);
+            if (unread.isEmpty())
+                unread = error;
+            return Money();
+        };
+        auto money = [&](const char *name, int col) { return readMoney(text(name), col); };
+        if (has("TranDate")) {
+            if (const std::optional<TDateTime> date = VtSyncReadDate(text("TranDate"))) {
+                t.TranDate = *date;
+            } else {
+                unreadCells.insert(stcDate, text("TranDate"));
+                unread = SyncDateError();
+            }
+        }
         if (has("TranType"))
             t.TranType = VtSyncReadTypeID(record.TypeID);
         if (has("Category")) {
@@ -611,19 +636,19 @@ void TSyncoraPage::LoadTranGrid()
         };
         account("AcctA", t.AcctA, t.AcctIDA);
         currency("CurrA", t.CurrA, t.CurrIDA);
-        t.DebitA = money("DebitA");
-        t.CreditA = money("CreditA");
+        t.DebitA = money("DebitA", stcDebitA);
+        t.CreditA = money("CreditA", stcCreditA);
         account("AcctB", t.AcctB, t.AcctIDB);
         if (t.AcctIDB > 0)
             showB = true;
         currency("CurrB", t.CurrB, t.CurrIDB);
-        t.DebitB = money("DebitB");
-        t.CreditB = money("CreditB");
-        t.Quantity = money("Quantity");
-        t.Price = money("Price");
-        t.Fee = money("Fee");
-        t.Amount = money("Amount");
-        t.Balance = VtSyncReadMoney(VtSyncBalanceText(record));
+        t.DebitB = money("DebitB", stcDebitB);
+        t.CreditB = money("CreditB", stcCreditB);
+        t.Quantity = money("Quantity", stcQuantity);
+        t.Price = money("Price", stcPrice);
+        t.Fee = money("Fee", stcFee);
+        t.Amount = money("Amount", stcAmount);
+        t.Balance = readMoney(VtSyncBalanceText(record), stcBalance);
         t.Institution = text("Institution");
         t.TranNum = text("TranNum");
         t.TranPlace = text("TranPlace");
@@ -662,6 +687,12 @@ void TSyncoraPage::LoadTranGrid()
                                                  {stcPayee, t.Payee},             {stcComment, t.Comment}};
         for (const auto &[col, value] : texts)
             gridtran->SetCells(col, row, value);
+        for (auto it = unreadCells.cbegin(); it != unreadCells.cend(); ++it)
+            gridtran->SetCells(it.key(), row, it.value());
+        if (!unread.isEmpty()) {
+            gridtran->SetCells(stcResult, row, unread);
+            gridtran->SetFontColor(stcResult, row, QColor::fromRgba(kFailedColor));
+        }
     }
 
     // The optional columns show only when the records carry them; the
@@ -846,9 +877,8 @@ void TSyncoraPage::ImportRows()
                 continue;
             if (gridtran->Cells(stcResult, row) != DoneMark()) {
                 TRowTran t;
-                GetRowTran(row, t);
                 QString message;
-                if (ImportRow(t, message) > 0) {
+                if (GetRowTran(row, t, message) && ImportRow(t, message) > 0) {
                     gridtran->SetCells(stcResult, row, DoneMark());
                     gridtran->SetFontColor(stcResult, row, QColor::fromRgba(kEnteredColor));
                     ++count;
@@ -871,18 +901,26 @@ void TSyncoraPage::ImportRows()
     finish(count);
 }
 
-void TSyncoraPage::GetRowTran(int ARow, TRowTran &ARowTran) const
+bool TSyncoraPage::GetRowTran(int ARow, TRowTran &ARowTran, QString &AMsg) const
 {
     TRowTran t;
-    try {
-        t.TranDate = TextToDateTime(gridtran->Cells(stcDate, ARow).trimmed());
-    } catch (const std::exception &) {
-        t.TranDate = TDateTime();
+    const std::optional<TDateTime> date = VtSyncReadDate(gridtran->Cells(stcDate, ARow));
+    if (!date) {
+        AMsg = SyncDateError();
+        return false;
     }
+    t.TranDate = *date;
     t.TranType = TTranType(gridtran->Objects(stcType, ARow).toInt());
     auto id = [this, ARow](int col) { return gridtran->Objects(col, ARow).toInt(); };
     auto text = [this, ARow](int col) { return gridtran->Cells(col, ARow); };
-    auto money = [this, ARow](int col) { return VtSyncReadMoney(gridtran->Cells(col, ARow)); };
+    AMsg.clear();
+    auto money = [this, ARow, &AMsg](int col) {
+        QString error;
+        const std::optional<Money> value = VtSyncReadMoney(gridtran->Cells(col, ARow), &error);
+        if (!value && AMsg.isEmpty())
+            AMsg = error;
+        return value.value_or(Money());
+    };
     t.CategoryID = id(stcCategory);
     t.AcctIDA = id(stcAcctA);
     t.CurrIDA = id(stcCurrA);
@@ -911,6 +949,7 @@ void TSyncoraPage::GetRowTran(int ARow, TRowTran &ARowTran) const
     t.Payee = text(stcPayee);
     t.Comment = text(stcComment);
     ARowTran = t;
+    return AMsg.isEmpty();
 }
 
 int TSyncoraPage::ImportRow(const TRowTran &ARowTran, QString &AMsg)
@@ -928,7 +967,10 @@ int TSyncoraPage::ImportRow(const TRowTran &ARowTran, QString &AMsg)
         return true;
     };
     int result = 0;
-    switch (ARowTran.TranType) {
+    // A record without any amount books nothing a household could see.
+    const bool noAmount = ARowTran.DebitA.IsZero() && ARowTran.CreditA.IsZero() && ARowTran.DebitB.IsZero()
+                          && ARowTran.CreditB.IsZero();
+    switch (noAmount ? ttNone : ARowTran.TranType) {
     case ttAdjust:
         result = ImportAdjust(ARowTran, AMsg);
         break;
@@ -960,6 +1002,8 @@ int TSyncoraPage::ImportRow(const TRowTran &ARowTran, QString &AMsg)
             result = ImportTwoSided(ARowTran, 1, ARowTran.TranType, true, AMsg);
         break;
     default:
+        if (noAmount)
+            AMsg = QStringLiteral("金额为零，未导入");
         break;
     }
     if (ARowTran.TranDate > SourceDate)

@@ -100,7 +100,9 @@ public:
 
     // --- entering
     void ImportRows();
-    void GetRowTran(int ARow, TRowTran &ARowTran) const;
+    // False, with AMsg saying why, when the row's date or an amount does
+    // not read.
+    bool GetRowTran(int ARow, TRowTran &ARowTran, QString &AMsg) const;
     // The new transaction's ID, or 0 with AMsg saying why.
     int ImportRow(const TRowTran &ARowTran, QString &AMsg);
     // After a cell editor closed: the cell's object follows its text.

@@ -95,32 +95,26 @@ TSyncDetailDocument VtReadSyncDetail(const QString &xml)
     return document;
 }
 
-TDateTime VtSyncReadDate(const QString &text)
+std::optional<TDateTime> VtSyncReadDate(const QString &text)
 {
     const QString value = text.trimmed();
-    if (value.contains(QLatin1Char('-')) || value.contains(QLatin1Char('/')) || value.size() == 8) {
-        try {
-            return TextToDateTime(value);
-        } catch (const std::exception &) {
-            return TDateTime();
-        }
-    }
+    if (value.contains(QLatin1Char('-')) || value.contains(QLatin1Char('/')) || value.size() == 8)
+        return VtReadOutsideDate(value, vdfSeparated | vdfCompact | vdfTime);
     bool ok = false;
     const double days = value.toDouble(&ok);
     // Day numbers of the years 1 to 9999.
     constexpr double firstDay = -693593;
     constexpr double lastDay = 2958466;
     if (!ok || !std::isfinite(days) || days < firstDay || days >= lastDay)
-        return TDateTime();
+        return std::nullopt;
     return TDateTime::FromDays(days);
 }
 
-Money VtSyncReadMoney(const QString &text)
+std::optional<Money> VtSyncReadMoney(const QString &text, QString *error)
 {
-    const std::optional<Money> amount = VtAmountFromText(text.trimmed());
-    if (!amount || !Money::WithinEntryLimit(*amount))
+    if (text.trimmed().isEmpty())
         return Money();
-    return *amount;
+    return VtReadOutsideAmount(text, error);
 }
 
 int VtSyncReadCateType(const QString &text)

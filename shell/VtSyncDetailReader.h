@@ -1,12 +1,13 @@
 // Reading the detail XML a sync plug-in hands back: the document's records
 // and the small readers of their texts (dates, amounts, type texts). The XML
 // comes from scraped web pages and bank files, so every reader takes any text
-// and answers with a value the book can hold: what it cannot read counts as
-// unreadable (day 0, amount 0), never as an error.
+// without raising. A date or amount it cannot read is answered as none, and
+// the page refuses that record; codes it cannot read count as 0.
 #pragma once
 
 #include "VtDateValue.h"
 #include "VtMoney.h"
+#include "VtOutsideText.h"
 #include "VtUtils.h"
 
 #include <QHash>
@@ -48,13 +49,17 @@ const QStringList &VtSyncDetailElements();
 
 TSyncDetailDocument VtReadSyncDetail(const QString &xml);
 
-// TranDate: a text holding "-" or "/" or exactly eight characters long goes to
-// the loose date reader; any other text is a day number since 1899-12-30. A
-// text neither reads, or a day number outside the years 1 to 9999, is day 0.
-TDateTime VtSyncReadDate(const QString &text);
-// An amount ("1,234.50" and "￥12" read too); a text that is no amount, or
-// one at or beyond the book's entry limit, is 0.
-Money VtSyncReadMoney(const QString &text);
+// TranDate: a text holding "-" or "/" or exactly eight characters long is a
+// date with the year first or eight digits, a time allowed
+// (VtReadOutsideDate); any other text is a day number since 1899-12-30. None
+// for a day the calendar does not have, for text that reads neither way and
+// for a day number outside the years 1 to 9999.
+std::optional<TDateTime> VtSyncReadDate(const QString &text);
+// An amount: an empty text is 0; otherwise an outside amount
+// (VtReadOutsideAmount: "1,234.50", "￥12" and "(30.00)" read). None, with
+// the reason in error, for text that is no amount ("30元", "RMB 12.00") or
+// one at or beyond the book's entry limit.
+std::optional<Money> VtSyncReadMoney(const QString &text, QString *error = nullptr);
 // CateType: 1 expense, any other number as it is; absent or unreadable 0.
 int VtSyncReadCateType(const QString &text);
 // AcctType: the account type code; absent or unreadable 0.

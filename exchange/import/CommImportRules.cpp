@@ -410,14 +410,16 @@ bool TCommImportForm::DoImport()
     pBarResult->setRange(0, qMax(1, int(FResult.Rows.size())));
     pBarResult->setValue(0);
     pBarResult->setVisible(true);
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TCommSummary summary;
     try {
         summary = VtCommDoImport(*global, FResult, Options(), [this](int row) {
             pBarResult->setValue(row + 1);
             if (row >= 0 && row < FResult.Rows.size())
                 GridResult->SetCells(2, row + 1, FResult.Rows.at(row).Result);
-            QApplication::processEvents();
+            // Repaint only: the run's transaction is open, and a click into
+            // another window (the tray's entry) would write into it.
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     } catch (const std::exception &e) {
         summary.Error = VtExceptionMessage(e);

@@ -5,6 +5,7 @@
 
 #include "FormulaFrm.h"
 #include "VtAccount.h"
+#include "VtCommImportKinds.h"
 #include "VtDateEdit.h"
 #include "VtDialogs.h"
 #include "VtError.h"
@@ -365,13 +366,9 @@ bool TCommImportForm::RowHasDate(int row) const
 {
     for (int c = 1; c < GridPreview->ColCount(); ++c) {
         const QString cell = GridPreview->Cells(c, row).trimmed();
-        if (cell.isEmpty())
-            continue;
-        try {
-            TextToDateTime(cell);
+        // An account or card number is no date, however its digits fall.
+        if (!cell.isEmpty() && vtcomm::CommDate(cell))
             return true;
-        } catch (const std::exception &) {
-        }
     }
     return false;
 }

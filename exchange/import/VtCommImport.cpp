@@ -143,37 +143,29 @@ void VtCommApplyReplaceRules(const QList<TCommRule> &rules, const QStringList &t
 
 namespace {
 
-// Through the decimal the value was typed as, so 12.345 gives 12.35 as it
-// reads, not 12.34 as its binary neighbour would.
-QString TwoDecimals(double value)
-{
-    if (std::abs(value) < double(Money::EntryLimitUnits))
-        if (const std::optional<Money> amount = Money::Parse(VtShortestDoubleText(value)))
-            return RoundToCents(*amount).ToFixed(2);
-    return QString::number(value, 'f', 2);
-}
-
 // A negative income moves, as its magnitude, to the expense column (or stays
 // in the income column as the magnitude when there is none); a negative
-// expense becomes its magnitude.
+// expense becomes its magnitude. A cell that is no amount stays as it is, for
+// the run to refuse with its reason.
 void NormaliseSigns(QStringList &row, int income, int expense)
 {
+    auto negative = [&row](int column) {
+        const std::optional<Money> value = CommAmount(row.at(column));
+        return value && *value < Money() ? std::optional<Money>(-*value) : std::nullopt;
+    };
     if (income >= 0) {
-        const double value = TextToFloat(row.at(income));
-        if (value < 0) {
+        if (const std::optional<Money> magnitude = negative(income)) {
             if (expense >= 0) {
-                row[expense] = TwoDecimals(-value);
+                row[expense] = RoundToCents(*magnitude).ToFixed(2);
                 row[income].clear();
             } else {
-                row[income] = TwoDecimals(-value);
+                row[income] = RoundToCents(*magnitude).ToFixed(2);
             }
         }
     }
-    if (expense >= 0) {
-        const double value = TextToFloat(row.at(expense));
-        if (value < 0)
-            row[expense] = TwoDecimals(-value);
-    }
+    if (expense >= 0)
+        if (const std::optional<Money> magnitude = negative(expense))
+            row[expense] = RoundToCents(*magnitude).ToFixed(2);
 }
 
 } // namespace
@@ -323,34 +315,35 @@ TCommResult VtCommBuildResult(TGlobalObject &global, const TCommConfirm &confirm
     TAccount *accounts = options.Mode == cimAdd ? nullptr : AcctList(global);
     TTranType previous = ttTransfer;
     for (const QStringList &row : confirm.Rows) {
-        TDateTime when;
-        try {
-            if (date < 0)
-                continue;
-            when = TextToDateTime(row.value(date).trimmed());
-        } catch (const std::exception &) {
+        if (date < 0)
             continue;
-        }
-        if (options.PartDate && (when.Date() < options.FromDate || when.Date() > options.EndDate))
+        const std::optional<TDateTime> when = CommDate(row.value(date));
+        if (when && options.PartDate && (when->Date() < options.FromDate || when->Date() > options.EndDate))
             continue;
         TCommResultRow taken;
         taken.Cells = row;
         while (taken.Cells.size() < confirm.Titles.size())
             taken.Cells << QString();
         taken.Note = options.Mode == cimAdd ? QStringLiteral("新增") : defaultNote;
-        if (options.Mode != cimAdd) {
+        // A day the file does not name is shown refused, never moved into
+        // the range or dropped unseen.
+        if (!when)
+            taken.Result = kCommNotImported + QStringLiteral("：日期无效");
+        if (when && options.Mode != cimAdd) {
             TTranType type = previous;
             if (const TCommKind *kind = CommKindOf(row.value(0))) {
                 type = kind->Type;
-                if (kind->Inex)
-                    type = TextToFloat(cell(row, income)) > 0 ? ttIncome : ttExpense;
+                if (kind->Inex) {
+                    const std::optional<Money> in = amount(row, income);
+                    type = in && *in > Money() ? ttIncome : ttExpense;
+                }
             }
             previous = type;
             const QString name = cell(row, account).trimmed();
             TAcctBasicItem *found = name.isEmpty() ? nullptr : accounts->FindItemName(name);
             if (found) {
                 int tranId = 0;
-                QVariantList values{ToVariant(when), int(type), found->ID()};
+                QVariantList values{ToVariant(*when), int(type), found->ID()};
                 std::optional<Money> a, b;
                 if (options.Securities) {
                     a = amount(row, quantity);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "VtMoney.h"
+#include "VtOutsideText.h"
 #include "VtUtils.h"
 
 #include <QList>
@@ -12,6 +13,9 @@
 #include <optional>
 
 namespace vtcomm {
+
+// The result of a row that is not imported, alone or before its reason.
+inline const QString kCommNotImported = QStringLiteral("未导入");
 
 inline const QString kTypeTitle = QStringLiteral("交易类型");
 inline const QString kAcctTitle = QStringLiteral("账户");
@@ -91,14 +95,24 @@ inline const TCommKind *CommKindOf(const QString &text)
     return nullptr;
 }
 
-// An amount cell read as typed numbers are (TextToFloat: anything else is
-// 0); empty when it is beyond what the book takes.
-inline std::optional<Money> CommAmount(const QString &text)
+// The forms the wizard reads a date cell in: what spreadsheets, bank exports
+// and pasted text write with the year first, with or without the time.
+inline constexpr unsigned kCommDateForms = vdfSeparated | vdfCompact | vdfTime;
+
+// A date cell; empty when it names no day.
+inline std::optional<TDateTime> CommDate(const QString &text)
 {
-    const double value = TextToFloat(text);
-    if (!std::isfinite(value) || std::abs(value) >= double(Money::EntryLimitUnits))
-        return std::nullopt;
-    return Money::FromDouble(value);
+    return VtReadOutsideDate(text, kCommDateForms);
+}
+
+// An amount cell: an empty cell is 0; any other text is read as an outside
+// amount (VtReadOutsideAmount), and is empty, with the reason in error, when
+// it is no amount or beyond what the book takes.
+inline std::optional<Money> CommAmount(const QString &text, QString *error = nullptr)
+{
+    if (text.trimmed().isEmpty())
+        return Money();
+    return VtReadOutsideAmount(text, error);
 }
 
 } // namespace vtcomm

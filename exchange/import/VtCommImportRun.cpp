@@ -18,7 +18,6 @@ using namespace vtcomm;
 namespace {
 
 const QString kUnit = QStringLiteral("VtCommImport");
-const QString kNotImported = QStringLiteral("未导入");
 
 // The result row's cells by title; a missing column reads as empty, an
 // amount of a missing column as 0.
@@ -33,10 +32,11 @@ public:
         const int c = CommTitleIndex(FTitles, title);
         return c >= 0 ? FRow.Cells.value(c) : QString();
     }
-    // Empty when the amount is beyond what the book takes.
-    std::optional<Money> Amount(const QString &title) const
+    // Empty, with the reason in error, when the cell is no amount or one
+    // beyond what the book takes.
+    std::optional<Money> Amount(const QString &title, QString *error = nullptr) const
     {
-        return Has(title) ? CommAmount(Text(title)) : std::optional<Money>(Money());
+        return Has(title) ? CommAmount(Text(title), error) : std::optional<Money>(Money());
     }
     // Rewrites a cell, noting the old text and marking it for blue.
     void Correct(const QString &title, const QString &text)
@@ -164,9 +164,14 @@ bool TRowImport::SetSecurities(TTransact &tran, TAcctBasicItem &account, const T
         row.Result = QStringLiteral("未知证券");
         return false;
     }
-    const std::optional<Money> quantity = cells.Amount(kQuantityTitle);
-    const std::optional<Money> price = cells.Amount(kPriceTitle);
-    const std::optional<Money> fee = cells.Amount(kFeeTitle);
+    QString error;
+    const std::optional<Money> quantity = cells.Amount(kQuantityTitle, &error);
+    const std::optional<Money> price = quantity ? cells.Amount(kPriceTitle, &error) : std::nullopt;
+    const std::optional<Money> fee = price ? cells.Amount(kFeeTitle, &error) : std::nullopt;
+    if (!fee) {
+        row.Result = kCommNotImported + QStringLiteral("：") + error;
+        return false;
+    }
     std::optional<Money> amount;
     if (quantity && price && fee) {
         try {
@@ -179,7 +184,7 @@ bool TRowImport::SetSecurities(TTransact &tran, TAcctBasicItem &account, const T
         }
     }
     if (!amount) {
-        row.Result = kNotImported + QStringLiteral("：") + QStringLiteral("金额超出范围");
+        row.Result = kCommNotImported + QStringLiteral("：") + QStringLiteral("金额超出范围");
         return false;
     }
     tran.SetObjeIDA(object);
@@ -214,16 +219,24 @@ std::unique_ptr<TTransact> TRowImport::Build(const QStringList &titles, TCommRes
     if (!kind->MoneyKind && !account)
         return nullptr;
 
-    std::optional<TDateTime> date;
-    try {
-        date = TextToDateTime(cells.Text(kDateTitle).trimmed());
-    } catch (const std::exception &) {
+    // A cell that names no day or holds no amount refuses the row with its
+    // reason; nothing is booked on another day or as 0.
+    const std::optional<TDateTime> date = CommDate(cells.Text(kDateTitle));
+    if (!date) {
+        row.Result = kCommNotImported + QStringLiteral("：日期无效");
+        return nullptr;
     }
-    const std::optional<Money> income = cells.Amount(kIncomeTitle);
-    const std::optional<Money> expense = cells.Amount(kExpenseTitle);
-    if (!date || !income || !expense) {
-        row.Result = kNotImported + QStringLiteral("：")
-                     + (!date ? QStringLiteral("日期无效") : QStringLiteral("金额超出范围"));
+    QString error;
+    const std::optional<Money> income = cells.Amount(kIncomeTitle, &error);
+    const std::optional<Money> expense = income ? cells.Amount(kExpenseTitle, &error) : std::nullopt;
+    std::optional<Money> balance = Money();
+    if (expense && cells.Has(kBalanceTitle)) {
+        balance = cells.Amount(kBalanceTitle, &error);
+        if (!balance)
+            error = kBalanceTitle + error;
+    }
+    if (!income || !expense || !balance) {
+        row.Result = kCommNotImported + QStringLiteral("：") + error;
         return nullptr;
     }
 
@@ -239,7 +252,7 @@ std::unique_ptr<TTransact> TRowImport::Build(const QStringList &titles, TCommRes
         if (stored != type) {
             // Loading a record into another type's class would write it back
             // as something it is not.
-            row.Result = kNotImported + QStringLiteral("：") + QStringLiteral("交易类型与已有流水不同");
+            row.Result = kCommNotImported + QStringLiteral("：") + QStringLiteral("交易类型与已有流水不同");
             return nullptr;
         }
     }
@@ -252,10 +265,8 @@ std::unique_ptr<TTransact> TRowImport::Build(const QStringList &titles, TCommRes
     tran->SetCreditA(*expense);
     tran->SetPayee(cells.Text(kPayeeTitle));
     tran->SetComment(cells.Text(kCommentTitle));
-    if (cells.Has(kBalanceTitle)) {
-        const std::optional<Money> balance = cells.Amount(kBalanceTitle);
-        tran->SetTranBalance(balance.value_or(Money()));
-    }
+    if (cells.Has(kBalanceTitle))
+        tran->SetTranBalance(*balance);
     tran->SetTranNum(cells.Text(kTranNumTitle));
     tran->SetTranTag(cells.Text(kTagTitle));
     tran->SetTranPlace(cells.Text(kPlaceTitle));
@@ -306,7 +317,7 @@ TCommSummary VtCommDoImport(TGlobalObject &global, TCommResult &result, const TC
             for (int i = 0; i < result.Rows.size(); ++i) {
                 TCommResultRow &row = result.Rows[i];
                 if (row.Checked && row.Note == QStringLiteral("跳过")) {
-                    row.Result = kNotImported;
+                    row.Result = kCommNotImported;
                 } else if (row.Checked) {
                     ++summary.ToImport;
                     if (std::unique_ptr<TTransact> tran = rows.Build(result.Titles, row)) {
@@ -316,7 +327,7 @@ TCommSummary VtCommDoImport(TGlobalObject &global, TCommResult &result, const TC
                         // A transaction the ledger's rules refuse is reported
                         // with their reason, neither counted nor linked.
                         if (!(modify ? tran->Modify() : tran->Add())) {
-                            row.Result = kNotImported + QStringLiteral("：") + tran->RulesErrorMsg();
+                            row.Result = kCommNotImported + QStringLiteral("：") + tran->RulesErrorMsg();
                         } else {
                             link.SetTranID(tran->TranID());
                             link.SetSyncWay(modify ? 1 : 0);

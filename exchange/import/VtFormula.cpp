@@ -1,6 +1,7 @@
 #include "VtFormula.h"
 
 #include "VtDateValue.h"
+#include "VtOutsideText.h"
 #include "VtSheetFile.h"
 #include "VtUtils.h"
 
@@ -117,10 +118,11 @@ struct TValue
         }
         if (Text.trimmed().isEmpty())
             throw TEvalError();
-        const TDateTime d = TextToDateTime(Text.trimmed()); // raises on text that is no date
-        if (!d.Date().isValid())
+        // Cell text is outside data: only a day the calendar has.
+        const std::optional<TDateTime> d = VtReadOutsideDate(Text, vdfSeparated | vdfCompact | vdfTime);
+        if (!d)
             throw TEvalError();
-        return d;
+        return *d;
     }
 
     bool IsTrue() const

@@ -1,6 +1,7 @@
 #include "VtQIFDoc.h"
 
 #include "VtExchange.h"
+#include "VtOutsideText.h"
 #include "VtUtils.h"
 
 #include <QStringView>
@@ -425,22 +426,7 @@ QString TQIFDoc::UnreadText() const
 
 std::optional<Money> QifReadAmount(const QString &input)
 {
-    QString text = input.trimmed();
-    bool negate = false;
-    if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
-        text = text.mid(1, text.size() - 2).trimmed();
-        if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
-            return std::nullopt;
-        negate = true;
-    }
-    // The typed forms (full-width digits, thousands in threes); never an
-    // exponent, which no program writes into a QIF file.
-    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return std::nullopt;
-    std::optional<Money> value = VtAmountFromText(text);
-    if (!value || !Money::WithinEntryLimit(*value))
-        return std::nullopt;
-    return negate ? -*value : *value;
+    return VtReadOutsideAmount(input);
 }
 
 std::optional<TDateTime> QifReadDate(const QString &input, TQifDayOrder order)

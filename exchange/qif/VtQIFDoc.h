@@ -139,11 +139,9 @@ private:
     QStringList FUnreadAccounts;
 };
 
-// An amount field as a typed amount reads (VtAmountFromText: a sign,
-// digits grouped by "," in threes or not at all, decimals, full-width
-// digits; no exponent);
-// "(100.00)" is -100. Empty for anything else, for
-// empty text and for an amount at or beyond the entry limit.
+// An amount field, read as every outside amount is (VtReadOutsideAmount:
+// "(100.00)" is -100, no exponent). Empty for anything else, for empty text
+// and for an amount at or beyond the entry limit.
 std::optional<Money> QifReadAmount(const QString &text);
 // A date field: y/m/d with "/", "-", "." or "'" between the parts,
 // yyyymmdd, d.m.y with dots, and m/d/y or m/d'yy (d/m/y when the order says

@@ -4,6 +4,7 @@
 #include "VtAccount.h"
 #include "VtError.h"
 #include "VtGlobal.h"
+#include "VtOutsideText.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTranObjectInvest.h"
@@ -129,12 +130,10 @@ TDateTime GetAttrDate(const TVtXmlNode *node, const QString &name)
     const QString text = GetAttrStr(node, name).trimmed();
     if (text.isEmpty())
         throw EVtError(QStringLiteral("元素“%1”缺少日期属性“%2”").arg(node ? node->Name() : QString(), name));
-    try {
-        return TextToDateTime(text);
-    } catch (const std::exception &) {
-        throw EVtError(QStringLiteral("元素“%1”的日期属性“%2”不是有效的日期：%3")
-                           .arg(node ? node->Name() : QString(), name, text));
-    }
+    if (const std::optional<TDateTime> date = VtReadOutsideDate(text, vdfSeparated | vdfCompact | vdfTime))
+        return *date;
+    throw EVtError(QStringLiteral("元素“%1”的日期属性“%2”不是有效的日期：%3")
+                       .arg(node ? node->Name() : QString(), name, text));
 }
 
 void SetAttrBool(TVtXmlNode *node, const QString &name, bool value)

@@ -1,5 +1,6 @@
 #include "VtDetailFormKit.h"
 
+#include "VtDetailRows.h"
 #include "VtSyncMainForm.h"
 #include "VtUtils.h"
 
@@ -47,6 +48,5 @@ bool TDetailFormKit::InDateRange(const QString &dateText) const
 
 bool TDetailFormKit::InDateRange(const QString &dateText, const TDateTime &from, const TDateTime &end)
 {
-    const int64_t day = TextToDateTime(dateText).DayNumber();
-    return day >= from.DayNumber() && day <= end.DayNumber();
+    return TDetailRange{from, end}.Contains(dateText);
 }

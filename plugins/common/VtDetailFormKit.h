@@ -34,8 +34,8 @@ public:
 
     // Whether a row dated by the text lies within the range: on or after
     // the start day and on or before the end day, whatever the time of day
-    // of either. The text is read by the loose date rule; one that does not
-    // read as a date raises, which ends the parse with the form's error.
+    // of either (TDetailRange::Contains: a text that names no day raises,
+    // which ends the parse with the form's error).
     bool InDateRange(const QString &dateText) const;
     static bool InDateRange(const QString &dateText, const TDateTime &from, const TDateTime &end);
 

@@ -1,6 +1,7 @@
 #include "VtDetailRows.h"
 
-#include "VtUtils.h"
+#include "VtError.h"
+#include "VtOutsideText.h"
 
 TDateTime SameYearEndDate(const TDateTime &End, const TDateTime &Start)
 {
@@ -11,7 +12,10 @@ TDateTime SameYearEndDate(const TDateTime &End, const TDateTime &Start)
 
 bool TDetailRange::Contains(const QString &dateText) const
 {
-    const int64_t day = TextToDateTime(dateText).DayNumber();
+    const std::optional<TDateTime> date = VtReadOutsideDate(dateText, vdfSeparated | vdfCompact);
+    if (!date)
+        throw EVtError(QStringLiteral("日期无效：") + dateText);
+    const int64_t day = date->DayNumber();
     return day >= From.DayNumber() && day <= End.DayNumber();
 }
 

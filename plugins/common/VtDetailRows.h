@@ -19,8 +19,10 @@ struct TDetailRange
     TDateTime From;
     TDateTime End;
 
-    // Whether the row's date text (already cut to its length) lies within the
-    // range; raises EVtError when the text is no date, which ends the parse.
+    // Whether the row's date text (already cut to its length: the year first
+    // with "-", "/" or ".", or eight digits) lies within the range; raises
+    // EVtError "日期无效：" and the text for any other text and for a day the
+    // calendar does not have, which ends the parse.
     bool Contains(const QString &dateText) const;
 };
 

@@ -1,6 +1,7 @@
 #include "BankForms.h"
 
 #include "CcbFrm.h"
+#include "VtError.h"
 #include "VtSheetFile.h"
 #include "VtSyncMainForm.h"
 
@@ -43,7 +44,13 @@ TBankTextForm::TBankTextForm(QWidget *owner, const TBankFormTexts &texts, const 
 bool TBankTextForm::ParseExcel()
 {
     return RunBankParse(FRules, [this] {
-        return FParser(VtReadBankLines(FInFile), [this](const QStringList &row) { WriteLocalXML(row); });
+        const QStringList lines = VtReadBankLines(FInFile);
+        // Too short to hold the bank's heading and a record: say so, rather
+        // than fail without a word.
+        if (!FParser(lines, [this](const QStringList &row) { WriteLocalXML(row); }))
+            throw EVtError(lines.isEmpty() ? QStringLiteral("文件是空的")
+                                           : QStringLiteral("文件只有%1行，没有明细记录").arg(lines.size()));
+        return true;
     });
 }
 

@@ -17,10 +17,12 @@ const QString &CashAccount()
     return name;
 }
 
-// The keywords of interest and fees, shared by three banks.
-QList<QPair<QString, QString>> InterestAndFees()
+// The keywords of interest and fees, shared by four banks. "消费" is a
+// purchase, not a fee: its "费" is not looked at.
+void SetInterestAndFees(TBankRules &r)
 {
-    return {{QStringLiteral("息"), QStringLiteral("利息收入")}, {QStringLiteral("费"), QStringLiteral("手续费")}};
+    r.CategoryKeys = {{QStringLiteral("息"), QStringLiteral("利息收入")}, {QStringLiteral("费"), QStringLiteral("手续费")}};
+    r.KeywordBlind = {QStringLiteral("消费")};
 }
 
 TBankField Pos(const char *element, QList<int> positions, int cut = -1, bool trim = false)
@@ -102,7 +104,7 @@ const TBankRules &VtIcbcRules()
         r.IncomeTest = bitNotEmpty;
         r.TransferKeys = {QStringLiteral("ATM"), QStringLiteral("现金")};
         r.CashKeys = r.TransferKeys;
-        r.CategoryKeys = InterestAndFees();
+        SetInterestAndFees(r);
         r.Extras = {Pos("TranBalance", {8}), Pos("TranPlace", {2}), Pos("Comment", {3})};
         return r;
     }();
@@ -122,7 +124,7 @@ const TBankRules &VtBankCommRules()
         r.IncomeTest = bitNotZero;
         r.TransferKeys = {QStringLiteral("现"), QStringLiteral("转")};
         r.CashKeys = {QStringLiteral("ATM"), QStringLiteral("现")};
-        r.CategoryKeys = InterestAndFees();
+        SetInterestAndFees(r);
         r.Extras = {Pos("TranBalance", {6}), Pos("TranPlace", {2}), Pos("TranNum", {3})};
         return r;
     }();
@@ -143,7 +145,7 @@ const TBankRules &VtBocRules()
         r.IncomeTest = bitNotZero;
         r.TransferKeys = {QStringLiteral("现"), QStringLiteral("转")};
         r.CashKeys = {QStringLiteral("ATM"), QStringLiteral("现")};
-        r.CategoryKeys = InterestAndFees();
+        SetInterestAndFees(r);
         r.Extras = {Pos("TranBalance", {6}), Pos("Comment", {1})};
         return r;
     }();
@@ -165,7 +167,7 @@ TBankRules CcbRules(QList<TBankField> extras)
     r.IncomeTest = bitNotEmpty;
     r.TransferKeys = {QStringLiteral("ATM"), QStringLiteral("现金")};
     r.CashKeys = r.TransferKeys;
-    r.CategoryKeys = InterestAndFees();
+    SetInterestAndFees(r);
     // A result page's row may have fewer cells than the remark's position.
     r.MinFields = 8;
     r.Extras = std::move(extras);
@@ -281,8 +283,11 @@ void TBankRecordWriter::WriteInExXML(const QStringList &row)
     t.DebitA = Amount(row, FRules.IncomePos);
     t.CreditA = Amount(row, FRules.ExpensePos);
     t.Category = income ? QStringLiteral("其它收入") : QStringLiteral("其它支出");
+    QString keyText = rowText;
+    for (const QString &word : FRules.KeywordBlind)
+        keyText.remove(word);
     for (const auto &[key, category] : FRules.CategoryKeys) {
-        if (rowText.contains(key)) {
+        if (keyText.contains(key)) {
             t.Category = category;
             break;
         }

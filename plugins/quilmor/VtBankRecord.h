@@ -56,6 +56,7 @@ struct TBankRules
     QStringList TransferKeys;
     QStringList CashKeys;          // "AcctB" = "我的现金" on a transfer
     QList<QPair<QString, QString>> CategoryKeys; // keyword, category; first match wins
+    QStringList KeywordBlind;      // words the category keywords do not look into
     QList<TBankField> BeforeAcctA; // the bank's elements before "AcctA"
     QList<TBankField> Extras;      // the bank's elements at the end
 };

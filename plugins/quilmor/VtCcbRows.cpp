@@ -43,7 +43,11 @@ bool VtCcbWriteTable(const QList<QStringList> &rows, TCcbLayout layout, const TD
             if (cell == QLatin1String("\\"))
                 cell.clear();
         }
-        VtCcbWriteRow(row, layout, range, xml);
+        try {
+            VtCcbWriteRow(row, layout, range, xml);
+        } catch (const EVtError &e) {
+            throw EVtError(QStringLiteral("第%1行：").arg(i + 1) + e.Message());
+        }
     }
     return true;
 }
@@ -58,7 +62,11 @@ bool VtCcbParseSheet(const TVtSheetFile &file, const TDetailRange &range, TDetai
             QStringList row;
             for (int c = 1; c <= 10; ++c)
                 row << file.Cell(0, r, c);
-            VtCcbWriteRow(row, clLong, range, xml);
+            try {
+                VtCcbWriteRow(row, clLong, range, xml);
+            } catch (const EVtError &e) {
+                throw EVtError(QStringLiteral("第%1行：").arg(r) + e.Message());
+            }
         }
         return true;
     } catch (const std::exception &e) {

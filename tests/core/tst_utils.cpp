@@ -1,4 +1,5 @@
 #include "VtClasses.h"
+#include "VtOutsideText.h"
 #include "VtTest.h"
 #include "VtUtils.h"
 
@@ -193,6 +194,92 @@ private slots:
 
     // Typed amounts: what a Chinese input method or a pasted figure gives
     // reads as the number it shows; anything else is refused, never 0.
+    // Outside dates: only real days, in the forms the caller allows.
+    void outsideDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("forms");
+        QTest::addColumn<QString>("expected"); // '' refused
+        const int sep = vdfSeparated, compact = vdfCompact, all = vdfSeparated | vdfCompact | vdfTime;
+        QTest::newRow("dashes") << "2012-05-06" << sep << "2012-05-06 00:00:00";
+        QTest::newRow("slashes short") << "2012/5/6" << sep << "2012-05-06 00:00:00";
+        QTest::newRow("points") << "2012.05.06" << sep << "2012-05-06 00:00:00";
+        QTest::newRow("blanks around") << " 2012-05-06 " << sep << "2012-05-06 00:00:00";
+        QTest::newRow("compact") << "20120506" << compact << "2012-05-06 00:00:00";
+        QTest::newRow("compact not allowed") << "20120506" << sep << "";
+        QTest::newRow("separated not allowed") << "2012-05-06" << compact << "";
+        QTest::newRow("with time") << "2012-05-06 10:30:15" << all << "2012-05-06 10:30:15";
+        QTest::newRow("hours and minutes") << "2012/5/6 9:30" << all << "2012-05-06 09:30:00";
+        QTest::newRow("compact with time") << "20120506 10:30" << all << "2012-05-06 10:30:00";
+        QTest::newRow("time not allowed") << "2012-05-06 10:30:15" << sep << "";
+        QTest::newRow("leap day") << "2012-02-29" << all << "2012-02-29 00:00:00";
+        QTest::newRow("no february 29") << "2013-02-29" << all << "";
+        QTest::newRow("february 31") << "2012-02-31" << all << "";
+        QTest::newRow("april 31") << "2013-04-31" << all << "";
+        QTest::newRow("month 13") << "2013-13-01" << all << "";
+        QTest::newRow("month 0") << "2013-00-01" << all << "";
+        QTest::newRow("day 0") << "2013-01-00" << all << "";
+        QTest::newRow("compact month 13") << "20131301" << all << "";
+        QTest::newRow("month first") << "11/13/2014" << all << "";
+        QTest::newRow("day first") << "13/11/2014" << all << "";
+        QTest::newRow("two-digit year") << "14-11-13" << all << "";
+        QTest::newRow("card number") << "6222021234567890" << all << "";
+        QTest::newRow("nine digits") << "201405061" << all << "";
+        QTest::newRow("text after the day") << "2012-05-06abc" << all << "";
+        QTest::newRow("two separators") << "2012-05/06" << all << "";
+        QTest::newRow("three-digit day") << "2012-05-006" << all << "";
+        QTest::newRow("hour 24") << "2012-05-06 24:00:00" << all << "";
+        QTest::newRow("minute 60") << "2012-05-06 10:60" << all << "";
+        QTest::newRow("hour alone") << "2012-05-06 10" << all << "";
+        QTest::newRow("year 0") << "0000-01-01" << all << "";
+        QTest::newRow("full-width digits") << QStringLiteral("２０１２-０５-０６") << all << "";
+        QTest::newRow("empty") << "" << all << "";
+    }
+    void outsideDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, forms);
+        QFETCH(QString, expected);
+        const std::optional<TDateTime> date = VtReadOutsideDate(text, unsigned(forms));
+        QCOMPARE(date ? date->ToSqlText() : QString(), expected);
+    }
+
+    // Outside amounts: the typed forms and a negative in parentheses, and
+    // for any other text a reason that names it.
+    void outsideAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("amount"); // '' refused
+        QTest::addColumn<QString>("error");
+        QTest::newRow("plain") << "12.5" << "12.5" << "";
+        QTest::newRow("thousands") << "1,234.50" << "1234.5" << "";
+        QTest::newRow("leading minus") << "-30" << "-30" << "";
+        QTest::newRow("parentheses") << "(30.00)" << "-30" << "";
+        QTest::newRow("parentheses and thousands") << " (1,100.00) " << "-1100" << "";
+        QTest::newRow("currency sign") << QStringLiteral("￥12") << "12" << "";
+        QTest::newRow("full-width digits") << QStringLiteral("１２") << "12" << "";
+        QTest::newRow("sign inside parentheses") << "(-30.00)" << "" << "金额无效：(-30.00)";
+        QTest::newRow("unit") << QStringLiteral("25元") << "" << QStringLiteral("金额无效：25元");
+        QTest::newRow("blank thousands") << "1 234.50" << "" << "金额无效：1 234.50";
+        QTest::newRow("currency word") << "RMB 12.00" << "" << "金额无效：RMB 12.00";
+        QTest::newRow("comma decimals") << "12,5" << "" << "金额无效：12,5";
+        QTest::newRow("exponent") << "1e3" << "" << "金额无效：1e3";
+        QTest::newRow("dashes") << "--" << "" << "金额无效：--";
+        QTest::newRow("empty") << "" << "" << "金额无效：";
+        QTest::newRow("at the limit") << "100000000000" << "" << "金额超出范围：100000000000";
+        QTest::newRow("below the limit") << "99999999999.9999" << "99999999999.9999" << "";
+    }
+    void outsideAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, amount);
+        QFETCH(QString, error);
+        QString why;
+        const std::optional<Money> value = VtReadOutsideAmount(text, &why);
+        QCOMPARE(value ? value->ToString() : QString(), amount);
+        QCOMPARE(why, error);
+    }
+
     void amountText_data()
     {
         QTest::addColumn<QString>("text");

@@ -393,6 +393,10 @@ private slots:
         QTest::newRow("positive amounts stay as they are") << "收入=列2;支出=列3" << "2014-11-13|50|7" << "50"
                                                            << "7";
         QTest::newRow("text is no amount") << "收入=列2;支出=列3" << "2014-11-13|-五十|" << "-五十" << "";
+        QTest::newRow("income in parentheses moves to expense") << "收入=列2;支出=列3" << "2014-11-13|(30.00)|"
+                                                                << "" << "30.00";
+        QTest::newRow("amount with a unit stays for the run to refuse") << "收入=列2;支出=列3"
+                                                                        << "2014-11-13||-25元" << "" << "-25元";
     }
     void signRules()
     {
@@ -566,7 +570,12 @@ private slots:
             c.Rows << Split(QStringLiteral("日常收支|现金|%1|1").arg(QString::fromUtf8(d)));
         TCommOptions o = Ordinary();
         TCommResult r = VtCommBuildResult(*book.Global(), c, o);
-        QCOMPARE(r.Rows.size(), 5); // rows whose date does not read are left out
+        // Rows whose date does not read are shown refused, never left out
+        // unseen or moved into the range.
+        QCOMPARE(r.Rows.size(), 7);
+        QCOMPARE(r.Rows.at(5).Result, QStringLiteral("未导入：日期无效"));
+        QCOMPARE(r.Rows.at(6).Result, QStringLiteral("未导入：日期无效"));
+        QCOMPARE(r.Rows.at(0).Result, QString());
         o.PartDate = true;
         o.FromDate = QDate(2014, 11, 1);
         o.EndDate = QDate(2014, 11, 30);
@@ -574,7 +583,7 @@ private slots:
         QStringList dates;
         for (int i = 0; i < r.Rows.size(); ++i)
             dates << Cell(r, i, QStringLiteral("日期"));
-        QCOMPARE(dates.join(QLatin1Char(',')), QStringLiteral("2014-11-01,2014-11-15 10:05:00,2014-11-30"));
+        QCOMPARE(dates.join(QLatin1Char(',')), QStringLiteral("2014-11-01,2014-11-15 10:05:00,2014-11-30,合计,"));
     }
 
     // The whole way of a bank's rows: preview, confirm, result, run.

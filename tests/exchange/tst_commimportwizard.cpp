@@ -910,6 +910,143 @@ private slots:
                  2);
     }
 
+    // Dates and amounts as bank files and spreadsheets hold them, each in a
+    // statement row of its own between two good rows, through the whole
+    // wizard: read and booked as the file says, or refused with the reason
+    // in the row's result and nothing of it in the book. The same rows as
+    // text, as an .xls (tools/mkxls: outside-texts.xls, every cell text) and
+    // as an .xlsx.
+private:
+    struct TOutsideCase
+    {
+        bool Date;       // the text stands in the date column, else in 支出
+        const char *Text;
+        const char *Result; // "√" or the refusal after "未导入："
+        const char *Booked; // "yyyy-MM-dd amount" of a booked row
+    };
+    static const QList<TOutsideCase> &OutsideCases()
+    {
+        // Keep in the order of outside_texts() in tools/mkxls/mkxls.py.
+        static const QList<TOutsideCase> cases{
+            {true, "2014-12-05", "√", "2014-12-05 1"},
+            {true, "2014/12/6", "√", "2014-12-06 1"},
+            {true, "2014.12.07", "√", "2014-12-07 1"},
+            {true, "20141208", "√", "2014-12-08 1"},
+            {true, "2014-12-09 10:05:00", "√", "2014-12-09 1"},
+            {true, "2014-02-29", "日期无效", ""},
+            {true, "2014-13-01", "日期无效", ""},
+            {true, "2014-00-10", "日期无效", ""},
+            {true, "11/13/2014", "日期无效", ""},
+            {true, "6222021234567890", "日期无效", ""},
+            {true, "2014-12-10abc", "日期无效", ""},
+            {true, "2014-12-11 25:00", "日期无效", ""},
+            {true, "明天", "日期无效", ""},
+            {false, "30.00", "√", "2014-12-03 30"},
+            {false, "1,234.50", "√", "2014-12-03 1234.5"},
+            {false, "(30.00)", "√", "2014-12-03 30"},
+            {false, "-12.5", "√", "2014-12-03 12.5"},
+            {false, "￥12", "√", "2014-12-03 12"},
+            {false, "25元", "金额无效：25元", ""},
+            {false, "1 234.50", "金额无效：1 234.50", ""},
+            {false, "RMB 12.00", "金额无效：RMB 12.00", ""},
+            {false, "12,5", "金额无效：12,5", ""},
+            {false, "1.2.3", "金额无效：1.2.3", ""},
+            {false, "100000000000", "金额超出范围：100000000000", ""},
+        };
+        return cases;
+    }
+    // The statement rows: a good first and last row, one row per case with
+    // its number in the remark ("例N").
+    static QList<QStringList> OutsideRows()
+    {
+        QList<QStringList> rows{{"交易日期", "摘要", "收入", "支出"}, {"2014-12-01", "首行", "", "1"}};
+        for (int i = 0; i < OutsideCases().size(); ++i) {
+            const TOutsideCase &c = OutsideCases().at(i);
+            const QString text = QString::fromUtf8(c.Text);
+            rows << QStringList{c.Date ? text : QStringLiteral("2014-12-03"), QStringLiteral("例%1").arg(i + 1),
+                                QString(), c.Date ? QStringLiteral("1") : text};
+        }
+        rows << QStringList{"2014-12-31", "末行", "", "1"};
+        return rows;
+    }
+    QString OutsideFile(const QString &source)
+    {
+        if (source == QLatin1String("xls"))
+            return QStringLiteral(VT_EXCHANGE_DATA "/outside-texts.xls");
+        const QString file = m_dir.filePath(QStringLiteral("outside.") + source);
+        if (source == QLatin1String("csv")) {
+            QString text;
+            for (const QStringList &row : OutsideRows()) {
+                QStringList quoted;
+                for (const QString &cell : row)
+                    quoted << QLatin1Char('"') + cell + QLatin1Char('"');
+                text += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+            }
+            WriteGbk(file, text);
+        } else {
+            QFile out(file);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(StatementXlsx(OutsideRows()));
+        }
+        return file;
+    }
+
+private slots:
+    void outsideTexts_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("index");
+        for (const char *source : {"csv", "xls", "xlsx"})
+            for (int i = 0; i < OutsideCases().size(); ++i)
+                QTest::addRow("%s %s", source, OutsideCases().at(i).Text) << QString::fromLatin1(source) << i;
+    }
+    void outsideTexts()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, index);
+        const TOutsideCase &c = OutsideCases().at(index);
+        // One run per file; the rows of the table read its outcome.
+        static QHash<QString, QHash<QString, QString>> results;
+        static QHash<QString, int> batches;
+        TGlobalObject &g = *m_fixture->Global();
+        const QString tag = source + QLatin1Char('/');
+        if (!results.contains(source)) {
+            const int before = Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
+            TWizard w(m_dir.filePath(QStringLiteral("outside-") + source));
+            ToConfirm(w, OutsideFile(source));
+            QCOMPARE(w.form->GridConfirm->RowCount(), int(OutsideCases().size()) + 3);
+            w.Next();
+            QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+            Click(w.form->btndoimport);
+            VtGrid *grid = w.form->GridResult;
+            const int note = ColumnTitled(grid, QStringLiteral("备注"));
+            QVERIFY(note > 3);
+            QHash<QString, QString> outcome;
+            for (int r = 1; r < grid->RowCount(); ++r)
+                outcome.insert(grid->Cells(note, r), grid->Cells(2, r));
+            int booked = 2;
+            for (const TOutsideCase &each : OutsideCases())
+                booked += QString::fromUtf8(each.Result) == QStringLiteral("√") ? 1 : 0;
+            QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord")), before + booked);
+            QCOMPARE(w.form->TotalImport, booked);
+            results.insert(source, outcome);
+            batches.insert(source, Count(QStringLiteral("SELECT MAX(SyncID) FROM SyncMaster")));
+        }
+        const QString remark = QStringLiteral("例%1").arg(index + 1);
+        const QString result = QString::fromUtf8(c.Result);
+        QCOMPARE(results.value(source).value(remark, tag + QStringLiteral("no row")),
+                 result == QStringLiteral("√") ? result : QStringLiteral("未导入：") + result);
+        QStringList stored;
+        TVtQueryPtr q = g.OpenSql(QStringLiteral("SELECT r.TranDate,r.CreditA FROM TranRecord r JOIN SyncDetail d"
+                                                 " ON d.TranID=r.TranID JOIN TranDetail t ON t.DetailID=r.DetailID"
+                                                 " WHERE d.SyncID=:S AND t.Comment=:C"),
+                                  QVariantList{batches.value(source), remark});
+        for (q->First(); !q->Eof(); q->Next())
+            stored << VarToDateStr(q->Fields(0).Value()) + QLatin1Char(' ') + NullToCurr(q->Fields(1).Value()).ToString();
+        g.CloseSql(q);
+        QCOMPARE(stored.join(QLatin1Char(';')), QString::fromUtf8(c.Booked));
+    }
+
     void gbkBankCsv()
     {
         const QString csv = m_dir.filePath(QStringLiteral("bank.csv"));

@@ -82,6 +82,8 @@ private slots:
         QTest::newRow("date of a cell") << "date([列1])" << "2014-11-13" << "2014-11-13";
         QTest::newRow("date keeps a time") << "date([列1])" << "2014-11-13 10:05:00" << "2014-11-13 10:05:00";
         QTest::newRow("bad date") << "date([列1])" << "明天" << "";
+        QTest::newRow("day the calendar lacks") << "date([列1])" << "2014-02-30" << "";
+        QTest::newRow("month 13") << "date([列1])" << "2014-13-01" << "";
         QTest::newRow("now") << "now" << "" << "2014-11-13 08:30:00";
         QTest::newRow("dayofweek Thursday") << "dayofweek(date('2014-11-13'))" << "" << "5";
         QTest::newRow("dayofweek Sunday") << "dayofweek('2014-11-16')" << "" << "1";

@@ -411,6 +411,16 @@ private slots:
         QTest::newRow("date eight digits") << "date" << "20140709" << "2014-07-09 00:00:00";
         QTest::newRow("date with time") << "date" << "2014/7/9 10:05:00" << "2014-07-09 10:05:00";
         QTest::newRow("date missing raises") << "date" << "<absent>" << "raises";
+        QTest::newRow("date leap day") << "date" << "2012-02-29" << "2012-02-29 00:00:00";
+        // A day the calendar lacks is refused, never moved to the month's
+        // end or to 2000-01-01.
+        QTest::newRow("date no february 29 raises") << "date" << "2013-02-29" << "raises";
+        QTest::newRow("date april 31 raises") << "date" << "2014-04-31" << "raises";
+        QTest::newRow("date month 13 raises") << "date" << "2014-13-01" << "raises";
+        QTest::newRow("date month first raises") << "date" << "11/13/2014" << "raises";
+        QTest::newRow("date account number raises") << "date" << "6222021234567890" << "raises";
+        QTest::newRow("date trailing text raises") << "date" << "2014-07-09x" << "raises";
+        QTest::newRow("date hour 24 raises") << "date" << "2014-07-09 24:00:00" << "raises";
         QTest::newRow("date empty raises") << "date" << "" << "raises";
     }
     void attributes()

@@ -289,22 +289,37 @@ private slots:
         QVERIFY(!m_file.contains("PassWord"));
     }
 
-    // The 50th element broken: the run keeps nothing, lists included.
+    // The 50th element broken (a date missing, or one that names no day):
+    // the run keeps nothing, lists included, and the error names the date.
+    void brokenElementKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no update time") << "UpdateTime" << "";
+        QTest::newRow("february 30") << "TranDate" << "2014-02-30";
+        QTest::newRow("month 13") << "TranDate" << "2014-13-01";
+        QTest::newRow("month first") << "TranDate" << "11/13/2014";
+        QTest::newRow("account number") << "TranDate" << "6222021234567890";
+        QTest::newRow("update time at hour 25") << "UpdateTime" << "2014-07-09 25:00:00";
+    }
     void brokenElementKeepsNothing()
     {
+        QFETCH(QString, attribute);
+        QFETCH(QString, text);
         VtTestBook target;
         TGlobalObject &t = *target.Global();
         TVtXmlDocument doc;
         doc.LoadFromBytes(m_file, QStringLiteral("broken.xml"));
         TVtXmlNode *list = TransactList(doc)->Child(49);
-        list->SetAttr(QStringLiteral("UpdateTime"), QString());
+        list->SetAttr(attribute, text);
         const QByteArray broken = doc.SaveToBytes();
         SetVtGlobalObject(&t);
         const QByteArray before = BookDigest(t);
         const QString accounts = ListNames(AcctList(t));
         const QString categories = ListNames(t.InexCategoryList());
         const QString error = ErrorOf([&] { ImportBook(t, broken, 0); });
-        QVERIFY2(error.contains(QStringLiteral("UpdateTime")), qPrintable(error));
+        QVERIFY2(error.contains(attribute), qPrintable(error));
+        QVERIFY2(error.contains(text), qPrintable(error));
         QCOMPARE(BookDigest(t), before);
         QCOMPARE(ListNames(AcctList(t)), accounts);
         QCOMPARE(ListNames(t.InexCategoryList()), categories);

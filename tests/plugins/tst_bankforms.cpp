@@ -16,6 +16,7 @@
 #include "VtPlugInData.h"
 #include "VtPlugInTestKit.h"
 #include "VtSyncDesigns.h"
+#include "VtSyncDetailReader.h"
 #include "VtSyncMainForm.h"
 #include "VtTBXControlsEdit.h"
 #include "VtTest.h"
@@ -217,7 +218,7 @@ private slots:
                                       << QStringLiteral("要导入的文件不存在");
         QTest::newRow("date not a date")
             << boc << "boc.csv" << header + Gbk("2014-11-01\t工资\t\t\t1.00\t--\t1.00\nabcd-ef-gh\t工资\t\t\t1.00\t--\t2.00\n")
-            << false << QStringLiteral("解析数据时发生错误：第3行：'abcd' 不是有效的整数");
+            << false << QStringLiteral("解析数据时发生错误：第3行：日期无效：abcd-ef-gh");
         // The heading, the date and its tab, "工" in GBK, then 0xFF: byte 53.
         const QByteArray broken = header + QByteArray("2014-11-01\t\xB9\xA4\xFF\t");
         QCOMPARE(header.size() + 11 + 2 + 1, 53);
@@ -235,8 +236,15 @@ private slots:
         QTest::newRow("ccb neither workbook nor page")
             << QStringLiteral("中国建设银行") << "ccb.xls" << QByteArray("<html><body>会话已超时</body></html>") << false
             << QStringLiteral("不能打开Excel文件，请重新下载");
-        // Too few lines: no result and no text of its own.
-        QTest::newRow("icbc two lines") << icbc << "icbc.txt" << Gbk("序号^交易日期\r\n合计\r\n") << false << QString();
+        // Too few lines to hold a record: said, not left blank.
+        QTest::newRow("icbc two lines") << icbc << "icbc.txt" << Gbk("序号^交易日期\r\n合计\r\n") << false
+                                        << QStringLiteral("解析数据时发生错误：文件只有2行，没有明细记录");
+        QTest::newRow("icbc one line") << icbc << "icbc.txt" << Gbk("序号^交易日期\r\n") << false
+                                       << QStringLiteral("解析数据时发生错误：文件只有1行，没有明细记录");
+        QTest::newRow("icbc empty") << icbc << "icbc.txt" << QByteArray() << false
+                                    << QStringLiteral("解析数据时发生错误：文件是空的");
+        QTest::newRow("boc heading only") << boc << "boc.csv" << header << false
+                                          << QStringLiteral("解析数据时发生错误：文件只有1行，没有明细记录");
     }
     void failures()
     {
@@ -257,6 +265,103 @@ private slots:
         QVERIFY(!run.Form->GatherResult());
         QCOMPARE(run.Dialog->result(), int(QDialog::Rejected));
         QVERIFY(run.Form->btnimport->isEnabled());
+    }
+
+    // A day the calendar does not have, a date in another order, an account
+    // number: each bank names the line and hands nothing back, so nothing
+    // reaches the book. Each bank reads its date with its own cut.
+    void impossibleDates_data()
+    {
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("status");
+        const QString prefix = QStringLiteral("解析数据时发生错误：");
+        const QByteArray icbcHead = Gbk("明细\r\n序号^交易日期^交易场所^摘要^币种^钞汇^收入金额^支出金额^余额\r\n"
+                                        "1^2014-11-01^网银^工资^CNY^钞^5.00^^5.00\r\n");
+        for (const char *date : {"2014-02-29", "2014-13-01", "2014-11-00", "11/13/2014", "6222021234567890"})
+            QTest::addRow("icbc %s", date)
+                << QStringLiteral("中国工商银行") << "icbc.txt"
+                << icbcHead + Gbk("2^") + QByteArray(date) + Gbk("^网银^消费^CNY^钞^^1.00^4.00\r\n\r\n合计^^^\r\n")
+                << prefix + QStringLiteral("第4行：日期无效：") + QString::fromLatin1(date).left(10);
+        const QByteArray commHead = Gbk("交易日期,记账日期,交易地点,流水号,借方发生额,贷方发生额,余额\n"
+                                        "20141103,20141103,网银,A001,--,1.00,1.00\n");
+        for (const char *date : {"20140229", "20141301", "11/13/14"})
+            QTest::addRow("bankcomm %s", date)
+                << QStringLiteral("交通银行") << "bankcomm.csv"
+                << commHead + QByteArray(date) + "," + QByteArray(date) + Gbk(",网银,A002,1.00,--,0.00\n")
+                << prefix + QStringLiteral("第3行：日期无效：") + QString::fromLatin1(date);
+        const QByteArray bocHead = Gbk("交易日期\t摘要\t币种\t钞汇\t收入\t支出\t余额\n"
+                                       "2014-11-01\t工资\t\t\t1.00\t--\t1.00\n");
+        for (const char *date : {"2014-02-29", "2014/13/01", "13/11/2014"})
+            QTest::addRow("boc %s", date) << QStringLiteral("中国银行") << "boc.csv"
+                                          << bocHead + QByteArray(date) + Gbk("\t消费\t\t\t--\t1.00\t0.00\n")
+                                          << prefix + QStringLiteral("第3行：日期无效：") + QString::fromLatin1(date);
+        QTest::newRow("abc workbook") << QStringLiteral("中国农业银行") << DataFile(QStringLiteral("abc-baddate.xls"))
+                                      << QByteArray() << prefix + QStringLiteral("第5行：日期无效：20140229");
+        QTest::newRow("ccb workbook") << QStringLiteral("中国建设银行") << DataFile(QStringLiteral("ccb-baddate.xls"))
+                                      << QByteArray() << prefix + QStringLiteral("第8行：日期无效：20140229");
+    }
+    void impossibleDates()
+    {
+        QFETCH(QString, vendor);
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, status);
+        const QString path = bytes.isEmpty() ? fixture : WriteFile(fixture, bytes);
+        TBankDialog run(vendor);
+        run.Import(path);
+        QCOMPARE(run.Status(), status);
+        QVERIFY(run.Dialog->DetailXML().isEmpty());
+        QCOMPARE(run.Dialog->result(), int(QDialog::Rejected));
+    }
+
+    // Amounts pass through the bank's cleaning into the document; the sync
+    // import page then reads each one or refuses its record, never as 0.
+    void bankAmounts_data()
+    {
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("read"); // "refused": the page refuses the record
+        const std::pair<const char *, const char *> cases[] = {
+            {"30.00", "30"}, {"1,234.50", "1234.5"}, {"(30.00)", "-30"}, {"25元", "refused"},
+            {"RMB12.00", "refused"}, {"1.2.3", "refused"}};
+        for (const char *bank : {"中国工商银行", "交通银行", "中国银行"})
+            for (const auto &[amount, read] : cases)
+                QTest::addRow("%s %s", bank, amount) << QString::fromUtf8(bank) << QString::fromUtf8(amount)
+                                                     << QString::fromUtf8(read);
+    }
+    void bankAmounts()
+    {
+        QFETCH(QString, vendor);
+        QFETCH(QString, amount);
+        QFETCH(QString, read);
+        const QString quoted = QLatin1Char('"') + amount + QLatin1Char('"');
+        QString fixture;
+        QString text;
+        if (vendor == QStringLiteral("中国工商银行")) {
+            fixture = QStringLiteral("icbc.txt");
+            text = QStringLiteral("明细\r\n序号^交易日期^交易场所^摘要^币种^钞汇^收入金额^支出金额^余额\r\n"
+                                  "1^2014-11-02^网银^购物^CNY^钞^^%1^1.00\r\n\r\n合计^^^\r\n")
+                       .arg(quoted);
+        } else if (vendor == QStringLiteral("交通银行")) {
+            fixture = QStringLiteral("bankcomm.csv");
+            text = QStringLiteral("交易日期,记账日期,交易地点,流水号,借方发生额,贷方发生额,余额\n"
+                                  "20141102,20141102,网银,A001,%1,--,1.00\n")
+                       .arg(quoted);
+        } else {
+            fixture = QStringLiteral("boc.csv");
+            text = QStringLiteral("交易日期\t摘要\t币种\t钞汇\t收入\t支出\t余额\n2014-11-02\t购物\t\t\t--\t%1\t1.00\n")
+                       .arg(amount);
+        }
+        TBankDialog run(vendor);
+        run.Import(WriteFile(fixture, Gbk(text.toUtf8().constData())));
+        QCOMPARE(run.Status(), QStringLiteral("已成功解析数据"));
+        const TSyncDetailDocument doc = VtReadSyncDetail(run.Dialog->DetailXML());
+        QVERIFY(doc.Valid);
+        QCOMPARE(doc.Records.size(), 1);
+        const std::optional<Money> credit = VtSyncReadMoney(doc.Records[0].Text(QStringLiteral("CreditA")));
+        QCOMPARE(credit ? credit->ToString() : QStringLiteral("refused"), read);
     }
 
     // After a failure the user mends the input and presses again; the
@@ -494,6 +599,18 @@ private slots:
         QTest::newRow("day after") << "2014-12-01" << 0;
         QTest::newRow("no date") << "abcdefgh" << -1;
         QTest::newRow("empty") << "" << -1;
+        QTest::newRow("dots") << "2014.11.15" << 1;
+        QTest::newRow("leap day") << "2012-02-29" << 0;
+        // Days the calendar does not have are no dates: never moved into the
+        // month (2014-02-28) or to 2000-01-01, which would skip them unseen.
+        QTest::newRow("february 29 of 2014") << "2014-02-29" << -1;
+        QTest::newRow("november 31") << "2014-11-31" << -1;
+        QTest::newRow("month 13") << "2014-13-01" << -1;
+        QTest::newRow("compact month 13") << "20141301" << -1;
+        QTest::newRow("month first") << "11/13/2014" << -1;
+        QTest::newRow("account number") << "6222021234" << -1;
+        QTest::newRow("text after the day") << "2014-11-1x" << -1;
+        QTest::newRow("two separators") << "2014-11/15" << -1;
     }
     void dateRange()
     {

@@ -4,6 +4,7 @@
 #include "VtHttp.h"
 
 #include <QNetworkCookieJar>
+#include <memory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -67,6 +68,40 @@ private slots:
         QCOMPARE(server.Requests()[0].Method, QByteArray("GET"));
         QCOMPARE(server.Requests()[0].Header("User-Agent"), QByteArray("agent/1.0"));
         QVERIFY(!client.Busy());
+    }
+
+    // What fails reaches the user as a Chinese reason; Qt's English text
+    // stays in the log.
+    void reasonsInChinese_data()
+    {
+        QTest::addColumn<QString>("path"); // "" for a port nobody listens on
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not found") << "/a" << 404 << QStringLiteral("服务器上没有所请求的内容");
+        QTest::newRow("server error") << "/a" << 500 << QStringLiteral("服务器暂时无法提供服务");
+        QTest::newRow("forbidden") << "/a" << 403 << QStringLiteral("服务器拒绝访问");
+        QTest::newRow("refused") << "" << 0 << QStringLiteral("服务器拒绝连接");
+    }
+    void reasonsInChinese()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QUrl url;
+        std::unique_ptr<VtFakeHttpServer> server;
+        if (path.isEmpty()) {
+            // A port that was just free: the connection is refused.
+            VtFakeHttpServer gone;
+            url = gone.Url(QStringLiteral("/a"));
+        } else {
+            server = std::make_unique<VtFakeHttpServer>();
+            server->SetReply(path, QByteArray("x"), status);
+            url = server->Url(path);
+        }
+        TVtHttpClient client;
+        const TVtHttpResult result = client.GetAndWait(url);
+        QVERIFY(!result.Ok);
+        QCOMPARE(result.ErrorText, reason);
     }
 
     void onlyWebAddressesAreRequested_data()

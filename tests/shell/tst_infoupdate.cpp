@@ -363,17 +363,19 @@ private slots:
 
         QCOMPARE(Column(form->GridUpdate, 2), (QStringList{"股票收盘价", "未知资料", "黄金价格"}));
         QCOMPARE(Column(form->GridUpdate, 0), (QStringList{"√", "√", "×"}));
-        QCOMPARE(Column(form->GridUpdate, 1), (QStringList{"√", "√", "×"}));
-        QCOMPARE(form->lblupdatestatus->text(), QStringLiteral("已全部完成！共计2项资料被更新。"));
+        // A kind no reader knows is skipped, said so, and not counted.
+        QCOMPARE(Column(form->GridUpdate, 1), (QStringList{"√", "跳过", "×"}));
+        QCOMPARE(form->lblupdatestatus->text(),
+                 QStringLiteral("已全部完成！共计1项资料被更新。另有1项资料的种类本程序不能识别，已跳过：未知资料。"));
         QCOMPARE(form->pbupdate->value(), 100);
-        // Each entry reached the reader once, with its kind switched on and
-        // the hold-only boxes as ticked; the unknown kind switches none on.
-        QCOMPARE(m_calls.size(), 3);
+        // Each entry of a known kind reached the reader once, with its kind
+        // switched on and the hold-only boxes as ticked; the unknown kind's
+        // archive is not read at all.
+        QCOMPARE(m_calls.size(), 2);
         QCOMPARE(m_calls[0].data, QByteArray("<ROOT>sh</ROOT>"));
         QCOMPARE(m_calls[1].data, QByteArray("<ROOT>sz</ROOT>"));
         QCOMPARE(m_calls[0].kindsOn, QStringList{"TSecurityXML"});
         QCOMPARE(m_calls[1].kindsOn, QStringList{"TSecurityXML"});
-        QCOMPARE(m_calls[2].kindsOn, QStringList());
         QVERIFY(m_calls[0].onlySecu && !m_calls[0].onlyFund);
         // Dates: the installed known kind moves, the failed one stays, the
         // unknown one gets no row.

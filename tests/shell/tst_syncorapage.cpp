@@ -145,16 +145,26 @@ private slots:
             QTest::addRow("%s %s", reader, qPrintable(input)) << QString::fromLatin1(reader) << input << expected;
         };
         const QString day = QStringLiteral("2014-07-09");
-        const QString none = QStringLiteral("1899-12-30");
+        const QString none = QStringLiteral("refused");
         for (const char *text : {"2014-07-09", "2014/7/9", "20140709", "2014-07-09 10:05:00", "41829"})
             row("date", QString::fromUtf8(text), day);
-        for (const char *text : {"abc", "1e300", "", "2014-", "99999999999", "-1e9", "nan"})
+        row("date", QStringLiteral("2024-02-29"), QStringLiteral("2024-02-29"));
+        // Days the calendar does not have, other orders, a card number, text
+        // after the day: refused, never moved to another day.
+        for (const char *text : {"abc", "1e300", "", "2014-", "99999999999", "-1e9", "nan", "2024-02-30", "2023-02-29",
+                                 "2014-13-01", "2014-00-10", "11/13/2014", "13/11/2014", "6222021234567890",
+                                 "2014-07-09abc", "2014-07-09 24:00:00", "2014-07/09", "20141332"})
             row("date", QString::fromUtf8(text), none);
         row("money", QStringLiteral("1,234.50"), QStringLiteral("1234.5"));
         row("money", QStringLiteral(" 12.5 "), QStringLiteral("12.5"));
         row("money", QStringLiteral("-3"), QStringLiteral("-3"));
-        for (const char *text : {"abc", "9e20", "1e11", "100000000000", "", "1.2.3"})
-            row("money", QString::fromUtf8(text), QStringLiteral("0"));
+        row("money", QStringLiteral("(30.00)"), QStringLiteral("-30"));
+        row("money", QStringLiteral("￥12"), QStringLiteral("12"));
+        row("money", QString(), QStringLiteral("0"));
+        // Text that is no amount, or beyond the book's limit: refused, never 0.
+        for (const char *text : {"abc", "9e20", "1e11", "100000000000", "1.2.3", "30元", "RMB 12.00", "1 234.50",
+                                 "12,5", "(-3)", "--"})
+            row("money", QString::fromUtf8(text), none);
         row("cateType", QString(), QStringLiteral("0"));
         row("cateType", QStringLiteral("x"), QStringLiteral("0"));
         row("cateType", QStringLiteral("1"), QStringLiteral("1"));
@@ -179,10 +189,15 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         QString got;
-        if (reader == QLatin1String("date"))
-            got = VtSyncReadDate(input).ToDateText();
-        else if (reader == QLatin1String("money"))
-            got = VtSyncReadMoney(input).ToString();
+        if (reader == QLatin1String("date")) {
+            const std::optional<TDateTime> date = VtSyncReadDate(input);
+            got = date ? date->ToDateText() : QStringLiteral("refused");
+        } else if (reader == QLatin1String("money")) {
+            QString error;
+            const std::optional<Money> amount = VtSyncReadMoney(input, &error);
+            got = amount ? amount->ToString() : QStringLiteral("refused");
+            QCOMPARE(error.isEmpty(), bool(amount));
+        }
         else if (reader == QLatin1String("cateType"))
             got = QString::number(VtSyncReadCateType(input));
         else if (reader == QLatin1String("acctType"))
@@ -598,6 +613,10 @@ private slots:
         // Types the page does not enter.
         row("securities", ttSecuBuy, "股票", "人民币", "", "100", "证券资金", "", "100", "", "", "-");
         row("no type", ttNone, "现金", "人民币", "", "1", "", "", "", "", "", "-");
+        // A record without any amount enters nothing, whatever its kind.
+        row("expense of nothing", ttExpense, "现金", "人民币", "", "", "", "", "", "", "早午晚餐", "金额为零，未导入");
+        row("transfer of nothing", ttTransfer, "工资卡", "人民币", "", "0", "现金", "人民币", "0.00", "", "",
+            "金额为零，未导入");
     }
     void entering()
     {
@@ -628,10 +647,10 @@ private slots:
         t.AcctIDB = acct(acctB);
         t.CurrB = currB;
         t.CurrIDB = curr(currB);
-        t.DebitA = VtSyncReadMoney(debitA);
-        t.CreditA = VtSyncReadMoney(creditA);
-        t.DebitB = VtSyncReadMoney(debitB);
-        t.CreditB = VtSyncReadMoney(creditB);
+        t.DebitA = VtSyncReadMoney(debitA).value();
+        t.CreditA = VtSyncReadMoney(creditA).value();
+        t.DebitB = VtSyncReadMoney(debitB).value();
+        t.CreditB = VtSyncReadMoney(creditB).value();
         t.Category = category;
         t.CategoryID = category.isEmpty() ? 0 : g.InexCategoryList()->GetIDByName(category, 0);
         if (t.CategoryID == 0 && !category.isEmpty())
@@ -718,6 +737,63 @@ private slots:
         // A press with nothing left is a run of its own, with count 0.
         page->btnbeginimport->click();
         QCOMPARE(batches().last(), QStringLiteral("3/%1/网大账本/0/-").arg(iwNet));
+    }
+
+    // A record whose date or amount does not read shows its text and the
+    // reason in its row; entering refuses it and the book gains nothing
+    // from it, until the cell is mended.
+    void unreadableRecords_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("mended");
+        const QString date = QStringLiteral("日期无效");
+        QTest::newRow("day past the month") << "TranDate" << "2014-02-29" << int(stcDate) << date << "2014-02-28";
+        QTest::newRow("month 13") << "TranDate" << "2014-13-01" << int(stcDate) << date << "2014-12-01";
+        QTest::newRow("month first") << "TranDate" << "11/13/2014" << int(stcDate) << date << "2014-11-13";
+        QTest::newRow("card number") << "TranDate" << "6222021234567890" << int(stcDate) << date << "20141113";
+        QTest::newRow("yuan") << "CreditA" << "30元" << int(stcCreditA) << "金额无效：30元" << "30";
+        QTest::newRow("currency word") << "CreditA" << "RMB 12.00" << int(stcCreditA) << "金额无效：RMB 12.00"
+                                       << "12.00";
+        QTest::newRow("blank thousands") << "CreditA" << "1 234.50" << int(stcCreditA) << "金额无效：1 234.50"
+                                         << "1,234.50";
+        QTest::newRow("beyond the limit") << "CreditA" << "100000000000" << int(stcCreditA)
+                                          << "金额超出范围：100000000000" << "8";
+        QTest::newRow("balance") << "TranBalance" << "余额不详" << int(stcBalance) << "金额无效：余额不详" << "";
+    }
+    void unreadableRecords()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, text);
+        QFETCH(int, column);
+        QFETCH(QString, reason);
+        QFETCH(QString, mended);
+        TPageFixture fx;
+        TGlobalObject &g = fx.G();
+        TRec record{{"TranDate", "2014-07-09"}, {"TranType", "支出"}, {"TranType@TypeID", "3"}, {"AcctA", "现金"},
+                    {"Category", "早午晚餐"}, {"Category@CateType", "1"}, {"CreditA", "8"}, {"TranBalance", "1"}};
+        for (auto &[name, value] : record)
+            if (name == element)
+                value = text;
+        auto page = fx.Open(Xml(QStringLiteral("随手记"), {record}));
+        page->tbxstep2->click();
+        VtGrid *grid = page->gridtran;
+        QCOMPARE(grid->RowCount(), 2);
+        QCOMPARE(grid->Cells(column, 1), text);
+        QCOMPARE(grid->Cells(stcResult, 1), reason);
+        const int before = g.SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord")).toInt();
+        page->btnbeginimport->click();
+        QCOMPARE(grid->Cells(stcResult, 1), reason);
+        QCOMPARE(grid->FontColor(stcResult, 1), QColor::fromRgba(VtThemeColor::Error));
+        QCOMPARE(g.SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord")).toInt(), before);
+        QCOMPARE(g.SqlOneValue(QStringLiteral("SELECT Count(*) FROM SyncDetail")).toInt(), 0);
+        // Mended in the grid, the row goes in with what the cell now says.
+        grid->SetCells(column, 1, mended);
+        page->btnbeginimport->click();
+        QCOMPARE(grid->Cells(stcResult, 1), QStringLiteral("√"));
+        QCOMPARE(g.SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord")).toInt(), before + 1);
     }
 
     // A database error at the third row: the two rows before it stay entered

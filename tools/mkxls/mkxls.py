@@ -198,11 +198,61 @@ def ccb(path):
     book.save(path)
 
 
+def outside_texts(path):
+    """The import wizard's statement of dates and amounts as files hold them,
+    every cell text: a good first and last row and one row per case between
+    (the cases of TestCommImportRun::outsideTexts, in their order)."""
+    dates = ["2014-12-05", "2014/12/6", "2014.12.07", "20141208", "2014-12-09 10:05:00",
+             "2014-02-29", "2014-13-01", "2014-00-10", "11/13/2014", "6222021234567890",
+             "2014-12-10abc", "2014-12-11 25:00", "明天"]
+    amounts = ["30.00", "1,234.50", "(30.00)", "-12.5", "￥12", "25元", "1 234.50", "RMB 12.00",
+               "12,5", "1.2.3", "100000000000"]
+    rows = [["交易日期", "摘要", "收入", "支出"], ["2014-12-01", "首行", "", "1"]]
+    for text in dates:
+        rows.append([text, "例%d" % (len(rows) - 1), "", "1"])
+    for text in amounts:
+        rows.append(["2014-12-03", "例%d" % (len(rows) - 1), "", text])
+    rows.append(["2014-12-31", "末行", "", "1"])
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("流水")
+    for r, values in enumerate(rows):
+        for c, value in enumerate(values):
+            if value != "":
+                sheet.write(r, c, value)
+    book.save(path)
+
+
+def bad_dates(abc_path, ccb_path):
+    """A good record, then one dated on a day February 2014 does not have,
+    in the detail workbooks of the first and the second bank."""
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("账户明细")
+    abc_headings(sheet)
+    for r, values in enumerate([["20141101", "100500", "5000", "", "15000", "工资"],
+                                ["20140229", "083000", "", "20.00", "14980.00", "消费"]]):
+        for c, value in enumerate(values):
+            if value != "":
+                sheet.write(3 + r, c, value)
+    book.save(abc_path)
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("明细")
+    sheet.write(0, 0, "中国建设银行个人活期账户明细")
+    for col, title in enumerate(["记账日", "交易日期", "摘要", "支出", "存入", "余额", "币种", "对方户名", "对方账号", "备注"]):
+        sheet.write(5, col, title)
+    for r, values in enumerate([["20141101", "20141101", "消费", "35.00", "", "965.00", "人民币"],
+                                ["20140229", "20140229", "消费", "20.00", "", "945.00", "人民币"]]):
+        for c, value in enumerate(values):
+            if value != "":
+                sheet.write(6 + r, c, value)
+    book.save(ccb_path)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "tests/exchange/data"
     os.makedirs(folder, exist_ok=True)
     statement(os.path.join(folder, "statement.xls"), False)
     statement(os.path.join(folder, "statement1904.xls"), True)
+    outside_texts(os.path.join(folder, "outside-texts.xls"))
     plugins = sys.argv[2] if len(sys.argv) > 2 else "tests/plugins/data"
     os.makedirs(plugins, exist_ok=True)
     feidee(os.path.join(plugins, "feidee.xls"))
@@ -210,6 +260,7 @@ def main():
     abc_empty(os.path.join(plugins, "abc-empty.xls"))
     netbig(os.path.join(plugins, "netbig.xls"))
     ccb(os.path.join(plugins, "ccb.xls"))
+    bad_dates(os.path.join(plugins, "abc-baddate.xls"), os.path.join(plugins, "ccb-baddate.xls"))
 
 
 if __name__ == "__main__":

@@ -497,6 +497,7 @@ int OnlineGallery()
         "<File InfoName=\"股票收盘价\" LatestDate=\"2015-01-14\" Comment=\"沪深两市收盘价\" FileName=\"/stock.zip\"/>"
         "<File InfoName=\"开放式基金净值\" LatestDate=\"2015-01-14\" Comment=\"全部开放式基金\" FileName=\"/fund.zip\"/>"
         "<File InfoName=\"汇率牌价\" LatestDate=\"2015-01-14\" Comment=\"中国银行外汇牌价\" FileName=\"/curr.zip\"/>"
+        "<File InfoName=\"理财日历\" LatestDate=\"2015-01-14\" Comment=\"新种类\" FileName=\"/calendar.zip\"/>"
         "<File InfoName=\"存贷款利率\" LatestDate=\"2014-11-22\" Comment=\"央行基准利率\" FileName=\"/rate.zip\"/>"
         "<File InfoName=\"税种及税率\" LatestDate=\"2011-09-01\" Comment=\"个人所得税\" FileName=\"/tax.zip\"/>"
         "</FileList><NewsList><News NewsType=\"最新必读\"><NewsDate>2015-01-14</NewsDate>"
@@ -536,7 +537,8 @@ int OnlineGallery()
         Save(&form, QStringLiteral("TInfoUpdateForm-1-options.png"));
         form.pgcselect->setCurrentIndex(0);
         // Archives only for some kinds: the others show a failed download.
-        for (const char *name : {"/stock.zip", "/fund.zip", "/curr.zip"})
+        // A kind this program does not know is skipped.
+        for (const char *name : {"/stock.zip", "/fund.zip", "/curr.zip", "/calendar.zip"})
             server.SetReply(QString::fromLatin1(name), InfoArchive());
         form.atnextExecute();
         wait([&form] { return !form.Running(); });

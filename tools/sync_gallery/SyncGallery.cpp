@@ -69,7 +69,8 @@ void FillImportLog(TGlobalObject &global)
 
 // A month of a web bookkeeping service as its plug-in writes it: the
 // service's own names for accounts and categories, a transfer, a loan, and
-// three records that cannot go in as they stand.
+// five records that cannot go in as they stand (one on a day December does
+// not have, one with an amount that is no number).
 QString ServiceMonth()
 {
     struct Rec
@@ -97,6 +98,8 @@ QString ServiceMonth()
         {"2014-12-23", "3", "支出", "交通", "", "1", "信用卡", "", "120", "", "", "", "", "加油"},
         {"2014-12-24", "5", "资金划转", "", "", "", "招行卡", "", "1500", "信用卡", "1500", "", "", "还款"},
         {"2014-12-27", "3", "支出", "餐饮", "晚餐", "1", "钱包", "", "58", "", "", "", "", ""},
+        {"2014-12-28", "3", "支出", "日用", "", "1", "钱包", "", "35元", "", "", "", "", "洗衣"},
+        {"2014-12-32", "3", "支出", "餐饮", "早餐", "1", "钱包", "", "9", "", "", "", "", ""},
         {"2014-12-30", "2", "收入", "红包", "", "0", "招行卡", "88.88", "", "", "", "", "", "年终抽奖"},
     };
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?><ROOT><Vendor VendorType=\"网账\">"
