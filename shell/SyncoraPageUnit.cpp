@@ -12,7 +12,7 @@
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtSyncPlugInHost.h"
-#include "VtTheme.h"
+#include "VtThemeImport.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTransact.h"
@@ -34,13 +34,14 @@ const QString &UnitName()
     return name;
 }
 
-// The mark of an entered row, in the theme's green; failures in its error red.
+// The mark of an entered row in the import's own green; failures in the
+// theme's error red.
 const QString &DoneMark()
 {
     static const QString mark = QStringLiteral("√");
     return mark;
 }
-constexpr QRgb kEnteredColor = VtThemeColor::Fall;
+constexpr QRgb kEnteredColor = VtThemeColor::Entered;
 constexpr QRgb kFailedColor = VtThemeColor::Error;
 
 // Sorted without regard to case, each text once (compared the same way).
@@ -338,6 +339,10 @@ void TSyncoraPage::LoadXML()
 void TSyncoraPage::LoadVendorInfo()
 {
     Vendor = FDocument.Vendor;
+    // The period the service exported, read as a record's date is; absent or
+    // unreadable is day 0. Kept for the page's own record: nothing filters by it.
+    FromDate = VtSyncReadDate(FDocument.FromDate);
+    EndDate = VtSyncReadDate(FDocument.EndDate);
 }
 
 void TSyncoraPage::LoadOptions()
