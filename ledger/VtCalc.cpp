@@ -199,30 +199,55 @@ Money TCalcInterest::CalcSameBxInterestSum(Money capital, int totalMonth, int pa
     return CalcSameBxMonthAvg(capital, totalMonth, payInterval, annualRate) * int64_t(n) - capital;
 }
 
-void TCalcInterest::CalcSameBxNAmount(Money capital, int totalMonth, int payInterval, float annualRate, int n,
-                                      Money &monthCapital, Money &monthInterest)
+namespace {
+
+// Walks the equal-instalment schedule from payment 1 to payment last, handing
+// each payment's number, principal and interest to AVisit.
+template <class TVisit>
+void WalkSameBx(Money capital, int totalMonth, int payInterval, float annualRate, int last, TVisit AVisit)
 {
-    monthCapital = Money();
-    monthInterest = Money();
     const int payments = Payments(totalMonth, payInterval);
-    if (payments == 0 || n < 1)
+    if (payments == 0 || last < 1)
         return;
     const float p = PeriodRate(payInterval, annualRate);
-    const Money interestSum = CalcSameBxInterestSum(capital, totalMonth, payInterval, annualRate);
-    const Money payment = CalcSameBxMonthAvg(capital, totalMonth, payInterval, annualRate);
+    const Money interestSum = TCalcInterest::CalcSameBxInterestSum(capital, totalMonth, payInterval, annualRate);
+    const Money payment = TCalcInterest::CalcSameBxMonthAvg(capital, totalMonth, payInterval, annualRate);
     Money paidCapital;
     Money paidInterest;
-    for (int k = 1; k <= n; ++k) {
+    for (int k = 1; k <= last; ++k) {
         Money interest;
         if (paidInterest != interestSum)
             interest = std::min(Times(capital - paidCapital, double(p)), interestSum - paidInterest);
         // The last payment (payment number trunc(totalMonth / payInterval),
         // also when the interval does not divide the term) clears the capital.
-        monthCapital = k == payments ? capital - paidCapital : payment - interest;
-        monthInterest = interest;
+        AVisit(k, k == payments ? capital - paidCapital : payment - interest, interest);
         paidInterest += interest;
         paidCapital += payment - interest;
     }
+}
+
+} // namespace
+
+void TCalcInterest::CalcSameBxNAmount(Money capital, int totalMonth, int payInterval, float annualRate, int n,
+                                      Money &monthCapital, Money &monthInterest)
+{
+    monthCapital = Money();
+    monthInterest = Money();
+    WalkSameBx(capital, totalMonth, payInterval, annualRate, n, [&](int, Money ACapital, Money AInterest) {
+        monthCapital = ACapital;
+        monthInterest = AInterest;
+    });
+}
+
+QList<TCalcInterest::TBxPayment> TCalcInterest::CalcSameBxSchedule(Money capital, int totalMonth, int payInterval,
+                                                                  float annualRate)
+{
+    QList<TBxPayment> schedule;
+    const int payments = Payments(totalMonth, payInterval);
+    schedule.reserve(std::max(payments, 0));
+    WalkSameBx(capital, totalMonth, payInterval, annualRate, payments,
+               [&](int, Money ACapital, Money AInterest) { schedule.append({ACapital, AInterest}); });
+    return schedule;
 }
 
 // --- equal principal ---------------------------------------------------------------------

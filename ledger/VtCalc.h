@@ -13,6 +13,8 @@
 #include "VtMoney.h"
 #include "VtUtils.h"
 
+#include <QList>
+
 // The fee schedule of a securities trade; every rate in percent.
 struct TSecuFeeRate
 {
@@ -86,6 +88,14 @@ public:
     // whatever principal is left.
     static void CalcSameBxNAmount(Money capital, int totalMonth, int payInterval, float annualRate, int n,
                                   Money &monthCapital, Money &monthInterest);
+    // Every payment of the schedule in order, each what CalcSameBxNAmount
+    // gives for its number, in one walk (time linear in the payments).
+    struct TBxPayment
+    {
+        Money Capital;
+        Money Interest;
+    };
+    static QList<TBxPayment> CalcSameBxSchedule(Money capital, int totalMonth, int payInterval, float annualRate);
 
     // Equal principal.
     static Money CalcSameBjMonthCapital(Money capital, int totalMonth, int payInterval, float annualRate);

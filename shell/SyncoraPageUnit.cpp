@@ -12,7 +12,7 @@
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtSyncPlugInHost.h"
-#include "VtTheme.h"
+#include "VtThemeImport.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTransact.h"
@@ -34,7 +34,8 @@ const QString &UnitName()
     return name;
 }
 
-// The mark of an entered row, in the theme's green; failures in its error red.
+// The mark of an entered row in the import's own green; failures in the
+// theme's error red.
 const QString &DoneMark()
 {
     static const QString mark = QStringLiteral("√");
@@ -45,7 +46,7 @@ QString SyncDateError()
 {
     return QStringLiteral("日期无效");
 }
-constexpr QRgb kEnteredColor = VtThemeColor::Fall;
+constexpr QRgb kEnteredColor = VtThemeColor::Entered;
 constexpr QRgb kFailedColor = VtThemeColor::Error;
 
 // Sorted without regard to case, each text once (compared the same way).
@@ -343,6 +344,10 @@ void TSyncoraPage::LoadXML()
 void TSyncoraPage::LoadVendorInfo()
 {
     Vendor = FDocument.Vendor;
+    // The period the service exported, read as a record's date is; absent or
+    // unreadable is day 0. Kept for the page's own record: nothing filters by it.
+    FromDate = VtSyncReadDate(FDocument.FromDate).value_or(TDateTime());
+    EndDate = VtSyncReadDate(FDocument.EndDate).value_or(TDateTime());
 }
 
 void TSyncoraPage::LoadOptions()

@@ -115,6 +115,8 @@ public:
     // --- page fields
     QString XMLStr;
     QString Vendor;
+    // The period the document says it covers (ROOT's FromDate and EndDate);
+    // day 0 when it names none.
     TDateTime FromDate;
     TDateTime EndDate;
     TDateTime SourceDate;

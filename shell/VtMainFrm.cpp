@@ -18,6 +18,7 @@
 #include "VtSettings.h"
 #include "CInactivityApp.h"
 #include "DBdamageFrm.h"
+#include "DiaryFrm.h"
 #include "DmUnit.h"
 #include "HelpUnit.h"
 #include "PassWordFrm.h"
@@ -1266,8 +1267,13 @@ bool TVtMainForm::OpenBook(const QString &ABookFile)
         ShowMessageDlg(VtBookFailureText(ABookFile, reason), mtError, mbOK);
         return false;
     }
-    if (FBook->Opened())
+    // The diaries of the book on show keep their text in it before it goes;
+    // one that cannot keeps the book open.
+    if (FBook->Opened()) {
+        if (!VtSaveDiaries())
+            return false;
         CloseOpenBook();
+    }
     FOpenedThisSession = false;
     TVtProgram *program = VtProgramObject();
     program->SetDBdamaged(false);
@@ -1414,6 +1420,9 @@ void TVtMainForm::actnewfileExecute()
 
 void TVtMainForm::actrestorefileExecute()
 {
+    // A restore replaces the open book: its diaries are saved into it first.
+    if (FBook->Opened() && !VtSaveDiaries())
+        return;
     const TGlobalObject *before = VtGlobalObject();
     if (!ExecuteRestoreSelectForm(*FBook)) {
         // A failed restore reopens the previous book under a new global
@@ -1857,6 +1866,10 @@ void TVtMainForm::closeEvent(QCloseEvent *event)
 
 bool TVtMainForm::QuitSequence()
 {
+    // The diary windows go first, each saving its day or asking about a book
+    // already closed; one that stays open keeps the program running.
+    if (!WindowDown && !VtCloseDiaries())
+        return false;
     if (FNetAdmin)
         FNetAdmin->Stop();
     StopAlertBlink();
@@ -1921,6 +1934,8 @@ void TVtMainForm::EndSession(bool quit)
     WindowDown = true;
     if (FNetAdmin)
         FNetAdmin->Stop();
+    // The session may end at once: the diaries are saved without a question.
+    VtSaveDiaries();
     CloseBookAndSaveMru();
     if (quit)
         close();

@@ -121,7 +121,8 @@ public:
     // --- books
     // Opens a book file as the open-book command and the recent-books list
     // do; false when it does not exist, cannot be opened or its password was
-    // not given (the book is then closed).
+    // not given (the book is then closed), and when a diary of the open book
+    // could not save its day (the open book stays).
     bool OpenBook(const QString &ABookFile);
     // Shows or hides everything that works on a book.
     void SetMenusVisible(bool Visible);
@@ -160,11 +161,13 @@ public:
     void FillRegisterMenu();
 
     // --- quitting
-    // The quit sequence by QuitWay; false when the user cancelled (the
-    // program keeps running).
+    // The quit sequence by QuitWay, after the diary windows have closed;
+    // false when the user cancelled or a diary stayed open (the program
+    // keeps running).
     bool QuitSequence();
-    // The end of the session (or SIGTERM): the book is closed and the recent
-    // books written, no dialog, sound or backup; with quit, the window closes.
+    // The end of the session (or SIGTERM): the open book's diaries are saved,
+    // the book is closed and the recent books written, no question, sound or
+    // backup; with quit, the window closes.
     void EndSession(bool quit);
     // The book was opened and given its password in this run.
     bool OpenedThisSession() const { return FOpenedThisSession; }

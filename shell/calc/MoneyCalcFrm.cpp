@@ -13,7 +13,6 @@
 #include "VtTranObjectCurrency.h"
 #include "VtTranObjectSecurity.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
@@ -24,7 +23,6 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QToolBar>
 #include <cmath>
 #include <iterator>
 
@@ -57,9 +55,22 @@ float Rate(TVtCalcEdit *AEdit)
     return float(Typed(AEdit).ToDouble());
 }
 
-int WholeNumber(TVtCalcEdit *AEdit)
+// The longest terms the calculators take: a loan of 50 years, a bond of 100.
+// Beyond them a schedule would only grow without telling anything.
+constexpr int kMaxLoanMonths = 600;
+constexpr int kMaxBondYears = 100;
+
+// A whole term typed into the edit, 0 when none is. A term past the bound,
+// or below zero, is refused at the field and gives -1: it is checked as a
+// double, before it becomes an int.
+int TypedTerm(TVtCalcEdit *AEdit, int AMax, const QString &AError)
 {
-    return int(std::trunc(AEdit->Value()));
+    const double value = std::trunc(AEdit->Value());
+    if (value < 0 || value > AMax || !std::isfinite(value)) {
+        VtRefuseTypedText(AEdit, AError);
+        return -1;
+    }
+    return int(value);
 }
 
 QString Amount(Money AValue)
@@ -205,18 +216,6 @@ TMoneyCalcForm::TMoneyCalcForm(QWidget *parent) : QMainWindow(parent)
     BuildTax();
     BuildLoan();
     BuildLoanTable();
-
-    // The toolbar: one button per calculator, its tab index as its tag.
-    tbmain = addToolBar(QStringLiteral("计算器"));
-    tbmain->setObjectName(QStringLiteral("tbmain"));
-    tbmain->setMovable(false);
-    tbmain->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (int i = 0; i < 7; ++i) {
-        QAction *action = tbmain->addAction(pclmain->tabText(i));
-        action->setObjectName(QStringLiteral("tb") + pclmain->widget(i)->objectName().mid(3));
-        action->setData(i);
-        connect(action, &QAction::triggered, this, [this, i] { pclmain->setCurrentIndex(i); });
-    }
 
     // Creation: the income types, the base currency, today, its rates.
     TGlobalObject &global = VtRequireGlobal();
@@ -637,8 +636,8 @@ void TMoneyCalcForm::BuildBond()
 void TMoneyCalcForm::btnbondClick()
 {
     const Money amount = Typed(vcbondamount);
-    const int years = WholeNumber(vcbondterm);
-    if (amount.IsZero() || Typed(vcbondrate).IsZero() || years == 0)
+    const int years = TypedTerm(vcbondterm, kMaxBondYears, QStringLiteral("债券期限应在1到100年之间"));
+    if (amount.IsZero() || Typed(vcbondrate).IsZero() || years <= 0)
         return;
     Money termInterest, totalInterest, total;
     TCalcSecu::CalcBond(amount, years * 12, Rate(vcbondrate), vcbondpayway->currentData().toInt(), termInterest,
@@ -782,12 +781,24 @@ void TMoneyCalcForm::BuildLoan()
     connect(lblbjtable, &TVtNavLabel::Clicked, this, [this] { ShowLoanTable(true); });
 }
 
+int TMoneyCalcForm::LoanMonths()
+{
+    const int months = TypedTerm(vcloanterm, kMaxLoanMonths, QStringLiteral("贷款期限应在1到600个月（50年）之间"));
+    const int interval = vcloaninterval->currentData().toInt();
+    if (months > 0 && interval > 0 && months < interval) {
+        VtRefuseTypedText(vcloanterm, QStringLiteral("贷款期限短于一个还款周期（") + vcloaninterval->currentText()
+                                          + QStringLiteral("），没有可还的一期"));
+        return -1;
+    }
+    return months;
+}
+
 void TMoneyCalcForm::btnloanClick()
 {
     const Money capital = Typed(vcloanamount);
-    const int months = WholeNumber(vcloanterm);
+    const int months = LoanMonths();
     const float rate = Rate(vcloanrate);
-    if (capital.IsZero() || months == 0 || rate == 0 || vcloaninterval->currentIndex() < 0)
+    if (capital.IsZero() || months <= 0 || rate == 0 || vcloaninterval->currentIndex() < 0)
         return;
     const int interval = vcloaninterval->currentData().toInt();
     const Money bxInterest = TCalcInterest::CalcSameBxInterestSum(capital, months, interval, rate);
@@ -830,13 +841,19 @@ void TMoneyCalcForm::BuildLoanTable()
 void TMoneyCalcForm::ShowLoanTable(bool AEqualPrincipal)
 {
     const Money capital = Typed(vcloanamount);
-    const int months = WholeNumber(vcloanterm);
+    const int months = LoanMonths();
     const float rate = Rate(vcloanrate);
     const int interval = vcloaninterval->currentData().toInt();
-    if (interval <= 0)
+    if (interval <= 0 || months < 0)
         return;
     const int periods = months / interval;
     const TDateTime loanDate = vcloandate->Date();
+    // Each row from the one walk of the schedule: the rows cost time in
+    // proportion to their number.
+    const QList<TCalcInterest::TBxPayment> instalments =
+        AEqualPrincipal ? QList<TCalcInterest::TBxPayment>()
+                        : TCalcInterest::CalcSameBxSchedule(capital, months, interval, rate);
+    GridLoan->setUpdatesEnabled(false);
     GridLoan->ClearRows();
     GridLoan->SetRowCount(periods + 1);
     Money remaining = capital;
@@ -849,7 +866,8 @@ void TMoneyCalcForm::ShowLoanTable(bool AEqualPrincipal)
             interest = TCalcInterest::CalcSameBjNInterest(capital, months, interval, rate, k);
             payment = principal + interest;
         } else {
-            TCalcInterest::CalcSameBxNAmount(capital, months, interval, rate, k, principal, interest);
+            principal = instalments.at(k - 1).Capital;
+            interest = instalments.at(k - 1).Interest;
             payment = bxPayment;
         }
         remaining -= principal;
@@ -862,6 +880,7 @@ void TMoneyCalcForm::ShowLoanTable(bool AEqualPrincipal)
         GridLoan->SetMoneyCell(4, k, interest);
         GridLoan->SetMoneyCell(5, k, remaining);
     }
+    GridLoan->setUpdatesEnabled(true);
     pclmain->setCurrentWidget(tstloantable);
 }
 

@@ -25,7 +25,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QToolBar;
 class TVtCalcEdit;
 class TVtDateEdit;
 class TVtNavLabel;
@@ -61,7 +60,6 @@ public:
     // The schedule of tab 7: equal principal (true) or equal instalments.
     void ShowLoanTable(bool AEqualPrincipal);
 
-    QToolBar *tbmain = nullptr;
     QTabWidget *pclmain = nullptr;
     QWidget *tstsaving = nullptr;
     QWidget *tstforeign = nullptr;
@@ -180,6 +178,11 @@ private:
     QString SavingCurrName() const;
     // The kind as the rate table names it ("教育储蓄" reads "整存整取").
     QString SavingRateKind() const;
+
+    // The typed loan term in months: 0 when none is typed, -1 after a
+    // refusal at the field (beyond 600 months, below zero, or shorter than
+    // one repayment interval).
+    int LoanMonths();
 
     // The calculate button of the sheet shown; none on the schedule.
     QPushButton *CurrentCalcButton() const;

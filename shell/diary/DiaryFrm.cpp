@@ -4,9 +4,11 @@
 #include "VtApplication.h"
 #include "VtCalendar.h"
 #include "VtDB.h"
+#include "VtDialogs.h"
 #include "VtError.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtMainFrm.h"
 #include "VtRtfText.h"
 #include "VtTBXControls.h"
 #include "VtTheme.h"
@@ -18,11 +20,13 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -68,6 +72,16 @@ public:
         setViewportMargins(6, 0, 6, 0);
     }
 };
+
+// Every diary window there is.
+QList<TDiaryForm *> DiaryWindows()
+{
+    QList<TDiaryForm *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *diary = qobject_cast<TDiaryForm *>(widget))
+            windows << diary;
+    return windows;
+}
 
 QString DayText(const TDateTime &ADate)
 {
@@ -170,25 +184,18 @@ TDiaryForm::TDiaryForm(QWidget *parent) : QMainWindow(parent)
     connect(Editor, &QTextEdit::undoAvailable, this, [this](bool) { UpdateEditActions(); });
     connect(Editor->document(), &QTextDocument::modificationChanged, this, &TDiaryForm::ShowModified);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TDiaryForm::UpdateEditActions);
-    connect(CalendarDiary, &TdsCalendar::DateSelect, this,
-            [this] { OpenDiary(TDateTime::FromQDate(CalendarDiary->Date())); });
+    connect(CalendarDiary, &TdsCalendar::DateSelect, this, [this] {
+        // A day that could not be left stays the calendar's day too.
+        if (!OpenDiary(TDateTime::FromQDate(CalendarDiary->Date())))
+            CalendarDiary->SetDate(FDiaryDate.Date());
+    });
     connect(GridDiary, &VtGrid::ClickCell, this, [this](int ARow, int) {
         const QString date = ARow > 0 ? GridDiary->Cells(1, ARow) : QString();
         if (!date.isEmpty())
             OpenDiary(TextToDateTime(date));
     });
-    connect(btnprior, &TVtNavLabel::Clicked, this, [this] {
-        const QDate month = QDate(DiaryYear, DiaryMonth, 1).addMonths(-1);
-        DiaryYear = month.year();
-        DiaryMonth = month.month();
-        LoadMonthDiary();
-    });
-    connect(btnnext, &TVtNavLabel::Clicked, this, [this] {
-        const QDate month = QDate(DiaryYear, DiaryMonth, 1).addMonths(1);
-        DiaryYear = month.year();
-        DiaryMonth = month.month();
-        LoadMonthDiary();
-    });
+    connect(btnprior, &TVtNavLabel::Clicked, this, [this] { MoveMonth(-1); });
+    connect(btnnext, &TVtNavLabel::Clicked, this, [this] { MoveMonth(1); });
 
     // The font box: the installed families, "宋体" when there is one, else
     // the application's font.
@@ -220,7 +227,7 @@ void TDiaryForm::CreateActions()
         connect(AAction, &QAction::triggered, this, ARun);
         addAction(AAction);
     };
-    action(atsave, "atsave", QStringLiteral("保存"), [this] { SaveDiary(); }, QKeySequence::Save);
+    action(atsave, "atsave", QStringLiteral("保存"), [this] { SaveNow(); }, QKeySequence::Save);
     atsave->setIcon(VtIcon(QStringLiteral("save")));
     action(atprint, "atprint", QStringLiteral("打印"), [this] {
         QPrinter printer;
@@ -380,15 +387,110 @@ void TDiaryForm::InitForm(const TDateTime &ADate)
     OpenDiary(ADate);
 }
 
-void TDiaryForm::AutoSave()
+bool TDiaryForm::BookOpen() const
 {
-    if (!Editor->toPlainText().isEmpty() && Editor->document()->isModified())
-        SaveDiary();
+    const TGlobalObject *global = VtGlobalObject();
+    return global && global->UniDB() && global->UniDB()->FileName() == FBookFile;
 }
 
-void TDiaryForm::OpenDiary(const TDateTime &ADate)
+bool TDiaryForm::HasUnsavedText() const
 {
-    AutoSave();
+    return !Editor->toPlainText().isEmpty() && Editor->document()->isModified();
+}
+
+QString TDiaryForm::ClosedBookText() const
+{
+    return QStringLiteral("这篇日记所在的账簿“") + FileNameNoExt(FBookFile) + QStringLiteral("”已经关闭");
+}
+
+bool TDiaryForm::CanReopenBook() const
+{
+    return VtMainForm() && QFileInfo::exists(FBookFile);
+}
+
+bool TDiaryForm::ReopenBook()
+{
+    return CanReopenBook() && VtMainForm()->OpenBook(FBookFile) && BookOpen();
+}
+
+bool TDiaryForm::RequireBook()
+{
+    if (BookOpen())
+        return true;
+    if (!CanReopenBook()) {
+        ShowMessageDlg(ClosedBookText() + QStringLiteral("，日记窗口不能再读写它。"), mtWarning, mbOK);
+        return false;
+    }
+    return ShowMessageDlg(ClosedBookText() + QStringLiteral("。\n\n要重新打开这个账簿吗？"), mtConfirmation,
+                          mbYes | mbNo)
+               == mrYes
+           && ReopenBook();
+}
+
+bool TDiaryForm::SaveBeforeLeaving(bool AClosing)
+{
+    if (!HasUnsavedText())
+        return true;
+    if (!BookOpen()) {
+        const QString closed = ClosedBookText() + QStringLiteral("，日记还没有保存。\n\n");
+        if (!CanReopenBook()) {
+            // Nowhere to save: the text goes only when the user says so.
+            if (!AClosing) {
+                ShowMessageDlg(closed + QStringLiteral("这个账簿已经不能再打开，日记无法保存。"), mtWarning, mbOK);
+                return false;
+            }
+            return ShowMessageDlg(closed + QStringLiteral("这个账簿已经不能再打开，关闭窗口后，未保存的内容将丢失。"
+                                                          "要关闭吗？"),
+                                  mtWarning, mbYes | mbNo)
+                   == mrYes;
+        }
+        const int answer =
+            AClosing ? ShowMessageDlg(closed + QStringLiteral("要重新打开这个账簿并保存吗？选“否”关闭窗口，"
+                                                              "未保存的内容将丢失。"),
+                                      mtConfirmation, mbYes | mbNo | mbCancel)
+                     : ShowMessageDlg(closed + QStringLiteral("要重新打开这个账簿并保存吗？"), mtConfirmation,
+                                      mbYes | mbNo);
+        if (answer == mrNo)
+            return AClosing;
+        if (answer != mrYes || !ReopenBook())
+            return false;
+    }
+    // Said here: a failure keeps the day (and an exception must not leave a
+    // close half done).
+    try {
+        SaveDiary();
+    } catch (const std::exception &e) {
+        VtHandleModelError(e);
+        return false;
+    }
+    return true;
+}
+
+void TDiaryForm::SaveNow()
+{
+    if (!RequireBook())
+        return;
+    try {
+        SaveDiary();
+    } catch (const std::exception &e) {
+        VtHandleModelError(e);
+    }
+}
+
+void TDiaryForm::MoveMonth(int AMonths)
+{
+    if (!RequireBook())
+        return;
+    const QDate month = QDate(DiaryYear, DiaryMonth, 1).addMonths(AMonths);
+    DiaryYear = month.year();
+    DiaryMonth = month.month();
+    LoadMonthDiary();
+}
+
+bool TDiaryForm::OpenDiary(const TDateTime &ADate)
+{
+    if (!SaveBeforeLeaving(false) || !RequireBook())
+        return false;
     FDiaryDate = ADate.DateOnly();
     TGlobalObject &global = VtRequireGlobal();
     TVtQueryPtr query = global.OpenSql(QStringLiteral("Select * from diary where diarydate=:diarydate"),
@@ -414,6 +516,7 @@ void TDiaryForm::OpenDiary(const TDateTime &ADate)
     ShowModified();
     SetCaption();
     SelectionChange();
+    return true;
 }
 
 void TDiaryForm::SaveDiary()
@@ -463,10 +566,18 @@ void TDiaryForm::atdeldiaryExecute()
     const int row = GridDiary->Row();
     if (row <= 0 || row >= GridDiary->RowCount() || GridDiary->Cells(0, row).isEmpty())
         return;
+    if (!RequireBook())
+        return;
     TGlobalObject &global = VtRequireGlobal();
-    global.ExecSql(QStringLiteral("DELETE FROM diary WHERE ID=:ID"), QVariantList{GridDiary->Cells(0, row).toInt()});
+    const int id = GridDiary->Cells(0, row).toInt();
+    const QVariant day = global.SqlOneValue(QStringLiteral("SELECT diarydate FROM diary WHERE ID=:ID"), QVariantList{id});
+    // Another day's entry goes: the open day's text is kept first. The open
+    // day's own entry goes with what the editor holds of it.
+    const bool openDay = !day.isNull() && NullToInt(day) == FDiaryDate.DayNumber();
+    if (!openDay && !SaveBeforeLeaving(false))
+        return;
+    global.ExecSql(QStringLiteral("DELETE FROM diary WHERE ID=:ID"), QVariantList{id});
     LoadMonthDiary();
-    // The deleted entry may be the one open: today's opens without saving it.
     Editor->document()->setModified(false);
     OpenDiary(TDateTime::Today());
 }
@@ -478,19 +589,21 @@ void TDiaryForm::PrintDiary(QPrinter &APrinter)
 
 void TDiaryForm::closeEvent(QCloseEvent *event)
 {
-    // Nothing can be written once the book is closed: the window just goes.
-    TGlobalObject *global = VtGlobalObject();
-    if (global && global->UniDB() && global->UniDB()->FileName() == FBookFile) {
-        // Said here: an exception must not leave a close half done.
-        try {
-            AutoSave();
-        } catch (const std::exception &e) {
-            event->ignore();
-            VtHandleModelError(e);
-            return;
-        }
+    if (!SaveBeforeLeaving(true)) {
+        event->ignore();
+        return;
     }
     event->accept();
+}
+
+void TDiaryForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TDiaryForm::ShowModified()
@@ -620,4 +733,20 @@ TDiaryForm *ShowDiaryForm(const TDateTime &ADate)
 TDiaryForm *DiaryForm()
 {
     return g_diaryForm;
+}
+
+bool VtSaveDiaries()
+{
+    for (TDiaryForm *diary : DiaryWindows())
+        if (diary->BookOpen() && !diary->SaveBeforeLeaving(false))
+            return false;
+    return true;
+}
+
+bool VtCloseDiaries()
+{
+    for (TDiaryForm *diary : DiaryWindows())
+        if (!diary->close())
+            return false;
+    return true;
 }

@@ -3,11 +3,18 @@
 // entries of a month. A non-modal window without owner; every
 // ShowDiaryForm makes another, deleted when it closes.
 //
-// The entry of the day FDiaryDate is what the editor holds. Opening another
-// day first saves the open one when it has text and was changed (autosave),
-// so FDiaryDate moves only after the previous day is stored; closing
-// autosaves too, and a failure keeps the window open. An emptied entry is
-// not autosaved: the stored one stays.
+// The entry of the day FDiaryDate is what the editor holds. Every way of
+// leaving the day saves it first when it has text and was changed
+// (autosave): opening another day, deleting another day's entry, closing
+// the window, the book closing (VtSaveDiaries) and the program ending
+// (VtCloseDiaries). FDiaryDate moves only after the previous day is stored,
+// and a failed save keeps the day and the window. An emptied entry is not
+// autosaved: the stored one stays.
+//
+// The window writes only into the book it was opened on. Once that book is
+// closed, whatever needs it (a day, the month list, a save) offers to open
+// it again through the main window; closing with unsaved text offers the
+// same or says the text will be lost, and closes only when told to.
 //
 // content holds the editor's document as HTML, UTF-8 bytes; a stored value
 // in RTF opens as its plain text and is written as HTML at the next save.
@@ -41,7 +48,9 @@ public:
 
     // Sets the calendar to the day and opens it.
     void InitForm(const TDateTime &ADate);
-    void OpenDiary(const TDateTime &ADate);
+    // Opens the day, the open one saved first; false when the day stays
+    // (its save failed, or its book is closed and was not opened again).
+    bool OpenDiary(const TDateTime &ADate);
     // Writes the editor's entry as the entry of FDiaryDate (one database
     // transaction: the day's old row goes, the new one comes).
     void SaveDiary();
@@ -53,6 +62,17 @@ public:
     void PrintDiary(QPrinter &APrinter);
 
     TDateTime DiaryDate() const { return FDiaryDate; }
+    // The book the window writes into.
+    const QString &BookFile() const { return FBookFile; }
+    // Whether that book is the one open now.
+    bool BookOpen() const;
+    // The editor holds changed text that autosave would store.
+    bool HasUnsavedText() const;
+    // Autosave before the day is left; false when it must not be left (the
+    // save failed and said why, or the book is closed and the user kept the
+    // window). AClosing: the window is closing, so a closed book may also
+    // be given up, after the user agreed to lose the text.
+    bool SaveBeforeLeaving(bool AClosing);
     int DiaryYear = 0;
     int DiaryMonth = 0;
 
@@ -92,13 +112,29 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window (saving as closing does) when no control
+    // took the key for itself.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void CreateActions();
     void CreateToolBar();
     void CreateMenus();
-    // Saves when the editor holds changed text.
-    void AutoSave();
+    // True when the window's book is open, after offering to open it
+    // again when it is not.
+    bool RequireBook();
+    // "这篇日记所在的账簿“…”已经关闭", the start of every word about it.
+    QString ClosedBookText() const;
+    // A main window can open the window's book again: it is there and so
+    // is the file.
+    bool CanReopenBook() const;
+    // Opens the window's book again through the main window; false when it
+    // cannot or the book did not open.
+    bool ReopenBook();
+    // The save of 保存: errors are said, not thrown.
+    void SaveNow();
+    // The month list moved by AMonths (上月, 下月).
+    void MoveMonth(int AMonths);
     void SetCaption();
     // status1: "修改" while the editor holds unsaved changes.
     void ShowModified();
@@ -122,3 +158,9 @@ private:
 TDiaryForm *ShowDiaryForm(const TDateTime &ADate);
 // The window the last ShowDiaryForm made, null once it is gone.
 TDiaryForm *DiaryForm();
+// Before the open book closes: every diary window of that book saves its
+// day. False when one could not (it said why); the book should stay open.
+bool VtSaveDiaries();
+// The program ends: every diary window closes, saving its day or asking
+// about a closed book. False when one stays open.
+bool VtCloseDiaries();

@@ -175,9 +175,11 @@ TFastLinkForm *ShowFastLinkPopup(TVtArrowPosition AP, QWidget *AControl)
         g_instance = new TFastLinkForm;
         // The instance lives for the run.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, g_instance.data(), &QObject::deleteLater);
-        g_instance->InitForm();
     }
-    // Placed at every showing: the window may have moved since.
+    // Filled at every showing from the book open now: another book may have
+    // been opened since, or the links changed elsewhere. Placed at every
+    // showing too: the window may have moved since.
+    g_instance->InitForm();
     g_instance->CreateShape(AP, AControl, true);
     g_instance->show();
     g_instance->raise();

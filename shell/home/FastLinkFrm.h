@@ -1,7 +1,7 @@
 // The balloon under the home page's "更多": quick links to transaction types
 // (the book's set, register 0) and to accounts (page 0), the buttons that
 // choose them, and a menu of every transaction type by group. One instance
-// serves the whole run.
+// serves the whole run, whatever book is open.
 #pragma once
 
 #include "ShapeFrm.h"
@@ -36,8 +36,8 @@ private:
     void FillGroup(QMenu *AMenu);
 };
 
-// Shows the single quick-link balloon under the control, making and filling it
-// the first time.
+// Shows the single quick-link balloon under the control, made the first time
+// and filled at every showing with the links of the book open then.
 TFastLinkForm *ShowFastLinkPopup(TVtArrowPosition AP, QWidget *AControl);
 // The instance, when it was made.
 TFastLinkForm *FastLinkPopup();

@@ -192,6 +192,37 @@ private slots:
         QCOMPARE(principal, c);
     }
 
+    // The whole schedule in one walk is, payment by payment, what the
+    // payment of that number is on its own; as many payments as whole
+    // intervals fit the term.
+    void equalInstalmentsSchedule_data()
+    {
+        QTest::addColumn<QString>("capital");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<float>("rate");
+        QTest::addColumn<int>("payments");
+        QTest::newRow("50 years monthly") << "1000000" << 600 << 1 << 4.9f << 600;
+        QTest::newRow("13 months every 2") << "60000" << 13 << 2 << 6.0f << 6;
+        QTest::newRow("without interest") << "1000" << 3 << 1 << 0.0f << 3;
+        QTest::newRow("shorter than the interval") << "1000" << 2 << 3 << 6.0f << 0;
+        QTest::newRow("no interval") << "1000" << 12 << 0 << 6.0f << 0;
+    }
+    void equalInstalmentsSchedule()
+    {
+        QFETCH(QString, capital);
+        QFETCH(int, months);
+        QFETCH(int, interval);
+        QFETCH(float, rate);
+        QFETCH(int, payments);
+        const Money c = *Money::Parse(capital);
+        const QList<TCalcInterest::TBxPayment> schedule = TCalcInterest::CalcSameBxSchedule(c, months, interval, rate);
+        QCOMPARE(schedule.size(), payments);
+        for (int k = 1; k <= payments; ++k)
+            QCOMPARE(schedule.at(k - 1).Capital.ToString() + QLatin1Char('|') + schedule.at(k - 1).Interest.ToString(),
+                     BxPayment(c, months, interval, rate, k));
+    }
+
     void equalPrincipal()
     {
         const Money c = M("12000");

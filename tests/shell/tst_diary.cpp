@@ -3,6 +3,8 @@
 #include "ShellTestKit.h"
 
 #include "DiaryFrm.h"
+#include "VtBookDialogs.h"
+#include "VtMainFrm.h"
 #include "VtCalendar.h"
 #include "VtGrid.h"
 #include "VtRtfText.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -195,6 +198,118 @@ private slots:
         QCOMPARE(form->Editor->toPlainText(), QString());
     }
 
+    // 删除日记 on a row: the open day's unsaved text is stored first, unless
+    // the row deleted is the open day's own entry; then today opens.
+    void deleteKeepsTheOpenDay_data()
+    {
+        QTest::addColumn<TDateTime>("open");
+        QTest::addColumn<TDateTime>("deleted");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("another row while today is unsaved")
+            << Day(2025, 3, 15) << Day(2025, 3, 3)
+            << QStringList{QStringLiteral("2025-03-10 已存"), QStringLiteral("2025-03-15 未存的")}
+            << QStringLiteral("未存的");
+        QTest::newRow("another row while another day is unsaved")
+            << Day(2025, 3, 10) << Day(2025, 3, 3) << QStringList{QStringLiteral("2025-03-10 已存未存的")} << QString();
+        QTest::newRow("the open day's own row")
+            << Day(2025, 3, 10) << Day(2025, 3, 10) << QStringList{QStringLiteral("2025-03-03 三日")} << QString();
+    }
+    void deleteKeepsTheOpenDay()
+    {
+        QFETCH(TDateTime, open);
+        QFETCH(TDateTime, deleted);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, editor);
+        VtTestBook book;
+        TDiaryWindow form(Day(2025, 3, 3));
+        Write(*form.form, QStringLiteral("三日"));
+        form->atsave->trigger();
+        QVERIFY(form->OpenDiary(Day(2025, 3, 10)));
+        Write(*form.form, QStringLiteral("已存"));
+        form->atsave->trigger();
+        QVERIFY(form->OpenDiary(open));
+        Write(*form.form, QStringLiteral("未存的"));
+        QVERIFY(form->HasUnsavedText());
+        const int row = Column(form->GridDiary, 1).indexOf(deleted.ToDateText()) + 1;
+        QVERIFY(row > 0);
+        form->GridDiary->SelectRow(row);
+        form->atdeldiary->trigger();
+        QStringList rows;
+        TVtQueryPtr q = VtGlobalObject()->OpenSql(QStringLiteral("SELECT diarydate,title FROM diary ORDER BY diarydate"));
+        for (q->First(); !q->Eof(); q->Next())
+            rows << TDateTime::FromDayNumber(NullToInt(q->Fields(0).Value())).ToDateText() + QLatin1Char(' ')
+                        + q->Fields(1).AsString();
+        QCOMPARE(rows, stored);
+        QCOMPARE(form->DiaryDate(), Day(2025, 3, 15));
+        QCOMPARE(form->Editor->toPlainText(), editor);
+        QVERIFY(!form->HasUnsavedText());
+    }
+
+    // Once its book is closed, with no main window to open it again: closing
+    // with unsaved text says the text will be lost and goes only on Yes;
+    // picking a day says the book is closed and keeps the day and the text;
+    // without changes the window closes without a word.
+    void closedBookWithNowhereToSave_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("typed, lose it") << true << int(mrYes) << true;
+        QTest::newRow("typed, keep the window") << true << int(mrNo) << false;
+        QTest::newRow("nothing typed") << false << int(mrNo) << true;
+    }
+    void closedBookWithNowhereToSave()
+    {
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        VtTestBook book;
+        QPointer<TDiaryForm> form = ShowDiaryForm(TDateTime::Now());
+        if (typed)
+            Write(*form, QStringLiteral("关账后写的"));
+        book.Close();
+        {
+            // Another book open in its place is no place for the entry.
+            VtTestBook other;
+            TAnsweringMessages messages({answer});
+            if (typed) {
+                form->CalendarDiary->SetDate(QDate(2025, 3, 10));
+                emit form->CalendarDiary->DateSelect();
+                QCOMPARE(form->DiaryDate(), Day(2025, 3, 15));
+                QCOMPARE(form->CalendarDiary->Date(), QDate(2025, 3, 15));
+                QCOMPARE(messages.messages.size(), 1);
+                QVERIFY(messages.messages.first().contains(QStringLiteral("已经关闭")));
+                messages.messages.clear();
+            }
+            QCOMPARE(form->close(), closes);
+            QCOMPARE(messages.messages.size(), typed ? 1 : 0);
+            if (typed)
+                QVERIFY(messages.messages.first().contains(QStringLiteral("未保存的内容将丢失")));
+            QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM diary")), 0);
+        }
+        if (!closes) {
+            QVERIFY(form && form->isVisible());
+            QCOMPARE(form->Editor->toPlainText(), QStringLiteral("关账后写的"));
+            form->Editor->document()->setModified(false);
+            form->close();
+        }
+        QTRY_VERIFY(!form);
+        book.Open();
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM diary")), 0);
+    }
+
+    // Escape from the editor closes the window, saving as closing does.
+    void escapeCloses()
+    {
+        VtTestBook book;
+        QPointer<TDiaryForm> form = ShowDiaryForm(TDateTime::Now());
+        Write(*form, QStringLiteral("按Esc"));
+        QTest::keyClick(form->Editor, Qt::Key_Escape);
+        QTRY_VERIFY(!form);
+        QCOMPARE(Stored(QStringLiteral("title"), TDateTime::Now()), QStringLiteral("按Esc"));
+    }
+
     // Closing saves; when the save fails the window stays and the stored
     // entry is kept whole.
     void closing()
@@ -305,5 +420,144 @@ private slots:
     }
 };
 
+// The diary beside the main window: switching books saves the open book's
+// diaries; a diary whose book has gone offers to open it again; quitting
+// closes the diaries first.
+class TestDiaryAndBooks : public QObject
+{
+    Q_OBJECT
+
+    THomeRedirect m_home;
+    QString m_skip;
+
+    QString MakeBook(const QString &name) { return MakeTestBook(m_home.Path() + QStringLiteral("/work"), name); }
+
+    // The diary rows of a book file, read on a connection of their own:
+    // "date title" in date order.
+    static QStringList Entries(const QString &path)
+    {
+        TGlobalObject book;
+        book.OpenDB(path);
+        QStringList rows;
+        TVtQueryPtr q = book.OpenSql(QStringLiteral("SELECT diarydate,title FROM diary ORDER BY diarydate"));
+        for (q->First(); !q->Eof(); q->Next())
+            rows << TDateTime::FromDayNumber(NullToInt(q->Fields(0).Value())).ToDateText() + QLatin1Char(' ')
+                        + q->Fields(1).AsString();
+        q.reset();
+        book.CloseDB();
+        return rows;
+    }
+
+    std::unique_ptr<TVtMainForm> Window(const QString &book)
+    {
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        if (!VtProgramObject())
+            SetVtProgramObject(new TVtProgram());
+        VtProgramObject()->SetQuitWay(2);
+        VtProgramObject()->SetSoundQuit(false);
+        auto window = std::make_unique<TVtMainForm>(QStringList{});
+        window->show();
+        return window;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_skip = m_home.Redirect();
+        RegisterShellBookDialogs();
+    }
+    void cleanupTestCase() { m_home.Restore(); }
+    void init()
+    {
+        if (!m_skip.isEmpty())
+            QSKIP(qPrintable(m_skip));
+        m_home.Clear();
+        TDateTime::PinNow(TDateTime::Encode(2025, 3, 15, 10, 30));
+    }
+    void cleanup()
+    {
+        TDateTime::PinNow(std::nullopt);
+        if (TVtProgram *program = VtProgramObject()) {
+            SetVtProgramObject(nullptr);
+            delete program;
+        }
+    }
+
+    // Opening another book first saves the diary into its own book; text
+    // typed after that, on closing: Yes opens the diary's book again and
+    // saves into it, No closes and loses the text, Cancel keeps the window.
+    void closeAfterTheBookClosed_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("activeBook");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("open it again and save") << int(mrYes) << true << "家庭.vtb"
+                                                << QStringList{QStringLiteral("2025-03-15 换账簿前换账簿后")};
+        QTest::newRow("close and lose") << int(mrNo) << true << "旅行.vtb"
+                                        << QStringList{QStringLiteral("2025-03-15 换账簿前")};
+        QTest::newRow("keep the window") << int(mrCancel) << false << "旅行.vtb"
+                                         << QStringList{QStringLiteral("2025-03-15 换账簿前")};
+    }
+    void closeAfterTheBookClosed()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, activeBook);
+        QFETCH(QStringList, stored);
+        const QString family = MakeBook(QStringLiteral("家庭.vtb"));
+        const QString travel = MakeBook(QStringLiteral("旅行.vtb"));
+        auto window = Window(family);
+        QPointer<TDiaryForm> form = ShowDiaryForm(TDateTime::Now());
+        Write(*form, QStringLiteral("换账簿前"));
+        QVERIFY(window->OpenBook(travel));
+        QVERIFY(!form->HasUnsavedText());
+        Write(*form, QStringLiteral("换账簿后"));
+        {
+            TAnsweringMessages messages({answer});
+            QCOMPARE(form->close(), closes);
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY(messages.messages.first().contains(QStringLiteral("账簿“家庭”已经关闭")));
+        }
+        QCOMPARE(QFileInfo(window->Book()->ActiveBookFile()).fileName(), activeBook);
+        if (!closes) {
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->Editor->toPlainText(), QStringLiteral("换账簿前换账簿后"));
+            form->Editor->document()->setModified(false);
+            form->close();
+        }
+        QTRY_VERIFY(!form);
+        window->CloseBookAndSaveMru();
+        QCOMPARE(Entries(family), stored);
+        QCOMPARE(Entries(travel), QStringList{});
+    }
+
+    // Quitting closes the diaries first and saves them; one whose save
+    // fails keeps the program running with its book, and says why.
+    void quitWithAnOpenDiary()
+    {
+        const QString family = MakeBook(QStringLiteral("家庭.vtb"));
+        auto window = Window(family);
+        QPointer<TDiaryForm> form = ShowDiaryForm(TDateTime::Now());
+        Write(*form, QStringLiteral("退出前写的"));
+        VtGlobalObject()->ExecSql(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON diary BEGIN SELECT RAISE(ABORT,'写入失败'); END"));
+        {
+            TRecordingMessages messages;
+            QVERIFY(!window->close());
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY(messages.messages.first().contains(QStringLiteral("写入失败")));
+        }
+        QVERIFY(window->isVisible() && window->Book()->Opened());
+        QVERIFY(form && form->isVisible() && form->HasUnsavedText());
+        VtGlobalObject()->ExecSql(QStringLiteral("DROP TRIGGER refuse"));
+        QVERIFY(window->close());
+        QVERIFY(!window->Book()->Opened());
+        QTRY_VERIFY(!form);
+        QCOMPARE(Entries(family), QStringList{QStringLiteral("2025-03-15 退出前写的")});
+    }
+};
+
 VT_TEST_CLASS(TestDiary)
+VT_TEST_CLASS(TestDiaryAndBooks)
 #include "tst_diary.moc"

@@ -743,6 +743,38 @@ private slots:
         QVERIFY(popup->isVisible());
         popup->close();
     }
+
+    // The one balloon follows the book: shown again after another book was
+    // opened it lists that book's links, none of the first one's.
+    void quickLinksFollowTheBook()
+    {
+        const auto shownLinks = [](const QString &ATranLink) {
+            TVtProgram program;
+            SetVtProgramObject(&program);
+            QTemporaryDir dir;
+            vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("fixture.vtb")));
+            fixture.Global()->ExecSql(QStringLiteral("DELETE FROM TypeTranFastLink"));
+            fixture.Global()->ExecSql(QStringLiteral("DELETE FROM TypeAcctFastLink"));
+            fixture.Global()->ExecSql(
+                QStringLiteral("INSERT INTO TypeTranFastLink (BookID,TypeTranID,TypeTranName) VALUES (0,:a,:n)"),
+                QVariantList{int(ttIncome), ATranLink});
+            QStringList links;
+            {
+                THomePage page;
+                page.resize(1280, 800);
+                page.show();
+                page.ActivatePage();
+                page.btnmorefastlink->click();
+                for (TVtNavLabel *link : FastLinkPopup()->ALinkList)
+                    links << link->objectName() + QLatin1Char(' ') + link->text();
+                FastLinkPopup()->close();
+            }
+            SetVtProgramObject(nullptr);
+            return links;
+        };
+        QCOMPARE(shownLinks(QStringLiteral("第一本的收入")), QStringList{QStringLiteral("tranlink2 第一本的收入")});
+        QCOMPARE(shownLinks(QStringLiteral("第二本的收入")), QStringList{QStringLiteral("tranlink2 第二本的收入")});
+    }
 };
 
 // The three customisation dialogs.

@@ -11,6 +11,7 @@
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
 #include "VtGrid.h"
+#include "VtHintballoon.h"
 #include "VtLedger.h"
 #include "VtTBXControls.h"
 #include "VtFixtureBook.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -95,8 +97,9 @@ private slots:
     void cleanup() { TDateTime::PinNow(std::nullopt); }
 
     // The window opens on the savings tab with the base currency, today and
-    // the rate of its first term; the toolbar's buttons choose the tabs; a
-    // sheet name is found ignoring case, "TsSaving" matches none.
+    // the rate of its first term; the tab bar alone chooses the sheets (no
+    // toolbar repeats its captions); a sheet name is found ignoring case,
+    // "TsSaving" matches none.
     void opens_data()
     {
         QTest::addColumn<QString>("home");
@@ -114,8 +117,14 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("理财计算器"));
         QCOMPARE(form->pclmain->currentIndex(), tab);
         QCOMPARE(form->pclmain->count(), 8);
-        QCOMPARE(form->tbmain->actions().size(), 7);
-        form->tbmain->actions().at(3)->trigger();
+        QStringList captions;
+        for (int i = 0; i < form->pclmain->count(); ++i)
+            captions << form->pclmain->tabText(i);
+        QCOMPARE(captions, QStringList({"储蓄存款", "外汇交易", "基金买卖", "证券买卖", "债券买卖", "个人所得税",
+                                        "个人贷款", "还款"}));
+        QVERIFY(form->findChildren<QToolBar *>().isEmpty());
+        QTest::mouseClick(form->pclmain->tabBar(), Qt::LeftButton, {},
+                          form->pclmain->tabBar()->tabRect(3).center());
         QCOMPARE(form->pclmain->currentWidget(), form->tstsecu);
         QCOMPARE(form->vcsavingcurr->currentText(), QStringLiteral("人民币"));
         QCOMPARE(form->vcsavingkind->currentText(), QStringLiteral("整存整取"));
@@ -402,6 +411,75 @@ private slots:
         }
     }
 
+    // The loan term is bounded: 50 years are taken and give the whole
+    // schedule; a longer term, one below zero or one shorter than the
+    // repayment interval is refused at the field, and what was computed
+    // before stays.
+    void loanTerms_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("rows");
+        const QString tooLong = QStringLiteral("贷款期限应在1到600个月（50年）之间");
+        QTest::newRow("50 years monthly") << "600" << "每月" << QString() << 600;
+        QTest::newRow("50 years yearly") << "600" << "每年" << QString() << 50;
+        QTest::newRow("one month more") << "601" << "每月" << tooLong << 0;
+        QTest::newRow("3000 years") << "36000" << "每月" << tooLong << 0;
+        QTest::newRow("past an int") << "20000000000" << "每月" << tooLong << 0;
+        QTest::newRow("below zero") << "-12" << "每月" << tooLong << 0;
+        QTest::newRow("shorter than a quarter") << "2" << "每季"
+                                                << QStringLiteral("贷款期限短于一个还款周期（每季），没有可还的一期") << 0;
+    }
+    void loanTerms()
+    {
+        QFETCH(QString, term);
+        QFETCH(QString, interval);
+        QFETCH(QString, refusal);
+        QFETCH(int, rows);
+        VtTestBook book;
+        TCalcWindow form(QStringLiteral("tstloan"));
+        TVtHintBalloonControl::CloseHintBalloons();
+        Retype(form->vcloanamount, QStringLiteral("100000"));
+        Retype(form->vcloanrate, QStringLiteral("4.9"));
+        Retype(form->vcloanterm, QStringLiteral("12"));
+        form->btnloan->click();
+        const QString twelveMonths = form->lblbxinterest->text();
+        QVERIFY(!twelveMonths.isEmpty());
+        form->lblbxtable->Clicked();
+        QCOMPARE(form->GridLoan->RowCount(), 13);
+
+        Choose(form->vcloaninterval, interval);
+        Retype(form->vcloanterm, term);
+        form->btnloan->click();
+        if (!refusal.isEmpty()) {
+            QVERIFY(!TVtHintBalloon::Balloons().isEmpty());
+            QCOMPARE(TVtHintBalloon::Balloons().last()->Settings().value(QStringLiteral("Text")), refusal);
+            QCOMPARE(form->lblbxinterest->text(), twelveMonths);
+            // The schedule's link asks the same and leaves the schedule.
+            TVtHintBalloonControl::CloseHintBalloons();
+            form->lblbxtable->Clicked();
+            QVERIFY(!TVtHintBalloon::Balloons().isEmpty());
+            QCOMPARE(form->GridLoan->RowCount(), 13);
+            TVtHintBalloonControl::CloseHintBalloons();
+            return;
+        }
+        QVERIFY(TVtHintBalloon::Balloons().isEmpty());
+        QVERIFY(form->lblbxinterest->text() != twelveMonths);
+        for (TVtNavLabel *link : {form->lblbjtable, form->lblbxtable}) {
+            link->Clicked();
+            VtGrid *grid = form->GridLoan;
+            QCOMPARE(grid->RowCount(), rows + 1);
+            QCOMPARE(grid->Cells(1, rows), QStringLiteral("2075-01-15"));
+        }
+        // Equal instalments: the last one clears the loan.
+        Money principal;
+        for (int r = 1; r <= rows; ++r)
+            principal += form->GridLoan->CellMoney(3, r);
+        QCOMPARE(principal, Money::FromUnits(100000));
+        QCOMPARE(form->GridLoan->Cells(5, rows), QStringLiteral("0.00"));
+    }
+
     // Tab walks the savings sheet top to bottom to its button; Enter in a
     // field computes the sheet shown; Escape closes the window.
     void keyboard()
@@ -424,7 +502,11 @@ private slots:
         QVERIFY(!form->lblsavinginterest->text().isEmpty());
         QCOMPARE(form->lblsavingdays->text(), QStringLiteral("90"));
 
-        form->tbmain->actions().at(6)->trigger();
+        // The tab bar from the keyboard: Ctrl+Tab walks to the loan sheet.
+        form->pclmain->tabBar()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(form->pclmain->currentWidget(), form->tstloan);
         Retype(form->vcloanamount, QStringLiteral("100000"));
         Retype(form->vcloanterm, QStringLiteral("12"));
         Retype(form->vcloanrate, QStringLiteral("4.9"));

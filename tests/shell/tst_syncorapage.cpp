@@ -13,7 +13,7 @@
 #include "VtSyncDetailReader.h"
 #include "VtSyncPlugInHost.h"
 #include "VtTest.h"
-#include "VtTheme.h"
+#include "VtThemeImport.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTransact.h"
@@ -237,6 +237,33 @@ private slots:
         for (const QString &bad : {QString(), QStringLiteral("<root/>"), QStringLiteral("<ROOT><TranList>"),
                                    QStringLiteral("<!DOCTYPE ROOT><ROOT/>")})
             QVERIFY(!VtReadSyncDetail(bad).Valid);
+    }
+
+    // The page keeps the period the document names, read as a record's
+    // date is; a document without one leaves day 0.
+    void period_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<TDateTime>("from");
+        QTest::addColumn<TDateTime>("end");
+        QTest::newRow("dashes") << "<FromDate>2014-07-01</FromDate><EndDate>2014-07-31</EndDate>"
+                                << TDateTime::Encode(2014, 7, 1) << TDateTime::Encode(2014, 7, 31);
+        QTest::newRow("eight digits and a day number") << "<EndDate>41829</EndDate><FromDate>20140701</FromDate>"
+                                                       << TDateTime::Encode(2014, 7, 1) << TDateTime::Encode(2014, 7, 9);
+        QTest::newRow("none") << "" << TDateTime() << TDateTime();
+        QTest::newRow("unreadable") << "<FromDate>昨天</FromDate>" << TDateTime() << TDateTime();
+    }
+    void period()
+    {
+        QFETCH(QString, elements);
+        QFETCH(TDateTime, from);
+        QFETCH(TDateTime, end);
+        TPageFixture fx;
+        auto page = fx.Open(QStringLiteral("<ROOT><Vendor>随手记</Vendor>") + elements
+                            + QStringLiteral("<TranList><Tran><Category>工资</Category></Tran></TranList></ROOT>"));
+        QCOMPARE(page->Vendor, QStringLiteral("随手记"));
+        QCOMPARE(page->FromDate, from);
+        QCOMPARE(page->EndDate, end);
     }
 
     void pickerFilters_data()
@@ -711,7 +738,7 @@ private slots:
         page->btnbeginimport->click();
         QCOMPARE(Column(grid, stcResult), QStringList({QStringLiteral("√"), QStringLiteral("应收公司A必须为资金账户"),
                                                        QStringLiteral("稍后")}));
-        QCOMPARE(grid->FontColor(stcResult, 1), QColor::fromRgba(VtThemeColor::Fall));
+        QCOMPARE(grid->FontColor(stcResult, 1), QColor::fromRgba(VtThemeColor::Entered));
         QCOMPARE(grid->FontColor(stcResult, 2), QColor::fromRgba(VtThemeColor::Error));
         QCOMPARE(page->btnbeginimport->text(), QStringLiteral("导入未成功的交易"));
         QVERIFY(page->btnbeginimport->isEnabled() && page->btnstep1->isEnabled() && page->btnsavematch->isEnabled());
