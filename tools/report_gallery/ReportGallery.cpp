@@ -309,7 +309,7 @@ int main(int argc, char **argv)
             preview.RenderAdvGrid(inex.GridReport);
             inex.UnHideCols();
             QImage page(preview.Preview()->PageWidth(), preview.Preview()->PageHeight(), QImage::Format_RGB32);
-            page.fill(Qt::white);
+            page.fill(QColor::fromRgb(VtThemeColor::Paper));
             QPainter painter(&page);
             QPicture picture = preview.Preview()->Page(0);
             picture.play(&painter);
