@@ -111,14 +111,16 @@ std::optional<TReportSql> VtCategoryDrillSql(int ACategoryID)
     auto *item = static_cast<TInexCategoryItem *>(VtGlobalObject()->InexCategoryList()->FindItemID(ACategoryID));
     if (!item)
         return std::nullopt;
+    // Each line with its own detail row: a split keeps one row per line
+    // besides its main row, so joining by transaction would list every line
+    // once per row and show another line's payee and comment. The lines are
+    // the ones the pages add up, so a cell and its list agree.
     TReportSql s(QStringLiteral(
         " SELECT a.TranID,a.TranDate,a.TranType,c.AcctName,e.ChineseName,a.Debit AS Credit,a.Credit AS Debit,"
         "a.Debit*e.price AS MCredit,a.Credit*e.price AS MDebit,f.CategoryName AS FullName,d.Payee,d.Comment"
         " FROM TranBill a,TypeTran b,AcctBasic c,ObjeCurrency e,TranDetail d,InexCategory f"
-        " WHERE a.TranType=b.TypeID AND a.AcctID=f.CategoryID AND a.CurrID=e.ObjeID AND a.TranID=d.TranID"
+        " WHERE a.TranType=b.TypeID AND a.AcctID=f.CategoryID AND a.CurrID=e.ObjeID AND a.DetailID=d.DetailID"
         " AND a.RelateAcct=c.AcctID"));
-    if (item->InexAttr() == 1)
-        s += QStringLiteral(" AND a.AcctID=d.CategoryID");
     if (item->HasChild()) {
         s += QStringLiteral(" AND a.AcctID IN ");
         s += VtCategoryIdList(ACategoryID);

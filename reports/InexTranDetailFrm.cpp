@@ -148,7 +148,9 @@ TReportSql VtInexDetailSql(const TInexDetailSubject &S)
                      + from);
         if (!IsCategory(S.CategoryID))
             s += QStringLiteral(",InexCategory f");
-        s += QStringLiteral(" WHERE a.TranType=b.TypeID AND a.RelateAcct=c.AcctID AND a.CurrID=d.ObjeID AND a.TranID=e.TranID");
+        // each category line with its own detail row: a split lists each of
+        // its lines once, as the totals count them
+        s += QStringLiteral(" WHERE a.TranType=b.TypeID AND a.RelateAcct=c.AcctID AND a.CurrID=d.ObjeID AND a.DetailID=e.DetailID");
         s += CategoryCondition(S, QStringLiteral("f"));
         s += Period(QStringLiteral("a.TranDate"), S) + QStringLiteral(" ORDER BY a.TranDate");
         return s;

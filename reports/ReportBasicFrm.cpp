@@ -159,6 +159,12 @@ TReportBasicForm::TReportBasicForm(QWidget *parent) : TCommPage(parent)
     GridReport->setObjectName(QStringLiteral("GridReport"));
     GridReport->SetSortOnHeaderClick(false);
     gridLayout->addWidget(GridReport);
+    lblgridnote = new QLabel(tstgrid);
+    lblgridnote->setObjectName(QStringLiteral("lblgridnote"));
+    lblgridnote->setWordWrap(true);
+    VtSetTextRole(lblgridnote, QStringLiteral("secondary"));
+    lblgridnote->hide();
+    gridLayout->addWidget(lblgridnote);
     // Enter on a row does what a double click does
     VtOnGridEnter(GridReport, this, [this] {
         if (GridReport->Row() > 0)
@@ -270,6 +276,12 @@ void TReportBasicForm::RefreshReport()
         ShowChart();
     else
         ShowGrid();
+}
+
+void TReportBasicForm::SetGridNote(const QString &ANote)
+{
+    lblgridnote->setText(ANote);
+    lblgridnote->setVisible(!ANote.isEmpty());
 }
 
 void TReportBasicForm::ShowGrid() {}

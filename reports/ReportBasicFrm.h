@@ -104,6 +104,9 @@ public:
     // Shows the filter state on the action and the label (46 or 48).
     void SetFilterImage(int AImageIndex);
     int FilterImage() const { return FFilterImage; }
+    // A line under the grid saying what the page counts where that differs
+    // from the pages it resembles (empty: none).
+    void SetGridNote(const QString &ANote);
     // The sheets.
     bool ChartSheetActive() const;
     void ShowGridSheet();
@@ -131,6 +134,7 @@ public:
     QWidget *tstgrid = nullptr;
     QWidget *tstchart = nullptr;
     VtGrid *GridReport = nullptr;
+    QLabel *lblgridnote = nullptr;
     QFrame *pnloption = nullptr;
     QPushButton *vclredo = nullptr;
     QAction *atprint = nullptr;

@@ -38,15 +38,18 @@ QString TReportMarginCostPage::LinesFrom(bool) const
 {
     // Every category line without spread shares of its own, and every share,
     // always with their details (the shares are no index of the ledger).
-    // A line gives way only to the shares of its own transaction and
-    // category, so spreading one line of a split keeps the split's others.
+    // A line gives way only to its own shares: those that name it
+    // (BillID, the spread of one line), or an instalment schedule's, which
+    // names its purchase's detail row and category. Spreading one line of a
+    // split keeps the split's others, of the same category too.
     // Both branches name their columns, so the union never shifts.
     const QString columns = QStringLiteral("TranID,TranDate,AcctID,RelateAcct,CurrID,Debit,Credit,ObjeID,CashFlow,GainLoss,DetailID");
     QString aliased;
     for (const QString &c : columns.split(QLatin1Char(',')))
         aliased += (aliased.isEmpty() ? QStringLiteral("A.") : QStringLiteral(",A.")) + c;
     return QStringLiteral(" FROM (SELECT ") + aliased + QStringLiteral(" FROM TranBill A,InexCategory B WHERE A.AcctID=B.CategoryID")
-           + QStringLiteral(" AND NOT EXISTS (SELECT ID FROM TranCost WHERE TranCost.TranID=A.TranID AND TranCost.AcctID=A.AcctID)")
+           + QStringLiteral(" AND NOT EXISTS (SELECT ID FROM TranCost WHERE TranCost.TranID=A.TranID AND (TranCost.BillID=A.ID"
+                            " OR (TranCost.DetailID=A.DetailID AND TranCost.AcctID=A.AcctID)))")
            + QStringLiteral(" UNION ALL  SELECT ") + columns + QStringLiteral(" FROM TranCost)")
            + QStringLiteral(" A,InexCategory B,ObjeList C,TranDetail D WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID")
            + QStringLiteral(" AND A.DetailID=D.DetailID AND A.AcctID>0");

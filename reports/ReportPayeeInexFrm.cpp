@@ -70,6 +70,8 @@ TReportPayeeInexPage::TReportPayeeInexPage(QWidget *parent) : TInexReportForm(pa
     GridReport->SetColWidths(colName, 192);
     GridReport->setSelectionBehavior(QAbstractItemView::SelectItems);
     connect(GridReport, &VtGrid::DblClickCell, this, &TReportPayeeInexPage::GridReportDblClickCell);
+    SetGridNote(QStringLiteral("注：金额为各笔的借贷发生额之和，冲减本类别的金额（如退款）也计入而不相抵；"
+                               "“实际收支”按类别的收支性质选取。"));
 
     // the chart sheet: the categories of a value above the values of a category
     auto *charts = new QVBoxLayout(tstchart);
@@ -137,11 +139,12 @@ QString TReportPayeeInexPage::ValueCaption(const QString &AValue)
 
 QStringList TReportPayeeInexPage::LoadValueList() const
 {
-    // An empty and a missing value are one value, the empty text.
+    // An empty and a missing value are one value, the empty text. Each
+    // line's own detail row: a split's lines carry their own persons.
     const QString g = QStringLiteral("IFNULL(") + GroupField() + QStringLiteral(",'')");
     const TReportSql sql = TReportSql(QStringLiteral("SELECT ") + g
                                       + QStringLiteral(" FROM TranBill A,InexCategory C,TranDetail D")
-                                      + QStringLiteral(" WHERE A.TranID=D.TranID AND A.AcctID=C.CategoryID"))
+                                      + QStringLiteral(" WHERE A.DetailID=D.DetailID AND A.AcctID=C.CategoryID"))
                            + GenDateRangeStr(QStringLiteral("A.TranDate"), vclfromdate->Date(), vclenddate->Date())
                            + (QStringLiteral(" GROUP BY ") + g);
     QStringList values;

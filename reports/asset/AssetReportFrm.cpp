@@ -21,10 +21,12 @@ TAssetReportForm::TAssetReportForm(QWidget *parent) : TInexReportForm(parent) {}
 TAssetReportForm::~TAssetReportForm() = default;
 
 TReportSql TAssetReportForm::AcctCurrSecuFilter(const QString &ACurrCol, const QString &AObjeCol,
-                                                const QString &AAcctCol)
+                                                const QString &AAcctCol, const std::optional<TVtDateSpan> &ADates)
 {
     TReportFilter option;
     option.InitParam();
+    if (ADates)
+        option.InitDate(ADates->first, ADates->second);
     option.ShowBasic = false;
     option.ShowCate = false;
     option.ShowPayee = false;

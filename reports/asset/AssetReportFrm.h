@@ -6,6 +6,8 @@
 
 #include "InexReportFrm.h"
 
+#include <QPair>
+
 #include <functional>
 #include <optional>
 
@@ -26,9 +28,12 @@ public:
 
     // The filter step of the valuation pages: accounts, currencies and
     // objects only; on OK the three conditions on the given columns, on
-    // cancel none. Sets the page's filter image either way.
+    // cancel none. Sets the page's filter image either way. A page of a
+    // period hands the dialog its dates (ADates: first and last day).
+    using TVtDateSpan = QPair<TDateTime, TDateTime>;
     TReportSql AcctCurrSecuFilter(const QString &ACurrCol, const QString &AObjeCol,
-                                  const QString &AAcctCol = QStringLiteral("A.AcctID"));
+                                  const QString &AAcctCol = QStringLiteral("A.AcctID"),
+                                  const std::optional<TVtDateSpan> &ADates = std::nullopt);
     // The lines of one account, up to the end of AUpTo when it is given
     // (newest first when ANewestFirst), in the drill-down dialog.
     static void ShowAcctLines(int AAcctID, const std::optional<TDateTime> &AUpTo = std::nullopt,

@@ -46,6 +46,8 @@ TReportDetailCashTranPage::TReportDetailCashTranPage(QWidget *parent) : TAssetRe
                    {&rbnpayee, "rbnpayee", "按人员分组", colPayee}},
                   [this](int ATag) { rbnnoneClick(ATag); });
 
+    SetGridNote(QStringLiteral("注：本表列出资金账户的每一笔流入和流出，含账户之间的转账、存取和还款；"
+                               "收支统计表只计收支类别。"));
     GridReport->SetColCount(colCount_);
     GridReport->SetHeaders({QString(), QStringLiteral("日期"), QStringLiteral("名称"), QStringLiteral("币种"),
                             QStringLiteral("流入"), QStringLiteral("流出"), QStringLiteral("账户"), QStringLiteral("人员"),

@@ -99,8 +99,21 @@ void TReportMonthAssetPage::GetFilterStr(TReportSql &AStr)
     AStr = AcctCurrSecuFilter(QStringLiteral("A.CurrID"), QStringLiteral("A.ObjeID"));
 }
 
+void TReportMonthAssetPage::BuildReportSql()
+{
+    TAssetReportForm::BuildReportSql();
+    FTableCurrent = false;
+}
+
 void TReportMonthAssetPage::ShowGrid()
 {
+    FillTable();
+}
+
+void TReportMonthAssetPage::FillTable()
+{
+    if (FTableCurrent)
+        return;
     const TDateTime end = LastMonthEnd();
     GridReport->setUpdatesEnabled(false);
     GridReport->ClearRows();
@@ -121,6 +134,7 @@ void TReportMonthAssetPage::ShowGrid()
         VtMoneyCellOrBlank(GridReport, colNet, row, asset - debt);
     }
     GridReport->setUpdatesEnabled(true);
+    FTableCurrent = true;
 }
 
 void TReportMonthAssetPage::ShowChart()
@@ -131,7 +145,7 @@ void TReportMonthAssetPage::ShowChart()
     chart->legend()->setAlignment(Qt::AlignBottom);
 
     // the chart draws what the table holds
-    ShowGrid();
+    FillTable();
     // Three lines, three colours of the chart palette in turn.
     struct TLine
     {

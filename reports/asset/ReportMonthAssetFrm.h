@@ -17,6 +17,8 @@ public:
     ~TReportMonthAssetPage() override;
 
     TReportSql GetSqlTemplate() override;
+    // A new statement makes the table stale; the next sheet shown fills it.
+    void BuildReportSql() override;
     void GetFilterStr(TReportSql &AStr) override;
     void ShowGrid() override;
     void ShowChart() override;
@@ -34,4 +36,10 @@ public:
 
 protected:
     void InitializeVcl() override;
+
+private:
+    // Runs the twelve month statements once per built statement; the grid
+    // and the chart then both read the table.
+    void FillTable();
+    bool FTableCurrent = false;
 };

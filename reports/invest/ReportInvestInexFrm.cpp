@@ -98,7 +98,9 @@ void TReportInvestInexPage::GetSimpleStr(TReportSql &AStr)
 
 void TReportInvestInexPage::GetFilterStr(TReportSql &AStr)
 {
-    AStr = AcctCurrSecuFilter(QStringLiteral("A.CurrIDA"), QStringLiteral("A.ObjeIDA"), QStringLiteral("A.AcctIDA"));
+    const int y = vclyear->value();
+    AStr = AcctCurrSecuFilter(QStringLiteral("A.CurrIDA"), QStringLiteral("A.ObjeIDA"), QStringLiteral("A.AcctIDA"),
+                              qMakePair(TDateTime::Encode(y, 1, 1), TDateTime::Encode(y, 12, 31)));
 }
 
 void TReportInvestInexPage::InitHideCols()

@@ -109,7 +109,8 @@ void TReportMasterInvestPage::GetSimpleStr(TReportSql &AStr)
 
 void TReportMasterInvestPage::GetFilterStr(TReportSql &AStr)
 {
-    AStr = AcctCurrSecuFilter(QStringLiteral("A.CurrID"), QStringLiteral("A.ObjeID"));
+    AStr = AcctCurrSecuFilter(QStringLiteral("A.CurrID"), QStringLiteral("A.ObjeID"), QStringLiteral("A.AcctID"),
+                              qMakePair(vclfromdate->Date(), vclenddate->Date()));
 }
 
 void TReportMasterInvestPage::InitHideCols()

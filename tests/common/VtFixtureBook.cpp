@@ -73,6 +73,7 @@ public:
     void Year2014();
     void After2014();
     void ForeignHoldings();
+    void SecondBroker();
 
 private:
     // --- catalogues and accounts ---------------------------------------------------
@@ -604,6 +605,22 @@ void TFixtureBook::Builder::ForeignHoldings()
     t->SetCurrIDA(usd);
     t->SetCurrIDB(usd);
     Post(*t);
+}
+
+void TFixtureBook::Builder::SecondBroker()
+{
+    TAcctBasicItem *money = Account(14, QStringLiteral("证券资金2"));
+    Account(20, QStringLiteral("股票2"), [money](TAcctBasicItem &a) { a.SetRelateAcctField(money->ID()); });
+    Transfer(Day(2013, 5, 2), "工资卡", "证券资金2", "2000");
+    Trade(ttSecuBuy, Day(2013, 5, 3), "股票2", "600001", "40", "22", "4", "884", "证券资金2");
+    Trade(ttSecuSell, Day(2013, 8, 1), "股票2", "600001", "20", "25", "2", "498", "证券资金2");
+}
+
+void TFixtureBook::AddSecondBroker()
+{
+    Builder builder(*this);
+    VtInTrans(*FGlobal, QStringLiteral("VtFixtureBook"), QStringLiteral("TFixtureBook.SecondBroker"),
+              [&] { builder.SecondBroker(); });
 }
 
 void TFixtureBook::AddForeignHoldings()

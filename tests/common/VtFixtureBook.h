@@ -169,6 +169,11 @@ public:
     // USD 1000 from 外汇2 on 2014-06-20 (外汇2 keeps USD 200). Not part of
     // the fixture's figures: the holdings tests add it to their own copy.
     void AddForeignHoldings();
+    // Adds a second broker: 证券资金2 (2000 from 工资卡 on 2013-05-02) and
+    // 股票2, which buys 40 of 600001 at 22 (fee 4) on 2013-05-03 and sells
+    // 20 at 25 (fee 2) on 2013-08-01, so one object is held in two
+    // accounts. Not part of the fixture's figures.
+    void AddSecondBroker();
 
     // Closes the book (it stays on disk); today stays pinned.
     void Close();

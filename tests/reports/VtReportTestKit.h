@@ -86,6 +86,35 @@ public:
         return t->TranID();
     }
 
+    // A split paid from one account: each line a category, an amount, a
+    // payee and a comment; the transaction's own payee on its main row.
+    struct SplitLine
+    {
+        int Category;
+        const char *Amount;
+        QString Payee;
+        QString Comment;
+    };
+    int PostSplit(int acctId, const TDateTime &date, const QList<SplitLine> &lines, const QString &payee = QString())
+    {
+        TSplitTransact t(book.Global());
+        t.SetTranDate(date);
+        t.SetAcctIDA(acctId);
+        Money total;
+        for (const SplitLine &line : lines) {
+            t.CategoryList() << QString::number(line.Category);
+            t.ValueList() << QString::fromLatin1(line.Amount);
+            t.ContactList() << line.Payee;
+            t.CommentList() << line.Comment;
+            total += Amount(line.Amount);
+        }
+        t.SetCreditA(total);
+        t.SetPayee(payee);
+        if (!t.Add())
+            qFatal("posting failed: %s", qPrintable(t.RulesErrorMsg()));
+        return t.TranID();
+    }
+
     // Every row of a statement with its values, fields joined by "|".
     QStringList Rows(const TReportSql &sql) const
     {

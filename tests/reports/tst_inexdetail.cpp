@@ -93,6 +93,30 @@ private slots:
                  QStringLiteral("0|30"));
     }
 
+    // A split's two lines of one category: each listed once with its own
+    // person, the list adding up to the totals.
+    void splitLinesOnce()
+    {
+        ReportBook b;
+        const int split = b.PostSplit(b.cash->ID(), Day(2024, 7, 7),
+                                      {{kMeals, "30", QStringLiteral("老张"), QString()},
+                                       {kMeals, "50", QStringLiteral("老李"), QString()}},
+                                      QStringLiteral("超市"));
+        const TInexDetailSubject s = Subject(sdwInex, kMeals);
+        QStringList persons;
+        Money listed;
+        for (const QString &row : b.Rows(VtInexDetailSql(s))) {
+            listed += NullToCurr(row.section(QLatin1Char('|'), 7, 7));
+            if (row.section(QLatin1Char('|'), 0, 0).toInt() == split)
+                persons << row.section(QLatin1Char('|'), 10, 10);
+        }
+        persons.sort();
+        QCOMPARE(persons, (QStringList{"老张", "老李"}));
+        const QStringList totals = b.Rows(VtInexDetailTotalsSql(s));
+        QCOMPARE(listed, NullToCurr(totals.first().section(QLatin1Char('|'), 1, 1)));
+        QCOMPARE(listed, Amount("207.25"));
+    }
+
     void categoryList()
     {
         ReportBook b;

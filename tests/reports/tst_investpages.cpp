@@ -23,6 +23,7 @@
 #include "VtQueryPlan.h"
 #include "VtRelation.h"
 #include "VtReportTestKit.h"
+#include "ReportOptionFrm.h"
 
 #include <QComboBox>
 #include <QPieSeries>
@@ -200,6 +201,76 @@ private slots:
             QVERIFY2(values.contains(name), qPrintable(name));
             QCOMPARE(Money::FromDouble(slice->value()), values.value(name));
         }
+    }
+
+    // After a sell the cost pie holds what the holding still cost, the
+    // value pie what it is worth: the stock of 2013, 100 bought for 2005,
+    // 50 sold, keeps a cost of 1002.50 at 24 a share (1200); an object sold
+    // out has no slice.
+    void pieAfterASell_data()
+    {
+        QTest::addColumn<bool>("cost");
+        QTest::addColumn<QString>("stock");
+        QTest::newRow("cost") << true << "1002.5";
+        QTest::newRow("value") << false << "1200";
+    }
+    void pieAfterASell()
+    {
+        QFETCH(bool, cost);
+        QFETCH(QString, stock);
+        Fixture f;
+        f.book.Global()->ExecSql(QStringLiteral("UPDATE ObjeList SET Price=24 WHERE StandardCode='600001'"));
+        TReportMasterInvestPage page;
+        page.ActivatePage();
+        page.rbtShowAll->click();
+        page.trbproduct->click();
+        (cost ? page.trbcost : page.trbvalue)->click();
+        page.btntabmaster->click();
+        QMap<QString, double> slices;
+        for (QPieSlice *slice : page.PieSeries->slices())
+            slices[slice->property("vtName").toString()] = slice->value();
+        QCOMPARE(Money::FromDouble(slices.value(QStringLiteral("华夏股份"))), Amount(qPrintable(stock)));
+        QVERIFY(!slices.contains(QStringLiteral("东方电子")));
+        // the grid's cost of the row is the slice's
+        page.btntabdetail->click();
+        const int row = RowOfObje(page.GridReport, QStringLiteral("华夏股份"));
+        QCOMPARE(CellMoney(page.GridReport, cost ? "holdcost" : "currentvalue", row), Amount(qPrintable(stock)));
+    }
+
+    // The filter dialog starts from the page's own dates: the summary's
+    // range, the fees page's year.
+    void filterGetsThePagesDates_data()
+    {
+        QTest::addColumn<bool>("fees");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("holdings summary") << false << "2013-04-02" << "2013-11-30";
+        QTest::newRow("fees and gains") << true << "2013-01-01" << "2013-12-31";
+    }
+    void filterGetsThePagesDates()
+    {
+        QFETCH(bool, fees);
+        QFETCH(QString, from);
+        QFETCH(QString, end);
+        Fixture f;
+        DialogScripts scripts;
+        QList<TDateTime> shown;
+        scripts.On<TReportOptionForm>([&](TReportOptionForm &form) {
+            shown << form.vclmintrandate->Date() << form.vclmaxtrandate->Date();
+        });
+        TReportMasterInvestPage summary;
+        TReportInvestInexPage year;
+        if (fees) {
+            year.ActivatePage();
+            year.vclyear->setValue(2013);
+            year.lblprintfw->click();
+        } else {
+            summary.ActivatePage();
+            summary.vclfromdate->SetDate(TDateTime::Encode(2013, 4, 2));
+            summary.vclenddate->SetDate(TDateTime::Encode(2013, 11, 30));
+            summary.lblprintfw->click();
+        }
+        QCOMPARE(shown, (QList<TDateTime>{*TDateTime::FromSqlText(from), *TDateTime::FromSqlText(end)}));
     }
 
     // Holdings only leaves out what was sold out; every row lists it.
@@ -490,6 +561,8 @@ private slots:
     }
 };
 
+QStringList FeeRowsOf(const VtGrid *g, const QString &name);
+
 class TestInvestInexPage : public QObject
 {
     Q_OBJECT
@@ -590,7 +663,77 @@ private slots:
         const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
         QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
     }
+
+    // The stock held in two accounts: a row under each account with that
+    // account's own fees and gains (股票2: fee 4 on the buy of 05-03, fee 2
+    // and a gain of 56 on the sell of 08-01); the footer adds both; the
+    // object is one choice of the chart, whose bars add both accounts; a
+    // quarter's cell lists the object's lines of that quarter.
+    void oneObjectInTwoAccounts()
+    {
+        Fixture f;
+        f.book.AddSecondBroker();
+        TReportInvestInexPage page;
+        page.ActivatePage();
+        page.vclyear->setValue(2013);
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        QCOMPARE(FeeRowsOf(g, QStringLiteral("华夏股份")),
+                 (QStringList{"股票|8.00|244.50|||8.00|244.50", "股票2|4.00||2.00|56.00|6.00|56.00"}));
+        QCOMPARE(Cell(g, "fq1", g->FooterRow()), QStringLiteral("人民币总合计") + VtSummaryGap()
+                                                     + QStringLiteral("费用：14.00") + VtSummaryGap()
+                                                     + QStringLiteral("盈亏：300.50"));
+
+        const int objeId = f.book.ObjeID(QStringLiteral("600001"));
+        int second = -1;
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (!g->IsGroupRow(r) && !g->IsFooterRow(r) && Cell(g, "objename", r) == QStringLiteral("华夏股份")
+                && g->Cells(1, g->GroupRowOf(r)) == QStringLiteral("股票2"))
+                second = r;
+        QVERIFY(second > 0);
+        DrillRecorder drill;
+        page.gridreportDblClickCell(second, g->ColumnByName(QStringLiteral("fq3")));
+        QCOMPARE(drill.Opened.size(), 1);
+        QList<int> q3;
+        TVtQueryPtr q = f.book.Global()->OpenSql(
+            QStringLiteral("SELECT TranID FROM TranBill WHERE ObjeID=:O AND TranDate>='2013-07-01' AND "
+                           "TranDate<'2013-10-01' AND AcctID IN (SELECT AcctID FROM AcctBasic) ORDER BY TranDate,ID"),
+            QVariantList{objeId});
+        for (q->First(); !q->Eof(); q->Next())
+            q3 << NullToInt(q->Value(QStringLiteral("TranID")));
+        f.book.Global()->CloseSql(q);
+        QVERIFY(!q3.isEmpty());
+        QCOMPARE(Listed(f.book.Global(), drill.Opened.at(0)), q3);
+
+        page.btntabmaster->click();
+        int choices = 0;
+        for (QAction *a : page.Simtrantypelist->menu()->actions())
+            if (a->data().toInt() == objeId) {
+                ++choices;
+                a->trigger();
+            }
+        QCOMPARE(choices, 1);
+        QList<QBarSet *> sets;
+        for (QAbstractSeries *s : page.charttrantype->chart()->series())
+            if (auto *b = qobject_cast<QBarSeries *>(s))
+                sets = b->barSets();
+        QCOMPARE(sets.size(), 2);
+        QCOMPARE(QList<double>({sets.at(0)->at(1), sets.at(0)->at(2)}), QList<double>({12.0, 2.0}));
+        QCOMPARE(QList<double>({sets.at(1)->at(1), sets.at(1)->at(2)}), QList<double>({244.5, 56.0}));
+    }
 };
+
+// "account|fq2|iq2|fq3|iq3|fee|iparam" of each row of an object.
+QStringList FeeRowsOf(const VtGrid *g, const QString &name)
+{
+    QStringList rows;
+    for (int r = 1; r < g->RowCount(); ++r)
+        if (!g->IsGroupRow(r) && !g->IsFooterRow(r) && Cell(g, "objename", r) == name)
+            rows << QStringList{g->Cells(1, g->GroupRowOf(r)), Cell(g, "fq2", r), Cell(g, "iq2", r), Cell(g, "fq3", r),
+                                Cell(g, "iq3", r), Cell(g, "fee", r), Cell(g, "iparam", r)}
+                        .join(QLatin1Char('|'));
+    return rows;
+}
 
 // "holding|price|value" of each quarter of an object's row.
 QStringList TrendOf(const VtGrid *g, const QString &name)

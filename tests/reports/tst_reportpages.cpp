@@ -215,6 +215,33 @@ private slots:
                  QColor::fromRgb(VtThemeColor::Negative));
     }
 
+    // The averages divide by the days of the range counting both ends (a
+    // year of 2024 is 366 days, a single day is one day's average) and by
+    // those days over 30.4375 as months.
+    void averagesCountBothEnds_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("averages"); // month|day
+        QTest::newRow("a leap year") << "2024-01-01" << "2024-12-31" << "职业收入" << "99.80|3.28";
+        QTest::newRow("two days") << "2024-03-10" << "2024-03-11" << "烟酒茶" << "456.56|15.00";
+        QTest::newRow("one day") << "2024-03-11" << "2024-03-11" << "烟酒茶" << "913.13|30.00";
+    }
+    void averagesCountBothEnds()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, end);
+        QFETCH(QString, category);
+        QFETCH(QString, averages);
+        ReportBook b;
+        SummaryPage s;
+        s.Range(TextToDateTime(from), TextToDateTime(end));
+        const int row = GridRowOf(s.page.GridReport, 1, category);
+        QVERIFY(row > 0);
+        QCOMPARE(s.page.GridReport->Cells(5, row) + QLatin1Char('|') + s.page.GridReport->Cells(6, row), averages);
+    }
+
     // A double click lists the lines of the category and its children; the
     // header, total and margin rows open nothing.
     void drillDown()

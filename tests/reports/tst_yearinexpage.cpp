@@ -405,6 +405,27 @@ private slots:
         QCOMPARE(grid->Cells(9, r), QStringLiteral("190.00"));
     }
 
+    // Two meals lines in one split, the first spread over August to
+    // October: the other keeps its July, the shares fall in their months.
+    void spreadOfOneOfTwoLinesOfACategory()
+    {
+        ReportBook b;
+        const int split = b.PostSplit(b.cash->ID(), Day(2024, 7, 7),
+                                      {{kMeals, "30", QStringLiteral("老张"), QString()},
+                                       {kMeals, "50", QStringLiteral("老李"), QString()}});
+        for (int k = 0; k < 3; ++k)
+            b.book->ExecSql(QStringLiteral("INSERT INTO TranCost (TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,Debit,"
+                                           "Credit,DetailID,BillID,AcctType) SELECT TranID,:D,TranType,AcctID,RelateAcct,"
+                                           "CurrID,10,0,DetailID,ID,1 FROM TranBill WHERE TranID=:T AND AcctID=:C AND Debit=30"),
+                            QVariantList{VtSqlDay(Day(2024, 8 + k, 1)), split, kMeals});
+        YearPage<TReportMarginCostPage> m;
+        m.Year(2024, true);
+        QCOMPARE(Cells(m.page.GridReport, QStringLiteral("早午晚餐")),
+                 MonthCells({{3, "50.25"}, {6, "70.00"}, {7, "50.00"}, {8, "10.00"}, {9, "10.00"}, {10, "10.00"},
+                             {12, "7.00"}},
+                            "207.25"));
+    }
+
     // Without spread rows the figures are the yearly report's without a
     // nature condition: the bonus and the rent without gain or loss both in.
     void noSpreadNoNature()

@@ -4,6 +4,7 @@
 #include "VtError.h"
 #include "VtExcel.h"
 #include "VtGrid.h"
+#include "VtGridBands.h"
 
 using namespace gridtest;
 
@@ -182,6 +183,47 @@ private slots:
         excel.ReadFromGrid(&grid);
         QVERIFY(excel.Html().contains(QStringLiteral(">甲</td>")));
         QVERIFY(!excel.Html().contains(QStringLiteral(">乙</td>")));
+    }
+
+    // Header bands travel with the table: in HTML a band's caption spans
+    // its columns above their headers and a column in no band spans both
+    // rows; in CSV a line of captions comes first, each over its first
+    // column. A band's hidden key column is left out of its span.
+    void bandsHeadTheirColumns()
+    {
+        VtGrid grid;
+        grid.SetColCount(6);
+        grid.SetHeaders({"名称", "费用", "盈亏", "代码", "费用", "合计"});
+        const char *names[] = {"name", "fq1", "iq1", "key", "fq2", "total"};
+        const int widths[] = {80, 50, 50, 0, 50, 60};
+        for (int c = 0; c < 6; ++c) {
+            grid.SetColumnName(c, QString::fromLatin1(names[c]));
+            grid.SetColWidths(c, widths[c]);
+        }
+        VtSetHeaderBands(&grid, {{QStringLiteral("fq1"), QStringLiteral("key"), QStringLiteral("1季度")},
+                                 {QStringLiteral("fq2"), QStringLiteral("fq2"), QStringLiteral("2季度")}});
+        grid.SetRowCount(2);
+        for (int c = 0; c < 6; ++c)
+            grid.SetCells(c, 1, QString::number(c));
+        TVtExcel excel;
+        excel.ReadFromGrid(&grid);
+        const QStringList html = excel.Html();
+        const int first = int(html.indexOf(QStringLiteral("<th width=\"80\" rowspan=\"2\" style=\"background:#CCE0F5;\">名称</th>")));
+        QVERIFY(first > 0);
+        QCOMPARE(html.mid(first, 9),
+                 (QStringList{"<th width=\"80\" rowspan=\"2\" style=\"background:#CCE0F5;\">名称</th>",
+                              "<th colspan=\"2\" style=\"background:#CCE0F5;\">1季度</th>",
+                              "<th colspan=\"1\" style=\"background:#CCE0F5;\">2季度</th>",
+                              "<th width=\"60\" rowspan=\"2\" style=\"background:#CCE0F5;\">合计</th>", "</tr>", "<tr>",
+                              "<th width=\"50\" style=\"background:#CCE0F5;\">费用</th>",
+                              "<th width=\"50\" style=\"background:#CCE0F5;\">盈亏</th>",
+                              "<th width=\"50\" style=\"background:#CCE0F5;\">费用</th>"}));
+        QCOMPARE(excel.Csv().mid(0, 3), (QStringList{",1季度,,2季度,", "名称,费用,盈亏,费用,合计", "0,1,2,4,5"}));
+        // without bands one header row, as before
+        VtSetHeaderBands(&grid, {});
+        excel.ReadFromGrid(&grid);
+        QCOMPARE(excel.Csv().first(), QStringLiteral("名称,费用,盈亏,费用,合计"));
+        QVERIFY(excel.Html().filter(QStringLiteral("rowspan")).isEmpty());
     }
 
     void unwritableFileRaises()

@@ -5,6 +5,7 @@
 #include "GridTestKit.h"
 #include "VtDateValue.h"
 #include "VtGrid.h"
+#include "VtGridBands.h"
 #include "VtPrintPreview.h"
 #include "VtPaintRecorder.h"
 
@@ -277,6 +278,38 @@ private slots:
                 red = c.red() > 120 && c.green() < 80 && c.blue() < 80;
             }
         QVERIFY(red);
+    }
+
+    // A grid's header bands print above the column headers on every page,
+    // each caption centred over its own columns.
+    void printCarriesTheHeaderBands()
+    {
+        VtGrid grid;
+        FillRows(grid, 120);
+        grid.SetColumnName(1, QStringLiteral("name"));
+        grid.SetColumnName(2, QStringLiteral("amount"));
+        VtSetHeaderBands(&grid, {{QStringLiteral("amount"), QStringLiteral("amount"), QStringLiteral("本期")}});
+        TGridPreviewForm form;
+        form.RenderAdvGrid(&grid);
+        QVERIFY(form.Preview()->PageCount() >= 2);
+        for (int i = 0; i < form.Preview()->PageCount(); ++i) {
+            const TPageDrawing page = Replay(form.Preview()->Page(i));
+            QCOMPARE(page.Strings().count(QStringLiteral("本期")), 1);
+            const auto find = [&](const QString &text) {
+                for (const TDrawnText &t : page.Texts)
+                    if (t.Text == text)
+                        return t;
+                return TDrawnText{};
+            };
+            const TDrawnText band = find(QStringLiteral("本期"));
+            const TDrawnText amount = find(QStringLiteral("金额"));
+            const TDrawnText name = find(QStringLiteral("名称"));
+            QVERIFY(band.Pos.y() < amount.Pos.y());
+            QCOMPARE(name.Pos.y(), amount.Pos.y());
+            // over the amount column: right of the name column's text
+            QVERIFY(band.Pos.x() > name.Pos.x() + name.Width);
+            QVERIFY(band.Bold);
+        }
     }
 
     // A bold cell prints bold and a struck-out one struck out; the others

@@ -22,7 +22,8 @@
 // (invest-detail-type.png), the activity of 2013 by month and by quarter
 // with its bars (invest-year-months.png, invest-year-quarters.png,
 // invest-year-chart.png), the fees and gains of 2013 per quarter and as bars
-// (invest-inex.png, invest-inex-chart.png), the four quarter ends of 2014's
+// (invest-inex.png, invest-inex-chart.png, its printed page
+// invest-inex-print.png), the four quarter ends of 2014's
 // first quarter with the lines (invest-trend.png, invest-trend-chart.png);
 // the budget of 2013 against its actuals by month, quarter and half-year
 // with the chart of all expense and of one category (budget-months.png,
@@ -31,6 +32,8 @@
 // and the salary categories dialog (financeindex-salary.png).
 
 #include "BaseGridFindFrm.h"
+#include "GridPreview.h"
+#include "VtPrintPreview.h"
 #include "InexFindDetailFrm.h"
 #include "InexTranDetailFrm.h"
 #include "ModalFrm.h"
@@ -67,6 +70,8 @@
 #include "VtTranObjectCategory.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPicture>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
@@ -297,6 +302,20 @@ int main(int argc, char **argv)
         inex.vclyear->setValue(2013);
         inex.RefreshReport();
         Save(&inex, QStringLiteral("invest-inex.png"));
+        {
+            // the printed page keeps the quarters' captions over their columns
+            TGridPreviewForm preview;
+            inex.HideCols();
+            preview.RenderAdvGrid(inex.GridReport);
+            inex.UnHideCols();
+            QImage page(preview.Preview()->PageWidth(), preview.Preview()->PageHeight(), QImage::Format_RGB32);
+            page.fill(QColor::fromRgb(VtThemeColor::Paper));
+            QPainter painter(&page);
+            QPicture picture = preview.Preview()->Page(0);
+            picture.play(&painter);
+            painter.end();
+            page.save(g_folder + QStringLiteral("/invest-inex-print.png"));
+        }
         inex.btntabmaster->click();
         Save(&inex, QStringLiteral("invest-inex-chart.png"));
     }

@@ -2,6 +2,7 @@
 
 #include "VtError.h"
 #include "VtGrid.h"
+#include "VtGridBands.h"
 
 #include "ModalFrm.h"
 
@@ -63,11 +64,28 @@ void TVtExcel::ReadFromGrid(const VtGrid *Grid)
           << QStringLiteral("<th colspan=\"%1\" align=\"right\" style=\"font-size:13px;line-height:20px;color:red;\">")
                  .arg(n)
           << PrintText(FSubTitle) << QStringLiteral("</th>") << QStringLiteral("</tr>");
+    const auto headerCell = [this](const TGridColumn &ACol, const QString &ASpan) {
+        return QStringLiteral("<th width=\"%1\"").arg(ACol.Width) + ASpan
+               + QStringLiteral(" style=\"background:#CCE0F5;\">") + HtmlText(FGrid->Cells(ACol.Col, 0))
+               + QStringLiteral("</th>");
+    };
+    const QList<TVtHeaderBandRun> bands = BandRuns();
     FHtml << QStringLiteral("<tr>");
-    for (const TGridColumn &col : GP)
-        FHtml << QStringLiteral("<th width=\"%1\" style=\"background:#CCE0F5;\">%2</th>")
-                     .arg(col.Width)
-                     .arg(HtmlText(FGrid->Cells(col.Col, 0)));
+    if (bands.isEmpty()) {
+        for (const TGridColumn &col : GP)
+            FHtml << headerCell(col, QString());
+    } else {
+        // Two header rows as the grid shows them: each band's caption over
+        // its columns, a column in no band across both rows.
+        for (const TVtHeaderBandRun &run : bands)
+            FHtml << (run.Band < 0 ? headerCell(GP.at(run.First), QStringLiteral(" rowspan=\"2\""))
+                                   : QStringLiteral("<th colspan=\"%1\" style=\"background:#CCE0F5;\">").arg(run.Count)
+                                         + HtmlText(run.Caption) + QStringLiteral("</th>"));
+        FHtml << QStringLiteral("</tr>") << QStringLiteral("<tr>");
+        for (const TVtHeaderBandRun &run : bands)
+            for (int i = run.First; run.Band >= 0 && i < run.First + run.Count; ++i)
+                FHtml << headerCell(GP.at(i), QString());
+    }
     FHtml << QStringLiteral("</tr>") << QStringLiteral("</thead>") << QStringLiteral("<tbody id=\"idRecordBody\">");
 
     for (int r = 1; r < FGrid->RowCount(); ++r) {
@@ -100,9 +118,25 @@ void TVtExcel::ReadFromGrid(const VtGrid *Grid)
     FHtml << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
 }
 
+QList<TVtHeaderBandRun> TVtExcel::BandRuns() const
+{
+    QList<int> cols;
+    for (const TGridColumn &col : GP)
+        cols << col.Col;
+    return VtHeaderBandRuns(FGrid, cols);
+}
+
 void TVtExcel::BuildCsv()
 {
     QStringList fields;
+    // Band captions first, each in its first column, when the grid has them.
+    const QList<TVtHeaderBandRun> bands = BandRuns();
+    if (!bands.isEmpty()) {
+        QStringList captions(GP.size());
+        for (const TVtHeaderBandRun &run : bands)
+            captions[run.First] = CsvField(run.Caption);
+        FCsv << captions.join(QLatin1Char(','));
+    }
     for (const TGridColumn &col : GP)
         fields << CsvField(FGrid->Cells(col.Col, 0));
     FCsv << fields.join(QLatin1Char(','));

@@ -6,15 +6,18 @@
 // values instead: UTF-8 with a byte-order mark (so spreadsheet programs read
 // the Chinese), fields quoted as RFC 4180 asks, the header row and then the
 // shown data rows, a merged cell's text in its first cell; no title or
-// summary lines.
+// summary lines. A grid with header bands (VtGridBands.h) keeps them: the
+// HTML head has both rows, the CSV a line of band captions first.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 class QWidget;
 class VtGrid;
+struct TVtHeaderBandRun;
 
 class TVtExcel
 {
@@ -51,6 +54,8 @@ public:
 
 private:
     void BuildCsv();
+    // The header bands over the exported columns (none: one header row).
+    QList<TVtHeaderBandRun> BandRuns() const;
 
     struct TGridColumn
     {

@@ -129,3 +129,20 @@ QString VtHeaderBandOf(const VtGrid *AGrid, int ACol)
     const int band = painter->BandOf(ACol);
     return band < 0 ? QString() : painter->Bands.at(band).Caption;
 }
+
+QList<TVtHeaderBandRun> VtHeaderBandRuns(const VtGrid *AGrid, const QList<int> &AShownCols)
+{
+    QList<TVtHeaderBandRun> runs;
+    const TVtBandPainter *painter = PainterOf(AGrid);
+    if (!painter || painter->Bands.isEmpty())
+        return runs;
+    for (int i = 0; i < AShownCols.size(); ++i) {
+        const int band = painter->BandOf(AShownCols.at(i));
+        if (band >= 0 && !runs.isEmpty() && runs.last().Band == band) {
+            ++runs.last().Count;
+            continue;
+        }
+        runs.append(TVtHeaderBandRun{int(i), 1, band, band < 0 ? QString() : painter->Bands.at(band).Caption});
+    }
+    return runs;
+}

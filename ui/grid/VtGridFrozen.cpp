@@ -4,6 +4,7 @@
 #include "VtTheme.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
@@ -47,6 +48,9 @@ public:
         connect(this, &QTableView::doubleClicked, AGrid,
                 [AGrid](const QModelIndex &index) { emit AGrid->DblClickCell(index.row() + 1, index.column()); });
         connect(AGrid, &VtGrid::Resized, this, [this] { Sync(); });
+        // Runs after the grid's own scroll to the new current cell.
+        connect(AGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex &current) { KeepBeside(current); });
     }
 
     int Count = 0;
@@ -73,6 +77,26 @@ public:
     }
 
 private:
+    // The grid scrolls a cell to its viewport's left edge, which the frozen
+    // columns cover: the keyboard's current cell is scrolled on to the
+    // right of them.
+    void KeepBeside(const QModelIndex &AIndex)
+    {
+        if (isHidden() || !AIndex.isValid() || AIndex.column() < Count || FGrid->isColumnHidden(AIndex.column()))
+            return;
+        QScrollBar *bar = FGrid->horizontalScrollBar();
+        const bool byItem = FGrid->horizontalScrollMode() == QAbstractItemView::ScrollPerItem;
+        for (;;) {
+            const int covered = width() - FGrid->columnViewportPosition(AIndex.column());
+            if (covered <= 0 || bar->value() <= bar->minimum())
+                return;
+            const int before = bar->value();
+            bar->setValue(before - (byItem ? 1 : covered));
+            if (bar->value() == before)
+                return;
+        }
+    }
+
     VtGrid *FGrid;
 };
 

@@ -3,6 +3,7 @@
 #include "ModalFrm.h"
 #include "VtDateValue.h"
 #include "VtGrid.h"
+#include "VtGridBands.h"
 #include "VtPrintPreview.h"
 #include "VtTheme.h"
 
@@ -387,16 +388,51 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
         ++rowsOnPage;
     };
 
+    // Header bands as the grid shows them: each caption centred over its
+    // columns above their own headers, ruled below.
+    QList<int> shownCols;
+    for (const TPrintColumn &col : columns)
+        shownCols << col.Col;
+    const QList<TVtHeaderBandRun> bands = VtHeaderBandRuns(Grid, shownCols);
+    auto drawHead = [&] {
+        if (!bands.isEmpty()) {
+            p->setFont(songBold);
+            int x = ml;
+            int run = 0;
+            for (int i = 0; i < columns.size(); ++i) {
+                while (run < bands.size() && bands.at(run).First + bands.at(run).Count <= i)
+                    ++run;
+                const TVtHeaderBandRun &band = bands.at(run);
+                if (band.Band >= 0 && band.First == i) {
+                    int width = 0;
+                    for (int k = i; k < i + band.Count; ++k)
+                        width += columns.at(k).Width;
+                    const QRect cell(x, y, width, rowHeight);
+                    p->save();
+                    p->setClipRect(cell);
+                    p->setPen(QColor::fromRgb(VtThemeColor::PrintText));
+                    p->drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0), int(Qt::AlignCenter), band.Caption);
+                    p->restore();
+                    p->setPen(QPen(QColor::fromRgb(VtThemeColor::PrintRule), 1));
+                    p->drawLine(x + 2, y + rowHeight - 1, x + width - 3, y + rowHeight - 1);
+                }
+                x += columns.at(i).Width;
+            }
+            y += rowHeight;
+        }
+        drawRow(0);
+    };
+
     startPage(true);
-    drawRow(0);
+    drawHead();
     for (int r = 1; r < Grid->RowCount(); ++r) {
         if (!Grid->RowVisible(r))
             continue; // filtered out
-        // A new page when less than one row height remains; the header row
-        // heads every page.
+        // A new page when less than one row height remains; the header rows
+        // head every page.
         if (rowsOnPage > 1 && y + rowHeight > mt + printHeight) {
             startPage(true);
-            drawRow(0);
+            drawHead();
         }
         drawRow(r);
     }

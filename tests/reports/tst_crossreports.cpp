@@ -1,0 +1,278 @@
+// Reports that show the same figure agree on the fixture book; where two
+// reports count differently by design, the difference is pinned here and
+// the page says what it counts.
+#include "VtTest.h"
+
+#include "ReportBalanceFrm.h"
+#include "ReportBudgetInexFrm.h"
+#include "ReportCompareInexFrm.h"
+#include "ReportDetailCashTranFrm.h"
+#include "ReportMasterInexFrm.h"
+#include "ReportMonthAssetFrm.h"
+#include "ReportPayeeInexFrm.h"
+#include "ReportYearInexFrm.h"
+#include "VtAccount.h"
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtFixtureBook.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtReportTestKit.h"
+#include "VtShownMoney.h"
+#include "VtTransact.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace reporttest;
+using vttest::ShownMoney;
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    vttest::TFixtureBook book{dir.filePath(QStringLiteral("fixture.vtb"))};
+    TGlobalObject *G() const { return book.Global(); }
+};
+
+int CategoryID(const QString &AName)
+{
+    return VtGlobalObject()->InexCategoryList()->FindItemName(AName)->ID();
+}
+
+// A category's amount in 2014 on each page that adds up a year.
+Money SummaryOf2014(const QString &ACategory)
+{
+    TReportMasterInexPage page;
+    page.ActivatePage();
+    page.vclfromdate->SetDate(TDateTime::Encode(2014, 1, 1));
+    page.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+    page.vclredo->click();
+    const int row = GridRowOf(page.GridReport, 1, ACategory);
+    return row > 0 ? ShownMoney(page.GridReport->Cells(2, row)) : Money();
+}
+
+Money YearOf2014(const QString &ACategory)
+{
+    TReportYearInexPage page;
+    page.ActivatePage();
+    page.vclyear->setValue(2014);
+    page.vclredo->click();
+    const int row = GridRowOf(page.GridReport, 1, ACategory);
+    return row > 0 ? ShownMoney(page.GridReport->Cells(14, row)) : Money();
+}
+
+Money ComparedOf2014(const QString &ACategory)
+{
+    TReportCompareInexPage page;
+    page.ActivatePage();
+    page.cbxdateselect1->setCurrentIndex(18);
+    page.vclfromdate->SetDate(TDateTime::Encode(2014, 1, 1));
+    page.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+    page.vclredo->click();
+    const int row = GridRowOf(page.GridReport, 2, ACategory);
+    return row > 0 ? ShownMoney(page.GridReport->Cells(3, row)) : Money();
+}
+
+Money BudgetedOf2014(const QString &ACategory)
+{
+    TGlobalObject *g = VtGlobalObject();
+    g->ExecSql(QStringLiteral("INSERT INTO BudgetList (BudgetID,BudgetName,CurrID,BudgetYear)"
+                              " VALUES (91,'2014年预算',:C,2014)"),
+               QVariantList{g->Code().SC_BASECURR()});
+    g->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID,Amount,Period) VALUES (91,:C,100,'每月')"),
+               QVariantList{CategoryID(ACategory)});
+    TReportBudgetInexPage page;
+    page.SetBusinessTag(2014);
+    page.ActivatePage();
+    const int row = GridRowOf(page.GridReport, 1, ACategory);
+    return row > 0 ? ShownMoney(page.GridReport->Cells(page.GridReport->ColumnByName(QStringLiteral("a12")), row))
+                   : Money();
+}
+
+// The cross-table's total of a category in 2014.
+Money CrossOf2014(const QString &ACategory)
+{
+    TReportPayeeInexPage page;
+    page.ActivatePage();
+    page.vclfromdate->SetDate(TDateTime::Encode(2014, 1, 1));
+    page.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+    page.vclredo->click();
+    const int row = GridRowOf(page.GridReport, 2, ACategory);
+    return row > 0 ? ShownMoney(page.GridReport->Cells(page.GridReport->ColCount() - 1, row)) : Money();
+}
+
+// The balance sheet at a day: each account's base-currency amount by name,
+// and the net worth under "净资产合计".
+QMap<QString, Money> SheetAt(const TDateTime &ADay)
+{
+    TReportBalancePage page;
+    page.ActivatePage();
+    page.vcldate->SetDate(ADay);
+    page.vclredo->click();
+    QMap<QString, Money> figures;
+    const VtGrid *g = page.GridReport;
+    for (int r = 1; r < g->RowCount(); ++r) {
+        if (g->IsFooterRow(r))
+            figures.insert(QStringLiteral("净资产合计"), g->CellMoney(6, r));
+        else if (!page.IsTreeRow(r) && !g->IsGroupRow(r) && !g->Cells(3, r).isEmpty())
+            figures.insert(g->Cells(3, r), g->CellMoney(6, r));
+    }
+    return figures;
+}
+
+} // namespace
+
+class TestReportsAgree : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+    void cleanup() { VtDateTime()->SetFiscalMonth(1); }
+
+    // A category's 2014 in the summary, the year by month, the comparison
+    // and the budget report: one figure.
+    void yearTotals_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("meals") << "早午晚餐" << "3600";
+        QTest::newRow("salary") << "工资收入" << "120000";
+        QTest::newRow("food with its children") << "食品酒水" << ""; // the pages agree
+    }
+    void yearTotals()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, amount);
+        Fixture f;
+        const Money expected = amount.isEmpty() ? SummaryOf2014(category) : Amount(qPrintable(amount));
+        QVERIFY(expected > Money());
+        QCOMPARE(SummaryOf2014(category), expected);
+        QCOMPARE(YearOf2014(category), expected);
+        QCOMPARE(ComparedOf2014(category), expected);
+        QCOMPARE(BudgetedOf2014(category), expected);
+    }
+
+    // The balance sheet at today against the account list: every account
+    // at the same figure.
+    void balanceSheetAndAccountList()
+    {
+        Fixture f;
+        TAccount *accounts = AcctList(*f.G());
+        const auto differences = [&](const TDateTime &ADay) {
+            const QMap<QString, Money> sheet = SheetAt(ADay);
+            QStringList out;
+            int compared = 0;
+            for (int i = 0; i < accounts->Count(); ++i) {
+                TAcctBasicItem *item = accounts->Items(i);
+                if (!sheet.contains(item->Name()))
+                    continue;
+                ++compared;
+                if (sheet.value(item->Name()) != item->BaseBalance())
+                    out << item->Name() + QLatin1Char('=') + sheet.value(item->Name()).ToString() + QLatin1Char('/')
+                               + item->BaseBalance().ToString();
+            }
+            if (compared < 10)
+                out << QStringLiteral("only %1 accounts compared").arg(compared);
+            return out;
+        };
+        QCOMPARE(differences(vttest::FixtureToday()), QStringList());
+    }
+
+    // The month-end trend's December is the balance sheet at 31 December.
+    void trendAgainstTheSheet_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("2013") << 2013 << "11142";
+    }
+    void trendAgainstTheSheet()
+    {
+        QFETCH(int, year);
+        QFETCH(QString, net);
+        Fixture f;
+        TReportMonthAssetPage trend;
+        trend.ActivatePage();
+        trend.vclyear->setValue(year);
+        trend.vclmonth->setValue(12);
+        trend.vclredo->click();
+        const Money december = trend.GridReport->CellMoney(4, 12);
+        QCOMPARE(SheetAt(TDateTime::Encode(year, 12, 31)).value(QStringLiteral("净资产合计")), december);
+        if (!net.isEmpty())
+            QCOMPARE(december, Amount(qPrintable(net)));
+    }
+
+    // The money movements count what moves between the household's own
+    // accounts, which no income and expense page shows: 2014's transfers
+    // (工资卡 to 现金 800 a month, 现金 to 购物卡 200 in the odd months,
+    // 50 to 零钱罐) stand in both sums. The page says so under its grid.
+    void movementsCountTransfers()
+    {
+        Fixture f;
+        TReportDetailCashTranPage page;
+        page.ActivatePage();
+        page.vclfromdate->SetDate(TDateTime::Encode(2014, 1, 1));
+        page.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+        page.vclredo->click();
+        QVERIFY(!page.lblgridnote->isHidden());
+        QVERIFY(page.lblgridnote->text().contains(QStringLiteral("转账")));
+        const VtGrid *g = page.GridReport;
+        const int type = g->ColumnByName(QStringLiteral("trantype"));
+        Money in, out;
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (!g->IsGroupRow(r) && !g->IsFooterRow(r) && g->Cells(type, r).toInt() == int(ttTransfer)) {
+                in += g->CellMoney(4, r);
+                out += g->CellMoney(5, r);
+            }
+        QCOMPARE(in, Amount("10850"));
+        QCOMPARE(out, in);
+    }
+
+    // The cross-table adds each line's debit and credit, so a line against
+    // its category's side adds where the summary leaves it out; its
+    // "实际收支" picks categories, the summary's lines. 2014's first-level
+    // categories: the same figures but where that shows. The page says
+    // what it counts under its grid.
+    void crossTableAgainstTheSummary()
+    {
+        Fixture f;
+        TReportPayeeInexPage cross;
+        cross.ActivatePage();
+        cross.vclfromdate->SetDate(TDateTime::Encode(2014, 1, 1));
+        cross.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+        cross.vclredo->click();
+        QVERIFY(!cross.lblgridnote->isHidden());
+        QVERIFY(cross.lblgridnote->text().contains(QStringLiteral("退款")));
+        TReportMasterInexPage summary;
+        summary.ActivatePage();
+        summary.vclfromdate->SetDate(TDateTime::Encode(2014, 1, 1));
+        summary.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+        summary.vclredo->click();
+        QStringList differences;
+        const VtGrid *c = cross.GridReport;
+        for (int r = 1; r < c->RowCount(); ++r) {
+            const QString name = c->Cells(2, r);
+            if (name.startsWith(QStringLiteral("      ")) || name.contains(QStringLiteral("："))
+                || name.contains(QLatin1Char(':')))
+                continue; // second level, totals
+            const int s = GridRowOf(summary.GridReport, 1, name.trimmed());
+            const Money inSummary = s > 0 ? ShownMoney(summary.GridReport->Cells(2, s)) : Money();
+            const Money inCross = ShownMoney(c->Cells(c->ColCount() - 1, r));
+            if (inSummary != inCross)
+                differences << name.trimmed() + QLatin1Char('=') + inCross.ToString() + QLatin1Char('/')
+                                   + inSummary.ToString();
+        }
+        QCOMPARE(differences, QStringList());
+    }
+};
+
+VT_TEST_CLASS(TestReportsAgree)
+
+#include "tst_crossreports.moc"

@@ -1,0 +1,228 @@
+#include "VtTest.h"
+
+#include "ReportBudgetInexFrm.h"
+#include "ReportCompareInexFrm.h"
+#include "ReportMarginCostFrm.h"
+#include "ReportMasterInexFrm.h"
+#include "ReportPayeeInexFrm.h"
+#include "ReportYearInexFrm.h"
+#include "VtDateEdit.h"
+#include "VtDateUtils.h"
+#include "VtEntryServices.h"
+#include "VtGlobal.h"
+#include "VtGrid.h"
+#include "VtReportTestKit.h"
+#include "VtShownMoney.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QtTest>
+
+using namespace reporttest;
+
+namespace {
+
+// The report book with a split of 2024-07-07 paid in cash: two meals lines
+// of their own payees and comments, and a tobacco line; the split's own
+// payee is the shop.
+struct SplitBook : ReportBook
+{
+    SplitBook()
+    {
+        split = PostSplit(cash->ID(), Day(2024, 7, 7),
+                          {{kMeals, "30", QStringLiteral("老张"), QStringLiteral("早饭")},
+                           {kMeals, "50", QStringLiteral("老李"), QStringLiteral("午饭")},
+                           {kTobacco, "20", QStringLiteral("老张"), QStringLiteral("烟")}},
+                          QStringLiteral("超市"));
+    }
+    int split = 0;
+};
+
+// What a drill-down statement lists: its rows, the sum of their amounts in
+// the base currency and "payee/comment" of each line of the split.
+struct Listed
+{
+    int Rows = 0;
+    Money Total;
+    QStringList SplitLines;
+};
+
+Listed ListOf(const SplitBook &ABook, const TReportSql &ASql)
+{
+    Listed out;
+    TGlobalObject *g = ABook.book.Global();
+    auto q = g->OpenSql(ASql.Text, ASql.Values);
+    for (q->First(); !q->Eof(); q->Next()) {
+        ++out.Rows;
+        out.Total += NullToCurr(q->Value(QStringLiteral("MCredit"))) + NullToCurr(q->Value(QStringLiteral("MDebit")));
+        if (NullToInt(q->Value(QStringLiteral("TranID"))) == ABook.split)
+            out.SplitLines << NullToStr(q->Value(QStringLiteral("Payee"))) + QLatin1Char('/')
+                                  + NullToStr(q->Value(QStringLiteral("Comment")));
+    }
+    g->CloseSql(q);
+    out.SplitLines.sort();
+    return out;
+}
+
+enum TDrillPage { dpSummary, dpYear, dpLivingCost, dpCompare, dpCross, dpBudget };
+
+// The meals cell of a page and what its double click opened: the page is
+// built on the year 2024 (the comparison on July against June), the column
+// named by AColumn ("7" a month, "year" the whole year, a payee, a budget
+// column's name).
+struct Cell
+{
+    QString Amount;
+    QString Count; // the summary's line count; empty elsewhere
+    QStringList Headers; // the cross-table's value columns
+    QList<TReportSql> Opened;
+};
+
+template <class Page>
+void Activate(Page &APage)
+{
+    APage.ActivatePage();
+}
+
+Cell DrillMeals(TDrillPage APage, const QString &AColumn)
+{
+    Cell cell;
+    DrillRecorder drill;
+    auto yearly = [&](TReportYearInexPage &page) {
+        Activate(page);
+        page.vclyear->setValue(2024);
+        page.vclmonthgroup->setChecked(true);
+        page.vclredo->click();
+        const int row = GridRowOf(page.GridReport, 1, QStringLiteral("早午晚餐"));
+        const int col = AColumn == QStringLiteral("year") ? 14 : 1 + AColumn.toInt();
+        cell.Amount = page.GridReport->Cells(col, row);
+        page.gridreportDblClickCell(row, col);
+    };
+    switch (APage) {
+    case dpSummary: {
+        TReportMasterInexPage page;
+        Activate(page);
+        const int row = GridRowOf(page.GridReport, 1, QStringLiteral("早午晚餐"));
+        cell.Amount = page.GridReport->Cells(2, row);
+        cell.Count = page.GridReport->Cells(3, row);
+        page.GridReportDblClickCell(row, 1);
+        break;
+    }
+    case dpYear: {
+        TReportYearInexPage page;
+        yearly(page);
+        break;
+    }
+    case dpLivingCost: {
+        TReportMarginCostPage page;
+        yearly(page);
+        break;
+    }
+    case dpCompare: {
+        TReportCompareInexPage page;
+        Activate(page);
+        page.cbxdateselect1->setCurrentIndex(18);
+        page.vclfromdate->SetDate(Day(2024, 7, 1));
+        page.vclenddate->SetDate(Day(2024, 7, 31));
+        page.cbxdateselect2->setCurrentIndex(18);
+        page.vclfromdate2->SetDate(Day(2024, 6, 1));
+        page.vclenddate2->SetDate(Day(2024, 6, 30));
+        page.vclredo->click();
+        const int row = GridRowOf(page.GridReport, 2, QStringLiteral("早午晚餐"));
+        const int col = AColumn == QStringLiteral("7") ? 3 : 4;
+        cell.Amount = page.GridReport->Cells(col, row);
+        page.GridReportDblClickCell(row, col);
+        break;
+    }
+    case dpCross: {
+        TReportPayeeInexPage page;
+        Activate(page);
+        const int row = GridRowOf(page.GridReport, 2, QStringLiteral("早午晚餐"));
+        int col = -1;
+        for (int c = 3; c < page.GridReport->ColCount(); ++c) {
+            cell.Headers << page.GridReport->Cells(c, 0).trimmed();
+            if (cell.Headers.last() == AColumn)
+                col = c;
+        }
+        cell.Amount = page.GridReport->Cells(col, row);
+        page.GridReportDblClickCell(row, col);
+        break;
+    }
+    case dpBudget: {
+        TGlobalObject *g = VtGlobalObject();
+        g->ExecSql(QStringLiteral("INSERT INTO BudgetList (BudgetID,BudgetName,CurrID,BudgetYear) VALUES (1,'2024年预算',:C,2024)"),
+                   QVariantList{g->Code().SC_BASECURR()});
+        g->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID,Amount,Period) VALUES (1,:C,-100,'每月')"),
+                   QVariantList{kMeals});
+        TReportBudgetInexPage page;
+        page.SetBusinessTag(2024);
+        Activate(page);
+        const int row = GridRowOf(page.GridReport, 1, QStringLiteral("早午晚餐"));
+        cell.Amount = page.GridReport->Cells(page.GridReport->ColumnByName(AColumn), row);
+        page.gridreportDblClickCell(row, 1);
+        break;
+    }
+    }
+    cell.Opened = drill.Opened;
+    return cell;
+}
+
+} // namespace
+
+class TestDrillDowns : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+    void cleanup() { VtDateTime()->SetFiscalMonth(1); }
+
+    // Every page that drills from a category cell: the list holds each line
+    // of the cell once, with the line's own payee and comment, and adds up
+    // to the cell. Meals in 2024: 50.25, USD 10 (70), 7 and the split's 30
+    // and 50; July holds the split alone.
+    void listEqualsTheCell_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("splitLines");
+        const QStringList both{"老张/早饭", "老李/午饭"};
+        QTest::newRow("summary") << int(dpSummary) << "" << "207.25" << 5 << both;
+        QTest::newRow("year, July") << int(dpYear) << "7" << "80.00" << 2 << both;
+        QTest::newRow("year, whole year") << int(dpYear) << "year" << "207.25" << 5 << both;
+        QTest::newRow("living cost, July") << int(dpLivingCost) << "7" << "80.00" << 2 << both;
+        QTest::newRow("comparison, first period") << int(dpCompare) << "7" << "80.00" << 2 << both;
+        QTest::newRow("comparison, second period") << int(dpCompare) << "6" << "70.00" << 1 << QStringList();
+        QTest::newRow("by person, 老张") << int(dpCross) << "老张" << "30.00" << 1 << QStringList{"老张/早饭"};
+        QTest::newRow("by person, 老李") << int(dpCross) << "老李" << "50.00" << 1 << QStringList{"老李/午饭"};
+        QTest::newRow("by person, total") << int(dpCross) << "合计" << "207.25" << 5 << both;
+        QTest::newRow("budget, the year's actual") << int(dpBudget) << "a12" << "207.25" << 5 << both;
+    }
+    void listEqualsTheCell()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, column);
+        QFETCH(QString, amount);
+        QFETCH(int, rows);
+        QFETCH(QStringList, splitLines);
+        SplitBook b;
+        const Cell cell = DrillMeals(TDrillPage(page), column);
+        QCOMPARE(cell.Amount, amount);
+        QCOMPARE(cell.Opened.size(), 1);
+        const Listed listed = ListOf(b, cell.Opened.first());
+        QCOMPARE(listed.Rows, rows);
+        QCOMPARE(listed.Total, vttest::ShownMoney(cell.Amount));
+        if (!cell.Count.isEmpty())
+            QCOMPARE(listed.Rows, cell.Count.toInt());
+        QCOMPARE(listed.SplitLines, splitLines);
+        // the split's own person, on no line, heads no column
+        QVERIFY(!cell.Headers.contains(QStringLiteral("超市")));
+    }
+};
+
+VT_TEST_CLASS(TestDrillDowns)
+
+#include "tst_drilldowns.moc"
