@@ -32,6 +32,11 @@
 //       BY) joined to the budget rows in the program; the finance indices of
 //       one year against the yearly sums and the seven months' expense, one
 //       pass each; the ratio and whether the totals agree.
+//   (k) goal progress at a date, as the goal page and the home page ask it:
+//       a goal growing three accounts (their whole value, a value up to a
+//       fixed amount and a share), valued at its begin date and at the day,
+//       and a goal on the whole net worth; best of R runs, per thousand
+//       ledger lines (run with -n 100000 for a household of many years).
 // Each figure of (a) to (e) is the best of R runs, also per thousand ledger
 // lines, so two sizes show how the cost grows.
 //
@@ -59,6 +64,7 @@
 #include "ReportOptionFrm.h"
 #include "VtGlobal.h"
 #include "VtPlanBudget.h"
+#include "VtPlanGoal.h"
 #include "VtLedger.h"
 #include "VtRelation.h"
 #include "VtTransact.h"
@@ -897,6 +903,53 @@ QMap<int, int> AddBudgets(TGlobalObject &g, quint64 seed)
     return ids;
 }
 
+// Two goals through the goal model: three accounts grown from the start of
+// 2021 (whole value, up to a fixed amount, a share), and the whole net worth.
+void GoalCases(TGlobalObject &g, const Options &o)
+{
+    auto *goals = static_cast<TGoal *>(g.List(TGlobalList::GoalList));
+    QList<int> accounts;
+    auto q = g.OpenSql(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctID IN (SELECT AcctID FROM TranBill) "
+                                      "ORDER BY AcctID LIMIT 3"));
+    for (q->First(); !q->Eof(); q->Next())
+        accounts << q->Fields(0).AsInteger();
+    g.CloseSql(q);
+    auto newGoal = [&](const QString &name, bool all) {
+        TGoalItem *goal = goals->Add<TGoalItem>();
+        goal->SetName(name);
+        goal->SetGoalAmount(Money::FromUnits(1000000));
+        goal->SetAmountType(all ? 0 : 1);
+        goal->SetAllAcct(all);
+        goal->SetBeginDate(TDateTime::Encode(2021, 1, 1));
+        goal->SetEndDate(TDateTime::Encode(2024, 12, 31));
+        VtInTrans(g, QStringLiteral("bench"), QStringLiteral("GoalCases"), [&] {
+            goal->Add();
+            // CalcWay and AcctValue: the whole value, up to 50 000, 40 per cent.
+            const QList<QPair<int, int>> ways{{0, 0}, {1, 50000}, {2, 40}};
+            for (int i = 0; !all && i < accounts.size(); ++i)
+                g.ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES (:G,:A,:V,:W)"),
+                          QVariantList{goal->ID(), accounts.at(i), ToVariant(Money::FromUnits(ways.at(i).second)),
+                                       ways.at(i).first});
+        });
+        return goal;
+    };
+    const int lines = 2 * o.Count;
+    const TDateTime day = TDateTime::Encode(2023, 6, 30);
+    for (TGoalItem *goal : {newGoal(QStringLiteral("三个账户的增长"), false), newGoal(QStringLiteral("净资产"), true)}) {
+        double best = 0;
+        Money progress;
+        for (int r = 0; r < o.Repeat; ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            progress = goal->GetToDayBalance(day);
+            const double ms = timer.nsecsElapsed() / 1e6;
+            best = r == 0 ? ms : std::min(best, ms);
+        }
+        std::printf("(k) goal progress, %-18s %9.2f ms  %7.3f ms per 1000 lines  %s\n",
+                    qPrintable(goal->Name()), best, best * 1000.0 / lines, qPrintable(progress.ToString()));
+    }
+}
+
 void BudgetCases(TGlobalObject &g, const Options &o)
 {
     QElapsedTimer built;
@@ -1095,6 +1148,7 @@ int main(int argc, char **argv)
     AddPolicy(g);
     InvestCases(g, o);
     BudgetCases(g, o);
+    GoalCases(g, o);
     SetVtGlobalObject(nullptr);
     return 0;
 }

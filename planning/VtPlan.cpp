@@ -441,6 +441,11 @@ void TSchedule::LoadFromDB()
         item->SetSender(NullToStr(v(20)));
         item->SetAcctID(NullToInt(v(21)));
         item->SetComment(NullToStr(v(22)));
+        // A one-time plan stored with a later end (an older dialog let the
+        // range apply to it) still has its one occurrence only.
+        if (item->FreqUnit() == pruOnce && item->EndWay() >= 0 && item->EndWay() <= 2
+            && item->EndDate() > item->CalcEndDate())
+            item->SetEndDate(item->CalcEndDate());
         TTransact &t = *item->PlanRecord();
         for (const TTemplateColumn &c : TemplateColumns()) {
             const QString name = QLatin1String(c.name);

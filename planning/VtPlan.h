@@ -62,9 +62,9 @@ public:
     TDateTime CalcFirstDate() const;
     TDateTime CalcEndDate() const;
     // Recomputes FirstDate, EndDate and NextDate after the recurrence changed:
-    // NextDate is the first occurrence of the new rule later than LastDate
-    // (when one was entered) and not before FirstDate, so occurrences already
-    // behind the plan are never entered again.
+    // once an occurrence was handled (entered or skipped), the new rule goes
+    // on in the period that holds the old NextDate, so no handled period is
+    // entered again and no skipped occurrence comes back.
     void RecalcDates();
     bool NeedToDo(const TDateTime &day) const;
     // Whether a transaction of this plan is dated on that day.

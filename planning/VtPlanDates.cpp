@@ -6,7 +6,47 @@
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 
+#include <algorithm>
+
 namespace {
+
+// The first day of the period of a rule's unit that holds the day: the
+// day itself, its week (from Monday), month, half-year or year.
+TDateTime PeriodStart(TPlanFreqUnit unit, const TDateTime &dayIn)
+{
+    const TDateTime day = dayIn.DateOnly();
+    switch (unit) {
+    case pruWeek:
+        return day.AddDays(1 - day.Date().dayOfWeek());
+    case pruHalfMonth:
+    case pruMonth:
+        return TDateTime::Encode(day.Year(), day.Month(), 1);
+    case pruHalfYear:
+        return TDateTime::Encode(day.Year(), day.Month() <= 6 ? 1 : 7, 1);
+    case pruYear:
+        return TDateTime::Encode(day.Year(), 1, 1);
+    default:
+        return day;
+    }
+}
+
+// The plan's first occurrence on or after the day (never before its
+// FirstDate). Days and weeks step from the first occurrence; the other
+// rules are tied to days of the calendar.
+TDateTime FirstOnOrAfter(const TScheduleItem &plan, const TDateTime &day)
+{
+    if (plan.FirstDate() >= day)
+        return plan.FirstDate();
+    int step = 0;
+    if (plan.FreqUnit() == pruDay)
+        step = std::max(plan.Frequency(), 1);
+    else if (plan.FreqUnit() == pruWeek)
+        step = 7 * std::max(plan.Frequency(), 1);
+    if (step == 0)
+        return plan.GetNextDate(day.AddDays(-1));
+    const int64_t behind = day.DayNumber() - plan.FirstDate().DayNumber();
+    return plan.FirstDate().AddDays((behind + step - 1) / step * step);
+}
 
 int DaysIn(int year, int month)
 {
@@ -216,9 +256,13 @@ TDateTime TScheduleItem::CalcFirstDate() const
 
 TDateTime TScheduleItem::CalcEndDate() const
 {
+    // A one-time plan has one occurrence, its begin date: no end way can
+    // give it a second one or leave it resumable once that one was handled.
+    if (FFreqUnit == pruOnce && FEndWay >= 0 && FEndWay <= 2)
+        return FBeginDate.DateOnly().AddDays(1);
     switch (FEndWay) {
     case 0:
-        return FFreqUnit == pruOnce ? FBeginDate.DateOnly().AddDays(1) : MaxDate();
+        return MaxDate();
     case 1: {
         TDateTime date = FBeginDate.DateOnly();
         for (int i = 0; i < FRepeatTime && date < MaxDate(); ++i)
@@ -232,14 +276,32 @@ TDateTime TScheduleItem::CalcEndDate() const
     }
 }
 
+// Once an occurrence was handled (entered or skipped), NextDate becomes the
+// new rule's occurrence in its period (day, week, month, half-year or year)
+// that holds the old NextDate, or the next one (never on or before
+// LastDate, never before FirstDate); a handled one-time plan stays
+// finished. Unhandled, the plan starts at its FirstDate.
 void TScheduleItem::RecalcDates()
 {
+    // The occurrences before the old next date were handled, entered or
+    // skipped, and so was each period of the new rule before the one that
+    // holds the old next date: the new rule continues with its occurrence
+    // in that period, so no period is entered twice, none is dropped, and a
+    // skipped occurrence never comes back.
+    const TDateTime oldNext = FNextDate;
+    const bool handled = FLastDate > EmptyDate() || FNextDate > FFirstDate;
     FFirstDate = CalcFirstDate();
     FEndDate = CalcEndDate();
     TDateTime next = FFirstDate;
-    if (FLastDate > EmptyDate()) {
-        // The first occurrence of the new rule after the last one entered.
-        const TDateTime after = GetNextDate(FLastDate);
+    if (handled) {
+        if (FFreqUnit == pruOnce) {
+            // A one-time plan that was handled is finished.
+            FNextDate = FEndDate;
+            return;
+        }
+        TDateTime after = FirstOnOrAfter(*this, PeriodStart(FFreqUnit, oldNext));
+        if (FLastDate > EmptyDate())
+            after = std::max(after, GetNextDate(FLastDate));
         if (after > next)
             next = after;
     }

@@ -16,6 +16,7 @@
 #include "VtError.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtPlanEntry.h"
 #include "VtPlanningBase.h"
 #include "VtRegisterServices.h"
 #include "VtSummary.h"
@@ -49,8 +50,6 @@
 #include <QValueAxis>
 
 namespace {
-
-const QString kUnit = QStringLiteral("AcctInexPageUnit");
 
 // The chart series of income and of expense (amounts in the grid keep the
 // text colour: their column says which they are).
@@ -576,36 +575,8 @@ void TAcctInexPage::EnterPlanRow(int ARow)
     TScheduleItemBase *plan = plans && planId >= 1 ? plans->FindPlan(planId) : nullptr;
     if (!plan)
         return;
-    TTransact *rec = plan->PlanRecord();
-    bool done = false;
-    if (rec && rec->TranType() != ttNone) {
-        rec->SetTranDate(plan->NextDate());
-        rec->SetPlanID(plan->ID());
-        done = VtShowTransactDlg(tsPlan, asAdd, *rec, GridMaster, 0, 0);
-    } else {
-        // An event reminder: its dialog belongs to the planning layer.
-        if (!VtCommandReady(VtHasRegisterService(TVtRegisterService::ExecAlert), QStringLiteral("ShowExecAlertDlg")))
-            return;
-        done = ShowExecAlertDlg(plan);
-    }
-    if (!done)
+    if (!VtEnterPlanOccurrence(*plan, GridMaster, TPlanFinishRule::PassesEnd))
         return;
-    const TDateTime lastDate = plan->LastDate();
-    const TDateTime nextDate = plan->NextDate();
-    const bool endFlag = plan->EndFlag();
-    plan->SetLastDate(nextDate);
-    plan->SetNextDate(plan->GetNextDate(nextDate));
-    if (plan->NextDate() > plan->EndDate())
-        plan->SetEndFlag(true);
-    try {
-        VtInTrans(global, kUnit, QStringLiteral("TAcctInexPage.EnterPlanRow"), [&] { plan->UpdateDate(); });
-    } catch (...) {
-        // The stored dates were not written: the plan keeps its old ones.
-        plan->SetLastDate(lastDate);
-        plan->SetNextDate(nextDate);
-        plan->SetEndFlag(endFlag);
-        throw;
-    }
     ShowThisMonthPlan();
     LoadData();
 }

@@ -6,6 +6,7 @@
 #include "VtAccount.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtPlanEntry.h"
 #include "VtPlanningBase.h"
 #include "VtRegisterData.h"
 #include "VtRegisterServices.h"
@@ -19,8 +20,6 @@
 #include <QTabWidget>
 
 namespace {
-
-const char *const kUnit = "VtRegisterSchedule";
 
 // What a plan record or an entered record of a premium plan amounts to:
 // side A, or side B when side A has nothing.
@@ -166,37 +165,8 @@ void TVtSchedulePanel::RowChosen(int ARow)
     }
     // A due row: the plan enters its next occurrence, whichever row it was.
     TScheduleItemBase *plan = PlanOf(acct->ID());
-    TTransact *record = plan ? plan->PlanRecord() : nullptr;
-    if (!record)
+    if (!plan || !plan->PlanRecord())
         return;
-    if (record->TranType() == ttNone
-        && !VtCommandReady(VtHasRegisterService(TVtRegisterService::ExecAlert), QStringLiteral("ShowExecAlertDlg")))
-        return;
-    record->SetTranDate(plan->NextDate());
-    record->SetPlanID(plan->ID());
-    record->SetComment(GridPlan->Cells(colComment, ARow));
-    const bool done = record->TranType() == ttNone
-                          ? ShowExecAlertDlg(plan)
-                          : VtShowTransactDlg(tsPlan, asAdd, *record, FPage->GridMaster, 0, 0);
-    if (!done)
-        return;
-    const TDateTime oldLast = plan->LastDate();
-    const TDateTime oldNext = plan->NextDate();
-    const bool oldEnded = plan->EndFlag();
-    plan->SetLastDate(oldNext);
-    plan->SetNextDate(plan->GetNextDate(oldNext));
-    if (plan->NextDate() > plan->EndDate())
-        plan->SetEndFlag(true);
-    try {
-        VtInTrans(global, QString::fromLatin1(kUnit), QStringLiteral("TVtSchedulePanel.RowChosen"), [&] {
-            plan->UpdateDate();
-            ShowSchedule();
-        });
-    } catch (...) {
-        // The stored dates were rolled back: so are the plan's own.
-        plan->SetLastDate(oldLast);
-        plan->SetNextDate(oldNext);
-        plan->SetEndFlag(oldEnded);
-        throw;
-    }
+    VtEnterPlanOccurrence(*plan, FPage->GridMaster, TPlanFinishRule::PassesEnd, [this] { ShowSchedule(); },
+                          GridPlan->Cells(colComment, ARow));
 }

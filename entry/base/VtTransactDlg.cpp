@@ -59,6 +59,7 @@
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
 #include "VtTransact.h"
+#include "VtTransactSaveWork.h"
 #include "VtUiServices.h"
 #include "VtVclFormRelation.h"
 #include "WasteBookFrm.h"
@@ -76,6 +77,7 @@ namespace {
 bool RunTransactDlg(TTranType AType, TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact,
                     VtGrid *AGrid, int ASenderID, int ARow, bool ATypeChanged)
 {
+    std::function<void()> saveWork = VtTakeTransactSaveWork();
     const TVtFormClass formClass = GetTransactFormClass(AType);
     if (!formClass) {
         // Never another dialog in its place: that one would save the record
@@ -94,6 +96,8 @@ bool RunTransactDlg(TTranType AType, TTranSenderType ASenderType, TActionState A
         ShowMessageDlg(e.Message(), mtError, mbOK);
         return false;
     }
+    if (saveWork)
+        form->setProperty(VtTransactSaveWorkProperty(), QVariant::fromValue<void *>(&saveWork));
     VtExecModal(*form);
     return form->Success();
 }

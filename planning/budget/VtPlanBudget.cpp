@@ -120,11 +120,13 @@ QString VtTopLevelCategorySql(const QString &alias)
     return alias + QStringLiteral(".ParentID=0");
 }
 
+// Each line gives (Credit - Debit) on an income category and (Debit - Credit)
+// on an expense one: a refund lowers its category's expense.
 QString VtBudgetActualSql(bool AEndInclusive)
 {
-    return QStringLiteral("WITH L AS (SELECT K.CategoryID,K.ParentID,CASE WHEN K.CategoryType=0 THEN B.Credit*O.Price "
-                          "ELSE B.Debit*O.Price END AS Amount FROM TranBill B,TranDetail D,InexCategory K,ObjeList O "
-                          "WHERE B.DetailID=D.DetailID AND B.AcctID=K.CategoryID AND B.CurrID=O.ObjeID AND "
+    return QStringLiteral("WITH L AS (SELECT K.CategoryID,K.ParentID,CASE WHEN K.CategoryType=0 THEN "
+                          "(B.Credit-B.Debit)*O.Price ELSE (B.Debit-B.Credit)*O.Price END AS Amount FROM TranBill B,"
+                          "TranDetail D,InexCategory K,ObjeList O WHERE B.DetailID=D.DetailID AND B.AcctID=K.CategoryID AND B.CurrID=O.ObjeID AND "
                           "B.TranDate>=:FromDate AND B.TranDate")
         + (AEndInclusive ? QStringLiteral("<=") : QStringLiteral("<"))
         + QStringLiteral(":ToDate) SELECT C.CategoryID AS ItemID,C.ParentID,C.CategoryType,C.CategoryName,C.GroupName,"
@@ -403,10 +405,14 @@ TBudgetItem::TMonthSums TBudgetItem::MonthSums(int AMonth, bool ABudget, bool AA
     if (AActual) {
         // Calendar month AMonth of the budget year, as a window of whole days.
         const TDateTime first = TDateTime::Encode(FBudgetYear, AMonth, 1);
+        // A refund (a credit on an expense category) lowers that category's
+        // actual expense, as a reversed income lowers income.
         TVtQueryPtr q = global.OpenSql(
-            QStringLiteral("SELECT SUM(A.Credit*C.Price),SUM(A.Debit*C.Price) FROM TranBill A,ObjeCurrency C "
-                           "WHERE A.CurrID=C.ObjeID AND A.AcctID IN (SELECT CategoryID FROM BudgetItem WHERE "
-                           "BudgetID=:BudgetID) AND A.TranDate>=:FromDate AND A.TranDate<:ToDate"),
+            QStringLiteral("SELECT SUM(CASE WHEN K.CategoryType=0 THEN (A.Credit-A.Debit)*C.Price ELSE 0 END),"
+                           "SUM(CASE WHEN K.CategoryType=0 THEN 0 ELSE (A.Debit-A.Credit)*C.Price END) FROM TranBill A,"
+                           "ObjeCurrency C,InexCategory K WHERE A.CurrID=C.ObjeID AND A.AcctID=K.CategoryID AND "
+                           "A.AcctID IN (SELECT CategoryID FROM BudgetItem WHERE BudgetID=:BudgetID) AND "
+                           "A.TranDate>=:FromDate AND A.TranDate<:ToDate"),
             QVariantList{FID, VtSqlDay(first), VtSqlDay(first.AddMonths(1))});
         if (!q->IsEmpty()) {
             s.AIn = NullToCurr(q->Fields(0).Value());

@@ -20,9 +20,12 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -184,6 +187,10 @@ TBudgetItemPage::TBudgetItemPage(QWidget *parent) : TBaseGridPage(parent)
     head->setStretchFactor(lblcommhead, 0);
     head->addSpacing(2 * VtThemeMetric::Spacing);
     head->addWidget(lblview);
+    lblwindow = new QLabel(pnlhead);
+    lblwindow->setObjectName(QStringLiteral("lblwindow"));
+    head->addSpacing(2 * VtThemeMetric::Spacing);
+    head->addWidget(lblwindow);
     head->addStretch(1);
 
     QStringList headers{QStringLiteral("代码"), QStringLiteral("类型"), QStringLiteral("分组"), QStringLiteral("颜色"),
@@ -257,6 +264,7 @@ void TBudgetItemPage::SetBudgetActions(bool AHasBudget)
     for (QAction *a : {atupdatebudget, atdeletebudget, atbudgetreport})
         a->setEnabled(AHasBudget);
     lblview->setVisible(AHasBudget);
+    lblwindow->setVisible(AHasBudget);
     if (NavPanel)
         for (TVtNavLabel *link : NavPanel->Links())
             if (link->objectName() == QStringLiteral("lnkaddcategory") || link->objectName() == QStringLiteral("lnkdeletecategory")
@@ -317,9 +325,13 @@ void TBudgetItemPage::SetWindow(const TBudgetItem &ABudget, int AWay)
         FWindowTo = FWindowFrom.AddMonths(1);
         break;
     }
-    // The planned side adds up the budget's month columns of the window's
-    // months, so a fiscal quarter that does not start in January is set
-    // against its own months.
+    // The budget plans the calendar months of its year: a fiscal period
+    // that crosses 1 January is cut to the budget year, so actual and
+    // planned amounts cover the same months. The planned side adds up the
+    // budget's month columns of the window's months, so a fiscal quarter
+    // that does not start in January is set against its own months.
+    FWindowFrom = std::max(FWindowFrom, TDateTime::Encode(ABudget.BudgetYear(), 1, 1));
+    FWindowTo = std::min(FWindowTo, TDateTime::Encode(ABudget.BudgetYear() + 1, 1, 1));
     FWindowMonths.clear();
     for (TDateTime d = FWindowFrom; d < FWindowTo && FWindowMonths.size() < 12; d = d.AddMonths(1))
         FWindowMonths << d.Month();
@@ -376,6 +388,8 @@ void TBudgetItemPage::ShowBudget(int AWay)
         return;
     FBudgetWay = AWay;
     SetWindow(*budget, AWay);
+    lblwindow->setText(QStringLiteral("实际数统计期间：") + FWindowFrom.ToDateText() + QStringLiteral(" 至 ")
+                       + FWindowTo.AddDays(-1).ToDateText());
     for (const TView &view : kViews)
         if (view.Way == AWay)
             GridMaster->SetCells(colActual, 0, QString::fromUtf8(view.ActualHeader));
@@ -407,11 +421,13 @@ void TBudgetItemPage::ShowBudget(int AWay)
             row = GridMaster->RowCount();
             GridMaster->SetRowCount(row + 1);
             FillCategoryRow(row, *q);
-            const Money actual = NullToCurr(q->Value(QStringLiteral("TotalAmount"))).Abs();
+            // Received income or spent expense: refunds beyond the spending
+            // leave a negative figure, never one that reads as spending.
+            const Money actual = NullToCurr(q->Value(QStringLiteral("TotalAmount")));
             if (actual.Raw() != 0)
                 GridMaster->SetMoneyCell(colActual, row, actual);
             const Money planned = PlannedOfRow(row);
-            if (planned.Raw() != 0 && actual.Raw() != 0) {
+            if (planned.Raw() != 0 && actual.Raw() > 0) {
                 const TProgress p = Progress(planned, actual, kind);
                 VtSetProgressCell(GridMaster, colProgress, row, p.Position,
                                   ProgressColour(p), p.Text);

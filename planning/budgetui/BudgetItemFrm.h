@@ -9,6 +9,7 @@
 #include "VtDateValue.h"
 #include "VtMoney.h"
 
+class QLabel;
 class QToolButton;
 class TBudgetItem;
 class TVtNavPanel;
@@ -74,6 +75,8 @@ public:
     QAction *atfresh = nullptr;
     QToolButton *btnbudget = nullptr;
     TVtTBXLinkLabel *lblview = nullptr;
+    // The days the actual column counts.
+    QLabel *lblwindow = nullptr;
     QMenu *pmubudget = nullptr;
     QMenu *pmuview = nullptr;
     TVtNavPanel *NavPanel = nullptr;

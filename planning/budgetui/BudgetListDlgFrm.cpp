@@ -35,6 +35,9 @@
 namespace {
 
 const QString kUnit = QStringLiteral("BudgetListDlgFrm");
+// InexAttr of the ordinary income and expense categories; 2 and above are
+// the cash-flow categories that postings write by themselves.
+constexpr int kActualInexAttr = 1;
 
 template <class T>
 T *Named(T *AWidget, const char *AName)
@@ -362,10 +365,17 @@ void TBudgetListDlgForm::AutoBudget()
     QList<TRow> rows;
     TVtQueryPtr q = global.OpenSql(VtBudgetActualSql(true),
                                    QVariantList{VtSqlDay(detfrom->Date()), VtSqlDay(detto->Date())});
-    for (q->First(); !q->Eof(); q->Next())
+    for (q->First(); !q->Eof(); q->Next()) {
+        // Household income and spending only (the nature of "实际收支"):
+        // balance adjustments, transfers and the cash flows of trades are
+        // not budgeted; nor is a category whose refunds outweigh it.
+        const Money total = NullToCurr(q->Value(QStringLiteral("TotalAmount")));
+        if (NullToInt(q->Value(QStringLiteral("InexAttr"))) != kActualInexAttr || total <= Money())
+            continue;
         rows << TRow{NullToInt(q->Value(QStringLiteral("ItemID"))), NullToInt(q->Value(QStringLiteral("CategoryType"))),
                      NullToStr(q->Value(QStringLiteral("GroupName"))), NullToCurr(q->Value(QStringLiteral("ListOrder"))),
-                     NullToCurr(q->Value(QStringLiteral("TotalAmount")))};
+                     total};
+    }
     global.CloseSql(q);
 
     const TBudgetRounding rounding = Rounding();

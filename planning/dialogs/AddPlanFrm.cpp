@@ -3,6 +3,7 @@
 #include "TransactFrm.h"
 #include "VtAcctDisplay.h"
 #include "VtDateEdit.h"
+#include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtPlan.h"
 #include "VtTheme.h"
@@ -174,9 +175,11 @@ TAddPlanForm::TAddPlanForm(QWidget *parent) : TModalForm(parent)
     vclendwaydate = new TVtDateEdit(rangeBox);
     vclendwaydate->setObjectName(QStringLiteral("vclendwaydate"));
     vclendway1->setChecked(true);
+    QLabel *afterTimes = Text(rangeBox, QStringLiteral("次后结束"));
     Line(range, {vclendway0});
-    Line(range, {vclendway1, vclendwaytime, Text(rangeBox, QStringLiteral("次后结束"))});
+    Line(range, {vclendway1, vclendwaytime, afterTimes});
     Line(range, {vclendway2, vclendwaydate});
+    FEndWidgets = {vclendway0, vclendway1, vclendway2, vclendwaytime, afterTimes, vclendwaydate};
     auto *endGroup = new QButtonGroup(this);
     endGroup->addButton(vclendway0, 0);
     endGroup->addButton(vclendway1, 1);
@@ -368,9 +371,25 @@ void TAddPlanForm::BuildFrequencyPages(QGroupBox *box)
         v->addStretch(1);
     }
     connect(FFreqGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
-            pctfrequnit->setCurrentIndex(id);
+        if (!checked)
+            return;
+        pctfrequnit->setCurrentIndex(id);
+        ShowEndApplies();
     });
+    ShowEndApplies();
+}
+
+bool TAddPlanForm::EndApplies() const
+{
+    return CheckedFreqUnit() != pruOnce;
+}
+
+void TAddPlanForm::ShowEndApplies()
+{
+    // A one-time plan has its one occurrence on the begin date: the end of
+    // the range does not apply to it.
+    for (QWidget *w : std::as_const(FEndWidgets))
+        w->setEnabled(EndApplies());
 }
 
 TTranType TAddPlanForm::SelectedTranType() const
@@ -664,7 +683,8 @@ bool TAddPlanForm::VerifyPlan()
         HintError(vclname, QStringLiteral("该名称的计划已经有了！"));
         return false;
     }
-    if (vclendway2->isChecked() && vclbegindate->Date().DateOnly() > vclendwaydate->Date().DateOnly()) {
+    if (EndApplies() && vclendway2->isChecked()
+        && vclbegindate->Date().DateOnly() > vclendwaydate->Date().DateOnly()) {
         HintError(vclendwaydate, QStringLiteral("结束日期不应小于开始日期"));
         return false;
     }
@@ -712,7 +732,7 @@ void TAddPlanForm::SavePlanFields()
     } else {
         p.SetExecWay(1);
     }
-    if (vclendway0->isChecked()) {
+    if (!EndApplies() || vclendway0->isChecked()) {
         p.SetEndWay(0);
     } else if (vclendway1->isChecked()) {
         p.SetEndWay(1);
@@ -800,6 +820,16 @@ void TAddPlanForm::AddPlan()
     VtInTrans(VtRequireGlobal(), kUnit, QStringLiteral("TAddPlanForm.AddPlan"), [&] { p.Add(); });
     FSuccess = true;
     FOldSchedule->Assign(p);
+    TellRefusedEntry();
+}
+
+void TAddPlanForm::TellRefusedEntry()
+{
+    // The plan is saved; its due occurrence was not entered and stays due.
+    if (!FBridgeObject->RefusedMessage().isEmpty())
+        ShowMessageDlg(QStringLiteral("计划“") + FBridgeObject->Name() + QStringLiteral("”已保存，但未能自动记账：")
+                           + FBridgeObject->RefusedMessage(),
+                       mtWarning, mbOK);
 }
 
 void TAddPlanForm::UpdatePlan()
@@ -822,6 +852,7 @@ void TAddPlanForm::UpdatePlan()
     }
     FSuccess = true;
     FOldSchedule->Assign(p);
+    TellRefusedEntry();
 }
 
 void TAddPlanForm::OkClicked()

@@ -108,12 +108,19 @@ private:
     void SelectTranType(TTranType AType);
     void SetEmbeddedDate();
     int CheckedFreqUnit() const;
+    // Whether the end of the range applies to the chosen frequency (not to
+    // a one-time plan).
+    bool EndApplies() const;
+    void ShowEndApplies();
     bool VerifyPlan();
     bool VerifyTransact(TTranType AType);
     void SavePlanFields();
     void AddPlan();
     void UpdatePlan();
     bool RecurrenceChanged() const;
+    // Says so when saving entered nothing because the ledger refused the due
+    // occurrence.
+    void TellRefusedEntry();
 
     TTranType AddedTranType = ttIncome;
     TActionState FActionState = asAdd;
@@ -123,6 +130,8 @@ private:
     TScheduleItem *FBridgeObject = nullptr;
     std::unique_ptr<TTransact> v;
     TTransactForm *AForm = nullptr;
+    // The end of the range: its radio buttons, fields and label.
+    QList<QWidget *> FEndWidgets;
     QButtonGroup *FFreqGroup = nullptr;
 };
 

@@ -1,13 +1,11 @@
 #include "VtPlanActions.h"
 
 #include "AddPlanFrm.h"
-#include "ExecAlertFrm.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtPlan.h"
 #include "VtTransact.h"
-#include "VtTransactDlg.h"
 #include "VtTheme.h"
 
 namespace {
@@ -159,30 +157,7 @@ bool VtEditPlan(TScheduleItem &APlan)
 
 bool VtExecutePlan(TScheduleItem &APlan, VtGrid *AGrid, TPlanFinishRule ARule, const std::function<void()> &AInside)
 {
-    const TTransact &plan = *APlan.PlanRecord();
-    bool entered = false;
-    if (plan.TranType() == ttNone) {
-        entered = ShowExecAlertDlg(APlan);
-    } else {
-        std::unique_ptr<TTransact> occurrence = CreateTransact(plan.TranType(), &VtRequireGlobal());
-        occurrence->Assign(plan);
-        occurrence->SetTranDate(APlan.NextDate());
-        occurrence->SetPlanID(APlan.ID());
-        entered = ShowTransactDlg(tsPlan, asAdd, *occurrence, AGrid, 0, 0);
-    }
-    if (!entered)
-        return false;
-    PlanInTrans(APlan, QStringLiteral("VtExecutePlan"), [&] {
-        APlan.SetLastDate(APlan.NextDate());
-        APlan.SetNextDate(APlan.GetNextDate(APlan.LastDate()));
-        const bool finished = ARule == TPlanFinishRule::ReachesEnd ? APlan.NextDate() >= APlan.EndDate()
-                                                                   : APlan.NextDate() > APlan.EndDate();
-        APlan.SetEndFlag(finished || APlan.FreqUnit() == pruOnce);
-        APlan.UpdateDate();
-        if (AInside)
-            AInside();
-    });
-    return true;
+    return VtEnterPlanOccurrence(APlan, AGrid, ARule, AInside);
 }
 
 void VtSkipPlan(TScheduleItem &APlan, const std::function<void()> &AInside)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "VtMoney.h"
+#include "VtPlanEntry.h"
 #include "VtUtils.h"
 
 #include <QList>
@@ -17,10 +18,6 @@ class TTransact;
 class QWidget;
 class VtGrid;
 
-// When an occurrence entered by hand finishes a plan. Each path keeps its
-// own rule: the due-plans dialog and the plans page finish a plan when the
-// new next date reaches its end; the alert list when it passes it.
-enum class TPlanFinishRule { ReachesEnd, PassesEnd };
 
 // Appends a new plan to the plan list and opens the plan dialog on it (a
 // plan with an embedded ATranType, or an event reminder); the saved plan,
@@ -28,11 +25,9 @@ enum class TPlanFinishRule { ReachesEnd, PassesEnd };
 TScheduleItem *VtAddPlan(bool AEventAlert, TTranType ATranType = ttExpense);
 // Opens the plan dialog on a stored plan; true when it was saved.
 bool VtEditPlan(TScheduleItem &APlan);
-// Enters the next occurrence through the transaction dialog of the
-// template's type (the reminder dialog for an event reminder), on a copy of
-// the template dated on the occurrence, so the plan's template keeps its
-// values whatever the user changed. The plan's date is recorded as the last
-// occurrence whatever date the user gave the transaction. True when entered.
+// Enters the next occurrence by hand (VtEnterPlanOccurrence): the posting,
+// the plan's new dates and AInside in one database transaction. True when
+// entered.
 bool VtExecutePlan(TScheduleItem &APlan, VtGrid *AGrid, TPlanFinishRule ARule,
                    const std::function<void()> &AInside = {});
 // Skips the next occurrence.

@@ -81,7 +81,9 @@ private slots:
     void initTestCase() { RegisterScreens(); }
 
     // With the fiscal year from April: months and the period view are
-    // calendar months, quarters, half-years and years fiscal. The planned
+    // calendar months, quarters, half-years and years fiscal, cut to the
+    // budget's year, which plans calendar months: actual and planned cover
+    // the same months, and the page says which days it counts. The planned
     // side adds the months of the window; lines on the window's last day
     // count, the next day's do not.
     void theCurrentPeriod_data()
@@ -98,10 +100,12 @@ private slots:
                                            << "已超1300|533|red";
         QTest::newRow("fiscal quarter") << 3 << 2024 << "2024-01-01 2024-04-01" << "本季实际" << "1,100.00"
                                         << "已超500|183|red";
-        QTest::newRow("fiscal half-year") << 6 << 2024 << "2023-10-01 2024-04-01" << "半年实际" << "4,300.00"
-                                          << "已超400|110|red";
-        QTest::newRow("fiscal year") << 12 << 2024 << "2023-04-01 2024-04-01" << "全年实际" << "4,300.00"
-                                     << "还差3500|55|link";
+        QTest::newRow("fiscal half-year") << 6 << 2024 << "2024-01-01 2024-04-01" << "半年实际" << "1,100.00"
+                                          << "已超500|183|red";
+        QTest::newRow("fiscal year") << 12 << 2024 << "2024-01-01 2024-04-01" << "全年实际" << "1,100.00"
+                                     << "已超500|183|red";
+        QTest::newRow("last year's fiscal year") << 12 << 2023 << "2023-01-01 2023-04-01" << "全年实际" << "1,600.00"
+                                                 << "已超1000|266|red";
     }
     void theCurrentPeriod()
     {
@@ -125,6 +129,9 @@ private slots:
         PageOn p(budget->ID());
         QCOMPARE(DateToSqlStr(p.page.WindowFrom()).left(10) + QLatin1Char(' ') + DateToSqlStr(p.page.WindowTo()).left(10),
                  window);
+        QCOMPARE(p.page.lblwindow->text(), QStringLiteral("实际数统计期间：%1 至 %2")
+                                               .arg(p.page.WindowFrom().ToDateText(),
+                                                    p.page.WindowTo().AddDays(-1).ToDateText()));
         QCOMPARE(p.page.GridMaster->Cells(TBudgetItemPage::colActual, 0), header);
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kMeals), actual);
         QCOMPARE(p.ProgressOf(p.Row(kMeals)), progress);
@@ -170,6 +177,39 @@ private slots:
         QCOMPARE(p.Text, text);
         QCOMPARE(p.Position, position);
         QCOMPARE(p.Good, good);
+    }
+
+    // A refund, money back on an expense category, lowers that category's
+    // actual expense and the expense total; refunds beyond the spending
+    // never read as spending.
+    void aRefundLowersItsCategorysActual()
+    {
+        EntryBook b;
+        Answers answers;
+        TBudgetItem *budget = NewBudget(b.G(), 2024, 1);
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("rows"), [&] {
+            budget->SavePeriod(kHome, Amount("-800"), QStringLiteral("每月"), false);
+            budget->SavePeriod(kFood, Amount("-100"), QStringLiteral("每月"), false);
+            budget->SavePeriod(kRent, Amount("-800"), QStringLiteral("每月"), false);
+            budget->SavePeriod(kMeals, Amount("-100"), QStringLiteral("每月"), false);
+        });
+        // Rent and meals count for their own rows and their parents'.
+        Post(b, kRent, "700", Day(2024, 3, 5));
+        // Money back, entered as a negative expense.
+        auto refund = [&](int category, const char *amount) { Post(b, category, amount, Day(2024, 3, 8)); };
+        refund(kRent, "-200");
+        refund(kMeals, "-30");
+        PageOn p(budget->ID());
+        QCOMPARE(p.Cell(TBudgetItemPage::colActual, kHome), QStringLiteral("500.00"));
+        QCOMPARE(p.ProgressOf(p.Row(kHome)), QStringLiteral("还差300|62|link"));
+        QCOMPARE(p.Cell(TBudgetItemPage::colActual, kFood), QStringLiteral("-30.00"));
+        QCOMPARE(p.ProgressOf(p.Row(kFood)), QString());
+        QCOMPARE(p.page.GridMaster->Cells(TBudgetItemPage::colActual, p.page.ExpenseRow), QStringLiteral("470.00"));
+        // The planning centre and the home page read the same figure.
+        Money bin, bex, ain, aex;
+        budget->CalcMonthSum(3, bin, bex, ain, aex);
+        QCOMPARE(aex.ToString(), QStringLiteral("470"));
+        QCOMPARE(ain.ToString(), QStringLiteral("0"));
     }
 
     // On the page: rows and totals. Only expense categories leave the income

@@ -6,6 +6,7 @@
 
 #include "BudgetListDlgFrm.h"
 #include "VtCheckList.h"
+#include "VtFixtureBook.h"
 #include "VtPlanBudget.h"
 
 #include "VtTBXTabs.h"
@@ -135,6 +136,42 @@ private slots:
         // The caller's item took the saved fields.
         QCOMPARE(Budgets(b.G())->Count(), 1);
         QCOMPARE(Budgets(b.G())->GetItem(0)->Name(), QStringLiteral("2024年预算"));
+        QCOMPARE(answers.messages, QStringList());
+    }
+
+    // From the fixture book's two years: household income and spending
+    // only. The opening balances' 余额调增 and the securities trades' cash
+    // flows (卖出证券, 买入证券) are no budget; 投资收益 is.
+    void aGeneratedBudgetHoldsIncomeAndSpendingOnly()
+    {
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.path() + QStringLiteral("/fixture.vtb"));
+        Answers answers;
+        Scripts scripts;
+        scripts.On<TBudgetListDlgForm>([&](TBudgetListDlgForm &f) {
+            NamePage(f, QStringLiteral("自动预算"), 2030);
+            Next(f);
+            QVERIFY(f.rbauto->isChecked());
+            Next(f);
+            TypeInto(f, "detfrom", QStringLiteral("2013-01-01"));
+            TypeInto(f, "detto", QStringLiteral("2014-12-31"));
+            Next(f);
+            Next(f);
+        });
+        const int id = VtCreateNewBudget();
+        QVERIFY(id > 0);
+        TGlobalObject *g = fixture.Global();
+        auto count = [&](const QString &condition) {
+            return NullToInt(g->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM BudgetItem B,InexCategory C WHERE "
+                                                           "B.BudgetID=:B AND B.CategoryID=C.CategoryID AND ")
+                                                + condition,
+                                            QVariantList{id}));
+        };
+        QVERIFY(count(QStringLiteral("C.InexAttr=1")) > 0);
+        QCOMPARE(count(QStringLiteral("C.InexAttr<>1")), 0);
+        for (const char *name : {"余额调增", "卖出证券", "买入证券"})
+            QCOMPARE(count(QStringLiteral("C.CategoryName='%1'").arg(QString::fromUtf8(name))), 0);
+        QCOMPARE(count(QStringLiteral("C.CategoryName='投资收益'")), 1);
         QCOMPARE(answers.messages, QStringList());
     }
 

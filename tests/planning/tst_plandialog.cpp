@@ -238,32 +238,49 @@ private slots:
         QVERIFY(!plan->EndFlag());
     }
 
+    // Monthly on the 5th after the 5th of January, posting itself, then moved
+    // to the 10th: the occurrences before the old next date were handled,
+    // entered or skipped, so the new rule goes on from the April period. No
+    // month gets a second rent and a skipped March never comes back.
+    void aFrequencyEditNeverEntersAnOccurrenceTwice_data()
+    {
+        QTest::addColumn<bool>("skipMarch");
+        QTest::addColumn<QStringList>("entered");
+        QTest::newRow("February and March entered") << false
+                                                    << QStringList{QStringLiteral("2024-02-05"), QStringLiteral("2024-03-05")};
+        QTest::newRow("February entered, March skipped") << true << QStringList{QStringLiteral("2024-02-05")};
+    }
     void aFrequencyEditNeverEntersAnOccurrenceTwice()
     {
+        QFETCH(bool, skipMarch);
+        QFETCH(QStringList, entered);
         EntryBook b;
         Answers answers;
-        // Monthly on the 5th after the 5th of January, posting itself: February
-        // and March are entered by the opening's run (today 2024-03-15).
+        const QString sql = QStringLiteral("SELECT substr(TranDate,1,10) FROM TranRecord WHERE PlanID=:P ORDER BY TranDate");
+        if (skipMarch)
+            TDateTime::PinNow(Day(2024, 2, 20, 9, 0));
         TScheduleItem *plan = StorePlan(b.G(), QStringLiteral("房租"), b.cash->ID(), TDateTime::Encode(2024, 1, 5), 1);
         VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("Auto"), [&] { Plans(b.G())->AutoExecuteAll(); });
-        const QStringList entered = Rows(b.book, QStringLiteral("SELECT substr(TranDate,1,10) FROM TranRecord WHERE PlanID=:P"
-                                                                " ORDER BY TranDate"),
-                                         QVariantList{plan->ID()});
-        QCOMPARE(entered, (QStringList{QStringLiteral("2024-02-05"), QStringLiteral("2024-03-05")}));
+        if (skipMarch) {
+            VtSkipPlan(*plan);
+            TDateTime::PinNow(Day(2024, 3, 15, 9, 30));
+        }
+        QCOMPARE(Rows(b.book, sql, QVariantList{plan->ID()}), entered);
+        QCOMPARE(plan->NextDate(), TDateTime::Encode(2024, 4, 5));
         Scripts scripts;
         scripts.On<TAddPlanForm>([&](TAddPlanForm &f) {
             SetSpin(f, "vclfrequnit4freq0day", 10);
             Press(f, "btnOK");
         });
         QVERIFY(VtEditPlan(*plan));
-        // The 10th of March follows the last entered 5th of March: it is due
-        // and entered once; nothing before it again.
-        QCOMPARE(Rows(b.book, QStringLiteral("SELECT substr(TranDate,1,10) FROM TranRecord WHERE PlanID=:P ORDER BY TranDate"),
-                      QVariantList{plan->ID()}),
-                 entered + QStringList{QStringLiteral("2024-03-10")});
+        QCOMPARE(Rows(b.book, sql, QVariantList{plan->ID()}), entered);
+        QCOMPARE(PlanDays(b, QStringLiteral("房租")).section(QLatin1Char('|'), 1, 1), QStringLiteral("2024-04-10"));
         VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("Auto"), [&] { Plans(b.G())->AutoExecuteAll(); });
-        QCOMPARE(Rows(b.book, QStringLiteral("SELECT count(*) FROM TranRecord WHERE PlanID=:P"), QVariantList{plan->ID()}),
-                 QStringList{QStringLiteral("3")});
+        QCOMPARE(Rows(b.book, sql, QVariantList{plan->ID()}), entered);
+        // The new rule's April occurrence comes in its time.
+        TDateTime::PinNow(Day(2024, 4, 11, 9, 0));
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("Auto"), [&] { Plans(b.G())->AutoExecuteAll(); });
+        QCOMPARE(Rows(b.book, sql, QVariantList{plan->ID()}), entered + QStringList{QStringLiteral("2024-04-10")});
     }
 
     // Every unit and option: opening a plan and saving it gives back its rule.

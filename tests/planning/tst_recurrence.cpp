@@ -165,22 +165,54 @@ private slots:
         QCOMPARE(plan.GetNextDate(D(QStringLiteral("2013-01-01"))).ToDateText(), next);
     }
 
-    // The rule changed after occurrences were entered: the next date is the
-    // new rule's first occurrence after the last one entered.
+    // The rule changed after occurrences were handled, entered or skipped:
+    // the new rule goes on with its occurrence in the period that holds the
+    // old next date, never in a period already handled and never dropping
+    // the period still open. Nothing handled: the new first occurrence.
+    void recalcAfterRuleChange_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("param1");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("oldFirst");
+        QTest::addColumn<QString>("oldNext");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("monthly, the 1st to the 15th") << int(pruMonth) << "15" << "2013-01-15" << "2013-02-01"
+                                                      << "2013-06-01" << "2013-05-01" << "2013-02-15" << "2013-06-15";
+        QTest::newRow("monthly, the 15th to the 1st") << int(pruMonth) << "1" << "2013-01-15" << "2013-02-15"
+                                                      << "2013-06-15" << "2013-05-15" << "2013-02-01" << "2013-06-01";
+        QTest::newRow("monthly, March skipped") << int(pruMonth) << "10" << "2013-01-05" << "2013-02-05" << "2013-04-05"
+                                                << "2013-02-05" << "2013-01-10" << "2013-04-10";
+        QTest::newRow("monthly, nothing handled") << int(pruMonth) << "15" << "2013-01-15" << "2013-02-01"
+                                                  << "2013-02-01" << "1949-10-01" << "2013-02-15" << "2013-02-15";
+        QTest::newRow("weekly, Monday to Wednesday") << int(pruWeek) << "1" << "2013-01-09" << "2013-01-14"
+                                                     << "2013-02-04" << "2013-01-21" << "2013-01-16" << "2013-02-06";
+        QTest::newRow("one-time, entered and moved") << int(pruOnce) << "1" << "2013-04-01" << "2013-03-05"
+                                                     << "2013-03-06" << "2013-03-05" << "2013-04-01" << "2013-04-02";
+    }
     void recalcAfterRuleChange()
     {
+        QFETCH(int, unit);
+        QFETCH(QString, param1);
+        QFETCH(QString, begin);
+        QFETCH(QString, oldFirst);
+        QFETCH(QString, oldNext);
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(QString, next);
         TScheduleItem plan;
-        plan.SetBeginDate(D(QStringLiteral("2013-01-15")));
-        plan.SetLastDate(D(QStringLiteral("2013-05-01")));
-        plan.SetFreqParam1(QStringLiteral("15"));
+        plan.SetFreqUnit(TPlanFreqUnit(unit));
+        plan.SetFreqParam1(param1);
+        plan.SetBeginDate(D(begin));
+        plan.SetFirstDate(D(oldFirst));
+        plan.SetNextDate(D(oldNext));
+        plan.SetLastDate(D(last));
         plan.RecalcDates();
-        QCOMPARE(plan.FirstDate().ToDateText(), QStringLiteral("2013-02-15"));
-        QCOMPARE(plan.NextDate().ToDateText(), QStringLiteral("2013-05-15"));
-        QCOMPARE(plan.EndDate(), MaxDate());
-        // Nothing entered yet: the first occurrence.
-        plan.SetLastDate(EmptyDate());
-        plan.RecalcDates();
-        QCOMPARE(plan.NextDate().ToDateText(), QStringLiteral("2013-02-15"));
+        QCOMPARE(plan.FirstDate().ToDateText(), first);
+        QCOMPARE(plan.NextDate().ToDateText(), next);
+        QCOMPARE(plan.EndDate(), unit == pruOnce ? D(begin).AddDays(1) : MaxDate());
     }
 
     void needToDo_data()

@@ -244,7 +244,8 @@ private slots:
         QVERIFY(messages.messages.isEmpty());
     }
 
-    // Changing the recurrence never enters past occurrences again.
+    // Changing the recurrence never enters a handled period again: the new
+    // rule goes on after the old next date.
     void noBackPostingAfterRuleChange()
     {
         TScheduleItem *plan = NewPlan(G(), QStringLiteral("午餐"), cashId, Day(2024, 1, 15));
@@ -259,12 +260,17 @@ private slots:
         plan->RecalcDates();
         VtInTrans(*G(), QStringLiteral("test"), QStringLiteral("Update"), [&] { plan->Update(); });
         QCOMPARE(EnteredDates(*book, id).size(), 4);
+        QCOMPARE(plan->NextDate(), Day(2024, 6, 15));
         TDateTime::PinNow(Day(2024, 5, 20, 9, 0));
+        Reopen();
+        CatchUp();
+        QCOMPARE(EnteredDates(*book, id).size(), 4);
+        TDateTime::PinNow(Day(2024, 6, 20, 9, 0));
         Reopen();
         CatchUp();
         QCOMPARE(EnteredDates(*book, id),
                  (QStringList{QStringLiteral("2024-02-01"), QStringLiteral("2024-03-01"), QStringLiteral("2024-04-01"),
-                              QStringLiteral("2024-05-01"), QStringLiteral("2024-05-15")}));
+                              QStringLiteral("2024-05-01"), QStringLiteral("2024-06-15")}));
     }
 
     // A NextDate moved back onto entered occurrences enters nothing twice.

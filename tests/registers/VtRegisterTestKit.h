@@ -5,6 +5,7 @@
 // written into the caller's grid, the page told before the commit).
 #pragma once
 
+#include "VtTransactSaveWork.h"
 #include "VtTest.h"
 
 #include "CommPageUnit.h"
@@ -138,7 +139,8 @@ struct TLaunch
 // Stands in for the transaction dialogs: records each call; with Save set
 // it lets Save fill the object, adds it (or, for an update, modifies it)
 // inside one database transaction, writes the register row as the dialogs
-// do and tells the page before the commit; a Save that raises rolls back.
+// do, runs the caller's work of the save (a plan's dates) and tells the page
+// before the commit; a Save or work that raises rolls back.
 class TRecordingLauncher
 {
 public:
@@ -148,6 +150,7 @@ public:
                                                      TTransact &ATransact, VtGrid *AGrid, int ASenderID, int ARow) {
             Calls << TLaunch{ASenderType, AAction, ATransact.TranType(), ATransact.AcctIDA(), ATransact.CategoryID(),
                              ASenderID, ARow};
+            const std::function<void()> saveWork = VtTakeTransactSaveWork();
             if (!Save)
                 return false;
             TGlobalObject &global = VtRequireGlobal();
@@ -160,6 +163,8 @@ public:
                     throw EVtError(ATransact.RulesErrorMsg());
                 }
                 TTranToGrid::TransactToGrid(ASenderType, AAction, ATransact, AGrid, ASenderID, ARow);
+                if (saveWork)
+                    saveWork();
                 if (Page)
                     AAction == asAdd ? Page->RecordAdded(ATransact.TranID()) : Page->RecordChanged(ATransact.TranID());
             });

@@ -320,8 +320,9 @@ private slots:
     }
 
     // The plans due by today + 3 months, overdue ones included; entering
-    // one advances its dates inside one transaction; a refusal changes
-    // nothing.
+    // one posts a copy of its template and advances its dates inside the
+    // posting's transaction; a refusal changes nothing, and a failure of the
+    // dates takes the posting back.
     void planGrid()
     {
         TTempProgram program;
@@ -358,13 +359,19 @@ private slots:
         QVERIFY(overdue->UpdatedInTrans);
         QCOMPARE(overdue->LastDate().ToDateText(), QStringLiteral("2014-09-01"));
         QCOMPARE(overdue->NextDate().ToDateText(), QStringLiteral("2014-10-01"));
-        QCOMPARE(overdue->FRecord->PlanID(), 1);
+        const QString posted = QStringLiteral("SELECT count(*) FROM TranRecord WHERE PlanID=1 AND CreditA=:A");
+        QCOMPARE(book.Count(posted, {ToVariant(M("1500"))}), 1);
+        // What the dialog changed went to the posting, not to the template.
+        QCOMPARE(overdue->FRecord->CategoryID(), 0);
+        QCOMPARE(overdue->FRecord->PlanID(), 0);
         QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcNextDate, 1), QStringLiteral("2014-10-01"));
 
-        // A failed write of the dates leaves the plan as it was.
+        // A failed write of the dates leaves the plan as it was, and the
+        // book without the second posting.
         overdue->FailUpdate = true;
         QVERIFY_THROWS_EXCEPTION(EVtError, page->EnterPlanRow(1));
         QCOMPARE(overdue->NextDate().ToDateText(), QStringLiteral("2014-10-01"));
+        QCOMPARE(book.Count(posted, {ToVariant(M("1500"))}), 1);
         QVERIFY(!book.G().InTrans());
 
     }

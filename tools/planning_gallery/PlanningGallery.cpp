@@ -1,8 +1,9 @@
 // planning_gallery <folder>: builds the fixture book in a temporary folder,
 // adds a few plans and writes the planning screens into the folder: the plan
 // dialog with an embedded monthly expense (plan-expense.png), yearly on a
-// weekday (plan-yearly.png), as an event reminder (plan-event.png) and
-// refusing an empty name (plan-error.png); the reminder dialog
+// weekday (plan-yearly.png), one-time with no end to choose (plan-once.png),
+// as an event reminder (plan-event.png) and refusing an empty name
+// (plan-error.png); the reminder dialog
 // (reminder.png); the due-plans dialog of a day (planlist.png) and of a day
 // without plans (planlist-empty.png); the plans page without plans
 // (plans-empty.png), with a plan three times entered and one overdue
@@ -163,6 +164,8 @@ int main(int argc, char **argv)
         form.findChild<QRadioButton *>(QStringLiteral("vclfrequnit6"))->click();
         form.findChild<QRadioButton *>(QStringLiteral("vclfrequnit6option1"))->click();
         Save(&form, QStringLiteral("plan-yearly.png"));
+        form.findChild<QRadioButton *>(QStringLiteral("vclfrequnit0"))->click();
+        Save(&form, QStringLiteral("plan-once.png"));
         form.vclname->clear();
         form.OkButton()->click();
         Save(&form, QStringLiteral("plan-error.png"));

@@ -2,6 +2,8 @@
 
 #include "CommPageUnit.h"
 #include "VtFormDisplay.h"
+#include "VtGlobal.h"
+#include "VtTransactSaveWork.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -16,6 +18,8 @@ QString g_currentTopic;
 TVtHelpTopicHandler g_helpHandler;
 TVtTransactDlgLauncher g_transactDlg;
 TVtTransactDlgNewTypeLauncher g_transactDlgNewType;
+// The work the next transaction dialog runs inside its save.
+std::function<void()> g_transactSaveWork;
 TVtAddPlanDlg g_addPlanDlg;
 TVtInfoUpdateDlg g_infoUpdateDlg;
 TVtAcctValueTrendSql g_acctValueTrendSql;
@@ -136,6 +140,30 @@ bool VtShowTransactDlg(TTranSenderType ASenderType, TActionState AAction, TTrans
         return false;
     }
     return g_transactDlg(ASenderType, AAction, ATransact, AGrid, ASenderID, ARow);
+}
+
+std::function<void()> VtTakeTransactSaveWork()
+{
+    return std::exchange(g_transactSaveWork, std::function<void()>());
+}
+
+bool VtShowTransactDlgSaving(TTranSenderType ASenderType, TActionState AAction, TTransact &ATransact, VtGrid *AGrid,
+                             int ASenderID, int ARow, std::function<void()> AInSave)
+{
+    g_transactSaveWork = std::move(AInSave);
+    bool saved = false;
+    try {
+        saved = VtShowTransactDlg(ASenderType, AAction, ATransact, AGrid, ASenderID, ARow);
+    } catch (...) {
+        g_transactSaveWork = {};
+        throw;
+    }
+    std::function<void()> untaken = VtTakeTransactSaveWork();
+    if (saved && untaken) {
+        TGlobalObject &global = VtRequireGlobal();
+        VtInTrans(global, QStringLiteral("VtUiServices"), QStringLiteral("VtShowTransactDlgSaving"), untaken);
+    }
+    return saved;
 }
 
 bool VtShowTransactDlgNewType(TTranType ANewType, TTranSenderType ASenderType, TActionState AAction,
