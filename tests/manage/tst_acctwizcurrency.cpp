@@ -241,7 +241,7 @@ private slots:
         AddCash(g, QStringLiteral("钱包"));
         TAcctBasicItem *dollars = AddCash(g, QStringLiteral("美元现金"));
         dollars->SetCurrID(kUSD);
-        g->ExecSql(QStringLiteral("UPDATE AcctBasic SET CurrID=:C WHERE AcctID=:A"), {kUSD, dollars->ID()});
+        g->ExecSql(QStringLiteral("UPDATE AcctBasic SET CurrID=:C WHERE AcctID=:A"), QVariantList{kUSD, dollars->ID()});
         QStringList offered;
         TDialogScript script([&](QDialog &dialog) {
             auto *w = qobject_cast<TAcctWizInsureForm *>(Wizard(dialog));
