@@ -338,8 +338,12 @@ void TAcctBasicItem::Delete()
         if (TAccount *accounts = AcctList(global)) {
             for (int i = 0; i < accounts->Count(); ++i) {
                 TAcctBasicItem *other = accounts->Items(i);
-                if (other != this && other->FRelateAcct == FID)
+                if (other != this && other->FRelateAcct == FID) {
+                    // Within a caller's transaction the link comes back
+                    // when that transaction rolls back.
+                    global.RestoreOnRollback(other->FRelateAcct, other);
                     other->FRelateAcct = 0;
+                }
             }
         }
     }

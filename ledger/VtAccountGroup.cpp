@@ -124,8 +124,16 @@ void TAcctGroupItem::Delete()
         if (TAccount *accounts = AcctList(global)) {
             for (int i = 0; i < accounts->Count(); ++i) {
                 TAcctBasicItem *account = accounts->Items(i);
-                if (account->GroupID() == FID)
-                    account->SetGroupIDField(0);
+                if (account->GroupID() != FID)
+                    continue;
+                // Within a caller's transaction the account is in the group
+                // again when that transaction rolls back.
+                if (global.InTrans())
+                    global.OnTransEnd([account, group = FID, life = account->LifeToken()](bool committed) {
+                        if (!committed && !life.expired())
+                            account->SetGroupIDField(group);
+                    });
+                account->SetGroupIDField(0);
             }
         }
     }

@@ -476,8 +476,10 @@ void TAcctGridListPage::LoadAccountGrid(int AAcctType, TAccountCategory ACategor
 
 void TAcctGridListPage::LoadGroupAccounts(bool AShowHide, bool AShowWriteOff)
 {
+    // A group ID of 0 or below is no group: "无账户组" stores -1, so the
+    // accounts without a group must never be listed as a group's.
     LoadAccountGrid(0, acgNone, AShowHide, AShowWriteOff,
-                    QStringLiteral("SELECT AcctID,Hide,WriteOff FROM AcctBasic WHERE GroupID=:GroupID"),
+                    QStringLiteral("SELECT AcctID,Hide,WriteOff FROM AcctBasic WHERE GroupID=:GroupID AND GroupID>0"),
                     {CurrentGroupID});
 }
 
@@ -493,6 +495,8 @@ void TAcctGridListPage::LoadGroupGrid()
         GridGroup->SetCells(1, i + 1, group->Name());
         GridGroup->SetMoneyCell(2, i + 1, group->GetBaseBalance());
     }
+    // Without groups (the last one deleted) no group is current.
+    CurrentGroupID = 0;
     if (groups->Count() > 0) {
         CurrentGroupID = groups->Items(0)->ID();
         if (selected >= 1 && selected < GridGroup->RowCount()) {

@@ -44,6 +44,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const char *const kUnit = "AcctWizBaseFrm";
@@ -191,6 +193,8 @@ TAcctWizBaseForm::TAcctWizBaseForm(QWidget *owner) : QWidget(owner)
 
     LoadTypeRadios();
     detopen->SetDate(TDateTime::Today());
+    WatchPayPicker(vclcashacct);
+    WatchPayPicker(vclautoacct);
     resize(650, 500);
 }
 
@@ -539,6 +543,7 @@ void TAcctWizBaseForm::PageChanged()
     const int n = int(VtWizard->PageSteps().size());
     if (k < 0)
         return;
+    ClearForeignPayAccounts();
     // Each step starts at its first field, so typing goes there.
     FocusFirstField();
     FitWindow();
@@ -577,10 +582,46 @@ void TAcctWizBaseForm::FillCapitalAccounts(TVtListComboBox *ACombo)
     TAccount *accounts = AcctList(*global);
     for (int i = 0; i < accounts->Count(); ++i) {
         TAcctBasicItem *acct = accounts->Items(i);
-        if (acct->CurrID() != currId || !accounts->IsCapitalAccount(acct->ID()))
+        if (!InPayCurrency(acct, currId) || !accounts->IsCapitalAccount(acct->ID()))
             continue;
         list->AddItems(acct->Name(), QString::number(acct->ID()), QString(), TVtSpell::PyHeadOfHz(acct->Name()).toUpper());
     }
+}
+
+int TAcctWizBaseForm::PayCurrency(const std::function<int()> &ACurrency) const
+{
+    return ACurrency ? ACurrency() : bcbcurrency->IntValue();
+}
+
+bool TAcctWizBaseForm::InPayCurrency(const TAcctBasicItem *AAccount, int ACurrID)
+{
+    return AAccount && AAccount->CurrID() == ACurrID;
+}
+
+void TAcctWizBaseForm::ClearForeignPayAccounts()
+{
+    TGlobalObject *global = VtGlobalObject();
+    if (!global)
+        return;
+    TAccount *accounts = AcctList(*global);
+    for (const TPayPicker &picker : std::as_const(FPayPickers)) {
+        if (!picker.Widget)
+            continue;
+        const int id = picker.Value();
+        if (id < global->Code().SC_AccountLow())
+            continue;
+        if (!InPayCurrency(accounts->FindItemID(id), PayCurrency(picker.Currency)))
+            picker.Clear();
+    }
+}
+
+bool TAcctWizBaseForm::PayCurrencyMatches(int APayAcct, int ACurrID, QString &refusal) const
+{
+    TGlobalObject &global = VtRequireGlobal();
+    if (APayAcct < global.Code().SC_AccountLow() || InPayCurrency(AcctList(global)->FindItemID(APayAcct), ACurrID))
+        return true;
+    refusal = QStringLiteral("付款账户的币种与新账户不同");
+    return false;
 }
 
 void TAcctWizBaseForm::HelpExecute()
@@ -710,6 +751,8 @@ bool TAcctWizBaseForm::PostOpeningBalance(TAcctBasicItem *AAccount, QString &ref
     TGlobalObject &global = VtRequireGlobal();
     const TDateTime date = detopen->Date().DateOnly();
     const int payAcct = vclcashacct->IntValue();
+    if (!PayCurrencyMatches(payAcct, AAccount->CurrID(), refusal))
+        return false;
     std::unique_ptr<TTransact> tran;
     if (payAcct < global.Code().SC_AccountLow()) {
         auto adjust = std::make_unique<TAdjustTransact>(&global);

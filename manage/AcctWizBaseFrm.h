@@ -208,6 +208,26 @@ protected:
     // (no phone line; the remark as "备    注：", then the group).
     void AddBankLinesSummary();
 
+    // A picker of an account that money moves between with the new account
+    // (pay, settlement or plan account). Money never crosses currencies
+    // unconverted, so the picker is meant to hold an account of ACurrency
+    // (the currency picked on the base page when empty): a pick of another
+    // currency is cleared whenever a step is shown, which covers a currency
+    // changed after the pick.
+    template <class TPicker> void WatchPayPicker(TPicker *APicker, std::function<int()> ACurrency = {})
+    {
+        FPayPickers.append({APicker, [APicker] { return APicker->IntValue(); }, [APicker] { APicker->ClearValue(); },
+                            std::move(ACurrency)});
+    }
+    // The currency a watched picker is meant to hold.
+    int PayCurrency(const std::function<int()> &ACurrency) const;
+    // The check of the finish: false with "付款账户的币种与新账户不同" when
+    // APayAcct (none when below SC_AccountLow) is an account of another
+    // currency than ACurrID.
+    bool PayCurrencyMatches(int APayAcct, int ACurrID, QString &refusal) const;
+    // Whether an account may be listed in a picker meant for ACurrID.
+    static bool InPayCurrency(const TAcctBasicItem *AAccount, int ACurrID);
+
     void showEvent(QShowEvent *event) override;
 
     void SetCaption(const QString &value) { FCaption = value; }
@@ -224,7 +244,17 @@ private:
     // the type step).
     void FocusFirstField();
     void FillCapitalAccounts(TVtListComboBox *ACombo);
+    void ClearForeignPayAccounts();
     void HelpExecute();
+
+    struct TPayPicker
+    {
+        QPointer<QWidget> Widget;
+        std::function<int()> Value;
+        std::function<void()> Clear;
+        std::function<int()> Currency;
+    };
+    QList<TPayPicker> FPayPickers;
 
     QPointer<TVtAcctDisplay> FAcctDisplay;
     bool FSingleForm = false;

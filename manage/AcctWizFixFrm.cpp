@@ -163,8 +163,10 @@ TAcctWizFixForm::TAcctWizFixForm(QWidget *owner) : TAcctWizBaseForm(owner)
     vclfixopendate->SetDate(today);
     vclfixenddate->SetDate(today.AddMonths(12));
 
-    // Live figures. Writing the rate recomputes the end amount through its
-    // own change; no handler writes a field that leads back to itself.
+    // Live figures: every change of kind, term, dates, amount, rate or
+    // currency recomputes the end amount (a rate the lookup writes raises no
+    // change, so the lookup recomputes it itself); no handler writes a
+    // field that leads back to itself.
     connect(vclfixamount, &TVtCalcEdit::Changed, this, [this] {
         CalcEndAmount();
         CalcCurrentBalance();
@@ -225,7 +227,10 @@ void TAcctWizFixForm::LookupAnnualRate()
     const QString code = global->CurrencyList()->GetStandardCodeByID(bcbcurrency->IntValue());
     const QString notice = FFixType == 7 ? vclfixflag->currentText() : QString();
     const Money rate = TFIBankRate::GetRate(code, RateKindName(FFixType), months, notice);
+    // A rate written by the program raises no change of its own: the end
+    // amount follows it here.
     vclannualrate->SetValue(rate.ToDouble());
+    CalcEndAmount();
 }
 
 void TAcctWizFixForm::CalcEndDate()
@@ -423,8 +428,11 @@ void TAcctWizFixForm::VtWizardFinish()
     AddItemProtocol(accounts, account, [this, account](QString &refusal) {
         if (!PostFirstDeposit(account, refusal))
             return false;
-        if ((FFixType == 1 || FFixType == 3 || FFixType == 4) && vclsetupplan->isChecked())
+        if ((FFixType == 1 || FFixType == 3 || FFixType == 4) && vclsetupplan->isChecked()) {
+            if (!PayCurrencyMatches(vclautoacct->IntValue(), account->CurrID(), refusal))
+                return false;
             AddDepositPlan(account);
+        }
         return true;
     });
 }
@@ -440,6 +448,8 @@ bool TAcctWizFixForm::PostFirstDeposit(TAcctFixItem *AAccount, QString &refusal)
     if (amount.IsZero())
         return true;
     const int payAcct = vclcashacct->IntValue();
+    if (!PayCurrencyMatches(payAcct, AAccount->CurrID(), refusal))
+        return false;
     TFixDepositTransact deposit(&global);
     deposit.SetTranDate(vclfixopendate->Date().DateOnly());
     deposit.SetAcctIDA(AAccount->ID());

@@ -122,10 +122,14 @@ TAcctWizInsureForm::TAcctWizInsureForm(QWidget *owner) : TAcctWizBaseForm(owner)
         plan->insertWidget(plan->indexOf(gbxplandetail) + 1, gbxinsureplan);
     connect(vclsetupplan, &QCheckBox::toggled, gbxinsureplan, &QWidget::setVisible);
 
-    // Premiums may come from any money account, whatever its currency.
+    // Premiums come from a money account of the policy's currency; social
+    // insurance is kept in the base currency.
     disconnect(vclautoacct, &TVtListComboBox::BeforeDropDown, this, nullptr);
-    connect(vclautoacct, &TVtListComboBox::BeforeDropDown, this, [this] { FillPayAccounts(vclautoacct); });
-    connect(vclskacct, &TVtListComboBox::BeforeDropDown, this, [this] { FillPayAccounts(vclskacct); });
+    connect(vclautoacct, &TVtListComboBox::BeforeDropDown, this,
+            [this] { FillPayAccounts(vclautoacct, bcbcurrency->IntValue()); });
+    connect(vclskacct, &TVtListComboBox::BeforeDropDown, this,
+            [this] { FillPayAccounts(vclskacct, SocialCurrency()); });
+    WatchPayPicker(vclskacct, [this] { return SocialCurrency(); });
 }
 
 void TAcctWizInsureForm::BuildInsurePage()
@@ -330,7 +334,13 @@ void TAcctWizInsureForm::vcllifetimeClick()
     vclinsureenddate->SetDate(lifetime ? MaxDate() : TDateTime::Today().AddMonths(12));
 }
 
-void TAcctWizInsureForm::FillPayAccounts(TVtListComboBox *ACombo)
+int TAcctWizInsureForm::SocialCurrency()
+{
+    TGlobalObject *global = VtGlobalObject();
+    return global ? global->Code().SC_BASECURR() : 0;
+}
+
+void TAcctWizInsureForm::FillPayAccounts(TVtListComboBox *ACombo, int ACurrID)
 {
     TVtLcListBox *list = ACombo->ListBox();
     list->ClearAll();
@@ -340,7 +350,7 @@ void TAcctWizInsureForm::FillPayAccounts(TVtListComboBox *ACombo)
     TAccount *accounts = AcctList(*global);
     for (int i = 0; i < accounts->Count(); ++i) {
         TAcctBasicItem *acct = accounts->Items(i);
-        if (!acct->IsCapitalAccount() || acct->Hide() || acct->WriteOff())
+        if (!acct->IsCapitalAccount() || acct->Hide() || acct->WriteOff() || !InPayCurrency(acct, ACurrID))
             continue;
         list->AddItems(acct->Name(), QString::number(acct->ID()), acct->Balance().IsZero() ? QString() : VtFormatMoney(acct->Balance()),
                        TVtSpell::PyHeadOfHz(acct->Name()).toUpper());
@@ -529,8 +539,11 @@ void TAcctWizInsureForm::FinishCommercial()
         if (vclcashvalue->isChecked()
             && !PostInsureAdjust(item, detopen->Date(), Money::FromDouble(cetopenbalance->Value()), refusal))
             return false;
-        if (vclsetupplan->isChecked() && !Money::FromDouble(vclplanamount->Value()).IsZero())
+        if (vclsetupplan->isChecked() && !Money::FromDouble(vclplanamount->Value()).IsZero()) {
+            if (!PayCurrencyMatches(vclautoacct->IntValue(), item->CurrID(), refusal))
+                return false;
             AddInsurePlan(item);
+        }
         return true;
     });
 }
@@ -631,8 +644,11 @@ void TAcctWizInsureForm::FinishSocial()
             w.Item->Add();
             if (!PostInsureAdjust(w.Item, vclsocialopendate->Date(), w.Balance, refusal))
                 return false;
-            if (!w.Month.IsZero())
+            if (!w.Month.IsZero()) {
+                if (!PayCurrencyMatches(vclskacct->IntValue(), w.Item->CurrID(), refusal))
+                    return false;
                 AddSocialPlan(w.Item, w.Month);
+            }
         }
         return true;
     });

@@ -86,7 +86,10 @@ private:
     void SetCommercialSteps(bool AWithOpening);
     void SetSocialSteps();
     void vcllifetimeClick();
-    void FillPayAccounts(TVtListComboBox *ACombo);
+    // The money accounts of a currency that premiums may come from.
+    void FillPayAccounts(TVtListComboBox *ACombo, int ACurrID);
+    // Social insurance accounts are kept in the base currency.
+    static int SocialCurrency();
     void ShowInsureSummary();
     void ShowSocialSummary();
     void FinishCommercial();

@@ -160,6 +160,9 @@ void TAcctWizInvestBaseForm::VtWizardFinish()
             if (!PostOpeningAdjustment(cash, refusal))
                 return false;
         }
+        // Trades settle in the account's own currency.
+        if (!cash && !PayCurrencyMatches(chosen, invest->CurrID(), refusal))
+            return false;
         invest->SetRelateAcctField(cash ? cash->ID() : chosen);
         invest->Add();
         return true;

@@ -185,23 +185,19 @@ void TAcctWizMultiForm::VtWizardFinish()
     auto *group = groups->Add<TAcctGroupItem>();
     SetGroupFields(group);
     TAccount *accounts = AcctList(global);
-    AddItemsProtocol(groups, {group}, group, [this, group, accounts](QString &) {
+    AddItemsProtocol(groups, {group}, group, [this, group, accounts, &global](QString &) {
         group->Add();
-        // The children's groups before, to put back in memory when the
-        // transaction rolls back.
-        QList<QPair<TAcctBasicItem *, int>> before;
-        try {
-            for (int r = 1; r <= TotalAcct && r < GridAcct->RowCount(); ++r) {
-                TAcctBasicItem *acct = accounts->FindItemID(GridAcct->Cells(ccID, r).toInt());
-                if (!acct)
-                    continue; // no longer an account
-                before << qMakePair(acct, acct->GroupID());
-                acct->SetGroupID(group->ID());
-            }
-        } catch (...) {
-            for (const auto &[acct, groupId] : before)
-                acct->SetGroupIDField(groupId);
-            throw;
+        for (int r = 1; r <= TotalAcct && r < GridAcct->RowCount(); ++r) {
+            TAcctBasicItem *acct = accounts->FindItemID(GridAcct->Cells(ccID, r).toInt());
+            if (!acct)
+                continue; // no longer an account
+            // A rollback, also of the commit itself, gives the child its
+            // group back in memory: it never points at a group that is gone.
+            global.OnTransEnd([acct, old = acct->GroupID(), life = acct->LifeToken()](bool committed) {
+                if (!committed && !life.expired())
+                    acct->SetGroupIDField(old);
+            });
+            acct->SetGroupID(group->ID());
         }
         return true;
     });

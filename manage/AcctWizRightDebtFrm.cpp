@@ -115,7 +115,11 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
     loan->addRow(cashNote);
     vclloancashacct = Named(new TVtAcctCombo(tstrightdebt), "vclloancashacct");
     vclloancashacct->SetEditorEnabled(false);
-    vclloancashacct->OnFilterAccount = [](TAcctBasicItem *acct, bool &allow) { allow = acct->IsCashAccount(); };
+    // The principal is posted as it is: only money accounts of the loan's currency.
+    vclloancashacct->OnFilterAccount = [this](TAcctBasicItem *acct, bool &allow) {
+        allow = acct->IsCashAccount() && InPayCurrency(acct, bcbcurrency->IntValue());
+    };
+    WatchPayPicker(vclloancashacct);
     loan->addRow(QString(), vclloancashacct);
 
     // 还款方式
@@ -449,6 +453,10 @@ bool TAcctWizRightDebtForm::PostWrites(TAcctRightDebtItem *AItem, QString &refus
     const int cashAcct = vclloancashacct->IntValue();
     const bool withCash = cashAcct >= global.Code().SC_AccountLow();
     const int acctId = AItem->ID();
+    if (!PayCurrencyMatches(cashAcct, AItem->CurrID(), refusal))
+        return false;
+    if (vclsetupplan->isChecked() && PayMode() > 0 && !PayCurrencyMatches(vclautoacct->IntValue(), AItem->CurrID(), refusal))
+        return false;
 
     // The principal.
     if (!amount.IsZero()) {

@@ -82,7 +82,13 @@ bool DeleteCurrency(int ACurrID)
         return false;
     const QString name = item->Name();
     if (!list->CanDelCurrency(ACurrID)) {
-        ShowPlainMessage(name + QStringLiteral("已经被使用了，不能删除！"));
+        // The objects quoted in it are named: they hold its name, not its
+        // ID, and would drop out of their pages with it.
+        const QStringList quoting = list->QuotingObjectNames(ACurrID);
+        QString message = name + QStringLiteral("已经被使用了，不能删除！");
+        if (!quoting.isEmpty())
+            message += QStringLiteral("\n以它计价的投资对象：") + quoting.join(QStringLiteral("、"));
+        ShowPlainMessage(message);
         return false;
     }
     if (ShowMessageDlg(QStringLiteral("确实要删除") + name + QStringLiteral("吗？"), mtWarning, mbYes | mbNo) != mrYes)

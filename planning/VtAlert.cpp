@@ -482,7 +482,22 @@ void TAlertMaster::DeleteAlertItem(int id)
     if (index < 0)
         return;
     FAlert->GetItem(index)->Delete();
-    FAlert->Delete(index);
+    ForgetThreshold(id);
+}
+
+void TAlertMaster::ForgetThreshold(int id)
+{
+    // Inside a transaction the loaded threshold goes only once the deletion
+    // commits: one that rolls back leaves it working.
+    TGlobalObject &global = Global();
+    if (!global.InTrans()) {
+        FAlert->DeleteByID(id);
+        return;
+    }
+    global.OnTransEnd([alerts = FAlert.get(), id, alive = FAlive](bool committed) {
+        if (committed && *alive)
+            alerts->DeleteByID(id);
+    });
 }
 
 void TAlertMaster::RemoveThresholds(int objectId, const TAlertType *alertType)
@@ -490,7 +505,7 @@ void TAlertMaster::RemoveThresholds(int objectId, const TAlertType *alertType)
     for (int i = FAlert->Count() - 1; i >= 0; --i) {
         const TAlertItem *item = FAlert->GetItem(i);
         if (item->ObjectID() == objectId && (!alertType || item->AlertType() == *alertType))
-            FAlert->Delete(i);
+            ForgetThreshold(item->ID());
     }
 }
 

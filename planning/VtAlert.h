@@ -253,6 +253,9 @@ private:
     void CheckBudget(TRequest &request);
     void CheckCategoryBudget(TRequest &request);
     void RemoveThresholds(int objectId, const TAlertType *alertType);
+    // Takes a threshold out of the loaded set: at once, or when the open
+    // transaction commits.
+    void ForgetThreshold(int id);
 
     TGlobalObject *FGlobal;
     // False once the master is gone: undo work queued with the open

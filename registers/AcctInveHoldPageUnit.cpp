@@ -15,6 +15,7 @@
 #include "VtRegisterServices.h"
 #include "VtRegisterWidgets.h"
 #include "VtSummary.h"
+#include "VtTheme.h"
 #include "VtTransact.h"
 #include "VtUiServices.h"
 
@@ -401,7 +402,10 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         const QVariant priceValue = q->FieldByName(QStringLiteral("Price")).Value();
         const Money price = NullToCurr(priceValue);
         const Money avg = qty > Money() ? cost / qty : Money();
-        const Money value = price * qty;
+        // More sold than bought (history entered out of order) is shown as
+        // such; it is worth nothing, never a negative market value.
+        const bool oversold = qty < Money();
+        const Money value = oversold ? Money() : price * qty;
         total += value;
         ++row;
         GridHoldList->SetRowCount(row + 1);
@@ -411,14 +415,20 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         GridHoldList->SetCells(holdName, row, ATemplate.Name ? ATemplate.Name(name, code) : name);
         GridHoldList->SetCells(holdQty, row, VtFormatQuantity(qty));
         GridHoldList->SetCells(holdCost, row, MoneyToStr(cost, true));
-        GridHoldList->SetCells(holdValue, row, MoneyToStr(value, true));
-        GridHoldList->SetCells(holdFloat, row, MoneyToStr(value - cost, true));
+        if (oversold) {
+            GridHoldList->SetCells(holdValue, row, QStringLiteral("超卖"));
+            GridHoldList->SetFontColor(holdQty, row, QColor::fromRgb(VtThemeColor::Negative));
+            GridHoldList->SetFontColor(holdValue, row, QColor::fromRgb(VtThemeColor::Negative));
+        } else {
+            GridHoldList->SetCells(holdValue, row, MoneyToStr(value, true));
+            GridHoldList->SetCells(holdFloat, row, MoneyToStr(value - cost, true));
+        }
         if (qty != Money())
             GridHoldList->SetCells(holdAvg, row, avg.ToString());
         GridHoldList->SetCells(holdPrice, row, NullToStr(priceValue));
         if (qty > Money() && ATemplate.BBPrice)
             GridHoldList->SetCells(holdBBPrice, row, ATemplate.BBPrice(obje, avg, qty).ToString());
-        if (cost != Money())
+        if (cost != Money() && !oversold)
             GridHoldList->SetCells(holdReturn, row,
                                    QString::number((value - cost).ToDouble() / cost.ToDouble() * 100, 'f', 2));
         if (ATemplate.Extra)

@@ -106,11 +106,11 @@ void TAcctOpenFundPage::ShowHoldList()
     if (!fund)
         return;
     THoldTemplate t;
-    // Dust below a hundredth of a unit (and a negative position) counts as
-    // not held.
+    // Dust below a hundredth of a unit counts as not held; more redeemed
+    // than held is listed, to be seen and mended.
     t.Sql = HoldListSql(QStringLiteral(" SELECT X.*,Y.OpenFundName,Y.StandardCode,Y.Price,Y.ObjectClass  FROM"),
                         QStringLiteral("ObjeOpenFund Y  WHERE X.ObjeID=Y.ObjeID"),
-                        QStringLiteral(" AND X.TotalHold>=0.01"));
+                        QStringLiteral(" AND ABS(X.TotalHold)>=0.01"));
     t.NameField = QStringLiteral("OpenFundName");
     t.ClampCost = true;
     t.Name = [](const QString &name, const QString &code) { return name + code; };

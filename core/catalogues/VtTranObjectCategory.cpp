@@ -515,10 +515,29 @@ int TInexCategory::FlipFlag(int objeId, const QString &column, bool hide)
     global.ExecSql(QStringLiteral("UPDATE InexCategory SET ") + column + QStringLiteral("=:") + column
                        + QStringLiteral(",UpdateTime=:UpdateTime WHERE CategoryID=:CategoryID or ParentID=:ParentID"),
                    QVariantList{value, ToVariant(TDateTime::Now()), objeId, objeId});
-    if (hide)
-        item->SetHide(value);
-    else
-        item->SetOrdinary(value);
+    // The loaded category and its loaded sub-categories follow the table,
+    // so pickers drop them at once and a later edit of one never writes the
+    // old flag back; a rollback gives them their flags again.
+    for (int i = 0; i < Count(); ++i) {
+        auto *each = static_cast<TInexCategoryItem *>(Items(i));
+        if (each != item && each->ParentID() != objeId)
+            continue;
+        const bool old = hide ? each->Hide() : each->Ordinary();
+        if (global.InTrans()) {
+            global.OnTransEnd([each, old, hide, life = each->LifeToken()](bool committed) {
+                if (committed || life.expired())
+                    return;
+                if (hide)
+                    each->SetHide(old);
+                else
+                    each->SetOrdinary(old);
+            });
+        }
+        if (hide)
+            each->SetHide(value);
+        else
+            each->SetOrdinary(value);
+    }
     return NullToInt(global.SqlOneValue(
         QStringLiteral("SELECT count(CategoryID) FROM InexCategory WHERE CategoryID=:CategoryID or ParentID=:ParentID"),
         QVariantList{objeId, objeId}));

@@ -160,8 +160,9 @@ public:
     // Swaps the category with its neighbour of the same level and type; a
     // top-level category moves with its sub-categories.
     TMovedCount MoveItem(int objectId, bool upOrient);
-    // Flips Hide (Ordinary) of the category and its sub-categories in the
-    // book, of the category alone in memory; the number of rows concerned.
+    // Flips Hide (Ordinary) of the category and sets its sub-categories to
+    // the same, in the book and in the loaded items (put back when the
+    // transaction rolls back); the number of rows concerned.
     int HideCategory(int objeId);
     int OrdinaryCategory(int objeId);
     bool IsSystemCategory(int objectId, QString &comment);

@@ -335,7 +335,30 @@ bool TCurrency::CanDelCurrency(int currId)
     return NullToInt(global->SqlOneValue(
                QStringLiteral("SELECT Count(*) FROM PlanRecord WHERE CurrIDA=:AID OR CurrIDB=:BID"),
                QVariantList{currId, currId}))
-           == 0;
+               == 0
+           && QuotingObjectNames(currId).isEmpty();
+}
+
+QStringList TCurrency::QuotingObjectNames(int currId) const
+{
+    QStringList names;
+    const TVtCollectionItem *item = FindItemID(currId);
+    if (!item)
+        return names;
+    // The kinds that name their currency (see RenameQuotingObjects); the
+    // table and column names are constants, the name is bound.
+    static const char *const kinds[][2] = {{"ObjeSecurity", "SecuName"}, {"ObjeOpenFund", "OpenFundName"},
+                                           {"ObjeGold", "ObjeName"}};
+    TGlobalObject *global = Global();
+    for (const auto &kind : kinds) {
+        auto q = global->OpenSql(QStringLiteral("SELECT %1 FROM %2 WHERE CurrName=:CurrName ORDER BY ObjeID")
+                                            .arg(QLatin1String(kind[1]), QLatin1String(kind[0])),
+                                        QVariantList{item->Name()});
+        for (q->First(); !q->Eof(); q->Next())
+            names << NullToStr(q->Value(QString::fromLatin1(kind[1])));
+        global->CloseSql(q);
+    }
+    return names;
 }
 
 bool TCurrency::ExistCurr(int currId) const

@@ -9,6 +9,8 @@
 
 #include "VtTranObject.h"
 
+#include <QStringList>
+
 class TCurrencyItem : public TTranObjectItem
 {
 public:
@@ -58,8 +60,12 @@ public:
     // or by their ID as decimal text (way 2).
     Money ExchangeRate(const QString &a, const QString &b, int way) const;
 
-    // True when nothing in the book uses the currency.
+    // True when nothing in the book uses the currency: no row holds its ID
+    // and no security, fund or metal is quoted in it (those hold its name).
     bool CanDelCurrency(int currId);
+    // The names of the securities, funds and metals quoted in the currency,
+    // in kind order; empty for a currency not in the list.
+    QStringList QuotingObjectNames(int currId) const;
     // False below SC_CurrencyLow; else whether the currency is in the list.
     bool ExistCurr(int currId) const;
 

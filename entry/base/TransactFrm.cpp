@@ -392,7 +392,7 @@ bool TTransactForm::VerifyVcl()
         return false;
     bool result = true;
     Verify(result);
-    return result;
+    return result && ConfirmSave();
 }
 
 void TTransactForm::Verify(bool &AResult)

@@ -122,6 +122,9 @@ protected:
     virtual void ClearForNextEntry();
     virtual bool AddRecord();
     virtual bool UpdateRecord();
+    // After every check passed, before the save: a question the user may
+    // answer No to (nothing is written then). True in the base.
+    virtual bool ConfirmSave() { return true; }
 
     // --- steps of the save
     // Exchanges side A and side B of an object in memory (account, object,

@@ -1,6 +1,7 @@
 #include "InveHeldList.h"
 
 #include "VtAccount.h"
+#include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTranObjectInvest.h"
@@ -97,4 +98,24 @@ bool SecurityInAccountCurrency(TGlobalObject &AGlobal, int AAcctID, const QStrin
         return false;
     TVtCollectionItem *currency = AGlobal.CurrencyList()->FindItemID(account->CurrID());
     return currency && currency->Name() == ACurrName;
+}
+
+Money VtHeldQuantityAt(TGlobalObject &AGlobal, int AAcctID, int AObjeID, const TDateTime &ADate, int AExceptTranID)
+{
+    return NullToCurr(AGlobal.SqlOneValue(
+        QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:AcctID AND ObjeID=:ObjeID"
+                       " AND TranDate<:NextDay AND TranID<>:TranID"),
+        QVariantList{AAcctID, AObjeID, ToVariant(ADate.DateOnly().AddDays(1)), AExceptTranID}));
+}
+
+bool VtConfirmTakenQuantity(TGlobalObject &AGlobal, int AAcctID, int AObjeID, const TDateTime &ADate,
+                            int AExceptTranID, Money AQuantity)
+{
+    const Money held = VtHeldQuantityAt(AGlobal, AAcctID, AObjeID, ADate, AExceptTranID);
+    if (AQuantity <= held)
+        return true;
+    return ShowMessageDlg(QStringLiteral("卖出数量（") + AQuantity.ToString() + QStringLiteral("）超过当日持有数量（")
+                              + held.ToString() + QStringLiteral("），仍要保存吗？"),
+                          mtConfirmation, mbYes | mbNo)
+           == mrYes;
 }

@@ -34,6 +34,16 @@ void SetHeldWarrantList(TVtOjectCombo *ACombo, std::function<HeldListParams()> A
 class TGlobalObject;
 class TTranObject;
 
+// The quantity of an object held in an account at the end of a day, by the
+// ledger's lines of that day and before; the lines of AExceptTranID (a
+// record being edited) are left out.
+Money VtHeldQuantityAt(TGlobalObject &AGlobal, int AAcctID, int AObjeID, const TDateTime &ADate, int AExceptTranID);
+// History may be entered out of order, but a household account cannot
+// sell short: taking AQuantity out when less is held at the day asks
+// "卖出数量（150）超过当日持有数量（100），仍要保存吗？"; true to go on.
+bool VtConfirmTakenQuantity(TGlobalObject &AGlobal, int AAcctID, int AObjeID, const TDateTime &ADate,
+                            int AExceptTranID, Money AQuantity);
+
 // The investment account type that holds a kind of object (20 securities,
 // 21 open funds, 22 bonds, 23 other investments, 25 bank products, 26 gold;
 // 0 for another kind: every account).

@@ -4,6 +4,7 @@
 #include "InveSellLotsFrm.h"
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
+#include "VtDateEdit.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtOjectCombo.h"
@@ -383,6 +384,14 @@ void TInveSellTransactForm::Verify(bool &AResult)
         && RequireField(Shares() > Money(), vclquantity, QStringLiteral("请设置数量"), AResult);
 }
 
+bool TInveSellTransactForm::ConfirmSave()
+{
+    // A stored sell is weighed without its own lines.
+    const int self = FActionState == asUpdate ? FTempObject->TranID() : 0;
+    return VtConfirmTakenQuantity(Global(), vclacctida->IntValue(), vclobjeida->IntValue(), vcltrandate->Date(), self,
+                                  Shares());
+}
+
 void TInveSellTransactForm::EvalSellFields()
 {
     TCapitalToUnTransactForm::EvalFromVcl();
@@ -449,7 +458,11 @@ void TInveSellTransactForm::PrepareLots()
 
 void TInveSellTransactForm::atInveLotsExecute()
 {
-    if (!VerifyVcl())
+    // Choosing lots is no save: the fields are checked, nothing is asked.
+    bool checked = CheckTypedFields();
+    if (checked)
+        Verify(checked);
+    if (!checked)
         return;
     EvalSellFields();
     PrepareLots();

@@ -61,6 +61,9 @@ protected:
     // and without its choice of lots.
     void ClearForNextEntry() override;
 
+    // More than is held at the sell's date is asked about.
+    bool ConfirmSave() override;
+
     virtual void CheckSellableLots();
     // Records a confirmed hand choice of lots (see the class note); in every
     // case CParam := CostType.

@@ -49,5 +49,11 @@ void TConfirmDeleteForm::OkClicked()
     // Enter reaches the default button even while it is disabled.
     if (!cbxconfirm->isChecked())
         return;
-    done(DeleteItem() ? mrOk : mrCancel);
+    if (DeleteItem()) {
+        done(mrOk);
+        return;
+    }
+    // Gone from its list meanwhile: nothing was deleted, and the user hears it.
+    ShowPlainMessage(QStringLiteral("要删除的项目已不在列表中，没有删除任何内容。"));
+    done(mrCancel);
 }

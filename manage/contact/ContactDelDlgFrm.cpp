@@ -94,14 +94,22 @@ void TContactDelDlgForm::OkClicked()
     TGlobalObject &global = VtRequireGlobal(VtGlobalObject());
     TContact *list = global.ContactList();
     auto *item = list ? static_cast<TContactItem *>(list->FindItemID(AContactID)) : nullptr;
+    // A contact gone from the list (deleted elsewhere meanwhile) has nothing
+    // to delete, and its empty name must not rename every entry without a
+    // payee: say so and change nothing.
+    if (!item) {
+        ShowPlainMessage(QStringLiteral("该人员已不在列表中，没有删除或修改任何内容。"));
+        done(mrCancel);
+        return;
+    }
     VtInTrans(global, QStringLiteral("ContactDelDlgFrm"), QStringLiteral("atokExecute"), [&] {
         if (!newName.isEmpty())
             list->RenameTranDetail(APayeeName, newName);
-        if (deleting && item)
+        if (deleting)
             item->Delete();
     });
     // The list follows only once the rows are gone for good.
-    if (deleting && item)
+    if (deleting)
         list->DeleteByID(AContactID);
     done(deleting ? mrOk : mrNo);
 }

@@ -442,9 +442,14 @@ bool TCommFinanceDialogForm::ConfirmAndAdd()
 {
     if (FActionState != asAdd || !RunInTrans([this] { return Add(); }))
         return false;
-    FIObject->Clear();
+    ClearForNextRecord();
     InitVcl();
     return true;
+}
+
+void TCommFinanceDialogForm::ClearForNextRecord()
+{
+    FIObject->Clear();
 }
 
 void TCommFinanceDialogForm::OkClicked()

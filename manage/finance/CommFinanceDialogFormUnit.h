@@ -49,6 +49,10 @@ public:
     virtual bool Add();
     virtual bool Modify();
     virtual bool Delete();
+    // Empties the row object for the next record of "确认并新增"; a dialog
+    // whose table the page narrows (an institution kind) keeps that part,
+    // so every record made in one run lands on the page it was made on.
+    virtual void ClearForNextRecord();
 
     // "确认": the action in one transaction; true when written (the dialog
     // then closes). A database error rolls back and raises with this unit's

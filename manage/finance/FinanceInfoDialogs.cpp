@@ -51,6 +51,14 @@ TFICompanyDialogForm::TFICompanyDialogForm(QWidget *parent)
     AddTextField("vclurl", QStringLiteral("网址"), &TFICompany::URL);
 }
 
+void TFICompanyDialogForm::ClearForNextRecord()
+{
+    auto *company = Row<TFICompany>();
+    const QString kind = company->Flag;
+    TCommFinanceDialogForm::ClearForNextRecord();
+    company->Flag = kind;
+}
+
 TFIInsureDialogForm::TFIInsureDialogForm(QWidget *parent)
     : TCommFinanceDialogForm(parent)
 {

@@ -24,6 +24,10 @@ class TFICompanyDialogForm : public TCommFinanceDialogForm
     Q_OBJECT
 public:
     explicit TFICompanyDialogForm(QWidget *parent = nullptr);
+
+protected:
+    // The institution kind of the page stays (Clear resets it to banks).
+    void ClearForNextRecord() override;
 };
 
 class TFIInsureDialogForm : public TCommFinanceDialogForm

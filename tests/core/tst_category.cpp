@@ -444,11 +444,22 @@ private slots:
         QVERIFY(hidden(200000004) && hidden(200000005) && hidden(200000006) && hidden(200000007));
         QVERIFY(!hidden(200000001) && !hidden(200000008));
         QVERIFY(b->Hide());
-        // in memory only the category itself flips
-        QVERIFY(!static_cast<TInexCategoryItem *>(list.FindItemID(200000005))->Hide());
+        // the loaded sub-categories follow the table, the others stay
+        auto loadedHide = [&](int id) { return static_cast<TInexCategoryItem *>(list.FindItemID(id))->Hide(); };
+        QVERIFY(loadedHide(200000005) && loadedHide(200000006) && loadedHide(200000007));
+        QVERIFY(!loadedHide(200000001) && !loadedHide(200000008));
         QCOMPARE(list.HideCategory(200000004), 4);
         QVERIFY(!hidden(200000004) && !hidden(200000007));
-        QVERIFY(!b->Hide());
+        QVERIFY(!b->Hide() && !loadedHide(200000005) && !loadedHide(200000007));
+        // a rolled-back toggle leaves the table and the loaded items as they were
+        {
+            int ticket = 0;
+            book->BeginTrans(ticket);
+            QCOMPARE(list.HideCategory(200000004), 4);
+            QVERIFY(loadedHide(200000005));
+            book->RollBackTrans(ticket);
+        }
+        QVERIFY(!hidden(200000005) && !loadedHide(200000004) && !loadedHide(200000005));
         // a sub-category alone
         QCOMPARE(list.HideCategory(200000006), 1);
         QVERIFY(hidden(200000006) && !hidden(200000004));
@@ -463,6 +474,8 @@ private slots:
         QCOMPARE(list.OrdinaryCategory(200000001), 3);
         QVERIFY(!ordinary(200000001) && !ordinary(200000002) && !ordinary(200000003) && ordinary(200000004));
         QVERIFY(!static_cast<TInexCategoryItem *>(list.FindItemID(200000001))->Ordinary());
+        QVERIFY(!static_cast<TInexCategoryItem *>(list.FindItemID(200000002))->Ordinary());
+        QVERIFY(static_cast<TInexCategoryItem *>(list.FindItemID(200000004))->Ordinary());
     }
 
     void nameLookups_data()

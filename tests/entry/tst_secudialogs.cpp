@@ -331,6 +331,68 @@ private slots:
         QCOMPARE(shown, QStringLiteral("500"));
     }
 
+    // A sell of more than the account holds at its date is asked about
+    // (history may be entered out of order, but the account cannot sell
+    // short); No saves nothing and keeps the dialog, Yes saves it as typed.
+    void sellBeyondTheHolding_data()
+    {
+        QTest::addColumn<QDate>("buyDay");
+        QTest::addColumn<QString>("sold");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question"); // empty: none asked
+        QTest::addColumn<bool>("saved");
+        const QDate before(2024, 3, 1);
+        const QDate after(2024, 3, 20);
+        const QString over = QStringLiteral("卖出数量（150）超过当日持有数量（100），仍要保存吗？");
+        QTest::newRow("within the holding") << before << "100" << int(mrNo) << "" << true;
+        QTest::newRow("150 of 100, answered no") << before << "150" << int(mrNo) << over << false;
+        QTest::newRow("150 of 100, answered yes") << before << "150" << int(mrYes) << over << true;
+        QTest::newRow("the buy is dated later, answered yes")
+            << after << "50" << int(mrYes) << QStringLiteral("卖出数量（50）超过当日持有数量（0），仍要保存吗？") << true;
+        QTest::newRow("the buy is dated later, answered no")
+            << after << "50" << int(mrNo) << QStringLiteral("卖出数量（50）超过当日持有数量（0），仍要保存吗？") << false;
+    }
+    void sellBeyondTheHolding()
+    {
+        QFETCH(QDate, buyDay);
+        QFETCH(QString, sold);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(bool, saved);
+        SecuBook b;
+        AnsweringMessages messages;
+        messages.answers << answer;
+        b.Trade(ttSecuBuy, TDateTime::FromQDate(buyDay), "100", "10", "1000");
+        bool stillOpen = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, qPrintable(sold), "20");
+            Press(f, "vclconfirm");
+            stillOpen = f.isVisible();
+            if (stillOpen)
+                Press(f, "vclcancel");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), saved);
+        QCOMPARE(messages.messages, question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(stillOpen, !saved);
+        const int sells = ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE TranType=:T"),
+                                            QVariantList{int(ttSecuSell)});
+        QCOMPARE(sells, saved ? 1 : 0);
+        if (!saved)
+            return;
+        // Saved as typed; editing it again weighs the holding without itself.
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(stored->Quantity(), -*Money::Parse(sold));
+        messages.messages.clear();
+        DialogRunner edit([&](TTransactForm &f) {
+            TypeInto(f, "vclcomment", QStringLiteral("改"));
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        QCOMPARE(messages.messages, question.isEmpty() ? QStringList() : QStringList{question});
+    }
+
     void costMethodsLayTheLotsOut_data()
     {
         QTest::addColumn<QString>("method");

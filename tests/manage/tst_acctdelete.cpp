@@ -123,6 +123,7 @@ private slots:
         const int accounts = Count(g, QStringLiteral("SELECT COUNT(*) FROM AcctBasic"));
         const int records = Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
         QString name = QStringLiteral("?");
+        vttest::TRecordingMessages messages;
         TDialogScript script([&](QDialog &d) {
             auto &dialog = static_cast<TAcctDeleteForm &>(d);
             name = dialog.lblname->text();
@@ -131,6 +132,8 @@ private slots:
         }, true);
         QVERIFY(!ShowAcctDeleteForm(999999999));
         QVERIFY(name.isEmpty());
+        // Nothing deleted is said, not passed over.
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("要删除的项目已不在列表中，没有删除任何内容。")});
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM AcctBasic")), accounts);
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord")), records);
     }

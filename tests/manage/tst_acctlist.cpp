@@ -333,6 +333,48 @@ private slots:
                       - 4;
         QCOMPARE(net, QStringLiteral("净负债合计") + QString(std::max(k, 0) + 1, QLatin1Char(' ')) + QStringLiteral("-1,234.00"));
     }
+
+    // With no group left, accounts without a group (stored as -1 by
+    // "无账户组", or 0) are never listed as a group's, also right after the
+    // last group was deleted while shown.
+    void groupModeWithoutGroups_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("deleteShownGroup");
+        QTest::newRow("无账户组 stores -1") << -1 << false;
+        QTest::newRow("no group: 0") << 0 << false;
+        QTest::newRow("the shown group deleted") << 0 << true;
+    }
+    void groupModeWithoutGroups()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, deleteShownGroup);
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        TAcctBasicItem *cash = AddCash(g, QStringLiteral("零钱"));
+        cash->SetGroupID(stored);
+        TAcctGroupItem *group = nullptr;
+        if (deleteShownGroup) {
+            group = AcctGroupList(*g)->Add<TAcctGroupItem>();
+            group->SetName(QStringLiteral("家庭卡"));
+            VtInTrans(*g, QStringLiteral("test"), QStringLiteral("group"), [&] { group->Add(); });
+            cash->SetGroupID(group->ID());
+        }
+        TAcctGridListPage page;
+        page.ActivatePage();
+        page.cbxshowgroup->click();
+        QVERIFY(page.IsGroupMode);
+        if (group) {
+            QCOMPARE(Listed(page), QStringList{QStringLiteral("零钱")});
+            const int id = group->ID();
+            VtInTrans(*g, QStringLiteral("test"), QStringLiteral("delete"), [&] { group->Delete(); });
+            AcctGroupList(*g)->DeleteByID(id);
+            page.ActivatePage();
+        }
+        QCOMPARE(page.GridGroup->RowCount(), 1);
+        QVERIFY(page.CurrentGroupID <= 0);
+        QCOMPARE(Listed(page), QStringList{});
+    }
 };
 VT_TEST_CLASS(TestAcctListEdges)
 

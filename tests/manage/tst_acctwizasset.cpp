@@ -675,6 +675,57 @@ private slots:
         QCOMPARE(rows, ticked);
     }
 
+    // A finish that fails after some children took the new group rolls
+    // back: every child has its old group again, in the book and in memory,
+    // and the card is gone.
+    void failedFinishGivesTheChildrenTheirGroups()
+    {
+        TGlobalObject *g = m_book->Global();
+        const int salary = m_book->AcctID(QStringLiteral("工资卡"));
+        const int cash = m_book->AcctID(QStringLiteral("现金"));
+        const int salaryGroup = AcctList(*g)->FindItemID(salary)->GroupID();
+        const int cashGroup = AcctList(*g)->FindItemID(cash)->GroupID();
+        const int groups = AcctGroupList(*g)->Count();
+        g->ExecSql(QStringLiteral("CREATE TRIGGER NoCashMove BEFORE UPDATE OF GroupID ON AcctBasic WHEN NEW.AcctID=%1 "
+                                  "BEGIN SELECT RAISE(ABORT,'the cash stays'); END")
+                       .arg(cash));
+        QString error;
+        TCardScript script;
+        script.Chooser = [&](TChooseMultiChildForm &chooser) {
+            for (int i = 0; i < chooser.vclacct->count(); ++i) {
+                const QString line = chooser.vclacct->Items(i);
+                chooser.vclacct->SetChecked(i, line == QStringLiteral("活期：工资卡") || line == QStringLiteral("现金：现金"));
+            }
+            return true;
+        };
+        script.Card = [&](TAcctWizMultiForm *w) {
+            Next(w);
+            Type(w->edtname, QStringLiteral("失败的卡"));
+            w->btnaddchild->click();
+            // 工资卡 first, then 现金, whose move fails.
+            QCOMPARE(w->GridAcct->Cells(0, 1), QString::number(cash));
+            w->GridAcct->SetCells(0, 1, QString::number(salary));
+            w->GridAcct->SetCells(0, 2, QString::number(cash));
+            Next(w);
+            Next(w);
+            try {
+                w->VtWizard->GoNext();
+            } catch (const EVtError &e) {
+                error = e.Message();
+            }
+        };
+        QStringList added;
+        ShowAddAccountWizard(added, 2);
+        QVERIFY2(error.contains(QStringLiteral("the cash stays")), qPrintable(error));
+        QVERIFY(added.isEmpty());
+        QCOMPARE(AcctGroupList(*g)->Count(), groups);
+        QCOMPARE(AcctList(*g)->FindItemID(salary)->GroupID(), salaryGroup);
+        QCOMPARE(AcctList(*g)->FindItemID(cash)->GroupID(), cashGroup);
+        QCOMPARE(NullToInt(g->SqlOneValue(QStringLiteral("SELECT GroupID FROM AcctBasic WHERE AcctID=:A"),
+                                          QVariantList{salary})),
+                 salaryGroup);
+    }
+
     // Going on keeps the child list for the next card.
     void continuingKeepsTheChildren()
     {

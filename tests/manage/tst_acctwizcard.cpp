@@ -16,6 +16,7 @@
 #include "VtPlanning.h"
 #include "VtTest.h"
 #include "VtTestBook.h"
+#include "VtTranObjectCurrency.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -465,6 +466,91 @@ private slots:
         }
         g->CloseSql(q);
         QCOMPARE(plans, plan ? 1 : 0);
+    }
+
+    // A lump sum of 1000 for a year, then one change: the end amount shown
+    // and stored always follows the figures shown with it.
+    void endAmountFollowsEveryChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("fixedEnd"); // a figure known by heart, or empty
+        QTest::newRow("kind: education savings") << "kind" << "12097.5";
+        QTest::newRow("term: two years") << "term" << "";
+        QTest::newRow("term unit: months") << "unit" << "";
+        QTest::newRow("amount: 2000") << "amount" << "";
+        QTest::newRow("rate typed: 3%") << "rate" << "";
+        QTest::newRow("currency: dollars") << "currency" << "";
+    }
+    void endAmountFollowsEveryChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, fixedEnd);
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        auto *usd = g->CurrencyList()->Add<TCurrencyItem>();
+        usd->SetID(50000002);
+        usd->SetName(QStringLiteral("美元"));
+        usd->SetStandardCode(QStringLiteral("USD"));
+        usd->SetCurrName(QStringLiteral("美元"));
+        usd->SetPrice(Money::Parse(QStringLiteral("7")).value());
+        usd->SetPriceDate(TDateTime::Today());
+        VtInTrans(*g, QStringLiteral("test"), QStringLiteral("USD"), [&] { usd->Add(); });
+        const TDateTime open = TDateTime::Today();
+        Money before, shownEnd, expected;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizFixForm *>(Wizard(dialog));
+            QVERIFY(w);
+            Next(w);
+            Next(w); // kind 0
+            Type(w->edtname, QStringLiteral("存单"));
+            Next(w);
+            Next(w); // bank
+            QCOMPARE(Page(w), QStringLiteral("tstfixinfo"));
+            Type(w->vclfixamount, QStringLiteral("1000"));
+            before = Money::FromDouble(w->vclendamount->Value());
+            if (change == QLatin1String("kind") || change == QLatin1String("currency")) {
+                const QString to = change == QLatin1String("kind") ? QStringLiteral("tstfixtype") : QStringLiteral("tstbaseinfo");
+                while (Page(w) != to)
+                    Back(w);
+                if (change == QLatin1String("kind"))
+                    w->FixRadios->button(5)->click();
+                else
+                    QVERIFY(PickRecord(w->bcbcurrency, 50000002));
+                while (Page(w) != QLatin1String("tstfixinfo"))
+                    Next(w);
+            } else if (change == QLatin1String("term")) {
+                TypeSpin(w->vclfixtime, 2);
+            } else if (change == QLatin1String("unit")) {
+                w->vclfixtimeunit->setCurrentIndex(0);
+            } else if (change == QLatin1String("amount")) {
+                Type(w->vclfixamount, QStringLiteral("2000"));
+            } else {
+                Type(w->vclannualrate, QStringLiteral("3"));
+            }
+            shownEnd = Money::FromDouble(w->vclendamount->Value());
+            // What the shown kind, amount, term, rate and dates give.
+            const int kind = w->FixRadios->checkedId();
+            const int months = w->vclfixtime->value() * (w->vclfixtimeunit->currentIndex() == 0 ? 1 : 12);
+            const Money amount = Money::FromDouble(w->vclfixamount->Value());
+            const Money interest = TCalcInterest::CalcDepoInterest(
+                TDepoType(kind), amount, months, float(Money::FromDouble(w->vclannualrate->Value()).ToDouble()), open,
+                w->vclfixenddate->Date().DateOnly(), 0);
+            expected = kind == 5 ? interest + amount * int64_t(months) : interest + amount;
+            while (Page(w) != QLatin1String("tstfinish"))
+                Next(w);
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 12);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(shownEnd, expected);
+        if (!fixedEnd.isEmpty())
+            QCOMPARE(shownEnd, *Money::Parse(fixedEnd));
+        if (change != QLatin1String("currency"))
+            QVERIFY(shownEnd != before);
+        auto *acct = dynamic_cast<TAcctFixItem *>(AcctList(*g)->FindItemID(added.first().toInt()));
+        QVERIFY(acct);
+        QCOMPARE(acct->FixEndAmount(), shownEnd);
     }
 
     // Each refusal keeps its page and names its field.

@@ -89,6 +89,43 @@ private slots:
                  deleted ? 0 : 1);
     }
 
+    // A contact gone from the loaded list (deleted elsewhere while the
+    // dialog stood open) deletes nothing, says so and is no success; its
+    // empty name renames no payee.
+    void aContactNoLongerListed_data()
+    {
+        QTest::addColumn<int>("choice"); // 0 delete, 1 delete and replace
+        QTest::newRow("delete only") << 0;
+        QTest::newRow("delete and replace") << 1;
+    }
+    void aContactNoLongerListed()
+    {
+        QFETCH(int, choice);
+        TGlobalObject &global = *m_book->Global();
+        TContact *contacts = global.ContactList();
+        const int id = contacts->GetIDByName(QStringLiteral("张三"));
+        QVERIFY(id > 0);
+        global.ExecSql(QStringLiteral("UPDATE TranDetail SET Payee='' WHERE Payee='超市'"));
+        const int unnamed = NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranDetail WHERE Payee=''")));
+        vttest::TRecordingMessages messages;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TContactDelDlgForm &>(d);
+            contacts->DeleteByID(id); // gone from the list meanwhile
+            (choice == 0 ? dialog.rbtdel : dialog.rbtdelandreplace)->click();
+            dialog.ccbcontact1->setFocus();
+            Keys(dialog.ccbcontact1->lineEdit(), QStringLiteral("李四"));
+            dialog.OkButton()->click();
+        }, true);
+        // A dialog opened on an ID that the list no longer holds.
+        QVERIFY(!DeleteContactDlg(id));
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("该人员已不在列表中，没有删除或修改任何内容。")});
+        QCOMPARE(NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM Contact WHERE ContactID=:a"),
+                                              QVariantList{id})),
+                 1);
+        QCOMPARE(NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranDetail WHERE Payee=''"))), unnamed);
+        QCOMPARE(NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranDetail WHERE Payee='李四'"))), 0);
+    }
+
 private:
     QTemporaryDir m_dir;
     int m_n = 0;

@@ -358,20 +358,32 @@ private slots:
         QCOMPARE(series[0].Values, QList<double>({8.5, 8.75, 9}));
     }
 
+    // What uses the currency, the answer -> the message and the outcome.
+    // Securities, funds and metals name their currency instead of holding
+    // its ID: they count, and are named.
     void deleteCurrency_data()
     {
-        QTest::addColumn<bool>("used");
+        QTest::addColumn<QString>("use");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("unused, yes") << false << int(mrYes) << QStringLiteral("确实要删除欧元吗？") << true;
-        QTest::newRow("unused, no") << false << int(mrNo) << QStringLiteral("确实要删除欧元吗？") << false;
-        QTest::newRow("used by an account") << true << int(mrYes) << QStringLiteral("欧元已经被使用了，不能删除！")
-                                            << false;
+        const QString inUse = QStringLiteral("欧元已经被使用了，不能删除！");
+        QTest::newRow("unused, yes") << "" << int(mrYes) << QStringLiteral("确实要删除欧元吗？") << true;
+        QTest::newRow("unused, no") << "" << int(mrNo) << QStringLiteral("确实要删除欧元吗？") << false;
+        QTest::newRow("used by an account") << "account" << int(mrYes) << inUse << false;
+        QTest::newRow("a fund quoted in it") << "fund" << int(mrYes) << inUse + QStringLiteral("\n以它计价的投资对象：欧洲基金")
+                                             << false;
+        QTest::newRow("a security quoted in it")
+            << "security" << int(mrYes) << inUse + QStringLiteral("\n以它计价的投资对象：欧洲股票") << false;
+        QTest::newRow("a metal quoted in it") << "metal" << int(mrYes) << inUse + QStringLiteral("\n以它计价的投资对象：欧洲金")
+                                              << false;
+        QTest::newRow("all three, named in kind order")
+            << "security,fund,metal" << int(mrYes)
+            << inUse + QStringLiteral("\n以它计价的投资对象：欧洲股票、欧洲基金、欧洲金") << false;
     }
     void deleteCurrency()
     {
-        QFETCH(bool, used);
+        QFETCH(QString, use);
         QFETCH(int, answer);
         QFETCH(QString, message);
         QFETCH(bool, deleted);
@@ -387,10 +399,19 @@ private slots:
         auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList());
         QVERIFY(alerts);
         alerts->AddAlertItem(kEUR, alCurrency, kCNY, Money::FromUnits(8), Money::FromUnits(10), QString(), 0, QString());
-        if (used)
+        const QStringList uses = use.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (uses.contains(QStringLiteral("account")))
             global.ExecSql(QStringLiteral("INSERT INTO AcctBasic (AcctID,AcctName,AcctType,CurrID) "
                                           "VALUES (100000001,'欧元现金',10,:c)"),
                            QVariantList{kEUR});
+        if (uses.contains(QStringLiteral("security")))
+            global.ExecSql(QStringLiteral("INSERT INTO ObjeSecurity (ObjeID,SecuName,StandardCode,CurrName) "
+                                          "VALUES (800000002,'欧洲股票','E1','欧元')"));
+        if (uses.contains(QStringLiteral("fund")))
+            global.ExecSql(QStringLiteral("INSERT INTO ObjeOpenFund (ObjeID,OpenFundName,StandardCode,CurrName) "
+                                          "VALUES (700000002,'欧洲基金','EF1','欧元')"));
+        if (uses.contains(QStringLiteral("metal")))
+            global.ExecSql(QStringLiteral("INSERT INTO ObjeGold (ObjeID,ObjeName,CurrName) VALUES (900000002,'欧洲金','欧元')"));
         TProbeCurrencyPage page;
         page.show();
         page.ActivatePage();
@@ -410,6 +431,40 @@ private slots:
                  deleted ? 0 : 1);
         QCOMPARE(Count(global, QStringLiteral("SELECT COUNT(*) FROM AlertSetItem WHERE ObjectID=:a"), {kEUR}),
                  deleted ? 0 : 1);
+        QCOMPARE(alerts->AlertSet()->Count(), deleted ? 0 : 1);
+    }
+
+    // A delete that fails at the book rolls back everything: the currency
+    // stays listed and its rate threshold keeps working.
+    void failedDeleteKeepsTheThreshold()
+    {
+        TGlobalObject::RegisterListFactory(TGlobalList::AlertList, [](TGlobalObject &g) -> std::unique_ptr<TPersistent> {
+            auto list = std::make_unique<TAlertMaster>(&g);
+            list->LoadFromDB();
+            return list;
+        });
+        m_book = std::make_unique<VtTestBook>();
+        TGlobalObject &global = *m_book->Global();
+        QCOMPARE(AddByDialog(QStringLiteral("EUR"), QStringLiteral("9")), QString());
+        auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList());
+        QVERIFY(alerts);
+        alerts->AddAlertItem(kEUR, alCurrency, kCNY, Money::FromUnits(8), Money::FromUnits(10), QString(), 0, QString());
+        // The last statement of the delete fails: the thresholds' rows.
+        global.ExecSql(QStringLiteral("CREATE TRIGGER KeepRules BEFORE DELETE ON AlertSetItem "
+                                      "BEGIN SELECT RAISE(ABORT,'the book keeps its rules'); END"));
+        TCurrencyQuestions answers(mrYes);
+        QString error;
+        try {
+            DeleteCurrency(kEUR);
+        } catch (const EVtError &e) {
+            error = e.Message();
+        }
+        TGlobalObject::RegisterListFactory(TGlobalList::AlertList, VtCoreListFactory(TGlobalList::AlertList));
+        QVERIFY2(error.contains(QStringLiteral("the book keeps its rules")), qPrintable(error));
+        QVERIFY(global.CurrencyList()->HasItemID(kEUR));
+        QCOMPARE(Count(global, QStringLiteral("SELECT COUNT(*) FROM AlertSetItem WHERE ObjectID=:a"), {kEUR}), 1);
+        QCOMPARE(alerts->AlertSet()->Count(), 1);
+        QCOMPARE(alerts->AlertSet()->GetItem(0)->ObjectID(), kEUR);
     }
 
 private:

@@ -454,6 +454,46 @@ private slots:
         QCOMPARE(issuers, QStringList{QStringLiteral("招商银行")});
     }
 
+    // Every record "确认并新增" makes, the first and the later ones, is of
+    // the page's institution kind and stays on the page after a reload.
+    void confirmAndAddKeepsTheKind_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("banks") << 0 << "银行机构";
+        QTest::newRow("securities companies") << 1 << "证券公司";
+        QTest::newRow("fund companies") << 2 << "基金公司";
+        QTest::newRow("trust companies") << 3 << "信托公司";
+        QTest::newRow("insurers") << 4 << "保险公司";
+    }
+    void confirmAndAddKeepsTheKind()
+    {
+        QFETCH(int, tag);
+        QFETCH(QString, kind);
+        TGlobalObject &global = *m_book->Global();
+        auto p = OpenPage(QStringLiteral("TFICompanyPage"), tag);
+        const int before = p->GridMaster->RowCount();
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TFICompanyDialogForm &>(d);
+            for (const QString &name : {QStringLiteral("第一家"), QStringLiteral("第二家")}) {
+                Type(dialog.vclitemname, name);
+                dialog.vclcontinueadd->click();
+            }
+            dialog.vclcancel->click();
+        });
+        p->btnnew->click();
+        for (const char *name : {"第一家", "第二家"})
+            QCOMPARE(NullToStr(global.SqlOneValue(QStringLiteral("SELECT Flag FROM InfoCompany WHERE ItemName=:n"),
+                                                  QVariantList{QString::fromUtf8(name)})),
+                     kind);
+        p->ActivatePage();
+        QStringList listed;
+        for (int r = 1; r < p->GridMaster->RowCount(); ++r)
+            listed << Cell(p->GridMaster, r, QStringLiteral("ItemName"));
+        QVERIFY(listed.contains(QStringLiteral("第一家")) && listed.contains(QStringLiteral("第二家")));
+        QVERIFY(p->GridMaster->RowCount() >= before + 1);
+    }
+
     // Amounts show as money once typed, rates and prices up to four places,
     // counts whole; what the book keeps is what was typed.
     void fieldsShowTheirKind_data()

@@ -731,6 +731,55 @@ private slots:
         QCOMPARE(Count(g, QStringLiteral("SELECT Ordinary FROM InexCategory WHERE CategoryName='房租'")), 0);
     }
 
+    // Hiding a category (or taking it from the everyday figures) changes its
+    // loaded sub-categories with the table: the pickers drop them at once,
+    // and editing one afterwards never writes the old flag back.
+    void togglesReachTheLoadedChildren_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("hide") << "atHide" << "Hide";
+        QTest::newRow("everyday") << "atOrdinary" << "Ordinary";
+    }
+    void togglesReachTheLoadedChildren()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, column);
+        TInexCategory *list = g->InexCategoryList();
+        const int parent = list->GetIDByName(QStringLiteral("居家物业"));
+        const int child = list->GetIDByName(QStringLiteral("房租"));
+        QCOMPARE(static_cast<TInexCategoryItem *>(list->FindItemID(child))->ParentID(), parent);
+        const auto loaded = [&](int id) {
+            auto *item = static_cast<TInexCategoryItem *>(list->FindItemID(id));
+            return column == QLatin1String("Hide") ? item->Hide() : item->Ordinary();
+        };
+        const auto stored = [&](int id) {
+            return Count(g, QStringLiteral("SELECT %1 FROM InexCategory WHERE CategoryID=:a").arg(column), {id}) != 0;
+        };
+        m_page->Select(QStringLiteral("居家物业"));
+        m_page->findChild<QAction *>(command)->trigger();
+        const bool now = stored(parent);
+        QCOMPARE(loaded(parent), now);
+        for (int i = 0; i < list->Count(); ++i) {
+            const auto *item = static_cast<TInexCategoryItem *>(list->Items(i));
+            if (item->ParentID() == parent) {
+                QCOMPARE(stored(item->ID()), now);
+                QCOMPARE(loaded(item->ID()), now);
+            }
+        }
+        if (column == QLatin1String("Hide")) {
+            TVtInexCategoryCombo picker;
+            const QStringList offered = Offered(&picker);
+            QVERIFY(!offered.contains(QStringLiteral("     房租")));
+            QVERIFY(offered.contains(QStringLiteral(" 食品酒水")));
+        }
+        // The child edited and saved as it is keeps the flag.
+        TDialogScript script([&](QDialog &d) { static_cast<TInexCategoryDlgForm &>(d).OkButton()->click(); }, true);
+        QVERIFY(EditInexCategoryDlg(child));
+        QCOMPARE(stored(child), now);
+        QCOMPARE(loaded(child), now);
+    }
+
     // The first category moved up changes nothing; moved down it goes with
     // its sub-categories below the next first-level block and stays selected.
     void move()

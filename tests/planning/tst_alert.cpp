@@ -222,6 +222,45 @@ private slots:
         QCOMPARE(Count(*b.book, QStringLiteral("SELECT Count(*) FROM AlertSetItem")), 0);
     }
 
+    // Deleting inside a transaction: the loaded thresholds go only when it
+    // commits; one that rolls back leaves them all working.
+    void deletesFollowTheTransaction_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("commit");
+        for (const char *how : {"one item", "an object's kind", "an object"}) {
+            QTest::addRow("%s, committed", how) << QString::fromLatin1(how) << true;
+            QTest::addRow("%s, rolled back", how) << QString::fromLatin1(how) << false;
+        }
+    }
+    void deletesFollowTheTransaction()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, commit);
+        AlertBook b;
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "500", "0");
+        b.Threshold(b.cash->ID(), alOverDraft, kCNY, "0", "3");
+        const int first = b.A()->AlertSet()->GetItem(0)->ID();
+        int ticket = 0;
+        b.G()->BeginTrans(ticket);
+        if (how == QLatin1String("one item"))
+            b.A()->DeleteAlertItem(first);
+        else if (how == QLatin1String("an object's kind"))
+            b.A()->DeleteObjectAlertItem(b.cash->ID(), alBalance);
+        else
+            b.A()->DeleteObjectAlertItem(b.cash->ID());
+        // Until the end the loaded set is untouched.
+        QCOMPARE(b.A()->AlertSet()->Count(), 2);
+        if (commit)
+            b.G()->CommitTrans(ticket);
+        else
+            b.G()->RollBackTrans(ticket);
+        const int gone = commit ? (how == QLatin1String("an object") ? 2 : 1) : 0;
+        QCOMPARE(b.A()->AlertSet()->Count(), 2 - gone);
+        QCOMPARE(Count(*b.book, QStringLiteral("SELECT Count(*) FROM AlertSetItem")), 2 - gone);
+        QCOMPARE(b.A()->AlertSet()->FindIndex(first) >= 0, !commit);
+    }
+
     void pauseDay()
     {
         AlertBook b;

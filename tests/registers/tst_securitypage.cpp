@@ -236,4 +236,57 @@ private:
 };
 
 VT_TEST_CLASS(TestSecurityPage)
+
+// More sold than held (history entered out of order): the holding is shown
+// below zero and marked, and counts for nothing in the totals.
+class TestOversoldHolding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shownAsSuchNeverAsNegativeValue_data()
+    {
+        QTest::addColumn<bool>("allObjects");
+        QTest::newRow("held objects") << false;
+        QTest::newRow("all objects") << true;
+    }
+    void shownAsSuchNeverAsNegativeValue()
+    {
+        QFETCH(bool, allObjects);
+        TRegisterBook book;
+        const int second = NullToInt(book.G().SqlOneValue(QStringLiteral("SELECT ObjeID FROM ObjeSecurity WHERE StandardCode='600002'")));
+        QVERIFY(second > 0);
+        // 80 more of the wholly sold stock.
+        std::unique_ptr<TTransact> t = CreateTransact(ttSecuSell, &book.G());
+        t->SetTranDate(TDateTime::Encode(2014, 10, 1));
+        t->SetAcctIDA(book.Acct("股票"));
+        t->SetCreditA(M("960"));
+        t->SetAcctIDB(book.Acct("证券资金"));
+        t->SetDebitB(M("960"));
+        t->SetObjeIDA(second);
+        t->SetQuantity(M("80"));
+        t->SetPrice(M("12"));
+        VtInTrans(book.G(), QStringLiteral("test"), QStringLiteral("oversell"), [&] { QVERIFY(t->Add()); });
+        TTempProgram program;
+        auto page = OpenInvePage<TAcctSecurityPage>(book, "股票", ptAcctSecurityPage);
+        if (allObjects)
+            page->RbnShowAllObje->click();
+        VtGrid *hold = page->GridHoldList;
+        using P = TAcctSecurityPage;
+        const int r = RowOf(hold, P::holdName, QStringLiteral("东方电子600002"));
+        QVERIFY(r > 0);
+        QCOMPARE(hold->Cells(P::holdQty, r), QStringLiteral("-80.0000"));
+        QCOMPARE(hold->Cells(P::holdValue, r), QStringLiteral("超卖"));
+        QCOMPARE(hold->FontColor(P::holdQty, r), QColor::fromRgb(VtThemeColor::Negative));
+        QCOMPARE(hold->Cells(P::holdFloat, r), QString());
+        // The totals are those of the real holding alone.
+        const int held = RowOf(hold, P::holdName, QStringLiteral("华夏股份600001"));
+        const QString value = hold->Cells(P::holdValue, held);
+        QCOMPARE(hold->Cells(P::holdValue, hold->FooterRow()), value);
+        QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：") + value);
+        QCOMPARE(hold->Cells(P::holdShare, held), QStringLiteral("100.00"));
+    }
+};
+VT_TEST_CLASS(TestOversoldHolding)
+
 #include "tst_securitypage.moc"

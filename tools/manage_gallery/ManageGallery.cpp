@@ -181,6 +181,32 @@ int main(int argc, char **argv)
     QStringList added;
     ShowAddAccountWizard(added, 10);
 
+    // A pay account of another currency refused at the finish.
+    SetVtDialogRunner([&book](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        TAcctWizBaseForm *w = Wizard(dialog);
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("旅行零钱"));
+        w->btnnext->click();
+        w->cetopenbalance->SetValue(300);
+        w->btnnext->click();
+        const int cash = book.AcctID(QStringLiteral("现金"));
+        w->vclcashacct->AssignValue(cash, QStringLiteral("现金"));
+        w->btnnext->click();
+        // The pay account's currency changed while the wizard stood open.
+        TAcctBasicItem *acct = AcctList(*book.Global())->FindItemID(cash);
+        const int curr = acct->CurrID();
+        acct->SetCurrID(book.Global()->CurrencyList()->GetIDByStandardCode(QStringLiteral("USD")));
+        w->btnnext->click();
+        Save(&dialog, QStringLiteral("acctwizard-cash-paycurrency.png"));
+        acct->SetCurrID(curr);
+        TVtHintBalloonControl::CloseHintBalloons();
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 10);
+
     // The current account's bank page.
     SetVtDialogRunner([](QDialog &dialog) {
         dialog.show();

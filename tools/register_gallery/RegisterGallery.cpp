@@ -40,6 +40,7 @@
 #include "VtRelation.h"
 #include "VtTheme.h"
 #include "VtTranObjectSecurity.h"
+#include "VtTransact.h"
 #include "VtTransactDlg.h"
 #include "VtUiServices.h"
 
@@ -300,6 +301,23 @@ int main(int argc, char **argv)
         Save(&host, QStringLiteral("register-security-floating-totals.png"));
         stock->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
         Save(&host, QStringLiteral("register-security-overview.png"));
+    }
+    {
+        // 80 more of the wholly sold stock (history entered out of order):
+        // the holding below zero, marked and worth nothing in the totals.
+        TGlobalObject &g = *book.Global();
+        std::unique_ptr<TTransact> t = CreateTransact(ttSecuSell, &g);
+        t->SetTranDate(TDateTime::Encode(2014, 10, 1));
+        t->SetAcctIDA(book.AcctID(QStringLiteral("股票")));
+        t->SetCreditA(Money::FromUnits(960));
+        t->SetAcctIDB(book.AcctID(QStringLiteral("证券资金")));
+        t->SetDebitB(Money::FromUnits(960));
+        t->SetObjeIDA(NullToInt(g.SqlOneValue(QStringLiteral("SELECT ObjeID FROM ObjeSecurity WHERE StandardCode='600002'"))));
+        t->SetQuantity(Money::FromUnits(80));
+        t->SetPrice(Money::FromUnits(12));
+        VtInTrans(g, QStringLiteral("gallery"), QStringLiteral("oversell"), [&] { t->Add(); });
+        if (open("股票"))
+            Save(&host, QStringLiteral("register-security-oversold.png"));
     }
     // 基金 linked to 工资卡, so its register shows the money account's
     // balance after each line.
