@@ -5,6 +5,8 @@
 #include "VtSheetFile.h"
 #include "VtSyncMainForm.h"
 
+#include <algorithm>
+
 namespace quilmor {
 
 TAbcForm::TAbcForm(QWidget *owner) : TBaseForm(owner)
@@ -48,7 +50,9 @@ bool TBankTextForm::ParseExcel()
         // Too short to hold the bank's heading and a record: say so, rather
         // than fail without a word.
         if (!FParser(lines, [this](const QStringList &row) { WriteLocalXML(row); }))
-            throw EVtError(lines.isEmpty() ? QStringLiteral("文件是空的")
+            throw EVtError(std::all_of(lines.begin(), lines.end(),
+                                       [](const QString &line) { return line.trimmed().isEmpty(); })
+                               ? QStringLiteral("文件是空的")
                                            : QStringLiteral("文件只有%1行，没有明细记录").arg(lines.size()));
         return true;
     });

@@ -359,6 +359,13 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, question);
         QFETCH(bool, saved);
+        // The dialog opens on today: the sell is dated 2024-03-10, between
+        // the two days the buy may have.
+        TDateTime::PinNow(TDateTime::FromQDate(QDate(2024, 3, 10)));
+        struct Unpin
+        {
+            ~Unpin() { TDateTime::PinNow(std::nullopt); }
+        } unpin;
         SecuBook b;
         AnsweringMessages messages;
         messages.answers << answer;

@@ -241,7 +241,8 @@ private slots:
                                         << QStringLiteral("解析数据时发生错误：文件只有2行，没有明细记录");
         QTest::newRow("icbc one line") << icbc << "icbc.txt" << Gbk("序号^交易日期\r\n") << false
                                        << QStringLiteral("解析数据时发生错误：文件只有1行，没有明细记录");
-        QTest::newRow("icbc empty") << icbc << "icbc.txt" << QByteArray() << false
+        // Blank lines only (an empty byte array would read the fixture).
+        QTest::newRow("icbc empty") << icbc << "icbc.txt" << QByteArray("\r\n\r\n") << false
                                     << QStringLiteral("解析数据时发生错误：文件是空的");
         QTest::newRow("boc heading only") << boc << "boc.csv" << header << false
                                           << QStringLiteral("解析数据时发生错误：文件只有1行，没有明细记录");

@@ -233,7 +233,7 @@ private slots:
         Query();
         ShowResult(ResultPage({{"昨天", "昨天", "", "1", "", "", "", ""}}, true));
         QCOMPARE(failed.size(), 1);
-        QVERIFY2(failed.first().startsWith(QStringLiteral("解析数据时发生错误：'昨天' ")), qPrintable(failed.first()));
+        QVERIFY2(failed.first().startsWith(QStringLiteral("解析数据时发生错误：第2行：日期无效：昨天")), qPrintable(failed.first()));
         QCOMPARE(browser.Clicks, 0);
         QCOMPARE(capture->Step(), TCcbCapture::csIdle);
     }

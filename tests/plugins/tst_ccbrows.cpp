@@ -159,9 +159,11 @@ private slots:
                                       << "其它收入";
         QTest::newRow("blank income is no income")
             << QStringList{"20141103", "20141103", "", "3", "  ", "", "", "购物"} << "其它支出";
-        // The keywords are plain substrings: "消费" holds "费".
-        QTest::newRow("any text with the fee keyword")
-            << QStringList{"20141103", "20141103", "", "3", "", "", "", "消费"} << "手续费";
+        // "消费" holds the fee keyword "费" but is a purchase.
+        QTest::newRow("a purchase is no fee")
+            << QStringList{"20141103", "20141103", "", "3", "", "", "", "消费"} << "其它支出";
+        QTest::newRow("a fee")
+            << QStringList{"20141103", "20141103", "", "3", "", "", "", "年费"} << "手续费";
     }
     void categories()
     {

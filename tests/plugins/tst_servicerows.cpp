@@ -118,7 +118,7 @@ private slots:
         QTest::newRow("date that is no date")
             << QByteArray("<table><tr><td>h</td></tr><tr><td>h</td></tr><tr><td>昨天</td><td>x</td><td>1</td>"
                           "<td>0</td></tr><tr><td>合计</td></tr></table>")
-            << QStringLiteral("解析收支数据时发生错误：'昨天' ");
+            << QStringLiteral("解析收支数据时发生错误：日期无效：昨天");
         QTest::newRow("no table") << QByteArray("<p>请先登录</p>")
                                   << QStringLiteral("解析收支数据时发生错误：页面中没有表格");
     }

@@ -35,6 +35,21 @@
 #include <QToolButton>
 #include <QtTest>
 
+// The names a pie shows, with the slices folded into "其它" named one by one
+// from its tooltip lines ("名称 1,200.00 (9.5%)").
+static QStringList FoldedPieNames(QPieSeries *pie)
+{
+    QStringList names;
+    for (QPieSlice *slice : pie->slices()) {
+        const QStringList folded = slice->property("vtFolded").toStringList();
+        if (folded.isEmpty())
+            names << slice->property("vtName").toString();
+        for (const QString &line : folded)
+            names << line.section(QLatin1Char(' '), 0, -3);
+    }
+    return names;
+}
+
 using namespace reporttest;
 
 namespace {
@@ -328,9 +343,7 @@ private slots:
         QCOMPARE(s.Figure(QStringLiteral("净资产合计")).ToString(), Amount("2117.75").ToString());
 
         s.page.btntabmaster->click();
-        QStringList assets;
-        for (QPieSlice *slice : s.page.Series1->slices())
-            assets << slice->property("vtName").toString();
+        const QStringList assets = FoldedPieNames(s.page.Series1);
         QVERIFY(assets.contains(QStringLiteral("信用卡")));
         QVERIFY(!assets.contains(QStringLiteral("老张往来")));
     }
@@ -593,18 +606,23 @@ private slots:
             QCOMPARE(line->pen().color(), VtChartColor(i));
             QCOMPARE(line->pointLabelsColor(), VtChartColor(i));
         }
-        // written as money, cents and all, each in its line's colour
+        // three lines write no figures over their points (they would cross);
+        // the asset line shown alone writes them as money, in its colour
         m.page.resize(1180, 760);
         m.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m.page));
+        QCoreApplication::processEvents();
+        QVERIFY(VtChartValueLabels(m.page.charttrantype->chart()).isEmpty());
+        series.at(1)->setVisible(false);
+        series.at(2)->setVisible(false);
+        m.page.charttrantype->repaint();
         QCoreApplication::processEvents();
         const QList<TVtChartValueLabel> labels = VtChartValueLabels(m.page.charttrantype->chart());
         QVERIFY(!labels.isEmpty());
         QStringList texts;
         for (const TVtChartValueLabel &label : labels) {
             texts << label.Text;
-            QVERIFY2(label.Color == VtChartColor(0) || label.Color == VtChartColor(1) || label.Color == VtChartColor(2),
-                     qPrintable(label.Text));
+            QVERIFY2(label.Color == VtChartColor(0), qPrintable(label.Text));
         }
         QVERIFY2(texts.contains(QStringLiteral("14,700.00")), qPrintable(texts.join(QLatin1Char('|'))));
     }
@@ -693,9 +711,7 @@ private slots:
 
         // the pie holds the account rows, never the fund
         page.btntabmaster->click();
-        QStringList slices;
-        for (QPieSlice *s : page.Series1->slices())
-            slices << s->property("vtName").toString();
+        const QStringList slices = FoldedPieNames(page.Series1);
         QCOMPARE(slices.size(), 8);
         QVERIFY(slices.contains(QStringLiteral("外汇（美元）")));
         QVERIFY(!slices.join(',').contains(QStringLiteral("现金宝")));

@@ -242,7 +242,12 @@ private slots:
         QCOMPARE(p.page.smiinexlist->text(), QStringLiteral("所有收入"));
         QCOMPARE(Slices(p.page.categoryseries), QStringList{"无=1200"});
         p.page.smiinexlist->menu()->actions().at(1)->trigger(); // 所有支出
-        QCOMPARE(Slices(p.page.categoryseries), (QStringList{"无=947.25", "a]b=3", "合计=4", "老\"王'=30"}));
+        // the two slices under 3 % are drawn as one "其它" that names them
+        QCOMPARE(Slices(p.page.categoryseries), (QStringList{"无=947.25", "老\"王'=30", "其它=7"}));
+        const QStringList folded = p.page.categoryseries->slices().last()->property("vtFolded").toStringList();
+        QCOMPARE(folded.size(), 2);
+        QVERIFY(folded.at(0).startsWith(QStringLiteral("a]b ")));
+        QVERIFY(folded.at(1).startsWith(QStringLiteral("合计 ")));
         QCOMPARE(Slices(p.page.payeetagseries), (QStringList{"食品酒水=184.25", "居家物业=800"}));
         QStringList values;
         for (QAction *a : p.page.simpaytaglist->menu()->actions())
