@@ -517,33 +517,19 @@ void TAcctCardPage::DrawAcctChart(const QString &AChartName)
     TGlobalObject &global = card->Global();
     if (AChartName == QStringLiteral("月收支对比图") || AChartName == QStringLiteral("账户收支对比图")) {
         const bool monthly = AChartName == QStringLiteral("月收支对比图");
-        auto q = monthly
-                     ? global.OpenSql(
-                           QStringLiteral("Select strftime(\"%Y\",A.TranDate),strftime(\"%m\",A.TranDate),"
-                                          "SUM(A.Debit*B.Price),SUM(Credit*B.Price) from TranBill A,ObjeCurrency B"
-                                          " WHERE A.AcctID=:AcctID AND A.CurrID=B.ObjeID AND A.TranDate>=:TranDate"
-                                          " Group by strftime(\"%Y\",A.TranDate),strftime(\"%m\",A.TranDate)"
-                                          " Order by strftime(\"%Y\",A.TranDate),strftime(\"%m\",A.TranDate)"),
-                           QVariantList{card->ID(), ToVariant(TDateTime::Today().AddMonths(-12))})
-                     : global.OpenSql(QStringLiteral("Select '',SUM(A.Debit*B.Price),SUM(A.Credit*B.Price) from"
-                                                     " TranBill A,ObjeCurrency B WHERE A.AcctID=:AcctID AND"
-                                                     " A.CurrID=B.ObjeID"),
-                                      QVariantList{card->ID()});
         auto *income = new QBarSet(QStringLiteral("收入"));
         auto *expense = new QBarSet(QStringLiteral("支出"));
         VtSetSeriesColor(income, VtThemeColor::Income);
         VtSetSeriesColor(expense, VtThemeColor::Expense);
         QStringList labels;
-        const int first = monthly ? 2 : 1;
-        for (q->First(); !q->Eof(); q->Next()) {
-            if (monthly)
-                labels << VtChartMonthLabel(NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value()));
-            else
-                labels << QString();
-            income->append(NullToCurr(q->Fields(first).Value()).ToDouble());
-            expense->append(NullToCurr(q->Fields(first + 1).Value()).ToDouble());
+        const QList<TVtMonthInex> months = monthly
+                                               ? VtAcctMonthInex(global, card->ID(), TDateTime::Today().AddMonths(-12))
+                                               : QList<TVtMonthInex>{VtAcctInexTotal(global, card->ID())};
+        for (const TVtMonthInex &month : months) {
+            labels << (monthly ? VtChartMonthLabel(month.Year, month.Month) : QString());
+            income->append(month.Income.ToDouble());
+            expense->append(month.Expense.ToDouble());
         }
-        global.CloseSql(q);
         auto *series = new QBarSeries(chart);
         series->append(income);
         series->append(expense);

@@ -1,5 +1,7 @@
 #include "AcctInexPageUnit.h"
 
+#include "VtRegisterData.h"
+
 #include "VtChart.h"
 #include "VtSplitHint.h"
 
@@ -127,25 +129,18 @@ void AttachAxes(QChart *chart, QAbstractSeries *series, const QStringList &label
     series->attachAxis(y);
 }
 
-// The monthly debit and credit sums of the account since one year back.
+// The account's monthly income and expense since one year back.
 struct TMonthRow
 {
     QString Label;
-    Money Debit;
-    Money Credit;
+    Money Income;
+    Money Expense;
 };
 QList<TMonthRow> MonthRows(int acctId)
 {
     QList<TMonthRow> rows;
-    const TDateTime from = TDateTime::Today().AddMonths(-12);
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(
-        QStringLiteral("Select strftime(\"%Y\",TranDate),strftime(\"%m\",TranDate),SUM(Debit),SUM(Credit) from "
-                       "TranBill WHERE AcctID=:AcctID AND TranDate>=:TranDate Group by strftime(\"%Y\",TranDate),"
-                       "strftime(\"%m\",TranDate) Order by strftime(\"%Y\",TranDate),strftime(\"%m\",TranDate)"),
-        QVariantList{acctId, ToVariant(from)});
-    for (q->First(); !q->Eof(); q->Next())
-        rows << TMonthRow{MonthLabel(NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value())),
-                          NullToCurr(q->Fields(2).Value()), NullToCurr(q->Fields(3).Value())};
+    for (const TVtMonthInex &month : VtAcctMonthInex(VtRequireGlobal(), acctId, TDateTime::Today().AddMonths(-12)))
+        rows << TMonthRow{MonthLabel(month.Year, month.Month), month.Income, month.Expense};
     return rows;
 }
 
@@ -780,17 +775,17 @@ void TAcctInexPage::DrawAcctChart(const QString &AChartName)
     if (AChartName == QStringLiteral("月收支对比图") || AChartName == QStringLiteral("月节余走势图")) {
         const QList<TMonthRow> rows = MonthRows(acctId);
         QStringList labels;
-        QList<double> debit, credit, margin;
+        QList<double> income, expense, margin;
         for (const TMonthRow &r : rows) {
             labels << r.Label;
-            debit << r.Debit.ToDouble();
-            credit << r.Credit.ToDouble();
-            margin << (r.Debit - r.Credit).ToDouble();
+            income << r.Income.ToDouble();
+            expense << r.Expense.ToDouble();
+            margin << (r.Income - r.Expense).ToDouble();
         }
         auto *bars = new QBarSeries(chart);
         if (AChartName == QStringLiteral("月收支对比图")) {
-            bars->append(NewBarSet(QStringLiteral("收入"), labels, debit, IncomeColor()));
-            bars->append(NewBarSet(QStringLiteral("支出"), labels, credit, ExpenseColor()));
+            bars->append(NewBarSet(QStringLiteral("收入"), labels, income, IncomeColor()));
+            bars->append(NewBarSet(QStringLiteral("支出"), labels, expense, ExpenseColor()));
             chart->legend()->setVisible(true);
         } else {
             QBarSet *set = NewBarSet(QStringLiteral("节余"), labels, margin, IncomeColor());
@@ -833,14 +828,11 @@ void TAcctInexPage::DrawAcctChart(const QString &AChartName)
         chart->addSeries(line);
         AttachAxes(chart, line, labels, true);
     } else if (AChartName == QStringLiteral("账户收支对比图")) {
-        TVtQueryPtr q = global.OpenSql(QStringLiteral("Select SUM(Debit),SUM(Credit) from TranBill WHERE AcctID=:AcctID"),
-                                       QVariantList{acctId});
-        q->First();
-        const Money debit = q->Eof() ? Money() : NullToCurr(q->Fields(0).Value());
-        const Money credit = q->Eof() ? Money() : NullToCurr(q->Fields(1).Value());
+        const TVtMonthInex total = VtAcctInexTotal(global, acctId);
         auto *bars = new QBarSeries(chart);
-        bars->append(NewBarSet(QStringLiteral("收入"), {QStringLiteral("收入")}, {debit.ToDouble()}, IncomeColor()));
-        bars->append(NewBarSet(QStringLiteral("支出"), {QStringLiteral("支出")}, {credit.ToDouble()}, ExpenseColor()));
+        bars->append(NewBarSet(QStringLiteral("收入"), {QStringLiteral("收入")}, {total.Income.ToDouble()}, IncomeColor()));
+        bars->append(
+            NewBarSet(QStringLiteral("支出"), {QStringLiteral("支出")}, {total.Expense.ToDouble()}, ExpenseColor()));
         bars->setLabelsVisible(true);
         bars->setLabelsFormat(QStringLiteral("@value"));
         chart->addSeries(bars);

@@ -408,3 +408,39 @@ QList<TVtPieSlice> VtForeignPie(TGlobalObject &global, const TAcctBasicItem &acc
     global.CloseSql(q);
     return slices;
 }
+
+// --- income and expense of an account ---------------------------------------------------
+
+QList<TVtMonthInex> VtAcctMonthInex(TGlobalObject &global, int acctId, const TDateTime &from)
+{
+    QList<TVtMonthInex> months;
+    TVtQueryPtr q = global.OpenSql(
+        QStringLiteral("SELECT strftime('%Y',A.TranDate),strftime('%m',A.TranDate),B.CategoryType,"
+                       "C.Price*A.Debit,C.Price*A.Credit FROM TranBill A,InexCategory B,ObjeList C WHERE "
+                       "A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND B.InexAttr=1 AND A.TranDate>=:TranDate AND "
+                       "A.RelateAcct=:AcctID ORDER BY A.TranDate"),
+        QVariantList{ToVariant(from), acctId});
+    // The base-currency amounts are read as money and summed as money.
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int year = NullToInt(q->Fields(0).Value());
+        const int month = NullToInt(q->Fields(1).Value());
+        if (months.isEmpty() || months.last().Year != year || months.last().Month != month)
+            months.append({year, month, Money(), Money()});
+        if (NullToInt(q->Fields(2).Value()) == 0)
+            months.last().Income += NullToCurr(q->Fields(4).Value());
+        else
+            months.last().Expense += NullToCurr(q->Fields(3).Value());
+    }
+    global.CloseSql(q);
+    return months;
+}
+
+TVtMonthInex VtAcctInexTotal(TGlobalObject &global, int acctId)
+{
+    TVtMonthInex total;
+    for (const TVtMonthInex &month : VtAcctMonthInex(global, acctId, TDateTime())) {
+        total.Income += month.Income;
+        total.Expense += month.Expense;
+    }
+    return total;
+}

@@ -193,3 +193,25 @@ struct TVtPieSlice
     double Value = 0;
 };
 QList<TVtPieSlice> VtForeignPie(TGlobalObject &global, const TAcctBasicItem &acct);
+
+// ---------------------------------------------------------------------------
+// Income and expense of an account
+
+// What the account's transactions put on ordinary categories (InexAttr 1):
+// the category lines posted against it (RelateAcct, as its pies read them),
+// in the base currency, counted as the journal's totals count: income the
+// credits of income categories, expense the debits of expense categories.
+// Transfers, opening balances and other system postings count for nothing;
+// a sale counts its gain, not its proceeds.
+struct TVtMonthInex
+{
+    int Year = 0;
+    int Month = 0;
+    Money Income;
+    Money Expense;
+};
+// By month, in date order, from the day AFrom on (months without any such
+// line are left out).
+QList<TVtMonthInex> VtAcctMonthInex(TGlobalObject &global, int acctId, const TDateTime &from);
+// All of it, since the first transaction (Year and Month 0).
+TVtMonthInex VtAcctInexTotal(TGlobalObject &global, int acctId);

@@ -9,6 +9,7 @@
 #include "VtGrid.h"
 #include "VtTranProtect.h"
 #include "VtTransact.h"
+#include "VtTransactInvest.h"
 #include "VtProgram.h"
 #include "VtTBXControls.h"
 #include "VtTransactDlg.h"
@@ -24,6 +25,18 @@
 #include <QMenu>
 #include <QStringList>
 #include <QToolButton>
+
+namespace {
+
+// The category a row of the type is captioned with: the record's own, except
+// for a sell that computes a gain, whose category names only its gain line;
+// its rows on the accounts carry the proceeds and read as the sell alone.
+QString RowCategory(TTranType AType, const QString &ACategory)
+{
+    return vtinve::IsGainSell(AType) ? QString() : ACategory;
+}
+
+} // namespace
 
 TInexBookPage::TInexBookPage(QWidget *parent) : TDetailGridPage(parent)
 {
@@ -142,7 +155,10 @@ void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols 
     grid->SetCells(ACols.TranID, ARow, NullToStr(value("TranID")));
     grid->SetCells(ACols.TranType, ARow, NullToStr(value("TranType")));
     grid->SetCells(ACols.Date, ARow, NullToDate(value("TranDate")).ToDateText());
-    grid->SetCells(ACols.Caption, ARow, VtJoinCaption(NullToStr(value("ShortName")), NullToStr(value("CategoryName"))));
+    const auto type = VtEnumFromOrdinal<TTranType>(NullToInt(value("TranType")));
+    const QString category = NullToStr(value("CategoryName"));
+    grid->SetCells(ACols.Caption, ARow,
+                   VtJoinCaption(NullToStr(value("ShortName")), type ? RowCategory(*type, category) : category));
     grid->SetCells(ACols.Curr, ARow, NullToStr(value("ObjeName")));
     grid->SetCells(ACols.Debit, ARow, MoneyToStr(NullToCurr(value("Debit")), true));
     grid->SetCells(ACols.Credit, ARow, MoneyToStr(NullToCurr(value("Credit")), true));

@@ -148,10 +148,22 @@ void TSplitTransactForm::UpdateSplitTotals()
         .Amount(QStringLiteral("支出合计"), expense)
         .Amount(QStringLiteral("差额"), income - expense)
         .ShowIn(lblsum);
-    if (!IsAccountID(vclacctidb->IntValue())) {
+    // The amount follows the parts once one of them counts; before that it
+    // keeps what was typed there (a part without a category counts for
+    // nothing, and must not wipe it).
+    if (!IsAccountID(vclacctidb->IntValue()) && !ValidRows().isEmpty()) {
         const Money net = income - expense;
         SetAmountValue(net < Money() ? -net : net);
     }
+}
+
+int TSplitTransactForm::FirstUntakenRow() const
+{
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        for (int col = kColCategory; col <= kColNote; ++col)
+            if (!gridmain->Cells(col, row).trimmed().isEmpty())
+                return row;
+    return 1;
 }
 
 void TSplitTransactForm::InitVcl()
@@ -221,6 +233,11 @@ void TSplitTransactForm::Verify(bool &AResult)
     if (!AResult)
         return;
     if (ValidRows().isEmpty()) {
+        // Nothing typed is cleared: the balloon points at the first line
+        // typed into (its category is what is missing), or the first line.
+        const int row = FirstUntakenRow();
+        gridmain->setCurrentCell(row - 1, kColCategory);
+        gridmain->ScrollToRow(row);
         HintError(gridmain, QStringLiteral("请输入收支！"));
         AResult = false;
     }

@@ -20,7 +20,7 @@ public:
     void Verify(bool &AResult) override;
     void EvalFromVcl() override;
     // Sums the used rows into the totals label and, without a second
-    // account, into the first amount.
+    // account and once a row counts, into the first amount.
     void UpdateSplitTotals();
 
     // Data rows 1 to 29 under the header row.
@@ -52,4 +52,7 @@ private:
     };
     // The used rows whose category is known, in row order.
     QList<TSplitRow> ValidRows() const;
+    // The first row with anything typed in it, else row 1: where a refusal
+    // for want of a category points.
+    int FirstUntakenRow() const;
 };

@@ -152,6 +152,62 @@ private slots:
         QCOMPARE(balloon, QStringLiteral("请输入收支！"));
     }
 
+    // A refusal for want of a category keeps the typed amount and every
+    // typed cell, and points at the line typed into; naming its category
+    // there then saves what was typed.
+    void theRefusalKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("faultRow");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("an amount without a category") << 1 << QString();
+        QTest::newRow("a category that is none, third line") << 3 << QStringLiteral("不存在");
+    }
+    void theRefusalKeepsWhatWasTyped()
+    {
+        QFETCH(int, faultRow);
+        QFETCH(QString, category);
+        EntryBook b;
+        AnsweringMessages messages;
+        QString balloon;
+        QString amountAfter;
+        QStringList cellsAfter;
+        QString current;
+        bool gridFocused = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            TypeInto(f, "vclamounta", QStringLiteral("300"));
+            if (!category.isEmpty())
+                EditGridCell(s.gridmain, 1, faultRow, category);
+            EditGridCell(s.gridmain, 2, faultRow, QStringLiteral("300"));
+            EditGridCell(s.gridmain, 4, faultRow, QStringLiteral("三月房租"));
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+            amountAfter = f.vclamounta->text();
+            for (int col = 1; col <= 4; ++col)
+                cellsAfter << s.gridmain->Cells(col, faultRow);
+            current = QStringLiteral("%1,%2").arg(s.gridmain->Col()).arg(s.gridmain->Row());
+            gridFocused = QApplication::focusWidget() == s.gridmain;
+            EditGridCell(s.gridmain, 1, faultRow, QStringLiteral("早午晚餐"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttSplit);
+        entry->SetTranDate(Day(2024, 3, 1));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(balloon, QStringLiteral("请输入收支！"));
+        QCOMPARE(amountAfter, QStringLiteral("300"));
+        QCOMPARE(cellsAfter, (QStringList{category, QStringLiteral("300"), QString(), QStringLiteral("三月房租")}));
+        QCOMPARE(current, QStringLiteral("1,%1").arg(faultRow));
+        QVERIFY(gridFocused);
+        QCOMPARE(entry->CreditA(), Amount("300"));
+        QCOMPARE(b.LineBalance(b.cash->ID()), Amount("-300"));
+        const QString note = NullToStr(b.G()->SqlOneValue(
+            QStringLiteral("SELECT d.Comment FROM TranBill a,TranDetail d WHERE a.DetailID=d.DetailID AND a.TranID=:T "
+                           "AND a.AcctID>=:Low"),
+            QVariantList{entry->TranID(), b.G()->Code().SC_InExLow()}));
+        QCOMPARE(note, QStringLiteral("三月房租"));
+    }
+
     // From the keyboard alone: the grid reached with no cell current starts
     // at the first category cell, F2 opens its picker, Tab moves on and
     // typing opens the amount cell with the key typed.

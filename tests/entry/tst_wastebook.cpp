@@ -101,6 +101,41 @@ private slots:
         QVERIFY(page.cbxtrantag->findText(QStringLiteral("O'Neil")) > 0);
     }
 
+    // A row says what it is: a share sale's rows on its two accounts carry
+    // the proceeds and read as the sale alone, while the footer counts its
+    // gain (200 sold at 12 less 6, bought for 2005: 389); a dividend's row
+    // is wholly income and keeps its category (the day's transfers, 外汇 to
+    // the card and 现金 to 购物卡, count for nothing).
+    void rowsSayWhatTheyAre_data()
+    {
+        QTest::addColumn<TDateTime>("day");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("a share sale") << Day(2014, 9, 9)
+                                      << QStringList({"股票|卖出证券", "证券资金|卖出证券"})
+                                      << QStringList({"合计2笔", "收入：389.00", "收支差额：389.00"}).join(VtSummaryGap());
+        QTest::newRow("a dividend") << Day(2014, 5, 20)
+                                    << QStringList({"证券资金|证券红利：股息红利"})
+                                    << QStringList({"合计5笔", "收入：25.00", "收支差额：25.00"}).join(VtSummaryGap());
+    }
+    void rowsSayWhatTheyAre()
+    {
+        QFETCH(TDateTime, day);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, summary);
+        TWasteBookPage page;
+        ShowDays(page, day, day);
+        QStringList shown;
+        for (int row = 1; row < page.GridMaster->RowCount(); ++row)
+            if (page.GridMaster->Cells(TWasteBookPage::colAcct, row).contains(QStringLiteral("证券"))
+                || page.GridMaster->Cells(TWasteBookPage::colAcct, row) == QStringLiteral("股票"))
+                shown << page.GridMaster->Cells(TWasteBookPage::colAcct, row) + QLatin1Char('|')
+                             + page.GridMaster->Cells(TWasteBookPage::colCaption, row);
+        shown.sort();
+        QCOMPARE(shown, rows);
+        QCOMPARE(VtSummaryText(page.lblsum), summary);
+    }
+
     // Each filter keeps only rows that meet it, and keeps some.
     void filtersKeepTheirRows_data()
     {

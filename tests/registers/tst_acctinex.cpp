@@ -502,7 +502,8 @@ private slots:
         QVERIFY(page->GridHint(TAcctInexPage::colCredit, RowOfDate(*page, QStringLiteral("2014-03-10"))).isEmpty());
     }
 
-    // One bar pair per month with lines since one year back; one slice per
+    // One bar pair per month with income or expense lines since one year
+    // back (an opening balance or a transfer is neither); one slice per
     // category; nine month-end balances.
     void charts()
     {
@@ -514,11 +515,18 @@ private slots:
         QList<TVtChartSeriesData> series = TVtChart::SeriesOf(page->Chart());
         QCOMPARE(series.size(), 2);
         const int months = NullToInt(g.SqlOneValue(
-            QStringLiteral("SELECT count(DISTINCT substr(TranDate,1,7)) FROM TranBill WHERE AcctID=:A AND "
-                           "TranDate>='2014-01-15'"), QVariantList{cash}));
+            QStringLiteral("SELECT count(DISTINCT substr(A.TranDate,1,7)) FROM TranBill A,InexCategory B WHERE "
+                           "A.RelateAcct=:A AND A.AcctID=B.CategoryID AND B.InexAttr=1 AND "
+                           "A.TranDate>='2014-01-15'"), QVariantList{cash}));
         QCOMPARE(series[0].Labels.size(), months);
-        QCOMPARE(series[0].Labels.first(), QStringLiteral("14/01"));
-        QCOMPARE(series[0].Labels.last(), QStringLiteral("15/01"));
+        const auto monthOfLines = [&](const char *which) {
+            return NullToStr(g.SqlOneValue(
+                QStringLiteral("SELECT %1(substr(A.TranDate,3,2)||'/'||substr(A.TranDate,6,2)) FROM TranBill A,"
+                               "InexCategory B WHERE A.RelateAcct=:A AND A.AcctID=B.CategoryID AND B.InexAttr=1 AND "
+                               "A.TranDate>='2014-01-15'").arg(QLatin1String(which)), QVariantList{cash}));
+        };
+        QCOMPARE(series[0].Labels.first(), monthOfLines("min"));
+        QCOMPARE(series[0].Labels.last(), monthOfLines("max"));
         QCOMPARE(series[0].Title, QStringLiteral("收入"));
         QCOMPARE(series[1].Title, QStringLiteral("支出"));
         QCOMPARE(page->simacctchartoption->title(), QStringLiteral("月收支对比图"));

@@ -9,6 +9,7 @@
 #include "VtRegisterData.h"
 #include "VtTest.h"
 #include "VtTransactInsure.h"
+#include "VtTranObjectCategory.h"
 #include "VtRelation.h"
 
 #include <QTemporaryDir>
@@ -494,6 +495,76 @@ private slots:
         QCOMPARE(holdings.Summary().PlainText(),
                  QStringList({"折美元", "总投入：1,000.00", "总余额：1,100.00", "总盈亏：100.00", "盈亏率：10.00%"})
                      .join(VtSummaryGap()));
+    }
+
+    // An account's income and expense: what its transactions put on ordinary
+    // categories. An opening balance, a transfer and the proceeds of a sale
+    // are none of it; the sale counts its gain (sold 200 x 12 less 6, bought
+    // for 2005: 389), a dividend its amount.
+    void accountIncomeAndExpense_data()
+    {
+        QTest::addColumn<QString>("acct");
+        QTest::addColumn<TDateTime>("from");
+        QTest::addColumn<QStringList>("months");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("opened with a balance") << "新钱包" << Day(2014, 1, 1)
+                                              << QStringList{"2014-11 0/30", "2014-12 100/0"} << "100/30";
+        QTest::newRow("a dividend and a sale") << "证券资金" << Day(2014, 1, 1)
+                                               << QStringList{"2014-05 25/0", "2014-09 389/0"} << "658.5/0";
+    }
+    void accountIncomeAndExpense()
+    {
+        QFETCH(QString, acct);
+        QFETCH(TDateTime, from);
+        QFETCH(QStringList, months);
+        QFETCH(QString, total);
+        TGlobalObject &g = *VtGlobalObject();
+        if (acct == QStringLiteral("新钱包") && AcctList(g)->GetIDByName(acct) <= 0) {
+            TAcctBasicItem *wallet = GetAcctItemClass(10)();
+            AcctList(g)->TVtCollection::Add(wallet);
+            wallet->SetNameField(acct);
+            wallet->SetCurrID(50000001);
+            wallet->Add();
+            // Opened with 5000 (as the account wizard does), then a gift in,
+            // lunch and a transfer out.
+            auto opening = CreateTransact(ttAdjust, &g);
+            opening->SetAcctIDA(wallet->ID());
+            opening->SetTranDate(Day(2014, 11, 1));
+            opening->SetDebitA(M("5000"));
+            QVERIFY(opening->Add());
+            const auto inex = [&](TTranType type, const TDateTime &day, const char *category, int categoryType,
+                                  const char *amount) {
+                auto t = CreateTransact(type, &g);
+                t->SetAcctIDA(wallet->ID());
+                t->SetTranDate(day);
+                t->SetCategoryID(g.InexCategoryList()->GetIDByName(QString::fromUtf8(category), categoryType));
+                if (type == ttIncome)
+                    t->SetDebitA(M(amount));
+                else
+                    t->SetCreditA(M(amount));
+                QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
+            };
+            inex(ttExpense, Day(2014, 11, 10), "早午晚餐", 1, "30");
+            inex(ttIncome, Day(2014, 12, 5), "工资收入", 0, "100");
+            auto transfer = CreateTransact(ttTransfer, &g);
+            transfer->SetAcctIDA(vttest::FixtureAcctID("现金"));
+            transfer->SetDebitA(M("1000"));
+            transfer->SetAcctIDB(wallet->ID());
+            transfer->SetCreditB(M("1000"));
+            transfer->SetTranDate(Day(2014, 12, 6));
+            QVERIFY(transfer->Add());
+        }
+        const int acctId = AcctList(g)->GetIDByName(acct);
+        QVERIFY(acctId > 0);
+        QStringList shown;
+        for (const TVtMonthInex &month : VtAcctMonthInex(g, acctId, from))
+            shown << QStringLiteral("%1-%2 %3/%4")
+                         .arg(month.Year)
+                         .arg(month.Month, 2, 10, QLatin1Char('0'))
+                         .arg(month.Income.ToString(), month.Expense.ToString());
+        QCOMPARE(shown, months);
+        const TVtMonthInex all = VtAcctInexTotal(g, acctId);
+        QCOMPARE(all.Income.ToString() + QLatin1Char('/') + all.Expense.ToString(), total);
     }
 
 private:

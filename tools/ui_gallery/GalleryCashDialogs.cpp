@@ -109,6 +109,21 @@ int Grab(const QString &folder)
         }) && ok;
     }
     {
+        // Refused for want of a category: what was typed stays, the balloon
+        // points at the line.
+        TSplitTransactForm form;
+        auto entry = CreateTransact(ttSplit, &global);
+        ok = Shoot(path("cash-split-refused.png"), ttSplit, form, asAdd, *entry, [&] {
+            form.vcltrandate->SetDate(day);
+            form.vclacctida->AssignObject(accounts, cash);
+            form.vclamounta->SetValue(300);
+            form.gridmain->SetCells(2, 2, QStringLiteral("300"));
+            form.gridmain->SetCells(4, 2, QStringLiteral("三月房租"));
+            form.UpdateSplitTotals();
+            form.vclconfirm->click();
+        }) && ok;
+    }
+    {
         TTransferTransactForm form;
         auto entry = CreateTransact(ttTransfer, &global);
         ok = Shoot(path("cash-transfer.png"), ttTransfer, form, asAdd, *entry, [&] {
