@@ -321,7 +321,9 @@ int main(int argc, char **argv)
                            row);
         TEnterTemplateForm form;
         form.InitForm(0);
+        // Unticked as a click does, so the total under the grid follows.
         form.GridEnter->SetCheckBoxState(0, 5, false);
+        emit form.GridEnter->CheckBoxClick(0, 5, false);
         form.show();
         form.activateWindow();
         Save(&form, QStringLiteral("entry-template-enter.png"));
