@@ -3,6 +3,7 @@
 #include "VtRegisterData.h"
 
 #include "VtChart.h"
+#include "VtProgressLook.h"
 #include "VtSplitHint.h"
 
 #include "VtCommandGate.h"
@@ -352,6 +353,7 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
         bar->SetMin(0);
         bar->SetMax(100);
         bar->SetPosition(0);
+        VtSetProgressLook(bar);
     }
     lblsetupplan = LinkButton(tstschedule, "lblsetupplan", QStringLiteral("建立收支计划"));
     connect(lblsetupplan, &QToolButton::clicked, atsetupplan, &QAction::trigger);

@@ -1,6 +1,7 @@
 #include "InexReportFrm.h"
 
 #include "VtChart.h"
+#include "VtChartPie.h"
 
 #include "ModalFrm.h"
 #include "ReportOptionFrm.h"
@@ -388,11 +389,7 @@ void VtPieTips(QPieSeries *ASeries, QChartView *AView)
             QToolTip::hideText();
             return;
         }
-        QToolTip::showText(QCursor::pos(),
-                           slice->property("vtName").toString() + QStringLiteral("\n")
-                               + QString::number(slice->percentage() * 100, 'f', 2) + QStringLiteral("%  ")
-                               + VtFormatMoney(slice->value()),
-                           AView);
+        QToolTip::showText(QCursor::pos(), VtPieSliceTip(slice), AView);
     });
 }
 

@@ -53,7 +53,7 @@ const TReportLink kLinks[] = {
     {0, "收支明细表", "RPDETAILINEX", "查询一段时间内的收支明细账"},
     {0, "年度收支统计表", "RPYEARINEX", "统计年度收支情况"},
     {0, "收支按人员标签商家统计", "RPPAYEEINEX", "对收支活动按人员、标签、商家（地点）进行统计"},
-    {0, "两段时间收支对比表 ", "RPCOMPAREINEX", "将两个时间段内的日常收支情况进行比较"},
+    {0, "两段时间收支对比表", "RPCOMPAREINEX", "将两个时间段内的日常收支情况进行比较"},
     {0, "预算执行情况表", "RPBUDGETINEX", "将预算与实际收支进行比较"},
     {0, "生活成本与收益统计", "RPMARGINCOST", "以月为单位计算实际生活所需平均支出与收入"},
     {1, "各项投资一览表", "RPMASTERINVEST", "所有投资的情况，了解持仓、成本、现值及盈亏"},
@@ -148,6 +148,18 @@ TReportCenterPage::TReportCenterPage(QWidget *parent) : TCommPage(parent)
     }
     for (QFrame *panel : panels)
         static_cast<QGridLayout *>(panel->findChild<QWidget *>(QStringLiteral("body"))->layout())->setColumnStretch(2, 1);
+    // Two columns of panels sharing the page's width, each panel as high as
+    // its reports (or its title, folded).
+    auto *columns = new QHBoxLayout(FColumns);
+    columns->setContentsMargins(0, 0, 0, 0);
+    for (const auto &column : {std::pair{pnlinex, pnlanalyse}, std::pair{pnlinvest, pnlassetdebt}}) {
+        auto *stack = new QVBoxLayout;
+        stack->addWidget(column.first);
+        stack->addWidget(column.second);
+        stack->addStretch(1);
+        columns->addLayout(stack, 1);
+    }
+    AdjustPanel();
 }
 
 TReportCenterPage::~TReportCenterPage() = default;
@@ -176,31 +188,20 @@ QFrame *TReportCenterPage::NewPanel(const QString &AName, const QString &ACaptio
     connect(head, &QToolButton::toggled, this, [this, head, body](bool open) {
         body->setVisible(open);
         head->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        AdjustPanel();
     });
     return panel;
 }
 
-void TReportCenterPage::resizeEvent(QResizeEvent *event)
-{
-    TCommPage::resizeEvent(event);
-    AdjustPanel();
-}
-
 void TReportCenterPage::AdjustPanel()
 {
-    const int W = qMax(0, (pnlbackgroud->width() - 12) / 2);
-    int leftTop = 4;
-    int rightTop = 4;
-    for (QFrame *p : {pnlinex, pnlanalyse}) {
-        p->setGeometry(4, leftTop, W, p->sizeHint().height());
-        leftTop += p->height() + 4;
-    }
-    for (QFrame *p : {pnlinvest, pnlassetdebt}) {
-        p->setGeometry(W + 8, rightTop, W, p->sizeHint().height());
-        rightTop += p->height() + 4;
-    }
-    FColumns->setMinimumHeight(qMax(leftTop, rightTop));
+    // Every panel's descriptions start at one place: the reports' column
+    // as wide as the widest report of them all.
+    int widest = 0;
+    for (QToolButton *link : std::as_const(Links))
+        widest = std::max(widest, link->sizeHint().width());
+    for (QFrame *panel : {pnlinex, pnlanalyse, pnlinvest, pnlassetdebt})
+        static_cast<QGridLayout *>(panel->findChild<QWidget *>(QStringLiteral("body"))->layout())
+            ->setColumnMinimumWidth(1, widest);
 }
 
 bool TReportCenterPage::ReportPageOfCode(const QString &ACode, TPageTag &APageTag)

@@ -23,7 +23,8 @@ public:
     static bool ReportPageOfCode(const QString &ACode, TPageTag &APageTag);
     // Opens the report page of the code; an unknown code opens nothing.
     void OpenReportByCode(const QString &ACode);
-    // Two columns of panels side by side.
+    // Lines the panels' descriptions up (the reports' column as wide as the
+    // widest report); the two columns of panels are laid out by the page.
     void AdjustPanel();
 
     // --- components
@@ -34,9 +35,6 @@ public:
     // The seventeen links in panel order (objectName = the code in lower case).
     QList<QToolButton *> Links;
     QList<QLabel *> Dots;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QFrame *NewPanel(const QString &AName, const QString &ACaption);

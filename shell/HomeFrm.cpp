@@ -23,6 +23,7 @@
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridProgress.h"
 #include "VtMainFrm.h"
 #include "VtProgram.h"
 #include "VtRelation.h"
@@ -497,7 +498,7 @@ void THomePage::BuildOverview()
     mnuOverview->addSeparator();
     AddPageAction(mnuOverview, QStringLiteral("actgoinvebook"), QStringLiteral("各项投资"), ptInveBookPage);
     AddFirstAcctAction(mnuOverview, QStringLiteral("actgoinsure"), QStringLiteral("保险保障"), 24, ptAcctInsurePage);
-    AddFirstAcctAction(mnuOverview, QStringLiteral("actgoright"), QStringLiteral("应 收 款"), 43,
+    AddFirstAcctAction(mnuOverview, QStringLiteral("actgoright"), QStringLiteral("应收款"), 43,
                        ptAcctRightDebtPage);
     AddFirstAcctAction(mnuOverview, QStringLiteral("actgodebit"), QStringLiteral("借款贷款"), 52,
                        ptAcctRightDebtPage);
@@ -538,19 +539,19 @@ void THomePage::BuildOverview()
     lblbloan = AddFigure(pnldebt, lblaloan, QStringLiteral("lblbloan"));
     lbladebt = NewLabel(pnldebt, QStringLiteral("lbladebt"), QStringLiteral("其它借款"));
     lblbdebt = AddFigure(pnldebt, lbladebt, QStringLiteral("lblbdebt"));
-    lblacard = NewLabel(pnldebt, QStringLiteral("lblacard"), QStringLiteral("信 用 卡"));
+    lblacard = NewLabel(pnldebt, QStringLiteral("lblacard"), QStringLiteral("信用卡"));
     lblbcard = AddFigure(pnldebt, lblacard, QStringLiteral("lblbcard"));
-    lblaright = NewLabel(pnldebt, QStringLiteral("lblaright"), QStringLiteral("应 收 款"));
+    lblaright = NewLabel(pnldebt, QStringLiteral("lblaright"), QStringLiteral("应收款"));
     lblbright = AddFigure(pnldebt, lblaright, QStringLiteral("lblbright"));
 
     pnlassetdebt = NewFigurePanel(FOverviewBody, QStringLiteral("pnlassetdebt"));
-    lbltotalasset = NewLink(pnlassetdebt, QStringLiteral("lbltotalasset"), QStringLiteral("总 资 产"));
+    lbltotalasset = NewLink(pnlassetdebt, QStringLiteral("lbltotalasset"), QStringLiteral("总资产"));
     ConnectPage(lbltotalasset, ptReportBalancePage);
     lblbtotalasset = AddFigure(pnlassetdebt, lbltotalasset, QStringLiteral("lblbtotalasset"));
-    lbltotaldebt = NewLink(pnlassetdebt, QStringLiteral("lbltotaldebt"), QStringLiteral("总 负 债"));
+    lbltotaldebt = NewLink(pnlassetdebt, QStringLiteral("lbltotaldebt"), QStringLiteral("总负债"));
     ConnectPage(lbltotaldebt, ptReportBalancePage);
     lblbtotaldebt = AddFigure(pnlassetdebt, lbltotaldebt, QStringLiteral("lblbtotaldebt"));
-    lblnetworth = NewLink(pnlassetdebt, QStringLiteral("lblnetworth"), QStringLiteral("净 资 产"));
+    lblnetworth = NewLink(pnlassetdebt, QStringLiteral("lblnetworth"), QStringLiteral("净资产"));
     ConnectPage(lblnetworth, ptReportBalancePage);
     lblbnetworth = AddFigure(pnlassetdebt, lblnetworth, QStringLiteral("lblbnetworth"));
     lblfinancestatus = NewLink(pnlassetdebt, QStringLiteral("lblfinancestatus"), QStringLiteral("财务指数"));
@@ -1035,7 +1036,7 @@ void THomePage::LoadFinanceOverview()
     lblbtotalasset->setText(MoneyText(totals.AssetSum));
     lblbtotaldebt->setText(MoneyText(totals.DebtSum));
     lblbnetworth->setText(MoneyText(totals.TotalBalalance));
-    lblnetworth->setText(totals.TotalBalalance >= Money() ? QStringLiteral("净 资 产") : QStringLiteral("净 负 债"));
+    lblnetworth->setText(totals.TotalBalalance >= Money() ? QStringLiteral("净资产") : QStringLiteral("净负债"));
     for (QLabel *value : {lblbcash, lblbbank, lblbothercash, lblbmoneyfund, lblbinvest, lblbothervalue, lblbinsure,
                           lblbinventory, lblbright, lblbcard, lblbloan, lblbdebt, lblbtotalasset, lblbtotaldebt,
                           lblbnetworth})
@@ -1307,15 +1308,8 @@ void THomePage::LoadGoalGrid()
             grid->SetCells(1, r, goal.Name);
             grid->SetMoneyCell(2, r, goal.GoalAmount);
             const int progress = HomeGoalProgress(reached, goal.GoalAmount);
-            // The cell's text carries the figure; the bar shows it.
-            grid->SetCells(3, r, QString::number(progress));
-            auto *bar = new TALProgressBar;
-            bar->setObjectName(QStringLiteral("goalbar%1").arg(r));
-            bar->setProperty("vtProgressBar", true);
-            bar->SetMax(100);
-            bar->SetPosition(progress);
-            bar->SetPercentage(true);
-            grid->setCellWidget(r - 1, 3, bar);
+            // Progress as every grid shows it: a bar with "NN%" on it.
+            VtSetProgressCell(grid, 3, r, progress, VtThemeColor::ProgressHigh, QStringLiteral("%1%").arg(progress));
             ++goals;
         }
     }

@@ -486,7 +486,7 @@ void TAcctWizBaseForm::VtWizardNext(int Index, const QString &Title, bool &CanCo
     } else if (Title == QLatin1String("tstbaseinfo")) {
         TGlobalObject &global = VtRequireGlobal();
         if (AcctList(global)->FindItemName(edtname->text().trimmed())) {
-            HintError(edtname, QStringLiteral("这个账户名称已经被使用了！请重新输入一个："));
+            HintError(edtname, QStringLiteral("这个账户名称已经被使用了，请换一个名称！"));
             CanContinue = false;
         }
         // The owner becomes a household member whatever the name check says.

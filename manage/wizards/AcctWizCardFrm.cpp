@@ -6,6 +6,7 @@
 #include "VtGlobal.h"
 #include "VtOjectCombo.h"
 #include "VtInstitutionCombo.h"
+#include "VtSummaryLines.h"
 #include "VtTBXTabs.h"
 #include "VtTheme.h"
 #include "VtTransactTransfer.h"
@@ -178,27 +179,27 @@ void TAcctWizCardForm::VtWizardNext(int Index, const QString &Title, bool &CanCo
             CanContinue = false;
         }
     } else if (Title == QLatin1String("tstopenbalance")) {
-        memofinish->clear();
-        const QStringList lines = {
-            QStringLiteral("账户名称：") + edtname->text(),
-            QStringLiteral("币    种：") + bcbcurrency->text(),
-            QStringLiteral("所 有 人：") + bcccontact->text(),
-            QStringLiteral("说    明：") + edtdetail->text(),
-            QStringLiteral("初始日期：") + detopen->Date().ToDateText(),
-            QStringLiteral("初始余额：") + VtFormatMoney(cetopenbalance->Value()),
-            QStringLiteral("开户银行：") + bbcopenbank->text(),
-            QStringLiteral("银行账号：") + edtacctno->text(),
-            QStringLiteral("客 户 号：") + edtclientno->text(),
-            QStringLiteral("卡    号：") + edtcardno->text(),
-            QStringLiteral("信用卡种类：") + vclcardtype->currentText(),
-            QStringLiteral("透支限额：") + vcloverlimit->text(),
-            QStringLiteral("透支提醒点") + vclminvalue->text(),
-            QStringLiteral("联系方式：") + edtcontactway->text(),
-            QStringLiteral("备    注：") + edtfinancememo->text(),
-            QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text(),
-        };
-        for (const QString &line : lines)
-            memofinish->appendPlainText(line);
+        // What will be made, through the one summary builder: amounts as
+        // money, what was left empty or not chosen left out.
+        TVtSummary summary;
+        summary.Text(QStringLiteral("账户名称"), edtname->text())
+            .Text(QStringLiteral("币种"), bcbcurrency->text())
+            .Text(QStringLiteral("所有人"), bcccontact->text())
+            .Text(QStringLiteral("说明"), edtdetail->text())
+            .Text(QStringLiteral("初始日期"), detopen->Date().ToDateText())
+            .Amount(QStringLiteral("初始余额"), Money::FromDouble(cetopenbalance->Value()))
+            .Text(QStringLiteral("开户银行"), bbcopenbank->text())
+            .Text(QStringLiteral("银行账号"), edtacctno->text())
+            .Text(QStringLiteral("客户号"), edtclientno->text())
+            .Text(QStringLiteral("卡号"), edtcardno->text())
+            .Text(QStringLiteral("信用卡种类"), vclcardtype->currentText())
+            .Amount(QStringLiteral("透支额度"), Money::FromDouble(vcloverlimit->Value()), TVtSummary::OmitZero);
+        if (vclalertoverlimit->isChecked())
+            summary.Amount(QStringLiteral("透支提醒点"), Money::FromDouble(vclminvalue->Value()), TVtSummary::OmitZero);
+        summary.Text(QStringLiteral("联系方式"), edtcontactway->text())
+            .Text(QStringLiteral("备注"), edtfinancememo->text())
+            .Text(QStringLiteral("所属账户组/多户卡"), bcbacctgroup->text());
+        memofinish->setPlainText(VtSummaryLines(summary));
     }
 }
 

@@ -54,7 +54,7 @@ void TAcctWizGroupForm::VtWizardNext(int Index, const QString &Title, bool &CanC
             HintError(edtname, QStringLiteral("请输入账户组名称！"));
             CanContinue = false;
         } else if (groups->FindItemName(name)) {
-            HintError(edtname, QStringLiteral("这个名称已经被使用了！请重新输入一个："));
+            HintError(edtname, QStringLiteral("这个名称已经被使用了，请换一个名称！"));
             CanContinue = false;
         }
     } else if (Title == QLatin1String("tstbank")) {

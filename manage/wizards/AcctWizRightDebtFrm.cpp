@@ -131,6 +131,12 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
     vclpaymode->addItems({QStringLiteral("不定"), QStringLiteral("等额本息"), QStringLiteral("等额本金")});
     modeForm->addRow(QStringLiteral("选择还款方法："), vclpaymode);
     mode->addLayout(modeForm);
+    // Said at the choice, not first on the summary: 不定 makes no schedule.
+    lblnoschedule = Named(new QLabel(QStringLiteral("“不定”不生成还款计划：每次还款时请自己记一笔。"), tstpaymode),
+                          "lblnoschedule");
+    lblnoschedule->setWordWrap(true);
+    VtSetTextRole(lblnoschedule, QStringLiteral("secondary"));
+    mode->addWidget(lblnoschedule);
     gbxpayway = Named(new QGroupBox(QStringLiteral("还款方式"), tstpaymode), "gbxpayway");
     auto *way = new QFormLayout(gbxpayway);
     vclpayperiodnum = Named(new QSpinBox(gbxpayway), "vclpayperiodnum");
@@ -166,6 +172,7 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
         const bool schedule = PayMode() > 0;
         gbxpayway->setVisible(schedule);
         gbxhaspay->setVisible(schedule);
+        lblnoschedule->setVisible(!schedule);
         FitWindow();
         CalcEveryAmount();
     });
@@ -385,7 +392,8 @@ void TAcctWizRightDebtForm::ShowLoanSummary()
     if (!Lent())
         lines << QStringLiteral("相关资产：") + vclloanassetid->text();
     lines << QStringLiteral("年利率%：") + vclloanannualrate->text();
-    lines << QStringLiteral("还款方式：") + vclpaymode->currentText();
+    lines << QStringLiteral("还款方式：") + vclpaymode->currentText()
+                 + (PayMode() > 0 ? QString() : QStringLiteral("（不生成还款计划）"));
     if (PayMode() > 0) {
         lines << QStringLiteral("还款频率：") + QString::number(vclpayperiodnum->value()) + vclpayperiodunit->currentText();
         lines << QStringLiteral("每期还款额：") + vcleveryamount->text();

@@ -37,6 +37,7 @@ public:
 
     QWidget *tstpaymode = nullptr;
     QComboBox *vclpaymode = nullptr;
+    QLabel *lblnoschedule = nullptr;
     QGroupBox *gbxpayway = nullptr;
     QSpinBox *vclpayperiodnum = nullptr;
     QComboBox *vclpayperiodunit = nullptr;

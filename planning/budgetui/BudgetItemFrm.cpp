@@ -11,6 +11,7 @@
 #include "VtGrid.h"
 #include "VtGridFrozen.h"
 #include "VtGridProgress.h"
+#include "VtMoney.h"
 #include "VtNavPanel.h"
 #include "VtPlanBudget.h"
 #include "VtRegisterServices.h"
@@ -237,7 +238,7 @@ TBudgetItemPage::TProgress TBudgetItemPage::Progress(Money APlanned, Money AActu
     const Money a = AActual.Abs();
     TProgress result;
     const bool under = AKind == 0 ? a < p : a <= p;
-    result.Text = (under ? QStringLiteral("还差") : QStringLiteral("已超")) + (a - p).Abs().ToString();
+    result.Text = (under ? QStringLiteral("还差") : QStringLiteral("已超")) + VtFormatMoney((a - p).Abs());
     // Under plan is good for an expense, bad for an income.
     result.Good = AKind == 0 ? !under : under;
     if (p.Raw() != 0 && a.Raw() != 0)

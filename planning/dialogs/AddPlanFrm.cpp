@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -272,8 +273,10 @@ TAddPlanForm::~TAddPlanForm()
 
 void TAddPlanForm::BuildFrequencyPages(QGroupBox *box)
 {
-    auto *layout = new QHBoxLayout(box);
-    auto *units = new QVBoxLayout();
+    // The units in two rows above the chosen unit's fields: seven in one
+    // column made the dialog taller than a small screen.
+    auto *layout = new QVBoxLayout(box);
+    auto *units = new QGridLayout();
     layout->addLayout(units);
     FFreqGroup = new QButtonGroup(this);
     const QStringList captions{QStringLiteral("一次性"),   QStringLiteral("按天"), QStringLiteral("按周"),
@@ -282,9 +285,9 @@ void TAddPlanForm::BuildFrequencyPages(QGroupBox *box)
     for (int i = 0; i < 7; ++i) {
         vclfrequnit[i] = NewRadio(box, QStringLiteral("vclfrequnit%1").arg(i).toLatin1().constData(), captions.at(i));
         FFreqGroup->addButton(vclfrequnit[i], i);
-        units->addWidget(vclfrequnit[i]);
+        units->addWidget(vclfrequnit[i], i / 4, i % 4);
     }
-    units->addStretch(1);
+    units->setColumnStretch(4, 1);
     vclfrequnit[0]->setChecked(true);
 
     pctfrequnit = new QStackedWidget(box);

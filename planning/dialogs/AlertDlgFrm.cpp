@@ -306,7 +306,8 @@ void TAlertDlgForm::WriteDuePlanRow(int ARow, const TScheduleItem &APlan)
     const bool enteredToday = APlan.LastDate().DateOnly() == TDateTime::Today();
     gridplan->SetCells(dcID, ARow, QString::number(APlan.ID()));
     gridplan->SetCells(dcName, ARow, APlan.Name() + (enteredToday ? QStringLiteral("（今日已自动记账）") : QString()));
-    gridplan->SetMoneyCell(dcAmount, ARow, t.DebitA() - t.CreditA());
+    // A plan's amount unsigned, as every plan list shows it: its kind says which way.
+    gridplan->SetMoneyCell(dcAmount, ARow, t.DebitA() + t.CreditA());
     gridplan->SetCells(dcFreq, ARow, TScheduleItem::GetFreqUnitName(APlan.FreqUnit()));
     gridplan->SetCells(dcNext, ARow, DateToSqlStr(APlan.NextDate()));
     gridplan->SetCells(dcEnd, ARow, DateToSqlStr(APlan.EndDate()));

@@ -103,7 +103,8 @@ void TPlanListDlgForm::WriteRow(int ARow, const TScheduleItem &APlan)
     const TTransact &t = *APlan.PlanRecord();
     gridmain->SetCells(colID, ARow, QString::number(APlan.ID()));
     gridmain->SetCells(colName, ARow, APlan.Name());
-    gridmain->SetMoneyCell(colAmount, ARow, t.DebitA() - t.CreditA());
+    // A plan's amount unsigned, as every plan list shows it: its kind says which way.
+    gridmain->SetMoneyCell(colAmount, ARow, t.DebitA() + t.CreditA());
     gridmain->SetCells(colFreq, ARow, TScheduleItem::GetFreqUnitName(APlan.FreqUnit()));
     gridmain->SetCells(colBegin, ARow, DateToSqlStr(APlan.BeginDate()));
     gridmain->SetCells(colEnd, ARow, APlan.EndWay() > 0 ? DateToSqlStr(APlan.EndDate()) : QString());

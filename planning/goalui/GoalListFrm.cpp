@@ -249,7 +249,7 @@ void TGoalListPage::FillRow(int ARow, TGoalItem &AGoal)
     GridMaster->SetMoneyCell(colFinish, ARow, done);
     const int position = ProgressOf(done, AGoal.GoalAmount());
     VtSetProgressCell(GridMaster, colProgress, ARow, position,
-                      AGoal.EndFlag() ? VtThemeColor::Muted : VtThemeColor::Income, QStringLiteral("%1%").arg(position));
+                      AGoal.EndFlag() ? VtThemeColor::Muted : VtThemeColor::ProgressHigh, QStringLiteral("%1%").arg(position));
 }
 
 void TGoalListPage::LoadData()

@@ -321,7 +321,7 @@ QList<TCalendarPage::TDayLine> TCalendarPage::DayLines(const QDate &ADay, bool *
                 more = true;
                 break;
             }
-            lines.append({tran.Text, VtFormatMoney(tran.Amount), QColor::fromRgb(VtThemeColor::PlanEntered)});
+            lines.append({tran.Text, VtFormatMoney(tran.Amount.Abs()), QColor::fromRgb(VtThemeColor::PlanEntered)});
         }
     } else if (lines.size() == kMaxLines && !FMonthTrans.value(ADay).isEmpty()) {
         more = true;

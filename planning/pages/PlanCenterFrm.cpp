@@ -1,6 +1,7 @@
 #include "PlanCenterFrm.h"
 
 #include "ALProgressBar.h"
+#include "VtProgressLook.h"
 #include "BudgetListDlgFrm.h"
 #include "GoalListFrm.h"
 #include "VtCFP.h"
@@ -50,9 +51,7 @@ TALProgressBar *Bar(QWidget *parent, const char *name)
     bar->setObjectName(QString::fromLatin1(name));
     bar->SetMin(0);
     bar->SetMax(100);
-    bar->SetShowPosText(true);
-    bar->SetPosTextSuffix(QStringLiteral("%"));
-    bar->setFixedHeight(18);
+    VtSetProgressLook(bar);
     return bar;
 }
 

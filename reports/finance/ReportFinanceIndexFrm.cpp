@@ -80,6 +80,18 @@ Money Percent(Money ARatio)
     return ARatio * int64_t(100);
 }
 
+// A result written by its index's kind: a ratio with two places ("0.24"),
+// months of expense whole ("7"), a share in whole percent ("10%").
+QString RatioText(Money ARatio)
+{
+    return ARatio.ToFixed(2);
+}
+
+QString PercentText(Money ARatio)
+{
+    return QString::number(RoundWholeEven(Percent(ARatio)).Trunc()) + QStringLiteral("%");
+}
+
 QString MarkIcon(TFinanceMark AMark)
 {
     switch (AMark) {
@@ -164,6 +176,12 @@ TReportFinanceIndexPage::TReportFinanceIndexPage(QWidget *parent) : TReportBasic
         g->SetColumnName(c, QString::fromLatin1(names[c]));
         g->SetColWidths(c, widths[c]);
     }
+    // An index's name on one line: the column as wide as the longest.
+    int nameWidth = widths[colName];
+    for (const TIndexText &t : kIndexTexts)
+        nameWidth = std::max(nameWidth, g->fontMetrics().horizontalAdvance(QString::fromUtf8(t.Name))
+                                            + 2 * VtThemeMetric::CellPadding + 2);
+    g->SetColWidths(colName, nameWidth);
     g->SetColumnAlignment(colValue, Qt::AlignCenter);
     g->SetColumnAlignment(colFlag, Qt::AlignCenter);
     g->setItemDelegateForColumn(colFlag, new TCentredIconDelegate(g));
@@ -331,7 +349,7 @@ void TReportFinanceIndexPage::FillConsumeIndex(int ARow)
                                             "A.CurrID=C.ObjeID AND B.InexAttr=1")
                                  + YearCond(),
                              YearValue());
-    GridReport->SetCells(colValue, ARow, r.ToFixed(2));
+    GridReport->SetCells(colValue, ARow, RatioText(r));
     if (r > Money::FromRaw(6000))
         MarkAbove(ARow);
     else if (r >= Money::FromRaw(4000))
@@ -369,7 +387,7 @@ void TReportFinanceIndexPage::FillLiquidIndex(int ARow)
     if (average.IsZero())
         return;
     const Money months = RoundWholeEven(liquid / average);
-    GridReport->SetCells(colValue, ARow, months.ToFixed(2));
+    GridReport->SetCells(colValue, ARow, QString::number(months.Trunc()));
     if (months > Money::FromUnits(6))
         MarkAbove(ARow);
     else if (months >= Money::FromUnits(3))
@@ -399,7 +417,7 @@ void TReportFinanceIndexPage::FillSalaryIndex(int ARow)
                      + YearCond()
                      + QStringLiteral(" AND B.CategoryID in (SELECT ObjeID FROM RptFinanceIndex WHERE IndexID=:IndexID)"),
                  values);
-    GridReport->SetCells(colValue, ARow, Percent(Ratio(salary, YearIncome())).ToString() + QStringLiteral("%"));
+    GridReport->SetCells(colValue, ARow, PercentText(Ratio(salary, YearIncome())));
 }
 
 void TReportFinanceIndexPage::FillDebtAssetIndex(int ARow)
@@ -408,7 +426,7 @@ void TReportFinanceIndexPage::FillDebtAssetIndex(int ARow)
     const TAcctBalanceType &t = Totals();
     const Money debt = t.DebtSum < Money() ? -t.DebtSum : t.DebtSum;
     const Money r = Ratio(debt, t.AssetSum);
-    GridReport->SetCells(colValue, ARow, QString::number(RoundWholeEven(Percent(r)).Trunc()) + QStringLiteral("%"));
+    GridReport->SetCells(colValue, ARow, PercentText(r));
     if (r > Money::FromRaw(5000))
         MarkAbove(ARow);
     else
@@ -425,7 +443,7 @@ void TReportFinanceIndexPage::FillSavingIndex(int ARow)
                      + YearCond(),
                  YearValue());
     const Money r = Ratio(savings, YearIncome());
-    GridReport->SetCells(colValue, ARow, r.ToFixed(2));
+    GridReport->SetCells(colValue, ARow, RatioText(r));
     if (r > Money::FromRaw(5000))
         MarkAbove(ARow);
     else if (r >= Money::FromRaw(3000))
@@ -440,7 +458,7 @@ void TReportFinanceIndexPage::FillInvestIndex(int ARow)
     const TAcctBalanceType &t = Totals();
     // Divided by the total assets, as the ratio has always been computed.
     const Money r = Ratio(t.acgInvest + t.Fix, t.AssetSum);
-    GridReport->SetCells(colValue, ARow, r.ToString());
+    GridReport->SetCells(colValue, ARow, RatioText(r));
     if (r >= Money::FromRaw(5000))
         MarkWithin(ARow);
     else
@@ -452,7 +470,7 @@ void TReportFinanceIndexPage::FillFixedAssetIndex(int ARow)
     WriteTexts(ARow, 7);
     const TAcctBalanceType &t = Totals();
     const Money r = Ratio(t.Inventory + t.Valuable, t.AssetSum);
-    GridReport->SetCells(colValue, ARow, r.ToString());
+    GridReport->SetCells(colValue, ARow, RatioText(r));
     if (r > Money::FromRaw(6000))
         MarkAbove(ARow);
     else
@@ -463,7 +481,7 @@ void TReportFinanceIndexPage::FillRepayIndex(int ARow)
 {
     WriteTexts(ARow, 8);
     const Money r = Ratio(CodeSum(935, 937), YearIncome());
-    GridReport->SetCells(colValue, ARow, r.ToString());
+    GridReport->SetCells(colValue, ARow, RatioText(r));
     if (r > Money::FromRaw(3400))
         MarkAbove(ARow);
     else
@@ -474,7 +492,7 @@ void TReportFinanceIndexPage::FillPremiumIndex(int ARow)
 {
     WriteTexts(ARow, 9);
     const Money r = Ratio(CodeSum(144, 929), YearIncome());
-    GridReport->SetCells(colValue, ARow, Percent(r).ToString() + QStringLiteral("%"));
+    GridReport->SetCells(colValue, ARow, PercentText(r));
     if (r > Money::FromRaw(1500))
         MarkAbove(ARow);
     else if (r >= Money::FromRaw(500))

@@ -7,11 +7,14 @@
 #include "VtGrid.h"
 #include "VtGridBands.h"
 #include "VtReport.h"
+#include "VtSummary.h"
 #include "VtTheme.h"
 
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
+#include <QToolTip>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
@@ -229,25 +232,34 @@ void TReportInvestTrendPage::ShowChart()
     auto *axisY = new QValueAxis(chart);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
-    // Three lines in the chart palette's first three colours.
-    const QString lines[] = {QStringLiteral("持仓"), QStringLiteral("价格"), QStringLiteral("市值")};
-    for (int l = 0; l < 3; ++l) {
-        auto *series = new QLineSeries(chart);
-        series->setName(lines[l]);
-        series->setPointsVisible(true);
-        series->setPointLabelsVisible(true);
-        series->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        series->setPointLabelsClipping(false);
-        // Units held and prices are written with four places, the value as money.
-        VtSetSeriesPlaces(series, l == 2 ? 2 : VtQuantityDecimals);
-        for (int k = 0; k < 4; ++k) {
-            const double v = l == 0 ? held[size_t(k)] : l == 1 ? price[size_t(k)] : held[size_t(k)] * price[size_t(k)];
-            series->append(k, v);
+    // The market value alone: units held and prices are other units, and
+    // on its axis they would lie flat on the floor. The tooltip of a
+    // quarter's point gives what it was made of.
+    auto *series = new QLineSeries(chart);
+    series->setName(QStringLiteral("市值"));
+    series->setPointsVisible(true);
+    series->setPointLabelsVisible(true);
+    series->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    series->setPointLabelsClipping(false);
+    for (int k = 0; k < 4; ++k)
+        series->append(k, held[size_t(k)] * price[size_t(k)]);
+    chart->addSeries(series);
+    series->attachAxis(axisX);
+    series->attachAxis(axisY);
+    connect(series, &QLineSeries::hovered, this, [held, price](const QPointF &point, bool state) {
+        const int k = std::clamp(int(std::lround(point.x())), 0, 3);
+        if (!state) {
+            QToolTip::hideText();
+            return;
         }
-        chart->addSeries(series);
-        series->attachAxis(axisX);
-        series->attachAxis(axisY);
-    }
+        const Money units = Money::FromDouble(held[size_t(k)]), at = Money::FromDouble(price[size_t(k)]);
+        QToolTip::showText(QCursor::pos(), TVtSummary()
+                                               .Text(QString(), QStringLiteral("第%1季").arg(k + 1))
+                                               .Amount(QStringLiteral("持仓"), units, TVtSummary::ShowZero, 4)
+                                               .Amount(QStringLiteral("价格"), at, TVtSummary::ShowZero, 4)
+                                               .Amount(QStringLiteral("市值"), Money::FromDouble(held[size_t(k)] * price[size_t(k)]))
+                                               .PlainText());
+    });
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignTop);
     VtFinishChart(chart);

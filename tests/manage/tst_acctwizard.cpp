@@ -153,7 +153,7 @@ private slots:
         QTest::addColumn<bool>("clearCurrency");
         QTest::addColumn<QStringList>("errors");
         QTest::newRow("name in use but for blanks") << "  现金账户  " << false
-                                                    << QStringList{QStringLiteral("这个账户名称已经被使用了！请重新输入一个：")};
+                                                    << QStringList{QStringLiteral("这个账户名称已经被使用了，请换一个名称！")};
         QTest::newRow("no name and no currency") << "" << true
                                                  << QStringList{QStringLiteral("账户名称必填！"), QStringLiteral("币种必填！")};
         QTest::newRow("another name is free") << "现金账户二" << false << QStringList{};
@@ -679,7 +679,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("error");
         QTest::newRow("empty") << "  " << QStringLiteral("请输入账户组名称！");
-        QTest::newRow("in use but for blanks") << " 家庭银行 " << QStringLiteral("这个名称已经被使用了！请重新输入一个：");
+        QTest::newRow("in use but for blanks") << " 家庭银行 " << QStringLiteral("这个名称已经被使用了，请换一个名称！");
     }
     void nameChecks()
     {

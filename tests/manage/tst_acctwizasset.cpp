@@ -592,8 +592,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("error");
         QTest::newRow("no name") << "" << "请输入账户名称！";
-        QTest::newRow("a group's name") << " 家庭银行 " << "这个名称已经被使用了！请重新输入一个：";
-        QTest::newRow("an account's name") << "现金" << "这个账户名称已经被使用了！请重新输入一个：";
+        QTest::newRow("a group's name") << " 家庭银行 " << "这个名称已经被使用了，请换一个名称！";
+        QTest::newRow("an account's name") << "现金" << "这个账户名称已经被使用了，请换一个名称！";
         QTest::newRow("a free name: an empty group") << "空卡" << "";
     }
     void nameChecksAndEmptyCard()

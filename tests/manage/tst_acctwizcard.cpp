@@ -177,7 +177,12 @@ private slots:
         auto *card = dynamic_cast<TAcctCardItem *>(AcctList(*g)->FindItemID(id));
         QVERIFY(card);
         QCOMPARE(card->AcctType(), 50);
-        QCOMPARE(summary.split(QLatin1Char('\n')).size(), 16);
+        // One "标签：值" a line, amounts as money, the reminder only when ticked.
+        const QStringList lines = summary.split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("透支额度：30,000.00")), qPrintable(summary));
+        QCOMPARE(lines.filter(QStringLiteral("透支提醒点：")).size(), remind && reminder != QLatin1String("0") ? 1 : 0);
+        for (const QString &line : lines)
+            QVERIFY2(line.contains(QChar(0xFF1A)) && !line.endsWith(QChar(0xFF1A)), qPrintable(line));
         QVERIFY(summary.contains(QStringLiteral("信用卡种类：白金卡")));
         QVERIFY(summary.contains(QStringLiteral("初始日期：2024-03-05")));
 

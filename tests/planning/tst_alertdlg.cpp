@@ -206,7 +206,7 @@ private slots:
         });
         ShowAlertDlg();
         QCOMPARE(names, (QStringList{QStringLiteral("工资（今日已自动记账）"), QStringLiteral("房租")}));
-        QCOMPARE(amounts, (QStringList{QStringLiteral("-100.00"), QStringLiteral("-100.00")}));
+        QCOMPARE(amounts, (QStringList{QStringLiteral("100.00"), QStringLiteral("100.00")}));
     }
 
     void theDuePlanButtons_data()

@@ -94,18 +94,18 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("progress");
-        QTest::newRow("period") << 0 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0|100|link";
-        QTest::newRow("month") << 1 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0|100|link";
+        QTest::newRow("period") << 0 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0.00|100|link";
+        QTest::newRow("month") << 1 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0.00|100|link";
         QTest::newRow("last year's budget") << 1 << 2023 << "2023-03-01 2023-04-01" << "本月实际" << "1,600.00"
-                                           << "已超1300|533|red";
+                                           << "已超1,300.00|533|red";
         QTest::newRow("fiscal quarter") << 3 << 2024 << "2024-01-01 2024-04-01" << "本季实际" << "1,100.00"
-                                        << "已超500|183|red";
+                                        << "已超500.00|183|red";
         QTest::newRow("fiscal half-year") << 6 << 2024 << "2024-01-01 2024-04-01" << "半年实际" << "1,100.00"
-                                          << "已超500|183|red";
+                                          << "已超500.00|183|red";
         QTest::newRow("fiscal year") << 12 << 2024 << "2024-01-01 2024-04-01" << "全年实际" << "1,100.00"
-                                     << "已超500|183|red";
+                                     << "已超500.00|183|red";
         QTest::newRow("last year's fiscal year") << 12 << 2023 << "2023-01-01 2023-04-01" << "全年实际" << "1,600.00"
-                                                 << "已超1000|266|red";
+                                                 << "已超1,000.00|266|red";
     }
     void theCurrentPeriod()
     {
@@ -157,13 +157,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("position");
         QTest::addColumn<bool>("good");
-        QTest::newRow("expense over") << "1000" << "1200" << 1 << "已超200" << 120 << false;
-        QTest::newRow("expense under") << "1000" << "800" << 1 << "还差200" << 80 << true;
-        QTest::newRow("expense exactly") << "1000" << "1000" << 1 << "还差0" << 100 << true;
-        QTest::newRow("income under") << "5000" << "4000" << 0 << "还差1000" << 80 << false;
-        QTest::newRow("income exactly") << "5000" << "5000" << 0 << "已超0" << 100 << true;
-        QTest::newRow("income over") << "5000" << "6000.5" << 0 << "已超1000.5" << 120 << true;
-        QTest::newRow("a share of 29 %") << "100" << "29" << 1 << "还差71" << 29 << true;
+        QTest::newRow("expense over") << "1000" << "1200" << 1 << "已超200.00" << 120 << false;
+        QTest::newRow("expense under") << "1000" << "800" << 1 << "还差200.00" << 80 << true;
+        QTest::newRow("expense exactly") << "1000" << "1000" << 1 << "还差0.00" << 100 << true;
+        QTest::newRow("income under") << "5000" << "4000" << 0 << "还差1,000.00" << 80 << false;
+        QTest::newRow("income exactly") << "5000" << "5000" << 0 << "已超0.00" << 100 << true;
+        QTest::newRow("income over") << "5000" << "6000.5" << 0 << "已超1,000.50" << 120 << true;
+        QTest::newRow("a share of 29 %") << "100" << "29" << 1 << "还差71.00" << 29 << true;
     }
     void progressCells()
     {
@@ -201,7 +201,7 @@ private slots:
         refund(kMeals, "-30");
         PageOn p(budget->ID());
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kHome), QStringLiteral("500.00"));
-        QCOMPARE(p.ProgressOf(p.Row(kHome)), QStringLiteral("还差300|62|link"));
+        QCOMPARE(p.ProgressOf(p.Row(kHome)), QStringLiteral("还差300.00|62|link"));
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kFood), QStringLiteral("-30.00"));
         QCOMPARE(p.ProgressOf(p.Row(kFood)), QString());
         QCOMPARE(p.page.GridMaster->Cells(TBudgetItemPage::colActual, p.page.ExpenseRow), QStringLiteral("470.00"));
@@ -228,9 +228,9 @@ private slots:
         PageOn p(budget->ID());
         VtGrid *g = p.page.GridMaster;
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kHome), QStringLiteral("1,200.00"));
-        QCOMPARE(p.ProgressOf(p.Row(kHome)), QStringLiteral("已超200|120|red"));
+        QCOMPARE(p.ProgressOf(p.Row(kHome)), QStringLiteral("已超200.00|120|red"));
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kRent), QStringLiteral("700.00"));
-        QCOMPARE(p.ProgressOf(p.Row(kRent)), QStringLiteral("还差100|87|link"));
+        QCOMPARE(p.ProgressOf(p.Row(kRent)), QStringLiteral("还差100.00|87|link"));
         // amounts in the text colour: the row says income or expense
         QCOMPARE(g->FontColor(TBudgetItemPage::colMonth1 + 2, p.Row(kRent)), QColor());
         QCOMPARE(p.Cell(TBudgetItemPage::colAmount, kRent), QStringLiteral("800.00"));
@@ -245,7 +245,7 @@ private slots:
             QCOMPARE(g->Cells(c, income), QString());
         QCOMPARE(g->Cells(TBudgetItemPage::colYearSum, expense), QStringLiteral("12,000.00"));
         QCOMPARE(g->Cells(TBudgetItemPage::colActual, expense), QStringLiteral("1,200.00"));
-        QCOMPARE(p.ProgressOf(expense), QStringLiteral("已超200|120|red"));
+        QCOMPARE(p.ProgressOf(expense), QStringLiteral("已超200.00|120|red"));
         QCOMPARE(g->Cells(TBudgetItemPage::colName, sum), QStringLiteral("收支差额："));
         QCOMPARE(g->Cells(TBudgetItemPage::colYearSum, sum), QStringLiteral("12,000.00"));
         QCOMPARE(g->Cells(TBudgetItemPage::colActual, sum), QStringLiteral("1,200.00"));

@@ -81,7 +81,7 @@ private slots:
         TCalendarPage page;
         Open(page);
         ShowMonth(page, 2013, 2);
-        QCOMPARE(Cell(page, QDate(2013, 2, 3)), QStringList{QStringLiteral("公共交通|-150.00|silver")});
+        QCOMPARE(Cell(page, QDate(2013, 2, 3)), QStringList{QStringLiteral("公共交通|150.00|silver")});
         QCOMPARE(Cell(page, QDate(2013, 2, 20)), QStringList{QStringLiteral("奖金收入|2,000.00|silver")});
         ShowMonth(page, 2013, 1);
         QCOMPARE(Cell(page, QDate(2013, 1, 1)), QStringList());
@@ -108,7 +108,7 @@ private slots:
         Open(page);
         ShowMonth(page, 2024, 2);
         QCOMPARE(Cell(page, QDate(2024, 2, 10)),
-                 (QStringList{QStringLiteral("房租|100.00|silver"), QStringLiteral("早午晚餐|-100.00|silver")}));
+                 (QStringList{QStringLiteral("房租|100.00|silver"), QStringLiteral("早午晚餐|100.00|silver")}));
         ShowMonth(page, 2024, 3);
         QCOMPARE(Cell(page, QDate(2024, 3, 10)), QStringList{QStringLiteral("房租|100.00|purple")});
         QCOMPARE(Cell(page, QDate(2024, 4, 10)), QStringList{QStringLiteral("房租|100.00|red")});
@@ -122,7 +122,7 @@ private slots:
         QTest::addColumn<int>("entries");
         QTest::addColumn<QStringList>("cell");
         const QString plan = QStringLiteral("计划|100.00|red");
-        const QString entry = QStringLiteral("早午晚餐|-30.00|silver");
+        const QString entry = QStringLiteral("早午晚餐|30.00|silver");
         QTest::newRow("five plans") << 5 << 0 << QStringList{plan, plan, plan, plan, QStringLiteral("更多...")};
         QTest::newRow("four plans and an entry")
             << 4 << 1 << QStringList{plan, plan, plan, plan, QStringLiteral("更多...")};

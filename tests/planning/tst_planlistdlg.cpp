@@ -111,7 +111,7 @@ private slots:
             nextCell = f.gridmain->Cells(6, 1);
         });
         ShowPlanListDlg(due);
-        QCOMPARE(amountCell, QStringLiteral("-100.00"));
+        QCOMPARE(amountCell, QStringLiteral("100.00"));
         QCOMPARE(PlanTrans(b, plan->ID()), 1);
         QCOMPARE(rows, 1);
         QCOMPARE(nextCell, DateToSqlStr(due.AddMonths(1)));

@@ -507,10 +507,10 @@ private slots:
         QTest::newRow("consumption 0.39") << "100" << "39" << "" << "" << 1 << "0.39" << int(fmBelow);
         QTest::newRow("debt 51%") << "100" << "" << "51" << "" << 4 << "51%" << int(fmAbove);
         QTest::newRow("debt 50%") << "100" << "" << "50" << "" << 4 << "50%" << int(fmWithin);
-        QTest::newRow("liquidity 7") << "700" << "" << "100" << "" << 2 << "7.00" << int(fmAbove);
-        QTest::newRow("liquidity 6") << "600" << "" << "100" << "" << 2 << "6.00" << int(fmWithin);
-        QTest::newRow("liquidity 3") << "300" << "" << "100" << "" << 2 << "3.00" << int(fmWithin);
-        QTest::newRow("liquidity 2") << "200" << "" << "100" << "" << 2 << "2.00" << int(fmBelow);
+        QTest::newRow("liquidity 7") << "700" << "" << "100" << "" << 2 << "7" << int(fmAbove);
+        QTest::newRow("liquidity 6") << "600" << "" << "100" << "" << 2 << "6" << int(fmWithin);
+        QTest::newRow("liquidity 3") << "300" << "" << "100" << "" << 2 << "3" << int(fmWithin);
+        QTest::newRow("liquidity 2") << "200" << "" << "100" << "" << 2 << "2" << int(fmBelow);
         QTest::newRow("savings 0.51") << "100" << "49" << "" << "" << 5 << "0.51" << int(fmAbove);
         QTest::newRow("savings 0.3") << "100" << "70" << "" << "" << 5 << "0.30" << int(fmWithin);
         QTest::newRow("savings 0.29") << "100" << "71" << "" << "" << 5 << "0.29" << int(fmBelow);
@@ -549,7 +549,7 @@ private slots:
         QStringList values;
         for (int id = 1; id <= 9; ++id)
             values << p.Value(id);
-        QCOMPARE(values, (QStringList{"0.00", "", "需要设置", "0%", "0.00", "0", "0", "0", "0%"}));
+        QCOMPARE(values, (QStringList{"0.00", "", "需要设置", "0%", "0.00", "0.00", "0.00", "0.00", "0%"}));
         QCOMPARE(p.Mark(2), fmNone);
         QCOMPARE(p.Mark(3), fmNone);
     }
@@ -561,8 +561,8 @@ private slots:
     {
         QTest::addColumn<QString>("cash");
         QTest::addColumn<QString>("value");
-        QTest::newRow("224.5") << "449" << "224.00";
-        QTest::newRow("225.5") << "451" << "226.00";
+        QTest::newRow("224.5") << "449" << "224";
+        QTest::newRow("225.5") << "451" << "226";
     }
     void liquidityWindow()
     {
@@ -624,7 +624,7 @@ private slots:
         QCOMPARE(b.Rows(TReportSql(QStringLiteral("SELECT IndexID,ObjeID FROM RptFinanceIndex"))),
                  QStringList{QStringLiteral("3|%1").arg(kSalary)});
         // 1000 of 1200
-        QCOMPARE(p.Value(3), QStringLiteral("83.33%"));
+        QCOMPARE(p.Value(3), QStringLiteral("83%"));
         QCOMPARE(p.Value(1), consumption);
         p.page.vclredo->click();
         QVERIFY(p.Value(1) != consumption);
@@ -684,7 +684,7 @@ private slots:
         QCOMPARE(p.Value(3), QStringLiteral("需要设置"));
         f.G()->ExecSql(QStringLiteral("INSERT INTO RptFinanceIndex (IndexID,ObjeID) VALUES (3,:S)"), QVariantList{kSalary});
         p.page.vclredo->click();
-        QCOMPARE(p.Value(3), QStringLiteral("81.67%"));
+        QCOMPARE(p.Value(3), QStringLiteral("82%"));
         QCOMPARE(p.Mark(3), fmNone);
     }
 

@@ -819,11 +819,13 @@ private slots:
         for (QAction *a : page.Simtrantypelist->menu()->actions())
             if (a->text() == QStringLiteral("华夏股份"))
                 a->trigger();
-        QCOMPARE(page.charttrantype->chart()->series().size(), 3);
-        // one palette colour each, none muted like disabled text
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(qobject_cast<QLineSeries *>(page.charttrantype->chart()->series().at(i))->pen().color(),
-                     VtChartColor(i));
+        // The market value alone (units and prices are other units), in the
+        // palette's first colour, none muted like disabled text.
+        QCOMPARE(page.charttrantype->chart()->series().size(), 1);
+        auto *value = qobject_cast<QLineSeries *>(page.charttrantype->chart()->series().at(0));
+        QVERIFY(value);
+        QCOMPARE(value->name(), QStringLiteral("市值"));
+        QCOMPARE(value->pen().color(), VtChartColor(0));
         const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
         QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
     }

@@ -16,6 +16,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QSet>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -428,15 +431,56 @@ private slots:
     void reportCentreLinks()
     {
         TReportCenterPage page;
-        page.resize(800, 600);
         QCOMPARE(page.Links.size(), 17);
         QCOMPARE(page.Links.first()->text(), QStringLiteral("收支统计表"));
         QCOMPARE(page.Links.first()->property("LinkText").toString(), QStringLiteral("RPMASTERINEX"));
-        QCOMPARE(page.Links.at(4)->text(), QStringLiteral("两段时间收支对比表 "));
-        page.AdjustPanel();
-        QCOMPARE(page.pnlinex->x(), 4);
-        QCOMPARE(page.pnlinvest->x(), page.pnlinex->width() + 8);
+        QCOMPARE(page.Links.at(4)->text(), QStringLiteral("两段时间收支对比表"));
+    }
+
+    // The two columns of panels stand inside the page, side by side and as
+    // wide as each other, at any size and after a panel is folded; every
+    // panel's descriptions start at one place.
+    void reportCentrePanelsInsideThePage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("fold");
+        QTest::newRow("800 x 600") << QSize(800, 600) << false;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << false;
+        QTest::newRow("wide") << QSize(1900, 1000) << false;
+        QTest::newRow("a panel folded") << QSize(1024, 700) << true;
+    }
+    void reportCentrePanelsInsideThePage()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, fold);
+        TReportCenterPage page;
+        page.resize(size);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        if (fold) {
+            page.findChild<QToolButton *>(QStringLiteral("pnlinexhead"))->click();
+            QCoreApplication::processEvents();
+        }
+        const QRect inside = page.rect();
+        for (QFrame *panel : {page.pnlinex, page.pnlanalyse, page.pnlinvest, page.pnlassetdebt}) {
+            const QRect at(panel->mapTo(&page, QPoint()), panel->size());
+            QVERIFY2(inside.contains(at), qPrintable(panel->objectName()));
+        }
         QCOMPARE(page.pnlinex->width(), page.pnlinvest->width());
+        QVERIFY(page.pnlinex->mapTo(&page, QPoint()).x() + page.pnlinex->width()
+                <= page.pnlinvest->mapTo(&page, QPoint()).x());
+        // The folded panel gives its room to the one below it.
+        QVERIFY(page.pnlanalyse->y() >= page.pnlinex->y() + page.pnlinex->height());
+        QSet<int> starts;
+        for (QToolButton *link : std::as_const(page.Links)) {
+            auto *grid = static_cast<QGridLayout *>(link->parentWidget()->layout());
+            const int index = grid->indexOf(link);
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            if (QWidget *description = grid->itemAtPosition(row, 2)->widget(); description->isVisible())
+                starts << description->x();
+        }
+        QCOMPARE(starts.size(), 1);
     }
 
     // From the keyboard: Tab walks a group's head, then its reports, then

@@ -199,7 +199,7 @@ private slots:
         for (QLabel *value : {page.lblbcash, page.lblbbank, page.lblbmoneyfund, page.lblbinvest, page.lblbloan,
                               page.lblbdebt, page.lblbtotalasset, page.lblbtotaldebt, page.lblbnetworth})
             QCOMPARE(value->text(), QString());
-        QCOMPARE(page.lblnetworth->text(), QStringLiteral("净 资 产"));
+        QCOMPARE(page.lblnetworth->text(), QStringLiteral("净资产"));
         QCOMPARE(page.lblbstatus->text(), QString());
         QVERIFY(!page.pnlnoinvest->isHidden());
         QVERIFY(page.pnlgridmaster->isHidden());
@@ -214,9 +214,9 @@ private slots:
         QTest::addColumn<QString>("loan");
         QTest::addColumn<QString>("networthCaption");
         QTest::addColumn<bool>("scored");
-        QTest::newRow("assets 1000.00") << "1000" << "0" << "净 资 产" << false;
-        QTest::newRow("assets 1000.01") << "1000.01" << "0" << "净 资 产" << true;
-        QTest::newRow("negative total") << "500" << "-800" << "净 负 债" << false;
+        QTest::newRow("assets 1000.00") << "1000" << "0" << "净资产" << false;
+        QTest::newRow("assets 1000.01") << "1000.01" << "0" << "净资产" << true;
+        QTest::newRow("negative total") << "500" << "-800" << "净负债" << false;
     }
     void balancesAndScoreThreshold()
     {

@@ -16,7 +16,10 @@
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
 #include "VtHomeServices.h"
+#include "VtPlanBudget.h"
+#include "VtPlanning.h"
 #include "VtPlanningBase.h"
+#include "VtChart.h"
 #include "VtLedger.h"
 #include "VtRelation.h"
 #include "VtReportServices.h"
@@ -24,6 +27,7 @@
 #include "VtTransact.h"
 #include "VtUiServices.h"
 
+#include <QChart>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,6 +71,16 @@ int Category(int AType, int AIndex = 0)
         if (i == AIndex)
             return q->Fields(0).AsInteger();
     return 0;
+}
+
+// The first top-level household category of a type: budgets are kept on
+// top-level categories.
+int TopCategory(int AType)
+{
+    TVtQueryPtr q = VtGlobalObject()->OpenSql(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=:T "
+                                                             "AND InexAttr=1 AND ParentID=0 ORDER BY CategoryID"),
+                                              QVariantList{AType});
+    return q->Eof() ? 0 : q->Fields(0).AsInteger();
 }
 
 void AddShortcut(int AID, const QString &AName, const QList<int> &ACategories, const QString &AImg = QString())
@@ -410,7 +424,7 @@ private slots:
         page.ActivatePage();
         QCOMPARE(Column(page.GridGoal, 1), (QStringList{QStringLiteral("买车"), QStringLiteral("旅行"),
                                                         QStringLiteral("未定额")}));
-        QCOMPARE(Column(page.GridGoal, 3), (QStringList{"25", "60", "0"}));
+        QCOMPARE(Column(page.GridGoal, 3), (QStringList{"25%", "60%", "0%"}));
         QCOMPARE(Column(page.GridGoal, 0), (QStringList{"1", "2", "4"}));
         QVERIFY(page.pnlnogoal->isHidden());
         QVERIFY(!page.lblmotto->isHidden());
@@ -447,6 +461,78 @@ private slots:
         QCOMPARE(page.lblexbudgethint->text(), QString());
         QCOMPARE(page.barinbudget->Position(), 100); // the wheel stops at its end
         QCOMPARE(page.barexbudget->Position(), 100);
+    }
+
+    // The chart's 本月收支对比 and the budget rings beside it read the same
+    // month's lines of the fixture book (today 2015-01-15): nothing before
+    // the month's first transaction, then that transaction in both.
+    void chartAndBudgetReadTheSameMonth_data()
+    {
+        QTest::addColumn<QStringList>("posted"); // "date|income or expense|amount"
+        QTest::addColumn<QList<double>>("chart"); // 收入, 支出
+        QTest::addColumn<QString>("incomeHint");
+        QTest::addColumn<QString>("expenseHint");
+        QTest::newRow("nothing this month") << QStringList{} << QList<double>{} << QStringLiteral("本月实际：0.00，还差12,000.00元")
+                                            << QStringLiteral("本月实际：0.00，还剩3,000.00元");
+        QTest::newRow("one of each") << QStringList{"2015-01-05|in|10000", "2015-01-10|ex|360"}
+                                     << QList<double>{10000, 360} << QStringLiteral("本月实际：10,000.00，还差2,000.00元")
+                                     << QStringLiteral("本月实际：360.00，还剩2,640.00元");
+        QTest::newRow("last month's left out") << QStringList{"2014-12-31|ex|500", "2015-01-31|ex|240"}
+                                               << QList<double>{0, 240} << QStringLiteral("本月实际：0.00，还差12,000.00元")
+                                               << QStringLiteral("本月实际：240.00，还剩2,760.00元");
+    }
+    void chartAndBudgetReadTheSameMonth()
+    {
+        QFETCH(QStringList, posted);
+        QFETCH(QList<double>, chart);
+        QFETCH(QString, incomeHint);
+        QFETCH(QString, expenseHint);
+        VtRegisterPlanning();
+        TFixture f;
+        TGlobalObject &g = f.G();
+        const int income = TopCategory(0), expense = TopCategory(1);
+        auto *budgets = dynamic_cast<TBudget *>(g.List(TGlobalList::BudgetList));
+        QVERIFY(budgets);
+        auto *plan = new TBudgetItem;
+        budgets->TVtCollection::Add(plan);
+        plan->SetName(QStringLiteral("2015年预算"));
+        plan->SetBudgetYear(2015);
+        plan->SetFromDate(TDateTime::Encode(2015, 1, 1));
+        plan->SetEndDate(TDateTime::Encode(2015, 12, 31));
+        plan->Add();
+        plan->SavePeriod(income, M("12000"), QStringLiteral("每月"), false);
+        plan->SavePeriod(expense, -M("3000"), QStringLiteral("每月"), false);
+        for (const QString &line : posted) {
+            const QStringList p = line.split(QLatin1Char('|'));
+            const bool in = p[1] == QLatin1String("in");
+            std::unique_ptr<TTransact> t = CreateTransact(in ? ttIncome : ttExpense, &g);
+            t->SetTranDate(TDateTime::FromQDate(QDate::fromString(p[0], Qt::ISODate)));
+            t->SetAcctIDA(f.fixture.AcctID(QStringLiteral("现金")));
+            const Money amount = *Money::Parse(p[2]);
+            in ? t->SetDebitA(amount) : t->SetCreditA(amount);
+            t->SetCategoryID(in ? income : expense);
+            QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
+        }
+        TBudgetScope budget({[](int year, int month, TVtBudgetMonth &sums) {
+            auto *list = dynamic_cast<TBudget *>(VtGlobalObject()->List(TGlobalList::BudgetList));
+            TBudgetItem *item = list ? list->GetYearBudget(year) : nullptr;
+            if (!item)
+                return false;
+            item->CalcMonthSum(month, sums.BudgetIncome, sums.BudgetExpense, sums.ActualIncome, sums.ActualExpense);
+            return true;
+        }});
+        THomePage page;
+        page.ActivatePage();
+        QCOMPARE(page.lblcaption201->text(), QStringLiteral("本月收支对比"));
+        QList<double> drawn;
+        for (const TVtChartSeriesData &s : TVtChart::SeriesOf(page.chtAcct))
+            drawn += s.Values;
+        if (chart.isEmpty())
+            QCOMPARE(page.chtAcct->title(), VtChartNoDataText());
+        else
+            QCOMPARE(drawn, chart);
+        QCOMPARE(page.lbinbudgethint->text(), incomeHint);
+        QCOMPARE(page.lblexbudgethint->text(), expenseHint);
     }
 
     void noBudgetRunsTheWizardAndReloadsOnlyWhenSaved()

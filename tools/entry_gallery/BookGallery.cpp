@@ -3,6 +3,7 @@
 // book with its pie, the investment book grouped by account type and the
 // household items page.
 #include "InveBookFrm.h"
+#include "VtGalleryArgs.h"
 #include "InventoryFrm.h"
 #include "SpendBookFrm.h"
 #include "VtEntryServices.h"
@@ -107,12 +108,7 @@ int main(int argc, char **argv)
     VtApplyTheme();
     VtRegisterLedger();
     RegisterEntryClasses();
-    if (argc < 2) {
-        qWarning("usage: entry_book_gallery <folder>");
-        return 2;
-    }
-    gDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(gDir);
+    gDir = VtGalleryArgs(app, QStringLiteral("Pictures of the books.")).Folder;
     QTemporaryDir temp;
     vttest::TFixtureBook book(temp.filePath(QStringLiteral("gallery.vtb")));
     TGlobalObject &g = *book.Global();

@@ -4,6 +4,7 @@
 // empty template, so nothing of the user's is touched.
 
 #include "AdjustTransactFrm.h"
+#include "VtGalleryArgs.h"
 #include "ApportAdminFrm.h"
 #include "ApportTransactFrm.h"
 #include "DualInexTransactFrm.h"
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -145,8 +147,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
     QApplication app(argc, argv);
-    g_folder = app.arguments().value(1, QStringLiteral("."));
-    QDir().mkpath(g_folder);
+    g_folder = VtGalleryArgs(app, QStringLiteral("Pictures of the entry dialogs.")).Folder;
     VtApplyLocale();
     VtInstallDefaultMessageService();
     VtApplyTheme();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ModalFrm.h"
+#include "VtGalleryArgs.h"
 #include "VtDialogs.h"
 #include "TransactFrm.h"
 #include "VtHintballoon.h"
@@ -108,12 +109,10 @@ inline bool StartGallery(int argc, char **argv, const char *program)
     VtApplyTheme();
     VtRegisterLedger();
     RegisterEntryClasses();
-    if (argc < 2) {
-        qWarning("usage: %s <folder>", program);
-        return false;
-    }
-    gDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(gDir);
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    gDir = VtGalleryArgs(*QCoreApplication::instance(), QStringLiteral("Pictures of %1.").arg(QString::fromLatin1(program)))
+               .Folder;
     return true;
 }
 

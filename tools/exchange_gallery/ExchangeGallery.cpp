@@ -7,6 +7,7 @@
 // so nothing of the user's is touched.
 
 #include "CommImportFrm.h"
+#include "VtGalleryArgs.h"
 #include "ModalFrm.h"
 #include "VtAccount.h"
 #include "VtExchange.h"
@@ -69,8 +70,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.global.debug=false\nvantrel.global.info=false"));
-    g_folder = app.arguments().value(1, QStringLiteral("."));
-    QDir().mkpath(g_folder);
+    g_folder = VtGalleryArgs(app, QStringLiteral("Pictures of the import and export screens.")).Folder;
     TQuietMessages messages;
     SetVtMessageService(&messages);
     VtApplyTheme();

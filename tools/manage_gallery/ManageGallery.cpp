@@ -2,6 +2,7 @@
 // account list page into the folder, on the fixture book in a temporary home.
 
 #include "AccountDlgFrm.h"
+#include "VtGalleryArgs.h"
 #include "AcctDeleteFrm.h"
 #include "AcctGridListFrm.h"
 #include "AcctWizBaseFrm.h"
@@ -126,11 +127,14 @@ void SaveWithMenus(QWidget *window, const QList<QMenu *> &menus, const QString &
 void TypeKeys(QWidget *field, const QString &text)
 {
     field->setFocus();
+    // Under a window manager the dialog need not be the active window, and
+    // then no widget has the focus: the keys go to the field itself.
     for (const QChar c : text) {
+        QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : field;
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+        QCoreApplication::sendEvent(to, &press);
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(QApplication::focusWidget(), &release);
+        QCoreApplication::sendEvent(to, &release);
     }
 }
 
@@ -147,8 +151,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
     QApplication app(argc, argv);
-    g_folder = app.arguments().value(1, QStringLiteral("."));
-    QDir().mkpath(g_folder);
+    g_folder = VtGalleryArgs(app, QStringLiteral("Pictures of the account management screens.")).Folder;
     VtInstallDefaultMessageService();
     VtApplyTheme();
     VtRegisterLedger();

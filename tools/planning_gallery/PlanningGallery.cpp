@@ -13,6 +13,7 @@
 // of a busy month (calendar.png) with its day menu (calendar-menu.png).
 
 #include "AddPlanFrm.h"
+#include "VtGalleryArgs.h"
 #include "AlertDlgFrm.h"
 #include "BudgetGallery.h"
 #include "CalendarFrm.h"
@@ -120,8 +121,9 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
     QApplication app(argc, argv);
-    g_folder = app.arguments().value(1, QStringLiteral("."));
-    QDir().mkpath(g_folder);
+    const TVtGalleryArgs args =
+        VtGalleryArgs(app, QStringLiteral("Pictures of the planning screens."), {QStringLiteral("familyplan")});
+    g_folder = args.Folder;
     VtInstallDefaultMessageService();
     VtApplyTheme();
     VtRegisterLedger();
@@ -133,7 +135,7 @@ int main(int argc, char **argv)
 
     vttest::TFixtureBook fixture(home.path() + QStringLiteral("/家庭账本.vtb"));
     // "planning_gallery DIR familyplan" writes the family-plan pictures only.
-    if (app.arguments().value(2) == QLatin1String("familyplan")) {
+    if (args.Part == QLatin1String("familyplan")) {
         GrabFamilyPlanScreens(g_folder);
         return 0;
     }

@@ -6,6 +6,7 @@
 // "terms" it writes only the loan-terms panel.
 
 #include "AcctCardPageUnit.h"
+#include "VtGalleryArgs.h"
 #include "AcctFixPageUnit.h"
 #include "AcctForeignPageUnit.h"
 #include "AcctInexPageUnit.h"
@@ -204,8 +205,9 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
     QDir(home.path()).mkpath(QStringLiteral("Documents"));
     QApplication app(argc, argv);
-    g_folder = app.arguments().value(1, QStringLiteral("."));
-    QDir().mkpath(g_folder);
+    const TVtGalleryArgs args =
+        VtGalleryArgs(app, QStringLiteral("Pictures of the account registers."), {QStringLiteral("terms")});
+    g_folder = args.Folder;
     VtInstallDefaultMessageService();
     VtApplyTheme();
     VtRegisterLedger();
@@ -216,7 +218,7 @@ int main(int argc, char **argv)
     SetVtProgramObject(&program);
     vttest::TFixtureBook book(home.path() + QStringLiteral("/家庭账本.vtb"));
 
-    if (app.arguments().value(2) == QStringLiteral("terms")) {
+    if (args.Part == QLatin1String("terms")) {
         LoanTermsShots(book);
         SetVtProgramObject(nullptr);
         return 0;

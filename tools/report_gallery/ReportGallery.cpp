@@ -34,6 +34,7 @@
 #include "BaseGridFindFrm.h"
 #include "GridPreview.h"
 #include "VtPrintPreview.h"
+#include "VtGalleryArgs.h"
 #include "InexFindDetailFrm.h"
 #include "InexTranDetailFrm.h"
 #include "ModalFrm.h"
@@ -102,8 +103,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
     QApplication app(argc, argv);
-    g_folder = app.arguments().value(1, QStringLiteral("."));
-    QDir().mkpath(g_folder);
+    g_folder = VtGalleryArgs(app, QStringLiteral("Pictures of the report pages.")).Folder;
     VtInstallDefaultMessageService();
     VtApplyTheme();
     VtRegisterLedger();

@@ -19,6 +19,7 @@
 // the online centre and the price-update page after a run.
 
 #include "AdminRegisterFrm.h"
+#include "VtGalleryArgs.h"
 #include "AdminTranTagFrm.h"
 #include "BackUpFrm.h"
 #include "CloudDiskPanel.h"
@@ -51,6 +52,7 @@
 #include "SyncCenterUnit.h"
 #include "VtFixtureBook.h"
 #include "VtReportServices.h"
+#include "VtTransact.h"
 #include "VtTransactDlg.h"
 #include "DmUnit.h"
 #include "ModalFrm.h"
@@ -126,7 +128,7 @@ void AddHomeSettings(const QString &AFolder)
         int Index;
     } links[] = {{"吃饭", 0xE67E22, 1, 0}, {"工资", 0x27AE60, 0, 0}, {"房租", 0x8E44AD, 1, 1},
                  {"交通", 0x2980B9, 1, 2}, {"水电", 0x16A085, 1, 3}, {"话费", 0xC0392B, 1, 4}};
-    int id = 0;
+    int id = 0, incomeCategory = 0, expenseCategory = 0;
     for (const auto &link : links) {
         ++id;
         QImage picture(24, 24, QImage::Format_ARGB32);
@@ -147,11 +149,17 @@ void AddHomeSettings(const QString &AFolder)
                                  .toInt();
         g.ExecSql(QStringLiteral("INSERT INTO InexFixFastItem (LinkID,FastCategoryID) VALUES (:a,:b)"),
                   QVariantList{id, category});
-        // Some of this month's spending on it.
-        g.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,CurrID,Debit,Credit,ObjeID,"
-                                 "Quantity) VALUES (0,:d,1,:a,:c,:v,0,0,0)"),
-                  QVariantList{ToVariant(TDateTime::Encode(2015, 1, 3 + id)), category, g.Code().SC_BASECURR(),
-                               ToVariant(Money(120 * id))});
+        // Some of this month's incomes and spending on it, posted as the
+        // program does, so the chart and the budget rings read them alike.
+        std::unique_ptr<TTransact> t = CreateTransact(link.Type == 0 ? ttIncome : ttExpense, &g);
+        t->SetTranDate(TDateTime::Encode(2015, 1, 3 + id));
+        t->SetAcctIDA(g.SqlOneValue(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName='现金'")).toInt());
+        const Money amount(link.Type == 0 ? 8000 : 120 * id);
+        link.Type == 0 ? t->SetDebitA(amount) : t->SetCreditA(amount);
+        t->SetCategoryID(category);
+        if (!t->Add())
+            qWarning() << "home gallery:" << t->RulesErrorMsg();
+        (link.Type == 0 ? incomeCategory : expenseCategory) = category;
     }
     auto *goals = dynamic_cast<TGoal *>(g.List(TGlobalList::GoalList));
     if (goals) {
@@ -181,14 +189,8 @@ void AddHomeSettings(const QString &AFolder)
         budget->SetFromDate(TDateTime::Encode(2015, 1, 1));
         budget->SetEndDate(TDateTime::Encode(2015, 12, 31));
         budget->Add();
-        const int salary = g.SqlOneValue(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=0 AND "
-                                                        "InexAttr=1 AND ParentID=0 ORDER BY CategoryID LIMIT 1"))
-                               .toInt();
-        const int living = g.SqlOneValue(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=1 AND "
-                                                        "InexAttr=1 AND ParentID=0 ORDER BY CategoryID LIMIT 1"))
-                               .toInt();
-        budget->SavePeriod(salary, Money(12000), QStringLiteral("每月"), false);
-        budget->SavePeriod(living, -Money(3000), QStringLiteral("每月"), false);
+        budget->SavePeriod(incomeCategory, Money(12000), QStringLiteral("每月"), false);
+        budget->SavePeriod(expenseCategory, -Money(3000), QStringLiteral("每月"), false);
     }
     g.ExecSql(QStringLiteral("DELETE FROM TypeTranFastLink WHERE BookID=0"));
     g.ExecSql(QStringLiteral("INSERT INTO TypeTranFastLink (BookID,TypeTranID,TypeTranName) VALUES (0,:a,'支出'),"
@@ -667,18 +669,21 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
     QApplication app(argc, argv);
-    g_folder = app.arguments().value(1, QStringLiteral("."));
-    QDir().mkpath(g_folder);
+    const TVtGalleryArgs args = VtGalleryArgs(
+        app, QStringLiteral("Pictures of the program's own windows."), {},
+        {QStringLiteral("home|The home page on the fixture book."), QStringLiteral("tools|The tools and their dialogs."),
+         QStringLiteral("cloud|The cloud disk panel."), QStringLiteral("online|The online pages.")});
+    g_folder = args.Folder;
     InstallQtChineseTranslations();
     VtInstallDefaultMessageService();
     VtApplyTheme();
-    if (app.arguments().contains(QStringLiteral("--home")))
+    if (args.Has("home"))
         return HomeGallery();
-    if (app.arguments().contains(QStringLiteral("--tools")))
+    if (args.Has("tools"))
         return ToolsGallery();
-    if (app.arguments().contains(QStringLiteral("--cloud")))
+    if (args.Has("cloud"))
         return CloudGallery();
-    if (app.arguments().contains(QStringLiteral("--online")))
+    if (args.Has("online"))
         return OnlineGallery();
     VtRegisterLedger();
     RegisterUiClasses();

@@ -13,6 +13,7 @@
 // on the fixture book, so nothing of the user's is touched.
 
 #include "CcbGallery.h"
+#include "VtGalleryArgs.h"
 #include "FormulaFrm.h"
 #include "ModalFrm.h"
 #include "SyncCenterUnit.h"
@@ -217,8 +218,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The alert model is not part of this picture; its notices would only fill the log.
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.global.debug=false\nvantrel.global.info=false"));
-    g_folder = app.arguments().value(1, QStringLiteral("."));
-    QDir().mkpath(g_folder);
+    g_folder = VtGalleryArgs(app, QStringLiteral("Pictures of the sync centre.")).Folder;
     VtInstallDefaultMessageService();
     VtApplyTheme();
     VtRegisterLedger();

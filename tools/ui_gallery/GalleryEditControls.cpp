@@ -16,14 +16,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 QPixmap GrabScreen(QWidget *dialog, QWidget *popup)
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && screen)
-        return screen->grabWindow(0);
+    // The windows themselves, drawn over each other: a grab of the whole
+    // screen would picture whatever else stands there (a desktop, other
+    // programs), not the widget.
     QRect area = dialog->frameGeometry();
     if (popup && popup->isVisible())
         area |= popup->geometry();

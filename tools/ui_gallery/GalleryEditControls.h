@@ -12,6 +12,6 @@ void AddEditControlOptions(QCommandLineParser &parser);
 // Runs what the options ask for; -1 when they ask nothing of the edits.
 int RunEditControlGallery(QCommandLineParser &parser, QApplication &app);
 
-// The screen as it shows a window and any pop-up of it: the real screen
-// where the platform can give it, else the windows drawn over each other.
+// A window and any pop-up of it, drawn over each other where they stand,
+// with a margin of the preview's surround.
 QPixmap GrabScreen(QWidget *dialog, QWidget *popup);
