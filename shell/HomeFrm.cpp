@@ -278,13 +278,19 @@ THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int AOverviewHeight)
         left += figureWidth + 7;
     }
     l.FastButtons = QRect(left, 0, std::max(width - left - 8, 0), 0);
-    // pnl101's halves: goals on the left, the budget 15 pixels after them,
-    // its two wheels side by side.
-    const int half = l.Plan.width() / 2 - 10;
-    l.PlanGoal = QRect(0, 0, half, 0);
-    l.PlanBudget = QRect(half + 15, 0, half, 0);
-    l.BudgetWheelWidth = half / 2 - 2;
     return l;
+}
+
+THomePlanHalves HomePlanHalves(int ABodyWidth)
+{
+    // Measured inside the card: halves taken of the card's own width ran
+    // the budget's right edge (and its hints) under the card's border.
+    THomePlanHalves h;
+    const int half = std::max((ABodyWidth - 15) / 2, 0);
+    h.Goal = QRect(0, 0, half, 0);
+    h.Budget = QRect(half + 15, 0, std::max(ABodyWidth - half - 15, 0), 0);
+    h.WheelWidth = std::max(h.Budget.width() / 2 - 2, 0);
+    return h;
 }
 
 QPoint HomeFixedSlotPlace(int ASlot)
@@ -1151,15 +1157,20 @@ void THomePage::DecorateChart()
     // mouse and the legend beside a pie.
     VtFinishChart(chtAcct);
     bool pie = false;
+    bool sets = false;
     for (QAbstractSeries *s : chtAcct->series()) {
         if (auto *slices = qobject_cast<QPieSeries *>(s)) {
             pie = true;
             connect(slices, &QPieSeries::hovered, this, [](QPieSlice *slice, bool state) { slice->setExploded(state); });
+        } else if (auto *bars = qobject_cast<QBarSeries *>(s)) {
+            // (an empty chart has lost its axes and shows its note alone)
+            sets = bars->count() > 1 && !chtAcct->axes().isEmpty();
         }
     }
-    chtAcct->legend()->setVisible(pie);
-    if (pie)
-        chtAcct->legend()->setAlignment(Qt::AlignRight);
+    // A pie's legend beside it; bars of several sets (收入 against 支出)
+    // are named under them.
+    chtAcct->legend()->setVisible(pie || sets);
+    chtAcct->legend()->setAlignment(pie ? Qt::AlignRight : Qt::AlignBottom);
 }
 
 // --- the holdings -----------------------------------------------------------
@@ -1516,10 +1527,11 @@ void THomePage::ArrangePanels()
     // Goals and budget side by side under the welcome line.
     pnl101->layout()->activate();
     const int planHeight = pnl101body->height();
-    pnl101_1->setGeometry(l.PlanGoal.left(), 0, l.PlanGoal.width(), planHeight);
-    pnl101_2->setGeometry(l.PlanBudget.left(), 0, l.PlanBudget.width(), planHeight);
+    const THomePlanHalves halves = HomePlanHalves(pnl101body->width());
+    pnl101_1->setGeometry(halves.Goal.left(), 0, halves.Goal.width(), planHeight);
+    pnl101_2->setGeometry(halves.Budget.left(), 0, halves.Budget.width(), planHeight);
     for (TProgressWheel *wheel : {barinbudget, barexbudget})
-        wheel->setFixedWidth(std::max(l.BudgetWheelWidth, 0));
+        wheel->setFixedWidth(halves.WheelWidth);
     GridGoal->SetColWidths(1, std::max(GridGoal->viewport()->width() * 40 / 100, 40));
     GridGoal->SetColWidths(2, std::max(GridGoal->viewport()->width() * 30 / 100, 40));
     GridGoal->SetColWidths(3, std::max(GridGoal->viewport()->width() * 30 / 100 - 2, 40));

@@ -76,9 +76,6 @@ struct THomeLayout
     QRect FixedLinks;     // pnl202
     QList<QRect> Figures; // the four figure panels inside pnl100's body
     QRect FastButtons;    // pnlfastbutton inside pnl100's body
-    QRect PlanGoal;       // pnl101_1 inside pnl101's body
-    QRect PlanBudget;     // pnl101_2 inside pnl101's body
-    int BudgetWheelWidth = 0;
     int InvestColWidth = 0;
     int ContentHeight = 0;
 };
@@ -86,6 +83,17 @@ struct THomeLayout
 // shows (without it the holdings take the whole width); ABodyTop is where the
 // overview's body starts under its caption. Integer arithmetic throughout.
 THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int ABodyTop);
+
+// pnl101's halves inside its body (ABodyWidth, inside the card's margins):
+// goals on the left, the budget 15 pixels after them, its two wheels side
+// by side.
+struct THomePlanHalves
+{
+    QRect Goal;   // pnl101_1
+    QRect Budget; // pnl101_2
+    int WheelWidth = 0;
+};
+THomePlanHalves HomePlanHalves(int ABodyWidth);
 
 // Where a fixed shortcut's picture goes in pnl202 (slot 1 to 9): two columns
 // at x 14 and 238, rows at y 45 to 237, filled 1 2 / 4 5 / 7 8 / 3 6 / 9.

@@ -249,27 +249,29 @@ private slots:
         QCOMPARE(HomeBudgetPercent(a, b), wheel);
     }
 
+    // The halves lie inside the body they are measured in, the budget 15
+    // pixels after the goals.
     void planHalves_data()
     {
-        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("body");
         QTest::addColumn<int>("half");
         QTest::addColumn<int>("budgetLeft");
         QTest::addColumn<int>("wheel");
-        // At the design width pnl101 is 597 wide.
-        QTest::newRow("design width") << 1024 << 288 << 303 << 142;
-        QTest::newRow("wide") << 1280 << 416 << 431 << 206;
+        QTest::newRow("design width") << 571 << 278 << 293 << 137;
+        QTest::newRow("wide") << 827 << 406 << 421 << 201;
+        QTest::newRow("none") << 0 << 0 << 15 << 0;
     }
     void planHalves()
     {
-        QFETCH(int, width);
+        QFETCH(int, body);
         QFETCH(int, half);
         QFETCH(int, budgetLeft);
         QFETCH(int, wheel);
-        const THomeLayout l = HomeArrangePanels(width, true, 175);
-        QCOMPARE(l.PlanGoal.width(), half);
-        QCOMPARE(l.PlanBudget.left(), budgetLeft);
-        QCOMPARE(l.PlanBudget.width(), half);
-        QCOMPARE(l.BudgetWheelWidth, wheel);
+        const THomePlanHalves h = HomePlanHalves(body);
+        QCOMPARE(h.Goal.width(), half);
+        QCOMPARE(h.Budget.left(), budgetLeft);
+        QCOMPARE(h.WheelWidth, wheel);
+        QVERIFY(h.Budget.left() + h.Budget.width() <= std::max(body, budgetLeft));
     }
 
     void linkPictureReadsStoredPaths()
@@ -461,6 +463,23 @@ private slots:
         QCOMPARE(page.lblexbudgethint->text(), QString());
         QCOMPARE(page.barinbudget->Position(), 100); // the wheel stops at its end
         QCOMPARE(page.barexbudget->Position(), 100);
+    }
+
+    // On the page: the budget's half ends inside the card, so its hints
+    // are not cut by the card's border.
+    void budgetHalfInsideTheCard()
+    {
+        TFixture f;
+        THomePage page;
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.ActivatePage();
+        QCoreApplication::processEvents();
+        const QRect body(page.pnl101body->mapTo(&page, QPoint()), page.pnl101body->size());
+        const QRect budget(page.pnl101_2->mapTo(&page, QPoint()), page.pnl101_2->size());
+        QVERIFY(budget.width() > 0);
+        QVERIFY(body.contains(budget));
     }
 
     // The chart's 本月收支对比 and the budget rings beside it read the same

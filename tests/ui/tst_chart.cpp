@@ -965,12 +965,16 @@ private slots:
         auto *x = qobject_cast<QBarCategoryAxis *>(axes.first());
         QVERIFY(x);
         QCOMPARE(x->categories().size(), 1);
+        // The group is not numbered; the legend names the bars.
+        QVERIFY(!x->labelsVisible());
+        QVERIFY(chart.legend()->isVisible());
         // no row: both points at 0
         QVERIFY(TVtChart::ChartInexCompare(QStringLiteral("SELECT 1 AS Income, 2 AS Expense WHERE 0"), csBar, &chart));
         QCOMPARE(Describe(chart), QStringList({"bar|收入|=0.00|", "bar|支出|=0.00|"}));
         // Nothing but zeros is nothing to show: the note, no empty axis.
         QCOMPARE(chart.title(), VtChartNoDataText());
         QVERIFY(chart.axes().isEmpty());
+        QVERIFY(!chart.legend()->isVisible());
     }
 
     void trendHasThreeSeriesWithPeriodLabels_data()

@@ -128,7 +128,8 @@ void AddHomeSettings(const QString &AFolder)
         int Index;
     } links[] = {{"吃饭", 0xE67E22, 1, 0}, {"工资", 0x27AE60, 0, 0}, {"房租", 0x8E44AD, 1, 1},
                  {"交通", 0x2980B9, 1, 2}, {"水电", 0x16A085, 1, 3}, {"话费", 0xC0392B, 1, 4}};
-    int id = 0, incomeCategory = 0, expenseCategory = 0;
+    int id = 0, incomeCategory = 0;
+    QList<int> expenseCategories;
     for (const auto &link : links) {
         ++id;
         QImage picture(24, 24, QImage::Format_ARGB32);
@@ -144,7 +145,8 @@ void AddHomeSettings(const QString &AFolder)
         g.ExecSql(QStringLiteral("INSERT INTO InexFixFastLink (ID,LinkName,ImgFile) VALUES (:a,:b,:c)"),
                   QVariantList{id, QString::fromUtf8(link.Name), file});
         const int category = g.SqlOneValue(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=:t"
-                                                          " AND InexAttr=1 ORDER BY CategoryID LIMIT 1 OFFSET :o"),
+                                                          " AND InexAttr=1 AND ParentID=0 ORDER BY CategoryID"
+                                                          " LIMIT 1 OFFSET :o"),
                                            QVariantList{link.Type, link.Index})
                                  .toInt();
         g.ExecSql(QStringLiteral("INSERT INTO InexFixFastItem (LinkID,FastCategoryID) VALUES (:a,:b)"),
@@ -159,7 +161,10 @@ void AddHomeSettings(const QString &AFolder)
         t->SetCategoryID(category);
         if (!t->Add())
             qWarning() << "home gallery:" << t->RulesErrorMsg();
-        (link.Type == 0 ? incomeCategory : expenseCategory) = category;
+        if (link.Type == 0)
+            incomeCategory = category;
+        else
+            expenseCategories << category;
     }
     auto *goals = dynamic_cast<TGoal *>(g.List(TGlobalList::GoalList));
     if (goals) {
@@ -190,7 +195,10 @@ void AddHomeSettings(const QString &AFolder)
         budget->SetEndDate(TDateTime::Encode(2015, 12, 31));
         budget->Add();
         budget->SavePeriod(incomeCategory, Money(12000), QStringLiteral("每月"), false);
-        budget->SavePeriod(expenseCategory, -Money(3000), QStringLiteral("每月"), false);
+        // Every category spent on has its share of the month's 3,000.00, so
+        // the ring's actual is the chart's expense.
+        for (const int category : std::as_const(expenseCategories))
+            budget->SavePeriod(category, -Money(600), QStringLiteral("每月"), false);
     }
     g.ExecSql(QStringLiteral("DELETE FROM TypeTranFastLink WHERE BookID=0"));
     g.ExecSql(QStringLiteral("INSERT INTO TypeTranFastLink (BookID,TypeTranID,TypeTranName) VALUES (0,:a,'支出'),"

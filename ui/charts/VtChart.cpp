@@ -1223,6 +1223,13 @@ bool TVtChart::ChartInexCompare(const QString &ASqlStr, TChartStyle, QChart *ACh
     AddPoint(income, QString(), in);
     AddPoint(expense, QString(), out);
     Draw(AChart, {income, expense}, true, false);
+    // The one group has no name of its own (the axis would number it "1"):
+    // the legend names the two bars instead.
+    for (QAbstractAxis *axis : AChart->axes(Qt::Horizontal))
+        if (auto *x = qobject_cast<QBarCategoryAxis *>(axis))
+            x->setLabelsVisible(false);
+    // A chart with nothing to show keeps its note alone.
+    AChart->legend()->setVisible(!AChart->axes().isEmpty());
     return true;
 }
 
