@@ -764,8 +764,14 @@ void THomePage::BuildPlanPanel()
         budget->addWidget(wheel, 2, column++);
     }
     column = 0;
+    // The two hints wrap inside their halves, apart from each other, rather
+    // than widening them until they meet.
+    budget->setHorizontalSpacing(12);
+    budget->setColumnStretch(0, 1);
+    budget->setColumnStretch(1, 1);
     for (QLabel *hint : {lbinbudgethint, lblexbudgethint}) {
         hint->setWordWrap(true);
+        hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
         hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         VtSetTextRole(hint, QStringLiteral("secondary"));
         budget->addWidget(hint, 3, column++);
