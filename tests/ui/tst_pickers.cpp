@@ -513,6 +513,41 @@ private slots:
         d.combo->CloseUp();
     }
 
+    // A code typed into the field goes on in the find box when the list
+    // opens: matching nothing, it is offered to "新建"; matching, it
+    // narrows the list to its row.
+    void TheFieldsTypedTextGoesOnInTheFindBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("matches nothing") << "ktv" << QStringList() << "ktv";
+        QTest::newRow("initials") << "zwwc" << QStringList{QStringLiteral("     早午晚餐")} << "";
+    }
+    void TheFieldsTypedTextGoesOnInTheFindBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, offered);
+        PickerBook f;
+        QString asked;
+        HookGuard guard(TVtAddKind::InexCategory, [&](QWidget *, const QString &name) {
+            asked = name;
+            return 0;
+        });
+        PickerDialog<TVtInexCategoryCombo> d;
+        QTest::keyClicks(d.combo, typed);
+        QTest::keyClick(d.combo, Qt::Key_Down);
+        QVERIFY(d.combo->Dropped());
+        QCOMPARE(d.combo->FindEdit()->text(), typed);
+        QCOMPARE(Rows(*d.combo), rows);
+        QCOMPARE(d.combo->OfferedName(), offered);
+        QTest::keyClick(d.combo->FindEdit(), Qt::Key_Return);
+        QVERIFY(!d.combo->Dropped());
+        QCOMPARE(asked, offered);
+        QCOMPARE(d.combo->text(), rows.isEmpty() ? typed : rows.first().trimmed());
+    }
+
     // Without a dialog to open, nothing is offered: the empty list only
     // says that nothing matches, and Enter does nothing.
     void NothingOfferedWithoutADialog()

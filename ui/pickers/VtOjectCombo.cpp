@@ -153,6 +153,16 @@ void TVtOjectCombo::FillData()
     }
 }
 
+void TVtOjectCombo::DropDown()
+{
+    const QString typed = text() != VerifyText() ? text().trimmed() : QString();
+    TVtListCombo::DropDown();
+    if (!Dropped() || typed.isEmpty() || !ShowFindEdit())
+        return;
+    FindEdit()->setText(typed);
+    FilterItems(Qt::Key_A, typed.toUpper());
+}
+
 void TVtOjectCombo::AddRecordRow(const QString &AText, int AID, const QString &ASecond)
 {
     DropList()->AddItemsAndCache(AText, QString::number(AID), ASecond, Initials(AText.trimmed()));

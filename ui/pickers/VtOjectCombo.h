@@ -87,6 +87,10 @@ public:
     bool CanAddObject() const;
 
     void FillData() override;
+    // A text typed into the field that is not the pick goes on in the find
+    // box of the opened list and narrows it (offering "新建" when nothing
+    // matches).
+    void DropDown() override;
 
 protected:
     TVtOjectCombo(QWidget *parent, const QString &AFindTextHint);
