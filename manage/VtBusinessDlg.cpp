@@ -106,11 +106,13 @@ bool DeleteCurrency(int ACurrID)
 // ---------------------------------------------------------------------------
 // income and expense categories
 
-TInexCategoryItem *AddInexCategoryDlg(QWidget *AParent)
+TInexCategoryItem *AddInexCategoryDlg(QWidget *AParent, const QString &AName)
 {
     TInexCategoryDlgForm dialog(AParent);
     dialog.FActionState = asAdd;
     dialog.InitForm();
+    if (!AName.isEmpty())
+        dialog.edtname->setText(AName);
     VtExecModal(dialog);
     return dialog.FDlResult;
 }
@@ -150,11 +152,13 @@ bool MergeInexCategoryDlg(int ACategoryID, QWidget *AParent)
 namespace {
 
 template <class Dialog, class Item>
-Item *RunAddObjectDlg(QWidget *AParent)
+Item *RunAddObjectDlg(QWidget *AParent, const QString &AName)
 {
     Dialog dialog(AParent);
     dialog.FActionState = asAdd;
     dialog.InitForm();
+    if (!AName.isEmpty())
+        dialog.edtname->setText(AName);
     VtExecModal(dialog);
     return static_cast<Item *>(dialog.FDlResult);
 }
@@ -217,9 +221,9 @@ bool DeleteCatalogueObject(TTranObject *AList, int AObjectID, const TObjectDelet
 
 } // namespace
 
-TSecurityItem *AddSecurityDlg(QWidget *AParent)
+TSecurityItem *AddSecurityDlg(QWidget *AParent, const QString &AName)
 {
-    return RunAddObjectDlg<TSecurityDlgForm, TSecurityItem>(AParent);
+    return RunAddObjectDlg<TSecurityDlgForm, TSecurityItem>(AParent, AName);
 }
 
 TSecurityItem *ShowEditSecurityDlg(int AObjectID, QWidget *AParent)
@@ -232,9 +236,9 @@ bool DeleteSecurity(int AObjectID)
     return DeleteCatalogueObject(VtRequireGlobal().SecurityList(), AObjectID, {.Alerts = alSecurity});
 }
 
-TOpenFundItem *AddOpenFundDlg(QWidget *AParent)
+TOpenFundItem *AddOpenFundDlg(QWidget *AParent, const QString &AName)
 {
-    return RunAddObjectDlg<TOpenFundDlgForm, TOpenFundItem>(AParent);
+    return RunAddObjectDlg<TOpenFundDlgForm, TOpenFundItem>(AParent, AName);
 }
 
 TOpenFundItem *ShowEditOpenFundDlg(int AObjectID, QWidget *AParent)
@@ -247,9 +251,9 @@ bool DeleteOpenFund(int AObjectID)
     return DeleteCatalogueObject(VtRequireGlobal().OpenFundList(), AObjectID, {.Alerts = alOpenFund});
 }
 
-TBondItem *AddBondDlg(QWidget *AParent)
+TBondItem *AddBondDlg(QWidget *AParent, const QString &AName)
 {
-    return RunAddObjectDlg<TBondDlgForm, TBondItem>(AParent);
+    return RunAddObjectDlg<TBondDlgForm, TBondItem>(AParent, AName);
 }
 
 TBondItem *ShowEditBondDlg(int AObjectID, QWidget *AParent)
@@ -262,9 +266,9 @@ bool DeleteBond(int AObjectID)
     return DeleteCatalogueObject(VtRequireGlobal().BondList(), AObjectID, {});
 }
 
-TOtherInveItem *AddOtherInveDlg(QWidget *AParent)
+TOtherInveItem *AddOtherInveDlg(QWidget *AParent, const QString &AName)
 {
-    return RunAddObjectDlg<TOtherInveDlgForm, TOtherInveItem>(AParent);
+    return RunAddObjectDlg<TOtherInveDlgForm, TOtherInveItem>(AParent, AName);
 }
 
 TOtherInveItem *ShowEditOtherInveDlg(int AObjectID, QWidget *AParent)
@@ -278,9 +282,9 @@ bool DeleteOtherInve(int AObjectID)
                                  {.UsedText = QStringLiteral("其它投资项目已经被使用，不能删除！")});
 }
 
-TGoldItem *AddGoldDlg(QWidget *AParent)
+TGoldItem *AddGoldDlg(QWidget *AParent, const QString &AName)
 {
-    return RunAddObjectDlg<TGoldDlgForm, TGoldItem>(AParent);
+    return RunAddObjectDlg<TGoldDlgForm, TGoldItem>(AParent, AName);
 }
 
 TGoldItem *ShowEditGoldDlg(int AObjectID, QWidget *AParent)
@@ -293,9 +297,9 @@ bool DeleteGold(int AObjectID)
     return DeleteCatalogueObject(VtRequireGlobal().GoldList(), AObjectID, {.Alerts = alGold, .ThresholdsKeep = true});
 }
 
-TBankFinanceItem *AddBankFinanceDlg(QWidget *AParent)
+TBankFinanceItem *AddBankFinanceDlg(QWidget *AParent, const QString &AName)
 {
-    return RunAddObjectDlg<TBankFinanceDlgForm, TBankFinanceItem>(AParent);
+    return RunAddObjectDlg<TBankFinanceDlgForm, TBankFinanceItem>(AParent, AName);
 }
 
 TBankFinanceItem *ShowEditBankFinanceDlg(int AObjectID, QWidget *AParent)

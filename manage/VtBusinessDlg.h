@@ -28,9 +28,10 @@ bool DeleteCurrency(int ACurrID);
 
 // --- income and expense categories
 class TInexCategoryItem;
-// "增加收支分类" (also behind the category picker's "新建"): the added
-// category of the global list, or null when nothing was added.
-TInexCategoryItem *AddInexCategoryDlg(QWidget *AParent = nullptr);
+// "增加收支分类" (also behind the category picker's "新建", its name filled
+// with AName): the added category of the global list, or null when nothing
+// was added.
+TInexCategoryItem *AddInexCategoryDlg(QWidget *AParent = nullptr, const QString &AName = QString());
 // "修改收支分类": the changed list item, or null when cancelled (or there is
 // no such category).
 TInexCategoryItem *EditInexCategoryDlg(int ACategoryID, QWidget *AParent = nullptr);
@@ -41,7 +42,8 @@ bool DeleteInexCategoryDlg(int ACategoryID, QWidget *AParent = nullptr);
 bool MergeInexCategoryDlg(int ACategoryID, QWidget *AParent = nullptr);
 
 // --- investment objects
-// Per kind: "增加…" (also behind the kind's picker "新建") gives the new list
+// Per kind: "增加…" (also behind the kind's picker "新建", its name filled
+// with AName) gives the new list
 // item or null; "修改…" the changed list item or null when cancelled (or no
 // such object); the delete asks, refuses a used object with a message and
 // removes the rows, price history, thresholds and list item in one
@@ -53,21 +55,21 @@ class TBondItem;
 class TOtherInveItem;
 class TGoldItem;
 class TBankFinanceItem;
-TSecurityItem *AddSecurityDlg(QWidget *AParent = nullptr);
+TSecurityItem *AddSecurityDlg(QWidget *AParent = nullptr, const QString &AName = QString());
 TSecurityItem *ShowEditSecurityDlg(int AObjectID, QWidget *AParent = nullptr);
 bool DeleteSecurity(int AObjectID);
-TOpenFundItem *AddOpenFundDlg(QWidget *AParent = nullptr);
+TOpenFundItem *AddOpenFundDlg(QWidget *AParent = nullptr, const QString &AName = QString());
 TOpenFundItem *ShowEditOpenFundDlg(int AObjectID, QWidget *AParent = nullptr);
 bool DeleteOpenFund(int AObjectID);
-TBondItem *AddBondDlg(QWidget *AParent = nullptr);
+TBondItem *AddBondDlg(QWidget *AParent = nullptr, const QString &AName = QString());
 TBondItem *ShowEditBondDlg(int AObjectID, QWidget *AParent = nullptr);
 bool DeleteBond(int AObjectID);
-TOtherInveItem *AddOtherInveDlg(QWidget *AParent = nullptr);
+TOtherInveItem *AddOtherInveDlg(QWidget *AParent = nullptr, const QString &AName = QString());
 TOtherInveItem *ShowEditOtherInveDlg(int AObjectID, QWidget *AParent = nullptr);
 bool DeleteOtherInve(int AObjectID);
-TGoldItem *AddGoldDlg(QWidget *AParent = nullptr);
+TGoldItem *AddGoldDlg(QWidget *AParent = nullptr, const QString &AName = QString());
 TGoldItem *ShowEditGoldDlg(int AObjectID, QWidget *AParent = nullptr);
 bool DeleteGold(int AObjectID);
-TBankFinanceItem *AddBankFinanceDlg(QWidget *AParent = nullptr);
+TBankFinanceItem *AddBankFinanceDlg(QWidget *AParent = nullptr, const QString &AName = QString());
 TBankFinanceItem *ShowEditBankFinanceDlg(int AObjectID, QWidget *AParent = nullptr);
 bool DeleteBankFinance(int AObjectID);

@@ -41,11 +41,11 @@ namespace {
 // One kind's add launcher behind its picker's "新建" and its edit launcher
 // behind the registers' hook; both answer the object's ID, 0 for nothing.
 template <class Item>
-void RegisterObjectDialogs(TVtAddKind AKind, Item *(*AAdd)(QWidget *), Item *(*AEdit)(int, QWidget *),
-                           TVtEditObjectDlg (*ASetEditHook)(TVtEditObjectDlg))
+void RegisterObjectDialogs(TVtAddKind AKind, Item *(*AAdd)(QWidget *, const QString &),
+                           Item *(*AEdit)(int, QWidget *), TVtEditObjectDlg (*ASetEditHook)(TVtEditObjectDlg))
 {
-    SetVtAddRecordDialog(AKind, [AAdd](QWidget *parent) {
-        Item *item = AAdd(parent);
+    SetVtAddRecordDialog(AKind, [AAdd](QWidget *parent, const QString &name) {
+        Item *item = AAdd(parent, name);
         return item ? item->ID() : 0;
     });
     ASetEditHook([AEdit](int id) {
@@ -105,7 +105,8 @@ void RegisterManageClasses()
             ids << id.toInt();
         return ids;
     });
-    SetVtAddRecordDialog(TVtAddKind::AcctGroup, [](QWidget *parent) {
+    // The group wizard and the currency list have no name to fill.
+    SetVtAddRecordDialog(TVtAddKind::AcctGroup, [](QWidget *parent, const QString &) {
         TAcctGroupItem *group = ShowAddAccountGroupWizard(parent);
         return group ? group->ID() : 0;
     });
@@ -114,16 +115,16 @@ void RegisterManageClasses()
     // account through the same dialog.
     SetVtShowAcctDeleteDlg([](int acctId) { return ShowAcctDeleteForm(acctId); });
 
-    SetVtAddRecordDialog(TVtAddKind::Currency, [](QWidget *parent) {
+    SetVtAddRecordDialog(TVtAddKind::Currency, [](QWidget *parent, const QString &) {
         TCurrencyItem *currency = AddCurrencyDlg(parent);
         return currency ? currency->ID() : 0;
     });
-    SetVtAddRecordDialog(TVtAddKind::InexCategory, [](QWidget *parent) {
-        TInexCategoryItem *category = AddInexCategoryDlg(parent);
+    SetVtAddRecordDialog(TVtAddKind::InexCategory, [](QWidget *parent, const QString &name) {
+        TInexCategoryItem *category = AddInexCategoryDlg(parent, name);
         return category ? category->ID() : 0;
     });
-    SetVtAddRecordDialog(TVtAddKind::Contact, [](QWidget *parent) {
-        TContactItem *contact = AddContactDlg(parent);
+    SetVtAddRecordDialog(TVtAddKind::Contact, [](QWidget *parent, const QString &name) {
+        TContactItem *contact = AddContactDlg(parent, name);
         return contact ? contact->ID() : 0;
     });
     // The type trees and the household-item class dialog of the items page.

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -51,8 +52,13 @@ TCardPeriodTransactForm::TCardPeriodTransactForm(QWidget *parent) : TInexTransac
     grpperiod = new QGroupBox(QStringLiteral("分期信息"), pnlmain);
     grpperiod->setObjectName(QStringLiteral("grpperiod"));
     grpperiod->setFocusPolicy(Qt::NoFocus);
-    FGroupLayout = new QFormLayout(grpperiod);
-    FGroupLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto *columns = new QHBoxLayout(grpperiod);
+    FGroupLayout = new QFormLayout;
+    FChargeLayout = new QFormLayout;
+    for (QFormLayout *column : {FGroupLayout, FChargeLayout}) {
+        column->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        columns->addLayout(column, 1);
+    }
 
     vclfirstdate = new TVtDateEdit(grpperiod);
     vclfirstdate->setObjectName(QStringLiteral("vclfirstdate"));
@@ -92,13 +98,13 @@ TCardPeriodTransactForm::TCardPeriodTransactForm(QWidget *parent) : TInexTransac
         connect(edit, &QLineEdit::editingFinished, this, [this] { CalcRepayments(); });
 }
 
-void TCardPeriodTransactForm::AddGroupRow(const QString &ALabel, QWidget *AField, QLabel **ALabelOut)
+void TCardPeriodTransactForm::AddGroupRow(const QString &ALabel, QWidget *AField, QLabel **ALabelOut, bool ACharge)
 {
     auto *label = new QLabel(VtFormLabel(ALabel), grpperiod);
     // The label is created before its field, so the children keep the Tab order.
     AField->setParent(nullptr);
     AField->setParent(grpperiod);
-    FGroupLayout->addRow(label, AField);
+    (ACharge ? FChargeLayout : FGroupLayout)->addRow(label, AField);
     if (ALabelOut)
         *ALabelOut = label;
 }
@@ -109,14 +115,14 @@ void TCardPeriodTransactForm::BuildCharge(TCharge &ACharge, const QString &AName
     ACharge.way = new QComboBox(grpperiod);
     ACharge.way->setObjectName(QStringLiteral("vcl") + AName + QStringLiteral("way"));
     ACharge.way->addItems({QStringLiteral("无"), QStringLiteral("一次性"), QStringLiteral("按期支付")});
-    AddGroupRow(AWayCaption, ACharge.way);
+    AddGroupRow(AWayCaption, ACharge.way, nullptr, true);
     ACharge.rate = NewEdit(grpperiod, QStringLiteral("vcl") + AName + QStringLiteral("rate"), 4);
-    AddGroupRow(ARateCaption, ACharge.rate);
+    AddGroupRow(ARateCaption, ACharge.rate, nullptr, true);
     ACharge.amount = NewEdit(grpperiod, QStringLiteral("vcl") + AName + QStringLiteral("amount"), 2);
-    AddGroupRow(ACharge.onceCaption, ACharge.amount, &ACharge.amountLabel);
+    AddGroupRow(ACharge.onceCaption, ACharge.amount, &ACharge.amountLabel, true);
     ACharge.amountLabel->setObjectName(QStringLiteral("lbl") + AName + QStringLiteral("amount"));
     ACharge.free = NewEdit(grpperiod, QStringLiteral("vclfree") + AName + QStringLiteral("periods"), 0);
-    AddGroupRow(AFreeCaption, ACharge.free);
+    AddGroupRow(AFreeCaption, ACharge.free, nullptr, true);
     const bool fee = &ACharge == &FFee;
     connect(ACharge.way, &QComboBox::currentIndexChanged, this, [this, fee](int) {
         const TCharge &charge = fee ? FFee : FInterest;
@@ -131,10 +137,10 @@ void TCardPeriodTransactForm::ApplyLayout(const TCharge &ACharge)
     const int way = ACharge.way->currentIndex();
     for (QWidget *w : {static_cast<QWidget *>(ACharge.rate), static_cast<QWidget *>(ACharge.amount)}) {
         w->setVisible(way != cwNone);
-        FGroupLayout->labelForField(w)->setVisible(way != cwNone);
+        FChargeLayout->labelForField(w)->setVisible(way != cwNone);
     }
     ACharge.free->setVisible(way == cwPerPeriod);
-    FGroupLayout->labelForField(ACharge.free)->setVisible(way == cwPerPeriod);
+    FChargeLayout->labelForField(ACharge.free)->setVisible(way == cwPerPeriod);
     ACharge.amountLabel->setText(VtFormLabel(way == cwPerPeriod ? ACharge.periodCaption : ACharge.onceCaption));
     if (isVisible())
         adjustSize();

@@ -64,9 +64,13 @@ private:
     void LoadCharge(const TCharge &ACharge, int AWay, Money ARate, Money AAmount, int AFree);
     void EvalCharge(const TCharge &ACharge, int &AWay, Money &ARate, Money &AAmount, int &AFree) const;
     int Periods(TVtCalcEdit *AEdit) const;
-    void AddGroupRow(const QString &ALabel, QWidget *AField, QLabel **ALabelOut = nullptr);
+    // A row of the periods column, or of the charges column.
+    void AddGroupRow(const QString &ALabel, QWidget *AField, QLabel **ALabelOut = nullptr, bool ACharge = false);
 
     TCharge FFee;
     TCharge FInterest;
+    // The group in two columns, so that the dialog fits a small screen: the
+    // periods and instalments, and beside them the fee and the interest.
     QFormLayout *FGroupLayout = nullptr;
+    QFormLayout *FChargeLayout = nullptr;
 };

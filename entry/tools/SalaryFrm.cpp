@@ -59,6 +59,12 @@ TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
 
     auto *outer = new QVBoxLayout(TitleBar);
     outer->setContentsMargins(0, 0, 0, 0);
+    // Two columns, so that the dialog fits a small screen: who and what with
+    // the wage on the left, the social insurance grid on the right.
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    columns->addLayout(left);
+    outer->addLayout(columns, 1);
 
     auto *head = new QFormLayout;
     vcltrandate = new TVtDateEdit(TitleBar);
@@ -76,7 +82,7 @@ TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
     head->addRow(VtFormLabel(QStringLiteral("入账账户")), vclaccount);
     head->addRow(VtFormLabel(QStringLiteral("人员")), vclpayee);
     head->addRow(VtFormLabel(QStringLiteral("收支项目")), vclcategory);
-    outer->addLayout(head);
+    left->addLayout(head);
 
     auto *wage = new QGroupBox(QStringLiteral("工资金额"), TitleBar);
     auto *wageForm = new QFormLayout(wage);
@@ -109,7 +115,8 @@ TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
     wageForm->addRow(VtFormLabel(QStringLiteral("税前工资")), vclgrossamount);
     wageForm->addRow(VtFormLabel(QStringLiteral("缴税项目")), vcltaxcategory);
     wageForm->addRow(VtFormLabel(QStringLiteral("缴税金额")), vcltaxamount);
-    outer->addWidget(wage);
+    left->addWidget(wage);
+    left->addStretch(1);
 
     auto *social = new QGroupBox(QStringLiteral("社保缴纳"), TitleBar);
     auto *socialBox = new QVBoxLayout(social);
@@ -126,14 +133,14 @@ TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
     gridmain->SetMoneyColumn(kColAmount, 2);
     gridmain->horizontalHeader()->setStretchLastSection(true);
     gridmain->setMinimumHeight(gridmain->DefaultRowHeight() * 9);
-    gridmain->setMinimumWidth(420);
+    gridmain->setMinimumWidth(340);
     socialBox->addWidget(gridmain);
     FAmountLink = new TVtGridEditLink(gridmain, kColAmount, [](QWidget *p) {
         auto *edit = new TVtCalcEdit(p);
         edit->setObjectName(QStringLiteral("vclcalc"));
         return edit;
     });
-    outer->addWidget(social, 1);
+    columns->addWidget(social, 1);
 
     auto *tail = new QFormLayout;
     vclTrantag = new TVtListComboBox(TitleBar);

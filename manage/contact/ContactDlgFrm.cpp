@@ -578,12 +578,14 @@ void TContactDlgForm::OkClicked()
         accept();
 }
 
-TContactItem *AddContactDlg(QWidget *AParent)
+TContactItem *AddContactDlg(QWidget *AParent, const QString &AName)
 {
     TContactDlgForm dialog(AParent);
     dialog.ShowAsForm();
     dialog.FActionState = asAdd;
     dialog.InitForm();
+    if (!AName.isEmpty())
+        dialog.vclname->setText(AName);
     VtExecModal(dialog);
     return dialog.FDlResult;
 }

@@ -141,5 +141,6 @@ private:
     std::unique_ptr<TContactItem> FTempObject;
 };
 
-// The card as a modal dialog adding a contact: the new list item, or null.
-TContactItem *AddContactDlg(QWidget *AParent = nullptr);
+// The card as a modal dialog adding a contact, its name filled with AName:
+// the new list item, or null.
+TContactItem *AddContactDlg(QWidget *AParent = nullptr, const QString &AName = QString());

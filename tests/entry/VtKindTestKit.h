@@ -9,6 +9,8 @@
 #include "VtAccount.h"
 #include "VtGlobal.h"
 
+#include <QComboBox>
+
 namespace entrytest {
 
 class KindBook : public EntryBook
@@ -104,6 +106,17 @@ inline void TypeIf(QWidget &form, const char *name, const QString &text)
 {
     if (!text.isEmpty())
         TypeInto(form, name, text);
+}
+
+// Chooses an entry of a closed box from the keyboard, as a user steps
+// through it.
+inline void ChooseWay(QWidget &form, const char *name, int index)
+{
+    auto *box = Find<QComboBox>(form, name);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
 }
 
 } // namespace entrytest

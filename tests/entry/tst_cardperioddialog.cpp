@@ -19,16 +19,6 @@ QString Figure(QWidget &form, const char *name)
     return QString::number(Find<TVtCalcEdit>(form, name)->Value(), 'f', 2);
 }
 
-// Chooses a way from the keyboard, as a user steps through a closed box.
-void ChooseWay(QWidget &form, const char *name, int index)
-{
-    auto *box = Find<QComboBox>(form, name);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(box, Qt::Key_Down);
-}
-
 // The purchase: 1200 on the card for meals, on 2024-03-10.
 void TypePurchase(QWidget &form)
 {

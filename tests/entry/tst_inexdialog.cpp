@@ -275,28 +275,47 @@ private slots:
         QCOMPARE(entry->DebitA(), Amount("8000"));
     }
 
+    // A typed name that names no category becomes one of the dialog's kind;
+    // a category's whole name or its pinyin initials is that category, and
+    // nothing is added.
+    void aTypedCategoryNameBecomesACategoryOfTheDialogsKind_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("a new name") << "宠物用品" << "宠物用品" << true;
+        QTest::newRow("a whole name") << "早午晚餐" << "早午晚餐" << false;
+        QTest::newRow("pinyin initials") << "zwwc" << "早午晚餐" << false;
+    }
     void aTypedCategoryNameBecomesACategoryOfTheDialogsKind()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, category);
+        QFETCH(bool, added);
         EntryBook b;
         AnsweringMessages messages;
+        const int before = b.G()->InexCategoryList()->Count();
         int picked = 0;
         DialogRunner runner([&](TTransactForm &f) {
             auto &dual = static_cast<TDualInexTransactForm &>(f);
             PickFromList(f, "vclacctida", QStringLiteral("现金"));
-            TypeInto(f, "vclcategoryid", QStringLiteral("宠物用品"));
+            TypeInto(f, "vclcategoryid", typed);
             f.vclamounta->setFocus(); // leaving the picker takes the typed name
             QCoreApplication::processEvents();
             picked = dual.vclcategoryid->IntValue();
+            QCOMPARE(dual.vclcategoryid->text(), category);
             TypeInto(f, "vclamounta", QStringLiteral("66"));
             Press(f, "vclconfirm");
         });
         auto entry = NewEntry(ttExpense);
         QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        const int created = b.G()->InexCategoryList()->GetIDByName(QStringLiteral("宠物用品"), 1);
-        QVERIFY(created > 0);
-        QCOMPARE(picked, created);
-        QCOMPARE(entry->CategoryID(), created);
+        const int id = b.G()->InexCategoryList()->GetIDByName(category, 1);
+        QVERIFY(id > 0);
+        QCOMPARE(picked, id);
+        QCOMPARE(entry->CategoryID(), id);
         QCOMPARE(entry->TranType(), ttExpense);
+        QCOMPARE(b.G()->InexCategoryList()->Count(), before + (added ? 1 : 0));
+        QCOMPARE(b.G()->InexCategoryList()->GetIDByName(typed, 1) > 0, added || typed == category);
     }
 
     void editingTellsThePageTheIdAfterTheModify()

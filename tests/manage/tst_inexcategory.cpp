@@ -339,6 +339,28 @@ private slots:
         QCOMPARE(combo->Value(), QString::number(g->InexCategoryList()->GetIDByName(QStringLiteral("宠物医疗"))));
     }
 
+    // A name typed into the picker's find box that matches nothing: Enter
+    // opens the add dialog with the name filled in; confirmed as it is, the
+    // new category is the pick.
+    void pickerNewFillsTheTypedName()
+    {
+        QString shown;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TInexCategoryDlgForm &>(d);
+            shown = dialog.edtname->text();
+            dialog.OkButton()->click();
+        }, true);
+        TModalForm host;
+        auto *combo = new TVtInexCategoryCombo(host.TitleBar);
+        combo->DropDown();
+        QTest::keyClicks(combo->FindEdit(), QStringLiteral("ktv"));
+        QCOMPARE(combo->DropList()->count(), 0);
+        QTest::keyClick(combo->FindEdit(), Qt::Key_Return);
+        QCOMPARE(shown, QStringLiteral("ktv"));
+        QCOMPARE(combo->text(), QStringLiteral("ktv"));
+        QCOMPARE(combo->Value(), QString::number(g->InexCategoryList()->GetIDByName(QStringLiteral("ktv"))));
+    }
+
 private:
     QTemporaryDir m_dir;
     int m_n = 0;

@@ -431,7 +431,7 @@ private slots:
         PickerBook f;
         PickerDialog<TVtCurrencyCombo> d;
         int runs = 0;
-        HookGuard guard(TVtAddKind::Currency, [&](QWidget *) {
+        HookGuard guard(TVtAddKind::Currency, [&](QWidget *, const QString &) {
             ++runs;
             return 0;
         });
@@ -447,6 +447,125 @@ private slots:
         QVERIFY(!d.combo->Dropped());
     }
 
+    // A text typed into the find box that matches nothing offers "新建" with
+    // it (the empty list says so); Enter, or Down and Enter
+    // on "新建", opens the add dialog with the name filled, and the new
+    // category becomes the pick. Initials that match keep the plain "新建"
+    // and Enter picks the row.
+    void TypedTextThatMatchesNothingOffersNew_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byInputMethod");
+        QTest::addColumn<bool>("downFirst");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("initials that match") << "zwwc" << false << false << "" << "早午晚餐";
+        QTest::newRow("a code, Enter") << "ktv" << false << false << "ktv" << "ktv";
+        QTest::newRow("a code, Down then Enter") << "ktv" << false << true << "ktv" << "ktv";
+        QTest::newRow("a Chinese name") << "宠物用品" << true << false << "宠物用品" << "宠物用品";
+    }
+    void TypedTextThatMatchesNothingOffersNew()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byInputMethod);
+        QFETCH(bool, downFirst);
+        QFETCH(QString, offered);
+        QFETCH(QString, picked);
+        PickerBook f;
+        int runs = 0;
+        QString asked;
+        HookGuard guard(TVtAddKind::InexCategory, [&](QWidget *, const QString &name) {
+            ++runs;
+            asked = name;
+            return f.book->InexCategoryList()->FastNewItem(name, 1)->ID();
+        });
+        PickerDialog<TVtInexCategoryCombo> d;
+        QTest::keyClick(d.combo, Qt::Key_Down);
+        QVERIFY(d.combo->Dropped());
+        if (byInputMethod)
+            CommitText(d.combo->FindEdit(), typed);
+        else
+            QTest::keyClicks(d.combo->FindEdit(), typed);
+        if (offered.isEmpty()) {
+            QCOMPARE(d.combo->OfferedName(), QString());
+            QCOMPARE(d.combo->DropList()->EmptyText(), QString());
+        } else {
+            QCOMPARE(d.combo->DropList()->count(), 0);
+            QCOMPARE(d.combo->OfferedName(), offered);
+            QCOMPARE(d.combo->DropList()->EmptyText(), QStringLiteral("列表中没有“%1”\n按回车新建“%1”").arg(offered));
+        }
+        if (downFirst) {
+            QTest::keyClick(d.combo->FindEdit(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), d.combo->NewButton());
+            QTest::keyClick(d.combo->NewButton(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(d.combo->FindEdit(), Qt::Key_Return);
+        }
+        QVERIFY(!d.combo->Dropped());
+        QCOMPARE(runs, offered.isEmpty() ? 0 : 1);
+        QCOMPARE(asked, offered);
+        QCOMPARE(d.combo->text(), picked);
+        QVERIFY(d.combo->IntValue() > 0);
+        // Opened again, nothing is offered.
+        d.combo->DropDown();
+        QCOMPARE(d.combo->OfferedName(), QString());
+        QCOMPARE(d.combo->DropList()->EmptyText(), QString());
+        d.combo->CloseUp();
+    }
+
+    // A code typed into the field goes on in the find box when the list
+    // opens: matching nothing, it is offered to "新建"; matching, it
+    // narrows the list to its row.
+    void TheFieldsTypedTextGoesOnInTheFindBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("matches nothing") << "ktv" << QStringList() << "ktv";
+        QTest::newRow("initials") << "zwwc" << QStringList{QStringLiteral("     早午晚餐")} << "";
+    }
+    void TheFieldsTypedTextGoesOnInTheFindBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, offered);
+        PickerBook f;
+        QString asked;
+        HookGuard guard(TVtAddKind::InexCategory, [&](QWidget *, const QString &name) {
+            asked = name;
+            return 0;
+        });
+        PickerDialog<TVtInexCategoryCombo> d;
+        QTest::keyClicks(d.combo, typed);
+        QTest::keyClick(d.combo, Qt::Key_Down);
+        QVERIFY(d.combo->Dropped());
+        QCOMPARE(d.combo->FindEdit()->text(), typed);
+        QCOMPARE(Rows(*d.combo), rows);
+        QCOMPARE(d.combo->OfferedName(), offered);
+        QTest::keyClick(d.combo->FindEdit(), Qt::Key_Return);
+        QVERIFY(!d.combo->Dropped());
+        QCOMPARE(asked, offered);
+        QCOMPARE(d.combo->text(), rows.isEmpty() ? typed : rows.first().trimmed());
+    }
+
+    // Without a dialog to open, nothing is offered: the empty list only
+    // says that nothing matches, and Enter does nothing.
+    void NothingOfferedWithoutADialog()
+    {
+        PickerBook f;
+        HookGuard guard(TVtAddKind::InexCategory, nullptr);
+        PickerDialog<TVtInexCategoryCombo> d;
+        QTest::keyClick(d.combo, Qt::Key_Down);
+        QTest::keyClicks(d.combo->FindEdit(), QStringLiteral("ktv"));
+        QCOMPARE(d.combo->DropList()->count(), 0);
+        QCOMPARE(d.combo->OfferedName(), QString());
+        QCOMPARE(d.combo->DropList()->EmptyText(), QStringLiteral("列表中没有“ktv”"));
+        QTest::keyClick(d.combo->FindEdit(), Qt::Key_Return);
+        QVERIFY(d.combo->Dropped());
+        QCOMPARE(d.combo->Value(), QStringLiteral("0"));
+        d.combo->CloseUp();
+    }
+
     void NewRecordBecomesThePick()
     {
         PickerBook f;
@@ -455,7 +574,7 @@ private slots:
         QVERIFY(!d.combo->NewButton()->isEnabled());
         d.combo->CloseUp();
         int made = 0;
-        HookGuard guard(TVtAddKind::Contact, [&](QWidget *) {
+        HookGuard guard(TVtAddKind::Contact, [&](QWidget *, const QString &) {
             if (made < 0)
                 return 0;
             return (made = f.NewContact(QStringLiteral("新邻居"), QStringLiteral("朋友"), true)->ID());
@@ -479,7 +598,7 @@ private slots:
     void NewCategoryOutsideTheShownKindIsNotPicked()
     {
         PickerBook f;
-        HookGuard guard(TVtAddKind::InexCategory, [&](QWidget *) {
+        HookGuard guard(TVtAddKind::InexCategory, [&](QWidget *, const QString &) {
             return f.book->InexCategoryList()->FastNewItem(QStringLiteral("彩票中奖"), 0)->ID();
         });
         PickerDialog<TVtInexCategoryCombo> d;
@@ -516,7 +635,7 @@ private slots:
 
     void NoBookListsNothing()
     {
-        HookGuard guard(TVtAddKind::Currency, [](QWidget *) { return 1; });
+        HookGuard guard(TVtAddKind::Currency, [](QWidget *, const QString &) { return 1; });
         PickerDialog<TVtCurrencyCombo> d;
         QVERIFY(!VtGlobalObject());
         d.combo->DropDown();

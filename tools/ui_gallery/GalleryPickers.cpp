@@ -168,6 +168,15 @@ int GrabPickers(const QString &folder, QApplication &app)
             form.cmbCategory->DropList()->setCurrentRow(2);
             save(QStringLiteral("pickers-category.png"), form.cmbCategory->DropForm());
             form.cmbCategory->CloseUp();
+            // A code that matches nothing: the list offers "新建" with it.
+            const TVtAddRecordDialog previous = SetVtAddRecordDialog(TVtAddKind::InexCategory,
+                                                                     [](QWidget *, const QString &) { return 0; });
+            form.cmbCategory->DropDown();
+            form.cmbCategory->FindEdit()->setText(QStringLiteral("ktv"));
+            form.cmbCategory->FilterItems(Qt::Key_V, QStringLiteral("KTV"));
+            save(QStringLiteral("pickers-category-new.png"), form.cmbCategory->DropForm());
+            form.cmbCategory->CloseUp();
+            SetVtAddRecordDialog(TVtAddKind::InexCategory, previous);
 
             form.cmbAccount->setFocus();
             form.cmbAccount->DropDown();

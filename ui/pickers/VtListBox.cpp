@@ -66,6 +66,22 @@ TVtListBox::TVtListBox(QWidget *parent) : QListWidget(parent)
     viewport()->setMouseTracking(true);
 }
 
+void TVtListBox::SetEmptyText(const QString &AText)
+{
+    FEmptyText = AText;
+    viewport()->update();
+}
+
+void TVtListBox::paintEvent(QPaintEvent *event)
+{
+    QListWidget::paintEvent(event);
+    if (count() > 0 || FEmptyText.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, FEmptyText);
+}
+
 void TVtListBox::AddItems(const QString &AText, const QString &AValue, const QString &ASecond, const QString &AShort)
 {
     FItems << AText;

@@ -50,14 +50,19 @@ public:
     void SetDrawSecond(bool AValue) { FDrawSecond = AValue; viewport()->update(); }
     // (row, font): may change the font of a row.
     std::function<void(int, QFont &)> OnSetFontStyle;
+    // What an empty list says in its middle; empty for nothing.
+    QString EmptyText() const { return FEmptyText; }
+    void SetEmptyText(const QString &AText);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void SetValueItem(int AIndex, const QString &AValue);
 
 private:
     QStringList FItems, FValueItems, FSecondItems, FShortItems;
     QStringList FItemsCache, FValueCache, FSecondCache, FShortCache;
     QString FDisabledMarks;
+    QString FEmptyText;
     bool FDrawSecond = false;
 };
 

@@ -207,6 +207,7 @@ void TVtListCombo::DropDown()
     FDropped = true;
     VtShowPopupWindow(DropForm(), this, QPoint(p.x(), y));
     FFindEdit->clear();
+    OfferNewRecord(QString());
     // The list opens at the current pick (its value, else its text), in
     // the middle of the list's height; with none, at its top.
     int at = -1;
@@ -312,7 +313,12 @@ void TVtListCombo::focusOutEvent(QFocusEvent *event)
     const int row = FDropList->currentRow();
     const QString rowText = row >= 0 ? FDropList->Items().value(row) : QString();
     if (t != FVerifyText && !t.isEmpty() && (row < 0 || t != rowText)) {
-        if (OnNewText) {
+        if (OnNewText && TypedTextNamesRecord()) {
+            // A text that names a listed record (by name or initials) is
+            // that record, not a new one; naming several, it is refused.
+            if (text() == FVerifyText)
+                emit AfterDataChanged();
+        } else if (OnNewText) {
             QString verify = FVerifyText;
             QString value = FValue;
             OnNewText(text(), verify, value);
@@ -326,11 +332,36 @@ void TVtListCombo::focusOutEvent(QFocusEvent *event)
     }
 }
 
+void TVtListCombo::OfferNewRecord(const QString &ATyped)
+{
+    const QString typed = ATyped.trimmed();
+    FOfferedName.clear();
+    if (typed.isEmpty()) {
+        FDropList->SetEmptyText(QString());
+        return;
+    }
+    if (!FShowNewButton || !FNewButton->isEnabled()) {
+        FDropList->SetEmptyText(QStringLiteral("列表中没有“%1”").arg(typed));
+        return;
+    }
+    FOfferedName = typed;
+    FDropList->SetEmptyText(QStringLiteral("列表中没有“%1”\n按回车新建“%1”").arg(typed));
+}
+
 void TVtListCombo::FindEditKeyUp(QKeyEvent *event)
 {
     const int count = FDropList->count();
-    if (count == 0)
+    if (count == 0) {
+        // Nothing matches: Enter takes the offer to add the typed text,
+        // Down steps to "新建".
+        if (FOfferedName.isEmpty())
+            return;
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            FNewButton->click();
+        else if (event->key() == Qt::Key_Down)
+            FNewButton->setFocus(Qt::TabFocusReason);
         return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -70,6 +70,9 @@ public:
     TVtDropList *DropList() const { return FDropList; }
     QLineEdit *FindEdit() const { return FFindEdit; }
     QPushButton *NewButton() const { return FNewButton; }
+    // The text "新建" offers to add (typed into the find box and matching
+    // nothing); empty when it offers nothing.
+    QString OfferedName() const { return FOfferedName; }
     QLabel *FindLabel() const { return FFindLabel; }
 
     // (row, font): the font of a list row.
@@ -96,6 +99,14 @@ protected:
     virtual void ListItemFont(int AIndex, QFont &AFont);
     virtual void FindEditKeyUp(QKeyEvent *event);
     virtual void NewButtonClick() {}
+    // Before a typed text that is no pick becomes a new record (OnNewText):
+    // whether it names a listed record (now the pick) or several (left to
+    // be refused), so that it is not added.
+    virtual bool TypedTextNamesRecord() { return false; }
+    // The find box's text narrows the list to nothing: "新建" offers to add
+    // it (the empty list says so; Enter in the find box presses "新建",
+    // Down steps to it); an empty text takes the offer back.
+    void OfferNewRecord(const QString &ATyped);
     void DropButtonDown() override;
     void BuildDropForm(TDropTreeForm *AForm) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -123,4 +134,5 @@ private:
     bool FDropped = false;
     bool FClosing = false;
     QPointer<QMenu> FListPopupMenu;
+    QString FOfferedName;
 };

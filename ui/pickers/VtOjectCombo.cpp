@@ -39,12 +39,13 @@ bool HasDialog(TVtAddKind kind)
     return it != AddDialogs().end() && it->second;
 }
 
-// The new record's ID from the dialog of a kind; 0 when none or cancelled.
-int RunDialog(TVtAddKind kind, QWidget *parent)
+// The new record's ID from the dialog of a kind, its name filled with
+// AName; 0 when none or cancelled.
+int RunDialog(TVtAddKind kind, QWidget *parent, const QString &AName)
 {
     if (!HasDialog(kind) || !VtGlobalObject())
         return 0;
-    return AddDialogs()[kind](parent);
+    return AddDialogs()[kind](parent, AName);
 }
 
 const char *const kPinyinHint = "输入拼音首字母";
@@ -152,6 +153,16 @@ void TVtOjectCombo::FillData()
     }
 }
 
+void TVtOjectCombo::DropDown()
+{
+    const QString typed = text() != VerifyText() ? text().trimmed() : QString();
+    TVtListCombo::DropDown();
+    if (!Dropped() || typed.isEmpty() || !ShowFindEdit())
+        return;
+    FindEdit()->setText(typed);
+    FilterItems(Qt::Key_A, typed.toUpper());
+}
+
 void TVtOjectCombo::AddRecordRow(const QString &AText, int AID, const QString &ASecond)
 {
     DropList()->AddItemsAndCache(AText, QString::number(AID), ASecond, Initials(AText.trimmed()));
@@ -159,8 +170,11 @@ void TVtOjectCombo::AddRecordRow(const QString &AText, int AID, const QString &A
 
 void TVtOjectCombo::FilterItems(int AKey, const QString &AText)
 {
-    if (AText.size() < 2 || !IsNarrowingKey(AKey))
+    if (AText.size() < 2 || !IsNarrowingKey(AKey)) {
+        if (AText.size() < 2)
+            OfferNewRecord(QString());
         return;
+    }
     if (!Dropped())
         DropDown();
     TVtListBox *list = DropList();
@@ -177,10 +191,12 @@ void TVtOjectCombo::FilterItems(int AKey, const QString &AText)
             list->AddItems(texts.at(i), list->ValueCache().value(i), list->SecondCache().value(i),
                            list->ShortCache().value(i));
     }
-    // One row: selected, so Enter or a click picks it; none: an empty list,
-    // the find box keeps the focus. Neither makes nor clears a pick.
+    // One row: selected, so Enter or a click picks it; none: an empty list
+    // that offers "新建" for the typed text, the find box keeps the focus.
+    // Neither makes nor clears a pick.
     if (list->count() == 1)
         list->setCurrentRow(0);
+    OfferNewRecord(list->count() == 0 ? FindEdit()->text() : QString());
 }
 
 void TVtOjectCombo::LocateItem()
@@ -197,11 +213,32 @@ QString TVtOjectCombo::CommitTypedText()
     return ResolveTypedText(bool(OnNewText));
 }
 
-QString TVtOjectCombo::ResolveTypedText(bool AWholeNameOnly)
+bool TVtOjectCombo::TypedTextNamesRecord()
+{
+    return MatchTypedText(true) != TTypedMatch::None;
+}
+
+QString TVtOjectCombo::ResolveTypedText(bool AExactOnly)
+{
+    switch (MatchTypedText(AExactOnly)) {
+    case TTypedMatch::Taken:
+        return QString();
+    case TTypedMatch::Several:
+        return VtPickerRefusal(text().trimmed(), true);
+    case TTypedMatch::None:
+        break;
+    }
+    // A picker that adds records from typed text keeps its own way.
+    if (OnNewText)
+        return QString();
+    return VtPickerRefusal(text().trimmed(), false);
+}
+
+TVtOjectCombo::TTypedMatch TVtOjectCombo::MatchTypedText(bool AExactOnly)
 {
     const QString typed = text().trimmed().toUpper();
     if (typed.isEmpty() || text() == VerifyText() || Dropped())
-        return QString();
+        return TTypedMatch::Taken;
     FillData();
     const TVtListBox *list = DropList();
     // The keys of the rows matched at each level: whole name, then initials,
@@ -224,27 +261,19 @@ QString TVtOjectCombo::ResolveTypedText(bool AWholeNameOnly)
         else if (name.toUpper().contains(typed) || initials.contains(typed) || second.contains(typed))
             levels[2].insert(key);
     }
-    // A picker that adds records from typed text takes only a whole name on
-    // leaving: its typed text is a new record, not a part of another's name.
-    if (AWholeNameOnly)
-        levels.resize(1);
-    bool ambiguous = false;
+    // A picker that adds records from typed text takes no part of a name:
+    // its typed text is a new record, not a part of another's name.
+    if (AExactOnly)
+        levels.resize(2);
     for (const QSet<QString> &keys : std::as_const(levels)) {
         if (keys.size() == 1) {
             const QString key = *keys.begin();
-            if (PickValue(key, names.value(key)))
-                return QString();
-            break;
+            return PickValue(key, names.value(key)) ? TTypedMatch::Taken : TTypedMatch::None;
         }
-        if (keys.size() > 1) {
-            ambiguous = true;
-            break;
-        }
+        if (keys.size() > 1)
+            return TTypedMatch::Several;
     }
-    // A picker that adds records from typed text keeps its own way.
-    if (OnNewText)
-        return QString();
-    return VtPickerRefusal(text().trimmed(), ambiguous);
+    return TTypedMatch::None;
 }
 
 void TVtOjectCombo::focusOutEvent(QFocusEvent *event)
@@ -317,7 +346,7 @@ void TVtCurrencyCombo::LoadItems()
 
 void TVtCurrencyCombo::AddObject()
 {
-    const int id = RunDialog(TVtAddKind::Currency, this);
+    const int id = RunDialog(TVtAddKind::Currency, this, OfferedName());
     TVtCollectionItem *item = id > 0 ? VtGlobalObject()->CurrencyList()->FindItemID(id) : nullptr;
     if (item)
         TakeNewRecord(id, item->Name());
@@ -328,8 +357,8 @@ void TVtCurrencyCombo::AddObject()
 TVtContactCombo::TVtContactCombo(QWidget *parent) : TVtOjectCombo(parent)
 {
     SetDirectInput(true);
-    OnNewText = [this](const QString &, QString &verifyText, QString &value) {
-        const int id = RunDialog(TVtAddKind::Contact, this);
+    OnNewText = [this](const QString &typed, QString &verifyText, QString &value) {
+        const int id = RunDialog(TVtAddKind::Contact, this, typed.trimmed());
         TVtCollectionItem *item = id > 0 ? VtGlobalObject()->ContactList()->FindItemID(id) : nullptr;
         if (item) {
             setText(item->Name());
@@ -367,7 +396,7 @@ void TVtContactCombo::LoadItems()
 
 void TVtContactCombo::AddObject()
 {
-    const int id = RunDialog(TVtAddKind::Contact, this);
+    const int id = RunDialog(TVtAddKind::Contact, this, OfferedName());
     TVtCollectionItem *item = id > 0 ? VtGlobalObject()->ContactList()->FindItemID(id) : nullptr;
     if (item)
         TakeNewRecord(id, item->Name());
@@ -441,7 +470,7 @@ void TVtInexCategoryCombo::ListItemFont(int AIndex, QFont &AFont)
 
 void TVtInexCategoryCombo::AddObject()
 {
-    const int id = RunDialog(TVtAddKind::InexCategory, this);
+    const int id = RunDialog(TVtAddKind::InexCategory, this, OfferedName());
     if (id <= 0)
         return;
     auto *item = static_cast<TInexCategoryItem *>(VtGlobalObject()->InexCategoryList()->FindItemID(id));
@@ -476,7 +505,7 @@ void TVtAcctGroupCombo::LoadItems()
 
 void TVtAcctGroupCombo::AddObject()
 {
-    const int id = RunDialog(TVtAddKind::AcctGroup, this);
+    const int id = RunDialog(TVtAddKind::AcctGroup, this, OfferedName());
     TVtCollectionItem *item = id > 0 ? AcctGroupList(*VtGlobalObject())->FindItemID(id) : nullptr;
     if (item)
         TakeNewRecord(id, item->Name());
@@ -608,7 +637,7 @@ void TVtInvestCombo::LoadItems()
 
 void TVtInvestCombo::AddObject()
 {
-    const int id = RunDialog(AddKindOf(FObjeType), this);
+    const int id = RunDialog(AddKindOf(FObjeType), this, OfferedName());
     TVtCollection *list = id > 0 ? DefaultCollection() : nullptr;
     auto *item = list ? static_cast<TTranObjectItem *>(list->FindItemID(id)) : nullptr;
     if (!item)

@@ -33,7 +33,9 @@ class TInexCategoryItem;
 // pickers all open it. While a kind has no dialog registered, its pickers'
 // "新建" and every other command that opens it are disabled.
 enum class TVtAddKind { Currency, Contact, InexCategory, AcctGroup, Security, OpenFund, Bond, OtherInve, BankFinance, Gold };
-using TVtAddRecordDialog = std::function<int(QWidget *parent)>;
+// name: what was typed into the picker's find box when it matched nothing,
+// for the dialog's name field; empty for none.
+using TVtAddRecordDialog = std::function<int(QWidget *parent, const QString &name)>;
 using TVtAddAccountWizard = std::function<QList<int>(QWidget *parent, int acctType)>;
 // Each returns the previous handler.
 TVtAddRecordDialog SetVtAddRecordDialog(TVtAddKind kind, TVtAddRecordDialog dialog);
@@ -72,8 +74,11 @@ public:
     // key, else contains it in its name, initials or second text: that
     // record becomes the pick. Any
     // other text is refused ("请从列表中选择"), unless the picker adds
-    // records from typed text (OnNewText). Empty text or the text of the
-    // current pick is always taken.
+    // records from typed text (OnNewText): that one takes only a whole name
+    // or exact initials, second text or key ("zwwc" is 早午晚餐, not a new
+    // category), refuses a text that names several, and leaves any other
+    // text to be added. Empty text or the text of the current pick is
+    // always taken.
     QString CommitTypedText() override;
     virtual void AddObject() {}
 
@@ -82,6 +87,10 @@ public:
     bool CanAddObject() const;
 
     void FillData() override;
+    // A text typed into the field that is not the pick goes on in the find
+    // box of the opened list and narrows it (offering "新建" when nothing
+    // matches).
+    void DropDown() override;
 
 protected:
     TVtOjectCombo(QWidget *parent, const QString &AFindTextHint);
@@ -93,13 +102,18 @@ protected:
     // Puts a new record into the edit as the pick (no Select).
     void TakeNewRecord(int AID, const QString &AName);
     void NewButtonClick() override;
+    bool TypedTextNamesRecord() override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class TTypedMatch { Taken, None, Several };
     void Init();
-    QString ResolveTypedText(bool AWholeNameOnly);
+    // Takes the record the typed text names (see CommitTypedText); with
+    // AExactOnly, parts of names do not count.
+    TTypedMatch MatchTypedText(bool AExactOnly);
+    QString ResolveTypedText(bool AExactOnly);
     TVtCollection *FComboObject = nullptr;
 };
 
