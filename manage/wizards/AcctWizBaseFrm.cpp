@@ -17,6 +17,7 @@
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtPlanningBase.h"
+#include "VtSummaryLines.h"
 #include "VtTBXTabs.h"
 #include "VtTheme.h"
 #include "VtTranObjectContact.h"
@@ -776,26 +777,39 @@ bool TAcctWizBaseForm::PostOpeningBalance(TAcctBasicItem *AAccount, QString &ref
     return true;
 }
 
-void TAcctWizBaseForm::AddMoneySummary()
+void TAcctWizBaseForm::AddBaseSummary(TVtSummary &ASummary) const
 {
-    memofinish->clear();
-    memofinish->appendPlainText(QStringLiteral("账户名称：") + edtname->text());
-    memofinish->appendPlainText(QStringLiteral("币    种：") + bcbcurrency->text());
-    memofinish->appendPlainText(QStringLiteral("所 有 人：") + bcccontact->text());
-    memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
-    memofinish->appendPlainText(QStringLiteral("初始日期：") + detopen->text());
-    memofinish->appendPlainText(QStringLiteral("初始余额：") + VtFormatMoney(cetopenbalance->Value()));
+    ASummary.Text(QStringLiteral("账户名称"), edtname->text())
+        .Text(QStringLiteral("币种"), bcbcurrency->text())
+        .Text(QStringLiteral("所有人"), bcccontact->text())
+        .Text(QStringLiteral("说明"), edtdetail->text());
 }
 
-void TAcctWizBaseForm::AddBankSummary(const QString &ARemarkLabel)
+void TAcctWizBaseForm::AddOpeningSummary(TVtSummary &ASummary) const
 {
-    memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
-    memofinish->appendPlainText(QStringLiteral("银行账号：") + edtacctno->text());
-    memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
-    memofinish->appendPlainText(QStringLiteral("卡    号：") + edtcardno->text());
-    memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
-    memofinish->appendPlainText(QStringLiteral("联系电话：") + edtcontactphone->text());
-    memofinish->appendPlainText(ARemarkLabel + edtfinancememo->text());
+    ASummary.Text(QStringLiteral("初始日期"), detopen->Date().ToDateText())
+        .Amount(QStringLiteral("初始余额"), Money::FromDouble(cetopenbalance->Value()));
+}
+
+void TAcctWizBaseForm::AddBankSummary(TVtSummary &ASummary, const QString &ARemarkLabel) const
+{
+    ASummary.Text(QStringLiteral("开户银行"), bbcopenbank->text())
+        .Text(QStringLiteral("银行账号"), edtacctno->text())
+        .Text(QStringLiteral("客户号"), edtclientno->text())
+        .Text(QStringLiteral("卡号"), edtcardno->text())
+        .Text(QStringLiteral("联系方式"), edtcontactway->text())
+        .Text(QStringLiteral("联系电话"), edtcontactphone->text())
+        .Text(ARemarkLabel, edtfinancememo->text());
+}
+
+void TAcctWizBaseForm::AddGroupSummary(TVtSummary &ASummary) const
+{
+    ASummary.Text(QStringLiteral("所属账户组/多户卡"), bcbacctgroup->text());
+}
+
+void TAcctWizBaseForm::ShowSummary(const TVtSummary &ASummary)
+{
+    memofinish->setPlainText(VtSummaryLines(ASummary));
 }
 
 void TAcctWizBaseForm::SetBankFields(TAcctBasicItem *AAccount) const
@@ -825,16 +839,6 @@ void TAcctWizBaseForm::CheckNameAndCurrency(bool &CanContinue, int AMinCurrency)
     }
 }
 
-void TAcctWizBaseForm::AddBaseSummary(const QString &AAfterName)
-{
-    memofinish->appendPlainText(QStringLiteral("账户名称：") + edtname->text());
-    if (!AAfterName.isEmpty())
-        memofinish->appendPlainText(AAfterName);
-    memofinish->appendPlainText(QStringLiteral("币    种：") + bcbcurrency->text());
-    memofinish->appendPlainText(QStringLiteral("所 有 人：") + bcccontact->text());
-    memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
-}
-
 void TAcctWizBaseForm::SetBaseFields(TAcctBasicItem *AAccount) const
 {
     AAccount->SetName(edtname->text().trimmed());
@@ -854,17 +858,6 @@ void TAcctWizBaseForm::SetGroupFields(TAcctGroupItem *AGroup) const
     AGroup->SetContactWayField(edtcontactway->text());
     AGroup->SetContactPhoneField(edtcontactphone->text());
     AGroup->SetFinanceCommentField(edtfinancememo->text());
-}
-
-void TAcctWizBaseForm::AddBankLinesSummary()
-{
-    memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
-    memofinish->appendPlainText(QStringLiteral("银行账号：") + edtacctno->text());
-    memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
-    memofinish->appendPlainText(QStringLiteral("卡    号：") + edtcardno->text());
-    memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
-    memofinish->appendPlainText(QStringLiteral("备    注：") + edtfinancememo->text());
-    memofinish->appendPlainText(QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text());
 }
 
 TScheduleItemBase *TAcctWizBaseForm::NewFinishPlan(const QString &AName, const TPlanSetup &ASetup)

@@ -14,6 +14,7 @@
 #include "VtTranObjectContact.h"
 #include "VtTransactRightDebt.h"
 #include "VtTransactTransfer.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
 
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -377,34 +377,28 @@ void TAcctWizRightDebtForm::VtWizardNext(int Index, const QString &Title, bool &
 
 void TAcctWizRightDebtForm::ShowLoanSummary()
 {
-    memofinish->clear();
-    QStringList lines = {
-        QStringLiteral("账户名称：") + edtname->text(),
-        QStringLiteral("币    种：") + bcbcurrency->text(),
-        QStringLiteral("所 有 人：") + bcccontact->text(),
-        QStringLiteral("说    明：") + edtdetail->text(),
-        QStringLiteral("初始本金：") + vclloanamount->text(),
-        QStringLiteral("借贷期：") + QString::number(vclloantimenum->value()) + vclloantimeunit->currentText(),
-        QStringLiteral("借贷发生日：") + vclloanopendate->Date().ToDateText(),
-        QStringLiteral("债权债务人：") + vclparty->text(),
-        QStringLiteral("担保人：") + vclwarrantor->text(),
-    };
+    TVtSummary summary;
+    AddBaseSummary(summary);
+    summary.Amount(QStringLiteral("初始本金"), Amount(vclloanamount))
+        .Text(QStringLiteral("借贷期"), QString::number(vclloantimenum->value()) + vclloantimeunit->currentText())
+        .Text(QStringLiteral("借贷发生日"), vclloanopendate->Date().ToDateText())
+        .Text(QStringLiteral("债权债务人"), vclparty->text())
+        .Text(QStringLiteral("担保人"), vclwarrantor->text());
     if (!Lent())
-        lines << QStringLiteral("相关资产：") + vclloanassetid->text();
-    lines << QStringLiteral("年利率%：") + vclloanannualrate->text();
-    lines << QStringLiteral("还款方式：") + vclpaymode->currentText()
-                 + (PayMode() > 0 ? QString() : QStringLiteral("（不生成还款计划）"));
+        summary.Text(QStringLiteral("相关资产"), vclloanassetid->text());
+    summary.Amount(QStringLiteral("年利率"), Amount(vclloanannualrate), TVtSummary::ShowZero, 2, QStringLiteral("%"))
+        .Text(QStringLiteral("还款方式"), vclpaymode->currentText()
+                                          + (PayMode() > 0 ? QString() : QStringLiteral("（不生成还款计划）")));
     if (PayMode() > 0) {
-        lines << QStringLiteral("还款频率：") + QString::number(vclpayperiodnum->value()) + vclpayperiodunit->currentText();
-        lines << QStringLiteral("每期还款额：") + vcleveryamount->text();
-        lines << QStringLiteral("最后一次归还的本金：") + vclballoonend->text();
-        lines << QStringLiteral("首次还款：") + vclfirstpaydate->Date().ToDateText();
-        lines << QStringLiteral("已还期数：") + QString::number(vclpaytime->value());
-        lines << QStringLiteral("已还本金：") + vclpayedamount->text();
-        lines << QStringLiteral("剩余本金：") + vclleftamount->text();
+        summary.Text(QStringLiteral("还款频率"), QString::number(vclpayperiodnum->value()) + vclpayperiodunit->currentText())
+            .Amount(QStringLiteral("每期还款额"), Amount(vcleveryamount))
+            .Amount(QStringLiteral("最后一次归还的本金"), Amount(vclballoonend), TVtSummary::OmitZero)
+            .Text(QStringLiteral("首次还款"), vclfirstpaydate->Date().ToDateText())
+            .Text(QStringLiteral("已还期数"), QString::number(vclpaytime->value()))
+            .Amount(QStringLiteral("已还本金"), Amount(vclpayedamount))
+            .Amount(QStringLiteral("剩余本金"), Amount(vclleftamount));
     }
-    for (const QString &line : lines)
-        memofinish->appendPlainText(line);
+    ShowSummary(summary);
 }
 
 void TAcctWizRightDebtForm::VtWizardFinish()

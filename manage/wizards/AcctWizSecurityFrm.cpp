@@ -5,13 +5,13 @@
 #include "VtGlobal.h"
 #include "VtInstitutionCombo.h"
 #include "VtOjectCombo.h"
+#include "VtSummary.h"
 #include "VtTranObjectCurrency.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -109,16 +109,12 @@ void TAcctWizSecurityForm::SetKindFields(TAcctBasicItem *AAccount)
     security->SetHolderCode2Field(vclholdercode2->text());
 }
 
-QString TAcctWizSecurityForm::SummaryAfterName() const
+void TAcctWizSecurityForm::AddKindSummary(TVtSummary &ASummary) const
 {
-    return QStringLiteral("证券类型：") + vclsecutype->currentText();
-}
-
-void TAcctWizSecurityForm::AddKindSummary()
-{
-    TAcctWizInvestBaseForm::AddKindSummary();
-    memofinish->appendPlainText(QStringLiteral("股东代码一：") + vclholdercode1->text());
-    memofinish->appendPlainText(QStringLiteral("股东代码二：") + vclholdercode2->text());
+    ASummary.Text(QStringLiteral("证券类型"), vclsecutype->currentText());
+    TAcctWizInvestBaseForm::AddKindSummary(ASummary);
+    ASummary.Text(QStringLiteral("股东代码一"), vclholdercode1->text())
+        .Text(QStringLiteral("股东代码二"), vclholdercode2->text());
 }
 
 TAcctWizOpenFundForm::TAcctWizOpenFundForm(QWidget *owner) : TAcctWizInvestBaseForm(owner, kOpenFund)
