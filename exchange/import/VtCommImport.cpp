@@ -127,8 +127,8 @@ QString VtCommSignedAmountFormula(int AAmountColumn, bool AIncome)
 
 QString VtCommSourceCaption(const QString &ASource, const QStringList &ANames)
 {
-    static const QRegularExpression whole(QStringLiteral("^\\{iff\\((.+),\\[列(\\d+)\\],\"\"\\)\\}$"));
-    static const QRegularExpression test(QStringLiteral("^\\(pos\\(\"([^\"]+)\",\\[列(\\d+)\\]\\)(>0|<=0)\\)$"));
+    static const QRegularExpression whole(QStringLiteral("^\\{iff\\((.+),\\[列\\s*(\\d+)\\],\"\"\\)\\}$"));
+    static const QRegularExpression test(QStringLiteral("^\\(pos\\(\"([^\"]+)\",\\[列\\s*(\\d+)\\]\\)(>0|<=0)\\)$"));
     const QRegularExpressionMatch m = whole.match(ASource.trimmed());
     if (!m.hasMatch())
         return ASource;

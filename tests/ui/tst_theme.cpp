@@ -68,14 +68,11 @@ QStringList ScreenSourceOffences(const std::function<bool(const QStringList &lin
     return offences;
 }
 
-// Stored names the house wording leaves alone: type names written into books
-// (they must match the template's rows), the exchange file's own word, the
-// name given to an investment account's cash account, and the marks a fund
-// page from the net is searched for.
+// Words from outside the house wording leaves alone: the marks a fund page
+// from the net is searched for, and the input aliases below.
 const QStringList &StoredLiterals()
 {
     static const QStringList literals{
-        QStringLiteral("对帐"), QStringLiteral("借款坏帐"), QStringLiteral("帐户组"), QStringLiteral("/转帐"),
         QStringLiteral("最新净值:"), QStringLiteral("净值日期:"),
         // the import wizard's field names: keys of import templates others
         // wrote, and the confirm table's column titles the run reads
@@ -541,7 +538,8 @@ private slots:
         QTest::newRow("accelerator") << QStringLiteral("文件(&F)") << false;
         QTest::newRow("file filter") << QStringLiteral("账簿文件(*.vtb)|*.vtb") << false;
         QTest::newRow("latin only") << QStringLiteral("Name (ID): %1") << false;
-        QTest::newRow("stored type name") << QStringLiteral("对帐") << false;
+        QTest::newRow("type name") << QStringLiteral("对帐") << true;
+        QTest::newRow("import field name, an input alias") << QStringLiteral("对方帐户") << false;
     }
 
     void wordingOfLiterals()
@@ -574,6 +572,37 @@ private slots:
                         const QString why = WordingOffence(m.next().captured(1));
                         if (!why.isEmpty())
                             offences << QStringLiteral("%1:%2: \"%3\" in %4").arg(root.relativeFilePath(path)).arg(line).arg(why, text);
+                    }
+                }
+            }
+        }
+        QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
+    }
+
+    // The texts the schema files write into a new book (type names and
+    // hints, category names, seed rows) are shown as they are: the same
+    // wording as the sources' literals.
+    void wordingOfSchemaTexts()
+    {
+        const QDir root(QStringLiteral(VT_SOURCE_ROOT));
+        const QRegularExpression literal(QStringLiteral("'((?:[^']|'')*)'"));
+        QStringList offences;
+        for (const char *folder : {"core", "ledger", "ui", "shell", "entry", "registers", "manage", "reports", "planning",
+                                   "exchange", "plugins"}) {
+            QDirIterator it(root.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.sql")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                int line = 0;
+                for (const QByteArray &raw : file.readAll().split('\n')) {
+                    ++line;
+                    const QString text = QString::fromUtf8(raw).section(QStringLiteral("--"), 0, 0);
+                    for (auto m = literal.globalMatch(text); m.hasNext();) {
+                        const QString value = m.next().captured(1);
+                        if (value.contains(QChar(0x5E10)))
+                            offences << QStringLiteral("%1:%2: %3").arg(root.relativeFilePath(path)).arg(line).arg(value);
                     }
                 }
             }
