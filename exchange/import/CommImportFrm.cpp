@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -198,25 +199,15 @@ void TCommImportForm::BuildFrame()
 void TCommImportForm::BuildButtons()
 {
     auto *layout = static_cast<QVBoxLayout *>(TitleBar->layout());
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    btnback = Named(new QPushButton(QStringLiteral("上一步"), TitleBar), "btnback");
-    btnnext = Named(new QPushButton(QStringLiteral("下一步"), TitleBar), "btnnext");
-    btncancel = Named(new QPushButton(QStringLiteral("取消"), TitleBar), "btncancel");
-    btnnext->setDefault(true);
-    btnnext->setAutoDefault(true);
-    btnback->setAutoDefault(false);
-    btncancel->setAutoDefault(false);
-    bottom->addWidget(btnback);
-    bottom->addWidget(btnnext);
-    bottom->addWidget(btncancel);
-    layout->addLayout(bottom);
+    auto *bar = new QDialogButtonBox(TitleBar);
+    layout->addWidget(bar);
 
     VtWizard = Named(new TVtTBXWizard(this), "VtWizard");
     VtWizard->SetPages(pclimport);
-    VtWizard->SetNextButton(btnnext);
-    VtWizard->SetBackButton(btnback);
-    VtWizard->SetCancelButton(btncancel);
+    const TVtTBXWizard::TButtons buttons = VtWizard->SetButtonBar(bar);
+    btnback = buttons.Back;
+    btnnext = buttons.Next;
+    btncancel = buttons.Cancel;
     VtWizard->OnNext = [this](QObject *, int index, const QString &title, bool &canContinue) {
         TVtHintBalloonControl::CloseHintBalloons();
         VtWizardNext(index, title, canContinue);

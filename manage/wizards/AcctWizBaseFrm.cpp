@@ -28,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -139,32 +140,24 @@ TAcctWizBaseForm::TAcctWizBaseForm(QWidget *owner) : QWidget(owner)
     BuildTypePage();
     BuildPages();
 
+    // 帮助 at the left, the wizard's buttons in their one order at the right.
     auto *bottom = new QHBoxLayout;
     btnhelp = new QPushButton(QStringLiteral("帮助"), this);
     btnhelp->setObjectName(QStringLiteral("btnhelp"));
-    btncancel = new QPushButton(QStringLiteral("取消"), this);
-    btncancel->setObjectName(QStringLiteral("btncancel"));
-    btnback = new QPushButton(QStringLiteral("上一步"), this);
-    btnback->setObjectName(QStringLiteral("btnback"));
-    btnback->setEnabled(false);
-    btnnext = new QPushButton(QStringLiteral("下一步"), this);
-    btnnext->setObjectName(QStringLiteral("btnnext"));
-    btnnext->setDefault(true);
-    btnnext->setAutoDefault(true);
+    btnhelp->setAutoDefault(false);
+    auto *bar = new QDialogButtonBox(this);
     bottom->addWidget(btnhelp);
-    bottom->addStretch(1);
-    bottom->addWidget(btncancel);
-    bottom->addWidget(btnback);
-    bottom->addWidget(btnnext);
+    bottom->addWidget(bar, 1);
     layout->addLayout(bottom);
     connect(btnhelp, &QPushButton::clicked, this, &TAcctWizBaseForm::HelpExecute);
 
     VtWizard = new TVtTBXWizard(this);
     VtWizard->setObjectName(QStringLiteral("VtWizard"));
     VtWizard->SetPages(pclwizard);
-    VtWizard->SetNextButton(btnnext);
-    VtWizard->SetBackButton(btnback);
-    VtWizard->SetCancelButton(btncancel);
+    const TVtTBXWizard::TButtons buttons = VtWizard->SetButtonBar(bar);
+    btnback = buttons.Back;
+    btnnext = buttons.Next;
+    btncancel = buttons.Cancel;
     VtWizard->OnNext = [this](QObject *, int index, const QString &title, bool &canContinue) {
         FShownErrors.clear();
         TVtHintBalloonControl::CloseHintBalloons();
@@ -254,7 +247,7 @@ void TAcctWizBaseForm::BuildPages()
     bcbcurrency = new TVtCurrencyCombo(tstbaseinfo);
     bcbcurrency->setObjectName(QStringLiteral("bcbcurrency"));
     bcbcurrency->SetEditorEnabled(false);
-    lblcurrency = new QLabel(QStringLiteral("币    种：*"), tstbaseinfo);
+    lblcurrency = new QLabel(QStringLiteral("币种：*"), tstbaseinfo);
     lblcurrency->setObjectName(QStringLiteral("lblcurrency"));
     lblcurrency->setBuddy(bcbcurrency);
     base->addRow(lblcurrency, bcbcurrency);
@@ -262,12 +255,12 @@ void TAcctWizBaseForm::BuildPages()
     bcccontact->setObjectName(QStringLiteral("bcccontact"));
     bcccontact->SetFilter(true);
     bcccontact->SetFilterKind(QStringLiteral("家庭成员"));
-    lblcontact = new QLabel(QStringLiteral("所 有 人："), tstbaseinfo);
+    lblcontact = new QLabel(QStringLiteral("所有人："), tstbaseinfo);
     lblcontact->setObjectName(QStringLiteral("lblcontact"));
     lblcontact->setBuddy(bcccontact);
     base->addRow(lblcontact, bcccontact);
     edtdetail = NewEdit(tstbaseinfo, "edtdetail");
-    base->addRow(QStringLiteral("说    明："), edtdetail);
+    base->addRow(QStringLiteral("说明："), edtdetail);
 
     // 初始余额
     tstopenbalance = NewSheet(pclwizard, "tstopenbalance", "初始余额");
@@ -291,15 +284,15 @@ void TAcctWizBaseForm::BuildPages()
     edtacctno = NewEdit(tstbank, "edtacctno");
     bank->addRow(QStringLiteral("银行账号："), edtacctno);
     edtclientno = NewEdit(tstbank, "edtclientno");
-    bank->addRow(QStringLiteral("客 户 号："), edtclientno);
+    bank->addRow(QStringLiteral("客户号："), edtclientno);
     edtcardno = NewEdit(tstbank, "edtcardno");
-    bank->addRow(QStringLiteral("卡    号："), edtcardno);
+    bank->addRow(QStringLiteral("卡号："), edtcardno);
     edtcontactway = NewEdit(tstbank, "edtcontactway");
     bank->addRow(QStringLiteral("联系方式："), edtcontactway);
     edtcontactphone = NewEdit(tstbank, "edtcontactphone");
     bank->addRow(QStringLiteral("联系电话："), edtcontactphone);
     edtfinancememo = NewEdit(tstbank, "edtfinancememo");
-    bank->addRow(QStringLiteral("备    注："), edtfinancememo);
+    bank->addRow(QStringLiteral("备注："), edtfinancememo);
     bcbacctgroup = new TVtAcctGroupCombo(tstbank);
     bcbacctgroup->setObjectName(QStringLiteral("bcbacctgroup"));
     bcbacctgroup->SetEditorEnabled(false);

@@ -57,7 +57,7 @@ TAcctWizCardForm::TAcctWizCardForm(QWidget *owner) : TAcctWizBaseForm(owner)
 {
     setObjectName(QStringLiteral("AcctWizCardForm"));
     SetCaption(QStringLiteral("信用卡"));
-    lblcurrency->setText(QStringLiteral("主 币 种：*"));
+    lblcurrency->setText(QStringLiteral("主币种：*"));
     if (auto *open = qobject_cast<QFormLayout *>(tstopenbalance->layout())) {
         if (auto *label = qobject_cast<QLabel *>(open->labelForField(cetopenbalance)))
             label->setText(QStringLiteral("已透金额："));

@@ -141,11 +141,11 @@ void TAcctWizInsureForm::BuildInsurePage()
         return c;
     };
     vclinsureowner = contact("vclinsureowner");
-    form->addRow(QStringLiteral("投 保 人："), vclinsureowner);
+    form->addRow(QStringLiteral("投保人："), vclinsureowner);
     vclinsurer = contact("vclinsurer");
     form->addRow(QStringLiteral("被保险人："), vclinsurer);
     vclbeneficiary = contact("vclbeneficiary");
-    form->addRow(QStringLiteral("受 益 人："), vclbeneficiary);
+    form->addRow(QStringLiteral("受益人："), vclbeneficiary);
     vclinsureamount = Named(new TVtCalcEdit(tstinsure), "vclinsureamount");
     auto *amountLabel = new QWidget(tstinsure);
     auto *amountLayout = new QHBoxLayout(amountLabel);
@@ -191,14 +191,14 @@ void TAcctWizInsureForm::BuildSocialPages()
     tstsocialbaseinfo = NewPage(pclwizard, tstopenbalance, "tstsocialbaseinfo", "社保信息");
     auto *base = new QFormLayout(tstsocialbaseinfo);
     vclsocialbeneficary = Named(new TVtContactCombo(tstsocialbaseinfo), "vclsocialbeneficary");
-    base->addRow(QStringLiteral("参 保 人：*"), vclsocialbeneficary);
+    base->addRow(QStringLiteral("参保人：*"), vclsocialbeneficary);
     vclsocialinsurepaper = Named(new QLineEdit(tstsocialbaseinfo), "vclsocialinsurepaper");
     base->addRow(QStringLiteral("社保编号："), vclsocialinsurepaper);
     vclsocialinsurecity = Named(new QComboBox(tstsocialbaseinfo), "vclsocialinsurecity");
     vclsocialinsurecity->setEditable(true);
     base->addRow(QStringLiteral("参保地区："), vclsocialinsurecity);
     vclsocialcomment = Named(new QLineEdit(tstsocialbaseinfo), "vclsocialcomment");
-    base->addRow(QStringLiteral("说    明："), vclsocialcomment);
+    base->addRow(QStringLiteral("说明："), vclsocialcomment);
 
     // 社保详情: one row per kind.
     tstsocialinsure = NewPage(pclwizard, tstopenbalance, "tstsocialinsure", "社保详情");

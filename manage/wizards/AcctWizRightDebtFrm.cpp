@@ -70,7 +70,7 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
     SetCaption(QStringLiteral("借款与贷款"));
 
     // 基本信息: the nature of the loan and the asset it bought.
-    lblcontact->setText(QStringLiteral("债 务 人："));
+    lblcontact->setText(QStringLiteral("债务人："));
     auto *base = qobject_cast<QFormLayout *>(tstbaseinfo->layout());
     vcldebtattr = Named(new QRadioButton(QStringLiteral("借入款"), tstbaseinfo), "vcldebtattr");
     vclrightattr = Named(new QRadioButton(QStringLiteral("借出款"), tstbaseinfo), "vclrightattr");
@@ -100,14 +100,14 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
     vclloanenddate->SetDate(TDateTime::Today().AddMonths(12));
     loan->addRow(QStringLiteral("到期日期："), vclloanenddate);
     vclparty = Named(new TVtContactCombo(tstrightdebt), "vclparty");
-    lblparty = Named(new QLabel(QStringLiteral("借   自："), tstrightdebt), "lblparty");
+    lblparty = Named(new QLabel(QStringLiteral("借自："), tstrightdebt), "lblparty");
     lblparty->setBuddy(vclparty);
     loan->addRow(lblparty, vclparty);
     vclwarrantor = Named(new TVtContactCombo(tstrightdebt), "vclwarrantor");
-    loan->addRow(QStringLiteral("担 保 人："), vclwarrantor);
+    loan->addRow(QStringLiteral("担保人："), vclwarrantor);
     vclloanannualrate = Named(new TVtCalcEdit(tstrightdebt), "vclloanannualrate");
     vclloanannualrate->SetDecimalPlaces(4);
-    loan->addRow(QStringLiteral("年 利 率%："), vclloanannualrate);
+    loan->addRow(QStringLiteral("年利率%："), vclloanannualrate);
     auto *cashNote = new QLabel(QStringLiteral("如需要将借款金额记入资金账户请选择相应资金账户"
                                                "（在开始用本软件记账前发生的借款不需选择）："),
                                 tstrightdebt);
@@ -249,8 +249,8 @@ int TAcctWizRightDebtForm::TotalTimesOf(int ALoanMonths, int APayPeriod)
 void TAcctWizRightDebtForm::AttrChanged()
 {
     const bool borrowed = vcldebtattr->isChecked();
-    lblcontact->setText(borrowed ? QStringLiteral("债 务 人：") : QStringLiteral("债 权 人："));
-    lblparty->setText(borrowed ? QStringLiteral("借   自：") : QStringLiteral("借   给："));
+    lblcontact->setText(borrowed ? QStringLiteral("债务人：") : QStringLiteral("债权人："));
+    lblparty->setText(borrowed ? QStringLiteral("借自：") : QStringLiteral("借给："));
     lblloanassetid->setVisible(borrowed);
     vclloanassetid->setVisible(borrowed);
 }

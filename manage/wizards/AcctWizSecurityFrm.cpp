@@ -47,7 +47,7 @@ TAcctWizSecurityForm::TAcctWizSecurityForm(QWidget *owner) : TAcctWizInvestBaseF
     vclholdercode2->setObjectName(QStringLiteral("vclholdercode2"));
     AddBaseRow(QStringLiteral("股东代码二："), vclholdercode2);
     if (auto *label = qobject_cast<QLabel *>(form->labelForField(edtdetail)))
-        label->setText(QStringLiteral("备    注："));
+        label->setText(QStringLiteral("备注："));
     auto *open = static_cast<QFormLayout *>(tstopenbalance->layout());
     if (auto *label = qobject_cast<QLabel *>(open->labelForField(cetopenbalance)))
         label->setText(QStringLiteral("资金余额："));

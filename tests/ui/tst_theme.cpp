@@ -101,6 +101,31 @@ QString WordingOffence(const QString &ALiteral)
     return hit.hasMatch() ? hit.captured() : QString();
 }
 
+// Every line of the libraries' and tools' files matching ANames, with
+// "path:line" for the report; the files that could not be read.
+QStringList ForEachLibraryLine(const QStringList &ANames,
+                               const std::function<void(const QString &where, const QString &line)> &AVisit)
+{
+    const QDir root(QStringLiteral(VT_SOURCE_ROOT));
+    QStringList unreadable;
+    for (const char *folder : {"core", "ledger", "ui", "shell", "entry", "registers", "manage", "reports", "planning",
+                               "exchange", "plugins", "tools"}) {
+        QDirIterator it(root.filePath(QString::fromLatin1(folder)), ANames, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                unreadable << root.relativeFilePath(path);
+                continue;
+            }
+            int line = 0;
+            for (const QByteArray &raw : file.readAll().split('\n'))
+                AVisit(QStringLiteral("%1:%2").arg(root.relativeFilePath(path)).arg(++line), QString::fromUtf8(raw));
+        }
+    }
+    return unreadable;
+}
+
 } // namespace
 
 class TestHouseStyle : public QObject
@@ -551,62 +576,37 @@ private slots:
 
     void wordingOfSources()
     {
-        const QDir root(QStringLiteral(VT_SOURCE_ROOT));
         const QRegularExpression literal(QStringLiteral("(?<![\\w'])(?:u8|u|L)?\"((?:[^\"\\\\]|\\\\.)*)\""));
         QStringList offences;
-        for (const char *folder : {"core", "ledger", "ui", "shell", "entry", "registers", "manage", "reports", "planning",
-                                   "exchange", "plugins", "tools"}) {
-            QDirIterator it(root.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                            QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                int line = 0;
-                for (const QByteArray &raw : file.readAll().split('\n')) {
-                    ++line;
-                    const QString text = QString::fromUtf8(raw).trimmed();
-                    if (text.startsWith(QLatin1String("//")) || text.startsWith(QLatin1Char('*')) || text.contains(QLatin1String("R\"")))
-                        continue;
-                    for (auto m = literal.globalMatch(text); m.hasNext();) {
-                        const QString why = WordingOffence(m.next().captured(1));
-                        if (!why.isEmpty())
-                            offences << QStringLiteral("%1:%2: \"%3\" in %4").arg(root.relativeFilePath(path)).arg(line).arg(why, text);
-                    }
-                }
+        const QStringList unreadable = ForEachLibraryLine({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, [&](const QString &where, const QString &raw) {
+            const QString text = raw.trimmed();
+            if (text.startsWith(QLatin1String("//")) || text.startsWith(QLatin1Char('*')) || text.contains(QLatin1String("R\"")))
+                return;
+            for (auto m = literal.globalMatch(text); m.hasNext();) {
+                const QString why = WordingOffence(m.next().captured(1));
+                if (!why.isEmpty())
+                    offences << QStringLiteral("%1: \"%2\" in %3").arg(where, why, text);
             }
-        }
+        });
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
         QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
     }
 
     // The texts the schema files write into a new book (type names and
-    // hints, category names, seed rows) are shown as they are: the same
-    // wording as the sources' literals.
+    // hints, category names, seed rows) are shown as they are: 账, as the
+    // sources' literals write it.
     void wordingOfSchemaTexts()
     {
-        const QDir root(QStringLiteral(VT_SOURCE_ROOT));
         const QRegularExpression literal(QStringLiteral("'((?:[^']|'')*)'"));
         QStringList offences;
-        for (const char *folder : {"core", "ledger", "ui", "shell", "entry", "registers", "manage", "reports", "planning",
-                                   "exchange", "plugins"}) {
-            QDirIterator it(root.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.sql")}, QDir::Files,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                int line = 0;
-                for (const QByteArray &raw : file.readAll().split('\n')) {
-                    ++line;
-                    const QString text = QString::fromUtf8(raw).section(QStringLiteral("--"), 0, 0);
-                    for (auto m = literal.globalMatch(text); m.hasNext();) {
-                        const QString value = m.next().captured(1);
-                        if (value.contains(QChar(0x5E10)))
-                            offences << QStringLiteral("%1:%2: %3").arg(root.relativeFilePath(path)).arg(line).arg(value);
-                    }
-                }
+        const QStringList unreadable = ForEachLibraryLine({QStringLiteral("*.sql")}, [&](const QString &where, const QString &raw) {
+            for (auto m = literal.globalMatch(raw.section(QStringLiteral("--"), 0, 0)); m.hasNext();) {
+                const QString value = m.next().captured(1);
+                if (value.contains(QChar(0x5E10)))
+                    offences << QStringLiteral("%1: %2").arg(where, value);
             }
-        }
+        });
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
         QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
     }
 
