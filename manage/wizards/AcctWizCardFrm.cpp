@@ -183,17 +183,12 @@ void TAcctWizCardForm::VtWizardNext(int Index, const QString &Title, bool &CanCo
         TVtSummary summary;
         AddBaseSummary(summary);
         AddOpeningSummary(summary);
-        summary.Text(QStringLiteral("开户银行"), bbcopenbank->text())
-            .Text(QStringLiteral("银行账号"), edtacctno->text())
-            .Text(QStringLiteral("客户号"), edtclientno->text())
-            .Text(QStringLiteral("卡号"), edtcardno->text())
-            .Text(QStringLiteral("信用卡种类"), vclcardtype->currentText())
+        AddBankSummary(summary);
+        summary.Text(QStringLiteral("信用卡种类"), vclcardtype->currentText())
             .Amount(QStringLiteral("透支额度"), Money::FromDouble(vcloverlimit->Value()), TVtSummary::OmitZero);
         if (vclalertoverlimit->isChecked())
             summary.Amount(QStringLiteral("透支提醒点"), Money::FromDouble(vclminvalue->Value()), TVtSummary::OmitZero);
-        summary.Text(QStringLiteral("联系方式"), edtcontactway->text())
-            .Text(QStringLiteral("备注"), edtfinancememo->text())
-            .Text(QStringLiteral("所属账户组/多户卡"), bcbacctgroup->text());
+        AddGroupSummary(summary);
         ShowSummary(summary);
     }
 }
