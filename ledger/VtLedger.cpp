@@ -31,6 +31,17 @@ void VtRegisterLedger()
         "        VALUES ('TTRANBILL', 0, 0, 0, 'TranBill', 'ID', 0);\n"
         "    UPDATE ProgCode SET CurrentID=OLD.ID WHERE ObjeName='TTRANBILL' AND CurrentID<OLD.ID;\n"
         "END"));
+    // Books made when the type tables wrote 帐 in the names they show
+    // (对帐, 借款坏帐, 帐户组): the names as the template now writes them;
+    // the type IDs stay. (char(24080) is 帐, char(36134) 账.)
+    VtRegisterBookUpgrade(QStringLiteral(
+        "UPDATE TypeTran SET ShortName=REPLACE(ShortName,char(24080),char(36134)),"
+        " FullName=REPLACE(FullName,char(24080),char(36134))"
+        " WHERE instr(ShortName,char(24080))>0 OR instr(FullName,char(24080))>0"));
+    VtRegisterBookUpgrade(QStringLiteral(
+        "UPDATE TypeAcct SET TypeName=REPLACE(TypeName,char(24080),char(36134)),"
+        " Comment=REPLACE(Comment,char(24080),char(36134))"
+        " WHERE instr(TypeName,char(24080))>0 OR instr(Comment,char(24080))>0"));
     TGlobalObject::RegisterListFactory(TGlobalList::AcctList, [](TGlobalObject &global) -> std::unique_ptr<TPersistent> {
         auto list = std::make_unique<TAccount>(&global);
         list->LoadFromDB();

@@ -14,7 +14,7 @@ struct TAcctTypeRow
 const std::vector<TAcctTypeRow> &AcctTypeRows()
 {
     static const std::vector<TAcctTypeRow> rows = {
-        {1, nullptr, "帐户组", "Group", ptAcctCashPage},
+        {1, nullptr, "账户组", "Group", ptAcctCashPage},
         {2, nullptr, "多户卡", "Multi", ptAcctCashPage},
         {10, AcctItemClass<TAcctCashItem>(), "现金", "Cash", ptAcctCashPage},
         {11, AcctItemClass<TAcctCurrentItem>(), "活期", "Current", ptAcctCurrentPage},

@@ -38,13 +38,13 @@ TAcctFinancePage::TAcctFinancePage(QWidget *parent) : TAcctInexPage(parent)
     vclacctannualrate->SetDecimalPlaces(4);
     vclacctannualrate->SetDisplayFormat(QStringLiteral(",0.####"));
     AddDetailRow(QStringLiteral("银行机构"), vclacctinstitution);
-    AddDetailRow(QStringLiteral("账    号"), vclacctacctno);
-    AddDetailRow(QStringLiteral("卡    号"), vclacctcardno);
-    AddDetailRow(QStringLiteral("客 户 号"), vclacctclientno);
+    AddDetailRow(QStringLiteral("账号"), vclacctacctno);
+    AddDetailRow(QStringLiteral("卡号"), vclacctcardno);
+    AddDetailRow(QStringLiteral("客户号"), vclacctclientno);
     AddDetailRow(QStringLiteral("联系方式"), vclacctcontactway);
     AddDetailRow(QStringLiteral("联系电话"), vclacctcontactphone);
-    AddDetailRow(QStringLiteral("利    率"), vclacctannualrate);
-    AddDetailRow(QStringLiteral("备    注"), vclacctFinanceComment);
+    AddDetailRow(QStringLiteral("利率"), vclacctannualrate);
+    AddDetailRow(QStringLiteral("备注"), vclacctFinanceComment);
 
     // Plain functions of the item, not pointers to its members: GCC's
     // sanitizer takes a member pointer called inside a closure for a member

@@ -189,14 +189,14 @@ void TAcctFixPage::BuildSlipFields()
         return VtAddTextEdit(this, name, label, question, stored,
                              [setter](TAcctBasicItem &a, const QString &v) { (a.*setter)(v); });
     };
-    vclacctacctno = text("vclacctacctno", QStringLiteral("存 单 号"), QStringLiteral("确实要修改存单号吗？"),
+    vclacctacctno = text("vclacctacctno", QStringLiteral("存单号"), QStringLiteral("确实要修改存单号吗？"),
                          [](const TAcctBasicItem &a) { return a.AcctNo(); }, &TAcctBasicItem::SetAcctNo);
     vclacctcardno = text("vclacctcardno", QStringLiteral("银行卡号"), QStringLiteral("确实要修改银行账号吗？"),
                          [](const TAcctBasicItem &a) { return a.CardNo(); }, &TAcctBasicItem::SetCardNo);
-    vclacctclientno = text("vclacctclientno", QStringLiteral("客 户 号"), QStringLiteral("确实要修改客户号吗？"),
+    vclacctclientno = text("vclacctclientno", QStringLiteral("客户号"), QStringLiteral("确实要修改客户号吗？"),
                            [](const TAcctBasicItem &a) { return a.ClientNo(); }, &TAcctBasicItem::SetClientNo);
     vclacctannualrate = VtAddAmountEdit(
-        this, "vclacctannualrate", QStringLiteral("年 利 率"), QStringLiteral("确实要修改年利率吗？"),
+        this, "vclacctannualrate", QStringLiteral("年利率"), QStringLiteral("确实要修改年利率吗？"),
         [](const TAcctBasicItem &a) { return a.AnnualRate(); }, [](TAcctBasicItem &a, Money v) { a.SetAnnualRate(v); },
         {}, true);
     vclacctcontactway = text("vclacctcontactway", QStringLiteral("联系方式"), QStringLiteral("确实要修改联系方式吗？"),

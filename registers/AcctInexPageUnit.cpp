@@ -306,7 +306,7 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     }
     AddDetailRow(QStringLiteral("最后记账日"), vcllastenter);
     AddDetailRow(QStringLiteral("最后对账日"), vcllastcheck);
-    AddDetailRow(QStringLiteral("账 户余 额"), vclacctbalance);
+    AddDetailRow(QStringLiteral("账户余额"), vclacctbalance);
     btnacctbalance = new QToolButton(pnlacctdetail);
     btnacctbalance->setObjectName(QStringLiteral("btnacctbalance"));
     btnacctbalance->setDefaultAction(actbalance);

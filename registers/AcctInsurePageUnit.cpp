@@ -162,11 +162,11 @@ void TAcctInsurePage::BuildPolicyFields()
         bind(combo, label, question, getter, setter);
         return combo;
     };
-    vclacctinsureowner = person("vclacctinsureowner", QStringLiteral("投 保 人"), QStringLiteral("确实要修改投保人吗？"),
+    vclacctinsureowner = person("vclacctinsureowner", QStringLiteral("投保人"), QStringLiteral("确实要修改投保人吗？"),
                                 &TAcctInsureItem::InsureOwner, &TAcctInsureItem::SetInsureOwner);
     vclacctinsurer = person("vclacctinsurer", QStringLiteral("被保险人"), QStringLiteral("确实要修改被保险人吗？"),
                             &TAcctInsureItem::Insurer, &TAcctInsureItem::SetInsurer);
-    vclacctbeneficiary = person("vclacctbeneficiary", QStringLiteral("受 益 人"),
+    vclacctbeneficiary = person("vclacctbeneficiary", QStringLiteral("受益人"),
                                 QStringLiteral("确实要修改受益人吗？"), &TAcctInsureItem::Beneficiary,
                                 &TAcctInsureItem::SetBeneficiary);
     vclacctinsureamount = VtAddAmountEdit(

@@ -431,9 +431,9 @@ void TBaseEnterPage::BuildOverview()
     vclAcctcomment = new QLineEdit(FDetailForm);
     vclAcctcomment->setObjectName(QStringLiteral("vclAcctcomment"));
     AddDetailRow(QStringLiteral("账户名称"), vclacctname);
-    AddDetailRow(QStringLiteral("币    种"), vclAcctcurr);
-    AddDetailRow(QStringLiteral("所 有 人"), vclAcctcontact);
-    AddDetailRow(QStringLiteral("备    注"), vclAcctcomment);
+    AddDetailRow(QStringLiteral("币种"), vclAcctcurr);
+    AddDetailRow(QStringLiteral("所有人"), vclAcctcontact);
+    AddDetailRow(QStringLiteral("备注"), vclAcctcomment);
 
     AddPropertyEdit({vclacctname, QStringLiteral("确实要修改账户名称吗？"),
                      [this] { return FAcctObject ? FAcctObject->Name() : QString(); },

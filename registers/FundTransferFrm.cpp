@@ -61,7 +61,7 @@ TFundTransferForm::TFundTransferForm(QWidget *parent) : TModalForm(parent)
 
     vcltrandate = new TVtDateEdit(TitleBar);
     vcltrandate->setObjectName(QStringLiteral("vcltrandate"));
-    head->addRow(QStringLiteral("日　　期："), vcltrandate);
+    head->addRow(QStringLiteral("日期："), vcltrandate);
     vclacctida = new TVtAcctCombo(TitleBar);
     vclacctida->setObjectName(QStringLiteral("vclacctida"));
     head->addRow(QStringLiteral("基金账户："), vclacctida);
@@ -102,7 +102,7 @@ TFundTransferForm::TFundTransferForm(QWidget *parent) : TModalForm(parent)
     tail->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     vclcomment = new TVtMemoCombo(TitleBar);
     vclcomment->setObjectName(QStringLiteral("vclcomment"));
-    tail->addRow(QStringLiteral("说　　明："), vclcomment);
+    tail->addRow(QStringLiteral("说明："), vclcomment);
     content->addLayout(tail);
 
     AddButtonBar();

@@ -185,7 +185,7 @@ TRightDebtTermsPanel::TRightDebtTermsPanel(QWidget *parent) : QWidget(parent)
     vclacctpayperiodunit = UnitCombo(termsBox, "vclacctpayperiodunit");
     vclacctEveryAmount = ReadOnlyEdit(termsBox, "vclacctEveryAmount");
 
-    lblacctparty = new QLabel(VtFormLabel(QStringLiteral("借  自：")), termsBox);
+    lblacctparty = new QLabel(VtFormLabel(QStringLiteral("借自：")), termsBox);
     lblacctparty->setObjectName(QStringLiteral("lblacctparty"));
     lblacctPayPeriod = new QLabel(VtFormLabel(QStringLiteral("还款频率：")), termsBox);
     lblacctEveryAmount = new QLabel(VtFormLabel(QStringLiteral("每期还款：")), termsBox);
@@ -193,11 +193,11 @@ TRightDebtTermsPanel::TRightDebtTermsPanel(QWidget *parent) : QWidget(parent)
     terms->addRow(VtFormLabel(QStringLiteral("资产账户：")), vclacctloanasset);
     terms->addRow(VtFormLabel(QStringLiteral("初始本金：")), vclacctloanamount);
     terms->addRow(VtFormLabel(QStringLiteral("借款期限：")), Pair(termsBox, vclacctloantime, vclacctloantimeunit));
-    terms->addRow(VtFormLabel(QStringLiteral("借 款 日：")), vclacctloanopendate);
-    terms->addRow(VtFormLabel(QStringLiteral("到 期 日：")), vclacctloanenddate);
+    terms->addRow(VtFormLabel(QStringLiteral("借款日：")), vclacctloanopendate);
+    terms->addRow(VtFormLabel(QStringLiteral("到期日：")), vclacctloanenddate);
     terms->addRow(lblacctparty, vclacctparty);
-    terms->addRow(VtFormLabel(QStringLiteral("担 保 人：")), vclacctWarrantor);
-    terms->addRow(VtFormLabel(QStringLiteral("年 利 率：")), vclacctloanannualrate);
+    terms->addRow(VtFormLabel(QStringLiteral("担保人：")), vclacctWarrantor);
+    terms->addRow(VtFormLabel(QStringLiteral("年利率：")), vclacctloanannualrate);
     terms->addRow(VtFormLabel(QStringLiteral("还款方式：")), vclacctpaymode);
     terms->addRow(lblacctPayPeriod, Pair(termsBox, vclacctPayPeriod, vclacctpayperiodunit));
     terms->addRow(lblacctEveryAmount, vclacctEveryAmount);
@@ -398,7 +398,7 @@ void TRightDebtTermsPanel::ShowAcctDetail(TAcctRightDebtItem *AAcct)
     vclacctrightdebtattr->setText(debt ? QStringLiteral("借入") : QStringLiteral("借出"));
     if (FContactLabel)
         FContactLabel->setText(VtFormLabel(debt ? QStringLiteral("债务人：") : QStringLiteral("债权人：")));
-    lblacctparty->setText(VtFormLabel(debt ? QStringLiteral("借  自：") : QStringLiteral("借  给：")));
+    lblacctparty->setText(VtFormLabel(debt ? QStringLiteral("借自：") : QStringLiteral("借给：")));
 
     vclacctloanamount->setText(Amount(FAcct->LoanAmount()));
     ShowDate(vclacctloanopendate, FAcct->LoanOpenDate());

@@ -214,11 +214,11 @@ TVtBankEdits VtAddBankEdits(TBaseEnterPage *APage)
     edits.AcctNo = VtAddTextEdit(APage, "vclacctacctno", QStringLiteral("银行账号"), QStringLiteral("确实要修改账号吗？"),
                                  [](const TAcctBasicItem &a) { return a.AcctNo(); },
                                  [](TAcctBasicItem &a, const QString &v) { a.SetAcctNo(v); });
-    edits.ClientNo = VtAddTextEdit(APage, "vclacctclientno", QStringLiteral("客 户 号"),
+    edits.ClientNo = VtAddTextEdit(APage, "vclacctclientno", QStringLiteral("客户号"),
                                    QStringLiteral("确实要修改客户号吗？"),
                                    [](const TAcctBasicItem &a) { return a.ClientNo(); },
                                    [](TAcctBasicItem &a, const QString &v) { a.SetClientNo(v); });
-    edits.CardNo = VtAddTextEdit(APage, "vclacctcardno", QStringLiteral("卡    号"), QStringLiteral("确实要修改卡号吗？"),
+    edits.CardNo = VtAddTextEdit(APage, "vclacctcardno", QStringLiteral("卡号"), QStringLiteral("确实要修改卡号吗？"),
                                  [](const TAcctBasicItem &a) { return a.CardNo(); },
                                  [](TAcctBasicItem &a, const QString &v) { a.SetCardNo(v); });
     edits.ContactWay = VtAddTextEdit(APage, "vclacctcontactway", QStringLiteral("联系方式"),

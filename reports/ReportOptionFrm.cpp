@@ -211,7 +211,7 @@ TReportOptionForm::TReportOptionForm(QWidget *parent) : TModalForm(parent)
     auto *navColumn = new QVBoxLayout();
     body->addLayout(navColumn);
     navbasic = NewNav(TitleBar, QStringLiteral("navbasic"), QStringLiteral("基本设置"), 0);
-    navacct = NewNav(TitleBar, QStringLiteral("navacct"), QStringLiteral("账       户"), 1);
+    navacct = NewNav(TitleBar, QStringLiteral("navacct"), QStringLiteral("账户"), 1);
     navcate = NewNav(TitleBar, QStringLiteral("navcate"), QStringLiteral("收支类别"), 2);
     navcurrsecu = NewNav(TitleBar, QStringLiteral("navcurrsecu"), QStringLiteral("货币证券"), 3);
     navpayee = NewNav(TitleBar, QStringLiteral("navpayee"), QStringLiteral("机构人员"), 4);

@@ -41,7 +41,7 @@ TCloudDiskPanel::TCloudDiskPanel(TModalForm *form, const QString &firstHint, con
     edtpassword->setObjectName(QStringLiteral("edtpassword"));
     edtpassword->setEchoMode(QLineEdit::Password);
     userLayout->addRow(QStringLiteral("用户名："), edtusername);
-    userLayout->addRow(QStringLiteral("密  码："), edtpassword);
+    userLayout->addRow(QStringLiteral("密码："), edtpassword);
     if (signUp) {
         const QString page = TQuaiPanConfig::FromSettings().SignUpPage;
         lblsignup = new QLabel(grpUser);

@@ -42,7 +42,7 @@ TAdjustTransactForm::TAdjustTransactForm(QWidget *parent) : TTransactForm(parent
 
     vclcurrida = new TVtCurrencyCombo(pnlmain);
     vclcurrida->setObjectName(QStringLiteral("vclcurrida"));
-    AddMainRow(QStringLiteral("币    种"), vclcurrida, MainRowOf(vclamounta));
+    AddMainRow(QStringLiteral("币种"), vclcurrida, MainRowOf(vclamounta));
 
     vclcontinueadd->hide();
 }

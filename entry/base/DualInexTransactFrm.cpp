@@ -43,7 +43,7 @@ TDualInexTransactForm::TDualInexTransactForm(QWidget *parent) : TInexTransactFor
     memoBox->addWidget(vclMemo);
     const int commentRow = MainRowOf(vclcomment);
     SetRowVisible(vclcomment, false);
-    AddMainRow(QStringLiteral("备　　注"), pnlmemo, commentRow + 1);
+    AddMainRow(QStringLiteral("备注"), pnlmemo, commentRow + 1);
     connect(vclMemo, &QPlainTextEdit::textChanged, this, [this] {
         vclMemo->setVerticalScrollBarPolicy(vclMemo->toPlainText().size() > kMemoPlainLength
                                                 ? Qt::ScrollBarAlwaysOn

@@ -35,7 +35,7 @@ TInexTransactForm::TInexTransactForm(QWidget *parent) : TTransactForm(parent)
 
     vclcurr = new TVtCurrencyCombo(pnlmain);
     vclcurr->setObjectName(QStringLiteral("vclcurr"));
-    AddMainRow(QStringLiteral("币　　种"), vclcurr, MainRowOf(vclamounta));
+    AddMainRow(QStringLiteral("币种"), vclcurr, MainRowOf(vclamounta));
     lblcurr = qobject_cast<QLabel *>(MainLayout->labelForField(vclcurr));
     lblcurr->setObjectName(QStringLiteral("lblcurr"));
     ShowCurrency(false);

@@ -63,28 +63,28 @@ TTransactForm::TTransactForm(QWidget *parent) : TModalForm(parent)
 
     vcltrandate = new TVtDateEdit(pnlmain);
     vcltrandate->setObjectName(QStringLiteral("vcltrandate"));
-    AddMainRow(QStringLiteral("日　　期"), vcltrandate);
+    AddMainRow(QStringLiteral("日期"), vcltrandate);
 
     vclacctida = new TVtAcctCombo(pnlmain);
     vclacctida->setObjectName(QStringLiteral("vclacctida"));
-    AddMainRow(QStringLiteral("账　　户"), vclacctida);
+    AddMainRow(QStringLiteral("账户"), vclacctida);
 
     vclamounta = new TVtCalcEdit(pnlmain);
     vclamounta->setObjectName(QStringLiteral("vclamounta"));
     VtSetTextRole(vclamounta, QStringLiteral("money"));
     // Amounts show two decimals.
     vclamounta->SetDisplayFormat(QStringLiteral(",0.00"));
-    AddMainRow(QStringLiteral("金　　额"), vclamounta);
+    AddMainRow(QStringLiteral("金额"), vclamounta);
 
     vclcontactid = new TVtContactCombo(pnlmain);
     vclcontactid->setObjectName(QStringLiteral("vclcontactid"));
     vclcontactid->SetDirectInput(true);
     vclcontactid->SetFindTextHint(QStringLiteral("输入拼音首字母"));
-    AddMainRow(QStringLiteral("人　　员"), vclcontactid);
+    AddMainRow(QStringLiteral("人员"), vclcontactid);
 
     vclcomment = new TVtMemoCombo(pnlmain);
     vclcomment->setObjectName(QStringLiteral("vclcomment"));
-    AddMainRow(QStringLiteral("备　　注"), vclcomment);
+    AddMainRow(QStringLiteral("备注"), vclcomment);
 
     // The fold panel sits at the bottom of the main part.
     pnlexpand = new QWidget(pnlmain);
@@ -97,7 +97,7 @@ TTransactForm::TTransactForm(QWidget *parent) : TModalForm(parent)
     vclTrantag = new TVtListComboBox(pnlexpand);
     vclTrantag->setObjectName(QStringLiteral("vclTrantag"));
     vclTrantag->SetDirectInput(true);
-    AddExpandRow(QStringLiteral("标      签"), vclTrantag);
+    AddExpandRow(QStringLiteral("标签"), vclTrantag);
     connect(vclTrantag, &TVtListComboBox::BeforeDropDown, this, &TTransactForm::vclTrantagDropDown);
 
     // The button bar: 确认 (default), 保存并继续, 取消, and the fold toggle.

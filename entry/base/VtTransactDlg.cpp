@@ -1,5 +1,6 @@
 #include "VtTransactDlg.h"
 #include "VtHomeServices.h"
+#include "VtGlobal.h"
 #include "FastAcctOptionFrm.h"
 
 #include "AdjustTransactFrm.h"
@@ -197,6 +198,12 @@ static void RegisterAccountKindDialogs(TVtClassRegistry &classes)
 
 void RegisterEntryClasses()
 {
+    // Quick-entry links chosen when the type tables wrote 对帐 and 借款坏帐
+    // keep the names of then: they read as the types are named now.
+    // (char(24080) is 帐, char(36134) 账.)
+    VtRegisterBookUpgrade(
+        QStringLiteral("UPDATE TypeTranFastLink SET TypeTranName=REPLACE(TypeTranName,char(24080),char(36134))"
+                       " WHERE TypeTranID IN (7,49) AND instr(TypeTranName,char(24080))>0"));
     TVtClassRegistry &classes = VtFormClasses();
     classes.RegisterClass<TIncomeTransactForm>(QStringLiteral("TIncomeTransactForm"));
     classes.RegisterClass<TExpenseTransactForm>(QStringLiteral("TExpenseTransactForm"));

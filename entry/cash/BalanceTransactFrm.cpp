@@ -33,7 +33,7 @@ TBalanceTransactForm::TBalanceTransactForm(QWidget *parent) : TTransactForm(pare
 
     vclcurr = new TVtCurrencyCombo(pnlmain);
     vclcurr->setObjectName(QStringLiteral("vclcurr"));
-    AddMainRow(QStringLiteral("币　　种"), vclcurr, MainRowOf(vclacctida) + 1);
+    AddMainRow(QStringLiteral("币种"), vclcurr, MainRowOf(vclacctida) + 1);
     lblcurr = qobject_cast<QLabel *>(MainLayout->labelForField(vclcurr));
     lblcurr->setObjectName(QStringLiteral("lblcurr"));
     SetRowVisible(vclcurr, false);

@@ -15,7 +15,7 @@ constexpr int kCashAcctType = 10;
 TDepositTransactForm::TDepositTransactForm(QWidget *parent) : TTransferBaseTransactForm(parent)
 {
     SetCaptions(QStringLiteral("存入账户"), QStringLiteral("取款账户"), QStringLiteral("存入金额"),
-                QStringLiteral("取款金额"), QStringLiteral("汇    率"));
+                QStringLiteral("取款金额"), QStringLiteral("汇率"));
 }
 
 void TDepositTransactForm::PresetSide(bool ACashOnA)
@@ -40,7 +40,7 @@ void TDepositTransactForm::InitAdd()
 TWithDrawTransactForm::TWithDrawTransactForm(QWidget *parent) : TDepositTransactForm(parent)
 {
     SetCaptions(QStringLiteral("存入账户"), QStringLiteral("取款账户"), QStringLiteral("存入金额"),
-                QStringLiteral("转出金额"), QStringLiteral("汇　　率"));
+                QStringLiteral("转出金额"), QStringLiteral("汇率"));
 }
 
 void TWithDrawTransactForm::InitAdd()

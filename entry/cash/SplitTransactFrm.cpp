@@ -42,9 +42,9 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
     auto cashOnly = [](TAcctBasicItem *item, bool &allow) { allow = item->IsCashAccount(); };
     vclacctida->OnFilterAccount = cashOnly;
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctida)))
-        label->setText(VtFormLabel(QStringLiteral("账       户")));
+        label->setText(VtFormLabel(QStringLiteral("账户")));
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclamounta)))
-        label->setText(VtFormLabel(QStringLiteral("金       额")));
+        label->setText(VtFormLabel(QStringLiteral("金额")));
 
     gridmain = new VtGrid(pnlmain);
     gridmain->setObjectName(QStringLiteral("gridmain"));
@@ -110,8 +110,8 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
     vclamountb = new TVtCalcEdit(grpother);
     vclamountb->setObjectName(QStringLiteral("vclamountb"));
     VtSetTextRole(vclamountb, QStringLiteral("money"));
-    other->addRow(QStringLiteral("另外账户 ："), vclacctidb);
-    other->addRow(QStringLiteral("金      额 ："), vclamountb);
+    other->addRow(QStringLiteral("另外账户："), vclacctidb);
+    other->addRow(QStringLiteral("金额："), vclamountb);
     MainLayout->insertRow(MainRowOf(lblsum) + 1, grpother);
 }
 

@@ -42,7 +42,7 @@ QWidget *PairRow(QWidget *parent, const char *name, QWidget *first, QWidget *sec
 
 TTransferBaseTransactForm::TTransferBaseTransactForm(QWidget *parent) : TTransactForm(parent)
 {
-    SingleAmountCaption = QStringLiteral("金    额");
+    SingleAmountCaption = QStringLiteral("金额");
     lblaction->setText(QStringLiteral("资金划转"));
     auto moneyOnly = [](TAcctBasicItem *item, bool &allow) { allow = item->IsCapitalAccount(); };
     vclacctida->OnFilterAccount = moneyOnly;
@@ -85,7 +85,7 @@ TTransferBaseTransactForm::TTransferBaseTransactForm(QWidget *parent) : TTransac
     AddMainRow(QStringLiteral("转出账户"), vclacctidb, rowA);
     AddMainRow(QStringLiteral("转出金额"), FRowB, rowA + 1);
     AddMainRow(SingleAmountCaption, FRowA, MainRowOf(vclacctida) + 1);
-    AddMainRow(QStringLiteral("汇    率"), FRowPrice, MainRowOf(FRowA) + 1);
+    AddMainRow(QStringLiteral("汇率"), FRowPrice, MainRowOf(FRowA) + 1);
     lblacctida = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctida));
     lblacctidb = qobject_cast<QLabel *>(MainLayout->labelForField(vclacctidb));
     lblamounta = qobject_cast<QLabel *>(MainLayout->labelForField(FRowA));
@@ -95,9 +95,9 @@ TTransferBaseTransactForm::TTransferBaseTransactForm(QWidget *parent) : TTransac
     lblamountb->setObjectName(QStringLiteral("lblamountb"));
     lblprice->setObjectName(QStringLiteral("lblprice"));
     SetCaptions(QStringLiteral("转入账户"), QStringLiteral("转出账户"), SingleAmountCaption,
-                QStringLiteral("转出金额"), QStringLiteral("汇    率"));
+                QStringLiteral("转出金额"), QStringLiteral("汇率"));
     if (QWidget *payee = MainLayout->labelForField(vclcontactid))
-        static_cast<QLabel *>(payee)->setText(VtFormLabel(QStringLiteral("人    员")));
+        static_cast<QLabel *>(payee)->setText(VtFormLabel(QStringLiteral("人员")));
 
     for (TVtAcctCombo *picker : {vclacctida, vclacctidb}) {
         connect(picker, &TVtListCombo::Select, this, [this](int) { ChooseTransferLayout(); });
@@ -177,8 +177,8 @@ void TTransferBaseTransactForm::ExchangeCurrencyLayout()
 {
     FExchangeLayout = true;
     lblaction->setText(QStringLiteral("外币兑换"));
-    lblamounta->setText(QStringLiteral("转    入："));
-    lblamountb->setText(QStringLiteral("转    出："));
+    lblamounta->setText(QStringLiteral("转入："));
+    lblamountb->setText(QStringLiteral("转出："));
     SetExchangeRowsVisible(true);
     if (ACurrID >= Global().Code().SC_CurrencyLow())
         vclcurrida->AssignObject(Global().CurrencyList(), ACurrID);

@@ -23,10 +23,10 @@ TInveAdjustTransactForm::TInveAdjustTransactForm(QWidget *parent) : TTransactFor
     vclobjeida = new TVtInvestCombo(pnlmain);
     vclobjeida->setObjectName(QStringLiteral("vclobjeida"));
     vclobjeida->SetObjeType(otSecurity);
-    AddMainRow(QStringLiteral("代    码"), vclobjeida, MainRowOf(vclamounta));
+    AddMainRow(QStringLiteral("代码"), vclobjeida, MainRowOf(vclamounta));
     vclamounta->SetDecimalPlaces(4);
     vclamounta->SetDisplayFormat(QStringLiteral(",0.####"));
-    SetRowCaption(vclamounta, QStringLiteral("数    量"));
+    SetRowCaption(vclamounta, QStringLiteral("数量"));
     vclcost = new TVtCalcEdit(pnlmain);
     vclcost->setObjectName(QStringLiteral("vclcost"));
     AddMainRow(QStringLiteral("成本金额"), vclcost, MainRowOf(vclamounta) + 1);

@@ -19,15 +19,15 @@ TInveBuyTransactForm::TInveBuyTransactForm(QWidget *parent) : TCapitalToUnTransa
     vclobjeida->setObjectName(QStringLiteral("vclobjeida"));
     vclobjeida->SetObjeType(otSecurity);
     const int amountRow = MainRowOf(vclamounta);
-    AddMainRow(QStringLiteral("证    券"), vclobjeida, amountRow);
+    AddMainRow(QStringLiteral("证券"), vclobjeida, amountRow);
     vclprice = NewPriceEdit("vclprice");
-    AddMainRow(QStringLiteral("价  格"), vclprice, amountRow + 1);
+    AddMainRow(QStringLiteral("价格"), vclprice, amountRow + 1);
     vclquantity = NewNumberEdit("vclquantity");
     vclquantity->SetDecimalPlaces(4);
     vclquantity->SetDisplayFormat(QStringLiteral(",0.####"));
-    AddMainRow(QStringLiteral("*数  量"), vclquantity, amountRow + 2);
+    AddMainRow(QStringLiteral("*数量"), vclquantity, amountRow + 2);
     vclfee = NewNumberEdit("vclfee");
-    AddMainRow(QStringLiteral("+税  费"), vclfee, amountRow + 3);
+    AddMainRow(QStringLiteral("+税费"), vclfee, amountRow + 3);
     SetRowCaption(vclamounta, QStringLiteral("=总金额"));
 
     vclacctida->OnFilterAccount = [this](TAcctBasicItem *item, bool &allow) {

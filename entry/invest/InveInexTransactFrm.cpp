@@ -24,7 +24,7 @@ TInveInexTransactForm::TInveInexTransactForm(QWidget *parent) : TCapitalToUnTran
     vclobjeida = new TVtInvestCombo(pnlmain);
     vclobjeida->setObjectName(QStringLiteral("vclobjeida"));
     vclobjeida->SetObjeType(otSecurity);
-    AddMainRow(QStringLiteral("代    码"), vclobjeida, MainRowOf(vclamounta));
+    AddMainRow(QStringLiteral("代码"), vclobjeida, MainRowOf(vclamounta));
 
     pnlbonusway = new QWidget(pnlmain);
     pnlbonusway->setObjectName(QStringLiteral("pnlbonusway"));

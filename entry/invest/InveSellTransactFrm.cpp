@@ -34,9 +34,9 @@ TInveSellTransactForm::TInveSellTransactForm(QWidget *parent) : TCapitalToUnTran
     vclobjeida->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));
     SetHeldObjectList(vclobjeida, [this] { return HeldListParams{vclacctida->IntValue(), FActionState == asUpdate}; });
     const int amountRow = MainRowOf(vclamounta);
-    AddMainRow(QStringLiteral("代　码"), vclobjeida, amountRow);
+    AddMainRow(QStringLiteral("代码"), vclobjeida, amountRow);
     vclprice = NewPriceEdit("vclprice");
-    AddMainRow(QStringLiteral("价　格"), vclprice, amountRow + 1);
+    AddMainRow(QStringLiteral("价格"), vclprice, amountRow + 1);
 
     // The quantity and, beside it, the lot choice.
     auto *quantityRow = new QWidget(pnlmain);
@@ -52,9 +52,9 @@ TInveSellTransactForm::TInveSellTransactForm(QWidget *parent) : TCapitalToUnTran
     btnInveLots->setAutoDefault(false);
     quantityBox->addWidget(vclquantity, 1);
     quantityBox->addWidget(btnInveLots);
-    AddMainRow(QStringLiteral("*数　量"), quantityRow, amountRow + 2);
+    AddMainRow(QStringLiteral("*数量"), quantityRow, amountRow + 2);
     vclfee = NewNumberEdit("vclfee");
-    AddMainRow(QStringLiteral("+税　费"), vclfee, amountRow + 3);
+    AddMainRow(QStringLiteral("+税费"), vclfee, amountRow + 3);
     SetRowCaption(vclamounta, QStringLiteral("=总金额"));
 
     // The gain group below the amounts.

@@ -15,8 +15,8 @@ TCardPayTransactForm::TCardPayTransactForm(QWidget *parent) : TCapitalTransactFo
 {
     FEnterWay = ewDebit;
     FilterSideA(kCardAcctType);
-    AddFeeEdit(QStringLiteral("利　　息"));
-    SetRowCaption(vclacctida, QStringLiteral("信  用  卡"));
+    AddFeeEdit(QStringLiteral("利息"));
+    SetRowCaption(vclacctida, QStringLiteral("信用卡"));
     SetRowCaption(vclamounta, QStringLiteral("还款金额"));
     SetRowCaption(vclacctidb, QStringLiteral("资金来源"));
 }
@@ -35,11 +35,11 @@ TCardCashTransactForm::TCardCashTransactForm(QWidget *parent) : TCapitalTransact
     FEnterWay = ewCredit;
     FilterSideA(kCardAcctType);
     AddFeeEdit(QStringLiteral("手续费"));
-    SetRowCaption(vclacctida, QStringLiteral("信  用  卡"));
+    SetRowCaption(vclacctida, QStringLiteral("信用卡"));
     SetRowCaption(vclamounta, QStringLiteral("取款金额"));
     SetRowCaption(vclacctidb, QStringLiteral("存入账户"));
     SetRowCaption(vclamountb, QStringLiteral("存入金额"));
-    SetRowCaption(vclcontactid, QStringLiteral("人　员"));
+    SetRowCaption(vclcontactid, QStringLiteral("人员"));
 }
 
 void TCardCashTransactForm::EvalDebitCreditFromVcl()

@@ -28,12 +28,12 @@ TFixWithDrawTransactForm::TFixWithDrawTransactForm(QWidget *parent) : TCapitalTr
 {
     FEnterWay = ewCredit;
     FilterSideA(kFixAcctType);
-    AddFeeEdit(QStringLiteral("利    息"));
+    AddFeeEdit(QStringLiteral("利息"));
     SetRowCaption(vclacctida, QStringLiteral("定期账户"));
-    SetRowCaption(vclamounta, QStringLiteral("本    金"));
+    SetRowCaption(vclamounta, QStringLiteral("本金"));
     SetRowCaption(vclacctidb, QStringLiteral("存入账户"));
     SetRowCaption(vclamountb, QStringLiteral("存入金额"));
-    SetRowCaption(vclcontactid, QStringLiteral("人　员"));
+    SetRowCaption(vclcontactid, QStringLiteral("人员"));
 }
 
 void TFixWithDrawTransactForm::EvalDebitCreditFromVcl()
@@ -49,9 +49,9 @@ TFixExtendTransactForm::TFixExtendTransactForm(QWidget *parent) : TCapitalTransa
 {
     FEnterWay = ewCredit;
     FilterSideA(kFixAcctType);
-    AddFeeEdit(QStringLiteral("利    息"));
+    AddFeeEdit(QStringLiteral("利息"));
     SetRowCaption(vclacctida, QStringLiteral("定期账户"));
-    SetRowCaption(vclamounta, QStringLiteral("本    金"));
+    SetRowCaption(vclamounta, QStringLiteral("本金"));
     SetRowCaption(vclacctidb, QStringLiteral("存入账户"));
     SetRowCaption(vclamountb, QStringLiteral("存入本息"));
 

@@ -40,7 +40,7 @@ TInsureBaseTransactForm::TInsureBaseTransactForm(QWidget *parent) : TCapitalToUn
         allow = item->IsCashAccount() || HasCashValue(item);
     };
     SetRowCaption(vclacctida, QStringLiteral("保险账户"));
-    SetRowCaption(vclamounta, QStringLiteral("金    额"));
+    SetRowCaption(vclamounta, QStringLiteral("金额"));
 
     vclcategoryid = new TVtInexCategoryCombo(pnlmain);
     vclcategoryid->setObjectName(QStringLiteral("vclcategoryid"));
@@ -175,7 +175,7 @@ TInsureBonusTransactForm::TInsureBonusTransactForm(QWidget *parent) : TInsureBas
 {
     FISBuy = false;
     FSysCategoryCode = kYieldCode;
-    SetRowCaption(vclamounta, QStringLiteral("金　　额"));
+    SetRowCaption(vclamounta, QStringLiteral("金额"));
     ShowCashValue(false);
 }
 
@@ -222,7 +222,7 @@ TInsureAdjustTransactForm::TInsureAdjustTransactForm(QWidget *parent) : TAdjustT
 {
     vclacctida->OnFilterAccount = PoliciesOnly;
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclcurrida)))
-        label->setText(VtFormLabel(QStringLiteral("币　　种")));
+        label->setText(VtFormLabel(QStringLiteral("币种")));
 }
 
 void TInsureAdjustTransactForm::InitAdd()

@@ -148,12 +148,12 @@ void TRightDebtBorrowTransactForm::EvalFromVcl()
 TRightDebtGatherTransactForm::TRightDebtGatherTransactForm(QWidget *parent) : TRightDebtCashTransactForm(parent)
 {
     FilterLoanTypes();
-    SetRowCaption(vclamounta, QStringLiteral("本　　金"));
+    SetRowCaption(vclamounta, QStringLiteral("本金"));
     vclfee = new TVtCalcEdit(pnlmain);
     vclfee->setObjectName(QStringLiteral("vclfee"));
     VtSetTextRole(vclfee, QStringLiteral("money"));
     vclfee->SetDisplayFormat(QStringLiteral(",0.00"));
-    AddMainRow(QStringLiteral("利　　息"), vclfee, MainRowOf(vclamounta) + 1);
+    AddMainRow(QStringLiteral("利息"), vclfee, MainRowOf(vclamounta) + 1);
     lblbxsum = new QLabel(pnlmain);
     lblbxsum->setObjectName(QStringLiteral("lblbxsum"));
     AddMainRow(QStringLiteral("本息合计"), lblbxsum, MainRowOf(vclfee) + 1);
@@ -278,7 +278,7 @@ TRightDebtBadDebtTransactForm::TRightDebtBadDebtTransactForm(QWidget *parent) : 
 {
     vclacctida->OnFilterAccount = LoanClass;
     for (auto [field, caption] : {std::pair<QWidget *, QString>{vclacctida, QStringLiteral("账户名称")},
-                                  std::pair<QWidget *, QString>{vclcurrida, QStringLiteral("币　　种")}}) {
+                                  std::pair<QWidget *, QString>{vclcurrida, QStringLiteral("币种")}}) {
         if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(field)))
             label->setText(VtFormLabel(caption));
     }

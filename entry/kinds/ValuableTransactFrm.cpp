@@ -99,7 +99,7 @@ TValuableAdjustTransactForm::TValuableAdjustTransactForm(QWidget *parent) : TTra
 {
     vclacctida->OnFilterAccount = ValuablesOnly;
     SetCaption(MainLayout, vclacctida, QStringLiteral("资产账户"));
-    SetCaption(MainLayout, vclamounta, QStringLiteral("价　　值"));
+    SetCaption(MainLayout, vclamounta, QStringLiteral("价值"));
 
     rbtincrease = new QRadioButton(QStringLiteral("增加"));
     rbtincrease->setObjectName(QStringLiteral("rbtincrease"));
@@ -164,7 +164,7 @@ TValuableInexTransactForm::TValuableInexTransactForm(QWidget *parent) : TCapital
     AddMainRow(QStringLiteral("收支类别"), vclcategoryid, MainRowOf(vclacctidb) + 1);
     connect(vclcategoryid, &TVtListCombo::Select, this, [this](int) { vclcategoryidSelect(); });
 
-    SetRowCaption(vclamountb, QStringLiteral("金　　额"));
+    SetRowCaption(vclamountb, QStringLiteral("金额"));
     vclamountb->SetDisplayFormat(QStringLiteral(",0.00"));
     // The money side carries the amount; the asset side moves nothing.
     SetRowVisible(vclamounta, false);

@@ -62,7 +62,7 @@ TApportTransactForm::TApportTransactForm(QWidget *parent) : TModalForm(parent)
     lblamount = new QLabel(TitleBar);
     lblamount->setObjectName(QStringLiteral("lblamount"));
     head->addRow(QStringLiteral("收支名称："), lblinexcategory);
-    head->addRow(QStringLiteral("金    额："), lblamount);
+    head->addRow(QStringLiteral("金额："), lblamount);
     outer->addLayout(head);
 
     auto *trial = new QGroupBox(TitleBar);
@@ -84,11 +84,11 @@ TApportTransactForm::TApportTransactForm(QWidget *parent) : TModalForm(parent)
     btnauto->setAutoDefault(false);
     vclaverage = new QLabel(trial);
     vclaverage->setObjectName(QStringLiteral("vclaverage"));
-    trialForm->addRow(QStringLiteral("分 摊  频 率："), vclfreq);
-    trialForm->addRow(QStringLiteral("分 摊  次 数："), vcltimes);
+    trialForm->addRow(QStringLiteral("分摊频率："), vclfreq);
+    trialForm->addRow(QStringLiteral("分摊次数："), vcltimes);
     trialForm->addRow(QStringLiteral("分摊开始日期："), vclfromdate);
     trialForm->addRow(QString(), btnauto);
-    trialForm->addRow(QStringLiteral("每 期  金 额："), vclaverage);
+    trialForm->addRow(QStringLiteral("每期金额："), vclaverage);
     outer->addWidget(trial);
 
     outer->addWidget(new QLabel(QStringLiteral("分摊结果："), TitleBar));

@@ -6,6 +6,7 @@
 #include "DmUnit.h"
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
+#include "VtCommImport.h"
 #include "VtCommandGate.h"
 #include "VtDateEdit.h"
 #include "VtGlobal.h"
@@ -24,9 +25,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,9 +39,43 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
+
+// The match grid's source column: a formula the wizard wrote reads in words
+// (VtCommSourceCaption), its text kept in the cell for the editor, the
+// template and the run, and shown in the tooltip.
+class TMatchSourceShown : public TVtItemDelegate
+{
+public:
+    TMatchSourceShown(VtGrid *AGrid, std::function<QStringList()> ANames)
+        : TVtItemDelegate(AGrid), FNames(std::move(ANames))
+    {
+    }
+
+    QString displayText(const QVariant &AValue, const QLocale &ALocale) const override
+    {
+        if (AValue.userType() == QMetaType::QString)
+            return VtCommSourceCaption(AValue.toString(), FNames());
+        return TVtItemDelegate::displayText(AValue, ALocale);
+    }
+
+    bool helpEvent(QHelpEvent *AEvent, QAbstractItemView *AView, const QStyleOptionViewItem &AOption,
+                   const QModelIndex &AIndex) override
+    {
+        const QString source = AIndex.data(Qt::DisplayRole).toString();
+        if (AEvent->type() == QEvent::ToolTip && VtCommSourceCaption(source, FNames()) != source) {
+            QToolTip::showText(AEvent->globalPos(), source, AView);
+            return true;
+        }
+        return TVtItemDelegate::helpEvent(AEvent, AView, AOption, AIndex);
+    }
+
+private:
+    std::function<QStringList()> FNames;
+};
 
 template <class T>
 T *Named(T *widget, const char *name)
@@ -162,25 +199,15 @@ void TCommImportForm::BuildFrame()
 void TCommImportForm::BuildButtons()
 {
     auto *layout = static_cast<QVBoxLayout *>(TitleBar->layout());
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    btnback = Named(new QPushButton(QStringLiteral("上一步"), TitleBar), "btnback");
-    btnnext = Named(new QPushButton(QStringLiteral("下一步"), TitleBar), "btnnext");
-    btncancel = Named(new QPushButton(QStringLiteral("取消"), TitleBar), "btncancel");
-    btnnext->setDefault(true);
-    btnnext->setAutoDefault(true);
-    btnback->setAutoDefault(false);
-    btncancel->setAutoDefault(false);
-    bottom->addWidget(btnback);
-    bottom->addWidget(btnnext);
-    bottom->addWidget(btncancel);
-    layout->addLayout(bottom);
+    auto *bar = new QDialogButtonBox(TitleBar);
+    layout->addWidget(bar);
 
     VtWizard = Named(new TVtTBXWizard(this), "VtWizard");
     VtWizard->SetPages(pclimport);
-    VtWizard->SetNextButton(btnnext);
-    VtWizard->SetBackButton(btnback);
-    VtWizard->SetCancelButton(btncancel);
+    const TVtTBXWizard::TButtons buttons = VtWizard->SetButtonBar(bar);
+    btnback = buttons.Back;
+    btnnext = buttons.Next;
+    btncancel = buttons.Cancel;
     VtWizard->OnNext = [this](QObject *, int index, const QString &title, bool &canContinue) {
         TVtHintBalloonControl::CloseHintBalloons();
         VtWizardNext(index, title, canContinue);
@@ -346,7 +373,8 @@ void TCommImportForm::BuildMatchPage()
     GridMatch->SetColWidths(1, 140);
     GridMatch->SetColWidths(2, 360);
     GridMatch->SetColWidths(3, 90);
-    new TVtGridEditLink(GridMatch, 2, [this](QWidget *p) { return VtCommListEditor(p, FSourceNames, true); });
+    auto *link = new TVtGridEditLink(GridMatch, 2, [this](QWidget *p) { return VtCommListEditor(p, FSourceNames, true); });
+    link->SetShown(new TMatchSourceShown(GridMatch, [this] { return SourceNames(); }));
     MatchButtons = new TVtGridButtons(GridMatch);
     MatchButtons->AddButton(3, QStringLiteral("定义"));
     connect(MatchButtons, &TVtGridButtons::ButtonClick, this, [this](int, int row) { DefineFormula(row); });

@@ -57,16 +57,18 @@ QStringList Conditions(bool replace)
     return list;
 }
 
+// The fields a replace rule may change, as the confirm table shows them
+// (the rule finds its column through CommTitleIndex, whatever the spelling).
 QStringList TargetLabels(bool secu)
 {
     if (secu)
-        return {QStringLiteral("帐户"), QStringLiteral("日期"), QStringLiteral("证券代码"), QStringLiteral("证券名称"),
+        return {QStringLiteral("账户"), QStringLiteral("日期"), QStringLiteral("证券代码"), QStringLiteral("证券名称"),
                 QStringLiteral("价格"), QStringLiteral("数量"), QStringLiteral("费用"), QStringLiteral("金额"),
-                QStringLiteral("人员"), QStringLiteral("标签"), QStringLiteral("备注"), QStringLiteral("对方帐户")};
-    return {QStringLiteral("收支类别"), QStringLiteral("帐户"), QStringLiteral("日期"), QStringLiteral("币种"),
+                QStringLiteral("人员"), QStringLiteral("标签"), QStringLiteral("备注"), QStringLiteral("对方账户")};
+    return {QStringLiteral("收支类别"), QStringLiteral("账户"), QStringLiteral("日期"), QStringLiteral("币种"),
             QStringLiteral("收入"), QStringLiteral("支出"), QStringLiteral("人员"), QStringLiteral("余额"),
             QStringLiteral("交易方式"), QStringLiteral("地点"), QStringLiteral("标签"), QStringLiteral("备注"),
-            QStringLiteral("对方帐户")};
+            QStringLiteral("对方账户")};
 }
 
 // The accounts a confirm row may name: money accounts and securities and

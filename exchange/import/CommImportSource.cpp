@@ -591,13 +591,8 @@ void TCommImportForm::AutoMatchFields()
             amountColumn = i + 1;
     if (amountColumn == 0)
         return;
-    const QString h = QString::number(amountColumn);
-    const QString income = QStringLiteral(
-        "{iff((pos(\"收入\",[列1])>0) or (pos(\"收入\",[列2])>0) or (pos(\"收入\",[列3])>0),[列%1],\"\")}").arg(h);
-    const QString expense = QStringLiteral(
-        "{iff((pos(\"收入\",[列1])<=0) and (pos(\"收入\",[列2])<=0) and (pos(\"收入\",[列3])<=0),[列%1],\"\")}").arg(h);
-    GridMatch->SetCells(2, rowOf(QStringLiteral("收入")), income);
-    GridMatch->SetCells(2, rowOf(QStringLiteral("支出")), expense);
+    GridMatch->SetCells(2, rowOf(QStringLiteral("收入")), VtCommSignedAmountFormula(amountColumn, true));
+    GridMatch->SetCells(2, rowOf(QStringLiteral("支出")), VtCommSignedAmountFormula(amountColumn, false));
 }
 
 void TCommImportForm::DefineFormula(int row)

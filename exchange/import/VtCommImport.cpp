@@ -5,6 +5,8 @@
 #include "VtFormula.h"
 #include "VtGlobal.h"
 
+#include <QRegularExpression>
+
 using namespace vtcomm;
 
 // ---------------------------------------------------------------------------
@@ -111,6 +113,57 @@ QString VtCommDetectTranType(const TCommPreview &preview, int row, const QList<T
 
     const QString byRule = VtCommMatchRule(typeRules, preview, row);
     return byRule.isEmpty() ? type : byRule;
+}
+
+QString VtCommSignedAmountFormula(int AAmountColumn, bool AIncome)
+{
+    QStringList tests;
+    for (int c = 1; c <= 3; ++c)
+        tests << QStringLiteral("(pos(\"收入\",[列%1])%2)").arg(c).arg(AIncome ? QStringLiteral(">0") : QStringLiteral("<=0"));
+    return QStringLiteral("{iff(%1,[列%2],\"\")}")
+        .arg(tests.join(AIncome ? QStringLiteral(" or ") : QStringLiteral(" and ")))
+        .arg(AAmountColumn);
+}
+
+QString VtCommSourceCaption(const QString &ASource, const QStringList &ANames)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\{iff\\((.+),\\[列\\s*(\\d+)\\],\"\"\\)\\}$"));
+    static const QRegularExpression test(QStringLiteral("^\\(pos\\(\"([^\"]+)\",\\[列\\s*(\\d+)\\]\\)(>0|<=0)\\)$"));
+    const QRegularExpressionMatch m = whole.match(ASource.trimmed());
+    if (!m.hasMatch())
+        return ASource;
+    auto name = [&](const QString &number) {
+        const int n = number.toInt();
+        return n >= 1 && n <= ANames.size() && !ANames.at(n - 1).trimmed().isEmpty() ? ANames.at(n - 1).trimmed()
+                                                                                     : QStringLiteral("列") + number;
+    };
+    const QString condition = m.captured(1);
+    // One test, or tests all "contains" joined by or, or all "lacks" joined by and.
+    const bool any = !condition.contains(QStringLiteral(" and "));
+    const QStringList parts = condition.split(any ? QStringLiteral(" or ") : QStringLiteral(" and "));
+    QString word;
+    bool contains = true;
+    QStringList columns;
+    for (const QString &part : parts) {
+        const QRegularExpressionMatch t = test.match(part.trimmed());
+        if (!t.hasMatch())
+            return ASource;
+        const bool has = t.captured(3) == QLatin1String(">0");
+        if ((!word.isEmpty() && (t.captured(1) != word || has != contains)) || (parts.size() > 1 && has != any))
+            return ASource;
+        word = t.captured(1);
+        contains = has;
+        if (!columns.contains(name(t.captured(2))))
+            columns << name(t.captured(2));
+    }
+    QString subject = columns.constLast();
+    if (columns.size() > 1)
+        subject = QStringList(columns.mid(0, columns.size() - 1)).join(QChar(0x3001))
+                  + (contains ? QStringLiteral("或") : QStringLiteral("和")) + subject;
+    const QString quoted = QChar(0x201C) + word + QChar(0x201D);
+    const QString when = contains ? QStringLiteral("含") + quoted
+                                  : (columns.size() > 1 ? QStringLiteral("都不含") : QStringLiteral("不含")) + quoted;
+    return subject + when + QStringLiteral("时取") + name(m.captured(2));
 }
 
 QString VtCommEvalColumnFormula(const QString &formula, const QStringList &row)

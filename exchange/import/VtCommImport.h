@@ -121,6 +121,18 @@ QString VtCommDetectTranType(const TCommPreview &preview, int row, const QList<T
 // parse or evaluate.
 QString VtCommEvalColumnFormula(const QString &formula, const QStringList &row);
 
+// The source the wizard gives 收入 (AIncome) or 支出 when the file has one
+// signed amount column (AAmountColumn, from 1) and no income or expense
+// column of its own: the amount goes to 收入 when one of the first three
+// columns says "收入", to 支出 otherwise.
+QString VtCommSignedAmountFormula(int AAmountColumn, bool AIncome);
+
+// A match source as the match grid shows it: a formula of the shape the
+// wizard writes (VtCommSignedAmountFormula) in words ("摘要或交易日期含“收入”
+// 时取交易金额"), naming columns by ANames ([列n] is ANames[n - 1], "列n"
+// beyond them); a source name and any other formula as they are.
+QString VtCommSourceCaption(const QString &ASource, const QStringList &ANames);
+
 // The replace rules applied to one confirm row.
 void VtCommApplyReplaceRules(const QList<TCommRule> &rules, const QStringList &titles, QStringList &row);
 

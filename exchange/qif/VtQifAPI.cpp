@@ -611,7 +611,7 @@ int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
             std::unique_ptr<TTransact> tran;
             TInexCategory *categories = global.InexCategoryList();
             if (parts.isEmpty() && (category.isEmpty() || category.startsWith(QLatin1Char('[')))) {
-                comment += QStringLiteral("/转帐") + category;
+                comment += QStringLiteral("/转账") + category;
                 if (amount >= Money())
                     tran = std::make_unique<TDepositTransact>(&global);
                 else

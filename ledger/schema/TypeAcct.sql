@@ -13,13 +13,13 @@ CREATE TABLE TypeAcct (
 );
 
 INSERT INTO TypeAcct (TypeID, TypeName, Comment, CreateClass) VALUES
-(1,  '帐户组',       '把同一张卡或同一本存折下的几个帐户归为一组', 'TAcctWizGroupForm'),
-(2,  '多户卡',       '多户卡、一卡通、双币卡、一本通：一张卡下的多个帐户', 'TAcctWizMultiForm'),
+(1,  '账户组',       '把同一张卡或同一本存折下的几个账户归为一组', 'TAcctWizGroupForm'),
+(2,  '多户卡',       '多户卡、一卡通、双币卡、一本通：一张卡下的多个账户', 'TAcctWizMultiForm'),
 (10, '现金',         '钱包里和家中存放的现金', 'TAcctWizCashForm'),
 (11, '活期',         '银行活期存款', 'TAcctWizCurrentForm'),
 (12, '定期',         '银行定期存款', 'TAcctWizFixForm'),
-(13, '外汇交易',     '外汇买卖，一个帐户可持有多种货币', 'TAcctWizForeignForm'),
-(14, '证券资金',     '证券帐户中的资金', ''),
+(13, '外汇交易',     '外汇买卖，一个账户可持有多种货币', 'TAcctWizForeignForm'),
+(14, '证券资金',     '证券账户中的资金', ''),
 (15, '储值',         '储值卡、购物卡、交通卡等预付卡', 'TAcctWizJuanForm'),
 (20, '股票',         '股票、权证等证券投资', 'TAcctWizSecurityForm'),
 (21, '基金',         '开放式基金投资', 'TAcctWizOpenFundForm'),

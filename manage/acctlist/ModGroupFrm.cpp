@@ -24,9 +24,9 @@ TModGroupForm::TModGroupForm(QWidget *parent) : TModalForm(parent)
         const char *Name;
         const char *Label;
     } fields[] = {
-        {&edtname, "edtname", "账户名称"},           {&edtdetail, "edtdetail", "说    明"},
+        {&edtname, "edtname", "账户名称"},           {&edtdetail, "edtdetail", "说明"},
         {nullptr, nullptr, "开户银行"},              {&edtacctno, "edtacctno", "银行账号"},
-        {&edtclientno, "edtclientno", "客 户 号"},   {&edtcardno, "edtcardno", "卡    号"},
+        {&edtclientno, "edtclientno", "客户号"},   {&edtcardno, "edtcardno", "卡号"},
         {&edtcontactway, "edtcontactway", "联系方式"}, {&edtcontactphone, "edtcontactphone", "联系电话"},
         {&edtfinancememo, "edtfinancememo", "银行备注"},
     };

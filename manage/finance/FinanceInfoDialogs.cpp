@@ -35,7 +35,7 @@ TFIBankRateDialogForm::TFIBankRateDialogForm(QWidget *parent)
     : TCommFinanceDialogForm(parent)
 {
     setObjectName(QStringLiteral("FIBankRateDialogForm"));
-    SetItemNameReadOnly(QStringLiteral("项　目"));
+    SetItemNameReadOnly(QStringLiteral("项目"));
     AddMoneyField("vclyearrate", QStringLiteral("年利率%"), &TFIBankRate::YearRate);
 }
 

@@ -131,14 +131,14 @@ QWidget *TInventoryDlgForm::BuildBasicTab()
     auto *page = new QWidget;
     auto *form = NewTabForm(page);
     vclname = NewEdit(page, QStringLiteral("vclname"));
-    form->addRow(VtFormLabel(QStringLiteral("名　　称*")), vclname);
+    form->addRow(VtFormLabel(QStringLiteral("名称*")), vclname);
     vcltypeid = new TVtTreeCombo(page);
     vcltypeid->setObjectName(QStringLiteral("vcltypeid"));
     vcltypeid->setReadOnly(true);
     vcltypeid->SetValueMode(true);
     vcltypeid->SetDropWidth(200);
     vcltypeid->SetDropHeight(300);
-    form->addRow(VtFormLabel(QStringLiteral("分　　类*")), vcltypeid);
+    form->addRow(VtFormLabel(QStringLiteral("分类*")), vcltypeid);
     vclpurchasedate = new TVtDateEdit(page);
     vclpurchasedate->setObjectName(QStringLiteral("vclpurchasedate"));
     vclpurchasedate->SetDate(TDateTime::Today());
@@ -154,7 +154,7 @@ QWidget *TInventoryDlgForm::BuildBasicTab()
                                      QStringLiteral("克"), QStringLiteral("斤"), QStringLiteral("件")});
     quantityLine->addWidget(vclquantity, 2);
     quantityLine->addWidget(vclquantityunit, 1);
-    form->addRow(VtFormLabel(QStringLiteral("数　　量")), quantityRow);
+    form->addRow(VtFormLabel(QStringLiteral("数量")), quantityRow);
 
     vclpurchasecost = NewAmountEdit(page, QStringLiteral("vclpurchasecost"));
     form->addRow(VtFormLabel(QStringLiteral("购买成本")), vclpurchasecost);
@@ -168,7 +168,7 @@ QWidget *TInventoryDlgForm::BuildBasicTab()
     vclmakemodel = NewEdit(page, QStringLiteral("vclmakemodel"));
     form->addRow(VtFormLabel(QStringLiteral("产品型号")), vclmakemodel);
     vclcomment = NewMemo(page, QStringLiteral("vclcomment"));
-    form->addRow(VtFormLabel(QStringLiteral("备　　注")), vclcomment);
+    form->addRow(VtFormLabel(QStringLiteral("备注")), vclcomment);
     // A new item counts in net worth only when the user says so.
     vclAsAsset = new QCheckBox(QStringLiteral("作为资产统计"), page);
     vclAsAsset->setObjectName(QStringLiteral("vclAsAsset"));

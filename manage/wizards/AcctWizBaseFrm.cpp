@@ -17,6 +17,7 @@
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtPlanningBase.h"
+#include "VtSummaryLines.h"
 #include "VtTBXTabs.h"
 #include "VtTheme.h"
 #include "VtTranObjectContact.h"
@@ -27,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -138,32 +140,24 @@ TAcctWizBaseForm::TAcctWizBaseForm(QWidget *owner) : QWidget(owner)
     BuildTypePage();
     BuildPages();
 
+    // 帮助 at the left, the wizard's buttons in their one order at the right.
     auto *bottom = new QHBoxLayout;
     btnhelp = new QPushButton(QStringLiteral("帮助"), this);
     btnhelp->setObjectName(QStringLiteral("btnhelp"));
-    btncancel = new QPushButton(QStringLiteral("取消"), this);
-    btncancel->setObjectName(QStringLiteral("btncancel"));
-    btnback = new QPushButton(QStringLiteral("上一步"), this);
-    btnback->setObjectName(QStringLiteral("btnback"));
-    btnback->setEnabled(false);
-    btnnext = new QPushButton(QStringLiteral("下一步"), this);
-    btnnext->setObjectName(QStringLiteral("btnnext"));
-    btnnext->setDefault(true);
-    btnnext->setAutoDefault(true);
+    btnhelp->setAutoDefault(false);
+    auto *bar = new QDialogButtonBox(this);
     bottom->addWidget(btnhelp);
-    bottom->addStretch(1);
-    bottom->addWidget(btncancel);
-    bottom->addWidget(btnback);
-    bottom->addWidget(btnnext);
+    bottom->addWidget(bar, 1);
     layout->addLayout(bottom);
     connect(btnhelp, &QPushButton::clicked, this, &TAcctWizBaseForm::HelpExecute);
 
     VtWizard = new TVtTBXWizard(this);
     VtWizard->setObjectName(QStringLiteral("VtWizard"));
     VtWizard->SetPages(pclwizard);
-    VtWizard->SetNextButton(btnnext);
-    VtWizard->SetBackButton(btnback);
-    VtWizard->SetCancelButton(btncancel);
+    const TVtTBXWizard::TButtons buttons = VtWizard->SetButtonBar(bar);
+    btnback = buttons.Back;
+    btnnext = buttons.Next;
+    btncancel = buttons.Cancel;
     VtWizard->OnNext = [this](QObject *, int index, const QString &title, bool &canContinue) {
         FShownErrors.clear();
         TVtHintBalloonControl::CloseHintBalloons();
@@ -253,7 +247,7 @@ void TAcctWizBaseForm::BuildPages()
     bcbcurrency = new TVtCurrencyCombo(tstbaseinfo);
     bcbcurrency->setObjectName(QStringLiteral("bcbcurrency"));
     bcbcurrency->SetEditorEnabled(false);
-    lblcurrency = new QLabel(QStringLiteral("币    种：*"), tstbaseinfo);
+    lblcurrency = new QLabel(QStringLiteral("币种：*"), tstbaseinfo);
     lblcurrency->setObjectName(QStringLiteral("lblcurrency"));
     lblcurrency->setBuddy(bcbcurrency);
     base->addRow(lblcurrency, bcbcurrency);
@@ -261,12 +255,12 @@ void TAcctWizBaseForm::BuildPages()
     bcccontact->setObjectName(QStringLiteral("bcccontact"));
     bcccontact->SetFilter(true);
     bcccontact->SetFilterKind(QStringLiteral("家庭成员"));
-    lblcontact = new QLabel(QStringLiteral("所 有 人："), tstbaseinfo);
+    lblcontact = new QLabel(QStringLiteral("所有人："), tstbaseinfo);
     lblcontact->setObjectName(QStringLiteral("lblcontact"));
     lblcontact->setBuddy(bcccontact);
     base->addRow(lblcontact, bcccontact);
     edtdetail = NewEdit(tstbaseinfo, "edtdetail");
-    base->addRow(QStringLiteral("说    明："), edtdetail);
+    base->addRow(QStringLiteral("说明："), edtdetail);
 
     // 初始余额
     tstopenbalance = NewSheet(pclwizard, "tstopenbalance", "初始余额");
@@ -290,15 +284,15 @@ void TAcctWizBaseForm::BuildPages()
     edtacctno = NewEdit(tstbank, "edtacctno");
     bank->addRow(QStringLiteral("银行账号："), edtacctno);
     edtclientno = NewEdit(tstbank, "edtclientno");
-    bank->addRow(QStringLiteral("客 户 号："), edtclientno);
+    bank->addRow(QStringLiteral("客户号："), edtclientno);
     edtcardno = NewEdit(tstbank, "edtcardno");
-    bank->addRow(QStringLiteral("卡    号："), edtcardno);
+    bank->addRow(QStringLiteral("卡号："), edtcardno);
     edtcontactway = NewEdit(tstbank, "edtcontactway");
     bank->addRow(QStringLiteral("联系方式："), edtcontactway);
     edtcontactphone = NewEdit(tstbank, "edtcontactphone");
     bank->addRow(QStringLiteral("联系电话："), edtcontactphone);
     edtfinancememo = NewEdit(tstbank, "edtfinancememo");
-    bank->addRow(QStringLiteral("备    注："), edtfinancememo);
+    bank->addRow(QStringLiteral("备注："), edtfinancememo);
     bcbacctgroup = new TVtAcctGroupCombo(tstbank);
     bcbacctgroup->setObjectName(QStringLiteral("bcbacctgroup"));
     bcbacctgroup->SetEditorEnabled(false);
@@ -776,26 +770,39 @@ bool TAcctWizBaseForm::PostOpeningBalance(TAcctBasicItem *AAccount, QString &ref
     return true;
 }
 
-void TAcctWizBaseForm::AddMoneySummary()
+void TAcctWizBaseForm::AddBaseSummary(TVtSummary &ASummary) const
 {
-    memofinish->clear();
-    memofinish->appendPlainText(QStringLiteral("账户名称：") + edtname->text());
-    memofinish->appendPlainText(QStringLiteral("币    种：") + bcbcurrency->text());
-    memofinish->appendPlainText(QStringLiteral("所 有 人：") + bcccontact->text());
-    memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
-    memofinish->appendPlainText(QStringLiteral("初始日期：") + detopen->text());
-    memofinish->appendPlainText(QStringLiteral("初始余额：") + VtFormatMoney(cetopenbalance->Value()));
+    ASummary.Text(QStringLiteral("账户名称"), edtname->text())
+        .Text(QStringLiteral("币种"), bcbcurrency->text())
+        .Text(QStringLiteral("所有人"), bcccontact->text())
+        .Text(QStringLiteral("说明"), edtdetail->text());
 }
 
-void TAcctWizBaseForm::AddBankSummary(const QString &ARemarkLabel)
+void TAcctWizBaseForm::AddOpeningSummary(TVtSummary &ASummary) const
 {
-    memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
-    memofinish->appendPlainText(QStringLiteral("银行账号：") + edtacctno->text());
-    memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
-    memofinish->appendPlainText(QStringLiteral("卡    号：") + edtcardno->text());
-    memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
-    memofinish->appendPlainText(QStringLiteral("联系电话：") + edtcontactphone->text());
-    memofinish->appendPlainText(ARemarkLabel + edtfinancememo->text());
+    ASummary.Text(QStringLiteral("初始日期"), detopen->Date().ToDateText())
+        .Amount(QStringLiteral("初始余额"), Money::FromDouble(cetopenbalance->Value()));
+}
+
+void TAcctWizBaseForm::AddBankSummary(TVtSummary &ASummary, const QString &ARemarkLabel) const
+{
+    ASummary.Text(QStringLiteral("开户银行"), bbcopenbank->text())
+        .Text(QStringLiteral("银行账号"), edtacctno->text())
+        .Text(QStringLiteral("客户号"), edtclientno->text())
+        .Text(QStringLiteral("卡号"), edtcardno->text())
+        .Text(QStringLiteral("联系方式"), edtcontactway->text())
+        .Text(QStringLiteral("联系电话"), edtcontactphone->text())
+        .Text(ARemarkLabel, edtfinancememo->text());
+}
+
+void TAcctWizBaseForm::AddGroupSummary(TVtSummary &ASummary) const
+{
+    ASummary.Text(QStringLiteral("所属账户组/多户卡"), bcbacctgroup->text());
+}
+
+void TAcctWizBaseForm::ShowSummary(const TVtSummary &ASummary)
+{
+    memofinish->setPlainText(VtSummaryLines(ASummary));
 }
 
 void TAcctWizBaseForm::SetBankFields(TAcctBasicItem *AAccount) const
@@ -825,16 +832,6 @@ void TAcctWizBaseForm::CheckNameAndCurrency(bool &CanContinue, int AMinCurrency)
     }
 }
 
-void TAcctWizBaseForm::AddBaseSummary(const QString &AAfterName)
-{
-    memofinish->appendPlainText(QStringLiteral("账户名称：") + edtname->text());
-    if (!AAfterName.isEmpty())
-        memofinish->appendPlainText(AAfterName);
-    memofinish->appendPlainText(QStringLiteral("币    种：") + bcbcurrency->text());
-    memofinish->appendPlainText(QStringLiteral("所 有 人：") + bcccontact->text());
-    memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
-}
-
 void TAcctWizBaseForm::SetBaseFields(TAcctBasicItem *AAccount) const
 {
     AAccount->SetName(edtname->text().trimmed());
@@ -854,17 +851,6 @@ void TAcctWizBaseForm::SetGroupFields(TAcctGroupItem *AGroup) const
     AGroup->SetContactWayField(edtcontactway->text());
     AGroup->SetContactPhoneField(edtcontactphone->text());
     AGroup->SetFinanceCommentField(edtfinancememo->text());
-}
-
-void TAcctWizBaseForm::AddBankLinesSummary()
-{
-    memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
-    memofinish->appendPlainText(QStringLiteral("银行账号：") + edtacctno->text());
-    memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
-    memofinish->appendPlainText(QStringLiteral("卡    号：") + edtcardno->text());
-    memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
-    memofinish->appendPlainText(QStringLiteral("备    注：") + edtfinancememo->text());
-    memofinish->appendPlainText(QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text());
 }
 
 TScheduleItemBase *TAcctWizBaseForm::NewFinishPlan(const QString &AName, const TPlanSetup &ASetup)

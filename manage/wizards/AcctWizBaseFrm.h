@@ -27,6 +27,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class TVtSummary;
 class TAcctBasicItem;
 class TAcctGroupItem;
 class TScheduleItemBase;
@@ -164,19 +165,25 @@ protected:
     // when one is picked. Nothing for a balance of 0. False with the rule's
     // message when the transaction is refused.
     bool PostOpeningBalance(TAcctBasicItem *AAccount, QString &refusal);
-    // The six summary lines of a money account.
-    void AddMoneySummary();
-    // The bank page's lines of the summary ("备    注:" or "开户备注:" for the remark).
-    void AddBankSummary(const QString &ARemarkLabel);
+    // The summary page's lines go through the one summary builder: "标签：值"
+    // a line, amounts as money, what was left empty or not chosen left out.
+    // The base page's lines that open every summary: name, currency, owner
+    // and description.
+    void AddBaseSummary(TVtSummary &ASummary) const;
+    // The opening date and balance of a money account.
+    void AddOpeningSummary(TVtSummary &ASummary) const;
+    // The bank page's lines, the remark under ARemarkLabel.
+    void AddBankSummary(TVtSummary &ASummary, const QString &ARemarkLabel = QStringLiteral("备注")) const;
+    // The group or multi-account card the account belongs to.
+    void AddGroupSummary(TVtSummary &ASummary) const;
+    // Shows the summary on the finish page.
+    void ShowSummary(const TVtSummary &ASummary);
     // Fills the bank fields of an account from the bank page.
     void SetBankFields(TAcctBasicItem *AAccount) const;
     // The investment and asset kinds: an empty name refuses "基本信息", and
     // so does a currency below AMinCurrency (SC_CurrencyLow when 0) or one
     // the book does not hold.
     void CheckNameAndCurrency(bool &CanContinue, int AMinCurrency = 0);
-    // The four base-page lines that open their summaries; AAfterName, when
-    // given, is a line of the kind's own that follows the name.
-    void AddBaseSummary(const QString &AAfterName = QString());
     // Name, description, currency and owner of a new account from the base page.
     void SetBaseFields(TAcctBasicItem *AAccount) const;
     // A new group (or card) from the base and bank pages.
@@ -204,9 +211,6 @@ protected:
     // A threshold of the new account, inside the finish's transaction (a
     // rollback takes it back); nothing when the book has no alert model.
     void AddFinishAlert(int AObjectID, TAlertType AType, int ACurrID, Money AMin, Money AMax);
-    // The bank page's lines of the foreign-exchange and investment summaries
-    // (no phone line; the remark as "备    注：", then the group).
-    void AddBankLinesSummary();
 
     // A picker of an account that money moves between with the new account
     // (pay, settlement or plan account). Money never crosses currencies

@@ -6,7 +6,7 @@
 #include "VtGlobal.h"
 #include "VtOjectCombo.h"
 #include "VtInstitutionCombo.h"
-#include "VtSummaryLines.h"
+#include "VtSummary.h"
 #include "VtTBXTabs.h"
 #include "VtTheme.h"
 #include "VtTransactTransfer.h"
@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -58,7 +57,7 @@ TAcctWizCardForm::TAcctWizCardForm(QWidget *owner) : TAcctWizBaseForm(owner)
 {
     setObjectName(QStringLiteral("AcctWizCardForm"));
     SetCaption(QStringLiteral("信用卡"));
-    lblcurrency->setText(QStringLiteral("主 币 种：*"));
+    lblcurrency->setText(QStringLiteral("主币种：*"));
     if (auto *open = qobject_cast<QFormLayout *>(tstopenbalance->layout())) {
         if (auto *label = qobject_cast<QLabel *>(open->labelForField(cetopenbalance)))
             label->setText(QStringLiteral("已透金额："));
@@ -182,24 +181,15 @@ void TAcctWizCardForm::VtWizardNext(int Index, const QString &Title, bool &CanCo
         // What will be made, through the one summary builder: amounts as
         // money, what was left empty or not chosen left out.
         TVtSummary summary;
-        summary.Text(QStringLiteral("账户名称"), edtname->text())
-            .Text(QStringLiteral("币种"), bcbcurrency->text())
-            .Text(QStringLiteral("所有人"), bcccontact->text())
-            .Text(QStringLiteral("说明"), edtdetail->text())
-            .Text(QStringLiteral("初始日期"), detopen->Date().ToDateText())
-            .Amount(QStringLiteral("初始余额"), Money::FromDouble(cetopenbalance->Value()))
-            .Text(QStringLiteral("开户银行"), bbcopenbank->text())
-            .Text(QStringLiteral("银行账号"), edtacctno->text())
-            .Text(QStringLiteral("客户号"), edtclientno->text())
-            .Text(QStringLiteral("卡号"), edtcardno->text())
-            .Text(QStringLiteral("信用卡种类"), vclcardtype->currentText())
+        AddBaseSummary(summary);
+        AddOpeningSummary(summary);
+        AddBankSummary(summary);
+        summary.Text(QStringLiteral("信用卡种类"), vclcardtype->currentText())
             .Amount(QStringLiteral("透支额度"), Money::FromDouble(vcloverlimit->Value()), TVtSummary::OmitZero);
         if (vclalertoverlimit->isChecked())
             summary.Amount(QStringLiteral("透支提醒点"), Money::FromDouble(vclminvalue->Value()), TVtSummary::OmitZero);
-        summary.Text(QStringLiteral("联系方式"), edtcontactway->text())
-            .Text(QStringLiteral("备注"), edtfinancememo->text())
-            .Text(QStringLiteral("所属账户组/多户卡"), bcbacctgroup->text());
-        memofinish->setPlainText(VtSummaryLines(summary));
+        AddGroupSummary(summary);
+        ShowSummary(summary);
     }
 }
 

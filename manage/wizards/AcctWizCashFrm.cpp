@@ -4,6 +4,7 @@
 #include "VtCalcEdit.h"
 #include "VtGlobal.h"
 #include "VtOjectCombo.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
 
 #include <QCheckBox>
@@ -56,8 +57,11 @@ void TAcctWizCashForm::VtWizardNext(int Index, const QString &Title, bool &CanCo
             CanContinue = false;
         }
     } else if (Title == QLatin1String("tstopenbalance")) {
-        AddMoneySummary();
-        AddKindSummary();
+        TVtSummary summary;
+        AddBaseSummary(summary);
+        AddOpeningSummary(summary);
+        AddKindSummary(summary);
+        ShowSummary(summary);
         // With no balance to bring in there is no pay account to ask for.
         BuildSteps(Money::FromDouble(cetopenbalance->Value()) != Money());
     }

@@ -24,8 +24,8 @@ protected:
     virtual void BuildSteps(bool WithPay);
     // Adds the kind's account item to the list.
     virtual TAcctBasicItem *NewAccount(TAccount *AList);
-    // The summary lines after the six of every money account.
-    virtual void AddKindSummary() {}
+    // The summary lines after those of every money account.
+    virtual void AddKindSummary(TVtSummary &ASummary) { Q_UNUSED(ASummary); }
     // The kind's own fields of the new account.
     virtual void SetKindFields(TAcctBasicItem *AAccount) { Q_UNUSED(AAccount); }
 

@@ -2,9 +2,8 @@
 
 #include "VtAccount.h"
 #include "VtOjectCombo.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
-
-#include <QPlainTextEdit>
 
 TAcctWizCurrentForm::TAcctWizCurrentForm(QWidget *owner) : TAcctWizCashForm(owner)
 {
@@ -37,10 +36,10 @@ TAcctBasicItem *TAcctWizCurrentForm::NewAccount(TAccount *AList)
     return AList->Add<TAcctCurrentItem>();
 }
 
-void TAcctWizCurrentForm::AddKindSummary()
+void TAcctWizCurrentForm::AddKindSummary(TVtSummary &ASummary)
 {
-    AddBankSummary(QStringLiteral("备    注："));
-    memofinish->appendPlainText(QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text());
+    AddBankSummary(ASummary);
+    AddGroupSummary(ASummary);
 }
 
 void TAcctWizCurrentForm::SetKindFields(TAcctBasicItem *AAccount)

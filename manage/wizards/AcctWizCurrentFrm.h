@@ -13,6 +13,6 @@ protected:
     void AddTypes() override;
     void BuildSteps(bool WithPay) override;
     TAcctBasicItem *NewAccount(TAccount *AList) override;
-    void AddKindSummary() override;
+    void AddKindSummary(TVtSummary &ASummary) override;
     void SetKindFields(TAcctBasicItem *AAccount) override;
 };

@@ -13,6 +13,7 @@
 #include "VtTBXTabs.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTransactTransfer.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
 
 #include <QButtonGroup>
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -80,7 +80,7 @@ TAcctWizFixForm::TAcctWizFixForm(QWidget *owner) : TAcctWizBaseForm(owner)
     SetCaption(QStringLiteral("定期存款"));
     if (auto *bank = qobject_cast<QFormLayout *>(tstbank->layout())) {
         if (auto *label = qobject_cast<QLabel *>(bank->labelForField(edtacctno)))
-            label->setText(QStringLiteral("存 单 号："));
+            label->setText(QStringLiteral("存单号："));
     }
 
     // 定期类型
@@ -121,12 +121,12 @@ TAcctWizFixForm::TAcctWizFixForm(QWidget *owner) : TAcctWizBaseForm(owner)
     // Fixed order: the months are read by index, the rate and the end date by text.
     vclfixtimeunit->addItems({QStringLiteral("月"), QStringLiteral("年")});
     vclfixtimeunit->setCurrentIndex(1);
-    lblfixmonth = label("lblfixmonth", QStringLiteral("存    期："), vclfixtime);
+    lblfixmonth = label("lblfixmonth", QStringLiteral("存期："), vclfixtime);
     FInfoForm->addRow(lblfixmonth, FieldRow(tstfixinfo, {vclfixtime, vclfixtimeunit}));
     vclannualrate = NewAmount(tstfixinfo, "vclannualrate");
     vclannualrate->SetDecimalPlaces(4);
     vclannualrate->SetDisplayFormat(QStringLiteral(",0.####"));
-    lblannualrate = label("lblannualrate", QStringLiteral("年 利 率："), vclannualrate);
+    lblannualrate = label("lblannualrate", QStringLiteral("年利率："), vclannualrate);
     FInfoForm->addRow(lblannualrate, FieldRow(tstfixinfo, {vclannualrate, new QLabel(QStringLiteral("%"), tstfixinfo)}));
     vclfixopendate = new TVtDateEdit(tstfixinfo);
     vclfixopendate->setObjectName(QStringLiteral("vclfixopendate"));
@@ -368,41 +368,38 @@ void TAcctWizFixForm::VtWizardNext(int Index, const QString &Title, bool &CanCon
 
 void TAcctWizFixForm::AddSummary()
 {
-    memofinish->clear();
-    memofinish->appendPlainText(QStringLiteral("账户名称：") + edtname->text());
-    memofinish->appendPlainText(QStringLiteral("币    种：") + bcbcurrency->text());
-    memofinish->appendPlainText(QStringLiteral("所 有 人：") + bcccontact->text());
-    memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
-    memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
-    memofinish->appendPlainText(QStringLiteral("存 单 号：") + edtacctno->text());
-    memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
-    memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
-    memofinish->appendPlainText(QStringLiteral("备    注：") + edtfinancememo->text());
-    memofinish->appendPlainText(QStringLiteral("所属账户组/多户卡：") + bcbacctgroup->text());
+    TVtSummary summary;
+    AddBaseSummary(summary);
+    summary.Text(QStringLiteral("开户银行"), bbcopenbank->text())
+        .Text(QStringLiteral("存单号"), edtacctno->text())
+        .Text(QStringLiteral("客户号"), edtclientno->text())
+        .Text(QStringLiteral("联系方式"), edtcontactway->text())
+        .Text(QStringLiteral("备注"), edtfinancememo->text());
+    AddGroupSummary(summary);
     // Only the rows the kind shows.
     auto shown = [](QLabel *label) { return !label->isHidden(); };
-    auto money = [](TVtCalcEdit *edit) { return Money::FromDouble(edit->Value()).ToString(); };
+    auto money = [](TVtCalcEdit *edit) { return Money::FromDouble(edit->Value()); };
     if (shown(lblfixamount))
-        memofinish->appendPlainText(lblfixamount->text() + money(vclfixamount));
+        summary.Amount(lblfixamount->text(), money(vclfixamount));
     if (shown(lblfixmonth))
-        memofinish->appendPlainText(lblfixmonth->text() + QString::number(vclfixtime->value())
-                                    + vclfixtimeunit->currentText());
+        summary.Text(lblfixmonth->text(), QString::number(vclfixtime->value()) + vclfixtimeunit->currentText());
     if (shown(lblfixflag))
-        memofinish->appendPlainText(lblfixflag->text() + vclfixflag->currentText());
+        summary.Text(lblfixflag->text(), vclfixflag->currentText());
     if (shown(lblannualrate))
-        memofinish->appendPlainText(lblannualrate->text() + money(vclannualrate) + QStringLiteral("%"));
+        summary.Amount(lblannualrate->text(), money(vclannualrate), TVtSummary::ShowZero, 2, QStringLiteral("%"));
     if (shown(lblfixopendate))
-        memofinish->appendPlainText(lblfixopendate->text() + vclfixopendate->Date().ToDateText());
+        summary.Text(lblfixopendate->text(), vclfixopendate->Date().ToDateText());
     if (shown(lblfixenddate))
-        memofinish->appendPlainText(lblfixenddate->text() + vclfixenddate->Date().ToDateText());
+        summary.Text(lblfixenddate->text(), vclfixenddate->Date().ToDateText());
     if (shown(lblendamount))
-        memofinish->appendPlainText(lblendamount->text() + money(vclendamount));
+        summary.Amount(lblendamount->text(), money(vclendamount));
     if (shown(lblcurrentbalance))
-        memofinish->appendPlainText(lblcurrentbalance->text() + money(vclcurrentbalance));
+        summary.Amount(lblcurrentbalance->text(), money(vclcurrentbalance));
     if (vcllevyinterest->isChecked())
-        memofinish->appendPlainText(QStringLiteral("扣利息税：") + money(vcllevyrate) + QStringLiteral("%"));
+        summary.Amount(QStringLiteral("扣利息税"), money(vcllevyrate), TVtSummary::ShowZero, 2, QStringLiteral("%"));
     if (vclfixcontinue->isChecked() && !vclfixcontinue->isHidden())
-        memofinish->appendPlainText(QStringLiteral("自动续存：是"));
+        summary.Text(QStringLiteral("自动续存"), QStringLiteral("是"));
+    ShowSummary(summary);
 }
 
 void TAcctWizFixForm::VtWizardFinish()

@@ -12,6 +12,7 @@
 #include "VtTranObjectCurrency.h"
 #include "VtTransactTransfer.h"
 #include "VtUtils.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,9 +142,11 @@ void TAcctWizForeignForm::VtWizardNext(int Index, const QString &Title, bool &Ca
             CanContinue = false;
             return;
         }
-        memofinish->clear();
-        AddBaseSummary();
-        AddBankLinesSummary();
+        TVtSummary summary;
+        AddBaseSummary(summary);
+        AddBankSummary(summary);
+        AddGroupSummary(summary);
+        ShowSummary(summary);
     }
 }
 

@@ -5,12 +5,12 @@
 #include "VtInstitutionCombo.h"
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 TAcctWizGroupForm::TAcctWizGroupForm(QWidget *owner) : TAcctWizBaseForm(owner)
 {
@@ -58,10 +58,10 @@ void TAcctWizGroupForm::VtWizardNext(int Index, const QString &Title, bool &CanC
             CanContinue = false;
         }
     } else if (Title == QLatin1String("tstbank")) {
-        memofinish->clear();
-        memofinish->appendPlainText(QStringLiteral("账户名称：") + edtname->text());
-        memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
-        AddBankSummary(QStringLiteral("开户备注："));
+        TVtSummary summary;
+        summary.Text(QStringLiteral("账户名称"), edtname->text()).Text(QStringLiteral("说明"), edtdetail->text());
+        AddBankSummary(summary, QStringLiteral("开户备注"));
+        ShowSummary(summary);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "VtTBXTabs.h"
 #include "VtTheme.h"
 #include "VtTransactInsure.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
 
 #include <QButtonGroup>
@@ -25,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -141,11 +141,11 @@ void TAcctWizInsureForm::BuildInsurePage()
         return c;
     };
     vclinsureowner = contact("vclinsureowner");
-    form->addRow(QStringLiteral("投 保 人："), vclinsureowner);
+    form->addRow(QStringLiteral("投保人："), vclinsureowner);
     vclinsurer = contact("vclinsurer");
     form->addRow(QStringLiteral("被保险人："), vclinsurer);
     vclbeneficiary = contact("vclbeneficiary");
-    form->addRow(QStringLiteral("受 益 人："), vclbeneficiary);
+    form->addRow(QStringLiteral("受益人："), vclbeneficiary);
     vclinsureamount = Named(new TVtCalcEdit(tstinsure), "vclinsureamount");
     auto *amountLabel = new QWidget(tstinsure);
     auto *amountLayout = new QHBoxLayout(amountLabel);
@@ -191,14 +191,14 @@ void TAcctWizInsureForm::BuildSocialPages()
     tstsocialbaseinfo = NewPage(pclwizard, tstopenbalance, "tstsocialbaseinfo", "社保信息");
     auto *base = new QFormLayout(tstsocialbaseinfo);
     vclsocialbeneficary = Named(new TVtContactCombo(tstsocialbaseinfo), "vclsocialbeneficary");
-    base->addRow(QStringLiteral("参 保 人：*"), vclsocialbeneficary);
+    base->addRow(QStringLiteral("参保人：*"), vclsocialbeneficary);
     vclsocialinsurepaper = Named(new QLineEdit(tstsocialbaseinfo), "vclsocialinsurepaper");
     base->addRow(QStringLiteral("社保编号："), vclsocialinsurepaper);
     vclsocialinsurecity = Named(new QComboBox(tstsocialbaseinfo), "vclsocialinsurecity");
     vclsocialinsurecity->setEditable(true);
     base->addRow(QStringLiteral("参保地区："), vclsocialinsurecity);
     vclsocialcomment = Named(new QLineEdit(tstsocialbaseinfo), "vclsocialcomment");
-    base->addRow(QStringLiteral("说    明："), vclsocialcomment);
+    base->addRow(QStringLiteral("说明："), vclsocialcomment);
 
     // 社保详情: one row per kind.
     tstsocialinsure = NewPage(pclwizard, tstopenbalance, "tstsocialinsure", "社保详情");
@@ -439,56 +439,49 @@ void TAcctWizInsureForm::VtWizardNext(int Index, const QString &Title, bool &Can
 
 void TAcctWizInsureForm::ShowInsureSummary()
 {
-    memofinish->clear();
     QString className = QStringLiteral("人身险");
     if (vclinsureclass2->isChecked())
         className = QStringLiteral("财产险");
     else if (vclinsureclass3->isChecked())
         className = QStringLiteral("投资分红险");
-    QStringList lines = {
-        QStringLiteral("账户名称：") + edtname->text(),
-        QStringLiteral("币    种：") + bcbcurrency->text(),
-        QStringLiteral("所 有 人：") + bcccontact->text(),
-        QStringLiteral("说    明：") + edtdetail->text(),
-        QStringLiteral("保险类别：") + className,
-        QStringLiteral("保险种类：") + vclinsuretype->currentText(),
-        QStringLiteral("保险机构：") + vclinsureinstitution->text(),
-        QStringLiteral("投保人：") + vclinsureowner->text(),
-        QStringLiteral("被保险人：") + vclinsurer->text(),
-        QStringLiteral("受益人：") + vclbeneficiary->text(),
-        QStringLiteral("投保金额：") + vclinsureamount->text(),
-        QStringLiteral("生效日期：") + vclinsureopendate->Date().ToDateText(),
-        QStringLiteral("终止日期：") + vclinsureenddate->Date().ToDateText(),
-        QStringLiteral("缴费年限：") + QString::number(vclfeeyear->value()),
-    };
+    TVtSummary summary;
+    AddBaseSummary(summary);
+    summary.Text(QStringLiteral("保险类别"), className)
+        .Text(QStringLiteral("保险种类"), vclinsuretype->currentText())
+        .Text(QStringLiteral("保险机构"), vclinsureinstitution->text())
+        .Text(QStringLiteral("投保人"), vclinsureowner->text())
+        .Text(QStringLiteral("被保险人"), vclinsurer->text())
+        .Text(QStringLiteral("受益人"), vclbeneficiary->text())
+        .Amount(QStringLiteral("投保金额"), Money::FromDouble(vclinsureamount->Value()), TVtSummary::OmitZero)
+        .Text(QStringLiteral("生效日期"), vclinsureopendate->Date().ToDateText())
+        .Text(QStringLiteral("终止日期"), vclinsureenddate->Date().ToDateText())
+        .Text(QStringLiteral("缴费年限"), QString::number(vclfeeyear->value()));
     if (vcllifetime->isChecked())
-        lines << QStringLiteral("终生有效：是");
+        summary.Text(QStringLiteral("终生有效"), Yes(true));
     if (vclcashvalue->isChecked()) {
-        lines << QStringLiteral("具有现金价值：是");
-        lines << QStringLiteral("缴费日期：") + detopen->Date().ToDateText();
-        lines << QStringLiteral("已缴保费：") + cetopenbalance->text();
+        summary.Text(QStringLiteral("具有现金价值"), Yes(true))
+            .Text(QStringLiteral("缴费日期"), detopen->Date().ToDateText())
+            .Amount(QStringLiteral("已缴保费"), Money::FromDouble(cetopenbalance->Value()));
     }
-    for (const QString &line : lines)
-        memofinish->appendPlainText(line);
+    ShowSummary(summary);
 }
 
 void TAcctWizInsureForm::ShowSocialSummary()
 {
-    memofinish->clear();
-    memofinish->appendPlainText(QStringLiteral("参保人：") + vclsocialbeneficary->text());
-    memofinish->appendPlainText(QStringLiteral("社保编号：") + vclsocialinsurepaper->text());
-    memofinish->appendPlainText(QStringLiteral("参保地区：") + vclsocialinsurecity->currentText());
-    memofinish->appendPlainText(QStringLiteral("说    明：") + vclsocialcomment->text());
-    memofinish->appendPlainText(QStringLiteral("保险类型：社会保险"));
-    memofinish->appendPlainText(QStringLiteral("记账日期：") + vclsocialopendate->Date().ToDateText());
+    TVtSummary summary;
+    summary.Text(QStringLiteral("参保人"), vclsocialbeneficary->text())
+        .Text(QStringLiteral("社保编号"), vclsocialinsurepaper->text())
+        .Text(QStringLiteral("参保地区"), vclsocialinsurecity->currentText())
+        .Text(QStringLiteral("说明"), vclsocialcomment->text())
+        .Text(QStringLiteral("保险类型"), QStringLiteral("社会保险"))
+        .Text(QStringLiteral("记账日期"), vclsocialopendate->Date().ToDateText());
     for (int k = 0; k < SocialKindCount; ++k)
         if (SocialKind[k]->isChecked())
-            memofinish->appendPlainText(QString::fromUtf8(kSocialKinds[k].Caption) + QStringLiteral("：")
-                                        + SocialBalance[k]->text());
+            summary.Amount(QString::fromUtf8(kSocialKinds[k].Caption), Money::FromDouble(SocialBalance[k]->Value()));
     for (int k = 0; k < SocialKindCount; ++k)
         if (SocialKind[k]->isChecked() && SocialCashValue[k]->isChecked())
-            memofinish->appendPlainText(QString::fromUtf8(kSocialKinds[k].Caption) + QStringLiteral("具有现金价值：")
-                                        + Yes(true));
+            summary.Text(QString::fromUtf8(kSocialKinds[k].Caption) + QStringLiteral("具有现金价值"), Yes(true));
+    ShowSummary(summary);
 }
 
 void TAcctWizInsureForm::VtWizardFinish()

@@ -8,6 +8,7 @@
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtTransactTransfer.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
 
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -94,18 +94,26 @@ void TAcctWizInvestBaseForm::VtWizardNext(int Index, const QString &Title, bool 
             return;
         }
         BuildSteps(!existing, FKind.OpenCommentAfter);
-        memofinish->clear();
-        AddBaseSummary(SummaryAfterName());
-        AddKindSummary();
-        if (existing)
-            memofinish->appendPlainText(QStringLiteral("资金账户：") + vclcashacct->text());
+        ShowInvestSummary(false);
     } else if (Title == QLatin1String("tstopenbalance")) {
-        // Appended to the lines begun on the pay page. The bank page is not
-        // among these steps, so its lines show their labels only.
-        memofinish->appendPlainText(QStringLiteral("初始日期：") + detopen->text());
-        memofinish->appendPlainText(QStringLiteral("初始余额：") + VtFormatMoney(cetopenbalance->Value()));
-        AddBankLinesSummary();
+        ShowInvestSummary(true);
     }
+}
+
+void TAcctWizInvestBaseForm::ShowInvestSummary(bool AOpening)
+{
+    TVtSummary summary;
+    AddBaseSummary(summary);
+    AddKindSummary(summary);
+    if (vclouter->isChecked())
+        summary.Text(QStringLiteral("资金账户"), vclcashacct->text());
+    // A cash account of its own opens with a balance.
+    if (AOpening) {
+        AddOpeningSummary(summary);
+        AddBankSummary(summary);
+        AddGroupSummary(summary);
+    }
+    ShowSummary(summary);
 }
 
 void TAcctWizInvestBaseForm::SetKindFields(TAcctBasicItem *AAccount)
@@ -114,10 +122,10 @@ void TAcctWizInvestBaseForm::SetKindFields(TAcctBasicItem *AAccount)
         AAccount->SetInstitutionField(vclacctinstitution->text());
 }
 
-void TAcctWizInvestBaseForm::AddKindSummary()
+void TAcctWizInvestBaseForm::AddKindSummary(TVtSummary &ASummary) const
 {
     if (vclacctinstitution && FKind.InstitutionInSummary)
-        memofinish->appendPlainText(QStringLiteral("开户机构：") + vclacctinstitution->text());
+        ASummary.Text(QStringLiteral("开户机构"), vclacctinstitution->text());
 }
 
 bool TAcctWizInvestBaseForm::PostOpeningAdjustment(TAcctBasicItem *ACash, QString &refusal)

@@ -50,10 +50,11 @@ protected:
     virtual TAcctBasicItem *NewInvestAccount(TAccount *AList) = 0;
     // The kind's own fields of the investment account (the institution here).
     virtual void SetKindFields(TAcctBasicItem *AAccount);
-    // The line after the name in the summary (none here).
-    virtual QString SummaryAfterName() const { return QString(); }
     // The summary lines after the description (the institution here).
-    virtual void AddKindSummary();
+    virtual void AddKindSummary(TVtSummary &ASummary) const;
+    // The summary of what will be made; AOpening adds the opening balance
+    // of a cash account of its own.
+    void ShowInvestSummary(bool AOpening);
     // A row of the base page above the description.
     void AddBaseRow(const QString &ALabel, QWidget *AField);
 

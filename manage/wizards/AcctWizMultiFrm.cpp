@@ -9,6 +9,7 @@
 #include "VtInstitutionCombo.h"
 #include "VtOjectCombo.h"
 #include "VtRelation.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -166,15 +166,10 @@ void TAcctWizMultiForm::VtWizardNext(int Index, const QString &Title, bool &CanC
             CanContinue = false;
         }
     } else if (Title == QLatin1String("tstbank")) {
-        memofinish->clear();
-        memofinish->appendPlainText(QStringLiteral("账户名称：") + edtname->text());
-        memofinish->appendPlainText(QStringLiteral("说    明：") + edtdetail->text());
-        memofinish->appendPlainText(QStringLiteral("开户银行：") + bbcopenbank->text());
-        memofinish->appendPlainText(QStringLiteral("银行账号：") + edtacctno->text());
-        memofinish->appendPlainText(QStringLiteral("客 户 号：") + edtclientno->text());
-        memofinish->appendPlainText(QStringLiteral("卡    号：") + edtcardno->text());
-        memofinish->appendPlainText(QStringLiteral("联系方式：") + edtcontactway->text());
-        memofinish->appendPlainText(QStringLiteral("开户备注：") + edtfinancememo->text());
+        TVtSummary summary;
+        summary.Text(QStringLiteral("账户名称"), edtname->text()).Text(QStringLiteral("说明"), edtdetail->text());
+        AddBankSummary(summary, QStringLiteral("开户备注"));
+        ShowSummary(summary);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "VtTranObjectContact.h"
 #include "VtTransactRightDebt.h"
 #include "VtTransactTransfer.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
 
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -70,7 +70,7 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
     SetCaption(QStringLiteral("借款与贷款"));
 
     // 基本信息: the nature of the loan and the asset it bought.
-    lblcontact->setText(QStringLiteral("债 务 人："));
+    lblcontact->setText(QStringLiteral("债务人："));
     auto *base = qobject_cast<QFormLayout *>(tstbaseinfo->layout());
     vcldebtattr = Named(new QRadioButton(QStringLiteral("借入款"), tstbaseinfo), "vcldebtattr");
     vclrightattr = Named(new QRadioButton(QStringLiteral("借出款"), tstbaseinfo), "vclrightattr");
@@ -100,14 +100,14 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
     vclloanenddate->SetDate(TDateTime::Today().AddMonths(12));
     loan->addRow(QStringLiteral("到期日期："), vclloanenddate);
     vclparty = Named(new TVtContactCombo(tstrightdebt), "vclparty");
-    lblparty = Named(new QLabel(QStringLiteral("借   自："), tstrightdebt), "lblparty");
+    lblparty = Named(new QLabel(QStringLiteral("借自："), tstrightdebt), "lblparty");
     lblparty->setBuddy(vclparty);
     loan->addRow(lblparty, vclparty);
     vclwarrantor = Named(new TVtContactCombo(tstrightdebt), "vclwarrantor");
-    loan->addRow(QStringLiteral("担 保 人："), vclwarrantor);
+    loan->addRow(QStringLiteral("担保人："), vclwarrantor);
     vclloanannualrate = Named(new TVtCalcEdit(tstrightdebt), "vclloanannualrate");
     vclloanannualrate->SetDecimalPlaces(4);
-    loan->addRow(QStringLiteral("年 利 率%："), vclloanannualrate);
+    loan->addRow(QStringLiteral("年利率%："), vclloanannualrate);
     auto *cashNote = new QLabel(QStringLiteral("如需要将借款金额记入资金账户请选择相应资金账户"
                                                "（在开始用本软件记账前发生的借款不需选择）："),
                                 tstrightdebt);
@@ -249,8 +249,8 @@ int TAcctWizRightDebtForm::TotalTimesOf(int ALoanMonths, int APayPeriod)
 void TAcctWizRightDebtForm::AttrChanged()
 {
     const bool borrowed = vcldebtattr->isChecked();
-    lblcontact->setText(borrowed ? QStringLiteral("债 务 人：") : QStringLiteral("债 权 人："));
-    lblparty->setText(borrowed ? QStringLiteral("借   自：") : QStringLiteral("借   给："));
+    lblcontact->setText(borrowed ? QStringLiteral("债务人：") : QStringLiteral("债权人："));
+    lblparty->setText(borrowed ? QStringLiteral("借自：") : QStringLiteral("借给："));
     lblloanassetid->setVisible(borrowed);
     vclloanassetid->setVisible(borrowed);
 }
@@ -377,34 +377,28 @@ void TAcctWizRightDebtForm::VtWizardNext(int Index, const QString &Title, bool &
 
 void TAcctWizRightDebtForm::ShowLoanSummary()
 {
-    memofinish->clear();
-    QStringList lines = {
-        QStringLiteral("账户名称：") + edtname->text(),
-        QStringLiteral("币    种：") + bcbcurrency->text(),
-        QStringLiteral("所 有 人：") + bcccontact->text(),
-        QStringLiteral("说    明：") + edtdetail->text(),
-        QStringLiteral("初始本金：") + vclloanamount->text(),
-        QStringLiteral("借贷期：") + QString::number(vclloantimenum->value()) + vclloantimeunit->currentText(),
-        QStringLiteral("借贷发生日：") + vclloanopendate->Date().ToDateText(),
-        QStringLiteral("债权债务人：") + vclparty->text(),
-        QStringLiteral("担保人：") + vclwarrantor->text(),
-    };
+    TVtSummary summary;
+    AddBaseSummary(summary);
+    summary.Amount(QStringLiteral("初始本金"), Amount(vclloanamount))
+        .Text(QStringLiteral("借贷期"), QString::number(vclloantimenum->value()) + vclloantimeunit->currentText())
+        .Text(QStringLiteral("借贷发生日"), vclloanopendate->Date().ToDateText())
+        .Text(QStringLiteral("债权债务人"), vclparty->text())
+        .Text(QStringLiteral("担保人"), vclwarrantor->text());
     if (!Lent())
-        lines << QStringLiteral("相关资产：") + vclloanassetid->text();
-    lines << QStringLiteral("年利率%：") + vclloanannualrate->text();
-    lines << QStringLiteral("还款方式：") + vclpaymode->currentText()
-                 + (PayMode() > 0 ? QString() : QStringLiteral("（不生成还款计划）"));
+        summary.Text(QStringLiteral("相关资产"), vclloanassetid->text());
+    summary.Amount(QStringLiteral("年利率"), Amount(vclloanannualrate), TVtSummary::ShowZero, 2, QStringLiteral("%"))
+        .Text(QStringLiteral("还款方式"), vclpaymode->currentText()
+                                          + (PayMode() > 0 ? QString() : QStringLiteral("（不生成还款计划）")));
     if (PayMode() > 0) {
-        lines << QStringLiteral("还款频率：") + QString::number(vclpayperiodnum->value()) + vclpayperiodunit->currentText();
-        lines << QStringLiteral("每期还款额：") + vcleveryamount->text();
-        lines << QStringLiteral("最后一次归还的本金：") + vclballoonend->text();
-        lines << QStringLiteral("首次还款：") + vclfirstpaydate->Date().ToDateText();
-        lines << QStringLiteral("已还期数：") + QString::number(vclpaytime->value());
-        lines << QStringLiteral("已还本金：") + vclpayedamount->text();
-        lines << QStringLiteral("剩余本金：") + vclleftamount->text();
+        summary.Text(QStringLiteral("还款频率"), QString::number(vclpayperiodnum->value()) + vclpayperiodunit->currentText())
+            .Amount(QStringLiteral("每期还款额"), Amount(vcleveryamount))
+            .Amount(QStringLiteral("最后一次归还的本金"), Amount(vclballoonend), TVtSummary::OmitZero)
+            .Text(QStringLiteral("首次还款"), vclfirstpaydate->Date().ToDateText())
+            .Text(QStringLiteral("已还期数"), QString::number(vclpaytime->value()))
+            .Amount(QStringLiteral("已还本金"), Amount(vclpayedamount))
+            .Amount(QStringLiteral("剩余本金"), Amount(vclleftamount));
     }
-    for (const QString &line : lines)
-        memofinish->appendPlainText(line);
+    ShowSummary(summary);
 }
 
 void TAcctWizRightDebtForm::VtWizardFinish()

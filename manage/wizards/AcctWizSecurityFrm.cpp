@@ -5,13 +5,13 @@
 #include "VtGlobal.h"
 #include "VtInstitutionCombo.h"
 #include "VtOjectCombo.h"
+#include "VtSummary.h"
 #include "VtTranObjectCurrency.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -47,7 +47,7 @@ TAcctWizSecurityForm::TAcctWizSecurityForm(QWidget *owner) : TAcctWizInvestBaseF
     vclholdercode2->setObjectName(QStringLiteral("vclholdercode2"));
     AddBaseRow(QStringLiteral("股东代码二："), vclholdercode2);
     if (auto *label = qobject_cast<QLabel *>(form->labelForField(edtdetail)))
-        label->setText(QStringLiteral("备    注："));
+        label->setText(QStringLiteral("备注："));
     auto *open = static_cast<QFormLayout *>(tstopenbalance->layout());
     if (auto *label = qobject_cast<QLabel *>(open->labelForField(cetopenbalance)))
         label->setText(QStringLiteral("资金余额："));
@@ -109,16 +109,12 @@ void TAcctWizSecurityForm::SetKindFields(TAcctBasicItem *AAccount)
     security->SetHolderCode2Field(vclholdercode2->text());
 }
 
-QString TAcctWizSecurityForm::SummaryAfterName() const
+void TAcctWizSecurityForm::AddKindSummary(TVtSummary &ASummary) const
 {
-    return QStringLiteral("证券类型：") + vclsecutype->currentText();
-}
-
-void TAcctWizSecurityForm::AddKindSummary()
-{
-    TAcctWizInvestBaseForm::AddKindSummary();
-    memofinish->appendPlainText(QStringLiteral("股东代码一：") + vclholdercode1->text());
-    memofinish->appendPlainText(QStringLiteral("股东代码二：") + vclholdercode2->text());
+    ASummary.Text(QStringLiteral("证券类型"), vclsecutype->currentText());
+    TAcctWizInvestBaseForm::AddKindSummary(ASummary);
+    ASummary.Text(QStringLiteral("股东代码一"), vclholdercode1->text())
+        .Text(QStringLiteral("股东代码二"), vclholdercode2->text());
 }
 
 TAcctWizOpenFundForm::TAcctWizOpenFundForm(QWidget *owner) : TAcctWizInvestBaseForm(owner, kOpenFund)

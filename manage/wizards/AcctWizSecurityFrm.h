@@ -23,8 +23,7 @@ protected:
     void AddPages() override;
     void VtWizardNext(int Index, const QString &Title, bool &CanContinue) override;
     void SetKindFields(TAcctBasicItem *AAccount) override;
-    QString SummaryAfterName() const override;
-    void AddKindSummary() override;
+    void AddKindSummary(TVtSummary &ASummary) const override;
 
 private:
     // The market decides the currency; "其它" leaves it to the user.

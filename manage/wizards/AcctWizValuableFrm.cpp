@@ -4,13 +4,13 @@
 #include "VtGlobal.h"
 #include "VtOjectCombo.h"
 #include "VtTBXTabs.h"
+#include "VtSummary.h"
 #include "VtWizard.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -71,9 +71,11 @@ void TAcctWizValuableForm::VtWizardNext(int Index, const QString &Title, bool &C
             CanContinue = false;
             return;
         }
-        memofinish->clear();
-        AddBaseSummary();
-        memofinish->appendPlainText(QStringLiteral("债务账户：") + vclassetdebtid->text());
+        TVtSummary summary;
+        AddBaseSummary(summary);
+        if (vclradiorelatedebt->isChecked())
+            summary.Text(QStringLiteral("债务账户"), vclassetdebtid->text());
+        ShowSummary(summary);
     }
 }
 

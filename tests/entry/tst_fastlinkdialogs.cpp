@@ -154,7 +154,7 @@ private slots:
             Press(f, "btnOK");
         });
         QVERIFY(ShowFastAcctOptionDlg(0));
-        QVERIFY(!roots.contains(QStringLiteral("帐户组")));
+        QVERIFY(!roots.contains(QStringLiteral("账户组")));
         QVERIFY(!roots.contains(QStringLiteral("多户卡")));
         QCOMPARE(roots.first(), QStringLiteral("现金"));
         QVERIFY(current.contains(QStringLiteral("工资卡")));

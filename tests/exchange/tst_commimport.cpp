@@ -157,6 +157,36 @@ private:
 private slots:
     void initTestCase() { StartKindTests(); }
 
+    // A source as the match step shows it: the signed-amount formulas the
+    // wizard writes in words, anything else as it is.
+    void sourceCaption_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("shown");
+        const QStringList names{QStringLiteral("日期"), QStringLiteral("摘要"), QStringLiteral("金额")};
+        QTest::newRow("income") << VtCommSignedAmountFormula(3, true) << names
+                                << QStringLiteral("日期、摘要或金额含“收入”时取金额");
+        QTest::newRow("expense") << VtCommSignedAmountFormula(3, false) << names
+                                 << QStringLiteral("日期、摘要和金额都不含“收入”时取金额");
+        QTest::newRow("columns beyond the names") << VtCommSignedAmountFormula(5, true) << QStringList{}
+                                                  << QStringLiteral("列1、列2或列3含“收入”时取列5");
+        QTest::newRow("one test") << QStringLiteral("{iff((pos(\"支出\",[列2])<=0),[列4],\"\")}") << names
+                                  << QStringLiteral("摘要不含“支出”时取列4");
+        QTest::newRow("a source name") << QStringLiteral("摘要") << names << QStringLiteral("摘要");
+        QTest::newRow("a formula of the user's") << QStringLiteral("{[列3]*-1}") << names << QStringLiteral("{[列3]*-1}");
+        QTest::newRow("mixed tests stay raw")
+            << QStringLiteral("{iff((pos(\"收入\",[列1])>0) and (pos(\"收入\",[列2])<=0),[列3],\"\")}") << names
+            << QStringLiteral("{iff((pos(\"收入\",[列1])>0) and (pos(\"收入\",[列2])<=0),[列3],\"\")}");
+    }
+    void sourceCaption()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, names);
+        QFETCH(QString, shown);
+        QCOMPARE(VtCommSourceCaption(source, names), shown);
+    }
+
     void ruleHolds_data()
     {
         QTest::addColumn<QString>("condition");

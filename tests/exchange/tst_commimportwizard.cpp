@@ -18,6 +18,7 @@
 #include "VtExchange.h"
 #include "VtGrid.h"
 #include "VtGridButtons.h"
+#include "VtGridEditLink.h"
 #include "VtIniFile.h"
 #include "VtOjectCombo.h"
 #include "VtTBXControlsEdit.h"
@@ -129,6 +130,22 @@ public:
         for (int r = 1; r < form->GridMatch->RowCount(); ++r)
             if (form->GridMatch->Cells(1, r) == shownLabel)
                 return form->GridMatch->Cells(2, r);
+        return QStringLiteral("<none>");
+    }
+    // The source as the match grid paints it.
+    QString MatchShown(const QString &shownLabel) const
+    {
+        VtGrid *grid = form->GridMatch;
+        auto *link = qobject_cast<TVtGridEditLink *>(grid->itemDelegateForColumn(2));
+        auto *shown = link ? dynamic_cast<TVtItemDelegate *>(link->Shown()) : nullptr;
+        for (int r = 1; shown && r < grid->RowCount(); ++r) {
+            if (grid->Cells(1, r) != shownLabel)
+                continue;
+            QStyleOptionViewItem option;
+            option.initFrom(grid);
+            shown->initStyleOption(&option, grid->model()->index(r - 1, 2));
+            return option.text;
+        }
         return QStringLiteral("<none>");
     }
 
@@ -433,6 +450,10 @@ private slots:
         QCOMPARE(w.MatchSource(QStringLiteral("支出")),
                  QStringLiteral("{iff((pos(\"收入\",[列1])<=0) and (pos(\"收入\",[列2])<=0) and "
                                 "(pos(\"收入\",[列3])<=0),[列3],\"\")}"));
+        // The grid says what the formulas do; a source name shows as it is.
+        QCOMPARE(w.MatchShown(QStringLiteral("收入")), QStringLiteral("交易日期、摘要或交易金额含“收入”时取交易金额"));
+        QCOMPARE(w.MatchShown(QStringLiteral("支出")), QStringLiteral("交易日期、摘要和交易金额都不含“收入”时取交易金额"));
+        QCOMPARE(w.MatchShown(QStringLiteral("日期")), QStringLiteral("交易日期"));
         // Both formulas pass the wizard's check.
         QVERIFY(w.form->TestFormula(w.MatchSource(QStringLiteral("收入"))));
         QVERIFY(w.form->TestFormula(w.MatchSource(QStringLiteral("支出"))));

@@ -199,9 +199,9 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("transfer to a bracketed account")
             << "!Type:Bank\nD7/9/2014\nT-100\nMRent\nL[Savings]\n^"
-            << 1 << QStringList{"ttWithDraw|0|100|0|0|||Rent/转帐[Savings]|U|2014-07-09"};
+            << 1 << QStringList{"ttWithDraw|0|100|0|0|||Rent/转账[Savings]|U|2014-07-09"};
         QTest::newRow("no category: a deposit")
-            << "!Type:Bank\nD2014-07-09\nT100\n^" << 1 << QStringList{"ttDeposit|100|0|0|0|||/转帐|U|2014-07-09"};
+            << "!Type:Bank\nD2014-07-09\nT100\n^" << 1 << QStringList{"ttDeposit|100|0|0|0|||/转账|U|2014-07-09"};
         QTest::newRow("parent category stripped")
             << "!Type:Bank\nD7/9/2014\nT-30\nLFood:Dining\nPMcD\nCX\nN12\n^"
             << 1 << QStringList{"ttExpense|0|30|0|0|Dining|McD||C|2014-07-09"};
@@ -218,7 +218,7 @@ private slots:
             << 1 << QStringList{"ttExpense|0|5|0|0|Food|||U|2014-07-09"};
         QTest::newRow("range is inclusive")
             << "!Type:Bank\nD2014-01-01\nT1\n^\nD2014-12-31\nT2\n^\nD2013-12-31\nT3\n^\nD2015-01-01\nT4\n^"
-            << 2 << QStringList{"ttDeposit|1|0|0|0|||/转帐|U|2014-01-01", "ttDeposit|2|0|0|0|||/转帐|U|2014-12-31"};
+            << 2 << QStringList{"ttDeposit|1|0|0|0|||/转账|U|2014-01-01", "ttDeposit|2|0|0|0|||/转账|U|2014-12-31"};
     }
     void nonInvestmentRecords()
     {
@@ -284,7 +284,7 @@ private slots:
             << QStringList{"第2行：日期无效", "第6行：日期无效", "第9行：日期无效"} << "";
         QTest::newRow("amount in parentheses")
             << "!Type:Bank\nD7/9/2014\nT(100.00)\nL[Savings]\n^" << false
-            << QStringList{"ttWithDraw|0|100|0|0|||/转帐[Savings]|U|2014-07-09"} << QStringList{} << "";
+            << QStringList{"ttWithDraw|0|100|0|0|||/转账[Savings]|U|2014-07-09"} << QStringList{} << "";
         QTest::newRow("every amount refused: nothing kept")
             << "!Type:Bank\nD7/9/2014\nT1 234.56\nP新人\nL新类\n^\nD7/9/2014\nT-1.234,56\nL新类\n^\n"
                "D7/9/2014\nT12元\n^\nD7/9/2014\nSFood\n$x\n^"
@@ -456,7 +456,7 @@ private slots:
                                }),
                  3);
         QCOMPARE(TranRows(g, bank->ID()),
-                 (QStringList{"ttWithDraw|0|1500|0|0||房东|Rent/转帐[Savings]|U|2021-12-31",
+                 (QStringList{"ttWithDraw|0|1500|0|0||房东|Rent/转账[Savings]|U|2021-12-31",
                               "ttIncome|8000|0|0|0|Salary|公司||C|2022-01-05",
                               "ttSplit|0|80.5|0|0||||U|2022-02-01"}));
         TAcctBasicItem *broker = AcctList(g)->FindItemByNameType(QStringLiteral("我的券商"), 20);

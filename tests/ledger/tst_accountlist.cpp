@@ -200,12 +200,41 @@ private slots:
         QCOMPARE(GetAcctPageTag(item->ID() + 1), ptAcctCashPage);
     }
 
+    // A book made when the type tables wrote 帐 shows the names as a new
+    // book does once it is opened; the type IDs and what hangs on them stay.
+    void oldTypeNamesReadAsNewOnesAfterOpening()
+    {
+        VtTestBook book;
+        TAcctBasicItem *cash = NewAccount(book, 10, QStringLiteral("现金"));
+        book->ExecSql(QStringLiteral("UPDATE TypeTran SET ShortName='对帐', FullName='对帐' WHERE TypeID=7"));
+        book->ExecSql(QStringLiteral("UPDATE TypeTran SET ShortName='借款坏帐', FullName='借款坏帐' WHERE TypeID=49"));
+        book->ExecSql(QStringLiteral("UPDATE TypeAcct SET TypeName='帐户组', Comment='几个帐户归为一组' WHERE TypeID=1"));
+        QVERIFY(VtUpgradeBook(*book.Global()));
+        auto names = [&](const QString &sql) {
+            QStringList out;
+            TVtQueryPtr q = book->OpenSql(sql);
+            for (q->First(); !q->Eof(); q->Next())
+                out << q->Fields(0).AsString();
+            book->CloseSql(q);
+            return out;
+        };
+        QCOMPARE(names(QStringLiteral("SELECT ShortName||FullName FROM TypeTran WHERE TypeID IN (7,49) ORDER BY TypeID")),
+                 (QStringList{QStringLiteral("对账对账"), QStringLiteral("借款坏账借款坏账")}));
+        QCOMPARE(names(QStringLiteral("SELECT TypeName||Comment FROM TypeAcct WHERE TypeID=1")),
+                 QStringList{QStringLiteral("账户组几个账户归为一组")});
+        // nothing else in the tables writes 帐, as in a new book
+        QCOMPARE(names(QStringLiteral("SELECT TypeID FROM TypeTran WHERE ShortName||FullName||TypeGroup LIKE '%帐%'"
+                                      " UNION SELECT TypeID FROM TypeAcct WHERE TypeName||Comment LIKE '%帐%'")),
+                 QStringList{});
+        QVERIFY(AcctList(*book.Global())->FindItemID(cash->ID()));
+    }
+
     void typeTableEdges()
     {
         QVERIFY(!GetAcctItemClass(1));
         QVERIFY(!GetAcctItemClass(2));
         QVERIFY(!GetAcctItemClass(99));
-        QCOMPARE(GetAcctTypeName(1), QStringLiteral("帐户组"));
+        QCOMPARE(GetAcctTypeName(1), QStringLiteral("账户组"));
         QCOMPARE(GetAcctTypeCode(2), QStringLiteral("Multi"));
         QCOMPARE(GetAcctTypeName(99), QString());
         QCOMPARE(GetAcctTypeCode(0), QString());

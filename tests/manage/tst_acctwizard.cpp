@@ -138,13 +138,10 @@ private slots:
         });
         QStringList added;
         ShowAddAccountWizard(added, 10);
-        QCOMPARE(lines.size(), 6);
-        QCOMPARE(lines[0], QStringLiteral("账户名称：零用钱"));
-        QCOMPARE(lines[1], QStringLiteral("币    种：人民币"));
-        QCOMPARE(lines[2], QStringLiteral("所 有 人："));
-        QCOMPARE(lines[3], QStringLiteral("说    明：日常开销"));
-        QVERIFY(lines[4].startsWith(QStringLiteral("初始日期：2024")));
-        QVERIFY(lines[5].startsWith(QStringLiteral("初始余额：0")));
+        // no owner was picked: no line for it; a zero balance still shows
+        QCOMPARE(lines, (QStringList{QStringLiteral("账户名称：零用钱"), QStringLiteral("币种：人民币"),
+                                     QStringLiteral("说明：日常开销"), QStringLiteral("初始日期：2024-03-05"),
+                                     QStringLiteral("初始余额：0.00")}));
     }
 
     void baseInformationChecks_data()
@@ -541,10 +538,8 @@ private slots:
             Type(w->cetopenbalance, QStringLiteral("0"));
             Next(w);
             const QStringList lines = w->memofinish->toPlainText().split(QLatin1Char('\n'));
-            QCOMPARE(lines.size(), 14);
-            QCOMPARE(lines[6], QStringLiteral("开户银行：中国银行"));
-            QCOMPARE(lines[12], QStringLiteral("备    注：发工资"));
-            QCOMPARE(lines[13], QStringLiteral("所属账户组/多户卡："));
+            QCOMPARE(lines.mid(3), (QStringList{QStringLiteral("初始余额：0.00"), QStringLiteral("开户银行：中国银行"),
+                                                QStringLiteral("银行账号：6222"), QStringLiteral("备注：发工资")}));
             Next(w);
         });
         QStringList added;
@@ -731,9 +726,8 @@ private slots:
         QCOMPARE(group->Name(), QStringLiteral("招行一卡通"));
         QCOMPARE(group->Comment(), QStringLiteral("工资和储蓄"));
         QCOMPARE(group->CardNo(), QStringLiteral("6225"));
-        QCOMPARE(lines.size(), 9);
-        QCOMPARE(lines[0], QStringLiteral("账户名称：招行一卡通"));
-        QCOMPARE(lines[8], QStringLiteral("开户备注："));
+        QCOMPARE(lines, (QStringList{QStringLiteral("账户名称：招行一卡通"), QStringLiteral("说明：工资和储蓄"),
+                                     QStringLiteral("卡号：6225")}));
         QCOMPARE(Count(book.Global(), QStringLiteral("SELECT COUNT(*) FROM AcctGroup WHERE GroupName=:N"),
                        {QStringLiteral("招行一卡通")}),
                  1);

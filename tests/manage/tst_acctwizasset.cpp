@@ -142,9 +142,12 @@ private slots:
             QVERIFY(added.isEmpty());
             return;
         }
-        QCOMPARE(summary, (QStringList{QStringLiteral("账户名称：新房"), QStringLiteral("币    种：人民币"),
-                                       QStringLiteral("所 有 人："), QStringLiteral("说    明：学区房"),
-                                       QStringLiteral("债务账户：") + (pick ? QStringLiteral("房贷") : QString())}));
+        // the loan shows only when the asset was said to be bought on it
+        QStringList expected{QStringLiteral("账户名称：新房"), QStringLiteral("币种：人民币"),
+                             QStringLiteral("说明：学区房")};
+        if (withDebt)
+            expected << QStringLiteral("债务账户：房贷");
+        QCOMPARE(summary, expected);
         QCOMPARE(added.size(), 1);
         TAcctBasicItem *acct = AcctList(*g)->FindItemID(added.first().toInt());
         QVERIFY(acct);
@@ -291,9 +294,9 @@ private slots:
             QCOMPARE(AcctList(*g)->Count(), accounts);
             return;
         }
-        QCOMPARE(summary.size(), 11);
         QCOMPARE(summary.first(), QStringLiteral("账户名称：外汇二"));
-        QCOMPARE(summary.last(), QStringLiteral("所属账户组/多户卡："));
+        for (const QString &line : summary)
+            QVERIFY2(!line.endsWith(QChar(0xFF1A)), qPrintable(line));
         QCOMPARE(added.size(), 1);
         const int id = added.first().toInt();
         TAcctBasicItem *acct = AcctList(*g)->FindItemID(id);
@@ -622,10 +625,7 @@ private slots:
         QCOMPARE(shown, error.isEmpty() ? QStringList{} : QStringList{error});
         QCOMPARE(AcctGroupList(*g)->Count(), groups + (error.isEmpty() ? 1 : 0));
         if (error.isEmpty()) {
-            QCOMPARE(summary, (QStringList{QStringLiteral("账户名称：空卡"), QStringLiteral("说    明："),
-                                           QStringLiteral("开户银行："), QStringLiteral("银行账号：6222"),
-                                           QStringLiteral("客 户 号："), QStringLiteral("卡    号："),
-                                           QStringLiteral("联系方式："), QStringLiteral("开户备注：")}));
+            QCOMPARE(summary, (QStringList{QStringLiteral("账户名称：空卡"), QStringLiteral("银行账号：6222")}));
             QCOMPARE(NullToInt(g->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM AcctBasic WHERE GroupID=:G"),
                                               QVariantList{added.first().toInt()})),
                      0);

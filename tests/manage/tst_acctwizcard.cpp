@@ -185,6 +185,8 @@ private slots:
             QVERIFY2(line.contains(QChar(0xFF1A)) && !line.endsWith(QChar(0xFF1A)), qPrintable(line));
         QVERIFY(summary.contains(QStringLiteral("信用卡种类：白金卡")));
         QVERIFY(summary.contains(QStringLiteral("初始日期：2024-03-05")));
+        QVERIFY2(lines.contains(QStringLiteral("初始余额：") + VtFormatMoney(*Money::Parse(owed))), qPrintable(summary));
+        QVERIFY2(lines.contains(QStringLiteral("联系电话：95555")), qPrintable(summary));
 
         // The stored rows, read back.
         TVtQueryPtr q = g->OpenSql(QStringLiteral("SELECT B.AcctName,B.AcctNo,B.CardNo,B.Institution,B.ContactPhone,"

@@ -738,6 +738,60 @@ private slots:
         QCOMPARE(Plans(g, id).size(), 0);
     }
 
+    // The confirmation lists what will be made, one "标签：值" a line:
+    // amounts as money, no line for what was left empty (owner, warrantor,
+    // asset, a balloon of 0), the schedule's lines only with a schedule.
+    void loanSummary_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QStringList>("tail"); // the lines after 担保人
+        QTest::newRow("不定: no schedule")
+            << 0 << QStringList{QStringLiteral("年利率：4.90%"),
+                                QStringLiteral("还款方式：不定（不生成还款计划）")};
+        QTest::newRow("equal principal")
+            << 2 << QStringList{QStringLiteral("年利率：4.90%"),
+                                QStringLiteral("还款方式：等额本金"), QStringLiteral("还款频率：1月"),
+                                QStringLiteral("每期还款额：1,000.00"), QStringLiteral("首次还款：2020-02-01"),
+                                QStringLiteral("已还期数：2"), QStringLiteral("已还本金：2,000.00"),
+                                QStringLiteral("剩余本金：118,000.00")};
+    }
+    void loanSummary()
+    {
+        QFETCH(int, method);
+        QFETCH(QStringList, tail);
+        VtTestBook book;
+        QStringList lines;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+            Next(w);
+            Type(w->edtname, QStringLiteral("房贷"));
+            Next(w);
+            Type(w->vclloanamount, QStringLiteral("120000"));
+            TypeSpin(w->vclloantimenum, 10);
+            w->vclloanopendate->SetDate(TDateTime::Encode(2020, 1, 1));
+            Type(w->vclloanannualrate, QStringLiteral("4.9"));
+            Keys(w->vclparty, QStringLiteral("建设银行"));
+            Next(w);
+            w->vclpaymode->setCurrentIndex(method);
+            if (method) {
+                TypeSpin(w->vclpaytime, 2);
+                Next(w);
+                Next(w); // no plan
+            } else {
+                Next(w);
+            }
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            lines = w->memofinish->toPlainText().split(QLatin1Char('\n'));
+            w->btncancel->click();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 80);
+        const QStringList head{QStringLiteral("账户名称：房贷"), QStringLiteral("币种：人民币"),
+                               QStringLiteral("初始本金：120,000.00"), QStringLiteral("借贷期：10年"),
+                               QStringLiteral("借贷发生日：2020-01-01"), QStringLiteral("债权债务人：建设银行")};
+        QCOMPARE(lines, head + tail);
+    }
+
     void partiesStayAfterCancel()
     {
         VtTestBook book;

@@ -192,13 +192,10 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("existing");
         QTest::addColumn<QStringList>("lines");
-        const QStringList head = {QStringLiteral("账户名称：理财一号"), QStringLiteral("币    种：人民币"),
-                                  QStringLiteral("所 有 人："), QStringLiteral("说    明：稳健")};
-        const QStringList open = {QStringLiteral("初始日期：2014-12-20"), QStringLiteral("初始余额：100.00"),
-                                  QStringLiteral("开户银行："), QStringLiteral("银行账号："),
-                                  QStringLiteral("客 户 号："), QStringLiteral("卡    号："),
-                                  QStringLiteral("联系方式："), QStringLiteral("备    注："),
-                                  QStringLiteral("所属账户组/多户卡：")};
+        // what was left empty (owner, the bank page's fields) has no line
+        const QStringList head = {QStringLiteral("账户名称：理财一号"), QStringLiteral("币种：人民币"),
+                                  QStringLiteral("说明：稳健")};
+        const QStringList open = {QStringLiteral("初始日期：2014-12-20"), QStringLiteral("初始余额：100.00")};
         const QString pay = QStringLiteral("资金账户：工资卡");
         const QString inst = QStringLiteral("开户机构：招商银行");
         QTest::newRow("bank product, new") << 25 << false << head + open;
@@ -208,11 +205,9 @@ private slots:
         QTest::newRow("gold, new") << 26 << false << head + QStringList{inst} + open;
         QTest::newRow("fund, new") << 21 << false << head + QStringList{inst} + open;
         QTest::newRow("other investment, existing") << 23 << true << head + QStringList{pay};
-        QStringList secu = head;
-        secu.insert(1, QStringLiteral("证券类型：沪深A股"));
         QTest::newRow("securities, existing")
             << 20 << true
-            << secu + QStringList{inst, QStringLiteral("股东代码一：A123"), QStringLiteral("股东代码二："), pay};
+            << head + QStringList{QStringLiteral("证券类型：沪深A股"), inst, QStringLiteral("股东代码一：A123"), pay};
     }
     void summary()
     {

@@ -4,7 +4,9 @@
 #include "VtTest.h"
 #include "VtWizard.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QPushButton>
 
 namespace {
@@ -166,6 +168,47 @@ private slots:
         f.wizard.UpdateWizardButtons();
         QCOMPARE(f.wizard.SideImageIndex(), image);
         QVERIFY(!side.pixmap().isNull());
+    }
+
+    // Every wizard's buttons read 上一步, 下一步, 取消 from left to right,
+    // whether its bar is new or a dialog's bar with 确定 and 取消; 下一步
+    // is the default and reads 完成 on the last step, and each is bound.
+    void buttonsInOneOrder_data()
+    {
+        QTest::addColumn<bool>("dialogBar");
+        QTest::newRow("a bar of its own") << false;
+        QTest::newRow("a dialog's bar") << true;
+    }
+    void buttonsInOneOrder()
+    {
+        QFETCH(bool, dialogBar);
+        TWizardFixture f;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *bar = new QDialogButtonBox(&window);
+        layout->addWidget(bar);
+        if (dialogBar) {
+            bar->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+            bar->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+        }
+        const TVtTBXWizard::TButtons buttons = f.wizard.SetButtonBar(bar);
+        window.resize(500, 60);
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->buttons().size(), 3);
+        QVERIFY(buttons.Back->x() < buttons.Next->x());
+        QVERIFY(buttons.Next->x() < buttons.Cancel->x());
+        QCOMPARE(buttons.Back->text() + buttons.Next->text() + buttons.Cancel->text(),
+                 QStringLiteral("上一步下一步取消"));
+        QVERIFY(buttons.Next->isDefault());
+        QVERIFY(!buttons.Back->isEnabled());
+        buttons.Next->click();
+        buttons.Next->click();
+        QCOMPARE(f.Current(), QStringLiteral("C"));
+        QCOMPARE(buttons.Next->text(), QStringLiteral("完成"));
+        buttons.Back->click();
+        buttons.Cancel->click();
+        QCOMPARE(f.log.mid(f.log.size() - 2), (QStringList{QStringLiteral("back 2 C"), QStringLiteral("cancel")}));
     }
 };
 VT_TEST_CLASS(TestWizardDriver)

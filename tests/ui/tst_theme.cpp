@@ -68,14 +68,11 @@ QStringList ScreenSourceOffences(const std::function<bool(const QStringList &lin
     return offences;
 }
 
-// Stored names the house wording leaves alone: type names written into books
-// (they must match the template's rows), the exchange file's own word, the
-// name given to an investment account's cash account, and the marks a fund
-// page from the net is searched for.
+// Words from outside the house wording leaves alone: the marks a fund page
+// from the net is searched for, and the input aliases below.
 const QStringList &StoredLiterals()
 {
     static const QStringList literals{
-        QStringLiteral("对帐"), QStringLiteral("借款坏帐"), QStringLiteral("帐户组"), QStringLiteral("/转帐"),
         QStringLiteral("最新净值:"), QStringLiteral("净值日期:"),
         // the import wizard's field names: keys of import templates others
         // wrote, and the confirm table's column titles the run reads
@@ -102,6 +99,31 @@ QString WordingOffence(const QString &ALiteral)
         QStringLiteral("[\\x{3400}-\\x{9FFF}][,;:()!?]|[,;:()!][\\x{3400}-\\x{9FFF}]"));
     const QRegularExpressionMatch hit = ascii.match(QString(ALiteral).remove(syntax));
     return hit.hasMatch() ? hit.captured() : QString();
+}
+
+// Every line of the libraries' and tools' files matching ANames, with
+// "path:line" for the report; the files that could not be read.
+QStringList ForEachLibraryLine(const QStringList &ANames,
+                               const std::function<void(const QString &where, const QString &line)> &AVisit)
+{
+    const QDir root(QStringLiteral(VT_SOURCE_ROOT));
+    QStringList unreadable;
+    for (const char *folder : {"core", "ledger", "ui", "shell", "entry", "registers", "manage", "reports", "planning",
+                               "exchange", "plugins", "tools"}) {
+        QDirIterator it(root.filePath(QString::fromLatin1(folder)), ANames, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                unreadable << root.relativeFilePath(path);
+                continue;
+            }
+            int line = 0;
+            for (const QByteArray &raw : file.readAll().split('\n'))
+                AVisit(QStringLiteral("%1:%2").arg(root.relativeFilePath(path)).arg(++line), QString::fromUtf8(raw));
+        }
+    }
+    return unreadable;
 }
 
 } // namespace
@@ -541,7 +563,8 @@ private slots:
         QTest::newRow("accelerator") << QStringLiteral("文件(&F)") << false;
         QTest::newRow("file filter") << QStringLiteral("账簿文件(*.vtb)|*.vtb") << false;
         QTest::newRow("latin only") << QStringLiteral("Name (ID): %1") << false;
-        QTest::newRow("stored type name") << QStringLiteral("对帐") << false;
+        QTest::newRow("type name") << QStringLiteral("对帐") << true;
+        QTest::newRow("import field name, an input alias") << QStringLiteral("对方帐户") << false;
     }
 
     void wordingOfLiterals()
@@ -553,31 +576,37 @@ private slots:
 
     void wordingOfSources()
     {
-        const QDir root(QStringLiteral(VT_SOURCE_ROOT));
         const QRegularExpression literal(QStringLiteral("(?<![\\w'])(?:u8|u|L)?\"((?:[^\"\\\\]|\\\\.)*)\""));
         QStringList offences;
-        for (const char *folder : {"core", "ledger", "ui", "shell", "entry", "registers", "manage", "reports", "planning",
-                                   "exchange", "plugins", "tools"}) {
-            QDirIterator it(root.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                            QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                int line = 0;
-                for (const QByteArray &raw : file.readAll().split('\n')) {
-                    ++line;
-                    const QString text = QString::fromUtf8(raw).trimmed();
-                    if (text.startsWith(QLatin1String("//")) || text.startsWith(QLatin1Char('*')) || text.contains(QLatin1String("R\"")))
-                        continue;
-                    for (auto m = literal.globalMatch(text); m.hasNext();) {
-                        const QString why = WordingOffence(m.next().captured(1));
-                        if (!why.isEmpty())
-                            offences << QStringLiteral("%1:%2: \"%3\" in %4").arg(root.relativeFilePath(path)).arg(line).arg(why, text);
-                    }
-                }
+        const QStringList unreadable = ForEachLibraryLine({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, [&](const QString &where, const QString &raw) {
+            const QString text = raw.trimmed();
+            if (text.startsWith(QLatin1String("//")) || text.startsWith(QLatin1Char('*')) || text.contains(QLatin1String("R\"")))
+                return;
+            for (auto m = literal.globalMatch(text); m.hasNext();) {
+                const QString why = WordingOffence(m.next().captured(1));
+                if (!why.isEmpty())
+                    offences << QStringLiteral("%1: \"%2\" in %3").arg(where, why, text);
             }
-        }
+        });
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
+        QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
+    }
+
+    // The texts the schema files write into a new book (type names and
+    // hints, category names, seed rows) are shown as they are: 账, as the
+    // sources' literals write it.
+    void wordingOfSchemaTexts()
+    {
+        const QRegularExpression literal(QStringLiteral("'((?:[^']|'')*)'"));
+        QStringList offences;
+        const QStringList unreadable = ForEachLibraryLine({QStringLiteral("*.sql")}, [&](const QString &where, const QString &raw) {
+            for (auto m = literal.globalMatch(raw.section(QStringLiteral("--"), 0, 0)); m.hasNext();) {
+                const QString value = m.next().captured(1);
+                if (value.contains(QChar(0x5E10)))
+                    offences << QStringLiteral("%1: %2").arg(where, value);
+            }
+        });
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
         QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
     }
 

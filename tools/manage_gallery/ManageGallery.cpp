@@ -316,6 +316,11 @@ int main(int argc, char **argv)
         w->vclcardtype->setEditText(QStringLiteral("白金卡"));
         w->vclalertoverlimit->setChecked(true);
         Save(&dialog, QStringLiteral("acctwizard-card.png"));
+        // its summary, the reminder left unticked
+        w->vclalertoverlimit->setChecked(false);
+        w->btnnext->click();
+        w->btnnext->click();
+        Save(&dialog, QStringLiteral("acctwizard-card-summary.png"));
         return int(mrCancel);
     });
     ShowAddAccountWizard(added, 50);
@@ -376,6 +381,10 @@ int main(int argc, char **argv)
         w->vclpaymode->setCurrentIndex(1);
         w->vclpaytime->setValue(12);
         Save(&dialog, QStringLiteral("acctwizard-loan-repay.png"));
+        // its summary, without a plan
+        w->btnnext->click();
+        w->btnnext->click();
+        Save(&dialog, QStringLiteral("acctwizard-loan-summary.png"));
         return int(mrCancel);
     });
     ShowAddAccountWizard(added, 80);

@@ -175,7 +175,7 @@ void LoanTermsShots(vttest::TFixtureBook &book)
     loan->SetRightDebtAttr(1);
     QGroupBox frame(QStringLiteral("基本情况"));
     auto *layout = new QVBoxLayout(&frame);
-    auto *contact = new QLabel(QStringLiteral("所 有 人："), &frame);
+    auto *contact = new QLabel(QStringLiteral("所有人："), &frame);
     auto *panel = new TRightDebtTermsPanel(&frame);
     panel->SetContactLabel(contact);
     layout->addWidget(contact);

@@ -47,6 +47,13 @@ QSize TVtGridEditLink::sizeHint(const QStyleOptionViewItem &option, const QModel
     return FShown ? FShown->sizeHint(option, index) : TVtItemDelegate::sizeHint(option, index);
 }
 
+bool TVtGridEditLink::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                const QModelIndex &index)
+{
+    return FShown ? FShown->helpEvent(event, view, option, index)
+                  : TVtItemDelegate::helpEvent(event, view, option, index);
+}
+
 QWidget *TVtGridEditLink::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     QLineEdit *editor = FFactory(parent);

@@ -3,7 +3,9 @@
 #include "VtTBXTabs.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 
 TVtTBXWizard::TVtTBXWizard(QObject *parent) : QObject(parent)
 {
@@ -144,4 +146,31 @@ void TVtTBXWizard::SetBackButton(QAbstractButton *value)
 void TVtTBXWizard::SetCancelButton(QAbstractButton *value)
 {
     BindButton(FCancelButton, value, &TVtTBXWizard::GoCancel);
+}
+
+TVtTBXWizard::TButtons TVtTBXWizard::SetButtonBar(QDialogButtonBox *ABar)
+{
+    TButtons buttons;
+    auto take = [ABar](QDialogButtonBox::ButtonRole ARole, const char *AName, const QString &AText) {
+        for (QAbstractButton *b : ABar->buttons())
+            if (ABar->buttonRole(b) == ARole)
+                if (auto *push = qobject_cast<QPushButton *>(b))
+                    return push;
+        QPushButton *push = ABar->addButton(AText, ARole);
+        push->setObjectName(QString::fromLatin1(AName));
+        return push;
+    };
+    buttons.Next = take(QDialogButtonBox::AcceptRole, "btnnext", QStringLiteral("下一步"));
+    buttons.Cancel = take(QDialogButtonBox::RejectRole, "btncancel", QStringLiteral("取消"));
+    // The role the theme's button order puts just before the accept button.
+    buttons.Back = ABar->addButton(QStringLiteral("上一步"), QDialogButtonBox::YesRole);
+    buttons.Back->setObjectName(QStringLiteral("btnback"));
+    buttons.Next->setDefault(true);
+    buttons.Next->setAutoDefault(true);
+    buttons.Back->setAutoDefault(false);
+    buttons.Cancel->setAutoDefault(false);
+    SetNextButton(buttons.Next);
+    SetBackButton(buttons.Back);
+    SetCancelButton(buttons.Cancel);
+    return buttons;
 }

@@ -18,6 +18,9 @@
 #include <QLabel>
 #include "VtTBXTabs.h"
 
+class QDialogButtonBox;
+class QPushButton;
+
 // (sender, index of the step being left, its sheet name, may continue)
 using TOnPageChanged = std::function<void(QObject *Sender, int Index, const QString &Title, bool &CanContinue)>;
 
@@ -62,6 +65,20 @@ public:
     void SetBackButton(QAbstractButton *value);
     QAbstractButton *CancelButton() const { return FCancelButton; }
     void SetCancelButton(QAbstractButton *value);
+
+    // The buttons of a wizard, in the one order every wizard shows them at
+    // the right of its bottom bar: 上一步, 下一步 (完成 on the last step,
+    // the default button), 取消. ABar's accept and reject buttons, when it
+    // has them (a dialog's 确定 and 取消), become 下一步 and 取消; the
+    // others are added (btnback, btnnext, btncancel). All three are bound
+    // to this wizard.
+    struct TButtons
+    {
+        QPushButton *Back = nullptr;
+        QPushButton *Next = nullptr;
+        QPushButton *Cancel = nullptr;
+    };
+    TButtons SetButtonBar(QDialogButtonBox *ABar);
 
     // The position of the current sheet's name in PageSteps; -1 when absent.
     int ActiveStep() const;

@@ -7,5 +7,5 @@ TBondAdjustTransactForm::TBondAdjustTransactForm(QWidget *parent)
     : TInveKindAdjustForm(parent, otBond, QStringLiteral("债券账户类型与债券单位币种不匹配！"))
 {
     SetRowCaption(vclamounta, QStringLiteral("持有张数"));
-    SetRowCaption(vclobjeida, QStringLiteral("债　　券"));
+    SetRowCaption(vclobjeida, QStringLiteral("债券"));
 }

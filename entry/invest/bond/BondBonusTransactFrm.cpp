@@ -10,7 +10,7 @@ TBondBonusTransactForm::TBondBonusTransactForm(QWidget *parent)
 {
     SetRowCaption(vclacctida, QStringLiteral("债券账户"));
     SetRowCaption(vclamounta, QStringLiteral("总金额"));
-    SetRowCaption(vclobjeida, QStringLiteral("债　　券"));
+    SetRowCaption(vclobjeida, QStringLiteral("债券"));
     rbtbonus->setText(QStringLiteral("利息计提为利润"));
     rbtcost->setText(QStringLiteral("利息摊薄为成本"));
 }

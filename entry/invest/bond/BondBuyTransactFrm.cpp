@@ -28,10 +28,10 @@ TBondBuyTransactForm::TBondBuyTransactForm(QWidget *parent)
     : TInveKindBuyForm(parent, otBond, QStringLiteral("债券账户类型与债券单位币种不匹配！"))
 {
     SetRowCaption(vclacctida, QStringLiteral("债券账户"));
-    SetRowCaption(vclobjeida, QStringLiteral("债　　券"));
-    SetRowCaption(vclprice, QStringLiteral("净　价"));
+    SetRowCaption(vclobjeida, QStringLiteral("债券"));
+    SetRowCaption(vclprice, QStringLiteral("净价"));
     SetRowCaption(vclquantity, QStringLiteral("*数量（张）"));
-    SetRowCaption(vclamounta, QStringLiteral("=金　额"));
+    SetRowCaption(vclamounta, QStringLiteral("=金额"));
     vclinterest = NewBondInterestEdit(pnlmain);
     AddMainRow(QStringLiteral("应计利息"), vclinterest, MainRowOf(vclprice) + 1);
     SpTBXLabel1 = qobject_cast<QLabel *>(MainLayout->labelForField(vclinterest));

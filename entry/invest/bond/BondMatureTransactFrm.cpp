@@ -8,6 +8,6 @@ TBondMatureTransactForm::TBondMatureTransactForm(QWidget *parent)
 {
     FStoresAmount = true;
     SetRowCaption(vclacctida, QStringLiteral("债券账户"));
-    SetRowCaption(vclobjeida, QStringLiteral("债　券"));
-    SetRowCaption(vclamounta, QStringLiteral("金    额"));
+    SetRowCaption(vclobjeida, QStringLiteral("债券"));
+    SetRowCaption(vclamounta, QStringLiteral("金额"));
 }

@@ -9,7 +9,7 @@ TFundBonusTransactForm::TFundBonusTransactForm(QWidget *parent)
 {
     FCheckCurrencyAlways = true;
     SetRowCaption(vclacctida, QStringLiteral("基金账户"));
-    SetRowCaption(vclamounta, QStringLiteral("金　　额"));
+    SetRowCaption(vclamounta, QStringLiteral("金额"));
     SetRowCaption(vclobjeida, QStringLiteral("基金名称"));
     vclobjeida->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));
     ListHeldFundsThenCatalogue(vclobjeida, [this] { return vclacctida->IntValue(); });

@@ -15,9 +15,9 @@ TFundSellTransactForm::TFundSellTransactForm(QWidget *parent)
     FPriceFirst = true;
     SetRowCaption(vclacctida, QStringLiteral("基金账户"));
     SetRowCaption(vclamounta, QStringLiteral("赎回金额"));
-    SetRowCaption(vclobjeida, QStringLiteral("基       金"));
-    SetRowCaption(vclprice, QStringLiteral("净       值"));
-    SetRowCaption(vclquantity->parentWidget(), QStringLiteral("份       额"));
+    SetRowCaption(vclobjeida, QStringLiteral("基金"));
+    SetRowCaption(vclprice, QStringLiteral("净值"));
+    SetRowCaption(vclquantity->parentWidget(), QStringLiteral("份额"));
     SetRowCaption(vclfee, QStringLiteral("赎回费用"));
     vclfeerate = NewPriceEdit("vclfeerate");
     AddMainRow(QStringLiteral("赎回费率%"), vclfeerate, MainRowOf(vclfee));

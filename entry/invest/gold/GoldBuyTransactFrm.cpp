@@ -7,6 +7,6 @@ TGoldBuyTransactForm::TGoldBuyTransactForm(QWidget *parent)
     : TInveKindBuyForm(parent, otGold, QStringLiteral("黄金账户类型与黄金单位币种不匹配！"))
 {
     SetRowCaption(vclacctida, QStringLiteral("黄金账户"));
-    SetRowCaption(vclobjeida, QStringLiteral("黄　　金"));
+    SetRowCaption(vclobjeida, QStringLiteral("黄金"));
     SetRowCaption(vclamounta, QStringLiteral("=金额合计"));
 }

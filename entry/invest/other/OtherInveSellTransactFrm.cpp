@@ -8,6 +8,6 @@ TOtherInveSellTransactForm::TOtherInveSellTransactForm(QWidget *parent)
 {
     FStoresAmount = true;
     SetRowCaption(vclobjeida, QStringLiteral("投资产品"));
-    SetRowCaption(vclfee, QStringLiteral("-税　费"));
+    SetRowCaption(vclfee, QStringLiteral("-税费"));
     SetRowCaption(vclamounta, QStringLiteral("=金额合计"));
 }

@@ -10,7 +10,7 @@
 
 TRightNoUseTransactForm::TRightNoUseTransactForm(QWidget *parent) : TSecuSellTransactForm(parent)
 {
-    SetRowCaption(vclamounta, QStringLiteral("总 金 额"));
+    SetRowCaption(vclamounta, QStringLiteral("总金额"));
     SetRowCaption(vclobjeida, QStringLiteral("权证代码"));
     SetRowCaption(vclquantity->parentWidget(), QStringLiteral("放弃数量"));
     btnInveLots->setText(QStringLiteral("选择放弃的批次"));

@@ -12,7 +12,7 @@
 TSecuBonusTransactForm::TSecuBonusTransactForm(QWidget *parent) : TInveInexTransactForm(parent)
 {
     SetRowCaption(vclacctida, QStringLiteral("证券账户"));
-    SetRowCaption(vclamounta, QStringLiteral("金　　额"));
+    SetRowCaption(vclamounta, QStringLiteral("金额"));
     SetRowCaption(vclobjeida, QStringLiteral("证券名称"));
     vclobjeida->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));
     // What is held first; an object held is listed twice.

@@ -6,6 +6,6 @@
 
 TSecuMatchTransactForm::TSecuMatchTransactForm(QWidget *parent) : TSecuNewTransactForm(parent)
 {
-    SetRowCaption(vclobjeida, QStringLiteral("证  券"));
+    SetRowCaption(vclobjeida, QStringLiteral("证券"));
     SetHeldObjectList(vclobjeida, [this] { return HeldListParams{vclacctida->IntValue(), FActionState == asUpdate}; });
 }

@@ -4,6 +4,6 @@
 
 TSecuMatureTransactForm::TSecuMatureTransactForm(QWidget *parent) : TSecuSellTransactForm(parent)
 {
-    SetRowCaption(vclamounta, QStringLiteral("总 金 额"));
+    SetRowCaption(vclamounta, QStringLiteral("总金额"));
 }
 

@@ -4,7 +4,7 @@
 
 TSecuNewTransactForm::TSecuNewTransactForm(QWidget *parent) : TSecuBuyTransactForm(parent)
 {
-    SetRowCaption(vclamounta, QStringLiteral("总 金 额"));
+    SetRowCaption(vclamounta, QStringLiteral("总金额"));
 }
 
 void TSecuNewTransactForm::CalcFee(bool)

@@ -63,13 +63,13 @@ TSecuRightTransactForm::TSecuRightTransactForm(QWidget *parent) : TCapitalToUnTr
     vclrightObjeID->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));
     AddMainRow(QStringLiteral("行权对象"), vclrightObjeID, row++);
     vclprice = NewPriceEdit("vclprice");
-    AddMainRow(QStringLiteral("价  格"), vclprice, row++);
+    AddMainRow(QStringLiteral("价格"), vclprice, row++);
     vclbuyquantity = NewNumberEdit("vclbuyquantity");
     vclbuyquantity->SetDecimalPlaces(4);
     vclbuyquantity->SetDisplayFormat(QStringLiteral(",0.####"));
     vclbuyquantity->setReadOnly(true);
     vclbuyquantity->setFocusPolicy(Qt::NoFocus);
-    AddMainRow(QStringLiteral("数  量"), vclbuyquantity, row++);
+    AddMainRow(QStringLiteral("数量"), vclbuyquantity, row++);
     vclfee = NewNumberEdit("vclfee");
     AddMainRow(QStringLiteral("+总费用"), vclfee, row++);
 

@@ -13,7 +13,7 @@
 TSecuSellTransactForm::TSecuSellTransactForm(QWidget *parent) : TInveSellTransactForm(parent)
 {
     SetRowCaption(vclacctida, QStringLiteral("证券账户"));
-    SetRowCaption(vclobjeida, QStringLiteral("证　券"));
+    SetRowCaption(vclobjeida, QStringLiteral("证券"));
     SetAcctTypeFilter(20);
     FeeDetail.Create(pnlexpand, [this](const QString &caption, QWidget *field) { AddExpandRow(caption, field); });
 }
