@@ -205,6 +205,61 @@ int main(int argc, char **argv)
         cross.btntabmaster->click();
         Save(&cross, QStringLiteral("payee-pies.png"));
     }
+    // A year without entries: what the pages say then.
+    {
+        const TDateTime from = TDateTime::Encode(2030, 1, 1);
+        const TDateTime end = TDateTime::Encode(2030, 12, 31);
+        TReportMasterInexPage master;
+        master.resize(1000, 620);
+        master.show();
+        master.ActivatePage();
+        master.vclfromdate->SetDate(from);
+        master.vclenddate->SetDate(end);
+        master.RefreshReport();
+        Save(&master, QStringLiteral("empty-summary-grid.png"));
+        master.btntabmaster->click();
+        Save(&master, QStringLiteral("empty-summary-pies.png"));
+        TReportYearInexPage year;
+        year.resize(1280, 660);
+        year.show();
+        year.ActivatePage();
+        year.vclyear->setValue(2030);
+        year.RefreshReport();
+        Save(&year, QStringLiteral("empty-year-months.png"));
+        year.btntabmaster->click();
+        Save(&year, QStringLiteral("empty-year-charts.png"));
+        TReportCompareInexPage compare;
+        compare.resize(1100, 640);
+        compare.show();
+        compare.ActivatePage();
+        compare.cbxdateselect1->setCurrentIndex(18);
+        compare.cbxdateselect2->setCurrentIndex(18);
+        compare.vclfromdate->SetDate(from);
+        compare.vclenddate->SetDate(end);
+        compare.vclfromdate2->SetDate(TDateTime::Encode(2031, 1, 1));
+        compare.vclenddate2->SetDate(TDateTime::Encode(2031, 12, 31));
+        compare.RefreshReport();
+        Save(&compare, QStringLiteral("empty-compare.png"));
+        compare.btntabmaster->click();
+        Save(&compare, QStringLiteral("empty-compare-chart.png"));
+        TReportPayeeInexPage cross;
+        cross.resize(1100, 680);
+        cross.show();
+        cross.ActivatePage();
+        cross.vclfromdate->SetDate(from);
+        cross.vclenddate->SetDate(end);
+        cross.RefreshReport();
+        Save(&cross, QStringLiteral("empty-payee.png"));
+        cross.btntabmaster->click();
+        Save(&cross, QStringLiteral("empty-payee-pies.png"));
+        TReportMarginCostPage cost;
+        cost.resize(1280, 660);
+        cost.show();
+        cost.ActivatePage();
+        cost.vclyear->setValue(2030);
+        cost.RefreshReport();
+        Save(&cost, QStringLiteral("empty-margincost.png"));
+    }
 
     // The asset and cash pages at 1280 pixels.
     {
