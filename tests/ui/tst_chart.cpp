@@ -1035,6 +1035,18 @@ private slots:
         VtFinishChart(chart);
         VtSetChartEmptyText(chart, hint);
         QCOMPARE(chart->title(), hint);
+
+        // Too narrow for the words on one line: two, none cut short.
+        ShownChart narrow(QSize(300, 300));
+        VtSetChartEmptyText(narrow.Chart(), hint);
+        PageBars(narrow.Chart(), {{0, 0}});
+        VtFinishChart(narrow.Chart());
+        narrow.Settle();
+        QCOMPARE(narrow.Chart()->title(), QStringLiteral("这段时间没有收支，<br>请换一个时间段后按“刷新报表”"));
+        const QStringList painted = PaintedTexts(narrow.Chart());
+        QVERIFY2(std::none_of(painted.begin(), painted.end(),
+                              [](const QString &t) { return t.contains(QStringLiteral("...")) || t.contains(QChar(0x2026)); }),
+                 qPrintable(painted.join(QLatin1Char('|'))));
     }
 
     // The labels a pie writes beside itself are painted whole (Qt cuts a

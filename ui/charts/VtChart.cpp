@@ -1148,6 +1148,27 @@ namespace {
 const char *const kLegendHiddenProperty = "vtLegendHidden";
 const char *const kEmptyTextProperty = "vtEmptyText";
 
+// An empty chart's words in place of its title, on two lines (after their
+// first "，") where the chart is too narrow for one: Qt would cut them short.
+void ShowEmptyTitle(QChart *AChart)
+{
+    const QString given = AChart->property(kEmptyTextProperty).toString();
+    const QString text = given.isEmpty() ? VtChartNoDataText() : given;
+    QString title = text;
+    QMarginsF margins = AChart->margins();
+    if (AChart->layout()) {
+        qreal l = 0, t = 0, r = 0, b = 0;
+        AChart->layout()->getContentsMargins(&l, &t, &r, &b);
+        margins += QMarginsF(l, t, r, b);
+    }
+    const qreal room = AChart->size().width() - margins.left() - margins.right();
+    const int comma = text.indexOf(QChar(0xFF0C));
+    if (room > 0 && comma > 0 && QFontMetricsF(AChart->titleFont()).horizontalAdvance(text) > room)
+        title = text.left(comma + 1) + QStringLiteral("<br>") + text.mid(comma + 1);
+    if (AChart->title() != title)
+        AChart->setTitle(title);
+}
+
 } // namespace
 
 void VtSetChartEmptyText(QChart *AChart, const QString &AText)
@@ -1156,7 +1177,7 @@ void VtSetChartEmptyText(QChart *AChart, const QString &AText)
         return;
     AChart->setProperty(kEmptyTextProperty, AText);
     if (AChart->property("vtNoData").toBool())
-        AChart->setTitle(AText.isEmpty() ? VtChartNoDataText() : AText);
+        ShowEmptyTitle(AChart);
 }
 
 void VtFinishChart(QChart *AChart)
@@ -1239,13 +1260,16 @@ void VtFinishChart(QChart *AChart)
         AChart, [chart = QPointer<QChart>(AChart)] { if (chart) FitPieLegend(chart); }, Qt::QueuedConnection);
     if (!AChart->property("vtFitsLegend").toBool()) {
         AChart->setProperty("vtFitsLegend", true);
-        QObject::connect(AChart, &QGraphicsWidget::geometryChanged, AChart, [AChart] { FitPieLegend(AChart); });
+        QObject::connect(AChart, &QGraphicsWidget::geometryChanged, AChart, [AChart] {
+            FitPieLegend(AChart);
+            if (AChart->property("vtNoData").toBool())
+                ShowEmptyTitle(AChart);
+        });
         QObject::connect(AChart, &QChart::plotAreaChanged, AChart, [AChart] { FitPieLabels(AChart); });
     }
     const bool noted = AChart->property("vtNoData").toBool();
     if (!anyValue) {
-        const QString empty = AChart->property(kEmptyTextProperty).toString();
-        AChart->setTitle(empty.isEmpty() ? VtChartNoDataText() : empty);
+        ShowEmptyTitle(AChart);
         AChart->setTitleBrush(QColor::fromRgb(VtThemeColor::Muted));
     } else if (noted) {
         AChart->setTitle(QString());
