@@ -351,11 +351,13 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
     axis->setProperty(kFitHeightProperty, height);
     // Headroom of a tenth above and below, then out to whole steps of 1, 2
     // or 5; on a chart laid out, as much more as a value label over the
-    // highest bar (or under the lowest) needs to stand outside it.
+    // highest bar (or under the lowest) needs to stand outside it, up to
+    // the bars' own height (a chart lower still keeps its bars and writes
+    // such a label where it can).
     const qreal room = height > 0 ? ValueLabelRoom(chart, axis) : 0;
     const double span = high - low;
     double step = 1, top = high, bottom = low;
-    for (double headroom = 0.1; headroom < 4; headroom += 0.1) {
+    for (double headroom = 0.1; headroom < 1.05; headroom += 0.1) {
         step = NiceStep(span * (1 + headroom), intervals);
         top = std::ceil((high + (high > 0 ? span * headroom : 0)) / step) * step;
         bottom = std::floor((low - (low < 0 ? span * headroom : 0)) / step) * step;
