@@ -68,7 +68,7 @@ void TAcctBondPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
     LoadKindRegister(AFromDate, AToDate,
                      {StoredColumn(QStringLiteral("交易类型"), QStringLiteral("ShortName"), false),
                       StoredColumn(QStringLiteral("债券"), QStringLiteral("ObjeName"), false), clean, interest,
-                      StoredColumn(QStringLiteral("数量"), QStringLiteral("Quantity"), true, 4),
+                      QuantityColumn(),
                       StoredColumn(QStringLiteral("费用"), QStringLiteral("Fee")), AmountColumn(false),
                       GainColumn(QStringLiteral("盈亏")),
                       StoredColumn(QStringLiteral("备注"), QStringLiteral("Comment"), false)},

@@ -569,7 +569,8 @@ void TAcctInveHoldPage::LoadInveRegister(const TDateTime &AFromDate, const TDate
     if (!FAcctObject)
         return;
     TVtQueryPtr q = OpenRegisterQuery(AFromDate, AToDate);
-    VtPrepareRegister(GridMaster, AHeaders, {colFee, colAmount, colCash, colGain}, {colPrice, colQty});
+    VtPrepareRegister(GridMaster, AHeaders, {colFee, colAmount, colCash, colGain}, {colPrice});
+    GridMaster->SetQuantityColumn(colQty);
     GridMaster->SetGainColumn(colGain);
     const int rows = q->RecordCount();
     GridMaster->SetRowCount(rows + 1);

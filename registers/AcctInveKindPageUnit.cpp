@@ -3,6 +3,7 @@
 #include "VtAccount.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtQuantity.h"
 #include "VtRegisterWidgets.h"
 
 TAcctInveKindPage::TAcctInveKindPage(const TKind &AKind, QWidget *parent) : TAcctInveHoldPage(parent), FKind(AKind)
@@ -56,6 +57,13 @@ TAcctInveKindPage::TRegisterColumn TAcctInveKindPage::GainColumn(const QString &
     return column;
 }
 
+TAcctInveKindPage::TRegisterColumn TAcctInveKindPage::QuantityColumn()
+{
+    TRegisterColumn column = StoredColumn(QStringLiteral("数量"), QStringLiteral("Quantity"), true, VtQuantityDecimals);
+    column.Quantity = true;
+    return column;
+}
+
 TAcctInveKindPage::TRegisterColumn TAcctInveKindPage::AmountColumn(bool AAmountSecond)
 {
     return {QStringLiteral("金额"), [AAmountSecond](const TVtQuery &q) {
@@ -91,7 +99,9 @@ void TAcctInveKindPage::LoadKindRegister(const TDateTime &AFromDate, const TDate
     VtPrepareRegister(GridMaster, headers, {});
     const int first = colKind;
     for (int i = 0; i < AColumns.size(); ++i) {
-        if (AColumns.at(i).Number)
+        if (AColumns.at(i).Quantity)
+            GridMaster->SetQuantityColumn(first + i);
+        else if (AColumns.at(i).Number)
             GridMaster->SetMoneyColumn(first + i, AColumns.at(i).Places);
         GridMaster->SetGainColumn(first + i, AColumns.at(i).Gain);
     }
@@ -116,7 +126,7 @@ void TAcctInveKindPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &
                      {StoredColumn(QStringLiteral("交易类型"), QStringLiteral("ShortName"), false),
                       StoredColumn(QString::fromUtf8(FKind.ObjeCaption), QStringLiteral("ObjeName"), false),
                       StoredColumn(QStringLiteral("价格"), QStringLiteral("Price"), true, 4),
-                      StoredColumn(QStringLiteral("数量"), QStringLiteral("Quantity"), true, 4),
+                      QuantityColumn(),
                       StoredColumn(QStringLiteral("费用"), QStringLiteral("Fee")), AmountColumn(false), CashColumn(),
                       GainColumn(QStringLiteral("盈亏")),
                       StoredColumn(QStringLiteral("备注"), QStringLiteral("Comment"), false)},

@@ -78,6 +78,7 @@ protected:
         bool Number = true;
         int Places = 2; // of a number column: four for prices and quantities
         bool Gain = false; // a gain or loss: red for a gain, green for a loss
+        bool Quantity = false; // a quantity: four places, in the text colour whatever its sign
     };
     // Fills GridMaster by the register template: columns 0 to 3 (ID, type,
     // icon, date), then AColumns; a cell whose text is one of ABlankTexts is
@@ -90,6 +91,8 @@ protected:
                                         int APlaces = 2);
     // The stored gain or loss of a line (IParam), coloured by its sign.
     static TRegisterColumn GainColumn(const QString &ACaption);
+    // The stored quantity of a line, "数量".
+    static TRegisterColumn QuantityColumn();
     // DebitB + CreditB when not zero, else (with AAmountSecond) Amount when
     // not zero, else DebitA + CreditA.
     static TRegisterColumn AmountColumn(bool AAmountSecond);

@@ -152,6 +152,43 @@ TInexReportForm::TInexReportForm(QWidget *parent) : TReportBasicForm(parent)
 
 TInexReportForm::~TInexReportForm() = default;
 
+void TInexReportForm::SetEmptyNote(const QString &ANote)
+{
+    FEmptyNote = ANote;
+    ApplyEmptyNote();
+}
+
+QString TInexReportForm::EmptyNote() const
+{
+    if (FEmptyNote.isEmpty())
+        return QString();
+    TGlobalObject *g = VtGlobalObject();
+    const bool anyLine =
+        !g || !g->SqlOneValue(QStringLiteral("SELECT 1 FROM TranBill A,InexCategory C WHERE A.AcctID=C.CategoryID LIMIT 1"))
+                   .isNull();
+    return anyLine ? FEmptyNote : QStringLiteral("账本里还没有收支记录，请先记一笔收支");
+}
+
+void TInexReportForm::ApplyEmptyNote()
+{
+    const QString note = EmptyNote();
+    GridReport->SetEmptyText(note);
+    for (QChartView *view : tstchart->findChildren<QChartView *>())
+        VtSetChartEmptyText(view->chart(), note);
+}
+
+void TInexReportForm::RefreshReport()
+{
+    ApplyEmptyNote();
+    TReportBasicForm::RefreshReport();
+}
+
+void TInexReportForm::ShowEmptyNote(bool ANothing)
+{
+    for (int r = 0; r < GridReport->rowCount(); ++r)
+        GridReport->setRowHidden(r, ANothing);
+}
+
 void TInexReportForm::AddTask(QWidget *AWidget)
 {
     AWidget->setParent(TaskExtra());

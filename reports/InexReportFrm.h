@@ -130,6 +130,12 @@ public:
     void FillChartMenu(QToolButton *AMenu, const QString &AItemName, const QList<QPair<QString, int>> &AItems,
                        const std::function<void()> &ARedraw);
 
+    // The refresh, with the empty note of the book as it stands.
+    void RefreshReport() override;
+    // What the page says while it has nothing to show: the grid in place
+    // of its rows, each chart in place of its title.
+    QString EmptyNote() const;
+
     QLabel *lblcurrency = nullptr;
     QToolButton *btntabdetail = nullptr;
     QToolButton *btntabmaster = nullptr;
@@ -149,6 +155,13 @@ protected:
                                 const std::function<void(int)> &AClicked);
     // "报表" (checked) and "图表" at the top right.
     void AddSheetButtons();
+    // The page's words for a range or a year without lines, saying what to
+    // change ("这一年没有收支记录，请换一个年度后按“刷新报表”"); a book
+    // without any income or expense line is asked to record one instead.
+    void SetEmptyNote(const QString &ANote);
+    // After a grid fill: a report of nothing but totals of nothing
+    // (ANothing) shows the note in place of those rows.
+    void ShowEmptyNote(bool ANothing);
     // "收支性质": "实际收支" (checked) and "现金流量".
     void AddNatureGroup();
     void HideNatureGroup();
@@ -165,7 +178,11 @@ protected:
     static void FiscalYearOfToday(TVtDateEdit *AFrom, TVtDateEdit *AEnd);
 
 private:
+    // The note given to the grid and the charts.
+    void ApplyEmptyNote();
+
     bool FVclDone = false;
+    QString FEmptyNote;
     QHBoxLayout *FTop = nullptr;
     QHBoxLayout *FOptions = nullptr;
     QLabel *FNatureLabel = nullptr;

@@ -136,6 +136,7 @@ TReportCompareInexPage::TReportCompareInexPage(QWidget *parent) : TInexReportFor
     connect(SpTBXItem3, &QToolButton::clicked, this, [this] { PageChart(3); });
     connect(SpTBXItem4, &QToolButton::clicked, this, [this] { PageChart(-3); });
     layout->addWidget(panel.Panel, 1);
+    SetEmptyNote(QStringLiteral("两个时间段都没有收支记录，请换时间段后按“刷新报表”"));
 }
 
 TReportCompareInexPage::~TReportCompareInexPage() = default;
@@ -292,6 +293,7 @@ void TReportCompareInexPage::ShowGrid()
     Sum1 = in1 - ex1;
     Sum2 = in2 - ex2;
     write(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("收支差额："), Sum1, Sum2, true);
+    ShowEmptyNote(income.isEmpty() && expense.isEmpty());
     GridReport->setUpdatesEnabled(true);
     SetPeriodHeaders();
 }

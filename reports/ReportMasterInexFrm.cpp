@@ -92,6 +92,7 @@ TReportMasterInexPage::TReportMasterInexPage(QWidget *parent) : TInexReportForm(
                           QStringLiteral("simprintexpense"));
     charts->addWidget(chartincome->parentWidget());
     charts->addWidget(Chartexpense->parentWidget());
+    SetEmptyNote(QStringLiteral("这段时间没有收支记录，请换一个时间段后按“刷新报表”"));
 }
 
 TReportMasterInexPage::~TReportMasterInexPage() = default;
@@ -264,6 +265,7 @@ void TReportMasterInexPage::ShowGrid()
     writeRows(expense, ExSum);
     writeTotal(QStringLiteral("支出合计："), 1, ExSum, ExCount);
     ShowMarginRow(r);
+    ShowEmptyNote(income.isEmpty() && expense.isEmpty());
     GridReport->setUpdatesEnabled(true);
 }
 

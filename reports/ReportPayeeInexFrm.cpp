@@ -73,13 +73,13 @@ TReportPayeeInexPage::TReportPayeeInexPage(QWidget *parent) : TInexReportForm(pa
     SetGridNote(QStringLiteral("注：金额为各笔的借贷发生额之和，冲减本类别的金额（如退款）也计入而不相抵；"
                                "“实际收支”按类别的收支性质选取。"));
 
-    // the chart sheet: the categories of a value above the values of a category
+    // the chart sheet: the categories of a value above the values of a
+    // category, each captioned by what its slices are
     auto *charts = new QVBoxLayout(tstchart);
-    TInexChartPanel upper = NewPiePanel(tstchart, QStringLiteral("chartpayeetag"), QStringLiteral("按人员"),
+    TInexChartPanel upper = NewPiePanel(tstchart, QStringLiteral("chartpayeetag"), QStringLiteral("按收支分类统计"),
                                         payeetagseries, QStringLiteral("simpaytagprint"));
     simpaytaglist = AddChartMenu(upper, QStringLiteral("simpaytaglist"), QStringLiteral("所有"));
     chartpayeetag = upper.View;
-    pnlpayeetagcaption = upper.Title;
     rbnchart1expense = new QRadioButton(QStringLiteral("支出"), upper.Panel);
     rbnchart1expense->setObjectName(QStringLiteral("rbnchart1expense"));
     rbnchart1expense->setChecked(true);
@@ -89,12 +89,14 @@ TReportPayeeInexPage::TReportPayeeInexPage(QWidget *parent) : TInexReportForm(pa
     upper.Head->insertWidget(2, rbnchart1income);
     for (QRadioButton *b : {rbnchart1expense, rbnchart1income})
         connect(b, &QRadioButton::clicked, this, &TReportPayeeInexPage::ShowValueChart);
-    TInexChartPanel lower = NewPiePanel(tstchart, QStringLiteral("Chartcategory"), QStringLiteral("按收支分类"),
+    TInexChartPanel lower = NewPiePanel(tstchart, QStringLiteral("Chartcategory"), QStringLiteral("按人员统计"),
                                         categoryseries, QStringLiteral("smiinexprint"));
     smiinexlist = AddChartMenu(lower, QStringLiteral("smiinexlist"), QStringLiteral("所有分类"));
     Chartcategory = lower.View;
+    pnlpayeetagcaption = lower.Title;
     charts->addWidget(chartpayeetag->parentWidget(), 1);
     charts->addWidget(Chartcategory->parentWidget(), 1);
+    SetEmptyNote(QStringLiteral("这段时间没有收支记录，请换一个时间段后按“刷新报表”"));
 }
 
 TReportPayeeInexPage::~TReportPayeeInexPage() = default;
@@ -110,14 +112,15 @@ void TReportPayeeInexPage::InitializeVcl()
 
 void TReportPayeeInexPage::GroupingClick()
 {
+    // the slices of the lower pie are the persons, tags or places
     QString title = QStringLiteral("收支按人员统计表");
-    QString caption = QStringLiteral("按人员");
+    QString caption = QStringLiteral("按人员统计");
     if (rbnTranTag->isChecked()) {
         title = QStringLiteral("收支按标签统计表");
-        caption = QStringLiteral("按标签");
+        caption = QStringLiteral("按标签统计");
     } else if (rbntranplace->isChecked()) {
         title = QStringLiteral("收支按商家（地点）统计表");
-        caption = QStringLiteral("按商家（地点）");
+        caption = QStringLiteral("按商家（地点）统计");
     }
     lblreporttitle->setText(title);
     pnlpayeetagcaption->setText(caption);
@@ -327,6 +330,7 @@ void TReportPayeeInexPage::ShowGrid()
     if (tooWide && GridReport->ColWidths(colFirstValue) > 0)
         GridReport->SetColWidths(colFirstValue, 120);
     VtFreezeLeadingColumns(GridReport, tooWide ? colFirstValue : 0);
+    ShowEmptyNote(shownIncome.isEmpty() && shownExpense.isEmpty());
     GridReport->setUpdatesEnabled(true);
 }
 

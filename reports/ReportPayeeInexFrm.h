@@ -49,6 +49,7 @@ public:
     QRadioButton *rbnPayee = nullptr;
     QRadioButton *rbnTranTag = nullptr;
     QRadioButton *rbntranplace = nullptr;
+    // The caption of the pie of persons, tags or places.
     QLabel *pnlpayeetagcaption = nullptr;
     QRadioButton *rbnchart1expense = nullptr;
     QRadioButton *rbnchart1income = nullptr;

@@ -75,6 +75,7 @@ TReportYearInexPage::TReportYearInexPage(QWidget *parent) : TInexReportForm(pare
                            QStringLiteral("Simincomelist"), QStringLiteral("simprintincome"), Simincomelist);
     Chartexpense = addChart(QStringLiteral("Chartexpense"), QStringLiteral("支出对比表"), QStringLiteral("所有支出"),
                             QStringLiteral("simexpenselist"), QStringLiteral("simprintexpense"), simexpenselist);
+    SetEmptyNote(QStringLiteral("这一年没有收支记录，请换一个年度后按“刷新报表”"));
 }
 
 TReportYearInexPage::~TReportYearInexPage() = default;
@@ -308,6 +309,7 @@ void TReportYearInexPage::ShowMonthGrid(bool AMonths)
     writeRows(expense);
     writeTotal(QStringLiteral("1"), QStringLiteral("  支出合计："), ExSum);
     ShowMarginRow(r, AMonths);
+    ShowEmptyNote(income.isEmpty() && expense.isEmpty());
     GridReport->setUpdatesEnabled(true);
 }
 

@@ -113,6 +113,16 @@ private slots:
         QVERIFY(buy > 0);
         QCOMPARE(grid->Cells(P::colQty, buy), QStringLiteral("100.0000"));
         QCOMPARE(grid->Cells(P::colFee, buy), QStringLiteral("5.00"));
+        // A sale's quantity goes out: its sign says so, in the text colour
+        // (red and green are for gains and losses).
+        int sold = -1;
+        for (int r = 1; r < grid->RowCount() && sold < 0; ++r)
+            if (grid->CellMoney(P::colQty, r) < Money())
+                sold = r;
+        QVERIFY(sold > 0);
+        QVERIFY(grid->Cells(P::colQty, sold).startsWith(QLatin1Char('-')));
+        QVERIFY(grid->IsQuantityColumn(P::colQty));
+        QVERIFY(grid->FontColor(P::colQty, sold) != QColor::fromRgb(VtThemeColor::Negative));
 
         // No holdings row selected: nothing changes.
         const int rows = grid->RowCount();

@@ -11,7 +11,10 @@
 #include "VtReportTestKit.h"
 #include "VtTheme.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
+#include <QLegend>
 #include <QLabel>
 #include <QMenu>
 #include <QPieSeries>
@@ -164,7 +167,7 @@ private slots:
         CrossPage p;
         p.page.rbnTranTag->click();
         QCOMPARE(p.page.lblreporttitle->text(), QStringLiteral("收支按标签统计表"));
-        QCOMPARE(p.page.pnlpayeetagcaption->text(), QStringLiteral("按标签"));
+        QCOMPARE(p.page.pnlpayeetagcaption->text(), QStringLiteral("按标签统计"));
         QCOMPARE(Headers(p.page.GridReport).mid(1, 2), (QStringList{"无", "a]b"}));
         p.page.vclredo->click();
         QCOMPARE(Headers(p.page.GridReport), (QStringList{"收支项目", "无", "50%_off", "合计"}));
@@ -177,7 +180,7 @@ private slots:
         QCOMPARE(b.Rows(opened.first()).first().section(QLatin1Char('|'), 0, 0).toInt(), b.D);
         p.page.rbntranplace->click();
         QCOMPARE(p.page.lblreporttitle->text(), QStringLiteral("收支按商家（地点）统计表"));
-        QCOMPARE(p.page.pnlpayeetagcaption->text(), QStringLiteral("按商家（地点）"));
+        QCOMPARE(p.page.pnlpayeetagcaption->text(), QStringLiteral("按商家（地点）统计"));
     }
 
     // "实际收支" lists only the ordinary categories: a value met only on the
@@ -220,25 +223,57 @@ private slots:
         QCOMPARE(p.page.GridReport->ColWidths(3), 120);
     }
 
-    // A range without lines: the two total rows and the margin, only "合计".
+    // A range without lines: the two total rows and the margin, only
+    // "合计", behind the page's note saying what to change, which the pies
+    // say too, without legends; lines again bring the rows back. A book
+    // without any line asks for one to be recorded.
     void emptyRange()
     {
-        CrossBook b;
+        const QString rangeNote = QStringLiteral("这段时间没有收支记录，请换一个时间段后按“刷新报表”");
+        {
+            CrossBook b;
+            CrossPage p;
+            p.page.vclfromdate->SetDate(Day(2030, 1, 1));
+            p.page.vclenddate->SetDate(Day(2030, 12, 31));
+            p.page.vclredo->click();
+            QCOMPARE(Headers(p.page.GridReport), (QStringList{"收支项目", "合计"}));
+            QCOMPARE(GridRows(p.page.GridReport), (QStringList{"  收入合计：|", "  支出合计：|", "  收支差额：|"}));
+            QCOMPARE(p.page.GridReport->EmptyText(), rangeNote);
+            QVERIFY(p.page.GridReport->ShowsEmptyText());
+            p.page.btntabmaster->click();
+            for (QChartView *view : {p.page.chartpayeetag, p.page.Chartcategory}) {
+                QCOMPARE(view->chart()->title(), rangeNote);
+                QVERIFY(!view->chart()->legend()->isVisible());
+            }
+            p.page.btntabdetail->click();
+            p.page.vclfromdate->SetDate(Day(2024, 1, 1));
+            p.page.vclredo->click();
+            QVERIFY(!p.page.GridReport->ShowsEmptyText());
+            p.page.btntabmaster->click();
+            QCOMPARE(p.page.Chartcategory->chart()->title(), QString());
+            QVERIFY(p.page.Chartcategory->chart()->legend()->isVisible());
+        }
+        TranBook none;
         CrossPage p;
-        p.page.vclfromdate->SetDate(Day(2030, 1, 1));
-        p.page.vclenddate->SetDate(Day(2030, 12, 31));
         p.page.vclredo->click();
-        QCOMPARE(Headers(p.page.GridReport), (QStringList{"收支项目", "合计"}));
-        QCOMPARE(GridRows(p.page.GridReport), (QStringList{"  收入合计：|", "  支出合计：|", "  收支差额：|"}));
+        QVERIFY(p.page.GridReport->ShowsEmptyText());
+        QCOMPARE(p.page.GridReport->EmptyText(), QStringLiteral("账本里还没有收支记录，请先记一笔收支"));
     }
 
     // The pies: the values of all income or expense equal the total rows;
-    // the categories of all values, of one value, and a category's values.
+    // the categories of all values, of one value, and a category's values;
+    // each pie's caption names what its slices are.
     void pies()
     {
         CrossBook b;
         CrossPage p;
         p.page.btntabmaster->click();
+        const auto caption = [](QChartView *view) {
+            return view->parentWidget()->findChildren<QLabel *>().value(0)->text();
+        };
+        QCOMPARE(caption(p.page.chartpayeetag), QStringLiteral("按收支分类统计"));
+        QCOMPARE(caption(p.page.Chartcategory), QStringLiteral("按人员统计"));
+        QCOMPARE(p.page.pnlpayeetagcaption, p.page.Chartcategory->parentWidget()->findChildren<QLabel *>().value(0));
         QCOMPARE(p.page.smiinexlist->text(), QStringLiteral("所有收入"));
         QCOMPARE(Slices(p.page.categoryseries), QStringList{"无=1200"});
         p.page.smiinexlist->menu()->actions().at(1)->trigger(); // 所有支出

@@ -2,6 +2,7 @@
 
 #include "VtChart.h"
 #include "VtChartPie.h"
+#include "VtMoney.h"
 #include "VtTheme.h"
 #include "VtTranUiBook.h"
 #include "VtUiServices.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QLegend>
 #include <QLineSeries>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -949,6 +951,181 @@ private slots:
                      qPrintable(QStringLiteral("%1 / %2").arg(marker.left()).arg(markers.first().left())));
             QVERIFY(std::abs(marker.width() - markers.first().width()) <= 1);
             QVERIFY(std::abs(marker.height() - markers.first().height()) <= 1);
+        }
+    }
+
+    // A bar's figure stands over its end (under it below zero), inside the
+    // plot, even on a low chart whose highest bar comes near the top of the
+    // axis (a year of months in a strip); an empty bar has none.
+    void barLabelsStandOutsideTheirBars_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<double>>("values");
+        const QList<double> months{1295, 1442.5, 2490, 2137.5, 1535, 1652.5, 1272, 1419.75, 1267.5, 1415.25, 1263, 1410.75};
+        QTest::newRow("a year in a strip") << QSize(1060, 200) << months;
+        QTest::newRow("a year, roomy") << QSize(1060, 420) << months;
+        QTest::newRow("empty months") << QSize(1060, 200) << QList<double>{0, 980, 0, 2990, 0, 1500};
+        QTest::newRow("below zero") << QSize(800, 220) << QList<double>{1200, -2990, 800, -150};
+    }
+    void barLabelsStandOutsideTheirBars()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QList<double>, values);
+        ShownChart shown(size);
+        QChart *chart = shown.Chart();
+        QBarSeries *bars = PageBars(chart, {values});
+        VtFinishChart(chart);
+        shown.Settle();
+        const QList<TVtChartValueLabel> labels = VtChartValueLabels(chart);
+        QCOMPARE(labels.size(), int(std::count_if(values.begin(), values.end(), [](double v) { return v != 0; })));
+        int shown_ = 0;
+        for (int i = 0; i < values.size(); ++i) {
+            if (values[i] == 0)
+                continue;
+            const TVtChartValueLabel &label = labels.at(shown_++);
+            QCOMPARE(label.Text, VtFormatMoney(values[i]));
+            QVERIFY2(chart->plotArea().contains(label.Box), qPrintable(label.Text));
+            const qreal end = chart->mapToPosition(QPointF(i, values[i]), bars).y();
+            if (values[i] > 0)
+                QVERIFY2(label.Box.bottom() <= end + 0.5, qPrintable(label.Text));
+            else
+                QVERIFY2(label.Box.top() >= end - 0.5, qPrintable(label.Text));
+        }
+    }
+
+    // An empty chart has nothing for its legend to name: the legend goes,
+    // the chart says what to do in place of its title, and both come back
+    // as they were with values.
+    void emptyChartHidesItsLegend()
+    {
+        ShownChart shown(QSize(700, 400));
+        QChart *chart = shown.Chart();
+        const QString hint = QStringLiteral("这段时间没有收支，请换一个时间段后按“刷新报表”");
+        VtSetChartEmptyText(chart, hint);
+        chart->legend()->setVisible(true);
+        PageBars(chart, {{0, 0, 0}, {0, 0, 0}});
+        VtFinishChart(chart);
+        shown.Settle();
+        QCOMPARE(chart->title(), hint);
+        QVERIFY(!chart->legend()->isVisible());
+        QVERIFY(!PaintedTexts(chart).contains(QStringLiteral("第1组")));
+
+        VtClearChart(chart);
+        PageBars(chart, {{120, 0, 300}, {0, 0, 80}});
+        VtFinishChart(chart);
+        shown.Settle();
+        QCOMPARE(chart->title(), QString());
+        QVERIFY(chart->legend()->isVisible());
+
+        // A page's own hidden legend stays hidden, empty or not; a chart
+        // without its own text says "暂无数据".
+        chart->legend()->hide();
+        VtSetChartEmptyText(chart, QString());
+        VtClearChart(chart);
+        PageBars(chart, {{0, 0}});
+        VtFinishChart(chart);
+        QCOMPARE(chart->title(), VtChartNoDataText());
+        VtClearChart(chart);
+        PageBars(chart, {{10, 20}});
+        VtFinishChart(chart);
+        QVERIFY(!chart->legend()->isVisible());
+        // The text given to a chart that is empty shows at once.
+        VtClearChart(chart);
+        PageBars(chart, {{0, 0}});
+        VtFinishChart(chart);
+        VtSetChartEmptyText(chart, hint);
+        QCOMPARE(chart->title(), hint);
+
+        // Too narrow for the words on one line: two, none cut short.
+        ShownChart narrow(QSize(300, 300));
+        VtSetChartEmptyText(narrow.Chart(), hint);
+        PageBars(narrow.Chart(), {{0, 0}});
+        VtFinishChart(narrow.Chart());
+        narrow.Settle();
+        QCOMPARE(narrow.Chart()->title(), QStringLiteral("这段时间没有收支，<br>请换一个时间段后按“刷新报表”"));
+        const QStringList painted = PaintedTexts(narrow.Chart());
+        QVERIFY2(std::none_of(painted.begin(), painted.end(),
+                              [](const QString &t) { return t.contains(QStringLiteral("...")) || t.contains(QChar(0x2026)); }),
+                 qPrintable(painted.join(QLatin1Char('|'))));
+    }
+
+    // The labels a pie writes beside itself are painted whole (Qt cuts a
+    // label short at the plot's side and drops the text of one past its top
+    // or bottom, arm and all left standing) and clear of one another; a pie
+    // too small for them, in a book's strip above its grid, leaves them to
+    // its legend and takes their room.
+    void pieLabelsFitThePlot_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("alignment"); // 0: no legend
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<bool>("bare");
+        const QList<double> spend{930.75, 1200, 700, 1020, 3600, 4880, 270};
+        const QList<double> assets{71470.85, 5000, 4656, 5000, 20000, 26066.4};
+        QTest::newRow("a book's strip") << QSize(1060, 170) << int(Qt::AlignRight) << spend << true;
+        QTest::newRow("a report's low card") << QSize(880, 210) << int(Qt::AlignRight) << spend << true;
+        QTest::newRow("a card, legend below") << QSize(515, 520) << int(Qt::AlignBottom) << assets << false;
+        QTest::newRow("roomy, legend beside") << QSize(900, 460) << int(Qt::AlignRight) << assets << false;
+        QTest::newRow("no legend") << QSize(640, 360) << 0 << spend << false;
+        QTest::newRow("one slice") << QSize(515, 520) << int(Qt::AlignBottom) << QList<double>{13000} << true;
+    }
+    void pieLabelsFitThePlot()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, alignment);
+        QFETCH(QList<double>, values);
+        QFETCH(bool, bare);
+        ShownChart shown(size);
+        QChart *chart = shown.Chart();
+        auto *pie = new QPieSeries(chart);
+        for (int i = 0; i < values.size(); ++i)
+            pie->append(QStringLiteral("类别%1").arg(i + 1), values[i]);
+        chart->addSeries(pie);
+        chart->legend()->setVisible(alignment != 0);
+        if (alignment)
+            chart->legend()->setAlignment(Qt::Alignment(alignment));
+        VtFinishChart(chart);
+        QTest::qWait(50);
+        shown.Settle();
+
+        QStringList shownLabels;
+        for (QPieSlice *slice : pie->slices())
+            if (slice->isLabelVisible())
+                shownLabels << slice->label();
+        const QRectF plot = chart->plotArea();
+        const double radius = std::min(plot.width(), plot.height()) / 2 * pie->pieSize();
+        if (bare) {
+            QVERIFY2(shownLabels.isEmpty(), qPrintable(shownLabels.join(QLatin1Char('|'))));
+            QVERIFY(radius >= std::min(plot.width(), plot.height()) * 0.45 - 0.5);
+            return;
+        }
+        QVERIFY(!shownLabels.isEmpty());
+        // The labels' own text items, not the legend's.
+        QList<QGraphicsTextItem *> items;
+        const std::function<void(QGraphicsItem *)> collect = [&](QGraphicsItem *item) {
+            if (item == chart->legend())
+                return;
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                items << text;
+            for (QGraphicsItem *child : item->childItems())
+                collect(child);
+        };
+        collect(chart);
+        QStringList painted;
+        for (const QGraphicsTextItem *item : items)
+            painted << item->toPlainText();
+        for (const QString &label : shownLabels)
+            QVERIFY2(painted.contains(label), qPrintable(label + QStringLiteral(" / ") + painted.join(QLatin1Char('|'))));
+        // Each text where no other is.
+        QList<QRectF> boxes;
+        for (QGraphicsTextItem *item : items) {
+            if (!shownLabels.contains(item->toPlainText()))
+                continue;
+            const qreal margin = item->document()->documentMargin();
+            const QRectF box = item->sceneBoundingRect().adjusted(margin, margin, -margin, -margin);
+            for (const QRectF &other : boxes)
+                QVERIFY2(!box.intersects(other), qPrintable(item->toPlainText()));
+            boxes << box;
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "GridTestKit.h"
 #include "VtGrid.h"
+#include "VtQuantity.h"
 #include "VtIniFile.h"
 #include "VtProgram.h"
 #include "VtTheme.h"
@@ -313,6 +314,36 @@ private slots:
         grid.SetMoneyColumn(1, -1);
         grid.SetCells(1, 1, QStringLiteral("5"));
         QCOMPARE(grid.Cells(1, 1), QStringLiteral("5"));
+    }
+
+    // A quantity sold reads "-50.0000" in the text colour: its sign is a
+    // direction, not a deficit; made a plain column again the mark goes.
+    void quantityColumnKeepsTheTextColour()
+    {
+        const QColor negative = QColor::fromRgb(VtThemeColor::Negative);
+        VtGrid grid;
+        Fill(grid, {"证券", "数量", "金额"}, {{"甲", "-50", "-1247"}, {"乙", "100", "2005"}});
+        grid.SetQuantityColumn(1);
+        grid.SetMoneyColumn(2);
+        QVERIFY(grid.IsQuantityColumn(1));
+        QVERIFY(!grid.IsQuantityColumn(2));
+        QCOMPARE(grid.MoneyColumnDecimals(1), VtQuantityDecimals);
+        QCOMPARE(Column(grid, 1), QStringList({"-50.0000", "100.0000"}));
+        QVERIFY(grid.FontColor(1, 1) != negative);
+        QCOMPARE(grid.FontColor(2, 1), negative);
+        grid.SetCells(1, 2, QStringLiteral("-12.5"));
+        QVERIFY(grid.FontColor(1, 2) != negative);
+        grid.SetMoneyCell(1, 2, Money(-3));
+        QVERIFY(grid.FontColor(1, 2) != negative);
+        // a page's own mark of a fault (more sold than held) stays its own
+        grid.SetFontColor(1, 2, negative);
+        QCOMPARE(grid.FontColor(1, 2), negative);
+
+        grid.SetMoneyColumn(1, -1);
+        QVERIFY(!grid.IsQuantityColumn(1));
+        grid.SetMoneyColumn(1, 4);
+        grid.SetCells(1, 1, QStringLiteral("-50"));
+        QCOMPARE(grid.FontColor(1, 1), negative);
     }
 
     void mergedCellsFollowRows()

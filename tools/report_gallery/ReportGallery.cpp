@@ -29,7 +29,11 @@
 // with the chart of all expense and of one category (budget-months.png,
 // budget-quarters.png, budget-halfyears.png, budget-chart.png,
 // budget-chart-meals.png); the finance indices of 2013 (financeindex.png)
-// and the salary categories dialog (financeindex-salary.png).
+// and the salary categories dialog (financeindex-salary.png); the summary,
+// the yearly report, the comparison and the cross-table on a year without
+// entries, grid and charts (empty-summary.png, empty-summary-chart.png,
+// empty-year.png, empty-year-chart.png, empty-compare.png,
+// empty-compare-chart.png, empty-payee.png, empty-payee-chart.png).
 
 #include "BaseGridFindFrm.h"
 #include "GridPreview.h"
@@ -84,6 +88,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -205,7 +211,43 @@ int main(int argc, char **argv)
         cross.btntabmaster->click();
         Save(&cross, QStringLiteral("payee-pies.png"));
     }
-
+    // A year without entries: what the pages say then, on the grid and on
+    // the charts.
+    {
+        const TDateTime from = TDateTime::Encode(2030, 1, 1);
+        const TDateTime end = TDateTime::Encode(2030, 12, 31);
+        const auto both = [](TInexReportForm &page, QSize size, const QString &name, const std::function<void()> &set) {
+            page.resize(size);
+            page.show();
+            page.ActivatePage();
+            set();
+            page.RefreshReport();
+            Save(&page, name + QStringLiteral(".png"));
+            page.btntabmaster->click();
+            Save(&page, name + QStringLiteral("-chart.png"));
+        };
+        TReportMasterInexPage master;
+        both(master, QSize(1000, 620), QStringLiteral("empty-summary"), [&] {
+            master.vclfromdate->SetDate(from);
+            master.vclenddate->SetDate(end);
+        });
+        TReportYearInexPage year;
+        both(year, QSize(1280, 660), QStringLiteral("empty-year"), [&] { year.vclyear->setValue(2030); });
+        TReportCompareInexPage compare;
+        both(compare, QSize(1100, 640), QStringLiteral("empty-compare"), [&] {
+            compare.cbxdateselect1->setCurrentIndex(18);
+            compare.cbxdateselect2->setCurrentIndex(18);
+            compare.vclfromdate->SetDate(from);
+            compare.vclenddate->SetDate(end);
+            compare.vclfromdate2->SetDate(TDateTime::Encode(2031, 1, 1));
+            compare.vclenddate2->SetDate(TDateTime::Encode(2031, 12, 31));
+        });
+        TReportPayeeInexPage cross;
+        both(cross, QSize(1100, 680), QStringLiteral("empty-payee"), [&] {
+            cross.vclfromdate->SetDate(from);
+            cross.vclenddate->SetDate(end);
+        });
+    }
     // The asset and cash pages at 1280 pixels.
     {
         TReportMonthAssetPage month;

@@ -292,6 +292,46 @@ QList<double> ValuesOn(const QChart *chart, const QAbstractAxis *axis)
     return values;
 }
 
+// A value label's font: the series' own, never below 9 pt.
+QFont ValueLabelFont(QFont font)
+{
+    constexpr qreal kLeastPoints = 9;
+    if (font.pointSizeF() > 0 && font.pointSizeF() < kLeastPoints)
+        font.setPointSizeF(kLeastPoints);
+    return font;
+}
+
+// The margin round a value label's text.
+constexpr qreal kValueLabelMargin = 1;
+
+// The height a value label over a bar's end or a line's point takes, with
+// its gap to the bar or the point: the room an axis leaves beyond the
+// highest (and below the lowest) value, so the label is written outside
+// its bar, not in it; 0 where the series on the axis write none.
+qreal ValueLabelRoom(const QChart *chart, const QAbstractAxis *axis)
+{
+    const auto height = [](const QFont &font) {
+        return QFontMetricsF(ValueLabelFont(font)).height() + 2 * kValueLabelMargin;
+    };
+    qreal room = 0;
+    for (QAbstractSeries *series : chart->series()) {
+        if (!series->isVisible() || !series->attachedAxes().contains(const_cast<QAbstractAxis *>(axis)))
+            continue;
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+            if (bars->isLabelsVisible())
+                for (QBarSet *set : bars->barSets())
+                    room = std::max(room, height(set->labelFont()) + set->pen().widthF() / 2 + 2);
+        } else if (auto *line = qobject_cast<QXYSeries *>(series)) {
+            if (line->pointLabelsVisible())
+                room = std::max(room, height(line->pointLabelsFont()) + line->pen().widthF() / 2
+                                          + (line->pointsVisible() ? line->markerSize() : 0) + 2);
+        }
+    }
+    return room;
+}
+
+const char *const kFitHeightProperty = "vtFitHeight";
+
 void FitValueAxis(QChart *chart, QValueAxis *axis)
 {
     double low = 0, high = 0;
@@ -301,8 +341,6 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
     }
     if (high == low)
         high = low + 1;
-    // Headroom of a tenth above and below, so value labels over the bars
-    // are not cut off, then out to whole steps of 1, 2 or 5.
     // As many steps as the axis has room for labels one above another: a
     // low chart gets fewer, rather than labels cut to "…".
     int intervals = 6;
@@ -310,10 +348,23 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
     if (height > 0)
         intervals = std::clamp(int(height / (QFontMetricsF(axis->labelsFont()).height() * 2)), 2, 6);
     axis->setProperty("vtIntervals", intervals);
+    axis->setProperty(kFitHeightProperty, height);
+    // Headroom of a tenth above and below, then out to whole steps of 1, 2
+    // or 5; on a chart laid out, as much more as a value label over the
+    // highest bar (or under the lowest) needs to stand outside it, up to
+    // the bars' own height (a chart lower still keeps its bars and writes
+    // such a label where it can).
+    const qreal room = height > 0 ? ValueLabelRoom(chart, axis) : 0;
     const double span = high - low;
-    const double step = NiceStep(span * 1.1, intervals);
-    const double top = std::ceil((high + (high > 0 ? span * 0.1 : 0)) / step) * step;
-    const double bottom = std::floor((low - (low < 0 ? span * 0.1 : 0)) / step) * step;
+    double step = 1, top = high, bottom = low;
+    for (double headroom = 0.1; headroom < 1.05; headroom += 0.1) {
+        step = NiceStep(span * (1 + headroom), intervals);
+        top = std::ceil((high + (high > 0 ? span * headroom : 0)) / step) * step;
+        bottom = std::floor((low - (low < 0 ? span * headroom : 0)) / step) * step;
+        const double pixels = height / (top - bottom);
+        if (room <= 0 || ((high <= 0 || (top - high) * pixels >= room) && (low >= 0 || (low - bottom) * pixels >= room)))
+            break;
+    }
     axis->setRange(bottom, top);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
@@ -367,33 +418,80 @@ private:
     int FNext = 0;
 };
 
+// A pie's size in its plot (Qt's share of the plot's smaller side) while
+// labels stand beside it, and while the legend alone names its slices.
+constexpr qreal kLabelledPieSize = 0.7;
+constexpr qreal kBarePieSize = 0.9;
+
 // Slices whose outside labels would stand on one another leave them to the
-// legend: the larger slices keep theirs. A label sits beside its slice's
-// middle, on the slice's side of the pie; two on one side collide when their
-// heights differ by less than a line at the usual size of a chart's pie.
-// ASideRoom: the width beside the pie a label may take; a label wider than
-// that would be cut short, so it is left to the legend as well.
-void SpreadPieLabels(QPieSeries *pie, qreal ASideRoom = -1)
+// legend: the larger slices keep theirs.
+//
+// Without a plot to measure (a chart not laid out yet), a label sits beside
+// its slice's middle, on the slice's side of the pie, and two on one side
+// collide when their heights differ by less than a line at the usual size
+// of a chart's pie.
+//
+// In a plot, each label's box is placed as Qt places it: at the end of its
+// arm (a sixth or so of the radius out from the rim), above the arm's
+// level part, right of it on the right half and left of it on the left.
+// A label is shown where its box stays inside the plot (Qt cuts a label
+// short at the plot's side, and leaves out the text of one past its top or
+// bottom but still draws its arm) and clear of the larger slices' labels.
+void SpreadPieLabels(QPieSeries *pie, const QRectF &plot = QRectF())
 {
     QList<QPieSlice *> order = pie->slices();
     std::stable_sort(order.begin(), order.end(),
                      [](const QPieSlice *a, const QPieSlice *b) { return a->value() > b->value(); });
-    constexpr double kLine = 0.17; // of the pie's radius
-    QList<QPointF> placed;
-    for (QPieSlice *slice : order) {
-        const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
-        const QPointF at(std::sin(middle), -std::cos(middle));
-        bool free = slice->percentage() >= 0.03;
-        if (free && ASideRoom >= 0)
-            free = QFontMetricsF(slice->labelFont()).horizontalAdvance(slice->label()) <= ASideRoom;
-        for (const QPointF &other : placed) {
-            const bool sameSide = (at.x() >= 0) == (other.x() >= 0) || (std::abs(at.x()) < 0.3 && std::abs(other.x()) < 0.3);
-            if (free && sameSide && std::abs(at.y() - other.y()) < kLine)
-                free = false;
+    if (plot.isEmpty()) {
+        constexpr double kLine = 0.17; // of the pie's radius
+        QList<QPointF> placed;
+        for (QPieSlice *slice : order) {
+            const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+            const QPointF at(std::sin(middle), -std::cos(middle));
+            bool free = slice->percentage() >= 0.03;
+            for (const QPointF &other : placed) {
+                const bool sameSide =
+                    (at.x() >= 0) == (other.x() >= 0) || (std::abs(at.x()) < 0.3 && std::abs(other.x()) < 0.3);
+                if (free && sameSide && std::abs(at.y() - other.y()) < kLine)
+                    free = false;
+            }
+            slice->setLabelVisible(free);
+            if (free)
+                placed << at;
         }
+        return;
+    }
+    const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
+                         plot.top() + plot.height() * pie->verticalPosition());
+    const qreal radius = std::min(plot.width(), plot.height()) / 2 * pie->pieSize();
+    // Qt's label is a text item: its text within a margin of 4 on each side,
+    // its arm starting 5 off the rim.
+    constexpr qreal kTextMargin = 4;
+    constexpr qreal kArmGap = 5;
+    constexpr qreal kGap = 2;
+    QList<QRectF> placed;
+    for (QPieSlice *slice : order) {
+        double angle = slice->startAngle() + slice->angleSpan() / 2;
+        // Qt turns an arm that would point straight down a little aside.
+        if (angle > 170 && angle < 180)
+            angle = 170;
+        else if (angle > 180 && angle < 190)
+            angle = 190;
+        const double middle = qDegreesToRadians(angle);
+        const qreal arm = radius + kArmGap + radius * slice->labelArmLengthFactor();
+        const QPointF end = centre + QPointF(std::sin(middle), -std::cos(middle)) * arm;
+        const QFontMetricsF metrics(slice->labelFont());
+        const QSizeF size(metrics.horizontalAdvance(slice->label()) + 2 * kTextMargin,
+                          metrics.height() + 2 * kTextMargin);
+        const QRectF item(QPointF(angle < 180 ? end.x() : end.x() - size.width(), end.y() - size.height()), size);
+        const QRectF text = item.adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
+        bool free = slice->percentage() >= 0.03 && plot.contains(item);
+        for (const QRectF &other : placed)
+            if (free && text.adjusted(0, -kGap, 0, kGap).intersects(other))
+                free = false;
         slice->setLabelVisible(free);
         if (free)
-            placed << at;
+            placed << text;
     }
 }
 
@@ -479,7 +577,6 @@ void DressPie(QPieSeries *pie, TSeriesColours &colours)
         slice->setLabelColor(QGuiApplication::palette().color(QPalette::WindowText));
         slice->setLabelPosition(QPieSlice::LabelOutside);
     }
-    SpreadPieLabels(pie);
 }
 
 // The legend of a pie lists every slice with its amount and share. Qt gives
@@ -496,19 +593,37 @@ const char *const kPageLegendAlignment = "vtPageLegendAlignment";
 // A pie beside its legend: a label shown beside the pie is as wide as the
 // room between the pie and the plot's edge (half the plot less the pie, its
 // share of the smaller side, and the label arm), else the legend alone has it.
+//
+// A pie whose legend lists its slices leaves its labels to the legend where
+// the pie is too small for them to read apart (its radius under four label
+// lines: the strip of a book above its grid), where none of them has room
+// beside it, or where one slice is the whole pie; the pie then takes the
+// room they would have had.
 void FitPieLabels(QChart *chart)
 {
+    const QRectF plot = chart->plotArea();
     for (QAbstractSeries *series : chart->series()) {
         auto *pie = qobject_cast<QPieSeries *>(series);
         if (!pie)
             continue;
-        const QRectF plot = chart->plotArea();
-        if (!chart->legend()->isVisible() || plot.isEmpty()) {
-            SpreadPieLabels(pie);
+        bool legendNames = false;
+        if (chart->legend()->isVisible())
+            for (const QLegendMarker *marker : chart->legend()->markers(pie))
+                legendNames = legendNames || marker->isVisible();
+        pie->setPieSize(kLabelledPieSize);
+        SpreadPieLabels(pie, plot);
+        if (!legendNames || plot.isEmpty() || pie->slices().isEmpty())
             continue;
+        const qreal radius = std::min(plot.width(), plot.height()) / 2 * kLabelledPieSize;
+        const qreal line = QFontMetricsF(pie->slices().first()->labelFont()).height();
+        const auto slices = pie->slices();
+        const bool anyLabel =
+            std::any_of(slices.begin(), slices.end(), [](const QPieSlice *slice) { return slice->isLabelVisible(); });
+        if (radius < 4 * line || !anyLabel || slices.size() < 2) {
+            for (QPieSlice *slice : slices)
+                slice->setLabelVisible(false);
+            pie->setPieSize(kBarePieSize);
         }
-        const qreal radius = std::min(plot.width(), plot.height()) / 2 * pie->pieSize();
-        SpreadPieLabels(pie, plot.width() / 2 - radius * 1.25 - VtThemeMetric::Spacing);
     }
 }
 
@@ -684,12 +799,10 @@ public:
     void Add(const QString &text, QFont font, const QColor &color, qreal angle,
              const std::function<QList<QRectF>(const QSizeF &)> &places)
     {
-        constexpr qreal kLeastPoints = 9;
-        if (font.pointSizeF() > 0 && font.pointSizeF() < kLeastPoints)
-            font.setPointSizeF(kLeastPoints);
+        font = ValueLabelFont(font);
         const QFontMetricsF metrics(font);
-        constexpr qreal kMargin = 1;
-        const QSizeF size(metrics.horizontalAdvance(text) + 2 * kMargin, metrics.height() + 2 * kMargin);
+        const QSizeF size(metrics.horizontalAdvance(text) + 2 * kValueLabelMargin,
+                          metrics.height() + 2 * kValueLabelMargin);
         const QSizeF turned = QTransform().rotate(angle).mapRect(QRectF(QPointF(), size)).size();
         for (QRectF box : places(turned)) {
             if (box.left() < FRoom.left())
@@ -1032,6 +1145,43 @@ void VtClearChart(QChart *AChart)
         labels->update();
 }
 
+namespace {
+
+const char *const kLegendHiddenProperty = "vtLegendHidden";
+const char *const kEmptyTextProperty = "vtEmptyText";
+
+// An empty chart's words in place of its title, on two lines (after their
+// first "，") where the chart is too narrow for one: Qt would cut them short.
+void ShowEmptyTitle(QChart *AChart)
+{
+    const QString given = AChart->property(kEmptyTextProperty).toString();
+    const QString text = given.isEmpty() ? VtChartNoDataText() : given;
+    QString title = text;
+    QMarginsF margins = AChart->margins();
+    if (AChart->layout()) {
+        qreal l = 0, t = 0, r = 0, b = 0;
+        AChart->layout()->getContentsMargins(&l, &t, &r, &b);
+        margins += QMarginsF(l, t, r, b);
+    }
+    const qreal room = AChart->size().width() - margins.left() - margins.right();
+    const int comma = text.indexOf(QChar(0xFF0C));
+    if (room > 0 && comma > 0 && QFontMetricsF(AChart->titleFont()).horizontalAdvance(text) > room)
+        title = text.left(comma + 1) + QStringLiteral("<br>") + text.mid(comma + 1);
+    if (AChart->title() != title)
+        AChart->setTitle(title);
+}
+
+} // namespace
+
+void VtSetChartEmptyText(QChart *AChart, const QString &AText)
+{
+    if (!AChart)
+        return;
+    AChart->setProperty(kEmptyTextProperty, AText);
+    if (AChart->property("vtNoData").toBool())
+        ShowEmptyTitle(AChart);
+}
+
 void VtFinishChart(QChart *AChart)
 {
     if (!AChart)
@@ -1071,6 +1221,16 @@ void VtFinishChart(QChart *AChart)
     // empty chart says so instead of labelling an axis 0, 1, 1, 2.
     if (!anyValue || !onAxes)
         RemoveAllAxes(AChart);
+    // Nor has it anything for a legend to name ("第一时间段" over an empty
+    // plot): the legend stands again with the chart's next values.
+    QLegend *legend = AChart->legend();
+    if (!anyValue && legend->isVisible()) {
+        legend->hide();
+        AChart->setProperty(kLegendHiddenProperty, true);
+    } else if (anyValue && AChart->property(kLegendHiddenProperty).toBool()) {
+        legend->show();
+        AChart->setProperty(kLegendHiddenProperty, false);
+    }
     for (QAbstractAxis *axis : AChart->axes(Qt::Vertical))
         if (auto *values = qobject_cast<QValueAxis *>(axis))
             FitValueAxis(AChart, values);
@@ -1078,12 +1238,11 @@ void VtFinishChart(QChart *AChart)
     if (!AChart->property("vtFitsOnLayout").toBool()) {
         AChart->setProperty("vtFitsOnLayout", true);
         QObject::connect(AChart, &QChart::plotAreaChanged, AChart, [AChart](const QRectF &area) {
+            // (A new range may widen the axis's labels and so narrow the
+            // plot; only a new height fits the axis again.)
             for (QAbstractAxis *axis : AChart->axes(Qt::Vertical)) {
                 auto *values = qobject_cast<QValueAxis *>(axis);
-                if (!values || area.height() <= 0)
-                    continue;
-                const int room = std::clamp(int(area.height() / (QFontMetricsF(values->labelsFont()).height() * 2)), 2, 6);
-                if (room != values->property("vtIntervals").toInt())
+                if (values && area.height() > 0 && area.height() != values->property(kFitHeightProperty).toDouble())
                     FitValueAxis(AChart, values);
             }
         });
@@ -1095,6 +1254,7 @@ void VtFinishChart(QChart *AChart)
     if (labels)
         labels->Track();
     FitPieLegend(AChart);
+    FitPieLabels(AChart);
     // A chart already on the screen lays its legend's new entries out only
     // when the event loop turns, and its size need not change then: fit the
     // legend again at that turn, else Qt's own place cuts what it cannot hold.
@@ -1102,12 +1262,16 @@ void VtFinishChart(QChart *AChart)
         AChart, [chart = QPointer<QChart>(AChart)] { if (chart) FitPieLegend(chart); }, Qt::QueuedConnection);
     if (!AChart->property("vtFitsLegend").toBool()) {
         AChart->setProperty("vtFitsLegend", true);
-        QObject::connect(AChart, &QGraphicsWidget::geometryChanged, AChart, [AChart] { FitPieLegend(AChart); });
+        QObject::connect(AChart, &QGraphicsWidget::geometryChanged, AChart, [AChart] {
+            FitPieLegend(AChart);
+            if (AChart->property("vtNoData").toBool())
+                ShowEmptyTitle(AChart);
+        });
         QObject::connect(AChart, &QChart::plotAreaChanged, AChart, [AChart] { FitPieLabels(AChart); });
     }
     const bool noted = AChart->property("vtNoData").toBool();
     if (!anyValue) {
-        AChart->setTitle(VtChartNoDataText());
+        ShowEmptyTitle(AChart);
         AChart->setTitleBrush(QColor::fromRgb(VtThemeColor::Muted));
     } else if (noted) {
         AChart->setTitle(QString());

@@ -29,6 +29,10 @@ class QChart;
 
 // What an empty chart shows, muted, in place of its title: "暂无数据".
 QString VtChartNoDataText();
+// What the chart says instead while it is empty: what to do to see
+// something ("这段时间没有收支，请换一个时间段后按“刷新报表”"); an empty text
+// goes back to "暂无数据".
+void VtSetChartEmptyText(QChart *AChart, const QString &AText);
 
 // The look every chart of the program shares, whatever fills it: a chart is
 // emptied by VtClearChart (series and axes, so a pie never stands on the
@@ -40,8 +44,11 @@ void VtClearChart(QChart *AChart);
 // per series from the theme's chart palette in the order drawn, or the role
 // given by VtSetSeriesColor; pie slices in the palette's order, labelled
 // "名称 1,200.00 (9.5%)", a label left to the legend where it would write
-// over a neighbour's; no axes without a series on them; and the muted
-// "暂无数据" in place of the title while nothing has a value.
+// over a neighbour's or leave the plot (a pie too small for its labels
+// leaves them all to its legend and takes their room); room above the
+// highest bar for its value label; no axes without a series on them; and
+// while nothing has a value, no legend and the muted "暂无数据" (or the
+// chart's own empty text) in place of the title.
 void VtFinishChart(QChart *AChart);
 // A series (a line, a pie slice's series or a bar set) drawn in a colour of
 // its own meaning, such as income's or expense's, instead of the next one

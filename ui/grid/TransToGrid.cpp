@@ -137,8 +137,12 @@ void SetNamed(VtGrid *AGrid, const QString &AName, int ARow, const QString &ATex
     if (col < 0)
         return;
     const int places = KnownColumn(AName).Places;
-    if (places >= 0 && AGrid->MoneyColumnDecimals(col) < 0)
-        AGrid->SetMoneyColumn(col, places);
+    if (places >= 0 && AGrid->MoneyColumnDecimals(col) < 0) {
+        if (AName == QLatin1String("quantity"))
+            AGrid->SetQuantityColumn(col);
+        else
+            AGrid->SetMoneyColumn(col, places);
+    }
     AGrid->SetCells(col, ARow, AText);
 }
 

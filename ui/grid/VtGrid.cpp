@@ -3,6 +3,7 @@
 #include "VtError.h"
 #include "VtIniFile.h"
 #include "VtProgram.h"
+#include "VtQuantity.h"
 #include "VtTheme.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ constexpr int kMoneyRole = Qt::UserRole + 4;
 constexpr int kMoneyColumnRole = Qt::UserRole + 5;
 // On a header item: the column holds gains and losses.
 constexpr int kGainColumnRole = Qt::UserRole + 6;
+// On a header item: the column holds quantities.
+constexpr int kQuantityColumnRole = Qt::UserRole + 7;
 
 
 std::function<quint32()> &TickSource()
@@ -275,7 +278,7 @@ void VtGrid::SetMoneyCell(int ACol, int ARow, Money AValue, int ADecimals)
     it->setData(kMoneyRole, QVariant::fromValue(AValue));
     if (IsGainColumn(ACol))
         ColourGainItem(it);
-    else if (AValue.Raw() < 0)
+    else if (AValue.Raw() < 0 && !IsQuantityColumn(ACol))
         it->setForeground(QBrush(QColor::fromRgb(VtThemeColor::Negative)));
     else if (it->data(Qt::ForegroundRole).isValid())
         it->setForeground(QBrush());
@@ -308,6 +311,21 @@ bool VtGrid::IsGainColumn(int ACol) const
 {
     const QTableWidgetItem *h = ACol >= 0 && ACol < columnCount() ? horizontalHeaderItem(ACol) : nullptr;
     return h && h->data(kGainColumnRole).toBool();
+}
+
+void VtGrid::SetQuantityColumn(int ACol)
+{
+    if (ACol < 0 || ACol >= columnCount())
+        return;
+    EnsureHeaderItem(ACol);
+    horizontalHeaderItem(ACol)->setData(kQuantityColumnRole, true);
+    SetMoneyColumn(ACol, VtQuantityDecimals);
+}
+
+bool VtGrid::IsQuantityColumn(int ACol) const
+{
+    const QTableWidgetItem *h = ACol >= 0 && ACol < columnCount() ? horizontalHeaderItem(ACol) : nullptr;
+    return h && h->data(kQuantityColumnRole).toBool();
 }
 
 void VtGrid::SetMoneyCell(int ACol, int ARow, double AValue, int ADecimals)
@@ -479,6 +497,7 @@ void VtGrid::SetMoneyColumn(int ACol, int ADecimals)
     EnsureHeaderItem(ACol);
     if (ADecimals < 0) {
         horizontalHeaderItem(ACol)->setData(kMoneyColumnRole, QVariant());
+        horizontalHeaderItem(ACol)->setData(kQuantityColumnRole, QVariant());
         return;
     }
     horizontalHeaderItem(ACol)->setData(kMoneyColumnRole, std::clamp(ADecimals, 0, 4));

@@ -99,6 +99,11 @@ public:
     // SetGainCell. The mark stays with the column through grouping.
     void SetGainColumn(int ACol, bool AGain = true);
     bool IsGainColumn(int ACol) const;
+    // A column of quantities (shares, fund units, grams): a money column of
+    // four places whose figures keep the text colour whatever their sign,
+    // a quantity sold or paid out being a direction, not a deficit.
+    void SetQuantityColumn(int ACol);
+    bool IsQuantityColumn(int ACol) const;
 
     // ---- empty state: a centred muted line saying what to do next, shown
     // while no data row is shown; an empty text shows nothing.
