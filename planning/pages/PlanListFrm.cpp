@@ -26,11 +26,6 @@ namespace {
 enum { colID, colName, colAmount, colFreq, colBegin, colEnd, colNext, colDone, colCount };
 enum { pcPlan, pcTran, pcLabel, pcDate, pcAmount, pcDone, pcCount };
 
-QString MonthCaption(const QDate &day)
-{
-    return day.toString(QStringLiteral("yyyy年MM月"));
-}
-
 TdsPlanner *NewPlanner(QWidget *parent, const char *name)
 {
     auto *planner = new TdsPlanner(parent);
@@ -251,8 +246,8 @@ void TPlanListPage::ShowMonths(const QDate &AFirst)
     plnfirst->SetDate(AFirst);
     plnsecond->SetDate(AFirst.addMonths(1));
     FMovingMonths = false;
-    lblfirst->setText(MonthCaption(plnfirst->Date()));
-    lblsecond->setText(MonthCaption(plnsecond->Date()));
+    lblfirst->setText(VtCalendarMonthTitle(plnfirst->Date()));
+    lblsecond->setText(VtCalendarMonthTitle(plnsecond->Date()));
 }
 
 void TPlanListPage::MoveMonths(int AMonths)
