@@ -595,9 +595,13 @@ void FitPieLegend(QChart *chart)
     QRectF plot;
     if (pieBeside >= pieBelow) {
         const qreal from = pageAlignment == Qt::AlignLeft ? area.left() : area.right() - besideSize.width();
-        legendRect = columns == 1 ? QRectF(QPointF(from, std::max(area.top(), area.center().y() - column.height() / 2)),
-                                           besideSize)
-                                  : QRectF(QPointF(from, 0), besideSize);
+        // One column centred beside the pie; one higher than the room under
+        // the title runs up beside the title, ending at the room's bottom.
+        const qreal centred = std::max(area.top(), area.center().y() - column.height() / 2);
+        const qreal columnTop = centred + column.height() <= area.bottom()
+                                    ? centred
+                                    : std::max<qreal>(0, area.bottom() - column.height());
+        legendRect = columns == 1 ? QRectF(QPointF(from, columnTop), besideSize) : QRectF(QPointF(from, 0), besideSize);
         plot = pageAlignment == Qt::AlignLeft ? area.adjusted(besideSize.width() + VtThemeMetric::Spacing, 0, 0, 0)
                                               : area.adjusted(0, 0, -besideSize.width() - VtThemeMetric::Spacing, 0);
     } else if (pageAlignment == Qt::AlignTop) {
