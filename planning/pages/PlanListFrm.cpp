@@ -132,6 +132,7 @@ TPlanListPage::TPlanListPage(QWidget *parent) : TBaseSettingPage(parent)
     gridcalendar->SetColWidths(pcDate, 100);
     gridcalendar->SetColWidths(pcAmount, 110);
     gridcalendar->SetColWidths(pcDone, 36);
+    gridcalendar->SetEmptyText(QStringLiteral("这里列出所选计划每一次的执行情况"));
     // Every column in view beside the scroll bar; the "√" column takes what
     // is left.
     gridcalendar->horizontalHeader()->setStretchLastSection(true);

@@ -703,6 +703,8 @@ private slots:
         empty.show();
         empty.ActivatePage();
         QVERIFY(empty.lblempty->isVisible());
+        // The empty chart names nothing: no legend of lines not drawn.
+        QVERIFY(!empty.Chart->legend()->isVisible());
 
         TCFPIncomeItem salary;
         salary.SetAnnualAmount(Money(1000));
@@ -713,6 +715,7 @@ private slots:
         page.resize(1180, 760);
         page.show();
         page.ActivatePage();
+        QVERIFY(page.Chart->legend()->isVisible());
         QVERIFY(page.findChildren<QScrollBar *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
         for (int width : {1180, 640}) {
             page.resize(width, 760);

@@ -562,6 +562,22 @@ private slots:
         QTRY_COMPARE(page.lblcalendaroption->text(), QStringLiteral("查看未记账的记录"));
     }
 
+    // A book without plans says how to make one, on the button's words,
+    // and the progress table what it will list.
+    void anEmptyBookSaysWhatToDo()
+    {
+        EntryBook b;
+        Answers answers;
+        TPlanListPage page;
+        Open(page);
+        QVERIFY(page.GridMaster->ShowsEmptyText());
+        const QString button = page.findChild<QPushButton *>(QStringLiteral("btnnewplan"))->text();
+        QVERIFY2(page.GridMaster->EmptyText().contains(QStringLiteral("“%1”").arg(button)),
+                 qPrintable(page.GridMaster->EmptyText()));
+        QVERIFY(page.gridcalendar->ShowsEmptyText());
+        QCOMPARE(page.gridcalendar->EmptyText(), QStringLiteral("这里列出所选计划每一次的执行情况"));
+    }
+
     void theMonthsStayOneApart()
     {
         EntryBook b;

@@ -310,11 +310,22 @@ private slots:
                  qPrintable(PaintedTexts(&chart).join(QLatin1Char('|'))));
         QCOMPARE(chart.title(), VtChartNoDataText());
         QCOMPARE(chart.titleBrush().color(), QColor::fromRgb(VtThemeColor::Muted));
+        // Nothing to name either: the legend goes with the data ...
+        QVERIFY(!chart.legend()->isVisible());
 
         pie->append(QStringLiteral("餐饮"), 1200);
         VtFinishChart(&chart);
         QCOMPARE(chart.title(), QString());
         QVERIFY(chart.titleBrush().color() != QColor::fromRgb(VtThemeColor::Muted));
+        // ... and comes back with it,
+        QVERIFY(chart.legend()->isVisible());
+        // but a legend the page hid stays hidden through an empty spell.
+        chart.legend()->hide();
+        pie->clear();
+        VtFinishChart(&chart);
+        pie->append(QStringLiteral("餐饮"), 1200);
+        VtFinishChart(&chart);
+        QVERIFY(!chart.legend()->isVisible());
     }
 
     // One colour per series, in the palette's order, and a role colour where

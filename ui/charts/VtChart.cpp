@@ -1090,6 +1090,16 @@ void VtFinishChart(QChart *AChart)
             }
         });
     }
+    // An empty chart has nothing to name: its legend goes with the data
+    // and comes back with it (a legend the page hid stays hidden).
+    QLegend *legend = AChart->legend();
+    if (!anyValue && legend->isVisible()) {
+        legend->setProperty("vtHiddenEmpty", true);
+        legend->hide();
+    } else if (anyValue && legend->property("vtHiddenEmpty").toBool()) {
+        legend->setProperty("vtHiddenEmpty", QVariant());
+        legend->show();
+    }
     // The figures on bars and points are written as money by the chart.
     TValueLabels *labels = ValueLabelsOf(AChart);
     if (!labels && hasValueLabels)
