@@ -44,6 +44,14 @@ int NeededHeight(QDialog &ADialog)
     return height + ADialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ADialog);
 }
 
+// A family-plan item dialog adding a new item.
+template <class Item>
+void OpenNew(bool (*AShow)(TActionState, int, Item &))
+{
+    Item item;
+    AShow(asAdd, 0, item);
+}
+
 } // namespace
 
 class TestPlanningDialogSizes : public QObject
@@ -109,23 +117,17 @@ private slots:
             else
                 ShowGoalEndDlg(*goal);
         } else if (dialog == QLatin1String("family member")) {
-            TFamilyItem item;
-            ShowAddChildDlg(asAdd, 0, item);
+            OpenNew(ShowAddChildDlg);
         } else if (dialog == QLatin1String("salary")) {
-            TCFPIncomeItem item;
-            ShowAddSalaryDlg(asAdd, 0, item);
+            OpenNew(ShowAddSalaryDlg);
         } else if (dialog == QLatin1String("other income")) {
-            TCFPIncomeItem item;
-            ShowAddOtherIncomeDlg(asAdd, 0, item);
+            OpenNew(ShowAddOtherIncomeDlg);
         } else if (dialog == QLatin1String("salary change")) {
-            TCFPIncomeEventItem item;
-            ShowAddSalaryEventDlg(asAdd, 0, item);
+            OpenNew(ShowAddSalaryEventDlg);
         } else if (dialog == QLatin1String("other expense")) {
-            TCFPAdjustExpenseItem item;
-            ShowAddOtherExpenseDlg(asAdd, 0, item);
+            OpenNew(ShowAddOtherExpenseDlg);
         } else {
-            TCFPEducationExpenseItem item;
-            ShowAddEducationExpenseDlg(asAdd, 0, item);
+            OpenNew(ShowAddEducationExpenseDlg);
         }
         SetVtDialogRunner(previous);
         QVERIFY2(!measured.isEmpty(), "no dialog opened");
