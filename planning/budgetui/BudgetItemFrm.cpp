@@ -221,16 +221,12 @@ TBudgetItem *TBudgetItemPage::Budget() const
     return VtFindBudget(BusinessTag());
 }
 
-namespace {
-
 // Progress in the link colour; red only for an overrun that is bad (an
 // expense past its plan).
-QRgb ProgressColour(const TBudgetItemPage::TProgress &AProgress)
+QRgb TBudgetItemPage::TProgress::Color() const
 {
-    return !AProgress.Good && AProgress.Position > 100 ? VtThemeColor::ProgressOver : VtThemeColor::ProgressHigh;
+    return OverLimit() ? VtThemeColor::ProgressOver : VtThemeColor::ProgressHigh;
 }
-
-} // namespace
 
 TBudgetItemPage::TProgress TBudgetItemPage::Progress(Money APlanned, Money AActual, int AKind)
 {
@@ -431,7 +427,7 @@ void TBudgetItemPage::ShowBudget(int AWay)
             if (planned.Raw() != 0 && actual.Raw() > 0) {
                 const TProgress p = Progress(planned, actual, kind);
                 VtSetProgressCell(GridMaster, colProgress, row, p.Position,
-                                  ProgressColour(p), p.Text);
+                                  p.Color(), p.Text);
             }
             if (VtIsTopLevelCategory(NullToInt(q->Value(QStringLiteral("ParentID"))))) {
                 (kind == 0 ? PInSum : PExSum) += planned;
@@ -501,7 +497,7 @@ void TBudgetItemPage::FillTotals()
         if (planned[kind].Raw() != 0 && actual[kind].Raw() != 0) {
             const TProgress p = Progress(planned[kind], actual[kind], kind);
             VtSetProgressCell(GridMaster, colProgress, row, p.Position,
-                              ProgressColour(p), p.Text);
+                              p.Color(), p.Text);
         }
     }
     FillAmounts(SumRow, margin, -1);

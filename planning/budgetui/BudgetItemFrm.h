@@ -62,6 +62,10 @@ public:
         QString Text;
         int Position = 0;
         bool Good = false;
+        // Past the plan and bad news (an expense over it): the over-limit
+        // colour; an income over its plan keeps the progress colour.
+        bool OverLimit() const { return !Good && Position > 100; }
+        QRgb Color() const;
     };
     static TProgress Progress(Money APlanned, Money AActual, int AKind);
 

@@ -193,27 +193,22 @@ TAddPlanForm::TAddPlanForm(QWidget *parent) : TModalForm(parent)
     BuildFrequencyPages(freqBox);
     left->addWidget(freqBox);
 
-    // 每次到日期后
-    auto *execBox = new QGroupBox(QStringLiteral("每次到日期后"), TitleBar);
-    execBox->setObjectName(QStringLiteral("gbxexecway"));
-    auto *exec = new QVBoxLayout(execBox);
-    vclExecWay0 = NewRadio(execBox, "vclExecWay0", QStringLiteral("提前"));
-    vclRemindDay = NewSpin(execBox, "vclRemindDay", 1, 100, 1);
-    VcLexecWay1 = NewRadio(execBox, "VcLexecWay1", QStringLiteral("到期自动记账"));
-    vclExecWay0->setChecked(true);
-    Line(exec, {vclExecWay0, vclRemindDay, Text(execBox, QStringLiteral("天提醒我"))});
-    Line(exec, {VcLexecWay1});
-    auto *execGroup = new QButtonGroup(this);
-    execGroup->addButton(vclExecWay0, 0);
-    execGroup->addButton(VcLexecWay1, 1);
-    left->addWidget(execBox);
     left->addStretch(1);
+    // The widget the template's fields follow in the Tab order.
+    FBeforeTemplate = freqBox;
+    for (QWidget *w = freqBox; w && (w == freqBox || freqBox->isAncestorOf(w)); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            FBeforeTemplate = w;
 
-    // The right side: the embedded transaction dialog or the event text.
+    // The right side: the embedded transaction dialog or the event text,
+    // and under it what happens when an occurrence falls due, so the two
+    // columns are about as high as each other.
+    auto *column = new QVBoxLayout();
+    content->addLayout(column, 1);
     auto *rightBox = new QGroupBox(QStringLiteral("计划内容"), TitleBar);
     rightBox->setObjectName(QStringLiteral("gbxcontent"));
     auto *right = new QVBoxLayout(rightBox);
-    content->addWidget(rightBox, 1);
+    column->addWidget(rightBox);
     FormDsp = new TCustomAcctDisplay(TitleBar);
     FormDsp->setObjectName(QStringLiteral("FormDsp"));
     right->addWidget(FormDsp);
@@ -229,8 +224,26 @@ TAddPlanForm::TAddPlanForm(QWidget *parent) : TModalForm(parent)
     event->addWidget(Memoevent, 1);
     pnlevent->setMinimumWidth(320);
     pnlevent->hide();
+    // The event text takes the box's height; the template stands at its top.
     right->addWidget(pnlevent, 1);
-    right->addStretch(1);
+    right->addStretch(0);
+
+    // 每次到日期后
+    auto *execBox = new QGroupBox(QStringLiteral("每次到日期后"), TitleBar);
+    execBox->setObjectName(QStringLiteral("gbxexecway"));
+    auto *exec = new QVBoxLayout(execBox);
+    vclExecWay0 = NewRadio(execBox, "vclExecWay0", QStringLiteral("提前"));
+    vclRemindDay = NewSpin(execBox, "vclRemindDay", 1, 100, 1);
+    VcLexecWay1 = NewRadio(execBox, "VcLexecWay1", QStringLiteral("到期自动记账"));
+    vclExecWay0->setChecked(true);
+    Line(exec, {vclExecWay0, vclRemindDay, Text(execBox, QStringLiteral("天提醒我"))});
+    Line(exec, {VcLexecWay1});
+    auto *execGroup = new QButtonGroup(this);
+    execGroup->addButton(vclExecWay0, 0);
+    execGroup->addButton(VcLexecWay1, 1);
+    column->addWidget(execBox);
+    column->addStretch(1);
+
 
     AddButtonBar();
 
@@ -615,14 +628,20 @@ void TAddPlanForm::EmbedTransactForm(TTranType AType, TActionState AAction)
     AForm->resize(size);
     FormDsp->setMinimumSize(size);
     FormDsp->AddForm(AForm, true);
-    // The plan's fields come first in the Tab order, the template's next,
-    // then the buttons.
     QList<QWidget *> fields;
     for (QWidget *w = AForm->nextInFocusChain(); w && AForm->isAncestorOf(w); w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)
             fields << w;
-    QWidget *previous = VcLexecWay1;
-    for (QWidget *w : fields) {
+    OrderTabs(fields);
+}
+
+void TAddPlanForm::OrderTabs(QList<QWidget *> AContent)
+{
+    // As the dialog reads: the plan's fields on the left first, the
+    // content's next, then the choices under it and the buttons.
+    AContent << vclExecWay0 << vclRemindDay << VcLexecWay1;
+    QWidget *previous = FBeforeTemplate;
+    for (QWidget *w : AContent) {
         QWidget::setTabOrder(previous, w);
         previous = w;
     }
@@ -644,6 +663,7 @@ void TAddPlanForm::ShowEventPanel()
     if (VcLexecWay1->isChecked())
         vclExecWay0->setChecked(true);
     pnlevent->show();
+    OrderTabs({Memoevent});
 }
 
 void TAddPlanForm::showEvent(QShowEvent *event)

@@ -95,6 +95,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The Tab order from the plan's last field on the left through the
+    // content shown (the template's fields or the event text) to the
+    // choices under it and the buttons.
+    void OrderTabs(QList<QWidget *> AContent);
     void BuildFrequencyPages(QGroupBox *box);
     void LoadPlan();
     void InitAddPlan();
@@ -133,6 +137,7 @@ private:
     // The end of the range: its radio buttons, fields and label.
     QList<QWidget *> FEndWidgets;
     QButtonGroup *FFreqGroup = nullptr;
+    QWidget *FBeforeTemplate = nullptr;
 };
 
 // Opens the plan dialog on a plan of the plan list; true when it was saved.

@@ -83,7 +83,7 @@ TAlertDlgForm::TAlertDlgForm(QWidget *parent) : TModalForm(parent)
                         {QString(), QStringLiteral("提醒时间"), QStringLiteral("提醒类型"), QStringLiteral("事件"),
                          QStringLiteral("标识"), QStringLiteral("保存时间"), QString(), QString()},
                         {0, 96, 90, 300, 84, 96, 60, 112});
-    gridalert->SetEmptyText(QStringLiteral("没有提醒"));
+    gridalert->SetEmptyText(QStringLiteral("现在没有提醒，要提醒什么、何时提醒，在“提醒设置”中设定"));
     auto *alertMenu = new QMenu(gridalert);
     alertMenu->addAction(atdelall);
     gridalert->SetPopupMenu(alertMenu);

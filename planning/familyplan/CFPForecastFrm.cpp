@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLegend>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -92,13 +91,6 @@ TCFPForecastPage::TCFPForecastPage(QWidget *parent) : TCFPBasePage(TCFPNavLinks:
     ChartView->setObjectName(QStringLiteral("ChartView"));
     ChartView->setRenderHint(QPainter::Antialiasing);
     content->addWidget(ChartView, 1);
-    sbyears = new QScrollBar(Qt::Horizontal, this);
-    sbyears->setObjectName(QStringLiteral("sbyears"));
-    sbyears->setFocusPolicy(Qt::StrongFocus);
-    sbyears->setPageStep(YearsShown);
-    sbyears->setVisible(false);
-    content->addWidget(sbyears);
-    connect(sbyears, &QScrollBar::valueChanged, this, [this](int first) { TVtChart::ShowYears(Chart, first, YearsShown); });
 }
 
 TCFPForecastPage::~TCFPForecastPage() = default;
@@ -115,6 +107,8 @@ TVtChartSeriesData TCFPForecastPage::YearLine(const QString &ATitle, const TCFPY
     line.Kind = TVtChartSeriesData::skLine;
     line.Title = ATitle;
     line.Marks = QStringLiteral("value");
+    // Every figure is a whole unit.
+    line.Places = 0;
     for (const TCFPYearValue &v : AValues) {
         line.Labels << QString::number(v.Year);
         line.Values << double(AWhole(v.Value));
@@ -124,24 +118,8 @@ TVtChartSeriesData TCFPForecastPage::YearLine(const QString &ATitle, const TCFPY
 
 void TCFPForecastPage::ShowLines(const QList<TVtChartSeriesData> &ALines)
 {
-    const bool any = TVtChart::ChartYearLines(ALines, Chart);
-    lblempty->setVisible(!any);
-    int first = 0, last = 0;
-    bool seen = false;
-    for (const TVtChartSeriesData &line : ALines)
-        for (const QString &label : line.Labels) {
-            const int year = label.toInt();
-            first = seen ? std::min(first, year) : year;
-            last = seen ? std::max(last, year) : year;
-            seen = true;
-        }
-    // Twenty years at a time; the bar pans over the rest.
-    const bool pans = last - first + 1 > YearsShown;
-    sbyears->setVisible(pans);
-    sbyears->setRange(first, pans ? last - YearsShown + 1 : first);
-    sbyears->setValue(first);
-    if (pans)
-        TVtChart::ShowYears(Chart, first, YearsShown);
+    // Every year of the forecast in the plot, none behind a scroll bar.
+    lblempty->setVisible(!TVtChart::ChartYearLines(ALines, Chart));
 }
 
 // --- the cash-flow forecast -------------------------------------------------------

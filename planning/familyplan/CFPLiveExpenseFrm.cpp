@@ -84,7 +84,7 @@ TCFPLiveExpensePage::TCFPLiveExpensePage(QWidget *parent) : TCFPBasePage(TCFPNav
         GridMaster->SetMoneyColumn(c);
         GridMaster->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-    GridMaster->SetEmptyText(QStringLiteral("账簿中还没有支出分类"));
+    GridMaster->SetEmptyText(QStringLiteral("账簿中还没有支出分类，请先在“收支分类”中加入"));
     MonthLink = new TVtGridEditLink(GridMaster, colMonth, [](QWidget *p) {
         auto *edit = new TVtCalcEdit(p);
         edit->setObjectName(QStringLiteral("vclmonth"));

@@ -7,6 +7,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridProgress.h"
+#include "VtProgressLook.h"
 #include "VtPlanGoal.h"
 #include "VtTBXControls.h"
 #include "VtTheme.h"
@@ -248,8 +249,9 @@ void TGoalListPage::FillRow(int ARow, TGoalItem &AGoal)
     GridMaster->SetCells(colEnd, ARow, DateToSqlStr(AGoal.EndDate()));
     GridMaster->SetMoneyCell(colFinish, ARow, done);
     const int position = ProgressOf(done, AGoal.GoalAmount());
-    VtSetProgressCell(GridMaster, colProgress, ARow, position,
-                      AGoal.EndFlag() ? VtThemeColor::Muted : VtThemeColor::ProgressHigh, QStringLiteral("%1%").arg(position));
+    // A goal has no limit to pass: its bar keeps the progress colour, also
+    // ended or past its target.
+    VtSetProgressCell(GridMaster, colProgress, ARow, position, VtThemeColor::ProgressHigh, VtPercentText(position));
 }
 
 void TGoalListPage::LoadData()

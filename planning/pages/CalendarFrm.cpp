@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QShortcut>
+#include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
 
@@ -88,12 +89,18 @@ TCalendarPage::TCalendarPage(QWidget *parent) : TBaseSettingPage(parent)
     atlastmonth->setObjectName(QStringLiteral("atlastmonth"));
     atnextmonth = new QAction(QStringLiteral("下一月"), this);
     atnextmonth->setObjectName(QStringLiteral("atnextmonth"));
-    lbllast = new TVtNavLabel(atlastmonth->text(), TabSheetMaster);
-    lbllast->setObjectName(QStringLiteral("lbllast"));
-    lbllast->SetAction(atlastmonth);
-    lblnext = new TVtNavLabel(atnextmonth->text(), TabSheetMaster);
-    lblnext->setObjectName(QStringLiteral("lblnext"));
-    lblnext->SetAction(atnextmonth);
+    // Buttons like the page's others, before the spins and after them in
+    // the Tab order; Return or Space on one turns the month (a push button
+    // outside a dialog takes Return only when it is an auto-default one).
+    const auto monthButton = [this](QAction *AAction, const char *AName) {
+        auto *button = new QPushButton(AAction->text(), TabSheetMaster);
+        button->setObjectName(QString::fromLatin1(AName));
+        button->setAutoDefault(true);
+        connect(button, &QPushButton::clicked, AAction, &QAction::trigger);
+        return button;
+    };
+    lbllast = monthButton(atlastmonth, "lbllast");
+    lblnext = monthButton(atnextmonth, "lblnext");
     pnlyearmonth = new QWidget(TabSheetMaster);
     pnlyearmonth->setObjectName(QStringLiteral("pnlyearmonth"));
     auto *spins = new QHBoxLayout(pnlyearmonth);
@@ -114,6 +121,9 @@ TCalendarPage::TCalendarPage(QWidget *parent) : TBaseSettingPage(parent)
     months->addWidget(pnlyearmonth);
     months->addStretch(1);
     months->addWidget(lblnext);
+    setTabOrder(lbllast, teiyear);
+    setTabOrder(teiyear, teimonth);
+    setTabOrder(teimonth, lblnext);
     atchangedate = new QAction(QStringLiteral("切换年月"), this);
     atchangedate->setObjectName(QStringLiteral("atchangedate"));
     connect(atchangedate, &QAction::triggered, this, &TCalendarPage::ChangeYearMonth);

@@ -12,8 +12,8 @@
 #include <QDate>
 #include <QHash>
 
+class QPushButton;
 class QSpinBox;
-class TVtNavLabel;
 class TdsPlanner;
 
 class TCalendarPage : public TBaseSettingPage
@@ -41,8 +41,8 @@ public:
     void ChangeYearMonth();
 
     TdsPlanner *plncalendar = nullptr;
-    TVtNavLabel *lbllast = nullptr;
-    TVtNavLabel *lblnext = nullptr;
+    QPushButton *lbllast = nullptr;
+    QPushButton *lblnext = nullptr;
     QWidget *pnlyearmonth = nullptr;
     QSpinBox *teiyear = nullptr;
     QSpinBox *teimonth = nullptr;

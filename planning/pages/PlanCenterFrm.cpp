@@ -2,6 +2,7 @@
 
 #include "ALProgressBar.h"
 #include "VtProgressLook.h"
+#include "BudgetItemFrm.h"
 #include "BudgetListDlgFrm.h"
 #include "GoalListFrm.h"
 #include "VtCFP.h"
@@ -53,14 +54,6 @@ TALProgressBar *Bar(QWidget *parent, const char *name)
     bar->SetMax(100);
     VtSetProgressLook(bar);
     return bar;
-}
-
-// A bar runs from 0 to 100: a figure over its budget fills it and turns it
-// to the overrun colour, while its hint says by how much.
-void SetBar(TALProgressBar *ABar, int APosition)
-{
-    ABar->SetPosition(std::clamp(APosition, 0, 100));
-    ABar->SetOverrun(APosition > 100);
 }
 
 QString Amount(Money AValue)
@@ -262,8 +255,7 @@ void TPlanCenterPage::ShowGoals()
         const Money done = goal->CalcWay() != 0 ? goal->FinishAmount() : goal->GetBalance();
         // A target of 0 shows an empty bar.
         const int position = TGoalListPage::ProgressOf(done, goal->GoalAmount());
-        VtSetProgressCell(GridGoal, gcProgress, row, position, VtThemeColor::ProgressHigh,
-                          QStringLiteral("%1%").arg(position));
+        VtSetProgressCell(GridGoal, gcProgress, row, position, VtThemeColor::ProgressHigh, VtPercentText(position));
     }
     GridGoal->setVisible(row > 0);
     lblnewgoal->setVisible(row == 0);
@@ -341,9 +333,10 @@ QString TPlanCenterPage::BudgetHint(Money AActual, Money ABudget, bool AIncome)
     return QString();
 }
 
-int TPlanCenterPage::BudgetPosition(Money AActual, Money ABudget)
+void TPlanCenterPage::ShowBudgetBar(TALProgressBar *ABar, Money AActual, Money ABudget, bool AIncome)
 {
-    return TGoalListPage::ProgressOf(AActual, ABudget);
+    const TBudgetItemPage::TProgress p = TBudgetItemPage::Progress(ABudget, AActual, AIncome ? 0 : 1);
+    VtSetProgress(ABar, p.Position, p.OverLimit());
 }
 
 void TPlanCenterPage::ShowBudget()
@@ -362,8 +355,8 @@ void TPlanCenterPage::ShowBudget()
     lblbudget->setText(QStringLiteral("%1年%2月预算收支对比").arg(today.Year()).arg(today.Month()));
     lblinbudget->setText(QStringLiteral("收入预算：") + Amount(bIn) + QStringLiteral("　本月实际：") + Amount(aIn));
     lblexbudget->setText(QStringLiteral("支出预算：") + Amount(bEx) + QStringLiteral("　本月实际：") + Amount(aEx));
-    SetBar(barinbudget, BudgetPosition(aIn, bIn));
-    SetBar(barexbudget, BudgetPosition(aEx, bEx));
+    ShowBudgetBar(barinbudget, aIn, bIn, true);
+    ShowBudgetBar(barexbudget, aEx, bEx, false);
     lbinbudgethint->setText(BudgetHint(aIn, bIn, true));
     lblexbudgethint->setText(BudgetHint(aEx, bEx, false));
 }

@@ -36,9 +36,10 @@ public:
     // The texts under the budget bars: "已超…元", "还差…元" (income) or
     // "还剩…元" (expense), empty when actual equals budget.
     static QString BudgetHint(Money AActual, Money ABudget, bool AIncome);
-    // A bar's position: the whole percentage of actual over budget, 0 for a
-    // budget of 0.
-    static int BudgetPosition(Money AActual, Money ABudget);
+    // A budget bar at the whole percentage of actual over budget (0 for a
+    // budget of 0), reading "NN%": full past 100, in the over-limit colour
+    // only for an expense past its budget (the budget page's rule).
+    static void ShowBudgetBar(TALProgressBar *ABar, Money AActual, Money ABudget, bool AIncome);
 
     enum { scID, scName, scAmount, scNext, scExecute, scIgnore, scCount };
     enum { gcID, gcName, gcAmount, gcProgress, gcCount };

@@ -26,11 +26,6 @@ namespace {
 enum { colID, colName, colAmount, colFreq, colBegin, colEnd, colNext, colDone, colCount };
 enum { pcPlan, pcTran, pcLabel, pcDate, pcAmount, pcDone, pcCount };
 
-QString MonthCaption(const QDate &day)
-{
-    return day.toString(QStringLiteral("yyyy年MM月"));
-}
-
 TdsPlanner *NewPlanner(QWidget *parent, const char *name)
 {
     auto *planner = new TdsPlanner(parent);
@@ -137,6 +132,7 @@ TPlanListPage::TPlanListPage(QWidget *parent) : TBaseSettingPage(parent)
     gridcalendar->SetColWidths(pcDate, 100);
     gridcalendar->SetColWidths(pcAmount, 110);
     gridcalendar->SetColWidths(pcDone, 36);
+    gridcalendar->SetEmptyText(QStringLiteral("这里列出所选计划每一次的执行情况"));
     // Every column in view beside the scroll bar; the "√" column takes what
     // is left.
     gridcalendar->horizontalHeader()->setStretchLastSection(true);
@@ -251,8 +247,8 @@ void TPlanListPage::ShowMonths(const QDate &AFirst)
     plnfirst->SetDate(AFirst);
     plnsecond->SetDate(AFirst.addMonths(1));
     FMovingMonths = false;
-    lblfirst->setText(MonthCaption(plnfirst->Date()));
-    lblsecond->setText(MonthCaption(plnsecond->Date()));
+    lblfirst->setText(VtCalendarMonthTitle(plnfirst->Date()));
+    lblsecond->setText(VtCalendarMonthTitle(plnsecond->Date()));
 }
 
 void TPlanListPage::MoveMonths(int AMonths)

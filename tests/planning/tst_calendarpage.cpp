@@ -10,6 +10,8 @@
 #include "VtThemeCalendar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QMenu>
 #include <QSpinBox>
 
@@ -170,10 +172,27 @@ private slots:
         QCOMPARE(page.teimonth->value(), 3);
         page.lbllast->setFocus();
         QTest::keyClick(page.lbllast, Qt::Key_Return);
-        QTest::keyClick(page.lbllast, Qt::Key_Return);
+        QTest::keyClick(page.lbllast, Qt::Key_Space);
         QCOMPARE(page.plncalendar->Date(), QDate(2013, 1, 1));
         QCOMPARE(page.teiyear->value(), 2013);
         QCOMPARE(page.teimonth->value(), 1);
+        // 上一月, the year, the month, 下一月 in the Tab order: buttons
+        // like the page's others, turned by the keyboard alone.
+        QVERIFY(qobject_cast<QPushButton *>(page.lbllast) && qobject_cast<QPushButton *>(page.lblnext));
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.lbllast->setFocus();
+        QStringList walk;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            // A spin's editor has the focus for its spin.
+            walk << (qobject_cast<QSpinBox *>(focus->parentWidget()) ? focus->parentWidget() : focus)->objectName();
+        }
+        QCOMPARE(walk, (QStringList{QStringLiteral("teiyear"), QStringLiteral("teimonth"), QStringLiteral("lblnext")}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(page.plncalendar->Date(), QDate(2013, 2, 1));
+        QCOMPARE(page.teimonth->value(), 2);
     }
 
     // Assets of 100.00 and debts of 150.00.

@@ -18,7 +18,10 @@
 #include <QChart>
 #include <QLegend>
 #include <QScrollBar>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
+#include <QXYSeries>
+#include <QGraphicsLayout>
+#include <cmath>
 #include <QRadioButton>
 #include "VtCalcEdit.h"
 #include <QSpinBox>
@@ -680,7 +683,6 @@ private slots:
         QCOMPARE(Points(total[1]), QStringList{"2031:1000"});
         QCOMPARE(Points(total[2]), QStringList({"2030:5000", "2031:4001"}));
         QVERIFY(!page.lblempty->isVisible());
-        QVERIFY(!page.sbyears->isVisible());
 
         Click(page, "rbdetail");
         QCOMPARE(page.Chart->axes().size(), 2);
@@ -691,14 +693,18 @@ private slots:
         QVERIFY(detail[0].Values.isEmpty());
     }
 
-    // Twenty years at a time, the bar pans; an empty plan says what to do.
-    void panningAndEmpty()
+    // Every year of a long forecast stands in the plot, its first and last
+    // points (marks and all) inside its edges, the years labelled as the
+    // width holds them; nothing pans. An empty plan says what to do.
+    void wholeForecastInThePlot()
     {
         EntryBook b;
         TCFPCashForecastPage empty;
         empty.show();
         empty.ActivatePage();
         QVERIFY(empty.lblempty->isVisible());
+        // The empty chart names nothing: no legend of lines not drawn.
+        QVERIFY(!empty.Chart->legend()->isVisible());
 
         TCFPIncomeItem salary;
         salary.SetAnnualAmount(Money(1000));
@@ -706,21 +712,36 @@ private slots:
         salary.SetEndDate(TDateTime::Encode(2050, 1, 1));
         Store(b.G(), salary);
         TCFPCashForecastPage page;
+        page.resize(1180, 760);
         page.show();
         page.ActivatePage();
-        QVERIFY(page.sbyears->isVisible());
-        QCOMPARE(page.sbyears->minimum(), 2020);
-        QCOMPARE(page.sbyears->maximum(), 2030);
-        const auto range = [&page] {
-            auto *axis = qobject_cast<QDateTimeAxis *>(page.Chart->axes(Qt::Horizontal).value(0));
-            return axis ? QStringLiteral("%1-%2").arg(axis->min().date().year()).arg(axis->max().date().year()) : QString();
-        };
-        QCOMPARE(range(), QStringLiteral("2020-2039"));
-        page.sbyears->setFocus();
-        QTest::keyClick(page.sbyears, Qt::Key_PageDown);
-        QCOMPARE(range(), QStringLiteral("2030-2049"));
-        page.sbyears->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        QCOMPARE(range(), QStringLiteral("2029-2048"));
+        QVERIFY(page.Chart->legend()->isVisible());
+        QVERIFY(page.findChildren<QScrollBar *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+        for (int width : {1180, 640}) {
+            page.resize(width, 760);
+            QCoreApplication::processEvents();
+            page.Chart->layout()->activate();
+            auto *axis = qobject_cast<QCategoryAxis *>(page.Chart->axes(Qt::Horizontal).value(0));
+            QVERIFY(axis);
+            QCOMPARE(axis->min(), 2019.5);
+            QCOMPARE(axis->max(), 2049.5);
+            auto *line = qobject_cast<QXYSeries *>(page.Chart->series().value(0));
+            const QRectF plot = page.Chart->plotArea();
+            for (int year : {2020, 2049}) {
+                const QPointF at = page.Chart->mapToPosition(QPointF(year, 1000), line);
+                QVERIFY2(at.x() - line->markerSize() > plot.left() && at.x() + line->markerSize() < plot.right(),
+                         qPrintable(QString::number(year)));
+            }
+            // The year labels, evenly stepped, each with room for its four digits.
+            const QStringList labels = axis->categoriesLabels();
+            QVERIFY(labels.size() >= 2);
+            const int step = labels[1].toInt() - labels[0].toInt();
+            for (int i = 1; i < labels.size(); ++i)
+                QCOMPARE(labels[i].toInt() - labels[i - 1].toInt(), step);
+            const qreal room = plot.width() / 30 * step;
+            QVERIFY2(room >= QFontMetricsF(axis->labelsFont()).horizontalAdvance(QStringLiteral("2049")),
+                     qPrintable(QStringLiteral("%1 px a label at width %2").arg(room).arg(width)));
+        }
     }
 
     // Today's net assets plus each year's surplus, truncated; not

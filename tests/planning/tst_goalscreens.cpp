@@ -359,8 +359,12 @@ private slots:
         const int e = p.Row(ended->ID());
         QVERIFY(e > 0);
         QCOMPARE(p.page.GridMaster->CellMoney(TGoalListPage::colFinish, e), Amount("12500"));
-        // Over the target: a full bar whose text says by how much.
+        // Over the target: a full bar whose text says by how much, in the
+        // progress colour like every goal's (a goal has no limit to pass).
         QCOMPARE(VtProgressPosition(p.page.GridMaster, TGoalListPage::colProgress, e), 125);
+        QCOMPARE(p.page.GridMaster->Cells(TGoalListPage::colProgress, e), QStringLiteral("125%"));
+        for (int r : {m, e})
+            QCOMPARE(VtProgressColor(p.page.GridMaster, TGoalListPage::colProgress, r), VtThemeColor::ProgressHigh);
         // The progress column shows each share's text whole, also when a
         // layout stored it narrow and the page fits its columns again.
         const auto textsFit = [&p] {

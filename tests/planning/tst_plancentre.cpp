@@ -3,6 +3,7 @@
 #include "VtPlanScreenKit.h"
 
 #include "ALProgressBar.h"
+#include "VtProgressLook.h"
 #include "PlanCenterFrm.h"
 #include "VtChart.h"
 #include "VtGridButtons.h"
@@ -155,7 +156,9 @@ private slots:
         QCOMPARE(VtChartColor(1), QColor::fromRgb(VtThemeColor::Expense));
     }
 
-    // The hints under the budget bars and the bars' positions.
+    // The hints under the budget bars and the bars: the real per cent as
+    // "NN%" on a bar full past 100, the over-limit colour only for an
+    // expense past its budget.
     void budgetHints_data()
     {
         QTest::addColumn<QString>("actual");
@@ -163,11 +166,15 @@ private slots:
         QTest::addColumn<bool>("income");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<int>("position");
-        QTest::newRow("expense over") << "3500" << "3000" << false << "已超500.00元" << 116;
-        QTest::newRow("expense under") << "1000" << "3000" << false << "还剩2,000.00元" << 33;
-        QTest::newRow("income under") << "4000" << "5000" << true << "还差1,000.00元" << 80;
-        QTest::newRow("on budget") << "3000" << "3000" << false << "" << 100;
-        QTest::newRow("no budget") << "200" << "0" << false << "已超200.00元" << 0;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("expense over") << "3500" << "3000" << false << "已超500.00元" << 100 << "116%" << true;
+        QTest::newRow("expense twice") << "3200" << "1589" << false << "已超1,611.00元" << 100 << "201%" << true;
+        QTest::newRow("expense under") << "1000" << "3000" << false << "还剩2,000.00元" << 33 << "33%" << false;
+        QTest::newRow("income under") << "4000" << "5000" << true << "还差1,000.00元" << 80 << "80%" << false;
+        QTest::newRow("income over") << "6000" << "5000" << true << "已超1,000.00元" << 100 << "120%" << false;
+        QTest::newRow("on budget") << "3000" << "3000" << false << "" << 100 << "100%" << false;
+        QTest::newRow("no budget") << "200" << "0" << false << "已超200.00元" << 0 << "0%" << false;
     }
     void budgetHints()
     {
@@ -176,10 +183,17 @@ private slots:
         QFETCH(bool, income);
         QFETCH(QString, hint);
         QFETCH(int, position);
+        QFETCH(QString, text);
+        QFETCH(bool, over);
         const Money a = Amount(qPrintable(actual));
         const Money b = Amount(qPrintable(budget));
         QCOMPARE(TPlanCenterPage::BudgetHint(a, b, income), hint);
-        QCOMPARE(TPlanCenterPage::BudgetPosition(a, b), position);
+        TALProgressBar bar;
+        VtSetProgressLook(&bar);
+        TPlanCenterPage::ShowBudgetBar(&bar, a, b, income);
+        QCOMPARE(bar.Position(), position);
+        QCOMPARE(bar.PosText(), text);
+        QCOMPARE(bar.Overrun(), over);
     }
 };
 

@@ -82,21 +82,29 @@ private slots:
         EntryBook b;
         Answers answers;
         Scripts scripts;
-        QString firstFocus, afterExecWay;
+        QString firstFocus;
+        QStringList parts;
         scripts.On<TAddPlanForm>([&](TAddPlanForm &f) {
             firstFocus = f.focusWidget() ? f.focusWidget()->objectName() : QString();
             TypeText(f.vclname, QStringLiteral("餐费"));
-            QWidget *next = f.VcLexecWay1->nextInFocusChain();
-            while (next && !(next->focusPolicy() & Qt::TabFocus))
-                next = next->nextInFocusChain();
-            afterExecWay = next && f.EmbeddedForm()->isAncestorOf(next) ? next->objectName() : QString();
+            // The parts in the Tab order from the name to 确定, as the
+            // dialog reads: the plan's fields on the left, the template on
+            // the right, the choices under it.
+            for (QWidget *w = f.vclname; w && w != f.OkButton(); w = w->nextInFocusChain()) {
+                if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f))
+                    continue;
+                const QString part = f.EmbeddedForm()->isAncestorOf(w)                      ? QStringLiteral("template")
+                                     : f.findChild<QWidget *>(QStringLiteral("gbxexecway"))->isAncestorOf(w) ? QStringLiteral("due")
+                                                                                              : QStringLiteral("plan");
+                if (parts.isEmpty() || parts.last() != part)
+                    parts << part;
+            }
             FillExpense(f, QStringLiteral("25"));
             QTest::keyClick(f.EmbeddedForm()->vclamounta, enter ? Qt::Key_Return : Qt::Key_Escape);
         });
         TScheduleItem *plan = VtAddPlan(false, ttExpense);
         QCOMPARE(firstFocus, QStringLiteral("vclname"));
-        // The plan's last field leads into the embedded expense.
-        QVERIFY(!afterExecWay.isNull());
+        QCOMPARE(parts, (QStringList{QStringLiteral("plan"), QStringLiteral("template"), QStringLiteral("due")}));
         QCOMPARE(plan != nullptr, enter);
         QCOMPARE(PlanCount(b), enter ? 1 : 0);
         QCOMPARE(Plans(b.G())->Count(), enter ? 1 : 0);

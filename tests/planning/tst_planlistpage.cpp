@@ -562,6 +562,22 @@ private slots:
         QTRY_COMPARE(page.lblcalendaroption->text(), QStringLiteral("查看未记账的记录"));
     }
 
+    // A book without plans says how to make one, on the button's words,
+    // and the progress table what it will list.
+    void anEmptyBookSaysWhatToDo()
+    {
+        EntryBook b;
+        Answers answers;
+        TPlanListPage page;
+        Open(page);
+        QVERIFY(page.GridMaster->ShowsEmptyText());
+        const QString button = page.findChild<QPushButton *>(QStringLiteral("btnnewplan"))->text();
+        QVERIFY2(page.GridMaster->EmptyText().contains(QStringLiteral("“%1”").arg(button)),
+                 qPrintable(page.GridMaster->EmptyText()));
+        QVERIFY(page.gridcalendar->ShowsEmptyText());
+        QCOMPARE(page.gridcalendar->EmptyText(), QStringLiteral("这里列出所选计划每一次的执行情况"));
+    }
+
     void theMonthsStayOneApart()
     {
         EntryBook b;
@@ -570,11 +586,11 @@ private slots:
         Open(page);
         QCOMPARE(page.plnfirst->Date(), QDate(2024, 3, 15));
         QCOMPARE(page.plnsecond->Date(), QDate(2024, 4, 15));
-        QCOMPARE(page.lblfirst->text(), QStringLiteral("2024年03月"));
-        QCOMPARE(page.lblsecond->text(), QStringLiteral("2024年04月"));
+        QCOMPARE(page.lblfirst->text(), QStringLiteral("2024年3月"));
+        QCOMPARE(page.lblsecond->text(), QStringLiteral("2024年4月"));
         QTest::mouseClick(page.lblnextmonth, Qt::LeftButton);
-        QCOMPARE(page.lblfirst->text(), QStringLiteral("2024年05月"));
-        QCOMPARE(page.lblsecond->text(), QStringLiteral("2024年06月"));
+        QCOMPARE(page.lblfirst->text(), QStringLiteral("2024年5月"));
+        QCOMPARE(page.lblsecond->text(), QStringLiteral("2024年6月"));
         QTest::mouseClick(page.lblpriormonth, Qt::LeftButton);
         QTest::mouseClick(page.lblpriormonth, Qt::LeftButton);
         QCOMPARE(page.plnfirst->Date().month(), 1);
@@ -584,12 +600,12 @@ private slots:
         QTest::keyClick(page.plnsecond, Qt::Key_PageUp);
         QCOMPARE(page.plnsecond->Date().month(), 3);
         QCOMPARE(page.plnfirst->Date().month(), 2);
-        QCOMPARE(page.lblfirst->text(), QStringLiteral("2024年02月"));
+        QCOMPARE(page.lblfirst->text(), QStringLiteral("2024年2月"));
         page.plnfirst->setFocus();
         QTest::keyClick(page.plnfirst, Qt::Key_PageDown);
         QCOMPARE(page.plnfirst->Date().month(), 1);
         QCOMPARE(page.plnsecond->Date().month(), 2);
-        QCOMPARE(page.lblsecond->text(), QStringLiteral("2024年02月"));
+        QCOMPARE(page.lblsecond->text(), QStringLiteral("2024年2月"));
     }
 
     void theDaysOfRunningPlansAreMarked()

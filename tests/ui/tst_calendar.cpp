@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "ALProgressBar.h"
+#include "VtProgressLook.h"
 #include "ProgressWheel.h"
 #include "VtCalendar.h"
 #include "VtDateValue.h"
@@ -452,6 +453,33 @@ private slots:
         QCOMPARE(At(bar, 0, 10), QColor::fromRgb(VtThemeColor::ProgressLow));
         QCOMPARE(At(bar, 50, 10), QColor::fromRgb(VtThemeColor::ProgressMiddle));
         QCOMPARE(At(bar, 99, 10), QColor::fromRgb(VtThemeColor::ProgressHigh));
+    }
+
+    // The one look of progress (also the grids' progress cells): flat
+    // progress colour over the track, the figure "NN%" on top, white over
+    // the done part; past 100 a full bar whose figure is the real per cent,
+    // in the over-limit colour only when that is bad news.
+    void BarInTheOneLook()
+    {
+        TALProgressBar bar;
+        VtSetProgressLook(&bar);
+        bar.resize(200, 24);
+        VtSetProgress(&bar, 30, false);
+        QCOMPARE(bar.PosText(), QStringLiteral("30%"));
+        QCOMPARE(At(bar, 2, 2), QColor::fromRgb(VtThemeColor::ProgressHigh));
+        QCOMPARE(At(bar, 197, 2), QColor::fromRgb(VtThemeColor::WheelRemain));
+        VtSetProgress(&bar, 201, true);
+        QCOMPARE(bar.PosText(), QStringLiteral("201%"));
+        QCOMPARE(At(bar, 197, 2), QColor::fromRgb(VtThemeColor::ProgressOver));
+        const QImage picture = bar.grab().toImage();
+        bool white = false;
+        for (int x = 80; x < 120 && !white; ++x)
+            for (int y = 4; y < 20 && !white; ++y)
+                white = picture.pixelColor(x, y) == QColor::fromRgb(VtThemeColor::OnAccent);
+        QVERIFY2(white, "the figure is white over the bar");
+        VtSetProgress(&bar, 120, false);
+        QCOMPARE(At(bar, 197, 2), QColor::fromRgb(VtThemeColor::ProgressHigh));
+        QCOMPARE(VtPercentText(45), QStringLiteral("45%"));
     }
 };
 VT_TEST_CLASS(TestProgress)

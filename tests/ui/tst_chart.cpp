@@ -312,11 +312,22 @@ private slots:
                  qPrintable(PaintedTexts(&chart).join(QLatin1Char('|'))));
         QCOMPARE(chart.title(), VtChartNoDataText());
         QCOMPARE(chart.titleBrush().color(), QColor::fromRgb(VtThemeColor::Muted));
+        // Nothing to name either: the legend goes with the data ...
+        QVERIFY(!chart.legend()->isVisible());
 
         pie->append(QStringLiteral("餐饮"), 1200);
         VtFinishChart(&chart);
         QCOMPARE(chart.title(), QString());
         QVERIFY(chart.titleBrush().color() != QColor::fromRgb(VtThemeColor::Muted));
+        // ... and comes back with it,
+        QVERIFY(chart.legend()->isVisible());
+        // but a legend the page hid stays hidden through an empty spell.
+        chart.legend()->hide();
+        pie->clear();
+        VtFinishChart(&chart);
+        pie->append(QStringLiteral("餐饮"), 1200);
+        VtFinishChart(&chart);
+        QVERIFY(!chart.legend()->isVisible());
     }
 
     // One colour per series, in the palette's order, and a role colour where
@@ -576,30 +587,37 @@ private slots:
         QTest::addColumn<QList<double>>("values");
         // drawn into a chart already on the screen, as a page redraws it
         QTest::addColumn<bool>("shownFirst");
+        // the chart's title, which the legend beside the pie keeps below
+        QTest::addColumn<QString>("title");
         const QStringList expense{QStringLiteral("早午晚餐"), QStringLiteral("水果零食"), QStringLiteral("衣服裤子"),
                                   QStringLiteral("日常用品"), QStringLiteral("旅游度假"), QStringLiteral("数码装备"),
                                   QStringLiteral("利息支出"), QStringLiteral("其它支出")};
         const int right = int(Qt::AlignRight), bottom = int(Qt::AlignBottom), top = int(Qt::AlignTop);
         const QList<double> shares{3600, 4880, 250, 1020, 700, 1200, 930.75, 20};
-        QTest::newRow("low strip") << QSize(1000, 170) << expense.mid(0, 7) << right << shares << false;
-        QTest::newRow("narrow card") << QSize(375, 420) << expense << right << shares << false;
-        QTest::newRow("roomy") << QSize(700, 420) << expense.mid(0, 3) << right << shares << false;
+        QTest::newRow("low strip") << QSize(1000, 170) << expense.mid(0, 7) << right << shares << false << QString();
+        QTest::newRow("narrow card") << QSize(375, 420) << expense << right << shares << false << QString();
+        QTest::newRow("roomy") << QSize(700, 420) << expense.mid(0, 3) << right << shares << false << QString();
         // a row under the pie too narrow for its entries
-        QTest::newRow("below, four") << QSize(560, 380) << expense.mid(0, 4) << bottom << shares << false;
-        QTest::newRow("below, two") << QSize(560, 380) << expense.mid(0, 2) << bottom << shares << false;
-        QTest::newRow("above, eight") << QSize(480, 520) << expense << top << shares << false;
+        QTest::newRow("below, four") << QSize(560, 380) << expense.mid(0, 4) << bottom << shares << false << QString();
+        QTest::newRow("below, two") << QSize(560, 380) << expense.mid(0, 2) << bottom << shares << false << QString();
+        QTest::newRow("above, eight") << QSize(480, 520) << expense << top << shares << false << QString();
         // a register's strip across widths where the entries come near Qt's
         // share of the width beside the pie
         for (int width = 560; width <= 760; width += 8)
-            QTest::addRow("beside, %d wide", width) << QSize(width, 260) << expense.mid(0, 2) << right << shares << false;
+            QTest::addRow("beside, %d wide", width) << QSize(width, 260) << expense.mid(0, 2) << right << shares << false << QString();
         // a cash register's month: one category nearly the whole pie
         QTest::newRow("one large share") << QSize(535, 590)
                                          << QStringList{QStringLiteral("公共交通"), QStringLiteral("其它支出"),
                                                         QStringLiteral("日常用品"), QStringLiteral("早午晚餐"),
                                                         QStringLiteral("水果零食")}
-                                         << right << QList<double>{150, 20, 120, 3900, 80} << true;
-        QTest::newRow("narrow card, redrawn") << QSize(375, 420) << expense << right << shares << true;
-        QTest::newRow("below, four, redrawn") << QSize(560, 380) << expense.mid(0, 4) << bottom << shares << true;
+                                         << right << QList<double>{150, 20, 120, 3900, 80} << true << QString();
+        // a goal's accounts in a low card under its grid, its judgement above
+        for (int height = 170; height <= 250; height += 16)
+            QTest::addRow("low card, titled, %d high", height) << QSize(1252, height) << expense.mid(0, 6) << right
+                                                               << shares << false
+                                                               << QStringLiteral("您的目标进度有些慢，继续努力！");
+        QTest::newRow("narrow card, redrawn") << QSize(375, 420) << expense << right << shares << true << QString();
+        QTest::newRow("below, four, redrawn") << QSize(560, 380) << expense.mid(0, 4) << bottom << shares << true << QString();
     }
     void pieLegendShowsEveryEntry()
     {
@@ -632,13 +650,20 @@ private slots:
         chart->addSeries(pie);
         chart->legend()->setVisible(true);
         chart->legend()->setAlignment(Qt::Alignment(alignment));
+        QFETCH(QString, title);
+        chart->setTitle(title);
         VtFinishChart(chart);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(100);
 
-        // Every entry whole: the legend as wide as its widest entry ...
+        // Every entry whole: the legend within the chart ...
         const QRectF legend = chart->legend()->geometry();
+        QVERIFY2(QRectF(QPointF(), chart->size()).contains(legend),
+                 qPrintable(QStringLiteral("legend %1,%2 %3x%4 in %5x%6")
+                                .arg(legend.x()).arg(legend.y()).arg(legend.width()).arg(legend.height())
+                                .arg(chart->size().width()).arg(chart->size().height())));
+        // ... as wide as its widest entry ...
         QVERIFY2(legend.width() + 1 >= chart->legend()->effectiveSizeHint(Qt::PreferredSize).width(),
                  qPrintable(QStringLiteral("legend %1 wide").arg(legend.width())));
         // ... each entry's text painted whole, never cut to "…" ...

@@ -36,6 +36,15 @@ QString MonthTitle(const QDate &ADate)
     return QStringLiteral("%1月").arg(ADate.month());
 }
 
+} // namespace
+
+QString VtCalendarMonthTitle(const QDate &ADate)
+{
+    return YearTitle(ADate) + MonthTitle(ADate);
+}
+
+namespace {
+
 
 QDate WeekStart(const QDate &d, Qt::DayOfWeek first)
 {

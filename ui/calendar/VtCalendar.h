@@ -57,6 +57,8 @@ struct THoliday
 int VtCalendarDayOffset(int AYear, int AMonth, Qt::DayOfWeek AFirstDay);
 // The date of grid cell 0..41 of a shown month.
 QDate VtCalendarCellDate(int AYear, int AMonth, Qt::DayOfWeek AFirstDay, int ACell);
+// "2026年3月": a month as every calendar of the program heads it.
+QString VtCalendarMonthTitle(const QDate &ADate);
 // Week 1 is the first week with four days in the year; early January days
 // before it are week 0, late December days in next year's week 1 are week 1.
 int VtWeekNumber(const QDate &ADate, Qt::DayOfWeek AFirstDay);

@@ -10,7 +10,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
@@ -710,9 +710,13 @@ void FitPieLegend(QChart *chart)
     QRectF plot;
     if (pieBeside >= pieBelow) {
         const qreal from = pageAlignment == Qt::AlignLeft ? area.left() : area.right() - besideSize.width();
-        legendRect = columns == 1 ? QRectF(QPointF(from, std::max(area.top(), area.center().y() - column.height() / 2)),
-                                           besideSize)
-                                  : QRectF(QPointF(from, 0), besideSize);
+        // One column centred beside the pie; one higher than the room under
+        // the title runs up beside the title, ending at the room's bottom.
+        const qreal centred = std::max(area.top(), area.center().y() - column.height() / 2);
+        const qreal columnTop = centred + column.height() <= area.bottom()
+                                    ? centred
+                                    : std::max<qreal>(0, area.bottom() - column.height());
+        legendRect = columns == 1 ? QRectF(QPointF(from, columnTop), besideSize) : QRectF(QPointF(from, 0), besideSize);
         plot = pageAlignment == Qt::AlignLeft ? area.adjusted(besideSize.width() + VtThemeMetric::Spacing, 0, 0, 0)
                                               : area.adjusted(0, 0, -besideSize.width() - VtThemeMetric::Spacing, 0);
     } else if (pageAlignment == Qt::AlignTop) {
@@ -1041,8 +1045,6 @@ public:
                 connect(values, &QValueAxis::rangeChanged, this, &TValueLabels::Repaint);
             else if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
                 connect(categories, &QBarCategoryAxis::rangeChanged, this, &TValueLabels::Repaint);
-            else if (auto *dates = qobject_cast<QDateTimeAxis *>(axis))
-                connect(dates, &QDateTimeAxis::rangeChanged, this, &TValueLabels::Repaint);
         }
         update();
     }
@@ -1246,6 +1248,16 @@ void VtFinishChart(QChart *AChart)
                     FitValueAxis(AChart, values);
             }
         });
+    }
+    // An empty chart has nothing to name: its legend goes with the data
+    // and comes back with it (a legend the page hid stays hidden).
+    QLegend *legend = AChart->legend();
+    if (!anyValue && legend->isVisible()) {
+        legend->setProperty("vtHiddenEmpty", true);
+        legend->hide();
+    } else if (anyValue && legend->property("vtHiddenEmpty").toBool()) {
+        legend->setProperty("vtHiddenEmpty", QVariant());
+        legend->show();
     }
     // The figures on bars and points are written as money by the chart.
     TValueLabels *labels = ValueLabelsOf(AChart);
@@ -1559,11 +1571,39 @@ bool TVtChart::ChartLines(const QList<TVtChartSeriesData> &ASeries, QChart *ACha
 
 namespace {
 
-// A year's place on a year axis: its middle, so evenly spaced ticks keep
-// within the year.
-QDateTime MidYear(int AYear)
+// Every year of a year axis fits the plot, with half a year either side so
+// the first and last points and their marks stand inside it. A label and a
+// grid line stand on every year, or every 2, 5, 10 ... years where the
+// plot is too narrow for each year's label; the points' marks shrink where
+// the years stand close.
+void LabelYears(QChart *AChart, QCategoryAxis *AYears)
 {
-    return QDateTime(QDate(AYear, 7, 1), QTime(0, 0));
+    const int first = AYears->property("vtFirstYear").toInt();
+    const int last = AYears->property("vtLastYear").toInt();
+    const int count = last - first + 1;
+    const qreal width = AChart->plotArea().width();
+    const qreal label = QFontMetricsF(AYears->labelsFont()).horizontalAdvance(QStringLiteral("0000"))
+                        + VtThemeMetric::Spacing;
+    // Marks no wider than half a year's room: neighbours never run into one
+    // another, and the first and last stay inside the plot.
+    if (count > 0 && width > 0)
+        for (QAbstractSeries *series : AChart->series())
+            if (auto *line = qobject_cast<QXYSeries *>(series); line && line->attachedAxes().contains(AYears))
+                line->setMarkerSize(std::clamp(width / count / 4, 2.0, 6.0));
+    int step = 1;
+    for (int next : {2, 5, 10, 20, 50, 100})
+        if (count > 0 && width > 0 && width / count * step < label && step < count)
+            step = next;
+    if (step == AYears->property("vtYearStep").toInt())
+        return;
+    AYears->setProperty("vtYearStep", step);
+    for (const QString &text : AYears->categoriesLabels())
+        AYears->remove(text);
+    AYears->setStartValue(first - 0.5);
+    for (int year = first; year <= last; ++year)
+        if (year % step == 0 || (step >= count && year == first))
+            AYears->append(QString::number(year), year);
+    AYears->setRange(first - 0.5, std::max(last, first) + 0.5);
 }
 
 } // namespace
@@ -1573,22 +1613,26 @@ bool TVtChart::ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *
     // A chart redrawn keeps its two axes: an axis deleted from a shown
     // chart may stay painted over the new one.
     AChart->removeAllSeries();
-    QDateTimeAxis *years = nullptr;
+    QCategoryAxis *years = nullptr;
     QValueAxis *values = nullptr;
     const auto axes = AChart->axes();
     for (QAbstractAxis *axis : axes) {
-        if (!years && axis->alignment() == Qt::AlignBottom && (years = qobject_cast<QDateTimeAxis *>(axis)))
+        if (!years && axis->alignment() == Qt::AlignBottom && (years = qobject_cast<QCategoryAxis *>(axis)))
             continue;
-        if (!values && axis->alignment() == Qt::AlignLeft && (values = qobject_cast<QValueAxis *>(axis)))
+        if (!values && axis->alignment() == Qt::AlignLeft && !qobject_cast<QCategoryAxis *>(axis)
+            && (values = qobject_cast<QValueAxis *>(axis)))
             continue;
         AChart->removeAxis(axis);
         delete axis;
     }
-    // Years are labelled as written ("2015"), never grouped like amounts: a
-    // date axis over the middle of each year, one tick a year.
+    // Years are labelled as written ("2015"), never grouped like amounts,
+    // each label and grid line on its year's points.
     if (!years) {
-        years = new QDateTimeAxis(AChart);
-        years->setFormat(QStringLiteral("yyyy"));
+        years = new QCategoryAxis(AChart);
+        years->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        // A year is four digits; the axis would cut it to the half year
+        // before its point.
+        years->setTruncateLabels(false);
         AChart->addAxis(years, Qt::AlignBottom);
     }
     if (!values)
@@ -1600,7 +1644,7 @@ bool TVtChart::ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *
         line->setName(s.Title);
         for (int i = 0; i < s.Values.size(); ++i) {
             const int year = s.Labels.value(i).toInt();
-            line->append(double(MidYear(year).toMSecsSinceEpoch()), s.Values[i]);
+            line->append(double(year), s.Values[i]);
             first = any ? std::min(first, year) : year;
             last = any ? std::max(last, year) : year;
             any = true;
@@ -1618,19 +1662,20 @@ bool TVtChart::ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *
         line->attachAxis(values);
         HideUntitledMarkers(AChart, line);
     }
-    ShowYears(AChart, first, last - first + 1);
+    years->setProperty("vtFirstYear", first);
+    years->setProperty("vtLastYear", any ? last : first - 1);
+    years->setProperty("vtYearStep", 0);
+    LabelYears(AChart, years);
+    if (!AChart->property("vtLabelsYears").toBool()) {
+        AChart->setProperty("vtLabelsYears", true);
+        QObject::connect(AChart, &QChart::plotAreaChanged, AChart, [AChart] {
+            for (QAbstractAxis *axis : AChart->axes(Qt::Horizontal))
+                if (auto *shown = qobject_cast<QCategoryAxis *>(axis); shown && shown->property("vtFirstYear").isValid())
+                    LabelYears(AChart, shown);
+        });
+    }
     VtFinishChart(AChart);
     return any;
-}
-
-void TVtChart::ShowYears(QChart *AChart, int AFirstYear, int AYears)
-{
-    const int count = std::max(2, AYears);
-    for (QAbstractAxis *axis : AChart->axes(Qt::Horizontal))
-        if (auto *years = qobject_cast<QDateTimeAxis *>(axis)) {
-            years->setRange(MidYear(AFirstYear), MidYear(AFirstYear + count - 1));
-            years->setTickCount(count);
-        }
 }
 
 int TVtChart::WholeMonthsBetween(const TDateTime &AFromDate, const TDateTime &AEndDate)

@@ -143,11 +143,10 @@ public:
     // Lines of values already figured over years, empties the chart first:
     // one line per series (its Title; its Labels the years, its Values the
     // values), every point marked and its value written above it, on an
-    // axis of years labelled without decimals. False when no line has a
-    // point.
+    // axis of years labelled without decimals: every year in the plot, half
+    // a year of room either side, labelled every 1, 2, 5, 10 ... years as
+    // the plot's width holds them. False when no line has a point.
     static bool ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *AChart);
-    // Shows AYears years of such a chart from AFirstYear on (panning).
-    static void ShowYears(QChart *AChart, int AFirstYear, int AYears);
     // The account's value at the end of each month from AFromDate's month:
     // whole months between the dates + 2 points, labelled "12-3" for March
     // 2012. The statements come from the reports layer (SetVtAcctValueTrendSql);

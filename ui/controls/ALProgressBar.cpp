@@ -22,6 +22,34 @@ int VtBarDoneLength(int AMin, int AMax, int APosition, int ALength)
     return int(std::lround(double(APosition - AMin) / std::abs(AMax - AMin) * ALength));
 }
 
+QString VtPercentText(int APercent)
+{
+    return QString::number(APercent) + QLatin1Char('%');
+}
+
+void VtPaintProgress(QPainter *APainter, const QRect &ATrack, int APosition, const QColor &ABar, const QString &AText,
+                     const QColor &ATextColor)
+{
+    if (ATrack.width() <= 0 || ATrack.height() <= 0)
+        return;
+    QRect bar = ATrack;
+    bar.setWidth(ATrack.width() * std::clamp(APosition, 0, 100) / 100);
+    APainter->save();
+    APainter->fillRect(ATrack, QColor::fromRgb(VtThemeColor::WheelRemain));
+    if (bar.width() > 0)
+        APainter->fillRect(bar, ABar);
+    // White over the bar, the body colour over the rest of the track.
+    APainter->setClipRect(bar);
+    APainter->setPen(QColor::fromRgb(VtThemeColor::OnAccent));
+    APainter->drawText(ATrack, Qt::AlignCenter, AText);
+    QRect rest = ATrack;
+    rest.setLeft(bar.right() + 1);
+    APainter->setClipRect(rest);
+    APainter->setPen(ATextColor);
+    APainter->drawText(ATrack, Qt::AlignCenter, AText);
+    APainter->restore();
+}
+
 void VtSetProgressLook(TALProgressBar *ABar)
 {
     if (!ABar)
@@ -34,6 +62,16 @@ void VtSetProgressLook(TALProgressBar *ABar)
     ABar->SetPercentage(true);
     ABar->SetPosTextPrefix(QString());
     ABar->SetPosTextSuffix(QStringLiteral("%"));
+    ABar->SetThemeLook(true);
+}
+
+void VtSetProgress(TALProgressBar *ABar, int APercent, bool AOverLimit)
+{
+    if (!ABar)
+        return;
+    ABar->SetPosition(std::clamp(APercent, ABar->Min(), ABar->Max()));
+    ABar->SetOverrun(AOverLimit);
+    ABar->SetShownText(VtPercentText(APercent));
 }
 
 TALProgressBar::TALProgressBar(QWidget *parent) : QWidget(parent)
@@ -65,6 +103,8 @@ void TALProgressBar::SetPosition(int AValue)
 
 QString TALProgressBar::PosText() const
 {
+    if (!FShownText.isEmpty())
+        return FShownText;
     QString number;
     if (FPercentage)
         number = FMax == 0 ? QStringLiteral("0") : QString::number(std::lround(double(FPosition) / FMax * 100));
@@ -142,6 +182,15 @@ QSize TALProgressBar::sizeHint() const
 
 void TALProgressBar::paintEvent(QPaintEvent *)
 {
+    if (FThemeLook) {
+        QPainter painter(this);
+        painter.setFont(font());
+        const int share = FMax == FMin ? 0 : int(std::lround(double(FPosition - FMin) * 100 / (FMax - FMin)));
+        VtPaintProgress(&painter, rect(), share,
+                        FOverrun ? QColor::fromRgb(VtThemeColor::ProgressOver) : FColor1,
+                        FShowPosText ? PosText() : QString(), palette().color(QPalette::WindowText));
+        return;
+    }
     if (FBar.size() != size())
         BuildBarImage();
     QImage image = FBar.copy();

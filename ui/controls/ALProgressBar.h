@@ -63,6 +63,13 @@ public:
     void SetOverrun(bool AValue) { FOverrun = AValue; Rebuild(); }
     bool ShowPosText() const { return FShowPosText; }
     void SetShowPosText(bool AValue) { FShowPosText = AValue; Rebuild(); }
+    // Drawn in the program's one look of progress (VtProgressLook.h), left
+    // to right, whatever the colours and frame say.
+    bool ThemeLook() const { return FThemeLook; }
+    void SetThemeLook(bool AValue) { FThemeLook = AValue; Rebuild(); }
+    // A text shown in place of the position's (a figure past the bar's
+    // end); empty for the position's own.
+    void SetShownText(const QString &AValue) { FShownText = AValue; Rebuild(); }
 
     // The position text drawn now.
     QString PosText() const;
@@ -98,5 +105,7 @@ private:
     bool FShowBorder = true;
     bool FShowPosText = true;
     bool FOverrun = false;
+    bool FThemeLook = false;
+    QString FShownText;
     QImage FBar;
 };

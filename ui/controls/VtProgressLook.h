@@ -1,9 +1,26 @@
-// The one look of progress in the program, as the grids' progress cells
-// draw it (VtGridProgress.h): the done part flat in the theme's progress
-// colour (its overrun colour past the limit) over the track colour, no
-// frame, the figure on top as "NN%".
+// The one look of progress in the program, in the grids' progress cells
+// (VtGridProgress.h) and the bars alike: the done part flat in the colour
+// given (the theme's progress colour, its overrun colour past a limit)
+// over the track colour, no frame, the figure on top, white over the done
+// part and in the text colour over the rest; a share reads "NN%".
 #pragma once
 
+#include <QString>
+
+class QColor;
+class QPainter;
+class QRect;
 class TALProgressBar;
 
+// "45%", "120%": a share as every progress figure reads.
+QString VtPercentText(int APercent);
+// Paints progress on ATrack: APosition of 100 done (a position above 100
+// fills it, below 0 leaves it empty), AText centred on top.
+void VtPaintProgress(QPainter *APainter, const QRect &ATrack, int APosition, const QColor &ABar, const QString &AText,
+                     const QColor &ATextColor);
+// Gives the bar that look, reading 0..100.
 void VtSetProgressLook(TALProgressBar *ABar);
+// Shows APercent of a limit on a bar in that look: full past 100 and its
+// figure the real per cent ("201%"), in the over-limit colour when
+// AOverLimit (a figure past 100 that is bad news).
+void VtSetProgress(TALProgressBar *ABar, int APercent, bool AOverLimit);

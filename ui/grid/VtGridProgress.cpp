@@ -1,6 +1,7 @@
 #include "VtGridProgress.h"
 
 #include "VtGrid.h"
+#include "VtProgressLook.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -99,25 +100,9 @@ void TVtProgressDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     const int padding = VtThemeMetric::CellPadding;
-    const QRect track = opt.rect.adjusted(padding / 2, 3, -padding / 2, -3);
-    if (track.width() <= 0 || track.height() <= 0)
-        return;
-    const int share = std::clamp(position.toInt(), 0, 100);
-    QRect bar = track;
-    bar.setWidth(track.width() * share / 100);
     painter->save();
-    painter->fillRect(track, QColor::fromRgb(VtThemeColor::WheelRemain));
-    if (bar.width() > 0)
-        painter->fillRect(bar, QColor::fromRgb(index.data(kProgressColorRole).toUInt()));
     painter->setFont(opt.font);
-    // White over the bar, the body colour over the rest of the track.
-    painter->setClipRect(bar);
-    painter->setPen(QColor::fromRgb(VtThemeColor::OnAccent));
-    painter->drawText(track, Qt::AlignCenter, text);
-    QRect rest = track;
-    rest.setLeft(bar.right() + 1);
-    painter->setClipRect(rest);
-    painter->setPen(opt.palette.color(QPalette::Text));
-    painter->drawText(track, Qt::AlignCenter, text);
+    VtPaintProgress(painter, opt.rect.adjusted(padding / 2, 3, -padding / 2, -3), position.toInt(),
+                    QColor::fromRgb(index.data(kProgressColorRole).toUInt()), text, opt.palette.color(QPalette::Text));
     painter->restore();
 }

@@ -4,9 +4,10 @@
 // text, so sorting, export and printing see it; position and colour travel
 // with the cell through sorting and grouping.
 //
-// A position above 100 draws a full bar (the text says by how much it is
-// over); below 0 an empty one. The text is drawn white over the bar and in
-// the body colour over the track, so it stays readable at any position.
+// Drawn in the program's one look of progress (VtPaintProgress,
+// ui/controls/VtProgressLook.h): a position above 100 draws a full bar (the
+// text says by how much it is over), below 0 an empty one; the text white
+// over the bar and in the body colour over the track.
 #pragma once
 
 #include "VtTheme.h"
