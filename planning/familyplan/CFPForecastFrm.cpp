@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -91,6 +92,13 @@ TCFPForecastPage::TCFPForecastPage(QWidget *parent) : TCFPBasePage(TCFPNavLinks:
     ChartView->setObjectName(QStringLiteral("ChartView"));
     ChartView->setRenderHint(QPainter::Antialiasing);
     content->addWidget(ChartView, 1);
+    sbyears = new QScrollBar(Qt::Horizontal, this);
+    sbyears->setObjectName(QStringLiteral("sbyears"));
+    sbyears->setFocusPolicy(Qt::StrongFocus);
+    sbyears->setPageStep(YearsShown);
+    sbyears->setVisible(false);
+    content->addWidget(sbyears);
+    connect(sbyears, &QScrollBar::valueChanged, this, [this](int first) { TVtChart::ShowYears(Chart, first, YearsShown); });
 }
 
 TCFPForecastPage::~TCFPForecastPage() = default;
@@ -118,8 +126,25 @@ TVtChartSeriesData TCFPForecastPage::YearLine(const QString &ATitle, const TCFPY
 
 void TCFPForecastPage::ShowLines(const QList<TVtChartSeriesData> &ALines)
 {
-    // Every year of the forecast in the plot, none behind a scroll bar.
-    lblempty->setVisible(!TVtChart::ChartYearLines(ALines, Chart));
+    const bool any = TVtChart::ChartYearLines(ALines, Chart);
+    lblempty->setVisible(!any);
+    int first = 0, last = 0;
+    bool seen = false;
+    for (const TVtChartSeriesData &line : ALines)
+        for (const QString &label : line.Labels) {
+            const int year = label.toInt();
+            first = seen ? std::min(first, year) : year;
+            last = seen ? std::max(last, year) : year;
+            seen = true;
+        }
+    // Twenty years at a time, each window whole in the plot; the bar pans
+    // over the rest.
+    const bool pans = last - first + 1 > YearsShown;
+    sbyears->setVisible(pans);
+    sbyears->setRange(first, pans ? last - YearsShown + 1 : first);
+    sbyears->setValue(first);
+    if (pans)
+        TVtChart::ShowYears(Chart, first, YearsShown);
 }
 
 // --- the cash-flow forecast -------------------------------------------------------

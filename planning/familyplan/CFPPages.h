@@ -12,6 +12,7 @@
 class QChart;
 class QChartView;
 class QCheckBox;
+class QScrollBar;
 class QBoxLayout;
 class QComboBox;
 class QGroupBox;
@@ -212,7 +213,8 @@ protected:
 };
 
 // What the two forecast pages share: the forecast brought up to date on
-// every load, and a chart of yearly lines over every year of the forecast.
+// every load, and a chart of yearly lines showing twenty years at a time,
+// panned with the scroll bar below it.
 class TCFPForecastPage : public TCFPBasePage
 {
     Q_OBJECT
@@ -220,8 +222,11 @@ public:
     explicit TCFPForecastPage(QWidget *parent = nullptr);
     ~TCFPForecastPage() override;
 
+    static constexpr int YearsShown = 20;
+
     QChart *Chart = nullptr;
     QChartView *ChartView = nullptr;
+    QScrollBar *sbyears = nullptr;
     QLabel *lblempty = nullptr;
 
     // A line of yearly figures, each made whole by AWhole.

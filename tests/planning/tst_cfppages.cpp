@@ -693,16 +693,17 @@ private slots:
         QVERIFY(detail[0].Values.isEmpty());
     }
 
-    // Every year of a long forecast stands in the plot, its first and last
-    // points (marks and all) inside its edges, the years labelled as the
-    // width holds them; nothing pans. An empty plan says what to do.
-    void wholeForecastInThePlot()
+    // Twenty years at a time, the bar pans; each window stands whole in the
+    // plot, its first and last points (marks and all) inside its edges, the
+    // years labelled as the width holds them. An empty plan says what to do.
+    void panningWindowsInThePlot()
     {
         EntryBook b;
         TCFPCashForecastPage empty;
         empty.show();
         empty.ActivatePage();
         QVERIFY(empty.lblempty->isVisible());
+        QVERIFY(!empty.sbyears->isVisible());
         // The empty chart names nothing: no legend of lines not drawn.
         QVERIFY(!empty.Chart->legend()->isVisible());
 
@@ -716,18 +717,21 @@ private slots:
         page.show();
         page.ActivatePage();
         QVERIFY(page.Chart->legend()->isVisible());
-        QVERIFY(page.findChildren<QScrollBar *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
-        for (int width : {1180, 640}) {
+        QVERIFY(page.sbyears->isVisible());
+        QCOMPARE(page.sbyears->minimum(), 2020);
+        QCOMPARE(page.sbyears->maximum(), 2030);
+        QCOMPARE(page.sbyears->value(), 2020);
+        const auto window = [&page](int width, int first) {
             page.resize(width, 760);
             QCoreApplication::processEvents();
             page.Chart->layout()->activate();
             auto *axis = qobject_cast<QCategoryAxis *>(page.Chart->axes(Qt::Horizontal).value(0));
             QVERIFY(axis);
-            QCOMPARE(axis->min(), 2019.5);
-            QCOMPARE(axis->max(), 2049.5);
+            QCOMPARE(axis->min(), first - 0.5);
+            QCOMPARE(axis->max(), first + 19.5);
             auto *line = qobject_cast<QXYSeries *>(page.Chart->series().value(0));
             const QRectF plot = page.Chart->plotArea();
-            for (int year : {2020, 2049}) {
+            for (int year : {first, first + 19}) {
                 const QPointF at = page.Chart->mapToPosition(QPointF(year, 1000), line);
                 QVERIFY2(at.x() - line->markerSize() > plot.left() && at.x() + line->markerSize() < plot.right(),
                          qPrintable(QString::number(year)));
@@ -738,10 +742,17 @@ private slots:
             const int step = labels[1].toInt() - labels[0].toInt();
             for (int i = 1; i < labels.size(); ++i)
                 QCOMPARE(labels[i].toInt() - labels[i - 1].toInt(), step);
-            const qreal room = plot.width() / 30 * step;
+            const qreal room = plot.width() / 20 * step;
             QVERIFY2(room >= QFontMetricsF(axis->labelsFont()).horizontalAdvance(QStringLiteral("2049")),
                      qPrintable(QStringLiteral("%1 px a label at width %2").arg(room).arg(width)));
-        }
+        };
+        for (int width : {1180, 640})
+            window(width, 2020);
+        page.sbyears->setFocus();
+        QTest::keyClick(page.sbyears, Qt::Key_PageDown);
+        window(1180, 2030);
+        page.sbyears->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        window(640, 2029);
     }
 
     // Today's net assets plus each year's surplus, truncated; not

@@ -1224,7 +1224,8 @@ void VtFinishChart(QChart *AChart)
     if (!anyValue || !onAxes)
         RemoveAllAxes(AChart);
     // Nor has it anything for a legend to name ("第一时间段" over an empty
-    // plot): the legend stands again with the chart's next values.
+    // plot): the legend stands again with the chart's next values (a
+    // legend the page hid itself stays hidden).
     QLegend *legend = AChart->legend();
     if (!anyValue && legend->isVisible()) {
         legend->hide();
@@ -1248,16 +1249,6 @@ void VtFinishChart(QChart *AChart)
                     FitValueAxis(AChart, values);
             }
         });
-    }
-    // An empty chart has nothing to name: its legend goes with the data
-    // and comes back with it (a legend the page hid stays hidden).
-    QLegend *legend = AChart->legend();
-    if (!anyValue && legend->isVisible()) {
-        legend->setProperty("vtHiddenEmpty", true);
-        legend->hide();
-    } else if (anyValue && legend->property("vtHiddenEmpty").toBool()) {
-        legend->setProperty("vtHiddenEmpty", QVariant());
-        legend->show();
     }
     // The figures on bars and points are written as money by the chart.
     TValueLabels *labels = ValueLabelsOf(AChart);
@@ -1676,6 +1667,20 @@ bool TVtChart::ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *
     }
     VtFinishChart(AChart);
     return any;
+}
+
+void TVtChart::ShowYears(QChart *AChart, int AFirstYear, int AYears)
+{
+    for (QAbstractAxis *axis : AChart->axes(Qt::Horizontal))
+        if (auto *years = qobject_cast<QCategoryAxis *>(axis); years && years->property("vtFirstYear").isValid()) {
+            years->setProperty("vtFirstYear", AFirstYear);
+            years->setProperty("vtLastYear", AFirstYear + std::max(AYears, 1) - 1);
+            years->setProperty("vtYearStep", 0);
+            LabelYears(AChart, years);
+        }
+    // The figures follow the points that came into the window.
+    if (TValueLabels *labels = ValueLabelsOf(AChart))
+        labels->Track();
 }
 
 int TVtChart::WholeMonthsBetween(const TDateTime &AFromDate, const TDateTime &AEndDate)

@@ -147,6 +147,9 @@ public:
     // a year of room either side, labelled every 1, 2, 5, 10 ... years as
     // the plot's width holds them. False when no line has a point.
     static bool ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *AChart);
+    // Shows AYears years of such a chart from AFirstYear on (panning), the
+    // window as whole in the plot as the full range is.
+    static void ShowYears(QChart *AChart, int AFirstYear, int AYears);
     // The account's value at the end of each month from AFromDate's month:
     // whole months between the dates + 2 points, labelled "12-3" for March
     // 2012. The statements come from the reports layer (SetVtAcctValueTrendSql);
