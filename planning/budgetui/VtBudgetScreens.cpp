@@ -66,18 +66,11 @@ TVtTBXTabControl *VtWizardPages(TModalForm *AForm)
 TVtTBXWizard *VtWizardButtons(TModalForm *AForm, TVtTBXTabControl *APages, QPushButton *&ABack,
                               std::function<void(const QString &, bool &)> ANext, std::function<void()> AFinish)
 {
-    QDialogButtonBox *bar = AForm->AddButtonBar();
-    // The role that the bar's order puts just before 下一步.
-    ABack = bar->addButton(QStringLiteral("上一步"), QDialogButtonBox::YesRole);
-    ABack->setObjectName(QStringLiteral("btnback"));
-    ABack->setAutoDefault(false);
-
     auto *wizard = new TVtTBXWizard(AForm);
     wizard->setObjectName(QStringLiteral("VtWizard"));
     wizard->SetPages(APages);
-    wizard->SetNextButton(AForm->OkButton());
-    wizard->SetBackButton(ABack);
-    wizard->SetCancelButton(AForm->CancelButton());
+    // Every wizard's buttons in one order, the bar's 确定 moving on.
+    ABack = wizard->SetButtonBar(AForm->AddButtonBar()).Back;
     wizard->OnNext = [next = std::move(ANext)](QObject *, int, const QString &title, bool &canContinue) {
         TVtHintBalloonControl::CloseHintBalloons();
         next(title, canContinue);
