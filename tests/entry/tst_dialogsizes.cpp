@@ -1,7 +1,7 @@
-// The tall entry dialogs fit a 1366×768 screen at 100 % without scrolling:
-// their height at the first show, and in their tallest state, leaves room
-// for the window's frame and the task bar.
+// The tall entry dialogs fit a 1366×768 screen at 100 % without scrolling,
+// at their first show and in their tallest state.
 #include "VtKindTestKit.h"
+#include "VtDialogFit.h"
 
 #include "CardPeriodTransactFrm.h"
 #include "SalaryFrm.h"
@@ -9,12 +9,6 @@
 #include <QComboBox>
 
 using namespace entrytest;
-
-namespace {
-
-constexpr int kMostHeight = 720;
-
-} // namespace
 
 class TestDialogSizes : public QObject
 {
@@ -36,9 +30,9 @@ private slots:
         QFETCH(QString, dialog);
         KindBook b;
         AnsweringMessages messages;
-        QSize size;
+        QString misfit = QStringLiteral("never shown");
         if (dialog == QLatin1String("salary")) {
-            FormRunner<TSalaryForm> runner([&](TSalaryForm &f) { size = f.frameGeometry().size(); });
+            FormRunner<TSalaryForm> runner([&](TSalaryForm &f) { misfit = VtDialogMisfit(f); });
             ShowSalaryDlg();
         } else {
             DialogRunner runner([&](TTransactForm &f) {
@@ -47,14 +41,12 @@ private slots:
                     ChooseWay(f, "vclinterestway", 2);
                     QVERIFY(Find<QWidget>(f, "vclfreeinterestperiods")->isVisible());
                 }
-                size = f.frameGeometry().size();
+                misfit = VtDialogMisfit(f);
             });
             auto entry = CreateTransact(ttCardPeriod);
             ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
         }
-        QVERIFY(size.height() > 0);
-        QVERIFY2(size.height() <= kMostHeight, qPrintable(QStringLiteral("%1 px tall").arg(size.height())));
-        QVERIFY2(size.width() <= 1366, qPrintable(QStringLiteral("%1 px wide").arg(size.width())));
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
     }
 };
 VT_TEST_CLASS(TestDialogSizes)

@@ -3,6 +3,7 @@
 // the width the dialog takes) and a title bar within 768 less a 40 px
 // taskbar.
 #include "VtBudgetScreenKit.h"
+#include "VtDialogFit.h"
 
 #include "AddBudgetCategoryFrm.h"
 #include "AlertDlgFrm.h"
@@ -17,32 +18,10 @@
 #include "VtPlanGoal.h"
 #include "VtTheme.h"
 
-#include <QLayout>
-#include <QStyle>
 
 using namespace budgetscreen;
 
 namespace {
-
-constexpr int kScreenHeight = 768;
-constexpr int kTaskbar = 40;
-
-// The height the dialog asks for before any scrolling: its layout's hint
-// and minimum, and its word-wrapped texts at the width it would take, with
-// the window's title bar.
-int NeededHeight(QDialog &ADialog)
-{
-    ADialog.ensurePolished();
-    QLayout *layout = ADialog.layout();
-    if (!layout)
-        return ADialog.sizeHint().height();
-    layout->activate();
-    const int width = std::max(layout->totalSizeHint().width(), layout->totalMinimumSize().width());
-    int height = std::max(layout->totalSizeHint().height(), layout->totalMinimumSize().height());
-    if (layout->hasHeightForWidth())
-        height = std::max(height, layout->totalHeightForWidth(width));
-    return height + ADialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ADialog);
-}
 
 // A family-plan item dialog adding a new item.
 template <class Item>
@@ -80,7 +59,7 @@ private slots:
         Answers answers;
         QStringList measured;
         const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &ADialog) {
-            measured << QStringLiteral("%1 %2").arg(QString::fromLatin1(ADialog.metaObject()->className())).arg(NeededHeight(ADialog));
+            measured << QStringLiteral("%1 %2").arg(QString::fromLatin1(ADialog.metaObject()->className())).arg(VtDialogNeededHeight(ADialog));
             return int(mrCancel);
         });
         const TDateTime day = TDateTime::Encode(2024, 3, 15);
@@ -132,7 +111,7 @@ private slots:
         SetVtDialogRunner(previous);
         QVERIFY2(!measured.isEmpty(), "no dialog opened");
         for (const QString &one : measured)
-            QVERIFY2(one.section(QLatin1Char(' '), 1).toInt() <= kScreenHeight - kTaskbar, qPrintable(one));
+            QVERIFY2(one.section(QLatin1Char(' '), 1).toInt() <= kVtSmallScreenHeight - kVtTaskbarHeight, qPrintable(one));
     }
 };
 
