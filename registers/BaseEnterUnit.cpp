@@ -132,7 +132,14 @@ TBaseEnterPage::TBaseEnterPage(QWidget *parent) : TDetailGridPage(parent)
     TabControlMain->tabBar()->setFocusPolicy(Qt::NoFocus);
 }
 
-TBaseEnterPage::~TBaseEnterPage() = default;
+TBaseEnterPage::~TBaseEnterPage()
+{
+    // The grids are deleted after this destructor, as children of the
+    // widget; a model reset then must not reach a page already taken down.
+    if (FSplitTopGrid && FSplitTopGrid->model())
+        disconnect(FSplitTopGrid->model(), nullptr, this, nullptr);
+    FSplitTopGrid = nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // building
