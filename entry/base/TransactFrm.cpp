@@ -2,7 +2,6 @@
 
 #include "VtAccount.h"
 #include "VtBook.h"
-#include "VtTransactSaveWork.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
 #include "VtEntryServices.h"
@@ -549,22 +548,20 @@ bool TTransactForm::SaveInTransaction(bool AConfirm)
     bool saved = false;
     bool rollBack = false;
     const bool savedBefore = FSuccess;
-    // Work the launcher wants written with the record (VtTransactSaveWork.h).
-    auto *saveWork = static_cast<std::function<void()> *>(property(VtTransactSaveWorkProperty()).value<void *>());
     try {
         if (FActionState == asAdd)
             saved = AddRecord();
         else if (FActionState == asUpdate)
             saved = AConfirm && FTypeChanged ? SaveTypeChange(rollBack) : UpdateRecord();
-        if (saved && !rollBack && saveWork && *saveWork)
-            (*saveWork)();
+        if (saved && !rollBack && FSaveWork)
+            FSaveWork();
         if (rollBack) {
             global.RollBackTrans(ticket);
         } else {
             global.CommitTrans(ticket);
             // Written with this record: a later save of the dialog is another record.
-            if (saved && saveWork)
-                *saveWork = {};
+            if (saved)
+                FSaveWork = {};
         }
     } catch (...) {
         // Nothing of this save stays: the caller must not hear of a record.

@@ -36,6 +36,7 @@
 #include "ModalFrm.h"
 #include "VtUtils.h"
 
+#include <functional>
 #include <memory>
 
 class QFormLayout;
@@ -89,6 +90,10 @@ public:
 
     // True once a record was saved (the launcher's result).
     bool Success() const { return FSuccess; }
+    // Work the launcher wants written with the record, inside the save's
+    // database transaction and only with the first record saved
+    // (VtTransactSaveWork.h).
+    void SetSaveWork(std::function<void()> AWork) { FSaveWork = std::move(AWork); }
     int TotalAdd() const { return FTotalAdd; }
     TActionState ActionState() const { return FActionState; }
     TTransact *TempObject() const { return FTempObject.get(); }
@@ -187,6 +192,7 @@ protected:
     // --- state (see InitForm)
     TActionState FActionState = asAdd;
     bool FSuccess = false;
+    std::function<void()> FSaveWork;
     bool FContinueAdd = false;
     TTransact *FTransact = nullptr;
     std::unique_ptr<TTransact> FTempObject;

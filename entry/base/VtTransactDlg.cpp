@@ -97,8 +97,7 @@ bool RunTransactDlg(TTranType AType, TTranSenderType ASenderType, TActionState A
         ShowMessageDlg(e.Message(), mtError, mbOK);
         return false;
     }
-    if (saveWork)
-        form->setProperty(VtTransactSaveWorkProperty(), QVariant::fromValue<void *>(&saveWork));
+    form->SetSaveWork(std::move(saveWork));
     VtExecModal(*form);
     return form->Success();
 }

@@ -61,26 +61,19 @@ public:
 
 constexpr int kCNY = 50000001;
 
-// A category of the book of that type (0 income, 1 expense), the n-th in ID order.
-int Category(int AType, int AIndex = 0)
+// A household category of the book of that type (0 income, 1 expense), the
+// AIndex-th in ID order; ATopLevel keeps to the top-level ones, on which
+// budgets are kept.
+int Category(int AType, int AIndex = 0, bool ATopLevel = false)
 {
     TVtQueryPtr q = VtGlobalObject()->OpenSql(
-        QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=:T AND InexAttr=1 ORDER BY CategoryID"),
+        QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=:T AND InexAttr=1")
+            + (ATopLevel ? QStringLiteral(" AND ParentID=0") : QString()) + QStringLiteral(" ORDER BY CategoryID"),
         QVariantList{AType});
     for (int i = 0; !q->Eof(); q->Next(), ++i)
         if (i == AIndex)
             return q->Fields(0).AsInteger();
     return 0;
-}
-
-// The first top-level household category of a type: budgets are kept on
-// top-level categories.
-int TopCategory(int AType)
-{
-    TVtQueryPtr q = VtGlobalObject()->OpenSql(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=:T "
-                                                             "AND InexAttr=1 AND ParentID=0 ORDER BY CategoryID"),
-                                              QVariantList{AType});
-    return q->Eof() ? 0 : q->Fields(0).AsInteger();
 }
 
 void AddShortcut(int AID, const QString &AName, const QList<int> &ACategories, const QString &AImg = QString())
@@ -509,7 +502,7 @@ private slots:
         VtRegisterPlanning();
         TFixture f;
         TGlobalObject &g = f.G();
-        const int income = TopCategory(0), expense = TopCategory(1);
+        const int income = Category(0, 0, true), expense = Category(1, 0, true);
         auto *budgets = dynamic_cast<TBudget *>(g.List(TGlobalList::BudgetList));
         QVERIFY(budgets);
         auto *plan = new TBudgetItem;

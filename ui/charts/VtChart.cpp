@@ -1395,8 +1395,6 @@ bool TVtChart::ChartInexCompare(const QString &ASqlStr, TChartStyle, QChart *ACh
     for (QAbstractAxis *axis : AChart->axes(Qt::Horizontal))
         if (auto *x = qobject_cast<QBarCategoryAxis *>(axis))
             x->setLabelsVisible(false);
-    // A chart with nothing to show keeps its note alone.
-    AChart->legend()->setVisible(!AChart->axes().isEmpty());
     return true;
 }
 

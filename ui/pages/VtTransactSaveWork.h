@@ -20,10 +20,3 @@ bool VtShowTransactDlgSaving(TTranSenderType ASenderType, TActionState AAction, 
 // For a launcher: the work the dialog it opens runs inside its save (empty
 // for none). Taking it clears it, so a dialog opened from that one gets none.
 std::function<void()> VtTakeTransactSaveWork();
-// The name of the dialog's property through which the launcher hands it the
-// work: a pointer to the launcher's std::function<void()>, valid while the
-// dialog is shown.
-inline const char *VtTransactSaveWorkProperty()
-{
-    return "vtSaveWork";
-}
