@@ -42,6 +42,16 @@ void VtRegisterLedger()
         "UPDATE TypeAcct SET TypeName=REPLACE(TypeName,char(24080),char(36134)),"
         " Comment=REPLACE(Comment,char(24080),char(36134))"
         " WHERE instr(TypeName,char(24080))>0 OR instr(Comment,char(24080))>0"));
+    // Books whose spread shares were written without their line's nature
+    // flags (every share then counted as a real income or expense, the
+    // spread of an asset purchase too): each share takes the flags of the
+    // line it spreads (the same transaction, category and line ID).
+    VtRegisterBookUpgrade(QStringLiteral(
+        "UPDATE TranCost SET"
+        " CashFlow=(SELECT B.CashFlow FROM TranBill B WHERE B.ID=TranCost.BillID),"
+        " GainLoss=(SELECT B.GainLoss FROM TranBill B WHERE B.ID=TranCost.BillID)"
+        " WHERE EXISTS (SELECT 1 FROM TranBill B WHERE B.ID=TranCost.BillID AND B.TranID=TranCost.TranID"
+        " AND B.AcctID=TranCost.AcctID AND (B.CashFlow<>TranCost.CashFlow OR B.GainLoss<>TranCost.GainLoss))"));
     TGlobalObject::RegisterListFactory(TGlobalList::AcctList, [](TGlobalObject &global) -> std::unique_ptr<TPersistent> {
         auto list = std::make_unique<TAccount>(&global);
         list->LoadFromDB();

@@ -4,6 +4,7 @@
 #include "VtTheme.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
@@ -11,8 +12,12 @@
 TReportMarginCostPage::TReportMarginCostPage(QWidget *parent) : TReportYearInexPage(parent)
 {
     lblreporttitle->setText(QStringLiteral("生活成本与收益分析表"));
-    // the figures are what was spent, whatever its nature
+    // The basis is always the summary's "实际收支", said beside the unit.
     HideNatureGroup();
+    lblbasis = new QLabel(QStringLiteral("按实际收支统计，分摊的收支计入所属月份"), TopStrip());
+    lblbasis->setObjectName(QStringLiteral("lblbasis"));
+    lblbasis->setToolTip(QStringLiteral("不含购买资产、存款、保险、基金与证券等投资，也不含借出与收回的款项"));
+    TopLayout()->insertWidget(TopLayout()->indexOf(lblcurrency) + 1, lblbasis);
     AddTaskGroup(QStringLiteral("收支分摊"));
     atapport = new QAction(VtIcon(QStringLiteral("edit")), QStringLiteral("分摊管理"), this);
     atapport->setObjectName(QStringLiteral("atapport"));
@@ -57,7 +62,11 @@ QString TReportMarginCostPage::LinesFrom(bool) const
 
 void TReportMarginCostPage::GetSimpleStr(TReportSql &AStr)
 {
+    // What a household lives on: the summary's "实际收支" (a share carries
+    // its line's flags), so buying an asset, a deposit, a fund or a loan
+    // made is no living cost, and a maturity or a repayment no income.
     AStr = GenDateRangeStr(QStringLiteral("A.TranDate"), StartDate(), EndDate());
+    AStr += NatureStr();
 }
 
 void TReportMarginCostPage::atapportExecute()

@@ -1,12 +1,15 @@
 // "生活成本与收益分析表": the yearly report with spread costs: a line whose
 // cost was spread over months (or bought in card instalments) counts with
-// its shares in the months they fall in instead of with itself. "分摊管理"
-// opens the spread management for the chosen year.
+// its shares in the months they fall in instead of with itself. It counts
+// on the summary's default basis ("实际收支", GainLoss), which the label
+// beside the unit says. "分摊管理" opens the spread management for the
+// chosen year.
 #pragma once
 
 #include "ReportYearInexFrm.h"
 
 class QAction;
+class QLabel;
 
 class TReportMarginCostPage : public TReportYearInexPage
 {
@@ -21,6 +24,7 @@ public:
 
     QAction *atapport = nullptr;
     QToolButton *lblapport = nullptr;
+    QLabel *lblbasis = nullptr;
 
 protected:
     QString DesignedMonthHeader(int AMonth) const override;

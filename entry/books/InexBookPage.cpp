@@ -148,7 +148,7 @@ void TInexBookPage::DateChoiceToRange()
         VtDateTime()->GetDateOption(*choice, FromDate, EndDate);
 }
 
-void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols)
+void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols, TLedgerRows AKind)
 {
     const auto value = [&AQuery](const char *name) { return AQuery.Value(QString::fromLatin1(name)); };
     VtGrid *grid = GridMaster;
@@ -157,8 +157,11 @@ void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols 
     grid->SetCells(ACols.Date, ARow, NullToDate(value("TranDate")).ToDateText());
     const auto type = VtEnumFromOrdinal<TTranType>(NullToInt(value("TranType")));
     const QString category = NullToStr(value("CategoryName"));
+    // A category line is captioned by its own category, a sale's gain line
+    // too.
+    const bool ownCategory = AKind == TLedgerRows::CategoryLines || !type;
     grid->SetCells(ACols.Caption, ARow,
-                   VtJoinCaption(NullToStr(value("ShortName")), type ? RowCategory(*type, category) : category));
+                   VtJoinCaption(NullToStr(value("ShortName")), ownCategory ? category : RowCategory(*type, category)));
     grid->SetCells(ACols.Curr, ARow, NullToStr(value("ObjeName")));
     grid->SetCells(ACols.Debit, ARow, MoneyToStr(NullToCurr(value("Debit")), true));
     grid->SetCells(ACols.Credit, ARow, MoneyToStr(NullToCurr(value("Credit")), true));
@@ -169,11 +172,18 @@ void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols 
     SetTranIcon(IconCol, ARow, NullToStr(value("TranIcon")), NullToBool(value("Attached")),
                 NullToBool(value("FollowUp")));
     ++TranCount;
+    if (AKind == TLedgerRows::CategoryLines) {
+        InSum += NullToCurr(value("RMBDebit"));
+        ExSum += NullToCurr(value("RMBCredit"));
+    }
 }
 
-void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols)
+void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols,
+                                   TLedgerRows AKind)
 {
     TranCount = 0;
+    InSum = Money();
+    ExSum = Money();
     GridMaster->setUpdatesEnabled(false);
     GridMaster->ClearRows();
     GridMaster->SetRowCount(1);
@@ -183,10 +193,11 @@ void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &APar
     GridMaster->SetRowCount(q->RecordCount() + 1);
     int row = 0;
     for (q->First(); !q->Eof(); q->Next())
-        FillLedgerRow(*q, ++row, ACols);
+        FillLedgerRow(*q, ++row, ACols, AKind);
     GridMaster->SetRowCount(row + 1);
     GridMaster->setUpdatesEnabled(true);
-    SumCategoryLines(ASql, AParams);
+    if (AKind == TLedgerRows::AccountLines)
+        SumCategoryLines(ASql, AParams);
 }
 
 void TInexBookPage::SumCategoryLines(const QString &AListSql, const QVariantList &AParams)

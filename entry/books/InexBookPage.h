@@ -122,11 +122,18 @@ protected:
     // The date combo with the fixed choices, showing ASelected without
     // running its handler; the account-group combo.
     void AddFilterCombos(int ASelected);
-    // Reads one row of LedgerSql into the grid's row and counts it.
-    void FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols);
+    // What the rows of a list statement are: account lines (LedgerSql), or
+    // category lines in LedgerSql's columns, whose Debit is what came in.
+    enum class TLedgerRows { AccountLines, CategoryLines };
+    // Reads one row of such a statement into the grid's row and counts it.
+    void FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols,
+                       TLedgerRows AKind = TLedgerRows::AccountLines);
     // The statement's rows in place of the grid's, with the count of what
-    // is shown and the totals of SumCategoryLines.
-    void LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols);
+    // is shown and the totals: of SumCategoryLines for account lines; the
+    // sums of the rows themselves for category lines, so the footer is the
+    // list's.
+    void LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols,
+                        TLedgerRows AKind = TLedgerRows::AccountLines);
     // InSum and ExSum: what the transactions of the listed lines put on
     // ordinary income and expense categories, in the base currency, each
     // transaction once. Transfers, opening balances and other system

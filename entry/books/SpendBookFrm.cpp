@@ -152,6 +152,8 @@ void TSpendBookPage::ActivatePage()
 QString TSpendBookPage::GetSpendSql(QVariantList &AParams) const
 {
     AParams.clear();
+    if (FFilterOn)
+        return GetFilteredLinesSql(AParams);
     // A split's account line has no category of its own: the split is
     // listed by its type, as the pie counts its category lines.
     QString sql = LedgerSql() + QStringLiteral(" AND (F.InexAttr=1 OR A.TranType=") + QString::number(int(ttSplit)) +
@@ -168,21 +170,38 @@ QString TSpendBookPage::GetSpendSql(QVariantList &AParams) const
     else if (FInexType == 1)
         sql += QStringLiteral(" AND A.Credit<>0 AND NOT EXISTS (SELECT 1 FROM TranBill K WHERE K.TranID=A.TranID"
                               " AND K.AcctID=D.CategoryID AND K.Credit<>0)");
-    if (FFilterOn) {
-        Append(sql, AParams, FilterStr);
-    } else {
-        if (BusinessTag() > 0) {
-            sql += QStringLiteral(" AND G.BookID=:BookID");
-            AParams << BusinessTag();
-        }
-        if (const auto category = VtEnumFromOrdinal<TAccountCategory>(FAcctCategory))
-            sql += QStringLiteral(" AND E.AcctType in ") + AcctTypeListSql(*category);
-        // Whole days: a line with a time of day on the last day is listed.
-        const TReportSql period = VtSqlDayWindow(QStringLiteral("A.TranDate"), FromDate, EndDate);
-        sql += period.Text;
-        AParams += period.Values;
+    if (BusinessTag() > 0) {
+        sql += QStringLiteral(" AND G.BookID=:BookID");
+        AParams << BusinessTag();
     }
+    if (const auto category = VtEnumFromOrdinal<TAccountCategory>(FAcctCategory))
+        sql += QStringLiteral(" AND E.AcctType in ") + AcctTypeListSql(*category);
+    // Whole days: a line with a time of day on the last day is listed.
+    const TReportSql period = VtSqlDayWindow(QStringLiteral("A.TranDate"), FromDate, EndDate);
+    sql += period.Text;
+    AParams += period.Values;
     sql += QStringLiteral("   ORDER BY A.TranDate,A.TranID");
+    return sql;
+}
+
+QString TSpendBookPage::GetFilteredLinesSql(QVariantList &AParams) const
+{
+    // Under the advanced filter the rows are the category lines the filter
+    // names, as the pie and the reports' drill-downs read them: each line of
+    // a split with its own category, payee and comment, so a split's
+    // 早午晚餐 30 and 20 are two rows of 30 and 20, never its whole amount
+    // and never dropped for the category its account line lacks. The line's
+    // account is the one it was paid from or into (RelateAcct); its credit
+    // is what came in, its debit what went out.
+    QString sql = QStringLiteral(
+        "SELECT A.TranID,A.TranType,A.TranDate,B.ShortName,F.CategoryName,C.ObjeName,A.Credit AS Debit,"
+        "A.Debit AS Credit,C.Price*A.Credit AS RMBDebit,C.Price*A.Debit AS RMBCredit,D.Payee,D.TranTag,D.Comment,"
+        "E.AcctName,G.FollowUp,G.Attached,G.TranIcon FROM TranBill A,TypeTran B,ObjeList C,TranDetail D,"
+        "InexCategory F,TranRecord G LEFT JOIN AcctBasic E ON A.RelateAcct=E.AcctID WHERE A.TranType=B.TypeID AND "
+        "A.CurrID=C.ObjeID AND A.DetailID=D.DetailID AND A.AcctID=F.CategoryID AND A.TranID=G.TranID AND "
+        "A.AcctID>0 AND F.InexAttr=1 AND F.CategoryType=") + QString::number(FInexType);
+    Append(sql, AParams, FilterStr);
+    sql += QStringLiteral("   ORDER BY A.TranDate,A.TranID,A.ID");
     return sql;
 }
 
@@ -198,7 +217,7 @@ QString TSpendBookPage::GetCategorySql(QVariantList &AParams) const
         " WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND A.DetailID=D.DetailID AND B.InexAttr=1 AND "
         "B.CategoryType=") + QString::number(FInexType);
     if (FFilterOn) {
-        Append(where, AParams, FChartFilterStr);
+        Append(where, AParams, FilterStr);
     } else {
         if (const auto category = VtEnumFromOrdinal<TAccountCategory>(FAcctCategory)) {
             tables += QStringLiteral(",AcctBasic X ");
@@ -215,7 +234,7 @@ void TSpendBookPage::LoadSpendBook()
 {
     QVariantList params;
     const QString sql = GetSpendSql(params);
-    LoadLedgerRows(sql, params, Cols);
+    LoadLedgerRows(sql, params, Cols, FFilterOn ? TLedgerRows::CategoryLines : TLedgerRows::AccountLines);
     Summary(TranCount, InSum, ExSum).ShowIn(lblsum);
     ScrollGridToBottom();
 }
@@ -249,30 +268,22 @@ void TSpendBookPage::btnfilterClick()
         FFilterOn = true;
         cbxaccount->setCurrentIndex(0);
         cbxdate->setCurrentIndex(0);
-        // The list's rows are account lines, the chart's category lines:
-        // the ticked accounts and categories restrict different columns.
-        TVtSqlCondition common;
+        // The list and the chart both read the category lines: the ticked
+        // accounts restrict the account each line was paid from or into,
+        // the ticked categories the line's own.
+        TVtSqlCondition all;
         for (const TVtSqlCondition &c :
              {option.GenBasicDateStr(QStringLiteral("A.TranDate")),
               option.GenBasicAmountStr(QStringLiteral("(A.Debit+A.Credit)")),
               option.GenBasicTagStr(QStringLiteral("D.TranTag")),
-              option.GenBasicCommentStr(QStringLiteral("D.Comment"))})
-            Join(common, c);
-        TVtSqlCondition tail;
-        for (const TVtSqlCondition &c : {option.GenCurrStr(QStringLiteral("A.CurrID")),
-                                         option.GenSecuStr(QStringLiteral("A.ObjeID")),
-                                         option.GenPayeeStr(QStringLiteral("D.Payee"))})
-            Join(tail, c);
-        const auto build = [&](const TVtSqlCondition &acct, const TVtSqlCondition &cate) {
-            TVtSqlCondition all = common;
-            Join(all, acct);
-            Join(all, cate);
-            Join(all, tail);
-            return all;
-        };
-        FilterStr = build(option.GenAcctStr(QStringLiteral("A.AcctID")), option.GenCateStr(QStringLiteral("D.CategoryID")));
-        FChartFilterStr =
-            build(option.GenAcctStr(QStringLiteral("A.RelateAcct")), option.GenCateStr(QStringLiteral("A.AcctID")));
+              option.GenBasicCommentStr(QStringLiteral("D.Comment")),
+              option.GenAcctStr(QStringLiteral("A.RelateAcct")),
+              option.GenCateStr(QStringLiteral("A.AcctID")),
+              option.GenCurrStr(QStringLiteral("A.CurrID")),
+              option.GenSecuStr(QStringLiteral("A.ObjeID")),
+              option.GenPayeeStr(QStringLiteral("D.Payee"))})
+            Join(all, c);
+        FilterStr = all;
     } else {
         TurnFilterOff();
     }
@@ -284,7 +295,6 @@ void TSpendBookPage::TurnFilterOff()
 {
     FFilterOn = false;
     FilterStr = TVtSqlCondition();
-    FChartFilterStr = TVtSqlCondition();
     if (atfilter)
         atfilter->setChecked(false);
 }

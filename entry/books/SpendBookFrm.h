@@ -2,8 +2,9 @@
 // whose category counts as income or expense, one direction at a time, with
 // the base-currency totals and a pie of the amounts per category above the
 // grid. The advanced filter replaces the register, account-group and date
-// conditions by the report filter's own; the pie always covers every
-// register.
+// conditions by the report filter's own and lists the category lines it
+// names, one row each (a split's lines apart), with the footer of those
+// rows; the pie always covers every register.
 //
 // Grid columns: 0 TranID (hidden), 1 type ordinal (hidden), 2 status icon,
 // 3 date, 4 type and category, 5 currency, 6 income, 7 expense, 8 account,
@@ -38,7 +39,8 @@ public:
     void ActivatePage() override;
 
     // The list's and the chart's statements of the current filters; the
-    // values of their placeholders go into AParams in order.
+    // values of their placeholders go into AParams in order. Under the
+    // advanced filter both read the category lines the filter names.
     QString GetSpendSql(QVariantList &AParams) const;
     QString GetCategorySql(QVariantList &AParams) const;
     void LoadSpendBook();
@@ -53,10 +55,9 @@ public:
 
     // 0 income, 1 expense.
     int FInexType = 1;
-    // The advanced filter's conditions on the list (account lines) and on
-    // the chart (category lines).
+    // The advanced filter's conditions on the category lines (list and
+    // chart alike).
     TVtSqlCondition FilterStr;
-    TVtSqlCondition FChartFilterStr;
 
     // --- components
     QComboBox *cbxinex = nullptr;
@@ -85,6 +86,7 @@ protected:
     void TranAddedByMenu(bool ASaved) override;
 
 private:
+    QString GetFilteredLinesSql(QVariantList &AParams) const;
     void RegisterMenuPopup();
     void AddAndReload(TTranType AType);
     bool FFilterOn = false;

@@ -170,6 +170,8 @@ bool TApportTransactForm::GetBillDetail()
     FQuantity = q->Value(QStringLiteral("Quantity"));
     FAmount = q->Value(QStringLiteral("Amount"));
     FDetailID = NullToInt(q->Value(QStringLiteral("DetailID")));
+    FCashFlow = NullToBool(q->Value(QStringLiteral("CashFlow")));
+    FGainLoss = NullToBool(q->Value(QStringLiteral("GainLoss")));
     global.CloseSql(q);
 
     lblinexcategory->setText(global.InexCategoryList()->GetNameByID(FInexID));
@@ -260,12 +262,14 @@ void TApportTransactForm::btnokClick()
                        QVariantList{FBillID, FTranID});
         for (const Period &p : periods)
             global.ExecSql(QStringLiteral("INSERT INTO TranCost (BillID,TranID,TranDate,TranType,AcctID,"
-                                          "RelateAcct,CurrID,Debit,Credit,ObjeID,Quantity,SoldQuantity,Amount,DetailID,AcctType)"
+                                          "RelateAcct,CurrID,Debit,Credit,ObjeID,Quantity,SoldQuantity,Amount,CashFlow,"
+                                          "GainLoss,DetailID,AcctType)"
                                           " VALUES (:BillID,:TranID,:TranDate,:TranType,:AcctID,"
-                                          ":RelateAcct,:CurrID,:Debit,:Credit,:ObjeID,:Quantity,0,:Amount,:DetailID,1)"),
+                                          ":RelateAcct,:CurrID,:Debit,:Credit,:ObjeID,:Quantity,0,:Amount,:CashFlow,"
+                                          ":GainLoss,:DetailID,1)"),
                            QVariantList{FBillID, FTranID, ToVariant(p.Date), FTranType, FAcctID, FRelateAcct, FCurrID,
                                         ToVariant(onDebit ? p.Amount : Money()), ToVariant(onDebit ? Money() : p.Amount),
-                                        FObjeID, FQuantity, FAmount, FDetailID});
+                                        FObjeID, FQuantity, FAmount, FCashFlow, FGainLoss, FDetailID});
     });
     accept();
 }

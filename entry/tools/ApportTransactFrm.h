@@ -56,6 +56,10 @@ public:
     QVariant FQuantity;
     QVariant FAmount;
     int FDetailID = 0;
+    // The line's nature flags, copied into every share: a share counts
+    // where its line counts ("实际收支", "现金流量").
+    bool FCashFlow = true;
+    bool FGainLoss = true;
 
     QLabel *lblinexcategory = nullptr;
     QLabel *lblamount = nullptr;

@@ -5,7 +5,9 @@
 #include "ReportMarginCostFrm.h"
 #include "ReportMasterInexFrm.h"
 #include "ReportPayeeInexFrm.h"
+#include "ReportOptionFrm.h"
 #include "ReportYearInexFrm.h"
+#include "SpendBookFrm.h"
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
 #include "VtEntryServices.h"
@@ -169,6 +171,42 @@ Cell DrillMeals(TDrillPage APage, const QString &AColumn)
     return cell;
 }
 
+// The split book with a second split across the turn of the year, paid in
+// cash on 2024-01-02: meals 12 for 老李 and tobacco 8 for 老张.
+struct TwoSplitBook : SplitBook
+{
+    TwoSplitBook()
+    {
+        PostSplit(cash->ID(), Day(2024, 1, 2),
+                  {{kMeals, "12", QStringLiteral("老李"), QString()}, {kTobacco, "8", QStringLiteral("老张"), QString()}},
+                  QStringLiteral("超市"));
+    }
+};
+
+// The report filter of the book page as the dialog returns it: a period and
+// a category or a payee.
+class BookFilter
+{
+public:
+    explicit BookFilter(const TReportFilter &AFilter)
+    {
+        m_previous = SetVtShowReportOptionDlg([AFilter](TReportOption &AOption) {
+            const QString column = QStringLiteral("%1");
+            const auto entry = [](const TReportSql &c) { return TVtSqlCondition{c.Text, c.Values}; };
+            AOption.DateCondition = entry(AFilter.GenBasicDateStr(column));
+            AOption.CateCondition = entry(AFilter.GenCateStr(column));
+            AOption.PayeeCondition = entry(AFilter.GenPayeeStr(column));
+            return true;
+        });
+    }
+    ~BookFilter() { SetVtShowReportOptionDlg(m_previous); }
+    BookFilter(const BookFilter &) = delete;
+    BookFilter &operator=(const BookFilter &) = delete;
+
+private:
+    TVtShowReportOptionDlg m_previous;
+};
+
 } // namespace
 
 class TestDrillDowns : public QObject
@@ -224,5 +262,105 @@ private slots:
 };
 
 VT_TEST_CLASS(TestDrillDowns)
+
+// The income and expense book under its advanced filter, against the
+// reports of the same lines: each split line is a row of its own, and the
+// rows, their sum and the footer are the summary's cell and its drill-down
+// (a category) or the payee report's expense total (a payee).
+class TestSpendBookFilter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+
+    void filteredBookEqualsTheReports_data()
+    {
+        QTest::addColumn<QString>("payee"); // empty: the meals category
+        QTest::addColumn<TDateTime>("from");
+        QTest::addColumn<TDateTime>("to");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("amount");
+        const TDateTime julyFrom = Day(2024, 7, 1), julyTo = Day(2024, 7, 31);
+        const TDateTime yearFrom = Day(2024, 1, 1), yearTo = Day(2024, 12, 31);
+        const TDateTime turnFrom = Day(2023, 12, 15), turnTo = Day(2024, 1, 15);
+        // meals: 50.25, USD 10 (70), 7 on the last evening, 30 and 50 of
+        // the July split, 12 of the January split; 5 on 2023-12-31
+        QTest::newRow("meals, July") << QString() << julyFrom << julyTo << 2 << "80.00";
+        QTest::newRow("meals, 2024") << QString() << yearFrom << yearTo << 6 << "219.25";
+        QTest::newRow("meals, across 1 January") << QString() << turnFrom << turnTo << 2 << "17.00";
+        QTest::newRow("老张, July") << "老张" << julyFrom << julyTo << 2 << "50.00";
+        QTest::newRow("老张, 2024") << "老张" << yearFrom << yearTo << 3 << "58.00";
+        QTest::newRow("老张, across 1 January") << "老张" << turnFrom << turnTo << 1 << "8.00";
+        QTest::newRow("老李, 2024") << "老李" << yearFrom << yearTo << 2 << "62.00";
+        QTest::newRow("老李, across 1 January") << "老李" << turnFrom << turnTo << 1 << "12.00";
+    }
+    void filteredBookEqualsTheReports()
+    {
+        QFETCH(QString, payee);
+        QFETCH(TDateTime, from);
+        QFETCH(TDateTime, to);
+        QFETCH(int, rows);
+        QFETCH(QString, amount);
+        TwoSplitBook b;
+        const Money expected = vttest::ShownMoney(amount);
+
+        TReportFilter filter;
+        filter.InitParam();
+        filter.FMinDate = from.ToDateText();
+        filter.FMaxDate = to.ToDateText();
+        if (payee.isEmpty())
+            filter.FCateStr = TReportSql(QStringLiteral(" IN (:P)"), {kMeals});
+        else
+            filter.FPayeeStr = TReportSql(QStringLiteral(" IN (:P)"), {payee});
+        BookFilter hook(filter);
+        TSpendBookPage book;
+        book.SetAllowSaveGridState(false);
+        book.ActivatePage();
+        book.btnfilter->click();
+        QVERIFY(book.FilterOn());
+        QCOMPARE(book.TranCount, rows);
+        // each row an expense line of its own (the dollar meal in dollars);
+        // the footer in the base currency
+        for (int r = 1; r < book.GridMaster->RowCount(); ++r) {
+            QVERIFY(book.GridMaster->Cells(TSpendBookPage::colDebit, r).isEmpty());
+            QVERIFY(!book.GridMaster->Cells(TSpendBookPage::colCredit, r).isEmpty());
+            if (!payee.isEmpty())
+                QCOMPARE(book.GridMaster->Cells(TSpendBookPage::colPayee, r), payee);
+        }
+        QCOMPARE(book.ExSum, expected);
+        QVERIFY(book.InSum.IsZero());
+
+        if (payee.isEmpty()) {
+            DrillRecorder drill;
+            TReportMasterInexPage summary;
+            summary.ActivatePage();
+            summary.vclfromdate->SetDate(from);
+            summary.vclenddate->SetDate(to);
+            summary.vclredo->click();
+            const int row = GridRowOf(summary.GridReport, 1, QStringLiteral("早午晚餐"));
+            QCOMPARE(vttest::ShownMoney(summary.GridReport->Cells(2, row)), expected);
+            summary.GridReportDblClickCell(row, 1);
+            QCOMPARE(drill.Opened.size(), 1);
+            const Listed opened = ListOf(b, drill.Opened.first());
+            QCOMPARE(opened.Rows, rows);
+            QCOMPARE(opened.Total, expected);
+        } else {
+            TReportPayeeInexPage cross;
+            cross.ActivatePage();
+            cross.vclfromdate->SetDate(from);
+            cross.vclenddate->SetDate(to);
+            cross.vclredo->click();
+            const int row = GridRowOf(cross.GridReport, 2, QStringLiteral("支出合计："));
+            int col = -1;
+            for (int c = 3; c < cross.GridReport->ColCount(); ++c)
+                if (cross.GridReport->Cells(c, 0).trimmed() == payee)
+                    col = c;
+            QVERIFY(row > 0 && col > 0);
+            QCOMPARE(vttest::ShownMoney(cross.GridReport->Cells(col, row)), expected);
+        }
+    }
+};
+
+VT_TEST_CLASS(TestSpendBookFilter)
 
 #include "tst_drilldowns.moc"

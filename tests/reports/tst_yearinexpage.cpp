@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "ApportAdminFrm.h"
+#include "ApportTransactFrm.h"
 #include "ReportMarginCostFrm.h"
 #include "ReportOptionFrm.h"
 #include "ReportYearInexFrm.h"
@@ -426,18 +427,96 @@ private slots:
                             "207.25"));
     }
 
-    // Without spread rows the figures are the yearly report's without a
-    // nature condition: the bonus and the rent without gain or loss both in.
-    void noSpreadNoNature()
+    // Without spread rows the figures are the yearly report's on its
+    // default basis, "实际收支": the rent without gain or loss (I) is no
+    // living cost; the bonus without cash flow (B) is income. The label
+    // beside the unit says what is counted.
+    void noSpreadIsTheYearlyReport()
     {
         ReportBook b;
         YearPage<TReportMarginCostPage> m;
         QVERIFY(m.page.rbtActualInex->isHidden());
+        QVERIFY(m.page.lblbasis->text().startsWith(QStringLiteral("按实际收支统计")));
         m.Year(2024, true);
         const VtGrid *grid = m.page.GridReport;
-        QCOMPARE(Cells(grid, QStringLiteral("居家物业")), MonthCells({{3, "700.00"}, {5, "100.00"}}, "800.00"));
+        QCOMPARE(Cells(grid, QStringLiteral("居家物业")), MonthCells({{3, "700.00"}}, "700.00"));
         QCOMPARE(Cells(grid, QStringLiteral("职业收入")), MonthCells({{1, "1,000.00"}, {12, "200.00"}}, "1,200.00"));
         QCOMPARE(Headers(grid).mid(2, 6), (QStringList{"1月", "2月", "3月", "4月", "5月", "6月份"}));
+        YearPage<TReportYearInexPage> y;
+        y.Year(2024, true);
+        QCOMPARE(GridRows(grid), GridRows(y.page.GridReport));
+    }
+
+    // The fixture's 2014: the living cost of each category is the summary's
+    // for the year (its card instalments and spreads stay in the year), and
+    // no purchase of an asset, deposit, premium, fund, gold, bond or
+    // security, and no loan made or repaid, stands in it as a cost or an
+    // income.
+    void livingCostIsTheSummarysYear()
+    {
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("fixture.vtb")));
+        YearPage<TReportMarginCostPage> m;
+        m.Year(2014, true);
+        const VtGrid *grid = m.page.GridReport;
+        YearPage<TReportYearInexPage> y;
+        y.Year(2014, true);
+        const VtGrid *yearly = y.page.GridReport;
+        // the same rows, each with the same year; the months differ only by
+        // the spreads' moves
+        QStringList names, yearlyNames;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            names << grid->Cells(1, r) + QLatin1Char('=') + grid->Cells(14, r);
+        for (int r = 1; r < yearly->RowCount(); ++r)
+            yearlyNames << yearly->Cells(1, r) + QLatin1Char('=') + yearly->Cells(14, r);
+        QCOMPARE(names, yearlyNames);
+        TGlobalObject *g = VtGlobalObject();
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const int id = grid->Cells(0, r).toInt();
+            if (id <= 0 || grid->Cells(1, r).trimmed().endsWith(QStringLiteral("：")))
+                continue; // totals and margin
+            // every category shown has a line of real income or expense
+            QVERIFY2(NullToInt(g->SqlOneValue(
+                         QStringLiteral("SELECT COUNT(*) FROM TranBill A,InexCategory B WHERE A.AcctID=B.CategoryID"
+                                        " AND (B.CategoryID=:C OR B.ParentID=:C) AND A.GainLoss<>0"),
+                         QVariantList{id, id}))
+                         > 0,
+                     qPrintable(grid->Cells(1, r)));
+        }
+    }
+
+    // A share carries its line's nature: the spread of the rent without
+    // gain or loss (I) is no living cost, whether the dialog wrote it or an
+    // older version did (without the flags; the book's upgrade gives them).
+    void aSpreadCountsAsItsLine_data()
+    {
+        QTest::addColumn<bool>("olderVersion");
+        QTest::newRow("written by the spread dialog") << false;
+        QTest::newRow("written without the flags") << true;
+    }
+    void aSpreadCountsAsItsLine()
+    {
+        QFETCH(bool, olderVersion);
+        ReportBook b;
+        DialogScripts scripts;
+        scripts.On<TApportTransactForm>([](TApportTransactForm &form) {
+            form.vcltimes->setValue(2);
+            form.btnauto->click();
+            form.btnok->click();
+        });
+        QVERIFY(ShowApportTransactDlg(b.I, kRent));
+        TGlobalObject *g = b.book.Global();
+        QCOMPARE(NullToInt(g->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranCost WHERE TranID=:T AND GainLoss=0"
+                                                         " AND CashFlow<>0"),
+                                          QVariantList{b.I})),
+                 2);
+        if (olderVersion) {
+            g->ExecSql(QStringLiteral("UPDATE TranCost SET GainLoss=1,CashFlow=1 WHERE TranID=:T"), QVariantList{b.I});
+            QVERIFY(VtUpgradeBook(*g));
+        }
+        YearPage<TReportMarginCostPage> m;
+        m.Year(2024, true);
+        QCOMPARE(Cells(m.page.GridReport, QStringLiteral("居家物业")), MonthCells({{3, "700.00"}}, "700.00"));
     }
 
     // "分摊管理" opens the spread management on the chosen year; nothing is
