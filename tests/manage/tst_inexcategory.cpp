@@ -494,7 +494,7 @@ private slots:
                                                               "1笔拆分记录只去掉该项目的明细，其余明细保留。")});
         const QString lines = QStringLiteral("SELECT group_concat(AcctID||':'||Debit||':'||Credit) FROM"
                                              " (SELECT AcctID,Debit,Credit FROM TranBill WHERE TranID=:T ORDER BY AcctID)");
-        QCOMPARE(NullToStr(g->SqlOneValue(lines, {split})),
+        QCOMPARE(NullToStr(g->SqlOneValue(lines, QVariantList{split})),
                  QStringLiteral("%1:0.0:80.0,%2:80.0:0.0").arg(cash).arg(fruit));
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranDetail WHERE CategoryID=:a"), {id}), 0);
         QCOMPARE(vttest::BookInvariantFaults(*g), QStringList());
