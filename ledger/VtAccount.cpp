@@ -326,6 +326,14 @@ void TAcctBasicItem::Delete()
         global.ExecSql(QStringLiteral("delete from TypeAcctFastLink where TypeAcctID=:id"), QVariantList{FID});
         global.ExecSql(QStringLiteral("delete from  AcctAttach where AcctID=:id"), QVariantList{FID});
         global.ExecSql(QStringLiteral("Update AcctBasic Set RelateAcct=0 where RelateAcct=:id"), QVariantList{FID});
+        // Other accounts' links to it: a sub-account's parent, a loan's
+        // asset, a securities account's fee schedule; and the fee schedule
+        // kept under its ID (the default schedule 0 stays).
+        global.ExecSql(QStringLiteral("Update AcctBasic Set ParentID=0 where ParentID=:id"), QVariantList{FID});
+        global.ExecSql(QStringLiteral("UPDATE AcctRightDebt SET LoanAssetID=0 WHERE LoanAssetID=:id"), QVariantList{FID});
+        global.ExecSql(QStringLiteral("UPDATE AcctSecurity SET AcctFeeID=0 WHERE AcctFeeID=:id"), QVariantList{FID});
+        if (FID != 0)
+            global.ExecSql(QStringLiteral("DELETE FROM InfoSecurityFee WHERE AcctFeeID=:id"), QVariantList{FID});
         global.ExecSql(QStringLiteral("delete from  AcctBasic where AcctID=:id"), QVariantList{FID});
         global.ExecSql(QStringLiteral("delete from  AcctBalance where AcctID=:id"), QVariantList{FID});
         global.CommitTrans(ticket);
@@ -338,11 +346,33 @@ void TAcctBasicItem::Delete()
         if (TAccount *accounts = AcctList(global)) {
             for (int i = 0; i < accounts->Count(); ++i) {
                 TAcctBasicItem *other = accounts->Items(i);
-                if (other != this && other->FRelateAcct == FID) {
-                    // Within a caller's transaction the link comes back
-                    // when that transaction rolls back.
+                if (other == this)
+                    continue;
+                // Within a caller's transaction a link comes back when that
+                // transaction rolls back.
+                if (other->FRelateAcct == FID) {
                     global.RestoreOnRollback(other->FRelateAcct, other);
                     other->FRelateAcct = 0;
+                }
+                if (other->FParentID == FID) {
+                    global.RestoreOnRollback(other->FParentID, other);
+                    other->FParentID = 0;
+                }
+                if (!other->ExtendLoaded())
+                    continue; // it reads its detail row when first asked
+                if (auto *loan = dynamic_cast<TAcctRightDebtItem *>(other); loan && loan->LoanAssetID() == FID) {
+                    loan->SetLoanAssetIDField(0);
+                    global.OnTransEnd([loan, id = FID, life = loan->LifeToken()](bool committed) {
+                        if (!committed && !life.expired())
+                            loan->SetLoanAssetIDField(id);
+                    });
+                }
+                if (auto *broker = dynamic_cast<TAcctSecurityItem *>(other); broker && broker->AcctFeeID() == FID) {
+                    broker->SetAcctFeeID(0);
+                    global.OnTransEnd([broker, id = FID, life = broker->LifeToken()](bool committed) {
+                        if (!committed && !life.expired())
+                            broker->SetAcctFeeID(id);
+                    });
                 }
             }
         }

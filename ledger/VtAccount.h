@@ -74,7 +74,9 @@ public:
     // The account and everything that hangs on it: its alerts and scheduled
     // transactions, goal and budget entries, every transaction that names it
     // (each through its own class), sync rules, template lines, quick links,
-    // attachments, other accounts' links to it, and its balance rows.
+    // attachments, other accounts' links to it (related account, parent, a
+    // loan's asset, a fee schedule) in the book and the loaded accounts, the
+    // fee schedule kept under its ID, and its balance rows.
     void Delete() override;
 
     virtual int NextID();
@@ -539,7 +541,7 @@ public:
     void Assign(const TPersistent &source) override;
     void Add() override;
     void Update() override;
-    // Also removes the account's own fee schedule.
+    // Also removes its detail row (the base removes its fee schedule).
     void Delete() override;
     void LoadExtend() override;
     bool AllowTranType(TTranType value) const override;

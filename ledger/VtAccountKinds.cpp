@@ -353,8 +353,6 @@ void TAcctSecurityItem::Delete()
     TGlobalObject &global = Global();
     VtInTrans(global, Unit(), QStringLiteral("TAcctSecurityItem.Delete"), [&] {
         global.ExecSql(QStringLiteral("DELETE FROM AcctSecurity where AcctID=:id"), QVariantList{FID});
-        // The account's own fee schedule; the default schedule 0 stays.
-        global.ExecSql(QStringLiteral("DELETE FROM InfoSecurityFee WHERE AcctFeeID=:AcctFeeID"), QVariantList{FID});
         TAcctInveItem::Delete();
     });
 }

@@ -620,8 +620,18 @@ QString GetTranTypeName(TTranType tranType);
 // is not stored.
 void DeleteTransactByID(TGlobalObject &global, int tranId, TTranType tranType);
 // Deletes, each through its own class, every transaction whose detail names
-// the category or that has a ledger line on it.
+// the category or that has a ledger line on it. A split that also has lines
+// on other categories only loses this category's lines and is saved again
+// through its class; a split of this category alone goes whole.
 void DeleteCategoryTransacts(TGlobalObject &global, int categoryId);
+// What DeleteCategoryTransacts would do: the records it deletes whole and
+// the splits it only takes the category's lines out of.
+struct TCategoryTranCount
+{
+    int Records = 0;
+    int Splits = 0;
+};
+TCategoryTranCount CountCategoryTransacts(TGlobalObject &global, int categoryId);
 // Hands what hangs on a stored transaction over to the transaction that
 // takes its place (a type change adds the new one before deleting the old):
 // the follow-up note and flag, the attachments, the sync links, the GUID,

@@ -1,6 +1,7 @@
 // The transaction-type table: each type's class and caption, the factory that
 // turns a stored type into an object of its class, and the deletion of stored
 // transactions through their own classes.
+#include "VtAccount.h"
 #include "VtTransactInternal.h"
 #include "VtTranProtect.h"
 #include "VtTransactInsure.h"
@@ -173,11 +174,12 @@ void DeleteTransactByID(TGlobalObject &global, int tranId, TTranType tranType)
         throw EVtError(transact->RulesErrorMsg());
 }
 
-void DeleteCategoryTransacts(TGlobalObject &global, int categoryId)
+namespace {
+
+// The records a category's delete touches, each once, in TranID order: the
+// records whose detail names the category or that have a line on it.
+QList<std::pair<int, int>> CategoryRecords(TGlobalObject &global, int categoryId)
 {
-    // The records are collected first, so the deletions cannot disturb the
-    // walk; a record already gone with an earlier one (the rows of one
-    // multi-account transaction) is skipped.
     QList<std::pair<int, int>> records;
     auto q = global.OpenSql(QStringLiteral("SELECT TranID,TranType FROM TranRecord WHERE TranID IN ("
                                            "SELECT TranID FROM TranDetail WHERE CategoryID=:CategoryID"
@@ -187,12 +189,99 @@ void DeleteCategoryTransacts(TGlobalObject &global, int categoryId)
     for (q->First(); !q->Eof(); q->Next())
         records.append({NullToInt(q->Value(QStringLiteral("TranID"))), NullToInt(q->Value(QStringLiteral("TranType")))});
     global.CloseSql(q);
-    for (const auto &[tranId, tranType] : records) {
+    return records;
+}
+
+// Whether a split also has lines on other categories than this one: then it
+// keeps them, and only this category's lines go.
+bool SplitKeepsOtherLines(TGlobalObject &global, int tranId, int categoryId)
+{
+    return NullToInt(global.SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranBill WHERE TranID=:TranID"
+                                                       " AND AcctType=1 AND AcctID>=:IDLow AND AcctID<>:AcctID"),
+                                        QVariantList{tranId, global.Code().SC_InExLow(), categoryId}))
+           > 0;
+}
+
+// Takes one category's lines out of a stored split and saves it again
+// through its class, so the lines' totals and the paying accounts follow.
+void RemoveSplitLines(TGlobalObject &global, int tranId, int categoryId)
+{
+    TSplitTransact split(&global);
+    split.LoadByID(tranId);
+    if (split.TranID() == 0)
+        return;
+    split.LoadSplitLines();
+    const QString own = QString::number(categoryId);
+    const int expenseLow = global.Code().SC_ExpenseLow();
+    Money oldNet;
+    Money net;
+    for (int i = split.CategoryList().size() - 1; i >= 0; --i) {
+        const int lineCategory = TextToInt(split.CategoryList().at(i));
+        const Money value = VtAmountFromText(split.ValueList().value(i)).value_or(Money());
+        const Money signedValue = lineCategory < expenseLow ? value : -value;
+        oldNet += signedValue;
+        if (split.CategoryList().at(i) != own) {
+            net += signedValue;
+            continue;
+        }
+        split.CategoryList().removeAt(i);
+        split.ValueList().removeAt(i);
+        if (i < split.ContactList().size())
+            split.ContactList().removeAt(i);
+        if (i < split.CommentList().size())
+            split.CommentList().removeAt(i);
+    }
+    // What the accounts pay or take in is what the lines left add up to.
+    // With two paying accounts the second keeps its share while the first
+    // can give up the difference; when the direction turns, the first
+    // account carries it all.
+    const bool comesIn = net >= Money();
+    const bool cameIn = oldNet >= Money();
+    const Money total = comesIn ? net : -net;
+    TAccount *accounts = AcctList(global);
+    auto isAccount = [accounts](int acctId) { return accounts && accounts->ExistAcct(acctId); };
+    Money shareB;
+    if (isAccount(split.AcctIDB()) && comesIn == cameIn)
+        shareB = std::min(total, cameIn ? split.DebitB() : split.CreditB());
+    const Money shareA = isAccount(split.AcctIDA()) ? total - shareB : Money();
+    split.SetDebitA(comesIn ? shareA : Money());
+    split.SetCreditA(comesIn ? Money() : shareA);
+    split.SetDebitB(comesIn ? shareB : Money());
+    split.SetCreditB(comesIn ? Money() : shareB);
+    if (!split.Modify())
+        throw EVtError(split.RulesErrorMsg());
+}
+
+} // namespace
+
+TCategoryTranCount CountCategoryTransacts(TGlobalObject &global, int categoryId)
+{
+    TCategoryTranCount count;
+    for (const auto &[tranId, tranType] : CategoryRecords(global, categoryId)) {
+        if (TTranType(tranType) == ttSplit && SplitKeepsOtherLines(global, tranId, categoryId))
+            ++count.Splits;
+        else
+            ++count.Records;
+    }
+    return count;
+}
+
+void DeleteCategoryTransacts(TGlobalObject &global, int categoryId)
+{
+    // The records are collected first, so the deletions cannot disturb the
+    // walk; a record already gone with an earlier one (the rows of one
+    // multi-account transaction) is skipped. A split that also holds other
+    // categories keeps them: only this category's lines leave it.
+    for (const auto &[tranId, tranType] : CategoryRecords(global, categoryId)) {
         const bool stillThere = NullToInt(global.SqlOneValue(
                                     QStringLiteral("SELECT Count(*) FROM TranRecord WHERE TranID=:TranID"),
                                     QVariantList{tranId}))
                                 > 0;
-        if (stillThere)
+        if (!stillThere)
+            continue;
+        if (TTranType(tranType) == ttSplit && SplitKeepsOtherLines(global, tranId, categoryId))
+            RemoveSplitLines(global, tranId, categoryId);
+        else
             DeleteTransactByID(global, tranId, TTranType(tranType));
     }
 }

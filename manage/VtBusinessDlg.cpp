@@ -202,8 +202,21 @@ bool DeleteCatalogueObject(TTranObject *AList, int AObjectID, const TObjectDelet
                    QStringLiteral("SELECT COUNT(ID) FROM AlertSetItem WHERE ObjectID=:ObjeID AND AlertType=:AlertType"),
                    QVariantList{AObjectID, int(*AHow.Alerts)}))
                > 0;
-    if (used) {
-        ShowPlainMessage(name + AHow.UsedText);
+    // A plan that buys or sells it could not be entered without it.
+    QStringList plans;
+    {
+        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT l.PlanName FROM PlanList l,PlanRecord r WHERE l.PlanID=r.PlanID"
+                                                      " AND (r.ObjeIDA=:AID OR r.ObjeIDB=:BID) ORDER BY l.PlanID"),
+                                       QVariantList{AObjectID, AObjectID});
+        for (q->First(); !q->Eof(); q->Next())
+            plans << NullToStr(q->Value(QStringLiteral("PlanName")));
+        global.CloseSql(q);
+    }
+    if (used || !plans.isEmpty()) {
+        QString message = name + AHow.UsedText;
+        if (!plans.isEmpty())
+            message += QStringLiteral("\n使用它的计划：") + plans.join(QStringLiteral("、"));
+        ShowPlainMessage(message);
         return false;
     }
     if (ShowMessageDlg(QStringLiteral("确实要删除") + name + QStringLiteral("吗？"), mtWarning, mbYes | mbNo) != mrYes)

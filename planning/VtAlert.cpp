@@ -4,6 +4,8 @@
 
 #include "VtGlobal.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kUnit = QStringLiteral("VtAlert");
@@ -149,6 +151,20 @@ void TAlertItem::Delete()
 {
     RowWrite("TAlertItem.Delete",
              [&] { Global().ExecSql(QStringLiteral("DELETE FROM AlertSetItem WHERE ID=:ID"), QVariantList{FID}); });
+}
+
+std::unique_ptr<TVtCollectionItem> TAlert::Take(int index)
+{
+    auto item = std::move(FItems.at(size_t(index)));
+    FItems.erase(FItems.begin() + index);
+    return item;
+}
+
+void TAlert::PutBack(std::unique_ptr<TVtCollectionItem> item)
+{
+    auto at = std::find_if(FItems.begin(), FItems.end(),
+                           [id = item->ID()](const std::unique_ptr<TVtCollectionItem> &each) { return each->ID() > id; });
+    FItems.insert(at, std::move(item));
 }
 
 void TAlert::LoadFromDB()
@@ -487,16 +503,42 @@ void TAlertMaster::DeleteAlertItem(int id)
 
 void TAlertMaster::ForgetThreshold(int id)
 {
-    // Inside a transaction the loaded threshold goes only once the deletion
-    // commits: one that rolls back leaves it working.
+    // The threshold stops working at once: the postings that follow in the
+    // same transaction (an account's or a category's records being deleted)
+    // must not raise alerts about it. A rollback puts it back.
     TGlobalObject &global = Global();
+    const int index = FAlert->FindIndex(id);
+    if (index < 0)
+        return;
     if (!global.InTrans()) {
-        FAlert->DeleteByID(id);
+        FAlert->Delete(index);
         return;
     }
-    global.OnTransEnd([alerts = FAlert.get(), id, alive = FAlive](bool committed) {
+    auto held = std::make_shared<std::unique_ptr<TVtCollectionItem>>(FAlert->Take(index));
+    global.OnTransEnd([alerts = FAlert.get(), held, alive = FAlive](bool committed) {
+        if (!committed && *alive && *held)
+            alerts->PutBack(std::move(*held));
+    });
+}
+
+void TAlertMaster::DeleteObjectPoolItems(int objectId, std::initializer_list<TAlertType> alertTypes)
+{
+    TGlobalObject &global = Global();
+    for (const TAlertType type : alertTypes)
+        global.ExecSql(QStringLiteral("DELETE FROM AlertPool WHERE ObjectID=:ObjectID AND AlertType=:AlertType"),
+                       QVariantList{objectId, int(type)});
+    QList<int> gone;
+    for (int i = 0; i < FAlertPool->Count(); ++i) {
+        const TAlertPoolItem *row = FAlertPool->GetItem(i);
+        if (row->ObjectID() == objectId && std::find(alertTypes.begin(), alertTypes.end(), row->AlertType()) != alertTypes.end())
+            gone << row->ID();
+    }
+    if (gone.isEmpty())
+        return;
+    global.OnTransEnd([pool = FAlertPool.get(), gone, alive = FAlive](bool committed) {
         if (committed && *alive)
-            alerts->DeleteByID(id);
+            for (const int id : gone)
+                pool->DeleteByID(id);
     });
 }
 

@@ -7,6 +7,9 @@
 #include "VtMoney.h"
 #include "VtPlanningBase.h"
 
+#include <initializer_list>
+#include <memory>
+
 class TGlobalObject;
 
 // A list item that knows its book: the item's own, else its list's, else the
@@ -182,6 +185,10 @@ public:
     // The first threshold of that object and kind, whatever its currency.
     TAlertItem *AlertObject(int objeId, TAlertType alertType) const;
     TAlertItem *NewItem() { return AddRow<TAlertItem>(); }
+    // Takes the threshold at that position out of the list, unfreed.
+    std::unique_ptr<TVtCollectionItem> Take(int index);
+    // Puts a taken threshold back in ID order (the order the list loads in).
+    void PutBack(std::unique_ptr<TVtCollectionItem> item);
 };
 
 // Every raised alert of the book.
@@ -226,6 +233,10 @@ public:
     void DeleteAlertItem(int id) override;
     void DeleteObjectAlertItem(int objectId);
     void DeleteObjectAlertItem(int objectId, TAlertType alertType) override;
+    // Deletes the raised alerts of those kinds about an object (a deleted
+    // account's or category's); the rows leave the loaded pool once the
+    // deletion commits.
+    void DeleteObjectPoolItems(int objectId, std::initializer_list<TAlertType> alertTypes);
 
     bool HandleAlertMessage(const TAlertMsg &alertMsg) override;
     int AlertPayCard() override;
@@ -253,8 +264,8 @@ private:
     void CheckBudget(TRequest &request);
     void CheckCategoryBudget(TRequest &request);
     void RemoveThresholds(int objectId, const TAlertType *alertType);
-    // Takes a threshold out of the loaded set: at once, or when the open
-    // transaction commits.
+    // Takes a threshold out of the loaded set at once, so nothing later in
+    // the open transaction checks it; a rollback puts it back.
     void ForgetThreshold(int id);
 
     TGlobalObject *FGlobal;

@@ -6,29 +6,37 @@
 #include "VtPlan.h"
 #include "VtPlanBudget.h"
 #include "VtPlanGoal.h"
+#include "VtTranObjectCategory.h"
 
 #include <QSet>
 
 namespace {
 
-// An account's thresholds and the plans whose template names it, removed
-// with the account. Both leave their loaded lists only when the deletion
-// commits, so a deletion that rolls back leaves them in force.
+// A plan deleted with what it names: its rows go now, the loaded plan once
+// the deletion commits, so a deletion that rolls back leaves it in force.
+void DropPlan(TGlobalObject &global, TSchedule *plans, TScheduleItem *plan)
+{
+    plan->Delete();
+    global.OnTransEnd([plans, id = plan->ID(), alive = plans->Alive()](bool committed) {
+        if (committed && *alive)
+            plans->DeleteByID(id);
+    });
+}
+
+// An account's thresholds and raised alerts, and the plans whose template
+// names it, removed with the account. The thresholds stop working at once,
+// so deleting the account's records raises no alert about it.
 void CleanAccountPlanning(TGlobalObject &global, int acctId, int acctType)
 {
     if (auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList())) {
         TAlert *thresholds = alerts->AlertSet();
         for (int i = thresholds->Count() - 1; i >= 0; --i) {
-            TAlertItem *item = thresholds->GetItem(i);
+            const TAlertItem *item = thresholds->GetItem(i);
             const bool own = item->AlertType() == alBalance || (acctType == 50 && item->AlertType() == alOverDraft);
-            if (item->ObjectID() != acctId || !own)
-                continue;
-            item->Delete();
-            global.OnTransEnd([thresholds, id = item->ID(), alive = alerts->Alive()](bool committed) {
-                if (committed && *alive)
-                    thresholds->DeleteByID(id);
-            });
+            if (item->ObjectID() == acctId && own)
+                alerts->DeleteAlertItem(item->ID());
         }
+        alerts->DeleteObjectPoolItems(acctId, {alBalance, alOverDraft});
     }
     auto *plans = dynamic_cast<TSchedule *>(global.PlanList());
     if (!plans)
@@ -50,12 +58,49 @@ void CleanAccountPlanning(TGlobalObject &global, int acctId, int acctType)
                      || cashPlans.contains(plan->ID());
         for (int k = 0; !names && k < t->AcctList.size(); ++k)
             names = TextToInt(t->AcctList.at(k).trimmed()) == acctId;
-        if (!names)
+        if (names)
+            DropPlan(global, plans, plan);
+    }
+}
+
+// A category's thresholds, raised alerts and plans, with its delete. With a
+// replacement a threshold moves to it where it has none of that kind (else
+// it goes) and the loaded templates take it (the rows are moved by the
+// category list); without one the plans go whole.
+void CleanCategoryPlanning(TGlobalObject &global, int categoryId, int replaceId)
+{
+    if (auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList())) {
+        TAlert *thresholds = alerts->AlertSet();
+        for (int i = thresholds->Count() - 1; i >= 0; --i) {
+            TAlertItem *item = thresholds->GetItem(i);
+            if (item->ObjectID() != categoryId)
+                continue;
+            if (replaceId > 0 && !thresholds->AlertObject(replaceId, item->AlertType())) {
+                item->RestoreOnRollback(global);
+                item->SetObjectID(replaceId);
+                item->Update();
+            } else {
+                alerts->DeleteAlertItem(item->ID());
+            }
+        }
+        alerts->DeleteObjectPoolItems(categoryId, {alInex});
+    }
+    auto *plans = dynamic_cast<TSchedule *>(global.PlanList());
+    if (!plans)
+        return;
+    for (int i = plans->Count() - 1; i >= 0; --i) {
+        TScheduleItem *plan = plans->GetItem(i);
+        TTransact *t = plan->PlanRecord();
+        if (t->CategoryID() != categoryId)
             continue;
-        plan->Delete();
-        global.OnTransEnd([plans, id = plan->ID(), alive = plans->Alive()](bool committed) {
-            if (committed && *alive)
-                plans->DeleteByID(id);
+        if (replaceId <= 0) {
+            DropPlan(global, plans, plan);
+            continue;
+        }
+        t->SetCategoryID(replaceId);
+        global.OnTransEnd([t, categoryId, life = plan->LifeToken()](bool committed) {
+            if (!committed && !life.expired())
+                t->SetCategoryID(categoryId);
         });
     }
 }
@@ -85,6 +130,7 @@ void VtRegisterPlanning()
         return list;
     });
     TAcctBasicItem::RegisterPlanCleaner(CleanAccountPlanning);
+    TInexCategory::RegisterPlanCleaner(CleanCategoryPlanning);
     SetVtCategoryMonthBudget([](int categoryId, int month) {
         TGlobalObject *global = VtGlobalObject();
         return global ? VtBudgetCategoryMonth(*global, categoryId, month) : Money();

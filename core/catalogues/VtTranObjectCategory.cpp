@@ -55,6 +55,12 @@ TInexTranDeleter &TranDeleter()
     return deleter;
 }
 
+TInexPlanCleaner &PlanCleaner()
+{
+    static TInexPlanCleaner cleaner;
+    return cleaner;
+}
+
 void WriteListOrder(TGlobalObject &global, int categoryId, Money listOrder)
 {
     global.ExecSql(QStringLiteral("Update InexCategory set ListOrder=:ListOrder,UpdateTime=:UpdateTime where CateGoryID=:CateGoryID"),
@@ -618,6 +624,11 @@ bool TInexCategory::DeleteCategory(int objectId, int replaceId)
     int ticket = 0;
     global.BeginTrans(ticket);
     try {
+        // The plans and thresholds first, in the book and in the loaded
+        // lists: no posting below may check a threshold of a category that
+        // is going, and no loaded plan may keep naming it.
+        if (PlanCleaner())
+            PlanCleaner()(global, objectId, replace ? replaceId : 0);
         if (replace) {
             global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE CategoryID=:AID"), QVariantList{objectId});
             global.ExecSql(QStringLiteral("UPDATE PlanRecord SET CategoryID=:AID WHERE CategoryID=:BID"),
@@ -634,6 +645,18 @@ bool TInexCategory::DeleteCategory(int objectId, int replaceId)
                            QVariantList{replaceId, objectId});
             global.ExecSql(QStringLiteral("UPDATE SyncNetRule SET RuleDest=:RID where RuleType=1 AND RuleDest=:id"),
                            QVariantList{replaceId, objectId});
+            // Template rows and the finance index follow the replacement (an
+            // index that has it already keeps one row).
+            global.ExecSql(QStringLiteral("UPDATE TemplateDetail SET CategoryID=:AID WHERE CategoryID=:BID"),
+                           QVariantList{replaceId, objectId});
+            global.ExecSql(QStringLiteral("UPDATE RptFinanceIndex SET ObjeID=:AID WHERE ObjeID=:BID AND IndexID NOT IN"
+                                          " (SELECT IndexID FROM RptFinanceIndex WHERE ObjeID=:CID)"),
+                           QVariantList{replaceId, objectId, replaceId});
+            // Thresholds the planning layer does not hold (none registered):
+            // moved where the replacement has none of the kind, else deleted.
+            global.ExecSql(QStringLiteral("UPDATE AlertSetItem SET ObjectID=:AID WHERE ObjectID=:BID AND AlertType NOT IN"
+                                          " (SELECT AlertType FROM AlertSetItem WHERE ObjectID=:CID)"),
+                           QVariantList{replaceId, objectId, replaceId});
         } else {
             if (TransactionRows(global, objectId) > 0) {
                 TranDeleter()(global, objectId);
@@ -641,10 +664,21 @@ bool TInexCategory::DeleteCategory(int objectId, int replaceId)
                     throw EVtError(kHasTransactions);
             }
             global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE CategoryID=:AID"), QVariantList{objectId});
+            // A plan whose template names the category goes whole: its list
+            // row, its accounts, and the link of what it entered.
+            const QString plans = QStringLiteral(" WHERE PlanID IN (SELECT PlanID FROM PlanRecord WHERE CategoryID=:AID)");
+            global.ExecSql(QStringLiteral("DELETE FROM PlanList") + plans, QVariantList{objectId});
+            global.ExecSql(QStringLiteral("DELETE FROM PlanRecordCash") + plans, QVariantList{objectId});
+            global.ExecSql(QStringLiteral("UPDATE TranRecord SET PlanID=0") + plans, QVariantList{objectId});
             global.ExecSql(QStringLiteral("DELETE FROM PlanRecord WHERE CategoryID=:AID"), QVariantList{objectId});
             global.ExecSql(QStringLiteral("delete from  SyncNetRule where RuleType=1 AND RuleDest=:id"),
                            QVariantList{objectId});
+            global.ExecSql(QStringLiteral("UPDATE TemplateDetail SET CategoryID=0 WHERE CategoryID=:AID"),
+                           QVariantList{objectId});
+            global.ExecSql(QStringLiteral("DELETE FROM RptFinanceIndex WHERE ObjeID=:AID"), QVariantList{objectId});
         }
+        // Whatever threshold is left names the category alone.
+        global.ExecSql(QStringLiteral("DELETE FROM AlertSetItem WHERE ObjectID=:AID"), QVariantList{objectId});
         if (auto *item = static_cast<TInexCategoryItem *>(FindItemID(objectId)))
             item->Delete();
         else
@@ -680,6 +714,11 @@ bool TInexCategory::MergeCategory(int objectId, int replaceId)
 void TInexCategory::RegisterTranDeleter(TInexTranDeleter deleter)
 {
     TranDeleter() = std::move(deleter);
+}
+
+void TInexCategory::RegisterPlanCleaner(TInexPlanCleaner cleaner)
+{
+    PlanCleaner() = std::move(cleaner);
 }
 
 bool TInexCategory::HasTranDeleter()

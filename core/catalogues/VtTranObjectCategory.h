@@ -129,6 +129,13 @@ using TMovedCount = std::array<int, 2>;
 // have to go is not deleted.
 using TInexTranDeleter = std::function<void(TGlobalObject &global, int categoryId)>;
 
+// What the planning layer holds of a category being deleted: its plans and
+// thresholds, in the book and in the loaded lists, inside the deletion's
+// transaction (a rollback gives the loaded ones back). replaceId is the
+// replacement, which the plans and thresholds move to; 0 when they are
+// deleted.
+using TInexPlanCleaner = std::function<void(TGlobalObject &global, int categoryId, int replaceId)>;
+
 class TInexCategory : public TVtCollection
 {
 public:
@@ -168,16 +175,20 @@ public:
     bool IsSystemCategory(int objectId, QString &comment);
     bool HasBeenUsed(int objectId);
     // With a replacement inside the category range everything that uses the
-    // category moves to it; without one its budget items, plans and sync
-    // rules go, and its transactions are deleted through the registered
-    // deleter (refused while none is registered). The row goes last. A
-    // category with sub-categories is refused: they go (or move) first.
+    // category moves to it (a threshold only where the replacement has none
+    // of its kind); without one its budget items, plans (whole), thresholds,
+    // sync rules and finance-index rows go, template rows lose it, and its
+    // transactions are deleted through the registered deleter (refused while
+    // none is registered). The registered plan cleaner runs first. The row
+    // goes last. A category with sub-categories is refused: they go (or
+    // move) first.
     bool DeleteCategory(int objectId, int replaceId);
     // Moves everything that uses the category to the target; the source row
     // stays.
     bool MergeCategory(int objectId, int replaceId);
 
     static void RegisterTranDeleter(TInexTranDeleter deleter);
+    static void RegisterPlanCleaner(TInexPlanCleaner cleaner);
     static bool HasTranDeleter();
 
     // The global object the list works on; raises when there is none.

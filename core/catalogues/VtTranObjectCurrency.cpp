@@ -332,10 +332,16 @@ bool TCurrency::CanDelCurrency(int currId)
         if (NullToInt(global->SqlOneValue(sql, QVariantList{currId})) > 0)
             return false;
     }
+    // A threshold kept in the currency uses it too; the currency's own rate
+    // thresholds go with it.
     return NullToInt(global->SqlOneValue(
                QStringLiteral("SELECT Count(*) FROM PlanRecord WHERE CurrIDA=:AID OR CurrIDB=:BID"),
                QVariantList{currId, currId}))
                == 0
+           && NullToInt(global->SqlOneValue(QStringLiteral("SELECT Count(*) FROM AlertSetItem WHERE CurrID=:AID"
+                                                           " AND NOT (ObjectID=:BID AND AlertType=:AlertType)"),
+                                            QVariantList{currId, currId, int(alCurrency)}))
+                  == 0
            && QuotingObjectNames(currId).isEmpty();
 }
 

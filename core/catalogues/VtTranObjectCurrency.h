@@ -61,7 +61,9 @@ public:
     Money ExchangeRate(const QString &a, const QString &b, int way) const;
 
     // True when nothing in the book uses the currency: no row holds its ID
-    // and no security, fund or metal is quoted in it (those hold its name).
+    // (ledger lines, accounts, budgets, goals, objects, plans, thresholds
+    // other than its own rate thresholds) and no security, fund or metal is
+    // quoted in it (those hold its name).
     bool CanDelCurrency(int currId);
     // The names of the securities, funds and metals quoted in the currency,
     // in kind order; empty for a currency not in the list.

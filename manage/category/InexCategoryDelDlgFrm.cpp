@@ -3,6 +3,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtTranObjectCategory.h"
+#include "VtTransact.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -111,6 +112,19 @@ void TInexCategoryDelDlgForm::InitForm()
     }
 }
 
+namespace {
+// The question before a category's records go, with what goes: whole
+// records, and splits that only lose the category's lines.
+QString DeleteQuestion(TGlobalObject &global, int categoryId)
+{
+    const TCategoryTranCount count = CountCategoryTransacts(global, categoryId);
+    QString text = QStringLiteral("确认要删除该项目的所有账务吗？\n将删除%1笔记录").arg(count.Records);
+    if (count.Splits > 0)
+        text += QStringLiteral("；%1笔拆分记录只去掉该项目的明细，其余明细保留").arg(count.Splits);
+    return text + QStringLiteral("。");
+}
+} // namespace
+
 void TInexCategoryDelDlgForm::OkClicked()
 {
     if (!DelObject)
@@ -120,10 +134,10 @@ void TInexCategoryDelDlgForm::OkClicked()
         HintError(ocbfirst, QStringLiteral("您必须选择要替换的收支分类！"));
         return;
     }
-    if (DelType == 1 && replaceId < 0
-        && ShowMessageDlg(QStringLiteral("确认要删除该项目的所有账务吗？"), mtConfirmation, mbYes | mbNo) != mrYes)
-        return;
     TGlobalObject &global = VtRequireGlobal();
+    if (DelType == 1 && replaceId < 0
+        && ShowMessageDlg(DeleteQuestion(global, FDelObjectID), mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
     TInexCategory &categories = *global.InexCategoryList();
     VtInTrans(global, kUnit, QStringLiteral("TInexCategoryDelDlgForm.atokExecute"),
               [&] { categories.DeleteCategory(FDelObjectID, replaceId); });

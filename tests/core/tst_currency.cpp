@@ -290,6 +290,31 @@ private slots:
         QCOMPARE(book->CurrencyList()->CanDelCurrency(50000002), canDelete);
     }
 
+    // A threshold kept in the currency uses it; the currency's own rate
+    // threshold (whatever currency it is kept in) goes with it.
+    void canDelCurrencyWithThresholds_data()
+    {
+        QTest::addColumn<int>("objectId");
+        QTest::addColumn<int>("alertType");
+        QTest::addColumn<int>("currId");
+        QTest::addColumn<bool>("canDelete");
+        QTest::newRow("an account's balance kept in it") << 10000001 << int(alBalance) << 50000002 << false;
+        QTest::newRow("its own rate, kept in it") << 50000002 << int(alCurrency) << 50000002 << true;
+        QTest::newRow("its own rate, kept in the base") << 50000002 << int(alCurrency) << 50000001 << true;
+        QTest::newRow("another currency's rate, kept in it") << 50000003 << int(alCurrency) << 50000002 << false;
+    }
+    void canDelCurrencyWithThresholds()
+    {
+        QFETCH(int, objectId);
+        QFETCH(int, alertType);
+        QFETCH(int, currId);
+        QFETCH(bool, canDelete);
+        VtTestBook book;
+        book->ExecSql(QStringLiteral("INSERT INTO AlertSetItem (ID, ObjectID, AlertType, CurrID) VALUES (1, :O, :T, :C)"),
+                      QVariantList{objectId, alertType, currId});
+        QCOMPARE(book->CurrencyList()->CanDelCurrency(50000002), canDelete);
+    }
+
     void canDelCurrencyAsksInItsOrder()
     {
         VtTestBook book;

@@ -880,11 +880,12 @@ private slots:
         QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM AcctRightDebtRate WHERE AcctID=:A"),
                        QVariantList{gone->ID()}),
                  0);
-        // Only a securities account takes its own fee schedule with it; the
+        // A fee schedule kept under the account's ID goes with it, whatever
+        // its kind (left behind it would name a deleted account); the
         // default schedule always stays.
         QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM InfoSecurityFee WHERE AcctFeeID=:A"),
                        QVariantList{gone->ID()}),
-                 code == 20 ? 0 : 1);
+                 0);
         QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM InfoSecurityFee WHERE AcctFeeID=0")), defaultFees);
     }
 };

@@ -272,7 +272,9 @@ private slots:
     }
 
     // Deleting a category without a replacement deletes every transaction
-    // that names it or has a line on it, each through its own class.
+    // that names it or has a line on it, each through its own class; a split
+    // that also has lines on other categories only loses the category's
+    // lines, and its paying account gives back exactly those.
     void deletingACategory()
     {
         TranBook b;
@@ -299,10 +301,12 @@ private slots:
         } catch (const EVtError &e) {
             QFAIL(qPrintable(e.Message()));
         }
-        QCOMPARE(b.Balances({b.cash, b.bank}), QStringLiteral("cash=0/0 bank=-1000/-1000"));
-        QCOMPARE(Rows(b.book, QStringLiteral("SELECT TranID FROM TranRecord")), QStringList{QString::number(rent.TranID())});
-        QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranDetail")), 1);
-        QCOMPARE(b.AllLines(), (QStringList{"bank|0|CNY|0|1000|1|0|0", "rent|bank|CNY|1000|0|1|1|1"}));
+        QCOMPARE(b.Balances({b.cash, b.bank}), QStringLiteral("cash=0/0 bank=-1020/-1020"));
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT TranID FROM TranRecord ORDER BY TranID")),
+                 (QStringList{QString::number(rent.TranID()), QString::number(split.TranID())}));
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranDetail WHERE CategoryID=:C"), QVariantList{kMeals}), 0);
+        QCOMPARE(b.AllLines(), (QStringList{"bank|0|CNY|0|1000|1|0|0", "rent|bank|CNY|1000|0|1|1|1",
+                                            "rent|bank|CNY|20|0|1|1|1", "bank|0|CNY|0|20|1|0|0"}));
         QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM InexCategory WHERE CategoryID=:C"),
                        QVariantList{kMeals}),
                  0);

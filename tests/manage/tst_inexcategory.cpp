@@ -457,8 +457,9 @@ private slots:
         const bool deleted = DeleteInexCategoryDlg(id);
         QCOMPARE(delType, 1);
         QVERIFY(message.startsWith(QStringLiteral("物业管理已经有账务了。")));
-        QCOMPARE(answers.messages, replacement.isEmpty() ? QStringList{QStringLiteral("确认要删除该项目的所有账务吗？")}
-                                                         : QStringList());
+        QCOMPARE(answers.messages, replacement.isEmpty()
+                                       ? QStringList{QStringLiteral("确认要删除该项目的所有账务吗？\n将删除1笔记录。")}
+                                       : QStringList());
         QCOMPARE(deleted, answer == mrYes || !replacement.isEmpty());
         QCOMPARE(list->HasItemID(id), !deleted);
         if (!deleted) {
@@ -473,6 +474,29 @@ private slots:
             QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranCost WHERE AcctID=:a"), {target}), 12);
             QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord")), transactions);
         }
+        QCOMPARE(vttest::BookInvariantFaults(*g), QStringList());
+    }
+
+    // A category on a split beside another category: the question counts
+    // the records that go and the splits that only lose its lines; the split
+    // keeps its 水果零食 line and 现金 pays only that.
+    void categoryInMixedSplit()
+    {
+        TInexCategory *list = g->InexCategoryList();
+        const int id = list->GetIDByName(QStringLiteral("日常用品"));
+        const int fruit = list->GetIDByName(QStringLiteral("水果零食"));
+        const int cash = NullToInt(g->SqlOneValue(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName='现金'")));
+        const int split = Count(g, QStringLiteral("SELECT TranID FROM TranRecord WHERE TranType=:T"), {int(ttSplit)});
+        TAnswering answers(mrYes);
+        TDialogScript script([&](QDialog &d) { static_cast<TInexCategoryDelDlgForm &>(d).OkButton()->click(); }, true);
+        QVERIFY(DeleteInexCategoryDlg(id));
+        QCOMPARE(answers.messages, QStringList{QStringLiteral("确认要删除该项目的所有账务吗？\n将删除6笔记录；"
+                                                              "1笔拆分记录只去掉该项目的明细，其余明细保留。")});
+        const QString lines = QStringLiteral("SELECT group_concat(AcctID||':'||Debit||':'||Credit) FROM"
+                                             " (SELECT AcctID,Debit,Credit FROM TranBill WHERE TranID=:T ORDER BY AcctID)");
+        QCOMPARE(NullToStr(g->SqlOneValue(lines, QVariantList{split})),
+                 QStringLiteral("%1:0.0:80.0,%2:80.0:0.0").arg(cash).arg(fruit));
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranDetail WHERE CategoryID=:a"), {id}), 0);
         QCOMPARE(vttest::BookInvariantFaults(*g), QStringList());
     }
 

@@ -222,8 +222,9 @@ private slots:
         QCOMPARE(Count(*b.book, QStringLiteral("SELECT Count(*) FROM AlertSetItem")), 0);
     }
 
-    // Deleting inside a transaction: the loaded thresholds go only when it
-    // commits; one that rolls back leaves them all working.
+    // Deleting inside a transaction: the loaded thresholds go at once, so
+    // nothing later in the transaction checks them; a rollback puts them
+    // back in their places, all working.
     void deletesFollowTheTransaction_data()
     {
         QTest::addColumn<QString>("how");
@@ -249,16 +250,18 @@ private slots:
             b.A()->DeleteObjectAlertItem(b.cash->ID(), alBalance);
         else
             b.A()->DeleteObjectAlertItem(b.cash->ID());
-        // Until the end the loaded set is untouched.
-        QCOMPARE(b.A()->AlertSet()->Count(), 2);
+        const int gone = how == QLatin1String("an object") ? 2 : 1;
+        QCOMPARE(b.A()->AlertSet()->Count(), 2 - gone);
         if (commit)
             b.G()->CommitTrans(ticket);
         else
             b.G()->RollBackTrans(ticket);
-        const int gone = commit ? (how == QLatin1String("an object") ? 2 : 1) : 0;
-        QCOMPARE(b.A()->AlertSet()->Count(), 2 - gone);
-        QCOMPARE(Count(*b.book, QStringLiteral("SELECT Count(*) FROM AlertSetItem")), 2 - gone);
+        const int left = commit ? 2 - gone : 2;
+        QCOMPARE(b.A()->AlertSet()->Count(), left);
+        QCOMPARE(Count(*b.book, QStringLiteral("SELECT Count(*) FROM AlertSetItem")), left);
         QCOMPARE(b.A()->AlertSet()->FindIndex(first) >= 0, !commit);
+        if (!commit)
+            QCOMPARE(b.A()->AlertSet()->FindIndex(first), 0);
     }
 
     void pauseDay()
