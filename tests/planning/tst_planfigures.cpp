@@ -221,78 +221,76 @@ private slots:
         SetVtProgramObject(nullptr);
     }
 
-    // 外汇, kept in 人民币, holds USD 350 (2 450 at 7.0); counted "up to
-    // 300" it gives 300 to a goal of 1 000 on every screen and in the pie.
-    void aCappedForeignAccount()
+    // A goal reads the same on the goal page, the home page, the planning
+    // centre and, over accounts, in its pie. 外汇, kept in 人民币, holds
+    // USD 350 (2 450 at 7.0): counted "up to 300" it gives 300. Past the
+    // target every screen prints the real per cent.
+    void aGoalOnEveryScreen_data()
     {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("finished"); // typed by hand; "" counts accounts
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("cap");
+        QTest::addColumn<QString>("done");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("a capped foreign account") << "1000" << "" << "外汇" << "300" << "300" << 30;
+        QTest::newRow("past the target") << "2000" << "3000" << "" << "" << "3000" << 150;
+    }
+    void aGoalOnEveryScreen()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, finished);
+        QFETCH(QString, account);
+        QFETCH(QString, cap);
+        QFETCH(QString, done);
+        QFETCH(int, percent);
         plantest::FixtureCopy book(fixture->File());
         TVtProgram program;
         SetVtProgramObject(&program);
         auto *goals = static_cast<TGoal *>(book->List(TGlobalList::GoalList));
         TGoalItem *goal = goals->Add<TGoalItem>();
         goal->SetName(QStringLiteral("备用金"));
-        goal->SetGoalAmount(Amount("1000"));
+        goal->SetGoalAmount(Amount(qPrintable(target)));
         goal->SetBeginDate(Day(2015, 1, 1));
         goal->SetEndDate(Day(2016, 1, 1));
+        if (!finished.isEmpty()) {
+            goal->SetCalcWay(1);
+            goal->SetFinishAmount(Amount(qPrintable(finished)));
+        }
         VtInTrans(*book.G(), QStringLiteral("test"), QStringLiteral("goal"), [&] {
             goal->Add();
-            book->ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES (:G,:A,:V,1)"),
-                          QVariantList{goal->ID(), book.Acct(QStringLiteral("外汇")), VtSqlAmount(Amount("300"))});
+            if (!account.isEmpty())
+                book->ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES (:G,:A,:V,1)"),
+                              QVariantList{goal->ID(), book.Acct(account), VtSqlAmount(Amount(qPrintable(cap)))});
         });
-        QCOMPARE(goal->GetBalance(), Amount("300"));
-
-        // The pie.
-        QStringList labels;
-        QList<Money> values;
-        TGoalListPage::PieSlices(*goal, labels, values);
-        QCOMPARE(labels, QStringList{QStringLiteral("外汇")});
-        QCOMPARE(values, QList<Money>{Amount("300")});
-        // The goal page.
+        const Money reached = Amount(qPrintable(done));
+        if (!account.isEmpty()) {
+            QCOMPARE(goal->GetBalance(), reached);
+            QStringList labels;
+            QList<Money> values;
+            TGoalListPage::PieSlices(*goal, labels, values);
+            QCOMPARE(labels, QStringList{account});
+            QCOMPARE(values, QList<Money>{reached});
+        }
         {
             TGoalListPage page;
             page.resize(1200, 700);
             page.ActivatePage();
-            QCOMPARE(page.GridMaster->CellMoney(TGoalListPage::colFinish, 1), Amount("300"));
-            QCOMPARE(page.GridMaster->Cells(TGoalListPage::colProgress, 1), VtPercentText(30));
+            QCOMPARE(page.GridMaster->CellMoney(TGoalListPage::colFinish, 1), reached);
+            QCOMPARE(page.GridMaster->Cells(TGoalListPage::colProgress, 1), VtPercentText(percent));
         }
-        // The home page.
         {
             THomePage home;
             home.LoadGoalGrid();
-            QCOMPARE(home.GridGoal->Cells(3, 1), VtPercentText(30));
-            QCOMPARE(VtProgressPosition(home.GridGoal, 3, 1), 30);
+            QCOMPARE(home.GridGoal->Cells(3, 1), VtPercentText(percent));
+            QCOMPARE(VtProgressPosition(home.GridGoal, 3, 1), percent);
         }
-        // The planning centre.
         {
             TPlanCenterPage centre;
             centre.resize(1180, 760);
             centre.ActivatePage();
-            QCOMPARE(centre.GridGoal->Cells(TPlanCenterPage::gcProgress, 1), VtPercentText(30));
+            QCOMPARE(centre.GridGoal->Cells(TPlanCenterPage::gcProgress, 1), VtPercentText(percent));
         }
-        SetVtProgramObject(nullptr);
-    }
-
-    // Past the target the home page prints the real per cent, as the goal
-    // page and the planning centre do.
-    void pastTheTarget()
-    {
-        plantest::FixtureCopy book(fixture->File());
-        TVtProgram program;
-        SetVtProgramObject(&program);
-        auto *goals = static_cast<TGoal *>(book->List(TGlobalList::GoalList));
-        TGoalItem *goal = goals->Add<TGoalItem>();
-        goal->SetName(QStringLiteral("存款"));
-        goal->SetGoalAmount(Amount("2000"));
-        goal->SetCalcWay(1);
-        goal->SetFinishAmount(Amount("3000"));
-        VtInTrans(*book.G(), QStringLiteral("test"), QStringLiteral("goal"), [&] { goal->Add(); });
-        THomePage home;
-        home.LoadGoalGrid();
-        QCOMPARE(home.GridGoal->Cells(3, 1), QStringLiteral("150%"));
-        TPlanCenterPage centre;
-        centre.resize(1180, 760);
-        centre.ActivatePage();
-        QCOMPARE(centre.GridGoal->Cells(TPlanCenterPage::gcProgress, 1), QStringLiteral("150%"));
         SetVtProgramObject(nullptr);
     }
 };

@@ -14,6 +14,21 @@ TDateTime D(const QString &text)
     return *TDateTime::FromSqlText(text);
 }
 
+// The rule of a plan: its unit, option, step and parameters ("p1 p2 ...",
+// "1" where none is given), begun on the day.
+void SetRule(TScheduleItem &plan, int unit, int option, int freq, const QString &params, const QString &begin)
+{
+    plan.SetFreqUnit(TPlanFreqUnit(unit));
+    plan.SetFreqOption(option);
+    plan.SetFrequency(freq);
+    const QStringList p = params.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    plan.SetFreqParam1(p.value(0, QStringLiteral("1")));
+    plan.SetFreqParam2(p.value(1, QStringLiteral("1")));
+    plan.SetFreqParam3(p.value(2, QStringLiteral("1")));
+    plan.SetFreqParam4(p.value(3, QStringLiteral("1")));
+    plan.SetBeginDate(D(begin));
+}
+
 } // namespace
 
 class TestRecurrence : public QObject
@@ -90,15 +105,7 @@ private slots:
         QFETCH(QString, marks);
 
         TScheduleItem plan;
-        plan.SetFreqUnit(TPlanFreqUnit(unit));
-        plan.SetFreqOption(option);
-        plan.SetFrequency(freq);
-        const QStringList p = params.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        plan.SetFreqParam1(p.value(0, QStringLiteral("1")));
-        plan.SetFreqParam2(p.value(1, QStringLiteral("1")));
-        plan.SetFreqParam3(p.value(2, QStringLiteral("1")));
-        plan.SetFreqParam4(p.value(3, QStringLiteral("1")));
-        plan.SetBeginDate(D(begin));
+        SetRule(plan, unit, option, freq, params, begin);
         plan.SetEndWay(endWay);
         if (endWay == 1)
             plan.SetRepeatTime(endDate.toInt());
@@ -164,15 +171,7 @@ private slots:
         QFETCH(QString, begin);
         QFETCH(QString, first);
         TScheduleItem plan;
-        plan.SetFreqUnit(TPlanFreqUnit(unit));
-        plan.SetFreqOption(option);
-        plan.SetFrequency(freq);
-        const QStringList p = params.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        plan.SetFreqParam1(p.value(0, QStringLiteral("1")));
-        plan.SetFreqParam2(p.value(1, QStringLiteral("1")));
-        plan.SetFreqParam3(p.value(2, QStringLiteral("1")));
-        plan.SetFreqParam4(p.value(3, QStringLiteral("1")));
-        plan.SetBeginDate(D(begin));
+        SetRule(plan, unit, option, freq, params, begin);
         plan.SetFirstDate(plan.CalcFirstDate());
         QCOMPARE(plan.FirstDate().ToDateText(), first);
         plan.SetNextDate(plan.FirstDate());
