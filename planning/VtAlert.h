@@ -255,6 +255,7 @@ private:
     struct TRequest;
     TAlertMasterItem *FindSwitch(TAlertType type, bool onOnly) const;
     bool Raise(TRequest &request, TAlertType raisedType, const QString &text);
+    void AccountValueRequest(TAlertMsg &msg);
     void CheckPlan(TRequest &request);
     void CheckBirthDay(TRequest &request);
     void CheckBalanceLimits(TRequest &request);

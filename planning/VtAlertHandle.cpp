@@ -156,11 +156,20 @@ bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
     }
 
     const TDateTime today = TDateTime::Today();
+    const auto inForce = [&](const TAlertItem *t) {
+        return t->ObjectID() == alertMsg.ObjecID && t->AlertType() == kind && today >= t->BeginDate().DateOnly();
+    };
+    // A category's thresholds hold its month total in the base currency,
+    // whatever the currency of the line that moved it.
+    bool anyInForce = false;
+    for (int i = 0; i < FAlert->Count() && !anyInForce; ++i)
+        anyInForce = inForce(FAlert->GetItem(i));
+    if (kind == alBalance && anyInForce)
+        AccountValueRequest(request.msg);
     // The loop may raise rows but never changes the thresholds.
-    for (int i = 0; i < FAlert->Count(); ++i) {
+    for (int i = 0; i < FAlert->Count() && anyInForce; ++i) {
         const TAlertItem *t = FAlert->GetItem(i);
-        if (t->ObjectID() != alertMsg.ObjecID || t->CurrID() != alertMsg.CurrID || t->AlertType() != kind
-            || today < t->BeginDate().DateOnly())
+        if (!inForce(t) || (kind != alInex && t->CurrID() != request.msg.CurrID))
             continue;
         request.threshold = t;
         switch (kind) {
@@ -204,6 +213,20 @@ bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
     if (kind == alInex && request.ownSwitch)
         CheckCategoryBudget(request);
     return request.raised;
+}
+
+// An account's thresholds hold the balance the account list shows, in the
+// account's currency: a multi-currency account posts the balance of one of
+// its currencies and a holding account the trade's money, so the request
+// takes the account's whole value instead.
+void TAlertMaster::AccountValueRequest(TAlertMsg &msg)
+{
+    TAccount *accounts = AcctList(Global());
+    const TAcctBasicItem *acct = accounts ? accounts->FindItemID(msg.ObjecID) : nullptr;
+    if (!acct || (msg.CurrID == acct->CurrID() && !TAcctBasicItem::IsMultiHoldKind(acct->AcctType())))
+        return;
+    msg.CurrID = acct->CurrID();
+    msg.Amount = acct->Balance();
 }
 
 void TAlertMaster::CheckPlan(TRequest &request)

@@ -57,7 +57,7 @@ public:
     // The occurrence that follows the day; MaxDate when the rule cannot be
     // read (an unknown unit or option, a parameter that is not a whole number).
     TDateTime GetNextDate(const TDateTime &thisDay) const override;
-    // Whether the day is an execution day (calendar marks).
+    // Whether the day is one GetNextDate walks through (calendar marks).
     bool IsExecDay(const TDateTime &day) const;
     TDateTime CalcFirstDate() const;
     TDateTime CalcEndDate() const;
@@ -134,6 +134,7 @@ private:
         int p1 = 1, p2 = 1, p3 = 1, p4 = 1;
     };
     bool ReadRule(TRule &rule) const;
+    bool OnWalk(const TDateTime &anchor, const TDateTime &day, const TRule &rule) const;
     void InsertRows();
     void UpdateRows();
     void WritePlanRecord(bool insert);

@@ -1,6 +1,5 @@
-// The date arithmetic of a plan. Two rule sets on purpose: GetNextDate walks
-// from one occurrence to the next, IsExecDay marks calendar days by its own
-// rules (it is not derived by iterating GetNextDate).
+// The date arithmetic of a plan. GetNextDate walks from one occurrence to
+// the next; IsExecDay marks the days of that walk on calendars.
 #include "VtPlan.h"
 
 #include "VtDateUtils.h"
@@ -203,6 +202,55 @@ TDateTime TScheduleItem::GetNextDate(const TDateTime &thisDayIn) const
     return MaxDate();
 }
 
+// Whether GetNextDate, walking from the occurrence anchor, lands on the day.
+// Each rule steps by a fixed stride from an occurrence (days, weeks, months
+// or years), or by the calendar alone (twice a month, twice a year), so the
+// walk is not repeated day by day.
+bool TScheduleItem::OnWalk(const TDateTime &anchorIn, const TDateTime &day, const TRule &r) const
+{
+    const TDateTime anchor = anchorIn.DateOnly();
+    if (day < anchor)
+        return false;
+    if (day == anchor)
+        return true;
+    // The walk's first step lands on a day of the rule; strides count from it.
+    const TDateTime first = GetNextDate(anchor);
+    if (day < first)
+        return false;
+    if (day == first)
+        return true;
+    switch (FFreqUnit) {
+    case pruOnce:
+    case pruDay:
+        return (day.DayNumber() - first.DayNumber()) % r.freq == 0;
+    case pruWeek:
+        return (day.DayNumber() - first.DayNumber()) % (7 * r.freq) == 0;
+    case pruHalfMonth:
+    case pruHalfYear:
+        return GetNextDate(day.AddDays(-1)) == day;
+    case pruMonth: {
+        if (MonthsApart(first, day) % r.freq != 0)
+            return false;
+        const TDateTime own = FFreqOption == 0 ? Clamped(day.Year(), day.Month(), r.p1)
+                                               : OrdinalDate(day.Year(), day.Month(), r.p1, r.p2);
+        return own == day;
+    }
+    case pruYear: {
+        if (YearsApart(first, day) % r.freq != 0)
+            return false;
+        const TDateTime own = FFreqOption == 0 ? Clamped(day.Year(), r.p1, r.p2)
+                                               : OrdinalDate(day.Year(), r.p1, r.p2, r.p3);
+        return own == day;
+    }
+    }
+    return false;
+}
+
+// The days GetNextDate walks through: from the next occurrence on (the
+// coming ones and any overdue), and before it the occurrences of the rule
+// from the first one up to the last entered. After a change of the rule
+// the days between the last entered occurrence and the next one were never
+// occurrences, and the begin date is one only for a one-time plan.
 bool TScheduleItem::IsExecDay(const TDateTime &dayIn) const
 {
     const TDateTime day = dayIn.DateOnly();
@@ -211,40 +259,10 @@ bool TScheduleItem::IsExecDay(const TDateTime &dayIn) const
     TRule r;
     if (!ReadRule(r))
         return false;
-    const int m = day.Month();
-    const int d = day.Day();
-    const int fm = FFirstDate.Month();
-    const int fd = FFirstDate.Day();
-    const bool last = IsLastDayOfMonth(day);
-    const int64_t daysApart = day.DayNumber() - FBeginDate.DayNumber();
-    auto monthStep = [&] {
-        return MonthsApart(TVtDateTime::StartOfTheMonth(FFirstDate), TVtDateTime::StartOfTheMonth(day)) % r.freq == 0;
-    };
-    auto endOfMonthMatch = [&](int wanted) {
-        return wanted == d || (wanted == 31 && last) || (wanted >= 29 && m == 2 && last);
-    };
-    switch (FFreqUnit) {
-    case pruOnce:
-        return day == FBeginDate.DateOnly();
-    case pruDay:
-        return daysApart % r.freq == 0;
-    case pruWeek:
-        return daysApart % (7 * r.freq) == 0;
-    case pruHalfMonth:
-        return d == r.p1 || endOfMonthMatch(r.p2);
-    case pruMonth:
-        if (FFreqOption == 0)
-            return monthStep() && endOfMonthMatch(fd);
-        return monthStep() && d == OrdinalDay(day.Year(), m, r.p1, r.p2);
-    case pruHalfYear:
-        return (m == r.p1 && endOfMonthMatch(r.p2)) || (m == r.p3 && endOfMonthMatch(r.p4));
-    case pruYear:
-        if (FFreqOption == 0)
-            return YearsApart(FNextDate, day) % r.freq == 0 && fm == m && endOfMonthMatch(fd);
-        return YearsApart(TVtDateTime::StartOfTheMonth(FFirstDate), TVtDateTime::StartOfTheMonth(day)) % r.freq == 0
-            && m == r.p1 && d == OrdinalDay(day.Year(), m, r.p2, r.p3);
-    }
-    return false;
+    const TDateTime next = FNextDate > EmptyDate() ? FNextDate.DateOnly() : FFirstDate.DateOnly();
+    if (day >= next)
+        return OnWalk(next, day, r);
+    return FLastDate > EmptyDate() && day <= FLastDate.DateOnly() && OnWalk(FFirstDate, day, r);
 }
 
 TDateTime TScheduleItem::CalcFirstDate() const

@@ -26,6 +26,7 @@
 #include "VtGridProgress.h"
 #include "VtMainFrm.h"
 #include "VtProgram.h"
+#include "VtProgressLook.h"
 #include "VtRelation.h"
 #include "VtTheme.h"
 #include "VtTransact.h"
@@ -305,10 +306,9 @@ QPoint HomeFixedSlotPlace(int ASlot)
 
 int HomeGoalProgress(Money AReached, Money AGoal)
 {
-    if (AGoal.IsZero())
+    if (AGoal.Raw() <= 0 || AReached.Raw() <= 0)
         return 0;
-    const Money percent = AReached * Money(100) / AGoal;
-    return std::clamp(int(percent.Trunc()), 0, 100);
+    return int((__int128(AReached.Raw()) * 100) / AGoal.Raw());
 }
 
 int HomeBudgetPercent(Money AActual, Money ABudget)
@@ -1326,7 +1326,7 @@ void THomePage::LoadGoalGrid()
             grid->SetMoneyCell(2, r, goal.GoalAmount);
             const int progress = HomeGoalProgress(reached, goal.GoalAmount);
             // Progress as every grid shows it: a bar with "NN%" on it.
-            VtSetProgressCell(grid, 3, r, progress, VtThemeColor::ProgressHigh, QStringLiteral("%1%").arg(progress));
+            VtSetProgressCell(grid, 3, r, progress, VtThemeColor::ProgressHigh, VtPercentText(progress));
             ++goals;
         }
     }

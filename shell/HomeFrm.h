@@ -98,7 +98,8 @@ THomePlanHalves HomePlanHalves(int ABodyWidth);
 // Where a fixed shortcut's picture goes in pnl202 (slot 1 to 9): two columns
 // at x 14 and 238, rows at y 45 to 237, filled 1 2 / 4 5 / 7 8 / 3 6 / 9.
 QPoint HomeFixedSlotPlace(int ASlot);
-// A goal's progress in whole percent, clamped to 0..100; 0 for a target of 0.
+// A goal's progress in whole percent, the real figure past 100 as the goal
+// page prints it; 0 for a target of 0 or nothing reached.
 int HomeGoalProgress(Money AReached, Money AGoal);
 // A budget wheel's position: the whole percent of actual over budgeted, 0 for
 // a budget of 0.

@@ -404,16 +404,18 @@ TBudgetItem::TMonthSums TBudgetItem::MonthSums(int AMonth, bool ABudget, bool AA
     }
     if (AActual) {
         // Calendar month AMonth of the budget year, as a window of whole days.
+        // Each line counts once, under the top-level row it belongs to (its
+        // own category's or its parent's), as the budget page totals it: a
+        // budget of parent rows has the actuals of their children.
         const TDateTime first = TDateTime::Encode(FBudgetYear, AMonth, 1);
-        // A refund (a credit on an expense category) lowers that category's
-        // actual expense, as a reversed income lowers income.
         TVtQueryPtr q = global.OpenSql(
-            QStringLiteral("SELECT SUM(CASE WHEN K.CategoryType=0 THEN (A.Credit-A.Debit)*C.Price ELSE 0 END),"
-                           "SUM(CASE WHEN K.CategoryType=0 THEN 0 ELSE (A.Debit-A.Credit)*C.Price END) FROM TranBill A,"
-                           "ObjeCurrency C,InexCategory K WHERE A.CurrID=C.ObjeID AND A.AcctID=K.CategoryID AND "
-                           "A.AcctID IN (SELECT CategoryID FROM BudgetItem WHERE BudgetID=:BudgetID) AND "
-                           "A.TranDate>=:FromDate AND A.TranDate<:ToDate"),
-            QVariantList{FID, VtSqlDay(first), VtSqlDay(first.AddMonths(1))});
+            QStringLiteral("SELECT SUM(CASE WHEN C.CategoryType=0 THEN T.TotalAmount ELSE 0 END),"
+                           "SUM(CASE WHEN C.CategoryType=0 THEN 0 ELSE T.TotalAmount END) FROM BudgetItem B "
+                           "JOIN InexCategory C ON B.CategoryID=C.CategoryID JOIN (")
+                + VtBudgetActualSql(false)
+                + QStringLiteral(") T ON T.ItemID=B.CategoryID WHERE B.BudgetID=:BudgetID AND ")
+                + VtTopLevelCategorySql(QStringLiteral("C")),
+            QVariantList{VtSqlDay(first), VtSqlDay(first.AddMonths(1)), FID});
         if (!q->IsEmpty()) {
             s.AIn = NullToCurr(q->Fields(0).Value());
             s.AEx = NullToCurr(q->Fields(1).Value());

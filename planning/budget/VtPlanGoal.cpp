@@ -1,5 +1,6 @@
 #include "VtPlanGoal.h"
 
+#include "VtAccount.h"
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtReport.h"
@@ -144,32 +145,57 @@ Money TGoalItem::ValueAt(TGlobalObject &global, const TDateTime &ADate)
     }
     const int baseCurr = global.Code().SC_BASECURR();
     TCurrency *currencies = global.CurrencyList();
-    Money total;
+    TAccount *accounts = AcctList(global);
+    // One entry per account: a fixed amount caps the account's whole value,
+    // in the account's own currency, whatever currencies it holds.
+    struct TAcctValue
+    {
+        int Way = 0;
+        Money Setting;   // the fixed amount or the per cent
+        Money Base;      // the whole value in the base currency
+        Money Own;       // the rows in the account's currency, in it
+        Money OtherBase; // the rows in other currencies, in the base currency
+    };
+    QList<int> order;
+    QHash<int, TAcctValue> values;
     const TReportSql sql = TVtReport::SqlGoalBalance(FID, ADate, TReportSql());
     TVtQueryPtr q = global.OpenSql(sql.Text, sql.Values);
     for (q->First(); !q->Eof(); q->Next()) {
+        const int acctId = NullToInt(q->Value(QStringLiteral("AcctID")));
+        if (!values.contains(acctId))
+            order << acctId;
+        TAcctValue &v = values[acctId];
+        v.Way = NullToInt(q->Value(QStringLiteral("CalcWay")));
+        v.Setting = NullToCurr(q->Value(QStringLiteral("AcctValue")));
         const Money rmbValue = NullToCurr(q->Value(QStringLiteral("RMBValue")));
-        const Money acctValue = NullToCurr(q->Value(QStringLiteral("AcctValue")));
-        switch (NullToInt(q->Value(QStringLiteral("CalcWay")))) {
+        v.Base += rmbValue;
+        const TAcctBasicItem *acct = accounts ? accounts->FindItemID(acctId) : nullptr;
+        if (acct && NullToInt(q->Value(QStringLiteral("ObjeID"))) == acct->CurrID())
+            v.Own += NullToCurr(q->Value(QStringLiteral("MarketValue")));
+        else
+            v.OtherBase += rmbValue;
+    }
+    global.CloseSql(q);
+    Money total;
+    for (int acctId : order) {
+        const TAcctValue &v = values.value(acctId);
+        switch (v.Way) {
         case 1: {
-            // A fixed amount compares in the account's own currency; only the
-            // cap is converted.
-            const Money marketValue = NullToCurr(q->Value(QStringLiteral("MarketValue")));
-            total += acctValue >= marketValue
-                         ? rmbValue
-                         : currencies->ConvertCurrency(NullToInt(q->Value(QStringLiteral("ObjeID"))), baseCurr, acctValue);
+            const TAcctBasicItem *acct = accounts ? accounts->FindItemID(acctId) : nullptr;
+            const int acctCurr = acct ? acct->CurrID() : baseCurr;
+            const Money own = v.Own + currencies->ConvertCurrency(baseCurr, acctCurr, v.OtherBase);
+            total += v.Setting >= own ? v.Base : currencies->ConvertCurrency(acctCurr, baseCurr, v.Setting);
             break;
         }
         case 2:
-            // AcctValue per cent, one rounding.
-            total += Money::FromRaw(VtDivRoundHalfEven(__int128(rmbValue.Raw()) * acctValue.Raw(), Money::Scale * 100));
+            // Setting per cent of the whole value, one rounding.
+            total += Money::FromRaw(VtDivRoundHalfEven(__int128(v.Base.Raw()) * v.Setting.Raw(), Money::Scale * 100));
             break;
         default:
-            total += rmbValue;
+            total += v.Base;
             break;
         }
     }
-    global.CloseSql(q);
     return total;
 }
 

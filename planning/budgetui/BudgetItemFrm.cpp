@@ -314,8 +314,10 @@ void TBudgetItemPage::SetWindow(const TBudgetItem &ABudget, int AWay)
         FWindowTo = fiscal->FYEndOfHalfYear(r).DateOnly().AddDays(1);
         break;
     case 12:
-        FWindowFrom = fiscal->FYStartOfYear(r).DateOnly();
-        FWindowTo = fiscal->FYEndOfYear(r).DateOnly().AddDays(1);
+        // The year view is the budget's year: its twelve months, whatever
+        // the fiscal year.
+        FWindowFrom = TDateTime::Encode(ABudget.BudgetYear(), 1, 1);
+        FWindowTo = FWindowFrom.AddMonths(12);
         break;
     default:
         FWindowFrom = TDateTime::Encode(r.Year(), r.Month(), 1);
@@ -332,6 +334,18 @@ void TBudgetItemPage::SetWindow(const TBudgetItem &ABudget, int AWay)
     FWindowMonths.clear();
     for (TDateTime d = FWindowFrom; d < FWindowTo && FWindowMonths.size() < 12; d = d.AddMonths(1))
         FWindowMonths << d.Month();
+    // A quarter or half-year that is not one of the budget's own (a fiscal
+    // one, or one cut to the budget year) is headed with its months.
+    FWindowHeader.clear();
+    for (const TView &view : kViews)
+        if (view.Way == AWay)
+            FWindowHeader = QString::fromUtf8(view.ActualHeader);
+    const int span = AWay == 3 || AWay == 6 ? AWay : 0;
+    if (span > 0 && !FWindowMonths.isEmpty()
+        && (FWindowMonths.size() != span || (FWindowMonths.first() - 1) % span != 0))
+        FWindowHeader = (FWindowMonths.size() == 1 ? QString::number(FWindowMonths.first())
+                                                   : QStringLiteral("%1-%2").arg(FWindowMonths.first()).arg(FWindowMonths.last()))
+                        + QStringLiteral("月实际");
 }
 
 Money TBudgetItemPage::PlannedOfRow(int ARow) const
@@ -387,9 +401,7 @@ void TBudgetItemPage::ShowBudget(int AWay)
     SetWindow(*budget, AWay);
     lblwindow->setText(QStringLiteral("实际数统计期间：") + FWindowFrom.ToDateText() + QStringLiteral(" 至 ")
                        + FWindowTo.AddDays(-1).ToDateText());
-    for (const TView &view : kViews)
-        if (view.Way == AWay)
-            GridMaster->SetCells(colActual, 0, QString::fromUtf8(view.ActualHeader));
+    GridMaster->SetCells(colActual, 0, FWindowHeader);
     lblcommhead->setText(budget->Name());
 
     PInSum = PExSum = ActualInSum = ActualExSum = Margin = Money();

@@ -51,6 +51,7 @@ public:
     // The current period's window (first day, the day after the last).
     TDateTime WindowFrom() const { return FWindowFrom; }
     TDateTime WindowTo() const { return FWindowTo; }
+    QString WindowHeader() const { return FWindowHeader; }
     int BudgetWay() const { return FBudgetWay; }
     // The budget shown; null when none.
     TBudgetItem *Budget() const;
@@ -117,6 +118,7 @@ private:
     // The calendar months of the window (1..12), whose month columns the
     // planned amount of the period adds up.
     QList<int> FWindowMonths;
+    QString FWindowHeader;
     Money Margin;
     Money PInSum;
     Money PExSum;

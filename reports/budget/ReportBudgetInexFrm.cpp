@@ -181,9 +181,10 @@ TReportSql TReportBudgetInexPage::GetSqlTemplate()
     s.Bind(0);
     s += QStringLiteral(") AS Y   LEFT JOIN ");
 
-    // The actual amounts: a sub-category's lines count for its parent too.
-    const QString amount = SqlCaseWhen(QStringLiteral("B.CategoryType=0"), QStringLiteral("C.Price*A.Credit"),
-                                       QStringLiteral("C.Price*A.Debit"));
+    // The actual amounts: a sub-category's lines count for its parent too,
+    // each net as the budget page counts it (a refund lowers its expense).
+    const QString amount = SqlCaseWhen(QStringLiteral("B.CategoryType=0"), QStringLiteral("C.Price*(A.Credit-A.Debit)"),
+                                       QStringLiteral("C.Price*(A.Debit-A.Credit)"));
     const QString from = QStringLiteral("   FROM TranBill A,InexCategory B,ObjeList C,TranDetail D"
                                         "   WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND");
     QString months;

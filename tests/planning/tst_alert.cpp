@@ -497,9 +497,14 @@ private slots:
         b.Threshold(b.cash->ID(), TAlertType(kind), kCNY, minValue.toLatin1().constData(), maxValue.toLatin1().constData());
         b.A()->HandleAlertMessage(Msg(TAlertType(kind), b.cash->ID(), kCNY, amount.toLatin1().constData(), Day(2024, 3, 15)));
         QCOMPARE(PoolRows(*b.book).size(), rows);
-        // Another currency never matches.
+        // A price in another currency never matches; a balance in another
+        // currency is read as the account's own balance (nothing in it yet),
+        // which is below any minimum.
         b.A()->HandleAlertMessage(Msg(TAlertType(kind), b.cash->ID(), kUSD, "99999", Day(2024, 3, 15)));
-        QCOMPARE(PoolRows(*b.book).size(), rows);
+        const bool belowMin = kind == alBalance && Amount(minValue.toLatin1().constData()) > Money();
+        QCOMPARE(PoolRows(*b.book).size(), rows + (belowMin ? 1 : 0));
+        if (belowMin)
+            QVERIFY(PoolRows(*b.book).last().contains(QStringLiteral("现金余额为人民币0，已低于最小提醒限额")));
     }
 
     void pauseDayStoresWithoutNotice()
@@ -572,6 +577,88 @@ private slots:
     }
 };
 
+// Thresholds on the fixture book (today 2015-01-15), crossed by lines in
+// another currency than the one they are kept in.
+class TestAlertsOnFixture : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<FixtureSource> fixture;
+
+    static QStringList Details(FixtureCopy &book)
+    {
+        return Rows(*book.G(), QStringLiteral("SELECT Detail FROM AlertPool ORDER BY ID"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RegisterLayers();
+        fixture = std::make_unique<FixtureSource>();
+    }
+    void cleanupTestCase() { fixture.reset(); }
+
+    // A dollar meal from 外汇 (kept in 人民币, holding USD 350 at 7.0): the
+    // category's month total in the base currency passes its limit, and the
+    // account's value in its own currency falls below its minimum.
+    void aDollarLineCrossesBaseThresholds()
+    {
+        FixtureCopy book(fixture->File());
+        const int forex = book.Acct(QStringLiteral("外汇"));
+        const int usd = NullToInt(book->SqlOneValue(QStringLiteral("SELECT ObjeID FROM ObjeCurrency WHERE StandardCode='USD'")));
+        TAlertMaster *alerts = Alerts(book.G());
+        alerts->AddAlertItem(kMeals, alInex, kCNY, Money(), Amount("500"), QString(), 0, QString());
+        alerts->AddAlertItem(forex, alBalance, kCNY, Amount("2400"), Money(), QString(), 0, QString());
+        TExpenseTransact t(book.G());
+        t.SetTranDate(Day(2015, 1, 12));
+        t.SetAcctIDA(forex);
+        t.SetCurrIDA(usd);
+        t.SetCategoryID(kMeals);
+        t.SetCreditA(Amount("100"));
+        VtInTrans(*book.G(), QStringLiteral("test"), QStringLiteral("meal"), [&] { QVERIFY(t.Add()); });
+        QCOMPARE(Details(book), (QStringList{QStringLiteral("外汇余额为人民币1750，已低于最小提醒限额2400"),
+                                             QStringLiteral("早午晚餐1月份合计为700，已超过最大提醒限额500")}));
+        // A line in the base currency adds to the same total.
+        PostExpense(book.G(), book.Acct(QStringLiteral("现金")), "10", Day(2015, 1, 13));
+        QCOMPARE(Details(book).last(), QStringLiteral("早午晚餐1月份合计为710，已超过最大提醒限额500"));
+    }
+
+    // A holding account's minimum compares the value of what it holds, as
+    // the account list shows it, not the money of the trade.
+    void aHoldingAccountsValue()
+    {
+        FixtureCopy book(fixture->File());
+        const int stocks = book.Acct(QStringLiteral("股票"));
+        TAcctBasicItem *acct = AcctList(*book.G())->FindItemID(stocks);
+        const Money before = acct->Balance(); // 50 units of 600001
+        QVERIFY(before > Money());
+        const Money minimum = before * Money(4) / Money(5); // the value of 40 units
+        TAlertMaster *alerts = Alerts(book.G());
+        alerts->AddAlertItem(stocks, alBalance, kCNY, minimum, Money(), QString(), 0, QString());
+        const int stock = NullToInt(book->SqlOneValue(QStringLiteral("SELECT ObjeID FROM ObjeList WHERE StandardCode='600001'")));
+        const Money price = before / Money(50);
+        auto sell = [&](const char *units) {
+            std::unique_ptr<TTransact> t = CreateTransact(ttSecuSell, book.G());
+            t->SetTranDate(Day(2015, 1, 12));
+            t->SetAcctIDA(stocks);
+            t->SetAcctIDB(book.Acct(QStringLiteral("证券资金")));
+            t->SetObjeIDA(stock);
+            t->SetQuantity(Amount(units));
+            t->SetPrice(price);
+            const Money amount = price * Amount(units);
+            t->SetCreditA(amount);
+            t->SetDebitB(amount);
+            VtInTrans(*book.G(), QStringLiteral("test"), QStringLiteral("sell"), [&] { QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg())); });
+        };
+        sell("5"); // 45 units: still above
+        QCOMPARE(Details(book), QStringList());
+        sell("15"); // 30 units
+        QCOMPARE(acct->Balance(), price * Money(30));
+        QCOMPARE(Details(book), QStringList{QStringLiteral("股票余额为人民币%1，已低于最小提醒限额%2")
+                                                .arg(AlertNumberText(price * Money(30)), AlertNumberText(minimum))});
+    }
+};
+
 VT_TEST_CLASS(TestAlertSettings)
 VT_TEST_CLASS(TestAlertHandling)
+VT_TEST_CLASS(TestAlertsOnFixture)
 #include "tst_alert.moc"

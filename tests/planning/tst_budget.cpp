@@ -331,8 +331,9 @@ private slots:
     }
     void cleanupTestCase() { fixture.reset(); }
 
-    // Actual sums read the ledger lines of every category with a row, in the
-    // base currency at today's rates; budgeted sums only the top-level rows.
+    // Actual sums count each ledger line once, under the top-level row it
+    // belongs to (as the budget page totals them), in the base currency at
+    // today's rates; budgeted sums read the top-level rows too.
     void monthSums()
     {
         FixtureCopy book(fixture->File());
@@ -340,31 +341,33 @@ private slots:
         budget->SavePeriod(kMeals, Amount("-400"), QStringLiteral("每月"), true);
         budget->SavePeriod(book.Category(QStringLiteral("物业管理")), Amount("-100"), QStringLiteral("每月"), true);
         budget->SavePeriod(book.Category(QStringLiteral("工资收入")), Amount("10000"), QStringLiteral("每月"), true);
-        // budgeted income, budgeted expense, actual income, actual expense
-        QCOMPARE(Sums(budget, 1), QStringLiteral("0 0 10000 1700")); // the fee once, from TranBill
-        QCOMPARE(Sums(budget, 2), QStringLiteral("0 0 0 0"));        // transport and bonus have no row
-        QCOMPARE(Sums(budget, 3), QStringLiteral("0 0 0 350"));      // USD 50 at today's 7.0
-        QCOMPARE(Sums(budget, 4), QStringLiteral("0 0 0 0"));
-        QCOMPARE(budget->GetActualMonthSum(1).ToString(), QStringLiteral("8300"));
-        QCOMPARE(budget->GetBudgetMonthSum(1).ToString(), QStringLiteral("0"));
+        // budgeted income, budgeted expense, actual income, actual expense:
+        // rows of sub-categories alone make no total, on either side
+        QCOMPARE(Sums(budget, 1), QStringLiteral("0 0 0 0"));
+        QCOMPARE(budget->GetActualMonthSum(1).ToString(), QStringLiteral("0"));
+
+        // top-level rows: their children's lines count under them, once
+        budget->SavePeriod(kFood, Amount("-1000"), QStringLiteral("每月"), false);
+        budget->SavePeriod(book.Category(QStringLiteral("职业收入")), Amount("12000"), QStringLiteral("每月"), false);
+        QCOMPARE(Sums(budget, 1), QStringLiteral("12000 1000 10000 500")); // the property fee has no top-level row
+        QCOMPARE(Sums(budget, 2), QStringLiteral("12000 1000 2000 0"));    // the bonus is 职业收入's too
+        QCOMPARE(Sums(budget, 3), QStringLiteral("12000 1000 0 350"));     // USD 50 at today's 7.0
+        QCOMPARE(budget->GetActualMonthSum(1).ToString(), QStringLiteral("9500"));
+        QCOMPARE(budget->GetBudgetMonthSum(1).ToString(), QStringLiteral("11000"));
+        budget->SavePeriod(book.Category(QStringLiteral("居家物业")), Amount("-100"), QStringLiteral("每月"), false);
+        QCOMPARE(Sums(budget, 1), QStringLiteral("12000 1100 10000 1700")); // the fee once, from TranBill
 
         // a line on the first of April counts in April only
         PostExpense(book.G(), book.Acct(QStringLiteral("现金")), "80", Day(2013, 4, 1));
-        QCOMPARE(Sums(budget, 3), QStringLiteral("0 0 0 350"));
-        QCOMPARE(Sums(budget, 4), QStringLiteral("0 0 0 80"));
-
-        // top-level rows make the budget side
-        budget->SavePeriod(kFood, Amount("-1000"), QStringLiteral("每月"), false);
-        budget->SavePeriod(book.Category(QStringLiteral("职业收入")), Amount("12000"), QStringLiteral("每月"), false);
-        QCOMPARE(Sums(budget, 1), QStringLiteral("12000 1000 10000 1700"));
-        QCOMPARE(budget->GetBudgetMonthSum(1).ToString(), QStringLiteral("11000"));
+        QCOMPARE(Sums(budget, 3), QStringLiteral("12000 1100 0 350"));
+        QCOMPARE(Sums(budget, 4), QStringLiteral("12000 1100 0 80"));
 
         // the account selection restricts nothing
         budget->SetAcctWay(1);
         budget->Update();
         book->ExecSql(QStringLiteral("INSERT INTO BudgetAcct (BudgetID,AcctID) VALUES (:B,:A)"),
                       QVariantList{budget->ID(), book.Acct(QStringLiteral("现金"))});
-        QCOMPARE(Sums(budget, 1), QStringLiteral("12000 1000 10000 1700"));
+        QCOMPARE(Sums(budget, 1), QStringLiteral("12000 1100 10000 1700"));
         QCOMPARE(Sums(budget, 13), QStringLiteral("0 0 0 0"));
     }
 
@@ -393,13 +396,13 @@ private slots:
     }
 
     // A budget threshold compares the month's actual net with the budgeted
-    // one of a real budget.
+    // one of a real budget; a budget of a parent row has its children's
+    // lines.
     void budgetAlert()
     {
         FixtureCopy book(fixture->File());
         TBudgetItem *budget = NewBudget(book.G(), 2013);
         budget->SavePeriod(kFood, Amount("-1000"), QStringLiteral("每月"), false);
-        budget->SavePeriod(kMeals, Amount("-600"), QStringLiteral("每月"), false);
         TAlertMaster *alerts = Alerts(book.G());
         alerts->AddAlertItem(budget->ID(), alBudget, kCNY, Money(), Amount("40"), QString(), 1, QString());
         QVERIFY(alerts->HandleAlertMessage(Msg(alBudget, budget->ID(), kCNY, "0", Day(2013, 1, 20))));

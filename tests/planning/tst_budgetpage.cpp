@@ -81,11 +81,12 @@ private slots:
     void initTestCase() { RegisterScreens(); }
 
     // With the fiscal year from April: months and the period view are
-    // calendar months, quarters, half-years and years fiscal, cut to the
-    // budget's year, which plans calendar months: actual and planned cover
-    // the same months, and the page says which days it counts. The planned
-    // side adds the months of the window; lines on the window's last day
-    // count, the next day's do not.
+    // calendar months, quarters and half-years fiscal, cut to the budget's
+    // year, which plans calendar months, and headed with their months when
+    // they are not one of its own; the year view is the budget's year.
+    // Actual and planned cover the same months, and the page says which
+    // days it counts. The planned side adds the months of the window; lines
+    // on the window's last day count, the next day's do not.
     void theCurrentPeriod_data()
     {
         QTest::addColumn<int>("way");
@@ -100,12 +101,12 @@ private slots:
                                            << "已超1,300.00|533|red";
         QTest::newRow("fiscal quarter") << 3 << 2024 << "2024-01-01 2024-04-01" << "本季实际" << "1,100.00"
                                         << "已超500.00|183|red";
-        QTest::newRow("fiscal half-year") << 6 << 2024 << "2024-01-01 2024-04-01" << "半年实际" << "1,100.00"
-                                          << "已超500.00|183|red";
-        QTest::newRow("fiscal year") << 12 << 2024 << "2024-01-01 2024-04-01" << "全年实际" << "1,100.00"
-                                     << "已超500.00|183|red";
-        QTest::newRow("last year's fiscal year") << 12 << 2023 << "2023-01-01 2023-04-01" << "全年实际" << "1,600.00"
-                                                 << "已超1,000.00|266|red";
+        QTest::newRow("fiscal half-year, cut") << 6 << 2024 << "2024-01-01 2024-04-01" << "1-3月实际" << "1,100.00"
+                                               << "已超500.00|183|red";
+        QTest::newRow("the budget's year") << 12 << 2024 << "2024-01-01 2025-01-01" << "全年实际" << "1,500.00"
+                                           << "还差6,300.00|19|link";
+        QTest::newRow("last year's budget's year") << 12 << 2023 << "2023-01-01 2024-01-01" << "全年实际" << "4,800.00"
+                                                   << "还差3,000.00|61|link";
     }
     void theCurrentPeriod()
     {

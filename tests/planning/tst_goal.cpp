@@ -138,7 +138,9 @@ private slots:
         QTest::newRow("relative to BeginDate") << "现金" << 0 << "0" << Day(2013, 12, 31) << Day(2014, 12, 31) << 1 << kCNY << "2530";
         QTest::newRow("a fixed amount below the value") << "工资卡" << 1 << "5000" << begin << later << 0 << kCNY << "5000";
         QTest::newRow("a fixed amount above the value") << "现金" << 1 << "5000" << begin << later << 0 << kCNY << "3880";
-        QTest::newRow("a fixed amount in dollars, compared in dollars") << "外汇" << 1 << "100" << begin << later << 0 << kCNY << "700";
+        // 外汇 is kept in 人民币: its dollars (2 450) are capped in 人民币
+        QTest::newRow("a fixed amount on dollars, in the account's currency") << "外汇" << 1 << "100" << begin << later << 0 << kCNY << "100";
+        QTest::newRow("a fixed amount above the dollars' value") << "外汇" << 1 << "3000" << begin << later << 0 << kCNY << "2450";
         QTest::newRow("a percentage") << "现金" << 2 << "50" << begin << later << 0 << kCNY << "1940";
         QTest::newRow("a dollar goal") << "外汇" << 0 << "0" << begin << later << 0 << kUSD << "350";
         QTest::newRow("no accounts") << "" << 0 << "0" << begin << later << 0 << kCNY << "0";

@@ -627,6 +627,36 @@ private slots:
         }
     }
 
+    // A monthly plan on the 10th, entered on 03-10 and changed to the 20th,
+    // goes on on 04-20: March is marked on neither day.
+    void aChangedDayMarksItsNextOccurrence()
+    {
+        EntryBook b;
+        Answers answers;
+        TScheduleItem *plan = StorePlan(b.G(), QStringLiteral("房租"), b.cash->ID(), TDateTime::Encode(2024, 2, 10), 0);
+        Run(b.G(), [](TScheduleItem &p) {
+            p.SetLastDate(p.NextDate());
+            p.SetNextDate(p.GetNextDate(p.LastDate()));
+            p.UpdateDate();
+        }, plan);
+        QCOMPARE(plan->LastDate(), TDateTime::Encode(2024, 3, 10));
+        TPlanListPage page;
+        Open(page);
+        QVERIFY(Marked(page.plnfirst, QDate(2024, 3, 10)));
+        Run(b.G(), [](TScheduleItem &p) {
+            p.SetFreqParam1(QStringLiteral("20"));
+            p.RecalcDates();
+            p.Update();
+        }, plan);
+        QCOMPARE(plan->NextDate(), TDateTime::Encode(2024, 4, 20));
+        for (TdsPlanner *planner : {page.plnfirst, page.plnsecond}) {
+            QVERIFY(!Marked(planner, QDate(2024, 3, 10)));
+            QVERIFY(!Marked(planner, QDate(2024, 3, 20)));
+            QVERIFY(Marked(planner, QDate(2024, 4, 20)));
+            QVERIFY(!Marked(planner, QDate(2024, 4, 10)));
+        }
+    }
+
     // A double click on a day opens that day's plans; what they do there
     // shows on the page.
     void aDayOpensItsPlans()

@@ -1,7 +1,9 @@
 // The date arithmetic of plans: the next occurrence, the first and end dates
-// and the calendar marks, which follow their own rules.
+// and the calendar marks, which are the days GetNextDate walks through.
 #include "VtPlanningTestKit.h"
 #include "VtTest.h"
+
+#include <QSet>
 
 using namespace plantest;
 
@@ -10,6 +12,21 @@ namespace {
 TDateTime D(const QString &text)
 {
     return *TDateTime::FromSqlText(text);
+}
+
+// The rule of a plan: its unit, option, step and parameters ("p1 p2 ...",
+// "1" where none is given), begun on the day.
+void SetRule(TScheduleItem &plan, int unit, int option, int freq, const QString &params, const QString &begin)
+{
+    plan.SetFreqUnit(TPlanFreqUnit(unit));
+    plan.SetFreqOption(option);
+    plan.SetFrequency(freq);
+    const QStringList p = params.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    plan.SetFreqParam1(p.value(0, QStringLiteral("1")));
+    plan.SetFreqParam2(p.value(1, QStringLiteral("1")));
+    plan.SetFreqParam3(p.value(2, QStringLiteral("1")));
+    plan.SetFreqParam4(p.value(3, QStringLiteral("1")));
+    plan.SetBeginDate(D(begin));
 }
 
 } // namespace
@@ -68,7 +85,7 @@ private slots:
         QTest::newRow("once") << int(pruOnce) << 0 << 1 << "" << "2013-03-05" << 0 << "" << "2013-03-05 2013-03-06"
             << "2013-03-06" << "2013-03-05=1 2013-03-06=0 2013-03-04=0";
         QTest::newRow("every two weeks") << int(pruWeek) << 0 << 2 << "" << "2013-01-01" << 0 << ""
-            << "2013-01-15 2013-01-29" << "2999-12-31" << "2013-01-15=1 2013-01-08=0 2013-01-01=1";
+            << "2013-01-15 2013-01-29" << "2999-12-31" << "2013-01-15=1 2013-01-08=0 2013-01-01=0";
         QTest::newRow("every three days") << int(pruDay) << 0 << 3 << "" << "2013-01-01" << 0 << ""
             << "2013-01-04 2013-01-07" << "2999-12-31" << "2013-01-07=1 2013-01-08=0";
         QTest::newRow("every two months on day 10") << int(pruMonth) << 0 << 2 << "10" << "2013-01-15" << 0 << ""
@@ -88,15 +105,7 @@ private slots:
         QFETCH(QString, marks);
 
         TScheduleItem plan;
-        plan.SetFreqUnit(TPlanFreqUnit(unit));
-        plan.SetFreqOption(option);
-        plan.SetFrequency(freq);
-        const QStringList p = params.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        plan.SetFreqParam1(p.value(0, QStringLiteral("1")));
-        plan.SetFreqParam2(p.value(1, QStringLiteral("1")));
-        plan.SetFreqParam3(p.value(2, QStringLiteral("1")));
-        plan.SetFreqParam4(p.value(3, QStringLiteral("1")));
-        plan.SetBeginDate(D(begin));
+        SetRule(plan, unit, option, freq, params, begin);
         plan.SetEndWay(endWay);
         if (endWay == 1)
             plan.SetRepeatTime(endDate.toInt());
@@ -121,6 +130,93 @@ private slots:
             const QStringList parts = mark.split(QLatin1Char('='));
             QVERIFY2(plan.IsExecDay(D(parts[0])) == (parts[1] == QLatin1String("1")), qPrintable(mark));
         }
+    }
+
+    // The calendar marks every day the walk of GetNextDate from the first
+    // occurrence lands on, and no other: month ends after a short month, the
+    // days and weeks counted from the first occurrence, not the begin day.
+    void marksAreTheWalk_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("freq");
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("monthly on the 31st, first on 02-28") << int(pruMonth) << 0 << 1 << "31" << "2013-02-01"
+                                                             << "2013-02-28";
+        QTest::newRow("every two months on the 30th") << int(pruMonth) << 0 << 2 << "30" << "2013-01-31"
+                                                      << "2013-03-30";
+        QTest::newRow("daily") << int(pruDay) << 0 << 1 << "" << "2013-01-10" << "2013-01-11";
+        QTest::newRow("every three days") << int(pruDay) << 0 << 3 << "" << "2013-01-10" << "2013-01-13";
+        QTest::newRow("weekly") << int(pruWeek) << 0 << 1 << "" << "2013-01-10" << "2013-01-17";
+        QTest::newRow("every two weeks") << int(pruWeek) << 0 << 2 << "" << "2013-01-10" << "2013-01-24";
+        QTest::newRow("twice a month, 15 and 31") << int(pruHalfMonth) << 0 << 1 << "15 31" << "2013-01-20"
+                                                  << "2013-01-31";
+        QTest::newRow("last Friday of every third month") << int(pruMonth) << 1 << 3 << "4 5" << "2013-01-01"
+                                                          << "2013-01-25";
+        QTest::newRow("twice a year, month ends") << int(pruHalfYear) << 0 << 1 << "2 31 8 31" << "2013-01-01"
+                                                  << "2013-02-28";
+        QTest::newRow("every two years on 29 February") << int(pruYear) << 0 << 2 << "2 29" << "2011-03-01"
+                                                        << "2013-02-28";
+        QTest::newRow("every two years on 29 February, from a leap year") << int(pruYear) << 0 << 2 << "2 29"
+                                                                          << "2012-01-01" << "2012-02-29";
+    }
+    void marksAreTheWalk()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, option);
+        QFETCH(int, freq);
+        QFETCH(QString, params);
+        QFETCH(QString, begin);
+        QFETCH(QString, first);
+        TScheduleItem plan;
+        SetRule(plan, unit, option, freq, params, begin);
+        plan.SetFirstDate(plan.CalcFirstDate());
+        QCOMPARE(plan.FirstDate().ToDateText(), first);
+        plan.SetNextDate(plan.FirstDate());
+        plan.SetEndDate(plan.CalcEndDate());
+        const TDateTime until = D(begin).AddDays(800);
+        QSet<int64_t> walked;
+        for (TDateTime d = plan.FirstDate(); d <= until; d = plan.GetNextDate(d))
+            walked.insert(d.DayNumber());
+        for (TDateTime d = D(begin).AddDays(-3); d <= until; d = d.AddDays(1))
+            QVERIFY2(plan.IsExecDay(d) == walked.contains(d.DayNumber()), qPrintable(d.ToDateText()));
+        // Entered up to a point: the entered days stay marked, the coming ones
+        // follow the walk from the next date.
+        TDateTime last = plan.FirstDate();
+        for (int i = 0; i < 3; ++i)
+            last = plan.GetNextDate(last);
+        plan.SetLastDate(last);
+        plan.SetNextDate(plan.GetNextDate(last));
+        for (TDateTime d = D(begin).AddDays(-3); d <= until; d = d.AddDays(1))
+            QVERIFY2(plan.IsExecDay(d) == walked.contains(d.DayNumber()), qPrintable(d.ToDateText()));
+    }
+
+    // A monthly plan on the 10th entered on 12-10 and changed to the 20th
+    // goes on on 01-20: nothing in December is marked any more, neither the
+    // old day nor the new one, which was never an occurrence.
+    void aChangedDayMarksNoPastMonth()
+    {
+        TScheduleItem plan;
+        plan.SetFreqUnit(pruMonth);
+        plan.SetFreqParam1(QStringLiteral("10"));
+        plan.SetBeginDate(D(QStringLiteral("2014-11-25")));
+        plan.RecalcDates();
+        QCOMPARE(plan.NextDate().ToDateText(), QStringLiteral("2014-12-10"));
+        plan.SetLastDate(plan.NextDate());
+        plan.SetNextDate(plan.GetNextDate(plan.LastDate()));
+        QVERIFY(plan.IsExecDay(D(QStringLiteral("2014-12-10"))));
+        QVERIFY(plan.IsExecDay(D(QStringLiteral("2015-01-10"))));
+
+        plan.SetFreqParam1(QStringLiteral("20"));
+        plan.RecalcDates();
+        QCOMPARE(plan.NextDate().ToDateText(), QStringLiteral("2015-01-20"));
+        QStringList marked;
+        for (TDateTime d = D(QStringLiteral("2014-11-01")); d < D(QStringLiteral("2015-04-01")); d = d.AddDays(1))
+            if (plan.IsExecDay(d))
+                marked << d.ToDateText();
+        QCOMPARE(marked, (QStringList{"2015-01-20", "2015-02-20", "2015-03-20"}));
     }
 
     void helpers()

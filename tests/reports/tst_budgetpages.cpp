@@ -11,6 +11,7 @@
 #include "VtReportTestKit.h"
 #include "VtTestKit.h"
 #include "VtTheme.h"
+#include "VtTransactTransfer.h"
 
 #include <QChart>
 #include <QChartView>
@@ -189,6 +190,30 @@ private slots:
         for (const QString &c : cols)
             got << p.Cell(c.toLatin1().constData(), row);
         QCOMPARE(got, cells);
+    }
+
+    // A credit on an expense category lowers its actual amount, and its
+    // parent's and the total's, as the budget page nets it.
+    void aRefundIsNetted()
+    {
+        Fixture f;
+        Budget2013(f.G());
+        // cash found and booked back to meals: a credit on the expense category
+        TAdjustTransact t(f.G());
+        t.SetTranDate(Day(2013, 1, 25));
+        t.SetAcctIDA(f.book.AcctID(QStringLiteral("现金")));
+        t.SetCategoryID(kMeals);
+        t.SetDebitA(Amount("100"));
+        QVERIFY2(t.Add(), qPrintable(t.RulesErrorMsg()));
+        QCOMPARE(Rows(*f.G(), QStringLiteral("SELECT Debit,Credit FROM TranBill WHERE TranID=:T AND AcctID=:C"),
+                      QVariantList{t.TranID(), kMeals}),
+                 QStringList{QStringLiteral("0|100")});
+        BudgetPage p;
+        p.Build();
+        QCOMPARE(p.Cell("a0", "早午晚餐"), QStringLiteral("400.00"));
+        QCOMPARE(p.Cell("a0", "食品酒水"), QStringLiteral("400.00"));
+        QCOMPARE(p.Cell("a0", "支出合计"), QStringLiteral("400.00"));
+        QCOMPARE(p.Cell("a12", "支出合计"), QStringLiteral("750.00"));
     }
 
     // The rows in their order; the totals add the first-level rows only;

@@ -205,7 +205,7 @@ private slots:
         QTest::addColumn<int>("progress");
         QTest::newRow("part way, truncated") << "2599.99" << "10000" << 25;
         QTest::newRow("reached") << "10000" << "10000" << 100;
-        QTest::newRow("beyond the target") << "15000" << "10000" << 100;
+        QTest::newRow("beyond the target, the real figure") << "15000" << "10000" << 150;
         QTest::newRow("below nothing") << "-500" << "10000" << 0;
         QTest::newRow("target 0") << "500" << "0" << 0;
     }

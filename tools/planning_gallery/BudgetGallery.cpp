@@ -2,7 +2,8 @@
 // pages (budget-wizard-*.png), which make a 2014 budget from 2013's
 // bookkeeping, and its refusal of a second budget for a year
 // (budget-wizard-error.png); the budget page in month view on January 2014
-// (budget-page-month.png, scrolled right budget-page-month-right.png) and by period (budget-page-period.png); the
+// (budget-page-month.png, scrolled right budget-page-month-right.png), by period (budget-page-period.png), by
+// year (budget-page-year.png) and by half-year with the fiscal year from April (budget-page-halfyear-fiscal.png); the
 // category dialog (budget-item.png) and the add-category dialog
 // (budget-addcategory.png).
 #include "BudgetGallery.h"
@@ -12,6 +13,7 @@
 #include "BudgetItemFrm.h"
 #include "BudgetListDlgFrm.h"
 #include "VtDateEdit.h"
+#include "VtDateUtils.h"
 #include "VtFormDisplay.h"
 #include "VtGrid.h"
 #include "VtCheckList.h"
@@ -85,7 +87,10 @@ void GrabBudgetScreens(const QString &folder)
         QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryName=:N"), QVariantList{QStringLiteral("早午晚餐")}));
     TVtPageDisplay host;
     VtFillPageTable(host.ALLFormList());
-    for (int way : {1, 0}) {
+    for (int way : {1, 0, 12, 6}) {
+        // The half-year with the fiscal year from April: cut to the budget's
+        // year and headed with its months.
+        VtDateTime()->SetFiscalMonth(way == 6 ? 4 : 1);
         VtInTrans(*VtGlobalObject(), QStringLiteral("gallery"), QStringLiteral("view"), [&] { budget->SetBudgetWay(way); });
         TBudgetItemPage page;
         page.SetPageAdmin(&host);
@@ -94,13 +99,16 @@ void GrabBudgetScreens(const QString &folder)
         page.show();
         page.ActivatePage();
         page.GridMaster->setFocus();
-        Grab(&page, folder, way == 1 ? QStringLiteral("budget-page-month.png") : QStringLiteral("budget-page-period.png"));
+        const QString names[] = {QStringLiteral("budget-page-month.png"), QStringLiteral("budget-page-period.png"),
+                                 QStringLiteral("budget-page-year.png"), QStringLiteral("budget-page-halfyear-fiscal.png")};
+        Grab(&page, folder, names[way == 1 ? 0 : way == 0 ? 1 : way == 12 ? 2 : 3]);
         if (way == 1) {
             // Scrolled to the actual amounts and the progress cells.
             page.GridMaster->horizontalScrollBar()->setValue(page.GridMaster->horizontalScrollBar()->maximum());
             Grab(&page, folder, QStringLiteral("budget-page-month-right.png"));
         }
     }
+    VtDateTime()->SetFiscalMonth(1);
     {
         TBudgetItemDlgForm form;
         form.InitForm(1, budget->ID(), meals);
