@@ -73,7 +73,7 @@ TReportPayeeInexPage::TReportPayeeInexPage(QWidget *parent) : TInexReportForm(pa
     GridReport->setSelectionBehavior(QAbstractItemView::SelectItems);
     connect(GridReport, &VtGrid::DblClickCell, this, &TReportPayeeInexPage::GridReportDblClickCell);
     SetGridNote(QStringLiteral("注：金额为各笔的借贷发生额之和，冲减本类别的金额（如退款）也计入而不相抵；"
-                               "“日常收支”为标记为日常收支的类别。"));
+                               "“日常收支”只统计设为日常收支的类别。"));
 
     // the chart sheet: the categories of a value above the values of a
     // category, each captioned by what its slices are
