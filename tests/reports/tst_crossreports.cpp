@@ -276,6 +276,28 @@ private slots:
         QCOMPARE(differences, QStringList());
     }
 
+    // An account's own month-end trend (its register's chart) values
+    // insurance and valuables by their money, as the balance sheet does.
+    void accountTrendOfInsuranceAndValuables_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("cash-value policy") << "寿险保单" << "2000";
+        QTest::newRow("social insurance") << "养老保险" << "2400";
+        QTest::newRow("piano") << "钢琴" << "20000";
+    }
+    void accountTrendOfInsuranceAndValuables()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, amount);
+        Fixture f;
+        const TDateTime end = TDateTime::Encode(2014, 12, 31);
+        const Money trend = ColumnSum(
+            TVtReport::SqlSectionBalanceTrend(f.book.AcctID(account), end, end, rsMonth, TReportSql()), 6);
+        QCOMPARE(trend.ToString(), Amount(qPrintable(amount)).ToString());
+        QCOMPARE(SheetAt(end).value(account).ToString(), trend.ToString());
+    }
+
     // Each pie adds up what its grid's total adds up, and a slice's share
     // is its row's share: the summary's pies with either level (amounts
     // booked on a first-level category, with or without children, have
