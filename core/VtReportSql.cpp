@@ -102,3 +102,29 @@ QString VtSqlLikeContains(const QString &AText)
     escaped += QLatin1Char('%');
     return escaped;
 }
+
+QString VtInexBasisSql(TVtInexBasis ABasis, const QString &ALine, const QString &ACategory)
+{
+    switch (ABasis) {
+    case ibCashFlow:
+        return QStringLiteral(" AND ") + ALine + QStringLiteral(".CashFlow<>0");
+    case ibOrdinary:
+        return QStringLiteral(" AND ") + ACategory + QStringLiteral(".InexAttr=1");
+    case ibActual:
+        break;
+    }
+    return QStringLiteral(" AND ") + ALine + QStringLiteral(".GainLoss<>0");
+}
+
+QString VtInexBasisName(TVtInexBasis ABasis)
+{
+    switch (ABasis) {
+    case ibCashFlow:
+        return QStringLiteral("现金流量");
+    case ibOrdinary:
+        return QStringLiteral("日常收支");
+    case ibActual:
+        break;
+    }
+    return QStringLiteral("实际收支");
+}

@@ -12,6 +12,7 @@
 
 #include "VtDateValue.h"
 #include "VtMoney.h"
+#include "VtUtils.h"
 
 #include <QString>
 #include <QVariant>
@@ -91,3 +92,20 @@ TReportSql VtSqlReplace(const TReportSql &ATemplate, const QString &AMarker, con
 // The text for LIKE ... ESCAPE '\' that matches AText anywhere: "\", "%"
 // and "_" escaped, "%" around it.
 QString VtSqlLikeContains(const QString &AText);
+
+// What an income and expense figure counts: one rule for every screen that
+// adds up income and expense. "实际收支", the default of the summary and the
+// pages of a period, counts the lines that are a gain or a loss, whatever
+// their category (a loan's principal paid as an expense counts); "现金流量"
+// the lines that move money; "日常收支" the lines of the categories marked
+// "统计为日常收支", which leaves such postings out. A screen that counts
+// other than "实际收支" names its basis in its caption or footer.
+#define VT_ENUM_TVtInexBasis(X) X(ibActual) X(ibCashFlow) X(ibOrdinary)
+VT_DECLARE_ENUM(TVtInexBasis, VT_ENUM_TVtInexBasis)
+
+// The basis as a condition " AND ..." over a category line (ALine) and its
+// category (ACategory).
+QString VtInexBasisSql(TVtInexBasis ABasis, const QString &ALine = QStringLiteral("A"),
+                       const QString &ACategory = QStringLiteral("B"));
+// The basis's name as screens show it: "实际收支", "现金流量", "日常收支".
+QString VtInexBasisName(TVtInexBasis ABasis);

@@ -238,10 +238,11 @@ void TInexReportForm::AddSheetButtons()
     connect(btntabmaster, &QToolButton::clicked, this, [this] { btntabmasterClick(); });
 }
 
-void TInexReportForm::AddNatureGroup()
+void TInexReportForm::AddNatureGroup(TVtInexBasis AFirst)
 {
+    FNatureBasis = AFirst;
     FNatureLabel = AddTaskGroup(QStringLiteral("收支性质"));
-    rbtActualInex = new QRadioButton(QStringLiteral("实际收支"), TaskExtra());
+    rbtActualInex = new QRadioButton(VtInexBasisName(AFirst), TaskExtra());
     rbtActualInex->setObjectName(QStringLiteral("rbtActualInex"));
     rbtActualInex->setChecked(true);
     rbtCashFlow = new QRadioButton(QStringLiteral("现金流量"), TaskExtra());
@@ -368,8 +369,12 @@ void TInexReportForm::FiscalYearOfToday(TVtDateEdit *AFrom, TVtDateEdit *AEnd)
 
 QString TInexReportForm::NatureStr() const
 {
-    return rbtActualInex && rbtActualInex->isChecked() ? QStringLiteral(" AND A.GainLoss<>0")
-                                                       : QStringLiteral(" AND A.CashFlow<>0");
+    return VtInexBasisSql(rbtActualInex && rbtActualInex->isChecked() ? FNatureBasis : ibCashFlow);
+}
+
+void TInexReportForm::NoteCurrentRates()
+{
+    lblcurrency->setText(lblcurrency->text() + QStringLiteral("（外币按当前汇率折算）"));
 }
 
 void TInexReportForm::PrintChart(QChartView *AChart)

@@ -100,7 +100,8 @@ public:
     explicit TInexReportForm(QWidget *parent = nullptr);
     ~TInexReportForm() override;
 
-    // " AND A.GainLoss<>0" for "实际收支", " AND A.CashFlow<>0" otherwise.
+    // The condition of the chosen basis (VtInexBasisSql): the page's first
+    // choice ("实际收支" unless the page names another) or "现金流量".
     QString NatureStr() const;
     TReportSql GetCategoryIdList(int ACategoryID) const { return VtCategoryIdList(ACategoryID); }
     // Gathers the lines by the column ACol under group rows whose caption
@@ -162,8 +163,12 @@ protected:
     // After a grid fill: a report of nothing but totals of nothing
     // (ANothing) shows the note in place of those rows.
     void ShowEmptyNote(bool ANothing);
-    // "收支性质": "实际收支" (checked) and "现金流量".
-    void AddNatureGroup();
+    // "收支性质": the page's basis (checked; "实际收支" unless the page counts
+    // another) and "现金流量".
+    void AddNatureGroup(TVtInexBasis AFirst = ibActual);
+    // The unit label says that amounts in a foreign currency are converted
+    // at today's rate, as the income and expense pages convert them.
+    void NoteCurrentRates();
     void HideNatureGroup();
     // A range combo and its two dates in the option strip (or ALayout);
     // the combo's choice sets the dates (nothing is refreshed).
@@ -186,4 +191,5 @@ private:
     QHBoxLayout *FTop = nullptr;
     QHBoxLayout *FOptions = nullptr;
     QLabel *FNatureLabel = nullptr;
+    TVtInexBasis FNatureBasis = ibActual;
 };

@@ -98,6 +98,7 @@ TReportCompareInexPage::TReportCompareInexPage(QWidget *parent) : TInexReportFor
     vclsubcategory->setChecked(true);
     AddTask(vclsubcategory);
     AddNatureGroup();
+    NoteCurrentRates();
 
     GridReport->SetColCount(colCount_);
     GridReport->SetHeaders({QStringLiteral("收支代码"), QStringLiteral("收支类型"), QStringLiteral("收支名称"),

@@ -57,6 +57,7 @@ TReportDetailInexPage::TReportDetailInexPage(QWidget *parent) : TInexReportForm(
                                    {&SpTBXRadioButton5, "SpTBXRadioButton5", "按人员分组", colPayee}},
                                   [this](int ATag) { rbnnoneClick(ATag); });
     AddNatureGroup();
+    NoteCurrentRates();
 
     GridReport->SetColCount(colCount_);
     const int widths[] = {18, 90, 100, 60, 90, 90, 110, 80, 140, 90, 0, 0, 0, 0, 0};

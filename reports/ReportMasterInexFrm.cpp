@@ -15,6 +15,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
@@ -69,6 +70,7 @@ TReportMasterInexPage::TReportMasterInexPage(QWidget *parent) : TInexReportForm(
 
     // the task panel: nature of the figures
     AddNatureGroup();
+    NoteCurrentRates();
 
     // the grid
     GridReport->SetColCount(colCount_);
@@ -289,12 +291,22 @@ void TReportMasterInexPage::ShowChart()
     expenseseries->clear();
     const int inexLow = VtGlobalObject()->Code().SC_InExLow();
     const bool second = vclsubcategory->isChecked();
+    struct TSlice
+    {
+        QString Name;
+        int Type;
+        Money Amount;
+    };
+    QList<TSlice> slices;
+    QHash<int, int> firstLevel; // a first-level category's slice by its ID
+    QHash<int, Money> children; // the amounts of each first-level category's children
     TVtQueryPtr q = OpenReportSql();
     for (q->First(); !q->Eof(); q->Next()) {
-        const bool firstLevel = q->Value(QStringLiteral("ParentID")).toLongLong() < inexLow;
+        const int parent = q->Value(QStringLiteral("ParentID")).toInt();
+        const bool first = parent < inexLow;
         const int type = NullToInt(q->Value(QStringLiteral("CategoryType")));
         const Money amount = NullToCurr(q->Value(QStringLiteral("TotalAmount")));
-        if (firstLevel) {
+        if (first) {
             if (type == 0) {
                 InSum += amount;
                 InCount += NullToInt(q->Value(QStringLiteral("TotalCount")));
@@ -302,17 +314,29 @@ void TReportMasterInexPage::ShowChart()
                 ExSum += amount;
                 ExCount += NullToInt(q->Value(QStringLiteral("TotalCount")));
             }
+            firstLevel.insert(NullToInt(q->Value(QStringLiteral("ItemID"))), slices.size());
+        } else {
+            children[parent] += amount;
+            if (!second)
+                continue;
         }
-        // one level per pie, so nothing counts twice
-        if (firstLevel == second)
-            continue;
-        const QString name = NullToStr(q->Value(QStringLiteral("CategoryName")));
-        QPieSeries *series = type == 0 ? incomeseries : expenseseries;
-        QPieSlice *slice = series->append(name, amount.ToDouble());
-        slice->setProperty("vtName", name);
-        slice->setLabel(name);
+        slices << TSlice{NullToStr(q->Value(QStringLiteral("CategoryName"))), type, amount};
     }
     VtGlobalObject()->CloseSql(q);
+    // Each pie adds up what the grid's total adds up: with the second level
+    // shown, a first-level category keeps as its slice what is booked on
+    // itself (all of it when it has no children), its children theirs.
+    if (second)
+        for (auto it = firstLevel.cbegin(); it != firstLevel.cend(); ++it)
+            slices[it.value()].Amount -= children.value(it.key());
+    for (const TSlice &s : slices) {
+        if (s.Amount <= Money())
+            continue;
+        QPieSeries *series = s.Type == 0 ? incomeseries : expenseseries;
+        QPieSlice *slice = series->append(s.Name, s.Amount.ToDouble());
+        slice->setProperty("vtName", s.Name);
+        slice->setLabel(s.Name);
+    }
     VtPieLegendLabels(incomeseries);
     VtPieLegendLabels(expenseseries);
 }

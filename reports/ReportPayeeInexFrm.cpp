@@ -61,7 +61,9 @@ TReportPayeeInexPage::TReportPayeeInexPage(QWidget *parent) : TInexReportForm(pa
     rbnTranTag = radio("rbnTranTag", QStringLiteral("按标签统计"));
     rbntranplace = radio("rbntranplace", QStringLiteral("按商家（地点）统计"));
     rbnPayee->setChecked(true);
-    AddNatureGroup();
+    // The categories of the basis, not lines: "日常收支" says so.
+    AddNatureGroup(ibOrdinary);
+    NoteCurrentRates();
 
     GridReport->SetColCount(3);
     GridReport->SetHeaders({QStringLiteral("收支代码"), QStringLiteral("收支类型"), QStringLiteral("收支项目")});
@@ -71,7 +73,7 @@ TReportPayeeInexPage::TReportPayeeInexPage(QWidget *parent) : TInexReportForm(pa
     GridReport->setSelectionBehavior(QAbstractItemView::SelectItems);
     connect(GridReport, &VtGrid::DblClickCell, this, &TReportPayeeInexPage::GridReportDblClickCell);
     SetGridNote(QStringLiteral("注：金额为各笔的借贷发生额之和，冲减本类别的金额（如退款）也计入而不相抵；"
-                               "“实际收支”按类别的收支性质选取。"));
+                               "“日常收支”只统计设为日常收支的类别。"));
 
     // the chart sheet: the categories of a value above the values of a
     // category, each captioned by what its slices are
@@ -185,7 +187,8 @@ TReportSql TReportPayeeInexPage::GetSqlTemplate()
                  + QStringLiteral(" FROM InexCategory X LEFT JOIN  (SELECT ItemID") + sums + QStringLiteral(" FROM ("));
     s += detail;
     s += QStringLiteral(") GROUP BY ItemID)  Y  ON Y.ItemID=X.CategoryID") + QStringLiteral(" WHERE X.CategoryID>100 ")
-         + (rbtActualInex->isChecked() ? QStringLiteral(" AND X.InexAttr=1 ") : QString())
+         + (rbtActualInex->isChecked() ? VtInexBasisSql(ibOrdinary, QStringLiteral("A"), QStringLiteral("X"))
+                                       : QString())
          + QStringLiteral(" ORDER BY X.CategoryType,X.ListOrder");
     return s;
 }

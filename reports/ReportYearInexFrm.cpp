@@ -58,6 +58,7 @@ TReportYearInexPage::TReportYearInexPage(QWidget *parent) : TInexReportForm(pare
     OptionLayout()->addStretch(1);
     connect(vclyear, qOverload<int>(&QSpinBox::valueChanged), this, [this] { vclyearChange(); });
     AddNatureGroup();
+    NoteCurrentRates();
 
     GridReport->setSelectionBehavior(QAbstractItemView::SelectItems);
     connect(GridReport, &VtGrid::DblClickCell, this, &TReportYearInexPage::gridreportDblClickCell);

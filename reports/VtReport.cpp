@@ -8,10 +8,13 @@ namespace {
 constexpr int kAccountLow = 100000000;
 constexpr int kInExLow = 200000000;
 
-// The two lists of account types: valued by debit minus credit, and by
-// quantity times price.
-const QString kMoneyTypes = QStringLiteral("(10,11,12,13,14,15,41,42,43,50,52,80)");
-const QString kHoldingTypes = QStringLiteral("(20,21,22,23,24,25,26,27,28)");
+// The two lists of account types every valuation shares (balance sheet,
+// net worth, month-end trend, pies, an account's trend): valued by debit
+// minus credit, and by quantity times price. Insurance (24) and valuables
+// (44) carry their money and no quantity, so they are money accounts, as
+// the ledger and the account list value them.
+const QString kMoneyTypes = QStringLiteral("(10,11,12,13,14,15,24,41,42,43,44,50,52,80)");
+const QString kHoldingTypes = QStringLiteral("(20,21,22,23,25,26,27,28)");
 
 TReportSql Id(int AID)
 {
@@ -77,27 +80,36 @@ TReportSql MoneyPart(const TReportSql &AWindow, const TReportSql &ACondition)
            + ACondition + QStringLiteral(" GROUP BY C.AcctID,B.StandardCode) AS M,");
 }
 
+// Every account's lines up to D (by AWindow), per account and currency
+// code (M.SumAmount, in that currency), with the nearest rate of D
+// (W.Price): the FROM and WHERE the valuations of a date share.
+TReportSql ValuedLines(const TReportSql &AWindow, const TReportSql &ACondition, const TDateTime &D)
+{
+    return HoldingPart(AWindow, ACondition, Day(D)) + QStringLiteral(" UNION ALL") + MoneyPart(AWindow, ACondition)
+           + TVtReport::NearestCurrPrice(D, QStringLiteral("W"))
+           + QStringLiteral(",AcctBasic AS N WHERE M.AcctID=N.AcctID AND M.StandardCode=W.StandardCode");
+}
+
+// Lines up to the end of day D.
+TReportSql UpToDay(const TDateTime &D)
+{
+    TReportSql E(QStringLiteral(" AND A.TranDate<"));
+    E.Bind(VtSqlDay(D.AddDays(1)));
+    return E;
+}
+
+// The accounts worth more (AAsset) or less than nothing at ADate, valued as
+// the net worth values them: the nearest prices of the date, so the asset
+// pie less the debt pie is the net worth of that day.
 TReportSql Ratio(const TDateTime &ADate, TReportGroup AReportGroup, const TReportSql &ACondition, bool AAsset)
 {
     const QString cmp = AAsset ? QStringLiteral(">0") : QStringLiteral("<0");
-    TReportSql E(QStringLiteral(" AND A.TranDate<"));
-    E.Bind(VtSqlDay(ADate.DateOnly().AddDays(1)));
-    const QString money = QStringLiteral("SUM((A.Debit-A.Credit)*B.Price)");
-    const QString holding = QStringLiteral("SUM(A.Quantity*B.Price*C.Price)");
+    const TDateTime D = ADate.DateOnly();
     TReportSql s(QStringLiteral("SELECT  Y.AcctName,X.SumAmount,Y.AcctCategory,Y.AcctClass1,Y.AcctClass2,Y.AcctType,"
-                                "Y.AcctOwner,Y.Institution  FROM"));
-    s += QStringLiteral(" (SELECT C.AcctID,") + SqlCaseWhen(money + cmp, money, QStringLiteral("0"))
-         + QStringLiteral(" AS SumAmount FROM TranBill A,ObjeCurrency B,AcctBasic C"
-                          " WHERE  A.CurrID=B.ObjeID  AND  A.AcctID=C.AcctID AND C.AcctType IN  ")
-         + kMoneyTypes;
-    s += E + ACondition + QStringLiteral(" GROUP BY C.AcctID UNION ALL ");
-    s += QStringLiteral(" SELECT D.AcctID,") + SqlCaseWhen(holding + cmp, holding, QStringLiteral("0"))
-         + QStringLiteral(" AS SumAmount FROM TranBill A,ObjeList B,ObjeCurrency C,AcctBasic D"
-                          " WHERE A.ObjeID=B.ObjeID AND B.CurrName=C.ChineseName AND A.AcctID=D.AcctID"
-                          " AND D.AcctType  IN  ")
-         + kHoldingTypes;
-    s += E + ACondition
-         + QStringLiteral(" GROUP BY D.AcctID)  AS X,AcctBasic AS Y  WHERE X.AcctID=Y.AcctID  AND X.SumAmount") + cmp;
+                                "Y.AcctOwner,Y.Institution  FROM"
+                                " (SELECT M.AcctID,SUM(M.SumAmount*W.Price) AS SumAmount FROM "));
+    s += ValuedLines(UpToDay(D), ACondition, D);
+    s += QStringLiteral(" GROUP BY M.AcctID)  AS X,AcctBasic AS Y  WHERE X.AcctID=Y.AcctID  AND X.SumAmount") + cmp;
     if (AReportGroup == rgGroup)
         return TReportSql(QStringLiteral("SELECT N.TypeName,SUM(SumAmount) FROM (")) + s
                + QStringLiteral(") AS M,TypeAcct AS N WHERE M.AcctType=N.TypeID GROUP BY N.TypeName");
@@ -105,6 +117,20 @@ TReportSql Ratio(const TDateTime &ADate, TReportGroup AReportGroup, const TRepor
         return TReportSql(QStringLiteral("SELECT AcctOwner,SUM(SumAmount) FROM (")) + s
                + QStringLiteral(") Group by AcctOwner");
     return s;
+}
+
+// A category line's income and expense, each netted by the category's type
+// as the budgets count them: a credit on an expense category (a refund,
+// money back) lowers that expense rather than adding income, and a debit
+// on an income category lowers that income.
+QString NetIncome()
+{
+    return QStringLiteral("(CASE WHEN B.CategoryType=0 THEN A.Credit-A.Debit ELSE 0 END)");
+}
+
+QString NetExpense()
+{
+    return QStringLiteral("(CASE WHEN B.CategoryType=0 THEN 0 ELSE A.Debit-A.Credit END)");
 }
 
 } // namespace
@@ -165,10 +191,8 @@ TReportSql TVtReport::SqlDebtRatio(const TDateTime &ADate, TReportGroup AReportG
 
 TReportSql TVtReport::SqlBalanceSheet(const TDateTime &ACutoff, const TReportSql &ACondition)
 {
-    // Lines up to the end of the day; insurance (24) and valuables (44)
-    // count by their money here.
-    TReportSql upTo(QStringLiteral(" AND A.TranDate<"));
-    upTo.Bind(VtSqlDay(ACutoff.DateOnly().AddDays(1)));
+    // Lines up to the end of the day.
+    const TReportSql upTo = UpToDay(ACutoff.DateOnly());
     TReportSql s(QStringLiteral(
         "SELECT M.AcctID AS AcctID,W.AcctType AS AcctType,W.AcctName AS AcctName,V.ObjeID AS ObjeID,"
         "V.ChineseName AS ChineseName,SUM(M.MarketValue) AS MarketValue,SUM(M.MarketValue*N.Price) AS RMBValue  FROM "
@@ -176,14 +200,15 @@ TReportSql TVtReport::SqlBalanceSheet(const TDateTime &ACutoff, const TReportSql
         "SUM(A.Quantity)  AS SumAmount,A.ObjeID FROM TranBill A,ObjeList B,ObjeCurrency C,AcctBasic D"
         " WHERE A.ObjeID=B.ObjeID "));
     s += upTo;
-    s += QStringLiteral(" AND A.CurrID=C.ObjeID  AND A.AcctID=D.AcctID AND D.AcctType  IN  (20,21,22,23,25,26,27,28) ");
+    s += QStringLiteral(" AND A.CurrID=C.ObjeID  AND A.AcctID=D.AcctID AND D.AcctType  IN  ") + kHoldingTypes
+         + QStringLiteral(" ");
     s += ACondition + QStringLiteral(" GROUP BY D.AcctID,C.StandardCode,A.ObjeID)  AS X,");
     s += NearestSecuPrice(ACutoff, QStringLiteral("Y")) + QStringLiteral(" WHERE X.ObjeID=Y.ObjeID") + QStringLiteral("  UNION ALL  ");
     s += QStringLiteral(" SELECT C.AcctID,B.StandardCode, SUM(A.Debit-A.Credit)  AS SumAmount"
                         " FROM TranBill A,ObjeCurrency B,AcctBasic C"
                         " WHERE  A.AcctID=C.AcctID AND A.CurrID=B.ObjeID ");
     s += upTo;
-    s += QStringLiteral(" AND C.AcctType IN  (10,11,12,13,14,15,24,41,42,43,44,50,52,80) ") + ACondition
+    s += QStringLiteral(" AND C.AcctType IN  ") + kMoneyTypes + QStringLiteral(" ") + ACondition
          + QStringLiteral(" GROUP BY C.AcctID,B.StandardCode  )  AS M,");
     s += NearestCurrPrice(ACutoff, QStringLiteral("N"))
          + QStringLiteral(" ,AcctBasic W,ObjeCurrency V  WHERE M.StandardCode=N.StandardCode AND M.StandardCode=V.StandardCode"
@@ -201,14 +226,10 @@ TReportSql TVtReport::SqlGoalBalance(int AGoalID, const TDateTime &AToDate, cons
 TReportSql TVtReport::SqlAssetDebtNetWorthBalance(const TDateTime &AToDate, const TReportSql &ACondition)
 {
     const TDateTime D = AToDate.DateOnly();
-    TReportSql E(QStringLiteral(" AND A.TranDate<"));
-    E.Bind(VtSqlDay(D.AddDays(1)));
     return TReportSql(QStringLiteral("SELECT SUM(CASE WHEN M.SumAmount>=0 THEN M.SumAmount*W.Price ELSE 0 END) AS Asset,"
                                      "SUM(CASE WHEN M.SumAmount<0 THEN ABS(M.SumAmount*W.Price) ELSE 0 END) AS Debt,"
                                      "SUM(M.SumAmount*W.Price) AS NetWorth FROM "))
-           + HoldingPart(E, ACondition, Day(D)) + QStringLiteral(" UNION ALL") + MoneyPart(E, ACondition)
-           + NearestCurrPrice(D, QStringLiteral("W"))
-           + QStringLiteral(",AcctBasic AS N WHERE M.AcctID=N.AcctID AND M.StandardCode=W.StandardCode");
+           + ValuedLines(UpToDay(D), ACondition, D);
 }
 
 TReportSql TVtReport::SqlSectionAssetDebtTrend(const TDateTime &, const TDateTime &AEndDate, TReportSection,
@@ -227,9 +248,7 @@ TReportSql TVtReport::SqlSectionBalanceTrend(int AAcctID, const TDateTime &, con
            + Day(D) + QStringLiteral(") AS AMonth,")
            + QStringLiteral(" M.AcctID AS AcctID,M.StandardCode AS StandardCode,M.SumAmount AS SumAmount,W.Price AS Price,"
                             "(M.SumAmount*W.Price) AS RMBPrice  FROM")
-           + HoldingPart(W, ACondition, Day(D)) + QStringLiteral(" UNION ALL") + MoneyPart(W, ACondition)
-           + NearestCurrPrice(D, QStringLiteral("W"))
-           + QStringLiteral(",AcctBasic AS N WHERE M.AcctID=N.AcctID AND M.StandardCode=W.StandardCode");
+           + ValuedLines(W, ACondition, D);
 }
 
 TReportSql TVtReport::SqlAcctSectionValueTrend(int AAcctID, const TDateTime &, const TDateTime &AEndDate,
@@ -266,7 +285,7 @@ QString TVtReport::InexAttrStr(int AInexAttr)
 {
     switch (AInexAttr) {
     case 1:
-        return QStringLiteral(" AND B.InexAttr=1");
+        return VtInexBasisSql(ibOrdinary);
     case 3:
         return QStringLiteral(" AND B.InexAttr=3");
     case 4:
@@ -324,8 +343,9 @@ TReportSql TVtReport::SqlInExRatio(int ACategoryType, int AInexAttr, int AAcctID
         kind = QStringLiteral(" AND B.CategoryType=1");
     TReportSql I(QStringLiteral(" (SELECT B.CategoryName,B.CategoryID,B.GroupName,A.RelateAcct,D.TranNum,D.TranTag,D.Payee,")
                  + SqlCaseWhen(QStringLiteral("B.ParentID>0"), QStringLiteral("B.ParentID"), QStringLiteral("B.CategoryID"))
-                 + QStringLiteral(" AS ParentID,A.TranDate,A.CurrID,") + QStringLiteral("C.Price*A.Credit/") + V
-                 + QStringLiteral(" AS Income,") + QStringLiteral("C.Price*A.Debit/") + V + QStringLiteral(" AS Expense")
+                 + QStringLiteral(" AS ParentID,A.TranDate,A.CurrID,") + QStringLiteral("C.Price*") + NetIncome()
+                 + QStringLiteral("/") + V + QStringLiteral(" AS Income,") + QStringLiteral("C.Price*") + NetExpense()
+                 + QStringLiteral("/") + V + QStringLiteral(" AS Expense")
                  + QStringLiteral(" FROM TranBill A,InexCategory B,ObjeCurrency C,TranDetail D"
                                   " WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND"
                                   " A.DetailID=D.DetailID  AND  A.AcctType=1 ")
@@ -402,8 +422,8 @@ TReportSql TVtReport::SqlSectionInexCompare(int AAcctID, int AInexAttr, const TD
     // Category by category (CROSS JOIN keeps that order), each one's lines of
     // the window as one range of the index that holds every column read.
     TReportSql I(QStringLiteral("SELECT ") + P
-                 + QStringLiteral("A.Credit*C.Price AS Credit,A.Debit*C.Price AS Debit"
-                                  " FROM InexCategory B CROSS JOIN TranBill A,ObjeCurrency C "
+                 + NetIncome() + QStringLiteral("*C.Price AS Credit,") + NetExpense() + QStringLiteral("*C.Price AS Debit")
+                 + QStringLiteral(" FROM InexCategory B CROSS JOIN TranBill A,ObjeCurrency C "
                                   " WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND A.AcctType=1")
                  + InexAttrStr(AInexAttr));
     I += AcctFilterStr(AAcctID);

@@ -28,6 +28,7 @@
 #include "VtProgram.h"
 #include "VtProgressLook.h"
 #include "VtRelation.h"
+#include "VtReportSql.h"
 #include "VtTheme.h"
 #include "VtTransact.h"
 #include "VtUiServices.h"
@@ -513,6 +514,10 @@ void THomePage::BuildOverview()
     AddPageAction(mnuOverview, QStringLiteral("actgoinventory"), QStringLiteral("家庭物品"), ptInventoryPage);
     btnoverviewmenu = NewMenuButton(header, QStringLiteral("btnoverviewmenu"), QStringLiteral("更多报表"), mnuOverview);
     header->layout()->addWidget(btnoverviewmenu);
+    lblfuturenote = NewLabel(header, QStringLiteral("lblfuturenote"), QStringLiteral("含今天以后日期的记账"));
+    VtSetTextRole(lblfuturenote, QStringLiteral("secondary"));
+    static_cast<QBoxLayout *>(header->layout())->insertWidget(1, lblfuturenote);
+    lblfuturenote->hide();
 
     FOverviewBody = new QWidget(pnl100);
     FOverviewBody->setObjectName(QStringLiteral("pnloverviewbody"));
@@ -1049,6 +1054,11 @@ void THomePage::LoadFinanceOverview()
     lblbtotaldebt->setText(MoneyText(totals.DebtSum));
     lblbnetworth->setText(MoneyText(totals.TotalBalalance));
     lblnetworth->setText(totals.TotalBalalance >= Money() ? QStringLiteral("净资产") : QStringLiteral("净负债"));
+    // The balances count every line entered, also those dated ahead.
+    lblfuturenote->setVisible(!global->SqlOneValue(QStringLiteral("SELECT 1 FROM TranBill A,AcctBasic B WHERE "
+                                                                  "A.AcctID=B.AcctID AND A.TranDate>=:D LIMIT 1"),
+                                                   QVariantList{VtSqlDay(TDateTime::Today().AddDays(1))})
+                                   .isNull());
     for (QLabel *value : {lblbcash, lblbbank, lblbothercash, lblbmoneyfund, lblbinvest, lblbothervalue, lblbinsure,
                           lblbinventory, lblbright, lblbcard, lblbloan, lblbdebt, lblbtotalasset, lblbtotaldebt,
                           lblbnetworth})
@@ -1153,7 +1163,9 @@ void THomePage::LoadChart()
     if (!drawn)
         qCDebug(lcHome) << "no statement registered for the chart" << FChartType;
     DecorateChart();
-    lblcaption201->setText(FDateType + FChartType);
+    // Income against expense counts the ordinary categories, and says so.
+    lblcaption201->setText(FDateType
+                           + (kind <= 0 ? VtInexBasisName(ibOrdinary) + QStringLiteral("对比") : FChartType));
 }
 
 void THomePage::DecorateChart()

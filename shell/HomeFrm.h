@@ -198,6 +198,10 @@ public:
     QLabel *lblacard = nullptr, *lblbcard = nullptr, *lblaright = nullptr, *lblbright = nullptr;
     QToolButton *lbltotalasset = nullptr, *lbltotaldebt = nullptr, *lblnetworth = nullptr, *lblfinancestatus = nullptr;
     QLabel *lblbtotalasset = nullptr, *lblbtotaldebt = nullptr, *lblbnetworth = nullptr, *lblbstatus = nullptr;
+    // Beside "财务一览" while an account holds lines dated after today: the
+    // figures are the accounts' balances, which count them (the balance
+    // sheet at today does not).
+    QLabel *lblfuturenote = nullptr;
     QPushButton *btnenterone = nullptr, *btnbatchenter = nullptr, *btnsync = nullptr, *btnmorefastlink = nullptr;
     QToolButton *btnoverviewmenu = nullptr, *btninvestmenu = nullptr;
     QLabel *lblbillcount = nullptr, *lblmotto = nullptr;

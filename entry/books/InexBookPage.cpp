@@ -3,6 +3,7 @@
 #include "VtCommandGate.h"
 
 #include "VtDateUtils.h"
+#include "VtReportSql.h"
 #include "VtDialogs.h"
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
@@ -59,10 +60,12 @@ QString TInexBookPage::LedgerSql()
 
 TVtSummary TInexBookPage::Summary(int ACount, Money AIn, Money AEx)
 {
+    // The sums count the ordinary categories only, which the summary's
+    // default does not: the labels say so.
     return TVtSummary()
         .Text(QString(), QStringLiteral("合计") + QString::number(ACount) + QStringLiteral("笔"))
-        .Amount(QStringLiteral("收入"), AIn, TVtSummary::OmitZero)
-        .Amount(QStringLiteral("支出"), AEx, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("日常收入"), AIn, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("日常支出"), AEx, TVtSummary::OmitZero)
         .Amount(QStringLiteral("收支差额"), AIn - AEx);
 }
 
@@ -206,8 +209,9 @@ void TInexBookPage::SumCategoryLines(const QString &AListSql, const QVariantList
     ExSum = Money();
     const QString sql = QStringLiteral(
         "SELECT B.CategoryType,C.Price*A.Debit AS RMBDebit,C.Price*A.Credit AS RMBCredit FROM TranBill A,"
-        "InexCategory B,ObjeList C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND B.InexAttr=1 AND "
-        "A.TranID IN (SELECT TranID FROM (") + AListSql + QStringLiteral("))");
+        "InexCategory B,ObjeList C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID")
+        + VtInexBasisSql(ibOrdinary) + QStringLiteral(" AND A.TranID IN (SELECT TranID FROM (") + AListSql
+        + QStringLiteral("))");
     // The base-currency amounts are read as money and summed as money.
     TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, AParams);
     for (q->First(); !q->Eof(); q->Next()) {

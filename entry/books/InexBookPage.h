@@ -48,8 +48,8 @@ public:
     // category (a transfer, a split's account line, a multi-account
     // payment) is listed too, its category fields null.
     static QString LedgerSql();
-    // "合计<n>笔", the income and the expense (each left out when zero) and
-    // the difference.
+    // "合计<n>笔", the ordinary income and expense ("日常收入", "日常支出",
+    // each left out when zero) and the difference.
     static TVtSummary Summary(int ACount, Money AIn, Money AEx);
 
     // The TranID of the selected row; 0 on the header, an empty row or a
@@ -135,10 +135,11 @@ protected:
     void LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols,
                         TLedgerRows AKind = TLedgerRows::AccountLines);
     // InSum and ExSum: what the transactions of the listed lines put on
-    // ordinary income and expense categories, in the base currency, each
-    // transaction once. Transfers, opening balances and other system
-    // postings are listed but not summed, as the income and expense summary
-    // does.
+    // ordinary income and expense categories (the basis "日常收支"), in the
+    // base currency, each transaction once. Transfers, opening balances and
+    // other system postings are listed but not summed; unlike the income and
+    // expense summary's "实际收支", neither is a category that is not marked
+    // ordinary (a loan's principal), which is why the footer names the basis.
     void SumCategoryLines(const QString &AListSql, const QVariantList &AParams);
     // The drop-down "其它记账" (pmnotherenter) on a button above the grid
     // (SpTBXButton1) and as a submenu of the grid's menu.

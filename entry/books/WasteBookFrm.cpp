@@ -214,10 +214,9 @@ TWasteBookPage::~TWasteBookPage() = default;
 void TWasteBookPage::InitializeVar()
 {
     TInexBookPage::InitializeVar();
-    // Every activation shows the current fiscal year and everything entered
-    // ahead of it.
-    FromDate = VtDateTime()->FYStartOfYear(TDateTime::Today());
-    EndDate = TDateTime::Encode(2999, 12, 31);
+    // Every activation shows the current fiscal year, as the date choice
+    // "今年" names it: rows dated after it are not listed nor summed.
+    VtDateTime()->GetDateOption(dfwThisYear, FromDate, EndDate);
 }
 
 void TWasteBookPage::ActivatePage()

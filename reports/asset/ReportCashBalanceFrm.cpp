@@ -74,30 +74,15 @@ void TReportCashBalancePage::InitHideCols()
     AddHideCol(GridReport->ColumnByName(QStringLiteral("acctid")));
 }
 
-void TReportCashBalancePage::ShowGrid()
+QList<TReportCashBalancePage::TCashRow> TReportCashBalancePage::LoadRows()
 {
-    GridReport->setUpdatesEnabled(false);
-    GridReport->UnGroup();
-    GridReport->ClearRows();
-    Money total;
-    int row = 0;
-    auto addRow = [&](const QString &type, const QString &name, const QString &currency, Money amount, Money base,
-                      int acctId) {
-        ++row;
-        GridReport->SetRowCount(row + 1);
-        AssignCells(colType, row, type);
-        AssignCells(colName, row, name);
-        AssignCells(colCurrency, row, currency);
-        VtMoneyCellOrBlank(GridReport, colAmount, row, amount);
-        VtMoneyCellOrBlank(GridReport, colBase, row, base);
-        AssignCells(colAcctID, row, acctId);
-        total += base;
-    };
+    QList<TCashRow> rows;
     TVtQueryPtr q = OpenReportSql();
     for (q->First(); !q->Eof(); q->Next())
-        addRow(NullToStr(q->Value(QStringLiteral("TypeName"))), NullToStr(q->Value(QStringLiteral("AcctName"))),
-               NullToStr(q->Value(QStringLiteral("ChineseName"))), NullToCurr(q->Value(QStringLiteral("Amount"))),
-               NullToCurr(q->Value(QStringLiteral("RMBAmount"))), NullToInt(q->Value(QStringLiteral("AcctID"))));
+        rows << TCashRow{NullToStr(q->Value(QStringLiteral("TypeName"))), NullToStr(q->Value(QStringLiteral("AcctName"))),
+                         NullToStr(q->Value(QStringLiteral("ChineseName"))),
+                         NullToCurr(q->Value(QStringLiteral("Amount"))), NullToCurr(q->Value(QStringLiteral("RMBAmount"))),
+                         NullToInt(q->Value(QStringLiteral("AcctID")))};
     VtGlobalObject()->CloseSql(q);
 
     // money-market funds: each unit is worth one unit of its currency
@@ -108,12 +93,35 @@ void TReportCashBalancePage::ShowGrid()
                        " AND c.ObjectClass=:C ORDER BY a.AcctID,b.ObjeID"),
         QVariantList{QStringLiteral("货币型")});
     for (f->First(); !f->Eof(); f->Next())
-        addRow(QStringLiteral("货币基金"),
-               NullToStr(f->Value(QStringLiteral("OpenFundName"))) + QStringLiteral("-")
-                   + NullToStr(f->Value(QStringLiteral("AcctName"))),
-               NullToStr(f->Value(QStringLiteral("ChineseName"))), NullToCurr(f->Value(QStringLiteral("Quantity"))),
-               NullToCurr(f->Value(QStringLiteral("BaseQuantity"))), NullToInt(f->Value(QStringLiteral("AcctID"))));
+        rows << TCashRow{QStringLiteral("货币基金"),
+                         NullToStr(f->Value(QStringLiteral("OpenFundName"))) + QStringLiteral("-")
+                             + NullToStr(f->Value(QStringLiteral("AcctName"))),
+                         NullToStr(f->Value(QStringLiteral("ChineseName"))),
+                         NullToCurr(f->Value(QStringLiteral("Quantity"))),
+                         NullToCurr(f->Value(QStringLiteral("BaseQuantity"))),
+                         NullToInt(f->Value(QStringLiteral("AcctID")))};
     VtGlobalObject()->CloseSql(f);
+    return rows;
+}
+
+void TReportCashBalancePage::ShowGrid()
+{
+    GridReport->setUpdatesEnabled(false);
+    GridReport->UnGroup();
+    GridReport->ClearRows();
+    Money total;
+    int row = 0;
+    for (const TCashRow &r : LoadRows()) {
+        ++row;
+        GridReport->SetRowCount(row + 1);
+        AssignCells(colType, row, r.Type);
+        AssignCells(colName, row, r.Name);
+        AssignCells(colCurrency, row, r.Currency);
+        VtMoneyCellOrBlank(GridReport, colAmount, row, r.Amount);
+        VtMoneyCellOrBlank(GridReport, colBase, row, r.Base);
+        AssignCells(colAcctID, row, r.AcctID);
+        total += r.Base;
+    }
 
     const int footer = GridReport->AddFooterRow();
     AssignCells(colName, footer, QStringLiteral("合计："));
@@ -138,15 +146,10 @@ void TReportCashBalancePage::Regroup(bool AByType)
 
 void TReportCashBalancePage::ShowChart()
 {
-    // the account rows only: the funds are not money in an account
+    // the rows the grid's total adds up, money-market funds included
     QList<QPair<QString, Money>> slices;
-    TVtQueryPtr q = OpenReportSql();
-    for (q->First(); !q->Eof(); q->Next()) {
-        slices << qMakePair(SliceName(NullToStr(q->Value(QStringLiteral("AcctName"))),
-                                      NullToStr(q->Value(QStringLiteral("ChineseName")))),
-                            NullToCurr(q->Value(QStringLiteral("RMBAmount"))));
-    }
-    VtGlobalObject()->CloseSql(q);
+    for (const TCashRow &r : LoadRows())
+        slices << qMakePair(SliceName(r.Name, r.Currency), r.Base);
     FillPie(Series1, slices);
 }
 

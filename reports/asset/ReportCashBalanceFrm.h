@@ -1,7 +1,7 @@
 // "流动资金余额": the money the household can use at once: every money
 // account with a positive stored balance, per currency, at current rates,
 // and the money-market fund holdings, grouped by account type or by
-// currency, with a total; a pie of the account balances; a double click
+// currency, with a total; a pie of the same rows; a double click
 // lists every line of the account.
 #pragma once
 
@@ -34,4 +34,15 @@ public:
     QChartView *chartincome = nullptr;
     QPieSeries *Series1 = nullptr;
 
+private:
+    // One row of the grid: an account's money in one currency, or a
+    // money-market fund holding.
+    struct TCashRow
+    {
+        QString Type, Name, Currency;
+        Money Amount, Base;
+        int AcctID;
+    };
+    // The accounts of the statement, then the money-market fund holdings.
+    QList<TCashRow> LoadRows();
 };

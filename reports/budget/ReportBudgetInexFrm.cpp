@@ -101,6 +101,7 @@ TReportBudgetInexPage::TReportBudgetInexPage(QWidget *parent) : TInexReportForm(
                    {&vclQuartergroup, "vclQuartergroup", "按季查看", bvQuarter},
                    {&vclhalfyeargroup, "vclhalfyeargroup", "按半年查看", bvHalfYear}},
                   [](int) {});
+    NoteCurrentRates();
     AddTaskGroup(QStringLiteral("报表选项"));
     vclsubcategory = new QCheckBox(QStringLiteral("显示二级收支"));
     vclsubcategory->setObjectName(QStringLiteral("vclsubcategory"));

@@ -93,7 +93,7 @@ private slots:
         // The card spending entered ahead of its date.
         QCOMPARE(Column(page, TSpendBookPage::colDate), QStringList({"2015-02-01"}));
         QCOMPARE(VtSummaryText(page.lblsum),
-                 QStringList({"合计1笔", "支出：88.00", "收支差额：-88.00"}).join(VtSummaryGap()));
+                 QStringList({"合计1笔", "日常支出：88.00", "收支差额：-88.00"}).join(VtSummaryGap()));
         QCOMPARE(page.PieSeries->count(), 1);
         QCOMPARE(PieTotal(page), 88.0);
         QVERIFY(page.PieSeries->slices().first()->label().endsWith(QStringLiteral(" 88.00 (100.0%)")));

@@ -9,6 +9,7 @@
 #include "WasteBookFrm.h"
 
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -81,24 +82,43 @@ private slots:
     }
     void cleanupTestCase() { m_book.reset(); }
 
-    void activationShowsTheFiscalYearAndWhatFollows()
+    void activationShowsTheFiscalYear()
     {
         TWasteBookPage page;
         page.SetAllowSaveGridState(false);
         page.ActivatePage();
         QCOMPARE(page.FromDate.ToDateText(), QStringLiteral("2015-01-01"));
-        QCOMPARE(page.EndDate.ToDateText(), QStringLiteral("2999-12-31"));
+        QCOMPARE(page.EndDate.ToDateText(), QStringLiteral("2015-12-31"));
         QCOMPARE(page.cbxdate->currentText(), QStringLiteral("今年"));
-        // The card spending entered ahead of its date, and the transfer of
-        // 01-01 on both its accounts.
+        // The card spending entered ahead of its date (within the year), and
+        // the transfer of 01-01 on both its accounts.
         QCOMPARE(Column(page, TWasteBookPage::colDate), QStringList({"2015-01-01", "2015-01-01", "2015-02-01"}));
         // The transfer is listed on both accounts but is no income or
         // expense.
         QCOMPARE(VtSummaryText(page.lblsum),
-                 QStringList({"合计3笔", "支出：88.00", "收支差额：-88.00"}).join(VtSummaryGap()));
+                 QStringList({"合计3笔", "日常支出：88.00", "收支差额：-88.00"}).join(VtSummaryGap()));
         QCOMPARE(page.lblcommhead->text(), QStringLiteral("收支流水账"));
         QCOMPARE(page.cbxtrantag->itemText(0), QStringLiteral("全部"));
         QVERIFY(page.cbxtrantag->findText(QStringLiteral("O'Neil")) > 0);
+    }
+
+    // "今年" holds the rows of this year only: the card spending moved to
+    // next year is neither listed nor summed.
+    void thisYearLeavesNextYearOut()
+    {
+        TGlobalObject &g = m_book->Global();
+        const auto move = [&g](const char *from, const char *to) {
+            for (const char *table : {"TranBill", "TranRecord"})
+                g.ExecSql(QStringLiteral("UPDATE %1 SET TranDate=:To WHERE TranDate=:From").arg(QLatin1String(table)),
+                          QVariantList{QString::fromLatin1(to), QString::fromLatin1(from)});
+        };
+        move("2015-02-01 00:00:00", "2016-02-01 00:00:00");
+        const auto restore = qScopeGuard([&] { move("2016-02-01 00:00:00", "2015-02-01 00:00:00"); });
+        TWasteBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        QCOMPARE(Column(page, TWasteBookPage::colDate), QStringList({"2015-01-01", "2015-01-01"}));
+        QVERIFY(!VtSummaryText(page.lblsum).contains(QStringLiteral("88")));
     }
 
     // A row says what it is: a share sale's rows on its two accounts carry
@@ -113,10 +133,10 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::newRow("a share sale") << Day(2014, 9, 9)
                                       << QStringList({"股票|卖出证券", "证券资金|卖出证券"})
-                                      << QStringList({"合计2笔", "收入：389.00", "收支差额：389.00"}).join(VtSummaryGap());
+                                      << QStringList({"合计2笔", "日常收入：389.00", "收支差额：389.00"}).join(VtSummaryGap());
         QTest::newRow("a dividend") << Day(2014, 5, 20)
                                     << QStringList({"证券资金|证券红利：股息红利"})
-                                    << QStringList({"合计5笔", "收入：25.00", "收支差额：25.00"}).join(VtSummaryGap());
+                                    << QStringList({"合计5笔", "日常收入：25.00", "收支差额：25.00"}).join(VtSummaryGap());
     }
     void rowsSayWhatTheyAre()
     {
@@ -220,7 +240,7 @@ private slots:
         // USD 50 of meals at the current rate 7.0.
         // No income: its item is left out.
         QTest::newRow("dollar meal") << "2013-03-15" << "2013-03-15"
-                                     << QStringList({"合计1笔", "支出：350.00", "收支差额：-350.00"}).join(VtSummaryGap());
+                                     << QStringList({"合计1笔", "日常支出：350.00", "收支差额：-350.00"}).join(VtSummaryGap());
         QTest::newRow("nothing") << "2012-01-01" << "2012-12-31"
                                  << QStringList({"合计0笔", "收支差额：0.00"}).join(VtSummaryGap());
         // Listed, not summed: both legs of a transfer.
@@ -228,7 +248,7 @@ private slots:
                                   << QStringList({"合计2笔", "收支差额：0.00"}).join(VtSummaryGap());
         // A split counts its category lines.
         QTest::newRow("split") << "2014-06-06" << "2014-06-06"
-                               << QStringList({"合计1笔", "支出：200.00", "收支差额：-200.00"}).join(VtSummaryGap());
+                               << QStringList({"合计1笔", "日常支出：200.00", "收支差额：-200.00"}).join(VtSummaryGap());
     }
     void totalsAreInTheBaseCurrency()
     {

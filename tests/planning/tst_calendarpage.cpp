@@ -7,6 +7,7 @@
 #include "VtCalendar.h"
 #include "VtFixtureBook.h"
 #include "VtPlanningBase.h"
+#include "VtReport.h"
 #include "VtThemeCalendar.h"
 
 #include <QAction>
@@ -88,6 +89,37 @@ private slots:
         ShowMonth(page, 2013, 1);
         QCOMPARE(Cell(page, QDate(2013, 1, 1)), QStringList());
         QCOMPARE(Cell(page, QDate(2013, 1, 5)), QStringList{QStringLiteral("工资收入|10,000.00|silver")});
+    }
+
+    // The day's net worth at every month end of the fixture's two years is
+    // the balance sheet's of that day: insurance and the piano count, each
+    // holding at the day's nearest price.
+    void theDaysNetWorthIsTheSheets()
+    {
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.path() + QStringLiteral("/fixture.vtb"));
+        TCalendarPage page;
+        Open(page);
+        QStringList differences;
+        for (int year : {2013, 2014})
+            for (int month = 1; month <= 12; ++month) {
+                const QDate end = QDate(year, month, 1).addMonths(1).addDays(-1);
+                page.plncalendar->SetDate(end);
+                const TReportSql sheet = TVtReport::SqlBalanceSheet(TDateTime::FromQDate(end), TReportSql());
+                Money net;
+                TVtQueryPtr q = fixture.Global()->OpenSql(sheet.Text, sheet.Values);
+                for (q->First(); !q->Eof(); q->Next())
+                    net += NullToCurr(q->Value(QStringLiteral("RMBValue")));
+                fixture.Global()->CloseSql(q);
+                const QString shown = page.BalanceTexts().value(2);
+                const QString expected = (net < Money() ? QStringLiteral("净负债：") : QStringLiteral("净资产："))
+                                         + (net.IsZero() ? QString() : VtFormatMoney(net));
+                if (shown != expected)
+                    differences << end.toString(Qt::ISODate) + QLatin1Char(' ') + shown + QLatin1Char('/') + expected;
+            }
+        QCOMPARE(differences, QStringList());
+        page.plncalendar->SetDate(QDate(2014, 12, 31));
+        QCOMPARE(page.BalanceTexts().value(2), QStringLiteral("净资产：119,193.25"));
     }
 
     // Today is 2024-03-15 09:30: a past occurrence is purple until entered,

@@ -181,12 +181,17 @@ private slots:
         QCOMPARE(goal->GetToDayBalance(Day(2013, 12, 31)).ToString(), QStringLiteral("5550"));
     }
 
-    // A goal over all accounts is the net worth of the report statement.
+    // A goal over all accounts is the net worth of the report statement,
+    // which is the balance sheet's at every month end of the fixture's two
+    // years (insurance and the piano included) and today.
     void allAccountsIsTheNetWorth_data()
     {
         QTest::addColumn<TDateTime>("date");
-        QTest::newRow("end of 2013") << Day(2013, 12, 31);
-        QTest::newRow("mid 2014") << Day(2014, 6, 30);
+        for (int year : {2013, 2014})
+            for (int month = 1; month <= 12; ++month) {
+                const TDateTime end = Day(year, month, 1).AddMonths(1).AddDays(-1);
+                QTest::newRow(qPrintable(end.ToDateText())) << end;
+            }
         QTest::newRow("today") << Day(2015, 1, 15);
     }
     void allAccountsIsTheNetWorth()
@@ -200,8 +205,12 @@ private slots:
         Store(book.G(), goal);
         const TReportSql sql = TVtReport::SqlAssetDebtNetWorthBalance(date, TReportSql());
         const Money netWorth = NullToCurr(Rows(*book.G(), sql.Text, sql.Values).value(0).section(QLatin1Char('|'), 2, 2));
-        QVERIFY(!netWorth.IsZero());
         QCOMPARE(goal->GetToDayBalance(date).ToString(), netWorth.ToString());
+        const TReportSql sheet = TVtReport::SqlBalanceSheet(date, TReportSql());
+        Money onSheet;
+        for (const QString &row : Rows(*book.G(), sheet.Text, sheet.Values))
+            onSheet += NullToCurr(row.section(QLatin1Char('|'), 6, 6));
+        QCOMPARE(netWorth.ToString(), onSheet.ToString());
     }
 
     // A goal threshold compares the real progress with its amount.

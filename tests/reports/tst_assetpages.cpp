@@ -709,12 +709,15 @@ private slots:
         QVERIFY(page.rbnacct->isChecked());
         QVERIFY(g->IsGroupRow(GridRowOf(g, 1, QStringLiteral("货币基金"))));
 
-        // the pie holds the account rows, never the fund
+        // the pie holds what the total adds up: the account rows and the fund
         page.btntabmaster->click();
+        Money pie;
+        for (QPieSlice *slice : page.Series1->slices())
+            pie += Money::FromDouble(slice->value());
+        QCOMPARE(pie, g->CellMoney(4, g->FooterRow()));
         const QStringList slices = FoldedPieNames(page.Series1);
-        QCOMPARE(slices.size(), 8);
         QVERIFY(slices.contains(QStringLiteral("外汇（美元）")));
-        QVERIFY(!slices.join(',').contains(QStringLiteral("现金宝")));
+        QVERIFY(slices.join(',').contains(QStringLiteral("现金宝")));
 
         // the drill-down lists every line of the account, without a date limit
         page.btntabdetail->click();

@@ -5,6 +5,7 @@
 
 #include "ReportBalanceFrm.h"
 #include "ReportBudgetInexFrm.h"
+#include "ReportCashBalanceFrm.h"
 #include "ReportCompareInexFrm.h"
 #include "ReportDetailCashTranFrm.h"
 #include "ReportMasterInexFrm.h"
@@ -17,6 +18,7 @@
 #include "VtFixtureBook.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtReport.h"
 #include "VtReportTestKit.h"
 #include "VtShownMoney.h"
 #include "VtTransact.h"
@@ -24,6 +26,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -128,6 +132,34 @@ QMap<QString, Money> SheetAt(const TDateTime &ADay)
     return figures;
 }
 
+// A statement's column added up as money.
+Money ColumnSum(const TReportSql &ASql, int ACol)
+{
+    Money sum;
+    TVtQueryPtr q = VtGlobalObject()->OpenSql(ASql.Text, ASql.Values);
+    for (q->First(); !q->Eof(); q->Next())
+        sum += NullToCurr(q->Fields(ACol).Value());
+    VtGlobalObject()->CloseSql(q);
+    return sum;
+}
+
+// What a pie adds up, and one slice's share of it in percent.
+Money PieTotal(const QPieSeries *ASeries)
+{
+    Money sum;
+    for (const QPieSlice *slice : ASeries->slices())
+        sum += Money::FromDouble(slice->value());
+    return sum;
+}
+
+double PieShare(const QPieSeries *ASeries, const QString &AName)
+{
+    for (const QPieSlice *slice : ASeries->slices())
+        if (slice->property("vtName").toString() == AName)
+            return slice->value() * 100 / PieTotal(ASeries).ToDouble();
+    return 0;
+}
+
 } // namespace
 
 class TestReportsAgree : public QObject
@@ -192,6 +224,8 @@ private slots:
         QTest::addColumn<int>("year");
         QTest::addColumn<QString>("net");
         QTest::newRow("2013") << 2013 << "11142";
+        // insurance and the piano count: 寿险保单 2 000, 养老保险 2 400, 钢琴 20 000
+        QTest::newRow("2014") << 2014 << "119193.25";
     }
     void trendAgainstTheSheet()
     {
@@ -207,6 +241,99 @@ private slots:
         QCOMPARE(SheetAt(TDateTime::Encode(year, 12, 31)).value(QStringLiteral("净资产合计")), december);
         if (!net.isEmpty())
             QCOMPARE(december, Amount(qPrintable(net)));
+    }
+
+    // The net worth at every month end of the two years, as the balance
+    // sheet has it: on the month-end trend, in the statement the calendar's
+    // "当日财务状况" and a whole-book goal read, and as the asset pie less
+    // the debt pie of that day (each priced at the day's nearest prices).
+    void netWorthAtEveryMonthEnd()
+    {
+        Fixture f;
+        QStringList differences;
+        for (int year : {2013, 2014}) {
+            TReportMonthAssetPage trend;
+            trend.ActivatePage();
+            trend.vclyear->setValue(year);
+            trend.vclmonth->setValue(12);
+            trend.vclredo->click();
+            for (int month = 1; month <= 12; ++month) {
+                const TDateTime end = TDateTime::Encode(year, month, 1).AddMonths(1).AddDays(-1);
+                const Money sheet = SheetAt(end).value(QStringLiteral("净资产合计"));
+                const Money onTrend = trend.GridReport->CellMoney(4, month);
+                const Money statement = ColumnSum(TVtReport::SqlAssetDebtNetWorthBalance(end, TReportSql()), 2);
+                const Money pies = ColumnSum(TVtReport::SqlAssetRatio(end, rgNone, TReportSql()), 1)
+                                   + ColumnSum(TVtReport::SqlDebtRatio(end, rgNone, TReportSql()), 1);
+                const Money grouped = ColumnSum(TVtReport::SqlAssetRatio(end, rgGroup, TReportSql()), 1)
+                                      + ColumnSum(TVtReport::SqlDebtRatio(end, rgGroup, TReportSql()), 1);
+                for (const auto &[name, value] : {std::pair{"trend", onTrend}, std::pair{"statement", statement},
+                                                  std::pair{"pies", pies}, std::pair{"pies by type", grouped}})
+                    if (value != sheet)
+                        differences << end.ToDateText() + QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=')
+                                           + value.ToString() + QLatin1Char('/') + sheet.ToString();
+            }
+        }
+        QCOMPARE(differences, QStringList());
+    }
+
+    // An account's own month-end trend (its register's chart) values
+    // insurance and valuables by their money, as the balance sheet does.
+    void accountTrendOfInsuranceAndValuables_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("cash-value policy") << "寿险保单" << "2000";
+        QTest::newRow("social insurance") << "养老保险" << "2400";
+        QTest::newRow("piano") << "钢琴" << "20000";
+    }
+    void accountTrendOfInsuranceAndValuables()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, amount);
+        Fixture f;
+        const TDateTime end = TDateTime::Encode(2014, 12, 31);
+        const Money trend = ColumnSum(
+            TVtReport::SqlSectionBalanceTrend(f.book.AcctID(account), end, end, rsMonth, TReportSql()), 6);
+        QCOMPARE(trend.ToString(), Amount(qPrintable(amount)).ToString());
+        QCOMPARE(SheetAt(end).value(account).ToString(), trend.ToString());
+    }
+
+    // Each pie adds up what its grid's total adds up, and a slice's share
+    // is its row's share: the summary's pies with either level (amounts
+    // booked on a first-level category, with or without children, have
+    // their slice: 分期还款 6 000, 利息收入 50, 投资收益 389), the liquid
+    // funds' pie with the money-market fund.
+    void piesAddUpTheirGrids_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::newRow("second level") << true;
+        QTest::newRow("first level") << false;
+    }
+    void piesAddUpTheirGrids()
+    {
+        QFETCH(bool, second);
+        Fixture f;
+        TReportMasterInexPage page;
+        page.ActivatePage();
+        page.vclfromdate->SetDate(TDateTime::Encode(2014, 1, 1));
+        page.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+        page.vclsubcategory->setChecked(second);
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        const Money income = ShownMoney(g->Cells(2, GridRowOf(g, 1, QStringLiteral("收入合计："))));
+        const Money expense = ShownMoney(g->Cells(2, GridRowOf(g, 1, QStringLiteral("支出合计："))));
+        const QString meals = g->Cells(4, GridRowOf(g, 1, QStringLiteral("早午晚餐")));
+        page.btntabmaster->click();
+        QCOMPARE(PieTotal(page.incomeseries), income);
+        QCOMPARE(PieTotal(page.expenseseries), expense);
+        if (second)
+            QCOMPARE(QString::number(PieShare(page.expenseseries, QStringLiteral("早午晚餐")), 'f', 2), meals);
+
+        TReportCashBalancePage cash;
+        cash.ActivatePage();
+        const Money total = cash.GridReport->CellMoney(4, cash.GridReport->FooterRow()); // grouped by type
+        cash.btntabmaster->click();
+        QCOMPARE(PieTotal(cash.Series1), total);
     }
 
     // The money movements count what moves between the household's own
@@ -237,7 +364,7 @@ private slots:
 
     // The cross-table adds each line's debit and credit, so a line against
     // its category's side adds where the summary leaves it out; its
-    // "实际收支" picks categories, the summary's lines. 2014's first-level
+    // "日常收支" picks categories, the summary's "实际收支" lines. 2014's first-level
     // categories: the same figures but where that shows. The page says
     // what it counts under its grid.
     void crossTableAgainstTheSummary()

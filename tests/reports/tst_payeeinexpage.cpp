@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(p.page.pnlpayeetagcaption->text(), QStringLiteral("按商家（地点）统计"));
     }
 
-    // "实际收支" lists only the ordinary categories: a value met only on the
+    // "日常收支" lists only the ordinary categories: a value met only on the
     // others sums to nothing and its column takes no room; "现金流量" lists
     // every category.
     void natureAndZeroColumns()
@@ -193,6 +193,7 @@ private slots:
                         QVariantList{kJob, kJob});
         b.book->ExecSql(QStringLiteral("UPDATE TranDetail SET Payee='公司' WHERE TranID=:T"), QVariantList{b.B});
         CrossPage p;
+        QCOMPARE(p.page.rbtActualInex->text(), QStringLiteral("日常收支"));
         const VtGrid *g = p.page.GridReport;
         const int company = int(p.page.Values().indexOf(QStringLiteral("公司"))) + 3;
         QVERIFY(company >= 3);

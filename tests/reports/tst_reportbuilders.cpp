@@ -180,7 +180,8 @@ private slots:
     }
 
     // Accounts with a value above zero count as assets, below as debts, at
-    // current prices, with the lines of the date itself.
+    // the nearest prices of the date (the holding at 10 of 02-01, not the
+    // later 12), with the lines of the date itself.
     void assetAndDebtRatio()
     {
         ValuedBook b;
@@ -194,7 +195,7 @@ private slots:
             return out;
         };
         QCOMPARE(names(TVtReport::SqlAssetRatio(Day(2024, 3, 31), rgNone, TReportSql())),
-                 (QStringList{QStringLiteral("现金=914.75"), QStringLiteral("证券户=1100")}));
+                 (QStringList{QStringLiteral("现金=914.75"), QStringLiteral("证券户=1000")}));
         QCOMPARE(names(TVtReport::SqlDebtRatio(Day(2024, 3, 31), rgNone, TReportSql())),
                  (QStringList{QStringLiteral("工资卡=-700")}));
         QCOMPARE(b.Rows(TVtReport::SqlAssetRatio(Day(2024, 3, 31), rgPayee, TReportSql())).size(), 1);
@@ -244,15 +245,16 @@ private slots:
     void homePageCalls()
     {
         ReportBook b;
-        // a refund on an expense category counts as income
+        // a refund on an expense category lowers that expense, as the
+        // budgets count it
         b.book->ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,AcctID,RelateAcct,CurrID,Credit,AcctType)"
                                        " VALUES (9999,'2024-03-20 00:00:00',:M,:A,:C,3,1)"),
                         QVariantList{kMeals, b.cash->ID(), kCNY});
         const TDateTime from = Day(2024, 1, 1);
         const TDateTime end = Day(2024, 12, 31);
-        // income 1000 + 200 + the refund 3; expense 50.25 + 30 + 20 + 700 + 7 + 100 + 10 x 7
+        // income 1000 + 200; expense 50.25 + 30 + 20 + 700 + 7 + 100 + 10 x 7 less the refund 3
         QCOMPARE(b.Rows(TVtReport::SqlInexCompare(0, 1, from, end, TReportSql())),
-                 QStringList{QStringLiteral("1203|977.25")});
+                 QStringList{QStringLiteral("1200|974.25")});
         auto byName = [&](const TReportSql &sql) {
             QStringList out;
             for (const QString &row : b.Rows(sql)) {
@@ -273,7 +275,7 @@ private slots:
                  QStringList{QStringLiteral("房租=0/800")});
         // per month
         QCOMPARE(b.Rows(TVtReport::SqlSectionInexCompare(0, 1, from, end, rsHalfYear, TReportSql())),
-                 (QStringList{QStringLiteral("2024|1|1003|970.25"), QStringLiteral("2024|2|200|7")}));
+                 (QStringList{QStringLiteral("2024|1|1000|967.25"), QStringLiteral("2024|2|200|7")}));
         // Income against expense adds up each category's lines of the window
         // from the index alone, never fetching a line's own row.
         for (const TReportSql &sql : {TVtReport::SqlInexCompare(0, 1, from, end, TReportSql()),

@@ -115,7 +115,7 @@ private slots:
         QVERIFY(!s.page.GridReport->CellBold(1, 5));
         QVERIFY(s.page.GridReport->CellBold(2, 11));
         QVERIFY(s.page.GridReport->FontColor(2, 11) != QColor::fromRgb(VtThemeColor::Negative));
-        QCOMPARE(s.page.lblcurrency->text(), QStringLiteral("单位：人民币"));
+        QCOMPARE(s.page.lblcurrency->text(), QStringLiteral("单位：人民币（外币按当前汇率折算）"));
         QCOMPARE(s.page.HideColList(), (QList<int>{7, 8}));
     }
 
@@ -173,7 +173,8 @@ private slots:
         s.page.vclsubcategory->setChecked(true);
         s.page.vclredo->click(); // the refresh follows the chart sheet
         QCOMPARE(slices(s.page.incomeseries), (QStringList{"工资收入=1000", "奖金收入=200"}));
-        QCOMPARE(slices(s.page.expenseseries), (QStringList{"早午晚餐=127.25", "烟酒茶=30", "房租=700"}));
+        // 食品酒水's own line keeps its slice, so the pie adds up to the total
+        QCOMPARE(slices(s.page.expenseseries), (QStringList{"食品酒水=20", "早午晚餐=127.25", "烟酒茶=30", "房租=700"}));
         QCOMPARE(s.page.ExSum, Amount("877.25"));
         s.page.btntabdetail->click();
         QVERIFY(!s.page.ChartSheetActive());

@@ -317,6 +317,28 @@ private slots:
         QCOMPARE(grid->CellMoney(6, footer), groups);
     }
 
+    // The overview shows the accounts' balances, which count the card charge
+    // entered for 2015-02-01 (net worth 119,105.25 where the balance sheet at
+    // today says 119,193.25): the note beside "财务一览" says so. With the
+    // charge moved to today nothing is ahead, and the note goes.
+    void overviewNotesLinesDatedAhead()
+    {
+        TFixtureHome fx;
+        THomePage page;
+        page.ActivatePage();
+        QCOMPARE(page.lblbnetworth->text(), QStringLiteral("119,105.25"));
+        QVERIFY(!page.lblfuturenote->isHidden());
+        QCOMPARE(page.lblfuturenote->text(), QStringLiteral("含今天以后日期的记账"));
+        for (const char *table : {"TranBill", "TranRecord"})
+            fx.fixture.Global()->ExecSql(QStringLiteral("UPDATE %1 SET TranDate='2015-01-15 00:00:00' WHERE "
+                                                        "TranDate>='2015-01-16'")
+                                             .arg(QLatin1String(table)));
+        THomePage again;
+        again.ActivatePage();
+        QVERIFY(again.lblfuturenote->isHidden());
+        QCOMPARE(again.lblbnetworth->text(), QStringLiteral("119,105.25"));
+    }
+
     void holdingsBuyAndSell()
     {
         // A buy posts the holding line as a debit: the bought amount is the
@@ -364,7 +386,7 @@ private slots:
         QVERIFY(book.opened);
         THomePage page;
         page.ActivatePage();
-        QCOMPARE(page.lblcaption201->text(), QStringLiteral("本月收支对比"));
+        QCOMPARE(page.lblcaption201->text(), QStringLiteral("本月日常收支对比"));
         const QList<TVtChartSeriesData> series = TVtChart::SeriesOf(page.chtAcct);
         QCOMPARE(series.size(), 2);
         QCOMPARE(series[0].Kind, TVtChartSeriesData::skBar);
@@ -379,7 +401,7 @@ private slots:
             THomePage page;
             page.ActivatePage();
             page.timShowThisYear->trigger();
-            QCOMPARE(page.lblcaption201->text(), QStringLiteral("本年收支对比"));
+            QCOMPARE(page.lblcaption201->text(), QStringLiteral("本年日常收支对比"));
             QCOMPARE(page.smiunit->text(), QStringLiteral("本年"));
             TVtIniFile *habit = fx.Habit();
             QCOMPARE(habit->ReadString(QStringLiteral("HomeChart"), QStringLiteral("DateType"), QString()),
@@ -410,7 +432,7 @@ private slots:
         {
             THomePage page;
             page.ActivatePage();
-            QCOMPARE(page.lblcaption201->text(), QStringLiteral("本月收支对比"));
+            QCOMPARE(page.lblcaption201->text(), QStringLiteral("本月日常收支对比"));
             QCOMPARE(TVtChart::SeriesOf(page.chtAcct).size(), 2);
         }
     }

@@ -475,9 +475,11 @@ private slots:
         QVERIFY(body.contains(budget));
     }
 
-    // The chart's 本月收支对比 and the budget rings beside it read the same
+    // The chart's 本月日常收支对比 and the budget rings beside it read the same
     // month's lines of the fixture book (today 2015-01-15): nothing before
-    // the month's first transaction, then that transaction in both.
+    // the month's first transaction, then that transaction in both; money
+    // back booked to the expense category (a credit on it) lowers that
+    // expense in both, and is no income in either.
     void chartAndBudgetReadTheSameMonth_data()
     {
         QTest::addColumn<QStringList>("posted"); // "date|income or expense|amount"
@@ -489,6 +491,10 @@ private slots:
         QTest::newRow("one of each") << QStringList{"2015-01-05|in|10000", "2015-01-10|ex|360"}
                                      << QList<double>{10000, 360} << QStringLiteral("本月实际：10,000.00，还差2,000.00元")
                                      << QStringLiteral("本月实际：360.00，还剩2,640.00元");
+        QTest::newRow("money back on the expense")
+            << QStringList{"2015-01-05|in|10000", "2015-01-10|ex|360", "2015-01-12|back|300"}
+            << QList<double>{10000, 60} << QStringLiteral("本月实际：10,000.00，还差2,000.00元")
+            << QStringLiteral("本月实际：60.00，还剩2,940.00元");
         QTest::newRow("last month's left out") << QStringList{"2014-12-31|ex|500", "2015-01-31|ex|240"}
                                                << QList<double>{0, 240} << QStringLiteral("本月实际：0.00，还差12,000.00元")
                                                << QStringLiteral("本月实际：240.00，还剩2,760.00元");
@@ -516,11 +522,20 @@ private slots:
         plan->SavePeriod(expense, -M("3000"), QStringLiteral("每月"), false);
         for (const QString &line : posted) {
             const QStringList p = line.split(QLatin1Char('|'));
+            const TDateTime date = TDateTime::FromQDate(QDate::fromString(p[0], Qt::ISODate));
+            const Money amount = *Money::Parse(p[2]);
+            if (p[1] == QLatin1String("back")) {
+                // money back on the expense category: a credit on its line, as
+                // an insurance claim or an imported refund books it
+                g.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,CurrID,Debit,Credit,"
+                                         "ObjeID,Quantity,AcctType) VALUES (0,:D,1,:A,:C,0,:Cr,0,0,1)"),
+                          QVariantList{ToVariant(date), expense, kCNY, ToVariant(amount)});
+                continue;
+            }
             const bool in = p[1] == QLatin1String("in");
             std::unique_ptr<TTransact> t = CreateTransact(in ? ttIncome : ttExpense, &g);
-            t->SetTranDate(TDateTime::FromQDate(QDate::fromString(p[0], Qt::ISODate)));
+            t->SetTranDate(date);
             t->SetAcctIDA(f.fixture.AcctID(QStringLiteral("现金")));
-            const Money amount = *Money::Parse(p[2]);
             in ? t->SetDebitA(amount) : t->SetCreditA(amount);
             t->SetCategoryID(in ? income : expense);
             QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
@@ -535,7 +550,7 @@ private slots:
         }});
         THomePage page;
         page.ActivatePage();
-        QCOMPARE(page.lblcaption201->text(), QStringLiteral("本月收支对比"));
+        QCOMPARE(page.lblcaption201->text(), QStringLiteral("本月日常收支对比"));
         QList<double> drawn;
         for (const TVtChartSeriesData &s : TVtChart::SeriesOf(page.chtAcct))
             drawn += s.Values;
