@@ -189,7 +189,6 @@ private slots:
         const Money b = Amount(qPrintable(budget));
         QCOMPARE(TPlanCenterPage::BudgetHint(a, b, income), hint);
         TALProgressBar bar;
-        VtSetProgressLook(&bar);
         TPlanCenterPage::ShowBudgetBar(&bar, a, b, income);
         QCOMPARE(bar.Position(), position);
         QCOMPARE(bar.PosText(), text);

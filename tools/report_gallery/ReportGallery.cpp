@@ -345,10 +345,11 @@ int main(int argc, char **argv)
         inex.RefreshReport();
         Save(&inex, QStringLiteral("invest-inex.png"));
         {
-            // the printed page keeps the quarters' captions over their columns
+            // the printed page as the report prints it: its title, the
+            // quarters' captions over their columns, the total row whole
             TGridPreviewForm preview;
             inex.HideCols();
-            preview.RenderAdvGrid(inex.GridReport);
+            inex.PreparePreview(preview);
             inex.UnHideCols();
             QImage page(preview.Preview()->PageWidth(), preview.Preview()->PageHeight(), QImage::Format_RGB32);
             page.fill(QColor::fromRgb(VtThemeColor::Paper));

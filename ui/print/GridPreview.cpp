@@ -306,11 +306,13 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
             continue;
         columns.append(TPrintColumn{c, width});
         gridWidths.append(width);
-        // The widest text of the column as printed, header in bold.
+        // The widest text of the column as printed: the header and bold
+        // cells (a total row) measured in bold, as they print.
         int need = songBoldMetrics.horizontalAdvance(Grid->Cells(c, 0));
         for (int r = 1; r < Grid->RowCount(); ++r)
             if (Grid->RowVisible(r))
-                need = std::max(need, songMetrics.horizontalAdvance(Grid->Cells(c, r)));
+                need = std::max(need, (Grid->CellBold(c, r) ? songBoldMetrics : songMetrics)
+                                          .horizontalAdvance(Grid->Cells(c, r)));
         needs.append(need + 2 * kCellPadding + 1);
     }
     const QVector<int> widths = FitColumnWidths(gridWidths, needs, printWidth, pv->FitToPage());
