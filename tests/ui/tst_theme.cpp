@@ -266,7 +266,7 @@ private slots:
     void noProgressLookOfItsOwn()
     {
         const QRegularExpression own(QStringLiteral(
-            "QProgressBar\s*(::|\{|\[)|\bCE_ProgressBar|QStyleOptionProgressBar|PE_IndicatorProgressChunk"));
+            "QProgressBar\\s*(::|\\{|\\[)|\\bCE_ProgressBar|QStyleOptionProgressBar|PE_IndicatorProgressChunk"));
         const QStringList painters{QStringLiteral("ui/theme/VtTheme.cpp")};
         QStringList offences;
         ForEachLibraryLine({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, [&](const QString &where, const QString &line) {
