@@ -40,7 +40,7 @@ QString VtBookDialogFilter(const QString &filter)
 
 namespace {
 
-// The file list in the house's words: a file's size as "22.5 KB" and its
+// The file list in the house's words: a file's size as "22.5 kB" and its
 // date as every date of the program reads ("2026-12-16 11:54"), not in the
 // desktop's own language.
 class TBookFileColumns : public QIdentityProxyModel

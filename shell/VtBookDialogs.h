@@ -12,7 +12,7 @@
 // proposed name and default extension, run through VtExecModal. The chosen
 // path, '' when cancelled. Typed names need not exist; the book object checks.
 QString ExecuteBookFileDialog(const TVtBookFileRequest &request);
-// A file's size as the file chooser lists it ("22.5 KB").
+// A file's size as the file chooser lists it ("22.5 kB").
 QString VtFileSizeText(qint64 ABytes);
 // The chooser's side list: the computer, the home folder and AInitialDir,
 // leaving out any folder under the system's temporary folder.

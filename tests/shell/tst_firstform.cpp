@@ -195,7 +195,7 @@ private slots:
         request.InitialDir = folder.path();
         QCOMPARE(ExecuteBookFileDialog(request), QString());
         QCOMPARE(texts.size(), 4);
-        QCOMPARE(texts.at(1), QStringLiteral("22.5 KB"));
+        QCOMPARE(texts.at(1), QStringLiteral("22.5 kB"));
         QCOMPARE(texts.at(3), QStringLiteral("2026-12-16 11:54"));
         for (int column = 0; column < 4; ++column)
             QVERIFY2(widths.at(column) > needs.at(column), qPrintable(texts.at(column)));
