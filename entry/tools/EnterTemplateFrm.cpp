@@ -306,15 +306,16 @@ void TEnterTemplateForm::LoadTemplate(VtGrid *AGrid, const QString &AName)
     int row = 1;
     for (q->First(); !q->Eof(); q->Next(), ++row) {
         const Money amount = NullToCurr(q->Value(QStringLiteral("Amount")));
-        if (AGrid == GridEnter) {
-            AGrid->AddCheckBox(kColTick, row, true);
+        if (AGrid == GridEnter)
             AGrid->SetCells(kColDate, row, today);
-        }
         AGrid->SetCells(kColAcct, row, NullToStr(q->Value(QStringLiteral("AcctName"))));
         AGrid->SetCells(kColCategory, row, NullToStr(q->Value(QStringLiteral("CategoryName"))));
         AGrid->SetCells(kColAmount, row, AmountText(amount));
         AGrid->SetCells(kColPayee, row, NullToStr(q->Value(QStringLiteral("Payee"))));
         AGrid->SetCells(kColComment, row, NullToStr(q->Value(QStringLiteral("Comment"))));
+        // Ticked once the row is filled: filling it gives the row its box.
+        if (AGrid == GridEnter)
+            AGrid->AddCheckBox(kColTick, row, true);
     }
     global.CloseSql(q);
     if (AGrid == GridAdmin) {
