@@ -353,7 +353,6 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
         bar->SetMin(0);
         bar->SetMax(100);
         bar->SetPosition(0);
-        VtSetProgressLook(bar);
     }
     lblsetupplan = LinkButton(tstschedule, "lblsetupplan", QStringLiteral("建立收支计划"));
     connect(lblsetupplan, &QToolButton::clicked, atsetupplan, &QAction::trigger);

@@ -412,6 +412,12 @@ void TReportBasicForm::ExportReport()
 void TReportBasicForm::PreviewReport()
 {
     TGridPreviewForm form(this);
+    PreparePreview(form);
+    VtExecModal(form);
+}
+
+void TReportBasicForm::PreparePreview(TGridPreviewForm &form)
+{
     SetPrintParam();
     TNicePreview *preview = form.Preview();
     preview->SetFitToPage(true);
@@ -421,7 +427,6 @@ void TReportBasicForm::PreviewReport()
     preview->SetFooterLeft(FFooterLeft);
     preview->SetEndSummary(FEndSummary);
     form.RenderAdvGrid(GridReport);
-    VtExecModal(form);
 }
 
 void TReportBasicForm::CenterTitle()

@@ -19,6 +19,7 @@
 #include <functional>
 
 class QAction;
+class TGridPreviewForm;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -89,6 +90,9 @@ public:
 
     void ExportReport();
     void PreviewReport();
+    // Lays the report out on the preview's pages with its title, headers
+    // and summary (the columns to hide hidden by the caller).
+    void PreparePreview(TGridPreviewForm &form);
     void CenterTitle();
     void ClearGrid();
     // Opens ReportSql with its values; the caller releases the query.

@@ -1,6 +1,7 @@
 #include "ReportCenterFrm.h"
 
 #include "VtCommandGate.h"
+#include "VtScrolledPage.h"
 
 #include "VtTheme.h"
 
@@ -92,8 +93,11 @@ const TCodePage kCodes[] = {
 
 TReportCenterPage::TReportCenterPage(QWidget *parent) : TCommPage(parent)
 {
-    auto *layout = new QVBoxLayout(pnlbackgroud);
-    FColumns = new QWidget(pnlbackgroud);
+    // A window too low for the panels scrolls the page; no row is squeezed
+    // below its text.
+    QWidget *content = VtNewScrolledContent(pnlbackgroud, QStringLiteral("pnlcontent"));
+    auto *layout = new QVBoxLayout(content);
+    FColumns = new QWidget(content);
     FColumns->setObjectName(QStringLiteral("pnlcolumns"));
     layout->addWidget(FColumns);
     layout->addStretch(1);

@@ -72,8 +72,6 @@ TCloudDiskPanel::TCloudDiskPanel(TModalForm *form, const QString &firstHint, con
     pgbupload->SetMin(0);
     pgbupload->SetMax(1000);
     pgbupload->SetPosition(0);
-    pgbupload->SetPercentage(true);
-    pgbupload->SetPosTextSuffix(QStringLiteral("%"));
     btnstop = new QPushButton(QStringLiteral("中断"), this);
     btnstop->setObjectName(QStringLiteral("btnstop"));
     btnstop->setAutoDefault(false);

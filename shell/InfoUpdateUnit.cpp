@@ -253,10 +253,14 @@ void TInfoUpdateForm::BuildControls()
     memnews->setMaximumHeight(64);
     memnews->setPlaceholderText(QStringLiteral("今日没有公告"));
     updateLayout->addWidget(memnews);
-    auto *updateButtons = new QHBoxLayout;
+    // The status and the closing sentence on a line of their own, wrapped,
+    // so the buttons never stand over them.
     lblupdatestatus = new QLabel(tabupdate);
     lblupdatestatus->setObjectName(QStringLiteral("lblupdatestatus"));
-    updateButtons->addWidget(lblupdatestatus, 1);
+    lblupdatestatus->setWordWrap(true);
+    updateLayout->addWidget(lblupdatestatus);
+    auto *updateButtons = new QHBoxLayout;
+    updateButtons->addStretch(1);
     btnstopupdate = new QPushButton(QStringLiteral("停止更新"), tabupdate);
     btnstopupdate->setObjectName(QStringLiteral("btnstopupdate"));
     btnfinish = new QPushButton(QStringLiteral("关闭"), tabupdate);

@@ -338,7 +338,8 @@ void TOnlineCenterPage::LoadDatas()
         GridNew->AddCheckBox(0, row, dates.Newer());
         GridNew->SetCells(1, row, file.InfoName);
         GridNew->SetCells(2, row, DateToSqlStr(dates.Latest));
-        GridNew->SetCells(3, row, DateToSqlStr(dates.Local));
+        // Data never fetched has no date (the book's empty date), shown blank.
+        GridNew->SetCells(3, row, dates.Local.DayNumber() > EmptyDate().DayNumber() ? DateToSqlStr(dates.Local) : QString());
     }
 }
 

@@ -6,7 +6,15 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <QFileDialog>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
+#include <QUrl>
 #include "VtDialogs.h"
 #include <QLibraryInfo>
 #include <QLoggingCategory>
@@ -30,9 +38,61 @@ QString VtBookDialogFilter(const QString &filter)
     return filters.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// The file list in the house's words: a file's size as "22.5 kB" and its
+// date as every date of the program reads ("2026-12-16 11:54"), not in the
+// desktop's own language.
+class TBookFileColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != kSize && index.column() != kDate))
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        if (index.column() == kDate)
+            return info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        return info.isDir() ? QString() : VtFileSizeText(info.size());
+    }
+
+private:
+    static constexpr int kSize = 1;
+    static constexpr int kDate = 3;
+};
+
+} // namespace
+
+QString VtFileSizeText(qint64 ABytes)
+{
+    return QLocale(QLocale::Chinese, QLocale::China).formattedDataSize(ABytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QList<QUrl> VtBookSidebarUrls(const QString &AInitialDir)
+{
+    // The computer, the home folder and the folder the dialog opens in;
+    // never a temporary folder, which is nobody's place for a book.
+    const QString temp = QDir(QDir::tempPath()).canonicalPath();
+    QList<QUrl> urls{QUrl(QStringLiteral("file:"))};
+    for (const QString &folder : {QDir::homePath(), AInitialDir}) {
+        const QString path = QDir(folder).canonicalPath();
+        if (folder.isEmpty() || path.isEmpty() || path == temp || path.startsWith(temp + QLatin1Char('/')))
+            continue;
+        const QUrl url = QUrl::fromLocalFile(path);
+        if (!urls.contains(url))
+            urls << url;
+    }
+    return urls;
+}
+
 QString ExecuteBookFileDialog(const TVtBookFileRequest &request)
 {
     QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new TBookFileColumns(&dialog));
     dialog.setWindowTitle(request.Title);
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -47,9 +107,18 @@ QString ExecuteBookFileDialog(const TVtBookFileRequest &request)
     // The overwrite question is ours, so it speaks through the program's
     // message service like every other question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    // Wide and tall enough that name, size, type and date show whole.
+    dialog.setSidebarUrls(VtBookSidebarUrls(request.InitialDir));
+    // Wide and tall enough that name, size, type and date show whole: the
+    // name takes what the other columns leave.
     const int line = dialog.fontMetrics().height();
     dialog.resize(std::max(dialog.sizeHint().width(), 50 * line), std::max(dialog.sizeHint().height(), 30 * line));
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     if (VtExecModal(dialog) != QDialog::Accepted)
         return QString();
     const QString file = dialog.selectedFiles().value(0);

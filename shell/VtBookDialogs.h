@@ -4,12 +4,19 @@
 
 #include "VtBook.h"
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 // The file chooser: a file dialog with the request's title, filter, folder,
 // proposed name and default extension, run through VtExecModal. The chosen
 // path, '' when cancelled. Typed names need not exist; the book object checks.
 QString ExecuteBookFileDialog(const TVtBookFileRequest &request);
+// A file's size as the file chooser lists it ("22.5 kB").
+QString VtFileSizeText(qint64 ABytes);
+// The chooser's side list: the computer, the home folder and AInitialDir,
+// leaving out any folder under the system's temporary folder.
+QList<QUrl> VtBookSidebarUrls(const QString &AInitialDir);
 // A filter "description|pattern|..." as the file dialog lists it.
 QString VtBookDialogFilter(const QString &filter);
 

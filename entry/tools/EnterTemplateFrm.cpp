@@ -206,9 +206,12 @@ VtGrid *TEnterTemplateForm::NewGrid(QWidget *AParent, const char *AName, bool AE
         return picker;
     });
     TVtGridEditLink::SetColumnEditable(grid, kColComment, 1, kGridRows, true);
+    // A row has its tick box once it holds an entry, never while empty.
     if (AEntering)
-        for (int row = 1; row <= kGridRows; ++row)
-            grid->AddCheckBox(kColTick, row, false);
+        connect(grid, &QTableWidget::itemChanged, this, [this, grid](QTableWidgetItem *item) {
+            if (item && item->column() != kColTick)
+                KeepTickBox(grid, item->row() + 1);
+        });
 
     connect(grid, &VtGrid::CheckBoxClick, this, [this, grid](int, int, bool) { ShowTemplateTotal(grid); });
     connect(grid, &VtGrid::ClickCell, this, [this, grid](int row, int) {
@@ -236,11 +239,21 @@ void TEnterTemplateForm::EnsureRows(VtGrid *AGrid, int ARows)
     AGrid->SetRowCount(ARows + 1);
     for (int col : {kColAcct, kColCategory, kColAmount, kColPayee, kColComment})
         TVtGridEditLink::SetColumnEditable(AGrid, col, had + 1, ARows, true);
-    if (AGrid == GridEnter) {
+    if (AGrid == GridEnter)
         TVtGridEditLink::SetColumnEditable(AGrid, kColDate, had + 1, ARows, true);
-        for (int row = had + 1; row <= ARows; ++row)
-            AGrid->AddCheckBox(kColTick, row, false);
-    }
+}
+
+void TEnterTemplateForm::KeepTickBox(VtGrid *AGrid, int ARow)
+{
+    if (ARow < 1 || ARow >= AGrid->RowCount())
+        return;
+    bool entry = false;
+    for (int col : {kColAcct, kColCategory, kColAmount})
+        entry = entry || !AGrid->Cells(col, ARow).trimmed().isEmpty();
+    if (entry && !AGrid->HasCheckBox(kColTick, ARow))
+        AGrid->AddCheckBox(kColTick, ARow, false);
+    else if (!entry && AGrid->HasCheckBox(kColTick, ARow))
+        AGrid->RemoveCheckBox(kColTick, ARow);
 }
 
 void TEnterTemplateForm::ClearGrid(VtGrid *AGrid)
@@ -251,7 +264,7 @@ void TEnterTemplateForm::ClearGrid(VtGrid *AGrid)
         for (int col = kColDate; col < kColCount; ++col)
             AGrid->SetCells(col, row, QString());
         if (AGrid == GridEnter)
-            AGrid->SetCheckBoxState(kColTick, row, false);
+            AGrid->RemoveCheckBox(kColTick, row);
     }
     EnsureRows(AGrid, kGridRows);
 }
@@ -293,15 +306,16 @@ void TEnterTemplateForm::LoadTemplate(VtGrid *AGrid, const QString &AName)
     int row = 1;
     for (q->First(); !q->Eof(); q->Next(), ++row) {
         const Money amount = NullToCurr(q->Value(QStringLiteral("Amount")));
-        if (AGrid == GridEnter) {
-            AGrid->SetCheckBoxState(kColTick, row, true);
+        if (AGrid == GridEnter)
             AGrid->SetCells(kColDate, row, today);
-        }
         AGrid->SetCells(kColAcct, row, NullToStr(q->Value(QStringLiteral("AcctName"))));
         AGrid->SetCells(kColCategory, row, NullToStr(q->Value(QStringLiteral("CategoryName"))));
         AGrid->SetCells(kColAmount, row, AmountText(amount));
         AGrid->SetCells(kColPayee, row, NullToStr(q->Value(QStringLiteral("Payee"))));
         AGrid->SetCells(kColComment, row, NullToStr(q->Value(QStringLiteral("Comment"))));
+        // Ticked once the row is filled: filling it gives the row its box.
+        if (AGrid == GridEnter)
+            AGrid->AddCheckBox(kColTick, row, true);
     }
     global.CloseSql(q);
     if (AGrid == GridAdmin) {

@@ -69,6 +69,9 @@ private:
     void ClearGrid(VtGrid *AGrid);
     // Makes the grid hold at least ARows data rows.
     void EnsureRows(VtGrid *AGrid, int ARows);
+    // Gives an entering row its tick box while it holds an entry (an
+    // account, category or amount) and takes it from an empty one.
+    void KeepTickBox(VtGrid *AGrid, int ARow);
     void SetEditState(bool AEditing);
     void SaveTemplateRows(int ATemplateID);
     QLabel *SumLabel(VtGrid *AGrid) const;

@@ -17,6 +17,7 @@
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +85,8 @@ TAlertDlgForm::TAlertDlgForm(QWidget *parent) : TModalForm(parent)
                          QStringLiteral("标识"), QStringLiteral("保存时间"), QString(), QString()},
                         {0, 96, 90, 300, 84, 96, 60, 112});
     gridalert->SetEmptyText(QStringLiteral("现在没有提醒，要提醒什么、何时提醒，在“提醒设置”中设定"));
+    // The event's words take the width the dialog has to spare.
+    gridalert->horizontalHeader()->setSectionResizeMode(acDetail, QHeaderView::Stretch);
     auto *alertMenu = new QMenu(gridalert);
     alertMenu->addAction(atdelall);
     gridalert->SetPopupMenu(alertMenu);
@@ -103,6 +106,7 @@ TAlertDlgForm::TAlertDlgForm(QWidget *parent) : TModalForm(parent)
                         QStringLiteral("下次日期"), QStringLiteral("结束日期"), QString(), QString(), QString(), QString()},
                        {0, 200, 100, 60, 100, 100, 56, 56, 56, 56});
     gridplan->SetColumnAlignment(dcAmount, Qt::AlignRight | Qt::AlignVCenter);
+    gridplan->horizontalHeader()->setSectionResizeMode(dcName, QHeaderView::Stretch);
     gridplan->SetEmptyText(QStringLiteral("现在没有要执行的计划"));
     PlanButtons = new TVtGridButtons(gridplan);
     PlanButtons->AddButton(dcExecute, QStringLiteral("执行"));
@@ -124,6 +128,7 @@ TAlertDlgForm::TAlertDlgForm(QWidget *parent) : TModalForm(parent)
                             QString()},
                            {0, 240, 110, 110, 56, 56});
     GridSchedule->SetColumnAlignment(scAmount, Qt::AlignRight | Qt::AlignVCenter);
+    GridSchedule->horizontalHeader()->setSectionResizeMode(scName, QHeaderView::Stretch);
     ScheduleButtons = new TVtGridButtons(GridSchedule);
     ScheduleButtons->AddButton(scExecute, QStringLiteral("执行"));
     ScheduleButtons->AddButton(scIgnore, QStringLiteral("跳过"));

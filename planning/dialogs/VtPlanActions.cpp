@@ -7,6 +7,8 @@
 #include "VtPlan.h"
 #include "VtTransact.h"
 #include "VtTheme.h"
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -69,7 +71,13 @@ int VtFillComingPlans(VtGrid *AGrid, const TComingPlanColumns &ACols)
     TSchedule *plans = Plans();
     const TDateTime now = TDateTime::Now();
     const TDateTime limit = now.AddMonths(1);
-    int row = 0;
+    struct TOccurrence
+    {
+        TDateTime Day;
+        const TScheduleItem *Plan;
+        Money Amount;
+    };
+    std::vector<TOccurrence> coming;
     for (int i = 0; plans && i < plans->Count(); ++i) {
         const TScheduleItem *plan = plans->GetItem(i);
         if (plan->EndFlag())
@@ -77,19 +85,27 @@ int VtFillComingPlans(VtGrid *AGrid, const TComingPlanColumns &ACols)
         const Money amount = VtPlanSideAmount(*plan->PlanRecord());
         // An occurrence counts only before the plan's end.
         for (TDateTime day = plan->NextDate(); day <= limit && day < plan->EndDate();) {
-            AGrid->SetRowCount(++row + 1);
-            AGrid->SetCells(ACols.ID, row, QString::number(plan->ID()));
-            AGrid->SetCells(ACols.Name, row, plan->Name());
-            if (amount != Money())
-                AGrid->SetMoneyCell(ACols.Amount, row, amount);
-            AGrid->SetCells(ACols.Next, row, DateToSqlStr(day));
-            if (day < now)
-                AGrid->SetFontColor(ACols.Next, row, QColor::fromRgb(VtThemeColor::Negative));
+            coming.push_back({day, plan, amount});
             const TDateTime next = plan->GetNextDate(day);
             if (next <= day)
                 break;
             day = next;
         }
+    }
+    // The month ahead in date order, whichever plan each day comes from.
+    std::stable_sort(coming.begin(), coming.end(),
+                     [](const TOccurrence &a, const TOccurrence &b) { return a.Day.DayNumber() < b.Day.DayNumber(); });
+    AGrid->SetRowCount(int(coming.size()) + 1);
+    int row = 0;
+    for (const TOccurrence &o : coming) {
+        ++row;
+        AGrid->SetCells(ACols.ID, row, QString::number(o.Plan->ID()));
+        AGrid->SetCells(ACols.Name, row, o.Plan->Name());
+        if (o.Amount != Money())
+            AGrid->SetMoneyCell(ACols.Amount, row, o.Amount);
+        AGrid->SetCells(ACols.Next, row, DateToSqlStr(o.Day));
+        if (o.Day < now)
+            AGrid->SetFontColor(ACols.Next, row, QColor::fromRgb(VtThemeColor::Negative));
     }
     return row;
 }

@@ -52,7 +52,6 @@ TALProgressBar *Bar(QWidget *parent, const char *name)
     bar->setObjectName(QString::fromLatin1(name));
     bar->SetMin(0);
     bar->SetMax(100);
-    VtSetProgressLook(bar);
     return bar;
 }
 

@@ -532,12 +532,14 @@ void TMoneyCalcForm::BuildSecu()
     sheet.Input(QStringLiteral("佣金费率%"), vcsecuCommissionRate);
     btnsecu = NewButton(tstsecu, "btnsecu", QStringLiteral("计算"));
     sheet.Buttons->addWidget(btnsecu);
+    // The fees and their parts make a long line: wrapped under one another
+    // in the result's width, never cut.
     const auto feeText = [this](const char *AName) {
-        auto *edit = new QLineEdit(tstsecu);
-        edit->setObjectName(QString::fromLatin1(AName));
-        edit->setReadOnly(true);
-        edit->setMinimumWidth(260);
-        return edit;
+        auto *label = new QLabel(tstsecu);
+        label->setObjectName(QString::fromLatin1(AName));
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
     };
     vcsecubuyfee = feeText("vcsecubuyfee");
     vcsecusellfee = feeText("vcsecusellfee");
@@ -593,11 +595,6 @@ void TMoneyCalcForm::btnsecuClick()
                                r.BuySpecial));
     vcsecusellfee->setText(fees(r.SellFee, r.SellCommission, r.SellTax, r.SellAccount, r.SellSettle, r.SellManage,
                                 r.SellSpecial));
-    // The whole text also on hover, as a long one runs past the field.
-    for (QLineEdit *edit : {vcsecubuyfee, vcsecusellfee}) {
-        edit->setCursorPosition(0);
-        edit->setToolTip(edit->text());
-    }
     lblsecubuyamount->setText(Amount(r.BuyAmount));
     lblsecubuycost->setText(Amount(r.BuyCost));
     lblsecusellamount->setText(Amount(r.SellAmount));

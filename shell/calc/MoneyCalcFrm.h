@@ -112,8 +112,8 @@ public:
     TVtCalcEdit *vcsecusellprice = nullptr;
     TVtCalcEdit *vcsecuCommissionRate = nullptr;
     QPushButton *btnsecu = nullptr;
-    QLineEdit *vcsecubuyfee = nullptr;
-    QLineEdit *vcsecusellfee = nullptr;
+    QLabel *vcsecubuyfee = nullptr;
+    QLabel *vcsecusellfee = nullptr;
     QLabel *lblsecubuyamount = nullptr;
     QLabel *lblsecubuycost = nullptr;
     QLabel *lblsecusellamount = nullptr;

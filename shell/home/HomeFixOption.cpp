@@ -7,6 +7,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -155,8 +157,11 @@ void THomeFixOptionForm::LoadList()
 void THomeFixOptionForm::SetImgFile(const QString &AFile)
 {
     FImgFile = AFile;
-    lblimgfile->setToolTip(AFile);
-    lblimgfile->setText(lblimgfile->fontMetrics().elidedText(AFile, Qt::ElideMiddle, lblimgfile->minimumWidth()));
+    // The picture shows itself beside; the label names its file, not the
+    // folder it was taken from (the whole path on hover).
+    lblimgfile->setToolTip(QDir::toNativeSeparators(AFile));
+    const QString name = QFileInfo(QString(AFile).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    lblimgfile->setText(lblimgfile->fontMetrics().elidedText(name, Qt::ElideMiddle, lblimgfile->minimumWidth()));
     vclimage->setPixmap(HomeLinkPicture(AFile));
 }
 

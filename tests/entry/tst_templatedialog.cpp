@@ -396,6 +396,34 @@ private slots:
         QCOMPARE(RecordCount(b), 0);
     }
 
+    // Only a row holding an entry has a tick box on the entering tab: a
+    // template's rows come ticked, the empty rows have none, and a row
+    // typed into gets one, unticked until the user ticks it.
+    void onlyRowsWithAnEntryHaveATickBox()
+    {
+        EntryBook b;
+        AddTemplate(b, 1, QStringLiteral("每月固定"), true,
+                    {{b.bank->ID(), kSalary, "8000", QStringLiteral("单位")}, {b.cash->ID(), kMeals, "600", QString()}});
+        QList<int> boxes;
+        bool typedTicked = true;
+        QString sum;
+        TemplateRunner runner([&](TEnterTemplateForm &f) {
+            for (int row = 1; row < f.GridEnter->RowCount(); ++row)
+                if (f.GridEnter->HasCheckBox(0, row))
+                    boxes << row;
+            EditGridCell(f.GridEnter, 4, 3, QStringLiteral("50"));
+            if (f.GridEnter->HasCheckBox(0, 3))
+                f.GridEnter->GetCheckBoxState(0, 3, typedTicked);
+            else
+                boxes << -3;
+            sum = VtSummaryText(f.lblentersum);
+        });
+        QVERIFY(ShowEnterTemplateDlg(0));
+        QCOMPARE(boxes, (QList<int>{1, 2}));
+        QVERIFY(!typedTicked);
+        QCOMPARE(sum, QStringLiteral("合计：7,400.00"));
+    }
+
     // A template longer than the grid makes the grid grow.
     void longTemplatesGrowTheGrid()
     {

@@ -3,6 +3,9 @@
 #include "VtPlanScreenKit.h"
 
 #include "AlertDlgFrm.h"
+
+#include <algorithm>
+#include <QHeaderView>
 #include "VtAlert.h"
 #include "VtCommands.h"
 #include "VtGridButtons.h"
@@ -247,6 +250,27 @@ private slots:
         QCOMPARE(answers.messages, QStringList());
     }
 
+    // An alert's words take the width the dialog has to spare: the columns
+    // reach the grid's right edge, the event's column the widest.
+    void theEventTakesTheSpareWidth()
+    {
+        AlertScreenBook b;
+        Answers answers;
+        Raise(b, alBalance, QStringLiteral("现金余额低于下限，请及时补充现金以备日常开支"), TDateTime::Today());
+        Scripts scripts;
+        int columns = 0, room = 0, event = 0;
+        scripts.On<TAlertDlgForm>([&](TAlertDlgForm &f) {
+            QCoreApplication::processEvents();
+            columns = f.gridalert->horizontalHeader()->length();
+            room = f.gridalert->viewport()->width();
+            event = f.gridalert->horizontalHeader()->sectionSize(TAlertDlgForm::acDetail);
+        });
+        ShowAlertDlg();
+        QVERIFY(room > 0);
+        QCOMPARE(columns, room);
+        QVERIFY(event >= 300);
+    }
+
     // By keyboard: Tab from grid to grid, arrows to a row's button, Space.
     void theKeyboardReachesTheButtons()
     {
@@ -273,8 +297,8 @@ private slots:
         QCOMPARE(plan->NextDate(), TDateTime::Encode(2024, 4, 14));
     }
 
-    // The coming month: each occurrence up to a month from now, overdue ones
-    // in red; never one at or past the plan's end.
+    // The coming month: each occurrence up to a month from now in date
+    // order, overdue ones in red; never one at or past the plan's end.
     void theComingMonth()
     {
         AlertScreenBook b;
@@ -310,6 +334,10 @@ private slots:
         QVERIFY(!dates.contains(QStringLiteral("2024-04-16")));
         // Two occurrences, 04-01 and 05-01 at the latest: 05-01 is past the month.
         QCOMPARE(names.count(QStringLiteral("两次")), 1);
+        // In date order, whichever plan a day comes from.
+        QStringList inOrder = dates;
+        std::stable_sort(inOrder.begin(), inOrder.end());
+        QCOMPARE(dates, inOrder);
         QVERIFY(firstRed);
         QVERIFY(todayRed); // today's midnight has passed
         QVERIFY(!linkShown);

@@ -38,7 +38,8 @@ private slots:
     void initTestCase() { RegisterScreens(); }
 
     // Today is 2024-03-15 09:30. A weekly plan due 03-12 is listed once per
-    // occurrence up to a month ahead, the overdue one in red; "执行" on any
+    // occurrence up to a month ahead, in date order with the other plans',
+    // the overdue one in red; "执行" on any
     // row enters the plan's next occurrence and rebuilds the list.
     void weeklyPlanRows()
     {
@@ -51,10 +52,10 @@ private slots:
         TPlanCenterPage page;
         Open(page);
         QCOMPARE(GridColumn(page.GridSchedule, TPlanCenterPage::scNext),
-                 (QStringList{"2024-03-12", "2024-03-19", "2024-03-26", "2024-04-02", "2024-04-09", "2024-04-01"}));
+                 (QStringList{"2024-03-12", "2024-03-19", "2024-03-26", "2024-04-01", "2024-04-02", "2024-04-09"}));
         QCOMPARE(page.GridSchedule->FontColor(TPlanCenterPage::scNext, 1), QColor::fromRgb(VtThemeColor::Negative));
         QVERIFY(page.GridSchedule->FontColor(TPlanCenterPage::scNext, 2) != QColor::fromRgb(VtThemeColor::Negative));
-        QCOMPARE(page.GridSchedule->Cells(TPlanCenterPage::scAmount, 6), QStringLiteral("100.00"));
+        QCOMPARE(page.GridSchedule->Cells(TPlanCenterPage::scAmount, 4), QStringLiteral("100.00"));
         QVERIFY(!page.lblnewschedule->isVisible());
 
         Scripts scripts;
@@ -189,7 +190,6 @@ private slots:
         const Money b = Amount(qPrintable(budget));
         QCOMPARE(TPlanCenterPage::BudgetHint(a, b, income), hint);
         TALProgressBar bar;
-        VtSetProgressLook(&bar);
         TPlanCenterPage::ShowBudgetBar(&bar, a, b, income);
         QCOMPARE(bar.Position(), position);
         QCOMPARE(bar.PosText(), text);

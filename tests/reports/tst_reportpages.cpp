@@ -19,12 +19,14 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QSet>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -482,6 +484,45 @@ private slots:
                 starts << description->x();
         }
         QCOMPARE(starts.size(), 1);
+    }
+
+    // A window too low for the panels scrolls the page: no report link,
+    // description or panel head is ever lower than its text, and the last
+    // report can be scrolled into view.
+    void reportCentreScrollsWhenShort_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("910 x 480") << QSize(910, 480);
+        QTest::newRow("700 x 440") << QSize(700, 440);
+        QTest::newRow("600 x 260") << QSize(600, 260);
+    }
+    void reportCentreScrollsWhenShort()
+    {
+        QFETCH(QSize, size);
+        TReportCenterPage page;
+        page.resize(size);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCoreApplication::processEvents();
+        for (QWidget *row : page.findChildren<QWidget *>()) {
+            if (!row->isVisible() || !(qobject_cast<QToolButton *>(row) || qobject_cast<QLabel *>(row)))
+                continue;
+            if (qobject_cast<QLabel *>(row) && static_cast<QLabel *>(row)->text().isEmpty())
+                continue;
+            QVERIFY2(row->height() >= row->fontMetrics().height(),
+                     qPrintable(QStringLiteral("%1: %2 < %3")
+                                    .arg(row->objectName(), QString::number(row->height()),
+                                         QString::number(row->fontMetrics().height()))));
+            if (auto *link = qobject_cast<QToolButton *>(row))
+                QVERIFY2(link->height() >= link->minimumSizeHint().height(), qPrintable(link->text()));
+        }
+        auto *scroller = page.findChild<QScrollArea *>();
+        QVERIFY(scroller);
+        QToolButton *last = page.Links.last();
+        scroller->ensureWidgetVisible(last);
+        QCoreApplication::processEvents();
+        const QRect shown(last->mapTo(scroller->viewport(), QPoint()), last->size());
+        QVERIFY(scroller->viewport()->rect().contains(shown));
     }
 
     // From the keyboard: Tab walks a group's head, then its reports, then

@@ -8,6 +8,7 @@
 #include "VtGlobal.h"
 #include "VtProgram.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
 
 namespace {
 
@@ -141,6 +144,65 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, result);
         QCOMPARE(VtBookDialogFilter(filter), result);
+    }
+
+    // The book file chooser lists a book's size and date in the house's
+    // words, in columns wide enough for them, and keeps temporary folders
+    // out of its side list.
+    void bookFileChooserColumns()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString book = folder.filePath(QStringLiteral("家庭账簿.vtb"));
+        {
+            QFile file(book);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(23040, 'x'));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(11, 54, 54)), QFileDevice::FileModificationTime));
+        }
+        QStringList texts;
+        QList<int> widths, needs;
+        QList<QUrl> side;
+        TRunnerScope scope([&](QDialog &dialog) {
+            auto *files = qobject_cast<QFileDialog *>(&dialog);
+            if (!files)
+                return int(mrCancel);
+            files->show();
+            auto *list = files->findChild<QTreeView *>(QStringLiteral("treeView"));
+            if (!list)
+                return int(mrCancel);
+            QModelIndex name;
+            QTest::qWaitFor([&] {
+                const QModelIndex root = list->rootIndex();
+                for (int row = 0; row < list->model()->rowCount(root); ++row)
+                    if (list->model()->index(row, 0, root).data().toString() == QStringLiteral("家庭账簿.vtb"))
+                        name = list->model()->index(row, 0, root);
+                return name.isValid();
+            });
+            QCoreApplication::processEvents();
+            for (int column = 0; name.isValid() && column < 4; ++column) {
+                const QString text = name.siblingAtColumn(column).data().toString();
+                texts << text;
+                widths << list->columnWidth(column);
+                needs << list->fontMetrics().horizontalAdvance(text);
+            }
+            side = files->sidebarUrls();
+            return int(mrCancel);
+        });
+        TVtBookFileRequest request;
+        request.Title = QStringLiteral("打开理财账簿文件");
+        request.Filter = QStringLiteral("账簿文件(*.vtb)|*.vtb");
+        request.InitialDir = folder.path();
+        QCOMPARE(ExecuteBookFileDialog(request), QString());
+        QCOMPARE(texts.size(), 4);
+        QCOMPARE(texts.at(1), QStringLiteral("22.5 kB"));
+        QCOMPARE(texts.at(3), QStringLiteral("2026-12-16 11:54"));
+        for (int column = 0; column < 4; ++column)
+            QVERIFY2(widths.at(column) > needs.at(column), qPrintable(texts.at(column)));
+        const QString temp = QDir(QDir::tempPath()).canonicalPath();
+        QVERIFY(!side.isEmpty());
+        for (const QUrl &url : std::as_const(side))
+            QVERIFY2(!url.toLocalFile().startsWith(temp), qPrintable(url.toString()));
     }
 };
 

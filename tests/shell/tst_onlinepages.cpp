@@ -202,7 +202,8 @@ private slots:
         QCOMPARE(page.GridNew->RowCount(), 3);
         QCOMPARE(page.GridNew->Cells(1, 1), QStringLiteral("黄金价格"));
         QCOMPARE(page.GridNew->Cells(3, 1), QStringLiteral("2025-03-08"));
-        QCOMPARE(page.GridNew->Cells(3, 2), QStringLiteral("1949-10-01"));
+        // never fetched: no date, not the book's empty date
+        QCOMPARE(page.GridNew->Cells(3, 2), QString());
         bool ticked = true;
         QVERIFY(page.GridNew->GetCheckBoxState(0, 1, ticked) && !ticked);
         QVERIFY(page.GridNew->GetCheckBoxState(0, 2, ticked) && ticked);

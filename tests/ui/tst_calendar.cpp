@@ -390,69 +390,46 @@ private slots:
         QCOMPARE(VtWheelArea(QSize(200, 100), TProgressAlign::paRightOrBottom), QRect(100, 0, 100, 100));
     }
 
+    // A position outside the range is ignored; the done part is flat in
+    // the progress colour over the track, in the overrun colour past its
+    // limit.
     void BarPositions()
     {
         TALProgressBar bar;
         bar.resize(100, 20);
         bar.SetShowPosText(false);
-        bar.SetBackgroundColor(QColor(10, 20, 30));
-        bar.SetBarColorStyle(TBarColorStyle::cs1Color);
         bar.SetMin(20);
         bar.SetPosition(20);
         for (int x : {1, 50, 98})
-            QCOMPARE(At(bar, x, 10), QColor(10, 20, 30));
+            QCOMPARE(At(bar, x, 10), QColor::fromRgb(VtThemeColor::WheelRemain));
         bar.SetPosition(200);
         QCOMPARE(bar.Position(), 20);
         bar.SetPosition(10);
         QCOMPARE(bar.Position(), 20);
         bar.SetPosition(60);
-        QCOMPARE(At(bar, 10, 10), QColor::fromRgb(VtThemeColor::ProgressLow));
-        QCOMPARE(At(bar, 90, 10), QColor(10, 20, 30));
+        QCOMPARE(At(bar, 10, 10), QColor::fromRgb(VtThemeColor::ProgressHigh));
+        QCOMPARE(At(bar, 90, 10), QColor::fromRgb(VtThemeColor::WheelRemain));
         // past its limit the done part turns red, and back
         bar.SetOverrun(true);
         QCOMPARE(At(bar, 10, 10), QColor::fromRgb(VtThemeColor::ProgressOver));
-        QCOMPARE(At(bar, 90, 10), QColor(10, 20, 30));
+        QCOMPARE(At(bar, 90, 10), QColor::fromRgb(VtThemeColor::WheelRemain));
         bar.SetOverrun(false);
-        QCOMPARE(At(bar, 10, 10), QColor::fromRgb(VtThemeColor::ProgressLow));
+        QCOMPARE(At(bar, 10, 10), QColor::fromRgb(VtThemeColor::ProgressHigh));
     }
 
-    void BarGrowsUpward()
-    {
-        TALProgressBar bar;
-        bar.resize(20, 100);
-        bar.SetShowPosText(false);
-        bar.SetShowBorder(false);
-        bar.SetBackgroundColor(QColor(10, 20, 30));
-        bar.SetBarColorStyle(TBarColorStyle::cs1Color);
-        bar.SetDirection(TProgressDirection::pdBottomToTop);
-        bar.SetPosition(30);
-        QCOMPARE(At(bar, 10, 90), QColor::fromRgb(VtThemeColor::ProgressLow));
-        QCOMPARE(At(bar, 10, 10), QColor(10, 20, 30));
-    }
-
-    void BarTextAndGradient()
+    // The figure is the share of the range done, "NN%", whatever the range.
+    void BarText()
     {
         TALProgressBar bar;
         bar.SetMin(50);
         bar.SetMax(200);
         bar.SetPosition(100);
-        QCOMPARE(bar.PosText(), QStringLiteral("100"));
-        bar.SetPercentage(true);
-        bar.SetPosTextPrefix(QStringLiteral("已完成 "));
-        bar.SetPosTextSuffix(QStringLiteral("%"));
-        QCOMPARE(bar.PosText(), QStringLiteral("已完成 50%"));
-        QCOMPARE(VtGradientStep(QColor(0, 0, 0), QColor(255, 255, 255), 2, 4), QColor(85, 85, 85));
-        QCOMPARE(VtGradientStep(QColor(255, 0, 0), QColor(0, 0, 0), 4, 4), QColor(0, 0, 0));
-        QCOMPARE(VtBarDoneLength(0, 100, 50, 98), 49);
-        QCOMPARE(VtBarDoneLength(10, 10, 50, 98), 0);
-        // Three colours: from the selection's to the link's, no red.
-        bar.resize(100, 20);
-        bar.SetShowPosText(false);
-        bar.SetShowBorder(false);
+        QCOMPARE(bar.PosText(), QStringLiteral("33%"));
         bar.SetPosition(200);
-        QCOMPARE(At(bar, 0, 10), QColor::fromRgb(VtThemeColor::ProgressLow));
-        QCOMPARE(At(bar, 50, 10), QColor::fromRgb(VtThemeColor::ProgressMiddle));
-        QCOMPARE(At(bar, 99, 10), QColor::fromRgb(VtThemeColor::ProgressHigh));
+        QCOMPARE(bar.PosText(), QStringLiteral("100%"));
+        QCOMPARE(VtProgressShare(0, 1000, 455), 46);
+        QCOMPARE(VtProgressShare(10, 10, 50), 0);
+        QCOMPARE(VtProgressShare(0, 100, -5), 0);
     }
 
     // The one look of progress (also the grids' progress cells): flat
@@ -462,7 +439,6 @@ private slots:
     void BarInTheOneLook()
     {
         TALProgressBar bar;
-        VtSetProgressLook(&bar);
         bar.resize(200, 24);
         VtSetProgress(&bar, 30, false);
         QCOMPARE(bar.PosText(), QStringLiteral("30%"));

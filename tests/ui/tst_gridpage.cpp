@@ -308,6 +308,62 @@ private slots:
         QVERIFY(total <= std::max(gridWidth - grid.ScrollWidth(), given));
     }
 
+    // A grid fitted before it has its real size (a page's first show) or
+    // resized with its window is fitted again from the widths before the
+    // fit, so its columns reach its right edge at every size; widths the
+    // user dragged since stay as they are.
+    void fitGridColumnsFollowsTheGridsSize()
+    {
+        TProbeGridPage page;
+        VtGrid grid;
+        const QList<int> given{100, 50, 0, 50};
+        grid.SetColCount(int(given.size()));
+        for (int c = 0; c < given.size(); ++c)
+            grid.SetColWidths(c, given[c]);
+        grid.resize(300, 100);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const auto widths = [&grid] {
+            QList<int> all;
+            for (int c = 0; c < grid.ColCount(); ++c)
+                all << grid.ColWidths(c);
+            return all;
+        };
+        const auto total = [&] {
+            const QList<int> all = widths();
+            return std::accumulate(all.begin(), all.end(), 0);
+        };
+        // Each shown column's width is truncated: short by less than a pixel
+        // a column, never past the edge.
+        const auto reachesTheEdge = [&] {
+            const int room = grid.width() - grid.ScrollWidth();
+            return total() <= room && room - total() < 3;
+        };
+        page.FitGridColumns(&grid);
+        QVERIFY2(reachesTheEdge(), qPrintable(QString::number(total())));
+        for (int width : {700, 450, 260}) {
+            grid.resize(width, 100);
+            QVERIFY2(reachesTheEdge(), qPrintable(QStringLiteral("%1: %2").arg(width).arg(total())));
+            QCOMPARE(grid.ColWidths(2), 0); // a hidden column stays hidden
+        }
+        // Narrower than the widths before the fit: back to them, scrolling.
+        grid.resize(150, 100);
+        QCOMPARE(widths(), given);
+        grid.resize(500, 100);
+        QVERIFY(reachesTheEdge());
+        // A width the user dragged: no refit from here on.
+        grid.horizontalHeader()->resizeSection(1, 40);
+        const QList<int> dragged = widths();
+        for (int width : {800, 350}) {
+            grid.resize(width, 100);
+            QCOMPARE(widths(), dragged);
+        }
+        // A new fit (the page opened again) follows the size again.
+        page.FitGridColumns(&grid);
+        grid.resize(640, 100);
+        QVERIFY(reachesTheEdge());
+    }
+
     // A progress column shows its bar and a share's text whole: its first
     // progress cell widens it, and a narrower stored width is undone by the
     // fitting, also where the columns then overflow the grid.

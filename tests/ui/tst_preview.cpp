@@ -337,6 +337,42 @@ private slots:
         QVERIFY(!byText.value(grid.Cells(2, 1)).StrikeOut);
     }
 
+    // A total row's one text merged over several columns prints across
+    // them in its own alignment, as the grid shows it, not cut to its
+    // first column's width.
+    void printSpansMergedCells()
+    {
+        VtGrid grid;
+        FillRows(grid, 2);
+        grid.SetColCount(4);
+        grid.SetColWidths(3, 50);
+        grid.SetCells(3, 0, QStringLiteral("费用"));
+        grid.SetRowCount(4);
+        const QString total = QStringLiteral("人民币总合计  费用：8.00  盈亏：244.50");
+        grid.SetCells(2, 3, total);
+        grid.SetCellBold(2, 3, true);
+        grid.CellItem(2, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid.MergeCells(2, 3, 2, 1);
+        TGridPreviewForm form;
+        form.RenderAdvGrid(&grid);
+        const TPageDrawing drawing = Replay(form.Preview()->Page(0));
+        QHash<QString, TDrawnText> byText;
+        for (const TDrawnText &t : drawing.Texts)
+            byText.insert(t.Text, t);
+        QVERIFY(byText.contains(total));
+        const TDrawnText printed = byText.value(total);
+        const int rightEdge = drawing.Lines.last().x2();
+        // right-aligned at the last spanned column's end, reaching over the
+        // fees column
+        QVERIFY2(printed.Pos.x() + printed.Width > byText.value(QStringLiteral("费用")).Pos.x(),
+                 qPrintable(QStringLiteral("%1 + %2").arg(printed.Pos.x()).arg(printed.Width)));
+        QVERIFY(printed.Pos.x() + printed.Width <= rightEdge);
+        QVERIFY(printed.Pos.x() + printed.Width > rightEdge - 12);
+        // the name column keeps its own text's width: the total asks no room
+        // of the amount column it starts in
+        QVERIFY(printed.Pos.x() >= byText.value(QStringLiteral("名称")).Pos.x());
+    }
+
     void dateTokens_data()
     {
         QTest::addColumn<QString>("text");

@@ -3,6 +3,8 @@
 #include "VtGrid.h"
 #include "VtTheme.h"
 #include "ModalFrm.h"
+#include "ALProgressBar.h"
+#include "VtProgressLook.h"
 
 #include <QVBoxLayout>
 #include <QLineEdit>
@@ -14,7 +16,11 @@
 #include <QTableWidget>
 #include <QMenu>
 #include <QImage>
+#include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStyleOption>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <functional>
@@ -183,6 +189,90 @@ private slots:
                 }
             }
         }
+        QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
+    }
+
+    // Progress has one look, painted by one function: a Qt progress bar
+    // (through the theme's style, also under the application's style
+    // sheet) and the program's bar show exactly what VtPaintProgress paints
+    // for the same share.
+    void progressBarsShareOnePainter_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("none") << 0 << 100;
+        QTest::newRow("45%") << 45 << 100;
+        QTest::newRow("a third of 30") << 10 << 30;
+        QTest::newRow("done") << 1000 << 1000;
+    }
+    void progressBarsShareOnePainter()
+    {
+        QFETCH(int, value);
+        QFETCH(int, maximum);
+        const QSize size(180, 24);
+        const int share = VtProgressShare(0, maximum, value);
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        {
+            QWidget probe;
+            QPainter painter(&expected);
+            painter.setFont(probe.font());
+            VtPaintProgress(&painter, expected.rect(), share, VtProgressBarColor(false), VtPercentText(share),
+                            probe.palette().color(QPalette::WindowText));
+        }
+        QProgressBar qtBar;
+        qtBar.setRange(0, maximum);
+        qtBar.setValue(value);
+        qtBar.resize(size);
+        TALProgressBar ownBar;
+        ownBar.SetMax(maximum);
+        ownBar.SetPosition(value);
+        ownBar.resize(size);
+        for (QWidget *bar : {static_cast<QWidget *>(&qtBar), static_cast<QWidget *>(&ownBar)}) {
+            const QImage shown = bar->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY2(shown == expected, bar->metaObject()->className());
+        }
+    }
+
+    // A refused spin box keeps its arrows and its own box: only a frame in
+    // the error colour is drawn round it.
+    void refusedSpinBoxKeepsItsArrows()
+    {
+        QSpinBox plain, refused;
+        for (QSpinBox *box : {&plain, &refused}) {
+            box->setRange(0, 100);
+            box->setValue(30);
+            box->resize(120, box->sizeHint().height());
+        }
+        VtSetErrorMark(&refused, true);
+        const QImage before = plain.grab().toImage();
+        const QImage after = refused.grab().toImage();
+        QStyleOptionSpinBox option;
+        option.initFrom(&plain);
+        option.rect = plain.rect();
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+        option.frame = true;
+        for (QStyle::SubControl arrow : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+            const QRect area = plain.style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, &plain).adjusted(2, 2, -2, -2);
+            QVERIFY(!area.isEmpty());
+            QCOMPARE(after.copy(area), before.copy(area));
+        }
+        QCOMPARE(after.pixelColor(0, after.height() / 2), QColor::fromRgb(VtThemeColor::Error));
+        QCOMPARE(after.pixelColor(after.width() / 2, 0), QColor::fromRgb(VtThemeColor::Error));
+    }
+
+    // No source paints progress in a look of its own: no style sheet for a
+    // bar, no drawing of a bar's parts outside the theme and the one
+    // painter.
+    void noProgressLookOfItsOwn()
+    {
+        const QRegularExpression own(QStringLiteral(
+            "QProgressBar\\s*(::|\\{|\\[)|\\bCE_ProgressBar|QStyleOptionProgressBar|PE_IndicatorProgressChunk"));
+        const QStringList painters{QStringLiteral("ui/theme/VtTheme.cpp")};
+        QStringList offences;
+        ForEachLibraryLine({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, [&](const QString &where, const QString &line) {
+            if (own.match(line).hasMatch() && !painters.contains(where.section(QLatin1Char(':'), 0, 0)))
+                offences << where + QStringLiteral(": ") + line.trimmed();
+        });
         QVERIFY2(offences.isEmpty(), qPrintable(offences.join(QLatin1Char('\n'))));
     }
 

@@ -1,5 +1,6 @@
 // report_gallery <folder>: builds the fixture book in a temporary folder and
-// writes the report screens into the folder: reportcenter.png,
+// writes the report screens into the folder: reportcenter.png (and at
+// 910x480 and 700x440, scrolling: reportcenter-910x480.png, -700x440.png),
 // summary-grid.png, summary-pies.png and the filter dialog's sheets
 // reportoption-<n>.png, the detail dialog of a category (detail-grid.png,
 // detail-peak.png, detail-month.png), the drill-down's detail
@@ -123,6 +124,13 @@ int main(int argc, char **argv)
     centre.show();
     centre.AdjustPanel();
     Save(&centre, QStringLiteral("reportcenter.png"));
+    // too low for its panels: the page scrolls, no row is squeezed
+    for (const QSize size : {QSize(910, 480), QSize(700, 440)}) {
+        centre.resize(size);
+        centre.AdjustPanel();
+        Save(&centre, QStringLiteral("reportcenter-%1x%2.png").arg(size.width()).arg(size.height()));
+    }
+    centre.hide();
 
     TReportMasterInexPage summary;
     summary.resize(1000, 620);
@@ -345,10 +353,11 @@ int main(int argc, char **argv)
         inex.RefreshReport();
         Save(&inex, QStringLiteral("invest-inex.png"));
         {
-            // the printed page keeps the quarters' captions over their columns
+            // the printed page as the report prints it: its title, the
+            // quarters' captions over their columns, the total row whole
             TGridPreviewForm preview;
             inex.HideCols();
-            preview.RenderAdvGrid(inex.GridReport);
+            inex.PreparePreview(preview);
             inex.UnHideCols();
             QImage page(preview.Preview()->PageWidth(), preview.Preview()->PageHeight(), QImage::Format_RGB32);
             page.fill(QColor::fromRgb(VtThemeColor::Paper));

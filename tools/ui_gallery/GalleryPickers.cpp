@@ -68,8 +68,6 @@ public:
         bar = new TALProgressBar(this);
         bar->setMinimumSize(200, 20);
         bar->SetPosition(70);
-        bar->SetPercentage(true);
-        bar->SetPosTextSuffix(QStringLiteral("%"));
         progress->addRow(QStringLiteral("预算使用："), ring);
         progress->addRow(QStringLiteral("储蓄目标："), bar);
         grid->addLayout(progress, 1, 0);

@@ -1,30 +1,22 @@
 #include "ALProgressBar.h"
 #include "VtProgressLook.h"
+#include "VtTheme.h"
 
 #include <algorithm>
 
 #include <QPainter>
 #include <cmath>
 
-QColor VtGradientStep(const QColor &AFrom, const QColor &ATo, int AStep, int ASteps)
-{
-    if (ASteps <= 1)
-        return AFrom;
-    auto channel = [&](int c1, int c2) { return c1 + (AStep - 1) * (c2 - c1) / (ASteps - 1); };
-    return QColor(channel(AFrom.red(), ATo.red()), channel(AFrom.green(), ATo.green()),
-                  channel(AFrom.blue(), ATo.blue()));
-}
-
-int VtBarDoneLength(int AMin, int AMax, int APosition, int ALength)
-{
-    if (APosition <= AMin || AMin == AMax)
-        return 0;
-    return int(std::lround(double(APosition - AMin) / std::abs(AMax - AMin) * ALength));
-}
-
 QString VtPercentText(int APercent)
 {
     return QString::number(APercent) + QLatin1Char('%');
+}
+
+int VtProgressShare(int AMin, int AMax, int APosition)
+{
+    if (AMax <= AMin)
+        return 0;
+    return int(std::lround(double(std::clamp(APosition, AMin, AMax) - AMin) * 100 / (AMax - AMin)));
 }
 
 void VtPaintProgress(QPainter *APainter, const QRect &ATrack, int APosition, const QColor &ABar, const QString &AText,
@@ -50,19 +42,9 @@ void VtPaintProgress(QPainter *APainter, const QRect &ATrack, int APosition, con
     APainter->restore();
 }
 
-void VtSetProgressLook(TALProgressBar *ABar)
+QColor VtProgressBarColor(bool AOverLimit)
 {
-    if (!ABar)
-        return;
-    ABar->SetBarColorStyle(TBarColorStyle::cs1Color);
-    ABar->SetBarColor1(QColor::fromRgb(VtThemeColor::ProgressHigh));
-    ABar->SetBackgroundColor(QColor::fromRgb(VtThemeColor::WheelRemain));
-    ABar->SetShowBorder(false);
-    ABar->SetShowPosText(true);
-    ABar->SetPercentage(true);
-    ABar->SetPosTextPrefix(QString());
-    ABar->SetPosTextSuffix(QStringLiteral("%"));
-    ABar->SetThemeLook(true);
+    return QColor::fromRgb(AOverLimit ? VtThemeColor::ProgressOver : VtThemeColor::ProgressHigh);
 }
 
 void VtSetProgress(TALProgressBar *ABar, int APercent, bool AOverLimit)
@@ -77,20 +59,19 @@ void VtSetProgress(TALProgressBar *ABar, int APercent, bool AOverLimit)
 TALProgressBar::TALProgressBar(QWidget *parent) : QWidget(parent)
 {
     setProperty("vtProgressBar", true);
-    FBackground = palette().color(QPalette::Button);
-    FBorder1 = palette().color(QPalette::Dark);
-    FBorder2 = palette().color(QPalette::Light);
-    resize(200, 20);
-    SetDirection(FDirection);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void TALProgressBar::SetDirection(TProgressDirection AValue)
+void TALProgressBar::SetMin(int AValue)
 {
-    FDirection = AValue;
-    const bool upright = AValue == TProgressDirection::pdBottomToTop || AValue == TProgressDirection::pdTopToBottom;
-    setSizePolicy(upright ? QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred)
-                          : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed));
-    Rebuild();
+    FMin = AValue;
+    update();
+}
+
+void TALProgressBar::SetMax(int AValue)
+{
+    FMax = AValue;
+    update();
 }
 
 void TALProgressBar::SetPosition(int AValue)
@@ -101,77 +82,37 @@ void TALProgressBar::SetPosition(int AValue)
     update();
 }
 
-QString TALProgressBar::PosText() const
+void TALProgressBar::SetOverrun(bool AValue)
 {
-    if (!FShownText.isEmpty())
-        return FShownText;
-    QString number;
-    if (FPercentage)
-        number = FMax == 0 ? QStringLiteral("0") : QString::number(std::lround(double(FPosition) / FMax * 100));
-    else
-        number = QString::number(FPosition);
-    return FPrefix + number + FSuffix;
-}
-
-void TALProgressBar::Rebuild()
-{
-    FBar = QImage();
+    FOverrun = AValue;
     update();
 }
 
-void TALProgressBar::resizeEvent(QResizeEvent *event)
+void TALProgressBar::SetShowPosText(bool AValue)
 {
-    QWidget::resizeEvent(event);
-    FBar = QImage();
+    FShowPosText = AValue;
+    update();
 }
 
-void TALProgressBar::BuildBarImage()
+void TALProgressBar::SetShownText(const QString &AValue)
 {
-    FBar = QImage(size(), QImage::Format_RGB32);
-    QPainter painter(&FBar);
-    if (!FBitmap.isNull()) {
-        painter.drawTiledPixmap(FBar.rect(), FBitmap);
-        return;
-    }
-    const bool vertical = FDirection == TProgressDirection::pdBottomToTop
-                          || FDirection == TProgressDirection::pdTopToBottom;
-    const bool reversed = FDirection == TProgressDirection::pdRightToLeft
-                          || FDirection == TProgressDirection::pdBottomToTop;
-    const int length = vertical ? height() : width();
-    if (FOverrun) {
-        FBar.fill(QColor::fromRgb(VtThemeColor::ProgressOver));
-        return;
-    }
-    if (FStyle == TBarColorStyle::cs1Color || length <= 0) {
-        FBar.fill(FColor1);
-        return;
-    }
-    // One gradient step a pixel, from the end where the bar starts.
-    auto paintLine = [&](int at, const QColor &c) {
-        const int pos = reversed ? length - 1 - at : at;
-        painter.setPen(c);
-        if (vertical)
-            painter.drawLine(0, pos, width() - 1, pos);
-        else
-            painter.drawLine(pos, 0, pos, height() - 1);
-    };
-    if (FStyle == TBarColorStyle::cs2Colors) {
-        for (int i = 0; i < length; ++i)
-            paintLine(i, VtGradientStep(FColor1, FColor2, i + 1, length));
-        return;
-    }
-    const int half = length / 2;
-    for (int i = 0; i < half; ++i)
-        paintLine(i, VtGradientStep(FColor1, FColor2, i + 1, half));
-    for (int i = half; i < length; ++i)
-        paintLine(i, VtGradientStep(FColor2, FColor3, i - half + 1, length - half));
+    FShownText = AValue;
+    update();
+}
+
+int TALProgressBar::Share() const
+{
+    return VtProgressShare(FMin, FMax, FPosition);
+}
+
+QString TALProgressBar::PosText() const
+{
+    return FShownText.isEmpty() ? VtPercentText(Share()) : FShownText;
 }
 
 QSize TALProgressBar::minimumSizeHint() const
 {
-    const int border = FShowBorder ? 1 : 0;
-    const int text = FShowPosText ? fontMetrics().height() + 2 : 8;
-    return QSize(16, text + 2 * border);
+    return QSize(16, fontMetrics().height() + 2);
 }
 
 QSize TALProgressBar::sizeHint() const
@@ -182,48 +123,8 @@ QSize TALProgressBar::sizeHint() const
 
 void TALProgressBar::paintEvent(QPaintEvent *)
 {
-    if (FThemeLook) {
-        QPainter painter(this);
-        painter.setFont(font());
-        const int share = FMax == FMin ? 0 : int(std::lround(double(FPosition - FMin) * 100 / (FMax - FMin)));
-        VtPaintProgress(&painter, rect(), share,
-                        FOverrun ? QColor::fromRgb(VtThemeColor::ProgressOver) : FColor1,
-                        FShowPosText ? PosText() : QString(), palette().color(QPalette::WindowText));
-        return;
-    }
-    if (FBar.size() != size())
-        BuildBarImage();
-    QImage image = FBar.copy();
-    QPainter painter(&image);
-    const bool vertical = FDirection == TProgressDirection::pdBottomToTop
-                          || FDirection == TProgressDirection::pdTopToBottom;
-    const int border = FShowBorder ? 1 : 0;
-    const int length = (vertical ? height() : width()) - 2 * border;
-    const int done = VtBarDoneLength(FMin, FMax, FPosition, length);
-    const int rest = length - done;
-    if (rest > 0) {
-        QRect r;
-        switch (FDirection) {
-        case TProgressDirection::pdLeftToRight: r = QRect(border + done, 0, rest, height()); break;
-        case TProgressDirection::pdRightToLeft: r = QRect(border, 0, rest, height()); break;
-        case TProgressDirection::pdTopToBottom: r = QRect(0, border + done, width(), rest); break;
-        case TProgressDirection::pdBottomToTop: r = QRect(0, border, width(), rest); break;
-        }
-        painter.fillRect(r, FBackground);
-    }
-    if (FShowBorder) {
-        painter.setPen(FBorder1);
-        painter.drawLine(0, 0, width() - 1, 0);
-        painter.drawLine(0, 0, 0, height() - 1);
-        painter.setPen(FBorder2);
-        painter.drawLine(0, height() - 1, width() - 1, height() - 1);
-        painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
-    }
-    if (FShowPosText) {
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        painter.drawText(image.rect(), Qt::AlignCenter, PosText());
-    }
-    painter.end();
-    QPainter(this).drawImage(0, 0, image);
+    QPainter painter(this);
+    painter.setFont(font());
+    VtPaintProgress(&painter, rect(), Share(), VtProgressBarColor(FOverrun), FShowPosText ? PosText() : QString(),
+                    palette().color(QPalette::WindowText));
 }

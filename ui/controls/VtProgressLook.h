@@ -1,6 +1,7 @@
-// The one look of progress in the program, in the grids' progress cells
-// (VtGridProgress.h) and the bars alike: the done part flat in the colour
-// given (the theme's progress colour, its overrun colour past a limit)
+// The one look of progress in the program, painted by VtPaintProgress
+// alone: the grids' progress cells (VtGridProgress.h), the program's bar
+// (TALProgressBar) and, through the theme's style, every QProgressBar. The
+// done part flat in the progress colour (the overrun colour past a limit)
 // over the track colour, no frame, the figure on top, white over the done
 // part and in the text colour over the rest; a share reads "NN%".
 #pragma once
@@ -14,13 +15,17 @@ class TALProgressBar;
 
 // "45%", "120%": a share as every progress figure reads.
 QString VtPercentText(int APercent);
+// The share 0..100 of AMin..AMax that APosition has done (clamped to the
+// range; 0 for an empty range).
+int VtProgressShare(int AMin, int AMax, int APosition);
+// The colour of the done part: the progress colour, or the overrun colour
+// for a figure past its limit that is bad news.
+QColor VtProgressBarColor(bool AOverLimit);
 // Paints progress on ATrack: APosition of 100 done (a position above 100
 // fills it, below 0 leaves it empty), AText centred on top.
 void VtPaintProgress(QPainter *APainter, const QRect &ATrack, int APosition, const QColor &ABar, const QString &AText,
                      const QColor &ATextColor);
-// Gives the bar that look, reading 0..100.
-void VtSetProgressLook(TALProgressBar *ABar);
-// Shows APercent of a limit on a bar in that look: full past 100 and its
-// figure the real per cent ("201%"), in the over-limit colour when
-// AOverLimit (a figure past 100 that is bad news).
+// Shows APercent of a limit on a bar: full past 100 and its figure the
+// real per cent ("201%"), in the over-limit colour when AOverLimit (a
+// figure past 100 that is bad news).
 void VtSetProgress(TALProgressBar *ABar, int APercent, bool AOverLimit);

@@ -20,6 +20,9 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -551,6 +554,63 @@ void TBaseGridPage::SaveGridColSizes(VtGrid *AGrid)
     AGrid->SaveColumnSizes();
 }
 
+namespace {
+
+// Fits a page's grid again when the grid is resized (laid out at its real
+// size after the page's first show, the window widened or narrowed) while
+// its columns still have the widths the last fit gave them: from the widths
+// before that fit, so the columns reach the grid's right edge at every
+// size and come back to those widths, scrolling, where the grid is too
+// narrow. Widths the user dragged since stay as they are.
+class TGridRefit : public QObject
+{
+public:
+    TGridRefit(TBaseGridPage *APage, VtGrid *AGrid) : QObject(AGrid), FPage(APage), FGrid(AGrid)
+    {
+        AGrid->installEventFilter(this);
+    }
+
+    static TGridRefit *Of(TBaseGridPage *APage, VtGrid *AGrid)
+    {
+        for (QObject *child : AGrid->children())
+            if (auto *refit = dynamic_cast<TGridRefit *>(child))
+                return refit;
+        return new TGridRefit(APage, AGrid);
+    }
+
+    QVector<int> Widths() const
+    {
+        QVector<int> widths;
+        for (int c = 0; c < FGrid->ColCount(); ++c)
+            widths << FGrid->ColWidths(c);
+        return widths;
+    }
+
+    QVector<int> Base;
+    QVector<int> Fitted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == FGrid && event->type() == QEvent::Resize && FPage && !FBusy && !Fitted.isEmpty()
+            && Widths() == Fitted && Base.size() == Fitted.size()) {
+            FBusy = true;
+            for (int c = 0; c < Base.size(); ++c)
+                FGrid->SetColWidths(c, Base.at(c));
+            FPage->FitGridColumns(FGrid);
+            FBusy = false;
+        }
+        return false;
+    }
+
+private:
+    QPointer<TBaseGridPage> FPage;
+    VtGrid *FGrid;
+    bool FBusy = false;
+};
+
+} // namespace
+
 void TBaseGridPage::FitGridColumns(VtGrid *AGrid)
 {
     if (!AGrid)
@@ -559,6 +619,9 @@ void TBaseGridPage::FitGridColumns(VtGrid *AGrid)
     // stored layout gives it.
     for (int c = 0; c < AGrid->ColCount(); ++c)
         VtKeepProgressWidth(AGrid, c);
+    TGridRefit *refit = TGridRefit::Of(this, AGrid);
+    refit->Base = refit->Widths();
+    const auto remember = qScopeGuard([refit] { refit->Fitted = refit->Widths(); });
     long long total = 0;
     for (int c = 0; c < AGrid->ColCount(); ++c)
         total += AGrid->ColWidths(c);

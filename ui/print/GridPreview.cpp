@@ -306,11 +306,15 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
             continue;
         columns.append(TPrintColumn{c, width});
         gridWidths.append(width);
-        // The widest text of the column as printed, header in bold.
+        // The widest text of the column as printed: the header and bold
+        // cells (a total row) measured in bold, as they print.
+        // A cell merged over several columns (a group's caption, a total
+        // row's one text) prints across them and asks nothing of its first.
         int need = songBoldMetrics.horizontalAdvance(Grid->Cells(c, 0));
         for (int r = 1; r < Grid->RowCount(); ++r)
-            if (Grid->RowVisible(r))
-                need = std::max(need, songMetrics.horizontalAdvance(Grid->Cells(c, r)));
+            if (Grid->RowVisible(r) && Grid->CellSpan(c, r).width() == 1 && !Grid->IsCoveredCell(c, r))
+                need = std::max(need, (Grid->CellBold(c, r) ? songBoldMetrics : songMetrics)
+                                          .horizontalAdvance(Grid->Cells(c, r)));
         needs.append(need + 2 * kCellPadding + 1);
     }
     const QVector<int> widths = FitColumnWidths(gridWidths, needs, printWidth, pv->FitToPage());
@@ -364,8 +368,17 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
     auto drawRow = [&](int r) {
         p->setFont(r == 0 ? songBold : song);
         int x = ml;
-        for (const TPrintColumn &col : columns) {
-            const QRect cell(x, y, col.Width, rowHeight);
+        for (int i = 0; i < columns.size(); ++i) {
+            const TPrintColumn &col = columns.at(i);
+            x += col.Width;
+            if (r > 0 && Grid->IsCoveredCell(col.Col, r))
+                continue; // printed by the merged cell it lies under
+            // A merged cell spans the printed columns it covers.
+            const int span = r > 0 ? Grid->CellSpan(col.Col, r).width() : 1;
+            int width = col.Width;
+            for (int k = i + 1; k < columns.size() && columns.at(k).Col < col.Col + span; ++k)
+                width += columns.at(k).Width;
+            const QRect cell(x - col.Width, y, width, rowHeight);
             p->save();
             p->setClipRect(cell);
             if (r > 0 && (Grid->CellBold(col.Col, r) || Grid->CellStrikeOut(col.Col, r))) {
@@ -377,10 +390,13 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
             }
             const QColor colour = r > 0 ? Grid->FontColor(col.Col, r) : QColor();
             p->setPen(colour.isValid() ? colour : QColor::fromRgb(VtThemeColor::PrintText));
-            const Qt::Alignment align = (Grid->ColumnAlignment(col.Col) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+            // The cell's own alignment where it has one, else its column's.
+            const QTableWidgetItem *item = r > 0 ? Grid->CellItem(col.Col, r) : nullptr;
+            const QVariant own = item ? item->data(Qt::TextAlignmentRole) : QVariant();
+            const Qt::Alignment given = own.isValid() ? Qt::Alignment(own.toInt()) : Grid->ColumnAlignment(col.Col);
+            const Qt::Alignment align = (given & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
             p->drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0), int(align), Grid->Cells(col.Col, r));
             p->restore();
-            x += col.Width;
         }
         p->setPen(QPen(QColor::fromRgb(r == 0 ? VtThemeColor::PrintText : VtThemeColor::PrintRule), 1));
         p->drawLine(ml, y + rowHeight - 1, x - 1, y + rowHeight - 1);

@@ -2,6 +2,7 @@
 
 #include "DmUnit.h"
 #include "VtDialogs.h"
+#include "VtProgressLook.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QStyleOptionToolButton>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
@@ -94,6 +96,21 @@ public:
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
     {
+        // Every progress bar in the one look of progress, whichever class
+        // draws it.
+        // Under the application's style sheet a bar arrives in its parts:
+        // the groove paints the whole, the done part and figure with it.
+        if (element == CE_ProgressBarContents || element == CE_ProgressBarLabel)
+            return;
+        if (element == CE_ProgressBar || element == CE_ProgressBarGroove) {
+            if (const auto *bar = qstyleoption_cast<const QStyleOptionProgressBar *>(option)) {
+                const int share = VtProgressShare(bar->minimum, bar->maximum, bar->progress);
+                VtPaintProgress(painter, bar->rect, share, VtProgressBarColor(false),
+                                bar->textVisible && bar->maximum > bar->minimum ? VtPercentText(share) : QString(),
+                                bar->palette.color(QPalette::WindowText));
+                return;
+            }
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
         // The focused button carries a ring of its own inside its frame, so
         // the keyboard's place is plain and never taken for the default
@@ -104,6 +121,21 @@ public:
             painter->setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
             painter->setBrush(Qt::NoBrush);
             painter->drawRoundedRect(QRectF(option->rect).adjusted(3, 3, -3, -3), 2, 2);
+            painter->restore();
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        // A refused spin box keeps its own box and arrows; the error frame
+        // is drawn round it (a style sheet border would replace both).
+        if (control == CC_SpinBox && widget && widget->property(VtThemeProperty::Error).toBool()) {
+            painter->save();
+            painter->setPen(QColor::fromRgb(VtThemeColor::Error));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
             painter->restore();
         }
     }
@@ -295,7 +327,8 @@ QString VtThemeStyleSheet()
         // amounts are typed and shown right-aligned
         "QLineEdit[vtText=\"money\"] { qproperty-alignment: 'AlignRight | AlignVCenter'; }\n"
         // a field the dialog refused
-        "QLineEdit[vtError=\"true\"], QComboBox[vtError=\"true\"], QAbstractSpinBox[vtError=\"true\"], "
+        // (a spin box takes its frame from the style, so its arrows stay)
+        "QLineEdit[vtError=\"true\"], QComboBox[vtError=\"true\"], "
         "QPlainTextEdit[vtError=\"true\"], QTextEdit[vtError=\"true\"] "
         "{ border: 1px solid %7; border-radius: 2px; padding: 2px; background-color: %8; }\n"
         // grid headers: flat, padded, one rule below, no stub beyond the last column
