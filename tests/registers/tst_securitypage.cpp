@@ -304,13 +304,14 @@ private slots:
         bookPage.SetAllowSaveGridState(false);
         bookPage.ActivatePage();
         const VtGrid *g = bookPage.GridMaster;
+        const auto col = [g](const char *name) { return g->ColumnByName(QString::fromLatin1(name)); };
         int row = -1;
         for (int i = 1; i < g->RowCount(); ++i)
-            if (!g->IsGroupRow(i) && g->Cells(TInveBookPage::colObjeName, i) == QStringLiteral("东方电子"))
+            if (!g->IsGroupRow(i) && g->Cells(col("objename"), i) == QStringLiteral("东方电子"))
                 row = i;
         QVERIFY(row > 0);
-        QCOMPARE(g->Cells(TInveBookPage::colTotalHold, row), QStringLiteral("-80.0000"));
-        QCOMPARE(g->Cells(TInveBookPage::colCurrentValue, row), QStringLiteral("-960.00"));
+        QCOMPARE(g->Cells(col("totalhold"), row), QStringLiteral("-80.0000"));
+        QCOMPARE(g->Cells(col("currentvalue"), row), QStringLiteral("-960.00"));
     }
 };
 VT_TEST_CLASS(TestOversoldHolding)
