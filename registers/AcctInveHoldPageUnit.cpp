@@ -391,7 +391,7 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         GridHoldList->SetGainColumn(c);
     if (!global || !FAcctObject)
         return;
-    Money total;
+    Money total, held;
     int row = 0;
     auto q = global->OpenSql(ATemplate.Sql, QVariantList{BusinessTag()});
     for (q->First(); !q->Eof(); q->Next()) {
@@ -409,13 +409,15 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         const bool oversold = qty < Money();
         const Money value = price * qty;
         total += value;
+        if (!oversold)
+            held += value;
         ++row;
         GridHoldList->SetRowCount(row + 1);
         const QString name = NullToStr(q->FieldByName(ATemplate.NameField).Value());
         const QString code = NullToStr(q->FieldByName(QStringLiteral("StandardCode")).Value());
         GridHoldList->SetCells(holdID, row, QString::number(obje));
         const QString shownName = ATemplate.Name ? ATemplate.Name(name, code) : name;
-        GridHoldList->SetCells(holdName, row, oversold ? shownName + QStringLiteral("（超卖）") : shownName);
+        GridHoldList->SetCells(holdName, row, shownName);
         GridHoldList->SetCells(holdQty, row, VtFormatQuantity(qty));
         GridHoldList->SetCells(holdCost, row, MoneyToStr(cost, true));
         GridHoldList->SetCells(holdValue, row, MoneyToStr(value, true));
@@ -424,8 +426,13 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
             GridHoldList->SetFontColor(holdQty, row, QColor::fromRgb(VtThemeColor::Negative));
             GridHoldList->SetFontColor(holdValue, row, QColor::fromRgb(VtThemeColor::Negative));
         }
-        if (qty != Money())
+        // An average cost means nothing below zero: the mark stands there.
+        if (oversold) {
+            GridHoldList->SetCells(holdAvg, row, QStringLiteral("超卖"));
+            GridHoldList->SetFontColor(holdAvg, row, QColor::fromRgb(VtThemeColor::Negative));
+        } else if (qty != Money()) {
             GridHoldList->SetCells(holdAvg, row, avg.ToString());
+        }
         GridHoldList->SetCells(holdPrice, row, NullToStr(priceValue));
         if (qty > Money() && ATemplate.BBPrice)
             GridHoldList->SetCells(holdBBPrice, row, ATemplate.BBPrice(obje, avg, qty).ToString());
@@ -437,12 +444,13 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
     }
     global->CloseSql(q);
     // The shares read the market values as shown, so they add up to the
-    // displayed total within that rounding.
+    // displayed total of what is held (within that rounding); a holding sold
+    // short has no share.
     for (int r = 1; r <= row; ++r) {
         const int obje = GridHoldList->Cells(holdID, r).toInt();
         const double shown = TextToFloat(GridHoldList->Cells(holdValue, r));
-        if (total != Money())
-            GridHoldList->SetCells(holdShare, r, QString::number(shown * 100 / total.ToDouble(), 'f', 2));
+        if (held > Money() && shown > 0)
+            GridHoldList->SetCells(holdShare, r, QString::number(shown * 100 / held.ToDouble(), 'f', 2));
         GridHoldList->SetCells(holdProfit, r, MoneyToStr(CalcTransactProfit(BusinessTag(), obje), true));
     }
     TVtSummary().Amount(QStringLiteral("总市值"), total).ShowIn(lblholdsum);

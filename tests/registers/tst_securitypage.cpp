@@ -249,7 +249,8 @@ private:
 VT_TEST_CLASS(TestSecurityPage)
 
 // More sold than held (history entered out of order): the holding is shown
-// below zero and marked "超卖", and counts as the ledger counts it, so the
+// below zero, marked "超卖" where its average cost would stand, without a
+// share of what is held, and counts as the ledger counts it, so the
 // list's total is the account's value in the title; the investment book
 // shows the same row and value.
 class TestOversoldHolding : public QObject
@@ -286,14 +287,17 @@ private slots:
             page->RbnShowAllObje->click();
         VtGrid *hold = page->GridHoldList;
         using P = TAcctSecurityPage;
-        const int r = RowOf(hold, P::holdName, QStringLiteral("东方电子600002（超卖）"));
+        const int r = RowOf(hold, P::holdName, QStringLiteral("东方电子600002"));
         QVERIFY(r > 0);
         QCOMPARE(hold->Cells(P::holdQty, r), QStringLiteral("-80.0000"));
         QCOMPARE(hold->Cells(P::holdValue, r), QStringLiteral("-960.00"));
+        QCOMPARE(hold->Cells(P::holdAvg, r), QStringLiteral("超卖"));
+        QCOMPARE(hold->Cells(P::holdShare, r), QString());
         QCOMPARE(hold->FontColor(P::holdQty, r), QColor::fromRgb(VtThemeColor::Negative));
         // 50 of 华夏股份 at 28 less the 960 owed: the account's value.
         const int held = RowOf(hold, P::holdName, QStringLiteral("华夏股份600001"));
         QCOMPARE(hold->Cells(P::holdValue, held), QStringLiteral("1,400.00"));
+        QCOMPARE(hold->Cells(P::holdShare, held), QStringLiteral("100.00"));
         QCOMPARE(hold->Cells(P::holdValue, hold->FooterRow()), QStringLiteral("440.00"));
         QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：440.00"));
         QCOMPARE(VtSummaryText(page->lblbalance), QStringLiteral("市值：440.00"));
