@@ -449,7 +449,7 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
     for (int r = 1; r <= row; ++r) {
         const int obje = GridHoldList->Cells(holdID, r).toInt();
         const double shown = TextToFloat(GridHoldList->Cells(holdValue, r));
-        if (held > Money() && shown > 0)
+        if (held > Money() && shown >= 0)
             GridHoldList->SetCells(holdShare, r, QString::number(shown * 100 / held.ToDouble(), 'f', 2));
         GridHoldList->SetCells(holdProfit, r, MoneyToStr(CalcTransactProfit(BusinessTag(), obje), true));
     }
