@@ -1,4 +1,5 @@
 #include "VtDialogs.h"
+#include "VtQuestionDefault.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -253,7 +254,10 @@ std::unique_ptr<TMessageForm> CreateMessageDlgForm(const QString &message, TMsgD
     }
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    const TMsgDlgBtn defaultButton = buttons.testFlag(mbOK) ? mbOK : buttons.testFlag(mbYes) ? mbYes : mbRetry;
+    const TMsgDlgBtn defaultButton = buttons.testFlag(mbDefaultNo) && buttons.testFlag(mbNo) ? mbNo
+                                     : buttons.testFlag(mbOK)                                ? mbOK
+                                     : buttons.testFlag(mbYes)                               ? mbYes
+                                                                                             : mbRetry;
     const TMsgDlgBtn cancelButton = buttons.testFlag(mbCancel) ? mbCancel : buttons.testFlag(mbNo) ? mbNo : mbOK;
     for (const ButtonKind &kind : kButtonKinds) {
         if (!buttons.testFlag(kind.button))

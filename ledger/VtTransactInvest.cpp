@@ -801,3 +801,9 @@ void TInveAdjustTransact::UpdateRecord()
     SetSellBuyFlag(CParam() != 0 ? ssbSell : ssbBuy);
     TInveSellBuyTransact::UpdateRecord();
 }
+
+QString VtTranRowCaption(const QString &ATypeName, int ATranType, const QString &ACategory)
+{
+    const auto type = VtEnumFromOrdinal<TTranType>(ATranType);
+    return VtJoinCaption(ATypeName, type && vtinve::IsGainSell(*type) ? QString() : ACategory);
+}

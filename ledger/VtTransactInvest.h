@@ -34,6 +34,12 @@ Money MulDiv(Money a, Money b, Money c);
 
 } // namespace vtinve
 
+// The caption of a record's row in a register or the journal: the type's
+// name and the record's category ("支出：餐饮"). A sell that computes a gain
+// is captioned by its type alone ("卖出证券"): its category names only the
+// gain line, while its rows on the accounts carry the whole proceeds.
+QString VtTranRowCaption(const QString &ATypeName, int ATranType, const QString &ACategory);
+
 // One lot picked by hand for a sell: the lot's holding line and the quantity
 // taken from it.
 struct TSoldLot

@@ -1,4 +1,5 @@
 #include "AcctBankPageUnit.h"
+#include "VtRegisterData.h"
 
 #include "VtInstitutionCombo.h"
 
@@ -109,7 +110,10 @@ void TAcctBankFinancePage::ShowHoldList()
         for (int r = 1; r <= row; ++r)
             if (const Money balance = balances.at(r - 1); balance > Money())
                 GridHoldList->SetCells(bankShare, r, (balance * Money::FromUnits(100) / total).ToFixed(2));
-    TVtSummary().Amount(QStringLiteral("总市值"), total).ShowIn(lblholdsum);
+    // The list is in the base currency: named so when the account is not.
+    (FAcctObject->CurrID() == global.Code().SC_BASECURR() ? TVtSummary().Amount(QStringLiteral("总市值"), total)
+                                                           : VtBaseTotal(global, QStringLiteral("总市值"), total))
+        .ShowIn(lblholdsum);
 }
 
 void TAcctBankFinancePage::ShowHoldTotal()

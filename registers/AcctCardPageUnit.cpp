@@ -17,6 +17,7 @@
 #include "VtTheme.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTransact.h"
+#include "VtTransactInvest.h"
 #include "VtUiServices.h"
 
 #include <QBarCategoryAxis>
@@ -312,10 +313,7 @@ void TAcctCardPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
     int r = 1;
     for (q->First(); !q->Eof(); q->Next(), ++r) {
         VtRegisterRowHead(this, r, *q);
-        GridMaster->SetCells(colKind, r,
-                             TAcctInexPage::CaptionOf(NullToStr(q->Value(QStringLiteral("ShortName"))),
-                                      NullToStr(q->Value(QStringLiteral("CategoryName"))),
-                                      NullToStr(q->Value(QStringLiteral("AcctName")))));
+        GridMaster->SetCells(colKind, r, TAcctInexPage::CaptionOf(*q));
         GridMaster->SetCells(colCurr, r, NullToStr(q->Value(QStringLiteral("ChineseName"))));
         SetAmountCell(GridMaster, colIn, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
         SetAmountCell(GridMaster, colOut, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));

@@ -27,6 +27,7 @@
 #include "VtTheme.h"
 #include "VtTranObjectCategory.h"
 #include "VtTransact.h"
+#include "VtTransactInvest.h"
 #include "VtUiServices.h"
 
 #include <QAction>
@@ -426,11 +427,19 @@ void TAcctInexPage::AddTemplateTran(TTranType ATranType, int ASysCode)
 // ---------------------------------------------------------------------------
 // the grid
 
-QString TAcctInexPage::CaptionOf(const QString &AShortName, const QString &ACategoryName, const QString &AAcctName)
+QString TAcctInexPage::CaptionOf(const QString &AShortName, int ATranType, const QString &ACategoryName,
+                                 const QString &AAcctName)
 {
     // "支出：餐饮：工资卡" when the row has both; the category or the other
-    // account alone otherwise.
-    return VtJoinCaption(VtJoinCaption(AShortName, ACategoryName), AAcctName);
+    // account alone otherwise; a sell with a gain reads "卖出证券：股票".
+    return VtJoinCaption(VtTranRowCaption(AShortName, ATranType, ACategoryName), AAcctName);
+}
+
+QString TAcctInexPage::CaptionOf(const TVtQuery &AQuery)
+{
+    const auto value = [&AQuery](const char *name) { return AQuery.Value(QString::fromLatin1(name)); };
+    return CaptionOf(NullToStr(value("ShortName")), NullToInt(value("TranType")), NullToStr(value("CategoryName")),
+                     NullToStr(value("AcctName")));
 }
 
 void TAcctInexPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToDate)
@@ -452,9 +461,7 @@ void TAcctInexPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
         SetTranIcon(colFlag, row, NullToStr(value("TranIcon")), NullToBool(value("Attached")),
                     NullToBool(value("FollowUp")));
         GridMaster->SetCells(colDate, row, NullToDate(value("TranDate")).ToDateText());
-        GridMaster->SetCells(colCaption, row,
-                             CaptionOf(NullToStr(value("ShortName")), NullToStr(value("CategoryName")),
-                                       NullToStr(value("AcctName"))));
+        GridMaster->SetCells(colCaption, row, CaptionOf(*q));
         GridMaster->SetCells(colDebit, row, MoneyToStr(NullToCurr(value("DebitA")), true));
         GridMaster->SetCells(colCredit, row, MoneyToStr(NullToCurr(value("CreditA")), true));
         GridMaster->SetCells(colPayee, row, NullToStr(value("Payee")));

@@ -21,6 +21,7 @@ class QChartView;
 class QToolButton;
 class TALProgressBar;
 class TVtDateEdit;
+class TVtQuery;
 class TVtCurrencyEdit;
 
 class TAcctInexPage : public TBaseEnterPage
@@ -59,8 +60,12 @@ public:
     // The hint of a grid cell: the split's category lines (HTML) on the
     // income and expense columns of a split row.
     QString GridHint(int ACol, int ARow) const;
-    // The column-4 text of a register row.
-    static QString CaptionOf(const QString &AShortName, const QString &ACategoryName, const QString &AAcctName);
+    // The column-4 text of a register row, from a row of the register's
+    // statement (ShortName, TranType, CategoryName, AcctName): the type and
+    // category as the journal captions them, then the other account.
+    static QString CaptionOf(const TVtQuery &AQuery);
+    static QString CaptionOf(const QString &AShortName, int ATranType, const QString &ACategoryName,
+                             const QString &AAcctName);
     // The category of the selected row (the object of column 0), 0 when
     // none can be read.
     int SelectedCategoryID() const;

@@ -1,4 +1,5 @@
 #include "AcctInveHoldPageUnit.h"
+#include "VtRegisterData.h"
 
 #include "VtQuantity.h"
 
@@ -311,7 +312,7 @@ void TAcctInveHoldPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int 
 {
     TAcctEnterHoldPage::UpdateBalance(AGrid, AAcct, ARecordCount);
     if (AAcct)
-        TVtSummary().Amount(QStringLiteral("市值"), AAcct->Balance()).ShowIn(lblbalance);
+        VtCurrAmount(AAcct->Global(), QStringLiteral("市值"), AAcct->Balance(), AAcct->CurrID()).ShowIn(lblbalance);
     ShowCashBalance();
 }
 
@@ -390,7 +391,7 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         GridHoldList->SetGainColumn(c);
     if (!global || !FAcctObject)
         return;
-    Money total;
+    Money total, held;
     int row = 0;
     auto q = global->OpenSql(ATemplate.Sql, QVariantList{BusinessTag()});
     for (q->First(); !q->Eof(); q->Next()) {
@@ -402,29 +403,36 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         const QVariant priceValue = q->FieldByName(QStringLiteral("Price")).Value();
         const Money price = NullToCurr(priceValue);
         const Money avg = qty > Money() ? cost / qty : Money();
-        // More sold than bought (history entered out of order) is shown as
-        // such; it is worth nothing, never a negative market value.
+        // More sold than bought (history entered out of order) is marked as
+        // such and counts as the ledger counts it: a negative market value,
+        // so the list's total is the account's value in the title.
         const bool oversold = qty < Money();
-        const Money value = oversold ? Money() : price * qty;
+        const Money value = price * qty;
         total += value;
+        if (!oversold)
+            held += value;
         ++row;
         GridHoldList->SetRowCount(row + 1);
         const QString name = NullToStr(q->FieldByName(ATemplate.NameField).Value());
         const QString code = NullToStr(q->FieldByName(QStringLiteral("StandardCode")).Value());
         GridHoldList->SetCells(holdID, row, QString::number(obje));
-        GridHoldList->SetCells(holdName, row, ATemplate.Name ? ATemplate.Name(name, code) : name);
+        const QString shownName = ATemplate.Name ? ATemplate.Name(name, code) : name;
+        GridHoldList->SetCells(holdName, row, shownName);
         GridHoldList->SetCells(holdQty, row, VtFormatQuantity(qty));
         GridHoldList->SetCells(holdCost, row, MoneyToStr(cost, true));
+        GridHoldList->SetCells(holdValue, row, MoneyToStr(value, true));
+        GridHoldList->SetCells(holdFloat, row, MoneyToStr(value - cost, true));
         if (oversold) {
-            GridHoldList->SetCells(holdValue, row, QStringLiteral("超卖"));
             GridHoldList->SetFontColor(holdQty, row, QColor::fromRgb(VtThemeColor::Negative));
             GridHoldList->SetFontColor(holdValue, row, QColor::fromRgb(VtThemeColor::Negative));
-        } else {
-            GridHoldList->SetCells(holdValue, row, MoneyToStr(value, true));
-            GridHoldList->SetCells(holdFloat, row, MoneyToStr(value - cost, true));
         }
-        if (qty != Money())
+        // An average cost means nothing below zero: the mark stands there.
+        if (oversold) {
+            GridHoldList->SetCells(holdAvg, row, QStringLiteral("超卖"));
+            GridHoldList->SetFontColor(holdAvg, row, QColor::fromRgb(VtThemeColor::Negative));
+        } else if (qty != Money()) {
             GridHoldList->SetCells(holdAvg, row, avg.ToString());
+        }
         GridHoldList->SetCells(holdPrice, row, NullToStr(priceValue));
         if (qty > Money() && ATemplate.BBPrice)
             GridHoldList->SetCells(holdBBPrice, row, ATemplate.BBPrice(obje, avg, qty).ToString());
@@ -436,12 +444,13 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
     }
     global->CloseSql(q);
     // The shares read the market values as shown, so they add up to the
-    // displayed total within that rounding.
+    // displayed total of what is held (within that rounding); a holding sold
+    // short has no share.
     for (int r = 1; r <= row; ++r) {
         const int obje = GridHoldList->Cells(holdID, r).toInt();
         const double shown = TextToFloat(GridHoldList->Cells(holdValue, r));
-        if (total != Money())
-            GridHoldList->SetCells(holdShare, r, QString::number(shown * 100 / total.ToDouble(), 'f', 2));
+        if (held > Money() && shown >= 0)
+            GridHoldList->SetCells(holdShare, r, QString::number(shown * 100 / held.ToDouble(), 'f', 2));
         GridHoldList->SetCells(holdProfit, r, MoneyToStr(CalcTransactProfit(BusinessTag(), obje), true));
     }
     TVtSummary().Amount(QStringLiteral("总市值"), total).ShowIn(lblholdsum);

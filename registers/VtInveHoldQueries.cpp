@@ -1,5 +1,6 @@
 #include "VtInveHoldQueries.h"
 
+#include "InveBookFrm.h"
 #include "VtGlobal.h"
 #include "VtUtils.h"
 
@@ -57,14 +58,9 @@ Money TCashBalances::At(int tranId, const TDateTime &tranDate) const
 
 Money CalcTransactProfit(TGlobalObject &global, int acctId, int objeId)
 {
-    return NullToCurr(global.SqlOneValue(
-        QStringLiteral("SELECT SUM((A.Credit-A.Debit)*B.Price) FROM TranBill A,ObjeCurrency B,TranRecord R"
-                       " WHERE A.ObjeID=:ObjeID AND A.AcctID>=200000000 AND A.AcctID<=290000000"
-                       " AND A.AcctType=1 AND A.CurrID=B.ObjeID AND R.TranID=A.TranID"
-                       " AND (R.AcctIDA=:AcctIDA OR R.AcctIDB=:AcctIDB)"
-                       " AND EXISTS (SELECT C.AcctID FROM AcctBasic C WHERE C.AcctID=:AcctID"
-                       " AND C.AcctType IN (20,21,22,23,25,26,27,28))"),
-        QVariantList{objeId, acctId, acctId, acctId}));
+    return NullToCurr(global.SqlOneValue(QStringLiteral("SELECT SUM(Income-Expense) FROM (") + VtObjectGainLinesSql()
+                                             + QStringLiteral(") WHERE AcctID=:AcctID AND ObjeID=:ObjeID"),
+                                         QVariantList{acctId, objeId}));
 }
 
 Money HeldQuantityOn(TGlobalObject &global, int acctId, int objeId, const TDateTime &day)

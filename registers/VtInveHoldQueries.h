@@ -38,11 +38,12 @@ private:
     Money FTotal;
 };
 
-// The realised result of an object in an investment account: the income and
-// expense category lines that carry the object, each at its currency's rate,
-// counted only for transactions whose record names this account on either
-// side (so the same object held in two accounts keeps two results). 0 when
-// the account is not an investment account.
+// The realised result of an object in an investment account, in the
+// account's currency: its gain and loss lines as the holdings statement
+// counts them (VtObjectGainLinesSql: dividends included, for transactions
+// whose record names this account on either side, so the same object held
+// in two accounts keeps two results). 0 when the account is not an
+// investment account.
 Money CalcTransactProfit(TGlobalObject &global, int acctId, int objeId);
 
 // The units of an object held in an account at the end of a day: every

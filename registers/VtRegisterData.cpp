@@ -32,11 +32,28 @@ QString VtBaseCurrName(TGlobalObject &global)
     return base ? base->Name() : QString();
 }
 
+namespace {
+
+QString CurrSuffix(TGlobalObject &global, int currId)
+{
+    const TCurrency *currencies = global.CurrencyList();
+    const TTranObjectItem *curr =
+        currencies ? dynamic_cast<const TTranObjectItem *>(currencies->FindItemID(currId)) : nullptr;
+    return curr ? QStringLiteral("（") + curr->Name() + QStringLiteral("）") : QString();
+}
+
+} // namespace
+
 TVtSummary VtBaseTotal(TGlobalObject &global, const QString &caption, Money total)
 {
-    const QString name = VtBaseCurrName(global);
     return TVtSummary().Amount(caption, total, TVtSummary::ShowZero, 2,
-                               name.isEmpty() ? QString() : QStringLiteral("（") + name + QStringLiteral("）"));
+                               CurrSuffix(global, global.Code().SC_BASECURR()));
+}
+
+TVtSummary VtCurrAmount(TGlobalObject &global, const QString &caption, Money amount, int currId)
+{
+    return TVtSummary().Amount(caption, amount, TVtSummary::ShowZero, 2,
+                               currId == global.Code().SC_BASECURR() ? QString() : CurrSuffix(global, currId));
 }
 
 // --- credit cards ----------------------------------------------------------------------------

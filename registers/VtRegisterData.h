@@ -33,6 +33,10 @@ QString VtBaseCurrName(TGlobalObject &global);
 // A total in the base currency as a summary shows it: the caption, the
 // amount and the base currency's name in brackets.
 TVtSummary VtBaseTotal(TGlobalObject &global, const QString &caption, Money total);
+// An amount in the currency ACurrID: its name follows the figure ("（美元）")
+// when that is not the base currency, so a foreign account's figure is never
+// read as base money.
+TVtSummary VtCurrAmount(TGlobalObject &global, const QString &caption, Money amount, int currId);
 
 // One statement cycle of a card.
 struct TCardBillCycle

@@ -5,6 +5,7 @@
 #include "FastLinkFrm.h"
 #include "HomeFixOption.h"
 #include "InveBookFrm.h"
+#include "VtQuantity.h"
 #include "InvestPopupFrm.h"
 #include "ALProgressBar.h"
 #include "ModalFrm.h"
@@ -1222,55 +1223,46 @@ void THomePage::LoadInvestGrid()
         for (int c = 0; c < gcCount; ++c)
             grid->SetColWidths(c, 80);
         grid->SetRowCount(1);
-        Money cost, value, realised, floating;
         TVtQueryPtr q = global->OpenSql(BuildInvestSql());
+        TVtHoldingTotals totals;
         for (q->First(); !q->Eof(); q->Next()) {
-            const int acctId = q->FieldByName(QStringLiteral("AcctID")).AsInteger();
-            const Money hold = q->FieldByName(QStringLiteral("TotalHold")).AsCurrency();
-            const Money holdCost = q->FieldByName(QStringLiteral("HoldCost")).AsCurrency();
-            const Money price = q->FieldByName(QStringLiteral("Price")).AsCurrency();
-            const Money currPrice = q->FieldByName(QStringLiteral("CurrPrice")).AsCurrency();
-            const Money rowValue = price * hold;
-            const Money rowRealised = q->FieldByName(QStringLiteral("TotalGain")).AsCurrency()
-                                      - q->FieldByName(QStringLiteral("TotalLoss")).AsCurrency();
-            const Money rowFloating = rowValue - holdCost;
+            const TVtHoldingRow h = TVtHoldingRow::Read(*q);
             const int r = grid->RowCount();
             grid->SetRowCount(r + 1);
             ++rows;
-            grid->SetMoneyCell(gcPrice0, r, currPrice, 4);
+            grid->SetMoneyCell(gcPrice0, r, h.CurrPrice, 4);
             grid->SetCells(gcAcctName, r, q->FieldByName(QStringLiteral("AcctName")).AsString());
-            grid->SetCells(gcAcctType, r, GetAcctTypeName(q->FieldByName(QStringLiteral("AcctType")).AsInteger()));
+            grid->SetCells(gcAcctType, r, GetAcctTypeName(h.AcctType));
             grid->SetCells(gcObjeName, r, q->FieldByName(QStringLiteral("ObjeName")).AsString());
-            grid->SetMoneyCell(gcHold, r, hold);
-            grid->SetMoneyCell(gcCost, r, holdCost);
-            grid->SetMoneyCell(gcPrice, r, price, 4);
-            grid->SetMoneyCell(gcValue, r, rowValue);
-            grid->SetMoneyCell(gcRealised, r, rowRealised);
-            grid->SetMoneyCell(gcFloating, r, rowFloating);
-            grid->SetMoneyCell(gcTotal, r, rowRealised + rowFloating);
-            grid->SetCells(gcAcctID, r, QString::number(acctId));
+            // Quantities and prices as the registers show them.
+            grid->SetMoneyCell(gcHold, r, h.Hold, VtQuantityDecimals);
+            grid->SetMoneyCell(gcCost, r, h.Cost);
+            grid->SetMoneyCell(gcPrice, r, h.Price, 4);
+            grid->SetMoneyCell(gcValue, r, h.Value);
+            grid->SetMoneyCell(gcRealised, r, h.Actual);
+            grid->SetMoneyCell(gcFloating, r, h.Floating);
+            grid->SetMoneyCell(gcTotal, r, h.Total());
+            grid->SetCells(gcAcctID, r, QString::number(h.AcctID));
             // The account travels with the row through the grouping.
             for (int c = 0; c < gcCount; ++c)
-                grid->SetObjects(c, r, acctId);
-            cost += holdCost * currPrice;
-            value += rowValue * currPrice;
-            realised += rowRealised * currPrice;
-            floating += rowFloating * currPrice;
+                grid->SetObjects(c, r, h.AcctID);
+            totals.Add(h);
         }
         const int footer = grid->AddFooterRow();
         grid->SetCells(gcAcctName, footer, QStringLiteral("总合计："));
-        grid->SetMoneyCell(gcCost, footer, cost);
-        grid->SetMoneyCell(gcValue, footer, value);
-        grid->SetMoneyCell(gcRealised, footer, realised);
-        grid->SetMoneyCell(gcFloating, footer, floating);
-        grid->SetMoneyCell(gcTotal, footer, realised + floating);
+        grid->SetMoneyCell(gcCost, footer, totals.Cost);
+        grid->SetMoneyCell(gcValue, footer, totals.Value);
+        grid->SetMoneyCell(gcRealised, footer, totals.Actual);
+        grid->SetMoneyCell(gcFloating, footer, totals.Floating);
+        grid->SetMoneyCell(gcTotal, footer, totals.Actual + totals.Floating);
         if (rows > 0)
             GroupInvestGrid();
         // Zeros are left empty.
         for (int r = 1; r < grid->RowCount(); ++r) {
             for (int c = 0; c < grid->ColCount(); ++c) {
                 QTableWidgetItem *it = grid->CellItem(c, r);
-                if (it && (it->text() == QLatin1String("0") || it->text() == QLatin1String("0.00")))
+                if (it && (it->text() == QLatin1String("0") || it->text() == QLatin1String("0.00")
+                           || it->text() == QLatin1String("0.0000")))
                     it->setText(QString());
             }
         }
@@ -1289,7 +1281,7 @@ void THomePage::GroupInvestGrid()
     // Quantities summed as they stand; amounts at each row's currency price,
     // as the footer adds them, so a group never adds two currencies.
     grid->Group(gcAcctType,
-                {{gcHold, -1, 2},
+                {{gcHold, -1, VtQuantityDecimals},
                  {gcCost, gcPrice0, 2},
                  {gcValue, gcPrice0, 2},
                  {gcRealised, gcPrice0, 2},

@@ -27,18 +27,6 @@
 #include <QStringList>
 #include <QToolButton>
 
-namespace {
-
-// The category a row of the type is captioned with: the record's own, except
-// for a sell that computes a gain, whose category names only its gain line;
-// its rows on the accounts carry the proceeds and read as the sell alone.
-QString RowCategory(TTranType AType, const QString &ACategory)
-{
-    return vtinve::IsGainSell(AType) ? QString() : ACategory;
-}
-
-} // namespace
-
 TInexBookPage::TInexBookPage(QWidget *parent) : TDetailGridPage(parent)
 {
     const TDateTime today = TDateTime::Today();
@@ -158,13 +146,13 @@ void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols 
     grid->SetCells(ACols.TranID, ARow, NullToStr(value("TranID")));
     grid->SetCells(ACols.TranType, ARow, NullToStr(value("TranType")));
     grid->SetCells(ACols.Date, ARow, NullToDate(value("TranDate")).ToDateText());
-    const auto type = VtEnumFromOrdinal<TTranType>(NullToInt(value("TranType")));
-    const QString category = NullToStr(value("CategoryName"));
     // A category line is captioned by its own category, a sale's gain line
-    // too.
-    const bool ownCategory = AKind == TLedgerRows::CategoryLines || !type;
+    // too; an account line by the record's row caption.
+    const QString category = NullToStr(value("CategoryName"));
     grid->SetCells(ACols.Caption, ARow,
-                   VtJoinCaption(NullToStr(value("ShortName")), ownCategory ? category : RowCategory(*type, category)));
+                   AKind == TLedgerRows::CategoryLines
+                       ? VtJoinCaption(NullToStr(value("ShortName")), category)
+                       : VtTranRowCaption(NullToStr(value("ShortName")), NullToInt(value("TranType")), category));
     grid->SetCells(ACols.Curr, ARow, NullToStr(value("ObjeName")));
     grid->SetCells(ACols.Debit, ARow, MoneyToStr(NullToCurr(value("Debit")), true));
     grid->SetCells(ACols.Credit, ARow, MoneyToStr(NullToCurr(value("Credit")), true));

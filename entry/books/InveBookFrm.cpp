@@ -10,6 +10,7 @@
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtQuantity.h"
 #include "VtRelation.h"
 #include "VtTBXControls.h"
 
@@ -31,21 +32,32 @@ const QString HabitSection = QStringLiteral("INVEBOOK");
 
 } // namespace
 
+QString VtObjectGainLinesSql()
+{
+    // The lines are found through the object's index; every category lies in
+    // the range of accounts named here, so reading by that range (the unary +
+    // keeps the planner off it) would walk every category line of the book.
+    // A reinvestment's purchase line carries the object too, but it is money
+    // put in, not a gain: only lines booked as gains or losses count.
+    return QStringLiteral(
+        "SELECT H.AcctID,L.ObjeID,H.CurrID,L.TranID,L.TranDate,L.Debit*P.Price/Q.Price AS Expense,"
+        "L.Credit*P.Price/Q.Price AS Income FROM TranBill L,TranRecord R,AcctBasic H,ObjeCurrency P,"
+        "ObjeCurrency Q WHERE L.ObjeID>0 AND +L.AcctID>=200000000 AND +L.AcctID<290000000 AND L.AcctType=1 "
+        "AND L.GainLoss<>0 AND R.TranID=L.TranID AND H.AcctID IN (R.AcctIDA,R.AcctIDB) AND H.AcctType IN "
+        "(20,21,22,23,25,26,27,28) AND P.ObjeID=L.CurrID AND Q.ObjeID=H.CurrID");
+}
+
 QString VtInveHoldingsTemplate(bool AHoldingsOnly)
 {
-    const QString expense = SqlCaseWhen(QStringLiteral("IECurrID  IS Null"), QStringLiteral("0"),
-                                        QStringLiteral("N.Expense*IEPrice/Price"));
-    const QString income = SqlCaseWhen(QStringLiteral("IECurrID  IS Null"), QStringLiteral("0"),
-                                       QStringLiteral("N.Income*IEPrice/Price"));
     // Securities and other traded holdings. The holding's line is a debit
     // when bought and a credit when sold. The investment accounts lead
     // (CROSS JOIN keeps that order): each reads its own lines through the
     // account's index, where the other order walks every line of the book.
-    // Their gains and losses are found among the lines that carry an object
-    // (the object's index): every category lies in the range of accounts
-    // named there, so reading by that range (the unary + keeps the planner
-    // off it) would walk every category line of the book. The marker ends the select of the
-    // holding lines: a report's filter and dates restrict these lines only.
+    // Their realised gains and losses come beside them as lines of their
+    // own: a dividend has no line on the holding's account to hang on. Both
+    // selects end in the marker, so a report's filter and dates restrict
+    // the gains as they restrict the holding lines. A holding sold short
+    // (more sold than held) stays: it counts as the ledger counts it.
     const QString traded =
         QStringLiteral("SELECT W.*,X.AcctName,X.AcctType,Y.ObjeName,Y.StandardCode,Y.Price,Z.ChineseName,"
                        "Z.Price AS CurrPrice  FROM (SELECT  AcctID,ObjeID,CurrID,SUM(Debit) AS Buy,SUM(Credit) AS Sell, SUM(") +
@@ -53,19 +65,15 @@ QString VtInveHoldingsTemplate(bool AHoldingsOnly)
         QStringLiteral(") AS BuyQuantity,SUM(") +
         SqlCaseWhen(QStringLiteral("Quantity<0"), QStringLiteral("ABS(Quantity)"), QStringLiteral("0")) +
         QStringLiteral(") AS SellQuantity, Sum(Quantity) AS TotalHold, Sum(Amount) AS HoldCost,SUM(Income) AS "
-                       "TotalGain,SUM(Expense) AS TotalLoss  FROM (SELECT M.*,") +
-        expense + QStringLiteral(" AS Expense,") + income +
-        QStringLiteral(
-            " AS Income FROM (SELECT B.AcctID,A.ObjeID,A.CurrID,A.Debit,A.Credit,A.Quantity,A.Amount,A.BillID,"
-            "C.Price FROM AcctBasic B CROSS JOIN TranBill A,ObjeCurrency C WHERE A.AcctType=0 AND A.AcctID=B.AcctID AND "
-            "A.CurrID=C.ObjeID AND B.AcctType IN (20,21,22,23,25,26,27,28) %s)  AS M LEFT JOIN ( SELECT A.BillID,"
-            "A.ObjeID,A.CurrID AS IECurrID,A.Debit AS Expense,A.Credit AS Income,B.Price AS IEPrice FROM TranBill "
-            "A,ObjeCurrency B WHERE A.ObjeID>0  AND +A.AcctID>=200000000  AND  +A.AcctID<290000000 AND  "
-            "A.AcctType=1  AND A.CurrID=B.ObjeID AND Exists (SELECT ID FROM AcctBasic C CROSS JOIN TranBill B WHERE "
-            "B.AcctID=C.AcctID AND C.AcctType IN (20,21,22,23,25,26,27,28)  ))  AS N ON M.BillID=N.BillID AND "
-            "M.ObjeID=N.ObjeID) GROUP BY AcctID,ObjeID,CurrID)  AS W, AcctBasic X,ObjeList Y,ObjeCurrency  Z  "
-            "WHERE W.AcctID=X.AcctID AND W.ObjeID=Y.ObjeID AND W.CurrID=Z.ObjeID") +
-        (AHoldingsOnly ? QStringLiteral(" AND W.TotalHold>0") : QString());
+                       "TotalGain,SUM(Expense) AS TotalLoss  FROM (SELECT B.AcctID,A.ObjeID,A.CurrID,A.Debit,"
+                       "A.Credit,A.Quantity,A.Amount,0 AS Expense,0 AS Income FROM AcctBasic B CROSS JOIN TranBill A,"
+                       "ObjeCurrency C WHERE A.AcctType=0 AND A.AcctID=B.AcctID AND A.CurrID=C.ObjeID AND B.AcctType "
+                       "IN (20,21,22,23,25,26,27,28) %s UNION ALL SELECT A.AcctID,A.ObjeID,A.CurrID,0,0,0,0,A.Expense,"
+                       "A.Income FROM (") +
+        VtObjectGainLinesSql() +
+        QStringLiteral(") A WHERE 1=1 %s) GROUP BY AcctID,ObjeID,CurrID)  AS W, AcctBasic X,ObjeList Y,"
+                       "ObjeCurrency  Z  WHERE W.AcctID=X.AcctID AND W.ObjeID=Y.ObjeID AND W.CurrID=Z.ObjeID") +
+        (AHoldingsOnly ? QStringLiteral(" AND ROUND(W.TotalHold,4)<>0") : QString());
     // Currencies held in foreign-exchange accounts: each account with the
     // flows of its own lines in that currency. Price 1: the quantity is
     // already money of the row's currency, converted once by CurrPrice.
@@ -182,31 +190,43 @@ void AmountCell(VtGrid *AGrid, int ACol, int ARow, Money AValue, int ADecimals =
 
 } // namespace
 
-void VtFillHoldingRow(VtGrid *AGrid, int ARow, const TVtQuery &AQuery, const TVtHoldingRow &AHolding,
-                      bool APlainQuantities, int APriceDecimals)
+void VtSetHoldingColumns(VtGrid *AGrid)
 {
     using C = TInveBookPage;
-    const auto quantity = [&](int col, Money value) {
-        if (APlainQuantities)
-            AGrid->SetCells(col, ARow, value.IsZero() ? QString() : value.ToString());
+    for (int c = C::colBuyQuantity; c <= C::colMarginRate; ++c) {
+        if (c == C::colBuyQuantity || c == C::colSellQuantity)
+            AGrid->SetQuantityColumn(c);
         else
-            AmountCell(AGrid, col, ARow, value);
-    };
+            AGrid->SetMoneyColumn(c, c == C::colBuyPrice || c == C::colSellPrice || c == C::colTotalHold ||
+                                             c == C::colHoldPrice || c == C::colPrice
+                                         ? VtQuantityDecimals
+                                         : 2);
+        AGrid->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        // Gains and their rates in red, losses in green.
+        if (c >= C::colActualMargin)
+            AGrid->SetGainColumn(c);
+    }
+}
+
+void VtFillHoldingRow(VtGrid *AGrid, int ARow, const TVtQuery &AQuery, const TVtHoldingRow &AHolding)
+{
+    using C = TInveBookPage;
     const TVtHoldingRow &h = AHolding;
     AGrid->SetCells(C::colAcctName, ARow, NullToStr(AQuery.Value(QStringLiteral("AcctName"))));
     AGrid->SetCells(C::colAcctType, ARow, GetAcctTypeName(h.AcctType));
     AGrid->SetCells(C::colObjeName, ARow, NullToStr(AQuery.Value(QStringLiteral("ObjeName"))));
     AGrid->SetCells(C::colCurrName, ARow, NullToStr(AQuery.Value(QStringLiteral("ChineseName"))));
-    quantity(C::colBuyQuantity, h.BuyQuantity);
+    // Each figure at its column's places (VtSetHoldingColumns).
+    AmountCell(AGrid, C::colBuyQuantity, ARow, h.BuyQuantity, VtQuantityDecimals);
     AmountCell(AGrid, C::colBuy, ARow, h.Buy);
-    AmountCell(AGrid, C::colBuyPrice, ARow, h.BuyPrice(), APriceDecimals);
-    quantity(C::colSellQuantity, h.SellQuantity);
+    AmountCell(AGrid, C::colBuyPrice, ARow, h.BuyPrice(), VtQuantityDecimals);
+    AmountCell(AGrid, C::colSellQuantity, ARow, h.SellQuantity, VtQuantityDecimals);
     AmountCell(AGrid, C::colSell, ARow, h.Sell);
-    AmountCell(AGrid, C::colSellPrice, ARow, h.SellPrice(), APriceDecimals);
-    quantity(C::colTotalHold, h.Hold);
+    AmountCell(AGrid, C::colSellPrice, ARow, h.SellPrice(), VtQuantityDecimals);
+    AmountCell(AGrid, C::colTotalHold, ARow, h.Hold, VtQuantityDecimals);
     if (h.HasPrice()) {
-        AmountCell(AGrid, C::colHoldPrice, ARow, h.HoldPrice(), APriceDecimals);
-        AmountCell(AGrid, C::colPrice, ARow, h.Price, APriceDecimals);
+        AmountCell(AGrid, C::colHoldPrice, ARow, h.HoldPrice(), VtQuantityDecimals);
+        AmountCell(AGrid, C::colPrice, ARow, h.Price, VtQuantityDecimals);
     }
     AmountCell(AGrid, C::colHoldCost, ARow, h.Cost);
     AmountCell(AGrid, C::colCurrentValue, ARow, h.Value);
@@ -258,15 +278,8 @@ TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
         const bool hidden = c == colNodeFlag || c >= colAcctID;
         GridMaster->SetColWidths(c, hidden ? 0 : c <= colCurrName ? 90 : 100);
-        // Quantities and prices to four places, the rest two.
-        const bool fourPlaces = c == colBuyQuantity || c == colBuyPrice || c == colSellQuantity ||
-                                c == colSellPrice || c == colTotalHold || c == colHoldPrice || c == colPrice;
-        if (c >= colBuyQuantity && c <= colMarginRate)
-            GridMaster->SetMoneyColumn(c, fourPlaces ? 4 : 2);
-        // Gains and their rates in red, losses in green.
-        if (c >= colActualMargin && c <= colMarginRate)
-            GridMaster->SetGainColumn(c);
     }
+    VtSetHoldingColumns(GridMaster);
     GridMaster->SetEmptyText(QStringLiteral("还没有投资，点击“新建投资账户”开始"));
 
     AddChartAboveGrid();
@@ -351,7 +364,7 @@ void TInveBookPage::LoadInveBook()
         const TVtHoldingRow holding = TVtHoldingRow::Read(*q);
         ++row;
         grid->SetRowCount(row + 1);
-        VtFillHoldingRow(grid, row, *q, holding, true, 4);
+        VtFillHoldingRow(grid, row, *q, holding);
         // The row's keys travel with its first visible cell through grouping.
         grid->SetObjects(colAcctName, row, QVariantList{holding.AcctID, holding.ObjeID});
         totals.Add(holding);

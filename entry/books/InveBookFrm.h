@@ -29,11 +29,22 @@ class QToolButton;
 // HoldCost, TotalGain, TotalLoss, AcctName, AcctType, ObjeName,
 // StandardCode, Price, ChineseName, CurrPrice. A buy is a debit of the
 // holding's line, a sell a credit.
-// AHoldingsOnly leaves out what is no longer held. The template carries one
-// "%s" at the end of the select of the holding lines, where a report puts
-// its conditions (" AND ..." on the line A); the statement has none there.
+// TotalGain and TotalLoss are the object's realised gains and losses
+// (VtObjectGainLinesSql), dividends included.
+// AHoldingsOnly leaves out what is no longer held; a holding sold short
+// (negative) is still held, as the ledger counts it. The template carries
+// "%s" at the end of the select of the holding lines and of the gain lines,
+// where a report puts its conditions (" AND ..." on A: AcctID, ObjeID,
+// CurrID, TranDate); the statement has none there.
 QString VtInveHoldingsTemplate(bool AHoldingsOnly);
 QString VtInveHoldingsSql(bool AHoldingsOnly = true);
+// The realised gains and losses of the investment accounts' objects, one row
+// per ledger line: every income or expense line that carries an object and
+// is booked as a gain or loss (a sale's gain, a dividend, interest, a
+// reinvested income), for each investment account on either side of its
+// record. Columns AcctID, ObjeID, CurrID (the account's), TranID, TranDate,
+// Expense, Income, in the account's currency at today's rates.
+QString VtObjectGainLinesSql();
 
 class TVtQuery;
 class VtGrid;
@@ -48,7 +59,7 @@ struct TVtHoldingRow
     int AcctType = 0;
     Money Buy, Sell, BuyQuantity, SellQuantity, Hold, Cost, Price, CurrPrice;
     Money Value;    // Price x Hold
-    Money Actual;   // realised: gains less losses of the object's category lines
+    Money Actual;   // realised: gains less losses (VtObjectGainLinesSql)
     Money Floating; // Value - Cost
     Money Total() const { return Actual + Floating; }
     Money BuyPrice() const;
@@ -134,11 +145,15 @@ struct TVtHoldingTotals
     void Add(const TVtHoldingRow &ARow);
 };
 
-// A holdings row into a grid with the columns of TInveBookPage::Col: names
-// and type from the statement's row, figures from AHolding, zero blank;
-// APlainQuantities writes quantities as their own text (else as amounts),
-// averages and the price at APriceDecimals; none for a currency or policy.
-void VtFillHoldingRow(VtGrid *AGrid, int ARow, const TVtQuery &AQuery, const TVtHoldingRow &AHolding,
-                      bool APlainQuantities, int APriceDecimals);
+// The figure columns of a grid with the columns of TInveBookPage::Col, as
+// the registers show them: quantities bought and sold, the holding, the
+// averages and the price to four places (a quantity sold keeps the text
+// colour), the rest two, gains in the gain colours; figures right-aligned,
+// names left.
+void VtSetHoldingColumns(VtGrid *AGrid);
+// A holdings row into such a grid: names and type from the statement's row,
+// figures from AHolding, zero blank; no average or price for a currency or
+// policy.
+void VtFillHoldingRow(VtGrid *AGrid, int ARow, const TVtQuery &AQuery, const TVtHoldingRow &AHolding);
 // The footer's caption and the base-currency totals.
 void VtFillHoldingFooter(VtGrid *AGrid, int ARow, const TVtHoldingTotals &ATotals);

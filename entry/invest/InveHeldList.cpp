@@ -1,4 +1,5 @@
 #include "InveHeldList.h"
+#include "VtQuestionDefault.h"
 
 #include "VtAccount.h"
 #include "VtDialogs.h"
@@ -116,6 +117,6 @@ bool VtConfirmTakenQuantity(TGlobalObject &AGlobal, int AAcctID, int AObjeID, co
         return true;
     return ShowMessageDlg(QStringLiteral("卖出数量（") + AQuantity.ToString() + QStringLiteral("）超过当日持有数量（")
                               + held.ToString() + QStringLiteral("），仍要保存吗？"),
-                          mtConfirmation, mbYes | mbNo)
+                          mtConfirmation, mbYes | mbNo | mbDefaultNo)
            == mrYes;
 }

@@ -40,7 +40,8 @@ class TTranObject;
 Money VtHeldQuantityAt(TGlobalObject &AGlobal, int AAcctID, int AObjeID, const TDateTime &ADate, int AExceptTranID);
 // History may be entered out of order, but a household account cannot
 // sell short: taking AQuantity out when less is held at the day asks
-// "卖出数量（150）超过当日持有数量（100），仍要保存吗？"; true to go on.
+// "卖出数量（150）超过当日持有数量（100），仍要保存吗？" with "否" the default;
+// true to go on.
 bool VtConfirmTakenQuantity(TGlobalObject &AGlobal, int AAcctID, int AObjeID, const TDateTime &ADate,
                             int AExceptTranID, Money AQuantity);
 

@@ -85,12 +85,13 @@ const TOptionRow kOptionKinds[] = {
 
 #undef VT_OPTION
 
-// The reasons of the records an import left out, one a line.
+// The reasons of what an import left out (transactions, budget rows,
+// thresholds, account links ...), one a line.
 void ShowRefusals(const QStringList &refusals)
 {
     TModalForm form;
     form.setObjectName(QStringLiteral("ImportRefusalsForm"));
-    form.SetFormTitle(QStringLiteral("未导入的交易流水"));
+    form.SetFormTitle(QStringLiteral("未导入的项目"));
     auto *v = new QVBoxLayout(form.TitleBar);
     v->setContentsMargins(0, 0, 0, 0);
     auto *text = Named(new QPlainTextEdit(form.TitleBar), "memrefusals");
@@ -111,7 +112,7 @@ void VtShowImportResult(const QString &message, const QStringList &refusals)
         return;
     }
     const QString text = message + QStringLiteral("另有") + QString::number(refusals.size())
-                         + QStringLiteral("条交易流水未导入。\n要查看未导入的原因吗？");
+                         + QStringLiteral("项未导入。\n要查看未导入的原因吗？");
     if (ShowMessageDlg(text, mtInformation, TMsgDlgButtons(mbYes) | mbNo) == mrYes)
         ShowRefusals(refusals);
 }

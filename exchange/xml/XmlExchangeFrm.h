@@ -142,6 +142,7 @@ void ShowXmlExportDlg();
 // The number of transactions imported (0 when cancelled or none).
 int ShowXmlImportDlg();
 
-// Shows an import's closing message; with refusals it adds "另有N条交易流水
-// 未导入。" and offers their reasons in a list.
+// Shows an import's closing message; with refusals it adds "另有N项未导入。"
+// (a refusal may be a transaction, a budget row, a threshold or an account
+// link) and offers their reasons in the list "未导入的项目".
 void VtShowImportResult(const QString &message, const QStringList &refusals);

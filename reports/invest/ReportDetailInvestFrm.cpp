@@ -4,6 +4,7 @@
 #include "VtDateEdit.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtQuantity.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -61,10 +62,15 @@ TReportDetailInvestPage::TReportDetailInvestPage(QWidget *parent) : TInvestRepor
     for (int c = 0; c < colCount; ++c) {
         g->SetColumnName(c, QString::fromLatin1(names[c]));
         g->SetColWidths(c, widths[c]);
-        if (c >= colTranCaption)
+        // Figures right-aligned, names and texts left.
+        if (c >= colPrice && c <= colMargin)
             g->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
     g->SetColumnAlignment(colTranDate, Qt::AlignCenter);
+    // Prices and quantities as the registers show them; a quantity sold is a
+    // direction, not a deficit.
+    g->SetMoneyColumn(colPrice, VtQuantityDecimals);
+    g->SetQuantityColumn(colQuantity);
     g->SetGainColumn(colMargin);
     g->SetSortOnHeaderClick(true);
     g->SetEmptyText(QStringLiteral("这段时间没有投资交易，请换一个时间段后按“刷新报表”"));
@@ -163,8 +169,8 @@ void TReportDetailInvestPage::ShowGrid()
         AssignCells(colTranCaption, row, NullToStr(q->Value(QStringLiteral("FullName"))));
         AssignCells(colObjeName, row, NullToStr(q->Value(QStringLiteral("ObjeName"))));
         AssignCells(colCurrName, row, NullToStr(q->Value(QStringLiteral("ChineseName"))));
-        MoneyCell(colPrice, row, money("Price"));
-        MoneyCell(colQuantity, row, money("Quantity"));
+        MoneyCell(colPrice, row, money("Price"), VtQuantityDecimals);
+        MoneyCell(colQuantity, row, money("Quantity"), VtQuantityDecimals);
         MoneyCell(colFee, row, money("Fee"));
         // The union names its columns after the first select: the listed
         // side's pair reads as DebitA, CreditA.

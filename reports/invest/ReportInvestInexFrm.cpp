@@ -1,5 +1,6 @@
 #include "ReportInvestInexFrm.h"
 
+#include "InveBookFrm.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridBands.h"
@@ -78,16 +79,20 @@ void TReportInvestInexPage::GetSqlText(QString &ASql)
     for (int q = 1; q <= 4; ++q)
         sums += QStringLiteral(",SUM(FQ%1) AS FQ%1,SUM(IQ%1) AS IQ%1").arg(q);
     // The accounts drive the read: their records through the account's index.
+    // A record's gain is what the holdings count as realised for it: its
+    // gain and loss lines of the object, so a dividend counts beside a sale.
+    const QString gain = QStringLiteral("IFNULL((SELECT SUM(G.Income-G.Expense) FROM (") + VtObjectGainLinesSql() +
+                         QStringLiteral(") G WHERE G.TranID=a.TranID AND G.AcctID=a.AcctIDA AND G.ObjeID=a.ObjeIDA),0)");
     ASql = QStringLiteral("SELECT AcctName,ObjeID,ObjeName,ChineseName,SUM(Fee) AS SumFee,SUM(IParam) AS SumIparam,"
                           "SUM(Fee*Price) AS RMBFee,SUM(IParam*Price) AS RMBIParam") +
            sums +
+           QStringLiteral(" FROM (SELECT ObjeID,AcctName,ObjeName,ChineseName,Price,TranDate,Fee,IParam") + quarters +
            QStringLiteral(" FROM (SELECT c.ObjeID AS ObjeID,b.AcctName AS AcctName,c.ObjeName AS ObjeName,"
-                          "d.ChineseName AS ChineseName,d.Price AS Price,a.TranDate AS TranDate,a.Fee AS Fee,"
-                          "a.IParam AS IParam") +
-           quarters +
-           QStringLiteral(" FROM AcctBasic b CROSS JOIN TranRecord a,ObjeList c,ObjeCurrency d WHERE "
+                          "d.ChineseName AS ChineseName,d.Price AS Price,a.TranDate AS TranDate,a.Fee AS Fee,") +
+           gain +
+           QStringLiteral(" AS IParam FROM AcctBasic b CROSS JOIN TranRecord a,ObjeList c,ObjeCurrency d WHERE "
                           "a.ObjeIDA=c.ObjeID AND a.AcctIDA=b.AcctID AND a.CurrIDA=d.ObjeID AND b.AcctType IN "
-                          "(20,21,22,23,25,26,27,28) %s) GROUP BY AcctName,ObjeID,ObjeName,ChineseName");
+                          "(20,21,22,23,25,26,27,28) %s) a) GROUP BY AcctName,ObjeID,ObjeName,ChineseName");
 }
 
 void TReportInvestInexPage::GetSimpleStr(TReportSql &AStr)

@@ -61,9 +61,16 @@ TReportInvestTrendPage::TReportInvestTrendPage(QWidget *parent) : TInvestReportF
                             : c == colObjeName ? QStringLiteral("objename")
                             : c == colObjeID   ? QStringLiteral("objeid")
                                                : QString::fromLatin1(kinds[(c - colSQ1) % 3]) + QString::number(k));
-        g->SetColWidths(c, c == colGroupID ? 18 : c == colObjeID ? 0 : c <= colObjeName ? 110 : (c - colSQ1) % 3 == 1 ? 118 : 80);
-        if (c > colObjeName)
+        g->SetColWidths(c, c == colGroupID ? 18 : c == colObjeID ? 0 : c <= colObjeName ? 110 : 80);
+        // Holdings and prices to four places as the registers show them, a
+        // holding sold in the text colour; values two.
+        if (c > colObjeName && c < colObjeID) {
             g->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            if ((c - colSQ1) % 3 == 0)
+                g->SetQuantityColumn(c);
+            else
+                g->SetMoneyColumn(c, (c - colSQ1) % 3 == 1 ? VtQuantityDecimals : 2);
+        }
     }
     g->SetEmptyText(QStringLiteral("到这个季度末还没有投资，请换一个季度后按“刷新报表”"));
     connect(g, &VtGrid::DblClickCell, this, &TReportInvestTrendPage::gridreportDblClickCell);
@@ -191,12 +198,16 @@ void TReportInvestTrendPage::FillGrid()
             const QVariant date = q->Value(QStringLiteral("Q") + n + QStringLiteral("PriceDate"));
             const Money hold = NullToCurr(held);
             const Money p = NullToCurr(price);
-            MoneyCell(colSQ1 + 3 * k, row, hold, 4);
-            // price/date; a quarter without lines or price stays empty
-            if (!price.isNull() || !date.isNull())
-                AssignCells(colPQ1 + 3 * k, row,
-                            (price.isNull() ? QString() : p.ToString()) + QStringLiteral("/") +
-                                (date.isNull() ? QString() : VarToDateDef(date).ToDateText()));
+            MoneyCell(colSQ1 + 3 * k, row, hold, VtQuantityDecimals);
+            // The price, and the day it was quoted (the nearest to the
+            // quarter's end) in the cell's hint; a quarter without lines or
+            // price stays empty.
+            if (!price.isNull()) {
+                MoneyCell(colPQ1 + 3 * k, row, p, VtQuantityDecimals);
+                if (!date.isNull())
+                    g->SetCellHint(colPQ1 + 3 * k, row,
+                                   QStringLiteral("价格日期：") + VarToDateDef(date).ToDateText());
+            }
             MoneyCell(colVQ1 + 3 * k, row, p * hold);
         }
         AssignCells(colObjeID, row, NullToStr(q->Value(QStringLiteral("ObjeID4"))));
@@ -204,7 +215,8 @@ void TReportInvestTrendPage::FillGrid()
     VtGlobalObject()->CloseSql(q);
     g->AddFooterRow();
     GroupWithSummaries(QStringLiteral("acctname"), QStringLiteral("投资"),
-                       {{"sq1"}, {"vq1"}, {"sq2"}, {"vq2"}, {"sq3"}, {"vq3"}, {"sq4"}, {"vq4"}});
+                       {{"sq1", false, VtQuantityDecimals}, {"vq1"}, {"sq2", false, VtQuantityDecimals}, {"vq2"},
+                        {"sq3", false, VtQuantityDecimals}, {"vq3"}, {"sq4", false, VtQuantityDecimals}, {"vq4"}});
     const int footer = g->FooterRow();
     g->MergeCells(g->ColumnByName(QStringLiteral("sq1")), footer, 12, 1);
 }

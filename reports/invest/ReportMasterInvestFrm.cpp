@@ -5,6 +5,7 @@
 #include "VtDateEdit.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtQuantity.h"
 #include "VtRelation.h"
 
 #include <QButtonGroup>
@@ -48,11 +49,9 @@ TReportMasterInvestPage::TReportMasterInvestPage(QWidget *parent) : TInvestRepor
     for (int c = 0; c < colCount; ++c) {
         g->SetColumnName(c, QString::fromLatin1(names[c]));
         g->SetColWidths(c, c == colNodeFlag ? 18 : c >= colAcctID ? 0 : c <= colCurrName ? 96 : 92);
-        if (c > colAcctType)
-            g->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        if (c >= colActualMargin && c <= colMarginRate)
-            g->SetGainColumn(c);
     }
+    // Quantities and prices as the registers and the investment book show them.
+    VtSetHoldingColumns(g);
     g->SetEmptyText(QStringLiteral("还没有投资，买入股票、基金或外汇后这里会列出"));
     connect(g, &VtGrid::DblClickCell, this, &TReportMasterInvestPage::GridReportDblClickCell);
     VtOnGridEnter(g, this, [this] { GridReportDblClickCell(GridReport->Row(), GridReport->Col()); });
@@ -136,8 +135,7 @@ void TReportMasterInvestPage::ShowGrid()
         const TVtHoldingRow holding = TVtHoldingRow::Read(*q);
         ++row;
         g->SetRowCount(row + 1);
-        // Every figure at two decimals, quantities and prices too.
-        VtFillHoldingRow(g, row, *q, holding, false, 2);
+        VtFillHoldingRow(g, row, *q, holding);
         Totals.Add(holding);
     }
     VtGlobalObject()->CloseSql(q);
@@ -153,7 +151,8 @@ void TReportMasterInvestPage::GroupGrid()
     // Quantities as they stand; amounts at each row's currency rate.
     GroupWithSummaries(byAcct ? QStringLiteral("acctname") : QStringLiteral("accttype"),
                        byAcct ? QStringLiteral("投资账户") : QStringLiteral("投资类型"),
-                       {{"buyquantity"}, {"sellquantity"}, {"buy", true}, {"sell", true}, {"totalhold", true},
+                       {{"buyquantity", false, VtQuantityDecimals}, {"sellquantity", false, VtQuantityDecimals},
+                        {"buy", true}, {"sell", true}, {"totalhold", true, VtQuantityDecimals},
                         {"holdcost", true}, {"currentvalue", true}, {"actualmargin", true}, {"floatmargin", true},
                         {"totalmargin", true}});
     // The footer's caption stays first whichever column went.

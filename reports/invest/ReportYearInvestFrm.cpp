@@ -153,10 +153,10 @@ void TReportYearInvestPage::FillRows(bool AByQuarter)
     g->SetColWidths(colType, 0);
     g->SetColWidths(colTypeGroup, nameWidth);
     g->SetColWidths(colShortName, nameWidth);
-    for (int c = 0; c < g->ColCount(); ++c) {
+    // The type and the activity read from the left, the figures from the right.
+    for (int c = colFirstValue; c < g->ColCount(); ++c) {
         g->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        if (c >= colFirstValue)
-            g->SetColWidths(c, valueWidth);
+        g->SetColWidths(c, valueWidth);
     }
     TVtQueryPtr q = OpenReportSql();
     int row = 0;

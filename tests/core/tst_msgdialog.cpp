@@ -1,4 +1,5 @@
 #include "VtTest.h"
+#include "VtQuestionDefault.h"
 
 #include "VtDialogs.h"
 
@@ -80,6 +81,10 @@ private slots:
                                                    << "" << int(mrCancel);
         QTest::newRow("yes no") << TMsgDlgButtons(mbYes | mbNo) << QStringList{"Yes", "No"}
                                 << QStringList{"是", "否"} << "Yes" << int(mrNo);
+        // A question whose yes keeps something unusual: 否 is the default.
+        QTest::newRow("yes no, no the default") << TMsgDlgButtons(mbYes | mbNo | mbDefaultNo)
+                                                << QStringList{"Yes", "No"} << QStringList{"是", "否"} << "No"
+                                                << int(mrNo);
         QTest::newRow("ok cancel") << TMsgDlgButtons(mbOK | mbCancel) << QStringList{"OK", "Cancel"}
                                    << QStringList{"确定", "取消"} << "OK" << int(mrCancel);
         QTest::newRow("ok alone") << TMsgDlgButtons(mbOK) << QStringList{"OK"} << QStringList{"确定"} << "OK"

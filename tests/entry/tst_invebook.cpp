@@ -267,6 +267,10 @@ private slots:
         QCOMPARE(Cell(page, "sellquantity", stock), QStringLiteral("50.0000"));
         QCOMPARE(Cell(page, "totalhold", stock), QStringLiteral("50.0000"));
         QVERIFY(CellMoney(page, "buy", stock) > CellMoney(page, "holdcost", stock));
+        // Realised: the sale's 244.50 and the dividend of 25, which has no
+        // line on the holding's account; the total adds the floating gain.
+        QCOMPARE(Cell(page, "actualmargin", stock), QStringLiteral("269.50"));
+        QCOMPARE(CellMoney(page, "totalmargin", stock), *Money::Parse(QStringLiteral("269.50")) + CellMoney(page, "floatmargin", stock));
     }
 
     void rowCommandsReadTheKeysFromTheRow()

@@ -3,6 +3,7 @@
 // choice of lots as the engine then costs them, the gain preview, the
 // warrant dialogs and the ordered checks.
 #include "VtBookInvariants.h"
+#include "VtQuestionDefault.h"
 #include "VtEntryTestKit.h"
 
 #include "InveSellLotsFrm.h"
@@ -367,7 +368,17 @@ private slots:
             ~Unpin() { TDateTime::PinNow(std::nullopt); }
         } unpin;
         SecuBook b;
-        AnsweringMessages messages;
+        // The buttons of each question, beside the kit's answers.
+        struct TButtonsSeen : AnsweringMessages
+        {
+            int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int help,
+                                      int x, int y, const QString &file) override
+            {
+                buttonSets << buttons;
+                return AnsweringMessages::ShowMessageDlgPosHelp(message, type, buttons, help, x, y, file);
+            }
+            QList<TMsgDlgButtons> buttonSets;
+        } messages;
         messages.answers << answer;
         b.Trade(ttSecuBuy, TDateTime::FromQDate(buyDay), "100", "10", "1000");
         bool stillOpen = false;
@@ -381,6 +392,9 @@ private slots:
         auto entry = NewEntry(ttSecuSell);
         QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), saved);
         QCOMPARE(messages.messages, question.isEmpty() ? QStringList() : QStringList{question});
+        // Selling short is the unusual answer: 否 is the default.
+        if (!question.isEmpty())
+            QCOMPARE(messages.buttonSets.value(0), TMsgDlgButtons(mbYes | mbNo | mbDefaultNo));
         QCOMPARE(stillOpen, !saved);
         const int sells = ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE TranType=:T"),
                                             QVariantList{int(ttSecuSell)});

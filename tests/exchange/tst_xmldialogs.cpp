@@ -16,6 +16,7 @@
 #include "XmlExchangeFrm.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -321,6 +322,36 @@ private slots:
             QCOMPARE(balloon, expected);
             QCOMPARE(messages.messages, QStringList());
         }
+    }
+
+    // What an import left out need not be a transaction (a budget row, a
+    // threshold, an account link): the closing message counts items, and
+    // the list of reasons says so.
+    void refusalsAreCountedAsItems()
+    {
+        struct TAnswerYes : vttest::TRecordingMessages
+        {
+            int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int help,
+                                      int x, int y, const QString &file) override
+            {
+                vttest::TRecordingMessages::ShowMessageDlgPosHelp(message, type, buttons, help, x, y, file);
+                return mrYes;
+            }
+        } messages;
+        QString title, reasons;
+        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &d) {
+            title = d.windowTitle();
+            if (auto *text = d.findChild<QPlainTextEdit *>(QStringLiteral("memrefusals")))
+                reasons = text->toPlainText();
+            return int(QDialog::Accepted);
+        });
+        VtShowImportResult(QStringLiteral("导入完成。"),
+                           {QStringLiteral("预算“日常”的项目无法识别"), QStringLiteral("提醒“超支”的对象不存在")});
+        SetVtDialogRunner(previous);
+        QCOMPARE(messages.messages,
+                 QStringList{QStringLiteral("导入完成。另有2项未导入。\n要查看未导入的原因吗？")});
+        QCOMPARE(title, QStringLiteral("未导入的项目"));
+        QCOMPARE(reasons, QStringLiteral("预算“日常”的项目无法识别\n提醒“超支”的对象不存在"));
     }
 };
 

@@ -174,21 +174,31 @@ private slots:
         QTEST(static_cast<TCommPage *>(page.get())->TopicID, "topic");
     }
 
+    // A sell that computes a gain reads as the sell alone, as the journal
+    // captions it: its category names only the gain line.
     void captionSuffix_data()
     {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("tranType");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("acct");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("both") << "餐饮" << "工资卡" << "支出：餐饮：工资卡";
-        QTest::newRow("category") << "餐饮" << "" << "支出：餐饮";
-        QTest::newRow("account") << "" << "工资卡" << "支出：工资卡";
-        QTest::newRow("blank names") << " " << "  " << "支出";
+        QTest::newRow("both") << "支出" << int(ttExpense) << "餐饮" << "工资卡" << "支出：餐饮：工资卡";
+        QTest::newRow("category") << "支出" << int(ttExpense) << "餐饮" << "" << "支出：餐饮";
+        QTest::newRow("account") << "支出" << int(ttExpense) << "" << "工资卡" << "支出：工资卡";
+        QTest::newRow("blank names") << "支出" << int(ttExpense) << " " << "  " << "支出";
+        QTest::newRow("share sale") << "卖出证券" << int(ttSecuSell) << "投资收益" << "股票" << "卖出证券：股票";
+        QTest::newRow("fund sale") << "赎回基金" << int(ttFundSell) << "投资收益" << "" << "赎回基金";
+        QTest::newRow("dividend") << "证券红利" << int(ttSecuBonus) << "投资收益" << "股票"
+                                  << "证券红利：投资收益：股票";
     }
     void captionSuffix()
     {
+        QFETCH(QString, type);
+        QFETCH(int, tranType);
         QFETCH(QString, category);
         QFETCH(QString, acct);
-        QTEST(TAcctInexPage::CaptionOf(QStringLiteral("支出"), category, acct), "caption");
+        QTEST(TAcctInexPage::CaptionOf(type, tranType, category, acct), "caption");
     }
 
     // The bottom row shows the account's balance whatever the range; each

@@ -429,7 +429,8 @@ private slots:
         for (int c = P::bankName; c < P::bankCount; ++c)
             cells << hold->Cells(c, 1);
         QCOMPARE(cells, expected);
-        QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：6,500.00"));
+        // The list is in the base currency, the account in dollars: named.
+        QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：6,500.00（人民币）"));
 
         // The register: the money side's amount; no linked money account
         // leaves the money-balance column empty.

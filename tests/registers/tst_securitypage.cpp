@@ -5,6 +5,7 @@
 #include "VtInvePageKit.h"
 
 #include "AcctSecurityPageUnit.h"
+#include "InveBookFrm.h"
 #include "VtOjectCombo.h"
 #include "VtShownMoney.h"
 #include "VtSummary.h"
@@ -248,25 +249,28 @@ private:
 VT_TEST_CLASS(TestSecurityPage)
 
 // More sold than held (history entered out of order): the holding is shown
-// below zero and marked, and counts for nothing in the totals.
+// below zero, marked "超卖" where its average cost would stand, without a
+// share of what is held, and counts as the ledger counts it, so the
+// list's total is the account's value in the title; the investment book
+// shows the same row and value.
 class TestOversoldHolding : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void shownAsSuchNeverAsNegativeValue_data()
+    void countsAsTheLedgerCountsIt_data()
     {
         QTest::addColumn<bool>("allObjects");
         QTest::newRow("held objects") << false;
         QTest::newRow("all objects") << true;
     }
-    void shownAsSuchNeverAsNegativeValue()
+    void countsAsTheLedgerCountsIt()
     {
         QFETCH(bool, allObjects);
         TRegisterBook book;
         const int second = NullToInt(book.G().SqlOneValue(QStringLiteral("SELECT ObjeID FROM ObjeSecurity WHERE StandardCode='600002'")));
         QVERIFY(second > 0);
-        // 80 more of the wholly sold stock.
+        // 80 more of the wholly sold stock, whose price is 12.
         std::unique_ptr<TTransact> t = CreateTransact(ttSecuSell, &book.G());
         t->SetTranDate(TDateTime::Encode(2014, 10, 1));
         t->SetAcctIDA(book.Acct("股票"));
@@ -286,15 +290,32 @@ private slots:
         const int r = RowOf(hold, P::holdName, QStringLiteral("东方电子600002"));
         QVERIFY(r > 0);
         QCOMPARE(hold->Cells(P::holdQty, r), QStringLiteral("-80.0000"));
-        QCOMPARE(hold->Cells(P::holdValue, r), QStringLiteral("超卖"));
+        QCOMPARE(hold->Cells(P::holdValue, r), QStringLiteral("-960.00"));
+        QCOMPARE(hold->Cells(P::holdAvg, r), QStringLiteral("超卖"));
+        QCOMPARE(hold->Cells(P::holdShare, r), QString());
         QCOMPARE(hold->FontColor(P::holdQty, r), QColor::fromRgb(VtThemeColor::Negative));
-        QCOMPARE(hold->Cells(P::holdFloat, r), QString());
-        // The totals are those of the real holding alone.
+        // 50 of 华夏股份 at 28 less the 960 owed: the account's value.
         const int held = RowOf(hold, P::holdName, QStringLiteral("华夏股份600001"));
-        const QString value = hold->Cells(P::holdValue, held);
-        QCOMPARE(hold->Cells(P::holdValue, hold->FooterRow()), value);
-        QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：") + value);
+        QCOMPARE(hold->Cells(P::holdValue, held), QStringLiteral("1,400.00"));
         QCOMPARE(hold->Cells(P::holdShare, held), QStringLiteral("100.00"));
+        QCOMPARE(hold->Cells(P::holdValue, hold->FooterRow()), QStringLiteral("440.00"));
+        QCOMPARE(VtSummaryText(page->lblholdsum), QStringLiteral("总市值：440.00"));
+        QCOMPARE(VtSummaryText(page->lblbalance), QStringLiteral("市值：440.00"));
+        QCOMPARE(VtFormatMoney(AcctList(book.G())->FindItemID(book.Acct("股票"))->Balance()), QStringLiteral("440.00"));
+
+        // The investment book lists the same holding at the same value.
+        TInveBookPage bookPage;
+        bookPage.SetAllowSaveGridState(false);
+        bookPage.ActivatePage();
+        const VtGrid *g = bookPage.GridMaster;
+        const auto col = [g](const char *name) { return g->ColumnByName(QString::fromLatin1(name)); };
+        int row = -1;
+        for (int i = 1; i < g->RowCount(); ++i)
+            if (!g->IsGroupRow(i) && g->Cells(col("objename"), i) == QStringLiteral("东方电子"))
+                row = i;
+        QVERIFY(row > 0);
+        QCOMPARE(g->Cells(col("totalhold"), row), QStringLiteral("-80.0000"));
+        QCOMPARE(g->Cells(col("currentvalue"), row), QStringLiteral("-960.00"));
     }
 };
 VT_TEST_CLASS(TestOversoldHolding)

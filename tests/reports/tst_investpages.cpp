@@ -122,15 +122,46 @@ private slots:
         const int stock = RowOfObje(g, QStringLiteral("华夏股份"));
         QVERIFY(stock > 0);
         const QList<QPair<const char *, const char *>> expected{
-            {"buyquantity", "100.00"},  {"buy", "2,005.00"},        {"buyprice", "20.05"},
-            {"sellquantity", "50.00"},  {"sell", "1,247.00"},       {"sellprice", "24.94"},
-            {"totalhold", "50.00"},     {"holdprice", "20.05"},     {"holdcost", "1,002.50"},
-            {"price", "24.00"},         {"currentvalue", "1,200.00"}, {"actualmargin", "244.50"},
+            {"buyquantity", "100.0000"}, {"buy", "2,005.00"},       {"buyprice", "20.0500"},
+            {"sellquantity", "50.0000"}, {"sell", "1,247.00"},      {"sellprice", "24.9400"},
+            {"totalhold", "50.0000"},   {"holdprice", "20.0500"},   {"holdcost", "1,002.50"},
+            {"price", "24.0000"},       {"currentvalue", "1,200.00"}, {"actualmargin", "244.50"},
             {"floatmargin", "197.50"},  {"totalmargin", "442.00"},  {"floatmarginrate", "16.46"},
             {"marginrate", "44.09"}};
         for (const auto &[col, text] : expected)
             QVERIFY2(Cell(g, col, stock) == QString::fromUtf8(text),
                      qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(col), Cell(g, col, stock))));
+    }
+
+    // Over every date the stock's realised gain holds the sale's 244.50 and
+    // the dividend of 25 (a line of the object, none on the holding's
+    // account); a range that leaves the dividend out leaves it out.
+    void realisedWithTheDividend_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("realised");
+        QTest::newRow("every date") << "2014-12-31" << "269.50";
+        QTest::newRow("before the dividend") << "2014-05-19" << "244.50";
+    }
+    void realisedWithTheDividend()
+    {
+        QFETCH(QString, end);
+        Fixture f;
+        TReportMasterInvestPage page;
+        page.ActivatePage();
+        page.vclenddate->SetDate(*TDateTime::FromSqlText(end));
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        const int stock = RowOfObje(g, QStringLiteral("华夏股份"));
+        QVERIFY(stock > 0);
+        QTEST(Cell(g, "actualmargin", stock), "realised");
+        QCOMPARE(CellMoney(g, "totalmargin", stock),
+                 CellMoney(g, "actualmargin", stock) + CellMoney(g, "floatmargin", stock));
+        // Names from the left, figures from the right.
+        QVERIFY(g->ColumnAlignment(g->ColumnByName(QStringLiteral("objename"))) & Qt::AlignLeft);
+        QVERIFY(g->ColumnAlignment(g->ColumnByName(QStringLiteral("totalhold"))) & Qt::AlignRight);
+        const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
+        QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
     }
 
     // By account and by type: a row opens each group, a summary row closes
@@ -664,6 +695,30 @@ private slots:
         QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
     }
 
+    // 2014: the dividend of 25 on 600001 in May and the bond's interest
+    // count as their gains, beside 600002's sale (389), as the holdings
+    // count them.
+    void dividendCountsAsAGain()
+    {
+        Fixture f;
+        TReportInvestInexPage page;
+        page.ActivatePage();
+        page.vclyear->setValue(2014);
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        const int stock = RowOfObje(g, QStringLiteral("华夏股份"));
+        QVERIFY(stock > 0);
+        QCOMPARE(Cell(g, "iq2", stock), QStringLiteral("25.00"));
+        QCOMPARE(Cell(g, "iparam", stock), QStringLiteral("25.00"));
+        QCOMPARE(Cell(g, "iq3", RowOfObje(g, QStringLiteral("东方电子"))), QStringLiteral("389.00"));
+        // The bond's interest of 35 in September is its gain too.
+        QCOMPARE(Cell(g, "iq3", RowOfObje(g, QStringLiteral("国债1401"))), QStringLiteral("35.00"));
+        QVERIFY2(Cell(g, "fq1", g->FooterRow()).endsWith(QStringLiteral("盈亏：449.00")),
+                 qPrintable(Cell(g, "fq1", g->FooterRow())));
+        const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
+        QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
+    }
+
     // The stock held in two accounts: a row under each account with that
     // account's own fees and gains (股票2: fee 4 on the buy of 05-03, fee 2
     // and a gain of 56 on the sell of 08-01); the footer adds both; the
@@ -769,11 +824,17 @@ private slots:
         page.vclquanter->setValue(4);
         page.vclredo->click();
         const VtGrid *g = page.GridReport;
+        // Holdings and prices as the registers show them; the price's day
+        // in its hint.
         QCOMPARE(TrendOf(g, QStringLiteral("华夏股份")),
-                 (QStringList{"||", "50.0000|25/2013-06-30|1,250.00", "50.0000|22/2013-09-30|1,100.00",
-                              "50.0000|24/2013-12-31|1,200.00"}));
+                 (QStringList{"||", "50.0000|25.0000|1,250.00", "50.0000|22.0000|1,100.00",
+                              "50.0000|24.0000|1,200.00"}));
+        const int stockRow = RowOfObje(g, QStringLiteral("华夏股份"));
+        QCOMPARE(g->CellItem(g->ColumnByName(QStringLiteral("pq2")), stockRow)->toolTip(),
+                 QStringLiteral("价格日期：2013-06-30"));
+        QCOMPARE(Cell(g, "sq2", SummaryOf(g, stockRow)), QStringLiteral("50.0000"));
         QCOMPARE(TrendOf(g, QStringLiteral("现金宝货币")).mid(2),
-                 (QStringList{"3,000.0000|1/2013-07-01|3,000.00", "3,000.0000|1/2013-07-01|3,000.00"}));
+                 (QStringList{"3,000.0000|1.0000|3,000.00", "3,000.0000|1.0000|3,000.00"}));
         QCOMPARE(VtHeaderBandOf(g, g->ColumnByName(QStringLiteral("pq1"))),
                  QStringLiteral("2013-01-01~2013-03-31"));
 

@@ -297,6 +297,10 @@ private slots:
         const int stockRow = rowOf.value(QStringLiteral("华夏股份"));
         QCOMPARE(grid->Objects(0, stockRow).toInt(), fixture.AcctID(QStringLiteral("股票")));
         QCOMPARE(grid->Cells(1, stockRow), QString()); // the account name is blanked
+        // The holding as the registers show it; realised: the sale's 244.50
+        // and the dividend of 25.
+        QCOMPARE(grid->Cells(3, stockRow), QStringLiteral("50.0000"));
+        QCOMPARE(grid->Cells(7, stockRow), QStringLiteral("269.50"));
         const int usdRow = rowOf.value(QStringLiteral("美元"));
         QCOMPARE(grid->Objects(0, usdRow).toInt(), fixture.AcctID(QStringLiteral("外汇")));
         // A currency holding: price 1, cost the quantity, no floating gain.
@@ -337,6 +341,36 @@ private slots:
         again.ActivatePage();
         QVERIFY(again.lblfuturenote->isHidden());
         QCOMPARE(again.lblbnetworth->text(), QStringLiteral("119,105.25"));
+    }
+
+    // More sold than held: the home page lists the holding below zero at
+    // its value, as the register, the investment book and the ledger do.
+    void oversoldHoldingIsListed()
+    {
+        TFixtureHome fx;
+        fx.fixture.CheckAtClose = false;
+        TGlobalObject &g = *fx.fixture.Global();
+        std::unique_ptr<TTransact> t = CreateTransact(ttSecuSell, &g);
+        t->SetTranDate(TDateTime::Encode(2014, 10, 1));
+        t->SetAcctIDA(fx.fixture.AcctID(QStringLiteral("股票")));
+        t->SetCreditA(M("960"));
+        t->SetAcctIDB(fx.fixture.AcctID(QStringLiteral("证券资金")));
+        t->SetDebitB(M("960"));
+        t->SetObjeIDA(fx.fixture.ObjeID(QStringLiteral("600002")));
+        t->SetQuantity(M("80"));
+        t->SetPrice(M("12"));
+        VtInTrans(g, QStringLiteral("test"), QStringLiteral("oversell"), [&] { QVERIFY(t->Add()); });
+        THomePage page;
+        page.resize(1280, 800);
+        page.ActivatePage();
+        VtGrid *grid = page.GridMaster;
+        int row = -1;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (!grid->IsGroupRow(r) && grid->Cells(2, r) == QStringLiteral("东方电子"))
+                row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(grid->Cells(3, row), QStringLiteral("-80.0000"));
+        QCOMPARE(grid->Cells(6, row), QStringLiteral("-960.00"));
     }
 
     void holdingsBuyAndSell()

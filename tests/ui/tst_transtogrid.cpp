@@ -64,6 +64,21 @@ private slots:
         QCOMPARE(grid.RowCount(), 2); // an update adds no row
     }
 
+    // A sale that computes a gain reads as the sale, as the journal and the
+    // register's own rows caption it: its category names the gain line only.
+    void aSaleWithAGainReadsAsTheSale()
+    {
+        TranUiBook b;
+        VtGrid grid;
+        Columns(grid, {"tranid", "trancaption"});
+        std::unique_ptr<TTransact> t = CreateTransact(ttSecuSell, b.G());
+        t->SetAcctIDA(b.cash->ID());
+        t->SetCategoryID(kSalary);
+        t->SetTranID(12);
+        TTranToGrid::TransactToGrid(tstAccount, asUpdate, *t, &grid, b.cash->ID(), 1);
+        QCOMPARE(RowTexts(grid, 1), QStringList({"12", GetTranTypeName(ttSecuSell)}));
+    }
+
     void furtherAccountShowsItsOwnAmount_data()
     {
         QTest::addColumn<int>("way");

@@ -6,6 +6,7 @@
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTransact.h"
+#include "VtTransactInvest.h"
 
 #include <functional>
 #include <vector>
@@ -55,9 +56,7 @@ QString ObjectName(const TTransact &t, int objeId)
 
 QString TranCaption(const TTransact &t)
 {
-    const QString category = CategoryName(t);
-    const QString type = GetTranTypeName(t.TranType());
-    return VtJoinCaption(type, category);
+    return VtTranRowCaption(GetTranTypeName(t.TranType()), t.TranType(), CategoryName(t));
 }
 
 using TCellValue = std::function<QString(const TTransact &)>;
