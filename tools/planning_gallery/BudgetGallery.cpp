@@ -5,6 +5,7 @@
 // (budget-page-month.png, scrolled right budget-page-month-right.png) and by period (budget-page-period.png); the
 // category dialog (budget-item.png) and the add-category dialog
 // (budget-addcategory.png).
+#include "VtGalleryGrab.h"
 #include "BudgetGallery.h"
 
 #include "AddBudgetCategoryFrm.h"
@@ -33,7 +34,7 @@ void Grab(QWidget *widget, const QString &folder, const QString &name)
 {
     widget->show();
     QCoreApplication::processEvents();
-    widget->grab().save(folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(widget).save(folder + QLatin1Char('/') + name);
 }
 
 TBudget *Budgets()
