@@ -64,7 +64,7 @@ TVtSchedulePanel::TVtSchedulePanel(TBaseEnterPage *APage, bool APremiums)
     GridPlan->SetColWidths(colTranID, 0);
     GridPlan->SetColWidths(colComment, 220);
     GridPlan->SetMoneyColumn(colAmount);
-    GridPlan->SetEmptyText(QStringLiteral("这个账户还没有定期计划"));
+    GridPlan->SetEmptyText(QStringLiteral("这个账户还没有定期计划，可在“计划”菜单的“固定收支”里新建"));
     layout->addWidget(GridPlan, 1);
     connect(GridPlan, &VtGrid::DblClickCell, this, [this](int ARow, int) { RowChosen(ARow); });
 }
