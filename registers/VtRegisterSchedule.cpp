@@ -90,8 +90,9 @@ void TVtSchedulePanel::SetOption(int AOption)
 
 void TVtSchedulePanel::ShowSchedule()
 {
+    // Without a plan the grid stays without rows, so it shows its note.
     GridPlan->ClearRows();
-    GridPlan->SetRowCount(2);
+    GridPlan->SetRowCount(1);
     if (FPremiums)
         lblprogress->setText(QStringLiteral("该账户未建立计划"));
     TAcctBasicItem *acct = FPage->AcctObject();
@@ -140,7 +141,7 @@ void TVtSchedulePanel::ShowSchedule()
         GridPlan->SetCells(colDate, row, date.ToDateText());
         GridPlan->SetMoneyCell(colAmount, row, dueAmount);
     }
-    GridPlan->SetRowCount(row > 0 ? row + 1 : 2);
+    GridPlan->SetRowCount(row + 1);
     lblprogress->setText(VtScheduleProgressText(entered, int(dates.size()), FOption == 1));
 }
 

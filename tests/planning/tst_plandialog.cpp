@@ -68,9 +68,10 @@ private slots:
         QCOMPARE(answers.messages, QStringList());
     }
 
-    // What is typed into the embedded transaction's 备注 stays there while
-    // the plan dialog is shown and laid out (its first show included) and
-    // is what the plan's template keeps.
+    // What is typed into the embedded transaction's 备注 (the expense
+    // dialog's memo box) stays there while the plan dialog is shown and
+    // laid out (its first show included) and is what the plan's template
+    // keeps.
     void commentTypedIntoTheTemplateIsKept()
     {
         EntryBook b;
@@ -82,11 +83,15 @@ private slots:
             Press(f, "vclfrequnit4");
             Press(f, "VcLexecWay1");
             FillExpense(f, QStringLiteral("300"));
-            TypeInto(*f.EmbeddedForm(), "vclcomment", QStringLiteral("每月水电燃气"));
+            auto *memo = f.EmbeddedForm()->findChild<QPlainTextEdit *>(QStringLiteral("vclMemo"));
+            QVERIFY(memo);
+            memo->setFocus();
+            TypeText(memo, QStringLiteral("每月水电燃气"));
             f.show();
             QVERIFY(QTest::qWaitForWindowExposed(&f));
             QCoreApplication::processEvents();
-            shown = f.EmbeddedForm()->vclcomment->text();
+            QVERIFY(memo->isVisible());
+            shown = memo->toPlainText();
             Press(f, "btnOK");
         });
         TScheduleItem *plan = VtAddPlan(false, ttExpense);

@@ -162,7 +162,10 @@ int main(int argc, char **argv)
         form.InitForm(asAdd, *plan, false, ttExpense);
         form.findChild<QRadioButton *>(QStringLiteral("vclfrequnit4"))->click();
         form.findChild<QRadioButton *>(QStringLiteral("VcLexecWay1"))->click();
-        form.EmbeddedForm()->vclcomment->setText(QStringLiteral("每月水电燃气"));
+        // The expense dialog's 备注 is its memo box (its one-line comment
+        // stays hidden there): written where the dialog shows and reads it.
+        form.EmbeddedForm()->findChild<QPlainTextEdit *>(QStringLiteral("vclMemo"))
+            ->setPlainText(QStringLiteral("每月水电燃气"));
         Save(&form, QStringLiteral("plan-expense.png"));
         form.findChild<QRadioButton *>(QStringLiteral("vclfrequnit6"))->click();
         form.findChild<QRadioButton *>(QStringLiteral("vclfrequnit6option1"))->click();

@@ -33,7 +33,6 @@
 #include <QTransform>
 #include <QtMath>
 #include <algorithm>
-#include <limits>
 #include <iterator>
 #include <QValueAxis>
 #include <cmath>
@@ -426,9 +425,7 @@ constexpr qreal kLabelledPieSize = 0.7;
 constexpr qreal kBarePieSize = 0.9;
 
 // Slices whose outside labels would stand on one another leave them to the
-// legend: the larger slices keep theirs. Once a slice's label finds no room
-// in the plot at all, no smaller slice shows one, so a pie never names its
-// small slices while a larger one goes unnamed.
+// legend: the larger slices keep theirs.
 //
 // Without a plot to measure (a chart not laid out yet), a label sits beside
 // its slice's middle, on the slice's side of the pie, and two on one side
@@ -474,8 +471,6 @@ void SpreadPieLabels(QPieSeries *pie, const QRectF &plot = QRectF())
     constexpr qreal kArmGap = 5;
     constexpr qreal kGap = 2;
     QList<QRectF> placed;
-    // The value of the largest slice whose label the plot could not hold.
-    qreal outOfPlot = std::numeric_limits<qreal>::infinity();
     for (QPieSlice *slice : order) {
         double angle = slice->startAngle() + slice->angleSpan() / 2;
         // Qt turns an arm that would point straight down a little aside.
@@ -491,11 +486,7 @@ void SpreadPieLabels(QPieSeries *pie, const QRectF &plot = QRectF())
                           metrics.height() + 2 * kTextMargin);
         const QRectF item(QPointF(angle < 180 ? end.x() : end.x() - size.width(), end.y() - size.height()), size);
         const QRectF text = item.adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
-        // (a slice as large as the one refused still tries its own place)
-        const bool inPlot = plot.contains(item);
-        bool free = slice->percentage() >= 0.03 && inPlot && slice->value() >= outOfPlot;
-        if (!inPlot)
-            outOfPlot = std::min(outOfPlot, slice->value());
+        bool free = slice->percentage() >= 0.03 && plot.contains(item);
         for (const QRectF &other : placed)
             if (free && text.adjusted(0, -kGap, 0, kGap).intersects(other))
                 free = false;
