@@ -395,11 +395,12 @@ void TBaseEnterPage::BuildOverview()
     chartBar->addWidget(btnacctchartoption);
     chartBar->addWidget(btnacctchartrefresh);
     pnlacctchartBody->addLayout(chartBar);
-    // A kind without a chart says so; its options and refresh would have
-    // nothing to act on.
+    // A kind without a chart says so, and where its figures are; its
+    // options and refresh would have nothing to act on.
     btnacctchartoption->hide();
     btnacctchartrefresh->hide();
-    lblacctchartempty = new QLabel(VtChartNoDataText(), pnlacctchart);
+    lblacctchartempty = new QLabel(QStringLiteral("这类账户没有分析图表，它的记录在“账户明细”里"), pnlacctchart);
+    lblacctchartempty->setWordWrap(true);
     lblacctchartempty->setObjectName(QStringLiteral("lblacctchartempty"));
     lblacctchartempty->setAlignment(Qt::AlignCenter);
     VtSetTextRole(lblacctchartempty, QStringLiteral("secondary"));

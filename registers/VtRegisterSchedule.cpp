@@ -64,7 +64,7 @@ TVtSchedulePanel::TVtSchedulePanel(TBaseEnterPage *APage, bool APremiums)
     GridPlan->SetColWidths(colTranID, 0);
     GridPlan->SetColWidths(colComment, 220);
     GridPlan->SetMoneyColumn(colAmount);
-    GridPlan->SetEmptyText(QStringLiteral("这个账户还没有定期计划"));
+    GridPlan->SetEmptyText(QStringLiteral("这个账户还没有定期计划，可在“计划”菜单的“固定收支”里新建"));
     layout->addWidget(GridPlan, 1);
     connect(GridPlan, &VtGrid::DblClickCell, this, [this](int ARow, int) { RowChosen(ARow); });
 }
@@ -90,8 +90,9 @@ void TVtSchedulePanel::SetOption(int AOption)
 
 void TVtSchedulePanel::ShowSchedule()
 {
+    // Without a plan the grid stays without rows, so it shows its note.
     GridPlan->ClearRows();
-    GridPlan->SetRowCount(2);
+    GridPlan->SetRowCount(1);
     if (FPremiums)
         lblprogress->setText(QStringLiteral("该账户未建立计划"));
     TAcctBasicItem *acct = FPage->AcctObject();
@@ -140,7 +141,7 @@ void TVtSchedulePanel::ShowSchedule()
         GridPlan->SetCells(colDate, row, date.ToDateText());
         GridPlan->SetMoneyCell(colAmount, row, dueAmount);
     }
-    GridPlan->SetRowCount(row > 0 ? row + 1 : 2);
+    GridPlan->SetRowCount(row + 1);
     lblprogress->setText(VtScheduleProgressText(entered, int(dates.size()), FOption == 1));
 }
 

@@ -505,21 +505,23 @@ QToolButton *TInexReportForm::AddChartMenu(const TInexChartPanel &APanel, const 
 }
 
 void TInexReportForm::FillChartMenu(QToolButton *AMenu, const QString &AItemName, const QList<QPair<QString, int>> &AItems,
-                                    const std::function<void()> &ARedraw)
+                                    const std::function<void()> &ARedraw, int AChosen)
 {
     QMenu *menu = AMenu->menu();
     menu->clear();
     if (AItems.isEmpty())
         return;
-    AMenu->setText(AItems.first().first);
-    AMenu->setProperty("vtTag", AItems.first().second);
+    if (AChosen < 0 || AChosen >= AItems.size())
+        AChosen = 0;
+    AMenu->setText(AItems.at(AChosen).first);
+    AMenu->setProperty("vtTag", AItems.at(AChosen).second);
     auto *group = new QActionGroup(menu);
     for (int i = 0; i < AItems.size(); ++i) {
         QAction *a = menu->addAction(AItems.at(i).first);
         a->setObjectName(AItemName + QString::number(i));
         a->setData(AItems.at(i).second);
         a->setCheckable(true);
-        a->setChecked(i == 0);
+        a->setChecked(i == AChosen);
         group->addAction(a);
         connect(a, &QAction::triggered, this, [AMenu, a, ARedraw] {
             AMenu->setText(a->text().trimmed());

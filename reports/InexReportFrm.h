@@ -126,10 +126,11 @@ public:
     // A drop-down menu button before the panel's "选项": its caption and its
     // "vtTag" property say what the chart shows (the first item's at first).
     QToolButton *AddChartMenu(const TInexChartPanel &APanel, const QString &AName, const QString &ACaption);
-    // Fills such a menu with radio items (caption, tag), the first checked;
-    // a choice copies its caption and tag to the button and runs ARedraw.
+    // Fills such a menu with radio items (caption, tag), the item AChosen
+    // (the first by default) checked and on the button; a choice copies its
+    // caption and tag to the button and runs ARedraw.
     void FillChartMenu(QToolButton *AMenu, const QString &AItemName, const QList<QPair<QString, int>> &AItems,
-                       const std::function<void()> &ARedraw);
+                       const std::function<void()> &ARedraw, int AChosen = 0);
 
     // The refresh, with the empty note of the book as it stands.
     void RefreshReport() override;

@@ -812,6 +812,14 @@ void THomePage::BuildFixedPanel()
         if (ShowHomeFixOptionDlg())
             LoadFixedLinks();
     });
+    // Without shortcuts the panel says how to get them, as every empty
+    // page does.
+    lblfixempty = NewLabel(pnl202, QStringLiteral("lblfixempty"),
+                           QStringLiteral("还没有固定收支快捷方式，点击“定制”选择常用的收支类别"));
+    lblfixempty->setWordWrap(true);
+    VtSetTextRole(lblfixempty, QStringLiteral("secondary"));
+    lblfixempty->hide();
+    pnl202->layout()->addWidget(lblfixempty);
     static_cast<QVBoxLayout *>(pnl202->layout())->addStretch(1);
 
     imglight = NewLabel(pnl202, QStringLiteral("imglight"));
@@ -1163,6 +1171,9 @@ void THomePage::LoadChart()
     }
     if (!drawn)
         qCDebug(lcHome) << "no statement registered for the chart" << FChartType;
+    // An empty chart of income and expense says what to do; the balance
+    // charts keep the common note.
+    VtSetChartEmptyText(chtAcct, kind <= 2 ? QStringLiteral("这段时间还没有收支记录，点击“记一笔”开始") : QString());
     DecorateChart();
     // Income against expense counts the ordinary categories, and says so.
     lblcaption201->setText(FDateType
@@ -1417,6 +1428,7 @@ void THomePage::LoadFixedLinks()
         }
     }
     lblcaption202->setText(QStringLiteral("固定收支-%1月").arg(month.month()));
+    lblfixempty->setVisible(slot == 0);
 }
 
 void THomePage::MoveFixListMonth(int AMonths)

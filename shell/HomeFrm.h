@@ -230,6 +230,8 @@ public:
     QList<QLabel *> fImages;
     QList<QToolButton *> fNames, fAmounts;
     QLabel *imglight = nullptr;
+    // The note of the fixed panel while it has no shortcuts.
+    QLabel *lblfixempty = nullptr;
     QToolButton *simfixlinkprevmonth = nullptr, *simfixlinknextmonth = nullptr, *simcustomfixlink = nullptr;
 
 protected:

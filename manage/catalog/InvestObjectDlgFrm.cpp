@@ -25,7 +25,7 @@ TVtCalcEdit *VtNewRateEdit(QWidget *AParent, const QString &AName)
     auto *edit = new TVtCalcEdit(AParent);
     edit->setObjectName(AName);
     edit->SetDecimalPlaces(4);
-    edit->SetDisplayFormat(QStringLiteral(",0.####"));
+    edit->SetDisplayFormat(QStringLiteral(",0.00##"));
     return edit;
 }
 

@@ -127,7 +127,9 @@ private:
 // rounded) and back.
 Money VtTypedMoney(TVtCalcEdit *AField);
 void VtShowMoney(TVtCalcEdit *AField, Money AValue);
-// A calc edit of four decimals shown ",0.####".
+// A calc edit of four decimals for prices, rates and par values, shown as
+// their lists show them: two decimals at least, up to four ("100.00",
+// "3.375").
 TVtCalcEdit *VtNewRateEdit(QWidget *AParent, const QString &AName);
 // After an object's key (a security's or fund's code, a metal's name)
 // changed in its kind table: its price history follows it to the new key,

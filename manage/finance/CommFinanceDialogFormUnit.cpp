@@ -7,6 +7,9 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtInstitutionCombo.h"
+#include "VtMoney.h"
+#include "VtTheme.h"
+#include "VtUtils.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -161,6 +164,28 @@ void TCommFinanceDialogForm::SetWholeAmount(TVtCalcEdit *AEdit, int AValue)
 int TCommFinanceDialogForm::WholeAmount(TVtCalcEdit *AEdit)
 {
     return int(std::clamp(std::trunc(AEdit->Value()), 0.0, 999999999.0));
+}
+
+QLineEdit *TCommFinanceDialogForm::NewTextAmount(const char *AName, const QString &ALabel)
+{
+    QLineEdit *edit = NewLineEdit(AName, ALabel);
+    VtSetTextRole(edit, QStringLiteral("money"));
+    // Left by the user: a figure takes the money form at once.
+    connect(edit, &QLineEdit::editingFinished, edit, [edit] { SetTextAmount(edit, TextAmount(edit)); });
+    return edit;
+}
+
+void TCommFinanceDialogForm::SetTextAmount(QLineEdit *AEdit, const QString &AText)
+{
+    const std::optional<Money> value = AText.trimmed().isEmpty() ? std::nullopt : VtAmountFromText(AText);
+    AEdit->setText(value ? VtFormatMoney(*value) : AText);
+}
+
+QString TCommFinanceDialogForm::TextAmount(QLineEdit *AEdit)
+{
+    const QString text = AEdit->text().trimmed();
+    const std::optional<Money> value = text.isEmpty() ? std::nullopt : VtAmountFromText(text);
+    return value ? value->ToString() : text;
 }
 
 TVtDateEdit *TCommFinanceDialogForm::NewDate(const char *AName, const QString &ALabel)

@@ -129,6 +129,17 @@ protected:
              [this, edit, AMember] { Row<Obj>()->*AMember = WholeAmount(edit); });
         return edit;
     }
+    // An amount the table keeps as text: shown as money ("3,500.00") when it
+    // reads as a number, stored back as the plain number ("3500"); any other
+    // text stays as typed.
+    template <class Obj>
+    QLineEdit *AddTextAmountField(const char *AName, const QString &ALabel, QString Obj::*AMember)
+    {
+        QLineEdit *edit = NewTextAmount(AName, ALabel);
+        Bind([edit] { ClearText(edit); }, [this, edit, AMember] { SetTextAmount(edit, Row<Obj>()->*AMember); },
+             [this, edit, AMember] { Row<Obj>()->*AMember = TextAmount(edit); });
+        return edit;
+    }
     // A date; today for a new record.
     template <class Obj>
     TVtDateEdit *AddDateField(const char *AName, const QString &ALabel, TDateTime Obj::*AMember)
@@ -189,6 +200,9 @@ private:
     TVtCalcEdit *NewCalc(const char *AName, const QString &ALabel, TNumberKind AKind);
     TVtCalcEdit *NewWholeAmount(const char *AName, const QString &ALabel);
     static void SetWholeAmount(TVtCalcEdit *AEdit, int AValue);
+    QLineEdit *NewTextAmount(const char *AName, const QString &ALabel);
+    static void SetTextAmount(QLineEdit *AEdit, const QString &AText);
+    static QString TextAmount(QLineEdit *AEdit);
     static int WholeAmount(TVtCalcEdit *AEdit);
     TVtDateEdit *NewDate(const char *AName, const QString &ALabel);
     QComboBox *NewChoice(const char *AName, const QString &ALabel);

@@ -81,14 +81,14 @@ QMap<QString, QList<TFinanceColumn>> BuildColumns()
         c("BuyTaxRate", "买入印花税%", F::Float, 90),
         c("SellTaxRate", "卖出印花税%", F::Float, 90),
         c("BuyCommRate", "买入佣金%", F::Float, 80),
-        c("MinBuyComm", "最低买入佣金", F::Float, 90),
+        c("MinBuyComm", "最低买入佣金", F::Dec2, 90),
         c("SellCommRate", "卖出佣金%", F::Float, 80),
-        c("MinSellComm", "最低卖出佣金", F::Float, 90),
+        c("MinSellComm", "最低卖出佣金", F::Dec2, 90),
         c("SpecialRate", "附加费%", F::Float, 70, "SpecialFee"),
         c("AccountRate", "过户费%", F::Float, 70),
-        c("MinAccount", "最低过户费", F::Float, 80),
+        c("MinAccount", "最低过户费", F::Dec2, 80),
         c("SettleRate", "结算费%", F::Float, 70),
-        c("MaxSettle", "最高结算费", F::Float, 80),
+        c("MaxSettle", "最高结算费", F::Dec2, 80),
         c("ManageRate", "交易规费%", F::Float, 80)};
     map[QStringLiteral("InfoTax")] = {
         IdColumn(),
@@ -96,8 +96,8 @@ QMap<QString, QList<TFinanceColumn>> BuildColumns()
         c("ItemName", "名称", F::Text, 200),
         c("BottomAmount", "下限", F::Dec2, 90),
         c("TopAmount", "上限", F::Dec2, 90),
-        c("TaxRate", "税率%", F::Int, 70),
-        c("TaxBase", "起征额", F::Text, 90),
+        c("TaxRate", "税率%", F::Dec2, 70),
+        c("TaxBase", "起征额", F::TextAmount, 90),
         c("DeductAmount", "速算扣除数", F::Dec2, 90)};
     return map;
 }
@@ -131,6 +131,7 @@ QString VtFinanceCellText(TFinanceCellFormat AFormat, const QVariant &AValue)
     case F::Date:
         return NullToStr(AValue).isEmpty() ? QString() : VarToDateStr(AValue);
     case F::Text:
+    case F::TextAmount:
     case F::Link:
         break;
     }
@@ -169,8 +170,8 @@ TCommFinanceInfoPage::TCommFinanceInfoPage(std::unique_ptr<TFinanceInfoBase> AFI
         GridMaster->SetColumnName(i, columns[i].Name);
         GridMaster->SetColWidths(i, columns[i].Width);
         // Amounts to two places; rates and prices to four.
-        if (columns[i].Format == F::Dec2 || columns[i].Format == F::Float)
-            GridMaster->SetMoneyColumn(i, columns[i].Format == F::Dec2 ? 2 : 4);
+        if (columns[i].Format == F::Dec2 || columns[i].Format == F::Float || columns[i].Format == F::TextAmount)
+            GridMaster->SetMoneyColumn(i, columns[i].Format == F::Float ? 4 : 2);
         else if (RightAligned(columns[i].Format))
             GridMaster->SetColumnAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
         else if (columns[i].Format == F::Date)

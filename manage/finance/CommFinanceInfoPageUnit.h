@@ -22,9 +22,10 @@ class TFinanceInfoBase;
 class TVtQuery;
 
 // How a cell shows its value: text as stored; a whole number, two decimals
-// or the shortest decimal text, each empty for 0; a date as YYYY-MM-DD; an
-// address as a link.
-enum class TFinanceCellFormat { Text, Int, Dec2, Float, Date, Link };
+// or the shortest decimal text, each empty for 0; an amount the table keeps
+// as text (two decimals when it reads as a number, else as stored); a date
+// as YYYY-MM-DD; an address as a link.
+enum class TFinanceCellFormat { Text, Int, Dec2, Float, TextAmount, Date, Link };
 
 struct TFinanceColumn
 {

@@ -143,9 +143,9 @@ TFITaxDialogForm::TFITaxDialogForm(QWidget *parent)
     lblitemname->setText(VtFormLabel(QStringLiteral("税项名称")));
     AddWholeAmountField("vclbottomamount", QStringLiteral("下限"), &TFITax::BottomAmount);
     AddWholeAmountField("vcltopamount", QStringLiteral("上限"), &TFITax::TopAmount);
-    AddIntField("vcltaxrate", QStringLiteral("税率%"), &TFITax::TaxRate);
+    AddWholeAmountField("vcltaxrate", QStringLiteral("税率%"), &TFITax::TaxRate);
     AddWholeAmountField("vcldeductamount", QStringLiteral("速算扣除数"), &TFITax::DeductAmount);
-    AddTextField("vcltaxbase", QStringLiteral("起征额"), &TFITax::TaxBase);
+    AddTextAmountField("vcltaxbase", QStringLiteral("起征额"), &TFITax::TaxBase);
 }
 
 void ShowFIBankCardDialog(TActionState AActionState, TFinanceInfoBase *AFIObject, VtGrid *AGrid, int ASenderRow)

@@ -2,6 +2,7 @@
 // incomes, other-expense changes and education.
 #include "CFPPages.h"
 
+#include "VtMoney.h"
 #include "VtTBXControls.h"
 
 #include <QAction>
@@ -89,7 +90,7 @@ TCFPBasePage::TCFPList<TCFPIncomeEventItem> TCFPSalaryPage::Events()
 QString TCFPSalaryPage::EventText(const TCFPIncomeEventItem &AEvent)
 {
     if (AEvent.AmountType() == 0)
-        return QStringLiteral("增加") + CFPNumberText(AEvent.Amount());
+        return QStringLiteral("增加") + VtFormatMoney(AEvent.Amount());
     if (AEvent.Amount() >= Money())
         return QStringLiteral("增加百分之") + CFPNumberText(AEvent.Amount());
     return QStringLiteral("减少百分之") + CFPNumberText(-AEvent.Amount());
@@ -165,12 +166,12 @@ TCFPOtherExpensePage::TCFPOtherExpensePage(QWidget *parent)
 
 QString TCFPOtherExpensePage::ContentText(const TCFPAdjustExpenseItem &AItem)
 {
-    QString text = AItem.IncDecType() == 1 ? QStringLiteral("增加") : QStringLiteral("减少");
+    // An amount a year reads as every amount does; a share as the plain
+    // number it is ("百分之7.5").
+    const QString text = AItem.IncDecType() == 1 ? QStringLiteral("增加") : QStringLiteral("减少");
     if (AItem.AmountType() != 0)
-        text.prepend(QStringLiteral("每年"));
-    else
-        text += QStringLiteral("百分之");
-    return text + CFPNumberText(AItem.Amount());
+        return QStringLiteral("每年") + text + VtFormatMoney(AItem.Amount());
+    return text + QStringLiteral("百分之") + CFPNumberText(AItem.Amount());
 }
 
 TCFPBasePage::TCFPList<TCFPAdjustExpenseItem> TCFPOtherExpensePage::MasterList() const

@@ -385,7 +385,7 @@ TGoalAmountForm::TGoalAmountForm(TGoalItem &AValue, QWidget *parent) : TModalFor
     TopicID = QStringLiteral("TGoal");
     SetFormTitle(QStringLiteral("修改已完成的金额"));
     QFormLayout *form = NewFormLayout();
-    lblcurrent = Named(new QLabel(AValue.FinishAmount().ToString(), TitleBar), "lblcurrent");
+    lblcurrent = Named(new QLabel(VtFormatMoney(AValue.FinishAmount()), TitleBar), "lblcurrent");
     vclamount = AmountEdit(TitleBar, "vclamount");
     vclamount->SetValue(0);
     form->addRow(QStringLiteral("目前已完成金额："), lblcurrent);

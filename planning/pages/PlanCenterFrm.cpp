@@ -55,11 +55,6 @@ TALProgressBar *Bar(QWidget *parent, const char *name)
     return bar;
 }
 
-QString Amount(Money AValue)
-{
-    return AValue.IsZero() ? QString() : VtFormatMoney(AValue);
-}
-
 } // namespace
 
 TPlanCenterPage::TPlanCenterPage(QWidget *parent) : TCommPage(parent)
@@ -352,8 +347,12 @@ void TPlanCenterPage::ShowBudget()
     Money bIn, bEx, aIn, aEx;
     budget->CalcMonthSum(today.Month(), bIn, bEx, aIn, aEx);
     lblbudget->setText(QStringLiteral("%1年%2月预算收支对比").arg(today.Year()).arg(today.Month()));
-    lblinbudget->setText(QStringLiteral("收入预算：") + Amount(bIn) + QStringLiteral("　本月实际：") + Amount(aIn));
-    lblexbudget->setText(QStringLiteral("支出预算：") + Amount(bEx) + QStringLiteral("　本月实际：") + Amount(aEx));
+    // Nothing yet this month still reads as an amount ("0.00"), never as a
+    // caption without a value.
+    lblinbudget->setText(QStringLiteral("收入预算：") + VtFormatMoney(bIn) + QStringLiteral("　本月实际：")
+                         + VtFormatMoney(aIn));
+    lblexbudget->setText(QStringLiteral("支出预算：") + VtFormatMoney(bEx) + QStringLiteral("　本月实际：")
+                         + VtFormatMoney(aEx));
     ShowBudgetBar(barinbudget, aIn, bIn, true);
     ShowBudgetBar(barexbudget, aEx, bEx, false);
     lbinbudgethint->setText(BudgetHint(aIn, bIn, true));

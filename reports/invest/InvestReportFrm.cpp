@@ -146,13 +146,33 @@ void TInvestReportForm::SetChartChoices(QToolButton *AMenu, const QString &AName
     FChoiceID = AIDField;
 }
 
+namespace {
+
+// Whether a row of the statement holds a figure other than 0, its key
+// column aside.
+bool RowHasFigures(TVtQuery &AQuery, const QString &AKeyField)
+{
+    for (int i = 0; i < AQuery.FieldCount(); ++i) {
+        if (AQuery.FieldNames().value(i).compare(AKeyField, Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant value = AQuery.Fields(i).Value();
+        const int type = value.typeId();
+        if ((type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)
+            && value.toDouble() != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TInvestReportForm::btntabmasterClick()
 {
     ShowChartSheet();
     btntabmaster->setChecked(true);
     if (FChoiceMenu) {
         QList<QPair<QString, int>> items;
-        QSet<int> known;
+        QSet<int> known, withFigures;
         TVtQueryPtr q = OpenReportSql();
         for (q->First(); !q->Eof(); q->Next()) {
             const int id = NullToInt(q->Value(FChoiceID));
@@ -160,9 +180,17 @@ void TInvestReportForm::btntabmasterClick()
                 known.insert(id);
                 items << qMakePair(NullToStr(q->Value(FChoiceName)), id);
             }
+            if (RowHasFigures(*q, FChoiceID))
+                withFigures.insert(id);
         }
         VtGlobalObject()->CloseSql(q);
-        FillChartMenu(FChoiceMenu, QStringLiteral("selectincomeitem"), items, [this] { ShowChart(); });
+        // The chart opens on the first choice with something to draw, not
+        // on an empty one while others have figures.
+        int first = 0;
+        while (first < items.size() && !withFigures.contains(items.at(first).second))
+            ++first;
+        FillChartMenu(FChoiceMenu, QStringLiteral("selectincomeitem"), items, [this] { ShowChart(); },
+                      first < items.size() ? first : 0);
     }
     ShowChart();
 }

@@ -110,6 +110,7 @@ void FillEmptyTables()
     bracket.StandardCode = QStringLiteral("T1");
     bracket.ItemClass = 1;
     bracket.TaxRate = 3;
+    bracket.TaxBase = QStringLiteral("3500");
     bracket.Add();
 }
 
@@ -146,7 +147,8 @@ private slots:
         QTest::newRow("fee 0 blank") << "TFISecurityFeePage" << "证券交易费率" << false << "沪A股" << "BuyTaxRate" << ""
                                      << false;
         QTest::newRow("tax group") << "TFITaxPage" << "税种及税率" << false << "个人所得税" << "TaxRate" << "" << true;
-        QTest::newRow("tax bracket") << "TFITaxPage" << "税种及税率" << false << "第一级" << "TaxRate" << "3" << false;
+        QTest::newRow("tax bracket") << "TFITaxPage" << "税种及税率" << false << "第一级" << "TaxRate" << "3.00" << false;
+        QTest::newRow("tax base") << "TFITaxPage" << "税种及税率" << false << "第一级" << "TaxBase" << "3,500.00" << false;
     }
     void eachPage()
     {
@@ -521,6 +523,8 @@ private slots:
                                    << "SELECT DeductAmount FROM InfoTax WHERE ID=:ID" << "1005";
         QTest::newRow("minimum commission") << "TFISecurityFeePage" << fee << "vclminbuycomm" << "5" << "5.00"
                                             << "SELECT MinBuyComm FROM InfoSecurityFee WHERE ID=:ID" << "5";
+        QTest::newRow("tax rate") << "TFITaxPage" << bracket << "vcltaxrate" << "20" << "20.00"
+                                  << "SELECT TaxRate FROM InfoTax WHERE ID=:ID" << "20";
         QTest::newRow("commission rate") << "TFISecurityFeePage" << fee << "vclbuycommrate" << "0.0325" << "0.0325"
                                          << "SELECT BuyCommRate FROM InfoSecurityFee WHERE ID=:ID" << "0.0325";
         QTest::newRow("year rate") << "TFIBankRatePage" << "SELECT MIN(ID) FROM InfoBankRate WHERE BrType<>''"
@@ -567,6 +571,49 @@ private slots:
         QVERIFY(opened);
         QCOMPARE(painted, shown);
         QCOMPARE(NullToCurr(global.SqlOneValue(stored, params)), Money::Parse(kept).value());
+    }
+
+    // The threshold the table keeps as text reads as money in the dialog
+    // and is stored back as the plain number; a text that is no number
+    // stays as typed.
+    void taxBaseReadsAsMoney_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a figure") << "5000" << "5,000.00" << "5000";
+        QTest::newRow("grouped, with cents") << "4,800.5" << "4,800.50" << "4800.5";
+        QTest::newRow("a text") << "按地区" << "按地区" << "按地区";
+        QTest::newRow("nothing") << "" << "" << "";
+    }
+    void taxBaseReadsAsMoney()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        TGlobalObject &global = *m_book->Global();
+        FillEmptyTables();
+        auto p = OpenPage(QStringLiteral("TFITaxPage"));
+        const int id = NullToInt(global.SqlOneValue(QStringLiteral("SELECT ID FROM InfoTax WHERE ItemClass=1")));
+        QString loaded, left;
+        TDialogScript script([&](QDialog &d) {
+            auto &form = static_cast<TCommFinanceDialogForm &>(d);
+            auto *edit = d.findChild<QLineEdit *>(QStringLiteral("vcltaxbase"));
+            QVERIFY(edit);
+            loaded = edit->text();
+            Type(edit, typed);
+            form.vclitemname->setFocus();
+            left = edit->text();
+            form.vclconfirm->click();
+        });
+        QVERIFY(p->SelectRow(id) > 0);
+        p->btnupdate->click();
+        QCOMPARE(loaded, QStringLiteral("3,500.00"));
+        QCOMPARE(left, shown);
+        QCOMPARE(NullToStr(global.SqlOneValue(QStringLiteral("SELECT TaxBase FROM InfoTax WHERE ID=:ID"), QVariantList{id})),
+                 stored);
+        const int row = RowOf(p->GridMaster, QStringLiteral("ItemName"), QStringLiteral("第一级"));
+        QCOMPARE(Cell(p->GridMaster, row, QStringLiteral("TaxBase")), shown);
     }
 
     void warrantDialogKeepsWholeUnits()

@@ -73,6 +73,28 @@ class TestInvestObjectDlg : public QObject
 {
     Q_OBJECT
 private slots:
+    // The price, rate and par-value fields read as their lists show them:
+    // two decimals at least ("100.00" where the bond list shows 100.00),
+    // the places a rate has up to four.
+    void rateFieldsShowAsTheirLists_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("painted");
+        QTest::newRow("par value") << 100.0 << "100.00";
+        QTest::newRow("a rate of three places") << 3.375 << "3.375";
+        QTest::newRow("a price to four places") << 1.23456 << "1.2346";
+        QTest::newRow("grouped") << 12345.5 << "12,345.50";
+    }
+    void rateFieldsShowAsTheirLists()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, painted);
+        QWidget parent;
+        TVtCalcEdit *edit = VtNewRateEdit(&parent, QStringLiteral("edit"));
+        edit->SetValue(value);
+        QCOMPARE(edit->PaintedText(), painted);
+    }
+
     void initTestCase()
     {
         RegisterAll();

@@ -340,8 +340,8 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("text");
-        QTest::newRow("amount") << 0 << "1000" << QStringLiteral("增加1000");
-        QTest::newRow("amount decimals") << 0 << "1234.5" << QStringLiteral("增加1234.5");
+        QTest::newRow("amount") << 0 << "20000" << QStringLiteral("增加20,000.00");
+        QTest::newRow("amount decimals") << 0 << "1234.5" << QStringLiteral("增加1,234.50");
         QTest::newRow("percent up") << 1 << "5" << QStringLiteral("增加百分之5");
         QTest::newRow("percent zero") << 1 << "0" << QStringLiteral("增加百分之0");
         QTest::newRow("percent down") << 1 << "-2.5" << QStringLiteral("减少百分之2.5");
@@ -363,8 +363,8 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("text");
-        QTest::newRow("yearly up") << 1 << 1 << "1000" << QStringLiteral("每年增加1000");
-        QTest::newRow("yearly down") << -1 << 1 << "200" << QStringLiteral("每年减少200");
+        QTest::newRow("yearly up") << 1 << 1 << "1000" << QStringLiteral("每年增加1,000.00");
+        QTest::newRow("yearly down") << -1 << 1 << "6000" << QStringLiteral("每年减少6,000.00");
         QTest::newRow("percent down") << -1 << 0 << "5" << QStringLiteral("减少百分之5");
         QTest::newRow("percent up") << 1 << 0 << "7.5" << QStringLiteral("增加百分之7.5");
     }

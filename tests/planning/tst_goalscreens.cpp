@@ -288,7 +288,7 @@ private slots:
         {
             Scripts scripts;
             scripts.On<TGoalAmountForm>([&](TGoalAmountForm &f) {
-                QCOMPARE(f.lblcurrent->text(), QStringLiteral("0"));
+                QCOMPARE(f.lblcurrent->text(), QStringLiteral("0.00"));
                 TypeInto(f, "vclamount", QStringLiteral("12345.6"));
                 Press(f, "btnOK");
             });
@@ -297,6 +297,17 @@ private slots:
         const QVariantList id{goal->ID()};
         QCOMPARE(Rows(b.book, QStringLiteral("SELECT FinishAmount,EndFlag FROM GoalList WHERE GoalID=:G"), id),
                  QStringList{QStringLiteral("12345.6|0")});
+        {
+            // The amount so far, as every amount is shown.
+            Scripts scripts;
+            QString shown;
+            scripts.On<TGoalAmountForm>([&](TGoalAmountForm &f) {
+                shown = f.lblcurrent->text();
+                Press(f, "btnCancel");
+            });
+            ShowGoalAmountDlg(*goal);
+            QCOMPARE(shown, QStringLiteral("12,345.60"));
+        }
         {
             Scripts scripts;
             scripts.On<TGoalEndForm>([&](TGoalEndForm &f) {

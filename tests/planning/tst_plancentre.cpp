@@ -1,5 +1,6 @@
 // The planning centre: its four panels on a book with plans, goals and a
 // forecast, the buttons in the plan rows and the invitations of an empty book.
+#include "VtBudgetScreenKit.h"
 #include "VtPlanScreenKit.h"
 
 #include "ALProgressBar.h"
@@ -91,6 +92,21 @@ private slots:
         QCOMPARE(page.atbudgetdetail->toolTip(), QStringLiteral("此功能尚未完成"));
         QVERIFY(page.atnewschedule->isEnabled());
         QVERIFY(page.atcustomgoal->isEnabled());
+    }
+
+    // This year's budget before anything is entered this month: every
+    // figure of the budget lines reads as an amount, nothing blank after
+    // its caption.
+    void budgetLinesBeforeAnyEntry()
+    {
+        EntryBook b;
+        budgetscreen::NewBudget(b.G(), 2024);
+        TPlanCenterPage page;
+        Open(page);
+        QVERIFY(!page.lblinbudget->isHidden());
+        QCOMPARE(page.lblinbudget->text(), QStringLiteral("收入预算：0.00　本月实际：0.00"));
+        QCOMPARE(page.lblexbudget->text(), QStringLiteral("支出预算：0.00　本月实际：0.00"));
+        QCOMPARE(page.lbinbudgethint->text(), QString());
     }
 
     // A goal reached to 45 % draws its bar at 45; a goal with a target of 0

@@ -68,6 +68,40 @@ private slots:
         QCOMPARE(answers.messages, QStringList());
     }
 
+    // What is typed into the embedded transaction's 备注 (the expense
+    // dialog's memo box) stays there while the plan dialog is shown and
+    // laid out (its first show included) and is what the plan's template
+    // keeps.
+    void commentTypedIntoTheTemplateIsKept()
+    {
+        EntryBook b;
+        Answers answers;
+        Scripts scripts;
+        QString shown;
+        scripts.On<TAddPlanForm>([&](TAddPlanForm &f) {
+            TypeInto(f, "vclname", QStringLiteral("水电费"));
+            Press(f, "vclfrequnit4");
+            Press(f, "VcLexecWay1");
+            FillExpense(f, QStringLiteral("300"));
+            auto *memo = f.EmbeddedForm()->findChild<QPlainTextEdit *>(QStringLiteral("vclMemo"));
+            QVERIFY(memo);
+            memo->setFocus();
+            TypeText(memo, QStringLiteral("每月水电燃气"));
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            QCoreApplication::processEvents();
+            QVERIFY(memo->isVisible());
+            shown = memo->toPlainText();
+            Press(f, "btnOK");
+        });
+        TScheduleItem *plan = VtAddPlan(false, ttExpense);
+        QVERIFY(plan);
+        QCOMPARE(shown, QStringLiteral("每月水电燃气"));
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT Comment FROM PlanRecord WHERE ID=:P"), QVariantList{plan->ID()}),
+                 QStringList{QStringLiteral("每月水电燃气")});
+        QCOMPARE(answers.messages, QStringList());
+    }
+
     // By keyboard alone: Tab walks the plan's fields into the embedded
     // transaction, Enter there saves the plan, Escape there cancels it.
     void theKeyboardAloneSavesOrCancels_data()

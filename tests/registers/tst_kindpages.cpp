@@ -146,9 +146,10 @@ private slots:
         QCOMPARE(VtSummaryText(page->lbllistbalance), QStringList({"总计：2张", "金额（人民币）：8,000.00"}).join(VtSummaryGap()));
         QCOMPARE(page->vclaccttype->text(), QStringLiteral("整存整取"));
         QCOMPARE(page->lblfixamount->text(), QStringLiteral("存款金额："));
-        // A slip has no chart: its panel says so, without chart commands.
+        // A slip has no chart: its panel says so and where its figures
+        // are, without chart commands.
         QVERIFY(!page->lblacctchartempty->isHidden());
-        QCOMPARE(page->lblacctchartempty->text(), QStringLiteral("暂无数据"));
+        QCOMPARE(page->lblacctchartempty->text(), QStringLiteral("这类账户没有分析图表，它的记录在“账户明细”里"));
         QVERIFY(page->btnacctchartoption->isHidden());
 
         // The written-off slip is listed while it is the page's own.
@@ -178,9 +179,11 @@ private slots:
         auto page = OpenPage<TAcctFixPage>(*m_book, "定期存单2", ptAcctFixPage);
         QCOMPARE(page->vclaccttype->text(), QStringLiteral("定活两便"));
         QCOMPARE(TAcctFixPage::FormatFixTerm(36), QStringLiteral("3年"));
-        // Without a plan list the schedule stays empty.
-        QCOMPARE(page->Schedule->GridPlan->RowCount(), 2);
-        QVERIFY(page->Schedule->GridPlan->Cells(TVtSchedulePanel::colAcct, 1).isEmpty());
+        // Without a plan list the schedule stays empty: no blank row, so
+        // the grid shows its note of where plans are made.
+        QCOMPARE(page->Schedule->GridPlan->RowCount(), 1);
+        QCOMPARE(page->Schedule->GridPlan->EmptyText(),
+                 QStringLiteral("这个账户还没有定期计划，可在“计划”菜单的“固定收支”里新建"));
     }
 
     void policyListAndFields()

@@ -356,6 +356,27 @@ private slots:
         QCOMPARE(page.fAmounts[0]->text(), QStringLiteral("70.00"));
     }
 
+    // Without shortcuts the fixed panel says how to get them, and says it
+    // no more once there is one.
+    void noShortcutsSaysHowToAddThem()
+    {
+        TFixture f;
+        f.G().ExecSql(QStringLiteral("DELETE FROM InexFixFastItem"));
+        f.G().ExecSql(QStringLiteral("DELETE FROM InexFixFastLink"));
+        THomePage page;
+        page.resize(1280, 800);
+        page.ActivatePage();
+        page.LoadFixedLinks();
+        QVERIFY(!page.lblfixempty->isHidden());
+        QCOMPARE(page.lblfixempty->text(), QStringLiteral("还没有固定收支快捷方式，点击“定制”选择常用的收支类别"));
+        for (QWidget *w : page.fNames)
+            QVERIFY(w->isHidden());
+        AddShortcut(1, QStringLiteral("吃饭"), {Category(1, 0)});
+        page.LoadFixedLinks();
+        QVERIFY(page.lblfixempty->isHidden());
+        QVERIFY(!page.fNames[0]->isHidden());
+    }
+
     void fixedLinkClickOpensTheEntryForItsCategories_data()
     {
         QTest::addColumn<QList<int>>("categories"); // (type, index) pairs
@@ -554,8 +575,10 @@ private slots:
         QList<double> drawn;
         for (const TVtChartSeriesData &s : TVtChart::SeriesOf(page.chtAcct))
             drawn += s.Values;
+        // An empty chart says what to do, not a bare "暂无数据".
         if (chart.isEmpty())
-            QCOMPARE(page.chtAcct->title(), VtChartNoDataText());
+            QCOMPARE(page.chtAcct->title().remove(QStringLiteral("<br>")),
+                     QStringLiteral("这段时间还没有收支记录，点击“记一笔”开始"));
         else
             QCOMPARE(drawn, chart);
         QCOMPARE(page.lbinbudgethint->text(), incomeHint);

@@ -697,6 +697,49 @@ private slots:
         }
     }
 
+    // A price trend names each point by its day (its tooltip) and writes a
+    // month once along the axis, as every chart writes it ("13/01").
+    void priceTrendWritesMonths()
+    {
+        ChartBook b;
+        QChart chart;
+        QVERIFY(TVtChart::ChartPriceTrend(
+            QStringLiteral("SELECT 1.5 AS Price,'2013-01-02' AS PriceDate UNION ALL SELECT 1.6,'2013-01-20' "
+                           "UNION ALL SELECT 1.7,'2013-02-03'"),
+            &chart));
+        QStringList shown;
+        for (QAbstractAxis *axis : chart.axes(Qt::Horizontal))
+            if (auto *months = qobject_cast<QBarCategoryAxis *>(axis))
+                for (QString text : months->categories())
+                    shown << text.remove(QChar(0x200B));
+        QCOMPARE(shown, (QStringList{"13/01", "", "13/02"}));
+        QCOMPARE(TVtChart::SeriesOf(&chart).value(0).Labels, (QStringList{"2013-01-02", "2013-01-20", "2013-02-03"}));
+    }
+
+    // A slice of nothing is not drawn (no hairline, no "0.0%"); a pie of
+    // nothing but zeros keeps its slices and shows its note.
+    void emptySlicesAreNotDrawn()
+    {
+        QChart chart;
+        auto *pie = new QPieSeries(&chart);
+        pie->append(QStringLiteral("餐饮"), 600);
+        pie->append(QStringLiteral("交通"), 0);
+        pie->append(QStringLiteral("房租"), 400);
+        chart.addSeries(pie);
+        VtFinishChart(&chart);
+        QStringList names;
+        for (const QPieSlice *slice : pie->slices())
+            names << slice->label().section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(names, (QStringList{"餐饮", "房租"}));
+        QChart zeros;
+        auto *none = new QPieSeries(&zeros);
+        none->append(QStringLiteral("餐饮"), 0);
+        zeros.addSeries(none);
+        VtFinishChart(&zeros);
+        QCOMPARE(none->count(), 1);
+        QCOMPARE(zeros.title(), VtChartNoDataText());
+    }
+
     // The figures on bars and line points are written as money, two places
     // (four for prices), whatever Qt would write ("2137.5", "12000"); the
     // series keep saying their labels are shown.

@@ -4,6 +4,7 @@
 #include "VtDialogs.h"
 #include "VtError.h"
 #include "VtHintballoon.h"
+#include "VtMoney.h"
 #include "VtRxCalc.h"
 #include "VtRxUtil.h"
 #include "VtTBXControlsEdit.h"
@@ -380,14 +381,13 @@ private slots:
     void CurrencyFormat()
     {
         TVtCurrencyEdit edit;
-        QCOMPARE(edit.DisplayFormat(), QStringLiteral("¥,0.00;-¥,0.00"));
+        // The amount as every screen shows it, whatever the regional
+        // currency sign: an account's balance may be in another currency.
+        QCOMPARE(edit.DisplayFormat(), QStringLiteral(",0.00;-,0.00"));
         QVERIFY(!edit.ComboButton()->isVisibleTo(&edit));
         edit.SetValue(-1234.5);
-        QCOMPARE(edit.PaintedText(), QStringLiteral("-¥1,234.50"));
-        TVtRegionalSettings rs = VtRegional();
-        rs.CurrencyString = QStringLiteral("kr.");
-        rs.CurrencyFormat = 3;
-        QCOMPARE(TVtCurrencyEdit::CurrencyFormatOf(rs), QStringLiteral(",0.00 kr'.';-,0.00 kr'.'"));
+        QCOMPARE(edit.PaintedText(), QStringLiteral("-1,234.50"));
+        QCOMPARE(edit.PaintedText(), VtFormatMoney(-1234.5));
     }
 
     void Normalize_data()

@@ -5,6 +5,7 @@
 
 #include "AdjustTransactFrm.h"
 #include "VtGalleryArgs.h"
+#include "VtGalleryGrab.h"
 #include "ApportAdminFrm.h"
 #include "ApportTransactFrm.h"
 #include "DualInexTransactFrm.h"
@@ -65,38 +66,11 @@ void Settle(int ms = 150)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// The dialog with the balloons it shows (they may lie outside it).
-QPixmap GrabWithBalloons(QWidget *window)
-{
-    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-    QRect area(origin, window->size());
-    const QList<TVtHintBalloon *> balloons = TVtHintBalloon::Balloons();
-    for (TVtHintBalloon *balloon : balloons)
-        if (balloon->isVisible())
-            area |= balloon->geometry();
-    QPixmap shot(area.size() * window->devicePixelRatioF());
-    shot.setDevicePixelRatio(window->devicePixelRatioF());
-    shot.fill(Qt::transparent);
-    QPainter painter(&shot);
-    painter.drawPixmap(origin - area.topLeft(), window->grab());
-    for (TVtHintBalloon *balloon : balloons) {
-        if (!balloon->isVisible())
-            continue;
-        const QPoint at = balloon->pos() - area.topLeft();
-        painter.save();
-        painter.setClipRegion(balloon->mask().isEmpty() ? QRegion(QRect(at, balloon->size()))
-                                                        : balloon->mask().translated(at));
-        painter.drawPixmap(at, balloon->grab());
-        painter.restore();
-    }
-    return shot;
-}
-
 void Save(QWidget *form, const QString &name)
 {
     Settle();
     const QString path = QDir(g_folder).filePath(name);
-    if (!GrabWithBalloons(form).save(path)) {
+    if (!VtGrabWithBalloons(form).save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         g_ok = false;
     }

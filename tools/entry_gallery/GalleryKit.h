@@ -102,18 +102,15 @@ inline void Shoot(TTranType type, int acctId, const QString &name, const Fill &f
 }
 
 // The program's set-up (theme, ledger, dialog classes) and the picture
-// folder from the first argument; false, with the usage said, without one.
-inline bool StartGallery(int argc, char **argv, const char *program)
+// folder from the command line; ADescription is what --help says the
+// program draws.
+inline void StartGallery(const QString &ADescription)
 {
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     VtApplyTheme();
     VtRegisterLedger();
     RegisterEntryClasses();
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    gDir = VtGalleryArgs(*QCoreApplication::instance(), QStringLiteral("Pictures of %1.").arg(QString::fromLatin1(program)))
-               .Folder;
-    return true;
+    gDir = VtGalleryArgs(*QCoreApplication::instance(), ADescription).Folder;
 }
 
 // The names not drawn, and the exit code.

@@ -42,8 +42,9 @@ void Cell(TTransactForm &form, const char *grid, int col, int row, const QString
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (!StartGallery(argc, argv, "entry_kind_gallery"))
-        return 2;
+    StartGallery(QStringLiteral("Pictures of the dialogs of the account kinds (fixed deposits, credit cards, "
+                                "valuables, insurance, receivables and debts) on a copy of the fixture book, "
+                                "each filled as a household would fill it."));
 
     QTemporaryDir temp;
     vttest::TFixtureBook book(temp.filePath(QStringLiteral("gallery.vtb")));

@@ -210,8 +210,9 @@ void ShootInveKinds(vttest::TFixtureBook &book)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (!StartGallery(argc, argv, "entry_secu_gallery"))
-        return 2;
+    StartGallery(QStringLiteral("Pictures of the investment dialogs on a copy of the fixture book: securities "
+                                "(with the lot dialog, first-in-first-out and by hand), funds, bonds, other "
+                                "investments, bank products and gold, each filled as a household would fill it."));
 
     QTemporaryDir temp;
     vttest::TFixtureBook book(temp.filePath(QStringLiteral("gallery.vtb")));

@@ -3,6 +3,7 @@
 
 #include "AccountDlgFrm.h"
 #include "VtGalleryArgs.h"
+#include "VtGalleryGrab.h"
 #include "AcctDeleteFrm.h"
 #include "AcctGridListFrm.h"
 #include "AcctWizBaseFrm.h"
@@ -96,12 +97,7 @@ QString g_folder;
 void Save(QWidget *window, const QString &name)
 {
     QCoreApplication::processEvents();
-    QPixmap picture = window->grab();
-    QPainter painter(&picture);
-    for (TVtHintBalloon *balloon : TVtHintBalloon::Balloons())
-        painter.drawPixmap(window->mapFromGlobal(balloon->geometry().topLeft()), balloon->grab());
-    painter.end();
-    picture.save(g_folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(window).save(g_folder + QLatin1Char('/') + name);
 }
 
 // The window with other top-level windows (a picker's list) drawn over it.

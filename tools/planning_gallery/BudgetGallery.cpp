@@ -6,6 +6,7 @@
 // year (budget-page-year.png) and by half-year with the fiscal year from April (budget-page-halfyear-fiscal.png); the
 // category dialog (budget-item.png) and the add-category dialog
 // (budget-addcategory.png).
+#include "VtGalleryGrab.h"
 #include "BudgetGallery.h"
 
 #include "AddBudgetCategoryFrm.h"
@@ -35,7 +36,7 @@ void Grab(QWidget *widget, const QString &folder, const QString &name)
 {
     widget->show();
     QCoreApplication::processEvents();
-    widget->grab().save(folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(widget).save(folder + QLatin1Char('/') + name);
 }
 
 TBudget *Budgets()

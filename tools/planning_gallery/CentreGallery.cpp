@@ -1,3 +1,4 @@
+#include "VtGalleryGrab.h"
 #include "CentreGallery.h"
 
 #include "AlertSetupFrm.h"
@@ -19,7 +20,7 @@ void Grab(QWidget &widget, const QString &folder, const QString &name)
 {
     widget.show();
     QCoreApplication::processEvents();
-    widget.grab().save(folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(&widget).save(folder + QLatin1Char('/') + name);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The family-plan screens of planning_gallery, on the fixture book with a
 // household entered: the six item dialogs (cfp-dlg-*.png, with a refused
 // field in cfp-dlg-salary-error.png) and the pages (cfp-<page>.png).
+#include "VtGalleryGrab.h"
 #include "BudgetGallery.h"
 
 #include "CFPItemDlgFrm.h"
@@ -30,7 +31,7 @@ void Grab(QWidget *widget, const QString &name)
     QCoreApplication::processEvents();
     widget->resize(widget->sizeHint().expandedTo(widget->size()));
     QCoreApplication::processEvents();
-    widget->grab().save(g_cfpFolder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(widget).save(g_cfpFolder + QLatin1Char('/') + name);
 }
 
 template <class Item>
@@ -79,7 +80,7 @@ void GrabPage(TCommPage &APage, TPageTag ATag, const QString &AName)
     APage.ActivatePage();
     QCoreApplication::processEvents();
 
-    APage.grab().save(g_cfpFolder + QLatin1Char('/') + AName);
+    VtGrabWithBalloons(&APage).save(g_cfpFolder + QLatin1Char('/') + AName);
 }
 
 void GrabFamilyPlanDialogs()
@@ -249,7 +250,7 @@ void GrabFamilyPlanScreens(const QString &folder)
         GrabPage(page, ptCFPLiveExpensePage, QStringLiteral("cfp-liveexpense-empty.png"));
         page.Estimate();
         QCoreApplication::processEvents();
-        page.grab().save(g_cfpFolder + QStringLiteral("/cfp-liveexpense-estimate.png"));
+        VtGrabWithBalloons(&page).save(g_cfpFolder + QStringLiteral("/cfp-liveexpense-estimate.png"));
         // The user takes the estimate for the first rows.
         for (int row = 1; row < std::min(8, page.GridMaster->RowCount()); ++row)
             page.GridMaster->SetMoneyCell(TCFPLiveExpensePage::colMonth, row,
@@ -289,7 +290,7 @@ void GrabFamilyPlanScreens(const QString &folder)
             QThread::msleep(20);
             QCoreApplication::processEvents();
         }
-        page.grab().save(g_cfpFolder + QStringLiteral("/cfp-cashforecast-detail.png"));
+        VtGrabWithBalloons(&page).save(g_cfpFolder + QStringLiteral("/cfp-cashforecast-detail.png"));
     }
     {
         TCFPAssetForecastPage page;

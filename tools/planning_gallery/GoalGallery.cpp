@@ -5,6 +5,7 @@
 // all-accounts goal (goal-page.png), of a chosen-accounts goal
 // (goal-page-accounts.png) and with the ended goals shown
 // (goal-page-ended.png).
+#include "VtGalleryGrab.h"
 #include "BudgetGallery.h"
 
 #include "GoalListDlgFrm.h"
@@ -28,7 +29,7 @@ void Grab(QWidget *widget, const QString &folder, const QString &name)
 {
     widget->show();
     QCoreApplication::processEvents();
-    widget->grab().save(folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(widget).save(folder + QLatin1Char('/') + name);
 }
 
 TGoal *Goals()

@@ -12,6 +12,7 @@
 // (alerts.png) and its coming month (alerts-coming.png); the calendar page
 // of a busy month (calendar.png) with its day menu (calendar-menu.png).
 
+#include "VtGalleryGrab.h"
 #include "AddPlanFrm.h"
 #include "VtGalleryArgs.h"
 #include "AlertDlgFrm.h"
@@ -60,7 +61,7 @@ void Save(QWidget *widget, const QString &name)
     // The offscreen screen is small: the dialog's own size, not a third less.
     widget->resize(widget->sizeHint().expandedTo(widget->minimumSizeHint()));
     QCoreApplication::processEvents();
-    widget->grab().save(g_folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(widget).save(g_folder + QLatin1Char('/') + name);
 }
 
 TSchedule *Plans()
@@ -105,7 +106,7 @@ void SavePage(QWidget &page, const QString &name)
     page.resize(1180, 760);
     page.show();
     QCoreApplication::processEvents();
-    page.grab().save(g_folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(&page).save(g_folder + QLatin1Char('/') + name);
 }
 
 int Id(const QString &sql, const QString &name)
@@ -161,7 +162,10 @@ int main(int argc, char **argv)
         form.InitForm(asAdd, *plan, false, ttExpense);
         form.findChild<QRadioButton *>(QStringLiteral("vclfrequnit4"))->click();
         form.findChild<QRadioButton *>(QStringLiteral("VcLexecWay1"))->click();
-        form.EmbeddedForm()->vclcomment->setText(QStringLiteral("每月水电燃气"));
+        // The expense dialog's 备注 is its memo box (its one-line comment
+        // stays hidden there): written where the dialog shows and reads it.
+        form.EmbeddedForm()->findChild<QPlainTextEdit *>(QStringLiteral("vclMemo"))
+            ->setPlainText(QStringLiteral("每月水电燃气"));
         Save(&form, QStringLiteral("plan-expense.png"));
         form.findChild<QRadioButton *>(QStringLiteral("vclfrequnit6"))->click();
         form.findChild<QRadioButton *>(QStringLiteral("vclfrequnit6option1"))->click();
@@ -259,11 +263,11 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         form.gridalert->setFocus();
         form.gridplan->SelectRow(1);
-        form.grab().save(g_folder + QStringLiteral("/alerts.png"));
+        VtGrabWithBalloons(&form).save(g_folder + QStringLiteral("/alerts.png"));
         form.pctmain->setCurrentIndex(1);
         form.GridSchedule->setFocus();
         QCoreApplication::processEvents();
-        form.grab().save(g_folder + QStringLiteral("/alerts-coming.png"));
+        VtGrabWithBalloons(&form).save(g_folder + QStringLiteral("/alerts-coming.png"));
     }
     {
         // January 2015: the plans of the month and the days' entries.

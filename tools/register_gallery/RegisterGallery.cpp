@@ -7,6 +7,7 @@
 
 #include "AcctCardPageUnit.h"
 #include "VtGalleryArgs.h"
+#include "VtReportServices.h"
 #include "AcctFixPageUnit.h"
 #include "AcctForeignPageUnit.h"
 #include "AcctInexPageUnit.h"
@@ -214,6 +215,8 @@ int main(int argc, char **argv)
     RegisterUiClasses();
     RegisterEntryClasses();
     RegisterRegistersClasses();
+    // The overview charts' statements (市值比例图 ...) come from the reports.
+    RegisterReportsClasses();
     TVtProgram program;
     SetVtProgramObject(&program);
     vttest::TFixtureBook book(home.path() + QStringLiteral("/家庭账本.vtb"));

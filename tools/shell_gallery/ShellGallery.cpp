@@ -20,6 +20,7 @@
 
 #include "AdminRegisterFrm.h"
 #include "VtGalleryArgs.h"
+#include "VtStartUp.h"
 #include "AdminTranTagFrm.h"
 #include "BackUpFrm.h"
 #include "CloudDiskPanel.h"
@@ -94,6 +95,15 @@
 namespace {
 
 QString g_folder;
+
+// Waits, with the events going on, until Done or the time is up.
+void WaitFor(const std::function<bool()> &done, int ms = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 void Save(QWidget *widget, const QString &name)
 {
@@ -236,15 +246,8 @@ void SaveDialog(QDialog &dialog, const QString &name)
 // The program on the fixture book, as a user opens it: the home page.
 int HomeGallery()
 {
-    VtRegisterLedger();
-    RegisterUiClasses();
-    RegisterEntryClasses();
-    RegisterReportsClasses();
-    RegisterShellBookDialogs();
-    RegisterSyncCenterClasses();
-    RegisterHomeClasses();
-    VtRegisterPlanning();
-    RegisterPlanningClasses();
+    // The main window as the program shows it: every library registered.
+    VtRegisterProgramClasses();
     const QString book = GetDataPath() + QStringLiteral("家庭账本.vtb");
     vttest::MakeFixtureBook(book);
     {
@@ -271,6 +274,12 @@ int HomeGallery()
     // when the program shows its home page.
     if (!window.findChild<THomePage *>())
         window.ShowHome();
+    // Under a window manager the activation maximises the window, as the
+    // program does: the picture keeps the size it was asked for.
+    WaitFor([&] { return window.isActiveWindow() || window.isMaximized(); }, 1000);
+    window.showNormal();
+    window.resize(1280, 800);
+    WaitFor([&] { return window.size() == QSize(1280, 800); }, 2000);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     Save(&window, QStringLiteral("home.png"));
@@ -455,15 +464,6 @@ void TypeInto(QLineEdit *edit, const QString &text)
     edit->setFocus();
     edit->clear();
     edit->insert(text);
-}
-
-// Waits, with the events going on, until Done or the time is up.
-void WaitFor(const std::function<bool()> &done, int ms = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // An archive as the maker packs it: one document under the reference-data
@@ -693,9 +693,9 @@ int main(int argc, char **argv)
         return CloudGallery();
     if (args.Has("online"))
         return OnlineGallery();
-    VtRegisterLedger();
-    RegisterUiClasses();
-    RegisterShellBookDialogs();
+    // Every library the program registers, so its commands are as alive as
+    // in the program.
+    VtRegisterProgramClasses();
 
     const QString data = GetDataPath();
     const QString book = data + QStringLiteral("家庭账本.vtb");

@@ -3,8 +3,8 @@
 // (the plug-ins' sync dialogs: Syncora's with the 随手记 form filled in, Quilmor with its 中国工商银行 form),
 // sync-netbig.png and sync-jizhangla.png (Syncora's one-year services: 记账啦
 // shows a login page in its browser when the engine can run, i.e. under an
-// X server: xvfb-run -a env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
-// sync_gallery DIR; offscreen its status line says why it cannot),
+// X server: xvfb-run -a env QT_QPA_PLATFORM=xcb sync_gallery DIR, run as root
+// without the browser's sandbox, which refuses root; offscreen its status line says why it cannot),
 // sync-ccb-file.png and sync-ccb-capture.png (Quilmor's 中国建设银行 form; see
 // CcbGallery.h), formula.png (the import wizard's column
 // formula editor) and the import page of a service's month:
@@ -31,6 +31,7 @@
 #include "VtGrid.h"
 #include "VtTranObjectCategory.h"
 
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -213,12 +214,18 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
+    // The browser's sandbox refuses to start for root, and the gallery then
+    // stops at the first browser page; a picture program runs nothing of the
+    // web but the plug-ins' own pages, so it goes without the sandbox there.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // A plug-in's browser needs shared contexts, set before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The alert model is not part of this picture; its notices would only fill the log.
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.global.debug=false\nvantrel.global.info=false"));
-    g_folder = VtGalleryArgs(app, QStringLiteral("Pictures of the sync centre.")).Folder;
+    g_folder = VtGalleryArgs(app, QStringLiteral("Pictures of the sync centre. Run as root, it sets QTWEBENGINE_DISABLE_SANDBOX=1 "
+                                                 "itself (the browser's sandbox refuses root).")).Folder;
     VtInstallDefaultMessageService();
     VtApplyTheme();
     VtRegisterLedger();

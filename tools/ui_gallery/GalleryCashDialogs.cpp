@@ -23,19 +23,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCommandLineParser>
+#include "VtGalleryArgs.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
 
 namespace {
-
-QCommandLineOption GrabCashOption()
-{
-    return QCommandLineOption(QStringLiteral("grab-cash"),
-                              QStringLiteral("Save screenshots of the cash dialogs into <folder> and quit."),
-                              QStringLiteral("folder"));
-}
 
 // Shows a dialog of the type over a new record, lets fill() type into it,
 // and saves its picture.
@@ -224,14 +217,14 @@ int Grab(const QString &folder)
 
 } // namespace
 
-void AddCashDialogOptions(QCommandLineParser &parser)
+QString CashDialogOption()
 {
-    parser.addOption(GrabCashOption());
+    return QStringLiteral("grab-cash=folder|Save screenshots of the cash dialogs into <folder> and quit.");
 }
 
-int RunCashDialogGallery(QCommandLineParser &parser, QApplication &)
+int RunCashDialogGallery(const TVtGalleryArgs &args, QApplication &)
 {
-    if (!parser.isSet(GrabCashOption()))
+    if (!args.Has("grab-cash"))
         return -1;
-    return Grab(parser.value(GrabCashOption()));
+    return Grab(args.Value("grab-cash"));
 }

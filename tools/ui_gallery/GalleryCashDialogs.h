@@ -4,8 +4,10 @@
 #pragma once
 
 class QApplication;
-class QCommandLineParser;
+struct TVtGalleryArgs;
+class QString;
 
-void AddCashDialogOptions(QCommandLineParser &parser);
+// The option that draws this set ("name=folder|what"), for VtGalleryArgs.
+QString CashDialogOption();
 // Runs what the options ask for; -1 when they ask nothing of these dialogs.
-int RunCashDialogGallery(QCommandLineParser &parser, QApplication &app);
+int RunCashDialogGallery(const TVtGalleryArgs &args, QApplication &app);

@@ -7,7 +7,7 @@
 #include "VtTheme.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include "VtGalleryArgs.h"
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -37,13 +37,6 @@ QPixmap GrabScreen(QWidget *dialog, QWidget *popup)
 }
 
 namespace {
-
-QCommandLineOption GrabEditsOption()
-{
-    return QCommandLineOption(QStringLiteral("grab-edits"),
-                              QStringLiteral("Save screenshots of the edit controls into <folder> and quit."),
-                              QStringLiteral("folder"));
-}
 
 class TGalleryExpenseForm : public TModalForm
 {
@@ -166,15 +159,14 @@ int GrabEdits(const QString &folder, QApplication &app)
 
 } // namespace
 
-void AddEditControlOptions(QCommandLineParser &parser)
+QString EditControlOption()
 {
-    parser.addOption(GrabEditsOption());
+    return QStringLiteral("grab-edits=folder|Save screenshots of the edit controls into <folder> and quit.");
 }
 
-int RunEditControlGallery(QCommandLineParser &parser, QApplication &app)
+int RunEditControlGallery(const TVtGalleryArgs &args, QApplication &app)
 {
-    const QCommandLineOption grab = GrabEditsOption();
-    if (parser.isSet(grab))
-        return GrabEdits(parser.value(grab), app);
+    if (args.Has("grab-edits"))
+        return GrabEdits(args.Value("grab-edits"), app);
     return -1;
 }

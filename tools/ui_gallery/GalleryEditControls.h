@@ -4,13 +4,15 @@
 #pragma once
 
 class QApplication;
-class QCommandLineParser;
+struct TVtGalleryArgs;
+class QString;
 class QPixmap;
 class QWidget;
 
-void AddEditControlOptions(QCommandLineParser &parser);
+// The option that draws this set ("name=folder|what"), for VtGalleryArgs.
+QString EditControlOption();
 // Runs what the options ask for; -1 when they ask nothing of the edits.
-int RunEditControlGallery(QCommandLineParser &parser, QApplication &app);
+int RunEditControlGallery(const TVtGalleryArgs &args, QApplication &app);
 
 // A window and any pop-up of it, drawn over each other where they stand,
 // with a margin of the preview's surround.

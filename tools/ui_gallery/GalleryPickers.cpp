@@ -11,7 +11,7 @@
 #include "VtTreeCombo.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include "VtGalleryArgs.h"
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -22,13 +22,6 @@
 #include <QTimer>
 
 namespace {
-
-QCommandLineOption GrabPickersOption()
-{
-    return QCommandLineOption(QStringLiteral("grab-pickers"),
-                              QStringLiteral("Save screenshots of the pickers and small controls into <folder> and quit."),
-                              QStringLiteral("folder"));
-}
 
 class TGalleryPickerForm : public QDialog
 {
@@ -211,15 +204,14 @@ int GrabPickers(const QString &folder, QApplication &app)
 
 } // namespace
 
-void AddPickerOptions(QCommandLineParser &parser)
+QString PickerOption()
 {
-    parser.addOption(GrabPickersOption());
+    return QStringLiteral("grab-pickers=folder|Save screenshots of the pickers and small controls into <folder> and quit.");
 }
 
-int RunPickerGallery(QCommandLineParser &parser, QApplication &app)
+int RunPickerGallery(const TVtGalleryArgs &args, QApplication &app)
 {
-    const QCommandLineOption grab = GrabPickersOption();
-    if (parser.isSet(grab))
-        return GrabPickers(parser.value(grab), app);
+    if (args.Has("grab-pickers"))
+        return GrabPickers(args.Value("grab-pickers"), app);
     return -1;
 }

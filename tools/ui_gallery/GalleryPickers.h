@@ -5,8 +5,10 @@
 #pragma once
 
 class QApplication;
-class QCommandLineParser;
+struct TVtGalleryArgs;
+class QString;
 
-void AddPickerOptions(QCommandLineParser &parser);
+// The option that draws this set ("name=folder|what"), for VtGalleryArgs.
+QString PickerOption();
 // Runs what the options ask for; -1 when they ask nothing of the pickers.
-int RunPickerGallery(QCommandLineParser &parser, QApplication &app);
+int RunPickerGallery(const TVtGalleryArgs &args, QApplication &app);

@@ -19,7 +19,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
-#include <QCommandLineParser>
+#include "VtGalleryArgs.h"
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -34,13 +34,6 @@
 #include <functional>
 
 namespace {
-
-QCommandLineOption GrabTransOption()
-{
-    return QCommandLineOption(QStringLiteral("grab-trans"),
-                              QStringLiteral("Save screenshots of the transaction screens into <folder> and quit."),
-                              QStringLiteral("folder"));
-}
 
 constexpr int kSalary = 200001002;
 constexpr int kBonus = 200001003;
@@ -305,17 +298,17 @@ void GrabTransScreens(const QString &folder, QStringList &failed)
     TDateTime::PinNow(std::nullopt);
 }
 
-void AddTransScreenOptions(QCommandLineParser &parser)
+QString TransScreenOption()
 {
-    parser.addOption(GrabTransOption());
+    return QStringLiteral("grab-trans=folder|Save screenshots of the transaction screens into <folder> and quit.");
 }
 
-int RunTransScreenGallery(QCommandLineParser &parser, QApplication &)
+int RunTransScreenGallery(const TVtGalleryArgs &args, QApplication &)
 {
-    if (!parser.isSet(GrabTransOption()))
+    if (!args.Has("grab-trans"))
         return -1;
     QStringList failed;
-    GrabTransScreens(parser.value(GrabTransOption()), failed);
+    GrabTransScreens(args.Value("grab-trans"), failed);
     if (!failed.isEmpty())
         std::fprintf(stderr, "not saved: %s\n", qPrintable(failed.join(QStringLiteral(", "))));
     return failed.isEmpty() ? 0 : 1;

@@ -9,10 +9,12 @@
 #include <QStringList>
 
 class QApplication;
-class QCommandLineParser;
+struct TVtGalleryArgs;
+class QString;
 
-void AddTransScreenOptions(QCommandLineParser &parser);
+// The option that draws this set ("name=folder|what"), for VtGalleryArgs.
+QString TransScreenOption();
 // Runs what the options ask for; -1 when they ask nothing of these screens.
-int RunTransScreenGallery(QCommandLineParser &parser, QApplication &app);
+int RunTransScreenGallery(const TVtGalleryArgs &args, QApplication &app);
 // Saves the pictures into the folder; the names not saved go to failed.
 void GrabTransScreens(const QString &folder, QStringList &failed);

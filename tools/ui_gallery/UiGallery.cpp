@@ -40,7 +40,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCommandLineParser>
+#include "VtGalleryArgs.h"
+#include "VtGalleryGrab.h"
 #include <QDir>
 #include <QFile>
 #include <QEventLoop>
@@ -243,35 +244,6 @@ void RegisterGalleryClasses()
     VtFormClasses().RegisterClass<TGalleryLedgerPage>(QStringLiteral("TGalleryLedgerPage"));
 }
 
-// The window with its balloons, as the screen shows them (balloons may lie
-// outside the window).
-QPixmap GrabWithBalloons(QWidget *window)
-{
-    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-    QRect area(origin, window->size());
-    const QList<TVtHintBalloon *> balloons = TVtHintBalloon::Balloons();
-    for (TVtHintBalloon *balloon : balloons) {
-        if (balloon->isVisible())
-            area |= balloon->geometry();
-    }
-    const qreal dpr = window->devicePixelRatioF();
-    QPixmap shot(area.size() * dpr);
-    shot.setDevicePixelRatio(dpr);
-    shot.fill(Qt::transparent);
-    QPainter painter(&shot);
-    painter.drawPixmap(origin - area.topLeft(), window->grab());
-    for (TVtHintBalloon *balloon : balloons) {
-        if (!balloon->isVisible())
-            continue;
-        const QPoint at = balloon->pos() - area.topLeft();
-        painter.save();
-        painter.setClipRegion(balloon->mask().translated(at));
-        painter.drawPixmap(at, balloon->grab());
-        painter.restore();
-    }
-    return shot;
-}
-
 // Lets the event loop lay out and paint for a moment.
 void Settle(int ms = 150)
 {
@@ -283,7 +255,7 @@ void Settle(int ms = 150)
 bool Save(QWidget *window, const QString &dir, const QString &name, QStringList &failed)
 {
     Settle();
-    const bool saved = GrabWithBalloons(window).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    const bool saved = VtGrabWithBalloons(window).save(QDir(dir).filePath(name + QStringLiteral(".png")));
     if (!saved)
         failed << name;
     return saved;
@@ -568,39 +540,25 @@ int main(int argc, char **argv)
     RegisterUiClasses();
     RegisterGalleryClasses();
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    QCommandLineOption grab(QStringLiteral("grab"), QStringLiteral("Save the home page to <file> and quit."),
-                            QStringLiteral("file"));
-    QCommandLineOption grabDialog(QStringLiteral("grab-dialog"),
-                                  QStringLiteral("Save the dialog with an error balloon to <file> and quit."),
-                                  QStringLiteral("file"));
-    QCommandLineOption grabAll(QStringLiteral("grab-all"),
-                               QStringLiteral("Save the picture set at 100 % and 150 % under <dir> and quit."),
-                               QStringLiteral("dir"));
-    QCommandLineOption grabSet(QStringLiteral("grab-set"),
-                               QStringLiteral("Save the picture set at the current scale into <dir> and quit."),
-                               QStringLiteral("dir"));
-    parser.addOption(grab);
-    parser.addOption(grabDialog);
-    AddEditControlOptions(parser);
-    parser.addOption(grabAll);
-    parser.addOption(grabSet);
-    AddPickerOptions(parser);
-    AddTransScreenOptions(parser);
-    AddCashDialogOptions(parser);
-    parser.process(app);
-    if (parser.isSet(grabAll))
-        return GrabAll(parser.value(grabAll));
-    if (parser.isSet(grabSet))
-        return GrabSet(parser.value(grabSet));
-    if (const int rc = RunEditControlGallery(parser, app); rc >= 0)
+    const TVtGalleryArgs args = VtGalleryArgs(
+        app, QStringLiteral("The page framework on its own; with an option, its pictures."), {},
+        {QStringLiteral("grab=file|Save the home page with warnings and a balloon to <file> and quit."),
+         QStringLiteral("grab-dialog=file|Save the dialog with an error balloon to <file> and quit."),
+         EditControlOption(),
+         QStringLiteral("grab-all=dir|Save the picture set at 100 % and 150 % under <dir> and quit."),
+         QStringLiteral("grab-set=dir|Save the picture set at the current scale into <dir> and quit."),
+         PickerOption(), TransScreenOption(), CashDialogOption()});
+    if (args.Has("grab-all"))
+        return GrabAll(args.Value("grab-all"));
+    if (args.Has("grab-set"))
+        return GrabSet(args.Value("grab-set"));
+    if (const int rc = RunEditControlGallery(args, app); rc >= 0)
         return rc;
-    if (const int rc = RunPickerGallery(parser, app); rc >= 0)
+    if (const int rc = RunPickerGallery(args, app); rc >= 0)
         return rc;
-    if (const int rc = RunTransScreenGallery(parser, app); rc >= 0)
+    if (const int rc = RunTransScreenGallery(args, app); rc >= 0)
         return rc;
-    if (const int rc = RunCashDialogGallery(parser, app); rc >= 0)
+    if (const int rc = RunCashDialogGallery(args, app); rc >= 0)
         return rc;
 
     QMainWindow window;
@@ -623,26 +581,26 @@ int main(int argc, char **argv)
     window.show();
     frmdsp->AddFormEx(ptHomePage, 0, QString(), QString());
 
-    if (parser.isSet(grab)) {
+    if (args.Has("grab")) {
         auto *home = static_cast<TGalleryHomePage *>(frmdsp->ActiveForm());
         home->AddSampleWarnings();
         QTimer::singleShot(200, &app, [&] {
             home->btnHint->click();
             QTimer::singleShot(400, &app, [&] {
-                const bool saved = GrabWithBalloons(&window).save(parser.value(grab));
+                const bool saved = VtGrabWithBalloons(&window).save(args.Value("grab"));
                 QApplication::exit(saved ? 0 : 1);
             });
         });
         return QApplication::exec();
     }
-    if (parser.isSet(grabDialog)) {
+    if (args.Has("grab-dialog")) {
         TGalleryNameForm form(&window);
         form.move(150, 200);
         form.show();
         QTimer::singleShot(200, &app, [&] {
             form.OkButton()->click();
             QTimer::singleShot(400, &app, [&] {
-                const bool saved = GrabWithBalloons(&form).save(parser.value(grabDialog));
+                const bool saved = VtGrabWithBalloons(&form).save(args.Value("grab-dialog"));
                 QApplication::exit(saved ? 0 : 1);
             });
         });

@@ -204,7 +204,8 @@ void DrawSeries(QChart *chart, const QList<TSeries> &list, bool clears, bool axi
     for (const TSeries &s : list)
         if (s.Kind != TSeries::skPie)
             AddCategories(x, s.Kind == TSeries::skBar && s.Labels.size() == 1 && s.Title.isEmpty() ? QStringList{QString()}
-                                                                                           : s.Labels);
+                             : !s.AxisLabels.isEmpty()                                         ? s.AxisLabels
+                                                                                               : s.Labels);
     QValueAxis *y = ValueAxis(chart);
     for (QAbstractSeries *series : onAxes) {
         series->attachAxis(x);
@@ -503,8 +504,37 @@ const char *const kFoldedProperty = "vtFolded";
 // (SeriesOf) as "vtValues" beside "vtLabels".
 constexpr double kFoldShare = 0.03;
 
+// The values the chart was given, kept before a slice is taken out.
+void KeepGivenValues(QPieSeries *pie)
+{
+    if (pie->property("vtValues").isValid())
+        return;
+    QVariantList values;
+    for (const QPieSlice *slice : pie->slices())
+        values << slice->value();
+    pie->setProperty("vtValues", values);
+}
+
+// A slice of nothing has no share to show: Qt would still draw its border
+// as a hairline and label it "0.0%". It is taken out of the drawing (the
+// given values keep it), unless it is all the pie has.
+void DropEmptySlices(QPieSeries *pie)
+{
+    const auto slices = pie->slices();
+    if (std::all_of(slices.begin(), slices.end(), [](const QPieSlice *slice) { return slice->value() == 0; }))
+        return;
+    for (QPieSlice *slice : slices) {
+        if (slice->value() != 0)
+            continue;
+        KeepGivenValues(pie);
+        pie->take(slice);
+        delete slice;
+    }
+}
+
 void FoldSmallSlices(QPieSeries *pie)
 {
+    DropEmptySlices(pie);
     double sum = 0;
     for (const QPieSlice *slice : pie->slices())
         sum += std::abs(slice->value());
@@ -516,12 +546,7 @@ void FoldSmallSlices(QPieSeries *pie)
             small << slice;
     if (small.size() < 2)
         return;
-    if (!pie->property("vtValues").isValid()) {
-        QVariantList values;
-        for (const QPieSlice *slice : pie->slices())
-            values << slice->value();
-        pie->setProperty("vtValues", values);
-    }
+    KeepGivenValues(pie);
     QStringList lines;
     double folded = 0;
     for (QPieSlice *slice : small) {
@@ -795,6 +820,9 @@ public:
 
     // A mark of a line's point no label may cover.
     void Keep(const QRectF &mark) { FMarks << mark; }
+    // A stretch of a drawn line no label may lie across: a figure the line
+    // runs through cannot be read.
+    void Keep(const QLineF &segment) { FSegments << segment; }
 
     // Into the first of the places within the plot (moved in from its side
     // edges) that no earlier label and no point's mark takes; a label with
@@ -817,7 +845,9 @@ public:
                 continue;
             if (std::any_of(FLabels.begin(), FLabels.end(),
                             [&box](const TValueLabel &l) { return l.Shown.Box.intersects(box); })
-                || std::any_of(FMarks.begin(), FMarks.end(), [&box](const QRectF &m) { return m.intersects(box); }))
+                || std::any_of(FMarks.begin(), FMarks.end(), [&box](const QRectF &m) { return m.intersects(box); })
+                || std::any_of(FSegments.begin(), FSegments.end(),
+                               [&box](const QLineF &l) { return Crosses(l, box); }))
                 continue;
             FLabels << TValueLabel{{text, box, color}, font, size, angle};
             return;
@@ -826,8 +856,24 @@ public:
     const QList<TValueLabel> &Labels() const { return FLabels; }
 
 private:
+    // Whether a stretch of line enters the box: an end inside it, or a
+    // crossing of one of its sides.
+    static bool Crosses(const QLineF &ALine, const QRectF &ABox)
+    {
+        if (ABox.contains(ALine.p1()) || ABox.contains(ALine.p2()))
+            return true;
+        const QLineF sides[] = {{ABox.topLeft(), ABox.topRight()},
+                                {ABox.topRight(), ABox.bottomRight()},
+                                {ABox.bottomRight(), ABox.bottomLeft()},
+                                {ABox.bottomLeft(), ABox.topLeft()}};
+        return std::any_of(std::begin(sides), std::end(sides), [&ALine](const QLineF &side) {
+            return ALine.intersects(side) == QLineF::BoundedIntersection;
+        });
+    }
+
     QRectF FRoom;
     QList<QRectF> FMarks;
+    QList<QLineF> FSegments;
     QList<TValueLabel> FLabels;
 };
 
@@ -848,17 +894,27 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
     }));
     int barIndex = -1;
     const auto inPlot = [&plot](qreal x) { return x >= plot.left() - 0.5 && x <= plot.right() + 0.5; };
-    // Where lines meet, a label kept off the other line's marks as well.
-    for (QAbstractSeries *s : series)
-        if (auto *line = qobject_cast<QXYSeries *>(s);
-            line && line->isVisible() && line->pointsVisible() && !line->attachedAxes().isEmpty())
-            for (const QPointF &point : line->points()) {
-                const QPointF at = chart->mapToPosition(point, line);
-                // (Qt draws a point's mark with the marker size as its radius.)
-                const qreal radius = line->markerSize();
-                if (plot.contains(at))
-                    layout.Keep(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius));
-            }
+    // Where lines meet, a label kept off the other line's marks as well;
+    // and off every line itself, its own included (a smooth line is taken
+    // as the straight stretches between its points).
+    for (QAbstractSeries *s : series) {
+        auto *line = qobject_cast<QXYSeries *>(s);
+        if (!line || !line->isVisible() || line->attachedAxes().isEmpty())
+            continue;
+        QPointF previous;
+        bool first = true;
+        for (const QPointF &point : line->points()) {
+            const QPointF at = chart->mapToPosition(point, line);
+            // (Qt draws a point's mark with the marker size as its radius.)
+            const qreal radius = line->markerSize();
+            if (line->pointsVisible() && plot.contains(at))
+                layout.Keep(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius));
+            if (!first)
+                layout.Keep(QLineF(previous, at));
+            previous = at;
+            first = false;
+        }
+    }
     // Figures over the points of several lines run into one another and
     // onto the lines: those charts show a point's value in its tooltip.
     const bool severalLines = std::count_if(series.begin(), series.end(), [](QAbstractSeries *s) {
@@ -1523,8 +1579,19 @@ bool TVtChart::ChartPriceTrend(const QString &ASqlStr, QChart *AChart, const QVa
 {
     TSeries prices = NewSeries(TSeries::skLine, QString(), AValueMarks ? QStringLiteral("value") : QString());
     prices.Places = 4;
+    int lastMonth = -1;
     ReadRows(ASqlStr, AParams, [&](TVtQuery &q) {
-        AddPoint(prices, VarToDateStr(q.Value(QStringLiteral("PriceDate"))), Field(q, "Price"));
+        const QVariant day = q.Value(QStringLiteral("PriceDate"));
+        AddPoint(prices, VarToDateStr(day), Field(q, "Price"));
+        // The axis writes a month as every chart does, under its first
+        // price; the month's later prices stand over no text of their own
+        // (a category needs a text of its own: zero-width spaces, one more
+        // for each).
+        const TDateTime date = NullToDate(day);
+        const int month = date.Year() * 12 + date.Month();
+        prices.AxisLabels << (month != lastMonth ? VtChartMonthLabel(date.Year(), date.Month())
+                                                 : QString(prices.AxisLabels.size(), QChar(0x200B)));
+        lastMonth = month;
     });
     Draw(AChart, {prices}, true, true);
     if (AValueMarks)

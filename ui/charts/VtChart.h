@@ -93,6 +93,10 @@ struct TVtChartSeriesData
     bool Smooth = false;
     // The places its value labels are written with.
     int Places = 2;
+    // What the category axis writes under each point, where that differs
+    // from the point's name in Labels (which its tooltip keeps): a price
+    // trend names its points by day but writes the month ("13/01") once.
+    QStringList AxisLabels;
 };
 
 class TVtChart

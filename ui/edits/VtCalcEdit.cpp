@@ -562,37 +562,12 @@ TVtCurrencyEdit::TVtCurrencyEdit(QWidget *parent) : TVtCustomNumEdit(parent)
     SetDisplayFormat(StandardDisplayFormat());
 }
 
-QString TVtCurrencyEdit::CurrencyFormatOf(const TVtRegionalSettings &rs)
-{
-    QString symbol;
-    for (QChar c : rs.CurrencyString) {
-        if (c == QLatin1Char(',') || c == QLatin1Char('.'))
-            symbol += QLatin1Char('\'') + c + QLatin1Char('\'');
-        else
-            symbol += c;
-    }
-    QString number = QStringLiteral(",0.") + RepeatChar(QLatin1Char('0'), rs.CurrencyDecimals);
-    QString one;
-    switch (rs.CurrencyFormat) {
-    case 1:
-        one = number + symbol;
-        break;
-    case 2:
-        one = symbol + QLatin1Char(' ') + number;
-        break;
-    case 3:
-        one = number + QLatin1Char(' ') + symbol;
-        break;
-    default:
-        one = symbol + number;
-        break;
-    }
-    return QStringLiteral("%1;-%1").arg(one);
-}
-
 QString TVtCurrencyEdit::StandardDisplayFormat() const
 {
-    return CurrencyFormatOf(VtRegional());
+    // As every amount on the screens reads (VtFormatMoney): no currency
+    // sign, which would name the wrong currency for an account kept in
+    // another one; the screen names the currency beside the amount.
+    return QStringLiteral(",0.00;-,0.00");
 }
 
 // ---------------------------------------------------------------- calculator

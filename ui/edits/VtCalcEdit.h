@@ -126,8 +126,8 @@ private:
     bool FFormatting = false;
 };
 
-// The amount edit without a button; its display format follows the
-// regional currency settings.
+// The amount edit without a button, showing its amount as every screen
+// does ("-1,234.50": two decimals, no currency sign).
 class TVtCurrencyEdit : public TVtCustomNumEdit
 {
     Q_OBJECT
@@ -135,8 +135,6 @@ class TVtCurrencyEdit : public TVtCustomNumEdit
 public:
     explicit TVtCurrencyEdit(QWidget *parent = nullptr);
     QString StandardDisplayFormat() const override;
-    // The currency pattern of a set of regional settings.
-    static QString CurrencyFormatOf(const TVtRegionalSettings &rs);
 };
 
 // The number edit with the pop-up calculator.

@@ -1,0 +1,40 @@
+// A window's picture with the balloons standing over it. A balloon is a
+// window of its own (a tool tip), so a plain grab of the dialog misses it;
+// here each shown balloon is drawn at its place, through its own outline
+// (nothing of the window under its corners is painted over), and the
+// picture grows to hold a balloon that reaches past the window's edge.
+#pragma once
+
+#include "VtHintballoon.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+#include <QWidget>
+
+inline QPixmap VtGrabWithBalloons(QWidget *AWindow)
+{
+    const QPoint origin = AWindow->mapToGlobal(QPoint(0, 0));
+    QRect area(origin, AWindow->size());
+    const QList<TVtHintBalloon *> balloons = TVtHintBalloon::Balloons();
+    for (TVtHintBalloon *balloon : balloons)
+        if (balloon->isVisible())
+            area |= balloon->geometry();
+    const qreal dpr = AWindow->devicePixelRatioF();
+    QPixmap shot(area.size() * dpr);
+    shot.setDevicePixelRatio(dpr);
+    shot.fill(Qt::transparent);
+    QPainter painter(&shot);
+    painter.drawPixmap(origin - area.topLeft(), AWindow->grab());
+    for (TVtHintBalloon *balloon : balloons) {
+        if (!balloon->isVisible())
+            continue;
+        const QPoint at = balloon->pos() - area.topLeft();
+        painter.save();
+        painter.setClipRegion(balloon->mask().isEmpty() ? QRegion(QRect(at, balloon->size()))
+                                                        : balloon->mask().translated(at));
+        painter.drawPixmap(at, balloon->grab());
+        painter.restore();
+    }
+    return shot;
+}
