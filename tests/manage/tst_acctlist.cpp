@@ -290,6 +290,33 @@ private slots:
         QCOMPARE(page.NavLabel(QStringLiteral("lbltotalbalalance"))->text(), QStringLiteral("净资产合计"));
     }
 
+    // An account added from the page moves its side panel's totals at once.
+    void aNewAccountMovesTheTotals()
+    {
+        VtTestBook book;
+        TAcctGridListPage page;
+        page.ActivatePage();
+        QCOMPARE(page.NavLabel(QStringLiteral("lbltotalbalalance"))->text(), QStringLiteral("净资产合计"));
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            Type(w->edtname, QStringLiteral("零用钱"));
+            Next(w);
+            Type(w->cetopenbalance, QStringLiteral("3550"));
+            Next(w);
+            Next(w); // no pay account
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            Next(w); // 完成
+        });
+        QVERIFY(page.ataddaccount->isEnabled());
+        page.ataddaccount->trigger();
+        QVERIFY(Listed(page).contains(QStringLiteral("零用钱")));
+        for (const char *label : {"lblcash", "lblacgcashbank", "lblassetsum", "lbltotalbalalance"}) {
+            const QString text = page.NavLabel(QString::fromLatin1(label))->text();
+            QVERIFY2(text.endsWith(QStringLiteral(" 3,550.00")), qPrintable(text));
+        }
+    }
+
     void negativeNetAndLendingAccounts()
     {
         VtTestBook book;
