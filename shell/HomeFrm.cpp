@@ -206,6 +206,22 @@ void AlignCaptions(QFrame *APanel)
         label->setIndent(inset);
 }
 
+// The hint's last clause ("还差4,000.00元") held on one line by word
+// joiners: a narrow half breaks the hint after its comma, never inside the
+// figure or before its 元.
+QString KeepLastClauseWhole(const QString &AHint)
+{
+    const int comma = int(AHint.lastIndexOf(QChar(0xFF0C)));
+    QString shown = AHint.left(comma + 1);
+    const QString clause = AHint.mid(comma + 1);
+    for (int i = 0; i < clause.size(); ++i) {
+        if (i > 0)
+            shown += QChar(0x2060);
+        shown += clause.at(i);
+    }
+    return shown;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -1356,8 +1372,8 @@ void THomePage::LoadBudgetPanel()
     lblexbudget->setText(QStringLiteral("支出预算：") + VtFormatMoney(sums.BudgetExpense));
     barinbudget->SetPosition(HomeBudgetPercent(sums.ActualIncome, sums.BudgetIncome));
     barexbudget->SetPosition(HomeBudgetPercent(sums.ActualExpense, sums.BudgetExpense));
-    lbinbudgethint->setText(HomeBudgetHint(sums.ActualIncome, sums.BudgetIncome, true));
-    lblexbudgethint->setText(HomeBudgetHint(sums.ActualExpense, sums.BudgetExpense, false));
+    lbinbudgethint->setText(KeepLastClauseWhole(HomeBudgetHint(sums.ActualIncome, sums.BudgetIncome, true)));
+    lblexbudgethint->setText(KeepLastClauseWhole(HomeBudgetHint(sums.ActualExpense, sums.BudgetExpense, false)));
 }
 
 void THomePage::NewBudgetClick()
@@ -1561,6 +1577,12 @@ void THomePage::ArrangePanels()
 void THomePage::resizeEvent(QResizeEvent *event)
 {
     TCommPage::resizeEvent(event);
+    ArrangePanels();
+}
+
+void THomePage::showEvent(QShowEvent *event)
+{
+    TCommPage::showEvent(event);
     ArrangePanels();
 }
 

@@ -15,7 +15,9 @@ class TALProgressBar;
 // "45%", "120%": a share as every progress figure reads.
 QString VtPercentText(int APercent);
 // Paints progress on ATrack: APosition of 100 done (a position above 100
-// fills it, below 0 leaves it empty), AText centred on top.
+// fills it, below 0 leaves it empty), AText on top: centred, white on the
+// done part or in ATextColor on the rest, moved beside the bar's end rather
+// than across it.
 void VtPaintProgress(QPainter *APainter, const QRect &ATrack, int APosition, const QColor &ABar, const QString &AText,
                      const QColor &ATextColor);
 // Gives the bar that look, reading 0..100.
