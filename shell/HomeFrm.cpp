@@ -744,6 +744,9 @@ void THomePage::BuildPlanPanel()
     pnlnogoal = new QFrame(pnl101_1);
     pnlnogoal->setObjectName(QStringLiteral("pnlnogoal"));
     auto *noGoal = new QVBoxLayout(pnlnogoal);
+    // The invitation takes the half's whole width: at the page's least width
+    // a margin of its own cut its words.
+    noGoal->setContentsMargins(0, 0, 0, 0);
     lblnewgoal = NewLink(pnlnogoal, QStringLiteral("lblnewgoal"), QStringLiteral("还没有理财目标，点击制定！"));
     ConnectPage(lblnewgoal, ptGoalListPage);
     noGoal->addStretch(1);
@@ -771,8 +774,14 @@ void THomePage::BuildPlanPanel()
     lbinbudgethint = NewLabel(pnl101_2, QStringLiteral("lbinbudgethint"));
     lblexbudgethint = NewLabel(pnl101_2, QStringLiteral("lblexbudgethint"));
     int column = 0;
-    for (QLabel *caption : {lblinbudget, lblexbudget})
-        budget->addWidget(caption, 1, column++, Qt::AlignHCenter);
+    // A narrow page (the plan card at its least width) wraps each caption
+    // after its colon rather than running the two into each other.
+    for (QLabel *caption : {lblinbudget, lblexbudget}) {
+        caption->setWordWrap(true);
+        caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        budget->addWidget(caption, 1, column++);
+    }
     column = 0;
     for (TProgressWheel *wheel : {barinbudget, barexbudget}) {
         wheel->setProperty("vtProgressWheel", true);
@@ -1577,12 +1586,6 @@ void THomePage::ArrangePanels()
 void THomePage::resizeEvent(QResizeEvent *event)
 {
     TCommPage::resizeEvent(event);
-    ArrangePanels();
-}
-
-void THomePage::showEvent(QShowEvent *event)
-{
-    TCommPage::showEvent(event);
     ArrangePanels();
 }
 

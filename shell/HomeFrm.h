@@ -230,10 +230,6 @@ public:
 protected:
     void InitializeVcl() override;
     void resizeEvent(QResizeEvent *event) override;
-    // Laid out again once shown: a page made and sized while hidden (the
-    // way back from another page) measured its inner panels before their
-    // layouts ran, and no resize comes after.
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

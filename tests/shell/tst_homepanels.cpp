@@ -483,10 +483,10 @@ private slots:
         QVERIFY(body.contains(budget));
     }
 
-    // A page sized and filled before it is shown (the way back from another
-    // page) lays out its goal and budget halves when shown: the invitation
-    // and both budget captions whole, side by side.
-    void sizedBeforeShownLaysOutItsHalves()
+    // At the page's least width the goal and budget halves stay inside the
+    // card and the two budget captions stay whole, side by side: a caption
+    // too wide for its column wraps after its colon.
+    void narrowPageKeepsTheBudgetCaptionsApart()
     {
         TFixture f;
         TBudgetScope budget({[](int, int, TVtBudgetMonth &sums) {
@@ -494,7 +494,7 @@ private slots:
             return true;
         }});
         THomePage page;
-        page.resize(1100, 700);
+        page.resize(860, 700);
         page.ActivatePage();
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -505,8 +505,12 @@ private slots:
             QVERIFY(body.contains(r));
             QVERIFY2(r.width() >= body.width() / 3, qPrintable(QString::number(r.width())));
         }
-        for (QWidget *w : std::initializer_list<QWidget *>{page.lblinbudget, page.lblexbudget})
-            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+        for (QLabel *caption : {page.lblinbudget, page.lblexbudget}) {
+            QVERIFY2(caption->height() >= caption->heightForWidth(caption->width()), qPrintable(caption->objectName()));
+            const QString figure = caption->text().section(QStringLiteral("："), 1);
+            QVERIFY2(caption->fontMetrics().horizontalAdvance(figure) <= caption->contentsRect().width(),
+                     qPrintable(caption->objectName()));
+        }
         QVERIFY(!page.lblinbudget->geometry().intersects(page.lblexbudget->geometry()));
         if (page.lblnewgoal->isVisible())
             QVERIFY(page.lblnewgoal->width() >= page.lblnewgoal->sizeHint().width());
