@@ -299,12 +299,7 @@ private slots:
         QCOMPARE(page.NavLabel(QStringLiteral("lbltotalbalalance"))->text(), QStringLiteral("净资产合计"));
         TDialogScript script([&](QDialog &dialog) {
             TAcctWizBaseForm *w = Wizard(dialog);
-            Next(w);
-            Type(w->edtname, QStringLiteral("零用钱"));
-            Next(w);
-            Type(w->cetopenbalance, QStringLiteral("3550"));
-            Next(w);
-            Next(w); // no pay account
+            CashToSummary(w, QStringLiteral("零用钱"), QStringLiteral("3550"));
             QCOMPARE(Page(w), QStringLiteral("tstfinish"));
             Next(w); // 完成
         });

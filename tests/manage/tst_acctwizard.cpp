@@ -322,12 +322,7 @@ private slots:
         QString page;
         TDialogScript script([&](QDialog &dialog) {
             TAcctWizBaseForm *w = Wizard(dialog);
-            Next(w);
-            Type(w->edtname, QStringLiteral("零用钱"));
-            Next(w);
-            Type(w->cetopenbalance, QStringLiteral("500"));
-            Next(w);
-            Next(w);
+            CashToSummary(w, QStringLiteral("零用钱"), QStringLiteral("500"));
             try {
                 w->VtWizard->GoNext(); // 完成
             } catch (const EVtError &e) {
