@@ -31,6 +31,12 @@ void VtKeepSettingsPrivate(const QString &fileName)
     file.setPermissions(owner);
 }
 
+void VtKeepQtDialogSettingsPrivate()
+{
+    // Where QFileDialog writes its history and last folder.
+    VtKeepSettingsPrivate(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName());
+}
+
 QVariant VtSettingValue(const QString &key, const QVariant &defaultValue)
 {
     return Store().value(key, defaultValue);

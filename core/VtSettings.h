@@ -13,6 +13,10 @@ void VtSetSettingValue(const QString &key, const QVariant &value);
 // creating it empty when it is missing; every writer of the file calls it
 // first. The file holds the book key and the recent books.
 void VtKeepSettingsPrivate(const QString &fileName);
+// The same for the file in which Qt's own file dialogs keep the folders the
+// user browsed (~/.config/QtProject.conf); the program calls it at start-up,
+// before any dialog writes it.
+void VtKeepQtDialogSettingsPrivate();
 
 // The page key under which every book file is encrypted.
 QString VtBookKey();

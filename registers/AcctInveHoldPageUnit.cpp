@@ -382,6 +382,12 @@ void TAcctInveHoldPage::ShowChartOnMaster()
     ShowInveChart(QStringLiteral("市值比例图"));
 }
 
+QString TAcctInveHoldPage::THoldTemplate::NameWithCode(const QString &AName, const QString &ACode)
+{
+    const QString code = ACode.trimmed();
+    return code.isEmpty() ? AName : AName + QStringLiteral("（") + code + QStringLiteral("）");
+}
+
 void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
 {
     TGlobalObject *global = VtGlobalObject();

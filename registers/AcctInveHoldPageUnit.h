@@ -119,6 +119,8 @@ protected:
         // The name field of the catalogue.
         QString NameField = QStringLiteral("ObjeName");
         std::function<QString(const QString &AName, const QString &ACode)> Name;
+        // A name with its code apart: "名称（代码）", the name alone without one.
+        static QString NameWithCode(const QString &AName, const QString &ACode);
         // Fills the kind's own columns of a row from the current record.
         std::function<void(int ARow, const TVtQuery &AQuery)> Extra;
         // The break-even price of a holding (objeId, average cost, quantity).

@@ -113,7 +113,7 @@ void TAcctOpenFundPage::ShowHoldList()
                         QStringLiteral(" AND ABS(X.TotalHold)>=0.01"));
     t.NameField = QStringLiteral("OpenFundName");
     t.ClampCost = true;
-    t.Name = [](const QString &name, const QString &code) { return name + code; };
+    t.Name = &THoldTemplate::NameWithCode;
     const int acct = fund->ID();
     TGlobalObject *global = &fund->Global();
     t.BBPrice = [acct, global](int obje, Money avg, Money qty) {

@@ -142,7 +142,7 @@ void TAcctSecurityPage::ShowHoldList()
     THoldTemplate t;
     t.Sql = HoldListSql(QStringLiteral(" SELECT X.*,Y.ObjeName,Y.StandardCode,Y.Price  FROM"),
                         QStringLiteral("ObjeList Y  WHERE X.ObjeID=Y.ObjeID"), QStringLiteral(" AND X.TotalHold<>0"));
-    t.Name = [](const QString &name, const QString &code) { return name + code; };
+    t.Name = &THoldTemplate::NameWithCode;
     const int acct = secu->ID();
     TGlobalObject *global = &secu->Global();
     t.BBPrice = [acct, global](int obje, Money avg, Money qty) {

@@ -12,6 +12,11 @@
 bool VtEnterPlanOccurrence(TScheduleItemBase &APlan, VtGrid *AGrid, TPlanFinishRule ARule,
                            const std::function<void()> &AInside, const QString &AComment)
 {
+    // A finished or stopped plan has no occurrence to enter: whatever path
+    // asks (a row's second click, a progress row, a register's plan grid),
+    // nothing is entered twice and nothing past the plan's end.
+    if (APlan.EndFlag())
+        return false;
     const TTransact *plan = APlan.PlanRecord();
     const bool reminder = !plan || plan->TranType() == ttNone;
     if (reminder

@@ -24,6 +24,7 @@ enum class TPlanFinishRule { ReachesEnd, PassesEnd };
 // the user gave the transaction, and the new dates are written in the same
 // database transaction as the posting, AInside (the caller's grid work)
 // after them: a failure of any leaves none of them, and the plan's dates in
-// memory as they were. True when entered.
+// memory as they were. True when entered; a finished or stopped plan
+// (EndFlag) is refused without a dialog.
 bool VtEnterPlanOccurrence(TScheduleItemBase &APlan, VtGrid *AGrid, TPlanFinishRule ARule,
                            const std::function<void()> &AInside = {}, const QString &AComment = QString());

@@ -209,6 +209,22 @@ void AlignCaptions(QFrame *APanel)
         label->setIndent(inset);
 }
 
+// The hint's last clause ("还差4,000.00元") held on one line by word
+// joiners: a narrow half breaks the hint after its comma, never inside the
+// figure or before its 元.
+QString KeepLastClauseWhole(const QString &AHint)
+{
+    const int comma = int(AHint.lastIndexOf(QChar(0xFF0C)));
+    QString shown = AHint.left(comma + 1);
+    const QString clause = AHint.mid(comma + 1);
+    for (int i = 0; i < clause.size(); ++i) {
+        if (i > 0)
+            shown += QChar(0x2060);
+        shown += clause.at(i);
+    }
+    return shown;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -734,6 +750,9 @@ void THomePage::BuildPlanPanel()
     pnlnogoal = new QFrame(pnl101_1);
     pnlnogoal->setObjectName(QStringLiteral("pnlnogoal"));
     auto *noGoal = new QVBoxLayout(pnlnogoal);
+    // The invitation takes the half's whole width: at the page's least width
+    // a margin of its own cut its words.
+    noGoal->setContentsMargins(0, 0, 0, 0);
     lblnewgoal = NewLink(pnlnogoal, QStringLiteral("lblnewgoal"), QStringLiteral("还没有理财目标，点击制定！"));
     ConnectPage(lblnewgoal, ptGoalListPage);
     noGoal->addStretch(1);
@@ -761,8 +780,14 @@ void THomePage::BuildPlanPanel()
     lbinbudgethint = NewLabel(pnl101_2, QStringLiteral("lbinbudgethint"));
     lblexbudgethint = NewLabel(pnl101_2, QStringLiteral("lblexbudgethint"));
     int column = 0;
-    for (QLabel *caption : {lblinbudget, lblexbudget})
-        budget->addWidget(caption, 1, column++, Qt::AlignHCenter);
+    // A narrow page (the plan card at its least width) wraps each caption
+    // after its colon rather than running the two into each other.
+    for (QLabel *caption : {lblinbudget, lblexbudget}) {
+        caption->setWordWrap(true);
+        caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        budget->addWidget(caption, 1, column++);
+    }
     column = 0;
     for (TProgressWheel *wheel : {barinbudget, barexbudget}) {
         wheel->setProperty("vtProgressWheel", true);
@@ -1371,8 +1396,8 @@ void THomePage::LoadBudgetPanel()
     lblexbudget->setText(QStringLiteral("支出预算：") + VtFormatMoney(sums.BudgetExpense));
     barinbudget->SetPosition(HomeBudgetPercent(sums.ActualIncome, sums.BudgetIncome));
     barexbudget->SetPosition(HomeBudgetPercent(sums.ActualExpense, sums.BudgetExpense));
-    lbinbudgethint->setText(HomeBudgetHint(sums.ActualIncome, sums.BudgetIncome, true));
-    lblexbudgethint->setText(HomeBudgetHint(sums.ActualExpense, sums.BudgetExpense, false));
+    lbinbudgethint->setText(KeepLastClauseWhole(HomeBudgetHint(sums.ActualIncome, sums.BudgetIncome, true)));
+    lblexbudgethint->setText(KeepLastClauseWhole(HomeBudgetHint(sums.ActualExpense, sums.BudgetExpense, false)));
 }
 
 void THomePage::NewBudgetClick()

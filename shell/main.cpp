@@ -24,6 +24,7 @@
 #include "VtManage.h"
 #include "VtProgram.h"
 #include "VtRegisters.h"
+#include "VtSettings.h"
 #include "VtSingleInstance.h"
 #include "VtStartUp.h"
 #include "SyncCenterUnit.h"
@@ -54,6 +55,7 @@ void RegisterStartUp()
     VtInstallDefaultMessageService();
     VtInstallErrorReport();
     VtInstallSignalHandlers();
+    VtKeepQtDialogSettingsPrivate();
     VtApplyTheme();
     VtRegisterProgramClasses();
     VtRegisterExchange();

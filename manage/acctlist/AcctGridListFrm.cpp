@@ -387,6 +387,9 @@ void TAcctGridListPage::ReloadCurrentView()
         LoadGroupAccounts(CurrentShowHide, CurrentShowWriteOff);
     else
         LoadAccountGrid(CurrentAcctType, CurrentAcctCategory, CurrentShowHide, CurrentShowWriteOff);
+    // The side panel's totals follow the accounts listed (a new account's
+    // opening balance, a hidden or written-off one).
+    ShowBalanceSummary();
 }
 
 void TAcctGridListPage::LoadAccountGrid(int AAcctType, TAccountCategory ACategory, bool AShowHide,

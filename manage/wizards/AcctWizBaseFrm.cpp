@@ -312,6 +312,13 @@ void TAcctWizBaseForm::BuildPages()
     vclcashacct->setObjectName(QStringLiteral("vclcashacct"));
     connect(vclcashacct, &TVtListComboBox::BeforeDropDown, this, [this] { FillCapitalAccounts(vclcashacct); });
     pay->addWidget(vclcashacct);
+    // Only accounts of the new account's currency are offered: with none,
+    // the step says so and what happens without one.
+    lblpayempty = new QLabel(tstpayacct);
+    lblpayempty->setObjectName(QStringLiteral("lblpayempty"));
+    lblpayempty->setWordWrap(true);
+    lblpayempty->setVisible(false);
+    pay->addWidget(lblpayempty);
     QLabel *payNote = NewNote(tstpayacct, QStringLiteral("如果该账户是在使用本软件记账前开立的，这时的登记是资产整理，您不需要选择此项。"
                                                          "如果此账户是在已使用本软件记账后开立的，请选择此项。"));
     payNote->setObjectName(QStringLiteral("lblpaynote"));
@@ -548,9 +555,27 @@ void TAcctWizBaseForm::PageChanged()
         return;
     }
     lbltophint->setText(QStringLiteral("第") + QString::number(k) + QStringLiteral("步：") + comment);
-    const int divisor = FMovingForward ? n - 2 : n - 1;
-    const int percent = divisor > 0 ? int(double(k) / double(divisor) * 100.0) : 100;
+    // Step k of the n - 1 after the type page: full on the last step only.
+    const int divisor = n - 1;
+    const int percent = divisor > 0 ? k * 100 / divisor : 100;
     progresstop->setValue(std::clamp(percent, 0, 100));
+    if (pclwizard->currentWidget() == tstpayacct)
+        ShowPayAccountsNote();
+}
+
+QString TAcctWizBaseForm::PayEmptyNote(const QString &ACurrency) const
+{
+    return QStringLiteral("没有%1的资金账户，可以不选，期初余额将直接记入新账户。").arg(ACurrency);
+}
+
+void TAcctWizBaseForm::ShowPayAccountsNote()
+{
+    FillCapitalAccounts(vclcashacct);
+    const QString note = PayEmptyNote(bcbcurrency->text().trimmed());
+    const bool none = vclcashacct->ListBox()->count() == 0;
+    lblpayempty->setText(note);
+    lblpayempty->setVisible(none);
+    vclcashacct->ListBox()->SetEmptyText(note);
 }
 
 void TAcctWizBaseForm::FitWindow()

@@ -113,6 +113,8 @@ public:
 
     QWidget *tstpayacct = nullptr;
     TVtListComboBox *vclcashacct = nullptr;
+    // Shown on the pay step when no account of the currency can be offered.
+    QLabel *lblpayempty = nullptr;
 
     QWidget *tstplan = nullptr;
     QCheckBox *vclsetupplan = nullptr;
@@ -223,6 +225,9 @@ protected:
         FPayPickers.append({APicker, [APicker] { return APicker->IntValue(); }, [APicker] { APicker->ClearValue(); },
                             std::move(ACurrency)});
     }
+    // What the pay step says when the book has no capital account in
+    // ACurrency (its name).
+    virtual QString PayEmptyNote(const QString &ACurrency) const;
     // The currency a watched picker is meant to hold.
     int PayCurrency(const std::function<int()> &ACurrency) const;
     // The check of the finish: false with "付款账户的币种与新账户不同" when
@@ -248,6 +253,8 @@ private:
     // the type step).
     void FocusFirstField();
     void FillCapitalAccounts(TVtListComboBox *ACombo);
+    // The pay step's note on an empty choice, shown or hidden.
+    void ShowPayAccountsNote();
     void ClearForeignPayAccounts();
     void HelpExecute();
 

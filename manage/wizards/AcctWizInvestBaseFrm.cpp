@@ -55,6 +55,11 @@ void TAcctWizInvestBaseForm::AddBaseRow(const QString &ALabel, QWidget *AField)
     form->insertRow(form->rowCount() - 1, ALabel, AField);
 }
 
+QString TAcctWizInvestBaseForm::PayEmptyNote(const QString &ACurrency) const
+{
+    return QStringLiteral("没有%1的资金账户，请选择“%2”。").arg(ACurrency, QString::fromUtf8(FKind.InnerCaption));
+}
+
 void TAcctWizInvestBaseForm::AddTypes()
 {
     TAcctWizBaseForm::AddTypes();

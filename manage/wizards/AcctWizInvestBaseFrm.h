@@ -57,6 +57,9 @@ protected:
     void ShowInvestSummary(bool AOpening);
     // A row of the base page above the description.
     void AddBaseRow(const QString &ALabel, QWidget *AField);
+    // Without an account of the currency the new settlement account is
+    // the way.
+    QString PayEmptyNote(const QString &ACurrency) const override;
 
     const TAcctWizInvestKind FKind;
 

@@ -137,8 +137,12 @@ void TPlanListDlgForm::UpdateButton()
 
 void TPlanListDlgForm::DoAfterSecondClick()
 {
-    if (!SelectedPlan())
+    TScheduleItem *plan = SelectedPlan();
+    if (!plan)
         AddRecord();
+    else if (plan->EndFlag())
+        // Entered for the last time here: the click opens the plan instead.
+        UpdateRecord();
     else
         // Also an event reminder, whose "执行" is disabled: it is shown.
         ExecutePlan();

@@ -27,7 +27,7 @@ TScheduleItem *VtAddPlan(bool AEventAlert, TTranType ATranType = ttExpense);
 bool VtEditPlan(TScheduleItem &APlan);
 // Enters the next occurrence by hand (VtEnterPlanOccurrence): the posting,
 // the plan's new dates and AInside in one database transaction. True when
-// entered.
+// entered; false at once for a finished or stopped plan.
 bool VtExecutePlan(TScheduleItem &APlan, VtGrid *AGrid, TPlanFinishRule ARule,
                    const std::function<void()> &AInside = {});
 // Skips the next occurrence.

@@ -349,20 +349,21 @@ void TPlanListPage::ShowPlanProgress()
         global.CloseSql(q);
     }
     const int entered = int(rows.size());
-    // The future occurrences up to the end, or eighty years for a plan
-    // without one; at least one row (a finished plan shows its next date).
+    // The future occurrences before the end, or eighty years for a plan
+    // without one. A plan whose occurrences were all handled has none: its
+    // next date lies on or past its end (a one-time plan entered once lists
+    // that one entry only).
     const TDateTime limit =
         plan->FreqUnit() == pruOnce || plan->EndWay() != 0 ? plan->EndDate() : plan->BeginDate().AddMonths(12 * 80);
     const Money amount = VtPlanSideAmount(*plan->PlanRecord());
-    TDateTime day = plan->NextDate();
     int future = 0;
-    do {
+    for (TDateTime day = plan->NextDate(); day < limit;) {
         rows.push_back({0, QStringLiteral("未执行%1").arg(++future), DateToSqlStr(day), amount});
         const TDateTime next = plan->GetNextDate(day);
         if (next <= day)
             break;
         day = next;
-    } while (day < limit);
+    }
 
     // One batch: a plan without end lists tens of thousands of rows.
     gridcalendar->setUpdatesEnabled(false);
@@ -379,7 +380,7 @@ void TPlanListPage::ShowPlanProgress()
         gridcalendar->SetCells(pcDone, i + 1, r.tranId > 0 ? QStringLiteral("√") : QString());
     }
     gridcalendar->setUpdatesEnabled(true);
-    if (FProgressOption == 0)
+    if (FProgressOption == 0 && !rows.empty())
         lblprogress->setText(QStringLiteral("计划进度表（%1%）").arg(entered * 100 / int(rows.size())));
 }
 
@@ -414,8 +415,12 @@ void TPlanListPage::DoAfterFirstClick(int ACol)
 void TPlanListPage::DoAfterSecondClick(int ACol)
 {
     TBaseSettingPage::DoAfterSecondClick(ACol);
-    if (!SelectedPlan())
+    TScheduleItem *plan = SelectedPlan();
+    if (!plan)
         AddRecord();
+    else if (plan->EndFlag())
+        // Nothing left to enter: the click opens the plan instead.
+        UpdateRecord();
     else
         ExecutePlan();
 }

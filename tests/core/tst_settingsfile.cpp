@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -54,6 +56,36 @@ private slots:
         QSettings settings(file, QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("Security/BookKey")).toString(), QStringLiteral("changed"));
         QCOMPARE(settings.value(QStringLiteral("Old/Key")).toString(), existing ? QStringLiteral("kept") : QString());
+    }
+
+    // Qt's file dialogs write the folders browsed to their own settings
+    // file: made private at start-up, it stays so when a dialog writes it.
+    void qtDialogHistoryIsPrivate()
+    {
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const QString config = m_dir.filePath(QStringLiteral("qtcfg"));
+        qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+        const QString file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+        auto restore = qScopeGuard([&] {
+            if (hadConfig)
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+            else
+                qunsetenv("XDG_CONFIG_HOME");
+        });
+        if (!file.startsWith(config + QLatin1Char('/')))
+            QSKIP("user settings were located before the folder was redirected; run this class on its own");
+        VtKeepQtDialogSettingsPrivate();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(Others(file), QFileDevice::Permissions());
+        {
+            QFileDialog dialog;
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setDirectory(m_dir.path());
+        } // its end writes the history
+        QCOMPARE(Others(file), QFileDevice::Permissions());
+        QSettings written(file, QSettings::IniFormat);
+        QVERIFY(written.childGroups().contains(QStringLiteral("FileDialog")));
     }
 };
 

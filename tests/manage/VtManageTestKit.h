@@ -153,6 +153,18 @@ inline void Back(TAcctWizBaseForm *wizard)
     wizard->btnback->click();
 }
 
+// Walks a cash wizard from its type page to its summary: the name and
+// opening balance typed, no pay account picked.
+inline void CashToSummary(TAcctWizBaseForm *wizard, const QString &name, const QString &balance)
+{
+    Next(wizard);
+    Type(wizard->edtname, name);
+    Next(wizard);
+    Type(wizard->cetopenbalance, balance);
+    Next(wizard);
+    Next(wizard); // no pay account
+}
+
 // Picks the node of that record ID in a tree picker as a click in its
 // drop-down does.
 inline void PickNode(TVtTreeCombo *combo, int id)

@@ -290,6 +290,28 @@ private slots:
         QCOMPARE(page.NavLabel(QStringLiteral("lbltotalbalalance"))->text(), QStringLiteral("净资产合计"));
     }
 
+    // An account added from the page moves its side panel's totals at once.
+    void aNewAccountMovesTheTotals()
+    {
+        VtTestBook book;
+        TAcctGridListPage page;
+        page.ActivatePage();
+        QCOMPARE(page.NavLabel(QStringLiteral("lbltotalbalalance"))->text(), QStringLiteral("净资产合计"));
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            CashToSummary(w, QStringLiteral("零用钱"), QStringLiteral("3550"));
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            Next(w); // 完成
+        });
+        QVERIFY(page.ataddaccount->isEnabled());
+        page.ataddaccount->trigger();
+        QVERIFY(Listed(page).contains(QStringLiteral("零用钱")));
+        for (const char *label : {"lblcash", "lblacgcashbank", "lblassetsum", "lbltotalbalalance"}) {
+            const QString text = page.NavLabel(QString::fromLatin1(label))->text();
+            QVERIFY2(text.endsWith(QStringLiteral(" 3,550.00")), qPrintable(text));
+        }
+    }
+
     void negativeNetAndLendingAccounts()
     {
         VtTestBook book;

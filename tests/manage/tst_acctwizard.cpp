@@ -121,6 +121,47 @@ private slots:
             QCOMPARE(steps, QStringList{QStringLiteral("tstfinish")});
     }
 
+    // The bar shows step k of the steps after the type page: full on the
+    // last step only, however many steps the balance leaves.
+    void theProgressBarFillsOnTheLastStep_data()
+    {
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QList<int>>("percents");
+        QTest::addColumn<int>("back"); // back from the summary
+        QTest::newRow("with a pay step") << "500" << QList<int>{25, 50, 75, 100} << 75;
+        QTest::newRow("without") << "0" << QList<int>{25, 50, 100} << 66; // step 2 of 3
+    }
+    void theProgressBarFillsOnTheLastStep()
+    {
+        QFETCH(QString, balance);
+        QFETCH(QList<int>, percents);
+        QFETCH(int, back);
+        VtTestBook book;
+        QList<int> shown;
+        int backShown = -1;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            Next(w);
+            shown << w->progresstop->value();
+            Next(w);
+            shown << w->progresstop->value();
+            Type(w->cetopenbalance, balance);
+            Next(w);
+            shown << w->progresstop->value();
+            if (Page(w) != QLatin1String("tstfinish")) {
+                Next(w);
+                shown << w->progresstop->value();
+            }
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            Back(w);
+            backShown = w->progresstop->value();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 10);
+        QCOMPARE(shown, percents);
+        QCOMPARE(backShown, back);
+    }
+
     void summaryLines()
     {
         VtTestBook book;
@@ -281,12 +322,7 @@ private slots:
         QString page;
         TDialogScript script([&](QDialog &dialog) {
             TAcctWizBaseForm *w = Wizard(dialog);
-            Next(w);
-            Type(w->edtname, QStringLiteral("零用钱"));
-            Next(w);
-            Type(w->cetopenbalance, QStringLiteral("500"));
-            Next(w);
-            Next(w);
+            CashToSummary(w, QStringLiteral("零用钱"), QStringLiteral("500"));
             try {
                 w->VtWizard->GoNext(); // 完成
             } catch (const EVtError &e) {
@@ -335,7 +371,7 @@ private slots:
             QVERIFY(cash->TypeRadio(10)->isChecked());
             Next(cash);
             QCOMPARE(cash->lbltophint->text(), QStringLiteral("第1步：基本信息"));
-            QCOMPARE(cash->progresstop->value(), 33);
+            QCOMPARE(cash->progresstop->value(), 25); // step 1 of 4
             Type(cash->edtname, QStringLiteral("我的零钱"));
             Back(cash);
             QCOMPARE(cash->lbltophint->text(), QStringLiteral("选择账户类型"));

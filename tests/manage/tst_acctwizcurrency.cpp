@@ -231,6 +231,62 @@ private slots:
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM PlanRecord")), 0);
     }
 
+    // The pay step of a currency the book holds no capital account in says
+    // why its picker is empty and what happens without a pick; Down opens
+    // the picker, whose empty list says the same. In the base currency the
+    // wallet is offered and nothing is said.
+    void anEmptyPayStepSaysWhy_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("dollars");
+        QTest::addColumn<QString>("note");
+        const QString cash = QStringLiteral("没有美元的资金账户，可以不选，期初余额将直接记入新账户。");
+        QTest::newRow("cash in dollars") << 10 << true << cash;
+        QTest::newRow("current account in dollars") << 11 << true << cash;
+        QTest::newRow("bonds in dollars") << 22 << true
+                                          << QStringLiteral("没有美元的资金账户，请选择“自动建立一个默认的资金账户”。");
+        QTest::newRow("cash in yuan") << 10 << false << QString();
+    }
+    void anEmptyPayStepSaysWhy()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, dollars);
+        QFETCH(QString, note);
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        AddDollar(g);
+        AddCash(g, QStringLiteral("钱包"));
+        QString shown;
+        QString listSays;
+        bool opened = false;
+        QStringList offered;
+        TDialogScript script([&](QDialog &dialog) {
+            TAcctWizBaseForm *w = Wizard(dialog);
+            if (dollars) {
+                QVERIFY(NextTo(w, QStringLiteral("tstbaseinfo")));
+                QVERIFY(PickRecord(w->bcbcurrency, kUSD));
+            }
+            QVERIFY(NextTo(w, QStringLiteral("tstpayacct")));
+            shown = w->lblpayempty->isVisible() ? w->lblpayempty->text() : QString();
+            if (auto *invest = qobject_cast<TAcctWizInvestBaseForm *>(w))
+                invest->vclouter->click();
+            w->vclcashacct->setFocus();
+            QTest::keyClick(w->vclcashacct, Qt::Key_Down);
+            opened = w->vclcashacct->DropDowned();
+            offered = w->vclcashacct->ListBox()->Items();
+            listSays = offered.isEmpty() ? w->vclcashacct->ListBox()->EmptyText() : QString();
+            QTest::keyClick(w->vclcashacct, Qt::Key_Escape);
+            w->btncancel->click();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, type);
+        QCOMPARE(shown, note);
+        QVERIFY(opened);
+        QCOMPARE(offered, dollars ? QStringList() : QStringList{QStringLiteral("钱包")});
+        QCOMPARE(listSays, note);
+        QVERIFY(added.isEmpty());
+    }
+
     // Social insurance is kept in the base currency: its deduction account
     // is offered from that currency only.
     void socialDeductionOffersTheBaseCurrency()

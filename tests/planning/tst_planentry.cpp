@@ -137,6 +137,43 @@ private slots:
         QCOMPARE(Entered(b, plan->ID()).size(), 1);
     }
 
+    // A stopped plan, and a plan whose last occurrence was handled, have
+    // nothing to enter by hand: no dialog opens, nothing is posted and the
+    // dates stay.
+    void anEndedPlanIsRefused_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("last occurrence skipped") << false;
+    }
+    void anEndedPlanIsRefused()
+    {
+        QFETCH(bool, stopped);
+        EntryBook b;
+        Answers answers;
+        TScheduleItem *plan = StorePlan(b.G(), QStringLiteral("房租"), b.cash->ID(), TDateTime::Encode(2024, 2, 10), 0);
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("End"), [&] {
+            if (stopped) {
+                plan->Pause();
+                return;
+            }
+            plan->SetEndWay(1);
+            plan->SetRepeatTime(1);
+            plan->RecalcDates();
+            plan->Update();
+            plan->Ignore();
+        });
+        QVERIFY(plan->EndFlag());
+        const QString before = PlanDays(b, QStringLiteral("房租"));
+        Scripts scripts;
+        scripts.On<TTransactForm>([&](TTransactForm &f) { Press(f, "vclconfirm"); });
+        QVERIFY(!VtExecutePlan(*plan, nullptr, TPlanFinishRule::ReachesEnd));
+        QVERIFY(!VtEnterPlanOccurrence(*plan, nullptr, TPlanFinishRule::PassesEnd));
+        QCOMPARE(scripts.shown, QStringList());
+        QCOMPARE(Entered(b, plan->ID()), QStringList());
+        QCOMPARE(PlanDays(b, QStringLiteral("房租")), before);
+    }
+
     // A one-time plan is entered on its begin date once: saving it again,
     // resuming it and opening the book enter nothing more, whether the plan
     // dialog made it or an older one stored it with a repeat count.

@@ -123,6 +123,53 @@ private slots:
         QCOMPARE(plan->PlanRecord()->TranID(), 0);
     }
 
+    // A plan finished in the dialog (a one-time plan entered) or stopped
+    // meanwhile has nothing left to enter: a second click and a double
+    // click on its row open the plan and enter nothing.
+    void aFinishedOrStoppedRowEntersNothing_data()
+    {
+        QTest::addColumn<bool>("oneTime");
+        QTest::newRow("one-time plan entered") << true;
+        QTest::newRow("plan stopped meanwhile") << false;
+    }
+    void aFinishedOrStoppedRowEntersNothing()
+    {
+        QFETCH(bool, oneTime);
+        EntryBook b;
+        Answers answers;
+        TScheduleItem *plan = StorePlan(b.G(), QStringLiteral("买车"), b.cash->ID(), TDateTime::Encode(2024, 3, 20), 0,
+                                        oneTime ? pruOnce : pruMonth);
+        const TDateTime due = plan->NextDate();
+        Scripts scripts;
+        scripts.On<TTransactForm>([&](TTransactForm &f) { Press(f, "vclconfirm"); });
+        QString before;
+        int entered = -1;
+        QStringList shownAfter;
+        scripts.On<TPlanListDlgForm>([&](TPlanListDlgForm &f) {
+            SelectRowOf(f, QStringLiteral("买车"));
+            if (oneTime)
+                Press(f, "btnexecute");
+            else
+                VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("Pause"), [&] { plan->Pause(); });
+            QVERIFY(plan->EndFlag());
+            entered = PlanTrans(b, plan->ID());
+            before = PlanDays(b, QStringLiteral("买车"));
+            const int shown = scripts.shown.size();
+            const QPoint at = f.gridmain->visualRect(f.gridmain->model()->index(0, 1)).center();
+            f.gridmain->setFocus();
+            QTest::mouseClick(f.gridmain->viewport(), Qt::LeftButton, {}, at); // the second click
+            QTest::mouseDClick(f.gridmain->viewport(), Qt::LeftButton, {}, at);
+            shownAfter = scripts.shown.mid(shown);
+        });
+        ShowPlanListDlg(due);
+        QCOMPARE(entered, oneTime ? 1 : 0);
+        QCOMPARE(PlanTrans(b, plan->ID()), entered);
+        QCOMPARE(PlanDays(b, QStringLiteral("买车")), before);
+        QVERIFY(!shownAfter.isEmpty());
+        for (const QString &shown : std::as_const(shownAfter))
+            QCOMPARE(shown, QStringLiteral("TAddPlanForm"));
+    }
+
     void executeFinishesAOneTimePlan()
     {
         EntryBook b;

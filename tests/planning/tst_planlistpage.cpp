@@ -488,6 +488,60 @@ private slots:
         QCOMPARE(page.lblprogress->text(), QStringLiteral("计划进度表（0%）"));
     }
 
+    // A one-time plan entered once and a stopped plan have nothing left to
+    // enter: a second click or a double click on the row opens the plan, a
+    // double click on the progress table enters nothing. The one-time plan
+    // lists its one entry only, entered whole.
+    void aFinishedOrStoppedPlanEntersNothing_data()
+    {
+        QTest::addColumn<bool>("oneTime");
+        QTest::newRow("one-time plan entered") << true;
+        QTest::newRow("stopped monthly plan") << false;
+    }
+    void aFinishedOrStoppedPlanEntersNothing()
+    {
+        QFETCH(bool, oneTime);
+        EntryBook b;
+        Answers answers;
+        TScheduleItem *plan = StorePlan(b.G(), QStringLiteral("一次"), b.cash->ID(), TDateTime::Encode(2024, 3, 20), 0,
+                                        oneTime ? pruOnce : pruMonth, "12.34");
+        TPlanListPage page;
+        Open(page);
+        Scripts scripts;
+        scripts.On<TTransactForm>([&](TTransactForm &f) { Press(f, "vclconfirm"); });
+        Select(page, QStringLiteral("一次"));
+        if (oneTime)
+            Press(page, "btnexecute");
+        else
+            Press(page, "btnpause");
+        QVERIFY(plan->EndFlag());
+        QCOMPARE(page.GridMaster->Cells(colDone, 1), QStringLiteral("√"));
+        const int entered = PlanTrans(b, plan->ID());
+        QCOMPARE(entered, oneTime ? 1 : 0);
+        const QString stored = PlanDays(b, QStringLiteral("一次"));
+        const QStringList progress = Progress(page);
+        if (oneTime) {
+            QCOMPARE(progress.size(), 1);
+            QVERIFY2(progress.first().startsWith(QStringLiteral("已执行1|2024-03-20|12.34|√")), qPrintable(progress.first()));
+            QCOMPARE(page.lblprogress->text(), QStringLiteral("计划进度表（100%）"));
+        }
+        scripts.shown.clear();
+        VtGrid *grid = page.GridMaster;
+        const QPoint at = grid->visualRect(grid->model()->index(0, colName)).center();
+        grid->setFocus();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at); // the second click
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        for (int r = 1; r < page.gridcalendar->RowCount(); ++r)
+            emit page.gridcalendar->DblClickCell(r, pcDate);
+        page.atexecute->trigger();
+        QCOMPARE(PlanTrans(b, plan->ID()), entered);
+        QCOMPARE(PlanDays(b, QStringLiteral("一次")), stored);
+        QVERIFY(!scripts.shown.isEmpty());
+        QVERIFY2(!scripts.shown.contains(QStringLiteral("TTransactForm")), qPrintable(scripts.shown.join(QLatin1Char(','))));
+        QCOMPARE(scripts.shown.first(), QStringLiteral("TAddPlanForm"));
+        QCOMPARE(Progress(page), progress);
+    }
+
     void aPlanWithoutEndListsEightyYears()
     {
         EntryBook b;

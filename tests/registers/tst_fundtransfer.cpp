@@ -380,9 +380,9 @@ private slots:
         QStringList moved = todays();
         moved.sort();
         QCOMPARE(moved, (QStringList{QStringLiteral("成长优选"), QStringLiteral("现金宝货币")}));
-        QCOMPARE(hold->Cells(P::holdQty, RowOf(hold, P::holdName, QStringLiteral("成长优选000011"))),
+        QCOMPARE(hold->Cells(P::holdQty, RowOf(hold, P::holdName, QStringLiteral("成长优选（000011）"))),
                  QStringLiteral("1,600.0000"));
-        QCOMPARE(hold->Cells(P::holdQty, RowOf(hold, P::holdName, QStringLiteral("现金宝货币000009"))),
+        QCOMPARE(hold->Cells(P::holdQty, RowOf(hold, P::holdName, QStringLiteral("现金宝货币（000009）"))),
                  QStringLiteral("1,000.0000"));
         QCOMPARE(hold->Cells(P::holdName, hold->FooterRow()), QStringLiteral("合计："));
     }

@@ -525,9 +525,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("cost");
-        QTest::newRow("securities") << int(kSecurity) << int(ttSecuBonus) << "600001" << "华夏股份600001" << "1500"
+        QTest::newRow("securities") << int(kSecurity) << int(ttSecuBonus) << "600001" << "华夏股份（600001）" << "1500"
                                     << "-497.50";
-        QTest::newRow("funds") << int(kFund) << int(ttFundBonus) << "000009" << "现金宝货币000009" << "2500" << "";
+        QTest::newRow("funds") << int(kFund) << int(ttFundBonus) << "000009" << "现金宝货币（000009）" << "2500" << "";
         QTest::newRow("gold") << int(kGold) << int(ttGoldBonus) << "黄金9999" << "黄金9999" << "4000" << "-913.60";
         QTest::newRow("other investments") << int(kOther) << int(ttOtherInveInex) << "朋友餐馆" << "朋友餐馆" << "6000"
                                            << "";

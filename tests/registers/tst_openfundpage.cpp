@@ -54,7 +54,7 @@ private slots:
         auto page = OpenFund(book);
         VtGrid *hold = page->GridHoldList;
         using P = TAcctOpenFundPage;
-        const int growth = RowOf(hold, P::holdName, QStringLiteral("成长优选000011"));
+        const int growth = RowOf(hold, P::holdName, QStringLiteral("成长优选（000011）"));
         QVERIFY(growth > 0);
         QCOMPARE(hold->Cells(P::holdClass, growth), QStringLiteral("股票型"));
         QCOMPARE(hold->Cells(P::holdQty, growth), QStringLiteral("800.0000"));
@@ -120,9 +120,9 @@ private slots:
         auto page = OpenFund(book);
         VtGrid *hold = page->GridHoldList;
         using P = TAcctOpenFundPage;
-        QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("成长优选000011")), -1);
+        QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("成长优选（000011）")), -1);
         page->RbnShowAllObje->click();
-        const int growth = RowOf(hold, P::holdName, QStringLiteral("成长优选000011"));
+        const int growth = RowOf(hold, P::holdName, QStringLiteral("成长优选（000011）"));
         QVERIFY(growth > 0);
     }
 };

@@ -60,10 +60,10 @@ private slots:
         auto page = OpenStock(*m_book);
         VtGrid *hold = page->GridHoldList;
         using P = TAcctSecurityPage;
-        const int r = RowOf(hold, P::holdName, QStringLiteral("华夏股份600001"));
+        const int r = RowOf(hold, P::holdName, QStringLiteral("华夏股份（600001）"));
         QVERIFY(r > 0);
         // Only the held stock; the totals row follows it.
-        QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("东方电子600002")), -1);
+        QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("东方电子（600002）")), -1);
         QCOMPARE(hold->Cells(P::holdQty, r), QStringLiteral("50.0000"));
         QCOMPARE(hold->Cells(P::holdCost, r), QStringLiteral("1,002.50"));
         QCOMPARE(hold->Cells(P::holdAvg, r), QStringLiteral("20.0500"));
@@ -83,16 +83,16 @@ private slots:
         // no break-even price and its realised result (200 x 12 - 6 - 2005).
         page->RbnShowAllObje->click();
         QVERIFY(!page->HeldObjeOnly());
-        const int sold = RowOf(hold, P::holdName, QStringLiteral("东方电子600002"));
+        const int sold = RowOf(hold, P::holdName, QStringLiteral("东方电子（600002）"));
         QVERIFY(sold > 0);
         QCOMPARE(hold->Cells(P::holdQty, sold), QString());
         QCOMPARE(hold->Cells(P::holdAvg, sold), QString());
         QCOMPARE(hold->Cells(P::holdBBPrice, sold), QString());
         QCOMPARE(hold->Cells(P::holdShare, sold), QStringLiteral("0.00"));
-        QCOMPARE(hold->Cells(P::holdShare, RowOf(hold, P::holdName, QStringLiteral("华夏股份600001"))),
+        QCOMPARE(hold->Cells(P::holdShare, RowOf(hold, P::holdName, QStringLiteral("华夏股份（600001）"))),
                  QStringLiteral("100.00"));
         page->RbnShowHoldObje->click();
-        QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("东方电子600002")), -1);
+        QCOMPARE(RowOf(hold, P::holdName, QStringLiteral("东方电子（600002）")), -1);
     }
 
     // The register: the account side's money, the money account's balance
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(grid->RowCount(), rows);
         // With the held stock selected, only its transactions are listed.
         page->RbnShowAllObje->click();
-        page->GridHoldList->SelectRow(RowOf(page->GridHoldList, P::holdName, QStringLiteral("东方电子600002")));
+        page->GridHoldList->SelectRow(RowOf(page->GridHoldList, P::holdName, QStringLiteral("东方电子（600002）")));
         page->RbnShowHoldTran->click();
         QVERIFY(page->TranOfSelectedObje());
         QCOMPARE(grid->RowCount(), 3);
@@ -287,7 +287,7 @@ private slots:
             page->RbnShowAllObje->click();
         VtGrid *hold = page->GridHoldList;
         using P = TAcctSecurityPage;
-        const int r = RowOf(hold, P::holdName, QStringLiteral("东方电子600002"));
+        const int r = RowOf(hold, P::holdName, QStringLiteral("东方电子（600002）"));
         QVERIFY(r > 0);
         QCOMPARE(hold->Cells(P::holdQty, r), QStringLiteral("-80.0000"));
         QCOMPARE(hold->Cells(P::holdValue, r), QStringLiteral("-960.00"));
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(hold->Cells(P::holdShare, r), QString());
         QCOMPARE(hold->FontColor(P::holdQty, r), QColor::fromRgb(VtThemeColor::Negative));
         // 50 of 华夏股份 at 28 less the 960 owed: the account's value.
-        const int held = RowOf(hold, P::holdName, QStringLiteral("华夏股份600001"));
+        const int held = RowOf(hold, P::holdName, QStringLiteral("华夏股份（600001）"));
         QCOMPARE(hold->Cells(P::holdValue, held), QStringLiteral("1,400.00"));
         QCOMPARE(hold->Cells(P::holdShare, held), QStringLiteral("100.00"));
         QCOMPARE(hold->Cells(P::holdValue, hold->FooterRow()), QStringLiteral("440.00"));

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextLayout>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
@@ -135,6 +136,13 @@ TVtGoalSummary Goal(int AID, const QString &AName, const char *AGoal, int ACalcW
     const Money balance = M(ABalance);
     g.Balance = [balance] { return balance; };
     return g;
+}
+
+// A label's text as read: the word joiners that keep a clause whole are
+// not shown.
+QString Shown(const QLabel *ALabel)
+{
+    return ALabel->text().remove(QChar(0x2060));
 }
 
 } // namespace
@@ -473,8 +481,8 @@ private slots:
         QCOMPARE(page.lblbudget->text(), QStringLiteral("2015年1月预算收支对比"));
         QCOMPARE(page.lblinbudget->text(), QStringLiteral("收入预算：5,000.00"));
         QCOMPARE(page.lblexbudget->text(), QStringLiteral("支出预算：3,000.00"));
-        QCOMPARE(page.lbinbudgethint->text(), QStringLiteral("本月实际：6,000.00，已超1,000.00元"));
-        QCOMPARE(page.lblexbudgethint->text(), QString());
+        QCOMPARE(Shown(page.lbinbudgethint), QStringLiteral("本月实际：6,000.00，已超1,000.00元"));
+        QCOMPARE(Shown(page.lblexbudgethint), QString());
         QCOMPARE(page.barinbudget->Position(), 100); // the wheel stops at its end
         QCOMPARE(page.barexbudget->Position(), 100);
     }
@@ -494,6 +502,73 @@ private slots:
         const QRect budget(page.pnl101_2->mapTo(&page, QPoint()), page.pnl101_2->size());
         QVERIFY(budget.width() > 0);
         QVERIFY(body.contains(budget));
+    }
+
+    // At the page's least width the goal and budget halves stay inside the
+    // card and the two budget captions stay whole, side by side: a caption
+    // too wide for its column wraps after its colon.
+    void narrowPageKeepsTheBudgetCaptionsApart()
+    {
+        TFixture f;
+        TBudgetScope budget({[](int, int, TVtBudgetMonth &sums) {
+            sums = {M("667"), M("129"), M("0"), M("0")};
+            return true;
+        }});
+        THomePage page;
+        page.resize(860, 700);
+        page.ActivatePage();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCoreApplication::processEvents();
+        const QRect body(page.pnl101body->mapTo(&page, QPoint()), page.pnl101body->size());
+        for (QWidget *half : {static_cast<QWidget *>(page.pnl101_1), static_cast<QWidget *>(page.pnl101_2)}) {
+            const QRect r(half->mapTo(&page, QPoint()), half->size());
+            QVERIFY(body.contains(r));
+            QVERIFY2(r.width() >= body.width() / 3, qPrintable(QString::number(r.width())));
+        }
+        for (QLabel *caption : {page.lblinbudget, page.lblexbudget}) {
+            QVERIFY2(caption->height() >= caption->heightForWidth(caption->width()), qPrintable(caption->objectName()));
+            const QString figure = caption->text().section(QStringLiteral("："), 1);
+            QVERIFY2(caption->fontMetrics().horizontalAdvance(figure) <= caption->contentsRect().width(),
+                     qPrintable(caption->objectName()));
+        }
+        QVERIFY(!page.lblinbudget->geometry().intersects(page.lblexbudget->geometry()));
+        if (page.lblnewgoal->isVisible())
+            QVERIFY(page.lblnewgoal->width() >= page.lblnewgoal->sizeHint().width());
+    }
+
+    // A hint too long for its half wraps after its comma: its last clause,
+    // figure and 元 together, stays on one line.
+    void budgetHintWrapsAfterItsComma()
+    {
+        TFixture f;
+        TBudgetScope budget({[](int, int, TVtBudgetMonth &sums) {
+            sums = {M("12000"), M("3000"), M("8000"), M("2280")};
+            return true;
+        }});
+        THomePage page;
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.ActivatePage();
+        QCoreApplication::processEvents();
+        for (QLabel *hint : {page.lbinbudgethint, page.lblexbudgethint}) {
+            QTextLayout layout(hint->text(), hint->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QStringList lines;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(hint->contentsRect().width());
+                lines << hint->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+            }
+            layout.endLayout();
+            const QString clause = Shown(hint).section(QStringLiteral("，"), -1);
+            QVERIFY(!clause.isEmpty());
+            QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(clause); }),
+                     qPrintable(lines.join(QLatin1Char('/'))));
+        }
     }
 
     // The chart's 本月日常收支对比 and the budget rings beside it read the same
@@ -581,8 +656,8 @@ private slots:
                      QStringLiteral("这段时间还没有收支记录，点击“记一笔”开始"));
         else
             QCOMPARE(drawn, chart);
-        QCOMPARE(page.lbinbudgethint->text(), incomeHint);
-        QCOMPARE(page.lblexbudgethint->text(), expenseHint);
+        QCOMPARE(Shown(page.lbinbudgethint), incomeHint);
+        QCOMPARE(Shown(page.lblexbudgethint), expenseHint);
     }
 
     void noBudgetRunsTheWizardAndReloadsOnlyWhenSaved()

@@ -63,6 +63,37 @@ void CommitText(QWidget *target, const QString &text)
     QApplication::sendEvent(target, &commit);
 }
 
+// Types a find text that matches nothing into the picker's find box, then
+// erases it key by key; ANarrow then narrows to one row.
+template <class Picker>
+void EmptiedFindBox(const QString &ANarrow)
+{
+    PickerDialog<Picker> d;
+    QTest::keyClick(d.combo, Qt::Key_Down);
+    QVERIFY(d.combo->Dropped());
+    TVtListBox *list = d.combo->DropList();
+    const QStringList all = list->Items();
+    const QStringList keys = list->ValueItems();
+    QVERIFY(!all.isEmpty());
+    QTest::keyClicks(d.combo->FindEdit(), QStringLiteral("vvv"));
+    QCOMPARE(list->count(), 0);
+    QTest::keyClick(d.combo->FindEdit(), Qt::Key_Backspace);
+    QCOMPARE(list->count(), 0); // "vv" still matches nothing
+    QTest::keyClick(d.combo->FindEdit(), Qt::Key_Backspace);
+    QCOMPARE(list->Items(), all);
+    QTest::keyClick(d.combo->FindEdit(), Qt::Key_Backspace);
+    QCOMPARE(d.combo->FindEdit()->text(), QString());
+    QVERIFY(d.combo->Dropped());
+    QCOMPARE(list->Items(), all);
+    QCOMPARE(list->ValueItems(), keys);
+    for (int i = 0; i < keys.size(); ++i)
+        QCOMPARE(list->IsDisable(i), keys.at(i) == QLatin1String("-999"));
+    // Narrowing works again from the whole list.
+    QTest::keyClicks(d.combo->FindEdit(), ANarrow);
+    QCOMPARE(list->count(), 1);
+    d.combo->CloseUp();
+}
+
 } // namespace
 
 class TestObjectPickers : public QObject
@@ -347,6 +378,25 @@ private slots:
         QTest::keyClicks(d.combo->FindEdit(), QStringLiteral("zwwc"));
         QCOMPARE(Rows(*d.combo), QStringList{QStringLiteral("     早午晚餐")});
         d.combo->CloseUp();
+    }
+
+    // A find text that matched nothing, erased key by key: the list comes
+    // back whole (headings disabled again) once fewer than two characters
+    // are left, and an empty box lists every row.
+    void AnEmptiedFindBoxListsEverything_data()
+    {
+        QTest::addColumn<bool>("category");
+        QTest::newRow("category") << true;
+        QTest::newRow("currency") << false;
+    }
+    void AnEmptiedFindBoxListsEverything()
+    {
+        QFETCH(bool, category);
+        PickerBook f;
+        if (category)
+            EmptiedFindBox<TVtInexCategoryCombo>(QStringLiteral("gzsr"));
+        else
+            EmptiedFindBox<TVtCurrencyCombo>(QStringLiteral("rmb"));
     }
 
     void LatinNamesNarrowInAnyCase()
@@ -750,6 +800,32 @@ private slots:
         d.combo->DropDown();
         QCOMPARE(d.combo->ListBox()->geometry().bottom() + 1, d.combo->mapToGlobal(QPoint(0, 0)).y());
         d.combo->CloseUp();
+    }
+
+    // Down opens the list as on every picker (Alt+Down too), then walks
+    // its rows past the headings; F4 opens and closes it; Enter picks.
+    void TheKeyboardOpensTheList()
+    {
+        PickerDialog<TVtListComboBox> d;
+        QSignalSpy before(d.combo, &TVtListComboBox::BeforeDropDown);
+        connect(d.combo, &TVtListComboBox::BeforeDropDown, d.combo, [&d] { Fill(d.combo); });
+        QTest::keyClick(d.combo, Qt::Key_Down);
+        QVERIFY(d.combo->DropDowned());
+        QCOMPARE(before.count(), 1);
+        QTest::keyClick(d.combo, Qt::Key_Down);
+        QCOMPARE(d.combo->ListBox()->currentRow(), 1);
+        QTest::keyClick(d.combo, Qt::Key_Return);
+        QVERIFY(!d.combo->DropDowned());
+        QCOMPARE(d.combo->Value(), QStringLiteral("11"));
+        QTest::keyClick(d.combo, Qt::Key_F4);
+        QVERIFY(d.combo->DropDowned());
+        QTest::keyClick(d.combo, Qt::Key_F4);
+        QVERIFY(!d.combo->DropDowned());
+        QTest::keyClick(d.combo, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(d.combo->DropDowned());
+        QTest::keyClick(d.combo, Qt::Key_Escape);
+        QVERIFY(!d.combo->DropDowned());
+        QCOMPARE(d.combo->Value(), QStringLiteral("11"));
     }
 
     void MousePickAndVeto()

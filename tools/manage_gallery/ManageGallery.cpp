@@ -206,6 +206,26 @@ int main(int argc, char **argv)
     });
     ShowAddAccountWizard(added, 10);
 
+    // A dollar account: the book has no dollar account to pay from, and the
+    // pay step says so.
+    SetVtDialogRunner([&book](QDialog &dialog) {
+        dialog.show();
+        dialog.adjustSize();
+        QCoreApplication::processEvents();
+        TAcctWizBaseForm *w = Wizard(dialog);
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("美元现金"));
+        w->bcbcurrency->AssignObject(book.Global()->CurrencyList(),
+                                     book.Global()->CurrencyList()->GetIDByStandardCode(QStringLiteral("USD")));
+        w->btnnext->click();
+        w->cetopenbalance->SetValue(300);
+        w->btnnext->click();
+        QCoreApplication::processEvents();
+        Save(&dialog, QStringLiteral("acctwizard-cash-paynone.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 10);
+
     // The current account's bank page.
     SetVtDialogRunner([](QDialog &dialog) {
         dialog.show();

@@ -5,8 +5,9 @@
 // fixture book (today 2015-01-15) showing its home page: home.png, and
 // home-chart-menu.png with the chart's period menu open; with shortcuts, a
 // goal and the year's budget added: home-balance-popup.png (the balloon under
-// "银行存款"), home-fastlink-popup.png (under "更多"), and the dialogs
-// home-customhome.png, home-customwelcome.png, home-fixoption.png.
+// "银行存款"), home-fastlink-popup.png (under "更多"), the dialogs
+// home-customhome.png, home-customwelcome.png, home-fixoption.png, and
+// home-again.png: the home page shown again after the plans page.
 // shell_gallery <folder> --tools: the shell's tools on the fixture book: the
 // register list, a register refused for its name, the tags and places, the
 // finance diary with a formatted entry, the calculator's savings,
@@ -317,6 +318,14 @@ int HomeGallery()
         ShowCustomWelcomeDlg();
         ShowHomeFixOptionDlg();
         SetVtDialogRunner(previous);
+        // Back on the home page after another page: laid out as the first time.
+        window.ShowPage(ptPlanListPage);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        window.ShowHome();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        Save(&window, QStringLiteral("home-again.png"));
     }
     window.EndSession(false);
     return 0;

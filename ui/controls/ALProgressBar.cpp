@@ -30,15 +30,39 @@ void VtPaintProgress(QPainter *APainter, const QRect &ATrack, int APosition, con
     APainter->fillRect(ATrack, QColor::fromRgb(VtThemeColor::WheelRemain));
     if (bar.width() > 0)
         APainter->fillRect(bar, ABar);
-    // White over the bar, the body colour over the rest of the track.
-    APainter->setClipRect(bar);
-    APainter->setPen(QColor::fromRgb(VtThemeColor::OnAccent));
-    APainter->drawText(ATrack, Qt::AlignCenter, AText);
-    QRect rest = ATrack;
-    rest.setLeft(bar.right() + 1);
-    APainter->setClipRect(rest);
-    APainter->setPen(ATextColor);
-    APainter->drawText(ATrack, Qt::AlignCenter, AText);
+    // The figure stands wholly on the bar (white) or wholly on the rest of
+    // the track (the body colour), never across the bar's end, where half a
+    // digit would stand dark on the bar: centred where it fits there, else
+    // moved beside the end.
+    const int pad = 3;
+    const int width = APainter->fontMetrics().horizontalAdvance(AText);
+    const int end = ATrack.left() + bar.width();
+    const int centreLeft = ATrack.center().x() - width / 2;
+    const QRect done(ATrack.left(), ATrack.top(), bar.width(), ATrack.height());
+    const QRect rest(end, ATrack.top(), ATrack.right() + 1 - end, ATrack.height());
+    QRect place = ATrack;
+    Qt::Alignment align = Qt::AlignCenter;
+    bool onBar = false;
+    if (centreLeft + width + pad <= end) {
+        onBar = true;
+    } else if (centreLeft - pad >= end) {
+        onBar = false;
+    } else if (rest.width() >= width + 2 * pad) {
+        place = rest.adjusted(pad, 0, 0, 0);
+        align = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (done.width() >= width + 2 * pad) {
+        place = done.adjusted(0, 0, -pad, 0);
+        align = Qt::AlignRight | Qt::AlignVCenter;
+        onBar = true;
+    } else {
+        // Too narrow for either: the figure on the track, split in colour.
+        APainter->setClipRect(done);
+        APainter->setPen(QColor::fromRgb(VtThemeColor::OnAccent));
+        APainter->drawText(ATrack, Qt::AlignCenter, AText);
+        APainter->setClipRect(rest);
+    }
+    APainter->setPen(onBar ? QColor::fromRgb(VtThemeColor::OnAccent) : ATextColor);
+    APainter->drawText(place, align, AText);
     APainter->restore();
 }
 

@@ -22,7 +22,9 @@ int VtProgressShare(int AMin, int AMax, int APosition);
 // for a figure past its limit that is bad news.
 QColor VtProgressBarColor(bool AOverLimit);
 // Paints progress on ATrack: APosition of 100 done (a position above 100
-// fills it, below 0 leaves it empty), AText centred on top.
+// fills it, below 0 leaves it empty), AText on top: centred, white on the
+// done part or in ATextColor on the rest, moved beside the bar's end rather
+// than across it.
 void VtPaintProgress(QPainter *APainter, const QRect &ATrack, int APosition, const QColor &ABar, const QString &AText,
                      const QColor &ATextColor);
 // Shows APercent of a limit on a bar: full past 100 and its figure the

@@ -152,6 +152,14 @@ void TVtListBox::ClearAll()
     DisableItems.clear();
 }
 
+void TVtListBox::ShowAllCached()
+{
+    ClearItems();
+    for (int i = 0; i < FItemsCache.size(); ++i)
+        AddItems(FItemsCache.at(i), FValueCache.value(i), FSecondCache.value(i), FShortCache.value(i));
+    DisableAll();
+}
+
 QString TVtListBox::SelectedValue() const
 {
     const int row = currentRow();

@@ -35,6 +35,9 @@ public:
     void ClearItems();
     void ClearCache();
     void ClearAll();
+    // The visible rows rebuilt from the cache, whole, its headings disabled
+    // again: a narrowing undone.
+    void ShowAllCached();
     // The key or short text of the selected row; empty for none or the
     // first row.
     QString SelectedValue() const;

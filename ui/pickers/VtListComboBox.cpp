@@ -229,6 +229,23 @@ void TVtListComboBox::focusOutEvent(QFocusEvent *event)
 
 void TVtListComboBox::keyPressEvent(QKeyEvent *event)
 {
+    // Down (or Alt+Down) opens the list and F4 opens or closes it, as on
+    // every other picker.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!FDropDowned && event->key() == Qt::Key_Down
+        && (modifiers == Qt::NoModifier || modifiers == Qt::AltModifier)) {
+        DropDown();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) {
+        if (FDropDowned)
+            CloseUp();
+        else
+            DropDown();
+        event->accept();
+        return;
+    }
     if (FDropDowned) {
         const int count = FListBox->count();
         switch (event->key()) {

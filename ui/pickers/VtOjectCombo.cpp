@@ -171,8 +171,14 @@ void TVtOjectCombo::AddRecordRow(const QString &AText, int AID, const QString &A
 void TVtOjectCombo::FilterItems(int AKey, const QString &AText)
 {
     if (AText.size() < 2 || !IsNarrowingKey(AKey)) {
-        if (AText.size() < 2)
+        if (AText.size() < 2) {
             OfferNewRecord(QString());
+            // A find text cut below two characters (or emptied) narrows no
+            // more: every row is listed again.
+            TVtListBox *list = DropList();
+            if (!list->ItemsCache().isEmpty() && list->Items() != list->ItemsCache())
+                list->ShowAllCached();
+        }
         return;
     }
     if (!Dropped())

@@ -93,6 +93,26 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        // A panel's frame as four filled one-pixel strips inside its
+        // rectangle, in the base style's colour: a drawn rectangle loses
+        // its top and left lines at a fractional scale (150 %).
+        if (element == PE_Frame && qobject_cast<const QFrame *>(widget)
+            && !qobject_cast<const QAbstractScrollArea *>(widget)
+            && !widget->inherits("QComboBoxPrivateContainer")) {
+            const QRect r = option->rect;
+            const QColor line = option->palette.window().color().darker(140).lighter(108);
+            painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), line);
+            painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), line);
+            painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), line);
+            painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), line);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
     {
