@@ -216,7 +216,7 @@ class TestItemLinks : public QObject
 private slots:
     void initTestCase()
     {
-        RegisterForReports();
+        reporttest::RegisterForReports();
         RegisterEntryClasses();
     }
 
