@@ -7,7 +7,6 @@
 #include "VtHeldCounts.h"
 #include "VtTranProtect.h"
 #include "VtTransactImport.h"
-#include "VtTransactTransfer.h"
 
 #include <algorithm>
 #include <map>
@@ -923,7 +922,12 @@ void CarrySpreads(TGlobalObject &global, const QList<TSpreadLine> &gone, const Q
         move(g.ID, it->ID);
         free.erase(it);
     }
-    if (left.size() == 1 && free.size() == 1) {
+    // A corrected category is one ordinary category for another; a system
+    // posting taking the place of a line (a change to another type) is not.
+    if (left.size() == 1 && free.size() == 1
+        && NullToInt(global.SqlOneValue(QStringLiteral("SELECT InexAttr FROM InexCategory WHERE CategoryID=:C"),
+                                        QVariantList{free.first().Category}))
+               == 1) {
         move(left.first().ID, free.first().ID);
         left.clear();
     }
@@ -1195,8 +1199,12 @@ bool TTransact::FoldOneMoneyAccount()
     // A record stored with its money account on side B (one account, no
     // extra rows) stays so when a dialog hands that account over as a list
     // of one: its TranID and lines are kept.
-    if (OldTranRecord.RecordAttr != raSingle || !IsAccount(OldTranRecord.AcctIDB) || AcctList.size() != 1
-        || !dynamic_cast<TTransferTransact *>(this))
+    // Only the entries made to carry a money list (their type is a
+    // multi-account one) keep their money on side B.
+    if (OldTranRecord.RecordAttr != raSingle || !IsAccount(OldTranRecord.AcctIDB) || AcctList.size() != 1)
+        return false;
+    const std::unique_ptr<TTransact> fresh = CreateTransact(FTranType, &Global());
+    if (!fresh || fresh->RecordAttr() != raMultiMaster)
         return false;
     const TAcctBasicItem *account = FindAccount(TextToInt(AcctList.first()));
     if (!account || !account->IsCapitalAccount())
