@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <tuple>
 
 using namespace vttran;
 
@@ -1090,6 +1091,20 @@ void TTransact::InsertRecordRow()
                                   FPayee, FComment});
 }
 
+namespace {
+// A money account's row of a multi-account record: its currency, and the
+// amount on the side the record's enter way puts it.
+int SlaveCurrency(const TVtCode &code, const TAcctBasicItem &account)
+{
+    return account.CurrID() < code.SC_CurrencyLow() ? code.SC_BASECURR() : account.CurrID();
+}
+
+QPair<Money, Money> SlaveSides(TEnterWay way, Money amount)
+{
+    return way == ewDebit ? qMakePair(amount, Money()) : qMakePair(Money(), amount);
+}
+} // namespace
+
 void TTransact::InsertSlaveRows()
 {
     TGlobalObject &global = Global();
@@ -1112,16 +1127,14 @@ void TTransact::InsertSlaveRows()
             CurrList << QString();
             continue;
         }
-        const Money amount = TextToMoney(AmountList.value(i));
-        const Money debit = FCashEnterWay == ewDebit ? amount : Money();
-        const Money credit = FCashEnterWay == ewDebit ? Money() : amount;
+        const auto [debit, credit] = SlaveSides(FCashEnterWay, TextToMoney(AmountList.value(i)));
         const int id = code.TranRecordNextID();
         const int tranId = code.NextTranID();
         const int detailId = code.NextDetailID();
         FIDList << QString::number(id);
         FTranList << QString::number(tranId);
         FDetailList << QString::number(detailId);
-        const int currId = account->CurrID() < code.SC_CurrencyLow() ? code.SC_BASECURR() : account->CurrID();
+        const int currId = SlaveCurrency(code, *account);
         CurrList << QString::number(currId);
         const Money zero;
         // An extra row has a note or a file only when one is moved to it.
@@ -1172,10 +1185,8 @@ void TTransact::UpdateSlaveRows(bool write)
     const int currA = GetCurrIDA();
     for (int i = 0; i < AcctList.size() && i < FTranList.size(); ++i) {
         const TAcctBasicItem *account = FindAccount(TextToInt(AcctList.at(i)));
-        const Money amount = TextToMoney(AmountList.value(i));
-        const Money debit = FCashEnterWay == ewDebit ? amount : Money();
-        const Money credit = FCashEnterWay == ewDebit ? Money() : amount;
-        const int currId = account->CurrID() < code.SC_CurrencyLow() ? code.SC_BASECURR() : account->CurrID();
+        const auto [debit, credit] = SlaveSides(FCashEnterWay, TextToMoney(AmountList.value(i)));
+        const int currId = SlaveCurrency(code, *account);
         CurrList << QString::number(currId);
         if (!write)
             continue;
@@ -1209,11 +1220,9 @@ bool TTransact::FoldOneMoneyAccount()
     const TAcctBasicItem *account = FindAccount(TextToInt(AcctList.first()));
     if (!account || !account->IsCapitalAccount())
         return false;
-    const Money amount = TextToMoney(AmountList.value(0));
     FAcctIDB = account->ID();
-    FCurrIDB = TextToInt(CurrList.value(0)) > 0 ? TextToInt(CurrList.value(0)) : account->CurrID();
-    FDebitB = FCashEnterWay == ewDebit ? amount : Money();
-    FCreditB = FCashEnterWay == ewDebit ? Money() : amount;
+    FCurrIDB = TextToInt(CurrList.value(0)) > 0 ? TextToInt(CurrList.value(0)) : SlaveCurrency(Global().Code(), *account);
+    std::tie(FDebitB, FCreditB) = SlaveSides(FCashEnterWay, TextToMoney(AmountList.value(0)));
     AcctList.clear();
     AmountList.clear();
     CurrList.clear();
