@@ -1,6 +1,6 @@
 // The transaction clipboard of a book.
 #include "VtClipTran.h"
-#include "VtTranAttach.h"
+#include "VtTransactParts.h"
 #include "VtTransactInternal.h"
 
 TClipTran::TClipTran(TGlobalObject *global) : FGlobal(global) {}
@@ -45,10 +45,7 @@ std::unique_ptr<TTransact> TClipTran::LoadSource()
         return nullptr;
     // The parts a record keeps outside its own row come along, so that a
     // paste is a whole copy.
-    if (auto *split = dynamic_cast<TSplitTransact *>(t.get()))
-        split->LoadSplitLines();
-    if (auto *instalments = dynamic_cast<TCardPeriodTransact *>(t.get()))
-        instalments->LoadTranCP();
+    VtLoadOwnParts(*t);
     return t;
 }
 
@@ -110,39 +107,41 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
 
     const bool cut = FActionType == catCut;
     const int sourceId = t->TranID();
-    // Deleting the source removes its attachment and follow-up rows; a cut
-    // parks them under a TranID no transaction has and hands them to the new
-    // transaction.
-    const int parkedId = -sourceId;
+    // A cut moves the record: the new one is added first and takes over
+    // everything that hangs on the source (note, attachments, spread, sync
+    // links and GUID, the household item it bought, the advances it
+    // settled); then the source is deleted.
+    const std::unique_ptr<TTransact> source = cut ? LoadSource() : nullptr;
     int ticket = 0;
     global.BeginTrans(ticket);
     try {
-        if (cut) {
-            TTranAttach::MoveTo(sourceId, parkedId, &global);
-            TFollowUp::MoveTo(sourceId, parkedId, &global);
-            if (!t->Delete()) { // a protected source stays where it is
-                if (ticket <= 0)
-                    throw EVtError(t->RulesErrorMsg());
-                global.RollBackTrans(ticket);
-                return -1;
-            }
-        } else {
-            // A copy has no attachments or follow-up of its own.
+        if (!cut) {
+            // A copy is a record of its own: nothing hangs on it, it is no
+            // plan's occurrence and settles nothing.
             t->SetAttached(false);
             t->SetFollowUp(false);
+            t->SetPlanID(0);
+            if (t->TranType() == ttPayForRepaid)
+                t->SetCParam(0);
         }
         t->SetTranDate(day);
         t->SetAcctIDA(target);
         if (!t->Add()) {
             if (ticket <= 0)
-                throw EVtError(t->RulesErrorMsg()); // the caller rolls the deletion back
+                throw EVtError(t->RulesErrorMsg());
             global.RollBackTrans(ticket);
             FErrorMsg = t->RulesErrorMsg();
             return -1;
         }
         if (cut) {
-            TTranAttach::MoveTo(parkedId, t->TranID(), &global);
-            TFollowUp::MoveTo(parkedId, t->TranID(), &global);
+            TakeOverTransactRows(global, sourceId, t->TranID());
+            if (!source->Delete()) { // a protected source stays where it is
+                if (ticket <= 0)
+                    throw EVtError(source->RulesErrorMsg());
+                global.RollBackTrans(ticket);
+                FErrorMsg = source->RulesErrorMsg();
+                return -1;
+            }
         }
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {

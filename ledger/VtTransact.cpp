@@ -8,8 +8,10 @@
 #include "VtTranProtect.h"
 #include "VtTransactImport.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <tuple>
 
 using namespace vttran;
 
@@ -139,6 +141,12 @@ void DeleteRecordRows(TGlobalObject &global, int tranId)
     for (const char *table : kRecordTables)
         global.ExecSql(QStringLiteral("DELETE FROM %1  WHERE TranID=:TranID").arg(QLatin1String(table)),
                        QVariantList{tranId});
+}
+
+// A household item bought by a deleted record reads "not booked" again.
+void FreeInventoryItem(TGlobalObject &global, int tranId)
+{
+    global.ExecSql(QStringLiteral("Update ObjeInventory Set TranRecordID=0 WHERE TranRecordID=:ID"), QVariantList{tranId});
 }
 
 // A ledger line an edit is writing again: found by what makes it the same
@@ -731,10 +739,16 @@ bool TTransact::Modify()
     const QStringList oldTrans = FTranList;
     const QStringList oldDetails = FDetailList;
     const QStringList oldCurrs = CurrList;
-    if (FRecordAttr == raSingle && !AcctList.isEmpty())
-        FRecordAttr = raMultiMaster;
+    const QStringList oldAccts = AcctList;
+    const QStringList oldAmounts = AmountList;
+    const int oldAcctB = FAcctIDB;
+    const int oldCurrB = FCurrIDB;
+    const Money oldDebitB = FDebitB;
+    const Money oldCreditB = FCreditB;
     try {
         LoadOldTranRecord();
+        if (!FoldOneMoneyAccount() && FRecordAttr == raSingle && !AcctList.isEmpty())
+            FRecordAttr = raMultiMaster;
         if (FRecordAttr == raSingle || FRecordAttr == raMultiRecord) {
             UpdateRecord();
             UpdateBill();
@@ -752,14 +766,21 @@ bool TTransact::Modify()
         FTranList = oldTrans;
         FDetailList = oldDetails;
         CurrList = oldCurrs;
+        AcctList = oldAccts;
+        AmountList = oldAmounts;
+        FAcctIDB = oldAcctB;
+        FCurrIDB = oldCurrB;
+        FDebitB = oldDebitB;
+        FCreditB = oldCreditB;
         RaiseError(e, Unit(), QStringLiteral("TTransact.Update"));
     }
     return true;
 }
 
 namespace {
-// What hangs on a transaction by its TranID besides its own rows: kept when
-// the transaction is rewritten under new IDs.
+// What names a record by its TranID besides its own rows: its note,
+// attachments and sync links, the household item it bought, and the advances
+// a reimbursement settled. Kept when the record is rewritten or moved.
 const char *const kHangingTables[] = {"TranFollowUp", "TranAttach", "SyncDetail"};
 
 void MoveHangingRows(TGlobalObject &global, int fromTranId, int toTranId)
@@ -767,6 +788,155 @@ void MoveHangingRows(TGlobalObject &global, int fromTranId, int toTranId)
     for (const char *table : kHangingTables)
         global.ExecSql(QStringLiteral("UPDATE %1 SET TranID=:ToID WHERE TranID=:FromID").arg(QLatin1String(table)),
                        QVariantList{toTranId, fromTranId});
+    global.ExecSql(QStringLiteral("UPDATE ObjeInventory SET TranRecordID=:ToID WHERE TranRecordID=:FromID"),
+                   QVariantList{toTranId, fromTranId});
+    global.ExecSql(QStringLiteral("UPDATE TranRecord SET CParam=:ToID WHERE TranType=:Advance AND CParam=:FromID"),
+                   QVariantList{toTranId, int(ttPayForRepaid), fromTranId});
+}
+
+// A record's note and attachment marks say whether it has a note or a file.
+void MarkHangingRows(TGlobalObject &global, int tranId)
+{
+    global.ExecSql(QStringLiteral("UPDATE TranRecord SET"
+                                  " FollowUp=EXISTS(SELECT 1 FROM TranFollowUp F WHERE F.TranID=:A),"
+                                  " Attached=EXISTS(SELECT 1 FROM TranAttach T WHERE T.TranID=:B) WHERE TranID=:C"),
+                   QVariantList{tranId, tranId, tranId});
+}
+
+// A category line that holds a spread (an instalment purchase's schedule is
+// rebuilt by the purchase itself and is not one).
+struct TSpreadLine
+{
+    int ID = 0;
+    int Category = 0;
+};
+
+QString TranIdList(const QList<int> &tranIds)
+{
+    QStringList ids;
+    for (int id : tranIds)
+        ids << QString::number(id);
+    return ids.join(QLatin1Char(','));
+}
+
+QList<TSpreadLine> SpreadLines(TGlobalObject &global, const QList<int> &tranIds)
+{
+    QList<TSpreadLine> lines;
+    if (tranIds.isEmpty())
+        return lines;
+    auto q = global.OpenSql(QStringLiteral("SELECT B.ID,B.AcctID FROM TranBill B WHERE B.TranID IN (%1) AND B.AcctType=1"
+                                           " AND EXISTS (SELECT 1 FROM TranCost C WHERE C.BillID=B.ID AND C.TranType<>:Card)"
+                                           " ORDER BY B.ID")
+                                .arg(TranIdList(tranIds)),
+                            QVariantList{int(ttCardPeriod)});
+    for (q->First(); !q->Eof(); q->Next())
+        lines << TSpreadLine{NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value())};
+    global.CloseSql(q);
+    return lines;
+}
+
+// The spread rows of a line follow it: its transaction, category, account,
+// currency and detail row, and its amount on its side. A changed amount
+// scales every row, the cents' remainder going to the last one.
+void FitSpreadToLine(TGlobalObject &global, int lineId)
+{
+    auto line = global.OpenSql(QStringLiteral("SELECT TranID,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,DetailID"
+                                              " FROM TranBill WHERE ID=:ID"),
+                               QVariantList{lineId});
+    if (line->IsEmpty()) {
+        global.CloseSql(line);
+        return;
+    }
+    const QVariantList same{line->Fields(0).Value(), line->Fields(1).Value(), line->Fields(2).Value(),
+                            line->Fields(3).Value(), line->Fields(4).Value(), line->Fields(7).Value()};
+    const Money debit = NullToCurr(line->Fields(5).Value());
+    const Money credit = NullToCurr(line->Fields(6).Value());
+    global.CloseSql(line);
+    const bool onDebit = !debit.IsZero();
+    const Money amount = debit + credit;
+
+    QList<QPair<int, Money>> rows;
+    Money sum;
+    auto q = global.OpenSql(QStringLiteral("SELECT ID,Debit,Credit FROM TranCost WHERE BillID=:ID AND TranType<>:Card"
+                                           " ORDER BY TranDate,ID"),
+                            QVariantList{lineId, int(ttCardPeriod)});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const Money part = NullToCurr(q->Fields(1).Value()) + NullToCurr(q->Fields(2).Value());
+        rows << qMakePair(NullToInt(q->Fields(0).Value()), part);
+        sum += part;
+    }
+    global.CloseSql(q);
+    if (rows.isEmpty())
+        return;
+    Money given;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Money part = rows.at(i).second;
+        if (sum != amount) {
+            if (i + 1 == rows.size())
+                part = amount - given;
+            else if (sum.IsZero())
+                part = RoundToCents(Money::FromRaw(amount.Raw() / rows.size()));
+            else
+                part = RoundToCents(Money::FromRaw(VtDivRoundHalfEven(__int128(part.Raw()) * amount.Raw(), sum.Raw())));
+        }
+        given += part;
+        QVariantList values = same;
+        values << ToVariant(onDebit ? part : Money()) << ToVariant(onDebit ? Money() : part) << rows.at(i).first;
+        global.ExecSql(QStringLiteral("UPDATE TranCost SET TranID=:TranID,TranType=:TranType,AcctID=:AcctID,"
+                                      "RelateAcct=:RelateAcct,CurrID=:CurrID,DetailID=:DetailID,Debit=:Debit,Credit=:Credit"
+                                      " WHERE ID=:ID"),
+                       values);
+    }
+}
+
+// The spreads of lines an edit or a move wrote again under new IDs go to the
+// lines that replace them: a line of the same category first; else, where
+// exactly one spread line gave way to exactly one new category line, that
+// line (a corrected category). A spread nothing replaces goes with its line.
+// Then every spread of the transactions follows its line.
+void CarrySpreads(TGlobalObject &global, const QList<TSpreadLine> &gone, const QList<int> &toTranIds,
+                  const QList<int> &keptLines = {})
+{
+    // The new category lines (a line the edit kept is not one).
+    QList<TSpreadLine> free;
+    if (!toTranIds.isEmpty()) {
+        auto q = global.OpenSql(QStringLiteral("SELECT B.ID,B.AcctID FROM TranBill B WHERE B.TranID IN (%1) AND B.AcctType=1"
+                                               " AND NOT EXISTS (SELECT 1 FROM TranCost C WHERE C.BillID=B.ID)"
+                                               " ORDER BY B.ID")
+                                    .arg(TranIdList(toTranIds)));
+        for (q->First(); !q->Eof(); q->Next())
+            if (!keptLines.contains(NullToInt(q->Fields(0).Value())))
+                free << TSpreadLine{NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value())};
+        global.CloseSql(q);
+    }
+    const auto move = [&](int fromLine, int toLine) {
+        global.ExecSql(QStringLiteral("UPDATE TranCost SET BillID=:ToLine WHERE BillID=:FromLine AND TranType<>:Card"),
+                       QVariantList{toLine, fromLine, int(ttCardPeriod)});
+    };
+    QList<TSpreadLine> left;
+    for (const TSpreadLine &g : gone) {
+        const auto it = std::find_if(free.begin(), free.end(), [&](const TSpreadLine &l) { return l.Category == g.Category; });
+        if (it == free.end()) {
+            left << g;
+            continue;
+        }
+        move(g.ID, it->ID);
+        free.erase(it);
+    }
+    // A corrected category is one ordinary category for another; a system
+    // posting taking the place of a line (a change to another type) is not.
+    if (left.size() == 1 && free.size() == 1
+        && NullToInt(global.SqlOneValue(QStringLiteral("SELECT InexAttr FROM InexCategory WHERE CategoryID=:C"),
+                                        QVariantList{free.first().Category}))
+               == 1) {
+        move(left.first().ID, free.first().ID);
+        left.clear();
+    }
+    for (const TSpreadLine &g : std::as_const(left))
+        global.ExecSql(QStringLiteral("DELETE FROM TranCost WHERE BillID=:BillID AND TranType<>:Card"),
+                       QVariantList{g.ID, int(ttCardPeriod)});
+    for (const TSpreadLine &l : SpreadLines(global, toTranIds))
+        FitSpreadToLine(global, l.ID);
 }
 } // namespace
 
@@ -775,35 +945,8 @@ void TakeOverTransactRows(TGlobalObject &global, int fromTranId, int toTranId)
     if (fromTranId == toTranId || fromTranId <= 0 || toTranId <= 0)
         return;
     MoveHangingRows(global, fromTranId, toTranId);
-    global.ExecSql(QStringLiteral("UPDATE TranRecord SET FollowUp=(SELECT FollowUp FROM TranRecord WHERE TranID=:From),"
-                                  "Attached=(SELECT Attached FROM TranRecord WHERE TranID=:From) WHERE TranID=:To"),
-                   QVariantList{fromTranId, fromTranId, toTranId});
-    // The spread of a line (an instalment schedule belongs to its purchase).
-    QList<QPair<int, int>> spreads; // (old line, its category)
-    auto q = global.OpenSql(QStringLiteral("SELECT DISTINCT C.BillID,B.AcctID FROM TranCost C,TranBill B"
-                                           " WHERE C.TranID=:From AND C.TranType<>:Card AND B.ID=C.BillID AND B.TranID=C.TranID"
-                                           " AND B.AcctType=1"),
-                            QVariantList{fromTranId, int(ttCardPeriod)});
-    for (q->First(); !q->Eof(); q->Next())
-        spreads << qMakePair(NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value()));
-    global.CloseSql(q);
-    QList<int> taken;
-    for (const auto &[oldLine, category] : std::as_const(spreads)) {
-        auto lines = global.OpenSql(QStringLiteral("SELECT ID,TranType FROM TranBill WHERE TranID=:To AND +AcctID=:Cat"
-                                                   " AND AcctType=1 ORDER BY ID"),
-                                    QVariantList{toTranId, category});
-        for (lines->First(); !lines->Eof(); lines->Next()) {
-            const int newLine = NullToInt(lines->Fields(0).Value());
-            if (taken.contains(newLine))
-                continue;
-            taken << newLine;
-            global.ExecSql(QStringLiteral("UPDATE TranCost SET TranID=:To,BillID=:NewLine,TranType=:Type"
-                                          " WHERE TranID=:From AND BillID=:OldLine"),
-                           QVariantList{toTranId, newLine, NullToInt(lines->Fields(1).Value()), fromTranId, oldLine});
-            break;
-        }
-        global.CloseSql(lines);
-    }
+    MarkHangingRows(global, toTranId);
+    CarrySpreads(global, SpreadLines(global, {fromTranId}), {toTranId});
     // The same transaction for sync and links: every row of the new one
     // takes the old GUID.
     const QVariant guid = global.SqlOneValue(QStringLiteral("SELECT GuidID FROM TranRecord WHERE TranID=:From"),
@@ -829,12 +972,33 @@ void TTransact::RewriteMultiRecord()
             oldSlaves << qMakePair(NullToInt(q->Value(QStringLiteral("AcctIDA"))), NullToInt(q->Value(QStringLiteral("TranID"))));
         global.CloseSql(q);
     }
-    // Attachments, follow-up and sync links step aside (under the negative
-    // TranID no record has) while the rows are deleted and written again.
-    MoveHangingRows(global, oldTranId, -oldTranId);
+    // The same money accounts in the same order: the rows are written again
+    // where they are, so the record keeps its TranIDs and lines, and all
+    // that names them.
+    bool same = !oldSlaves.isEmpty() && oldSlaves.size() == AcctList.size();
+    for (qsizetype i = 0; same && i < AcctList.size(); ++i)
+        same = TextToInt(AcctList.at(i)) == oldSlaves.at(i).first && FindAccount(oldSlaves.at(i).first);
+    if (same) {
+        // The lines first: taking them back reads the stored rows' amounts.
+        UpdateSlaveRows(false);
+        UpdateBill();
+        UpdateRecord();
+        UpdateSlaveRows(true);
+        return;
+    }
+    // What hangs on the rows steps aside (under the negative TranID no
+    // record has) while the rows are deleted and written again; the spread
+    // rows keep naming their old lines, whose IDs are never given again.
+    QList<int> oldTranIds{oldTranId};
     for (const auto &slave : std::as_const(oldSlaves))
         if (slave.second != oldTranId)
-            MoveHangingRows(global, slave.second, -slave.second);
+            oldTranIds << slave.second;
+    const QList<TSpreadLine> spreads = SpreadLines(global, oldTranIds);
+    for (int tranId : std::as_const(oldTranIds)) {
+        MoveHangingRows(global, tranId, -tranId);
+        global.ExecSql(QStringLiteral("UPDATE TranCost SET TranID=:Parked WHERE TranID=:TranID AND TranType<>:Card"),
+                       QVariantList{-tranId, tranId, int(ttCardPeriod)});
+    }
 
     DeleteBill();
     DeleteRecord();
@@ -869,6 +1033,13 @@ void TTransact::RewriteMultiRecord()
         }
         MoveHangingRows(global, -slave.second, target);
     }
+    QList<int> newTranIds{FTranID};
+    for (const QString &tranId : std::as_const(FTranList))
+        if (tranId.toInt() > 0)
+            newTranIds << tranId.toInt();
+    for (int tranId : std::as_const(newTranIds))
+        MarkHangingRows(global, tranId);
+    CarrySpreads(global, spreads, newTranIds);
 }
 
 bool TTransact::Delete()
@@ -920,6 +1091,20 @@ void TTransact::InsertRecordRow()
                                   FPayee, FComment});
 }
 
+namespace {
+// A money account's row of a multi-account record: its currency, and the
+// amount on the side the record's enter way puts it.
+int SlaveCurrency(const TVtCode &code, const TAcctBasicItem &account)
+{
+    return account.CurrID() < code.SC_CurrencyLow() ? code.SC_BASECURR() : account.CurrID();
+}
+
+QPair<Money, Money> SlaveSides(TEnterWay way, Money amount)
+{
+    return way == ewDebit ? qMakePair(amount, Money()) : qMakePair(Money(), amount);
+}
+} // namespace
+
 void TTransact::InsertSlaveRows()
 {
     TGlobalObject &global = Global();
@@ -942,18 +1127,17 @@ void TTransact::InsertSlaveRows()
             CurrList << QString();
             continue;
         }
-        const Money amount = TextToMoney(AmountList.value(i));
-        const Money debit = FCashEnterWay == ewDebit ? amount : Money();
-        const Money credit = FCashEnterWay == ewDebit ? Money() : amount;
+        const auto [debit, credit] = SlaveSides(FCashEnterWay, TextToMoney(AmountList.value(i)));
         const int id = code.TranRecordNextID();
         const int tranId = code.NextTranID();
         const int detailId = code.NextDetailID();
         FIDList << QString::number(id);
         FTranList << QString::number(tranId);
         FDetailList << QString::number(detailId);
-        const int currId = account->CurrID() < code.SC_CurrencyLow() ? code.SC_BASECURR() : account->CurrID();
+        const int currId = SlaveCurrency(code, *account);
         CurrList << QString::number(currId);
         const Money zero;
+        // An extra row has a note or a file only when one is moved to it.
         global.ExecSql(
             QStringLiteral("INSERT INTO TranRecord (ID,TranID,TranDate,TranType,AcctIDA,CurrIDA,DebitA,CreditA,ObjeIDA,"
                            "AcctIDB,CurrIDB,DebitB,CreditB,ObjeIDB,Quantity,Price,IParam,CParam,Fee,Amount,ValidFlag,"
@@ -967,7 +1151,7 @@ void TTransact::InsertSlaveRows()
                          ToVariant(credit), 0,        FAcctIDA,      currA,          ToVariant(zero), ToVariant(zero),  0,
                          ToVariant(zero), ToVariant(zero),  ToVariant(zero),     0,              ToVariant(zero), ToVariant(zero),  FValidFlag,
                          FCheckFlag, FInputWay, FBookID,       FPlanID,        FWParam,   FLParam,    detailId,
-                         FGuidID,   FTranIcon,  FFollowUp,     FAttached,      FInBudget, FBillID,    int(raMultiSlave),
+                         FGuidID,   FTranIcon,  false,         false,          FInBudget, FBillID,    int(raMultiSlave),
                          FFITID,    ToVariant(FCreateTime), ToVariant(FUpdateTime)});
         global.ExecSql(QStringLiteral("Insert into TranDetail (DetailID,TranID,TranNum,TranPlace,TranTag,TranBalance,"
                                       "CategoryID,Payee,Comment)"
@@ -976,6 +1160,74 @@ void TTransact::InsertSlaveRows()
                        QVariantList{detailId, tranId, FTranNum, FTranPlace, FTranTag, ToVariant(FTranBalance), 0, FPayee,
                                     FComment});
     }
+}
+
+void TTransact::UpdateSlaveRows(bool write)
+{
+    // The extra rows in the order they were written, one per money account
+    // (the caller checked that the accounts are those stored): their IDs and
+    // currencies for the lines, then, with write, the rows themselves.
+    TGlobalObject &global = Global();
+    TVtCode &code = global.Code();
+    FIDList.clear();
+    FTranList.clear();
+    FDetailList.clear();
+    CurrList.clear();
+    auto q = global.OpenSql(QStringLiteral("SELECT ID,TranID,DetailID FROM TranRecord WHERE BillID=:BillID AND RecordAttr=:Attr"
+                                           " ORDER BY ID"),
+                            QVariantList{FBillID, int(raMultiSlave)});
+    for (q->First(); !q->Eof(); q->Next()) {
+        FIDList << QString::number(NullToInt(q->Fields(0).Value()));
+        FTranList << QString::number(NullToInt(q->Fields(1).Value()));
+        FDetailList << QString::number(NullToInt(q->Fields(2).Value()));
+    }
+    global.CloseSql(q);
+    const int currA = GetCurrIDA();
+    for (int i = 0; i < AcctList.size() && i < FTranList.size(); ++i) {
+        const TAcctBasicItem *account = FindAccount(TextToInt(AcctList.at(i)));
+        const auto [debit, credit] = SlaveSides(FCashEnterWay, TextToMoney(AmountList.value(i)));
+        const int currId = SlaveCurrency(code, *account);
+        CurrList << QString::number(currId);
+        if (!write)
+            continue;
+        const int tranId = FTranList.at(i).toInt();
+        global.ExecSql(QStringLiteral("UPDATE TranRecord SET TranDate=:TranDate,TranType=:TranType,CurrIDA=:CurrIDA,"
+                                      "DebitA=:DebitA,CreditA=:CreditA,AcctIDB=:AcctIDB,CurrIDB=:CurrIDB,ValidFlag=:ValidFlag,"
+                                      "CheckFlag=:CheckFlag,InputWay=:InputWay,BookID=:BookID,PlanID=:PlanID,WParam=:WParam,"
+                                      "LParam=:LParam,InBudget=:InBudget,UpdateTime=:UpdateTime WHERE TranID=:TranID"),
+                       QVariantList{ToVariant(FTranDate), int(FTranType), currId, ToVariant(debit), ToVariant(credit), FAcctIDA,
+                                    currA, FValidFlag, FCheckFlag, FInputWay, FBookID, FPlanID, FWParam, FLParam, FInBudget,
+                                    ToVariant(FUpdateTime), tranId});
+        global.ExecSql(QStringLiteral("UPDATE TranDetail SET TranNum=:TranNum,TranPlace=:TranPlace,TranTag=:TranTag,"
+                                      "TranBalance=:TranBalance,Payee=:Payee,Comment=:Comment WHERE DetailID=:DetailID"),
+                       QVariantList{FTranNum, FTranPlace, FTranTag, ToVariant(FTranBalance), FPayee, FComment,
+                                    FDetailList.at(i).toInt()});
+    }
+}
+
+bool TTransact::FoldOneMoneyAccount()
+{
+    // A record stored with its money account on side B (one account, no
+    // extra rows) stays so when a dialog hands that account over as a list
+    // of one: its TranID and lines are kept.
+    // Only the entries made to carry a money list (their type is a
+    // multi-account one) keep their money on side B.
+    if (OldTranRecord.RecordAttr != raSingle || !IsAccount(OldTranRecord.AcctIDB) || AcctList.size() != 1)
+        return false;
+    const std::unique_ptr<TTransact> fresh = CreateTransact(FTranType, &Global());
+    if (!fresh || fresh->RecordAttr() != raMultiMaster)
+        return false;
+    const TAcctBasicItem *account = FindAccount(TextToInt(AcctList.first()));
+    if (!account || !account->IsCapitalAccount())
+        return false;
+    FAcctIDB = account->ID();
+    FCurrIDB = TextToInt(CurrList.value(0)) > 0 ? TextToInt(CurrList.value(0)) : SlaveCurrency(Global().Code(), *account);
+    std::tie(FDebitB, FCreditB) = SlaveSides(FCashEnterWay, TextToMoney(AmountList.value(0)));
+    AcctList.clear();
+    AmountList.clear();
+    CurrList.clear();
+    FRecordAttr = raSingle;
+    return true;
 }
 
 namespace {
@@ -1046,8 +1298,10 @@ void TTransact::DeleteRecord()
             for (q->First(); !q->Eof(); q->Next())
                 tranIds << NullToInt(q->Value(QStringLiteral("TranID")));
             global.CloseSql(q);
-            for (int tranId : tranIds)
+            for (int tranId : tranIds) {
                 DeleteRecordRows(global, tranId);
+                FreeInventoryItem(global, tranId);
+            }
         } catch (const std::exception &e) {
             RaiseError(e, Unit(), QStringLiteral("TMultiCashTransact.DeleteRecord"));
         }
@@ -1055,8 +1309,7 @@ void TTransact::DeleteRecord()
     }
     try {
         DeleteRecordRows(global, FTranID);
-        global.ExecSql(QStringLiteral("Update ObjeInventory Set TranRecordID=0 WHERE TranRecordID=:ID"),
-                       QVariantList{FTranID});
+        FreeInventoryItem(global, FTranID);
     } catch (const std::exception &e) {
         RaiseError(e, Unit(), QStringLiteral("TTransact.DeleteRecord"));
     }
@@ -1270,14 +1523,27 @@ void TTransact::UpdateBill()
     }
     global.CloseSql(q);
 
+    QList<int> tranIds;
+    for (const TKeptLine &l : std::as_const(stored))
+        if (!tranIds.contains(l.TranID))
+            tranIds << l.TranID;
+    if (!tranIds.contains(FTranID))
+        tranIds << FTranID;
+    const QList<TSpreadLine> spreads = SpreadLines(global, tranIds);
     TKeptLinesScope scope(global, stored);
     DeleteBill();
     AddBill();
-    // The spread of a line the edit removed goes with it (an instalment
-    // purchase's schedule is written again by the purchase itself).
-    for (const TKeptLine &gone : scope.Unclaimed())
-        global.ExecSql(QStringLiteral("DELETE FROM TranCost WHERE TranID=:TranID AND BillID=:BillID AND TranType<>:Card"),
-                       QVariantList{gone.TranID, gone.ID, int(ttCardPeriod)});
+    // The spread of a line the edit replaced follows the new line; a kept
+    // line's spread follows its amount.
+    QList<TSpreadLine> gone;
+    for (const TKeptLine &l : scope.Unclaimed())
+        for (const TSpreadLine &spread : spreads)
+            if (spread.ID == l.ID)
+                gone << spread;
+    QList<int> storedIds;
+    for (const TKeptLine &l : std::as_const(stored))
+        storedIds << l.ID;
+    CarrySpreads(global, gone, tranIds, storedIds);
 }
 
 // --- date protection -------------------------------------------------------------------

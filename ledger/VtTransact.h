@@ -421,12 +421,18 @@ protected:
 
 private:
     void ReadRecord(const TTransactRec &rec);
-    // Modify of a multi-account transaction: deletes and writes it again
-    // under new IDs, keeping its GUID and moving its attachments, follow-up
-    // and sync links to the new rows.
+    // Modify of a multi-account transaction: with the same money accounts
+    // its rows are written again in place; otherwise it is deleted and
+    // written again under new IDs, keeping its GUID and moving what hangs on
+    // it (attachments, follow-up, sync links, spreads, the household item,
+    // settled advances) to the new rows.
     void RewriteMultiRecord();
     void InsertRecordRow();
     void InsertSlaveRows();
+    void UpdateSlaveRows(bool write);
+    // Modify of a record stored with one money account on side B, handed
+    // one account as a list: keeps it on side B (true), so it stays single.
+    bool FoldOneMoneyAccount();
 
     TGlobalObject *FGlobal;
     TActionState FActionState = asAdd;

@@ -2,6 +2,7 @@
 // the credit-card instalment purchase with its terms and instalment rows, and
 // the split transaction.
 #include "VtTransactInternal.h"
+#include "VtTransactParts.h"
 
 using namespace vttran;
 
@@ -314,6 +315,14 @@ void TSplitTransact::LoadSplitLines()
     global.CloseSql(q);
 }
 
+void VtLoadOwnParts(TTransact &t)
+{
+    if (auto *split = dynamic_cast<TSplitTransact *>(&t))
+        split->LoadSplitLines();
+    if (auto *instalments = dynamic_cast<TCardPeriodTransact *>(&t))
+        instalments->LoadTranCP();
+}
+
 void TSplitTransact::ExecDetailAdd(int detailId, int categoryId, const QString &payee, const QString &comment)
 {
     try {
@@ -335,16 +344,32 @@ void TSplitTransact::AddBill()
     // run.
     TGlobalObject &global = Global();
     TVtCode &code = global.Code();
-    // A record being added has just drawn its TranID: it has no split lines
-    // to take away.
-    if (ActionState() != asAdd)
+    // A part written again keeps its detail row, and so its line (and what
+    // names the line: its spread): the stored parts are matched by category,
+    // in their order; only a new part draws a new detail row. A record being
+    // added has just drawn its TranID: it has no split lines to take away.
+    QList<QPair<int, int>> storedParts; // (detail row, category)
+    if (ActionState() != asAdd) {
+        auto q = global.OpenSql(QStringLiteral("SELECT DetailID,CategoryID FROM TranDetail WHERE TranID=:TranID"
+                                               " AND DetailID<>:DetailID ORDER BY DetailID"),
+                                QVariantList{TranID(), DetailID()});
+        for (q->First(); !q->Eof(); q->Next())
+            storedParts << qMakePair(NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value()));
+        global.CloseSql(q);
         global.ExecSql(QStringLiteral("Delete from TranDetail where TranID=:TranID and DetailID<>:DetailID"),
                        QVariantList{TranID(), DetailID()});
+    }
+    const auto detailOf = [&](int categoryId) {
+        for (qsizetype k = 0; k < storedParts.size(); ++k)
+            if (storedParts.at(k).second == categoryId)
+                return storedParts.takeAt(k).first;
+        return code.NextDetailID();
+    };
     const int currA = GetCurrIDA();
     Money net;
     for (int i = 0; i < FCategoryList.size(); ++i) {
-        const int detailId = code.NextDetailID();
         const int categoryId = TextToInt(FCategoryList.at(i));
+        const int detailId = detailOf(categoryId);
         const Money value = TextToMoney(FValueList.value(i));
         InitBill();
         Bill.SetAcctID(categoryId);

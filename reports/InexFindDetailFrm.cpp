@@ -13,6 +13,7 @@
 #include "VtTranProtect.h"
 #include "VtTransact.h"
 #include "VtTransactDlg.h"
+#include "VtTransactParts.h"
 #include "TranDetailFrm.h"
 
 #include <QAction>
@@ -101,6 +102,9 @@ int ForEachTransaction(const QList<TInexFindRow> &ARows, Change &&AChange)
         try {
             std::unique_ptr<TTransact> t = CreateTransact(TTranType(row.TranType), g);
             t->LoadByID(row.TranID);
+            // A split's lines and an instalment purchase's terms are part of
+            // what Modify writes back.
+            VtLoadOwnParts(*t);
             const int result = AChange(*t, row);
             if (result < 0) { // nothing to do for this row
                 g->RollBackTrans(ticket);

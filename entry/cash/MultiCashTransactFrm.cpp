@@ -182,8 +182,10 @@ void TMultiCashTransactForm::InitUpdate()
     TTransactForm::InitUpdate();
     const TTransact &t = *FTempObject;
     ShowLayout(t.AcctList.size() > 1);
-    if (t.AcctList.size() == 1) {
-        const int id = t.AcctList.first().toInt();
+    // One money account: from the list, or from side B where a record keeps
+    // its only money account (it is saved back there).
+    if (t.AcctList.size() <= 1) {
+        const int id = t.AcctList.isEmpty() ? t.AcctIDB() : t.AcctList.first().toInt();
         if (IsAccountID(id))
             vclacctidb->AssignObject(AcctList(Global()), id);
         return;

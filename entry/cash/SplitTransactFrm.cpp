@@ -148,13 +148,29 @@ void TSplitTransactForm::UpdateSplitTotals()
         .Amount(QStringLiteral("支出合计"), expense)
         .Amount(QStringLiteral("差额"), income - expense)
         .ShowIn(lblsum);
-    // The amount follows the parts once one of them counts; before that it
-    // keeps what was typed there (a part without a category counts for
-    // nothing, and must not wipe it).
-    if (!IsAccountID(vclacctidb->IntValue()) && !ValidRows().isEmpty()) {
+    // The amount follows the parts once one of them counts and none lacks
+    // its category; before that it keeps what was typed there (a part
+    // without a category counts for nothing, and must not wipe it).
+    if (!IsAccountID(vclacctidb->IntValue()) && !ValidRows().isEmpty() && RowWithoutCategory() == 0) {
         const Money net = income - expense;
         SetAmountValue(net < Money() ? -net : net);
     }
+}
+
+int TSplitTransactForm::RowWithoutCategory() const
+{
+    const TVtCode &code = Global().Code();
+    for (int row = 1; row < gridmain->RowCount(); ++row) {
+        bool typed = false;
+        for (int col = kColCategory; col <= kColNote && !typed; ++col)
+            typed = !gridmain->Cells(col, row).trimmed().isEmpty();
+        if (!typed)
+            continue;
+        const QString name = gridmain->Cells(kColCategory, row).trimmed();
+        if (name.isEmpty() || Global().InexCategoryList()->GetIDByName(name) < code.SC_InExLow())
+            return row;
+    }
+    return 0;
 }
 
 int TSplitTransactForm::FirstUntakenRow() const
@@ -197,7 +213,11 @@ void TSplitTransactForm::InitUpdate()
 {
     TTransactForm::InitUpdate();
     TTransact &t = *FTempObject;
+    // Reloaded from the book; the dialog's type stays (a record re-typed to
+    // a split is stored under another type until it is saved).
+    const TTranType type = t.TranType();
     t.LoadByID(FTransact->TranID());
+    t.SetTranType(type);
     if (IsAccountID(t.AcctIDA())) {
         SetAmountValue(t.DebitA() > Money() ? t.DebitA() : t.CreditA());
         vclacctida->AssignObject(AcctList(Global()), t.AcctIDA());
@@ -239,6 +259,15 @@ void TSplitTransactForm::Verify(bool &AResult)
         gridmain->setCurrentCell(row - 1, kColCategory);
         gridmain->ScrollToRow(row);
         HintError(gridmain, QStringLiteral("请输入收支！"));
+        AResult = false;
+        return;
+    }
+    // A part typed without a category it can book to would be dropped: the
+    // split would book less than was typed.
+    if (const int row = RowWithoutCategory(); row > 0) {
+        gridmain->setCurrentCell(row - 1, kColCategory);
+        gridmain->ScrollToRow(row);
+        HintError(gridmain, QStringLiteral("第%1行请选择收支分类！").arg(row));
         AResult = false;
     }
 }

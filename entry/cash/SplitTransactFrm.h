@@ -55,4 +55,7 @@ private:
     // The first row with anything typed in it, else row 1: where a refusal
     // for want of a category points.
     int FirstUntakenRow() const;
+    // The first row with anything typed in it whose category is missing or
+    // names no category, else 0.
+    int RowWithoutCategory() const;
 };

@@ -230,15 +230,21 @@ void TRightDebtReimburseTransactForm::EvalFromVcl()
 void TRightDebtReimburseTransactForm::MarkSettledAdvances()
 {
     // The caller's object holds the saved record: a rewrite of a stored
-    // reimbursement has drawn a new TranID by now.
+    // reimbursement has drawn a new TranID by now. A listed advance is
+    // settled by it when ticked; one it settled and no longer ticked is open
+    // again.
     const int tranId = FTransact->TranID();
     for (int row = GridDf->RowCount() - 1; row >= 1; --row) {
         bool ticked = false;
         const int advance = GridDf->Cells(kColTranID, row).toInt();
-        if (!GridDf->GetCheckBoxState(kColTick, row, ticked) || !ticked || advance <= 0)
+        if (!GridDf->GetCheckBoxState(kColTick, row, ticked) || advance <= 0)
             continue;
-        Global().ExecSql(QStringLiteral("Update TranRecord Set CParam=:Info WHERE TranID=:ID"),
-                         QVariantList{tranId, advance});
+        if (ticked)
+            Global().ExecSql(QStringLiteral("Update TranRecord Set CParam=:Info WHERE TranID=:ID"),
+                             QVariantList{tranId, advance});
+        else
+            Global().ExecSql(QStringLiteral("Update TranRecord Set CParam=0 WHERE TranID=:ID AND CParam=:Info"),
+                             QVariantList{advance, tranId});
     }
 }
 

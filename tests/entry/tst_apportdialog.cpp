@@ -203,7 +203,8 @@ private slots:
 
     // The spread names the category line by its ID: edits of the expense in
     // its own dialog (the comment, then the amount) keep that line, so the
-    // spread is still shown and saving it again leaves one spread.
+    // spread is still shown (scaled to the new amount, the cents' remainder
+    // in the last month) and saving it again leaves one spread.
     void editsOfTheExpenseKeepOneSpread()
     {
         EntryBook b;
@@ -218,6 +219,11 @@ private slots:
         QCOMPARE(twelve.size(), 12);
         const int line = LineID(b, tranId, kRent);
 
+        // After the amount, each month is 1300 / 12, the last one taking the cents left.
+        QStringList scaled = twelve;
+        for (QString &month : scaled)
+            month.replace(QStringLiteral("|100.0000|"), QStringLiteral("|108.3300|"));
+        scaled.last().replace(QStringLiteral("|108.3300|"), QStringLiteral("|108.3700|"));
         for (const QString &edit : {QStringLiteral("comment"), QStringLiteral("amount")}) {
             TExpenseTransact stored(b.G());
             stored.LoadByID(tranId);
@@ -230,7 +236,7 @@ private slots:
             });
             QVERIFY2(ShowTransactDlg(tstNone, asUpdate, stored, nullptr, 0, 0), qPrintable(edit));
             QCOMPARE(LineID(b, tranId, kRent), line);
-            QCOMPARE(Spread(b, tranId), twelve);
+            QCOMPARE(Spread(b, tranId), edit == QLatin1String("amount") ? scaled : twelve);
         }
 
         QStringList shown;
@@ -240,7 +246,7 @@ private slots:
         });
         QVERIFY(ShowApportTransactDlg(tranId, kRent));
         QCOMPARE(shown.size(), 12);
-        QCOMPARE(Spread(b, tranId), twelve);
+        QCOMPARE(Spread(b, tranId), scaled);
         QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
     }
 

@@ -45,8 +45,7 @@ private slots:
             auto &s = static_cast<TSplitTransactForm &>(f);
             PickFromList(f, "vclacctida", QStringLiteral("现金"));
             EnterParts(s, {{QStringLiteral("工资收入"), QStringLiteral("100")},
-                           {QStringLiteral("早午晚餐"), QStringLiteral("30")},
-                           {QStringLiteral("不存在"), QStringLiteral("5")}});
+                           {QStringLiteral("早午晚餐"), QStringLiteral("30")}});
             sum = VtSummaryText(s.lblsum);
             amount = f.vclamounta->text();
             shownPart = ShownCellText(s.gridmain, 2, 1);
@@ -206,6 +205,58 @@ private slots:
                            "AND a.AcctID>=:Low"),
             QVariantList{entry->TranID(), b.G()->Code().SC_InExLow()}));
         QCOMPARE(note, QStringLiteral("三月房租"));
+    }
+
+    // A part with an amount or a note but no category it can book to is
+    // refused on its own line, never dropped: the typed total and every cell
+    // stay; naming the category saves all that was typed.
+    void aPartWithoutItsCategoryIsRefused_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::newRow("no category") << QString();
+        QTest::newRow("a name that is no category") << QStringLiteral("不存在");
+    }
+    void aPartWithoutItsCategoryIsRefused()
+    {
+        QFETCH(QString, category);
+        EntryBook b;
+        AnsweringMessages messages;
+        QString balloon;
+        QString amountAfter;
+        QStringList cellsAfter;
+        QString current;
+        bool savedAtOnce = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            EditGridCell(s.gridmain, 1, 1, QStringLiteral("早午晚餐"));
+            EditGridCell(s.gridmain, 2, 1, QStringLiteral("100"));
+            if (!category.isEmpty())
+                EditGridCell(s.gridmain, 1, 2, category);
+            EditGridCell(s.gridmain, 2, 2, QStringLiteral("50"));
+            EditGridCell(s.gridmain, 4, 2, QStringLiteral("水果"));
+            TypeInto(f, "vclamounta", QStringLiteral("150"));
+            Press(f, "vclconfirm");
+            savedAtOnce = f.result() != 0;
+            balloon = LastBalloonText(f);
+            amountAfter = f.vclamounta->text();
+            for (int col = 1; col <= 4; ++col)
+                cellsAfter << s.gridmain->Cells(col, 2);
+            current = QStringLiteral("%1,%2").arg(s.gridmain->Col()).arg(s.gridmain->Row());
+            EditGridCell(s.gridmain, 1, 2, QStringLiteral("水果零食"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttSplit);
+        entry->SetTranDate(Day(2024, 3, 1));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QVERIFY(!savedAtOnce);
+        QCOMPARE(balloon, QStringLiteral("第2行请选择收支分类！"));
+        QCOMPARE(amountAfter, QStringLiteral("150"));
+        QCOMPARE(cellsAfter, (QStringList{category, QStringLiteral("50"), QString(), QStringLiteral("水果")}));
+        QCOMPARE(current, QStringLiteral("1,2"));
+        QCOMPARE(entry->CreditA(), Amount("150"));
+        QCOMPARE(b.LineBalance(b.cash->ID()), Amount("-150"));
+        QCOMPARE(b.Lines(entry->TranID()).size(), 3);
     }
 
     // From the keyboard alone: the grid reached with no cell current starts

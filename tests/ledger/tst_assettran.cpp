@@ -576,8 +576,9 @@ private slots:
     // --- multi-account entries -------------------------------------------------------------
 
     // A loan lent from two money accounts: an extra row per account with
-    // lines under its own TranID; a modify writes everything anew and a
-    // delete takes back every row.
+    // lines under its own TranID; a modify with the same accounts writes the
+    // rows in place (same TranIDs and lines), one with other accounts writes
+    // everything anew, and a delete takes back every row.
     void multiAccountLoan()
     {
         AssetBook m;
@@ -599,8 +600,20 @@ private slots:
         QVERIFY(later->Add());
         const int oldTranId = t->TranID();
         const int oldBillId = t->BillID();
+        const QStringList slaves = t->TranList();
+        const int lines = Count(m.book, QStringLiteral("SELECT MAX(ID) FROM TranBill WHERE BillID=:B"), QVariantList{oldBillId});
         m.SetMoney(*t, QStringLiteral("cash:100 bank:500"));
         t->SetDebitA(M(QStringLiteral("600")));
+        QVERIFY(t->Modify());
+        QCOMPARE(t->TranID(), oldTranId);
+        QCOMPARE(t->TranList(), slaves);
+        QCOMPARE(Count(m.book, QStringLiteral("SELECT MAX(ID) FROM TranBill WHERE BillID=:B"), QVariantList{oldBillId}), lines);
+        QCOMPARE(m.Lines(t->TranList().at(0).toInt()), QStringList{"cash|loan|CNY|0|100|1|0|0"});
+        QCOMPARE(m.Lines(t->TranList().at(1).toInt()), QStringList{"bank|loan|CNY|0|500|1|0|0"});
+        // (with the later transfer of 1 from cash to bank)
+        QCOMPARE(m.AllBalances(), QStringLiteral("cash=-101/-101 bank=-1499/-1499 loan=600/600 debt=0/0 policy=0/0 "
+                                                 "pure=0/0 gem=0/0 mortgage=0/0"));
+        m.SetMoney(*t, QStringLiteral("bank:100 cash:500"));
         QVERIFY(t->Modify());
         QVERIFY(later->Delete());
         QVERIFY(t->TranID() != oldTranId);
@@ -610,7 +623,7 @@ private slots:
                            QVariantList{oldBillId}),
                      0);
         QCOMPARE(Count(m.book, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE TranID=:T"), QVariantList{oldTranId}), 0);
-        QCOMPARE(m.AllBalances(), QStringLiteral("cash=-100/-100 bank=-1500/-1500 loan=600/600 debt=0/0 policy=0/0 "
+        QCOMPARE(m.AllBalances(), QStringLiteral("cash=-500/-500 bank=-1100/-1100 loan=600/600 debt=0/0 policy=0/0 "
                                                  "pure=0/0 gem=0/0 mortgage=0/0"));
 
         QVERIFY(t->Delete());
@@ -665,8 +678,7 @@ private slots:
     // --- advances and reimbursements -------------------------------------------------------
 
     // Deleting a reimbursement opens the advances it settled; modifying it
-    // does too (the settling dialog marks them again); deleting an advance
-    // leaves the reimbursement alone.
+    // keeps them settled; deleting an advance leaves the reimbursement alone.
     void reimbursementSettlesAdvances()
     {
         AssetBook m;
@@ -698,8 +710,6 @@ private slots:
         refund->SetAmount(M(QStringLiteral("510")));
         m.SetMoney(*refund, QStringLiteral("bank:510"));
         QVERIFY(refund->Modify());
-        QCOMPARE(open(), 3);
-        settle();
         QCOMPARE(open(), 1);
 
         QVERIFY(first->Delete());

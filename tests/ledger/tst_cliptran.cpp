@@ -96,11 +96,12 @@ private slots:
         const int records = Count(m.book, QStringLiteral("SELECT Count(*) FROM TranRecord"));
         const int pasted = clip->Paste(m.bank->ID(), Day(2024, 3, 12));
         QVERIFY(pasted > 0);
-        // The source is gone (its freed TranID may be taken by the new one).
+        // The source is gone; the moved record is the same one for sync and
+        // links: it keeps the GUID.
         QCOMPARE(Count(m.book, QStringLiteral("SELECT Count(*) FROM TranRecord")), records);
-        QCOMPARE(Count(m.book, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE GuidID=:G"),
-                       QVariantList{clip->Rec.GuidID}),
-                 0);
+        QCOMPARE(Count(m.book, QStringLiteral("SELECT TranID FROM TranRecord WHERE GuidID=:G"), QVariantList{clip->Rec.GuidID}),
+                 pasted);
+        QCOMPARE(Record(m, source), QString());
         QCOMPARE(m.LinesWhere(QStringLiteral("AcctID=:A"), QVariantList{m.cash->ID()}), QStringList());
         QCOMPARE(Record(m, pasted), QStringLiteral("bank|2024-03-12 00:00:00|0|35|meals|食堂|午饭|0|0"));
         QVERIFY(!clip->CanPaste(m.bank->ID()));
@@ -238,6 +239,24 @@ private slots:
                        QVariantList{source}),
                  0);
         QCOMPARE(Count(m.book, QStringLiteral("SELECT Count(*) FROM TranFollowUp")), 1);
+    }
+
+    // A copy is a record of its own, not the plan's occurrence of that day;
+    // a cut is still the occurrence.
+    void aCopyIsNoPlanOccurrence()
+    {
+        MoneyBook m;
+        const int source = AddMeal(m);
+        m.book->ExecSql(QStringLiteral("UPDATE TranRecord SET PlanID=7 WHERE TranID=:T"), QVariantList{source});
+        TClipTran *clip = ClipTran(*m.G());
+        clip->Copy(source);
+        const int copy = clip->Paste(m.bank->ID(), Day(2024, 3, 12));
+        QVERIFY(copy > 0);
+        QCOMPARE(Marker(m, "PlanID", copy), 0);
+        clip->Cut(source);
+        const int moved = clip->Paste(m.bank->ID(), Day(2024, 3, 13));
+        QVERIFY(moved > 0);
+        QCOMPARE(Marker(m, "PlanID", moved), 7);
     }
 
     // --- markers of attachments and follow-ups -------------------------------------------

@@ -1,6 +1,6 @@
 // A ledger line keeps its ID through an edit, so what names it (the spread of
-// an income or expense) follows it; a line the edit removes takes its spread
-// with it; and an ID is never handed out twice, also after the line holding
+// an income or expense) follows it; a line replaced by one of another
+// category hands its spread on; and an ID is never handed out twice, also after the line holding
 // the highest ID was deleted.
 #include "VtBookInvariants.h"
 #include "VtTransactTestKit.h"
@@ -41,19 +41,19 @@ private slots:
     void initTestCase() { VtRegisterLedger(); }
 
     // Edits in turn of a 1200 expense spread over twelve months, and what is
-    // left of the spread after each (the spread is the user's: its sum is not
-    // tied to the amount).
+    // left of the spread after each: it stays with the line, follows a
+    // corrected category, and is scaled to a changed amount.
     void spreadFollowsItsLine_data()
     {
         QTest::addColumn<QStringList>("edits");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("sameLine");
         QTest::newRow("comment") << QStringList{"comment"} << "12 rows, 1200" << true;
-        QTest::newRow("comment, then amount") << QStringList{"comment", "amount"} << "12 rows, 1200" << true;
-        QTest::newRow("amount twice") << QStringList{"amount", "amount"} << "12 rows, 1200" << true;
+        QTest::newRow("comment, then amount") << QStringList{"comment", "amount"} << "12 rows, 1300" << true;
+        QTest::newRow("amount twice") << QStringList{"amount", "amount"} << "12 rows, 1400" << true;
         QTest::newRow("date and account") << QStringList{"date", "account"} << "12 rows, 1200" << true;
-        QTest::newRow("another category: the line is gone, so is its spread")
-            << QStringList{"comment", "category"} << "0 rows, 0" << false;
+        QTest::newRow("another category: the spread follows the new line")
+            << QStringList{"comment", "category"} << "12 rows, 1200" << false;
     }
 
     void spreadFollowsItsLine()
@@ -90,6 +90,27 @@ private slots:
         const int categoryLine = Count(b.book, QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND AcctType=1"),
                                        QVariantList{t.TranID()});
         QCOMPARE(categoryLine == lineId, sameLine);
+    }
+
+    // A smaller amount scales each month to the cent; the remainder goes to
+    // the last month, so the spread adds up to the line.
+    void aScaledSpreadAddsUpToTheLine()
+    {
+        TranBook b;
+        TExpenseTransact t(b.G());
+        SetInex(t, b.cash->ID(), kRent, "0", "1200");
+        QVERIFY(t.Add());
+        SpreadOver(b, t.TranID(), kRent);
+        t.SetCreditA(Amount("1000"));
+        QVERIFY(t.Modify());
+        QCOMPARE(Spread(b, t.TranID()), QStringLiteral("12 rows, 1000"));
+        QStringList months;
+        auto q = b.G()->OpenSql(QStringLiteral("SELECT Debit FROM TranCost WHERE TranID=:T ORDER BY TranDate"),
+                                QVariantList{t.TranID()});
+        for (q->First(); !q->Eof(); q->Next())
+            months << NullToCurr(q->Fields(0).Value()).ToString();
+        b.G()->CloseSql(q);
+        QCOMPARE(months.mid(9), (QStringList{QStringLiteral("83.33"), QStringLiteral("83.33"), QStringLiteral("83.37")}));
     }
 
     // No ID of a deleted line comes back: not after deleting the newest

@@ -143,9 +143,10 @@ private slots:
         QCOMPARE(edit.TranID(), s.TranID());
         QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranDetail WHERE TranID=:T"), QVariantList{s.TranID()}),
                  4);
-        // The cash line is still the one written first: it keeps its ID.
+        // The cash line and the salary part are the ones stored before: they
+        // keep their IDs (so their order); the other parts are new lines.
         QCOMPARE(b.Lines(s.TranID()),
-                 (QStringList{"cash|0|CNY|80|0|1|0|0", "salary|cash|CNY|0|100|1|1|1", "bonus|cash|CNY|0|20|1|1|1",
+                 (QStringList{"salary|cash|CNY|0|100|1|1|1", "cash|0|CNY|80|0|1|0|0", "bonus|cash|CNY|0|20|1|1|1",
                               "rent|cash|CNY|40|0|1|1|1", "bank|0|CNY|0|0|1|0|0"}));
         QCOMPARE(b.Balances({b.cash, b.bank}), QStringLiteral("cash=80/80 bank=0/0"));
 
