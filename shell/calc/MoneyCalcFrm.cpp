@@ -78,10 +78,25 @@ QString Amount(Money AValue)
     return VtFormatMoney(AValue);
 }
 
-// "；佣金：5.00" for a part that is not 0, so the parts read apart.
+// "佣金：5.00" for a part that is not 0; nothing for 0.
 QString FeePart(const QString &ALabel, Money AValue)
 {
-    return AValue.IsZero() ? QString() : QStringLiteral("；") + ALabel + QStringLiteral("：") + VtFormatMoney(AValue);
+    return AValue.IsZero() ? QString() : ALabel + QStringLiteral("：") + VtFormatMoney(AValue);
+}
+
+// The total on its own line, then the parts three to a line, set apart by
+// "；": lines of their own rather than one line wrapped by the label, whose
+// taller height the calculator's nested forms would not make room for.
+QString FeeLines(Money ATotal, const QStringList &AParts)
+{
+    QStringList lines{QStringLiteral("总费用：") + VtFormatMoney(ATotal)};
+    QStringList parts;
+    for (const QString &part : AParts)
+        if (!part.isEmpty())
+            parts << part;
+    for (qsizetype i = 0; i < parts.size(); i += 3)
+        lines << parts.mid(i, 3).join(QStringLiteral("；"));
+    return lines.join(QLatin1Char('\n'));
 }
 
 TVtCalcEdit *NewNumber(QWidget *AParent, const char *AName, int ADecimals = 2)
@@ -532,12 +547,10 @@ void TMoneyCalcForm::BuildSecu()
     sheet.Input(QStringLiteral("佣金费率%"), vcsecuCommissionRate);
     btnsecu = NewButton(tstsecu, "btnsecu", QStringLiteral("计算"));
     sheet.Buttons->addWidget(btnsecu);
-    // The fees and their parts make a long line: wrapped under one another
-    // in the result's width, never cut.
+    // The fees and their parts stand on lines of their own (FeeLines).
     const auto feeText = [this](const char *AName) {
         auto *label = new QLabel(tstsecu);
         label->setObjectName(QString::fromLatin1(AName));
-        label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return label;
     };
@@ -586,10 +599,10 @@ void TMoneyCalcForm::btnsecuClick()
     TCalcSecu::CalcStockFee(type, shares, Typed(vcsecubuyprice), Typed(vcsecusellprice), rates, r);
     const auto fees = [](Money ATotal, Money ACommission, Money ATax, Money AAccount, Money ASettle, Money AManage,
                          Money ASpecial) {
-        return QStringLiteral("总费用：") + VtFormatMoney(ATotal) + FeePart(QStringLiteral("佣金"), ACommission)
-               + FeePart(QStringLiteral("印花税"), ATax) + FeePart(QStringLiteral("过户费"), AAccount)
-               + FeePart(QStringLiteral("结算费"), ASettle) + FeePart(QStringLiteral("交易规费"), AManage)
-               + FeePart(QStringLiteral("附加费"), ASpecial);
+        return FeeLines(ATotal, {FeePart(QStringLiteral("佣金"), ACommission), FeePart(QStringLiteral("印花税"), ATax),
+                                 FeePart(QStringLiteral("过户费"), AAccount), FeePart(QStringLiteral("结算费"), ASettle),
+                                 FeePart(QStringLiteral("交易规费"), AManage),
+                                 FeePart(QStringLiteral("附加费"), ASpecial)});
     };
     vcsecubuyfee->setText(fees(r.BuyFee, r.BuyCommission, r.BuyTax, r.BuyAccount, r.BuySettle, r.BuyManage,
                                r.BuySpecial));
@@ -603,6 +616,19 @@ void TMoneyCalcForm::btnsecuClick()
     lblsecucostprice->setText(VtFormatMoney(r.CostPrice, 4));
     lblsecuprofit->setText(Amount(r.ProfitORLoss));
     lblsecuprofitrate->setText(Amount(r.ProfitRate));
+    // The fees may have grown by a line: every form between them and the
+    // sheet lays itself out again, top down, so the rows below make room
+    // (left to the event loop, the new height stopped at the group box).
+    for (QLabel *fee : {vcsecubuyfee, vcsecusellfee}) {
+        QList<QLayout *> forms;
+        for (QWidget *w = fee->parentWidget(); w; w = w == tstsecu ? nullptr : w->parentWidget())
+            if (w->layout()) {
+                w->layout()->invalidate();
+                forms.prepend(w->layout());
+            }
+        for (QLayout *form : forms)
+            form->activate();
+    }
 }
 
 // --- bonds ---------------------------------------------------------------------------

@@ -192,8 +192,10 @@ private slots:
         {
             THomePage home;
             home.LoadBudgetPanel();
-            QCOMPARE(home.lbinbudgethint->text(), HomeBudgetHint(page.In, bIn, true));
-            QCOMPARE(home.lblexbudgethint->text(), HomeBudgetHint(page.Ex, bEx, false));
+            // the home hint holds its last clause together with word joiners
+            const auto shown = [](const QLabel *hint) { return hint->text().remove(QChar(0x2060)); };
+            QCOMPARE(shown(home.lbinbudgethint), HomeBudgetHint(page.In, bIn, true));
+            QCOMPARE(shown(home.lblexbudgethint), HomeBudgetHint(page.Ex, bEx, false));
         }
         {
             TPlanCenterPage centre;

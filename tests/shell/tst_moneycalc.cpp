@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -253,6 +254,10 @@ private slots:
     {
         VtTestBook book;
         TCalcWindow form;
+        // On screen, as the user has it when the results come in.
+        form->pclmain->setCurrentWidget(form->tstsecu);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.form));
         Choose(form->vcsecuStockType, QStringLiteral("沪A股"));
         const double schedule = form->vcsecuCommissionRate->Value();
         QVERIFY(schedule > 0);
@@ -267,19 +272,24 @@ private slots:
         const QString buyFee = form->vcsecubuyfee->text();
         const QString sellFee = form->vcsecusellfee->text();
         QVERIFY2(buyFee.startsWith(QStringLiteral("总费用：")), qPrintable(buyFee));
-        QVERIFY2(buyFee.contains(QStringLiteral("；佣金：")), qPrintable(buyFee));
+        QVERIFY2(buyFee.contains(QStringLiteral("\n佣金：")), qPrintable(buyFee));
         QVERIFY2(!buyFee.contains(QStringLiteral("附加费")), qPrintable(buyFee));
         QVERIFY2(!buyFee.contains(QStringLiteral("印花税")), qPrintable(buyFee)); // stamp duty on selling only
         QVERIFY2(sellFee.contains(QStringLiteral("印花税：")), qPrintable(sellFee));
         QCOMPARE(form->lblsecubuyamount->text(), QStringLiteral("100,000.00"));
         QCOMPARE(form->lblsecusellamount->text(), QStringLiteral("120,000.00"));
-        // every part of the fee line stands apart: "总费用：…；佣金：…；过户费：…"
+        // every part of the fees stands apart: "总费用：…" on its line, then
+        // "佣金：…；过户费：…"; each line fits the result box, never cut
         for (const QString &fee : {buyFee, sellFee}) {
-            const QStringList parts = fee.split(QStringLiteral("；"));
+            const QStringList parts = fee.split(QRegularExpression(QStringLiteral("[；\n]")));
             QVERIFY2(parts.size() >= 2, qPrintable(fee));
             for (const QString &part : parts)
                 QVERIFY2(part.count(QStringLiteral("：")) == 1, qPrintable(fee));
         }
+        QCoreApplication::processEvents();
+        for (QLabel *fee : {form->vcsecubuyfee, form->vcsecusellfee})
+            QVERIFY2(fee->height() >= fee->sizeHint().height() && fee->width() >= fee->sizeHint().width(),
+                     qPrintable(fee->objectName()));
 
         Retype(form->vcsecuCommissionRate, QString::number(schedule / 2));
         form->btnsecu->click();

@@ -108,6 +108,8 @@ void WaitFor(const std::function<bool()> &done, int ms = 15000)
 
 void Save(QWidget *widget, const QString &name)
 {
+    // As the user sees it: the layouts a fill asked for are done first.
+    QCoreApplication::processEvents();
     widget->grab().save(g_folder + QLatin1Char('/') + name);
 }
 
