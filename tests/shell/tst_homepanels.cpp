@@ -25,6 +25,7 @@
 #include "VtReportServices.h"
 #include "VtTBXControls.h"
 #include "VtTransact.h"
+#include "VtTransactTransfer.h"
 #include "VtUiServices.h"
 
 #include <QChart>
@@ -621,11 +622,15 @@ private slots:
             const TDateTime date = TDateTime::FromQDate(QDate::fromString(p[0], Qt::ISODate));
             const Money amount = *Money::Parse(p[2]);
             if (p[1] == QLatin1String("back")) {
-                // money back on the expense category: a credit on its line, as
-                // an insurance claim or an imported refund books it
-                g.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,CurrID,Debit,Credit,"
-                                         "ObjeID,Quantity,AcctType) VALUES (0,:D,1,:A,:C,0,:Cr,0,0,1)"),
-                          QVariantList{ToVariant(date), expense, kCNY, ToVariant(amount)});
+                // money back on the expense category: cash found and booked
+                // back to it, a credit on its line as an insurance claim or
+                // an imported refund books it
+                TAdjustTransact back(&g);
+                back.SetTranDate(date);
+                back.SetAcctIDA(f.fixture.AcctID(QStringLiteral("现金")));
+                back.SetCategoryID(expense);
+                back.SetDebitA(amount);
+                QVERIFY2(back.Add(), qPrintable(back.RulesErrorMsg()));
                 continue;
             }
             const bool in = p[1] == QLatin1String("in");
