@@ -199,7 +199,8 @@ QString TSpendBookPage::GetFilteredLinesSql(QVariantList &AParams) const
         "E.AcctName,G.FollowUp,G.Attached,G.TranIcon FROM TranBill A,TypeTran B,ObjeList C,TranDetail D,"
         "InexCategory F,TranRecord G LEFT JOIN AcctBasic E ON A.RelateAcct=E.AcctID WHERE A.TranType=B.TypeID AND "
         "A.CurrID=C.ObjeID AND A.DetailID=D.DetailID AND A.AcctID=F.CategoryID AND A.TranID=G.TranID AND "
-        "A.AcctID>0 AND F.InexAttr=1 AND F.CategoryType=") + QString::number(FInexType);
+        "A.AcctID>0") + VtInexBasisSql(ibOrdinary, QStringLiteral("A"), QStringLiteral("F"))
+        + QStringLiteral(" AND F.CategoryType=") + QString::number(FInexType);
     Append(sql, AParams, FilterStr);
     sql += QStringLiteral("   ORDER BY A.TranDate,A.TranID,A.ID");
     return sql;
@@ -214,8 +215,8 @@ QString TSpendBookPage::GetCategorySql(QVariantList &AParams) const
         "SELECT B.CategoryName,SUM(C.Price*(A.Debit+A.Credit))  AS SumAmount FROM TranBill A,InexCategory B,"
         "ObjeCurrency C,TranDetail D");
     QString where = QStringLiteral(
-        " WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND A.DetailID=D.DetailID AND B.InexAttr=1 AND "
-        "B.CategoryType=") + QString::number(FInexType);
+        " WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND A.DetailID=D.DetailID")
+        + VtInexBasisSql(ibOrdinary) + QStringLiteral(" AND B.CategoryType=") + QString::number(FInexType);
     if (FFilterOn) {
         Append(where, AParams, FilterStr);
     } else {
