@@ -564,19 +564,19 @@ private:
             std::unique_ptr<TTransact> t = CreateTransact(type, &g);
             t->LoadByID(tranId);
             auto *trade = dynamic_cast<TInveSellBuyTransact *>(t.get());
-            if (!trade || t->CParam() != kHandPicked || !PicksHold(picks, *t, tranId)) {
+            // Matched again, it had the gain of the other lots.
+            t->SetIParam(sell.Gain);
+            t->SetCategoryID(sell.Category);
+            if (!trade || t->CParam() != kHandPicked || !PicksHold(picks, *t, tranId) || !VtFitTranProtect(*t, asUpdate)
+                || !t->FitRules()) {
+                // It stays as the matching left it: by FIFO.
                 FComputed << QStringLiteral("%1 %2 %3").arg(XmlDateText(t->TranDate()).left(10), GetTranTypeName(type),
                                                             ::AcctList(g)->GetNameByID(t->AcctIDA()));
                 continue;
             }
             VtInTrans(g, kUnit, QStringLiteral("TTransactXML.KeepPickedLots"), [&] {
-                if (!VtFitTranProtect(*t, asUpdate) || !t->FitRules())
-                    return;
                 trade->RollBackSold(tranId);
                 TInveSellBuyTransact::WriteSoldLots(g, tranId, t->ObjeIDA(), picks);
-                // Matched again, it had the gain of the other lots.
-                t->SetIParam(sell.Gain);
-                t->SetCategoryID(sell.Category);
                 if (!t->Modify())
                     throw EVtError(t->RulesErrorMsg());
                 KeepProceeds(*t, sell.Cost, sell.Gain);
