@@ -594,6 +594,7 @@ int TObjectXML::ImportDocument(bool withProgress)
         if (Items(i)->NeedFromXML())
             ++total;
     FRefusals.clear();
+    FNotes.clear();
     RunImport(QStringLiteral("TObjectXML.ImporFromFile"), [&] {
         if (OnRunStart)
             OnRunStart();

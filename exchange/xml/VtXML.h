@@ -289,6 +289,11 @@ public:
     // goes on past them.
     const QStringList &Refusals() const { return FRefusals; }
     void AddRefusal(const QString &text) { FRefusals << text; }
+    // What the last import brought in otherwise than the file has it (a
+    // sell costed by a computed method in place of lots the file does not
+    // carry), one sentence each, for its closing message.
+    const QStringList &Notes() const { return FNotes; }
+    void AddNote(const QString &text) { FNotes << text; }
 
     // Registers an object of an inner kind for the inner sections.
     void AddInnerObject(int id, TInnerType type);
@@ -380,6 +385,7 @@ private:
     bool FCanContinueImport = true;
     bool FStopped = false;
     QStringList FRefusals;
+    QStringList FNotes;
     TExchangeRun *FRun = nullptr;
     // Within a run: the inner elements already brought in, the inner
     // sections by name (and code) and the account index.

@@ -16,6 +16,20 @@
 // the same file meets the duplicate rule instead of doubling every balance.
 // A record the rules refuse is left out and listed with its reason in the
 // driver's Refusals; any other error ends the run, which then keeps nothing.
+//
+// Lots picked by hand. A sell costed by hand-picked lots (CParam 5) carries
+// them as "SoldLot" children, each naming the lot's record by GUID and the
+// quantity taken; readers that do not know them pass over them, since a
+// sell has no other children. On import the lots are taken as the sell
+// dialog takes them; a sell whose file names no lots (files of older
+// writers) or lots this book does not hold is costed by FIFO instead, keeps
+// cost + gain as the file has them, and the run's notes say so. The sell
+// never arrives costed by picks it does not have.
+//
+// What hangs on a record outside its row (note, attachments, sync links,
+// the household item it bought, its plan) does not travel: a record added
+// here has no note or attachment mark and is no plan's occurrence; one
+// replaced keeps the book's.
 #include "VtXMLKinds.h"
 
 #include "VtAccount.h"
@@ -26,14 +40,21 @@
 #include "VtTranObjectInvest.h"
 #include "VtTranObjectSecurity.h"
 #include "VtTransact.h"
+#include "VtTranProtect.h"
 #include "VtTransactImport.h"
+#include "VtTransactInvest.h"
 #include "VtXML.h"
 
 #include <QHash>
+#include <optional>
 
 namespace {
 
 const QString kUnit = QStringLiteral("VtXML");
+// The cost method of a sell whose lots were picked by hand.
+constexpr int kHandPicked = 5;
+// The element of one lot a sell picked.
+const char *const kSoldLot = "SoldLot";
 
 QString A(const char *name)
 {
@@ -92,6 +113,11 @@ public:
         const TVtXmlNode *list = FindList(doc, rootName);
         FAddedByFileID.clear();
         FRepaidAdvances.clear();
+        FWrittenByGuid.clear();
+        FPicked.clear();
+        FComputed.clear();
+        if (list)
+            ReadBookPicks();
         for (int i = 0; list && i < list->ChildCount(); ++i) {
             if (!CanContinueImport() || !ObjectXML()->CanContinueImport())
                 return;
@@ -99,6 +125,9 @@ public:
             PumpEvents();
         }
         MapSettledAdvances();
+        KeepPickedLots();
+        NoteComputedSells();
+        FBookPicks.clear();
     }
 
 private:
@@ -216,6 +245,17 @@ private:
             }
             g.CloseSql(c);
         }
+        if (vtinve::IsLotSell(TTranType(tranType)) && NullToInt(q.Value(A("CParam"))) == kHandPicked) {
+            auto c = g.OpenSql(QStringLiteral("SELECT R.GuidID,C.SoldQuantity FROM ObjeCost C JOIN TranBill B ON B.ID=C.SoldRowID"
+                                              " JOIN TranRecord R ON R.TranID=B.TranID WHERE C.TranID=:TranID ORDER BY C.ID"),
+                               QVariantList{tranId});
+            for (c->First(); !c->Eof(); c->Next()) {
+                TVtXmlNode *child = n->AddChild(A(kSoldLot));
+                SetAttrStr(child, A("GuidID"), NullToStr(c->Value(A("GuidID"))));
+                SetAttrCurr(child, A("Quantity"), NullToCurr(c->Value(A("SoldQuantity"))));
+            }
+            g.CloseSql(c);
+        }
         if (NullToInt(q.Value(A("RecordAttr"))) == raMultiMaster) {
             auto c = g.OpenSql(QStringLiteral("SELECT * FROM TranRecord WHERE BillID=:BillID AND RecordAttr=:Attr ORDER BY ID"),
                                QVariantList{NullToInt(q.Value(A("BillID"))), int(raMultiSlave)});
@@ -298,24 +338,50 @@ private:
             default: break;
             }
         }
+        // A sell's cost is what its matching gives in this book: a record
+        // replaced keeps the book's until the matching runs again.
+        const bool lotSell = vtinve::IsLotSell(*tranType);
+        const Money storedCost = t->Amount();
+        const bool storedPicked = isUpdate && t->CParam() == kHandPicked;
         // An update writes the book's record under its own TranID and
         // DetailID, whatever TranID the file gives.
         try {
-            ReadRecord(n, t.get(), *tranType, tranDate, updateTime);
+            ReadRecord(n, t.get(), *tranType, tranDate, updateTime, isUpdate);
         } catch (const TAmbiguous &a) {
             driver.AddRefusal(Describe(n, tranDate) + QStringLiteral("：") + a.Reason);
             return;
+        }
+        if (lotSell && isUpdate)
+            t->SetAmount(storedCost);
+
+        auto *trade = dynamic_cast<TInveSellBuyTransact *>(t.get());
+        const bool handPicked = trade && lotSell && t->CParam() == kHandPicked;
+        std::optional<QList<TSoldLot>> picks;
+        if (handPicked) {
+            picks = Picks(n, *t, isUpdate, storedPicked);
+            if (!picks)
+                t->SetCParam(0);
         }
 
         bool written = false;
         VtInTrans(g, kUnit, QStringLiteral("TTransactXML.XMLToObject"), [&] {
             if (isUpdate) {
                 t->SetUpdateTime(TDateTime::Now());
+                // As the sell dialog does: the lots are written for a record
+                // the rules take, so a refused one leaves them as they were.
+                if (picks && VtFitTranProtect(*t, asUpdate) && t->FitRules()) {
+                    trade->RollBackSold(t->TranID());
+                    TInveSellBuyTransact::WriteSoldLots(g, t->TranID(), t->ObjeIDA(), *picks);
+                }
                 written = t->Modify();
             } else {
+                if (picks)
+                    trade->SoldLots() = *picks;
                 const TKeepImportGuid keepGuid;
                 written = t->Add();
             }
+            if (written && handPicked)
+                KeepProceeds(*t, GetAttrCurr(n, A("Amount")).Abs(), GetAttrCurr(n, A("IParam")));
             if (written && driver.OnTransactProgress)
                 driver.OnTransactProgress(this, t->TranID(), isUpdate ? 1 : 0);
         });
@@ -326,14 +392,229 @@ private:
         const int fileTranId = GetAttrInt(n, A("TranID"));
         if (fileTranId > 0)
             FAddedByFileID.insert(fileTranId, t->TranID());
+        if (!VtTrim(guid).isEmpty())
+            FWrittenByGuid.insert(guid, t->TranID());
         if (*tranType == ttPayForRepaid && t->CParam() != 0)
             FRepaidAdvances << t->TranID();
+        if (picks)
+            FPicked.append({t->TranID(), *picks, t->Amount().Abs(), t->IParam(), t->CategoryID()});
+        else if (handPicked)
+            FComputed << Describe(n, tranDate);
+    }
+
+    // --- lots picked by hand ------------------------------------------------------------
+
+    // The lots the file picks for a sell, as lot lines of this book; nothing
+    // when it names none or they do not hold. A hand-picked sell of the book
+    // replaced without picks in the file keeps its own when they still hold.
+    std::optional<QList<TSoldLot>> Picks(const TVtXmlNode *n, const TTransact &t, bool isUpdate, bool storedPicked)
+    {
+        QList<TSoldLot> picks;
+        bool named = false;
+        for (int i = 0; i < n->ChildCount(); ++i) {
+            const TVtXmlNode *c = n->Child(i);
+            if (c->Name() != QLatin1String(kSoldLot))
+                continue;
+            named = true;
+            picks << TSoldLot{LotLine(GetAttrStr(c, A("GuidID")), t), GetAttrCurr(c, A("Quantity"))};
+        }
+        if (!named && storedPicked)
+            picks = FBookPicks.value(t.TranID());
+        if (!PicksHold(picks, t, isUpdate ? t.TranID() : 0))
+            return std::nullopt;
+        return picks;
+    }
+
+    // The lot line of the record with that GUID on the sell's account and
+    // object: the record this run wrote for it (a copy has a GUID of its
+    // own), else the book's; 0 when there is none.
+    int LotLine(const QString &guid, const TTransact &t) const
+    {
+        TGlobalObject &g = Global();
+        if (VtTrim(guid).isEmpty())
+            return 0;
+        const int written = FWrittenByGuid.value(guid, 0);
+        const QVariant line =
+            written > 0
+                ? g.SqlOneValue(QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND AcctID=:A AND ObjeID=:O"
+                                               " AND Quantity>0 ORDER BY ID LIMIT 1"),
+                                QVariantList{written, t.AcctIDA(), t.ObjeIDA()})
+                : g.SqlOneValue(QStringLiteral("SELECT B.ID FROM TranBill B JOIN TranRecord R ON R.TranID=B.TranID"
+                                               " WHERE R.GuidID=:G AND B.AcctID=:A AND B.ObjeID=:O AND B.Quantity>0"
+                                               " ORDER BY B.ID LIMIT 1"),
+                                QVariantList{guid, t.AcctIDA(), t.ObjeIDA()});
+        return NullToInt(line);
+    }
+
+    // The lots the book's sells picked by hand before the run: a later
+    // record of the run that matches a sell again takes them back.
+    void ReadBookPicks()
+    {
+        FBookPicks.clear();
+        auto q = Global().OpenSql(QStringLiteral("SELECT C.TranID,C.SoldRowID,C.SoldQuantity FROM ObjeCost C JOIN TranRecord R"
+                                                 " ON R.TranID=C.TranID WHERE R.CParam=:Picked AND C.CostType=:Picked"
+                                                 " ORDER BY C.ID"),
+                                  QVariantList{kHandPicked, kHandPicked});
+        for (q->First(); !q->Eof(); q->Next())
+            FBookPicks[NullToInt(q->Fields(0).Value())]
+                << TSoldLot{NullToInt(q->Fields(1).Value()), NullToCurr(q->Fields(2).Value())};
+        Global().CloseSql(q);
+    }
+
+    QList<TSoldLot> StoredPicks(int tranId) const
+    {
+        QList<TSoldLot> picks;
+        auto q = Global().OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:T ORDER BY ID"),
+                                  QVariantList{tranId});
+        for (q->First(); !q->Eof(); q->Next())
+            picks << TSoldLot{NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())};
+        Global().CloseSql(q);
+        return picks;
+    }
+
+    // Whether the sell can take these lots as the lot dialog lets it: each
+    // a lot of its account and object dated no later than it, taking more
+    // than 0 and no more than is open once the sell is matched again (what
+    // sells before the matching's first date took stays taken), together
+    // the quantity sold.
+    bool PicksHold(const QList<TSoldLot> &picks, const TTransact &t, int self) const
+    {
+        TGlobalObject &g = Global();
+        if (picks.isEmpty())
+            return false;
+        TDateTime from = t.TranDate().DateOnly();
+        if (self > 0) {
+            const TDateTime stored = NullToDateTime(
+                g.SqlOneValue(QStringLiteral("SELECT TranDate FROM TranRecord WHERE TranID=:T"), QVariantList{self}));
+            if (stored.DateOnly() < from)
+                from = stored.DateOnly();
+        }
+        QHash<int, Money> byLine;
+        Money total;
+        for (const TSoldLot &p : picks) {
+            if (p.RowID <= 0 || p.Quantity <= Money())
+                return false;
+            byLine[p.RowID] += p.Quantity;
+            total += p.Quantity;
+        }
+        if (total != t.Quantity().Abs())
+            return false;
+        for (auto it = byLine.cbegin(); it != byLine.cend(); ++it) {
+            auto q = g.OpenSql(QStringLiteral("SELECT TranID,TranDate,AcctID,ObjeID,Quantity FROM TranBill WHERE ID=:ID"),
+                               QVariantList{it.key()});
+            const bool lot = !q->IsEmpty() && NullToInt(q->Fields(0).Value()) != self
+                             && NullToDateTime(q->Fields(1).Value()).DateOnly() <= t.TranDate().DateOnly()
+                             && NullToInt(q->Fields(2).Value()) == t.AcctIDA() && NullToInt(q->Fields(3).Value()) == t.ObjeIDA()
+                             && NullToCurr(q->Fields(4).Value()) > Money();
+            const Money size = lot ? NullToCurr(q->Fields(4).Value()) : Money();
+            g.CloseSql(q);
+            if (!lot)
+                return false;
+            const Money kept = NullToCurr(g.SqlOneValue(
+                QStringLiteral("SELECT IFNULL(SUM(C.SoldQuantity),0) FROM ObjeCost C JOIN TranRecord R ON R.TranID=C.TranID"
+                               " WHERE C.SoldRowID=:Row AND C.TranID<>:Self AND R.TranDate<:From"),
+                QVariantList{it.key(), self, ToVariant(from)}));
+            if (it.value() > size - kept)
+                return false;
+        }
+        return true;
+    }
+
+    // A sell costed by another method than the file's keeps cost + gain as
+    // the file has them: the gain moves by what the cost moved, and a
+    // category of the other sign gives way to the system's gain or loss
+    // category, as when the sell is matched again.
+    void KeepProceeds(TTransact &t, Money fileCost, Money fileGain)
+    {
+        TGlobalObject &g = Global();
+        if (!vtinve::IsGainSell(t.TranType()))
+            return;
+        const Money gain = fileGain + fileCost - t.Amount().Abs();
+        if (gain == t.IParam())
+            return;
+        t.SetIParam(gain);
+        TInexCategory *categories = g.InexCategoryList();
+        const int category = t.CategoryID();
+        if (category >= g.Code().SC_InExLow() && categories && !gain.IsZero()) {
+            const bool income = categories->GetCategoryType(category) == 0;
+            if (income != (gain > Money())) {
+                int categoryType = 0;
+                t.SetCategoryID(g.Code().InexSysID(gain > Money() ? 110 : 142, categoryType));
+            }
+        }
+        if (!t.Modify())
+            throw EVtError(t.RulesErrorMsg());
+    }
+
+    // A later record of the run on the same holding and day matches the
+    // sells of that day again: a sell that lost its picks that way takes
+    // them back, in file order, as a save in the sell dialog would.
+    void KeepPickedLots()
+    {
+        TGlobalObject &g = Global();
+        for (const TPickedSell &sell : std::as_const(FPicked)) {
+            const int tranId = sell.TranID;
+            const QList<TSoldLot> &picks = sell.Picks;
+            if (SameLots(StoredPicks(tranId), picks))
+                continue;
+            const TTranType type = TTranType(NullToInt(
+                g.SqlOneValue(QStringLiteral("SELECT TranType FROM TranRecord WHERE TranID=:T"), QVariantList{tranId})));
+            if (!HasTransactClass(type))
+                continue;
+            std::unique_ptr<TTransact> t = CreateTransact(type, &g);
+            t->LoadByID(tranId);
+            auto *trade = dynamic_cast<TInveSellBuyTransact *>(t.get());
+            // Matched again, it had the gain of the other lots.
+            t->SetIParam(sell.Gain);
+            t->SetCategoryID(sell.Category);
+            if (!trade || t->CParam() != kHandPicked || !PicksHold(picks, *t, tranId) || !VtFitTranProtect(*t, asUpdate)
+                || !t->FitRules()) {
+                // It stays as the matching left it: by FIFO.
+                FComputed << QStringLiteral("%1 %2 %3").arg(XmlDateText(t->TranDate()).left(10), GetTranTypeName(type),
+                                                            ::AcctList(g)->GetNameByID(t->AcctIDA()));
+                continue;
+            }
+            VtInTrans(g, kUnit, QStringLiteral("TTransactXML.KeepPickedLots"), [&] {
+                trade->RollBackSold(tranId);
+                TInveSellBuyTransact::WriteSoldLots(g, tranId, t->ObjeIDA(), picks);
+                if (!t->Modify())
+                    throw EVtError(t->RulesErrorMsg());
+                KeepProceeds(*t, sell.Cost, sell.Gain);
+            });
+        }
+        FPicked.clear();
+    }
+
+    static bool SameLots(const QList<TSoldLot> &a, const QList<TSoldLot> &b)
+    {
+        QHash<int, Money> left;
+        QHash<int, Money> right;
+        for (const TSoldLot &p : a)
+            left[p.RowID] += p.Quantity;
+        for (const TSoldLot &p : b)
+            right[p.RowID] += p.Quantity;
+        return left == right;
+    }
+
+    void NoteComputedSells()
+    {
+        if (FComputed.isEmpty())
+            return;
+        constexpr int kNamed = 3;
+        QString named = FComputed.mid(0, kNamed).join(QStringLiteral("；"));
+        if (FComputed.size() > kNamed)
+            named += QStringLiteral("等");
+        ObjectXML()->AddNote(QStringLiteral("有%1笔手选批次的卖出没有按所选批次导入（文件未带批次，或批次不在文件和本账簿中），"
+                                            "已按先进先出计算成本：%2。")
+                                 .arg(FComputed.size())
+                                 .arg(named));
+        FComputed.clear();
     }
 
     // The file's values into the record; raises TAmbiguous for a name that
     // names no one account or category.
     void ReadRecord(const TVtXmlNode *n, TTransact *t, TTranType tranType, const TDateTime &tranDate,
-                    const TDateTime &updateTime)
+                    const TDateTime &updateTime, bool isUpdate)
     {
         TGlobalObject &g = Global();
         TObjectXML &driver = *ObjectXML();
@@ -372,8 +653,13 @@ private:
         t->SetCheckFlag(GetAttrStr(n, A("CheckFlag")));
         t->SetInputWay(GetAttrInt(n, A("InputWay")));
         t->SetTranIcon(GetAttrStr(n, A("TranIcon")));
-        t->SetFollowUp(GetAttrBool(n, A("FollowUp")));
-        t->SetAttached(GetAttrBool(n, A("Attached")));
+        // The note, the files and the plan stay behind: the marks follow the
+        // rows this book holds, and a copy is no plan's occurrence.
+        if (!isUpdate) {
+            t->SetFollowUp(false);
+            t->SetAttached(false);
+            t->SetPlanID(0);
+        }
         t->SetInBudget(GetAttrBool(n, A("InBudget")));
         t->SetTranNum(GetAttrStr(n, A("TranNum")));
         t->SetTranPlace(GetAttrStr(n, A("TranPlace")));
@@ -415,6 +701,8 @@ private:
         }
         for (int i = 0; i < n->ChildCount(); ++i) {
             const TVtXmlNode *c = n->Child(i);
+            if (c->Name() == QLatin1String(kSoldLot))
+                continue;
             if (multi) {
                 t.AcctList << QString::number(Account(c, A("AcctName"), A("AcctType")));
                 t.CurrList << QString::number(g.CurrencyList()->GetIDByName(GetAttrStr(c, A("CurrName"))));
@@ -468,6 +756,21 @@ private:
 
     QHash<int, int> FAddedByFileID;
     QList<int> FRepaidAdvances;
+    // The records this run wrote, by the file's GUID (a picked lot names
+    // its record so); the sells it wrote with picked lots; the sells it
+    // costed by FIFO, described for the run's note.
+    QHash<QString, int> FWrittenByGuid;
+    struct TPickedSell
+    {
+        int TranID = 0;
+        QList<TSoldLot> Picks;
+        Money Cost;
+        Money Gain;
+        int Category = 0;
+    };
+    QList<TPickedSell> FPicked;
+    QStringList FComputed;
+    QHash<int, QList<TSoldLot>> FBookPicks;
 };
 
 } // namespace

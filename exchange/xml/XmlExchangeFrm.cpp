@@ -293,25 +293,39 @@ TXmlExportForm::TXmlExportForm(QWidget *parent)
                  btnselectoptionall, btnselectoptionnone});
     for (TVtDateEdit *edit : {vclfromdate, vclenddate})
         connect(edit, &QLineEdit::textChanged, this, [this] { ShowSummary(); });
-    connect(GridOption, &TVtCheckListBox::ClickCheck, this, [this] { ShowSummary(); });
-    for (QPushButton *button : {btnselectoptionall, btnselectoptionnone})
+    for (TVtCheckListBox *list : {GridOption, GridAcct})
+        connect(list, &TVtCheckListBox::ClickCheck, this, [this] { ShowSummary(); });
+    for (QPushButton *button : {btnselectoptionall, btnselectoptionnone, btnselectacctall, btnselectacctnone})
         connect(button, &QPushButton::clicked, this, [this] { ShowSummary(); });
     resize(640, 560);
 }
 
 void TXmlExportForm::ShowSummary()
 {
-    QString text = QStringLiteral("账簿交换文件不含投资的成本分摊、汇率和证券基金的历史价格（导入方以当前价格计算以往的市值）"
-                                  "及账户分组。");
+    QString text = QStringLiteral("账簿交换文件不含收支分摊、汇率和证券基金的历史价格（导入方以当前价格计算以往的市值）、"
+                                  "账户分组，也不含交易的附件、跟进备注、同步关联和所属的收支计划，以及物品与其购买交易的关联。");
     const QStringList classes = CheckedClasses();
     const bool records = classes.contains(QStringLiteral("TTransactXML"));
     const bool accounts = classes.contains(QStringLiteral("TAccountXML"));
+    int ticked = 0;
+    for (int i = 0; i < GridAcct->count(); ++i)
+        ticked += GridAcct->Checked(i) ? 1 : 0;
     const TDateTime from = vclfromdate->Date().DateOnly();
     const TDateTime end = vclenddate->Date().DateOnly();
     const bool leavesOut = FHasRecords && (FFirstRecord.DateOnly() < from || FLastRecord.DateOnly() > end);
-    if (accounts && records && leavesOut)
-        text += QStringLiteral("\n账户全部导出，收支流水只导出%1至%2的记录：导入后各账户的余额将与本账簿不同。")
-                    .arg(from.ToDateText(), end.ToDateText());
+    // The ticks choose the records (by their first account); the account
+    // list goes whole whatever is ticked.
+    const bool someAccounts = ticked < GridAcct->count();
+    if (GridAcct->count() > 0 && ticked == 0) {
+        text += QStringLiteral("\n未选择账户：请至少选择一个账户。");
+    } else if (accounts && records && (leavesOut || someAccounts)) {
+        QString scope;
+        if (someAccounts)
+            scope = QStringLiteral("所选%1个账户").arg(ticked) + (leavesOut ? QStringLiteral("在") : QString());
+        if (leavesOut)
+            scope += QStringLiteral("%1至%2").arg(from.ToDateText(), end.ToDateText());
+        text += QStringLiteral("\n账户全部导出，收支流水只导出%1的记录：导入后各账户的余额将与本账簿不同。").arg(scope);
+    }
     lblsummary->setText(text);
 }
 
@@ -502,9 +516,11 @@ void TXmlImportForm::OkClicked()
     SuccessCount = count;
     TotalImport = SuccessCount;
     accept();
-    VtShowImportResult(QStringLiteral("成功处理了") + QString::number(kinds) + QStringLiteral("项内容。累计导入交易流水")
-                           + QString::number(SuccessCount) + QStringLiteral("条。"),
-                       driver.Refusals());
+    QString message = QStringLiteral("成功处理了") + QString::number(kinds) + QStringLiteral("项内容。累计导入交易流水")
+                      + QString::number(SuccessCount) + QStringLiteral("条。");
+    for (const QString &note : driver.Notes())
+        message += QLatin1Char('\n') + note;
+    VtShowImportResult(message, driver.Refusals());
 }
 
 // --- creators ------------------------------------------------------------------------

@@ -10,11 +10,13 @@
 #include "VtTestBook.h"
 #include "VtTestKit.h"
 #include "VtUtils.h"
+#include "VtXML.h"
 #include "VtXMLKinds.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace exchangetest {
 
@@ -83,6 +85,50 @@ QString ErrorOf(Work &&work)
 inline QByteArray XmlDoc(const QByteArray &lists)
 {
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT>") + lists + QByteArrayLiteral("</ROOT>");
+}
+
+// The records and the kinds they name (currencies, objects, categories,
+// accounts), selected for export or import.
+inline void SelectRecordKinds(TObjectXML &driver, bool toXml)
+{
+    auto select = [&](auto tag) {
+        using T = decltype(tag);
+        toXml ? driver.SetNeedToXML<T>(true) : driver.SetNeedFromXML<T>(true);
+    };
+    select(TCurrencyXML());
+    select(TSecurityXML());
+    select(TOpenFundXML());
+    select(TInexCategoryXML());
+    select(TAccountXML());
+    select(TBankFinanceXML());
+    select(TGoldXML());
+    select(TBondXML());
+    select(TOtherInveXML());
+    select(TTransactXML());
+}
+
+// A book's records as an exchange file; setup may narrow the export.
+inline QByteArray ExportRecords(TGlobalObject &g, const std::function<void(TObjectXML &)> &setup = {})
+{
+    SetVtGlobalObject(&g);
+    TObjectXML driver(&g);
+    SelectRecordKinds(driver, true);
+    if (setup)
+        setup(driver);
+    driver.BuildExport();
+    return driver.XMLDoc().SaveToBytes();
+}
+
+// Imports a file's records by the duplicate rule way; what the run left
+// out, then its notes.
+inline QStringList ImportRecords(TGlobalObject &g, const QByteArray &file, int way)
+{
+    SetVtGlobalObject(&g);
+    TObjectXML driver(&g);
+    SelectRecordKinds(driver, false);
+    driver.SetDuplicateWay(way);
+    driver.ImportFromStream(file);
+    return driver.Refusals() + driver.Notes();
 }
 
 // Settings under a temporary folder for the process (set before the first

@@ -166,7 +166,9 @@ private slots:
     }
 
     // The summary names what the file does not hold, and says when the
-    // dates leave records of the book out while every account goes.
+    // dates or the account ticks leave records of the book out while every
+    // account goes; with no account ticked it asks for one. "%n" stands for
+    // the number of accounts ticked.
     void exportSummary_data()
     {
         QTest::addColumn<QString>("change");
@@ -176,6 +178,17 @@ private slots:
                                                         "各账户的余额将与本账簿不同。");
         QTest::newRow("every record") << QStringLiteral("dates") << QString();
         QTest::newRow("nothing ticked") << QStringLiteral("options") << QString();
+        QTest::newRow("no account ticked") << QStringLiteral("no account") << QStringLiteral("未选择账户：请至少选择一个账户。");
+        QTest::newRow("no account, every record")
+            << QStringLiteral("dates,no account") << QStringLiteral("未选择账户：请至少选择一个账户。");
+        QTest::newRow("one account unticked")
+            << QStringLiteral("one account")
+            << QStringLiteral("账户全部导出，收支流水只导出所选%n个账户在2014-10-15至2015-01-15的记录：导入后"
+                              "各账户的余额将与本账簿不同。");
+        QTest::newRow("one account unticked, every record")
+            << QStringLiteral("dates,one account")
+            << QStringLiteral("账户全部导出，收支流水只导出所选%n个账户的记录：导入后各账户的余额将与本账簿不同。");
+        QTest::newRow("accounts ticked again") << QStringLiteral("dates,no account,all accounts") << QString();
     }
     void exportSummary()
     {
@@ -183,16 +196,25 @@ private slots:
         QFETCH(QString, range);
         TXmlExportForm form;
         form.InitForm();
-        if (change == u"dates") {
+        const QStringList changes = change.split(QLatin1Char(','));
+        if (changes.contains(QStringLiteral("dates"))) {
             form.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
             form.vclenddate->SetDate(TDateTime::Encode(2999, 12, 31));
-        } else if (change == u"options") {
-            Click(form.btnselectoptionnone);
         }
+        if (changes.contains(QStringLiteral("options")))
+            Click(form.btnselectoptionnone);
+        if (changes.contains(QStringLiteral("no account")))
+            Click(form.btnselectacctnone);
+        if (changes.contains(QStringLiteral("all accounts")))
+            Click(form.btnselectacctall);
+        if (changes.contains(QStringLiteral("one account")))
+            form.GridAcct->item(0)->setCheckState(Qt::Unchecked); // as a click on its box does
         const QString text = form.lblsummary->text();
-        for (const char *word : {"成本分摊", "历史价格", "账户分组"})
+        for (const char *word : {"收支分摊", "历史价格", "账户分组", "附件", "跟进备注", "同步关联", "收支计划", "购买交易"})
             QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
-        QCOMPARE(text.section(QLatin1Char('\n'), 1), range);
+        QVERIFY2(!text.contains(QStringLiteral("成本分摊")), qPrintable(text));
+        QCOMPARE(text.section(QLatin1Char('\n'), 1),
+                 QString(range).replace(QStringLiteral("%n"), QString::number(form.GridAcct->count() - 1)));
     }
 
     // The fixture book through both dialogs into a fresh book: the message

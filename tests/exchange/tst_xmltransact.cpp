@@ -1,12 +1,13 @@
 // Transactions in the exchange XML: the fixture book carried whole into a
 // fresh book (every figure of the fixture, every category's yearly total,
 // the settled advance), a second import under each duplicate rule, what the
-// export writes for each record kind, and a broken element ending the run
-// with nothing kept.
+// export writes for each record kind, what stays behind (note, attachment
+// and plan marks), and a broken element ending the run with nothing kept.
 #include "VtExchangeTestKit.h"
 #include "VtFixtureBook.h"
 #include "VtFixtureFigure.h"
 #include "VtTest.h"
+#include "VtTranAttach.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTransact.h"
@@ -15,45 +16,6 @@
 using namespace exchangetest;
 
 namespace {
-
-void SelectAll(TObjectXML &driver, bool toXml)
-{
-    auto select = [&](auto tag) {
-        using T = decltype(tag);
-        toXml ? driver.SetNeedToXML<T>(true) : driver.SetNeedFromXML<T>(true);
-    };
-    select(TCurrencyXML());
-    select(TSecurityXML());
-    select(TOpenFundXML());
-    select(TInexCategoryXML());
-    select(TAccountXML());
-    select(TBankFinanceXML());
-    select(TGoldXML());
-    select(TBondXML());
-    select(TOtherInveXML());
-    select(TTransactXML());
-}
-
-QByteArray ExportBook(TGlobalObject &g, const std::function<void(TObjectXML &)> &setup = {})
-{
-    SetVtGlobalObject(&g);
-    TObjectXML driver(&g);
-    SelectAll(driver, true);
-    if (setup)
-        setup(driver);
-    driver.BuildExport();
-    return driver.XMLDoc().SaveToBytes();
-}
-
-QStringList ImportBook(TGlobalObject &g, const QByteArray &file, int way)
-{
-    SetVtGlobalObject(&g);
-    TObjectXML driver(&g);
-    SelectAll(driver, false);
-    driver.SetDuplicateWay(way);
-    driver.ImportFromStream(file);
-    return driver.Refusals();
-}
 
 QString Figure(TGlobalObject &g, const vttest::TFixtureFigure &f, const TDateTime &date)
 {
@@ -151,7 +113,7 @@ private slots:
         trade->SetCurrIDB(s.CurrencyList()->GetIDByStandardCode(QStringLiteral("CNY")));
         trade->SetDebitB(*Money::Parse(QStringLiteral("700")));
         VtInTrans(s, QStringLiteral("test"), QStringLiteral("trade"), [&] { QVERIFY2(trade->Add(), qPrintable(trade->RulesErrorMsg())); });
-        m_file = ExportBook(s);
+        m_file = ExportRecords(s);
     }
     void cleanupTestCase() { m_fixture.reset(); }
     void cleanup() { SetVtGlobalObject(&Source()); }
@@ -160,7 +122,7 @@ private slots:
     {
         VtTestBook target;
         TGlobalObject &t = *target.Global();
-        QCOMPARE(ImportBook(t, m_file, 0), QStringList());
+        QCOMPARE(ImportRecords(t, m_file, 0), QStringList());
         const TDateTime dates[] = {vttest::FixtureEnd2013(), vttest::FixtureEnd2014(), vttest::FixtureToday()};
         for (const vttest::TFixtureFigure &f : vttest::FixtureFigures())
             for (const TDateTime &d : dates)
@@ -189,18 +151,18 @@ private slots:
 
         // Again, by each duplicate rule.
         const QByteArray before = BookDigest(t);
-        QCOMPARE(ImportBook(t, m_file, 0), QStringList());
+        QCOMPARE(ImportRecords(t, m_file, 0), QStringList());
         QCOMPARE(BookDigest(t), before);
         const int records = RecordCount(t);
         const TDateTime started = TDateTime::Now();
-        QCOMPARE(ImportBook(t, m_file, 1), QStringList());
+        QCOMPARE(ImportRecords(t, m_file, 1), QStringList());
         QCOMPARE(RecordCount(t), records);
         // Every record rewritten now (to the minute: the clock may tick).
         QVERIFY(NullToStr(t.SqlOneValue(QStringLiteral("SELECT MIN(UpdateTime) FROM TranRecord"))).left(16)
                 >= XmlDateText(started).left(16));
         for (const vttest::TFixtureFigure &f : vttest::FixtureFigures())
             QCOMPARE(Figure(t, f, vttest::FixtureToday()), Figure(Source(), f, vttest::FixtureToday()));
-        QCOMPARE(ImportBook(t, m_file, 2), QStringList());
+        QCOMPARE(ImportRecords(t, m_file, 2), QStringList());
         QCOMPARE(RecordCount(t), 2 * records);
         QCOMPARE(NullToInt(t.SqlOneValue(QStringLiteral("SELECT COUNT(DISTINCT GuidID) FROM TranRecord"))),
                  2 * NullToInt(Source().SqlOneValue(QStringLiteral("SELECT COUNT(DISTINCT GuidID) FROM TranRecord"))));
@@ -211,7 +173,7 @@ private slots:
         TGlobalObject &s = Source();
         // Whole days from the first through the last, none beyond.
         TVtXmlDocument doc;
-        doc.LoadFromBytes(ExportBook(s, [](TObjectXML &d) {
+        doc.LoadFromBytes(ExportRecords(s, [](TObjectXML &d) {
             d.SetFromDate(TDateTime::Encode(2014, 1, 5));
             d.SetEndDate(TDateTime::Encode(2014, 1, 10));
         }), QStringLiteral("range.xml"));
@@ -226,7 +188,7 @@ private slots:
                                                                       " AND '2014-01-10'"))));
         // One account listed: only its records as first account.
         const int cash = m_fixture->AcctID(QStringLiteral("现金"));
-        doc.LoadFromBytes(ExportBook(s, [&](TObjectXML &d) {
+        doc.LoadFromBytes(ExportRecords(s, [&](TObjectXML &d) {
             d.SetFromDate(TDateTime::Encode(2014, 1, 1));
             d.SetEndDate(TDateTime::Encode(2014, 1, 31));
             d.AcctList().Add(cash);
@@ -317,7 +279,7 @@ private slots:
         const QByteArray before = BookDigest(t);
         const QString accounts = ListNames(AcctList(t));
         const QString categories = ListNames(t.InexCategoryList());
-        const QString error = ErrorOf([&] { ImportBook(t, broken, 0); });
+        const QString error = ErrorOf([&] { ImportRecords(t, broken, 0); });
         QVERIFY2(error.contains(attribute), qPrintable(error));
         QVERIFY2(error.contains(text), qPrintable(error));
         QCOMPARE(BookDigest(t), before);
@@ -383,6 +345,58 @@ private slots:
         importer.ImportFromStream(exporter.XMLDoc().SaveToBytes());
         QCOMPARE(importer.Refusals(), QStringList());
         QCOMPARE(SpentByKind(o), spent);
+    }
+
+    // The note, the attachments and the plan do not travel: a record added
+    // from the file has no mark of them and is no plan's occurrence, a copy
+    // into the book it came from neither; a record replaced keeps the book's
+    // marks, which follow its own rows whatever the file says.
+    void whatStaysBehind()
+    {
+        QTemporaryDir dir;
+        vttest::TFixtureBook own(dir.filePath(QStringLiteral("own.vtb")));
+        TGlobalObject &s = *own.Global();
+        const int lunch = NullToInt(s.SqlOneValue(QStringLiteral("SELECT TranID FROM TranRecord WHERE TranType=:T"
+                                                                 " AND substr(TranDate,1,10)='2013-01-10'"),
+                                                  QVariantList{int(ttExpense)}));
+        QVERIFY(lunch > 0);
+        VtInTrans(s, QStringLiteral("test"), QStringLiteral("marks"), [&] {
+            TFollowUp::Add(lunch, false, TDateTime::Encode(2013, 2, 1), QStringLiteral("发票待报销"), 0, &s);
+            TTranAttach::Add(lunch, QStringLiteral("小票.jpg"), QStringLiteral("jpg"), QString(), false, QString(), &s);
+            s.ExecSql(QStringLiteral("UPDATE TranRecord SET PlanID=7 WHERE TranID=:T"), QVariantList{lunch});
+        });
+        const QByteArray file = ExportRecords(s);
+        QVERIFY(file.contains("FollowUp=\"-1\""));
+        QVERIFY(file.contains("Attached=\"-1\""));
+        const auto marked = [](TGlobalObject &g) {
+            return NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE FollowUp<>0 OR Attached<>0"
+                                                          " OR PlanID<>0")));
+        };
+        const auto marks = [&](TGlobalObject &g, int tranId) {
+            return NullToStr(g.SqlOneValue(QStringLiteral("SELECT FollowUp||'|'||Attached||'|'||PlanID FROM TranRecord"
+                                                          " WHERE TranID=:T"),
+                                           QVariantList{tranId}));
+        };
+
+        // Into a fresh book, and again replacing: the file's marks find no rows.
+        VtTestBook target;
+        TGlobalObject &t = *target.Global();
+        QCOMPARE(ImportRecords(t, file, 0), QStringList());
+        QCOMPARE(marked(t), 0);
+        QCOMPARE(ImportRecords(t, file, 1), QStringList());
+        QCOMPARE(marked(t), 0);
+
+        // Into the book it came from: replaced, the record keeps its own.
+        QCOMPARE(ImportRecords(s, file, 1), QStringList());
+        QCOMPARE(marks(s, lunch), QStringLiteral("1|1|7"));
+        QCOMPARE(marked(s), 1);
+        // As copies: one entry of the plan on that day, the original's.
+        const int records = RecordCount(s);
+        QCOMPARE(ImportRecords(s, file, 2), QStringList());
+        QCOMPARE(RecordCount(s), 2 * records);
+        QCOMPARE(marks(s, lunch), QStringLiteral("1|1|7"));
+        QCOMPARE(marked(s), 1);
+        SetVtGlobalObject(&Source());
     }
 
     // A record the rules refuse is left out with its reason; the rest goes in.

@@ -93,8 +93,7 @@ int main(int argc, char **argv)
         if (!form)
             return int(QDialog::Accepted);
         Grab(*form, QStringLiteral("xmlexport.png"));
-        for (int i = 0; i < form->GridAcct->count(); ++i)
-            form->GridAcct->SetChecked(i, false);
+        form->btnselectacctnone->click();
         form->btnOk->click();
         Grab(*form, QStringLiteral("xmlexport-check.png"));
         form->btnselectacctall->click();
