@@ -139,6 +139,8 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
         }
         t->SetTranDate(day);
         t->SetAcctIDA(target);
+        if (cut && sell)
+            sell->ReplaceRecord(sourceId);
         if (!t->Add()) {
             if (ticket <= 0)
                 throw EVtError(t->RulesErrorMsg());

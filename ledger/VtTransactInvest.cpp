@@ -472,6 +472,13 @@ QString TInveSellBuyTransact::SoldLotsFault(int heldBy) const
     return QString();
 }
 
+void TInveSellBuyTransact::ReplaceRecord(int tranId)
+{
+    FReplaces = tranId;
+    if (tranId > 0)
+        RollBackSold(tranId);
+}
+
 void TInveSellBuyTransact::RollBackSold(int tranId)
 {
     TGlobalObject &global = Global();
@@ -540,6 +547,7 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
     const auto kept = [&](const Line &l) {
         return l.TranID == keptTran || (keep != 0 && l.TranID == keep && l.CParam == 5 && IsLotSell(l.Type));
     };
+    const int replaced = saving ? FReplaces : 0;
 
     std::vector<Line> lines;
     {
@@ -570,7 +578,7 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
     for (const Line &l : lines) {
         if (!IsConsumer(l.Type, l.Quantity))
             continue;
-        if (kept(l))
+        if (kept(l) || l.TranID == replaced)
             continue;
         RollBackSold(l.TranID);
         (l.CParam == 4 ? needAverage : needLots) = true;
@@ -598,7 +606,7 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
             ++end;
         for (size_t k = i; k < end; ++k) {
             Line &x = lines[k];
-            if (!IsConsumer(x.Type, x.Quantity))
+            if (!IsConsumer(x.Type, x.Quantity) || x.TranID == replaced)
                 continue;
             const Money need = -x.Quantity;
             Money cost;
@@ -897,7 +905,10 @@ void TInveSellBuyTransact::DeleteBill()
         TDateTime from = TranDate();
         if (FTakersFrom && *FTakersFrom < from)
             from = *FTakersFrom;
-        ReMatch(s.InveAcct, s.InveObje, from, SuccessorOf(global, TranID(), GuidID()));
+        // A hand-picked sell that moved into a new record (which holds the
+        // picks now) leaves them to it.
+        const bool picked = IsLotSell(TranType()) && CParam() == 5;
+        ReMatch(s.InveAcct, s.InveObje, from, picked ? SuccessorOf(global, TranID(), GuidID()) : 0);
     }
     // Back out exactly what the posting told each account.
     if (s.InveAcct != 0) {

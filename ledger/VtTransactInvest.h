@@ -79,6 +79,11 @@ public:
     // object; empty when they can. What heldBy (a stored record) took from a
     // lot counts as left, since the picks take its place.
     QString SoldLotsFault(int heldBy) const;
+    // The stored record this new one takes the place of (a move), deleted
+    // once the new one is added: what it took goes back to the lots first,
+    // and matching leaves it alone meanwhile (its gain line, and the spread
+    // on it, move over as they are).
+    void ReplaceRecord(int tranId);
     // Records lots picked by hand for a stored sell, as the lot-selection
     // dialog does before saving it.
     static void WriteSoldLots(TGlobalObject &global, int tranId, int objeId, const QList<TSoldLot> &lots);
@@ -126,6 +131,7 @@ private:
     // before its lines go: a real change or a delete matches those takers
     // again wherever they stand.
     std::optional<TDateTime> FTakersFrom;
+    int FReplaces = 0;
 };
 
 class TInveBuyTransact : public TInveSellBuyTransact

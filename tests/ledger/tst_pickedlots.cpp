@@ -212,8 +212,9 @@ int RunStep(PickBook &p, const QString &step, QString &message)
         result = paste(false, p.secu->ID(), Day(2014, 3, 20));
     } else if (step == QLatin1String("retyped")) {
         // As a dialog changes a record's type: the record under its new type
-        // (still carrying the stored TranID) takes the stored picks and is
-        // added, what hangs on the old one moves over, then the old one goes.
+        // (still carrying the stored TranID) takes the stored picks and the
+        // old record's place, and is added; what hangs on the old one moves
+        // over, then the old one goes.
         std::unique_ptr<TTransact> old = p.Load(p.picked);
         TSecuMatureTransact t(&g);
         t.SetTranID(p.picked);
@@ -228,6 +229,7 @@ int RunStep(PickBook &p, const QString &step, QString &message)
         t.SetDebitB(old->DebitB());
         t.SetCParam(5);
         t.LoadSoldLots();
+        t.ReplaceRecord(p.picked);
         if (!t.Add())
             qFatal("refused: %s", qPrintable(t.RulesErrorMsg()));
         TakeOverTransactRows(g, p.picked, t.TranID());
@@ -329,6 +331,39 @@ private slots:
         QCOMPARE(Rows(p.b.book, QStringLiteral("SELECT TranDate,Credit FROM TranBill WHERE ID=:ID"),
                       QVariantList{p.GainLine(moved)}),
                  QStringList{QStringLiteral("2014-03-20 00:00:00|292")});
+    }
+
+    // Moved earlier, a sell that picked a cheap lot keeps its gain and the
+    // spread on it, although matching the stored sell like FIFO (from the
+    // dear older lot) would have turned its gain into a loss.
+    void movedSellKeepsItsSpreadWhereFifoWouldLose()
+    {
+        PickBook p;
+        const int dear = p.Buy(Day(2014, 2, 20), "100", "50", "0");
+        p.names.insert(dear, QStringLiteral("dear"));
+        const int cheap = p.Buy(Day(2014, 2, 25), "100", "10", "0");
+        p.names.insert(cheap, QStringLiteral("cheap"));
+        const int sell = p.Sell(Day(2014, 3, 25), "60", "20", "0", 5, {{p.LotLine(cheap), Amount("60")}});
+        const int line = p.GainLine(sell);
+        for (int m = 0; m < 3; ++m)
+            p.b.book->ExecSql(QStringLiteral("INSERT INTO TranCost (BillID,TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,"
+                                             "Debit,Credit,AcctType) SELECT ID,TranID,:D,TranType,AcctID,RelateAcct,CurrID,0,:C,1"
+                                             " FROM TranBill WHERE ID=:ID"),
+                              QVariantList{Dt(Day(2014, 4 + m, 1)), m == 2 ? 199.98 : 200.01, line});
+        const auto spread = [&](int tranId) {
+            return Rows(p.b.book, QStringLiteral("SELECT TranDate,Credit FROM TranCost WHERE BillID=:B ORDER BY TranDate"),
+                        QVariantList{p.GainLine(tranId)});
+        };
+        const QStringList before = spread(sell);
+        QCOMPARE(p.Figures(sell).section(QLatin1Char('|'), 0, 2), QStringLiteral("600|600|cheap:60:5"));
+
+        TClipTran *clip = ClipTran(*p.b.G());
+        clip->Cut(sell);
+        const int moved = clip->Paste(p.secu->ID(), Day(2014, 3, 1));
+        QVERIFY2(moved > 0, qPrintable(clip->ErrorMsg()));
+        QCOMPARE(p.Figures(moved).section(QLatin1Char('|'), 0, 2), QStringLiteral("600|600|cheap:60:5"));
+        QCOMPARE(spread(moved), before);
+        QCOMPARE(vttest::BookInvariantFaults(*p.b.G()), QStringList());
     }
 
     // A hand-picked sell that holds no lots (none came with it) is matched
