@@ -45,23 +45,20 @@ struct PickBook
     int Buy(const TDateTime &date, const char *qty, const char *price, const char *fee)
     {
         TSecuBuyTransact t(b.G());
-        t.SetTranDate(date);
-        t.SetAcctIDA(secu->ID());
-        t.SetObjeIDA(kStock);
-        t.SetAcctIDB(b.cash->ID());
-        t.SetQuantity(Amount(qty));
-        t.SetPrice(Amount(price));
-        t.SetFee(Amount(fee));
-        t.SetDebitA(Amount(qty) * Amount(price) + Amount(fee));
-        t.SetCreditB(t.DebitA());
-        if (!t.Add())
-            qFatal("the buy was refused: %s", qPrintable(t.RulesErrorMsg()));
-        return t.TranID();
+        return Trade(t, date, qty, price, fee);
     }
     int Sell(const TDateTime &date, const char *qty, const char *price, const char *fee, int method,
              const QList<TSoldLot> &picks)
     {
         TSecuSellTransact t(b.G());
+        t.SetCParam(method);
+        t.SoldLots() = picks;
+        return Trade(t, date, qty, price, fee);
+    }
+    // A trade of the stock through the money account: a buy pays quantity x
+    // price + fee, a sell brings quantity x price - fee.
+    int Trade(TInveSellBuyTransact &t, const TDateTime &date, const char *qty, const char *price, const char *fee)
+    {
         t.SetTranDate(date);
         t.SetAcctIDA(secu->ID());
         t.SetObjeIDA(kStock);
@@ -69,12 +66,16 @@ struct PickBook
         t.SetQuantity(Amount(qty));
         t.SetPrice(Amount(price));
         t.SetFee(Amount(fee));
-        t.SetCreditA(Amount(qty) * Amount(price) - Amount(fee));
-        t.SetDebitB(t.CreditA());
-        t.SetCParam(method);
-        t.SoldLots() = picks;
+        const Money gross = Amount(qty) * Amount(price);
+        if (t.SellBuyFlag() == ssbBuy) {
+            t.SetDebitA(gross + Amount(fee));
+            t.SetCreditB(t.DebitA());
+        } else {
+            t.SetCreditA(gross - Amount(fee));
+            t.SetDebitB(t.CreditA());
+        }
         if (!t.Add())
-            qFatal("the sell was refused: %s", qPrintable(t.RulesErrorMsg()));
+            qFatal("the trade was refused: %s", qPrintable(t.RulesErrorMsg()));
         return t.TranID();
     }
     int LotLine(int tranId)
