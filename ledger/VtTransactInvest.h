@@ -6,15 +6,16 @@
 // an object. A line with a positive Quantity is a lot; its SoldQuantity is the
 // part that later sells and decreasing adjusts took from it, each take being
 // one ObjeCost row. A sell's holding line carries the negative cost of what
-// it took. Lots give one result whatever the order of edits: after any add,
-// modify or delete the account and object are matched again, each consumer
-// in (TranDate, TranID) order by its own cost method, from the earliest date
-// the change touches. A save that leaves the holding's figures as they were
-// (a date, a note, the money account) matches nothing again. Only the lots
-// picked by hand for the sell being saved (cost method 5) survive its own
-// save, and those of a sell moved or retyped into a new record; a real
-// change on or before another picked sell's date matches it again like FIFO.
-// A gain line matched again keeps its ID, so its spread stays on it.
+// it took. After an add, a delete or an edit of the holding's figures the
+// account and object are matched again, each consumer in (TranDate, TranID)
+// order by its own cost method, from the earliest date the change touches
+// (and whoever took from a lot that changed); a save that leaves those
+// figures as they were (a date, a note, the money account alone) matches
+// nothing again. Only the lots picked by hand for the sell being saved (cost
+// method 5) survive its own save, and those of a sell moved or retyped into
+// a new record; a real change on or before another picked sell's date
+// matches it again like FIFO. A gain line matched again keeps its ID, so the
+// spread on it stays.
 #pragma once
 
 #include "VtTransact.h"
