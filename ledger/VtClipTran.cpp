@@ -1,6 +1,7 @@
 // The transaction clipboard of a book.
 #include "VtClipTran.h"
 #include "VtTransactParts.h"
+#include "VtTransactInvest.h"
 #include "VtTransactInternal.h"
 
 TClipTran::TClipTran(TGlobalObject *global) : FGlobal(global) {}
@@ -93,11 +94,24 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
     // The rules of the pasted transaction run before anything is deleted: a
     // caller's database transaction would keep a deleted source even when the
     // paste is refused.
+    const bool cut = FActionType == catCut;
     const TDateTime sourceDate = t->TranDate();
     const int sourceAcct = t->AcctIDA();
     t->SetTranDate(day);
     t->SetAcctIDA(target);
-    const bool fits = t->FitRules();
+    bool fits = t->FitRules();
+    // A sell that took lots picked by hand takes them again: a move takes
+    // them over from its source, which is why that rule counts the source's
+    // takes as left; a copy takes them once more, so they must still hold
+    // that much besides.
+    auto *sell = dynamic_cast<TInveSellBuyTransact *>(t.get());
+    if (fits && !cut && sell) {
+        const QString fault = sell->SoldLotsFault(0);
+        if (!fault.isEmpty()) {
+            t->SetRulesErrorMsg(fault);
+            fits = false;
+        }
+    }
     t->SetTranDate(sourceDate);
     t->SetAcctIDA(sourceAcct);
     if (!fits) {
@@ -105,7 +119,6 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
         return -1;
     }
 
-    const bool cut = FActionType == catCut;
     const int sourceId = t->TranID();
     // A cut moves the record: the new one is added first and takes over
     // everything that hangs on the source (note, attachments, spread, sync
@@ -126,6 +139,8 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
         }
         t->SetTranDate(day);
         t->SetAcctIDA(target);
+        if (cut && sell)
+            sell->ReplaceRecord(sourceId);
         if (!t->Add()) {
             if (ticket <= 0)
                 throw EVtError(t->RulesErrorMsg());

@@ -835,10 +835,9 @@ QList<TSpreadLine> SpreadLines(TGlobalObject &global, const QList<int> &tranIds)
     return lines;
 }
 
-// The spread rows of a line follow it: its transaction, category, account,
-// currency and detail row, and its amount on its side. A changed amount
-// scales every row, the cents' remainder going to the last one.
-void FitSpreadToLine(TGlobalObject &global, int lineId)
+} // namespace
+
+void vttran::FitSpreadToLine(TGlobalObject &global, int lineId)
 {
     auto line = global.OpenSql(QStringLiteral("SELECT TranID,TranType,AcctID,RelateAcct,CurrID,Debit,Credit,DetailID"
                                               " FROM TranBill WHERE ID=:ID"),
@@ -888,6 +887,8 @@ void FitSpreadToLine(TGlobalObject &global, int lineId)
                        values);
     }
 }
+
+namespace {
 
 // The spreads of lines an edit or a move wrote again under new IDs go to the
 // lines that replace them: a line of the same category first; else, where

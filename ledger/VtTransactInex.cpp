@@ -3,6 +3,7 @@
 // the split transaction.
 #include "VtTransactInternal.h"
 #include "VtTransactParts.h"
+#include "VtTransactInvest.h"
 
 using namespace vttran;
 
@@ -321,6 +322,8 @@ void VtLoadOwnParts(TTransact &t)
         split->LoadSplitLines();
     if (auto *instalments = dynamic_cast<TCardPeriodTransact *>(&t))
         instalments->LoadTranCP();
+    if (auto *sell = dynamic_cast<TInveSellBuyTransact *>(&t))
+        sell->LoadSoldLots();
 }
 
 void TSplitTransact::ExecDetailAdd(int detailId, int categoryId, const QString &payee, const QString &comment)

@@ -61,4 +61,9 @@ inline QString MoneyAccountRefusal(const TAcctBasicItem *accountB)
     return QString();
 }
 
+// Makes the spread rows of a category line follow it: its transaction,
+// category, account, currency and detail row, and its amount on its side (a
+// changed amount scales every row, the cents' remainder in the last).
+void FitSpreadToLine(TGlobalObject &global, int lineId);
+
 } // namespace vttran

@@ -8,6 +8,7 @@
 // exactly while anything of it is left.
 #include "VtTransactInvest.h"
 #include "VtTransactInternal.h"
+#include "VtHeldCounts.h"
 
 #include <algorithm>
 
@@ -237,6 +238,24 @@ Money PickedCost(TGlobalObject &global, int tranId)
     return cost;
 }
 
+// The record that takes the place of one being deleted (a move or a type
+// change hands it the old record's GUID first); 0 when there is none.
+int SuccessorOf(TGlobalObject &global, int tranId, const QString &guid)
+{
+    if (guid.isEmpty())
+        return 0;
+    return NullToInt(global.SqlOneValue(QStringLiteral("SELECT TranID FROM TranRecord WHERE GuidID=:Guid AND TranID<>:TranID"
+                                                       " ORDER BY TranID DESC LIMIT 1"),
+                                        QVariantList{guid, tranId}));
+}
+
+// Whether a record holds any take of a lot (an ObjeCost row).
+bool HoldsTakes(TGlobalObject &global, int tranId)
+{
+    return !global.SqlOneValue(QStringLiteral("SELECT 1 FROM ObjeCost WHERE TranID=:TranID LIMIT 1"), QVariantList{tranId})
+                .isNull();
+}
+
 void SendHolding(TGlobalObject &global, int acctId, const TDateTime &date, TTranType type, int currId, Money debit,
                  Money credit, int objeId, Money quantity, Money amount, TActionState action)
 {
@@ -295,9 +314,24 @@ void RepostGain(TGlobalObject &global, const Line &sell, int inveAcct, int objeI
         return;
     }
 
-    global.ExecSql(QStringLiteral("DELETE FROM TranBill WHERE TranID=:TranID AND +AcctID=:AcctID AND AcctType=1"
-                                  " AND GainLoss=1"),
-                   QVariantList{sell.TranID, categoryId});
+    // The gain line is written again where it is: it keeps its ID, and the
+    // spread that names it follows its category, side and amount.
+    QList<int> gainLines;
+    {
+        auto lines = global.OpenSql(QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:TranID AND AcctType=1 AND GainLoss=1"
+                                                   " ORDER BY ID"),
+                                    QVariantList{sell.TranID});
+        for (lines->First(); !lines->Eof(); lines->Next())
+            gainLines << NullToInt(lines->Fields(0).Value());
+        global.CloseSql(lines);
+    }
+    const int keptLine = gain.IsZero() || gainLines.isEmpty() ? 0 : gainLines.takeFirst();
+    for (int lineId : std::as_const(gainLines)) {
+        // A spread goes with its line.
+        global.ExecSql(QStringLiteral("DELETE FROM TranCost WHERE BillID=:ID AND TranType<>:Card"),
+                       QVariantList{lineId, int(ttCardPeriod)});
+        global.ExecSql(QStringLiteral("DELETE FROM TranBill WHERE ID=:ID"), QVariantList{lineId});
+    }
     if (gain.IsZero())
         return;
     TInexCategory *categories = global.InexCategoryList();
@@ -317,25 +351,37 @@ void RepostGain(TGlobalObject &global, const Line &sell, int inveAcct, int objeI
     }
     if (currId < code.SC_CurrencyLow())
         currId = code.SC_BASECURR();
-    TTranBill bill(&global);
-    bill.SetTranID(sell.TranID);
-    bill.SetTranDate(sell.Date);
-    bill.SetTranType(sell.Type);
-    bill.SetAcctID(categoryId);
-    bill.SetRelateAcct(relate);
-    bill.SetCurrID(currId);
     const Money size = gain < Money() ? -gain : gain;
-    if (categoryType == 0)
-        bill.SetCredit(size);
-    else
-        bill.SetDebit(size);
-    bill.SetObjeID(objeId);
-    bill.SetCashFlow(false);
-    bill.SetGainLoss(true);
-    bill.SetDetailID(detailId);
-    bill.SetBillID(billId);
-    bill.SetAcctType(1);
-    bill.Add();
+    const Money debit = categoryType == 0 ? Money() : size;
+    const Money credit = categoryType == 0 ? size : Money();
+    if (keptLine != 0) {
+        const int wasCategory = NullToInt(
+            global.SqlOneValue(QStringLiteral("SELECT AcctID FROM TranBill WHERE ID=:ID"), QVariantList{keptLine}));
+        global.ExecSql(QStringLiteral("UPDATE TranBill SET TranDate=:TranDate,AcctID=:AcctID,RelateAcct=:RelateAcct,"
+                                      "CurrID=:CurrID,Debit=:Debit,Credit=:Credit,ObjeID=:ObjeID WHERE ID=:ID"),
+                       QVariantList{ToVariant(sell.Date), categoryId, relate, currId, ToVariant(debit), ToVariant(credit),
+                                    objeId, keptLine});
+        if (wasCategory != categoryId)
+            VtHoldCategoryUse(global, categoryId);
+        FitSpreadToLine(global, keptLine);
+    } else {
+        TTranBill bill(&global);
+        bill.SetTranID(sell.TranID);
+        bill.SetTranDate(sell.Date);
+        bill.SetTranType(sell.Type);
+        bill.SetAcctID(categoryId);
+        bill.SetRelateAcct(relate);
+        bill.SetCurrID(currId);
+        bill.SetDebit(debit);
+        bill.SetCredit(credit);
+        bill.SetObjeID(objeId);
+        bill.SetCashFlow(false);
+        bill.SetGainLoss(true);
+        bill.SetDetailID(detailId);
+        bill.SetBillID(billId);
+        bill.SetAcctType(1);
+        bill.Add();
+    }
     global.ExecSql(QStringLiteral("UPDATE TranDetail Set CategoryID=:CategoryID WHERE TranID=:TranID AND DetailID=:DetailID"),
                    QVariantList{categoryId, sell.TranID, detailId});
 }
@@ -379,6 +425,58 @@ void TInveSellBuyTransact::WriteSoldLots(TGlobalObject &global, int tranId, int 
                                       " Values (:TranID,:ObjeID,:SoldRowID,:SoldTranID,:SoldQuantity,:CostType)"),
                        QVariantList{tranId, objeId, lot.RowID, NullToInt(lotTran), ToVariant(lot.Quantity), 5});
     }
+}
+
+void TInveSellBuyTransact::LoadSoldLots()
+{
+    FSoldLots.clear();
+    if (TranID() <= 0 || !IsLotSell(TranType()) || CParam() != 5)
+        return;
+    TGlobalObject &global = Global();
+    auto q = global.OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID ORDER BY ID"),
+                            QVariantList{TranID()});
+    for (q->First(); !q->Eof(); q->Next())
+        FSoldLots.append({NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())});
+    global.CloseSql(q);
+}
+
+QString TInveSellBuyTransact::SoldLotsFault(int heldBy) const
+{
+    if (!IsLotSell(TranType()) || CParam() != 5)
+        return QString();
+    TGlobalObject &global = Global();
+    const TDateTime day = TranDate().DateOnly();
+    for (const TSoldLot &pick : FSoldLots) {
+        if (pick.Quantity <= Money())
+            continue; // takes nothing
+        auto q = global.OpenSql(QStringLiteral("SELECT AcctID,ObjeID,TranDate,Quantity,SoldQuantity,(SELECT IFNULL(SUM(C.SoldQuantity),0)"
+                                               " FROM ObjeCost C WHERE C.SoldRowID=B.ID AND C.TranID=:HeldBy)"
+                                               " FROM TranBill B WHERE ID=:ID AND Quantity>0"),
+                                QVariantList{heldBy, pick.RowID});
+        if (q->IsEmpty()) {
+            global.CloseSql(q);
+            return QStringLiteral("所选的批次已不存在，请重新选择批次");
+        }
+        const int acctId = NullToInt(q->Fields(0).Value());
+        const int objeId = NullToInt(q->Fields(1).Value());
+        const TDateTime lotDate = NullToDateTime(q->Fields(2).Value()).DateOnly();
+        const Money left = NullToCurr(q->Fields(3).Value()) - NullToCurr(q->Fields(4).Value()) + NullToCurr(q->Fields(5).Value());
+        global.CloseSql(q);
+        if (acctId != AcctIDA() || objeId != ObjeIDA())
+            return QStringLiteral("所选的批次不在该账户的这只持仓中，请重新选择批次");
+        if (lotDate > day)
+            return QStringLiteral("所选的批次%1才买入，卖出日期不能早于这一天").arg(lotDate.ToDateText());
+        if (pick.Quantity > left)
+            return QStringLiteral("所选批次%1买入的剩余数量只有%2，不够这笔卖出").arg(lotDate.ToDateText(), VtFormatMoney(left, 4));
+    }
+    return QString();
+}
+
+void TInveSellBuyTransact::ReplaceRecord(int tranId)
+{
+    FReplaces = tranId;
+    if (tranId > 0)
+        RollBackSold(tranId);
 }
 
 void TInveSellBuyTransact::RollBackSold(int tranId)
@@ -427,16 +525,29 @@ void TInveSellBuyTransact::ReCalcSoldCost(int acctId, int objeId)
     TDateTime from = TranDate();
     if (ActionState() == asUpdate && OldTranRecord.TranDate < from)
         from = OldTranRecord.TranDate;
+    if (FTakersFrom && *FTakersFrom < from)
+        from = *FTakersFrom;
     ReMatch(acctId, objeId, from);
 }
 
-void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &fromDate)
+void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &fromDate, int keep)
 {
     TGlobalObject &global = Global();
     const TDateTime from = fromDate.DateOnly();
     const bool saving = ActionState() != asDelete;
-    // The hand-picked lots of the sell being saved stay as written.
-    const int keptTran = saving && IsLotSell(TranType()) && CParam() == 5 ? TranID() : 0;
+    // The hand-picked lots of the sell being saved stay as written, and so do
+    // those of the record that takes the place of one being deleted. A
+    // hand-picked sell that holds no lots at all (none were picked, or they
+    // did not come along) is matched like FIFO rather than costing nothing.
+    int keptTran = saving && IsLotSell(TranType()) && CParam() == 5 ? TranID() : 0;
+    if (keptTran != 0 && !HoldsTakes(global, keptTran))
+        keptTran = 0;
+    if (keep != 0 && !HoldsTakes(global, keep))
+        keep = 0;
+    const auto kept = [&](const Line &l) {
+        return l.TranID == keptTran || (keep != 0 && l.TranID == keep && l.CParam == 5 && IsLotSell(l.Type));
+    };
+    const int replaced = saving ? FReplaces : 0;
 
     std::vector<Line> lines;
     {
@@ -467,7 +578,7 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
     for (const Line &l : lines) {
         if (!IsConsumer(l.Type, l.Quantity))
             continue;
-        if (l.TranID == keptTran)
+        if (kept(l) || l.TranID == replaced)
             continue;
         RollBackSold(l.TranID);
         (l.CParam == 4 ? needAverage : needLots) = true;
@@ -495,11 +606,11 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
             ++end;
         for (size_t k = i; k < end; ++k) {
             Line &x = lines[k];
-            if (!IsConsumer(x.Type, x.Quantity))
+            if (!IsConsumer(x.Type, x.Quantity) || x.TranID == replaced)
                 continue;
             const Money need = -x.Quantity;
             Money cost;
-            if (x.TranID == keptTran) {
+            if (kept(x)) {
                 cost = PickedCost(global, x.TranID);
             } else if (x.CParam == 4) {
                 Money amount = sumAmount;
@@ -606,6 +717,42 @@ Sides FindSides(const TTransactRec &r, const std::function<TAcctBasicItem *(int)
 
 } // namespace
 
+bool TInveSellBuyTransact::ChangesHolding() const
+{
+    if (ActionState() != asUpdate)
+        return true;
+    const TTransactRec &old = OldTranRecord;
+    if (DebitA() != old.DebitA || CreditA() != old.CreditA || Quantity() != old.Quantity || ObjeIDA() != old.ObjeIDA
+        || Price() != old.Price || Fee() != old.Fee)
+        return true;
+    // The holding's own account: its lines, and the lots on them, would be
+    // written on another one.
+    const std::function<TAcctBasicItem *(int)> find = [this](int id) { return FindAccount(id); };
+    TTransactRec current;
+    AssignToTransactRec(current);
+    const Sides now = FindSides(current, find, GetCurrIDA(), GetCurrIDB());
+    const Sides was = FindSides(old, find, old.CurrIDA, old.CurrIDB);
+    if (now.InveAcct != was.InveAcct || now.InveObje != was.InveObje)
+        return true;
+    const bool sell = FSellBuyFlag == ssbSell;
+    // The cost an adjust or a redemption carries is the holding line's amount.
+    if (IsAmountType(TranType(), sell) && Amount().Abs() != old.Amount.Abs())
+        return true;
+    if (TranType() == ttBankWithDraw && Amount() != old.Amount)
+        return true;
+    if (TranType() == ttOtherInveReInvest && (WParam() == QLatin1String("1")) != (old.WParam == QLatin1String("1")))
+        return true;
+    if (sell) {
+        // A new method, or hand-picked lots (the picker may have written new
+        // ones), or a gain that is now computed or no longer is.
+        if (CParam() != old.CParam || CParam() == 5)
+            return true;
+        if ((CategoryID() > 0) != (old.CategoryID > 0))
+            return true;
+    }
+    return false;
+}
+
 Money TInveSellBuyTransact::HoldingAmount(Money inveDebit) const
 {
     const Money amount = Amount() < Money() ? -Amount() : Amount();
@@ -641,7 +788,19 @@ void TInveSellBuyTransact::AddBill()
         Bill.SetCredit(FSellBuyFlag == ssbBuy ? Money() : s.InveCredit);
         Bill.SetObjeID(s.InveObje);
         Bill.SetQuantity(Quantity());
-        Bill.SetAmount(HoldingAmount(s.InveDebit));
+        const bool rematch = ChangesHolding();
+        Money amount = HoldingAmount(s.InveDebit);
+        if (!rematch && FSellBuyFlag == ssbSell && IsLotSell(TranType())) {
+            // Nothing the cost depends on changed: the sell keeps what it
+            // took and the cost it was matched at.
+            amount = OldTranRecord.Amount;
+            if (Amount() != amount) {
+                SetAmount(amount);
+                global.ExecSql(QStringLiteral("UPDATE TranRecord SET Amount=:Amount WHERE TranID=:TranID"),
+                               QVariantList{ToVariant(amount), TranID()});
+            }
+        }
+        Bill.SetAmount(amount);
         Bill.SetCashFlow(true);
         Bill.SetGainLoss(false);
         Bill.SetAcctType(0);
@@ -649,12 +808,18 @@ void TInveSellBuyTransact::AddBill()
         SendHolding(global, s.InveAcct, TranDate(), TranType(), s.InveCurr, Bill.Debit(), Bill.Credit(), s.InveObje,
                     Quantity(), Bill.Amount(), asAdd);
 
-        if (ActionState() == asUpdate) {
-            const Sides old = FindSides(OldTranRecord, find, OldTranRecord.CurrIDA, OldTranRecord.CurrIDB);
-            if (old.InveAcct != 0 && (old.InveAcct != s.InveAcct || old.InveObje != s.InveObje))
-                ReMatch(old.InveAcct, old.InveObje, OldTranRecord.TranDate);
+        if (rematch) {
+            if (ActionState() == asUpdate) {
+                const Sides old = FindSides(OldTranRecord, find, OldTranRecord.CurrIDA, OldTranRecord.CurrIDB);
+                if (old.InveAcct != 0 && (old.InveAcct != s.InveAcct || old.InveObje != s.InveObje)) {
+                    TDateTime from = OldTranRecord.TranDate;
+                    if (FTakersFrom && *FTakersFrom < from)
+                        from = *FTakersFrom;
+                    ReMatch(old.InveAcct, old.InveObje, from);
+                }
+            }
+            ReCalcSoldCost(s.InveAcct, s.InveObje);
         }
-        ReCalcSoldCost(s.InveAcct, s.InveObje);
     }
 
     if (s.CapitalAcct != 0) {
@@ -711,11 +876,24 @@ void TInveSellBuyTransact::PostGain(int inveAcct, int inveCurr, int capitalAcct,
 
 void TInveSellBuyTransact::DeleteBill()
 {
-    TTransact::DeleteBill();
     TGlobalObject &global = Global();
     const bool deleting = ActionState() == asDelete;
-    // A sell saved with hand-picked lots keeps what the picker wrote.
-    if (deleting || !(IsLotSell(TranType()) && CParam() == 5))
+    const bool rematch = deleting || ChangesHolding();
+    // Whoever took from this record's lots is matched again with the rest,
+    // also where a date alone moved the taker before the lot.
+    FTakersFrom.reset();
+    if (rematch) {
+        const QVariant takers = global.SqlOneValue(
+            QStringLiteral("SELECT MIN(R.TranDate) FROM ObjeCost C JOIN TranRecord R ON R.TranID=C.TranID"
+                           " WHERE C.TranID<>:TranID AND C.SoldRowID IN (SELECT ID FROM TranBill WHERE TranID=:Lot AND Quantity>0)"),
+            QVariantList{TranID(), TranID()});
+        if (!takers.isNull())
+            FTakersFrom = NullToDateTime(takers).DateOnly();
+    }
+    TTransact::DeleteBill();
+    // A save that changes nothing the cost depends on keeps what the record
+    // took; a sell saved with hand-picked lots keeps what the picker wrote.
+    if (deleting || (rematch && !(IsLotSell(TranType()) && CParam() == 5)))
         RollBackSold(TranID());
     const std::function<TAcctBasicItem *(int)> find = [this](int id) { return FindAccount(id); };
     TTransactRec current;
@@ -723,8 +901,15 @@ void TInveSellBuyTransact::DeleteBill()
     const TTransactRec &rec = deleting ? current : OldTranRecord;
     const Sides s = deleting ? FindSides(rec, find, GetCurrIDA(), GetCurrIDB())
                              : FindSides(rec, find, rec.CurrIDA, rec.CurrIDB);
-    if (deleting && s.InveAcct != 0)
-        ReMatch(s.InveAcct, s.InveObje, TranDate());
+    if (deleting && s.InveAcct != 0) {
+        TDateTime from = TranDate();
+        if (FTakersFrom && *FTakersFrom < from)
+            from = *FTakersFrom;
+        // A hand-picked sell that moved into a new record (which holds the
+        // picks now) leaves them to it.
+        const bool picked = IsLotSell(TranType()) && CParam() == 5;
+        ReMatch(s.InveAcct, s.InveObje, from, picked ? SuccessorOf(global, TranID(), GuidID()) : 0);
+    }
     // Back out exactly what the posting told each account.
     if (s.InveAcct != 0) {
         const bool buy = rec.Quantity >= Money();
@@ -774,7 +959,14 @@ TInveSellTransact::TInveSellTransact(TGlobalObject *global) : TInveSellBuyTransa
 
 bool TInveSellTransact::FitRules()
 {
-    return FitTradeRules(QStringLiteral("必须设置卖出对象"), !Quantity().IsZero(), CreditB());
+    if (!FitTradeRules(QStringLiteral("必须设置卖出对象"), !Quantity().IsZero(), CreditB()))
+        return false;
+    // Lots picked by hand: what the record itself took of them is its own.
+    const QString fault = SoldLots().isEmpty() ? QString() : SoldLotsFault(TranID());
+    if (fault.isEmpty())
+        return true;
+    SetRulesErrorMsg(fault);
+    return false;
 }
 
 TInveAdjustTransact::TInveAdjustTransact(TGlobalObject *global) : TInveSellBuyTransact(global) {}

@@ -6,15 +6,21 @@
 // an object. A line with a positive Quantity is a lot; its SoldQuantity is the
 // part that later sells and decreasing adjusts took from it, each take being
 // one ObjeCost row. A sell's holding line carries the negative cost of what
-// it took. Lots give one result whatever the order of edits: after any add,
-// modify or delete the account and object are matched again, each consumer
-// in (TranDate, TranID) order by its own cost method, from the earliest date
-// the change touches. Only the lots picked by hand for the sell being saved
-// (cost method 5) survive its own save; a change on or before that sell's
-// date matches it again like FIFO.
+// it took. After an add, a delete or an edit of the holding's figures the
+// account and object are matched again, each consumer in (TranDate, TranID)
+// order by its own cost method, from the earliest date the change touches
+// (and whoever took from a lot that changed); a save that leaves those
+// figures as they were (a date, a note, the money account alone) matches
+// nothing again. Only the lots picked by hand for the sell being saved (cost
+// method 5) survive its own save, and those of a sell moved or retyped into
+// a new record; a real change on or before another picked sell's date
+// matches it again like FIFO. A gain line matched again keeps its ID, so the
+// spread on it stays.
 #pragma once
 
 #include "VtTransact.h"
+
+#include <optional>
 
 namespace vtinve {
 
@@ -62,8 +68,23 @@ public:
     // ObjeCost rows.
     void RollBackSold(int tranId);
     // The lots a new sell with cost method 5 takes; written under its TranID
-    // as soon as Add draws it, before the sell is costed.
+    // as soon as Add draws it, before the sell is costed. The rules of a sell
+    // check them: each must be a lot of its account and object, bought on or
+    // before its date, with that much left.
     QList<TSoldLot> &SoldLots() { return FSoldLots; }
+    // Reads the lots the stored record TranID took into SoldLots when this is
+    // a hand-picked sell, so that a copy or a move of it, or the record of
+    // another type that replaces it, takes them again.
+    void LoadSoldLots();
+    // Why SoldLots cannot be taken by this sell on its date, account and
+    // object; empty when they can. What heldBy (a stored record) took from a
+    // lot counts as left, since the picks take its place.
+    QString SoldLotsFault(int heldBy) const;
+    // The stored record this new one takes the place of (a move), deleted
+    // once the new one is added: what it took goes back to the lots first,
+    // and matching leaves it alone meanwhile (its gain line, and the spread
+    // on it, move over as they are).
+    void ReplaceRecord(int tranId);
     // Records lots picked by hand for a stored sell, as the lot-selection
     // dialog does before saving it.
     static void WriteSoldLots(TGlobalObject &global, int tranId, int objeId, const QList<TSoldLot> &lots);
@@ -75,6 +96,12 @@ public:
     // Matches the account and object again from the earliest date this
     // transaction's change touches.
     void ReCalcSoldCost(int acctId, int objeId);
+    // Whether saving this transaction changes what its holding line says (its
+    // amounts, quantity, price, fee, object or account, and for a sell its
+    // cost method or whether it books a gain of its own), so that the holding
+    // is matched again; a new record always does. A change of date, money
+    // account or text alone keeps every lot and cost as it was.
+    bool ChangesHolding() const;
 
 protected:
     void AddRecord() override;
@@ -91,7 +118,9 @@ protected:
 private:
     void SignQuantity();
 
-    void ReMatch(int acctId, int objeId, const TDateTime &fromDate);
+    // keep: a further hand-picked sell whose picks stay (the record that took
+    // the place of one being deleted).
+    void ReMatch(int acctId, int objeId, const TDateTime &fromDate, int keep = 0);
     void PostGain(int inveAcct, int inveCurr, int capitalAcct, int capitalCurr);
     // A warrant leg whose cost changed moves the new cost into the target of
     // its buying exercise, which is then matched again.
@@ -99,6 +128,11 @@ private:
 
     TInveBuySellFlag FSellBuyFlag = ssbBuy;
     QList<TSoldLot> FSoldLots;
+    // The earliest date of a record that took from this one's lots, read
+    // before its lines go: a real change or a delete matches those takers
+    // again wherever they stand.
+    std::optional<TDateTime> FTakersFrom;
+    int FReplaces = 0;
 };
 
 class TInveBuyTransact : public TInveSellBuyTransact

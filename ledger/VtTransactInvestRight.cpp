@@ -288,13 +288,21 @@ bool TSecuRightTransact::Modify()
             TInveSellBuyTransact &leg = selling ? static_cast<TInveSellBuyTransact &>(Fresh(FRightSell, global))
                                                 : static_cast<TInveSellBuyTransact &>(Fresh(FRightBuy, global));
             leg.LoadByID(exerciseId);
+            const QVariant storedCost = global.SqlOneValue(
+                QStringLiteral("SELECT Amount FROM TranBill WHERE TranID=:T AND +AcctID=:A AND +ObjeID=:O AND Quantity=0"
+                               " AND AcctType=0 AND BillID=0"),
+                QVariantList{exerciseId, leg.AcctIDA(), leg.ObjeIDA()});
             FillExerciseLeg(leg, true);
             leg.SetUpdateTime(TDateTime::Now());
             leg.Modify();
             if (!selling) {
                 // The leg's own posting removed the cost line with its others.
                 PostCostLine(global, exerciseId, warrantCost);
-                leg.ReCalcSoldCost(AcctIDA(), ObjeIDB());
+                // The target is matched again only when its lot or the cost
+                // moved into it changed: an unchanged save re-costs none of
+                // its later sells.
+                if (leg.ChangesHolding() || storedCost.isNull() || NullToCurr(storedCost) != warrantCost.Abs())
+                    leg.ReCalcSoldCost(AcctIDA(), ObjeIDB());
             }
         }
         global.ExecSql(QStringLiteral("Update TranRight Set RightID=:RightID,RightObjeID=:RightObjeID,RightType=:RightType"

@@ -46,6 +46,13 @@ struct RefResult
     std::map<int, Money> Holding;        // obje -> units
 };
 
+// A sell whose hand-picked lots stand; one that picked none is matched like
+// FIFO rather than costing nothing.
+bool Picked(const RefTran *t)
+{
+    return t->K == kSell && t->HasPicks && !t->Picks.isEmpty();
+}
+
 bool Before(const RefTran *a, const RefTran *b)
 {
     return a->Date != b->Date ? a->Date < b->Date : a->TranID < b->TranID;
@@ -92,7 +99,7 @@ RefResult Match(const std::map<int, RefTran> &trans)
                 lineAmount[t->TranID] = -t->Cost.Abs();
         }
         for (const RefTran *t : all) {
-            if (t->K != kSell || !t->HasPicks)
+            if (!Picked(t))
                 continue;
             Money cost;
             for (const auto &[lot, q] : t->Picks) {
@@ -105,7 +112,7 @@ RefResult Match(const std::map<int, RefTran> &trans)
         }
         for (size_t i = 0; i < all.size(); ++i) {
             const RefTran *x = all[i];
-            if (!(x->K == kSell || x->K == kAdjDown) || (x->K == kSell && x->HasPicks))
+            if (!(x->K == kSell || x->K == kAdjDown) || Picked(x))
                 continue;
             Money cost;
             if (x->Method == 4) {
@@ -177,7 +184,8 @@ private slots:
     // [lot#:qty ...]" sell at 10 without fee, "u<day> <qty> <cost>" increasing
     // and "j<day> <qty> <amount>" decreasing adjust (CParam 1), "d#" delete,
     // "D# <day>" move a transaction's date, "C#" edit its comment only, "O#"
-    // move it to the second fund; # counts the transactions added, from 1.
+    // move it to the second fund, "A# <cost>" give a buy another cost; #
+    // counts the transactions added, from 1.
     // The book's invariants hold after every step. The result: each holding line
     // "#:quantity:amount:sold", the ObjeCost rows "sell>lot:qty", each sell's
     // "#:gain:gain lines".
@@ -202,10 +210,21 @@ private slots:
             << "b1 100 100; s3 50 m0; b0 100 300" << "1:100:100:0 2:-50:-150:0 3:100:300:50 | 2>3:50 | 2:350:1";
         QTest::newRow("deleting a consumed buy re-matches the sell")
             << "b1 100 100; b2 100 200; s3 50 m0; d1" << "2:100:200:50 3:-50:-100:0 | 3>2:50 | 3:400:1";
-        QTest::newRow("moving a buy after its sell re-matches the sell")
-            << "b1 100 100; b2 100 200; s3 50 m0; D1 4" << "1:100:100:0 2:100:200:50 3:-50:-100:0 | 3>2:50 | 3:400:1";
+        // A date alone matches nothing again; the next real change of the
+        // lot matches whoever took from it, wherever it now stands.
+        QTest::newRow("moving only a buy's date keeps its sell as matched")
+            << "b1 100 100; b2 100 200; s3 50 m0; D1 4" << "1:100:100:50 2:100:200:0 3:-50:-50:0 | 3>1:50 | 3:450:1";
+        QTest::newRow("a real change of a buy moved after its sell matches the sell again")
+            << "b1 100 100; b2 100 200; s3 50 m0; D1 4; A1 150"
+            << "1:100:150:0 2:100:200:50 3:-50:-100:0 | 3>2:50 | 3:400:1";
+        QTest::newRow("deleting a lot moved after its picked sell leaves no pick of it behind")
+            << "b1 100 100; b1 100 200; s2 40 m5 1:40; D1 5; d1" << "2:100:200:40 3:-40:-80:0 | 3>2:40 | 3:320:1";
         QTest::newRow("a comment edit keeps the lots and the cost")
             << "b1 100 100; s2 50 m0; C1" << "1:100:100:50 2:-50:-50:0 | 2>1:50 | 2:450:1";
+        QTest::newRow("a comment edit of an earlier buy keeps a picked sell's lots")
+            << "b1 100 100; b1 100 200; s2 40 m5 2:40; C1" << "1:100:100:0 2:100:200:40 3:-40:-80:0 | 3>2:40 | 3:320:1";
+        QTest::newRow("a real change of an earlier buy matches a picked sell like FIFO")
+            << "b1 100 100; b1 100 200; s2 40 m5 2:40; A1 150" << "1:100:150:40 2:100:200:0 3:-40:-60:0 | 3>1:40 | 3:340:1";
         QTest::newRow("a break-even sell posts no gain line")
             << "b1 100 1000; s2 100 m0" << "1:100:1000:100 2:-100:-1000:0 | 2>1:100 | 2:0:0";
         QTest::newRow("a decreasing adjust stays negative after an edit")
@@ -266,11 +285,14 @@ private slots:
                 QVERIFY(load(arg)->Delete());
                 continue;
             }
-            if (op == u'D' || op == u'C' || op == u'O') {
+            if (op == u'D' || op == u'C' || op == u'O' || op == u'A') {
                 std::unique_ptr<TTransact> t = load(arg);
                 if (op == u'D')
                     t->SetTranDate(Day(2024, 5, 1 + f[1].toInt()));
-                else if (op == u'O')
+                else if (op == u'A') {
+                    t->SetDebitA(Amount(qPrintable(f[1])));
+                    t->SetCreditB(t->DebitA());
+                } else if (op == u'O')
                     t->SetObjeIDA(t->ObjeIDA() == kFundA ? kFundB : kFundA);
                 else
                     t->SetComment(QStringLiteral("备注"));
@@ -469,8 +491,8 @@ private slots:
             }
             r.HasPicks = true;
         };
-        // Picks survive only for the sell being saved; a change from date D on
-        // an object matches every later sell of that object afresh.
+        // Picks survive only for the sell being saved; a real change from date
+        // D on an object matches every later sell of that object afresh.
         auto dropPicks = [&model](int obje, const TDateTime &from, int saved) {
             for (auto &[id, t] : model)
                 if (t.Obje == obje && t.Date >= from && id != saved && t.HasPicks) {
@@ -600,6 +622,14 @@ private slots:
                 t->LoadByID(r.TranID);
                 QCOMPARE(t->TranID(), r.TranID);
                 const int change = int(rng.bounded(5));
+                // A change of figures matches the holding again; a note does
+                // not (a hand-picked sell is matched again on every save of
+                // its own, since the picker may have written new lots). A
+                // date alone would keep every lot as it was, which a fresh
+                // match of the history does not describe: the date moves
+                // with the quantity here, and the worked cases hold the
+                // date alone.
+                const bool figures = change <= 3 && !(change == 1 && (r.K == kSplit || r.K == kSell));
                 switch (change) {
                 case 0:
                     r.Qty = money(250);
@@ -610,6 +640,7 @@ private slots:
                     break;
                 case 2:
                     r.Date = day();
+                    r.Qty = money(250);
                     break;
                 case 3:
                     r.Obje = r.Obje == kFundA ? kFundB : kFundA;
@@ -620,7 +651,9 @@ private slots:
                 }
                 if (r.K == kSell)
                     sellCredit(r, t->Price());
-                fill(*t, r);
+                const bool rematched = figures || (r.K == kSell && r.Method == 5);
+                if (rematched)
+                    fill(*t, r);
                 auto *sb = dynamic_cast<TInveSellBuyTransact *>(t.get());
                 QVERIFY(sb);
                 if (r.K == kSell && r.Method == 5) {
@@ -631,7 +664,8 @@ private slots:
                     TInveSellBuyTransact::WriteSoldLots(*b.G(), r.TranID, r.Obje, picks);
                 }
                 QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
-                if (old.Obje != r.Obje) {
+                if (!rematched) {
+                } else if (old.Obje != r.Obje) {
                     dropPicks(old.Obje, old.Date, r.TranID);
                     dropPicks(r.Obje, std::min(old.Date, r.Date), r.TranID);
                 } else {
@@ -642,7 +676,8 @@ private slots:
                            .arg(r.Qty.ToString(), r.Cost.ToString()).arg(r.Picks.size());
             } else if (roll < 92) {
                 // A lot some consumer took from, edited twice without a change
-                // of figures: what was taken stays taken, once.
+                // of figures: what was taken stays taken, once, and nothing
+                // is matched again.
                 const QVariant lot = b.book->SqlOneValue(
                     QStringLiteral("SELECT TranID FROM TranBill WHERE AcctID=:A AND Quantity>0 AND SoldQuantity>0"
                                    " ORDER BY ID DESC LIMIT 1"),
@@ -655,7 +690,6 @@ private slots:
                     t->SetComment(QStringLiteral("第%1次改备注").arg(pass + 1));
                     QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
                 }
-                dropPicks(r.Obje, r.Date, 0);
                 what = QStringLiteral("comment twice #%1").arg(r.TranID);
             } else {
                 auto it = model.begin();

@@ -208,6 +208,66 @@ private slots:
         QCOMPARE(rb.Holdings(), QStringLiteral("%1|0 %2|1300").arg(kWarrant).arg(kTarget));
     }
 
+    // A later sell of the target that picked the exercised lot by hand: an
+    // unchanged save of the exercise leaves it as it is; a new price matches
+    // it again (like FIFO), on the gain line it had.
+    void laterPickedSellOfTheTarget()
+    {
+        RightBook rb;
+        QVERIFY(rb.Buy(kWarrant, "1000", "300", 1));
+        const int early = rb.Buy(kTarget, "800", "2400", 1);
+        TSecuRightTransact r(rb.b.G());
+        rb.Fill(r, 0);
+        QVERIFY(r.Add());
+        const int exercise = rb.Links()[0].section(QLatin1Char('|'), 1, 1).toInt();
+        TSecuSellTransact sell(rb.b.G());
+        sell.SetTranDate(Day(2024, 6, 20));
+        sell.SetAcctIDA(rb.secu->ID());
+        sell.SetObjeIDA(kTarget);
+        sell.SetAcctIDB(rb.b.cash->ID());
+        sell.SetQuantity(Amount("100"));
+        sell.SetPrice(Amount("6"));
+        sell.SetCreditA(Amount("600"));
+        sell.SetDebitB(Amount("600"));
+        sell.SetCParam(5);
+        sell.SoldLots() = {{Count(rb.b.book, QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND Quantity>0"),
+                                  QVariantList{exercise}),
+                            Amount("100")}};
+        QVERIFY2(sell.Add(), qPrintable(sell.RulesErrorMsg()));
+        const auto state = [&] {
+            const QString takes =
+                Rows(rb.b.book, QStringLiteral("SELECT SoldTranID,SoldQuantity,CostType FROM ObjeCost WHERE TranID=:T"),
+                     QVariantList{sell.TranID()})
+                    .join(QLatin1Char(' '))
+                    .replace(QString::number(exercise) + QLatin1Char('|'), QStringLiteral("exercise|"))
+                    .replace(QString::number(early) + QLatin1Char('|'), QStringLiteral("early|"));
+            return QStringLiteral("%1 cost %2 gain %3 line %4")
+                .arg(takes)
+                .arg((-NullToCurr(rb.b.book->SqlOneValue(QStringLiteral("SELECT Amount FROM TranBill WHERE TranID=:T AND Quantity<0"),
+                                                         QVariantList{sell.TranID()})))
+                         .ToString())
+                .arg(NullToCurr(rb.b.book->SqlOneValue(QStringLiteral("SELECT IParam FROM TranRecord WHERE TranID=:T"),
+                                                       QVariantList{sell.TranID()})).ToString())
+                .arg(Count(rb.b.book, QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND AcctType=1 AND GainLoss=1"),
+                           QVariantList{sell.TranID()}));
+        };
+        const QString gainLine = state().section(QStringLiteral(" line "), 1);
+        QCOMPARE(state(), QStringLiteral("exercise|100|5 cost 402 gain 198 line %1").arg(gainLine));
+
+        TSecuRightTransact edit(rb.b.G());
+        edit.LoadByID(r.TranID());
+        QVERIFY2(edit.Modify(), qPrintable(edit.RulesErrorMsg()));
+        QCOMPARE(state(), QStringLiteral("exercise|100|5 cost 402 gain 198 line %1").arg(gainLine));
+        QCOMPARE(rb.CostLine(exercise), QStringLiteral("%1|0|300|0").arg(kTarget));
+
+        edit.LoadByID(r.TranID());
+        edit.SetPrice(Amount("5"));
+        edit.SetFee(Amount("20"));
+        QVERIFY2(edit.Modify(), qPrintable(edit.RulesErrorMsg()));
+        QCOMPARE(state(), QStringLiteral("early|100|0 cost 300 gain 300 line %1").arg(gainLine));
+        QCOMPARE(vttest::BookInvariantFaults(*rb.b.G()), QStringList());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<int>("case_");

@@ -8,7 +8,9 @@
 #include "VtGrid.h"
 #include "VtPlanningBase.h"
 #include "VtTheme.h"
+#include "VtTestKit.h"
 #include "VtTranUiBook.h"
+#include "VtTransactInvest.h"
 #include "VtUiServices.h"
 
 #include <QAction>
@@ -248,6 +250,48 @@ private slots:
         const int onToday = page.PasteTran();
         QVERIFY(onToday > 0);
         QCOMPARE(TTransact::GetTranDate(onToday, b.G()).DateOnly(), Day(2024, 3, 15));
+    }
+
+    // A sell that picked its lot by hand cannot be moved before that lot was
+    // bought: the paste is refused, the page says why, and the sell stays.
+    void refusedPasteSaysWhy()
+    {
+        PageBook b;
+        TAcctBasicItem *secu = b.Account(20, QStringLiteral("股票"));
+        constexpr int kStock = 70000031;
+        AddObject(b.book, kStock, QStringLiteral("华夏股份"), "30");
+        const auto trade = [&](TInveSellBuyTransact &&t, const TDateTime &date, const char *qty, const char *money) {
+            t.SetTranDate(date);
+            t.SetAcctIDA(secu->ID());
+            t.SetObjeIDA(kStock);
+            t.SetAcctIDB(b.cash->ID());
+            t.SetQuantity(Amount(qty));
+            t.SetPrice(Amount("30"));
+            if (t.SellBuyFlag() == ssbBuy) {
+                t.SetDebitA(Amount(money));
+                t.SetCreditB(Amount(money));
+            } else {
+                t.SetCreditA(Amount(money));
+                t.SetDebitB(Amount(money));
+                t.SetCParam(5);
+                t.SoldLots() = {{Count(b.book, QStringLiteral("SELECT MAX(ID) FROM TranBill WHERE Quantity>0")), Amount(qty)}};
+            }
+            VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("trade"), [&]() { QVERIFY(t.Add()); });
+            return t.TranID();
+        };
+        trade(TSecuBuyTransact(b.G()), Day(2014, 2, 10), "100", "3000");
+        const int sell = trade(TSecuSellTransact(b.G()), Day(2014, 3, 12), "60", "2100");
+        trade(TSecuBuyTransact(b.G()), Day(2014, 1, 5), "10", "300");
+        TProbeDetailPage page(secu->ID());
+        page.ActivatePage();
+        page.SetSelectedRow(2);
+        QVERIFY(page.CutTran());
+        page.SetSelectedRow(3); // the buy of 2014-01-05
+        vttest::TRecordingMessages shown;
+        QCOMPARE(page.PasteTran(), -1);
+        QCOMPARE(shown.messages, QStringList{QStringLiteral("所选的批次2014-02-10才买入，卖出日期不能早于这一天")});
+        QCOMPARE(shown.types, QList<TMsgDlgType>{mtWarning});
+        QCOMPARE(TTransact::GetTranDate(sell, b.G()), Day(2014, 3, 12));
     }
 
     void typeMenuIsFilledOnce()
