@@ -56,7 +56,12 @@ protected:
     // The interest or fee edit of the descendants that have one.
     TVtCalcEdit *AddFeeEdit(const QString &ACaption);
     TAcctBasicItem *AccountOf(int AID) const;
+    // True when a record has the dialog's own kind of account (FilterSideA)
+    // on side B and not on side A: it was handed over turned round.
+    bool OwnAccountOnSideB(const TTransact &ATransact) const;
 
     TEnterWay FEnterWay = ewDebit;
+    // The account type side A lists (FilterSideA); 0 for any.
+    int FSideAType = 0;
     TVtCalcEdit *vclfee = nullptr;
 };
