@@ -110,6 +110,7 @@ void TCapitalTransactForm::InitUpdate()
     // register may show it turned round.
     if (OwnAccountOnSideB(t))
         SwapAcctSides(t);
+    FStoredSides = {t.AcctIDA(), t.CurrIDA(), t.AcctIDB(), t.CurrIDB()};
     if (FEnterWay == ewCredit)
         SetCreditToVcl();
     else
@@ -163,6 +164,13 @@ void TCapitalTransactForm::EvalFromVcl()
     else
         EvalDebitFromVcl();
     EvalDebitCreditFromVcl();
+    // The dialog asks for no currency: a multi-currency account (a card, a
+    // foreign-currency account) keeps the currency the record moved it in.
+    TTransact &t = *FTempObject;
+    if (t.AcctIDA() == FStoredSides.AcctA && FStoredSides.AcctA > 0)
+        t.SetCurrIDA(FStoredSides.CurrA);
+    if (t.AcctIDB() == FStoredSides.AcctB && FStoredSides.AcctB > 0)
+        t.SetCurrIDB(FStoredSides.CurrB);
 }
 
 bool TCapitalTransactForm::OwnAccountOnSideB(const TTransact &ATransact) const

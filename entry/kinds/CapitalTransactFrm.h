@@ -63,5 +63,15 @@ protected:
     TEnterWay FEnterWay = ewDebit;
     // The account type side A lists (FilterSideA); 0 for any.
     int FSideAType = 0;
+    // The accounts and currencies of the record as opened (side A the
+    // deposit or the card).
+    struct TStoredSides
+    {
+        int AcctA = 0;
+        int CurrA = 0;
+        int AcctB = 0;
+        int CurrB = 0;
+    };
+    TStoredSides FStoredSides;
     TVtCalcEdit *vclfee = nullptr;
 };

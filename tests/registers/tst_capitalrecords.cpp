@@ -1,0 +1,352 @@
+// The fixed deposits, withdrawals, maturities, card repayments and cash
+// advances of the fixture book opened as a user opens them: a click on the
+// row of the deposit's or card's own register, or of its money account's
+// register, then "修改" and the real dialog. Saved unchanged, the book is
+// as it was and the row reads as before; an amount 10 higher moves both
+// accounts by 10.
+#include "VtRegisterTestKit.h"
+
+#include "AcctCardPageUnit.h"
+#include "AcctCurrentPageUnit.h"
+#include "AcctFixPageUnit.h"
+#include "AcctForeignPageUnit.h"
+#include "VtBookInvariants.h"
+#include "ModalFrm.h"
+#include "TransactFrm.h"
+#include "VtHintballoon.h"
+#include "VtLedgerDigest.h"
+#include "VtListCombo.h"
+#include "VtOjectCombo.h"
+#include "VtTransactDlg.h"
+#include "VtTypeKeys.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace regtest;
+
+namespace {
+
+// Plays a script on the transaction dialog the page opens; ShownRefusal
+// holds the balloon of a dialog the script left open.
+class TDialogScript
+{
+public:
+    explicit TDialogScript(std::function<void(TTransactForm &)> script) : m_script(std::move(script))
+    {
+        m_previous = SetVtDialogRunner([this](QDialog &dialog) {
+            auto *form = qobject_cast<TTransactForm *>(&dialog);
+            if (!form)
+                return int(mrCancel);
+            ++Runs;
+            dialog.setResult(0);
+            form->show();
+            form->activateWindow();
+            if (!QTest::qWaitForWindowActive(form))
+                qWarning("the dialog did not become active");
+            m_script(*form);
+            if (form->isVisible()) {
+                TVtHintBalloon *balloon = form->HintBalloon->LastBalloon();
+                ShownRefusal = balloon ? balloon->Settings().value(QStringLiteral("Text")) : QStringLiteral("open");
+            }
+            const int result = dialog.result() == 0 ? int(mrCancel) : dialog.result();
+            form->hide();
+            return result;
+        });
+    }
+    ~TDialogScript()
+    {
+        SetVtDialogRunner(m_previous);
+        TVtHintBalloonControl::CloseHintBalloons();
+    }
+    int Runs = 0;
+    QString ShownRefusal;
+
+private:
+    std::function<void(TTransactForm &)> m_script;
+    TVtDialogRunner m_previous;
+};
+
+void TypeInto(QWidget &form, const char *name, const QString &text)
+{
+    auto *edit = form.findChild<QLineEdit *>(QString::fromLatin1(name));
+    QVERIFY2(edit, name);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    vttest::TypeKeys(edit, text);
+}
+
+void PickFromList(QWidget &form, const char *name, const QString &rowText)
+{
+    auto *combo = form.findChild<TVtListCombo *>(QString::fromLatin1(name));
+    QVERIFY2(combo, name);
+    combo->setFocus();
+    combo->DropDown();
+    vttest::TypeKeys(combo->FindEdit(), rowText);
+    QTest::keyClick(combo->FindEdit(), Qt::Key_Return);
+}
+
+void Confirm(QWidget &form)
+{
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("vclconfirm")), Qt::LeftButton);
+}
+
+// The register of an account, opened on all its records.
+std::unique_ptr<TBaseEnterPage> OpenRegister(TRegisterBook &book, int acctId)
+{
+    std::unique_ptr<TBaseEnterPage> page;
+    switch (AcctList(book.G())->GetAcctType(acctId)) {
+    case 11:
+        page = std::make_unique<TAcctCurrentPage>();
+        break;
+    case 12:
+        page = std::make_unique<TAcctFixPage>();
+        break;
+    case 13:
+        page = std::make_unique<TAcctForeignPage>();
+        break;
+    case 50:
+        page = std::make_unique<TAcctCardPage>();
+        break;
+    default:
+        qWarning("no register for account %d in this test", acctId);
+        return page;
+    }
+    page->SetPageTag(GetAcctPageTag(acctId));
+    page->SetBusinessTag(acctId);
+    page->show();
+    page->ActivatePage();
+    return page;
+}
+
+int RowOfRecord(const TBaseEnterPage &page, int tranId)
+{
+    for (int r = 1; r < page.GridMaster->RowCount(); ++r)
+        if (page.GridMaster->Cells(0, r) == QString::number(tranId))
+            return r;
+    return -1;
+}
+
+// The cells of a row but its caption: the row a dialog writes back names
+// the type and category without the other account until the page reloads.
+QStringList RowCells(const TBaseEnterPage &page, int row)
+{
+    QStringList cells;
+    const int caption = page.GridMaster->ColumnByName(QStringLiteral("trancaption"));
+    for (int c = 0; c < page.GridMaster->ColCount(); ++c)
+        if (c != caption)
+            cells << page.GridMaster->Cells(c, row);
+    return cells;
+}
+
+// A click on the record's row, then "修改"; a click on the row already
+// selected opens the record by itself.
+void OpenRecord(TBaseEnterPage &page, int row)
+{
+    VtGrid *grid = page.GridMaster;
+    grid->setFocus();
+    const bool selected = page.SelectedRow() == row;
+    grid->setCurrentCell(row - 1, 3);
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    if (selected)
+        return;
+    QCOMPARE(page.SelectedRow(), row);
+    QVERIFY(page.btnupdate->isEnabled());
+    QTest::mouseClick(page.btnupdate, Qt::LeftButton);
+}
+
+// The first row of two digests that differs, "before => after"; empty
+// when they are equal.
+QString FirstChange(const QString &before, const QString &after)
+{
+    const QStringList b = before.split(QLatin1Char('\n'));
+    const QStringList a = after.split(QLatin1Char('\n'));
+    for (int i = 0; i < qMax(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            return b.value(i) + QStringLiteral(" => ") + a.value(i);
+    return QString();
+}
+
+// An account's ledger total over all its lines.
+Money LineTotal(TRegisterBook &book, int acctId)
+{
+    return NullToCurr(book.G().SqlOneValue(QStringLiteral("SELECT SUM(Debit-Credit) FROM TranBill WHERE AcctID=:A"),
+                                           QVariantList{acctId}));
+}
+
+} // namespace
+
+class TestCapitalRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_book = std::make_unique<TRegisterBook>();
+        // The real dialogs; the launchers go back to what they were at the end.
+        m_launcher = SetVtTransactDlgLauncher({});
+        m_newTypeLauncher = SetVtTransactDlgNewTypeLauncher({});
+        RegisterEntryClasses();
+        m_stamp = TDateTime::Encode(2015, 6, 30);
+        TTempProgram program;
+        TAnswering answers;
+        // The fixture holds no withdrawal and no cash advance: they are
+        // entered from their own registers' commands.
+        {
+            auto page = OpenRegister(*m_book, m_book->Acct("定期存单1"));
+            TDialogScript script([](TTransactForm &f) {
+                PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+                TypeInto(f, "vcltrandate", QStringLiteral("20140901"));
+                TypeInto(f, "vclamounta", QStringLiteral("1000"));
+                TypeInto(f, "vclfee", QStringLiteral("20"));
+                Confirm(f);
+            });
+            static_cast<TAcctFixPage &>(*page).atFixWithDraw->trigger();
+            QCOMPARE(script.ShownRefusal, QString());
+        }
+        {
+            auto page = OpenRegister(*m_book, m_book->Acct("信用卡"));
+            TDialogScript script([](TTransactForm &f) {
+                PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+                TypeInto(f, "vcltrandate", QStringLiteral("20140915"));
+                TypeInto(f, "vclamounta", QStringLiteral("300"));
+                TypeInto(f, "vclfee", QStringLiteral("3"));
+                Confirm(f);
+            });
+            QTest::mouseClick(static_cast<TAcctCardPage &>(*page).btnwithdraw, Qt::LeftButton);
+            QCOMPARE(script.ShownRefusal, QString());
+        }
+        QCOMPARE(Stored(ttCardCash, "信用卡", "工资卡"), QStringLiteral("0|303|300|0|3"));
+        // Every save below writes this stamp, the one the records hold.
+        m_book->G().ExecSql(QStringLiteral("UPDATE TranRecord SET UpdateTime=:T"), QVariantList{m_stamp.ToSqlText()});
+    }
+    void init() { TDateTime::PinNow(m_stamp); }
+    void cleanup()
+    {
+        TDateTime::PinNow(std::nullopt);
+        TVtHintBalloonControl::CloseHintBalloons();
+    }
+    void cleanupTestCase()
+    {
+        vttest::CheckBookAtTeardown(&m_book->G(), "the fixture book");
+        m_book.reset();
+        SetVtTransactDlgLauncher(m_launcher);
+        SetVtTransactDlgNewTypeLauncher(m_newTypeLauncher);
+    }
+
+    void openedFromEitherRegister_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("edit");
+        // How 10 more moves the own account (the money account goes the other way).
+        QTest::addColumn<int>("sign");
+        struct Kind {
+            const char *name;
+            TTranType type;
+            const char *own, *money;
+            int sign;
+        };
+        const Kind kinds[] = {
+            {"deposit", ttFixDeposit, "定期存单1", "工资卡", 1},
+            {"withdrawal", ttFixWithDraw, "定期存单1", "工资卡", -1},
+            {"maturity", ttFixExtend, "定期存单3", "工资卡", -1},
+            {"card repayment", ttCardPay, "信用卡", "工资卡", 1},
+            {"cash advance", ttCardCash, "信用卡", "工资卡", -1},
+            {"dollar repayment", ttCardPay, "信用卡", "外汇", 1},
+        };
+        for (const Kind &k : kinds) {
+            for (const char *opener : {"own", "money"})
+                QTest::addRow("%s from the %s register, unchanged", k.name, opener)
+                    << int(k.type) << QString::fromUtf8(k.own) << QString::fromUtf8(k.money)
+                    << QString::fromLatin1(opener) << "unchanged" << k.sign;
+            QTest::addRow("%s from the money register, 10 more", k.name)
+                << int(k.type) << QString::fromUtf8(k.own) << QString::fromUtf8(k.money) << "money"
+                << "amount" << k.sign;
+        }
+    }
+    void openedFromEitherRegister()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, own);
+        QFETCH(QString, money);
+        QFETCH(QString, opener);
+        QFETCH(QString, edit);
+        QFETCH(int, sign);
+        TTempProgram program;
+        TAnswering answers;
+        TGlobalObject &g = m_book->G();
+        const int ownId = m_book->Acct(own.toUtf8().constData());
+        const int moneyId = m_book->Acct(money.toUtf8().constData());
+        const int tranId = NullToInt(g.SqlOneValue(
+            QStringLiteral("SELECT TranID FROM TranRecord WHERE TranType=:T AND AcctIDA=:A AND AcctIDB=:B"
+                           " ORDER BY TranDate,ID LIMIT 1"),
+            QVariantList{type, ownId, moneyId}));
+        QVERIFY(tranId > 0);
+        const QString digest = vttest::LedgerDigest(g);
+        const Money ownBefore = LineTotal(*m_book, ownId);
+        const Money moneyBefore = LineTotal(*m_book, moneyId);
+
+        auto page = OpenRegister(*m_book, opener == QLatin1String("own") ? ownId : moneyId);
+        QVERIFY(page);
+        const int row = RowOfRecord(*page, tranId);
+        QVERIFY(row > 0);
+        const QStringList shown = RowCells(*page, row);
+        QString accountShown;
+        TDialogScript script([&](TTransactForm &f) {
+            accountShown = f.vclacctida->text();
+            if (edit == QLatin1String("amount")) {
+                auto *amount = f.findChild<QLineEdit *>(QStringLiteral("vclamounta"));
+                const Money typed = *VtAmountFromText(amount->text()) + M("10");
+                TypeInto(f, "vclamounta", typed.ToString());
+            }
+            Confirm(f);
+        });
+        OpenRecord(*page, row);
+        QCOMPARE(script.Runs, 1);
+        // The dialog shows the deposit or the card, and saves.
+        QCOMPARE(accountShown, own);
+        QCOMPARE(script.ShownRefusal, QString());
+        const int rowAfter = RowOfRecord(*page, tranId);
+        QVERIFY(rowAfter > 0);
+        if (edit == QLatin1String("unchanged")) {
+            QCOMPARE(FirstChange(digest, vttest::LedgerDigest(g)), QString());
+            QCOMPARE(RowCells(*page, rowAfter), shown);
+            return;
+        }
+        QCOMPARE(LineTotal(*m_book, ownId) - ownBefore, sign > 0 ? M("10") : M("-10"));
+        QCOMPARE(LineTotal(*m_book, moneyId) - moneyBefore, sign > 0 ? M("-10") : M("10"));
+    }
+
+private:
+    // The first record of a type from one account to another:
+    // "debitA|creditA|debitB|creditB|fee".
+    QString Stored(TTranType type, const char *own, const char *money) const
+    {
+        TVtQueryPtr q = m_book->G().OpenSql(
+            QStringLiteral("SELECT DebitA,CreditA,DebitB,CreditB,Fee FROM TranRecord WHERE TranType=:T AND AcctIDA=:A"
+                           " AND AcctIDB=:B ORDER BY TranDate,ID LIMIT 1"),
+            QVariantList{int(type), m_book->Acct(own), m_book->Acct(money)});
+        QStringList f;
+        if (!q->Eof())
+            for (int i = 0; i < 5; ++i)
+                f << NullToCurr(q->Fields(i).Value()).ToString();
+        m_book->G().CloseSql(q);
+        return f.join(QLatin1Char('|'));
+    }
+
+    std::unique_ptr<TRegisterBook> m_book;
+    TDateTime m_stamp;
+    TVtTransactDlgLauncher m_launcher;
+    TVtTransactDlgNewTypeLauncher m_newTypeLauncher;
+};
+
+VT_TEST_CLASS(TestCapitalRecords)
+#include "tst_capitalrecords.moc"
