@@ -1,15 +1,17 @@
-// The fixed deposits, withdrawals, maturities, card repayments and cash
-// advances of the fixture book opened as a user opens them: a click on the
-// row of the deposit's or card's own register, or of its money account's
-// register, then "修改" and the real dialog. Saved unchanged, the book is
-// as it was and the row reads as before; an amount 10 higher moves both
-// accounts by 10.
+// Records of the fixture book opened as a user opens them: a click on the
+// row of a register, then "修改" and the real dialog. The fixed deposits,
+// withdrawals, maturities, card repayments and cash advances from the
+// deposit's or card's own register and from their money account's: saved
+// unchanged, the book is as it was and the row reads as before; an amount 10
+// higher moves both accounts by 10. A stored fund conversion, which has no
+// dialog of its own, keeps its funds and units.
 #include "VtRegisterTestKit.h"
 
 #include "AcctCardPageUnit.h"
 #include "AcctCurrentPageUnit.h"
 #include "AcctFixPageUnit.h"
 #include "AcctForeignPageUnit.h"
+#include "AcctOpenFundPageUnit.h"
 #include "VtBookInvariants.h"
 #include "ModalFrm.h"
 #include "TransactFrm.h"
@@ -18,6 +20,7 @@
 #include "VtListCombo.h"
 #include "VtOjectCombo.h"
 #include "VtTransactDlg.h"
+#include "VtTransactInvest.h"
 #include "VtTypeKeys.h"
 
 #include <QAction>
@@ -108,6 +111,9 @@ std::unique_ptr<TBaseEnterPage> OpenRegister(TRegisterBook &book, int acctId)
     case 13:
         page = std::make_unique<TAcctForeignPage>();
         break;
+    case 21:
+        page = std::make_unique<TAcctOpenFundPage>();
+        break;
     case 50:
         page = std::make_unique<TAcctCardPage>();
         break;
@@ -180,7 +186,7 @@ Money LineTotal(TRegisterBook &book, int acctId)
 
 } // namespace
 
-class TestCapitalRecords : public QObject
+class TestReopenRecords : public QObject
 {
     Q_OBJECT
 
@@ -325,6 +331,51 @@ private slots:
         QCOMPARE(LineTotal(*m_book, moneyId) - moneyBefore, sign > 0 ? M("-10") : M("10"));
     }
 
+    void aFundConversionKeepsItsFundsAndUnits_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("from the fund register") << "基金";
+        QTest::newRow("from the money register") << "工资卡";
+    }
+    void aFundConversionKeepsItsFundsAndUnits()
+    {
+        QFETCH(QString, opener);
+        TTempProgram program;
+        TAnswering answers;
+        TGlobalObject &g = m_book->G();
+        // As an exchange file or an earlier version writes one: no ledger
+        // lines, the two funds, the units and the price on the record.
+        TFundTransferTransact conversion(&g);
+        conversion.SetTranDate(TDateTime::Encode(2014, 11, 3));
+        conversion.SetAcctIDA(m_book->Acct("基金"));
+        conversion.SetObjeIDA(m_book->book->ObjeID(QStringLiteral("000009")));
+        conversion.SetAcctIDB(m_book->Acct("工资卡"));
+        conversion.SetObjeIDB(m_book->book->ObjeID(QStringLiteral("000011")));
+        conversion.SetQuantity(M("500"));
+        conversion.SetPrice(M("1.02"));
+        conversion.SetFee(M("2"));
+        conversion.SetDebitA(M("510"));
+        conversion.SetCreditB(M("510"));
+        VtInTrans(g, QStringLiteral("test"), QStringLiteral("conversion"), [&] { QVERIFY(conversion.Add()); });
+        const QString digest = vttest::LedgerDigest(g);
+
+        auto page = OpenRegister(*m_book, m_book->Acct(opener.toUtf8().constData()));
+        QVERIFY(page);
+        const int row = RowOfRecord(*page, conversion.TranID());
+        QVERIFY(row > 0);
+        QString dialog;
+        TDialogScript script([&](TTransactForm &f) {
+            dialog = QString::fromLatin1(f.metaObject()->className());
+            Confirm(f);
+        });
+        OpenRecord(*page, row);
+        QCOMPARE(script.Runs, 1);
+        QCOMPARE(dialog, QStringLiteral("TAdjustTransactForm"));
+        QCOMPARE(script.ShownRefusal, QString());
+        QCOMPARE(FirstChange(digest, vttest::LedgerDigest(g)), QString());
+        VtInTrans(g, QStringLiteral("test"), QStringLiteral("conversion"), [&] { QVERIFY(conversion.Delete()); });
+    }
+
 private:
     // The first record of a type from one account to another:
     // "debitA|creditA|debitB|creditB|fee".
@@ -348,5 +399,5 @@ private:
     TVtTransactDlgNewTypeLauncher m_newTypeLauncher;
 };
 
-VT_TEST_CLASS(TestCapitalRecords)
-#include "tst_capitalrecords.moc"
+VT_TEST_CLASS(TestReopenRecords)
+#include "tst_reopenrecords.moc"
