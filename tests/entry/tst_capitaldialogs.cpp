@@ -43,6 +43,60 @@ QString BalanceOf(KindBook &b, const QString &name)
            + b.StoredBalance(account->ID(), account->CurrID()).ToString();
 }
 
+// What is typed into a new record's dialog.
+struct TTyped
+{
+    QString a, b, amount, extra, amountB;
+    bool rollOver = false;
+};
+
+// The columns of the type and of what is typed, and the row's values.
+void AddTypedColumns()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("amountB");
+    QTest::addColumn<bool>("rollOver");
+}
+TTyped FetchTyped()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, amount);
+    QFETCH(QString, extra);
+    QFETCH(QString, amountB);
+    QFETCH(bool, rollOver);
+    return {a, b, amount, extra, amountB, rollOver};
+}
+
+// A record of a type entered through its dialog on 2024-03-01; null when
+// the dialog did not save. ASideBShown: whether side B's amount showed once
+// both accounts were picked.
+std::unique_ptr<TTransact> Enter(TTranType AType, const TTyped &ATyped, bool *ASideBShown = nullptr)
+{
+    DialogRunner runner([&](TTransactForm &f) {
+        PickFromList(f, "vclacctida", ATyped.a);
+        PickFromList(f, "vclacctidb", ATyped.b);
+        LeaveField();
+        if (ASideBShown)
+            *ASideBShown = Find<QWidget>(f, "vclamountb")->isVisible();
+        TypeInto(f, "vclamounta", ATyped.amount);
+        TypeIf(f, "vclfee", ATyped.extra);
+        TypeIf(f, "vclamountb", ATyped.amountB);
+        if (ATyped.rollOver)
+            Tick(f, "vclextended");
+        Press(f, "vclconfirm");
+    });
+    auto entry = CreateTransact(AType);
+    entry->SetTranDate(Day(2024, 3, 1));
+    if (!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0))
+        entry.reset();
+    return entry;
+}
+
 // The amount typed plus ten.
 QString PlusTen(const QString &amount)
 {
@@ -61,13 +115,7 @@ private slots:
 
     void theEntryWayAndTheExtraDecideTheRecord_data()
     {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("a");
-        QTest::addColumn<QString>("b");
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("extra");
-        QTest::addColumn<QString>("amountB");
-        QTest::addColumn<bool>("rollOver");
+        AddTypedColumns();
         QTest::addColumn<QString>("record");
         QTest::addColumn<bool>("moneyLine");
         // acctA|debitA|creditA|acctB|debitB|creditB|fee|amount|CParam|category|WParam
@@ -102,34 +150,16 @@ private slots:
     void theEntryWayAndTheExtraDecideTheRecord()
     {
         QFETCH(int, type);
-        QFETCH(QString, a);
-        QFETCH(QString, b);
-        QFETCH(QString, amount);
-        QFETCH(QString, extra);
-        QFETCH(QString, amountB);
-        QFETCH(bool, rollOver);
+        const TTyped typed = FetchTyped();
         QFETCH(QString, record);
         QFETCH(bool, moneyLine);
         KindBook book;
         FundDeposit(book);
         AnsweringMessages messages;
         bool sideBShown = false;
-        DialogRunner runner([&](TTransactForm &f) {
-            PickFromList(f, "vclacctida", a);
-            PickFromList(f, "vclacctidb", b);
-            LeaveField();
-            sideBShown = Find<QWidget>(f, "vclamountb")->isVisible();
-            TypeInto(f, "vclamounta", amount);
-            TypeIf(f, "vclfee", extra);
-            TypeIf(f, "vclamountb", amountB);
-            if (rollOver)
-                Tick(f, "vclextended");
-            Press(f, "vclconfirm");
-        });
-        auto entry = CreateTransact(TTranType(type));
-        entry->SetTranDate(Day(2024, 3, 1));
-        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        QCOMPARE(sideBShown, !amountB.isEmpty());
+        auto entry = Enter(TTranType(type), typed, &sideBShown);
+        QVERIFY(entry);
+        QCOMPARE(sideBShown, !typed.amountB.isEmpty());
         QCOMPARE(Record(book, entry->TranID()), record);
         bool money = false;
         for (const QString &line : book.Lines(entry->TranID()))
@@ -144,13 +174,7 @@ private slots:
     // both accounts by 10; another date moves no balance.
     void aStoredRecordSavesAsItWas_data()
     {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("a");
-        QTest::addColumn<QString>("b");
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("extra");
-        QTest::addColumn<QString>("amountB");
-        QTest::addColumn<bool>("rollOver");
+        AddTypedColumns();
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("moveA");
@@ -197,12 +221,7 @@ private slots:
     void aStoredRecordSavesAsItWas()
     {
         QFETCH(int, type);
-        QFETCH(QString, a);
-        QFETCH(QString, b);
-        QFETCH(QString, amount);
-        QFETCH(QString, extra);
-        QFETCH(QString, amountB);
-        QFETCH(bool, rollOver);
+        const TTyped typed = FetchTyped();
         QFETCH(QString, opener);
         QFETCH(QString, edit);
         QFETCH(QString, moveA);
@@ -210,26 +229,12 @@ private slots:
         KindBook book;
         FundDeposit(book);
         AnsweringMessages messages;
-        auto entry = CreateTransact(TTranType(type));
-        entry->SetTranDate(Day(2024, 3, 1));
-        {
-            DialogRunner runner([&](TTransactForm &f) {
-                PickFromList(f, "vclacctida", a);
-                PickFromList(f, "vclacctidb", b);
-                LeaveField();
-                TypeInto(f, "vclamounta", amount);
-                TypeIf(f, "vclfee", extra);
-                TypeIf(f, "vclamountb", amountB);
-                if (rollOver)
-                    Tick(f, "vclextended");
-                Press(f, "vclconfirm");
-            });
-            QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        }
+        auto entry = Enter(TTranType(type), typed);
+        QVERIFY(entry);
         const QString digest = vttest::LedgerDigest(*book.G());
         const QString record = Record(book, entry->TranID());
-        const QString balanceA = BalanceOf(book, a);
-        const QString balanceB = BalanceOf(book, b);
+        const QString balanceA = BalanceOf(book, typed.a);
+        const QString balanceB = BalanceOf(book, typed.b);
 
         auto stored = CreateTransact(TTranType(type));
         stored->LoadByID(entry->TranID());
@@ -255,9 +260,9 @@ private slots:
         QString refusal;
         DialogRunner runner([&](TTransactForm &f) {
             if (edit == QLatin1String("amount")) {
-                TypeInto(f, "vclamounta", PlusTen(amount));
-                if (!amountB.isEmpty())
-                    TypeInto(f, "vclamountb", PlusTen(amountB));
+                TypeInto(f, "vclamounta", PlusTen(typed.amount));
+                if (!typed.amountB.isEmpty())
+                    TypeInto(f, "vclamountb", PlusTen(typed.amountB));
             } else if (edit == QLatin1String("date")) {
                 TypeInto(f, "vcltrandate", QStringLiteral("20240220"));
             }
@@ -280,8 +285,8 @@ private slots:
             return (*Money::Parse(a[0]) - *Money::Parse(b[0])).ToString() + QLatin1Char('/')
                    + (*Money::Parse(a[1]) - *Money::Parse(b[1])).ToString();
         };
-        QCOMPARE(moved(balanceA, BalanceOf(book, a)), moveA + QLatin1Char('/') + moveA);
-        QCOMPARE(moved(balanceB, BalanceOf(book, b)), moveB + QLatin1Char('/') + moveB);
+        QCOMPARE(moved(balanceA, BalanceOf(book, typed.a)), moveA + QLatin1Char('/') + moveA);
+        QCOMPARE(moved(balanceB, BalanceOf(book, typed.b)), moveB + QLatin1Char('/') + moveB);
         if (edit == QLatin1String("date"))
             QCOMPARE(NullToDate(book.book->SqlOneValue(QStringLiteral("SELECT TranDate FROM TranRecord WHERE TranID=:T"),
                                                         QVariantList{entry->TranID()})),

@@ -6,6 +6,7 @@
 // higher moves both accounts by 10. A stored fund conversion, which has no
 // dialog of its own, keeps its funds and units.
 #include "VtRegisterTestKit.h"
+#include "VtEntryTestKit.h"
 
 #include "AcctCardPageUnit.h"
 #include "AcctCurrentPageUnit.h"
@@ -13,88 +14,23 @@
 #include "AcctForeignPageUnit.h"
 #include "AcctOpenFundPageUnit.h"
 #include "VtBookInvariants.h"
-#include "ModalFrm.h"
-#include "TransactFrm.h"
-#include "VtHintballoon.h"
 #include "VtLedgerDigest.h"
-#include "VtListCombo.h"
-#include "VtOjectCombo.h"
-#include "VtTransactDlg.h"
 #include "VtTransactInvest.h"
-#include "VtTypeKeys.h"
 
-#include <QAction>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QtTest>
 
 using namespace regtest;
 
 namespace {
 
-// Plays a script on the transaction dialog the page opens; ShownRefusal
-// holds the balloon of a dialog the script left open.
-class TDialogScript
-{
-public:
-    explicit TDialogScript(std::function<void(TTransactForm &)> script) : m_script(std::move(script))
-    {
-        m_previous = SetVtDialogRunner([this](QDialog &dialog) {
-            auto *form = qobject_cast<TTransactForm *>(&dialog);
-            if (!form)
-                return int(mrCancel);
-            ++Runs;
-            dialog.setResult(0);
-            form->show();
-            form->activateWindow();
-            if (!QTest::qWaitForWindowActive(form))
-                qWarning("the dialog did not become active");
-            m_script(*form);
-            if (form->isVisible()) {
-                TVtHintBalloon *balloon = form->HintBalloon->LastBalloon();
-                ShownRefusal = balloon ? balloon->Settings().value(QStringLiteral("Text")) : QStringLiteral("open");
-            }
-            const int result = dialog.result() == 0 ? int(mrCancel) : dialog.result();
-            form->hide();
-            return result;
-        });
-    }
-    ~TDialogScript()
-    {
-        SetVtDialogRunner(m_previous);
-        TVtHintBalloonControl::CloseHintBalloons();
-    }
-    int Runs = 0;
-    QString ShownRefusal;
+using entrytest::DialogRunner;
+using entrytest::PickFromList;
+using entrytest::TypeInto;
 
-private:
-    std::function<void(TTransactForm &)> m_script;
-    TVtDialogRunner m_previous;
-};
-
-void TypeInto(QWidget &form, const char *name, const QString &text)
+// Presses "确认"; a dialog it leaves open gives its balloon (else nothing).
+QString Confirm(TTransactForm &form)
 {
-    auto *edit = form.findChild<QLineEdit *>(QString::fromLatin1(name));
-    QVERIFY2(edit, name);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    vttest::TypeKeys(edit, text);
-}
-
-void PickFromList(QWidget &form, const char *name, const QString &rowText)
-{
-    auto *combo = form.findChild<TVtListCombo *>(QString::fromLatin1(name));
-    QVERIFY2(combo, name);
-    combo->setFocus();
-    combo->DropDown();
-    vttest::TypeKeys(combo->FindEdit(), rowText);
-    QTest::keyClick(combo->FindEdit(), Qt::Key_Return);
-}
-
-void Confirm(QWidget &form)
-{
-    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("vclconfirm")), Qt::LeftButton);
+    entrytest::Press(form, "vclconfirm");
+    return form.isVisible() ? entrytest::LastBalloonText(form) + QStringLiteral(" (left open)") : QString();
 }
 
 // The register of an account, opened on all its records.
@@ -205,27 +141,29 @@ private slots:
         // entered from their own registers' commands.
         {
             auto page = OpenRegister(*m_book, m_book->Acct("定期存单1"));
-            TDialogScript script([](TTransactForm &f) {
+            QString refusal;
+            DialogRunner runner([&](TTransactForm &f) {
                 PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
                 TypeInto(f, "vcltrandate", QStringLiteral("20140901"));
                 TypeInto(f, "vclamounta", QStringLiteral("1000"));
                 TypeInto(f, "vclfee", QStringLiteral("20"));
-                Confirm(f);
+                refusal = Confirm(f);
             });
             static_cast<TAcctFixPage &>(*page).atFixWithDraw->trigger();
-            QCOMPARE(script.ShownRefusal, QString());
+            QCOMPARE(refusal, QString());
         }
         {
             auto page = OpenRegister(*m_book, m_book->Acct("信用卡"));
-            TDialogScript script([](TTransactForm &f) {
+            QString refusal;
+            DialogRunner runner([&](TTransactForm &f) {
                 PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
                 TypeInto(f, "vcltrandate", QStringLiteral("20140915"));
                 TypeInto(f, "vclamounta", QStringLiteral("300"));
                 TypeInto(f, "vclfee", QStringLiteral("3"));
-                Confirm(f);
+                refusal = Confirm(f);
             });
             QTest::mouseClick(static_cast<TAcctCardPage &>(*page).btnwithdraw, Qt::LeftButton);
-            QCOMPARE(script.ShownRefusal, QString());
+            QCOMPARE(refusal, QString());
         }
         QCOMPARE(Stored(ttCardCash, "信用卡", "工资卡"), QStringLiteral("0|303|300|0|3"));
         // Every save below writes this stamp, the one the records hold.
@@ -306,20 +244,21 @@ private slots:
         QVERIFY(row > 0);
         const QStringList shown = RowCells(*page, row);
         QString accountShown;
-        TDialogScript script([&](TTransactForm &f) {
+        QString refusal;
+        DialogRunner runner([&](TTransactForm &f) {
             accountShown = f.vclacctida->text();
             if (edit == QLatin1String("amount")) {
                 auto *amount = f.findChild<QLineEdit *>(QStringLiteral("vclamounta"));
                 const Money typed = *VtAmountFromText(amount->text()) + M("10");
                 TypeInto(f, "vclamounta", typed.ToString());
             }
-            Confirm(f);
+            refusal = Confirm(f);
         });
         OpenRecord(*page, row);
-        QCOMPARE(script.Runs, 1);
+        QCOMPARE(runner.runs, 1);
         // The dialog shows the deposit or the card, and saves.
         QCOMPARE(accountShown, own);
-        QCOMPARE(script.ShownRefusal, QString());
+        QCOMPARE(refusal, QString());
         const int rowAfter = RowOfRecord(*page, tranId);
         QVERIFY(rowAfter > 0);
         if (edit == QLatin1String("unchanged")) {
@@ -364,14 +303,15 @@ private slots:
         const int row = RowOfRecord(*page, conversion.TranID());
         QVERIFY(row > 0);
         QString dialog;
-        TDialogScript script([&](TTransactForm &f) {
+        QString refusal;
+        DialogRunner runner([&](TTransactForm &f) {
             dialog = QString::fromLatin1(f.metaObject()->className());
-            Confirm(f);
+            refusal = Confirm(f);
         });
         OpenRecord(*page, row);
-        QCOMPARE(script.Runs, 1);
+        QCOMPARE(runner.runs, 1);
         QCOMPARE(dialog, QStringLiteral("TAdjustTransactForm"));
-        QCOMPARE(script.ShownRefusal, QString());
+        QCOMPARE(refusal, QString());
         QCOMPARE(FirstChange(digest, vttest::LedgerDigest(g)), QString());
         VtInTrans(g, QStringLiteral("test"), QStringLiteral("conversion"), [&] { QVERIFY(conversion.Delete()); });
     }
