@@ -2,10 +2,14 @@
 
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
+#include "VtDateEdit.h"
+#include "VtListComboBox.h"
+#include "VtMemoCombo.h"
 #include "VtTranObjectCurrency.h"
 #include "VtGlobal.h"
 #include "VtOjectCombo.h"
 #include "VtTransact.h"
+#include "VtVclFormRelation.h"
 
 #include <QFormLayout>
 #include <QPushButton>
@@ -136,8 +140,18 @@ void TAdjustTransactForm::Verify(bool &AResult)
     }
 }
 
+bool TAdjustTransactForm::StandsInForOwnType() const
+{
+    const TTranType type = FTransact ? FTransact->TranType() : ttAdjust;
+    return type != ttAdjust && GetTransactFormClassName(type) == QLatin1String(metaObject()->className());
+}
+
 void TAdjustTransactForm::EvalFromVcl()
 {
+    if (FActionState == asUpdate && StandsInForOwnType()) {
+        EvalShownFieldsOnly();
+        return;
+    }
     TTransactForm::EvalFromVcl();
     const Money amount = AmountValue();
     if (rbtincrease->isChecked()) {
@@ -150,6 +164,27 @@ void TAdjustTransactForm::EvalFromVcl()
         FTempObject->SetCParam(1);
     }
     FTempObject->SetCurrIDA(vclcurrida->IntValue());
+}
+
+void TAdjustTransactForm::EvalShownFieldsOnly()
+{
+    // A stored record of a type without a dialog of its own (a fund
+    // conversion) keeps everything this dialog does not show: its other
+    // account, objects, quantity, price, fee and flags. Only the date, the
+    // amount on its own side, the currency of a multi-currency account and
+    // the texts change.
+    TTransact &t = *FTempObject;
+    t.Assign(*FOrginObject);
+    t.SetTranDate(vcltrandate->Date());
+    t.SetPayee(vclcontactid->text().trimmed());
+    t.SetComment(vclcomment->text());
+    t.SetTranTag(vclTrantag->text().trimmed());
+    if (t.CParam() == 1)
+        t.SetCreditA(AmountValue());
+    else
+        t.SetDebitA(AmountValue());
+    if (AMultiCurr)
+        t.SetCurrIDA(vclcurrida->IntValue());
 }
 
 bool TAdjustTransactForm::UpdateRecord()

@@ -2,7 +2,8 @@
 // money, receivable or debt account directly, also its opening balance.
 // An increase always debits the account (CParam 0), a decrease credits it
 // (CParam 1); on a debt account, whose balance is negative, "负债减少" is
-// the increase. Also the dialog of ttNone and ttFundTransfer.
+// the increase. Also the dialog of ttNone and ttFundTransfer: a stored record
+// of such a type is edited in what the dialog shows and keeps the rest.
 #pragma once
 
 #include "TransactFrm.h"
@@ -37,6 +38,12 @@ protected:
     bool UpdateRecord() override;
 
 private:
+    // True when the record's type has no dialog of its own and this one
+    // stands in for it (ttNone, ttFundTransfer).
+    bool StandsInForOwnType() const;
+    // The shown fields over the stored record (EvalFromVcl of a stored
+    // record of such a type).
+    void EvalShownFieldsOnly();
     // On picking an account or leaving the account picker.
     void AccountChosen();
     // The currency picker for the picked account: a multi-currency account

@@ -44,6 +44,7 @@ void TCapitalTransactForm::SetRowCaption(QWidget *AField, const QString &ACaptio
 
 void TCapitalTransactForm::FilterSideA(int AAcctType)
 {
+    FSideAType = AAcctType;
     vclacctida->OnFilterAccount = [AAcctType](TAcctBasicItem *item, bool &allow) {
         allow = item->AcctType() == AAcctType;
     };
@@ -104,9 +105,12 @@ void TCapitalTransactForm::InitUpdate()
 {
     TTransactForm::InitUpdate();
     TTransact &t = *FTempObject;
-    // A record handed over from a register whose account sits on side B.
-    if (TAcctBasicItem *b = AccountOf(t.AcctIDB()); b && !b->IsCashAccount())
+    // The record opens on its own account (the deposit or the card) on side
+    // A, whichever side the caller handed it over on: the money account's
+    // register may show it turned round.
+    if (OwnAccountOnSideB(t))
         SwapAcctSides(t);
+    FStoredSides = {t.AcctIDA(), t.CurrIDA(), t.AcctIDB(), t.CurrIDB()};
     if (FEnterWay == ewCredit)
         SetCreditToVcl();
     else
@@ -151,15 +155,29 @@ void TCapitalTransactForm::Verify(bool &AResult)
 
 void TCapitalTransactForm::EvalFromVcl()
 {
+    // Saved as shown: the deposit or the card on side A, also when the
+    // dialog was opened from the money account's register (the base turns
+    // the saved record round for that register's grid only, HandOverSaved).
     TTransactForm::EvalFromVcl();
     if (FEnterWay == ewCredit)
         EvalCreditFromVcl();
     else
         EvalDebitFromVcl();
     EvalDebitCreditFromVcl();
+    // The dialog asks for no currency: a multi-currency account (a card, a
+    // foreign-currency account) keeps the currency the record moved it in.
     TTransact &t = *FTempObject;
-    if (t.AcctIDB() >= Global().Code().SC_AccountLow() && t.AcctIDB() == FSenderID)
-        SwapAcctSides(t);
+    if (t.AcctIDA() == FStoredSides.AcctA && FStoredSides.AcctA > 0)
+        t.SetCurrIDA(FStoredSides.CurrA);
+    if (t.AcctIDB() == FStoredSides.AcctB && FStoredSides.AcctB > 0)
+        t.SetCurrIDB(FStoredSides.CurrB);
+}
+
+bool TCapitalTransactForm::OwnAccountOnSideB(const TTransact &ATransact) const
+{
+    const TAcctBasicItem *a = AccountOf(ATransact.AcctIDA());
+    const TAcctBasicItem *b = AccountOf(ATransact.AcctIDB());
+    return b && b->AcctType() == FSideAType && !(a && a->AcctType() == FSideAType);
 }
 
 void TCapitalTransactForm::EvalDebitFromVcl()

@@ -56,7 +56,22 @@ protected:
     // The interest or fee edit of the descendants that have one.
     TVtCalcEdit *AddFeeEdit(const QString &ACaption);
     TAcctBasicItem *AccountOf(int AID) const;
+    // True when a record has the dialog's own kind of account (FilterSideA)
+    // on side B and not on side A: it was handed over turned round.
+    bool OwnAccountOnSideB(const TTransact &ATransact) const;
 
     TEnterWay FEnterWay = ewDebit;
+    // The account type side A lists (FilterSideA); 0 for any.
+    int FSideAType = 0;
+    // The accounts and currencies of the record as opened (side A the
+    // deposit or the card).
+    struct TStoredSides
+    {
+        int AcctA = 0;
+        int CurrA = 0;
+        int AcctB = 0;
+        int CurrB = 0;
+    };
+    TStoredSides FStoredSides;
     TVtCalcEdit *vclfee = nullptr;
 };

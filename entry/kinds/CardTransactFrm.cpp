@@ -24,10 +24,11 @@ TCardPayTransactForm::TCardPayTransactForm(QWidget *parent) : TCapitalTransactFo
 void TCardPayTransactForm::EvalDebitCreditFromVcl()
 {
     TCapitalTransactForm::EvalDebitCreditFromVcl();
-    // The money account pays the repayment and the interest.
+    // The money account pays the repayment and the interest; in another
+    // currency the side B amount already holds both.
     const Money interest = Money::FromDouble(vclfee->Value());
     FTempObject->SetFee(interest);
-    FTempObject->SetCreditB(MoneyAmount() + interest);
+    FTempObject->SetCreditB(SameCurrency() ? MoneyAmount() + interest : MoneyAmount());
 }
 
 TCardCashTransactForm::TCardCashTransactForm(QWidget *parent) : TCapitalTransactForm(parent)
@@ -40,6 +41,14 @@ TCardCashTransactForm::TCardCashTransactForm(QWidget *parent) : TCapitalTransact
     SetRowCaption(vclacctidb, QStringLiteral("存入账户"));
     SetRowCaption(vclamountb, QStringLiteral("存入金额"));
     SetRowCaption(vclcontactid, QStringLiteral("人员"));
+}
+
+void TCardCashTransactForm::SetCreditToVcl()
+{
+    TCapitalTransactForm::SetCreditToVcl();
+    // The card's charge holds the fee; the field shows what was withdrawn,
+    // which the save charges again with the fee.
+    SetAmountValue(FTempObject->CreditA() - FTempObject->Fee());
 }
 
 void TCardCashTransactForm::EvalDebitCreditFromVcl()

@@ -23,5 +23,6 @@ public:
     explicit TCardCashTransactForm(QWidget *parent = nullptr);
 
 protected:
+    void SetCreditToVcl() override;
     void EvalDebitCreditFromVcl() override;
 };

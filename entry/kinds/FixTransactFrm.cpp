@@ -39,10 +39,11 @@ TFixWithDrawTransactForm::TFixWithDrawTransactForm(QWidget *parent) : TCapitalTr
 void TFixWithDrawTransactForm::EvalDebitCreditFromVcl()
 {
     TCapitalTransactForm::EvalDebitCreditFromVcl();
-    // The money account receives the principal and the interest.
+    // The money account receives the principal and the interest; in another
+    // currency the side B amount already holds both, as at maturity.
     const Money interest = Money::FromDouble(vclfee->Value());
     FTempObject->SetFee(interest);
-    FTempObject->SetDebitB(MoneyAmount() + interest);
+    FTempObject->SetDebitB(SameCurrency() ? MoneyAmount() + interest : MoneyAmount());
 }
 
 TFixExtendTransactForm::TFixExtendTransactForm(QWidget *parent) : TCapitalTransactForm(parent)

@@ -1,5 +1,6 @@
 // The balance adjustment through the launcher.
 #include "VtEntryTestKit.h"
+#include "VtLedgerDigest.h"
 
 #include "AdjustTransactFrm.h"
 #include "VtCalcEdit.h"
@@ -22,6 +23,53 @@ int StoreAdjust(EntryBook &b, TAcctBasicItem *account, const char *debit, const 
     t->SetCParam(Amount(credit) > Money() ? 1 : 0);
     VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("StoreAdjust"), [&] { QVERIFY(t->Add()); });
     return t->TranID();
+}
+
+constexpr int kOldFund = 70000001;
+constexpr int kNewFund = 70000002;
+
+// A fund conversion as a book may hold one (an exchange file or an earlier
+// version writes the type; the conversion dialog books a sell and a buy):
+// 1000 units of the old fund at 1.2 into 800 of the new one, through 工资卡.
+int StoreFundConversion(EntryBook &b, TAcctBasicItem *fund)
+{
+    AddObject(b.book, kOldFund, QStringLiteral("稳健基金"), "1.2");
+    AddObject(b.book, kNewFund, QStringLiteral("成长基金"), "1.5");
+    auto t = CreateTransact(ttFundTransfer, b.G());
+    t->SetTranDate(Day(2024, 3, 5));
+    t->SetAcctIDA(fund->ID());
+    t->SetObjeIDA(kOldFund);
+    t->SetAcctIDB(b.bank->ID());
+    t->SetObjeIDB(kNewFund);
+    t->SetQuantity(Amount("1000"));
+    t->SetPrice(Amount("1.2"));
+    t->SetFee(Amount("5"));
+    t->SetDebitA(Amount("1200"));
+    t->SetCreditB(Amount("1200"));
+    t->SetIParam(Amount("800"));
+    t->SetComment(QStringLiteral("转换"));
+    VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("StoreFundConversion"), [&] { QVERIFY(t->Add()); });
+    return t->TranID();
+}
+
+// "acctA|debitA|creditA|acctB|debitB|creditB|objeA|objeB|quantity|price|fee|IParam|CParam|comment|date".
+QString ConversionRecord(EntryBook &b, int tranId)
+{
+    const QStringList rows = ledgertest::Rows(
+        b.book,
+        QStringLiteral("SELECT R.AcctIDA,R.DebitA,R.CreditA,R.AcctIDB,R.DebitB,R.CreditB,R.ObjeIDA,R.ObjeIDB,R.Quantity,"
+                       "R.Price,R.Fee,R.IParam,R.CParam,D.Comment,R.TranDate FROM TranRecord R"
+                       " LEFT JOIN TranDetail D ON D.DetailID=R.DetailID WHERE R.TranID=:T"),
+        QVariantList{tranId});
+    if (rows.isEmpty())
+        return QString();
+    QStringList f = rows.first().split(QLatin1Char('|'));
+    for (int i : {0, 3})
+        f[i] = b.Name(f[i].toInt());
+    for (int i : {1, 2, 4, 5, 8, 9, 10, 11})
+        f[i] = NullToCurr(f[i]).ToString();
+    f[14] = NullToDate(f[14]).ToDateText();
+    return f.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -150,6 +198,63 @@ private slots:
                                                 QVariantList{b.debt->ID()})),
                  Amount("1200"));
         QCOMPARE(StoredRecord(b, opening), QStringLiteral("ttAdjust|房贷|0|1200|0|1"));
+    }
+
+    // A stored fund conversion has no dialog of its own and opens in this
+    // one: what the dialog shows may change, everything else (the money
+    // account, both funds, units, price, fee) stays as stored.
+    void aFundConversionKeepsWhatTheDialogDoesNotShow_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("record");
+        const QString stored = QStringLiteral("基金|1200|0|bank|0|1200|70000001|70000002|1000|1.2|5|800|0|转换|2024-03-05");
+        for (const char *opener : {"nowhere", "fund register", "money register"})
+            QTest::addRow("unchanged from %s", opener) << QString::fromLatin1(opener) << "unchanged" << stored;
+        QTest::newRow("comment") << "fund register" << "comment"
+                                 << "基金|1200|0|bank|0|1200|70000001|70000002|1000|1.2|5|800|0|转换两只|2024-03-05";
+        QTest::newRow("date") << "money register" << "date"
+                              << "基金|1200|0|bank|0|1200|70000001|70000002|1000|1.2|5|800|0|转换|2024-03-06";
+        QTest::newRow("amount") << "fund register" << "amount"
+                                << "基金|1210|0|bank|0|1200|70000001|70000002|1000|1.2|5|800|0|转换|2024-03-05";
+    }
+    void aFundConversionKeepsWhatTheDialogDoesNotShow()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, edit);
+        QFETCH(QString, record);
+        EntryBook b;
+        AnsweringMessages messages;
+        TAcctBasicItem *fund = b.Account(21, QStringLiteral("基金"));
+        const int id = StoreFundConversion(b, fund);
+        const QString digest = vttest::LedgerDigest(*b.G());
+        auto stored = CreateTransact(ttFundTransfer);
+        stored->LoadByID(id);
+        int senderId = 0;
+        if (opener == QLatin1String("fund register"))
+            senderId = fund->ID();
+        else if (opener == QLatin1String("money register"))
+            senderId = b.bank->ID();
+        QString dialog;
+        QString refusal;
+        DialogRunner runner([&](TTransactForm &f) {
+            dialog = QString::fromLatin1(f.metaObject()->className());
+            if (edit == QLatin1String("comment"))
+                TypeInto(f, "vclcomment", QStringLiteral("转换两只"));
+            else if (edit == QLatin1String("date"))
+                TypeInto(f, "vcltrandate", QStringLiteral("20240306"));
+            else if (edit == QLatin1String("amount"))
+                TypeInto(f, "vclamounta", QStringLiteral("1210"));
+            Press(f, "vclconfirm");
+            if (f.isVisible())
+                refusal = LastBalloonText(f);
+        });
+        QVERIFY2(ShowTransactDlg(senderId ? tstAccount : tstNone, asUpdate, *stored, nullptr, senderId, 0),
+                 qPrintable(refusal));
+        QCOMPARE(dialog, QStringLiteral("TAdjustTransactForm"));
+        QCOMPARE(ConversionRecord(b, id), record);
+        if (edit == QLatin1String("unchanged"))
+            QCOMPARE(vttest::LedgerDigest(*b.G()), digest);
     }
 };
 

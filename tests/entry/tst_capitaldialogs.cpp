@@ -2,6 +2,7 @@
 // launcher: typed into the real controls, checked in the stored record and
 // its ledger lines.
 #include "VtKindTestKit.h"
+#include "VtLedgerDigest.h"
 #include "VtTheme.h"
 
 #include "CardTransactFrm.h"
@@ -27,6 +28,81 @@ void FundDeposit(KindBook &b)
     b.Post(deposit);
 }
 
+// An account's balance in its own currency: from its ledger lines and as
+// AcctBalance keeps it.
+QString BalanceOf(KindBook &b, const QString &name)
+{
+    TAccount *accounts = AcctList(*b.G());
+    TAcctBasicItem *account = nullptr;
+    for (int i = 0; i < accounts->Count() && !account; ++i)
+        if (accounts->Items(i)->Name() == name)
+            account = accounts->Items(i);
+    if (!account)
+        return QStringLiteral("no account ") + name;
+    return b.LineBalance(account->ID(), account->CurrID()).ToString() + QLatin1Char('/')
+           + b.StoredBalance(account->ID(), account->CurrID()).ToString();
+}
+
+// What is typed into a new record's dialog.
+struct TTyped
+{
+    QString a, b, amount, extra, amountB;
+    bool rollOver = false;
+};
+
+// The columns of the type and of what is typed, and the row's values.
+void AddTypedColumns()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("amountB");
+    QTest::addColumn<bool>("rollOver");
+}
+TTyped FetchTyped()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, amount);
+    QFETCH(QString, extra);
+    QFETCH(QString, amountB);
+    QFETCH(bool, rollOver);
+    return {a, b, amount, extra, amountB, rollOver};
+}
+
+// A record of a type entered through its dialog on 2024-03-01; null when
+// the dialog did not save. ASideBShown: whether side B's amount showed once
+// both accounts were picked.
+std::unique_ptr<TTransact> Enter(TTranType AType, const TTyped &ATyped, bool *ASideBShown = nullptr)
+{
+    DialogRunner runner([&](TTransactForm &f) {
+        PickFromList(f, "vclacctida", ATyped.a);
+        PickFromList(f, "vclacctidb", ATyped.b);
+        LeaveField();
+        if (ASideBShown)
+            *ASideBShown = Find<QWidget>(f, "vclamountb")->isVisible();
+        TypeInto(f, "vclamounta", ATyped.amount);
+        TypeIf(f, "vclfee", ATyped.extra);
+        TypeIf(f, "vclamountb", ATyped.amountB);
+        if (ATyped.rollOver)
+            Tick(f, "vclextended");
+        Press(f, "vclconfirm");
+    });
+    auto entry = CreateTransact(AType);
+    entry->SetTranDate(Day(2024, 3, 1));
+    if (!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0))
+        entry.reset();
+    return entry;
+}
+
+// The amount typed plus ten.
+QString PlusTen(const QString &amount)
+{
+    return (*Money::Parse(amount) + *Money::Parse(QStringLiteral("10"))).ToString();
+}
+
 } // namespace
 
 class TestCapitalDialogs : public QObject
@@ -39,13 +115,7 @@ private slots:
 
     void theEntryWayAndTheExtraDecideTheRecord_data()
     {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("a");
-        QTest::addColumn<QString>("b");
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("extra");
-        QTest::addColumn<QString>("amountB");
-        QTest::addColumn<bool>("rollOver");
+        AddTypedColumns();
         QTest::addColumn<QString>("record");
         QTest::addColumn<bool>("moneyLine");
         // acctA|debitA|creditA|acctB|debitB|creditB|fee|amount|CParam|category|WParam
@@ -67,44 +137,160 @@ private slots:
         // Two currencies: side B moves its own amount.
         QTest::newRow("deposit from dollars") << int(ttFixDeposit) << "一年定期" << "美元户" << "7100" << ""
                                               << "1000" << false << "一年定期|7100|0|美元户|0|1000|0|0|0|0|0" << true;
+        // Side B's own amount holds the interest too: no yuan are added to dollars.
+        QTest::newRow("withdrawal into dollars")
+            << int(ttFixWithDraw) << "一年定期" << "美元户" << "7100" << "71" << "1010" << false
+            << "一年定期|0|7100|美元户|1010|0|71|0|0|0|0" << true;
+        QTest::newRow("repayment from dollars") << int(ttCardPay) << "信用卡" << "美元户" << "710" << "7" << "101"
+                                                << false << "card|710|0|美元户|0|101|7|0|0|0|0" << true;
+        // The card is charged the amount and the fee in its own currency.
+        QTest::newRow("cash advance into dollars") << int(ttCardCash) << "信用卡" << "美元户" << "710" << "7" << "100"
+                                                   << false << "card|0|717|美元户|100|0|7|0|0|0|0" << true;
     }
     void theEntryWayAndTheExtraDecideTheRecord()
     {
         QFETCH(int, type);
-        QFETCH(QString, a);
-        QFETCH(QString, b);
-        QFETCH(QString, amount);
-        QFETCH(QString, extra);
-        QFETCH(QString, amountB);
-        QFETCH(bool, rollOver);
+        const TTyped typed = FetchTyped();
         QFETCH(QString, record);
         QFETCH(bool, moneyLine);
         KindBook book;
         FundDeposit(book);
         AnsweringMessages messages;
         bool sideBShown = false;
-        DialogRunner runner([&](TTransactForm &f) {
-            PickFromList(f, "vclacctida", a);
-            PickFromList(f, "vclacctidb", b);
-            LeaveField();
-            sideBShown = Find<QWidget>(f, "vclamountb")->isVisible();
-            TypeInto(f, "vclamounta", amount);
-            TypeIf(f, "vclfee", extra);
-            TypeIf(f, "vclamountb", amountB);
-            if (rollOver)
-                Tick(f, "vclextended");
-            Press(f, "vclconfirm");
-        });
-        auto entry = CreateTransact(TTranType(type));
-        entry->SetTranDate(Day(2024, 3, 1));
-        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        QCOMPARE(sideBShown, !amountB.isEmpty());
+        auto entry = Enter(TTranType(type), typed, &sideBShown);
+        QVERIFY(entry);
+        QCOMPARE(sideBShown, !typed.amountB.isEmpty());
         QCOMPARE(Record(book, entry->TranID()), record);
         bool money = false;
         for (const QString &line : book.Lines(entry->TranID()))
             for (const char *account : {"bank|", "cash|", "美元户|"})
                 money = money || line.startsWith(QString::fromUtf8(account));
         QCOMPARE(money, moneyLine);
+    }
+
+    // A stored record opened again, from no register, from its own
+    // account's register or from its money account's register: saved
+    // unchanged it stores exactly what it stored; an amount 10 higher moves
+    // both accounts by 10; another date moves no balance.
+    void aStoredRecordSavesAsItWas_data()
+    {
+        AddTypedColumns();
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("moveA");
+        QTest::addColumn<QString>("moveB");
+        struct Kind {
+            const char *name;
+            TTranType type;
+            const char *a, *b, *amount, *extra, *amountB;
+            bool rollOver;
+            // Which way 10 more moves side A (side B goes the other way).
+            int signA;
+        };
+        const Kind kinds[] = {
+            {"deposit", ttFixDeposit, "一年定期", "工资卡", "5000", "", "", false, 1},
+            {"withdrawal", ttFixWithDraw, "一年定期", "工资卡", "10000", "250", "", false, -1},
+            {"maturity", ttFixExtend, "一年定期", "工资卡", "20000", "300", "", false, -1},
+            {"roll-over", ttFixExtend, "一年定期", "工资卡", "20000", "300", "", true, 0},
+            {"card repayment", ttCardPay, "信用卡", "工资卡", "500", "2", "", false, 1},
+            {"cash advance", ttCardCash, "信用卡", "现金", "300", "3", "", false, -1},
+            {"deposit from dollars", ttFixDeposit, "一年定期", "美元户", "7100", "", "1000", false, 1},
+            {"withdrawal into dollars", ttFixWithDraw, "一年定期", "美元户", "7100", "71", "1010", false, -1},
+            {"repayment from dollars", ttCardPay, "信用卡", "美元户", "710", "7", "101", false, 1},
+            {"cash advance into dollars", ttCardCash, "信用卡", "美元户", "710", "7", "100", false, -1},
+        };
+        const auto moved = [](int sign) {
+            return sign == 0 ? QStringLiteral("0") : sign > 0 ? QStringLiteral("10") : QStringLiteral("-10");
+        };
+        for (const Kind &k : kinds) {
+            const auto row = [&](const char *opener, const char *edit, int signA) {
+                QTest::addRow("%s, %s from %s", k.name, edit, opener)
+                    << int(k.type) << QString::fromUtf8(k.a) << QString::fromUtf8(k.b) << QString::fromUtf8(k.amount)
+                    << QString::fromUtf8(k.extra) << QString::fromUtf8(k.amountB) << k.rollOver
+                    << QString::fromLatin1(opener) << QString::fromLatin1(edit) << moved(signA) << moved(-signA);
+            };
+            for (const char *opener : {"nowhere", "own register", "money register", "money register turned round"})
+                row(opener, "unchanged", 0);
+            if (!k.rollOver) {
+                row("own register", "amount", k.signA);
+                row("money register", "amount", k.signA);
+            }
+            row("own register", "date", 0);
+        }
+    }
+    void aStoredRecordSavesAsItWas()
+    {
+        QFETCH(int, type);
+        const TTyped typed = FetchTyped();
+        QFETCH(QString, opener);
+        QFETCH(QString, edit);
+        QFETCH(QString, moveA);
+        QFETCH(QString, moveB);
+        KindBook book;
+        FundDeposit(book);
+        AnsweringMessages messages;
+        auto entry = Enter(TTranType(type), typed);
+        QVERIFY(entry);
+        const QString digest = vttest::LedgerDigest(*book.G());
+        const QString record = Record(book, entry->TranID());
+        const QString balanceA = BalanceOf(book, typed.a);
+        const QString balanceB = BalanceOf(book, typed.b);
+
+        auto stored = CreateTransact(TTranType(type));
+        stored->LoadByID(entry->TranID());
+        TTranSenderType sender = tstNone;
+        int senderId = 0;
+        if (opener != QLatin1String("nowhere")) {
+            sender = tstAccount;
+            senderId = opener == QLatin1String("own register") ? stored->AcctIDA() : stored->AcctIDB();
+        }
+        if (opener.endsWith(QLatin1String("turned round"))) {
+            // Handed over as the money account sees it: its own side first.
+            std::unique_ptr<TTransact> turned = CreateTransact(TTranType(type));
+            turned->Assign(*stored);
+            stored->SetAcctIDA(turned->AcctIDB());
+            stored->SetDebitA(turned->DebitB());
+            stored->SetCreditA(turned->CreditB());
+            stored->SetCurrIDA(turned->CurrIDB());
+            stored->SetAcctIDB(turned->AcctIDA());
+            stored->SetDebitB(turned->DebitA());
+            stored->SetCreditB(turned->CreditA());
+            stored->SetCurrIDB(turned->CurrIDA());
+        }
+        QString refusal;
+        DialogRunner runner([&](TTransactForm &f) {
+            if (edit == QLatin1String("amount")) {
+                TypeInto(f, "vclamounta", PlusTen(typed.amount));
+                if (!typed.amountB.isEmpty())
+                    TypeInto(f, "vclamountb", PlusTen(typed.amountB));
+            } else if (edit == QLatin1String("date")) {
+                TypeInto(f, "vcltrandate", QStringLiteral("20240220"));
+            }
+            Press(f, "vclconfirm");
+            if (f.isVisible())
+                refusal = LastBalloonText(f);
+        });
+        QVERIFY2(ShowTransactDlg(sender, asUpdate, *stored, nullptr, senderId, 0), qPrintable(refusal));
+        // The register that opened it sees it from its own account.
+        if (senderId)
+            QCOMPARE(stored->AcctIDA(), senderId);
+        if (edit == QLatin1String("unchanged")) {
+            QCOMPARE(Record(book, entry->TranID()), record);
+            QCOMPARE(vttest::LedgerDigest(*book.G()), digest);
+            return;
+        }
+        const auto moved = [](const QString &before, const QString &after) {
+            const QStringList b = before.split(QLatin1Char('/'));
+            const QStringList a = after.split(QLatin1Char('/'));
+            return (*Money::Parse(a[0]) - *Money::Parse(b[0])).ToString() + QLatin1Char('/')
+                   + (*Money::Parse(a[1]) - *Money::Parse(b[1])).ToString();
+        };
+        QCOMPARE(moved(balanceA, BalanceOf(book, typed.a)), moveA + QLatin1Char('/') + moveA);
+        QCOMPARE(moved(balanceB, BalanceOf(book, typed.b)), moveB + QLatin1Char('/') + moveB);
+        if (edit == QLatin1String("date"))
+            QCOMPARE(NullToDate(book.book->SqlOneValue(QStringLiteral("SELECT TranDate FROM TranRecord WHERE TranID=:T"),
+                                                        QVariantList{entry->TranID()})),
+                     Day(2024, 2, 20));
     }
 
     // Typed from the keyboard alone; Enter in the last field confirms.

@@ -110,6 +110,20 @@ int main(int argc, char **argv)
         Type(f, "vclamounta", QStringLiteral("1000"));
         Type(f, "vclfee", QStringLiteral("10"));
     });
+    {
+        // A stored cash advance opened again: the amount withdrawn, not the
+        // card's charge with the fee.
+        std::unique_ptr<TTransact> advance = CreateTransact(ttCardCash, &g);
+        advance->SetTranDate(TDateTime::Now());
+        advance->SetAcctIDA(card);
+        advance->SetCreditA(*Money::Parse(QStringLiteral("1010")));
+        advance->SetAcctIDB(cash);
+        advance->SetDebitB(*Money::Parse(QStringLiteral("1000")));
+        advance->SetFee(*Money::Parse(QStringLiteral("10")));
+        advance->SetComment(QStringLiteral("旅行前取现"));
+        VtInTrans(g, QStringLiteral("gallery"), QStringLiteral("advance"), [&] { advance->Add(); });
+        Shoot(ttCardCash, card, QStringLiteral("kind-card-cash-edit"), [](TTransactForm &) {}, advance.get());
+    }
     Shoot(ttCardPeriod, card, QStringLiteral("kind-card-period"), [&](TTransactForm &f) {
         Pick(f, "vclcategoryid", meals, QStringLiteral("早午晚餐"));
         Type(f, "vclamounta", QStringLiteral("3600"));
