@@ -15,6 +15,7 @@
 #include "VtTranProtect.h"
 #include "VtTranProtectDate.h"
 #include "VtTransact.h"
+#include "VtTransactInvest.h"
 #include "VtUiServices.h"
 
 #include <QApplication>
@@ -519,6 +520,13 @@ bool TTransactForm::SaveTypeChange(bool &ARollBack)
     if (VtTranProtected(oldTranId, &Global())) {
         HintFormError(VtTranProtectMessage());
         return false;
+    }
+    // A hand-picked sell takes its lots over under its new type: the new
+    // record is added with the old one's picks, which go back to the lots
+    // first.
+    if (auto *sell = dynamic_cast<TInveSellBuyTransact *>(FTempObject.get())) {
+        sell->LoadSoldLots();
+        sell->ReplaceRecord(oldTranId);
     }
     // The new record is added first, so that what hangs on the old one (its
     // note, attachments, spread, sync links and GUID) can move over before
