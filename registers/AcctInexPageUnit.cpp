@@ -120,9 +120,11 @@ void AttachAxes(QChart *chart, QAbstractSeries *series, const QStringList &label
     auto *x = new QBarCategoryAxis(chart);
     x->append(labels);
     x->setLabelsVisible(showLabels);
-    // Month labels stand slanted so a year of them fits under the bars.
+    // Month labels stand upright so a year and a month of them fit under
+    // the bars: slanted, the first and the last reach past the axis's ends
+    // and the chart leaves them out.
     if (labels.size() > 4)
-        x->setLabelsAngle(-60);
+        x->setLabelsAngle(-90);
     x->setTruncateLabels(false);
     auto *y = new QValueAxis(chart);
     chart->addAxis(x, Qt::AlignBottom);

@@ -1136,6 +1136,10 @@ private slots:
         QTest::newRow("roomy, legend beside") << QSize(900, 460) << int(Qt::AlignRight) << assets << false;
         QTest::newRow("no legend") << QSize(640, 360) << 0 << spend << false;
         QTest::newRow("one slice") << QSize(515, 520) << int(Qt::AlignBottom) << QList<double>{13000} << true;
+        // A holding's share in a register's card: the labels alone name the
+        // slices, in a narrow card on a smaller pie.
+        QTest::newRow("one slice, no legend") << QSize(534, 588) << 0 << QList<double>{3086.4} << false;
+        QTest::newRow("one large, no legend, narrow") << QSize(400, 400) << 0 << QList<double>{8000, 1200, 800} << false;
     }
     void pieLabelsFitThePlot()
     {
@@ -1168,6 +1172,13 @@ private slots:
             return;
         }
         QVERIFY(!shownLabels.isEmpty());
+        // The largest slices are named first: none stays bare while a
+        // smaller one has its label (the pie turns where that takes it).
+        for (const QPieSlice *slice : pie->slices())
+            if (slice->isLabelVisible())
+                for (const QPieSlice *larger : pie->slices())
+                    QVERIFY2(larger->value() <= slice->value() || larger->isLabelVisible(),
+                             qPrintable(larger->label() + QStringLiteral(" bare beside ") + slice->label()));
         // The labels' own text items, not the legend's.
         QList<QGraphicsTextItem *> items;
         const std::function<void(QGraphicsItem *)> collect = [&](QGraphicsItem *item) {
@@ -1292,7 +1303,7 @@ private slots:
         QVERIFY(TVtChart::ChartAcctValueCompare(holdings, csBar, &chart));
         QVERIFY(TVtChart::ChartAcctValueCostCompare(holdings, csBar, &chart));
         QCOMPARE(Describe(chart),
-                 QStringList({"pie||招商银行1200.5=1200.50,华夏成长-30=30.00|labelPercent",
+                 QStringList({"pie||招商银行=1200.50,华夏成长=30.00|labelPercent",
                               "bar||招商银行1500=1500.00,华夏成长20=20.00|labelPercent",
                               "bar||招商银行=1500.00,华夏成长=20.00|value", "bar||招商银行=1200.50,华夏成长=0.00|value"}));
     }
