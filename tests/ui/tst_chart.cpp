@@ -965,6 +965,87 @@ private slots:
         }
     }
 
+    // Yearly lines (the family plan's forecasts) write the figures of all
+    // their lines at once: each in its line's colour, within the plot, over
+    // no other figure, no point's mark and no line; most points have theirs
+    // (the rest are left to the tooltip rather than written over another).
+    void yearLinesWriteTheirFiguresApart_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<QList<double>>>("lines");
+        QTest::addColumn<double>("written"); // the least share of points with a figure
+        QTest::newRow("two lines cross") << QSize(640, 400) << QList<QList<double>>{{100, 200, 300}, {300, 200, 100}}
+                                         << 1.0;
+        QTest::newRow("three lines meet") << QSize(640, 400)
+                                          << QList<QList<double>>{{1000, 2000, 3000}, {1000, 2000, 3000}, {1000, 2500, 2000}}
+                                          << 0.75;
+        // Twenty years of income, expense and what is left, one year with a
+        // windfall: the cash-flow forecast as a household sees it.
+        QList<double> income, expense, left;
+        for (int y = 0; y < 20; ++y) {
+            income << (y == 5 ? 532794 : 168000 + 5600.0 * y);
+            expense << 66000 + 4100.0 * y;
+            left << income.last() - expense.last();
+        }
+        QTest::newRow("a forecast") << QSize(960, 600) << QList<QList<double>>{income, expense, left} << 0.75;
+    }
+    void yearLinesWriteTheirFiguresApart()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QList<QList<double>>, lines);
+        QFETCH(double, written);
+        ShownChart shown(size);
+        QChart *chart = shown.Chart();
+        QList<TSeries> list;
+        int points = 0;
+        for (const QList<double> &values : lines) {
+            TSeries line = ValueLine(QStringLiteral("线%1").arg(list.size() + 1), values);
+            for (int i = 0; i < values.size(); ++i)
+                line.Labels[i] = QString::number(2014 + i);
+            line.Places = 0;
+            list << line;
+            points += int(values.size());
+        }
+        QVERIFY(TVtChart::ChartYearLines(list, chart));
+        shown.Settle();
+        const QList<TVtChartValueLabel> labels = VtChartValueLabels(chart);
+        QVERIFY2(labels.size() >= written * points, qPrintable(QStringLiteral("%1 of %2").arg(labels.size()).arg(points)));
+        QList<QRectF> marks;
+        QList<QLineF> drawn;
+        QSet<QRgb> colours;
+        for (QAbstractSeries *series : chart->series()) {
+            auto *line = qobject_cast<QLineSeries *>(series);
+            QVERIFY(line);
+            colours << line->pointLabelsColor().rgb();
+            QVERIFY(line->pointLabelsColor() != QColor(Qt::black));
+            for (int i = 0; i < line->count(); ++i) {
+                const QPointF at = chart->mapToPosition(line->at(i), line);
+                const qreal r = line->markerSize();
+                marks << QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r);
+                if (i > 0)
+                    drawn << QLineF(chart->mapToPosition(line->at(i - 1), line), at);
+            }
+        }
+        // One colour a line, each line's own.
+        QCOMPARE(colours.size(), lines.size());
+        for (const TVtChartValueLabel &label : labels)
+            QVERIFY2(colours.contains(label.Color.rgb()), qPrintable(label.Text));
+        for (int i = 0; i < labels.size(); ++i) {
+            const QRectF box = labels[i].Box;
+            QVERIFY2(chart->plotArea().contains(box), qPrintable(labels[i].Text));
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(!box.intersects(labels[j].Box), qPrintable(labels[i].Text + QStringLiteral(" / ") + labels[j].Text));
+            for (const QRectF &mark : marks)
+                QVERIFY2(!box.intersects(mark), qPrintable(labels[i].Text));
+            for (const QLineF &segment : drawn) {
+                const QLineF sides[] = {{box.topLeft(), box.topRight()}, {box.topRight(), box.bottomRight()},
+                                        {box.bottomRight(), box.bottomLeft()}, {box.bottomLeft(), box.topLeft()}};
+                for (const QLineF &side : sides)
+                    QVERIFY2(segment.intersects(side) != QLineF::BoundedIntersection, qPrintable(labels[i].Text));
+            }
+        }
+    }
+
     // A pie drawn where bars with a legend stood, and pictured as soon as
     // the event loop has turned once (a page switching its chart): the
     // legend's markers stand in one column at one size, each before its text.

@@ -336,13 +336,24 @@ qreal ValueLabelRoom(const QChart *chart, const QAbstractAxis *axis)
 }
 
 const char *const kFitHeightProperty = "vtFitHeight";
+// An axis that spans its values rather than reaching down (or up) to zero.
+const char *const kFromValuesProperty = "vtFromValues";
 
 void FitValueAxis(QChart *chart, QValueAxis *axis)
 {
-    double low = 0, high = 0;
-    for (double v : ValuesOn(chart, axis)) {
+    const bool fromZero = !axis->property(kFromValuesProperty).toBool();
+    const QList<double> given = ValuesOn(chart, axis);
+    double low = fromZero || given.isEmpty() ? 0 : *std::min_element(given.begin(), given.end());
+    double high = low;
+    for (double v : given) {
         low = std::min(low, v);
         high = std::max(high, v);
+    }
+    // (a level line of its own axis stands in the middle of it)
+    if (high == low && !fromZero) {
+        const double around = std::max(std::abs(low) / 10, 1.0);
+        low -= around;
+        high += around;
     }
     if (high == low)
         high = low + 1;
@@ -364,10 +375,11 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
     double step = 1, top = high, bottom = low;
     for (double headroom = 0.1; headroom < 1.05; headroom += 0.1) {
         step = NiceStep(span * (1 + headroom), intervals);
-        top = std::ceil((high + (high > 0 ? span * headroom : 0)) / step) * step;
-        bottom = std::floor((low - (low < 0 ? span * headroom : 0)) / step) * step;
+        top = std::ceil((high + (high > 0 || !fromZero ? span * headroom : 0)) / step) * step;
+        bottom = std::floor((low - (low < 0 || !fromZero ? span * headroom : 0)) / step) * step;
         const double pixels = height / (top - bottom);
-        if (room <= 0 || ((high <= 0 || (top - high) * pixels >= room) && (low >= 0 || (low - bottom) * pixels >= room)))
+        if (room <= 0
+            || ((high <= 0 || (top - high) * pixels >= room) && ((fromZero && low >= 0) || (low - bottom) * pixels >= room)))
             break;
     }
     axis->setRange(bottom, top);
@@ -381,6 +393,8 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
 }
 
 const char *const kColorProperty = "vtColor";
+// A chart whose lines write their figures however many there are.
+const char *const kLineFiguresProperty = "vtLineFigures";
 const char *const kNameProperty = "vtName";
 
 // The colours series of a chart hand out: the palette in order, passing
@@ -1000,10 +1014,14 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
         }
     }
     // Figures over the points of several lines run into one another and
-    // onto the lines: those charts show a point's value in its tooltip.
-    const bool severalLines = std::count_if(series.begin(), series.end(), [](QAbstractSeries *s) {
-        return qobject_cast<QXYSeries *>(s) && s->isVisible() && !s->attachedAxes().isEmpty();
-    }) > 1;
+    // onto the lines: those charts show a point's value in its tooltip,
+    // unless the chart writes them apart (yearly lines: a figure goes where
+    // it meets nothing, else it is left to the tooltip).
+    const bool severalLines = !chart->property(kLineFiguresProperty).toBool()
+                              && std::count_if(series.begin(), series.end(), [](QAbstractSeries *s) {
+                                     return qobject_cast<QXYSeries *>(s) && s->isVisible()
+                                            && !s->attachedAxes().isEmpty();
+                                 }) > 1;
     for (QAbstractSeries *s : series) {
         if (qobject_cast<QAbstractBarSeries *>(s))
             ++barIndex;
@@ -1082,7 +1100,20 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
                 const auto boxes = [&](const QSizeF &size) {
                     QRectF above(QPointF(at.x() - size.width() / 2, at.y() - offset - size.height()), size);
                     QRectF under(QPointF(at.x() - size.width() / 2, at.y() + offset), size);
-                    return LabelPlaces(above, under);
+                    QList<QRectF> places = LabelPlaces(above, under);
+                    // Beside its point before further off (a steep line
+                    // leaves room there), where the chart writes the
+                    // figures of several lines.
+                    if (chart->property(kLineFiguresProperty).toBool()) {
+                        const qreal middle = at.y() - size.height() / 2;
+                        const qreal half = size.width() / 2;
+                        const QList<QRectF> near{QRectF(QPointF(at.x() + offset, middle), size),
+                                                 QRectF(QPointF(at.x() - offset - size.width(), middle), size),
+                                                 above.translated(half, 0), above.translated(-half, 0),
+                                                 under.translated(half, 0), under.translated(-half, 0)};
+                        places = places.mid(0, 2) + near + places.mid(2);
+                    }
+                    return places;
                 };
                 layout.Add(VtFormatMoney(point.y(), places), line->pointLabelsFont(), line->pointLabelsColor(), 0,
                            boxes);
@@ -1246,6 +1277,13 @@ void RemoveAllAxes(QChart *AChart)
 
 // A line's point under the pointer tells its series, its place on the
 // axis and its value, as money in the series' places.
+// A line's colour as the colour of text about it: a shade darker, to read
+// as text on the chart's white.
+QColor LineTextColour(const QColor &ALine)
+{
+    return ALine.darker(130);
+}
+
 void ShowPointTips(QXYSeries *line)
 {
     if (line->property("vtPointTips").toBool())
@@ -1277,12 +1315,25 @@ void ShowPointTips(QXYSeries *line)
 
 } // namespace
 
+void VtFitAxisToValues(QAbstractAxis *AAxis)
+{
+    if (AAxis)
+        AAxis->setProperty(kFromValuesProperty, true);
+}
+
+void VtSetLineFigures(QChart *AChart)
+{
+    if (AChart)
+        AChart->setProperty(kLineFiguresProperty, true);
+}
+
 void VtClearChart(QChart *AChart)
 {
     if (!AChart)
         return;
     AChart->removeAllSeries();
     RemoveAllAxes(AChart);
+    AChart->setProperty(kLineFiguresProperty, QVariant());
     if (TValueLabels *labels = ValueLabelsOf(AChart))
         labels->update();
 }
@@ -1352,8 +1403,28 @@ void VtFinishChart(QChart *AChart)
         } else if (auto *line = qobject_cast<QXYSeries *>(series)) {
             QPen pen(colours.Of(line), 2);
             line->setPen(pen);
+            // Figures of several lines side by side say by their colour
+            // which line they belong to.
+            if (AChart->property(kLineFiguresProperty).toBool())
+                line->setPointLabelsColor(LineTextColour(pen.color()));
             hasValueLabels = true;
             ShowPointTips(line);
+        }
+    }
+    // Lines on value axes of their own (units, prices and amounts on one
+    // chart): each such axis writes its figures in its line's colour, so it
+    // says whose it is.
+    const QList<QAbstractAxis *> verticals = AChart->axes(Qt::Vertical);
+    for (QAbstractAxis *axis : verticals) {
+        if (verticals.size() < 2)
+            break;
+        QList<QAbstractSeries *> on;
+        for (QAbstractSeries *series : AChart->series())
+            if (series->attachedAxes().contains(axis))
+                on << series;
+        if (auto *line = on.size() == 1 ? qobject_cast<QXYSeries *>(on.first()) : nullptr) {
+            axis->setLabelsBrush(LineTextColour(line->color()));
+            axis->setLinePenColor(line->color());
         }
     }
     // Nothing but zeros (a month without entries) is nothing to show either.
@@ -1753,6 +1824,7 @@ bool TVtChart::ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *
     // A chart redrawn keeps its two axes: an axis deleted from a shown
     // chart may stay painted over the new one.
     AChart->removeAllSeries();
+    VtSetLineFigures(AChart);
     QCategoryAxis *years = nullptr;
     QValueAxis *values = nullptr;
     const auto axes = AChart->axes();
