@@ -102,6 +102,18 @@ TVtChartSeriesData ValueLine(const QString &title, const QList<double> &values)
     return s;
 }
 
+// Such lines "线1", "线2" ... of the values, and how many points they have.
+QList<TVtChartSeriesData> ValueLines(const QList<QList<double>> &lines, int &points)
+{
+    QList<TVtChartSeriesData> list;
+    points = 0;
+    for (const QList<double> &values : lines) {
+        list << ValueLine(QStringLiteral("线%1").arg(list.size() + 1), values);
+        points += int(values.size());
+    }
+    return list;
+}
+
 // Bar sets side by side with their values over their ends, as the pages
 // draw them.
 QBarSeries *PageBars(QChart *chart, const QList<QList<double>> &sets)
@@ -925,12 +937,8 @@ private slots:
         QFETCH(bool, allWritten);
         ShownChart shown(size);
         QChart *chart = shown.Chart();
-        QList<TSeries> list;
         int points = 0;
-        for (const QList<double> &values : lines) {
-            list << ValueLine(QStringLiteral("线%1").arg(list.size() + 1), values);
-            points += int(values.size());
-        }
+        const QList<TSeries> list = ValueLines(lines, points);
         QVERIFY(TVtChart::ChartLines(list, chart));
         shown.Settle();
         // Together the lines write no figures (their tooltips do); each
@@ -996,15 +1004,12 @@ private slots:
         QFETCH(double, written);
         ShownChart shown(size);
         QChart *chart = shown.Chart();
-        QList<TSeries> list;
         int points = 0;
-        for (const QList<double> &values : lines) {
-            TSeries line = ValueLine(QStringLiteral("线%1").arg(list.size() + 1), values);
-            for (int i = 0; i < values.size(); ++i)
+        QList<TSeries> list = ValueLines(lines, points);
+        for (TSeries &line : list) {
+            for (int i = 0; i < line.Values.size(); ++i)
                 line.Labels[i] = QString::number(2014 + i);
             line.Places = 0;
-            list << line;
-            points += int(values.size());
         }
         QVERIFY(TVtChart::ChartYearLines(list, chart));
         shown.Settle();

@@ -462,9 +462,11 @@ constexpr qreal kSmallerLabelledPieSizes[] = {0.6, 0.5};
 //
 // Where the pie as it starts (its first slice at twelve o'clock) leaves a
 // larger slice bare that a turn of the pie would label, the pie is turned:
-// the labels go to the largest slices first (a wide label has room beside
-// the pie, hardly any above or below it), and among turns that label the
-// same slices the smallest turn is kept.
+// the labels go to the largest slices first (a wide label has room above or
+// below the pie, hardly any beside its middle), and among turns that label
+// the same slices the smallest turn is kept.
+
+// The slices, largest first.
 QList<QPieSlice *> BySize(const QPieSeries *pie)
 {
     QList<QPieSlice *> order = pie->slices();
@@ -549,9 +551,9 @@ QList<bool> SpreadPieLabels(QPieSeries *pie, const QRectF &plot = QRectF())
         }
         return {};
     }
-    // The turns tried: none first, then further each way, a twelfth of a
-    // quarter at a time; a turn is kept only where it labels larger slices
-    // (or, for the same larger slices, more of them).
+    // The turns tried: none first, then further each way, 15 degrees at a
+    // time; a turn is kept only where it labels larger slices (or, for the
+    // same larger slices, more of them).
     constexpr int kStep = 15;
     qreal best = 0;
     QList<bool> bestFree = FreePieLabels(pie, order, plot, 0);
@@ -1275,8 +1277,6 @@ void RemoveAllAxes(QChart *AChart)
             QCoreApplication::sendPostedEvents(drawing, QEvent::DeferredDelete);
 }
 
-// A line's point under the pointer tells its series, its place on the
-// axis and its value, as money in the series' places.
 // A line's colour as the colour of text about it: a shade darker, to read
 // as text on the chart's white.
 QColor LineTextColour(const QColor &ALine)
@@ -1284,6 +1284,8 @@ QColor LineTextColour(const QColor &ALine)
     return ALine.darker(130);
 }
 
+// A line's point under the pointer tells its series, its place on the
+// axis and its value, as money in the series' places.
 void ShowPointTips(QXYSeries *line)
 {
     if (line->property("vtPointTips").toBool())
