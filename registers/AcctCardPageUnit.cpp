@@ -520,13 +520,15 @@ void TAcctCardPage::DrawAcctChart(const QString &AChartName)
         VtSetSeriesColor(income, VtThemeColor::Income);
         VtSetSeriesColor(expense, VtThemeColor::Expense);
         QStringList labels;
-        const QList<TVtMonthInex> months = monthly
-                                               ? VtAcctMonthInex(global, card->ID(), TDateTime::Today().AddMonths(-12))
-                                               : QList<TVtMonthInex>{VtAcctInexTotal(global, card->ID())};
-        for (const TVtMonthInex &month : months) {
+        // Every line of the card, each at its currency's price (a card
+        // spends in more than one currency).
+        const QList<TVtMonthFlow> months =
+            monthly ? VtAcctMonthFlows(global, card->ID(), TDateTime::Today().AddMonths(-12), TVtFlowCurrency::Base)
+                    : QList<TVtMonthFlow>{VtAcctFlowTotal(global, card->ID(), TVtFlowCurrency::Base)};
+        for (const TVtMonthFlow &month : months) {
             labels << (monthly ? VtChartMonthLabel(month.Year, month.Month) : QString());
-            income->append(month.Income.ToDouble());
-            expense->append(month.Expense.ToDouble());
+            income->append(month.In.ToDouble());
+            expense->append(month.Out.ToDouble());
         }
         auto *series = new QBarSeries(chart);
         series->append(income);

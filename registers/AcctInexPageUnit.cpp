@@ -120,9 +120,11 @@ void AttachAxes(QChart *chart, QAbstractSeries *series, const QStringList &label
     auto *x = new QBarCategoryAxis(chart);
     x->append(labels);
     x->setLabelsVisible(showLabels);
-    // Month labels stand slanted so a year of them fits under the bars.
+    // Month labels stand upright so a year and a month of them fit under
+    // the bars: slanted, the first and the last reach past the axis's ends
+    // and the chart leaves them out.
     if (labels.size() > 4)
-        x->setLabelsAngle(-60);
+        x->setLabelsAngle(-90);
     x->setTruncateLabels(false);
     auto *y = new QValueAxis(chart);
     chart->addAxis(x, Qt::AlignBottom);
@@ -131,7 +133,8 @@ void AttachAxes(QChart *chart, QAbstractSeries *series, const QStringList &label
     series->attachAxis(y);
 }
 
-// The account's monthly income and expense since one year back.
+// What moved into and out of the account each month since one year back,
+// as its register's 收入 and 支出 columns show it.
 struct TMonthRow
 {
     QString Label;
@@ -141,8 +144,9 @@ struct TMonthRow
 QList<TMonthRow> MonthRows(int acctId)
 {
     QList<TMonthRow> rows;
-    for (const TVtMonthInex &month : VtAcctMonthInex(VtRequireGlobal(), acctId, TDateTime::Today().AddMonths(-12)))
-        rows << TMonthRow{MonthLabel(month.Year, month.Month), month.Income, month.Expense};
+    for (const TVtMonthFlow &month : VtAcctMonthFlows(VtRequireGlobal(), acctId, TDateTime::Today().AddMonths(-12),
+                                                      TVtFlowCurrency::Account))
+        rows << TMonthRow{MonthLabel(month.Year, month.Month), month.In, month.Out};
     return rows;
 }
 
@@ -836,11 +840,10 @@ void TAcctInexPage::DrawAcctChart(const QString &AChartName)
         chart->addSeries(line);
         AttachAxes(chart, line, labels, true);
     } else if (AChartName == QStringLiteral("账户收支对比图")) {
-        const TVtMonthInex total = VtAcctInexTotal(global, acctId);
+        const TVtMonthFlow total = VtAcctFlowTotal(global, acctId, TVtFlowCurrency::Account);
         auto *bars = new QBarSeries(chart);
-        bars->append(NewBarSet(QStringLiteral("收入"), {QStringLiteral("收入")}, {total.Income.ToDouble()}, IncomeColor()));
-        bars->append(
-            NewBarSet(QStringLiteral("支出"), {QStringLiteral("支出")}, {total.Expense.ToDouble()}, ExpenseColor()));
+        bars->append(NewBarSet(QStringLiteral("收入"), {QStringLiteral("收入")}, {total.In.ToDouble()}, IncomeColor()));
+        bars->append(NewBarSet(QStringLiteral("支出"), {QStringLiteral("支出")}, {total.Out.ToDouble()}, ExpenseColor()));
         bars->setLabelsVisible(true);
         bars->setLabelsFormat(QStringLiteral("@value"));
         chart->addSeries(bars);

@@ -426,38 +426,39 @@ QList<TVtPieSlice> VtForeignPie(TGlobalObject &global, const TAcctBasicItem &acc
     return slices;
 }
 
-// --- income and expense of an account ---------------------------------------------------
+// --- money into and out of an account ----------------------------------------------------
 
-QList<TVtMonthInex> VtAcctMonthInex(TGlobalObject &global, int acctId, const TDateTime &from)
+QList<TVtMonthFlow> VtAcctMonthFlows(TGlobalObject &global, int acctId, const TDateTime &from,
+                                     TVtFlowCurrency currency)
 {
-    QList<TVtMonthInex> months;
+    QList<TVtMonthFlow> months;
+    const bool base = currency == TVtFlowCurrency::Base;
     TVtQueryPtr q = global.OpenSql(
-        QStringLiteral("SELECT strftime('%Y',A.TranDate),strftime('%m',A.TranDate),B.CategoryType,"
-                       "C.Price*A.Debit,C.Price*A.Credit FROM TranBill A,InexCategory B,ObjeList C WHERE "
-                       "A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND B.InexAttr=1 AND A.TranDate>=:TranDate AND "
-                       "A.RelateAcct=:AcctID ORDER BY A.TranDate"),
-        QVariantList{ToVariant(from), acctId});
-    // The base-currency amounts are read as money and summed as money.
+        base ? QStringLiteral("SELECT strftime('%Y',A.TranDate),strftime('%m',A.TranDate),C.Price*A.Debit,"
+                              "C.Price*A.Credit FROM TranBill A,ObjeList C WHERE A.AcctID=:AcctID AND "
+                              "A.CurrID=C.ObjeID AND A.TranDate>=:TranDate ORDER BY A.TranDate")
+             : QStringLiteral("SELECT strftime('%Y',A.TranDate),strftime('%m',A.TranDate),A.Debit,A.Credit FROM "
+                              "TranBill A WHERE A.AcctID=:AcctID AND A.TranDate>=:TranDate ORDER BY A.TranDate"),
+        QVariantList{acctId, ToVariant(from)});
+    // Each line read as money and summed as money.
     for (q->First(); !q->Eof(); q->Next()) {
         const int year = NullToInt(q->Fields(0).Value());
         const int month = NullToInt(q->Fields(1).Value());
         if (months.isEmpty() || months.last().Year != year || months.last().Month != month)
             months.append({year, month, Money(), Money()});
-        if (NullToInt(q->Fields(2).Value()) == 0)
-            months.last().Income += NullToCurr(q->Fields(4).Value());
-        else
-            months.last().Expense += NullToCurr(q->Fields(3).Value());
+        months.last().In += NullToCurr(q->Fields(2).Value());
+        months.last().Out += NullToCurr(q->Fields(3).Value());
     }
     global.CloseSql(q);
     return months;
 }
 
-TVtMonthInex VtAcctInexTotal(TGlobalObject &global, int acctId)
+TVtMonthFlow VtAcctFlowTotal(TGlobalObject &global, int acctId, TVtFlowCurrency currency)
 {
-    TVtMonthInex total;
-    for (const TVtMonthInex &month : VtAcctMonthInex(global, acctId, TDateTime())) {
-        total.Income += month.Income;
-        total.Expense += month.Expense;
+    TVtMonthFlow total;
+    for (const TVtMonthFlow &month : VtAcctMonthFlows(global, acctId, TDateTime(), currency)) {
+        total.In += month.In;
+        total.Out += month.Out;
     }
     return total;
 }

@@ -199,23 +199,27 @@ struct TVtPieSlice
 QList<TVtPieSlice> VtForeignPie(TGlobalObject &global, const TAcctBasicItem &acct);
 
 // ---------------------------------------------------------------------------
-// Income and expense of an account
+// Money into and out of an account
 
-// What the account's transactions put on ordinary categories (InexAttr 1):
-// the category lines posted against it (RelateAcct, as its pies read them),
-// in the base currency, counted as the journal's totals count: income the
-// credits of income categories, expense the debits of expense categories.
-// Transfers, opening balances and other system postings count for nothing;
-// a sale counts its gain, not its proceeds.
-struct TVtMonthInex
+// What the account's own lines moved, as its register's 收入 and 支出
+// columns show them: In the sum of their debits (money into the account),
+// Out of their credits (money out), whatever the transaction: income and
+// expense, transfers, deposits, repayments, an opening balance dated in the
+// range. So the month bars add up to the register's totals.
+struct TVtMonthFlow
 {
     int Year = 0;
     int Month = 0;
-    Money Income;
-    Money Expense;
+    Money In;
+    Money Out;
 };
-// By month, in date order, from the day AFrom on (months without any such
-// line are left out).
-QList<TVtMonthInex> VtAcctMonthInex(TGlobalObject &global, int acctId, const TDateTime &from);
-// All of it, since the first transaction (Year and Month 0).
-TVtMonthInex VtAcctInexTotal(TGlobalObject &global, int acctId);
+// Whose currency the sums are in: the account's own (the lines as they are,
+// as its register shows them), or the base currency (each line at its
+// currency's price).
+enum class TVtFlowCurrency { Account, Base };
+// By month, in date order, from the day AFrom on (months without a line are
+// left out).
+QList<TVtMonthFlow> VtAcctMonthFlows(TGlobalObject &global, int acctId, const TDateTime &from,
+                                     TVtFlowCurrency currency);
+// All of it, since the first line (Year and Month 0).
+TVtMonthFlow VtAcctFlowTotal(TGlobalObject &global, int acctId, TVtFlowCurrency currency);

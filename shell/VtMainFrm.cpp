@@ -308,16 +308,19 @@ const TReportItemDef kReportItems[] = {
 };
 
 // A menu or toolbar item with a caption of its own that runs an action and
-// follows its enabled and visible state.
-QAction *ProxyItem(QObject *owner, const QString &name, const QString &caption, QAction *target)
+// follows its enabled state, and its visible state unless the item shows for
+// reasons of its own (the new-alert item: only while alerts are unseen).
+QAction *ProxyItem(QObject *owner, const QString &name, const QString &caption, QAction *target,
+                   bool followsVisible = true)
 {
     auto *item = new QAction(caption, owner);
     item->setObjectName(name);
     item->setEnabled(target->isEnabled());
     QObject::connect(item, &QAction::triggered, target, [target] { target->trigger(); });
-    QObject::connect(target, &QAction::changed, item, [item, target] {
+    QObject::connect(target, &QAction::changed, item, [item, target, followsVisible] {
         item->setEnabled(target->isEnabled());
-        item->setVisible(target->isVisible());
+        if (followsVisible)
+            item->setVisible(target->isVisible());
     });
     return item;
 }
@@ -1047,9 +1050,9 @@ void TVtMainForm::CreateToolBar()
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tbrMain->addWidget(spacer);
     timnewalert = ProxyItem(this, QStringLiteral("timnewalert"), QStringLiteral("新提醒"),
-                            Action(QStringLiteral("actalert")));
+                            Action(QStringLiteral("actalert")), false);
     tbrMain->addAction(timnewalert);
-    timnewalert->setVisible(false); // until there are unseen alerts
+    timnewalert->setVisible(false); // until there are unseen alerts (UpdateAlertCount)
     timusbdisk = new QAction(QStringLiteral("便携模式"), this);
     timusbdisk->setObjectName(QStringLiteral("timusbdisk"));
     timusbdisk->setToolTip(QStringLiteral("软件当前运行在便携模式，您的账簿文件与个性化设置默认保存在软件安装目录 "
@@ -1244,6 +1247,8 @@ void TVtMainForm::CloseOpenBook()
         FBook->CloseBook(false);
     ClearBookTitle();
     UpdateCommands();
+    StopAlertBlink();
+    UpdateAlertCount();
 }
 
 void TVtMainForm::SetBookTitle()
@@ -1317,6 +1322,9 @@ bool TVtMainForm::OpenBook(const QString &ABookFile)
 void TVtMainForm::BookOpened()
 {
     FBook->SetOnAlert([this](TPersistent *, TAlertType alertType, int poolId) { HandleBookAlert(alertType, poolId); });
+    // The alerts the opening raised (due plans, the scans) and those left
+    // unseen before.
+    UpdateAlertCount();
 }
 
 void TVtMainForm::SetMenusVisible(bool Visible)
@@ -2092,6 +2100,8 @@ void TVtMainForm::HandleBookAlert(TAlertType AType, int APoolID)
 
 void TVtMainForm::UpdateAlertCount()
 {
+    if (!timnewalert)
+        return;
     const TVtUnseenAlertCount source = VtUnseenAlertCount();
     const int count = source && FBook && FBook->Opened() ? source() : 0;
     timnewalert->setVisible(count > 0);

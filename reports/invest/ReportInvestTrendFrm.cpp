@@ -7,14 +7,11 @@
 #include "VtGrid.h"
 #include "VtGridBands.h"
 #include "VtReport.h"
-#include "VtSummary.h"
 #include "VtTheme.h"
 
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QCursor>
-#include <QToolTip>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
@@ -238,40 +235,46 @@ void TReportInvestTrendPage::ShowChart()
         }
     }
     VtGlobalObject()->CloseSql(q);
-    auto *axisX = new QBarCategoryAxis(chart);
+    QStringList quarters;
     for (int k = 1; k <= 4; ++k)
-        axisX->append(QStringLiteral("第%1季").arg(k));
-    auto *axisY = new QValueAxis(chart);
+        quarters << QStringLiteral("第%1季").arg(k);
+    auto *axisX = new QBarCategoryAxis(chart);
+    axisX->append(quarters);
     chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    // The market value alone: units held and prices are other units, and
-    // on its axis they would lie flat on the floor. The tooltip of a
-    // quarter's point gives what it was made of.
-    auto *series = new QLineSeries(chart);
-    series->setName(QStringLiteral("市值"));
-    series->setPointsVisible(true);
-    series->setPointLabelsVisible(true);
-    series->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    series->setPointLabelsClipping(false);
-    for (int k = 0; k < 4; ++k)
-        series->append(k, held[size_t(k)] * price[size_t(k)]);
-    chart->addSeries(series);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-    connect(series, &QLineSeries::hovered, this, [held, price](const QPointF &point, bool state) {
-        const int k = std::clamp(int(std::lround(point.x())), 0, 3);
-        if (!state) {
-            QToolTip::hideText();
-            return;
-        }
-        const Money units = Money::FromDouble(held[size_t(k)]), at = Money::FromDouble(price[size_t(k)]);
-        QToolTip::showText(QCursor::pos(), TVtSummary()
-                                               .Text(QString(), QStringLiteral("第%1季").arg(k + 1))
-                                               .Amount(QStringLiteral("持仓"), units, TVtSummary::ShowZero, 4)
-                                               .Amount(QStringLiteral("价格"), at, TVtSummary::ShowZero, 4)
-                                               .Amount(QStringLiteral("市值"), Money::FromDouble(held[size_t(k)] * price[size_t(k)]))
-                                               .PlainText());
-    });
+    // Units held, a price and an amount of money are three measures: each
+    // line on a value axis of its own, every point with its figure; the
+    // market value's axis on the left, with the grid, from zero; the units'
+    // and the price's on the right, spanning their values, so a level
+    // holding does not draw the price's line over the value's.
+    const auto addLine = [&](const QString &AName, const std::array<double, 4> &AValues, int APlaces,
+                             Qt::Alignment ASide) {
+        auto *series = new QLineSeries(chart);
+        series->setName(AName);
+        series->setPointsVisible(true);
+        series->setPointLabelsVisible(true);
+        series->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        series->setProperty("vtLabels", quarters);
+        series->setProperty("vtTitle", AName);
+        series->setProperty("vtMarks", QStringLiteral("value"));
+        VtSetSeriesPlaces(series, APlaces);
+        for (int k = 0; k < 4; ++k)
+            series->append(k, AValues[size_t(k)]);
+        chart->addSeries(series);
+        auto *axisY = new QValueAxis(chart);
+        axisY->setGridLineVisible(ASide == Qt::AlignLeft);
+        if (ASide != Qt::AlignLeft)
+            VtFitAxisToValues(axisY);
+        chart->addAxis(axisY, ASide);
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    };
+    std::array<double, 4> value{};
+    for (size_t k = 0; k < 4; ++k)
+        value[k] = (Money::FromDouble(held[k]) * Money::FromDouble(price[k])).ToDouble();
+    addLine(QStringLiteral("持仓"), held, VtQuantityDecimals, Qt::AlignRight);
+    addLine(QStringLiteral("价格"), price, VtQuantityDecimals, Qt::AlignRight);
+    addLine(QStringLiteral("市值"), value, 2, Qt::AlignLeft);
+    VtSetLineFigures(chart);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignTop);
     VtFinishChart(chart);

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QMap>
 #include <QSet>
 #include <QLabel>
 #include <QLineEdit>
@@ -512,9 +513,88 @@ private slots:
         QVERIFY(page->GridHint(TAcctInexPage::colCredit, RowOfDate(*page, QStringLiteral("2014-03-10"))).isEmpty());
     }
 
-    // One bar pair per month with income or expense lines since one year
-    // back (an opening balance or a transfer is neither); one slice per
-    // category; nine month-end balances.
+    // The month comparison adds up the register itself: per month since one
+    // year back, 收入 the sum of the account's debits and 支出 of its
+    // credits, transfers included (the salary card pays out by transfers,
+    // cash takes 800 from it on every first of the month); 月节余走势图 is
+    // their difference. The register's rows over the same year give the
+    // same sums month by month, and its footer their totals.
+    void monthBarsAddUpTheRegister_data()
+    {
+        QTest::addColumn<QString>("acct");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        // 800 from the salary card; 300 of meals and 200 onto the gift card.
+        QTest::newRow("cash") << "现金" << "14/03" << "800" << "500";
+        // The salary in; out to cash, into the deposit opened that month,
+        // the mortgage's instalment and the card's bill among others.
+        QTest::newRow("salary card") << "工资卡" << "14/03" << "10000" << "10002";
+    }
+    void monthBarsAddUpTheRegister()
+    {
+        QFETCH(QString, acct);
+        QFETCH(QString, month);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        TTempProgram program;
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct(acct.toUtf8().constData()), QStringLiteral("ACCTMASTER"));
+        // The register's rows of the chart's year, summed by month.
+        page->ApplyDateRange(page->DateMenuItem(dfw1year), false, TDateTime::Today());
+        QMap<QString, QPair<Money, Money>> rows;
+        Money rowsIn, rowsOut;
+        for (int r = 1; r < page->GridMaster->RowCount(); ++r) {
+            const QString day = page->GridMaster->Cells(TAcctInexPage::colDate, r);
+            QPair<Money, Money> &sums = rows[day.mid(2, 2) + QLatin1Char('/') + day.mid(5, 2)];
+            sums.first += Cell(*page, TAcctInexPage::colDebit, r);
+            sums.second += Cell(*page, TAcctInexPage::colCredit, r);
+            rowsIn += Cell(*page, TAcctInexPage::colDebit, r);
+            rowsOut += Cell(*page, TAcctInexPage::colCredit, r);
+        }
+        QVERIFY(page->lblbalance->text().startsWith(QStringLiteral("收入：") + VtFormatMoney(rowsIn)));
+        QVERIFY(page->lblbalance->text().contains(QStringLiteral("支出：") + VtFormatMoney(rowsOut)));
+
+        page->DrawAcctChart(QStringLiteral("月收支对比图"));
+        const QList<TVtChartSeriesData> bars = TVtChart::SeriesOf(page->Chart());
+        QCOMPARE(bars.size(), 2);
+        QCOMPARE(bars[0].Title, QStringLiteral("收入"));
+        QCOMPARE(bars[1].Title, QStringLiteral("支出"));
+        QCOMPARE(bars[0].Labels, rows.keys());
+        for (int i = 0; i < bars[0].Labels.size(); ++i) {
+            const QPair<Money, Money> sums = rows.value(bars[0].Labels[i]);
+            QCOMPARE(bars[0].Values[i], sums.first.ToDouble());
+            QCOMPARE(bars[1].Values[i], sums.second.ToDouble());
+        }
+        const int at = bars[0].Labels.indexOf(month);
+        QVERIFY(at >= 0);
+        QCOMPARE(bars[0].Values[at], Money::Parse(in)->ToDouble());
+        QCOMPARE(bars[1].Values[at], Money::Parse(out)->ToDouble());
+
+        page->DrawAcctChart(QStringLiteral("月节余走势图"));
+        const QList<TVtChartSeriesData> margin = TVtChart::SeriesOf(page->Chart());
+        QCOMPARE(margin.size(), 1);
+        QCOMPARE(margin[0].Labels, rows.keys());
+        for (int i = 0; i < margin[0].Labels.size(); ++i) {
+            const QPair<Money, Money> sums = rows.value(margin[0].Labels[i]);
+            QCOMPARE(margin[0].Values[i], (sums.first - sums.second).ToDouble());
+        }
+
+        // The account's whole history against the register's whole list.
+        page->ApplyDateRange(page->DateMenuItem(dfwAll), false, TDateTime::Today());
+        Money allIn, allOut;
+        for (int r = 1; r < page->GridMaster->RowCount(); ++r) {
+            allIn += Cell(*page, TAcctInexPage::colDebit, r);
+            allOut += Cell(*page, TAcctInexPage::colCredit, r);
+        }
+        page->DrawAcctChart(QStringLiteral("账户收支对比图"));
+        const QList<TVtChartSeriesData> whole = TVtChart::SeriesOf(page->Chart());
+        QCOMPARE(whole.size(), 2);
+        QCOMPARE(whole[0].Values, QList<double>{allIn.ToDouble()});
+        QCOMPARE(whole[1].Values, QList<double>{allOut.ToDouble()});
+    }
+
+    // The charts a register offers: the month comparison opens the
+    // overview; one slice per category; nine month-end balances.
     void charts()
     {
         TTempProgram program;
@@ -524,21 +604,13 @@ private slots:
         page->DrawAcctChart(QStringLiteral("月收支对比图"));
         QList<TVtChartSeriesData> series = TVtChart::SeriesOf(page->Chart());
         QCOMPARE(series.size(), 2);
-        const int months = NullToInt(g.SqlOneValue(
-            QStringLiteral("SELECT count(DISTINCT substr(A.TranDate,1,7)) FROM TranBill A,InexCategory B WHERE "
-                           "A.RelateAcct=:A AND A.AcctID=B.CategoryID AND B.InexAttr=1 AND "
-                           "A.TranDate>='2014-01-15'"), QVariantList{cash}));
-        QCOMPARE(series[0].Labels.size(), months);
         const auto monthOfLines = [&](const char *which) {
             return NullToStr(g.SqlOneValue(
-                QStringLiteral("SELECT %1(substr(A.TranDate,3,2)||'/'||substr(A.TranDate,6,2)) FROM TranBill A,"
-                               "InexCategory B WHERE A.RelateAcct=:A AND A.AcctID=B.CategoryID AND B.InexAttr=1 AND "
-                               "A.TranDate>='2014-01-15'").arg(QLatin1String(which)), QVariantList{cash}));
+                QStringLiteral("SELECT %1(substr(TranDate,3,2)||'/'||substr(TranDate,6,2)) FROM TranBill WHERE "
+                               "AcctID=:A AND TranDate>='2014-01-15'").arg(QLatin1String(which)), QVariantList{cash}));
         };
         QCOMPARE(series[0].Labels.first(), monthOfLines("min"));
         QCOMPARE(series[0].Labels.last(), monthOfLines("max"));
-        QCOMPARE(series[0].Title, QStringLiteral("收入"));
-        QCOMPARE(series[1].Title, QStringLiteral("支出"));
         QCOMPARE(page->simacctchartoption->title(), QStringLiteral("月收支对比图"));
 
         // The card's spending entered ahead of its date is a month of its own.

@@ -13,14 +13,18 @@
 #include "AcctOtherInvePageUnit.h"
 #include "AcctSecurityPageUnit.h"
 #include "VtInstitutionCombo.h"
+#include "VtRegisterServices.h"
 #include "VtShownMoney.h"
 #include "VtSummary.h"
 #include "VtTranObjectInvest.h"
 
 #include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPieSeries>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -568,6 +572,33 @@ private slots:
         QCOMPARE(grid->Cells(TAcctInveHoldPage::colCash, r),
                  VtFormatMoney(page->CalcCashBalanceAt(book.Acct("工资卡"), tranId, TDateTime::Encode(2014, 4, 15))));
         QVERIFY(!grid->Cells(TAcctInveHoldPage::colCash, r).isEmpty());
+    }
+
+    // The overview's 市值比例图 of gold, a pie without a legend, names its
+    // one holding with amount and share beside the disc.
+    void goldShareChartNamesItsHolding()
+    {
+        TTempProgram program;
+        const TVtAcctSql previous = SetVtAcctValueCostCompareSql([](int, const TVtSqlStatement &) {
+            return TVtSqlStatement{
+                QStringLiteral("SELECT '黄金9999' AS ObjeName, 3086.4 AS Cost, 3086.4 AS CurrentValue"), {}};
+        });
+        const auto restore = qScopeGuard([&] { SetVtAcctValueCostCompareSql(previous); });
+        auto page = OpenKind(*m_book, kGold);
+        page->resize(1180, 760);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        page->SwitchMasterTab(QStringLiteral("BTNTABMASTER"));
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        QCOMPARE(page->btnacctchartoption->text(), QStringLiteral("市值比例图"));
+        QChart *chart = page->chtacct->chart();
+        QCOMPARE(chart->series().size(), 1);
+        auto *pie = qobject_cast<QPieSeries *>(chart->series().first());
+        QVERIFY(pie);
+        QCOMPARE(pie->count(), 1);
+        QCOMPARE(pie->slices().first()->label(), QStringLiteral("黄金9999 3,086.40 (100.0%)"));
+        QVERIFY(pie->slices().first()->isLabelVisible());
     }
 
     // By keyboard alone: Tab reaches the holdings, both filter groups and

@@ -497,27 +497,32 @@ private slots:
                      .join(VtSummaryGap()));
     }
 
-    // An account's income and expense: what its transactions put on ordinary
-    // categories. An opening balance, a transfer and the proceeds of a sale
-    // are none of it; the sale counts its gain (sold 200 x 12 less 6, bought
-    // for 2005: 389), a dividend its amount.
-    void accountIncomeAndExpense_data()
+    // What moved into and out of an account: every line of it, the opening
+    // balance and transfers as much as income and expense. In the account's
+    // own currency as its register shows the lines, or each line at its
+    // currency's price (the dollars of 外汇 at 7.0).
+    void accountMoneyInAndOut_data()
     {
         QTest::addColumn<QString>("acct");
         QTest::addColumn<TDateTime>("from");
+        QTest::addColumn<bool>("base");
         QTest::addColumn<QStringList>("months");
         QTest::addColumn<QString>("total");
-        QTest::newRow("opened with a balance") << "新钱包" << Day(2014, 1, 1)
-                                              << QStringList{"2014-11 0/30", "2014-12 100/0"} << "100/30";
-        QTest::newRow("a dividend and a sale") << "证券资金" << Day(2014, 1, 1)
-                                               << QStringList{"2014-05 25/0", "2014-09 389/0"} << "658.5/0";
+        QTest::newRow("opened with a balance") << "新钱包" << Day(2014, 1, 1) << false
+                                              << QStringList{"2014-11 5000/30", "2014-12 100/1000"} << "5100/1030";
+        QTest::newRow("dollars as they are") << "外汇" << Day(2014, 1, 1) << false
+                                             << QStringList{"2014-05 0/600"} << "1000/650";
+        QTest::newRow("dollars in the base currency") << "外汇" << Day(2014, 1, 1) << true
+                                                      << QStringList{"2014-05 0/4200"} << "7000/4550";
     }
-    void accountIncomeAndExpense()
+    void accountMoneyInAndOut()
     {
         QFETCH(QString, acct);
         QFETCH(TDateTime, from);
+        QFETCH(bool, base);
         QFETCH(QStringList, months);
         QFETCH(QString, total);
+        const TVtFlowCurrency currency = base ? TVtFlowCurrency::Base : TVtFlowCurrency::Account;
         TGlobalObject &g = *VtGlobalObject();
         if (acct == QStringLiteral("新钱包") && AcctList(g)->GetIDByName(acct) <= 0) {
             TAcctBasicItem *wallet = GetAcctItemClass(10)();
@@ -557,14 +562,14 @@ private slots:
         const int acctId = AcctList(g)->GetIDByName(acct);
         QVERIFY(acctId > 0);
         QStringList shown;
-        for (const TVtMonthInex &month : VtAcctMonthInex(g, acctId, from))
+        for (const TVtMonthFlow &month : VtAcctMonthFlows(g, acctId, from, currency))
             shown << QStringLiteral("%1-%2 %3/%4")
                          .arg(month.Year)
                          .arg(month.Month, 2, 10, QLatin1Char('0'))
-                         .arg(month.Income.ToString(), month.Expense.ToString());
+                         .arg(month.In.ToString(), month.Out.ToString());
         QCOMPARE(shown, months);
-        const TVtMonthInex all = VtAcctInexTotal(g, acctId);
-        QCOMPARE(all.Income.ToString() + QLatin1Char('/') + all.Expense.ToString(), total);
+        const TVtMonthFlow all = VtAcctFlowTotal(g, acctId, currency);
+        QCOMPARE(all.In.ToString() + QLatin1Char('/') + all.Out.ToString(), total);
     }
 
 private:

@@ -880,13 +880,33 @@ private slots:
         for (QAction *a : page.Simtrantypelist->menu()->actions())
             if (a->text() == QStringLiteral("华夏股份"))
                 a->trigger();
-        // The market value alone (units and prices are other units), in the
-        // palette's first colour, none muted like disabled text.
-        QCOMPARE(page.charttrantype->chart()->series().size(), 1);
-        auto *value = qobject_cast<QLineSeries *>(page.charttrantype->chart()->series().at(0));
-        QVERIFY(value);
-        QCOMPARE(value->name(), QStringLiteral("市值"));
-        QCOMPARE(value->pen().color(), VtChartColor(0));
+        // Three lines, holding, price and market value, as the grid's row
+        // has them, each on a value axis of its own (three measures), in
+        // the palette's colours, none muted like disabled text.
+        QChart *chart = page.charttrantype->chart();
+        const QList<TVtChartSeriesData> drawn = TVtChart::SeriesOf(chart);
+        QCOMPARE(drawn.size(), 3);
+        const QStringList quarters{"第1季", "第2季", "第3季", "第4季"};
+        const QStringList grid = TrendOf(g, QStringLiteral("华夏股份"));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(drawn[i].Kind, TVtChartSeriesData::skLine);
+            QCOMPARE(drawn[i].Title, (QStringList{"持仓", "价格", "市值"}).at(i));
+            QCOMPARE(drawn[i].Labels, quarters);
+            QCOMPARE(drawn[i].Marks, QStringLiteral("value"));
+            QCOMPARE(drawn[i].Places, i < 2 ? 4 : 2);
+            for (int k = 0; k < 4; ++k)
+                QCOMPARE(VtFormatMoney(drawn[i].Values[k], drawn[i].Places), grid[k].section(QLatin1Char('|'), i, i));
+            auto *line = qobject_cast<QLineSeries *>(chart->series().at(i));
+            QCOMPARE(line->pen().color(), VtChartColor(i));
+            const auto axes = line->attachedAxes();
+            const auto values = std::count_if(axes.begin(), axes.end(),
+                                              [](QAbstractAxis *a) { return a->orientation() == Qt::Vertical; });
+            QCOMPARE(values, 1);
+            for (QAbstractSeries *other : chart->series())
+                if (other != line)
+                    for (QAbstractAxis *axis : axes)
+                        QVERIFY(axis->orientation() != Qt::Vertical || !other->attachedAxes().contains(axis));
+        }
         const QStringList scans = VtLedgerScans(*f.book.Global(), page.ReportSql.Text, page.ReportSql.Values);
         QVERIFY2(scans.isEmpty(), qPrintable(scans.join(QLatin1Char('\n'))));
     }

@@ -8,11 +8,14 @@
 #include "ShellTestKit.h"
 
 #include "AcctWizBaseFrm.h"
+#include "AlertDlgFrm.h"
 #include "CommPageUnit.h"
 #include "VtAccount.h"
+#include "VtAlert.h"
 #include "VtCommandGate.h"
 #include "VtFixtureBook.h"
 #include "VtFormDisplay.h"
+#include "VtGrid.h"
 #include "VtMainFrm.h"
 #include "VtOjectCombo.h"
 #include "VtRelation.h"
@@ -204,6 +207,74 @@ private slots:
             SetVtProgramObject(nullptr);
             delete program;
         }
+    }
+
+    // The new-alert item stands in the toolbar exactly while the alert pool
+    // holds alerts the household has not seen, their number in its hint:
+    // not on a new book, nor when the commands come alive; with one raised;
+    // on opening a book that still has it and not on one without; and no
+    // more once the alert list has marked it seen.
+    void newAlertIndicator()
+    {
+        const QString work = m_home.Path() + QStringLiteral("/work");
+        const QString first = MakeTestBook(work, QStringLiteral("新账本.vtb"));
+        const QString other = MakeTestBook(work, QStringLiteral("另一本.vtb"));
+        if (!VtProgramObject())
+            SetVtProgramObject(new TVtProgram());
+        VtProgramObject()->SetSoundAlert(false);
+        VtSetSettingValue(QStringLiteral("LastedFile"), first);
+        std::unique_ptr<TVtMainForm> window;
+        {
+            TAnswerScope answer(mrCancel);
+            window = std::make_unique<TVtMainForm>(QStringList{});
+        }
+        QVERIFY(window->Book() && window->Book()->Opened());
+        QAction *item = window->timnewalert;
+        QVERIFY(!item->isVisible());
+        window->UpdateCommands();
+        QVERIFY(!item->isVisible());
+
+        // A follow-up comes due: raised, listed, unseen.
+        auto *alerts = dynamic_cast<TAlertMaster *>(VtGlobalObject()->AlertList());
+        QVERIFY(alerts);
+        TAlertMsg followUp;
+        followUp.TranDate = TDateTime::Today();
+        followUp.AlertType = alFollowUp;
+        followUp.ObjecID = 1;
+        followUp.ParamA = QStringLiteral("给张三回电话");
+        QVERIFY(alerts->HandleAlertMessage(followUp));
+        QVERIFY(item->isVisible());
+        QCOMPARE(item->toolTip(), QStringLiteral("有1条新提醒"));
+
+        // Another book has none; the first still has its alert.
+        {
+            TAnswerScope answer(mrCancel);
+            QVERIFY(window->OpenBook(other));
+        }
+        QVERIFY(!item->isVisible());
+        {
+            TAnswerScope answer(mrCancel);
+            QVERIFY(window->OpenBook(first));
+        }
+        QVERIFY(item->isVisible());
+        QCOMPARE(item->toolTip(), QStringLiteral("有1条新提醒"));
+
+        // Marked seen in the alert list the item opens.
+        QStringList listed;
+        {
+            TRunnerScope scope([&](QDialog &dialog) {
+                if (auto *list = qobject_cast<TAlertDlgForm *>(&dialog)) {
+                    listed << list->gridalert->Cells(TAlertDlgForm::acDetail, 1);
+                    list->gridalert->setFocus();
+                    list->gridalert->setCurrentCell(0, TAlertDlgForm::acKnown);
+                    QTest::keyClick(list->gridalert, Qt::Key_Space);
+                }
+                return int(mrCancel);
+            });
+            item->trigger();
+        }
+        QCOMPARE(listed, QStringList{QStringLiteral("给张三回电话")});
+        QVERIFY(!item->isVisible());
     }
 
     // 记账 › 新建账户 with a book open runs the wizard the management layer

@@ -102,6 +102,18 @@ TVtChartSeriesData ValueLine(const QString &title, const QList<double> &values)
     return s;
 }
 
+// Such lines "线1", "线2" ... of the values, and how many points they have.
+QList<TVtChartSeriesData> ValueLines(const QList<QList<double>> &lines, int &points)
+{
+    QList<TVtChartSeriesData> list;
+    points = 0;
+    for (const QList<double> &values : lines) {
+        list << ValueLine(QStringLiteral("线%1").arg(list.size() + 1), values);
+        points += int(values.size());
+    }
+    return list;
+}
+
 // Bar sets side by side with their values over their ends, as the pages
 // draw them.
 QBarSeries *PageBars(QChart *chart, const QList<QList<double>> &sets)
@@ -925,12 +937,8 @@ private slots:
         QFETCH(bool, allWritten);
         ShownChart shown(size);
         QChart *chart = shown.Chart();
-        QList<TSeries> list;
         int points = 0;
-        for (const QList<double> &values : lines) {
-            list << ValueLine(QStringLiteral("线%1").arg(list.size() + 1), values);
-            points += int(values.size());
-        }
+        const QList<TSeries> list = ValueLines(lines, points);
         QVERIFY(TVtChart::ChartLines(list, chart));
         shown.Settle();
         // Together the lines write no figures (their tooltips do); each
@@ -961,6 +969,84 @@ private slots:
                              qPrintable(labels[i].Text + QStringLiteral(" / ") + labels[j].Text));
                 for (const QRectF &mark : marks)
                     QVERIFY2(!labels[i].Box.intersects(mark), qPrintable(labels[i].Text));
+            }
+        }
+    }
+
+    // Yearly lines (the family plan's forecasts) write the figures of all
+    // their lines at once: each in its line's colour, within the plot, over
+    // no other figure, no point's mark and no line; most points have theirs
+    // (the rest are left to the tooltip rather than written over another).
+    void yearLinesWriteTheirFiguresApart_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<QList<double>>>("lines");
+        QTest::addColumn<double>("written"); // the least share of points with a figure
+        QTest::newRow("two lines cross") << QSize(640, 400) << QList<QList<double>>{{100, 200, 300}, {300, 200, 100}}
+                                         << 1.0;
+        QTest::newRow("three lines meet") << QSize(640, 400)
+                                          << QList<QList<double>>{{1000, 2000, 3000}, {1000, 2000, 3000}, {1000, 2500, 2000}}
+                                          << 0.75;
+        // Twenty years of income, expense and what is left, one year with a
+        // windfall: the cash-flow forecast as a household sees it.
+        QList<double> income, expense, left;
+        for (int y = 0; y < 20; ++y) {
+            income << (y == 5 ? 532794 : 168000 + 5600.0 * y);
+            expense << 66000 + 4100.0 * y;
+            left << income.last() - expense.last();
+        }
+        QTest::newRow("a forecast") << QSize(960, 600) << QList<QList<double>>{income, expense, left} << 0.75;
+    }
+    void yearLinesWriteTheirFiguresApart()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QList<QList<double>>, lines);
+        QFETCH(double, written);
+        ShownChart shown(size);
+        QChart *chart = shown.Chart();
+        int points = 0;
+        QList<TSeries> list = ValueLines(lines, points);
+        for (TSeries &line : list) {
+            for (int i = 0; i < line.Values.size(); ++i)
+                line.Labels[i] = QString::number(2014 + i);
+            line.Places = 0;
+        }
+        QVERIFY(TVtChart::ChartYearLines(list, chart));
+        shown.Settle();
+        const QList<TVtChartValueLabel> labels = VtChartValueLabels(chart);
+        QVERIFY2(labels.size() >= written * points, qPrintable(QStringLiteral("%1 of %2").arg(labels.size()).arg(points)));
+        QList<QRectF> marks;
+        QList<QLineF> drawn;
+        QSet<QRgb> colours;
+        for (QAbstractSeries *series : chart->series()) {
+            auto *line = qobject_cast<QLineSeries *>(series);
+            QVERIFY(line);
+            colours << line->pointLabelsColor().rgb();
+            QVERIFY(line->pointLabelsColor() != QColor(Qt::black));
+            for (int i = 0; i < line->count(); ++i) {
+                const QPointF at = chart->mapToPosition(line->at(i), line);
+                const qreal r = line->markerSize();
+                marks << QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r);
+                if (i > 0)
+                    drawn << QLineF(chart->mapToPosition(line->at(i - 1), line), at);
+            }
+        }
+        // One colour a line, each line's own.
+        QCOMPARE(colours.size(), lines.size());
+        for (const TVtChartValueLabel &label : labels)
+            QVERIFY2(colours.contains(label.Color.rgb()), qPrintable(label.Text));
+        for (int i = 0; i < labels.size(); ++i) {
+            const QRectF box = labels[i].Box;
+            QVERIFY2(chart->plotArea().contains(box), qPrintable(labels[i].Text));
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(!box.intersects(labels[j].Box), qPrintable(labels[i].Text + QStringLiteral(" / ") + labels[j].Text));
+            for (const QRectF &mark : marks)
+                QVERIFY2(!box.intersects(mark), qPrintable(labels[i].Text));
+            for (const QLineF &segment : drawn) {
+                const QLineF sides[] = {{box.topLeft(), box.topRight()}, {box.topRight(), box.bottomRight()},
+                                        {box.bottomRight(), box.bottomLeft()}, {box.bottomLeft(), box.topLeft()}};
+                for (const QLineF &side : sides)
+                    QVERIFY2(segment.intersects(side) != QLineF::BoundedIntersection, qPrintable(labels[i].Text));
             }
         }
     }
@@ -1136,6 +1222,10 @@ private slots:
         QTest::newRow("roomy, legend beside") << QSize(900, 460) << int(Qt::AlignRight) << assets << false;
         QTest::newRow("no legend") << QSize(640, 360) << 0 << spend << false;
         QTest::newRow("one slice") << QSize(515, 520) << int(Qt::AlignBottom) << QList<double>{13000} << true;
+        // A holding's share in a register's card: the labels alone name the
+        // slices, in a narrow card on a smaller pie.
+        QTest::newRow("one slice, no legend") << QSize(534, 588) << 0 << QList<double>{3086.4} << false;
+        QTest::newRow("one large, no legend, narrow") << QSize(400, 400) << 0 << QList<double>{8000, 1200, 800} << false;
     }
     void pieLabelsFitThePlot()
     {
@@ -1168,6 +1258,13 @@ private slots:
             return;
         }
         QVERIFY(!shownLabels.isEmpty());
+        // The largest slices are named first: none stays bare while a
+        // smaller one has its label (the pie turns where that takes it).
+        for (const QPieSlice *slice : pie->slices())
+            if (slice->isLabelVisible())
+                for (const QPieSlice *larger : pie->slices())
+                    QVERIFY2(larger->value() <= slice->value() || larger->isLabelVisible(),
+                             qPrintable(larger->label() + QStringLiteral(" bare beside ") + slice->label()));
         // The labels' own text items, not the legend's.
         QList<QGraphicsTextItem *> items;
         const std::function<void(QGraphicsItem *)> collect = [&](QGraphicsItem *item) {
@@ -1292,7 +1389,7 @@ private slots:
         QVERIFY(TVtChart::ChartAcctValueCompare(holdings, csBar, &chart));
         QVERIFY(TVtChart::ChartAcctValueCostCompare(holdings, csBar, &chart));
         QCOMPARE(Describe(chart),
-                 QStringList({"pie||招商银行1200.5=1200.50,华夏成长-30=30.00|labelPercent",
+                 QStringList({"pie||招商银行=1200.50,华夏成长=30.00|labelPercent",
                               "bar||招商银行1500=1500.00,华夏成长20=20.00|labelPercent",
                               "bar||招商银行=1500.00,华夏成长=20.00|value", "bar||招商银行=1200.50,华夏成长=0.00|value"}));
     }

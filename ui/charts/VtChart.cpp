@@ -243,10 +243,14 @@ bool ShareChart(const QString &sql, const QVariantList &params, TChartStyle styl
 bool HoldingShareChart(const QString &sql, const QVariantList &params, TChartStyle style, QChart *chart,
                        const char *field)
 {
-    TSeries s = NewSeries(style == csBar ? TSeries::skBar : TSeries::skPie, QString(), QStringLiteral("labelPercent"));
+    const bool pie = style != csBar;
+    TSeries s = NewSeries(pie ? TSeries::skPie : TSeries::skBar, QString(), QStringLiteral("labelPercent"));
     ReadRows(sql, params, [&](TVtQuery &q) {
-        AddPoint(s, NullToStr(q.Value(QStringLiteral("ObjeName"))) + NullToStr(q.Value(QString::fromLatin1(field))),
-                 Field(q, field).Abs());
+        // A bar is named by the holding and its amount; a slice by the
+        // holding alone, its label adds the amount and share in the house
+        // form ("黄金9999 3,086.40 (100.0%)", not the amount twice).
+        const QString name = NullToStr(q.Value(QStringLiteral("ObjeName")));
+        AddPoint(s, pie ? name : name + NullToStr(q.Value(QString::fromLatin1(field))), Field(q, field).Abs());
     });
     Draw(chart, {s}, false, true);
     return true;
@@ -332,13 +336,24 @@ qreal ValueLabelRoom(const QChart *chart, const QAbstractAxis *axis)
 }
 
 const char *const kFitHeightProperty = "vtFitHeight";
+// An axis that spans its values rather than reaching down (or up) to zero.
+const char *const kFromValuesProperty = "vtFromValues";
 
 void FitValueAxis(QChart *chart, QValueAxis *axis)
 {
-    double low = 0, high = 0;
-    for (double v : ValuesOn(chart, axis)) {
+    const bool fromZero = !axis->property(kFromValuesProperty).toBool();
+    const QList<double> given = ValuesOn(chart, axis);
+    double low = fromZero || given.isEmpty() ? 0 : *std::min_element(given.begin(), given.end());
+    double high = low;
+    for (double v : given) {
         low = std::min(low, v);
         high = std::max(high, v);
+    }
+    // (a level line of its own axis stands in the middle of it)
+    if (high == low && !fromZero) {
+        const double around = std::max(std::abs(low) / 10, 1.0);
+        low -= around;
+        high += around;
     }
     if (high == low)
         high = low + 1;
@@ -360,10 +375,11 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
     double step = 1, top = high, bottom = low;
     for (double headroom = 0.1; headroom < 1.05; headroom += 0.1) {
         step = NiceStep(span * (1 + headroom), intervals);
-        top = std::ceil((high + (high > 0 ? span * headroom : 0)) / step) * step;
-        bottom = std::floor((low - (low < 0 ? span * headroom : 0)) / step) * step;
+        top = std::ceil((high + (high > 0 || !fromZero ? span * headroom : 0)) / step) * step;
+        bottom = std::floor((low - (low < 0 || !fromZero ? span * headroom : 0)) / step) * step;
         const double pixels = height / (top - bottom);
-        if (room <= 0 || ((high <= 0 || (top - high) * pixels >= room) && (low >= 0 || (low - bottom) * pixels >= room)))
+        if (room <= 0
+            || ((high <= 0 || (top - high) * pixels >= room) && ((fromZero && low >= 0) || (low - bottom) * pixels >= room)))
             break;
     }
     axis->setRange(bottom, top);
@@ -377,6 +393,8 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
 }
 
 const char *const kColorProperty = "vtColor";
+// A chart whose lines write their figures however many there are.
+const char *const kLineFiguresProperty = "vtLineFigures";
 const char *const kNameProperty = "vtName";
 
 // The colours series of a chart hand out: the palette in order, passing
@@ -423,6 +441,9 @@ private:
 // labels stand beside it, and while the legend alone names its slices.
 constexpr qreal kLabelledPieSize = 0.7;
 constexpr qreal kBarePieSize = 0.9;
+// The sizes a pie without a legend tries, in turn, where its labels do not
+// all find room beside it at the labelled size.
+constexpr qreal kSmallerLabelledPieSizes[] = {0.6, 0.5};
 
 // Slices whose outside labels would stand on one another leave them to the
 // legend: the larger slices keep theirs.
@@ -438,11 +459,79 @@ constexpr qreal kBarePieSize = 0.9;
 // A label is shown where its box stays inside the plot (Qt cuts a label
 // short at the plot's side, and leaves out the text of one past its top or
 // bottom but still draws its arm) and clear of the larger slices' labels.
-void SpreadPieLabels(QPieSeries *pie, const QRectF &plot = QRectF())
+//
+// Where the pie as it starts (its first slice at twelve o'clock) leaves a
+// larger slice bare that a turn of the pie would label, the pie is turned:
+// the labels go to the largest slices first (a wide label has room above or
+// below the pie, hardly any beside its middle), and among turns that label
+// the same slices the smallest turn is kept.
+
+// The slices, largest first.
+QList<QPieSlice *> BySize(const QPieSeries *pie)
 {
     QList<QPieSlice *> order = pie->slices();
     std::stable_sort(order.begin(), order.end(),
                      [](const QPieSlice *a, const QPieSlice *b) { return a->value() > b->value(); });
+    return order;
+}
+
+// Which of the slices, largest first, have room for their labels with the
+// pie turned by the given degrees in the plot.
+QList<bool> FreePieLabels(const QPieSeries *pie, const QList<QPieSlice *> &order, const QRectF &plot, qreal turn)
+{
+    const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
+                         plot.top() + plot.height() * pie->verticalPosition());
+    const qreal radius = std::min(plot.width(), plot.height()) / 2 * pie->pieSize();
+    // Qt's label is a text item: its text within a margin of 4 on each side,
+    // its arm starting 5 off the rim.
+    constexpr qreal kTextMargin = 4;
+    constexpr qreal kArmGap = 5;
+    constexpr qreal kGap = 2;
+    QList<bool> free;
+    QList<QRectF> placed;
+    for (const QPieSlice *slice : order) {
+        // (the slice's middle as laid out from the pie's start, turned)
+        double angle = std::fmod(turn + slice->startAngle() - pie->pieStartAngle() + slice->angleSpan() / 2, 360.0);
+        if (angle < 0)
+            angle += 360;
+        // Qt turns an arm that would point straight down a little aside.
+        if (angle > 170 && angle < 180)
+            angle = 170;
+        else if (angle > 180 && angle < 190)
+            angle = 190;
+        const double middle = qDegreesToRadians(angle);
+        const qreal arm = radius + kArmGap + radius * slice->labelArmLengthFactor();
+        const QPointF end = centre + QPointF(std::sin(middle), -std::cos(middle)) * arm;
+        const QFontMetricsF metrics(slice->labelFont());
+        const QSizeF size(metrics.horizontalAdvance(slice->label()) + 2 * kTextMargin,
+                          metrics.height() + 2 * kTextMargin);
+        const QRectF item(QPointF(angle < 180 ? end.x() : end.x() - size.width(), end.y() - size.height()), size);
+        const QRectF text = item.adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
+        bool room = slice->percentage() >= 0.03 && plot.contains(item);
+        for (const QRectF &other : placed)
+            if (room && text.adjusted(0, -kGap, 0, kGap).intersects(other))
+                room = false;
+        free << room;
+        if (room)
+            placed << text;
+    }
+    return free;
+}
+
+// Whether one placing of labels names larger slices than another: the first
+// slice, largest first, that one labels and the other does not.
+bool LabelsLarger(const QList<bool> &a, const QList<bool> &b)
+{
+    for (int i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            return a[i];
+    return false;
+}
+
+// Shows the labels that have room (see above); which did, largest first.
+QList<bool> SpreadPieLabels(QPieSeries *pie, const QRectF &plot = QRectF())
+{
+    const QList<QPieSlice *> order = BySize(pie);
     if (plot.isEmpty()) {
         constexpr double kLine = 0.17; // of the pie's radius
         QList<QPointF> placed;
@@ -460,40 +549,28 @@ void SpreadPieLabels(QPieSeries *pie, const QRectF &plot = QRectF())
             if (free)
                 placed << at;
         }
-        return;
+        return {};
     }
-    const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
-                         plot.top() + plot.height() * pie->verticalPosition());
-    const qreal radius = std::min(plot.width(), plot.height()) / 2 * pie->pieSize();
-    // Qt's label is a text item: its text within a margin of 4 on each side,
-    // its arm starting 5 off the rim.
-    constexpr qreal kTextMargin = 4;
-    constexpr qreal kArmGap = 5;
-    constexpr qreal kGap = 2;
-    QList<QRectF> placed;
-    for (QPieSlice *slice : order) {
-        double angle = slice->startAngle() + slice->angleSpan() / 2;
-        // Qt turns an arm that would point straight down a little aside.
-        if (angle > 170 && angle < 180)
-            angle = 170;
-        else if (angle > 180 && angle < 190)
-            angle = 190;
-        const double middle = qDegreesToRadians(angle);
-        const qreal arm = radius + kArmGap + radius * slice->labelArmLengthFactor();
-        const QPointF end = centre + QPointF(std::sin(middle), -std::cos(middle)) * arm;
-        const QFontMetricsF metrics(slice->labelFont());
-        const QSizeF size(metrics.horizontalAdvance(slice->label()) + 2 * kTextMargin,
-                          metrics.height() + 2 * kTextMargin);
-        const QRectF item(QPointF(angle < 180 ? end.x() : end.x() - size.width(), end.y() - size.height()), size);
-        const QRectF text = item.adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
-        bool free = slice->percentage() >= 0.03 && plot.contains(item);
-        for (const QRectF &other : placed)
-            if (free && text.adjusted(0, -kGap, 0, kGap).intersects(other))
-                free = false;
-        slice->setLabelVisible(free);
-        if (free)
-            placed << text;
-    }
+    // The turns tried: none first, then further each way, 15 degrees at a
+    // time; a turn is kept only where it labels larger slices (or, for the
+    // same larger slices, more of them).
+    constexpr int kStep = 15;
+    qreal best = 0;
+    QList<bool> bestFree = FreePieLabels(pie, order, plot, 0);
+    for (int step = kStep; step <= 180 && !std::all_of(bestFree.begin(), bestFree.end(), [](bool f) { return f; });
+         step += kStep)
+        for (const int turn : {step, -step}) {
+            const QList<bool> free = FreePieLabels(pie, order, plot, turn);
+            if (LabelsLarger(free, bestFree)) {
+                best = turn;
+                bestFree = free;
+            }
+        }
+    pie->setPieStartAngle(best);
+    pie->setPieEndAngle(best + 360);
+    for (int i = 0; i < order.size(); ++i)
+        order[i]->setLabelVisible(bestFree.value(i));
+    return bestFree;
 }
 
 const char *const kFoldedProperty = "vtFolded";
@@ -636,9 +713,29 @@ void FitPieLabels(QChart *chart)
             for (const QLegendMarker *marker : chart->legend()->markers(pie))
                 legendNames = legendNames || marker->isVisible();
         pie->setPieSize(kLabelledPieSize);
-        SpreadPieLabels(pie, plot);
-        if (!legendNames || plot.isEmpty() || pie->slices().isEmpty())
+        const QList<bool> free = SpreadPieLabels(pie, plot);
+        if (plot.isEmpty() || pie->slices().isEmpty())
             continue;
+        if (!legendNames) {
+            // Its labels alone name the slices: where some find no room, a
+            // smaller pie leaves them more.
+            QList<bool> best = free;
+            qreal bestSize = kLabelledPieSize;
+            const auto all = [](const QList<bool> &f) { return std::all_of(f.begin(), f.end(), [](bool b) { return b; }); };
+            for (const qreal size : kSmallerLabelledPieSizes) {
+                if (all(best))
+                    break;
+                pie->setPieSize(size);
+                const QList<bool> smaller = SpreadPieLabels(pie, plot);
+                if (LabelsLarger(smaller, best)) {
+                    best = smaller;
+                    bestSize = size;
+                }
+            }
+            pie->setPieSize(bestSize);
+            SpreadPieLabels(pie, plot);
+            continue;
+        }
         const qreal radius = std::min(plot.width(), plot.height()) / 2 * kLabelledPieSize;
         const qreal line = QFontMetricsF(pie->slices().first()->labelFont()).height();
         const auto slices = pie->slices();
@@ -648,6 +745,9 @@ void FitPieLabels(QChart *chart)
             for (QPieSlice *slice : slices)
                 slice->setLabelVisible(false);
             pie->setPieSize(kBarePieSize);
+            // (no labels, nothing to turn the pie for)
+            pie->setPieStartAngle(0);
+            pie->setPieEndAngle(360);
         }
     }
 }
@@ -916,10 +1016,14 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
         }
     }
     // Figures over the points of several lines run into one another and
-    // onto the lines: those charts show a point's value in its tooltip.
-    const bool severalLines = std::count_if(series.begin(), series.end(), [](QAbstractSeries *s) {
-        return qobject_cast<QXYSeries *>(s) && s->isVisible() && !s->attachedAxes().isEmpty();
-    }) > 1;
+    // onto the lines: those charts show a point's value in its tooltip,
+    // unless the chart writes them apart (yearly lines: a figure goes where
+    // it meets nothing, else it is left to the tooltip).
+    const bool severalLines = !chart->property(kLineFiguresProperty).toBool()
+                              && std::count_if(series.begin(), series.end(), [](QAbstractSeries *s) {
+                                     return qobject_cast<QXYSeries *>(s) && s->isVisible()
+                                            && !s->attachedAxes().isEmpty();
+                                 }) > 1;
     for (QAbstractSeries *s : series) {
         if (qobject_cast<QAbstractBarSeries *>(s))
             ++barIndex;
@@ -998,7 +1102,20 @@ QList<TValueLabel> ValueLabels(const QChart *AChart)
                 const auto boxes = [&](const QSizeF &size) {
                     QRectF above(QPointF(at.x() - size.width() / 2, at.y() - offset - size.height()), size);
                     QRectF under(QPointF(at.x() - size.width() / 2, at.y() + offset), size);
-                    return LabelPlaces(above, under);
+                    QList<QRectF> places = LabelPlaces(above, under);
+                    // Beside its point before further off (a steep line
+                    // leaves room there), where the chart writes the
+                    // figures of several lines.
+                    if (chart->property(kLineFiguresProperty).toBool()) {
+                        const qreal middle = at.y() - size.height() / 2;
+                        const qreal half = size.width() / 2;
+                        const QList<QRectF> near{QRectF(QPointF(at.x() + offset, middle), size),
+                                                 QRectF(QPointF(at.x() - offset - size.width(), middle), size),
+                                                 above.translated(half, 0), above.translated(-half, 0),
+                                                 under.translated(half, 0), under.translated(-half, 0)};
+                        places = places.mid(0, 2) + near + places.mid(2);
+                    }
+                    return places;
                 };
                 layout.Add(VtFormatMoney(point.y(), places), line->pointLabelsFont(), line->pointLabelsColor(), 0,
                            boxes);
@@ -1160,6 +1277,13 @@ void RemoveAllAxes(QChart *AChart)
             QCoreApplication::sendPostedEvents(drawing, QEvent::DeferredDelete);
 }
 
+// A line's colour as the colour of text about it: a shade darker, to read
+// as text on the chart's white.
+QColor LineTextColour(const QColor &ALine)
+{
+    return ALine.darker(130);
+}
+
 // A line's point under the pointer tells its series, its place on the
 // axis and its value, as money in the series' places.
 void ShowPointTips(QXYSeries *line)
@@ -1193,12 +1317,25 @@ void ShowPointTips(QXYSeries *line)
 
 } // namespace
 
+void VtFitAxisToValues(QAbstractAxis *AAxis)
+{
+    if (AAxis)
+        AAxis->setProperty(kFromValuesProperty, true);
+}
+
+void VtSetLineFigures(QChart *AChart)
+{
+    if (AChart)
+        AChart->setProperty(kLineFiguresProperty, true);
+}
+
 void VtClearChart(QChart *AChart)
 {
     if (!AChart)
         return;
     AChart->removeAllSeries();
     RemoveAllAxes(AChart);
+    AChart->setProperty(kLineFiguresProperty, QVariant());
     if (TValueLabels *labels = ValueLabelsOf(AChart))
         labels->update();
 }
@@ -1268,8 +1405,28 @@ void VtFinishChart(QChart *AChart)
         } else if (auto *line = qobject_cast<QXYSeries *>(series)) {
             QPen pen(colours.Of(line), 2);
             line->setPen(pen);
+            // Figures of several lines side by side say by their colour
+            // which line they belong to.
+            if (AChart->property(kLineFiguresProperty).toBool())
+                line->setPointLabelsColor(LineTextColour(pen.color()));
             hasValueLabels = true;
             ShowPointTips(line);
+        }
+    }
+    // Lines on value axes of their own (units, prices and amounts on one
+    // chart): each such axis writes its figures in its line's colour, so it
+    // says whose it is.
+    const QList<QAbstractAxis *> verticals = AChart->axes(Qt::Vertical);
+    for (QAbstractAxis *axis : verticals) {
+        if (verticals.size() < 2)
+            break;
+        QList<QAbstractSeries *> on;
+        for (QAbstractSeries *series : AChart->series())
+            if (series->attachedAxes().contains(axis))
+                on << series;
+        if (auto *line = on.size() == 1 ? qobject_cast<QXYSeries *>(on.first()) : nullptr) {
+            axis->setLabelsBrush(LineTextColour(line->color()));
+            axis->setLinePenColor(line->color());
         }
     }
     // Nothing but zeros (a month without entries) is nothing to show either.
@@ -1669,6 +1826,7 @@ bool TVtChart::ChartYearLines(const QList<TVtChartSeriesData> &ASeries, QChart *
     // A chart redrawn keeps its two axes: an axis deleted from a shown
     // chart may stay painted over the new one.
     AChart->removeAllSeries();
+    VtSetLineFigures(AChart);
     QCategoryAxis *years = nullptr;
     QValueAxis *values = nullptr;
     const auto axes = AChart->axes();

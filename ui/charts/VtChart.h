@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QAbstractAxis;
 class QChart;
 
 // What an empty chart shows, muted, in place of its title: "暂无数据".
@@ -63,6 +64,16 @@ QString VtPieSliceLabel(const QString &AName, double AValue, double AShare);
 // The places the value labels of a series (a line, a bar series or one bar
 // set) are written with: 2 unless given, 4 for prices and quantities.
 void VtSetSeriesPlaces(QObject *ASeries, int APlaces);
+// A value axis that spans its values (with the same headroom and steps)
+// instead of reaching down to zero: a price or a number of units held, on an
+// axis of its own beside an amount's.
+void VtFitAxisToValues(QAbstractAxis *AAxis);
+// The lines of the chart write their figures over their points however
+// many lines there are (a chart of several lines otherwise leaves them to
+// the points' tooltips): each figure in its line's colour where it meets no
+// other, above or below its point, beside it or a line or two further
+// off, else left to the tooltip. Until the chart is next cleared.
+void VtSetLineFigures(QChart *AChart);
 
 // A value VtFinishChart writes over a bar or a line's point, as money
 // ("12,000.00") where Qt would write its own number ("12000"): its text,
