@@ -7,6 +7,7 @@
 
 #include "VtHintballoon.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -37,4 +38,13 @@ inline QPixmap VtGrabWithBalloons(QWidget *AWindow)
         painter.restore();
     }
     return shot;
+}
+
+// Shows a window and lets its layouts run: a balloon is placed from the
+// place of the field it points at, so a check pressed before the window
+// stood where the user sees it would put its balloon at the screen's corner.
+inline void VtShowLaidOut(QWidget *AWindow)
+{
+    AWindow->show();
+    QCoreApplication::processEvents();
 }
