@@ -57,12 +57,7 @@ private slots:
     // Scrolled anywhere, by item and by pixel, with columns of unlike
     // widths and hidden key columns among them: no column shows a sliver
     // beside the frozen ones; each is shown from its left edge or covered.
-    void noSliverBesideTheFrozenColumns_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("per item") << int(QAbstractItemView::ScrollPerItem);
-        QTest::newRow("per pixel") << int(QAbstractItemView::ScrollPerPixel);
-    }
+    void noSliverBesideTheFrozenColumns_data() { currentCellStaysBeside_data(); }
     void noSliverBesideTheFrozenColumns()
     {
         QFETCH(int, mode);
