@@ -1,5 +1,6 @@
 #include "VtDialogs.h"
 #include "VtQuestionDefault.h"
+#include "VtWordWrap.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -189,7 +190,7 @@ QString TMessageForm::GetFormText() const
     for (QPushButton *button : findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly))
         captions += button->text() + QStringLiteral("   ");
     captions.remove(QLatin1Char('&'));
-    return divider + windowTitle() + lineBreak + divider + (FMessage ? FMessage->text() : QString()) + lineBreak
+    return divider + windowTitle() + lineBreak + divider + (FMessage ? VtWithoutJoiners(FMessage->text()) : QString()) + lineBreak
            + divider + captions + lineBreak + divider;
 }
 
@@ -212,6 +213,8 @@ std::unique_ptr<TMessageForm> CreateMessageDlgForm(const QString &message, TMsgD
     QString shown = message;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Its lines end between words, measured as shown.
+    shown = VtKeepWordsWhole(shown);
 
     auto *label = new QLabel(owner);
     label->setObjectName(QStringLiteral("Message"));

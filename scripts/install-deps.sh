@@ -18,6 +18,7 @@ libqt6opengl6-dev
 libqt6svg6
 libsqlcipher-dev
 libzip-dev
+libicu-dev
 libfreexl-dev
 libgumbo-dev
 qt6-webengine-dev

@@ -1,4 +1,5 @@
 #include "CloudDiskPanel.h"
+#include "VtWordWrap.h"
 
 #include "ALProgressBar.h"
 #include "HelpUnit.h"
@@ -269,7 +270,7 @@ void TCloudDiskPanel::SetHint(const QString &text)
 
 QString TCloudDiskPanel::Hint() const
 {
-    return lblprogresshint->text();
+    return VtWithoutJoiners(lblprogresshint->text());
 }
 
 QString TCloudDiskPanel::TempFolder() const

@@ -33,6 +33,7 @@
 #include "VtTheme.h"
 #include "VtTransact.h"
 #include "VtUiServices.h"
+#include "VtWordWrap.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -209,20 +210,12 @@ void AlignCaptions(QFrame *APanel)
         label->setIndent(inset);
 }
 
-// The hint's last clause ("还差4,000.00元") held on one line by word
-// joiners: a narrow half breaks the hint after its comma, never inside the
-// figure or before its 元.
+// The hint's last clause ("还差4,000.00元") held on one line: a narrow half
+// breaks the hint after its comma, never inside the figure or before its 元.
 QString KeepLastClauseWhole(const QString &AHint)
 {
     const int comma = int(AHint.lastIndexOf(QChar(0xFF0C)));
-    QString shown = AHint.left(comma + 1);
-    const QString clause = AHint.mid(comma + 1);
-    for (int i = 0; i < clause.size(); ++i) {
-        if (i > 0)
-            shown += QChar(0x2060);
-        shown += clause.at(i);
-    }
-    return shown;
+    return VtKeepWordsWhole(AHint.left(comma + 1)) + VtKeepWhole(AHint.mid(comma + 1));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "VtHintballoon.h"
 #include "VtNavPanel.h"
 #include "VtTBXControls.h"
+#include "VtPageBar.h"
 #include "VtTheme.h"
 
 #include <QAction>
@@ -47,6 +48,10 @@ TCFPBasePage::TCFPBasePage(TCFPNavLinks ALinks, QWidget *parent) : TBaseGridPage
 {
     setObjectName(QStringLiteral("CFPBasePage"));
     TopicID = QStringLiteral("TCFP");
+    // The plan's forms, guidance lines and grids stand the page margin in
+    // from the edges of their panel, as a dialog's content does.
+    TabSheetDetail->layout()->setContentsMargins(VtThemeMetric::LayoutMargin, VtThemeMetric::LayoutMargin,
+                                                 VtThemeMetric::LayoutMargin, VtThemeMetric::LayoutMargin);
     NavPanel = new TVtNavPanel(this);
     NavPanel->AddGroup(QStringLiteral("titlebasic"), QStringLiteral("基本情况"));
     AddNavLink("Navfamily", QStringLiteral("家庭成员"), QStringLiteral("FAMILY"));
@@ -131,6 +136,14 @@ void TCFPBasePage::RefreshForecast()
     CFP->ReForecast();
 }
 
+QBoxLayout *TCFPBasePage::AddSaveRow(QWidget *APanel)
+{
+    TVtPageBar *row = VtNewPageBar(APanel, "pnlsave", Qt::TopEdge);
+    row->Row()->addStretch(1);
+    static_cast<QBoxLayout *>(APanel->layout())->addWidget(row);
+    return row->Row();
+}
+
 QToolButton *TCFPBasePage::AddButton(QBoxLayout *ALayout, const char *AName, const QString &ACaption,
                                      std::function<void()> AClick)
 {
@@ -149,7 +162,9 @@ QLabel *TCFPBasePage::SetPageHint(const QString &AText)
     auto *hint = new QLabel(AText, pnlcommtop);
     hint->setObjectName(QStringLiteral("lblhint"));
     hint->setWordWrap(true);
-    static_cast<QBoxLayout *>(pnlcommtop->layout())->insertWidget(0, hint);
+    auto *top = static_cast<QBoxLayout *>(pnlcommtop->layout());
+    top->insertWidget(0, hint);
+    top->insertSpacing(1, VtThemeMetric::Spacing);
     return hint;
 }
 
@@ -167,13 +182,16 @@ VtGrid *TCFPBasePage::AddLowerGrid(const char *AName, const QString &AHint, QBox
                                    std::function<void()> AUpdate, std::function<void()> ADelete)
 {
     auto *bottom = static_cast<QBoxLayout *>(pnlcommbottom->layout());
+    // Set off from the grid above as the rows of the page are.
+    bottom->addSpacing(2 * VtThemeMetric::Spacing);
     auto *hint = new QLabel(AHint, pnlcommbottom);
     hint->setObjectName(QStringLiteral("lbllowerhint"));
     hint->setWordWrap(true);
     bottom->addWidget(hint);
-    ALayout = new QHBoxLayout;
-    ALayout->setSpacing(0);
-    bottom->addLayout(ALayout);
+    bottom->addSpacing(VtThemeMetric::Spacing);
+    TVtPageBar *buttons = VtNewPageBar(pnlcommbottom, (QByteArray("pnl") + AName).constData());
+    bottom->addWidget(buttons);
+    ALayout = buttons->Row();
     auto *grid = new VtGrid(pnlcommbottom);
     grid->setObjectName(QString::fromLatin1(AName));
     bottom->addWidget(grid, 1);

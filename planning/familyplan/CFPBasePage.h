@@ -52,6 +52,9 @@ protected:
     // Opens the page of the link's code.
     void NavfamilyClick(const QString &ALinkText);
     // A push button of the page's rows, in the layout given.
+    // A row of buttons at the right under what the panel holds ("保存",
+    // "放弃保存"), set off from it as the page's rows are.
+    QBoxLayout *AddSaveRow(QWidget *APanel);
     QToolButton *AddButton(class QBoxLayout *ALayout, const char *AName, const QString &ACaption,
                            std::function<void()> AClick);
     // A guidance line above the page's buttons.

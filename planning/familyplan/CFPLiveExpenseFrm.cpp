@@ -53,7 +53,8 @@ TCFPLiveExpensePage::TCFPLiveExpensePage(QWidget *parent) : TCFPBasePage(TCFPNav
     // The two ways of entering, above the grid.
     auto *ways = new QWidget(pnlcommtop);
     auto *waysLayout = new QVBoxLayout(ways);
-    waysLayout->setContentsMargins(0, 0, 0, 0);
+    // The choice stands off the grid it governs.
+    waysLayout->setContentsMargins(0, 0, 0, VtThemeMetric::Spacing);
     auto *hint = new QLabel(QStringLiteral("请输入您家庭的日常支出。您可以选择下列任一种方式输入。"), ways);
     hint->setObjectName(QStringLiteral("lblhint"));
     waysLayout->addWidget(hint);
@@ -91,10 +92,7 @@ TCFPLiveExpensePage::TCFPLiveExpensePage(QWidget *parent) : TCFPBasePage(TCFPNav
         return edit;
     });
 
-    auto *bottom = static_cast<QBoxLayout *>(pnlcommbottom->layout());
-    auto *saveRow = new QHBoxLayout;
-    saveRow->addStretch(1);
-    bottom->addLayout(saveRow);
+    QBoxLayout *saveRow = AddSaveRow(pnlcommbottom);
     btnsave = AddButton(saveRow, "btnsave", QStringLiteral("保存"), [this] { SaveData(); });
     btncancel = AddButton(saveRow, "btncancel", QStringLiteral("放弃保存"), [this] { ShowPage(ptCFPLiveExpensePage); });
 }

@@ -1,4 +1,5 @@
 #include "SyncBaseFrm.h"
+#include "VtWordWrap.h"
 
 #include "DmUnit.h"
 #include "ModalFrm.h"
@@ -154,7 +155,7 @@ void TBaseForm::SetStatus(const QString &text)
 
 QString TBaseForm::StatusText() const
 {
-    return lblstatushint->text();
+    return VtWithoutJoiners(lblstatushint->text());
 }
 
 QString TBaseForm::ServiceAddress() const

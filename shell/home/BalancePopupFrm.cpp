@@ -14,11 +14,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPopupWidth = 330;
 constexpr int kBalanceHeight = 240;
 constexpr int kRowHeight = 26;
+constexpr int kFirstButtonTop = 6;
 
 } // namespace
 
@@ -130,7 +133,6 @@ TBalancePopupForm::TBalancePopupForm(QWidget *parent)
 
 void TBalancePopupForm::ResetSize()
 {
-    FRowTop = 6;
     FBottomHeight = 41;
     pnlbottom->setFixedHeight(FBottomHeight);
     resize(kPopupWidth, kBalanceHeight);
@@ -139,22 +141,16 @@ void TBalancePopupForm::ResetSize()
 
 QWidget *TBalancePopupForm::AddNewAcctControl(int AAcctType, int AIndex)
 {
-    // Each third kind from the fourth on needs another band of buttons.
-    const int count = AIndex + 1;
-    if (count % 3 == 1 && count > 2) {
-        FBottomHeight += 45;
-        resize(width(), height() + 45);
-    }
     auto *button = new QPushButton(VtIcon(QStringLiteral("new")), QStringLiteral("新建") + GetAcctTypeName(AAcctType),
                                    pnlbottom);
     button->setObjectName(QStringLiteral("button") + GetAcctTypeCode(AAcctType));
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedWidth(115);
-    button->move(AIndex % 2 == 0 ? 10 : 160, FRowTop);
-    if (AIndex % 2 == 0)
-        FRowTop += 30;
-    // A button below the band's height would be cut off: the band grows to
-    // hold it.
+    // Two kinds to a row, side by side ("新建活期存款" beside "新建定期存款"),
+    // the next row below them.
+    const int pitch = std::max(30, button->sizeHint().height() + 4);
+    button->move(AIndex % 2 == 0 ? 10 : 160, kFirstButtonTop + AIndex / 2 * pitch);
+    // The band grows to hold a row below its height.
     const int needed = button->y() + button->sizeHint().height() + 4;
     if (needed > FBottomHeight) {
         resize(width(), height() + needed - FBottomHeight);

@@ -65,6 +65,5 @@ protected:
     void ResetSize() override;
 
 private:
-    int FRowTop = 6;
     int FBottomHeight = 41;
 };

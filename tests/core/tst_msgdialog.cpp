@@ -2,6 +2,7 @@
 #include "VtQuestionDefault.h"
 
 #include "VtDialogs.h"
+#include "VtWordWrap.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -226,7 +227,7 @@ private slots:
         QLabel *image = form->findChild<QLabel *>(QStringLiteral("Image"));
         QLabel *message = form->findChild<QLabel *>(QStringLiteral("Message"));
         QVERIFY(message);
-        QCOMPARE(message->text(), QStringLiteral("短消息"));
+        QCOMPARE(VtWithoutJoiners(message->text()), QStringLiteral("短消息"));
         QCOMPARE(image != nullptr, icon);
         if (icon) {
             QCOMPARE(image->size(), QSize(32, 32));
@@ -249,7 +250,7 @@ private slots:
         auto form = CreateMessageDlgForm(QStringLiteral("<b>粗体</b> & 1 < 2"), mtError, mbOK);
         QLabel *message = form->findChild<QLabel *>(QStringLiteral("Message"));
         QCOMPARE(message->textFormat(), Qt::PlainText);
-        QCOMPARE(message->text(), QStringLiteral("<b>粗体</b> & 1 < 2"));
+        QCOMPARE(VtWithoutJoiners(message->text()), QStringLiteral("<b>粗体</b> & 1 < 2"));
     }
 
     void textWidthStaysInBounds_data()
@@ -284,7 +285,7 @@ private slots:
         const QString text = QStringLiteral("数据库已锁定\r单元名称：VtDB\r过程名称：TVtDataBase.Exec");
         auto form = CreateMessageDlgForm(text, mtError, TMsgDlgButtons(mbOK));
         QLabel *message = form->findChild<QLabel *>(QStringLiteral("Message"));
-        QCOMPARE(message->text().split(QLatin1Char('\n')),
+        QCOMPARE(VtWithoutJoiners(message->text()).split(QLatin1Char('\n')),
                  QStringList({"数据库已锁定", "单元名称：VtDB", "过程名称：TVtDataBase.Exec"}));
         const QFontMetrics fm(form->font());
         QVERIFY(message->height() >= 3 * fm.height());

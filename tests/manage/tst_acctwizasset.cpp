@@ -3,6 +3,7 @@
 // foreign-exchange account with its table of holdings, and the
 // multi-account card with its child accounts.
 #include "AcctWizForeignFrm.h"
+#include "VtWordWrap.h"
 #include "AcctWizMultiFrm.h"
 #include "VtCheckList.h"
 #include "VtDialogs.h"
@@ -416,7 +417,7 @@ private slots:
             QCOMPARE(balloons.size(), 1);
             title = balloons.first()->findChild<QLabel *>(QStringLiteral("Title"))->text();
             for (QLabel *label : balloons.first()->findChildren<QLabel *>())
-                if (label->text() == text)
+                if (VtWithoutJoiners(label->text()) == text)
                     shown = text;
         });
         QStringList added;

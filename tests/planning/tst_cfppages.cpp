@@ -22,6 +22,7 @@
 #include <QXYSeries>
 #include <QGraphicsLayout>
 #include <cmath>
+#include <memory>
 #include <QRadioButton>
 #include "VtCalcEdit.h"
 #include <QSpinBox>
@@ -149,6 +150,65 @@ private slots:
             codes << link->property("LinkText").toString();
         QCOMPARE(codes, QStringList({"FAMILY", "SALARY", "BASEPARAM", "ASSETFORECAST", "CASHFORECAST"}));
         QVERIFY(page.findChild<QAction *>(QStringLiteral("atNavfamily"))->isEnabled());
+    }
+
+    // The pages' guidance lines, buttons, boxes and grids stand in from
+    // the edges of their panel and apart from each other: no button row
+    // touches its neighbour or the line above it.
+    void contentStandsApart_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("family") << 0;
+        QTest::newRow("salaries") << 1;
+        QTest::newRow("education") << 2;
+        QTest::newRow("living expense") << 3;
+        QTest::newRow("basic parameter") << 4;
+    }
+    void contentStandsApart()
+    {
+        QFETCH(int, page);
+        EntryBook b;
+        std::unique_ptr<TCFPBasePage> shown;
+        switch (page) {
+        case 0: shown = std::make_unique<TCFPFamilyPage>(); break;
+        case 1: shown = std::make_unique<TCFPSalaryPage>(); break;
+        case 2: shown = std::make_unique<TCFPEducationExpensePage>(); break;
+        case 3: shown = std::make_unique<TCFPLiveExpensePage>(); break;
+        default: shown = std::make_unique<TCFPBaseParamPage>(); break;
+        }
+        shown->resize(1100, 700);
+        shown->show();
+        shown->ActivatePage();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QCoreApplication::processEvents();
+        QWidget *sheet = shown->TabSheetDetail;
+        QList<QWidget *> pieces;
+        for (QWidget *w : sheet->findChildren<QWidget *>()) {
+            const auto *label = qobject_cast<QLabel *>(w);
+            const bool piece = qobject_cast<QAbstractButton *>(w) || (label && !label->text().isEmpty())
+                               || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QGroupBox *>(w);
+            if (piece && w->isVisibleTo(sheet))
+                pieces << w;
+        }
+        // Only the outermost: the labels of a box, a grid's own buttons go with it.
+        const auto inside = [&](QWidget *w) {
+            for (QWidget *p = w->parentWidget(); p && p != sheet; p = p->parentWidget())
+                if (pieces.contains(p))
+                    return true;
+            return false;
+        };
+        pieces.erase(std::remove_if(pieces.begin(), pieces.end(), inside), pieces.end());
+        QVERIFY(pieces.size() >= 2);
+        const auto place = [&](QWidget *w) { return QRect(w->mapTo(sheet, QPoint(0, 0)), w->size()); };
+        for (QWidget *a : pieces) {
+            const QRect ra = place(a);
+            QVERIFY2(ra.left() > 0 && ra.top() > 0 && ra.right() < sheet->width() - 1,
+                     qPrintable(a->objectName() + QStringLiteral(" on the panel's edge")));
+            for (QWidget *other : pieces)
+                if (other != a)
+                    QVERIFY2(!ra.adjusted(-1, -1, 1, 1).intersects(place(other)),
+                             qPrintable(a->objectName() + QStringLiteral(" touches ") + other->objectName()));
+        }
     }
 
     void firstEmptyRow()

@@ -791,6 +791,38 @@ private slots:
         QCOMPARE(popup->LastControl(), static_cast<QWidget *>(label));
     }
 
+    // The new-account buttons stand two to a row, side by side, each row
+    // below the last, all inside the balloon's bottom band.
+    void newAccountButtonsStandInRows_data()
+    {
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::newRow("banks") << QList<int>{11, 12};
+        QTest::newRow("five kinds") << QList<int>{10, 11, 12, 14, 15};
+    }
+    void newAccountButtonsStandInRows()
+    {
+        QFETCH(QList<int>, kinds);
+        TFixture f;
+        TBalancePopupForm popup;
+        popup.InitForm(TAccountTypes(kinds.cbegin(), kinds.cend()));
+        popup.show();
+        QCoreApplication::processEvents();
+        const QList<QWidget *> buttons = popup.NewAcctControls();
+        QCOMPARE(buttons.size(), kinds.size());
+        const QWidget *band = buttons.first()->parentWidget();
+        for (int i = 0; i < buttons.size(); ++i) {
+            const QRect r = buttons[i]->geometry();
+            QVERIFY2(band->rect().contains(r), qPrintable(QString::number(i)));
+            if (i % 2 == 1) {
+                QCOMPARE(r.top(), buttons[i - 1]->y());
+                QVERIFY(r.left() > buttons[i - 1]->geometry().right());
+            } else if (i > 0) {
+                QCOMPARE(r.left(), buttons[0]->x());
+                QVERIFY(r.top() > buttons[i - 1]->geometry().bottom());
+            }
+        }
+    }
+
     void balloonPlacesAndReloads()
     {
         TFixture f;
@@ -802,11 +834,10 @@ private slots:
         QCoreApplication::sendEvent(page.lblbbank, &enter);
         TBalancePopupForm *popup = page.BalancePopupForm();
         QCOMPARE(popup->AcctTypes(), (TAccountTypes{11, 12}));
-        // The buttons: left 10 for the first, 160 for the second, a row lower.
+        // The two buttons side by side (newAccountButtonsStandInRows).
         const QList<QWidget *> buttons = popup->NewAcctControls();
         QCOMPARE(buttons.size(), 2);
-        QCOMPARE(buttons[0]->pos(), QPoint(10, 6));
-        QCOMPARE(buttons[1]->pos(), QPoint(160, 36));
+        QCOMPARE(buttons[1]->y(), buttons[0]->y());
         QCOMPARE(buttons[0]->objectName(), QStringLiteral("button") + GetAcctTypeCode(11));
         QVERIFY(buttons[1]->geometry().bottom() < popup->pnlbottom->height());
         const QPoint place = popup->pos();

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "VtHintballoon.h"
+#include "VtWordWrap.h"
 
 #include <QImage>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 namespace {
 
@@ -201,8 +203,10 @@ private slots:
                                                          << false;
         QTest::newRow("no icon, no title") << QSize() << QSize() << 5 << 100 << QSize(500, 500) << QRect(10, 10, 50, 12)
                                            << QSize(240, 32) << false;
-        QTest::newRow("title only") << QSize() << QSize(30, 14) << 25 << 120 << QSize(500, 500)
-                                    << QRect(10, 34, 100, 36) << QSize(240, 80) << false;
+        // a narrow best width: the text wraps at the balloon's least width,
+        // not in a column down a wide box
+        QTest::newRow("title only, narrow best width") << QSize() << QSize(30, 14) << 25 << 120 << QSize(500, 500)
+                                                       << QRect(10, 34, 220, 24) << QSize(240, 68) << false;
         QTest::newRow("short text in a narrow room") << QSize() << QSize() << 5 << 100 << QSize(150, 500)
                                                      << QRect(10, 10, 50, 12) << QSize(150, 32) << false;
         QTest::newRow("too tall: widened, then narrowed while it fits") << QSize() << QSize() << 300 << 200
@@ -310,7 +314,7 @@ private slots:
             QCOMPARE(titleLabel->text(), title);
         auto *text = balloon->findChild<QLabel *>(QStringLiteral("Text"));
         QVERIFY(text);
-        QCOMPARE(text->text(), QStringLiteral("请输入账户名称"));
+        QCOMPARE(VtWithoutJoiners(text->text()), QStringLiteral("请输入账户名称"));
         QVERIFY(text->wordWrap());
         QVERIFY(!balloon->findChild<QScrollArea *>());
         QVERIFY(balloon->Settings().contains("MainPanelMaxWidth"));
@@ -319,6 +323,44 @@ private slots:
         QCOMPARE(balloon->geometry(), balloon->Geometry().Bounds);
         QCOMPARE(balloon->MainPanel->pos(), QPoint(0, balloon->Geometry().PanelTop));
         QCOMPARE(balloon->Geometry().Corner, QPoint(300, 300));
+    }
+
+    // An information balloon under a narrow control (a page's button) wraps
+    // its text at the balloon's own width: the text spans the panel, margin
+    // for margin, instead of standing in a column of a few characters in a
+    // wide box; and more text never makes the balloon narrower.
+    void narrowControlBalloonWrapsAtItsWidth()
+    {
+        TVtHintBalloonControl control;
+        int previous = 0;
+        for (const QString &text : {QStringLiteral("本月支出已超过预算的百分之九十。"),
+                                    QStringLiteral("本月支出已超过预算的百分之九十，请注意控制日常开销。"),
+                                    QStringLiteral("本月支出已超过预算的百分之九十，请注意控制日常开销，"
+                                                   "下个月的预算可以在预算页面里调整。")}) {
+            TVtHintBalloon *balloon =
+                control.ShowTextHintBalloon(bmtInfo, QStringLiteral("提示"), text, 80, 300, 300, nullptr, bapTopLeft);
+            auto *label = balloon->findChild<QLabel *>(QStringLiteral("Text"));
+            QVERIFY(label);
+            // Every line but the last fills more than half the room the
+            // panel has for text.
+            const int room = balloon->MainPanel->width() - 2 * label->x();
+            QTextLayout lines(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            lines.setTextOption(option);
+            lines.beginLayout();
+            QList<qreal> widths;
+            for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+                line.setLineWidth(label->width());
+                widths << line.naturalTextWidth();
+            }
+            lines.endLayout();
+            for (int i = 0; i + 1 < widths.size(); ++i)
+                QVERIFY2(widths[i] > room / 2, qPrintable(QStringLiteral("line %1: %2 of %3 px").arg(i).arg(widths[i]).arg(room)));
+            QVERIFY(balloon->MainPanel->width() >= previous);
+            previous = balloon->MainPanel->width();
+            TVtHintBalloonControl::CloseHintBalloons();
+        }
     }
 
     void veryLongTextScrolls()

@@ -53,6 +53,50 @@ private slots:
         QCOMPARE(grid.horizontalScrollBar()->value(), 0);
         QCOMPARE(frozen->x(), grid.verticalHeader()->width() + grid.frameWidth());
     }
+
+    // Scrolled anywhere, by item and by pixel, with columns of unlike
+    // widths and hidden key columns among them: no column shows a sliver
+    // beside the frozen ones; each is shown from its left edge or covered.
+    void noSliverBesideTheFrozenColumns_data() { currentCellStaysBeside_data(); }
+    void noSliverBesideTheFrozenColumns()
+    {
+        QFETCH(int, mode);
+        VtGrid grid;
+        grid.SetColCount(24);
+        grid.SetRowCount(4);
+        for (int c = 0; c < 24; ++c) {
+            grid.SetColWidths(c, c < 2 ? 0 : c == 2 ? 150 : 60 + (c * 37) % 50);
+            for (int r = 1; r < 4; ++r)
+                grid.SetCells(c, r, QStringLiteral("%1-%2").arg(r).arg(c));
+        }
+        grid.SetColWidths(9, 0);
+        grid.setHorizontalScrollMode(QAbstractItemView::ScrollMode(mode));
+        grid.resize(640, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        VtFreezeLeadingColumns(&grid, 3);
+        const QWidget *frozen = grid.findChild<QWidget *>(QStringLiteral("vtFrozenColumns"));
+        QVERIFY(frozen);
+        QScrollBar *bar = grid.horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const int step = mode == int(QAbstractItemView::ScrollPerItem) ? 1 : 7;
+        for (int value = bar->minimum(); value <= bar->maximum(); value += step) {
+            bar->setValue(value);
+            QCoreApplication::processEvents();
+            for (int c = 3; c < 24; ++c) {
+                const int left = grid.columnViewportPosition(c);
+                const int right = left + grid.columnWidth(c);
+                if (grid.columnWidth(c) == 0 || right <= 0)
+                    continue;
+                QVERIFY2(left >= frozen->width() || right <= frozen->width(),
+                         qPrintable(QStringLiteral("scrolled %1: column %2 at %3..%4 beside %5")
+                                        .arg(value).arg(c).arg(left).arg(right).arg(frozen->width())));
+            }
+        }
+        bar->setValue(bar->minimum());
+        QCoreApplication::processEvents();
+        QCOMPARE(frozen->width(), grid.columnWidth(2));
+    }
 };
 
 VT_TEST_CLASS(TestVtGridFrozen)

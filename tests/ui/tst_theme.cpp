@@ -7,7 +7,9 @@
 #include "VtProgressLook.h"
 
 #include <QVBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextLayout>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -607,6 +609,76 @@ private slots:
         QCOMPARE(inDialog.left(), VtThemeMetric::DialogMargin);
         QCOMPARE(inDialog.top(), VtThemeMetric::DialogMargin);
         QCOMPARE(dialog.width() - inDialog.right() - 1, VtThemeMetric::DialogMargin);
+    }
+
+    // A word-wrapped label ends its lines between words, for a text it had
+    // when shown and for one set later, at every width it is given, and is
+    // as high as its lines; a label whose text can be selected and copied
+    // keeps it as written.
+    void wrappedLabelsEndLinesBetweenWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<bool>("setWhenShown");
+        const QString backup = QStringLiteral("输入备份密码后将自动为备份文件加密，增强安全性。不输入不加密。");
+        const QString restore = QStringLiteral("您的财务数据将从快盘恢复，当前打开的账簿数据将被覆盖。只要重新打开即可。");
+        const QString dates = QStringLiteral("账户全部导出，收支流水只导出2014年10月15日至2015年1月15日的记录。");
+        QTest::newRow("backup note") << backup << QStringList{"加密", "不加密", "备份"} << false;
+        QTest::newRow("restore warning, set when shown") << restore << QStringList{"恢复", "即可", "账簿"} << true;
+        QTest::newRow("dates") << dates << QStringList{"2014年10月15日", "2015年1月15日", "账户"} << false;
+    }
+    void wrappedLabelsEndLinesBetweenWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        QFETCH(bool, setWhenShown);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *label = new QLabel(setWhenShown ? QStringLiteral("请稍候") : text, &window);
+        label->setWordWrap(true);
+        auto *selectable = new QLabel(text, &window);
+        selectable->setWordWrap(true);
+        selectable->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(label);
+        layout->addWidget(selectable);
+        layout->addStretch(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (setWhenShown) {
+            label->setText(text);
+            label->repaint();
+        }
+        QCOMPARE(selectable->text(), text);
+        const QFontMetrics metrics(label->font());
+        const int widest = metrics.horizontalAdvance(text);
+        for (int width = metrics.horizontalAdvance(QStringLiteral("账户全部")); width < widest;
+             width += metrics.horizontalAdvance(QChar(0x8D26)) / 2) {
+            window.resize(width + 2 * layout->contentsMargins().left(), 600);
+            QCoreApplication::processEvents();
+            const QString shown = label->text();
+            QTextLayout lines(shown, label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            lines.setTextOption(option);
+            lines.beginLayout();
+            QList<int> starts; // where each line after the first begins, in the text as written
+            int count = 0;
+            for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine(), ++count) {
+                line.setLineWidth(label->contentsRect().width());
+                if (line.textStart() > 0)
+                    starts << int(shown.left(line.textStart()).remove(QChar(0x2060)).size());
+            }
+            lines.endLayout();
+            QCOMPARE(QString(shown).remove(QChar(0x2060)), text);
+            QVERIFY2(label->contentsRect().height() >= count * metrics.lineSpacing(),
+                     qPrintable(QStringLiteral("%1 lines in %2 px").arg(count).arg(label->contentsRect().height())));
+            for (const QString &word : words) {
+                const int at = int(text.indexOf(word));
+                for (int start : starts)
+                    QVERIFY2(start <= at || start >= at + word.size(),
+                             qPrintable(QStringLiteral("%1 cut at %2 px").arg(word).arg(width)));
+            }
+        }
     }
 
     void focusRingIsApartFromTheDefaultFrame()

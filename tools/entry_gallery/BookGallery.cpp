@@ -8,6 +8,7 @@
 #include "SpendBookFrm.h"
 #include "VtEntryServices.h"
 #include "VtFixtureBook.h"
+#include "VtGalleryChoose.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtLedger.h"
@@ -116,16 +117,18 @@ int main(int argc, char **argv)
               QVariantList{book.AcctID(QStringLiteral("养老保险"))});
 
     {
+        // The last year before the fixture's today, as the page's period
+        // choice names it, scrolled to its first split.
         TWasteBookPage page;
         Show(page, QSize(1100, 640));
-        page.FromDate = TDateTime::Encode(2014, 6, 1);
-        page.EndDate = TDateTime::Encode(2014, 6, 30);
-        page.LoadWasteBook();
+        VtChooseItem(page.cbxdate, QStringLiteral("最近一年"));
         for (int row = 1; row < page.GridMaster->RowCount(); ++row) {
             if (page.GridMaster->Cells(TWasteBookPage::colTranType, row).toInt() != int(ttSplit))
                 continue;
             page.GridMaster->SelectRow(row);
             page.SetSelectedRow(row);
+            page.GridMaster->ScrollToRow(row);
+            Settle();
             const QRect cell = page.GridMaster->visualRect(
                 page.GridMaster->model()->index(row - 1, TWasteBookPage::colCaption));
             QToolTip::showText(page.GridMaster->viewport()->mapToGlobal(cell.center()),
@@ -138,10 +141,7 @@ int main(int argc, char **argv)
     {
         TSpendBookPage page;
         Show(page, QSize(1100, 700));
-        page.FromDate = TDateTime::Encode(2014, 1, 1);
-        page.EndDate = TDateTime::Encode(2014, 12, 31);
-        page.LoadSpendBook();
-        page.LoadSpendChart();
+        VtChooseItem(page.cbxdate, QStringLiteral("最近一年"));
         Save(&page, QStringLiteral("book-spend"));
     }
     {

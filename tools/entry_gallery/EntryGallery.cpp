@@ -129,6 +129,9 @@ int main(int argc, char **argv)
     RegisterUiClasses();
     RegisterEntryClasses();
 
+    // Today stays in the year the entries are dated in, so "本年" over them
+    // holds in any year the pictures are taken.
+    TDateTime::PinNow(TDateTime::Encode(2026, 12, 15, 10, 0));
     const QString bookFile = home.path() + QStringLiteral("/家庭账本.vtb");
     QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), bookFile);
     QFile::setPermissions(bookFile, QFile::ReadOwner | QFile::WriteOwner);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ModalFrm.h"
+#include "VtGalleryGrab.h"
 #include "VtGalleryArgs.h"
 #include "VtDialogs.h"
 #include "TransactFrm.h"
@@ -38,7 +39,7 @@ inline void Save(QWidget *window, const QString &name)
 {
     window->adjustSize();
     Settle();
-    if (!window->grab().save(QDir(gDir).filePath(name + QStringLiteral(".png"))))
+    if (!VtGrabWithBalloons(window).save(QDir(gDir).filePath(name + QStringLiteral(".png"))))
         gFailed << name;
 }
 

@@ -8,6 +8,7 @@
 
 #include "CommImportFrm.h"
 #include "VtGalleryArgs.h"
+#include "VtGalleryGrab.h"
 #include "ModalFrm.h"
 #include "VtAccount.h"
 #include "VtExchange.h"
@@ -58,7 +59,7 @@ void Grab(QWidget &w, const QString &name)
 {
     w.show();
     QCoreApplication::processEvents();
-    w.grab().save(g_folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(&w).save(g_folder + QLatin1Char('/') + name);
 }
 
 } // namespace

@@ -104,12 +104,7 @@ void Save(QWidget *window, const QString &name)
 void SaveWithWindows(QWidget *window, const QList<QWidget *> &others, const QString &name)
 {
     QCoreApplication::processEvents();
-    QPixmap picture = window->grab();
-    QPainter painter(&picture);
-    for (QWidget *other : others)
-        painter.drawPixmap(window->mapFromGlobal(other->geometry().topLeft()), other->grab());
-    painter.end();
-    picture.save(g_folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(window, others).save(g_folder + QLatin1Char('/') + name);
 }
 
 // The window with its open menus drawn over it, each where it stands.

@@ -76,6 +76,7 @@ void GrabBudgetScreens(const QString &folder)
         form.InitForm(asAdd, *second);
         form.edtname->setText(QStringLiteral("又一个预算"));
         form.speyear->setValue(2014);
+        VtShowLaidOut(&form);
         form.OkButton()->click();
         Grab(&form, folder, QStringLiteral("budget-wizard-error.png"));
         form.close();

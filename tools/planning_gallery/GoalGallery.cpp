@@ -113,6 +113,7 @@ void GrabGoalScreens(const QString &folder)
         TGoalItem *fresh = Goals()->Add<TGoalItem>();
         TGoalListDlgForm form;
         form.InitForm(asAdd, *fresh);
+        VtShowLaidOut(&form);
         form.OkButton()->click();
         Grab(&form, folder, QStringLiteral("goal-wizard-error.png"));
         form.close();

@@ -6,6 +6,7 @@
 // "terms" it writes only the loan-terms panel.
 
 #include "AcctCardPageUnit.h"
+#include "VtGalleryGrab.h"
 #include "VtGalleryArgs.h"
 #include "VtReportServices.h"
 #include "AcctFixPageUnit.h"
@@ -64,7 +65,7 @@ QString g_folder;
 void Save(QWidget *window, const QString &name)
 {
     QCoreApplication::processEvents();
-    window->grab().save(g_folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(window).save(g_folder + QLatin1Char('/') + name);
 }
 
 // The register row of the first transaction on that day, 0 when none.

@@ -68,6 +68,8 @@
 #include "VtDateUtils.h"
 #include "VtDialogs.h"
 #include "VtFixtureBook.h"
+#include "VtGalleryChoose.h"
+#include "VtGalleryGrab.h"
 #include "VtLedger.h"
 #include "VtReportServices.h"
 #include "VtGlobal.h"
@@ -99,7 +101,7 @@ QString g_folder;
 void Save(QWidget *widget, const QString &name)
 {
     QCoreApplication::processEvents();
-    widget->grab().save(g_folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(widget).save(g_folder + QLatin1Char('/') + name);
 }
 
 } // namespace
@@ -136,23 +138,22 @@ int main(int argc, char **argv)
     summary.resize(1000, 620);
     summary.show();
     summary.ActivatePage();
-    summary.vclfromdate->SetDate(TDateTime::Encode(2014, 1, 1));
-    summary.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+    // 2014, the year before the fixture's today, as its period names it.
+    VtChooseItem(summary.cbxdateselect, QStringLiteral("上年"));
     summary.RefreshReport();
     Save(&summary, QStringLiteral("summary-grid.png"));
     summary.btntabmaster->click();
     Save(&summary, QStringLiteral("summary-pies.png"));
 
-    // The income and expense pages on 2014.
-    const TDateTime from2014 = TDateTime::Encode(2014, 1, 1);
-    const TDateTime end2014 = TDateTime::Encode(2014, 12, 31);
+    // The income and expense pages on 2014, the year before the fixture's
+    // today ("上年").
+    const QString lastYear = QStringLiteral("上年");
     {
         TReportDetailInexPage detail;
         detail.resize(1100, 640);
         detail.show();
         detail.ActivatePage();
-        detail.vclfromdate->SetDate(from2014);
-        detail.vclenddate->SetDate(end2014);
+        VtChooseItem(detail.cbxdateselect, lastYear);
         detail.RefreshReport();
         Save(&detail, QStringLiteral("inexdetail.png"));
         detail.SpTBXRadioButton5->click();
@@ -210,8 +211,7 @@ int main(int argc, char **argv)
         cross.show();
         cross.ActivatePage();
         cross.rbnTranTag->click();
-        cross.vclfromdate->SetDate(from2014);
-        cross.vclenddate->SetDate(end2014);
+        VtChooseItem(cross.cbxdateselect, lastYear);
         cross.RefreshReport();
         Save(&cross, QStringLiteral("payee-tag.png"));
         cross.rbnPayee->click();
@@ -236,6 +236,7 @@ int main(int argc, char **argv)
         };
         TReportMasterInexPage master;
         both(master, QSize(1000, 620), QStringLiteral("empty-summary"), [&] {
+            VtChooseItem(master.cbxdateselect, QStringLiteral("自定义日期"));
             master.vclfromdate->SetDate(from);
             master.vclenddate->SetDate(end);
         });
@@ -252,6 +253,7 @@ int main(int argc, char **argv)
         });
         TReportPayeeInexPage cross;
         both(cross, QSize(1100, 680), QStringLiteral("empty-payee"), [&] {
+            VtChooseItem(cross.cbxdateselect, QStringLiteral("自定义日期"));
             cross.vclfromdate->SetDate(from);
             cross.vclenddate->SetDate(end);
         });
@@ -299,8 +301,7 @@ int main(int argc, char **argv)
         cash.resize(1280, 660);
         cash.show();
         cash.ActivatePage();
-        cash.vclfromdate->SetDate(from2014);
-        cash.vclenddate->SetDate(end2014);
+        VtChooseItem(cash.cbxdateselect, lastYear);
         cash.RefreshReport();
         cash.rbnacct->click();
         Save(&cash, QStringLiteral("cashtran-account.png"));
@@ -324,8 +325,9 @@ int main(int argc, char **argv)
         detail.resize(1280, 660);
         detail.show();
         detail.ActivatePage();
+        VtChooseItem(detail.cbxdateselect, QStringLiteral("自定义"));
         detail.vclfromdate->SetDate(TDateTime::Encode(2013, 1, 1));
-        detail.vclenddate->SetDate(end2014);
+        detail.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
         detail.rbntrantype->click();
         detail.RefreshReport();
         Save(&detail, QStringLiteral("invest-detail-type.png"));

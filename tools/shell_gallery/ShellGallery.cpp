@@ -39,6 +39,7 @@
 #include "VtNet.h"
 #include "VtXMLKinds.h"
 #include "BalancePopupFrm.h"
+#include "VtGalleryGrab.h"
 #include "CustomHome.h"
 #include "CustomWelcome.h"
 #include "FastLinkFrm.h"
@@ -108,9 +109,10 @@ void WaitFor(const std::function<bool()> &done, int ms = 15000)
 
 void Save(QWidget *widget, const QString &name)
 {
-    // As the user sees it: the layouts a fill asked for are done first.
+    // As the user sees it: the layouts a fill asked for are done first, and
+    // a refusal's balloon stands over the window.
     QCoreApplication::processEvents();
-    widget->grab().save(g_folder + QLatin1Char('/') + name);
+    VtGrabWithBalloons(widget).save(g_folder + QLatin1Char('/') + name);
 }
 
 // The window with a menu open over it.

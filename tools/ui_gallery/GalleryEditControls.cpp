@@ -1,4 +1,5 @@
 #include "GalleryEditControls.h"
+#include "VtGalleryGrab.h"
 
 #include "ModalFrm.h"
 #include "VtCalcEdit.h"
@@ -20,19 +21,19 @@
 
 QPixmap GrabScreen(QWidget *dialog, QWidget *popup)
 {
-    // The windows themselves, drawn over each other: a grab of the whole
-    // screen would picture whatever else stands there (a desktop, other
-    // programs), not the widget.
-    QRect area = dialog->frameGeometry();
-    if (popup && popup->isVisible())
-        area |= popup->geometry();
-    area.adjust(-20, -20, 20, 20);
-    QPixmap shot(area.size());
+    // The windows themselves, drawn over each other (a grab of the whole
+    // screen would picture whatever else stands there), with a border of
+    // the preview's surround; at the dialog's device pixel ratio, so the
+    // 150 % set holds pictures at 150 %.
+    const QPixmap windows = VtGrabWithBalloons(dialog, {popup});
+    const qreal dpr = windows.devicePixelRatio();
+    constexpr int kBorder = 20;
+    const QSize size = windows.deviceIndependentSize().toSize() + QSize(2 * kBorder, 2 * kBorder);
+    QPixmap shot(size * dpr);
+    shot.setDevicePixelRatio(dpr);
     shot.fill(QColor::fromRgb(VtThemeColor::PreviewSurround));
     QPainter painter(&shot);
-    painter.drawPixmap(dialog->mapToGlobal(QPoint(0, 0)) - area.topLeft(), dialog->grab());
-    if (popup && popup->isVisible())
-        painter.drawPixmap(popup->pos() - area.topLeft(), popup->grab());
+    painter.drawPixmap(QPoint(kBorder, kBorder), windows);
     return shot;
 }
 

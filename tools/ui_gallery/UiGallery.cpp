@@ -363,6 +363,20 @@ int GrabSet(const QString &dir)
         TVtHintBalloonControl::CloseHintBalloons();
     }
 
+    // A page's information balloon under a narrow button: its text wraps at
+    // the balloon's width.
+    {
+        TGalleryHomePage page;
+        page.resize(800, 480);
+        page.move(120, 160);
+        page.show();
+        page.ActivatePage();
+        Settle();
+        page.btnHint->click();
+        Save(&page, dir, QStringLiteral("page-information"), failed);
+        TVtHintBalloonControl::CloseHintBalloons();
+    }
+
     // Each kind of message.
     {
         const struct

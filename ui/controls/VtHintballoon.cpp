@@ -1,6 +1,7 @@
 #include "VtHintballoon.h"
 
 #include "VtTheme.h"
+#include "VtWordWrap.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -220,6 +221,13 @@ TVtTextBalloonLayout LayoutTextBalloon(const QSize &iconSize, const QSize &title
         lower = qMax(lower, layout.Title.y() + layout.Title.height());
     const int textTop = (hasIcon || hasTitle) ? lower + 8 : 10;
 
+    // A short message still gets a balloon wide enough to read as one (a
+    // sliver under a field is easily missed), as far as the room allows; a
+    // longer one wraps at that width too, so the panel's width is its
+    // text's and never a column of a few characters in a wide box.
+    constexpr int kMinPanelWidth = 240;
+    bestWidth = qMax(bestWidth, qMin(kMinPanelWidth, maxSize.width()));
+
     // Wraps the text at a width and makes the panel hold it.
     auto setTextWidth = [&](int width) {
         const QSize size = measureText(qMax(width, 1));
@@ -259,9 +267,6 @@ TVtTextBalloonLayout LayoutTextBalloon(const QSize &iconSize, const QSize &title
         layout.Panel = QSize(panelWidth, layout.Text.y() + layout.Text.height() + 10);
     }
 
-    // A short message still gets a balloon wide enough to read as one (a
-    // sliver under a field is easily missed), as far as the room allows.
-    constexpr int kMinPanelWidth = 240;
     if (layout.Panel.width() < kMinPanelWidth)
         layout.Panel.setWidth(qMin(kMinPanelWidth, qMax(maxW, layout.Panel.width())));
 
@@ -498,7 +503,8 @@ void VtTextBalloonContent(TVtHintBalloon *balloon)
 
     const QPixmap icon = BalloonIcon(settings.value(QStringLiteral("IconeResName")));
     const QString title = settings.value(QStringLiteral("Title"));
-    const QString text = settings.value(QStringLiteral("Text"));
+    // Measured as the label will show it: its lines end between words.
+    const QString text = VtKeepWordsWhole(settings.value(QStringLiteral("Text")));
     const int bestWidth = settings.value(QStringLiteral("MainPanelBestWidth")).toInt();
     const QSize maxSize(settings.value(QStringLiteral("MainPanelMaxWidth")).toInt(),
                         settings.value(QStringLiteral("MainPanelMaxHeight")).toInt());

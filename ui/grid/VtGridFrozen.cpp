@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 
 class FrozenView : public QTableView
@@ -40,6 +42,7 @@ public:
         connect(verticalScrollBar(), &QScrollBar::valueChanged, AGrid->verticalScrollBar(), &QScrollBar::setValue);
         connect(AGrid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
         connect(AGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Sync(); });
+        connect(AGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Place(); });
         connect(AGrid->verticalHeader(), &QHeaderView::sectionResized, this,
                 [this](int row, int, int size) { setRowHeight(row, size); });
         connect(AGrid->model(), &QAbstractItemModel::columnsInserted, this, [this] { Sync(); });
@@ -58,20 +61,43 @@ public:
     void Sync()
     {
         const int cols = FGrid->columnCount();
-        int width = 0;
         for (int c = 0; c < cols; ++c) {
             const bool frozen = c < Count;
             setColumnHidden(c, !frozen || FGrid->isColumnHidden(c));
-            if (frozen) {
+            if (frozen)
                 setColumnWidth(c, FGrid->columnWidth(c));
-                if (!FGrid->isColumnHidden(c))
-                    width += FGrid->columnWidth(c);
-            }
         }
         for (int r = 0; r < FGrid->rowCount(); ++r)
             setRowHeight(r, FGrid->rowHeight(r));
+        Place();
+    }
+
+    // The view's place over the grid, as wide as the frozen columns and
+    // whatever column scrolled partly under them: its sliver beside the
+    // frozen columns would show the ends of figures cut off, so the last
+    // frozen column reaches over it until the column has scrolled away.
+    void Place()
+    {
+        int width = 0;
+        int last = -1;
+        for (int c = 0; c < Count && c < FGrid->columnCount(); ++c)
+            if (!FGrid->isColumnHidden(c) && FGrid->columnWidth(c) > 0) {
+                width += FGrid->columnWidth(c);
+                last = c;
+            }
+        int covered = width;
+        for (int c = Count; c < FGrid->columnCount() && last >= 0; ++c) {
+            if (FGrid->isColumnHidden(c) || FGrid->columnWidth(c) <= 0)
+                continue;
+            const int left = FGrid->columnViewportPosition(c);
+            if (left >= width)
+                break;
+            covered = std::max(covered, left + FGrid->columnWidth(c));
+        }
+        if (last >= 0)
+            setColumnWidth(last, FGrid->columnWidth(last) + covered - width);
         const int frame = FGrid->frameWidth();
-        setGeometry(FGrid->verticalHeader()->width() + frame, frame, width,
+        setGeometry(FGrid->verticalHeader()->width() + frame, frame, covered,
                     FGrid->viewport()->height() + FGrid->horizontalHeader()->height());
         setVisible(Count > 0 && width > 0);
     }

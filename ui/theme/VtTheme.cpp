@@ -3,6 +3,7 @@
 #include "DmUnit.h"
 #include "VtDialogs.h"
 #include "VtProgressLook.h"
+#include "VtThemeWords.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QIcon>
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QToolBar>
@@ -225,6 +227,9 @@ public:
         QProxyStyle::polish(widget);
         if (auto *view = qobject_cast<QAbstractItemView *>(widget))
             VtThemeItemView(view);
+        // Wrapped text ends its lines between words.
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            VtKeepLabelWords(label);
     }
     using QProxyStyle::polish;
 };
