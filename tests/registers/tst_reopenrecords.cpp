@@ -72,15 +72,13 @@ int RowOfRecord(const TBaseEnterPage &page, int tranId)
     return -1;
 }
 
-// The cells of a row but its caption: the row a dialog writes back names
-// the type and category without the other account until the page reloads.
+// The cells of a row: the row a dialog writes back reads as the page's own
+// rows do, the other account's name in its caption included.
 QStringList RowCells(const TBaseEnterPage &page, int row)
 {
     QStringList cells;
-    const int caption = page.GridMaster->ColumnByName(QStringLiteral("trancaption"));
     for (int c = 0; c < page.GridMaster->ColCount(); ++c)
-        if (c != caption)
-            cells << page.GridMaster->Cells(c, row);
+        cells << page.GridMaster->Cells(c, row);
     return cells;
 }
 

@@ -59,6 +59,20 @@ QString TranCaption(const TTransact &t)
     return VtTranRowCaption(GetTranTypeName(t.TranType()), t.TranType(), CategoryName(t));
 }
 
+// A register's row names the record's other account after its type and
+// category ("信用还款：工资卡"), as the page's own rows read; nothing when the
+// other side is a category or empty.
+QString RegisterCaption(const TTransact &t, int ownAcct)
+{
+    const int other = ownAcct == t.AcctIDA() ? t.AcctIDB() : t.AcctIDA();
+    QString otherName;
+    if (other > 0 && other != ownAcct)
+        if (TAccount *list = AcctList(t.Global()))
+            if (TVtCollectionItem *item = list->FindItemID(other))
+                otherName = item->Name();
+    return VtJoinCaption(TranCaption(t), otherName);
+}
+
 using TCellValue = std::function<QString(const TTransact &)>;
 
 // A known column: its name, its value, and its places when it holds amounts
@@ -197,6 +211,8 @@ void TTranToGrid::TransactToGrid(TTranSenderType ASenderType, TActionState Actio
             ForeignToAcctGrid(ASenderType, ActionState, Avalue, AGrid, ASenderID, row, OrginValue);
         else
             ObjectToGrid(AGrid, Avalue, row);
+        if (ASenderType == tstAccount)
+            SetNamed(AGrid, QStringLiteral("trancaption"), row, RegisterCaption(Avalue, ASenderID));
         if (ActionState == asAdd)
             AGrid->SetRowCount(AGrid->RowCount() + 1); // an empty row stays at the end
         return;
