@@ -14,6 +14,8 @@
 #include "VtFormDisplay.h"
 #include "VtRegisters.h"
 #include "VtShownMoney.h"
+#include "VtListComboBox.h"
+#include "VtListBox.h"
 
 #include <QFile>
 #include <QMap>
@@ -147,19 +149,28 @@ inline QString RowCell(const QString &row, const QString &column)
     return QString();
 }
 
-// Every balance of the book: what the ledger lines of each account and
-// category add up to (Debit less Credit) in each currency, by name.
+// Every balance of the book, by name: what the ledger lines of each account
+// and category add up to (Debit less Credit) in each currency, and the units
+// and the cost of each holding.
 using TNets = QMap<QString, Money>;
 
 inline TNets Nets(TGlobalObject &g)
 {
     TNets nets;
-    TVtQueryPtr q = g.OpenSql(QStringLiteral(
-        "SELECT IFNULL(A.AcctName,IFNULL(C.CategoryName,B.AcctID)) || '/' || B.CurrID,SUM(B.Debit),SUM(B.Credit)"
-        " FROM TranBill B LEFT JOIN AcctBasic A ON A.AcctID=B.AcctID"
-        " LEFT JOIN InexCategory C ON C.CategoryID=B.AcctID GROUP BY B.AcctID,B.CurrID"));
+    const QString name = QStringLiteral("IFNULL(A.AcctName,IFNULL(C.CategoryName,B.AcctID))");
+    TVtQueryPtr q = g.OpenSql(
+        QStringLiteral("SELECT %1 || ' ' || B.CurrID,SUM(B.Debit)-SUM(B.Credit) FROM TranBill B"
+                       " LEFT JOIN AcctBasic A ON A.AcctID=B.AcctID LEFT JOIN InexCategory C ON C.CategoryID=B.AcctID"
+                       " GROUP BY B.AcctID,B.CurrID"
+                       " UNION ALL SELECT %1 || ' units of ' || B.ObjeID,SUM(B.Quantity) FROM TranBill B"
+                       " LEFT JOIN AcctBasic A ON A.AcctID=B.AcctID LEFT JOIN InexCategory C ON C.CategoryID=B.AcctID"
+                       " WHERE B.AcctType=0 AND B.ObjeID>0 GROUP BY B.AcctID,B.ObjeID"
+                       " UNION ALL SELECT %1 || ' cost of ' || B.ObjeID,SUM(B.Amount) FROM TranBill B"
+                       " LEFT JOIN AcctBasic A ON A.AcctID=B.AcctID LEFT JOIN InexCategory C ON C.CategoryID=B.AcctID"
+                       " WHERE B.AcctType=0 AND B.ObjeID>0 GROUP BY B.AcctID,B.ObjeID")
+            .arg(name));
     for (q->First(); !q->Eof(); q->Next())
-        nets[NullToStr(q->Fields(0).Value())] = NullToCurr(q->Fields(1).Value()) - NullToCurr(q->Fields(2).Value());
+        nets[NullToStr(q->Fields(0).Value())] = NullToCurr(q->Fields(1).Value());
     g.CloseSql(q);
     return nets;
 }
@@ -260,9 +271,28 @@ inline QStringList NamingRows(TGlobalObject &g, const QList<int> &tranIds)
 // ---------------------------------------------------------------------------
 // A dialog played from a script
 
+// Chooses the item of that text in a list of names, as the arrow keys and
+// Enter do; false (the list closed again) when it has none.
+inline bool ChooseListItem(TVtListComboBox &combo, const QString &text)
+{
+    combo.setFocus();
+    combo.DropDown();
+    for (int i = 0; i <= combo.ListBox()->count(); ++i) {
+        QListWidgetItem *current = combo.ListBox()->currentItem();
+        if (current && current->text() == text) {
+            QTest::keyClick(&combo, Qt::Key_Return);
+            return true;
+        }
+        QTest::keyClick(&combo, Qt::Key_Down);
+    }
+    QTest::keyClick(&combo, Qt::Key_Escape);
+    return false;
+}
+
 // One step on a dialog, by the name of its control:
-//   "name=text"   types text into an edit (a date, an amount, a note), or
-//                 picks the row of a picker found by text;
+//   "name=text"   types text into an edit (a date, an amount, a note),
+//                 picks the row of a picker found by text, or chooses the
+//                 item of a list of names (typing a new name otherwise);
 //   "name"        presses a button, ticks a box or chooses a radio button;
 //   "name+=n"     adds n to the amount an edit shows, or n days to a date;
 //   "name[c,r]=text" types text into cell (c, r) of a grid ("+=n" adds).
@@ -309,6 +339,8 @@ inline void PlayStep(QWidget &form, const QString &step)
     }
     if (qobject_cast<TVtListCombo *>(control))
         entrytest::PickFromList(form, name.constData(), text);
+    else if (auto *names = qobject_cast<TVtListComboBox *>(control); names && ChooseListItem(*names, text))
+        ;
     else
         entrytest::TypeInto(form, name.constData(), text);
     if (QWidget *focus = QApplication::focusWidget())
