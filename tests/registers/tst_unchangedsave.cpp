@@ -298,6 +298,8 @@ const QList<TTypeCase> &TypeCases()
          {"vclacctida=现金", "gridmain[1,1]=日常用品", "gridmain[2,1]=60", "gridmain[1,2]=水果零食",
           "gridmain[2,2]=40"}},
         {"transfer", ttTransfer, {"vclacctida=现金", "vclacctidb=工资卡", "vclamounta=100"}},
+        {"transfer between currencies", ttTransfer,
+         {"vclacctida=外汇", "vclacctidb=工资卡", "vclcurrida=美元", "vclamounta=100", "vclamountb=700"}},
         {"exchange", ttExchange, {"vclacctida=美元活期", "vclacctidb=工资卡", "vclamounta=100", "vclamountb=700"}},
         {"reconciliation", ttBalance, {"vclacctida=现金", "vclamounta=3000"}},
         {"deposit", ttDeposit, {"vclacctida=工资卡", "vclacctidb=现金", "vclamounta=100"}},
@@ -407,7 +409,11 @@ const QList<TTypeCase> &TypeCases()
          {"vclacctida=应收公司A", "vcltraninfo=垫付", "vclamounta=300", "vclacctidb=工资卡"}},
         // Bank products.
         {"bank product buy", ttBankBuy,
-         {"vclacctida=美元理财", "vclobjeid=稳健美元", "vclamounta=100", "vclacctidb=外汇"}},
+         {"vclacctida=美元理财", "vclobjeid=稳健美元", "vclamounta=100", "vclacctidb=外汇", "vclcapitalcurrid=美元",
+          "vclamountb=100"},
+         ttNone,
+         {},
+         {"vclamounta+=10", "vclamountb+=10"}},
         {"bank product withdrawal", ttBankWithDraw,
          {"vclacctida=美元理财", "vclobjeida=稳健美元", "vclquantity=100", "vclamounta=104", "vclacctidb=外汇"}},
         {"bank product yield", ttBankBonus,
@@ -474,6 +480,8 @@ private slots:
                      qPrintable(QStringLiteral("the record before refused: ") + refusal));
         const int tranId = EnterThroughDialog(c.Type, date + c.Steps, &refusal);
         QVERIFY2(tranId > 0, qPrintable(QStringLiteral("the dialog refuses: ") + refusal));
+        if (qEnvironmentVariableIsSet("VT_DUMP"))
+            qDebug() << BookRows(book.G()).value("TranRecord").filter(QStringLiteral("TranID=%1|").arg(tranId));
         RecordCycle(book.G(), tranId, c.AmountSteps.isEmpty() ? QStringList{AmountStep(c.Type)} : c.AmountSteps, c.Known);
     }
 
