@@ -212,7 +212,18 @@ private:
         t->SetFee(M(fee));
         if (*wParam)
             t->SetWParam(QString::fromUtf8(wParam));
+        else if (type == ttSecuBuy || type == ttSecuSell)
+            t->SetWParam(SecuFeeDetail(M(fee)));
         return Post(*t);
+    }
+    // The six lines of a securities trade's fee detail (stamp tax,
+    // commission, transfer fee, surcharge, settlement fee, trading levy) as
+    // the dialog stores them, the whole fee as commission.
+    static QString SecuFeeDetail(Money fee)
+    {
+        return QStringList{QStringLiteral("0"), fee.ToString(), QStringLiteral("0"), QStringLiteral("0"),
+                           QStringLiteral("0"), QStringLiteral("0")}
+            .join(QLatin1Char('\n'));
     }
     // A dividend or interest of a holding paid into a money account: the
     // money on side B only, the holding's side empty.

@@ -111,9 +111,10 @@ inline TBookRows BookRows(TGlobalObject &g)
     return rows;
 }
 
-// The rows that differ between two pictures: "Table - row" for a row gone,
-// "Table + row" for a row come; rows the allowed test lets through are not
-// reported.
+// The rows that differ between two pictures, rows the allowed test lets
+// through left out: "Table - row" for a row gone, "Table + row" for a row
+// come, and for a row whose first cell (its key) stays, "Table key:" with
+// only the cells that changed.
 inline QStringList RowChanges(const TBookRows &before, const TBookRows &after,
                               const std::function<bool(const QString &table, const QString &row)> &allowed = {})
 {
@@ -122,19 +123,36 @@ inline QStringList RowChanges(const TBookRows &before, const TBookRows &after,
     tables.removeDuplicates();
     tables.sort();
     for (const QString &table : tables) {
-        const QStringList a = before.value(table);
-        const QStringList b = after.value(table);
         QMap<QString, int> count;
-        for (const QString &row : a)
+        for (const QString &row : before.value(table))
             --count[row];
-        for (const QString &row : b)
+        for (const QString &row : after.value(table))
             ++count[row];
+        QStringList gone, come;
         for (auto it = count.cbegin(); it != count.cend(); ++it) {
             if (it.value() == 0 || (allowed && allowed(table, it.key())))
                 continue;
-            changes << QStringLiteral("%1 %2 %3").arg(table, it.value() < 0 ? QStringLiteral("-") : QStringLiteral("+"),
-                                                      it.key());
+            (it.value() < 0 ? gone : come) << it.key();
         }
+        for (const QString &old : std::as_const(gone)) {
+            const QStringList oldCells = old.split(QLatin1Char('|'));
+            const auto same = std::find_if(come.begin(), come.end(), [&](const QString &row) {
+                return row.section(QLatin1Char('|'), 0, 0) == oldCells.first();
+            });
+            if (same == come.end()) {
+                changes << table + QStringLiteral(" - ") + old;
+                continue;
+            }
+            const QStringList newCells = same->split(QLatin1Char('|'));
+            QStringList moved;
+            for (int i = 0; i < oldCells.size() && i < newCells.size(); ++i)
+                if (oldCells[i] != newCells[i])
+                    moved << oldCells[i] + QStringLiteral(" -> ") + newCells[i].section(QLatin1Char('='), 1);
+            changes << table + QLatin1Char(' ') + oldCells.first() + QStringLiteral(": ") + moved.join(QStringLiteral(", "));
+            come.erase(same);
+        }
+        for (const QString &row : std::as_const(come))
+            changes << table + QStringLiteral(" + ") + row;
     }
     return changes;
 }

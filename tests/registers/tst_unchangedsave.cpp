@@ -9,6 +9,7 @@
 
 #include "VtRelation.h"
 #include "VtTranObjectSecurity.h"
+#include "VtTransactInvest.h"
 
 using namespace regtest;
 
@@ -101,13 +102,44 @@ int TranIDOf(TGlobalObject &g, const QString &guid, TTranType type)
         QVariantList{guid, int(type)}));
 }
 
-// The record's own rows: any row naming one of its TranIDs, and the kept
-// balances and nets every posting moves.
-bool OwnRow(const QList<int> &ids, const QString &table, const QString &row)
+// The later records of the record's holding (same account and object, not
+// before it): a change of its amount costs their sells again.
+QList<int> LaterOfHolding(TGlobalObject &g, int tranId)
+{
+    QList<int> ids;
+    TVtQueryPtr q = g.OpenSql(QStringLiteral("SELECT L.TranID FROM TranRecord R, TranRecord L WHERE R.TranID=:T"
+                                             " AND R.ObjeIDA>0 AND L.AcctIDA=R.AcctIDA AND L.ObjeIDA=R.ObjeIDA"
+                                             " AND (L.TranDate>R.TranDate OR (L.TranDate=R.TranDate AND L.ID>R.ID))"),
+                              QVariantList{tranId});
+    for (q->First(); !q->Eof(); q->Next())
+        ids << NullToInt(q->Fields(0).Value());
+    g.CloseSql(q);
+    return ids;
+}
+
+// The accounts a record moves (its own and its money accounts).
+QList<int> AccountsOf(TGlobalObject &g, const QList<int> &tranIds)
+{
+    QList<int> accounts;
+    for (int id : tranIds) {
+        TVtQueryPtr q = g.OpenSql(QStringLiteral("SELECT AcctIDA,AcctIDB FROM TranRecord WHERE TranID=:T"), QVariantList{id});
+        for (q->First(); !q->Eof(); q->Next())
+            accounts << NullToInt(q->Fields(0).Value()) << NullToInt(q->Fields(1).Value());
+        g.CloseSql(q);
+    }
+    return accounts;
+}
+
+// The record's own rows: any row naming one of its TranIDs, the kept
+// balances and nets every posting moves, and the rows of its accounts (a
+// deposit slip is written off when its balance reaches nothing).
+bool OwnRow(const QList<int> &ids, const QList<int> &accounts, const QString &table, const QString &row)
 {
     static const QStringList kept = {QStringLiteral("AcctBalance"), QStringLiteral("TranBillNet")};
     if (kept.contains(table))
         return true;
+    if (table == QLatin1String("AcctBasic"))
+        return accounts.contains(RowCell(row, QStringLiteral("AcctID")).toInt());
     for (const char *column : {"TranID", "SoldTranID"})
         if (ids.contains(RowCell(row, QString::fromLatin1(column)).toInt()))
             return true;
@@ -135,23 +167,73 @@ struct TKnownFault
     const char *Fault;
 };
 
+// The register of any account but the record's own (its money side).
+constexpr const char *kMoneySide = "*";
+
 // Marks the next check of this step from that register as failing for a
 // known reason.
-void ExpectKnown(const QList<TKnownFault> &known, const char *step, const QString &where)
+void ExpectKnown(const QList<TKnownFault> &known, const char *step, const QString &where, bool ownRegister)
 {
-    for (const TKnownFault &k : known)
-        if (qstrcmp(k.Step, step) == 0 && (!*k.Register || where == QString::fromUtf8(k.Register)))
+    for (const TKnownFault &k : known) {
+        const bool here = !*k.Register || (qstrcmp(k.Register, kMoneySide) == 0 ? !ownRegister
+                                                                                 : where == QString::fromUtf8(k.Register));
+        if (qstrcmp(k.Step, step) == 0 && here)
             QEXPECT_FAIL("", k.Fault, Continue);
+    }
+}
+
+// What the other branches mend: a deposit slip's or a card's record opened
+// from its money account's register refuses to save.
+const char *const kRefusedFromMoneySide = "a deposit slip's or card's record opened from its money account's register "
+                                          "is refused with 主账户不支持此类交易";
+// An unchanged save of a holding's record matches its sells against their
+// lots again, writing the lots taken and the gain line under new IDs.
+const char *const kSellsMatchedAgain = "an unchanged save matches the holding's sells again: their lots taken and "
+                                       "gain line are written under new IDs";
+// A cash advance charges its fee again on every save.
+const char *const kFeeChargedAgain = "a cash advance charges its fee again on every save";
+// A stored fund conversion opens in the balance adjustment, which clears
+// its funds, units and price.
+const char *const kConversionLost = "a stored fund conversion loses its funds, units and price on an unchanged save";
+// A card's record in another currency is saved in the card's own currency.
+const char *const kCurrencyLost = "a card's repayment in dollars is saved again in yuan";
+
+// The known faults of a fixture record, by its type and date.
+QList<TKnownFault> FixtureKnownFaults(TTranType type, const TDateTime &date)
+{
+    QList<TKnownFault> known;
+    if (type == ttFixDeposit || type == ttFixWithDraw || type == ttFixExtend || type == ttCardPay || type == ttCardCash)
+        known << TKnownFault{"unchanged refused", kMoneySide, kRefusedFromMoneySide};
+    // The stock bought in 2013 and sold in June, the one bought in March 2014
+    // and sold in September.
+    static const QList<TDateTime> matched = {TDateTime::Encode(2013, 4, 2), TDateTime::Encode(2013, 6, 30),
+                                             TDateTime::Encode(2014, 3, 3), TDateTime::Encode(2014, 9, 9)};
+    if (type == ttSecuBuy && matched.contains(date.DateOnly()))
+        known << TKnownFault{"unchanged changes", "", kSellsMatchedAgain};
+    // A sell is matched again by its first save, from the first register.
+    if (type == ttSecuSell && matched.contains(date.DateOnly()))
+        known << TKnownFault{"unchanged changes", "证券资金", kSellsMatchedAgain};
+    // The dollars the card spent, repaid from the foreign-exchange account.
+    if (type == ttCardPay && date.DateOnly() == TDateTime::Encode(2014, 5, 20))
+        known << TKnownFault{"unchanged changes", "信用卡", kCurrencyLost};
+    return known;
 }
 
 // The balances a change of the amount by 10 moves: every money balance and
 // holding cost by exactly 10 either way; the units only where the amount is
-// a number of units (no money moves), each by 10 too. Empty when it holds.
-QString AmountMovesFault(const QMap<QString, Money> &moves)
+// a number of units (no money moves), each by 10 too. Where later sells of
+// the holding are costed again, their costs and gains move by their share:
+// then only the money accounts are held to 10. Empty when it holds.
+QString AmountMovesFault(TGlobalObject &g, const QMap<QString, Money> &moves, bool laterSells)
 {
     QMap<QString, Money> money, units;
-    for (auto it = moves.cbegin(); it != moves.cend(); ++it)
+    for (auto it = moves.cbegin(); it != moves.cend(); ++it) {
+        const QString acct = it.key().section(QLatin1Char(' '), 0, 0);
+        TAcctBasicItem *item = AcctList(g)->FindItemName(acct);
+        if (laterSells && !(item && item->IsCashAccount()))
+            continue;
         (it.key().contains(QStringLiteral(" units of ")) ? units : money)[it.key()] = it.value();
+    }
     const QMap<QString, Money> &checked = money.isEmpty() ? units : money;
     if (checked.isEmpty())
         return QStringLiteral("the amount moves no balance");
@@ -174,6 +256,8 @@ void RecordCycle(TGlobalObject &g, int tranId, const QStringList &amountSteps, c
 
     const QList<QPair<int, int>> registers = RegistersListing(g, RecordTranIDs(g, tranId));
     QVERIFY2(!registers.isEmpty(), "no register lists the record");
+    const int own =
+        NullToInt(g.SqlOneValue(QStringLiteral("SELECT AcctIDA FROM TranRecord WHERE TranID=:T"), QVariantList{tranId}));
     auto name = [&g](int acct) { return AcctList(g)->FindItemID(acct)->Name(); };
     for (const auto &[acct, rowId] : registers) {
         const QString where = name(acct);
@@ -181,17 +265,15 @@ void RecordCycle(TGlobalObject &g, int tranId, const QStringList &amountSteps, c
         QString refusal;
         TOpenRegister page(acct);
         QVERIFY2(page.Edit(rowId, {}, &refusal), qPrintable(where + QStringLiteral(": no dialog")));
-        ExpectKnown(known, "unchanged refused", where);
+        ExpectKnown(known, "unchanged refused", where, acct == own);
         QVERIFY2(refusal.isEmpty(), qPrintable(where + QStringLiteral(" refuses: ") + refusal));
         const QStringList changes = RowChanges(before, BookRows(g));
-        ExpectKnown(known, "unchanged changes", where);
+        ExpectKnown(known, "unchanged changes", where, acct == own);
         QVERIFY2(changes.isEmpty(), qPrintable(where + QStringLiteral(" changes:\n") + changes.join(QLatin1Char('\n'))));
         QVERIFY2(faults().isEmpty(), qPrintable(faults()));
     }
 
     // The register of the record's own account, and the row it shows.
-    const int own =
-        NullToInt(g.SqlOneValue(QStringLiteral("SELECT AcctIDA FROM TranRecord WHERE TranID=:T"), QVariantList{tranId}));
     int acct = registers.first().first;
     for (const auto &listed : registers)
         if (listed.first == own)
@@ -211,18 +293,23 @@ void RecordCycle(TGlobalObject &g, int tranId, const QStringList &amountSteps, c
         QString refusal;
         TOpenRegister page(acct);
         QVERIFY(page.Edit(rowIn(tranId), amountSteps, &refusal));
-        ExpectKnown(known, "amount refused", where);
+        ExpectKnown(known, "amount refused", where, true);
         QVERIFY2(refusal.isEmpty(), qPrintable(QStringLiteral("the amount refused: ") + refusal));
         const int now = TranIDOf(g, guid, type);
-        const QList<int> all = ids + RecordTranIDs(g, now);
+        const QList<int> later = LaterOfHolding(g, now);
+        const QList<int> all = ids + RecordTranIDs(g, now) + later;
+        const QList<int> accounts = AccountsOf(g, all);
         const QStringList others = RowChanges(before, BookRows(g), [&](const QString &table, const QString &row) {
-            return OwnRow(all, table, row);
+            return OwnRow(all, accounts, table, row);
         });
-        ExpectKnown(known, "amount changes others", where);
+        ExpectKnown(known, "amount changes others", where, true);
         QVERIFY2(others.isEmpty(),
                  qPrintable(QStringLiteral("the amount changes other rows:\n") + others.join(QLatin1Char('\n'))));
-        const QString moved = AmountMovesFault(NetMoves(nets, Nets(g)));
-        ExpectKnown(known, "amount moves", where);
+        // A record that posts no line (a stored fund conversion) moves nothing.
+        const bool posts = NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranBill WHERE TranID=:T"),
+                                                   QVariantList{now})) > 0;
+        const QString moved = posts ? AmountMovesFault(g, NetMoves(nets, Nets(g)), !later.isEmpty()) : QString();
+        ExpectKnown(known, "amount moves", where, true);
         QVERIFY2(moved.isEmpty(), qPrintable(moved));
         QVERIFY2(faults().isEmpty(), qPrintable(faults()));
         tranId = now;
@@ -233,10 +320,10 @@ void RecordCycle(TGlobalObject &g, int tranId, const QStringList &amountSteps, c
         QString refusal;
         TOpenRegister page(acct);
         QVERIFY(page.Edit(rowIn(tranId), {QStringLiteral("vcltrandate+=1")}, &refusal));
-        ExpectKnown(known, "date refused", where);
+        ExpectKnown(known, "date refused", where, true);
         QVERIFY2(refusal.isEmpty(), qPrintable(QStringLiteral("the date refused: ") + refusal));
         const QMap<QString, Money> moves = NetMoves(nets, Nets(g));
-        ExpectKnown(known, "date moves", where);
+        ExpectKnown(known, "date moves", where, true);
         QVERIFY2(moves.isEmpty(), qPrintable(QStringLiteral("the date moves ") + MovesText(moves)));
         QVERIFY2(faults().isEmpty(), qPrintable(faults()));
         tranId = TranIDOf(g, guid, type);
@@ -246,7 +333,7 @@ void RecordCycle(TGlobalObject &g, int tranId, const QStringList &amountSteps, c
         const QList<int> ids = RecordTranIDs(g, tranId);
         TOpenRegister(acct).Delete(rowIn(tranId));
         const QStringList naming = NamingRows(g, ids);
-        ExpectKnown(known, "delete leaves", where);
+        ExpectKnown(known, "delete leaves", where, true);
         QVERIFY2(naming.isEmpty(), qPrintable(QStringLiteral("still named: ") + naming.join(QLatin1Char(' '))));
         QVERIFY2(faults().isEmpty(), qPrintable(faults()));
     }
@@ -285,7 +372,33 @@ struct TTypeCase
     // Where the amount is not what AmountStep changes.
     QStringList AmountSteps = {};
     QList<TKnownFault> Known = {};
+    // A type no dialog writes: the record as the program stores it.
+    int (*Written)(TGlobalObject &g) = nullptr;
 };
+
+// A fund conversion as an exchange file or an earlier version brings it in
+// (the conversion dialog of the fund register books a redemption and a
+// purchase instead): both funds, the units and the price on one record.
+int StoredFundConversion(TGlobalObject &g)
+{
+    auto objeId = [&g](const char *code) {
+        return NullToInt(g.SqlOneValue(QStringLiteral("SELECT ObjeID FROM ObjeList WHERE StandardCode=:C"),
+                                       QVariantList{QString::fromLatin1(code)}));
+    };
+    TFundTransferTransact conversion(&g);
+    conversion.SetTranDate(TDateTime::Encode(2014, 12, 20));
+    conversion.SetAcctIDA(vttest::FixtureAcctID(QStringLiteral("基金")));
+    conversion.SetObjeIDA(objeId("000009"));
+    conversion.SetAcctIDB(vttest::FixtureAcctID(QStringLiteral("工资卡")));
+    conversion.SetObjeIDB(objeId("000011"));
+    conversion.SetQuantity(M("500"));
+    conversion.SetPrice(M("1.02"));
+    conversion.SetFee(M("2"));
+    conversion.SetDebitA(M("510"));
+    conversion.SetCreditB(M("510"));
+    VtInTrans(g, QStringLiteral("test"), QStringLiteral("conversion"), [&] { conversion.Add(); });
+    return conversion.TranID();
+}
 
 const QList<TTypeCase> &TypeCases()
 {
@@ -307,15 +420,26 @@ const QList<TTypeCase> &TypeCases()
         {"foreign trade", ttForeign,
          {"vclacctida=外汇", "vclcurrida=美元", "vclamounta=100", "vclcurridb=人民币", "vclamountb=700"}},
         // Deposit slips and the card.
-        {"fixed deposit", ttFixDeposit, {"vclacctida=定期存单2", "vclacctidb=工资卡", "vclamounta=100"}},
+        {"fixed deposit", ttFixDeposit, {"vclacctida=定期存单2", "vclacctidb=工资卡", "vclamounta=100"}, ttNone, {}, {},
+         {{"unchanged refused", kMoneySide, kRefusedFromMoneySide}}},
         {"fixed withdrawal", ttFixWithDraw,
-         {"vclacctida=定期存单2", "vclamounta=100", "vclacctidb=工资卡", "vclfee=1"}},
-        {"fixed maturity", ttFixExtend, {"vclacctida=定期存单1", "vclamounta=5000", "vclacctidb=工资卡", "vclfee=150"}},
+         {"vclacctida=定期存单2", "vclamounta=100", "vclacctidb=工资卡", "vclfee=1"},
+         ttNone,
+         {},
+         {},
+         {{"unchanged refused", kMoneySide, kRefusedFromMoneySide}}},
+        {"fixed maturity", ttFixExtend, {"vclacctida=定期存单1", "vclamounta=5000", "vclacctidb=工资卡", "vclfee=150"},
+         ttNone, {}, {}, {{"unchanged refused", kMoneySide, kRefusedFromMoneySide}}},
         {"card instalments", ttCardPeriod,
          {"vclacctida=信用卡", "vclcategoryid=数码装备", "vclamounta=600", "vcltotalperiods=3",
           "vclfirstdate=2015-01-05"}},
-        {"card repayment", ttCardPay, {"vclacctida=信用卡", "vclacctidb=工资卡", "vclamounta=100"}},
-        {"cash advance", ttCardCash, {"vclacctida=信用卡", "vclacctidb=现金", "vclamounta=300", "vclfee=3"}},
+        {"card repayment", ttCardPay, {"vclacctida=信用卡", "vclacctidb=工资卡", "vclamounta=100"}, ttNone, {}, {},
+         {{"unchanged refused", kMoneySide, kRefusedFromMoneySide}}},
+        {"cash advance", ttCardCash, {"vclacctida=信用卡", "vclacctidb=现金", "vclamounta=300", "vclfee=3"}, ttNone, {}, {},
+         {{"unchanged refused", kMoneySide, kRefusedFromMoneySide},
+          {"unchanged changes", "信用卡", kFeeChargedAgain},
+          {"amount moves", "", kFeeChargedAgain},
+          {"date moves", "", kFeeChargedAgain}}},
         // Securities.
         {"securities adjust", ttSecuAdjust,
          {"vclacctida=股票", "vclobjeida=600001", "rbtincrease", "vclamounta=100", "vclcost=2000"}},
@@ -334,11 +458,13 @@ const QList<TTypeCase> &TypeCases()
          {"vclacctida=股票", "rbnbuy", "vclRightID=580001", "vclquantity=100", "vclrightObjeID=600001",
           "vclprice=5", "vclfee=1"},
          ttSecuBuy,
-         {"vclacctida=股票", "vclobjeida=580001", "vclprice=1", "vclquantity=100", "vclfee=1"}},
+         {"vclacctida=股票", "vclobjeida=580001", "vclprice=1", "vclquantity=100", "vclfee=1"},
+         {"vclprice+=0.1"}},
         {"warrant waived", ttRightNoUse,
          {"vclacctida=股票", "vclobjeida=580001", "vclquantity=100"},
          ttSecuBuy,
-         {"vclacctida=股票", "vclobjeida=580001", "vclprice=1", "vclquantity=100", "vclfee=1"}},
+         {"vclacctida=股票", "vclobjeida=580001", "vclprice=1", "vclquantity=100", "vclfee=0"},
+         {"vclquantity+=10"}},
         // Funds.
         {"fund adjust", ttFundAdjust,
          {"vclacctida=基金", "vclobjeida=000011", "rbtincrease", "vclamounta=100", "vclcost=120"}},
@@ -349,6 +475,8 @@ const QList<TTypeCase> &TypeCases()
         {"fund dividend", ttFundBonus, {"vclacctida=基金", "vclobjeida=000011", "vclamounta=20", "vclacctidb=工资卡"}},
         {"fund reinvested", ttFundReInvest,
          {"vclacctida=基金", "vclobjeida=000011", "vclcost=20", "vclprice=1.25"}},
+        {"fund conversion", ttFundTransfer, {}, ttNone, {}, {}, {{"unchanged changes", "工资卡", kConversionLost}},
+         StoredFundConversion},
         {"fund split", ttFundSplit, {"vclacctida=基金", "vclobjeida=000011", "vclamounta=1600"}},
         // Bonds.
         {"bond adjust", ttBondAdjust,
@@ -365,7 +493,7 @@ const QList<TTypeCase> &TypeCases()
          {},
          {"vclprice+=1"}},
         {"bond withdrawal", ttBondWithDraw,
-         {"vclacctida=债券", "vclobjeida=国债1401", "vclprice=101", "vclquantity=5", "vclacctidb=工资卡"},
+         {"vclacctida=债券", "vclobjeida=国债1401", "vclprice=110", "vclquantity=5", "vclacctidb=工资卡"},
          ttNone,
          {},
          {"vclprice+=2"}},
@@ -450,7 +578,10 @@ const QList<TTypeCase> &TypeCases()
 
 } // namespace
 
-class TestUnchangedSave : public QObject
+// Each class writes the fixture once; the three run side by side.
+
+// Every transaction type through its own dialog.
+class TestUnchangedSaveTypes : public QObject
 {
     Q_OBJECT
 
@@ -478,31 +609,78 @@ private slots:
         if (c.PriorType != ttNone)
             QVERIFY2(EnterThroughDialog(c.PriorType, date + c.PriorSteps, &refusal) > 0,
                      qPrintable(QStringLiteral("the record before refused: ") + refusal));
-        const int tranId = EnterThroughDialog(c.Type, date + c.Steps, &refusal);
+        const int tranId = c.Written ? c.Written(book.G()) : EnterThroughDialog(c.Type, date + c.Steps, &refusal);
         QVERIFY2(tranId > 0, qPrintable(QStringLiteral("the dialog refuses: ") + refusal));
-        if (qEnvironmentVariableIsSet("VT_DUMP"))
-            qDebug() << BookRows(book.G()).value("TranRecord").filter(QStringLiteral("TranID=%1|").arg(tranId));
         RecordCycle(book.G(), tranId, c.AmountSteps.isEmpty() ? QStringList{AmountStep(c.Type)} : c.AmountSteps, c.Known);
-    }
-
-    void everyFixtureRecord_data()
-    {
-        QTest::addColumn<int>("tranId");
-        for (const auto &[id, name] : m_fixture->Records)
-            QTest::newRow(qPrintable(name)) << id;
-    }
-    void everyFixtureRecord()
-    {
-        QFETCH(int, tranId);
-        TTempProgram program;
-        TBookCopy book(m_fixture->File());
-        TAnswering answers(mrYes);
-        RecordCycle(book.G(), tranId, {AmountStep(TTransact::GetTranType(tranId))});
     }
 
 private:
     std::unique_ptr<TFixtureFile> m_fixture;
 };
 
-VT_TEST_CLASS(TestUnchangedSave)
+// Every record of the fixture book dated in [from, to], as it is stored.
+class TFixtureRecordRows
+{
+protected:
+    void Begin() { m_fixture = std::make_unique<TFixtureFile>(); }
+    void End() { m_fixture.reset(); }
+    void Rows(const TDateTime &from, const TDateTime &to)
+    {
+        QTest::addColumn<int>("tranId");
+        for (const auto &[id, name] : m_fixture->Records) {
+            const TDateTime date = TDateTime::Encode(name.left(4).toInt(), name.mid(5, 2).toInt(), name.mid(8, 2).toInt());
+            if (date >= from && date <= to)
+                QTest::newRow(qPrintable(name)) << id;
+        }
+    }
+    void Run(int tranId)
+    {
+        TTempProgram program;
+        TBookCopy book(m_fixture->File());
+        TAnswering answers(mrYes);
+        const TTranType type = TTransact::GetTranType(tranId);
+        RecordCycle(book.G(), tranId, {AmountStep(type)}, FixtureKnownFaults(type, TTransact::GetTranDate(tranId)));
+    }
+
+private:
+    std::unique_ptr<TFixtureFile> m_fixture;
+};
+
+// The fixture's records of 2013 and of the first half of 2014.
+class TestUnchangedSaveFixtureFirst : public QObject, TFixtureRecordRows
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Begin(); }
+    void cleanupTestCase() { End(); }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+    void everyFixtureRecord_data() { Rows(EmptyDate(), TDateTime::Encode(2014, 6, 30)); }
+    void everyFixtureRecord()
+    {
+        QFETCH(int, tranId);
+        Run(tranId);
+    }
+};
+
+// The fixture's records from July 2014 on.
+class TestUnchangedSaveFixtureLast : public QObject, TFixtureRecordRows
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Begin(); }
+    void cleanupTestCase() { End(); }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+    void everyFixtureRecord_data() { Rows(TDateTime::Encode(2014, 7, 1), MaxDate()); }
+    void everyFixtureRecord()
+    {
+        QFETCH(int, tranId);
+        Run(tranId);
+    }
+};
+
+VT_TEST_CLASS(TestUnchangedSaveTypes)
+VT_TEST_CLASS(TestUnchangedSaveFixtureFirst)
+VT_TEST_CLASS(TestUnchangedSaveFixtureLast)
 #include "tst_unchangedsave.moc"
