@@ -366,54 +366,36 @@ inline void PlayStep(QWidget &form, const QString &step)
 }
 
 // Plays the steps on every modal dialog the program shows while it lives,
-// then presses 确定 (vclconfirm, or the dialog's OK) unless the steps closed
-// it. A dialog left open (a refusal) is cancelled and its balloon or
-// message kept in Refusal.
+// then presses 确定 (vclconfirm) unless the steps closed it. A dialog left
+// open (a refusal) is cancelled and its balloon kept in Refusal.
 class TScriptRunner
 {
 public:
-    explicit TScriptRunner(QStringList steps) : m_steps(std::move(steps))
+    explicit TScriptRunner(QStringList steps)
+        : m_steps(std::move(steps)), m_runner([this](QDialog &dialog) { Play(dialog); })
     {
-        m_previous = SetVtDialogRunner([this](QDialog &dialog) {
-            ++Runs;
-            dialog.setResult(0);
-            dialog.show();
-            dialog.activateWindow();
-            if (!QTest::qWaitForWindowActive(&dialog))
-                qWarning("the dialog did not become active");
-            Titles << dialog.windowTitle();
-            for (const QString &step : std::as_const(m_steps)) {
-                if (!dialog.isVisible())
-                    break;
-                PlayStep(dialog, step);
-            }
-            if (dialog.isVisible() && dialog.result() == 0) {
-                if (auto *ok = dialog.findChild<QAbstractButton *>(QStringLiteral("vclconfirm")))
-                    QTest::mouseClick(ok, Qt::LeftButton);
-            }
-            const int result = dialog.result() == 0 ? int(mrCancel) : dialog.result();
-            if (result == int(mrCancel))
-                if (auto *modal = qobject_cast<TModalForm *>(&dialog))
-                    Refusal = entrytest::LastBalloonText(*modal);
-            dialog.hide();
-            return result;
-        });
     }
-    ~TScriptRunner()
-    {
-        SetVtDialogRunner(m_previous);
-        TVtHintBalloonControl::CloseHintBalloons();
-    }
-    TScriptRunner(const TScriptRunner &) = delete;
-    TScriptRunner &operator=(const TScriptRunner &) = delete;
-
-    int Runs = 0;
-    QStringList Titles;
+    int Runs() const { return m_runner.runs; }
     QString Refusal;
 
 private:
+    void Play(QDialog &dialog)
+    {
+        for (const QString &step : std::as_const(m_steps)) {
+            if (!dialog.isVisible())
+                return;
+            PlayStep(dialog, step);
+        }
+        if (dialog.isVisible() && dialog.result() == 0)
+            if (auto *ok = dialog.findChild<QAbstractButton *>(QStringLiteral("vclconfirm")))
+                QTest::mouseClick(ok, Qt::LeftButton);
+        if (dialog.result() == 0)
+            if (auto *modal = qobject_cast<TModalForm *>(&dialog))
+                Refusal = entrytest::LastBalloonText(*modal);
+    }
+
     QStringList m_steps;
-    TVtDialogRunner m_previous;
+    entrytest::FormRunner<QDialog> m_runner;
 };
 
 // Makes a record of that type through its dialog, launched as the journal
@@ -461,7 +443,7 @@ public:
         m_page->atupdaterecord->trigger();
         if (refusal)
             *refusal = runner.Refusal;
-        return runner.Runs > 0;
+        return runner.Runs() > 0;
     }
     // Selects the record's row, presses 删除 and answers yes.
     void Delete(int tranId)

@@ -32,7 +32,7 @@ public:
     QString File() const { return m_book->FileName(); }
 
     // The fixture's records: one row per record (a multi-account record
-    // once, by its first row), "TranID date type".
+    // once, by its first row), named "date type TranID".
     QList<QPair<int, QString>> Records;
 
 private:
@@ -56,7 +56,6 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<vttest::TFixtureBook> m_book;
 };
-
 
 // The step that changes a record's amount by 10, by type: its amount, or
 // where the dialog derives the amount from the fields above it, the field a
