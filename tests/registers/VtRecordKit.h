@@ -240,7 +240,7 @@ inline QList<int> RecordTranIDs(TGlobalObject &g, int tranId)
 }
 
 // The accounts whose register lists one of the record's rows, each with the
-// row's TranID that register shows, in the order of the record's rows.
+// row's TranID that register shows, in the order of the account list.
 inline QList<QPair<int, int>> RegistersListing(TGlobalObject &g, const QList<int> &tranIds)
 {
     QList<QPair<int, int>> found;
