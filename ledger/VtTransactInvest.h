@@ -282,8 +282,11 @@ public:
     TSecuRightSellTransact &RightSell() { return *FRightSell; }
 
     // Writes the line that moves the warrants' cost into the target of a
-    // buying exercise leg (replacing the one it has).
-    static void PostCostLine(TGlobalObject &global, int exerciseTranId, Money cost);
+    // buying exercise leg, replacing the one it has under that line's ID
+    // (keepId: the ID it had before its leg was posted again).
+    static void PostCostLine(TGlobalObject &global, int exerciseTranId, Money cost, const QVariant &keepId = QVariant());
+    // The ID of the exercise leg's cost line, null without one.
+    static QVariant CostLineID(TGlobalObject &global, int exerciseTranId);
 
 private:
     struct Link

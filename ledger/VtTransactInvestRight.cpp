@@ -145,7 +145,23 @@ bool TSecuRightTransact::FitRules()
     return CheckLeg(*exercise);
 }
 
-void TSecuRightTransact::PostCostLine(TGlobalObject &global, int exerciseTranId, Money cost)
+namespace {
+// The cost line of an exercise leg: no units, on its account and object.
+const QString kCostLine = QStringLiteral(" FROM TranBill WHERE TranID=:T AND +AcctID=:A AND +ObjeID=:O AND Quantity=0"
+                                         " AND AcctType=0 AND BillID=0");
+} // namespace
+
+QVariant TSecuRightTransact::CostLineID(TGlobalObject &global, int exerciseTranId)
+{
+    return global.SqlOneValue(QStringLiteral("SELECT MIN(L.ID) FROM TranBill L, TranRecord R WHERE R.TranID=:T"
+                                             " AND L.TranID=R.TranID AND L.AcctID=R.AcctIDA AND L.ObjeID=R.ObjeIDA"
+                                             " AND L.Quantity=0 AND L.AcctType=0 AND L.BillID=0"),
+                              QVariantList{exerciseTranId});
+}
+
+// keepId: the ID of the cost line before its leg was posted again, which the
+// line keeps, as every line of an edited record does.
+void TSecuRightTransact::PostCostLine(TGlobalObject &global, int exerciseTranId, Money cost, const QVariant &keepId)
 {
     auto q = global.OpenSql(QStringLiteral("SELECT TranDate,TranType,AcctIDA,CurrIDA,ObjeIDA FROM TranRecord WHERE TranID=:T"),
                             QVariantList{exerciseTranId});
@@ -161,14 +177,17 @@ void TSecuRightTransact::PostCostLine(TGlobalObject &global, int exerciseTranId,
     bill.SetCurrID(NullToInt(q->Fields(3).Value()));
     bill.SetObjeID(NullToInt(q->Fields(4).Value()));
     global.CloseSql(q);
-    global.ExecSql(QStringLiteral("DELETE FROM TranBill WHERE TranID=:T AND +AcctID=:A AND +ObjeID=:O AND Quantity=0"
-                                  " AND AcctType=0 AND BillID=0"),
-                   QVariantList{exerciseTranId, bill.AcctID(), bill.ObjeID()});
+    const QVariant oldId = keepId.isNull() ? CostLineID(global, exerciseTranId) : keepId;
+    const QVariantList line{exerciseTranId, bill.AcctID(), bill.ObjeID()};
+    global.ExecSql(QStringLiteral("DELETE") + kCostLine, line);
     bill.SetAmount(cost < Money() ? -cost : cost);
     bill.SetCashFlow(false);
     bill.SetGainLoss(false);
     bill.SetAcctType(0);
     bill.Add();
+    if (!oldId.isNull())
+        global.ExecSql(QStringLiteral("UPDATE TranBill SET ID=:Old WHERE ID=(SELECT MAX(ID)") + kCostLine + QLatin1Char(')'),
+                       QVariantList{oldId} + line);
 }
 
 int TSecuRightTransact::AddExerciseLeg(Money warrantCost)
@@ -294,10 +313,11 @@ bool TSecuRightTransact::Modify()
                 QVariantList{exerciseId, leg.AcctIDA(), leg.ObjeIDA()});
             FillExerciseLeg(leg, true);
             leg.SetUpdateTime(TDateTime::Now());
+            const QVariant costLine = CostLineID(global, exerciseId);
             leg.Modify();
             if (!selling) {
                 // The leg's own posting removed the cost line with its others.
-                PostCostLine(global, exerciseId, warrantCost);
+                PostCostLine(global, exerciseId, warrantCost, costLine);
                 // The target is matched again only when its lot or the cost
                 // moved into it changed: an unchanged save re-costs none of
                 // its later sells.

@@ -79,7 +79,11 @@ void TExchangeTransactForm::EvalFromVcl()
     t.SetCreditA(Money());
     t.SetDebitB(Money());
     t.SetCreditB(Money::FromDouble(vclamountb->Value()));
-    // Saved from the caller's side when its account pays.
-    if (t.AcctIDB() == FSenderID)
+    // A new record is saved from the caller's side when its account pays; a
+    // stored one keeps the sides it was stored with, whichever register
+    // opened it, so saving it unchanged writes what was stored.
+    const bool storedFromPayer = FActionState == asUpdate && FOrginObject->DebitA().IsZero()
+                                 && !FOrginObject->CreditA().IsZero();
+    if (FActionState == asUpdate ? storedFromPayer : t.AcctIDB() == FSenderID)
         SwapAcctSides(t);
 }

@@ -100,8 +100,8 @@ TTransferBaseTransactForm::TTransferBaseTransactForm(QWidget *parent) : TTransac
         static_cast<QLabel *>(payee)->setText(VtFormLabel(QStringLiteral("人员")));
 
     for (TVtAcctCombo *picker : {vclacctida, vclacctidb}) {
-        connect(picker, &TVtListCombo::Select, this, [this](int) { ChooseTransferLayout(); });
-        connect(picker, &QLineEdit::editingFinished, this, [this] { ChooseTransferLayout(); });
+        connect(picker, &TVtListCombo::Select, this, [this](int) { AccountsPicked(); });
+        connect(picker, &QLineEdit::editingFinished, this, [this] { AccountsPicked(); });
     }
     for (TVtCalcEdit *edit : {vclamounta, vclamountb})
         connect(edit, &QLineEdit::editingFinished, this, [this] { RecomputeRate(); });
@@ -197,8 +197,17 @@ void TTransferBaseTransactForm::ExchangeCurrencyLayout()
     SetRateRowVisible(ACurrID != BCurrID);
 }
 
+void TTransferBaseTransactForm::AccountsPicked()
+{
+    if (vclacctida->IntValue() == FLayoutAcctA && vclacctidb->IntValue() == FLayoutAcctB)
+        return;
+    ChooseTransferLayout();
+}
+
 void TTransferBaseTransactForm::ChooseTransferLayout()
 {
+    FLayoutAcctA = vclacctida->IntValue();
+    FLayoutAcctB = vclacctidb->IntValue();
     TAcctBasicItem *a = AccountOf(vclacctida->IntValue());
     TAcctBasicItem *b = AccountOf(vclacctidb->IntValue());
     if (!a && !b) {
@@ -263,6 +272,7 @@ void TTransferBaseTransactForm::InitVcl()
     vclacctidb->ClearValue();
     vclamountb->Clear();
     SetRowVisible(FRowB, false);
+    FLayoutAcctA = FLayoutAcctB = -1;
 }
 
 void TTransferBaseTransactForm::InitAdd()
@@ -322,6 +332,8 @@ void TTransferBaseTransactForm::InitUpdate()
     } else if (a && !t.DebitA().IsZero() && !b) {
         SingleCurrencyLayout();
     }
+    FLayoutAcctA = vclacctida->IntValue();
+    FLayoutAcctB = vclacctidb->IntValue();
 }
 
 void TTransferBaseTransactForm::Verify(bool &AResult)

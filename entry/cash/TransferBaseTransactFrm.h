@@ -65,6 +65,9 @@ public:
     // Reads the picked accounts and shows the single-currency or the
     // exchange layout.
     void ChooseTransferLayout();
+    // A picker was chosen from or left: the layout again only when an
+    // account changed, so leaving one keeps the currencies shown.
+    void AccountsPicked();
     // The currencies from their pickers, then the direction label A/B and
     // the rate A amount / B amount.
     void RecomputeRate();
@@ -93,6 +96,9 @@ private:
     void SetExchangeRowsVisible(bool AVisible);
     Money Amount(TVtCalcEdit *AEdit) const;
     bool FExchangeLayout = false;
+    // The accounts the layout was last chosen for (-1: none yet).
+    int FLayoutAcctA = -1;
+    int FLayoutAcctB = -1;
     QWidget *FRowA = nullptr;
     QWidget *FRowB = nullptr;
     QWidget *FRowPrice = nullptr;

@@ -115,7 +115,10 @@ void TInsureBaseTransactForm::InitUpdate()
         ShowCashValue(true);
         vclcashvalue->SetValue((FISBuy ? t.DebitA() : t.CreditA()).ToDouble());
     }
-    SetAmountValue(t.Amount());
+    // A record written without its amount (books of earlier versions) shows
+    // what its money account paid or received, so saving it keeps the money.
+    const Money moneySide = FISBuy ? t.CreditB() : t.DebitB();
+    SetAmountValue(t.Amount().IsZero() ? moneySide : t.Amount());
 }
 
 void TInsureBaseTransactForm::Verify(bool &AResult)

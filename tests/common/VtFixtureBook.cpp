@@ -136,16 +136,38 @@ private:
         }
         return t;
     }
-    // Money from one account to another.
+    // Money from one account to another, as the transfer dialog stores it:
+    // the receiving account on side A, the paying one on side B, and CParam
+    // 1 for one currency.
     int Transfer(const TDateTime &date, const char *from, const char *to, const char *amount)
     {
-        return Post(*Pair(ttTransfer, date, from, M(amount), to, M(amount)));
+        auto t = Pair(ttTransfer, date, to, M(amount), from, M(amount), true);
+        t->SetCParam(1);
+        return Post(*t);
+    }
+    // Dollars bought into a foreign-exchange account with yuan from another,
+    // as the transfer dialog stores it between two currencies: the dollars on
+    // side A, the yuan on side B, the rate dollars per yuan.
+    int BuyDollars(const TDateTime &date, const char *from, const char *to, const char *yuan, const char *dollars)
+    {
+        auto t = Pair(ttTransfer, date, to, M(dollars), from, M(yuan), true);
+        t->SetCurrIDA(B.ObjeID(QStringLiteral("USD")));
+        t->SetPrice(M(dollars) / M(yuan));
+        return Post(*t);
     }
     // Money paid from a money account into an account of another kind (a
-    // deposit slip, a policy, a card's bill, an advance).
+    // deposit slip, a card's bill, an advance).
     int PayInto(TTranType type, const TDateTime &date, const char *into, const char *from, Money amount)
     {
         return Post(*Pair(type, date, into, amount, from, amount, true));
+    }
+    // A premium paid into a policy with a cash value, which grows by the
+    // premium, as the premium dialog stores it (the premium in Amount).
+    std::unique_ptr<TTransact> Premium(const TDateTime &date, const char *policy, const char *from, Money amount)
+    {
+        auto t = Pair(ttInsurePay, date, policy, amount, from, amount, true);
+        t->SetAmount(amount);
+        return t;
     }
     // An income (into) or expense of one account on a category.
     int Inex(TTranType type, const TDateTime &date, const char *acct, const char *category, const char *amount,
@@ -188,14 +210,27 @@ private:
         t->SetQuantity(M(quantity));
         t->SetPrice(M(price));
         t->SetFee(M(fee));
-        t->SetWParam(QString::fromUtf8(wParam));
+        if (*wParam)
+            t->SetWParam(QString::fromUtf8(wParam));
+        else if (type == ttSecuBuy || type == ttSecuSell)
+            t->SetWParam(SecuFeeDetail(M(fee)));
         return Post(*t);
     }
-    // A dividend or interest of a holding paid into a money account.
+    // The six lines of a securities trade's fee detail (stamp tax,
+    // commission, transfer fee, surcharge, settlement fee, trading levy) as
+    // the dialog stores them, the whole fee as commission.
+    static QString SecuFeeDetail(Money fee)
+    {
+        return QStringList{QStringLiteral("0"), fee.ToString(), QStringLiteral("0"), QStringLiteral("0"),
+                           QStringLiteral("0"), QStringLiteral("0")}
+            .join(QLatin1Char('\n'));
+    }
+    // A dividend or interest of a holding paid into a money account: the
+    // money on side B only, the holding's side empty.
     int Yield(TTranType type, const TDateTime &date, const char *inve, const char *obje, const char *category,
               const char *amount, const char *money)
     {
-        auto t = Pair(type, date, inve, M(amount), money, M(amount));
+        auto t = Pair(type, date, inve, Money(), money, M(amount));
         t->SetObjeIDA(Obje(obje));
         t->SetCategoryID(Income(category));
         return Post(*t);
@@ -309,11 +344,7 @@ void TFixtureBook::Builder::Year2013()
 
     // The year.
     Transfer(Day(2013, 1, 1), "工资卡", "现金", "1000");
-    {
-        auto t = Pair(ttExchange, Day(2013, 1, 2), "工资卡", M("6000"), "外汇", M("1000"));
-        t->SetCurrIDB(usd);
-        Post(*t);
-    }
+    BuyDollars(Day(2013, 1, 2), "工资卡", "外汇", "6000", "1000");
     Earn(Day(2013, 1, 5), "工资卡", "工资收入", "10000", {"公司A", "月薪"});
     Spend(Day(2013, 1, 10), "现金", "早午晚餐", "300", {"张三", "", "店1"});
     Spend(Day(2013, 1, 20), "信用卡", "早午晚餐", "200");
@@ -400,7 +431,7 @@ void TFixtureBook::Builder::Year2014()
     for (int m = 1; m <= 12; ++m) {
         Transfer(D(m, 1), "工资卡", "现金", "800");
         Earn(D(m, 5), "工资卡", "工资收入", "10000", {"公司A", "月薪"});
-        PayInto(ttInsurePay, D(m, 5), "养老保险", "工资卡", M("200"));
+        Post(*Premium(D(m, 5), "养老保险", "工资卡", M("200")));
         Spend(D(m, 10), "现金", "早午晚餐", "300");
         if (m == 7) {
             // The loan's rate falls from 6.0 to 5.4 percent: a line of the
@@ -442,7 +473,7 @@ void TFixtureBook::Builder::Year2014()
     }
     PayInto(ttFixDeposit, D(3, 1), "定期存单1", "工资卡", M("5000"));
     PayInto(ttFixDeposit, D(4, 1), "定期存单2", "工资卡", M("3000"));
-    PayInto(ttInsurePay, D(3, 1), "寿险保单", "工资卡", M("2000"));
+    Post(*Premium(D(3, 1), "寿险保单", "工资卡", M("2000")));
 
     // Stock: a dividend, and a second stock bought and wholly sold.
     const int stock = Obje("600001");
@@ -561,7 +592,6 @@ void TFixtureBook::Builder::Year2014()
         auto t = Pair(ttBankBuy, D(5, 25), "美元理财", M("500"), "外汇", M("500"), true);
         t->SetObjeIDA(Obje("稳健美元"));
         t->SetQuantity(M("500"));
-        t->SetPrice(M("1"));
         t->SetCurrIDB(usd);
         Post(*t);
     }
@@ -588,11 +618,7 @@ void TFixtureBook::Builder::ForeignHoldings()
 {
     const int usd = Obje("USD");
     Account(13, QStringLiteral("外汇2"));
-    {
-        auto t = Pair(ttExchange, Day(2014, 6, 15), "工资卡", M("8400"), "外汇2", M("1200"));
-        t->SetCurrIDB(usd);
-        Post(*t);
-    }
+    BuyDollars(Day(2014, 6, 15), "工资卡", "外汇2", "8400", "1200");
     Account(24, QStringLiteral("美元保单"), [usd](TAcctBasicItem &a) {
         a.SetCurrID(usd);
         auto &policy = dynamic_cast<TAcctInsureItem &>(a);
@@ -601,7 +627,7 @@ void TFixtureBook::Builder::ForeignHoldings()
         policy.SetInsureOpenDateField(Day(2014, 6, 20));
         policy.SetCashValueField(true);
     });
-    auto t = Pair(ttInsurePay, Day(2014, 6, 20), "美元保单", M("1000"), "外汇2", M("1000"), true);
+    auto t = Premium(Day(2014, 6, 20), "美元保单", "外汇2", M("1000"));
     t->SetCurrIDA(usd);
     t->SetCurrIDB(usd);
     Post(*t);

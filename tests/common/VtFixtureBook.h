@@ -6,7 +6,18 @@
 // the open book (VtGlobalObject). Everything is posted through the account
 // items' and transaction classes' Add and the catalogues' UpdatePrice; the
 // raw statements are the cost-apportionment row of TranCost and the loan's
-// rate change in AcctRightDebtRate, which no model class writes. Building the same book twice gives the same rows, GUIDs apart.
+// rate change in AcctRightDebtRate, which no model class writes. Building the
+// same book twice gives the same rows, GUIDs apart.
+//
+// Each record is stored as its dialog stores it, so that a dialog opened on
+// it from any register and confirmed unchanged writes the same rows again
+// (registers.TestUnchangedSaveFixture* holds every record to that): a
+// transfer has the receiving account on side A and CParam 1 (the dollars
+// bought into 外汇 are such a transfer between two currencies, with the rate
+// in Price); a premium carries its amount in Amount; a securities trade keeps
+// its six-line fee detail in WParam (the whole fee as commission), other
+// trades the default "0"; a dividend or interest has its money on side B
+// only; the bank product's purchase has no price.
 //
 // The caller registers the ledger (VtRegisterLedger) before building.
 //
@@ -19,6 +30,7 @@
 //               外汇 (13), 证券资金 (14), 股票 (20, RelateAcct 证券资金),
 //               房贷 (52, borrowed, equal instalments), 基金 (21)
 //   01-01 工资卡 -> 现金 1000            01-02 外汇 buys USD 1000 for 6000 from 工资卡
+//                                              (a transfer between currencies)
 //   01-05 salary 10000 (公司A, 月薪)     01-10 lunch -300 cash (张三, 店1)
 //   01-20 meals -200 card               01-25 property fee -1200 from 工资卡,
 //                                              apportioned 12 x 100

@@ -2,6 +2,8 @@
 // real controls and the money grid, checked in the stored record.
 #include "VtKindTestKit.h"
 
+#include "VtShownMoney.h"
+
 #include "InsureTransactFrm.h"
 #include "ValuableTransactFrm.h"
 #include "VtCalcEdit.h"
@@ -199,6 +201,44 @@ private slots:
         QCOMPARE(saved, balloon.isEmpty());
         if (saved)
             QCOMPARE(Record(b, entry->TranID()), record);
+    }
+
+    // A premium or refund a book of an earlier version wrote without its
+    // Amount reopens with what its money account paid or received, so a save
+    // keeps the money where it was (a save of the empty amount paid nothing
+    // and gave the money account its premium back).
+    void aRecordWithoutItsAmountShowsItsMoneySide_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("premium") << int(ttInsurePay) << "分红寿险|3200|0|bank|0|5000|0|5000|0|0|0";
+        QTest::newRow("refund") << int(ttInsureGather) << "分红寿险|0|3200|bank|5000|0|0|5000|0|0|0";
+    }
+    void aRecordWithoutItsAmountShowsItsMoneySide()
+    {
+        QFETCH(int, type);
+        KindBook b;
+        AnsweringMessages messages;
+        const bool pay = TTranType(type) == ttInsurePay;
+        auto stored = CreateTransact(TTranType(type));
+        stored->SetTranDate(Day(2024, 3, 1));
+        stored->SetAcctIDA(b.lifePolicy->ID());
+        stored->SetAcctIDB(b.bank->ID());
+        (pay ? stored->SetDebitA(Amount("3200")) : stored->SetCreditA(Amount("3200")));
+        (pay ? stored->SetCreditB(Amount("5000")) : stored->SetDebitB(Amount("5000")));
+        b.Post(*stored);
+        const QString balances = b.Balances({b.bank});
+        QString shown;
+        DialogRunner runner([&](TTransactForm &f) {
+            shown = Find<QLineEdit>(f, "vclamounta")->text();
+            Press(f, "vclconfirm");
+        });
+        auto opened = CreateTransact(TTranType(type));
+        opened->LoadByID(stored->TranID());
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *opened, nullptr, 0, 0));
+        QCOMPARE(vttest::ShownMoney(shown), Amount("5000"));
+        QTEST(Record(b, stored->TranID()), "record");
+        QCOMPARE(b.Balances({b.bank}), balances);
     }
 
     void aPolicyWithoutCashValueNeedsACategory()

@@ -417,16 +417,18 @@ private slots:
     }
     void cleanup() { VtDateTime()->SetFiscalMonth(1); }
 
-    // The calendar 2013 in date order: the dollar expense on 外汇, the
-    // transfer into 证券资金 (its side, its amount), the buy and the sell
-    // (no category), the fund purchase; a fiscal year from April drops the
-    // expense and takes 2014's first quarter.
+    // The calendar 2013 in date order: the dollars bought into 外汇 (a
+    // transfer between currencies), the dollar expense on 外汇, the transfer
+    // into 证券资金 (its side, its amount), the buy and the sell (no
+    // category), the fund purchase; a fiscal year from April drops the
+    // dollars and the expense and takes 2014's first quarter.
     void rowsOfAYear_data()
     {
         QTest::addColumn<int>("fiscalMonth");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("calendar year") << 1
-                                       << QStringList{"2013-03-15||50.00|外汇", "2013-04-01||5,000.00|证券资金",
+                                       << QStringList{"2013-01-02||1,000.00|外汇", "2013-03-15||50.00|外汇",
+                                                      "2013-04-01||5,000.00|证券资金",
                                                       "2013-04-02|华夏股份|2,005.00|股票",
                                                       "2013-06-30|华夏股份|1,247.00|股票",
                                                       "2013-07-01|现金宝货币|3,000.00|基金"};
@@ -480,7 +482,7 @@ private slots:
         page.vclredo->click();
         VtGrid *g = page.GridReport;
         QCOMPARE(g->GroupColumn(), tag > 0 ? tag : -1);
-        QCOMPARE(DetailRows(g).size(), 5);
+        QCOMPARE(DetailRows(g).size(), 6);
         // The keys are left out of printouts wherever they stand.
         QCOMPARE(page.HideColList().size(), 2);
         QList<int> opened;
@@ -525,7 +527,7 @@ private slots:
         const auto at = [&](TTranType type, int month) {
             return cells.value(QString::number(int(type)) + QStringLiteral("@") + QString::number(month));
         };
-        QCOMPARE(at(ttExchange, 1), QStringLiteral("7,000.00"));
+        QCOMPARE(at(ttTransfer, 1), QStringLiteral("7,000.00"));
         QCOMPARE(at(ttExpense, 3), QStringLiteral("-350.00"));
         QCOMPARE(at(ttSecuBuy, 4), QStringLiteral("2,005.00"));
         QCOMPARE(at(ttSecuSell, 6), QStringLiteral("-1,247.00"));
