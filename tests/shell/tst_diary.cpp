@@ -6,6 +6,7 @@
 #include "VtBookDialogs.h"
 #include "VtMainFrm.h"
 #include "VtCalendar.h"
+#include "VtFileMode.h"
 #include "VtGrid.h"
 #include "VtRtfText.h"
 #include "VtTBXControls.h"
@@ -396,9 +397,11 @@ private slots:
         QVERIFY(form->Editor->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture)).isNull());
     }
 
-    // 打印 asks for the printer first and prints the entry.
+    // 打印 asks for the printer first and prints the entry; a PDF file is
+    // the owner's alone, as every file the program writes.
     void print()
     {
+        vttest::TUsualUmask mask;
         VtTestBook book;
         QTemporaryDir dir;
         const QString pdf = dir.path() + QStringLiteral("/diary.pdf");
@@ -417,6 +420,7 @@ private slots:
         form->atprint->trigger();
         QCOMPARE(shown, QStringList{QStringLiteral("QPrintDialog")});
         QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(vttest::FileMode(pdf), 0600);
     }
 };
 
