@@ -86,8 +86,9 @@ private slots:
     void init() { TDateTime::PinNow(TDateTime::Encode(2025, 3, 15, 10, 30)); }
     void cleanup() { TDateTime::PinNow(std::nullopt); }
 
-    // The window opens on the day, empty, with "晴"; typing marks it changed
-    // and the status shows where the caret is.
+    // The window opens on the day, empty, with "晴"; its calendar writes
+    // today as every calendar does; typing marks it changed and the status
+    // shows where the caret is.
     void opensTheDay()
     {
         VtTestBook book;
@@ -96,6 +97,7 @@ private slots:
         QCOMPARE(form->DiaryDate(), Day(2025, 3, 15));
         QCOMPARE(form->CbxWeather->currentText(), QStringLiteral("晴"));
         QCOMPARE(form->lbllist->text(), QStringLiteral("2025年3月的日记"));
+        QCOMPARE(form->CalendarDiary->TodayText(), QStringLiteral("今天：2025年3月15日"));
         QVERIFY(form->GridDiary->ShowsEmptyText());
         QCOMPARE(form->status1->text(), QString());
         QVERIFY(!form->atcopy->isEnabled());
