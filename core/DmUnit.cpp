@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,6 +138,32 @@ void VtMakePrivate(const QString &path)
         return;
     const mode_t mode = info.isDir() ? 0700 : 0600;
     ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+void VtWritePrivateFile(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    const auto fail = [&] {
+        throw EVtError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        fail();
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        fail();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        fail();
+}
+
+bool VtPreparePrivateFile(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    return ok;
 }
 
 QString VtPrivateRuntimeDir()

@@ -2,6 +2,7 @@
 // the program asks.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -22,6 +23,17 @@ QString GetDataPath();
 // Makes a file (0600) or folder (0700) of the current user the owner's alone;
 // nothing for a missing path or one of another owner.
 void VtMakePrivate(const QString &path);
+// The one way the program writes a file of its own (exports, INI files, the
+// error log, ...): the bytes go to a temporary file beside the target, which
+// replaces it only once complete, so a failed write leaves an older file
+// intact; the file is the owner's alone (0600) from its first byte, also
+// when it replaces one others could read. Raises "无法写入文件“name”：reason".
+void VtWritePrivateFile(const QString &fileName, const QByteArray &bytes);
+// For a file another writer fills (a printer printing to a PDF file): makes
+// it exist as the owner's alone before the first byte is written, a missing
+// file created empty with 0600, an existing one of ours set to 0600; the
+// writer's truncation keeps that mode. False when it cannot be had.
+bool VtPreparePrivateFile(const QString &fileName);
 // A folder of the user's alone for the program's runtime files (lock, socket,
 // fallback logs): "vantrel" in XDG_RUNTIME_DIR, else "vantrel/run" in the
 // user's cache folder. Created when missing; raises as GetDataPath.

@@ -161,13 +161,13 @@ void VtWriteErrorLog(const QString &message, const QString &stack)
     const QString path = VtErrorLogPath();
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    // The log holds statement texts of the book.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString when = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    file.write((when + message + stack).toUtf8());
+    // The log holds statement texts of the book. A log that cannot be
+    // written is lost; the report still shows the error.
+    try {
+        VtWritePrivateFile(path, (when + message + stack).toUtf8());
+    } catch (const std::exception &) {
+    }
 }
 
 void VtInstallSignalHandlers()

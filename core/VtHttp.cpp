@@ -1,5 +1,6 @@
 #include "VtHttp.h"
 
+#include "DmUnit.h"
 #include "VtSettings.h"
 
 #include <QCoreApplication>
@@ -345,7 +346,9 @@ bool TVtHttpClient::GetToFile(const QUrl &url, const QString &filePath, qint64 m
     if (Busy())
         return false;
     auto file = std::make_unique<QFile>(filePath);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A download may be a backup of the book: its owner's alone before the
+    // first byte arrives, as every file the program writes.
+    if (!VtPreparePrivateFile(filePath) || !file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         FResult = TVtHttpResult();
         FResult.ErrorText = QStringLiteral("无法写入文件：") + filePath;
         return false;

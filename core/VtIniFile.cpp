@@ -1,11 +1,11 @@
 #include "VtIniFile.h"
 
+#include "DmUnit.h"
 #include "VtError.h"
 #include "VtTextCodec.h"
 #include "VtUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -300,13 +300,6 @@ QString TVtIniFile::Text() const
 
 void TVtIniFile::UpdateFile() const
 {
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EVtError(QStringLiteral("无法写入配置文件：") + m_fileName + QLatin1Char('\r') + file.errorString());
-    // The program's INI files live in the data folder beside the books and
-    // say what the household does and where its files are: like the books,
-    // they are their owner's alone.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray bytes = Text().toUtf8();
     if (m_encoding == TVtIniEncoding::GB18030) {
         QByteArray gb;
@@ -317,7 +310,8 @@ void TVtIniFile::UpdateFile() const
             throw EVtError(QStringLiteral("配置文件的内容无法写成 GB18030 编码：") + m_fileName);
         bytes = gb;
     }
-    file.write(bytes);
-    if (!file.commit())
-        throw EVtError(QStringLiteral("无法写入配置文件：") + m_fileName + QLatin1Char('\r') + file.errorString());
+    // The program's INI files live in the data folder beside the books and
+    // say what the household does and where its files are: like the books,
+    // they are their owner's alone.
+    VtWritePrivateFile(m_fileName, bytes);
 }

@@ -231,6 +231,15 @@ QString VtFormatMoney(double AValue, int ADecimals)
     return VtFormatMoney(Money::FromDouble(AValue), ADecimals);
 }
 
+QString VtFormatPercent(Money AValue)
+{
+    QString text = VtFormatMoney(AValue, VtPriceDecimals);
+    // Trailing zeros of the third and fourth place only.
+    for (int drop = 0; drop < VtPriceDecimals - 2 && text.endsWith(QLatin1Char('0')); ++drop)
+        text.chop(1);
+    return text;
+}
+
 Money Money::operator*(Money o) const
 {
     return FromRaw(VtDivRoundHalfEven(__int128(m_raw) * o.m_raw, Scale));

@@ -123,6 +123,14 @@ Money RoundToCents(Money value);
 // ("-1,234,567.89"). Independent of the locale, like the book's own texts.
 QString VtFormatMoney(Money AValue, int ADecimals = 2);
 QString VtFormatMoney(double AValue, int ADecimals = 2);
+// The house forms of the other figures: a price, an exchange or fee rate
+// and a quantity of units take four decimals, VtFormatMoney(value,
+// VtPriceDecimals) ("6.2000", as every list shows a rate); a percentage (an
+// interest or growth rate) takes two, and more up to four where the figure
+// has them ("1.10", "3.575", "0.00"), so a rate that is edited where it is
+// shown never loses a digit.
+constexpr int VtPriceDecimals = 4;
+QString VtFormatPercent(Money AValue);
 
 // Divides a 128-bit value by a positive or negative divisor, rounding the
 // quotient to the nearest integer with ties to even.

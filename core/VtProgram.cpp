@@ -227,13 +227,14 @@ void TVtProgram::SetAutoRun(bool value)
         const QString program = QCoreApplication::applicationFilePath();
         const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Vantrel\nExec=")
                              + DesktopExecArgument(program) + QStringLiteral(" /T\nTerminal=false\n");
-        QSaveFile file(path);
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)) {
-            throw EVtError(QStringLiteral("无法设置开机自动运行：") + path);
+        const QString failed = QStringLiteral("无法设置开机自动运行：") + path;
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            throw EVtError(failed);
+        try {
+            VtWritePrivateFile(path, text.toUtf8());
+        } catch (const EVtError &) {
+            throw EVtError(failed);
         }
-        file.write(text.toUtf8());
-        if (!file.commit())
-            throw EVtError(QStringLiteral("无法设置开机自动运行：") + path);
     } else if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         if (!QFile::remove(path))
             throw EVtError(QStringLiteral("无法取消开机自动运行：") + path);
@@ -602,7 +603,8 @@ bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const
     }
     // Only the given book path is written, whatever the entry is called.
     QSaveFile out(bookFile);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // A book is its owner's alone from its first byte, as every book is.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         zip_fclose(entry);
         qCWarning(lcProgram).noquote() << "restore: cannot write" << bookFile << out.errorString();
         return false;

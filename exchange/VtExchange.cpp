@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QHash>
 
@@ -123,19 +122,6 @@ bool VtIsGB2312Char(char32_t ch)
     }
     cache.insert(ch, inSet);
     return inSet;
-}
-
-void VtWriteFileAtomically(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EVtError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, file.errorString()));
-    // An export holds the book's data in plain text: it is the owner's
-    // alone, as the book is, also when it replaces a file others could read.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw EVtError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EVtError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, file.errorString()));
 }
 
 // ---------------------------------------------------------------------------

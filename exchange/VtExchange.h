@@ -36,12 +36,6 @@ QByteArray VtEncodeGB18030(const QString &text);
 // Whether the character is ASCII or one of the two-byte characters of GB2312.
 bool VtIsGB2312Char(char32_t ch);
 
-// Writes the bytes to a temporary file beside the target and renames it over
-// the target, so a failed write leaves an older file intact; raises with the
-// file name on failure. The file is readable and writable by its owner alone
-// (0600): exports carry the book in plain text.
-void VtWriteFileAtomically(const QString &fileName, const QByteArray &bytes);
-
 // One import run: a database transaction of the global object around the
 // whole run (the writers' own tickets nest in it) and an undo list for the
 // in-memory lists, run when the transaction rolls back, whoever ends it.

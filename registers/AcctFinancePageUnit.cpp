@@ -35,8 +35,7 @@ TAcctFinancePage::TAcctFinancePage(QWidget *parent) : TAcctInexPage(parent)
     vclacctFinanceComment = line("vclacctFinanceComment");
     vclacctannualrate = new TVtCalcEdit(pnlacctdetail);
     vclacctannualrate->setObjectName(QStringLiteral("vclacctannualrate"));
-    vclacctannualrate->SetDecimalPlaces(4);
-    vclacctannualrate->SetDisplayFormat(QStringLiteral(",0.####"));
+    VtMakePercentEdit(vclacctannualrate);
     AddDetailRow(QStringLiteral("银行机构"), vclacctinstitution);
     AddDetailRow(QStringLiteral("账号"), vclacctacctno);
     AddDetailRow(QStringLiteral("卡号"), vclacctcardno);

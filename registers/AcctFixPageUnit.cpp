@@ -296,7 +296,7 @@ void TAcctFixPage::ShowAcctDetail()
     vclacctfixcontinue->setChecked(slip->FixContinue());
     vclacctinstitution->setText(slip->Institution());
     vclacctcontactway->setText(slip->ContactWay());
-    vclacctannualrate->setText(slip->AnnualRate().ToString());
+    vclacctannualrate->setText(VtFormatPercent(slip->AnnualRate()));
     vclacctclientno->setText(slip->ClientNo());
     vclacctacctno->setText(slip->AcctNo());
     vclacctcardno->setText(slip->CardNo());

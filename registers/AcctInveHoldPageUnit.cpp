@@ -230,7 +230,19 @@ void TAcctInveHoldPage::ShowCashBalance()
     const int cash = LinkedCashAcct();
     if (!cash || !global)
         return;
-    TVtSummary().Amount(QStringLiteral("资金余额"), AcctList(*global)->FindItemID(cash)->Balance()).ShowIn(lblcashbalance);
+    const TAcctBasicItem *item = AcctList(*global)->FindItemID(cash);
+    TVtSummary().Amount(QStringLiteral("资金余额"), item->Balance(), TVtSummary::ShowZero, 2, CashCurrencySuffix(*item))
+        .ShowIn(lblcashbalance);
+}
+
+QString TAcctInveHoldPage::CashCurrencySuffix(const TAcctBasicItem &ACash) const
+{
+    // A money account keeps its balance in its own currency (a foreign
+    // account's is its base-currency value): named whenever that is not the
+    // currency of this register, whose grid shows this account's money.
+    if (!FAcctObject || ACash.CurrID() == FAcctObject->CurrID())
+        return QString();
+    return VtCurrSuffix(ACash.Global(), ACash.CurrID());
 }
 
 Money TAcctInveHoldPage::CalcTransactProfit(int AAcctID, int AObjeID)
@@ -289,7 +301,7 @@ void TAcctInveHoldPage::ShowAcctDetail()
     }
     TAcctBasicItem *item = AcctList(*global)->FindItemID(cash);
     vclacctcashacct->AssignValue(cash, item->Name());
-    vclacctcashacctbalance->setText(VtFormatMoney(item->Balance()));
+    vclacctcashacctbalance->setText(VtFormatMoney(item->Balance()) + CashCurrencySuffix(*item));
 }
 
 bool TAcctInveHoldPage::AcceptCashAcct(int AAcctID)
@@ -304,7 +316,7 @@ bool TAcctInveHoldPage::AcceptCashAcct(int AAcctID)
                        mbYes | mbNo) != mrYes)
         return false;
     FAcctObject->SetRelateAcct(AAcctID);
-    vclacctcashacctbalance->setText(VtFormatMoney(item->Balance()));
+    vclacctcashacctbalance->setText(VtFormatMoney(item->Balance()) + CashCurrencySuffix(*item));
     return true;
 }
 

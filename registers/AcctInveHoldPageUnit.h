@@ -66,6 +66,9 @@ public:
     bool AcceptCashAcct(int AAcctID);
     // The balloon word of a cash-side type ("存款"); empty for others.
     static QString CashTranWord(TTranType ATranType);
+    // The currency a money account's balance is in, "（人民币）", when it is
+    // not this register's currency; '' when it is.
+    QString CashCurrencySuffix(const TAcctBasicItem &ACash) const;
 
     bool TranOfSelectedObje() const { return FTranOfSelectedObje; }
     bool HeldObjeOnly() const { return FHeldObjeOnly; }

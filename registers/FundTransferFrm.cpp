@@ -26,10 +26,8 @@ TVtCalcEdit *NewAmountEdit(QWidget *parent, const char *name, bool fourDecimals)
 {
     auto *edit = new TVtCalcEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    if (fourDecimals) {
+    if (fourDecimals)
         edit->SetDecimalPlaces(4);
-        edit->SetDisplayFormat(QStringLiteral(",0.####"));
-    }
     return edit;
 }
 

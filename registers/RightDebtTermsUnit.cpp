@@ -406,7 +406,7 @@ void TRightDebtTermsPanel::ShowAcctDetail(TAcctRightDebtItem *AAcct)
     ShowDate(vclacctfirstpaydate, FAcct->FirstPayDate());
     vclacctparty->setText(FAcct->Party());
     vclacctWarrantor->setText(FAcct->Warrantor());
-    vclacctloanannualrate->setText(FAcct->LoanAnnualRate().ToString());
+    vclacctloanannualrate->setText(VtFormatPercent(FAcct->LoanAnnualRate()));
     const int mode = FAcct->PayMode();
     vclacctpaymode->setCurrentIndex(mode >= 0 && mode <= 2 ? mode : 0);
     VtShowAcctLink(vclacctloanasset, FAcct->LoanAssetID());
@@ -520,7 +520,7 @@ void TRightDebtTermsPanel::ChangeLoanRate()
     const bool changed = ShowRightDebtRateDlg(FAcct->ID());
     FChangingRate = false;
     const Money newest = NullToCurr(FAcct->Global().SqlOneValue(NewestRateSql, QVariantList{FAcct->ID()}));
-    vclacctloanannualrate->setText(newest.ToString());
+    vclacctloanannualrate->setText(VtFormatPercent(newest));
     if (changed)
         RecalcLoanTerms();
 }

@@ -32,9 +32,7 @@ QString VtBaseCurrName(TGlobalObject &global)
     return base ? base->Name() : QString();
 }
 
-namespace {
-
-QString CurrSuffix(TGlobalObject &global, int currId)
+QString VtCurrSuffix(TGlobalObject &global, int currId)
 {
     const TCurrency *currencies = global.CurrencyList();
     const TTranObjectItem *curr =
@@ -42,18 +40,16 @@ QString CurrSuffix(TGlobalObject &global, int currId)
     return curr ? QStringLiteral("（") + curr->Name() + QStringLiteral("）") : QString();
 }
 
-} // namespace
-
 TVtSummary VtBaseTotal(TGlobalObject &global, const QString &caption, Money total)
 {
     return TVtSummary().Amount(caption, total, TVtSummary::ShowZero, 2,
-                               CurrSuffix(global, global.Code().SC_BASECURR()));
+                               VtCurrSuffix(global, global.Code().SC_BASECURR()));
 }
 
 TVtSummary VtCurrAmount(TGlobalObject &global, const QString &caption, Money amount, int currId)
 {
     return TVtSummary().Amount(caption, amount, TVtSummary::ShowZero, 2,
-                               currId == global.Code().SC_BASECURR() ? QString() : CurrSuffix(global, currId));
+                               currId == global.Code().SC_BASECURR() ? QString() : VtCurrSuffix(global, currId));
 }
 
 // --- credit cards ----------------------------------------------------------------------------

@@ -30,6 +30,9 @@ Money VtCardAvailableCredit(Money overLimit, Money balance);
 
 // The name of the book's base currency ("人民币"); '' when it is not listed.
 QString VtBaseCurrName(TGlobalObject &global);
+// A currency's name in brackets as it follows a figure ("（美元）"); '' for
+// a currency the book does not list.
+QString VtCurrSuffix(TGlobalObject &global, int currId);
 // A total in the base currency as a summary shows it: the caption, the
 // amount and the base currency's name in brackets.
 TVtSummary VtBaseTotal(TGlobalObject &global, const QString &caption, Money total);

@@ -157,7 +157,7 @@ QLineEdit *VtAddAmountEdit(TBaseEnterPage *APage, const char *AName, const QStri
     edit->setObjectName(QString::fromLatin1(AName));
     VtAddDetailRow(APage, ALabel, edit);
     const auto shown = [AStored, AExact](const TAcctBasicItem &a) {
-        return AExact ? AStored(a).ToString() : VtFormatMoney(AStored(a));
+        return AExact ? VtFormatPercent(AStored(a)) : VtFormatMoney(AStored(a));
     };
     APage->AddPropertyEdit(
         {edit, AQuestion, [APage, shown] { return APage->AcctObject() ? shown(*APage->AcctObject()) : QString(); },

@@ -102,9 +102,11 @@ QLineEdit *VtAddTextEdit(TBaseEnterPage *APage, const char *AName, const QString
                          std::function<void(TAcctBasicItem &, const QString &)> AWrite,
                          std::function<void()> AAfter = {});
 
-// A line edit of "基本情况" for an amount (or a rate): text that does not read
-// as an amount is refused with the amount message and the stored value comes
-// back; an amount is written rounded to cents unless AExact.
+// A line edit of "基本情况" for an amount (or, with AExact, a percentage):
+// text that does not read as an amount is refused with the amount message
+// and the stored value comes back; an amount is shown as money and written
+// rounded to cents, a percentage shown as VtFormatPercent writes it and
+// written as typed.
 QLineEdit *VtAddAmountEdit(TBaseEnterPage *APage, const char *AName, const QString &ALabel, const QString &AQuestion,
                            std::function<Money(const TAcctBasicItem &)> AStored,
                            std::function<void(TAcctBasicItem &, Money)> AWrite, std::function<void()> AAfter = {},

@@ -474,11 +474,12 @@ void TInfoUpdateForm::DownFinished(const TVtHttpResult &result)
     const QString local = FTempDir.path() + QStringLiteral("/") + QString::number(FRow) + QStringLiteral(".zip");
     bool saved = false;
     if (result.Ok && FTempDir.isValid()) {
-        QFile file(local);
-        saved = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(result.Body) == result.Body.size();
-        file.close();
-        if (!saved)
-            QFile::remove(local);
+        try {
+            VtWritePrivateFile(local, result.Body);
+            saved = true;
+        } catch (const EVtError &e) {
+            qCInfo(lcInfoUpdate).noquote() << e.Message();
+        }
     }
     if (saved) {
         GridUpdate->SetCells(ucDown, FRow, kOk);

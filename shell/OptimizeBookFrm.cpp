@@ -1,5 +1,6 @@
 #include "OptimizeBookFrm.h"
 
+#include "VtBookDialogs.h"
 #include "VtGlobal.h"
 
 #include <QCheckBox>
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int kCurrAdvise = 500;
 constexpr int kSecuAdvise = 1500;
-
-QString SizeText(Money size)
-{
-    return MoneyToStr(size, false);
-}
 
 } // namespace
 
@@ -91,7 +87,7 @@ TOptimizeBookForm::TOptimizeBookForm(const QString &bookFile, QWidget *parent) :
 
     lblFileName->setText(FBookFile);
     FOldSize = VtBookFileSizeKB(FBookFile);
-    lblOldSize->setText(QStringLiteral("账簿大小：") + SizeText(FOldSize) + QStringLiteral("KB"));
+    lblOldSize->setText(QStringLiteral("账簿大小：") + VtFileSizeText(QFileInfo(FBookFile).size()));
     RefreshCounts();
     btnOptimize->setFocus();
 }
@@ -136,7 +132,7 @@ void TOptimizeBookForm::btnOptimizeClick()
     QString ratio = QStringLiteral("0");
     if (FOldSize.Raw() > 0)
         ratio = QString::number((FOldSize.Raw() - FNewSize.Raw()) * 100 / FOldSize.Raw());
-    lblNewSize->setText(QStringLiteral("优化后大小：") + SizeText(FNewSize) + QStringLiteral("KB") + QStringLiteral("，优化比例")
+    lblNewSize->setText(QStringLiteral("优化后大小：") + VtFileSizeText(QFileInfo(FBookFile).size()) + QStringLiteral("，优化比例")
                         + ratio + QStringLiteral("%。"));
     btnOptimize->setEnabled(false);
     RefreshCounts();

@@ -35,14 +35,6 @@ TVtBackupEntry Entry(const QString &path)
 
 } // namespace
 
-QString VtBackupSizeText(qint64 bytes)
-{
-    QString digits = QString::number(bytes / 1024);
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return digits + QStringLiteral("KB");
-}
-
 QList<TVtBackupEntry> VtBackupList()
 {
     QList<TVtBackupEntry> list;
@@ -148,7 +140,7 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
     for (int i = 0; i < entries.size(); ++i) {
         const TVtBackupEntry &entry = entries.at(i);
         GridBack->SetCells(0, i + 1, entry.Created.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
-        GridBack->SetCells(1, i + 1, VtBackupSizeText(entry.Size));
+        GridBack->SetCells(1, i + 1, VtFileSizeText(entry.Size));
         GridBack->SetCells(2, i + 1, entry.Path);
     }
     const auto take = [this](int row) {

@@ -29,8 +29,6 @@ struct TVtBackupEntry
 // history, then the automatic ones of [AutoBackUp] in file order; only files
 // that exist.
 QList<TVtBackupEntry> VtBackupList();
-// "#,##0KB" of a size in bytes (whole KB, truncated).
-QString VtBackupSizeText(qint64 bytes);
 
 class TRestoreSelectForm : public TModalForm
 {

@@ -2,6 +2,7 @@
 
 #include "FirstFrm.h"
 #include "ModalFrm.h"
+#include "VtMoney.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -40,9 +41,10 @@ QString VtBookDialogFilter(const QString &filter)
 
 namespace {
 
-// The file list in the house's words: a file's size as "22.5 kB" and its
-// date as every date of the program reads ("2026-12-16 11:54"), not in the
-// desktop's own language.
+// The file list in the house's words: a file's size as every dialog of the
+// program writes it ("228KB"), the program's own files by their kind, and
+// the date as every date of the program reads ("2026-12-16 11:54"), not in
+// the desktop's own language.
 class TBookFileColumns : public QIdentityProxyModel
 {
 public:
@@ -51,16 +53,21 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
-        if (role != Qt::DisplayRole || !files || (index.column() != kSize && index.column() != kDate))
+        if (role != Qt::DisplayRole || !files || index.column() < kSize || index.column() > kDate)
             return QIdentityProxyModel::data(index, role);
         const QFileInfo info = files->fileInfo(mapToSource(index));
         if (index.column() == kDate)
             return info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (index.column() == kType) {
+            const QString kind = info.isDir() ? QString() : VtBookFileKindText(info.fileName());
+            return kind.isEmpty() ? QIdentityProxyModel::data(index, role) : QVariant(kind);
+        }
         return info.isDir() ? QString() : VtFileSizeText(info.size());
     }
 
 private:
     static constexpr int kSize = 1;
+    static constexpr int kType = 2;
     static constexpr int kDate = 3;
 };
 
@@ -68,7 +75,17 @@ private:
 
 QString VtFileSizeText(qint64 ABytes)
 {
-    return QLocale(QLocale::Chinese, QLocale::China).formattedDataSize(ABytes, 1, QLocale::DataSizeTraditionalFormat);
+    return VtFormatMoney(Money::FromUnits(std::max<qint64>(ABytes, 0) / 1024), 0) + QStringLiteral("KB");
+}
+
+QString VtBookFileKindText(const QString &AFileName)
+{
+    const QString suffix = QFileInfo(AFileName).suffix();
+    if (suffix.compare(QLatin1String("vtb"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("账簿文件");
+    if (suffix.compare(QLatin1String("vtz"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("账簿备份文件");
+    return QString();
 }
 
 QList<QUrl> VtBookSidebarUrls(const QString &AInitialDir)

@@ -12,8 +12,15 @@
 // proposed name and default extension, run through VtExecModal. The chosen
 // path, '' when cancelled. Typed names need not exist; the book object checks.
 QString ExecuteBookFileDialog(const TVtBookFileRequest &request);
-// A file's size as the file chooser lists it ("22.5 kB").
+// A file's size as every dialog of the program writes it, in whole
+// kilobytes, cut, grouped in thousands: "228KB", "1,536KB" (the file
+// chooser's list, the backup list, the book's size before and after
+// optimising).
 QString VtFileSizeText(qint64 ABytes);
+// What the file chooser's 类型 column says of the program's own files:
+// "账簿文件" for a book (.vtb), "账簿备份文件" for a backup (.vtz); '' for
+// any other file, which keeps the desktop's word.
+QString VtBookFileKindText(const QString &AFileName);
 // The chooser's side list: the computer, the home folder and AInitialDir,
 // leaving out any folder under the system's temporary folder.
 QList<QUrl> VtBookSidebarUrls(const QString &AInitialDir);

@@ -128,6 +128,9 @@ bool TVtSingleInstance::TryFirstCopy()
     }
     if (FLock->tryLock(0)) {
         FHoldsLock = true;
+        // The lock names the program's user and process: the owner's alone,
+        // as every file the program writes.
+        VtMakePrivate(FLockFileName);
         qCInfo(lcInstance).noquote() << "first copy: lock taken" << FLockFileName;
         Listen();
         return true;

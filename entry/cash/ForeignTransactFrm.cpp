@@ -37,7 +37,6 @@ TForeignTransactForm::TForeignTransactForm(QWidget *parent) : TTransactForm(pare
     vclprice = new TVtCalcEdit(pnlmain);
     vclprice->setObjectName(QStringLiteral("vclprice"));
     vclprice->SetDecimalPlaces(4);
-    vclprice->SetDisplayFormat(QStringLiteral("0.####"));
     AddMainRow(QStringLiteral("成交汇率"), vclprice, MainRowOf(vclamountb) + 1);
     vclWparam = new TVtListComboBox(pnlmain);
     vclWparam->setObjectName(QStringLiteral("vclWparam"));

@@ -69,7 +69,6 @@ TTransferBaseTransactForm::TTransferBaseTransactForm(QWidget *parent) : TTransac
     vclprice = new TVtCalcEdit(pnlmain);
     vclprice->setObjectName(QStringLiteral("vclprice"));
     vclprice->SetDecimalPlaces(4);
-    vclprice->SetDisplayFormat(QStringLiteral("0.####"));
     vclpriceway = new TVtClickLabel(QStringLiteral("USD/RMB"), pnlmain);
     vclpriceway->setObjectName(QStringLiteral("vclpriceway"));
     vclpriceway->setToolTip(QStringLiteral("点击改变汇率方式"));

@@ -52,7 +52,6 @@ TVtCalcEdit *TCapitalToUnTransactForm::NewPriceEdit(const char *AName)
 {
     TVtCalcEdit *edit = NewNumberEdit(AName);
     edit->SetDecimalPlaces(4);
-    edit->SetDisplayFormat(QStringLiteral(",0.####"));
     return edit;
 }
 

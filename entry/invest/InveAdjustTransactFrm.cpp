@@ -25,7 +25,6 @@ TInveAdjustTransactForm::TInveAdjustTransactForm(QWidget *parent) : TTransactFor
     vclobjeida->SetObjeType(otSecurity);
     AddMainRow(QStringLiteral("代码"), vclobjeida, MainRowOf(vclamounta));
     vclamounta->SetDecimalPlaces(4);
-    vclamounta->SetDisplayFormat(QStringLiteral(",0.####"));
     SetRowCaption(vclamounta, QStringLiteral("数量"));
     vclcost = new TVtCalcEdit(pnlmain);
     vclcost->setObjectName(QStringLiteral("vclcost"));

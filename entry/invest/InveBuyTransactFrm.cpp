@@ -24,7 +24,6 @@ TInveBuyTransactForm::TInveBuyTransactForm(QWidget *parent) : TCapitalToUnTransa
     AddMainRow(QStringLiteral("价格"), vclprice, amountRow + 1);
     vclquantity = NewNumberEdit("vclquantity");
     vclquantity->SetDecimalPlaces(4);
-    vclquantity->SetDisplayFormat(QStringLiteral(",0.####"));
     AddMainRow(QStringLiteral("*数量"), vclquantity, amountRow + 2);
     vclfee = NewNumberEdit("vclfee");
     AddMainRow(QStringLiteral("+税费"), vclfee, amountRow + 3);

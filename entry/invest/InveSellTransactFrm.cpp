@@ -46,7 +46,6 @@ TInveSellTransactForm::TInveSellTransactForm(QWidget *parent) : TCapitalToUnTran
     vclquantity = NewNumberEdit("vclquantity");
     vclquantity->setParent(quantityRow);
     vclquantity->SetDecimalPlaces(4);
-    vclquantity->SetDisplayFormat(QStringLiteral(",0.####"));
     btnInveLots = new QPushButton(QStringLiteral("选择卖出批次"), quantityRow);
     btnInveLots->setObjectName(QStringLiteral("btnInveLots"));
     btnInveLots->setAutoDefault(false);

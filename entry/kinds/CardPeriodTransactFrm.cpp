@@ -26,8 +26,6 @@ TVtCalcEdit *NewEdit(QWidget *parent, const QString &name, int decimals)
     if (decimals == 2) {
         VtSetTextRole(edit, QStringLiteral("money"));
         edit->SetDisplayFormat(QStringLiteral(",0.00"));
-    } else if (decimals == 4) {
-        edit->SetDisplayFormat(QStringLiteral(",0.####"));
     }
     return edit;
 }

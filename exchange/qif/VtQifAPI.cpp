@@ -1,5 +1,6 @@
 #include "VtQifAPI.h"
 
+#include "DmUnit.h"
 #include "VtAccount.h"
 #include "VtError.h"
 #include "VtGlobal.h"
@@ -320,7 +321,7 @@ void TQifAPI::SaveToFile(const QString &fileName, const QStringList &sections)
     QString text;
     for (const QString &section : sections)
         text += section + kCRLF;
-    VtWriteFileAtomically(fileName, VtEncodeGB18030(text));
+    VtWritePrivateFile(fileName, VtEncodeGB18030(text));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "VtXMLDoc.h"
 
+#include "DmUnit.h"
 #include "VtError.h"
 #include "VtExchange.h"
 
@@ -379,5 +380,5 @@ QByteArray TVtXmlDocument::SaveToBytes() const
 
 void TVtXmlDocument::SaveToFile(const QString &fileName) const
 {
-    VtWriteFileAtomically(fileName, SaveToBytes());
+    VtWritePrivateFile(fileName, SaveToBytes());
 }

@@ -24,8 +24,7 @@ TVtCalcEdit *VtNewRateEdit(QWidget *AParent, const QString &AName)
 {
     auto *edit = new TVtCalcEdit(AParent);
     edit->setObjectName(AName);
-    edit->SetDecimalPlaces(4);
-    edit->SetDisplayFormat(QStringLiteral(",0.00##"));
+    VtMakePercentEdit(edit);
     return edit;
 }
 
@@ -64,7 +63,10 @@ void TInvestObjectDlgForm::AddCurrencyRow(const QString &ALabel)
 
 void TInvestObjectDlgForm::AddPriceRows(const QString &APriceLabel, const QString &ADateLabel)
 {
-    cceprice = VtNewRateEdit(TitleBar, QStringLiteral("cceprice"));
+    // A price as the object lists show it ("1.0000").
+    cceprice = new TVtCalcEdit(TitleBar);
+    cceprice->setObjectName(QStringLiteral("cceprice"));
+    cceprice->SetDecimalPlaces(VtPriceDecimals);
     cceprice->SetValue(1);
     cdepricedate = new TVtDateEdit(TitleBar);
     cdepricedate->setObjectName(QStringLiteral("cdepricedate"));

@@ -127,9 +127,10 @@ private:
 // rounded) and back.
 Money VtTypedMoney(TVtCalcEdit *AField);
 void VtShowMoney(TVtCalcEdit *AField, Money AValue);
-// A calc edit of four decimals for prices, rates and par values, shown as
-// their lists show them: two decimals at least, up to four ("100.00",
-// "3.375").
+// A calc edit of four decimals for rates and par values, shown as their
+// lists show them: two decimals at least, up to four ("100.00", "3.375"),
+// the percentage's form (VtMakePercentEdit). A price field takes four
+// places shown whole ("1.0000"), as the object lists show prices.
 TVtCalcEdit *VtNewRateEdit(QWidget *AParent, const QString &AName);
 // After an object's key (a security's or fund's code, a metal's name)
 // changed in its kind table: its price history follows it to the new key,

@@ -13,7 +13,6 @@ void VtNewCurrencyRateFields(TModalForm *ADialog, TVtDateEdit *&ADate, TVtCalcEd
     APrice = new TVtCalcEdit(ADialog->TitleBar);
     APrice->setObjectName(QStringLiteral("cceprice"));
     APrice->SetDecimalPlaces(4);
-    APrice->SetDisplayFormat(QStringLiteral(",0.####"));
 }
 
 bool VtTypedCurrencyRate(TModalForm *ADialog, TVtCalcEdit *APrice, Money &ARate)

@@ -131,7 +131,8 @@ TVtCalcEdit *TCommFinanceDialogForm::NewCalc(const char *AName, const QString &A
         edit->SetDecimalPlaces(2);
         break;
     case nkRate:
-        edit->SetDecimalPlaces(4);
+        // The tables' rates are percentages ("2.25", "0.0325").
+        VtMakePercentEdit(edit);
         break;
     case nkWholeUnits:
         // A whole-units field still reads the typed decimals, so that the

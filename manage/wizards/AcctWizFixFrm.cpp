@@ -124,8 +124,7 @@ TAcctWizFixForm::TAcctWizFixForm(QWidget *owner) : TAcctWizBaseForm(owner)
     lblfixmonth = label("lblfixmonth", QStringLiteral("存期："), vclfixtime);
     FInfoForm->addRow(lblfixmonth, FieldRow(tstfixinfo, {vclfixtime, vclfixtimeunit}));
     vclannualrate = NewAmount(tstfixinfo, "vclannualrate");
-    vclannualrate->SetDecimalPlaces(4);
-    vclannualrate->SetDisplayFormat(QStringLiteral(",0.####"));
+    VtMakePercentEdit(vclannualrate);
     lblannualrate = label("lblannualrate", QStringLiteral("年利率："), vclannualrate);
     FInfoForm->addRow(lblannualrate, FieldRow(tstfixinfo, {vclannualrate, new QLabel(QStringLiteral("%"), tstfixinfo)}));
     vclfixopendate = new TVtDateEdit(tstfixinfo);

@@ -106,7 +106,7 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
     vclwarrantor = Named(new TVtContactCombo(tstrightdebt), "vclwarrantor");
     loan->addRow(QStringLiteral("担保人："), vclwarrantor);
     vclloanannualrate = Named(new TVtCalcEdit(tstrightdebt), "vclloanannualrate");
-    vclloanannualrate->SetDecimalPlaces(4);
+    VtMakePercentEdit(vclloanannualrate);
     loan->addRow(QStringLiteral("年利率%："), vclloanannualrate);
     auto *cashNote = new QLabel(QStringLiteral("如需要将借款金额记入资金账户请选择相应资金账户"
                                                "（在开始用本软件记账前发生的借款不需选择）："),

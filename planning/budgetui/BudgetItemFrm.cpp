@@ -221,11 +221,11 @@ TBudgetItem *TBudgetItemPage::Budget() const
     return VtFindBudget(BusinessTag());
 }
 
-// Progress in the link colour; red only for an overrun that is bad (an
-// expense past its plan).
+// Green for good news (an expense within its budget, an income that
+// reached its plan), red for bad news, whether or not past the plan.
 QRgb TBudgetItemPage::TProgress::Color() const
 {
-    return OverLimit() ? VtThemeColor::ProgressOver : VtThemeColor::ProgressHigh;
+    return Good ? VtThemeColor::BudgetGood : VtThemeColor::BudgetBad;
 }
 
 TBudgetItemPage::TProgress TBudgetItemPage::Progress(Money APlanned, Money AActual, int AKind)

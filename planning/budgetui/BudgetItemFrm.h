@@ -63,9 +63,10 @@ public:
         QString Text;
         int Position = 0;
         bool Good = false;
-        // Past the plan and bad news (an expense over it): the over-limit
-        // colour; an income over its plan keeps the progress colour.
+        // Past the plan and bad news (an expense over it): the planning
+        // centre's bars take the over-limit colour.
         bool OverLimit() const { return !Good && Position > 100; }
+        // The budget page's bar: green for good news, red for bad.
         QRgb Color() const;
     };
     static TProgress Progress(Money APlanned, Money AActual, int AKind);

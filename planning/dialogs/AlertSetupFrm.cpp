@@ -60,6 +60,12 @@ QString LimitText(Money AValue)
     return AValue.IsZero() ? QString() : VtFormatMoney(AValue);
 }
 
+// A fund's net value or a share's price, as the fund and share lists show it.
+QString PriceText(Money AValue)
+{
+    return AValue.IsZero() ? QString() : VtFormatMoney(AValue, VtPriceDecimals);
+}
+
 // A typed limit: commas and full-width digits are read, anything else is 0.
 Money LimitOfText(const QString &AText)
 {
@@ -576,7 +582,7 @@ void TAlertSetupForm::FillThresholdGrid(int ATab)
     case tbSecurity:
         AddThresholdRows(ATab, kHeldOrWatched, {ATab == tbOpenFund ? 21 : 20, kind, kind}, [&](int r, TVtQuery &q) {
             head(r, q, 0, NullToStr(q.Value(QStringLiteral("ObjeName"))));
-            grid->SetCells(tcPrice, r, LimitText(NullToCurr(q.Value(QStringLiteral("Price")))));
+            grid->SetCells(tcPrice, r, PriceText(NullToCurr(q.Value(QStringLiteral("Price")))));
             limits(r, q, "MinValue", "MaxValue");
         });
         break;
@@ -722,7 +728,7 @@ void TAlertSetupForm::ObjectPicked(int ATab, int AObjeID)
     VtGrid *grid = FThresholds[ATab].Grid;
     const int row = grid->currentRow() + 1;
     if (row > 0)
-        grid->SetCells(tcPrice, row, LimitText(object->Price()));
+        grid->SetCells(tcPrice, row, PriceText(object->Price()));
 }
 
 void TAlertSetupForm::done(int AResult)

@@ -259,7 +259,7 @@ TCFPBasePage::TCFPList<TCFPEducationExpenseItem> TCFPEducationExpensePage::Stage
         grid->SetCells(stBegin, row, CFPDateText(item.BeginDate()));
         grid->SetCells(stYears, row, QString::number(item.SchoolLength()));
         grid->SetMoneyCell(stAmount, row, item.AnnualAmount());
-        grid->SetCells(stRate, row, CFPNumberText(item.Inflation()));
+        grid->SetCells(stRate, row, VtFormatPercent(item.Inflation()));
     };
     return list;
 }

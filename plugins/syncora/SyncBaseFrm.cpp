@@ -267,11 +267,11 @@ QString TBaseForm::SaveDownload(const QString &name)
         }
     }
     const QString path = FDownDir->filePath(name);
-    QFile file(path);
-    const QByteArray &bytes = IEHTTP->ReplyBytes();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw EVtError(QStringLiteral("不能保存下载的文件：") + file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    try {
+        VtWritePrivateFile(path, IEHTTP->ReplyBytes());
+    } catch (const EVtError &e) {
+        throw EVtError(QStringLiteral("不能保存下载的文件：") + e.Message());
+    }
     return path;
 }
 

@@ -314,7 +314,9 @@ void TMoneyCalcForm::BuildSaving()
     vcsavingamount = NewNumber(tstsaving, "vcsavingamount");
     vcsavingterm = NewChoice(tstsaving, "vcsavingterm");
     vcsavingrate = NewNumber(tstsaving, "vcsavingrate", 4);
+    VtMakePercentEdit(vcsavingrate);
     vcsavingtaxrate = NewNumber(tstsaving, "vcsavingtaxrate", 4);
+    VtMakePercentEdit(vcsavingtaxrate);
     vcsavingbegindate = NewDate(tstsaving, "vcsavingbegindate");
     vcsavingenddate = NewDate(tstsaving, "vcsavingenddate");
     sheet.Input(QStringLiteral("存款种类"), vcsavingkind);
@@ -640,6 +642,7 @@ void TMoneyCalcForm::BuildBond()
     vcbondamount = NewNumber(tstbond, "vcbondamount");
     vcbondterm = NewNumber(tstbond, "vcbondterm", 0);
     vcbondrate = NewNumber(tstbond, "vcbondrate", 4);
+    VtMakePercentEdit(vcbondrate);
     vcbondpayway = NewChoice(tstbond, "vcbondpayway");
     vcbondpayway->addItem(QStringLiteral("年"), 12);
     vcbondpayway->addItem(QStringLiteral("半年"), 6);
@@ -760,6 +763,7 @@ void TMoneyCalcForm::BuildLoan()
     vcloanamount = NewNumber(tstloan, "vcloanamount");
     vcloanterm = NewNumber(tstloan, "vcloanterm", 0);
     vcloanrate = NewNumber(tstloan, "vcloanrate", 4);
+    VtMakePercentEdit(vcloanrate);
     vcloaninterval = NewChoice(tstloan, "vcloaninterval");
     vcloaninterval->addItem(QStringLiteral("每月"), 1);
     vcloaninterval->addItem(QStringLiteral("每季"), 3);

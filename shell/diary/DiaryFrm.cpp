@@ -9,6 +9,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtMainFrm.h"
+#include "VtPrintPreview.h"
 #include "VtRtfText.h"
 #include "VtTBXControls.h"
 #include "VtTheme.h"
@@ -584,6 +585,7 @@ void TDiaryForm::atdeldiaryExecute()
 
 void TDiaryForm::PrintDiary(QPrinter &APrinter)
 {
+    VtKeepPrintFilePrivate(APrinter);
     Editor->print(&APrinter);
 }
 

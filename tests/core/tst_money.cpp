@@ -231,6 +231,27 @@ private slots:
         QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
     }
     void formatMoneyFromDouble() { QCOMPARE(VtFormatMoney(-1234567.891), QStringLiteral("-1,234,567.89")); }
+
+    // A percentage: two decimals, the third and fourth only where the
+    // figure has them, grouped and signed like an amount.
+    void formatPercent_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero") << "0" << "0.00";
+        QTest::newRow("whole") << "3" << "3.00";
+        QTest::newRow("one decimal") << "1.1" << "1.10";
+        QTest::newRow("three places") << "3.575" << "3.575";
+        QTest::newRow("four places") << "0.0035" << "0.0035";
+        QTest::newRow("a trailing zero inside") << "1.1050" << "1.105";
+        QTest::newRow("negative, grouped") << "-1234.5" << "-1,234.50";
+    }
+    void formatPercent()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QCOMPARE(VtFormatPercent(*Money::Parse(value)), shown);
+    }
 };
 
 VT_TEST_CLASS(TestMoney)

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "VtDialogs.h"
+#include "VtFileMode.h"
 #include "VtProgram.h"
 
 #include <QRandomGenerator>
@@ -187,8 +188,10 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("target.vtb")}));
     }
 
+    // A book restored where none was is its owner's alone, as every book.
     void unpackCreatesAMissingBook()
     {
+        vttest::TUsualUmask mask;
         QTemporaryDir dir;
         const QString book = dir.path() + QStringLiteral("/a.vtb");
         const QByteArray content = BookBytes(20480, 11);
@@ -197,6 +200,7 @@ private slots:
         const QString target = dir.path() + QStringLiteral("/new.vtb");
         QVERIFY(TVtPack::UnPackBook(dir.path() + QStringLiteral("/a.vtz"), target, QString()));
         QCOMPARE(ReadFile(target), content);
+        QCOMPARE(vttest::FileMode(target), 0600);
         // A small entry writes nothing at all.
         QVERIFY(WriteFile(book, BookBytes(10240)));
         QVERIFY(TVtPack::PackBook(book, dir.path() + QStringLiteral("/small.vtz"), QString()));

@@ -466,6 +466,7 @@ private slots:
         QStringList before;
         QStringList after;
         QString sameCurrency;
+        QString rateShown;
         DialogRunner runner([&](TTransactForm &f) {
             auto &x = static_cast<TForeignTransactForm &>(f);
             PickFromList(f, "vclacctida", QStringLiteral("外汇宝"));
@@ -484,6 +485,7 @@ private slots:
             x.vclWparam->CloseUp();
             TypeInto(f, "vclWparam", QStringLiteral("USD/CNY"));
             TypeInto(f, "vclprice", QStringLiteral("7.1"));
+            rateShown = x.vclprice->PaintedText();
             Press(f, "vclconfirm");
         });
         auto entry = CreateTransact(ttForeign);
@@ -492,6 +494,8 @@ private slots:
         QVERIFY(before.isEmpty());
         QCOMPARE(sameCurrency, QStringLiteral("买入与卖出不能为同种货币"));
         QCOMPARE(after, (QStringList{QStringLiteral("USD/CNY"), QStringLiteral("CNY/USD")}));
+        // 成交汇率 reads as the rate lists show a rate.
+        QCOMPARE(rateShown, QStringLiteral("7.1000"));
         QCOMPARE(Sides(book, entry->TranID()), QStringLiteral("外汇宝|USD|100|0|0|CNY|0|710|7.1|0"));
         QCOMPARE(entry->WParam(), QStringLiteral("USD/CNY"));
     }

@@ -326,16 +326,17 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("deposit");
         QTest::addColumn<int>("endMonths"); // -1: no end-date row
-        QTest::newRow("lump sum 1 year") << 0 << "10000" << 1 << "年" << "" << false << 0 << "1.5" << "0" << "10000" << 12;
-        QTest::newRow("lump sum with 5% levy") << 0 << "10000" << 1 << "年" << "" << true << 0 << "1.5" << "0" << "10000" << 12;
-        QTest::newRow("lump sum 6 months") << 0 << "10000" << 6 << "月" << "" << false << 0 << "1.3" << "0" << "10000" << 6;
-        QTest::newRow("no rate for the term: the amount at the end") << 0 << "10000" << 4 << "月" << "" << false << 0 << "0" << "0" << "10000" << 4;
-        QTest::newRow("monthly 500 with a plan") << 1 << "500" << 1 << "年" << "" << false << 1 << "1.1" << "500" << "500" << 12;
-        QTest::newRow("monthly withdrawals 1000") << 4 << "1000" << 1 << "年" << "" << false << 0 << "1.1" << "12000" << "12000" << 12;
-        QTest::newRow("either way: no term rows") << 2 << "3000" << 1 << "年" << "" << false << 0 << "0.9" << "0" << "3000" << -1;
-        QTest::newRow("notice seven days") << 7 << "50000" << 1 << "年" << "七天" << false << 0 << "1.35" << "0" << "50000" << -1;
-        QTest::newRow("notice one day") << 7 << "50000" << 1 << "年" << "一天" << false << 0 << "0.8" << "0" << "50000" << -1;
-        QTest::newRow("interest kind posts nothing by itself") << 3 << "20000" << 1 << "年" << "" << false << 1 << "1.1" << "0" << "20000" << 12;
+        QTest::addColumn<QString>("rateShown"); // as the rate lists read: two places
+        QTest::newRow("lump sum 1 year") << 0 << "10000" << 1 << "年" << "" << false << 0 << "1.5" << "0" << "10000" << 12 << "1.50";
+        QTest::newRow("lump sum with 5% levy") << 0 << "10000" << 1 << "年" << "" << true << 0 << "1.5" << "0" << "10000" << 12 << "1.50";
+        QTest::newRow("lump sum 6 months") << 0 << "10000" << 6 << "月" << "" << false << 0 << "1.3" << "0" << "10000" << 6 << "1.30";
+        QTest::newRow("no rate for the term: the amount at the end") << 0 << "10000" << 4 << "月" << "" << false << 0 << "0" << "0" << "10000" << 4 << "";
+        QTest::newRow("monthly 500 with a plan") << 1 << "500" << 1 << "年" << "" << false << 1 << "1.1" << "500" << "500" << 12 << "1.10";
+        QTest::newRow("monthly withdrawals 1000") << 4 << "1000" << 1 << "年" << "" << false << 0 << "1.1" << "12000" << "12000" << 12 << "1.10";
+        QTest::newRow("either way: no term rows") << 2 << "3000" << 1 << "年" << "" << false << 0 << "0.9" << "0" << "3000" << -1 << "0.90";
+        QTest::newRow("notice seven days") << 7 << "50000" << 1 << "年" << "七天" << false << 0 << "1.35" << "0" << "50000" << -1 << "1.35";
+        QTest::newRow("notice one day") << 7 << "50000" << 1 << "年" << "一天" << false << 0 << "0.8" << "0" << "50000" << -1 << "0.80";
+        QTest::newRow("interest kind posts nothing by itself") << 3 << "20000" << 1 << "年" << "" << false << 1 << "1.1" << "0" << "20000" << 12 << "1.10";
     }
     void kinds()
     {
@@ -350,11 +351,13 @@ private slots:
         QFETCH(QString, current);
         QFETCH(QString, deposit);
         QFETCH(int, endMonths);
+        QFETCH(QString, rateShown);
         VtTestBook book;
         TGlobalObject *g = book.Global();
         TAcctBasicItem *pay = AddCash(g, QStringLiteral("工资卡"));
         const TDateTime open = TDateTime::Today();
         Money shownRate, shownEnd, shownCurrent;
+        QString rateText;
         TDateTime shownEndDate;
         QStringList visible;
         QStringList steps;
@@ -380,6 +383,7 @@ private slots:
             if (levy)
                 w->vcllevyinterest->click();
             shownRate = Money::FromDouble(w->vclannualrate->Value());
+            rateText = w->vclannualrate->PaintedText();
             shownEnd = Money::FromDouble(w->vclendamount->Value());
             shownCurrent = Money::FromDouble(w->vclcurrentbalance->Value());
             shownEndDate = w->vclfixenddate->Date();
@@ -410,6 +414,7 @@ private slots:
         QCOMPARE(steps.contains(QStringLiteral("tstplan")), withPlanStep);
 
         QCOMPARE(shownRate, *Money::Parse(rate));
+        QCOMPARE(rateText, rateShown);
         QCOMPARE(shownCurrent, *Money::Parse(current));
         if (endMonths > 0) {
             QCOMPARE(shownEndDate, open.AddMonths(endMonths));

@@ -293,6 +293,28 @@ private slots:
         QCOMPARE(Count(global, QStringLiteral("SELECT total_changes()")), before);
     }
 
+    // The dialog's 汇率 reads as the list shows the rate: every place, not
+    // the figure cut short ("6.2000", never "6.2").
+    void theRateReadsAsTheListShowsIt()
+    {
+        QCOMPARE(AddByDialog(QStringLiteral("USD"), QStringLiteral("6.2"), QStringLiteral("2014-06-01")), QString());
+        TProbeCurrencyPage page;
+        page.ActivatePage();
+        QString listed;
+        for (int r = 1; r < page.GridMaster->RowCount(); ++r)
+            if (page.GridMaster->Cells(TCurrencyPage::colID, r) == QString::number(kUSD))
+                listed = page.GridMaster->Cells(TCurrencyPage::colPrice, r);
+        QString shown;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TCurrencyDlgForm &>(d);
+            shown = dialog.cceprice->PaintedText();
+            dialog.CancelButton()->click();
+        });
+        EditCurrencyDlg(kUSD);
+        QCOMPARE(shown, QStringLiteral("6.2000"));
+        QCOMPARE(shown, listed);
+    }
+
     void rowRules_data()
     {
         QTest::addColumn<int>("id");

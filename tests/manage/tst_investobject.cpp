@@ -240,7 +240,8 @@ private slots:
     }
 
     // A fund's subscription rate alone is stored; a changed code takes the
-    // history along unless another fund still uses the old code.
+    // history along unless another fund still uses the old code. Its net
+    // value reads as the fund list shows it.
     void fundEditKeepsHistory()
     {
         const int id = m_book->ObjeID(QStringLiteral("000009"));
@@ -248,13 +249,18 @@ private slots:
                                                     "AND ObjeType=:t"),
                                   {int(otOpenFund)});
         QVERIFY(history > 0);
+        QString netValue;
         TDialogScript script([&](QDialog &d) {
             auto &dialog = static_cast<TOpenFundDlgForm &>(d);
+            netValue = dialog.cceprice->PaintedText();
             Retype(dialog.ccesgrate, QStringLiteral("1.5"));
             Retype(dialog.edtstandardcode, QStringLiteral("000019"));
             dialog.OkButton()->click();
         }, true);
         QCOMPARE(EditOpenFundDlg(id), id);
+        // The net value as the fund list shows it: four places.
+        QCOMPARE(netValue, VtFormatMoney(g->OpenFundList()->GetPriceByID(id), VtPriceDecimals));
+        QVERIFY(netValue.endsWith(QStringLiteral(".0000")));
         QCOMPARE(g->SqlOneValue(QStringLiteral("SELECT SgRate FROM ObjeOpenFund WHERE ObjeID=:i"), QVariantList{id})
                      .toDouble(),
                  1.5);

@@ -270,9 +270,9 @@ private slots:
         QCOMPARE(Items(G(), alGold), QStringList{QStringLiteral("%1|%2|240|0|").arg(gold).arg(Base())});
     }
 
-    // Funds: a fund held and also watched is listed once per occurrence;
-    // naming another fund in a row adds that fund's threshold and keeps the
-    // first one.
+    // Funds: a fund held and also watched is listed once per occurrence,
+    // its net value as the fund lists show it ("1.0000"); naming another
+    // fund in a row adds that fund's threshold and keeps the first one.
     void fundRows()
     {
         const int money = m_book->ObjeID(QStringLiteral("000009"));
@@ -282,12 +282,12 @@ private slots:
             VtGrid *grid = f.GridOpenFund;
             const int row = RowOf(grid, TAlertSetupForm::tcName, QStringLiteral("现金宝货币"));
             QVERIFY(row > 0);
-            QCOMPARE(grid->Cells(TAlertSetupForm::tcPrice, row), QStringLiteral("1.00"));
+            QCOMPARE(grid->Cells(TAlertSetupForm::tcPrice, row), QStringLiteral("1.0000"));
             EditGridCell(grid, TAlertSetupForm::tcValue1, row, QStringLiteral("0.9"));
             LeaveRow(grid, row);
             QCOMPARE(Items(G(), alOpenFund), QStringList{QStringLiteral("%1|%2|0.9|0|").arg(money).arg(Base())});
             EditGridCell(grid, TAlertSetupForm::tcName, row, QStringLiteral("成长优选"));
-            QCOMPARE(grid->Cells(TAlertSetupForm::tcPrice, row), QStringLiteral("1.25"));
+            QCOMPARE(grid->Cells(TAlertSetupForm::tcPrice, row), QStringLiteral("1.2500"));
             EditGridCell(grid, TAlertSetupForm::tcValue1, row, QStringLiteral("1.1"));
             LeaveRow(grid, row);
             Close(f);

@@ -19,6 +19,13 @@ using namespace budgetscreen;
 
 namespace {
 
+QString ColourName(QRgb AColour)
+{
+    return AColour == VtThemeColor::BudgetGood ? QStringLiteral("green")
+           : AColour == VtThemeColor::BudgetBad ? QStringLiteral("red")
+                                                : QStringLiteral("other");
+}
+
 // The page on a budget, shown in a host with the page table.
 struct PageOn
 {
@@ -40,8 +47,8 @@ struct PageOn
         return 0;
     }
     QString Cell(int col, int id) const { return page.GridMaster->Cells(col, Row(id)); }
-    // "text|position|colour" of a row's progress cell ("red" past a bad
-    // overrun, else "link"), "" for a plain one.
+    // "text|position|colour" of a row's progress cell ("green" for good
+    // news, "red" for bad), "" for a plain one.
     QString ProgressOf(int row) const
     {
         VtGrid *g = page.GridMaster;
@@ -50,7 +57,7 @@ struct PageOn
         return QStringLiteral("%1|%2|%3")
             .arg(g->Cells(TBudgetItemPage::colProgress, row))
             .arg(VtProgressPosition(g, TBudgetItemPage::colProgress, row))
-            .arg(VtProgressColor(g, TBudgetItemPage::colProgress, row) == VtThemeColor::ProgressOver ? "red" : "link");
+            .arg(ColourName(VtProgressColor(g, TBudgetItemPage::colProgress, row)));
     }
 
     TVtPageDisplay host;
@@ -95,8 +102,8 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("progress");
-        QTest::newRow("period") << 0 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0.00|100|link";
-        QTest::newRow("month") << 1 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0.00|100|link";
+        QTest::newRow("period") << 0 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0.00|100|green";
+        QTest::newRow("month") << 1 << 2024 << "2024-03-01 2024-04-01" << "本月实际" << "300.00" << "还差0.00|100|green";
         QTest::newRow("last year's budget") << 1 << 2023 << "2023-03-01 2023-04-01" << "本月实际" << "1,600.00"
                                            << "已超1,300.00|533|red";
         QTest::newRow("fiscal quarter") << 3 << 2024 << "2024-01-01 2024-04-01" << "本季实际" << "1,100.00"
@@ -104,9 +111,9 @@ private slots:
         QTest::newRow("fiscal half-year, cut") << 6 << 2024 << "2024-01-01 2024-04-01" << "1-3月实际" << "1,100.00"
                                                << "已超500.00|183|red";
         QTest::newRow("the budget's year") << 12 << 2024 << "2024-01-01 2025-01-01" << "全年实际" << "1,500.00"
-                                           << "还差6,300.00|19|link";
+                                           << "还差6,300.00|19|green";
         QTest::newRow("last year's budget's year") << 12 << 2023 << "2023-01-01 2024-01-01" << "全年实际" << "4,800.00"
-                                                   << "还差3,000.00|61|link";
+                                                   << "还差3,000.00|61|green";
     }
     void theCurrentPeriod()
     {
@@ -202,7 +209,7 @@ private slots:
         refund(kMeals, "-30");
         PageOn p(budget->ID());
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kHome), QStringLiteral("500.00"));
-        QCOMPARE(p.ProgressOf(p.Row(kHome)), QStringLiteral("还差300.00|62|link"));
+        QCOMPARE(p.ProgressOf(p.Row(kHome)), QStringLiteral("还差300.00|62|green"));
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kFood), QStringLiteral("-30.00"));
         QCOMPARE(p.ProgressOf(p.Row(kFood)), QString());
         QCOMPARE(p.page.GridMaster->Cells(TBudgetItemPage::colActual, p.page.ExpenseRow), QStringLiteral("470.00"));
@@ -231,7 +238,7 @@ private slots:
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kHome), QStringLiteral("1,200.00"));
         QCOMPARE(p.ProgressOf(p.Row(kHome)), QStringLiteral("已超200.00|120|red"));
         QCOMPARE(p.Cell(TBudgetItemPage::colActual, kRent), QStringLiteral("700.00"));
-        QCOMPARE(p.ProgressOf(p.Row(kRent)), QStringLiteral("还差100.00|87|link"));
+        QCOMPARE(p.ProgressOf(p.Row(kRent)), QStringLiteral("还差100.00|87|green"));
         // amounts in the text colour: the row says income or expense
         QCOMPARE(g->FontColor(TBudgetItemPage::colMonth1 + 2, p.Row(kRent)), QColor());
         QCOMPARE(p.Cell(TBudgetItemPage::colAmount, kRent), QStringLiteral("800.00"));

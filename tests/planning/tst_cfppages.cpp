@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QChart>
 #include <QLegend>
@@ -555,9 +556,13 @@ private slots:
         // Offered once: the member listed is not in the menu again.
         page.FillStudentMenu();
         QCOMPARE(page.pmustudent->actions().size(), 1);
-        for (const QString &stage : {QStringLiteral("小学"), QStringLiteral("初中")}) {
+        for (const auto &[stage, growth] : {std::pair{QStringLiteral("小学"), "3"}, std::pair{QStringLiteral("初中"), "2.5"}}) {
             FormRunner<TCFPItemForm> runner([&](TCFPItemForm &f) {
                 Set(f, "cbxname", stage);
+                auto *rate = f.findChild<QLineEdit *>(QStringLiteral("vclinflation"));
+                QVERIFY(rate);
+                rate->setFocus();
+                QTest::keyClicks(rate, QString::fromLatin1(growth));
                 Press(f, "btnOK");
             });
             Click(page, "btnstageadd");
@@ -568,6 +573,9 @@ private slots:
         QCOMPARE(GridRows(page.GridMaster, 1), QStringList{QStringLiteral("王小宝|男|2012-06-01|%1")
                                                                .arg(CFPAgeOf(IsoDay(QStringLiteral("2012-06-01"))))});
         QCOMPARE(page.GridSchool->RowCount(), 3);
+        // The growth rates read as every rate list writes a percentage.
+        QCOMPARE(page.GridSchool->Cells(TCFPEducationExpensePage::stRate, 1), QStringLiteral("3.00"));
+        QCOMPARE(page.GridSchool->Cells(TCFPEducationExpensePage::stRate, 2), QStringLiteral("2.50"));
         Click(page, "btndelete");
         QCOMPARE(Rows(b.G(), QStringLiteral("SELECT COUNT(*) FROM CFPEducationExpense")), QStringList{QStringLiteral("0")});
         QCOMPARE(page.GridMaster->RowCount(), 1);

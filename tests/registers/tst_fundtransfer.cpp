@@ -163,6 +163,24 @@ private slots:
         QCOMPARE(TFundTransferForm::BuyCost(p, q, c).ToString(), cost);
     }
 
+    // Both net values read as the fund lists show them, in one form: four
+    // places whatever was typed ("1.5000" beside "1.2345").
+    void netValuesReadAsTheLists()
+    {
+        TTempProgram program;
+        TRegisterBook b;
+        TAnswering answers;
+        QStringList shown;
+        TTransferRunner runner([&](TFundTransferForm &f) {
+            FillFunds(f, {QStringLiteral("现金宝货币"), "1.2345", "1000", "5"},
+                      {QStringLiteral("成长优选"), "1.5", "800", "3"});
+            f.vclconfirm->setFocus();
+            shown << f.vclpricea->PaintedText() << f.vclpriceb->PaintedText();
+        });
+        ShowFundTransferDlg(b.Acct("基金"));
+        QCOMPARE(shown, (QStringList{QStringLiteral("1.2345"), QStringLiteral("1.5000")}));
+    }
+
     // A conversion typed into the dialog stores the redemption and the
     // purchase through the chosen money account, dated today.
     void conversionStoresBothHalves()

@@ -447,6 +447,25 @@ private slots:
         QCOMPARE(grid->Cells(P::colBankGain, bought), QString());
     }
 
+    // The linked money account's balance names its currency where that is
+    // not the register's: the dollar product's 外汇 account keeps its
+    // balance in the base currency, as the total does.
+    void bankCashBalanceNamesItsCurrency()
+    {
+        TTempProgram program;
+        TRegisterBook book;
+        book.Item("美元理财")->SetRelateAcct(book.Acct("外汇"));
+        auto owned = OpenKind(book, kBank);
+        TAcctBankFinancePage *page = As<TAcctBankFinancePage>(owned);
+        QCOMPARE(VtSummaryText(page->lblcashbalance), QStringLiteral("资金余额：2,450.00（人民币）"));
+        QCOMPARE(page->vclacctcashacctbalance->text(), QStringLiteral("2,450.00（人民币）"));
+        // A register in the money account's own currency names none.
+        book.Item("债券")->SetRelateAcct(book.Acct("工资卡"));
+        auto bond = OpenKind(book, kBond);
+        const QString balance = VtFormatMoney(book.Item("工资卡")->Balance());
+        QCOMPARE(VtSummaryText(bond->lblcashbalance), QStringLiteral("资金余额：") + balance);
+    }
+
     // A bank account that holds nothing: one blank row, no amount.
     void bankEmpty()
     {

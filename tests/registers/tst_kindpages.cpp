@@ -66,7 +66,8 @@ private slots:
         QTest::newRow("credit limit") << "信用卡" << "vclacctoverlimit" << "2万" << "0.00";
         QTest::newRow("deposit") << "定期存单1" << "vclacctfixamount" << "5千" << "5,000.00";
         QTest::newRow("maturity amount") << "定期存单1" << "vclacctfixendamount" << "12,5" << "";
-        QTest::newRow("rate") << "定期存单1" << "vclacctannualrate" << "3%" << "";
+        // A rate reads as the rate lists do: "0.00", never "0".
+        QTest::newRow("rate") << "定期存单1" << "vclacctannualrate" << "3%" << "0.00";
         QTest::newRow("sum insured") << "寿险保单" << "vclacctinsureamount" << "十万" << "100,000.00";
         QTest::newRow("a cleared credit limit is 0") << "信用卡" << "vclacctoverlimit" << "" << "";
     }
@@ -129,8 +130,7 @@ private slots:
         QCOMPARE(answers.Types.last(), mtConfirmation);
         item->LoadExtend();
         page->ActivatePage();
-        QCOMPARE(edit->text(), field == QLatin1String("vclacctannualrate") ? QStringLiteral("1234.5")
-                                                                           : QStringLiteral("1,234.50"));
+        QCOMPARE(edit->text(), QStringLiteral("1,234.50"));
     }
     void cleanupTestCase() { m_book.reset(); }
 

@@ -222,7 +222,8 @@ private slots:
                  (QStringList{"不定", "等额本息", "等额本金"}).at(mode));
         QCOMPARE(w.Text("vclacctloantime"), QStringLiteral("20"));
         QCOMPARE(w.Panel->vclacctloantimeunit->currentText(), QStringLiteral("年"));
-        QCOMPARE(w.Text("vclacctloanannualrate"), loan->LoanAnnualRate().ToString());
+        // The rate as the rate table lists it: two places.
+        QCOMPARE(w.Text("vclacctloanannualrate"), VtFormatPercent(loan->LoanAnnualRate()));
         QCOMPARE(w.Text("vclacctloanopendate"), QStringLiteral("2013-05-10"));
         QCOMPARE(w.Text("vclacctparty"), QStringLiteral("建设银行"));
         for (QWidget *shown : std::initializer_list<QWidget *>{w.Panel->gbxdetail2, w.Panel->vclacctEveryAmount,
@@ -501,11 +502,11 @@ private slots:
         QCOMPARE(opened, 1);
         if (newRate.isEmpty()) {
             // The newest row of the table: the fall to 5.4 percent.
-            QCOMPARE(w.Text("vclacctloanannualrate"), QStringLiteral("5.4"));
+            QCOMPARE(w.Text("vclacctloanannualrate"), QStringLiteral("5.40"));
             QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LoanAnnualRate")), storedRate);
             return;
         }
-        QCOMPARE(w.Text("vclacctloanannualrate"), newRate);
+        QCOMPARE(w.Text("vclacctloanannualrate"), VtFormatPercent(*Money::Parse(newRate)));
         QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LoanAnnualRate")), newRate);
         QCOMPARE(Stored(book, loan->ID(), QStringLiteral("LeftTimes")), QStringLiteral("227"));
         const Money every = TCalcInterest::CalcSameBxMonthAvg(M("13000"), 227, 1, 4.9f);

@@ -6,6 +6,7 @@
 #include "ReportOptionFrm.h"
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
+#include "VtFileMode.h"
 #include "VtEntryServices.h"
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
@@ -407,6 +408,33 @@ private slots:
         const QString text = QString::fromUtf8(html.readAll());
         QVERIFY(text.contains(QStringLiteral("<table")));
         QVERIFY(!text.contains(QStringLiteral("收支代码")));
+    }
+
+    // 报表导出 writes the household's figures: the file is the owner's alone,
+    // as the book is, whether it is new or replaces one others could read.
+    void anExportedReportIsTheOwnersAlone()
+    {
+        ReportBook b;
+        SummaryPage s;
+        vttest::TUsualUmask mask;
+        QTemporaryDir dir;
+        const QString fresh = dir.filePath(QStringLiteral("收支统计.XLS"));
+        const QString older = dir.filePath(QStringLiteral("收支统计.CSV"));
+        QVERIFY(vttest::WriteReadableFile(older));
+        QString target;
+        Runner runner([&](QDialog &d) {
+            if (auto *files = qobject_cast<QFileDialog *>(&d)) {
+                files->selectFile(target);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+        for (const QString &file : {fresh, older}) {
+            target = file;
+            s.page.atexport->trigger();
+            QVERIFY2(QFileInfo(file).size() > 10, qPrintable(file));
+            QCOMPARE(vttest::FileMode(file), 0600);
+        }
     }
 
     void reportCentreCodes_data()

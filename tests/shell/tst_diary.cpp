@@ -6,6 +6,7 @@
 #include "VtBookDialogs.h"
 #include "VtMainFrm.h"
 #include "VtCalendar.h"
+#include "VtFileMode.h"
 #include "VtGrid.h"
 #include "VtRtfText.h"
 #include "VtTBXControls.h"
@@ -85,8 +86,9 @@ private slots:
     void init() { TDateTime::PinNow(TDateTime::Encode(2025, 3, 15, 10, 30)); }
     void cleanup() { TDateTime::PinNow(std::nullopt); }
 
-    // The window opens on the day, empty, with "晴"; typing marks it changed
-    // and the status shows where the caret is.
+    // The window opens on the day, empty, with "晴"; its calendar writes
+    // today as every calendar does; typing marks it changed and the status
+    // shows where the caret is.
     void opensTheDay()
     {
         VtTestBook book;
@@ -95,6 +97,7 @@ private slots:
         QCOMPARE(form->DiaryDate(), Day(2025, 3, 15));
         QCOMPARE(form->CbxWeather->currentText(), QStringLiteral("晴"));
         QCOMPARE(form->lbllist->text(), QStringLiteral("2025年3月的日记"));
+        QCOMPARE(form->CalendarDiary->TodayText(), QStringLiteral("今天：2025年3月15日"));
         QVERIFY(form->GridDiary->ShowsEmptyText());
         QCOMPARE(form->status1->text(), QString());
         QVERIFY(!form->atcopy->isEnabled());
@@ -396,9 +399,11 @@ private slots:
         QVERIFY(form->Editor->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture)).isNull());
     }
 
-    // 打印 asks for the printer first and prints the entry.
+    // 打印 asks for the printer first and prints the entry; a PDF file is
+    // the owner's alone, as every file the program writes.
     void print()
     {
+        vttest::TUsualUmask mask;
         VtTestBook book;
         QTemporaryDir dir;
         const QString pdf = dir.path() + QStringLiteral("/diary.pdf");
@@ -417,6 +422,7 @@ private slots:
         form->atprint->trigger();
         QCOMPARE(shown, QStringList{QStringLiteral("QPrintDialog")});
         QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(vttest::FileMode(pdf), 0600);
     }
 };
 

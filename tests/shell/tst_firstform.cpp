@@ -195,7 +195,9 @@ private slots:
         request.InitialDir = folder.path();
         QCOMPARE(ExecuteBookFileDialog(request), QString());
         QCOMPARE(texts.size(), 4);
-        QCOMPARE(texts.at(1), QStringLiteral("22.5 kB"));
+        // Size and kind as every dialog of the program writes them.
+        QCOMPARE(texts.at(1), QStringLiteral("22KB"));
+        QCOMPARE(texts.at(2), QStringLiteral("账簿文件"));
         QCOMPARE(texts.at(3), QStringLiteral("2026-12-16 11:54"));
         for (int column = 0; column < 4; ++column)
             QVERIFY2(widths.at(column) > needs.at(column), qPrintable(texts.at(column)));

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "VtFakeHttpServer.h"
+#include "VtFileMode.h"
 #include "VtHttp.h"
 
 #include <QNetworkCookieJar>
@@ -340,6 +341,7 @@ private slots:
         QFETCH(qint64, cap);
         QFETCH(bool, abort);
         QFETCH(bool, ok);
+        vttest::TUsualUmask mask;
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("download.zip"));
         VtFakeHttpServer server;
@@ -358,8 +360,11 @@ private slots:
         QCOMPARE(client.Result().Ok, ok);
         QVERIFY(client.Result().Body.isEmpty());
         QCOMPARE(QFileInfo::exists(path), ok);
-        if (ok)
+        if (ok) {
             QCOMPARE(QFileInfo(path).size(), qint64(size));
+            // A download may be a backup of the book: the owner's alone.
+            QCOMPARE(vttest::FileMode(path), 0600);
+        }
     }
 
     // Cookies set by a reply (also on the way through a redirect) go back

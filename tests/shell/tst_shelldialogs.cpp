@@ -180,10 +180,12 @@ private slots:
         QCOMPARE(QFile::exists(target), backedUp);
     }
 
+    // One size text for the open, restore and optimise dialogs.
     void sizeText_data()
     {
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << qint64(0) << "0KB";
         QTest::newRow("below a KB") << qint64(1023) << "0KB";
         QTest::newRow("cut") << qint64(2047) << "1KB";
         QTest::newRow("thousands") << qint64(1234 * 1024 + 5) << "1,234KB";
@@ -193,7 +195,7 @@ private slots:
     {
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
-        QCOMPARE(VtBackupSizeText(bytes), text);
+        QCOMPARE(VtFileSizeText(bytes), text);
     }
 
     // Manual backups first, then the automatic ones in file order; a backup
@@ -230,7 +232,7 @@ private slots:
         TRestoreSelectForm form(*m_book->book);
         QCOMPARE(form.GridBack->RowCount(), 5);
         QCOMPARE(form.GridBack->Cells(2, 1), manual1);
-        QCOMPARE(form.GridBack->Cells(1, 1), VtBackupSizeText(QFileInfo(manual1).size()));
+        QCOMPARE(form.GridBack->Cells(1, 1), VtFileSizeText(QFileInfo(manual1).size()));
         QVERIFY(QDateTime::fromString(form.GridBack->Cells(0, 1), QStringLiteral("yyyy-MM-dd hh:mm")).isValid());
         QCOMPARE(form.BackFile(), manual1);
         QVERIFY(form.pgcRestore->tabBar()->isHidden() || !form.pgcRestore->tabBar()->isVisible());
@@ -670,7 +672,7 @@ private slots:
             form->cbxSecuPrice->setChecked(false);
             [&] {
                 QCOMPARE(form->lblOldSize->text(),
-                         QStringLiteral("账簿大小：") + MoneyToStr(form->OldSize(), false) + QStringLiteral("KB"));
+                         QStringLiteral("账簿大小：") + VtFileSizeText(QFileInfo(m_book->path).size()));
             }();
             QTest::mouseClick(form->btnOptimize, Qt::LeftButton);
             [&] { QVERIFY(!form->btnOptimize->isEnabled()); }();

@@ -1,5 +1,6 @@
 #include "VtTest.h"
 
+#include "VtFileMode.h"
 #include "VtSingleInstance.h"
 
 #include <QScopeGuard>
@@ -114,12 +115,16 @@ private slots:
         QVERIFY(instance.Listening());
     }
 
+    // The lock held while the program runs is the owner's alone, like every
+    // file the program writes; a second start changes nothing of it.
     void secondStartTellsTheFirstToRestore()
     {
         TRuntimeScope runtime;
+        vttest::TUsualUmask mask;
         TVtSingleInstance first(QStringLiteral("/opt/vantrel/vantrel"));
         QVERIFY(first.TryFirstCopy());
         QVERIFY(first.HoldsLock());
+        QCOMPARE(vttest::FileMode(first.LockFileName()), 0600);
         QVERIFY(first.Listening());
         QSignalSpy restored(&first, &TVtSingleInstance::RestoreRequested);
 
@@ -129,6 +134,7 @@ private slots:
         QVERIFY(!second.Listening());
         QVERIFY(second.SendRestoreRequest());
         QTRY_COMPARE(restored.count(), 1);
+        QCOMPARE(vttest::FileMode(first.LockFileName()), 0600);
 
         // Another program file is another program.
         TVtSingleInstance other(QStringLiteral("/opt/other/vantrel"));
@@ -234,6 +240,7 @@ private slots:
         QVERIFY(instance.TryFirstCopy());
         QVERIFY(instance.HoldsLock());
         QVERIFY(instance.Listening());
+        QCOMPARE(vttest::FileMode(instance.LockFileName()), 0600);
         QSignalSpy restored(&instance, &TVtSingleInstance::RestoreRequested);
         TVtSingleInstance second(QStringLiteral("/opt/vantrel/vantrel"));
         QVERIFY(!second.TryFirstCopy());

@@ -348,9 +348,10 @@ private slots:
         QCOMPARE(edit.PaintedText(), painted);
     }
 
-    // Without a format of its own an amount edit shows two decimals, a
-    // price or quantity edit up to its places, a count none; a format set
-    // by the dialog stays when the places change.
+    // Without a format of its own an edit shows every place it has, as the
+    // lists show the figure: an amount two decimals, a price, rate or
+    // quantity four ("6.2000", never "6.2"), a count none; a format set by
+    // the dialog stays when the places change.
     void StandardLookFollowsThePlaces_data()
     {
         QTest::addColumn<int>("places");
@@ -359,7 +360,8 @@ private slots:
         QTest::newRow("amount, one decimal typed") << 2 << 12.5 << "12.50";
         QTest::newRow("amount, whole") << 2 << 500.0 << "500.00";
         QTest::newRow("amount, grouped") << 2 << 1234.5 << "1,234.50";
-        QTest::newRow("price keeps what it has") << 4 << 12.5 << "12.5";
+        QTest::newRow("rate, one decimal typed") << 4 << 6.2 << "6.2000";
+        QTest::newRow("price, whole") << 4 << 7.0 << "7.0000";
         QTest::newRow("price to four places") << 4 << 1.23456 << "1.2346";
         QTest::newRow("count") << 0 << 1234.0 << "1,234";
     }
@@ -376,6 +378,29 @@ private slots:
         own.SetDisplayFormat(QStringLiteral(",0.#"));
         own.SetDecimalPlaces(places);
         QCOMPARE(own.DisplayFormat(), QStringLiteral(",0.#"));
+    }
+
+    // A percentage (an interest or growth rate) takes four places and reads
+    // as the rate lists do: two decimals, more where it has them.
+    void PercentEditReadsAsRates_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("painted");
+        QTest::newRow("one decimal") << 1.1 << "1.10";
+        QTest::newRow("whole") << 3.0 << "3.00";
+        QTest::newRow("three places") << 3.575 << "3.575";
+        QTest::newRow("four places") << 1.23456 << "1.2346";
+        QTest::newRow("grouped") << 1234.5 << "1,234.50";
+    }
+    void PercentEditReadsAsRates()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, painted);
+        TVtCalcEdit edit;
+        VtMakePercentEdit(&edit);
+        edit.SetValue(value);
+        QCOMPARE(edit.PaintedText(), painted);
+        QCOMPARE(edit.PaintedText(), VtFormatPercent(Money::FromDouble(value)));
     }
 
     void CurrencyFormat()

@@ -2,6 +2,7 @@
 
 #include "GridTestKit.h"
 #include "VtError.h"
+#include "VtFileMode.h"
 #include "VtExcel.h"
 #include "VtGrid.h"
 #include "VtGridBands.h"
@@ -224,6 +225,35 @@ private slots:
         excel.ReadFromGrid(&grid);
         QCOMPARE(excel.Csv().first(), QStringLiteral("名称,费用,盈亏,费用,合计"));
         QVERIFY(excel.Html().filter(QStringLiteral("rowspan")).isEmpty());
+    }
+
+    // An export holds the household's figures: whatever its format, it is
+    // the owner's alone, also where it replaces a file others could read.
+    void exportsAreTheOwnersAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("replaces");
+        QTest::newRow("new XLS") << QStringLiteral("收支统计.XLS") << false;
+        QTest::newRow("new HTML") << QStringLiteral("收支统计.HTML") << false;
+        QTest::newRow("new CSV") << QStringLiteral("收支统计.CSV") << false;
+        QTest::newRow("over a readable XLS") << QStringLiteral("收支统计.XLS") << true;
+    }
+    void exportsAreTheOwnersAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, replaces);
+        vttest::TUsualUmask mask;
+        QTemporaryDir dir;
+        const QString file = dir.path() + QLatin1Char('/') + name;
+        if (replaces)
+            QVERIFY(vttest::WriteReadableFile(file));
+        VtGrid grid;
+        FillFixture(grid);
+        TVtExcel excel;
+        excel.ReadFromGrid(&grid);
+        excel.SaveToFile(file);
+        QVERIFY(ReadAll(file).startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(vttest::FileMode(file), 0600);
     }
 
     void unwritableFileRaises()

@@ -4,6 +4,7 @@
 #include "GridPreview.h"
 #include "GridTestKit.h"
 #include "VtDateValue.h"
+#include "VtFileMode.h"
 #include "VtGrid.h"
 #include "VtGridBands.h"
 #include "VtPrintPreview.h"
@@ -538,8 +539,12 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
+    // Printed to a PDF file (the print dialog's choice), the pages are the
+    // owner's alone like every file of the program, also over a file others
+    // could read.
     void printsEveryPageToPdf()
     {
+        vttest::TUsualUmask mask;
         QTemporaryDir dir;
         const QString file = dir.path() + QStringLiteral("/out.pdf");
         VtGrid grid;
@@ -552,8 +557,10 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
+        QVERIFY(vttest::WriteReadableFile(file));
         form.Preview()->PrintAll(&printer);
         QCOMPARE(printer.docName(), QStringLiteral("流水账"));
+        QCOMPARE(vttest::FileMode(file), 0600);
         const QByteArray pdf = ReadAll(file);
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ")

@@ -43,6 +43,11 @@ QString VtCalendarMonthTitle(const QDate &ADate)
     return YearTitle(ADate) + MonthTitle(ADate);
 }
 
+QString VtCalendarDayText(const QDate &ADate)
+{
+    return VtCalendarMonthTitle(ADate) + QStringLiteral("%1日").arg(ADate.day());
+}
+
 namespace {
 
 
@@ -313,13 +318,18 @@ int TdsCalendar::CellAt(const QPoint &APoint) const
     return -1;
 }
 
+QString TdsCalendar::TodayText() const
+{
+    return TodayString + VtCalendarDayText(TDateTime::Today().Date());
+}
+
 QRect TdsCalendar::TodayLineRect() const
 {
     if (!ShowToday)
         return QRect();
     QFont bold = font();
     bold.setBold(true);
-    const QString text = TodayString + QLocale().toString(TDateTime::Today().Date(), QLocale::ShortFormat);
+    const QString text = TodayText();
     const int right = QFontMetrics(bold).horizontalAdvance(text) + FCellWidth + 15;
     return QRect(5, FCellHeight * (Rows() - 1), right - 5, FCellHeight);
 }
@@ -483,7 +493,7 @@ void TdsCalendar::paintEvent(QPaintEvent *)
         p.setFont(bold);
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(QRect(FCellWidth + 5, top, width(), FCellHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   TodayString + QLocale().toString(TDateTime::Today().Date(), QLocale::ShortFormat));
+                   TodayText());
     }
 }
 

@@ -59,6 +59,8 @@ int VtCalendarDayOffset(int AYear, int AMonth, Qt::DayOfWeek AFirstDay);
 QDate VtCalendarCellDate(int AYear, int AMonth, Qt::DayOfWeek AFirstDay, int ACell);
 // "2026年3月": a month as every calendar of the program heads it.
 QString VtCalendarMonthTitle(const QDate &ADate);
+// "2015年1月15日": a day as the calendars write today beneath them.
+QString VtCalendarDayText(const QDate &ADate);
 // Week 1 is the first week with four days in the year; early January days
 // before it are week 0, late December days in next year's week 1 are week 1.
 int VtWeekNumber(const QDate &ADate, Qt::DayOfWeek AFirstDay);
@@ -102,7 +104,10 @@ public:
     bool ShowTodayCircle = true;
     bool ShowYear = true;
     bool TransparentCursor = false;
-    QString TodayString = QStringLiteral("Today: ");
+    QString TodayString = QStringLiteral("今天：");
+    // The line under the month: TodayString and today as the calendars
+    // write a day ("今天：2015年1月15日").
+    QString TodayText() const;
     TSelectedShape SelectedShape = TSelectedShape::ssEllipse;
     TdsCalendarColors Colors;
     QList<THoliday> Holidays;

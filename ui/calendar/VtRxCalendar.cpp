@@ -1,6 +1,7 @@
 #include "VtRxCalendar.h"
 
 #include "CnCalendar.h"
+#include "VtCalendar.h"
 #include "VtTheme.h"
 
 #include <QFrame>
@@ -253,11 +254,8 @@ TVtPopupCalendar::TVtPopupCalendar(TVtComboEdit *editor) : TVtTBXPopupWindow(edi
     FToday->setObjectName(QStringLiteral("btnToday"));
     FToday->setFlat(true);
     FToday->setFocusPolicy(Qt::NoFocus);
-    FToday->setText(QStringLiteral("今天：%1年%2月%3日  %4")
-                        .arg(today.Year())
-                        .arg(today.Month())
-                        .arg(today.Day())
-                        .arg(GetLunarDateText(today)));
+    FToday->setText(QStringLiteral("今天：") + VtCalendarDayText(today.Date()) + QStringLiteral("  ")
+                    + GetLunarDateText(today));
     FToday->setToolTip(QStringLiteral("点击转到今天"));
     const int width = std::max(220, FToday->sizeHint().width() + 16);
     const int height = 190;

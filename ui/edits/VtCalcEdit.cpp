@@ -3,6 +3,7 @@
 #include "ModalFrm.h"
 #include "VtDialogs.h"
 #include "VtError.h"
+#include "VtMoney.h"
 #include "VtRxUtil.h"
 
 #include <QApplication>
@@ -198,11 +199,11 @@ void TVtCustomNumEdit::SetMaxValue(double AValue)
 
 QString TVtCustomNumEdit::StandardDisplayFormat() const
 {
-    if (FDecimalPlaces == 2)
-        return QStringLiteral(",0.00");
+    // Every place shown, as the lists show the same figure: an amount
+    // "1,234.50", a price, rate or quantity "6.2000".
     if (FDecimalPlaces <= 0)
         return QStringLiteral(",0");
-    return QStringLiteral(",0.") + QString(FDecimalPlaces, QLatin1Char('#'));
+    return QStringLiteral(",0.") + QString(FDecimalPlaces, QLatin1Char('0'));
 }
 
 void TVtCustomNumEdit::SetDecimalPlaces(int AValue)
@@ -552,6 +553,19 @@ void TVtCustomNumEdit::PassValueToPopup(const QVariant &AValue)
     if (!ReadValueSilently(value))
         value = 0;
     TVtComboEdit::PassValueToPopup(value);
+}
+
+void VtMakePriceEdit(TVtCustomNumEdit *AEdit)
+{
+    AEdit->SetDecimalPlaces(VtPriceDecimals);
+    AEdit->SetDisplayFormat(AEdit->StandardDisplayFormat());
+}
+
+void VtMakePercentEdit(TVtCustomNumEdit *AEdit)
+{
+    AEdit->SetDecimalPlaces(VtPriceDecimals);
+    // VtFormatPercent's form.
+    AEdit->SetDisplayFormat(QStringLiteral(",0.00") + QString(VtPriceDecimals - 2, QLatin1Char('#')));
 }
 
 // ---------------------------------------------------------------- currency

@@ -71,9 +71,10 @@ public:
     void ReadValueFromText();
     // Rebuilds the edit text from the value.
     virtual void RefreshEditText();
-    // The look of an unfocused edit unless a format is set: an amount (two
-    // places) always shows two decimals, "1,234.50"; a price, rate or
-    // quantity shows up to its places, "12.5"; a whole number none.
+    // The look of an unfocused edit unless a format is set: every place of
+    // the edit, as the lists show the figure: an amount (two places)
+    // "1,234.50", a price, exchange or fee rate or quantity (four places)
+    // "6.2000", a whole number none.
     virtual QString StandardDisplayFormat() const;
     // Whether typing Key over the selection keeps the text a number.
     virtual bool AcceptsChar(QChar AKey) const;
@@ -125,6 +126,13 @@ private:
     bool FEditing = false;
     bool FFormatting = false;
 };
+
+// The house forms of a number edit beside the amount's default (two places):
+// a price, an exchange or fee rate or a quantity of units, four places shown
+// whole ("6.2000"); a percentage (an interest or growth rate), typed to four
+// places and shown as VtFormatPercent writes it ("1.10", "3.575").
+void VtMakePriceEdit(TVtCustomNumEdit *AEdit);
+void VtMakePercentEdit(TVtCustomNumEdit *AEdit);
 
 // The amount edit without a button, showing its amount as every screen
 // does ("-1,234.50": two decimals, no currency sign).

@@ -1,5 +1,6 @@
 #include "VtExcel.h"
 
+#include "DmUnit.h"
 #include "VtError.h"
 #include "VtGrid.h"
 #include "VtGridBands.h"
@@ -7,7 +8,6 @@
 #include "ModalFrm.h"
 
 #include <QFileDialog>
-#include <QSaveFile>
 
 namespace {
 
@@ -175,9 +175,8 @@ void TVtExcel::SaveToFile(const QString &FileName) const
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EVtError(QStringLiteral("无法写入文件：") + FileName);
+    // The household's figures: the owner's alone, as the book is.
+    VtWritePrivateFile(FileName, bytes);
 }
 
 bool VtExportGridToFile(QWidget *AParent, const VtGrid *AGrid, const QStringList &AFilters, const QString &ATitle,

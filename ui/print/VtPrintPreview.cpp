@@ -1,5 +1,6 @@
 #include "VtPrintPreview.h"
 
+#include "DmUnit.h"
 #include "VtTheme.h"
 
 #include <QGuiApplication>
@@ -402,10 +403,17 @@ void TNicePreview::ReadPrinterConfig(const QPrinter *APrinter)
     SetPageSize(VtRoundHalfEven(physWidth / dpiX * screen), VtRoundHalfEven(physHeight / dpiY * screen));
 }
 
+void VtKeepPrintFilePrivate(const QPrinter &APrinter)
+{
+    if (!APrinter.outputFileName().isEmpty())
+        VtPreparePrivateFile(APrinter.outputFileName());
+}
+
 void TNicePreview::PrintAll(QPrinter *APrinter)
 {
     if (!APrinter || Pages.empty())
         return;
+    VtKeepPrintFilePrivate(*APrinter);
     APrinter->setDocName(FTitle);
     APrinter->setFullPage(true);
     QPainter p;

@@ -21,6 +21,10 @@ enum TZoomMode : int { zmFitToWidth, zmActualSize, zmWholePage, zmTwoPages, zmFo
 int VtRoundHalfEven(double value);
 // The screen's pixels per inch (96 when there is no screen).
 int VtScreenPixelsPerInch();
+// A printer set to print into a file (the print dialog's PDF) writes it as
+// the owner's alone, like every file of the program: called before the
+// first page. Nothing for a printer that prints on paper.
+void VtKeepPrintFilePrivate(const QPrinter &APrinter);
 
 class TNicePreview : public QAbstractScrollArea
 {

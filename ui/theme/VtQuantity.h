@@ -5,7 +5,7 @@
 
 #include "VtMoney.h"
 
-constexpr int VtQuantityDecimals = 4;
+constexpr int VtQuantityDecimals = VtPriceDecimals;
 
 // "1,000.0000"; blank for nothing held, as a holdings list leaves it.
 inline QString VtFormatQuantity(Money AValue)

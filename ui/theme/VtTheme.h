@@ -100,6 +100,15 @@ constexpr QRgb ProgressLow = SelectionFocused;
 constexpr QRgb ProgressMiddle = 0xFF7FA6D9;
 constexpr QRgb ProgressHigh = Link;
 constexpr QRgb ProgressOver = Negative;
+// Good and bad news where a screen's design names green and red for them:
+// the plan calendar's planned income and expense, the budget page's bars
+// (an expense within its budget or an income that reached its plan, and
+// the reverse). Dark enough for white text on them and for text on the
+// calendar's surface.
+constexpr QRgb GoodNews = 0xFF1E8449;
+constexpr QRgb BadNews = 0xFFC0392B;
+constexpr QRgb BudgetGood = GoodNews;
+constexpr QRgb BudgetBad = BadNews;
 // The progress ring: the done part from its start to its end colour, the part
 // still to do, and the disc inside the ring.
 constexpr QRgb WheelDoneStart = 0xFF7FA6D9;

@@ -8,8 +8,8 @@
 
 namespace VtThemeColor {
 constexpr QRgb PlanEntered = 0xFF8C8C8C;   // silver, readable on the month's background
-constexpr QRgb PlanIncome = Income;
-constexpr QRgb PlanExpense = Expense;
+constexpr QRgb PlanIncome = GoodNews;    // green
+constexpr QRgb PlanExpense = BadNews;    // red
 constexpr QRgb PlanOverdue = 0xFF7A1FA2;   // purple
 constexpr QRgb PlanMore = Link;            // "更多..."
 } // namespace VtThemeColor

@@ -16,7 +16,6 @@ TFundReInvestTransactForm::TFundReInvestTransactForm(QWidget *parent) : TFundAdj
     vclprice = new TVtCalcEdit(pnlmain);
     vclprice->setObjectName(QStringLiteral("vclprice"));
     vclprice->SetDecimalPlaces(4);
-    vclprice->SetDisplayFormat(QStringLiteral(",0.####"));
     AddMainRow(QStringLiteral("单位净值"), vclprice, MainRowOf(vclcost) + 1);
     lblprice = qobject_cast<QLabel *>(MainLayout->labelForField(vclprice));
     lblprice->setObjectName(QStringLiteral("lblprice"));

@@ -19,7 +19,6 @@ TVtCalcEdit *NewQuantityEdit(QWidget *AParent, const char *AName)
     auto *edit = new TVtCalcEdit(AParent);
     edit->setObjectName(QString::fromLatin1(AName));
     edit->SetDecimalPlaces(4);
-    edit->SetDisplayFormat(QStringLiteral(",0.####"));
     return edit;
 }
 

@@ -24,7 +24,6 @@ TSecuDonateTransactForm::TSecuDonateTransactForm(QWidget *parent) : TTransactFor
     if (auto *label = qobject_cast<QLabel *>(MainLayout->labelForField(vclamounta)))
         label->setText(VtFormLabel(QStringLiteral("数量/总面值")));
     vclamounta->SetDecimalPlaces(4);
-    vclamounta->SetDisplayFormat(QStringLiteral(",0.####"));
     vclacctida->OnFilterAccount = [](TAcctBasicItem *item, bool &allow) { allow = item->AcctType() == 20; };
     SetHeldObjectList(vclobjeida, [this] { return HeldListParams{vclacctida->IntValue(), FActionState == asUpdate}; });
 }

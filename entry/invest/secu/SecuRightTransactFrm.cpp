@@ -43,7 +43,6 @@ TSecuRightTransactForm::TSecuRightTransactForm(QWidget *parent) : TCapitalToUnTr
     AddMainRow(QStringLiteral("权证代码"), vclRightID, row++);
     vclquantity = NewNumberEdit("vclquantity");
     vclquantity->SetDecimalPlaces(4);
-    vclquantity->SetDisplayFormat(QStringLiteral(",0.####"));
     AddMainRow(QStringLiteral("行权数量"), vclquantity, row++);
 
     auto *ratio = new QWidget(pnlmain);
@@ -54,7 +53,6 @@ TSecuRightTransactForm::TSecuRightTransactForm(QWidget *parent) : TCapitalToUnTr
     vcltraninfo = NewNumberEdit("vcltraninfo");
     vcltraninfo->setParent(ratio);
     vcltraninfo->SetDecimalPlaces(4);
-    vcltraninfo->SetDisplayFormat(QStringLiteral(",0.####"));
     ratioBox->addWidget(vcltraninfo, 1);
     AddMainRow(QStringLiteral("行权比例"), ratio, row++);
 
@@ -66,7 +64,6 @@ TSecuRightTransactForm::TSecuRightTransactForm(QWidget *parent) : TCapitalToUnTr
     AddMainRow(QStringLiteral("价格"), vclprice, row++);
     vclbuyquantity = NewNumberEdit("vclbuyquantity");
     vclbuyquantity->SetDecimalPlaces(4);
-    vclbuyquantity->SetDisplayFormat(QStringLiteral(",0.####"));
     vclbuyquantity->setReadOnly(true);
     vclbuyquantity->setFocusPolicy(Qt::NoFocus);
     AddMainRow(QStringLiteral("数量"), vclbuyquantity, row++);
