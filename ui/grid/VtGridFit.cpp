@@ -147,9 +147,27 @@ public:
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override
     {
-        // A new width fits at once, so the grid is never drawn cut.
-        if (FGrid && AEvent->type() == QEvent::Resize && (AWatched == FGrid || AWatched == FGrid->viewport()))
-            Fit();
+        if (!FGrid)
+            return false;
+        switch (AEvent->type()) {
+        case QEvent::Resize:
+            // A new width fits at once, so the grid is never drawn cut.
+            if (AWatched == FGrid || AWatched == FGrid->viewport())
+                Fit();
+            break;
+        case QEvent::Polish:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            // The texts measured before the grid took its look (a grid
+            // filled before its first show) are measured again.
+            if (AWatched == FGrid) {
+                FNeedsDirty = true;
+                Schedule();
+            }
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
