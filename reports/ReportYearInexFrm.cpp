@@ -4,6 +4,7 @@
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridFit.h"
 #include "VtTheme.h"
 
 #include <QActionGroup>
@@ -57,6 +58,13 @@ TReportYearInexPage::TReportYearInexPage(QWidget *parent) : TInexReportForm(pare
         OptionLayout()->addWidget(w);
     OptionLayout()->addStretch(1);
     connect(vclyear, qOverload<int>(&QSpinBox::valueChanged), this, [this] { vclyearChange(); });
+    // The columns are shares of the grid's width: sized again whenever it
+    // changes, also when the grid first has its width after the page's
+    // first show.
+    VtOnViewportWidth(GridReport, this, [this] {
+        if (GridReport->ColCount() > 2)
+            SizeColumns();
+    });
     AddNatureGroup();
     NoteCurrentRates();
 
@@ -212,6 +220,12 @@ void TReportYearInexPage::SetColumns()
     }
     headers << QStringLiteral("全年");
     GridReport->SetHeaders(headers);
+}
+
+void TReportYearInexPage::SizeColumns()
+{
+    const bool months = MonthMode();
+    const int amounts = months ? 13 : 5;
     // the amount columns share what the name column leaves
     const int nameWidth = months ? 100 : 130;
     // the year's column a little wider: it holds the largest amounts
@@ -223,19 +237,16 @@ void TReportYearInexPage::SetColumns()
         GridReport->SetColWidths(c, c == amounts + 1 ? width + extra : width);
         GridReport->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-}
-
-void TReportYearInexPage::resizeEvent(QResizeEvent *event)
-{
-    TInexReportForm::resizeEvent(event);
-    if (GridReport->ColCount() > 2)
-        SetColumns();
+    // No total is cut: one wider than its share takes the room the others
+    // can spare, and the report scrolls sideways where none can.
+    VtFitColumns(GridReport, GridReport->viewport()->width());
 }
 
 void TReportYearInexPage::ShowGrid()
 {
     SetColumns();
     ShowMonthGrid(MonthMode());
+    SizeColumns();
 }
 
 QList<TReportYearInexPage::TYearRow> TReportYearInexPage::LoadRows(bool AMonths)

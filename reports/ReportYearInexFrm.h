@@ -60,7 +60,6 @@ public:
 protected:
     void InitializeVcl() override;
     void btntabmasterClick() override;
-    void resizeEvent(QResizeEvent *event) override;
     // The twelve month columns' designed headers (month mode, January start).
     virtual QString DesignedMonthHeader(int AMonth) const;
     // " FROM ... WHERE ...": the category lines the statement reads (A) with
@@ -82,7 +81,10 @@ private:
     QList<TYearRow> LoadRows(bool AMonths);
     void ClearSums();
     void vclyearChange();
+    // The columns of the mode and their headers.
     void SetColumns();
+    // Their widths: shares of the grid's width, no figure cut.
+    void SizeColumns();
     void ShowMonthGrid(bool AMonths);
     void ShowMarginRow(int ARow, bool AMonths);
     void FillMenu(QToolButton *AMenu, bool AIncome);

@@ -24,6 +24,7 @@
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridFit.h"
 #include "VtGridProgress.h"
 #include "VtMainFrm.h"
 #include "VtProgram.h"
@@ -265,10 +266,23 @@ int CalcFinanceScore(const TAcctBalanceType &ATotals, Money AMoneyFund, Money AM
     return score;
 }
 
-THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int AOverviewHeight)
+THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int AOverviewHeight, const THomeLeast &ALeast)
 {
     THomeLayout l;
-    const int width = std::max(AWidth, kMinLeftWidth + kPanelGap + kRightWidth);
+    int width = std::max({AWidth, kMinLeftWidth + kPanelGap + kRightWidth, ALeast.Width});
+    // The overview's four figure panels: each 18.37 % of the width (never
+    // narrower than their figures), 7 pixels apart; the entry buttons take
+    // what is left but 8 pixels, and the page widens until that holds them.
+    int figureWidth = 0;
+    int left = 0;
+    for (int round = 0; round < 100; ++round) {
+        figureWidth = std::max(width * 1837 / 10000, ALeast.Figure);
+        left = 7 + 4 * (figureWidth + 7);
+        const int lacking = ALeast.FastButtons - (width - left - 8);
+        if (lacking <= 0)
+            break;
+        width += lacking;
+    }
     const int leftWidth = width - kRightWidth - kPanelGap;
     const int overviewHeight = std::max(AOverviewHeight, kOverviewHeight);
     l.Overview = QRect(0, 0, width, overviewHeight);
@@ -281,14 +295,8 @@ THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int AOverviewHeight)
     l.ContentHeight = bottomTop + kInvestHeight;
     // The nine shown columns of the holdings share the width.
     l.InvestColWidth = (l.Invest.width() - 20) / 9;
-    // The overview's four figure panels: each 18.37 % of the width, 7 pixels
-    // apart; the entry buttons take what is left but 8 pixels.
-    const int figureWidth = width * 1837 / 10000;
-    int left = 7;
-    for (int i = 0; i < 4; ++i) {
-        l.Figures << QRect(left, 0, figureWidth, 0);
-        left += figureWidth + 7;
-    }
+    for (int i = 0, x = 7; i < 4; ++i, x += figureWidth + 7)
+        l.Figures << QRect(x, 0, figureWidth, 0);
     l.FastButtons = QRect(left, 0, std::max(width - left - 8, 0), 0);
     return l;
 }
@@ -427,7 +435,9 @@ THomePage::THomePage(QWidget *parent)
     PageScroller->setObjectName(QStringLiteral("PageScroller"));
     PageScroller->setFrameShape(QFrame::NoFrame);
     PageScroller->setWidgetResizable(false);
-    PageScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Below its least width the page scrolls sideways: every figure and
+    // button stays within reach.
+    PageScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(PageScroller);
     pnlcontent = new QWidget;
     pnlcontent->setObjectName(QStringLiteral("pnlcontent"));
@@ -681,6 +691,7 @@ void THomePage::BuildInvestPanel()
     GridMaster->setObjectName(QStringLiteral("GridMaster"));
     GridMaster->setFrameShape(QFrame::NoFrame);
     GridMaster->SetColCount(gcCount);
+    VtKeepColumnsFitted(GridMaster);
     gridLayout->addWidget(GridMaster);
     pnl102->layout()->addWidget(pnlgridmaster);
 
@@ -739,6 +750,7 @@ void THomePage::BuildPlanPanel()
     GridGoal->setObjectName(QStringLiteral("GridGoal"));
     GridGoal->setFrameShape(QFrame::NoFrame);
     GridGoal->SetColCount(4);
+    VtKeepColumnsFitted(GridGoal);
     goals->addWidget(GridGoal, 1);
     pnlnogoal = new QFrame(pnl101_1);
     pnlnogoal->setObjectName(QStringLiteral("pnlnogoal"));
@@ -1556,7 +1568,7 @@ void THomePage::ArrangePanels()
     const int headerHeight = lblcaption100->parentWidget()->sizeHint().height();
     const QMargins m = pnl100->layout()->contentsMargins();
     const int overviewHeight = m.top() + headerHeight + pnl100->layout()->spacing() + bodyHeight + m.bottom();
-    const THomeLayout l = HomeArrangePanels(width, !pnl202->isHidden(), overviewHeight);
+    const THomeLayout l = HomeArrangePanels(width, !pnl202->isHidden(), overviewHeight, LeastWidths());
     pnlcontent->resize(l.Overview.width(), l.ContentHeight);
     pnl100->setGeometry(l.Overview);
     pnl101->setGeometry(l.Plan);
@@ -1575,6 +1587,7 @@ void THomePage::ArrangePanels()
     GridGoal->SetColWidths(1, std::max(GridGoal->viewport()->width() * 40 / 100, 40));
     GridGoal->SetColWidths(2, std::max(GridGoal->viewport()->width() * 30 / 100, 40));
     GridGoal->SetColWidths(3, std::max(GridGoal->viewport()->width() * 30 / 100 - 2, 40));
+    VtRefitColumns(GridGoal);
     // The figure panels and the entry buttons inside the overview's body.
     const int bodyWidth = l.Overview.width() - m.left() - m.right();
     QFrame *figures[] = {pnlcashbank, pnlinvest, pnldebt, pnlassetdebt};
@@ -1590,6 +1603,33 @@ void THomePage::ArrangePanels()
                 GridMaster->SetColWidths(c, colWidth);
         }
     }
+    // Shares of the width, each column as wide as its figures: the holdings
+    // scroll sideways rather than cut one.
+    VtRefitColumns(GridMaster);
+}
+
+THomeLeast THomePage::LeastWidths() const
+{
+    THomeLeast least;
+    // Every figure whole, its sign included: the figure panels are as wide as
+    // their widest caption and amount.
+    for (QFrame *panel : {pnlcashbank, pnlinvest, pnldebt, pnlassetdebt})
+        least.Figure = std::max(least.Figure, panel->minimumSizeHint().width());
+    // The layout places the body's panels from the overview's edge, 7 pixels
+    // in and 8 short of it; the body itself lies inside the card's margins.
+    const QMargins m = pnl100->layout()->contentsMargins();
+    least.FastButtons = pnlfastbutton->minimumSizeHint().width() + m.left() + m.right() - 15;
+    // The plan card's halves hold their invitations and the goals' columns.
+    int half = std::max(pnlnogoal->minimumSizeHint().width(), pnlnobudget->minimumSizeHint().width());
+    int goals = 0;
+    for (int c = 0; c < GridGoal->ColCount(); ++c)
+        goals += VtColumnNeed(GridGoal, c).Width;
+    const QMargins g = pnl101_1->layout()->contentsMargins();
+    half = std::max(half, goals + 2 * GridGoal->frameWidth() + g.left() + g.right());
+    const QMargins p = pnl101->layout()->contentsMargins();
+    const int card = p.left() + p.right() + 2 * pnl101->frameWidth();
+    least.Width = card + 2 * half + 15 + kPanelGap + kRightWidth;
+    return least;
 }
 
 void THomePage::resizeEvent(QResizeEvent *event)

@@ -79,10 +79,23 @@ struct THomeLayout
     int InvestColWidth = 0;
     int ContentHeight = 0;
 };
+// What the page's content needs at least, in the overview's coordinates: a
+// figure panel's width (its captions and amounts whole), the entry buttons'
+// panel's width, and the page's width (the plan card's halves, the
+// overview's margins). Zero asks nothing.
+struct THomeLeast
+{
+    int Figure = 0;
+    int FastButtons = 0;
+    int Width = 0;
+};
 // AWidth is the scroller's viewport width; AFixedLinks says whether pnl202
-// shows (without it the holdings take the whole width); ABodyTop is where the
-// overview's body starts under its caption. Integer arithmetic throughout.
-THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int ABodyTop);
+// shows (without it the holdings take the whole width); AOverviewHeight is
+// the overview's height for its content. The page is never narrower than
+// its design's least width or than ALeast asks (the scroller then scrolls
+// sideways); a figure panel is never narrower than ALeast.Figure, and the
+// entry buttons keep ALeast.FastButtons. Integer arithmetic throughout.
+THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int AOverviewHeight, const THomeLeast &ALeast = {});
 
 // pnl101's halves inside its body (ABodyWidth, inside the card's margins):
 // goals on the left, the budget 15 pixels after them, its two wheels side
@@ -254,6 +267,8 @@ private:
     void BuildPlanPanel();
     void BuildFixedPanel();
     void ConnectFigurePopups();
+    // What the content needs at least (figures, entry buttons, plan card).
+    THomeLeast LeastWidths() const;
     void ShowFigurePopup(QLabel *ACaption);
     int FirstAcctOfType(int AAcctType) const;
     void WriteChartHabit(bool APeriod);

@@ -10,6 +10,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridFrozen.h"
+#include "VtGridFit.h"
 #include "VtGridProgress.h"
 #include "VtMoney.h"
 #include "VtNavPanel.h"
@@ -209,6 +210,13 @@ TBudgetItemPage::TBudgetItemPage(QWidget *parent) : TBaseGridPage(parent)
     GridMaster->SetColumnAlignment(colProgress, Qt::AlignCenter);
     GridMaster->SetSortOnHeaderClick(false);
     SetAllowSaveGridState(false);
+    // The columns are shares of the grid's width: sized again whenever it
+    // changes, also when the grid first has its width after the page's
+    // first show.
+    VtOnViewportWidth(GridMaster, this, [this] {
+        if (GridMaster->RowCount() > 1)
+            SetColumnWidths();
+    });
     GridMaster->SetEmptyText(QStringLiteral("还没有预算表，点击“新增预算表”开始"));
     // The category actions follow the current row however it moves.
     connect(GridMaster, &VtGrid::CellSelected, this, [this] { UpdateCategoryActions(); });
@@ -540,13 +548,6 @@ void TBudgetItemPage::SetColumnWidths()
         GridMaster->SetColWidths(c, c == colName ? std::max(kNameWidth, need + padding) : std::max(each, need + padding));
     }
     VtFreezeLeadingColumns(GridMaster, colName + 1);
-}
-
-void TBudgetItemPage::resizeEvent(QResizeEvent *event)
-{
-    TBaseGridPage::resizeEvent(event);
-    if (GridMaster->RowCount() > 1)
-        SetColumnWidths();
 }
 
 int TBudgetItemPage::CategoryRow() const

@@ -94,7 +94,6 @@ protected:
     void DeleteRecord() override;
     void DoAfterFirstClick(int ACol) override;
     void DoAfterSecondClick(int ACol) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void ShowBudget(int AWay);

@@ -4,6 +4,7 @@
 #include "VtCommandGate.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridFit.h"
 #include "VtGridButtons.h"
 #include "VtPlan.h"
 #include "VtPlanActions.h"
@@ -85,8 +86,9 @@ TAlertDlgForm::TAlertDlgForm(QWidget *parent) : TModalForm(parent)
                          QStringLiteral("标识"), QStringLiteral("保存时间"), QString(), QString()},
                         {0, 96, 90, 300, 84, 96, 60, 112});
     gridalert->SetEmptyText(QStringLiteral("现在没有提醒，要提醒什么、何时提醒，在“提醒设置”中设定"));
-    // The event's words take the width the dialog has to spare.
-    gridalert->horizontalHeader()->setSectionResizeMode(acDetail, QHeaderView::Stretch);
+    // Every column as wide as its texts, the event's words and the buttons
+    // included, the dialog's width shared among them.
+    VtKeepColumnsFitted(gridalert);
     auto *alertMenu = new QMenu(gridalert);
     alertMenu->addAction(atdelall);
     gridalert->SetPopupMenu(alertMenu);
@@ -106,7 +108,7 @@ TAlertDlgForm::TAlertDlgForm(QWidget *parent) : TModalForm(parent)
                         QStringLiteral("下次日期"), QStringLiteral("结束日期"), QString(), QString(), QString(), QString()},
                        {0, 200, 100, 60, 100, 100, 56, 56, 56, 56});
     gridplan->SetColumnAlignment(dcAmount, Qt::AlignRight | Qt::AlignVCenter);
-    gridplan->horizontalHeader()->setSectionResizeMode(dcName, QHeaderView::Stretch);
+    VtKeepColumnsFitted(gridplan);
     gridplan->SetEmptyText(QStringLiteral("现在没有要执行的计划"));
     PlanButtons = new TVtGridButtons(gridplan);
     PlanButtons->AddButton(dcExecute, QStringLiteral("执行"));
@@ -128,7 +130,7 @@ TAlertDlgForm::TAlertDlgForm(QWidget *parent) : TModalForm(parent)
                             QString()},
                            {0, 240, 110, 110, 56, 56});
     GridSchedule->SetColumnAlignment(scAmount, Qt::AlignRight | Qt::AlignVCenter);
-    GridSchedule->horizontalHeader()->setSectionResizeMode(scName, QHeaderView::Stretch);
+    VtKeepColumnsFitted(GridSchedule);
     ScheduleButtons = new TVtGridButtons(GridSchedule);
     ScheduleButtons->AddButton(scExecute, QStringLiteral("执行"));
     ScheduleButtons->AddButton(scIgnore, QStringLiteral("跳过"));

@@ -1,12 +1,11 @@
 #include "InvestReportFrm.h"
 
-#include <QAbstractItemDelegate>
-#include <QStyleOptionViewItem>
 #include <algorithm>
 
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridFit.h"
 #include "VtGridFrozen.h"
 #include "VtGridSummary.h"
 
@@ -21,6 +20,8 @@ TInvestReportForm::TInvestReportForm(QWidget *parent) : TAssetReportForm(parent)
     // Group rows keep their places: the rows are in the statement's order.
     GridReport->SetSortOnHeaderClick(false);
     GridReport->SetFloatingFooter(true);
+    // The columns the page gives, fitted to the grid and its figures.
+    VtKeepColumnsFitted(GridReport);
 }
 
 TInvestReportForm::~TInvestReportForm() = default;
@@ -113,26 +114,8 @@ void TInvestReportForm::FinishFill()
             }
         }
     }
-    // No figure is cut to "…": a shown column narrower than its widest cell
-    // (the bold totals are often the widest) widens to it. Cells merged
-    // across columns have room of their own.
-    QStyleOptionViewItem option;
-    option.initFrom(g);
-    option.widget = g; // the grid's style sheet pads the cells
-    for (int c = 0; c < g->ColCount(); ++c) {
-        const int width = g->ColWidths(c);
-        if (width <= 0)
-            continue;
-        int need = 0;
-        for (int r = 1; r < g->RowCount(); ++r) {
-            if (g->CellSpan(c, r).width() != 1 || g->Cells(c, r).isEmpty())
-                continue;
-            const QModelIndex index = g->model()->index(r - 1, c);
-            need = std::max(need, g->itemDelegateForIndex(index)->sizeHint(option, index).width());
-        }
-        if (need > width)
-            g->SetColWidths(c, need);
-    }
+    // No figure is cut to "…", nor a word beside room to spare.
+    VtRefitColumns(g);
     // The first row current, so nothing scrolls the list down to another.
     if (g->RowCount() > 1)
         g->SelectRow(1);

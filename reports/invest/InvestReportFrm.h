@@ -55,7 +55,8 @@ protected:
     // prices); blank for zero.
     void MoneyCell(int ACol, int ARow, Money AValue, int ADecimals = 2);
     // After a fill: the captions of the group rows left-aligned whatever
-    // their column's alignment, the first row in view.
+    // their column's alignment, the columns fitted to their texts (no figure
+    // cut), the first row in view.
     void FinishFill();
     // Data rows (not group, summary or footer rows).
     bool IsDataRow(int ARow) const;

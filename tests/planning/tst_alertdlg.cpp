@@ -11,6 +11,8 @@
 #include "VtGridButtons.h"
 #include "VtTBXControls.h"
 #include "VtTBXTabs.h"
+#include "VtShownWhole.h"
+#include "VtTheme.h"
 
 #include <QAction>
 
@@ -250,25 +252,44 @@ private slots:
         QCOMPARE(answers.messages, QStringList());
     }
 
-    // An alert's words take the width the dialog has to spare: the columns
-    // reach the grid's right edge, the event's column the widest.
+    // Shown as the program shows it (the theme's look), an alert's words
+    // take the width the dialog has to spare: the columns reach the grid's
+    // right edge, the event's column the widest, and every text is whole,
+    // the longest event ("…超过限额 1,000.00。") and the buttons' captions
+    // included.
     void theEventTakesTheSpareWidth()
     {
+        VtApplyTheme();
         AlertScreenBook b;
         Answers answers;
         Raise(b, alBalance, QStringLiteral("现金余额低于下限，请及时补充现金以备日常开支"), TDateTime::Today());
+        Raise(b, alInex, QStringLiteral("支出类别“早午晚餐”本月合计 1,250.00 超过限额 1,000.00。"), TDateTime::Today());
         Scripts scripts;
-        int columns = 0, room = 0, event = 0;
+        int columns = 0, room = 0, event = 0, widest = 0;
+        QStringList cut;
         scripts.On<TAlertDlgForm>([&](TAlertDlgForm &f) {
             QCoreApplication::processEvents();
             columns = f.gridalert->horizontalHeader()->length();
             room = f.gridalert->viewport()->width();
             event = f.gridalert->horizontalHeader()->sectionSize(TAlertDlgForm::acDetail);
+            for (int c = 0; c < f.gridalert->ColCount(); ++c)
+                widest = std::max(widest, f.gridalert->horizontalHeader()->sectionSize(c));
+            cut = vttest::CutCells(f.gridalert);
+            // The buttons show on the selected row, each inside its cell.
+            if (f.AlertButtons->ButtonRow() == 0)
+                f.AlertButtons->SetButtonRow(1);
+            for (int c : {int(TAlertDlgForm::acDelete), int(TAlertDlgForm::acDefer)}) {
+                const QRect button = f.AlertButtons->ButtonRect(c, f.AlertButtons->ButtonRow());
+                const QString caption = f.AlertButtons->Caption(c);
+                if (button.width() < f.gridalert->fontMetrics().horizontalAdvance(caption))
+                    cut << caption;
+            }
         });
         ShowAlertDlg();
         QVERIFY(room > 0);
         QCOMPARE(columns, room);
-        QVERIFY(event >= 300);
+        QCOMPARE(event, widest);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     // By keyboard: Tab from grid to grid, arrows to a row's button, Space.

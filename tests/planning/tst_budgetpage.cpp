@@ -11,8 +11,11 @@
 #include "VtDateUtils.h"
 #include "VtFormDisplay.h"
 #include "VtGridProgress.h"
+#include "VtShownWhole.h"
 #include "VtTBXControls.h"
+#include "VtTheme.h"
 
+#include <QHeaderView>
 #include <QMenu>
 
 using namespace budgetscreen;
@@ -359,5 +362,61 @@ private slots:
     }
 };
 
+// The first showing of the budget page, as the page host shows a page
+// (activated before it is laid out, then shown at the window's size) and as
+// the program looks (the theme): its columns are the shares of the grid's
+// width they are after "刷新", and no figure is cut ("1,000…").
+class TestBudgetPageFirstShow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterScreens(); }
+
+    void columnsShareTheGridNoFigureCut_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("by month, wide window") << 1 << QSize(1600, 600);
+        QTest::newRow("by month, narrow window") << 1 << QSize(1000, 600);
+        QTest::newRow("by year, wide window") << 12 << QSize(1600, 600);
+        QTest::newRow("by year, narrow window") << 12 << QSize(700, 500);
+    }
+    void columnsShareTheGridNoFigureCut()
+    {
+        QFETCH(int, way);
+        QFETCH(QSize, window);
+        VtApplyTheme();
+        EntryBook b;
+        Answers answers;
+        TBudgetItem *budget = NewBudget(b.G(), 2024, way);
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("amounts"), [&] {
+            budget->SavePeriod(kJob, Amount("12000"), QStringLiteral("每月"), false);
+            budget->SavePeriod(kHome, Amount("-1000"), QStringLiteral("每月"), false);
+            budget->SavePeriod(kProperty, Amount("-1000"), QStringLiteral("每月"), false);
+        });
+        MonthsRising(budget, kFood);
+        Post(b, kProperty, "1200", Day(2024, 3, 5));
+        Post(b, kJob, "10000", Day(2024, 3, 6), true);
+        TVtPageDisplay host;
+        VtFillPageTable(host.ALLFormList());
+        TBudgetItemPage page;
+        page.SetPageAdmin(&host);
+        page.SetBusinessTag(budget->ID());
+        page.ActivatePage();
+        page.setGeometry(QRect(QPoint(), window));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCoreApplication::processEvents();
+        const VtGrid *g = page.GridMaster;
+        const QList<int> first = vttest::ColumnWidths(g);
+        const QStringList cut = vttest::CutCells(g);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        page.atfresh->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(vttest::ColumnWidths(g), first);
+    }
+};
+
 VT_TEST_CLASS(TestBudgetPage)
+VT_TEST_CLASS(TestBudgetPageFirstShow)
 #include "tst_budgetpage.moc"

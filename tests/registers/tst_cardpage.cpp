@@ -5,11 +5,18 @@
 #include "VtRegisterTestKit.h"
 
 #include "AcctCardPageUnit.h"
+#include "VtFormDisplay.h"
 #include "VtIniFile.h"
+#include "VtRegisters.h"
+#include "VtRelation.h"
+#include "VtShownWhole.h"
+#include "VtTheme.h"
+#include "VtUiServices.h"
 
 #include "VtInstitutionCombo.h"
 #include "VtSummary.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QFormLayout>
 #include <QLabel>
@@ -312,5 +319,53 @@ private:
     std::unique_ptr<TRegisterBook> m_book;
 };
 
+// Two registers opened as the main window opens them, at the size of the
+// register gallery and in the program's look (the theme): every text of
+// their grids whole, the column that needs it taking the width an empty one
+// spares ("信用还款：工资卡" beside the empty 备注, "现金宝货币（000009）"
+// and the fund's last column beside empty gain columns).
+class TestRegisterTextsWhole : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyGridTextWhole_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("credit card, its register") << QStringLiteral("信用卡");
+        QTest::newRow("funds") << QStringLiteral("基金");
+    }
+    void everyGridTextWhole()
+    {
+        QFETCH(QString, account);
+        VtApplyTheme();
+        RegisterRegistersClasses();
+        TTempProgram program;
+        TRegisterBook book;
+        TVtPageDisplay host;
+        VtFillPageTable(host.ALLFormList());
+        // The main window's host: its pages are activated as they show.
+        SetVtMainPageDisplay(&host);
+        const auto unset = qScopeGuard([] { SetVtMainPageDisplay(nullptr); });
+        host.resize(1180, 760);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const int acctId = book.book->AcctID(account);
+        host.AddFormEx(GetAcctPageTag(acctId), acctId, QString(), QString());
+        auto *page = qobject_cast<TAcctEnterHoldPage *>(host.ActiveForm());
+        QVERIFY(page);
+        page->pctdetail->setCurrentWidget(page->tsthold);
+        page->SetInfoPanelHeight(300);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QStringList cut;
+        for (VtGrid *grid : page->findChildren<VtGrid *>())
+            if (grid->isVisibleTo(&host))
+                cut << vttest::CutCells(grid);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+};
+
 VT_TEST_CLASS(TestCardPage)
+VT_TEST_CLASS(TestRegisterTextsWhole)
 #include "tst_cardpage.moc"

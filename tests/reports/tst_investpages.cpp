@@ -12,6 +12,9 @@
 #include "ReportInvestTrendFrm.h"
 #include "VtChart.h"
 #include "VtGridBands.h"
+#include "VtGridFrozen.h"
+#include "VtShownWhole.h"
+#include "VtTheme.h"
 #include "TransactFrm.h"
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
@@ -101,6 +104,36 @@ private slots:
     // The stock of 2013: 100 bought at 20 with a fee of 5, 50 sold at 25
     // with a fee of 3 (the gain booked to 投资收益), at the current 24. A
     // range that starts on the buy day holds it; 2014's dividend is outside.
+    // Shown as the program shows it (the theme's look), every text of the
+    // list is whole, the group captions in the frozen columns included
+    // ("银行理财产品", the bank products' type, once lost its last
+    // character at the frozen columns' edge).
+    void everyTextWhole_data()
+    {
+        QTest::addColumn<bool>("byType");
+        QTest::newRow("by account") << false;
+        QTest::newRow("by type") << true;
+    }
+    void everyTextWhole()
+    {
+        QFETCH(bool, byType);
+        VtApplyTheme();
+        Fixture f;
+        TReportMasterInvestPage page;
+        page.resize(1280, 660);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.ActivatePage();
+        if (byType)
+            page.rbntypegroup->click();
+        page.vclredo->click();
+        QCoreApplication::processEvents();
+        const VtGrid *g = page.GridReport;
+        QVERIFY(VtFrozenColumnCount(g) > 0);
+        const QStringList cut = vttest::CutCells(g);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
     void theStockOf2013_data()
     {
         QTest::addColumn<QString>("from");

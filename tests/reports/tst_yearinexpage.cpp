@@ -11,6 +11,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtReportTestKit.h"
+#include "VtShownWhole.h"
 #include "VtTheme.h"
 
 #include <QBarSeries>
@@ -18,6 +19,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -540,5 +543,55 @@ private slots:
 };
 
 VT_TEST_CLASS(TestMarginCostPage)
+
+// The first showing of the yearly report and of the living-cost report on
+// the fixture book's 2014, as the page host shows a page (activated before it
+// is laid out, then shown at the window's size) and as the program looks
+// (the theme): the month columns end at the grid's edge, as after "刷新",
+// and no total is cut ("2,265…").
+class TestYearReportFirstShow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterForReports(); }
+
+    void columnsFillTheGridNoTotalCut_data()
+    {
+        QTest::addColumn<bool>("living");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("year, wide window") << false << QSize(1400, 700);
+        QTest::newRow("year, narrow window") << false << QSize(1000, 600);
+        QTest::newRow("living cost, wide window") << true << QSize(1400, 700);
+        QTest::newRow("living cost, narrow window") << true << QSize(1000, 600);
+    }
+    void columnsFillTheGridNoTotalCut()
+    {
+        QFETCH(bool, living);
+        QFETCH(QSize, window);
+        VtApplyTheme();
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("fixture.vtb")));
+        const TDateTime today = TDateTime::Now();
+        TDateTime::PinNow(TDateTime::Encode(2014, 12, 20));
+        const auto back = qScopeGuard([today] { TDateTime::PinNow(today); });
+        std::unique_ptr<TReportYearInexPage> page(living ? new TReportMarginCostPage : new TReportYearInexPage);
+        page->ActivatePage();
+        page->setGeometry(QRect(QPoint(), window));
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QCoreApplication::processEvents();
+        const VtGrid *g = page->GridReport;
+        QCOMPARE(page->vclyear->value(), 2014);
+        const QList<int> first = vttest::ColumnWidths(g);
+        QVERIFY(g->horizontalHeader()->length() >= g->viewport()->width());
+        const QStringList cut = vttest::CutCells(g);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        page->vclredo->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(vttest::ColumnWidths(g), first);
+    }
+};
+
+VT_TEST_CLASS(TestYearReportFirstShow)
 
 #include "tst_yearinexpage.moc"

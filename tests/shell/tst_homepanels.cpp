@@ -15,6 +15,8 @@
 #include "VtCommands.h"
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
+#include "VtShownWhole.h"
+#include "VtTheme.h"
 #include "VtHomeServices.h"
 #include "VtPlanBudget.h"
 #include "VtPlanning.h"
@@ -36,6 +38,8 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -1229,8 +1233,97 @@ private slots:
     }
 };
 
+// The page at the widths that once cut its figures: below its least width
+// (where it scrolls sideways) and in a window of about 880 pixels, shown as
+// the program shows it (the theme's look), on the fixture book.
+class TestHomeLeastWidth : public THomeBookCase
+{
+    Q_OBJECT
+
+private slots:
+    void everyFigureWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("plans");
+        QTest::newRow("below its least width") << 600 << false;
+        QTest::newRow("below its least width, goals and budget") << 600 << true;
+        QTest::newRow("a window of 880") << 860 << false;
+        QTest::newRow("a window of 880, goals and budget") << 860 << true;
+    }
+    void everyFigureWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, plans);
+        VtApplyTheme();
+        TFixture f;
+        TGoalScope goals({[plans] {
+            if (!plans)
+                return QList<TVtGoalSummary>{};
+            return QList<TVtGoalSummary>{Goal(1, QStringLiteral("换一辆新车"), "150000", 0, "0", "61500"),
+                                         Goal(2, QStringLiteral("全家旅行"), "20000", 0, "0", "15400")};
+        }});
+        TBudgetScope budget({[plans](int, int, TVtBudgetMonth &sums) {
+            sums = {M("12000"), M("3000"), M("8000"), M("2280")};
+            return plans;
+        }});
+        THomePage page;
+        page.resize(width, 700);
+        page.ActivatePage();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCoreApplication::processEvents();
+        QStringList cut;
+        // The overview's amounts whole in their labels (a debt with its
+        // sign), the labels inside their panels, the panels inside the card.
+        QVERIFY(page.lblbtotaldebt->text().startsWith(QLatin1Char('-')));
+        for (QLabel *value : {page.lblbcash, page.lblbbank, page.lblbothercash, page.lblbmoneyfund, page.lblbinvest,
+                              page.lblbothervalue, page.lblbinsure, page.lblbinventory, page.lblbloan, page.lblbdebt,
+                              page.lblbcard, page.lblbright, page.lblbtotalasset, page.lblbtotaldebt,
+                              page.lblbnetworth, page.lblbstatus}) {
+            if (value->text().isEmpty())
+                continue;
+            if (const QString what = vttest::LabelCut(value); !what.isEmpty())
+                cut << what;
+            QWidget *panel = value->parentWidget();
+            if (!panel->contentsRect().contains(value->geometry()))
+                cut << value->objectName() + QStringLiteral(" outside its panel");
+            if (!page.pnl100->rect().contains(QRect(panel->mapTo(page.pnl100, QPoint()), panel->size())))
+                cut << panel->objectName() + QStringLiteral(" outside the overview");
+        }
+        // The plan card: an invitation whole inside its half, the goals
+        // whole.
+        const QRect body(page.pnl101body->mapTo(&page, QPoint()), page.pnl101body->size());
+        for (QToolButton *link : {page.lblnewgoal, page.lblnewbudget}) {
+            if (!link->isVisibleTo(&page))
+                continue;
+            const QRect at(link->mapTo(&page, QPoint()), link->size());
+            if (link->width() < link->sizeHint().width() || !body.contains(at))
+                cut << link->text();
+        }
+        QCOMPARE(page.GridGoal->isVisibleTo(&page), plans);
+        if (plans)
+            cut << vttest::CutCells(page.GridGoal);
+        // The holdings' figures whole: the grid scrolls sideways instead.
+        cut << vttest::CutCells(page.GridMaster, true);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+        // Wider than the window, the page scrolls sideways to its entry
+        // buttons.
+        QWidget *viewport = page.PageScroller->viewport();
+        QScrollBar *across = page.PageScroller->horizontalScrollBar();
+        QCOMPARE(across->maximum() > 0, page.pnlcontent->width() > viewport->width());
+        across->setValue(across->maximum());
+        QCoreApplication::processEvents();
+        for (QPushButton *button : {page.btnenterone, page.btnbatchenter, page.btnsync, page.btnmorefastlink}) {
+            const QRect shown(button->mapTo(viewport, QPoint()), button->size());
+            QVERIFY2(viewport->rect().contains(shown), qPrintable(button->text()));
+        }
+    }
+};
+
 VT_TEST_CLASS(TestHomeRules)
 VT_TEST_CLASS(TestHomePanels)
 VT_TEST_CLASS(TestHomePopups)
 VT_TEST_CLASS(TestHomeCustomDialogs)
+VT_TEST_CLASS(TestHomeLeastWidth)
 #include "tst_homepanels.moc"

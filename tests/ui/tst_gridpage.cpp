@@ -146,7 +146,9 @@ private slots:
         {
             TProbeGridPage page;
             page.Open();
-            QCOMPARE(page.GridMaster->ColWidths(2), 100); // nothing stored for this screen
+            // Nothing stored for this screen: the page's own width (fitted
+            // to the page), not the other screen's.
+            QVERIFY(page.GridMaster->ColWidths(2) != 150);
             page.GridMaster->SetColWidths(2, 222);
             page.SetNeedSaveCol(true);
             page.hide();
@@ -158,7 +160,7 @@ private slots:
         TProbeGridPage again;
         again.Open();
         QCOMPARE(again.GridMaster->ColWidths(2), 150);
-        QCOMPARE(again.GridMaster->ColWidths(1), 90);
+        QCOMPARE(again.GridMaster->ColWidths(1), StoredWidth(small, 1));
     }
 
     void widthsLoadOnceAndNotWithoutPermission()
@@ -167,12 +169,14 @@ private slots:
         TBaseGridPage::PinGridScreenSize(QSize(800, 600));
         {
             TVtIniFile ini(TBaseGridPage::GridColWidthFileName());
-            ini.WriteInteger(kSection, QStringLiteral("Col1"), 44);
+            // Wider than the dates: a stored width that cut them would not
+            // be kept.
+            ini.WriteInteger(kSection, QStringLiteral("Col1"), 144);
             ini.UpdateFile();
         }
         TProbeGridPage page;
         page.Open();
-        QCOMPARE(page.GridMaster->ColWidths(1), 44);
+        QCOMPARE(page.GridMaster->ColWidths(1), 144);
         page.GridMaster->SetColWidths(1, 66);
         page.hide();
         page.ActivatePage(); // back to the page: data reloaded, widths not read again
@@ -366,7 +370,8 @@ private slots:
 
     // A progress column shows its bar and a share's text whole: its first
     // progress cell widens it, and a narrower stored width is undone by the
-    // fitting, also where the columns then overflow the grid.
+    // fitting, also where the columns then overflow the grid (the room comes
+    // from the column with width to spare, so the grid scrolls no further).
     void progressColumnKeepsItsText_data()
     {
         QTest::addColumn<int>("gridWidth");
@@ -390,7 +395,11 @@ private slots:
         grid.resize(gridWidth, 100);
         page.FitGridColumns(&grid);
         QVERIFY2(grid.ColWidths(1) >= least, qPrintable(QString::number(grid.ColWidths(1))));
-        QVERIFY(grid.ColWidths(0) >= 200);
+        const int room = gridWidth - grid.ScrollWidth();
+        if (room < 230)
+            QCOMPARE(grid.ColWidths(0) + grid.ColWidths(1), 230);
+        else
+            QVERIFY(grid.ColWidths(0) + grid.ColWidths(1) <= room);
     }
 
     void clickModel()

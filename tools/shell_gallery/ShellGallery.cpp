@@ -7,7 +7,9 @@
 // goal and the year's budget added: home-balance-popup.png (the balloon under
 // "银行存款"), home-fastlink-popup.png (under "更多"), the dialogs
 // home-customhome.png, home-customwelcome.png, home-fixoption.png, and
-// home-again.png: the home page shown again after the plans page.
+// home-again.png: the home page shown again after the plans page; then
+// home-880x600.png and home-700x440.png in narrower windows (with
+// -right.png, scrolled to the right edge, where the page scrolls sideways).
 // shell_gallery <folder> --tools: the shell's tools on the fixture book: the
 // register list, a register refused for its name, the tags and places, the
 // finance diary with a formatted entry, the calculator's savings,
@@ -88,6 +90,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -330,6 +334,26 @@ int HomeGallery()
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         Save(&window, QStringLiteral("home-again.png"));
+        // A narrow window: the page at its least width, then below it
+        // (scrolled to its right edge, where the entry buttons are).
+        for (const QSize size : {QSize(880, 600), QSize(700, 440)}) {
+            window.resize(size);
+            WaitFor([&] { return window.size() == size; }, 2000);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            const QString name = QStringLiteral("home-%1x%2").arg(size.width()).arg(size.height());
+            Save(&window, name + QStringLiteral(".png"));
+            // (the page shown again is a new page)
+            THomePage *shown = THomePage::Shown();
+            if (!shown)
+                break;
+            QScrollBar *across = shown->PageScroller->horizontalScrollBar();
+            if (across->maximum() > 0) {
+                across->setValue(across->maximum());
+                Save(&window, name + QStringLiteral("-right.png"));
+                across->setValue(0);
+            }
+        }
     }
     window.EndSession(false);
     return 0;

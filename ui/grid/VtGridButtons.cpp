@@ -36,6 +36,23 @@ public:
         style->drawControl(QStyle::CE_PushButton, &button, APainter, AOption.widget);
     }
 
+    // Every row of the column is as wide as its button, which shows on
+    // whichever row is selected.
+    QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
+    {
+        QSize size = TVtItemDelegate::sizeHint(AOption, AIndex);
+        QStyleOptionButton button;
+        if (AOption.widget)
+            button.initFrom(AOption.widget);
+        button.text = FOwner->Caption(FCol);
+        QStyle *style = AOption.widget ? AOption.widget->style() : QApplication::style();
+        const QSize text = button.fontMetrics.size(Qt::TextShowMnemonic, button.text);
+        const QSize shown = style->sizeFromContents(QStyle::CT_PushButton, &button, text, AOption.widget);
+        const QRect cell(QPoint(), shown);
+        size.setWidth(std::max(size.width(), shown.width() + (cell.width() - ButtonArea(cell).width())));
+        return size;
+    }
+
     static QRect ButtonArea(const QRect &ACell) { return ACell.adjusted(2, 2, -2, -2); }
 
 private:

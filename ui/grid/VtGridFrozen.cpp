@@ -33,6 +33,10 @@ public:
         setWordWrap(false);
         verticalHeader()->setVisible(false);
         horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        // The grid's narrowest columns (a marker column) as narrow here: the
+        // style's least section width would push the next column right and
+        // cut its text at the view's edge.
+        horizontalHeader()->setMinimumSectionSize(AGrid->horizontalHeader()->minimumSectionSize());
         horizontalHeader()->setHighlightSections(false);
         horizontalHeader()->setMinimumHeight(AGrid->horizontalHeader()->minimumHeight());
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

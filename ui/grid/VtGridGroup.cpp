@@ -245,8 +245,11 @@ void VtGrid::UnGroup()
     SetMoneyColumn(col, FGroupMoneyDecimals);
     if (FGroupHasAlign)
         SetColumnAlignment(col, FGroupAlign);
+    // The column's own width back: no width the user chose.
+    FSettingWidths = true;
     setColumnWidth(col, FGroupWidth);
     setColumnHidden(col, FGroupHidden);
+    FSettingWidths = false;
     for (int r = 0; r < rowCount(); ++r) {
         // Column 0 moved right by one if the grouped column was column 0.
         QTableWidgetItem *keeper = item(r, col == 0 ? 1 : 0);

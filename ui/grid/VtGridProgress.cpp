@@ -18,6 +18,13 @@ const QTableWidgetItem *ItemOf(const VtGrid *AGrid, int ACol, int ARow)
     return AGrid ? AGrid->CellItem(ACol, ARow) : nullptr;
 }
 
+// The text is centred on a track half a padding in from each edge; a
+// padding more on either side keeps some bar in sight around it.
+int LeastWidth(const QFont &AFont)
+{
+    return QFontMetrics(AFont).horizontalAdvance(QStringLiteral("100.0%")) + 4 * VtThemeMetric::CellPadding;
+}
+
 } // namespace
 
 void VtSetProgressCell(VtGrid *AGrid, int ACol, int ARow, int APosition, QRgb AColor, const QString &AText)
@@ -67,9 +74,7 @@ int VtProgressLeastWidth(const VtGrid *AGrid, int ACol)
 {
     if (!AGrid || !dynamic_cast<TVtProgressDelegate *>(AGrid->itemDelegateForColumn(ACol)))
         return 0;
-    // The text is centred on a track half a padding in from each edge; a
-    // padding more on either side keeps some bar in sight around it.
-    return QFontMetrics(AGrid->font()).horizontalAdvance(QStringLiteral("100.0%")) + 4 * VtThemeMetric::CellPadding;
+    return LeastWidth(AGrid->font());
 }
 
 void VtKeepProgressWidth(VtGrid *AGrid, int ACol)
@@ -81,6 +86,14 @@ void VtKeepProgressWidth(VtGrid *AGrid, int ACol)
 
 TVtProgressDelegate::TVtProgressDelegate(QAbstractItemView *view) : TVtItemDelegate(view)
 {
+}
+
+QSize TVtProgressDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = TVtItemDelegate::sizeHint(option, index);
+    if (index.data(kProgressRole).isValid())
+        size.setWidth(std::max(size.width(), LeastWidth(option.font)));
+    return size;
 }
 
 void TVtProgressDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -40,5 +40,7 @@ class TVtProgressDelegate : public TVtItemDelegate
 {
 public:
     explicit TVtProgressDelegate(QAbstractItemView *view);
+    // A progress cell is never narrower than VtProgressLeastWidth.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

@@ -6,7 +6,7 @@
 #include "ModalFrm.h"
 #include "VtExcel.h"
 #include "VtGrid.h"
-#include "VtGridProgress.h"
+#include "VtGridFit.h"
 #include "VtPrintPreview.h"
 #include "VtProgram.h"
 #include "VtTBXControls.h"
@@ -542,8 +542,16 @@ void TBaseGridPage::LoadGridColSizes(VtGrid *AGrid)
     if (!AGrid)
         return;
     AGrid->SetColumnSizeStore(GridColWidthFileName(), GridColWidthSection(AGrid));
+    QVector<int> design;
+    for (int c = 0; c < AGrid->ColCount(); ++c)
+        design << AGrid->ColWidths(c);
     AGrid->LoadColumnSizes();
-    FitGridColumns(AGrid);
+    bool stored = false;
+    for (int c = 0; c < AGrid->ColCount() && !stored; ++c)
+        stored = AGrid->ColWidths(c) != design.at(c);
+    // The page's own widths come back to the room when every text fits in
+    // it; widths stored from the user's choice keep their total.
+    FitColumns(AGrid, !stored);
 }
 
 void TBaseGridPage::SaveGridColSizes(VtGrid *AGrid)
@@ -554,102 +562,23 @@ void TBaseGridPage::SaveGridColSizes(VtGrid *AGrid)
     AGrid->SaveColumnSizes();
 }
 
-namespace {
-
-// Fits a page's grid again when the grid is resized (laid out at its real
-// size after the page's first show, the window widened or narrowed) while
-// its columns still have the widths the last fit gave them: from the widths
-// before that fit, so the columns reach the grid's right edge at every
-// size and come back to those widths, scrolling, where the grid is too
-// narrow. Widths the user dragged since stay as they are.
-class TGridRefit : public QObject
-{
-public:
-    TGridRefit(TBaseGridPage *APage, VtGrid *AGrid) : QObject(AGrid), FPage(APage), FGrid(AGrid)
-    {
-        AGrid->installEventFilter(this);
-    }
-
-    static TGridRefit *Of(TBaseGridPage *APage, VtGrid *AGrid)
-    {
-        for (QObject *child : AGrid->children())
-            if (auto *refit = dynamic_cast<TGridRefit *>(child))
-                return refit;
-        return new TGridRefit(APage, AGrid);
-    }
-
-    QVector<int> Widths() const
-    {
-        QVector<int> widths;
-        for (int c = 0; c < FGrid->ColCount(); ++c)
-            widths << FGrid->ColWidths(c);
-        return widths;
-    }
-
-    QVector<int> Base;
-    QVector<int> Fitted;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == FGrid && event->type() == QEvent::Resize && FPage && !FBusy && !Fitted.isEmpty()
-            && Widths() == Fitted && Base.size() == Fitted.size()) {
-            FBusy = true;
-            for (int c = 0; c < Base.size(); ++c)
-                FGrid->SetColWidths(c, Base.at(c));
-            FPage->FitGridColumns(FGrid);
-            FBusy = false;
-        }
-        return false;
-    }
-
-private:
-    QPointer<TBaseGridPage> FPage;
-    VtGrid *FGrid;
-    bool FBusy = false;
-};
-
-} // namespace
-
 void TBaseGridPage::FitGridColumns(VtGrid *AGrid)
+{
+    FitColumns(AGrid, false);
+}
+
+void TBaseGridPage::FitColumns(VtGrid *AGrid, bool ABackToRoom)
 {
     if (!AGrid)
         return;
-    // A progress column keeps room for its bar and text, whatever width a
-    // stored layout gives it.
-    for (int c = 0; c < AGrid->ColCount(); ++c)
-        VtKeepProgressWidth(AGrid, c);
-    TGridRefit *refit = TGridRefit::Of(this, AGrid);
-    refit->Base = refit->Widths();
-    const auto remember = qScopeGuard([refit] { refit->Fitted = refit->Widths(); });
-    long long total = 0;
-    for (int c = 0; c < AGrid->ColCount(); ++c)
-        total += AGrid->ColWidths(c);
-    const int room = AGrid->width() - AGrid->ScrollWidth();
-    if (room < total) {
-        AGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        AGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        return;
-    }
-    if (total <= 0)
-        return; // no shown column to widen
-    // The columns share the room beside the scroll bar in proportion, so
-    // widths fitted once (and stored when the page closes) stay as they are
-    // when fitted again. The factor is a single-precision value; each width
-    // is truncated.
-    const float factor = float(room) / float(total);
-    long long newTotal = 0;
-    int last = -1;
-    for (int c = 0; c < AGrid->ColCount(); ++c) {
-        if (AGrid->ColWidths(c) > 0) {
-            AGrid->SetColWidths(c, int(std::trunc(double(AGrid->ColWidths(c)) * double(factor))));
-            last = c;
-        }
-        newTotal += AGrid->ColWidths(c);
-    }
-    // A factor rounded up may overshoot by a pixel or so.
-    if (newTotal > room && last >= 0)
-        AGrid->SetColWidths(last, AGrid->ColWidths(last) - int(newTotal - room));
+    // The columns share the room beside the scroll bar: the stored widths
+    // in proportion (so widths fitted once and stored when the page closes
+    // stay as they are when fitted again), each column as wide as its texts
+    // where the room allows; a grid wider than the room scrolls. Fitted
+    // again whenever the grid's width or rows change, until the user drags
+    // a column.
+    VtKeepColumnsFitted(AGrid, [AGrid] { return AGrid->width() - AGrid->ScrollWidth(); },
+                        TVtColumnFit{false, ABackToRoom});
 }
 
 // ---------------------------------------------------------------------------

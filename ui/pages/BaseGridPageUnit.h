@@ -55,6 +55,8 @@ public:
     // switches filtering on.
     void GridFilter(const QString &ACondition, int AColumn);
 
+    // The stored (or given) widths fitted to the grid: see "Column widths"
+    // in docs/libraries/ui.md.
     void FitGridColumns(VtGrid *AGrid);
     void ExportGridToFile(VtGrid *AGrid);
     void SaveGridColSizes(VtGrid *AGrid);
@@ -164,6 +166,9 @@ protected:
     void atexportExecute();
 
 private:
+    // FitGridColumns; ABackToRoom lets columns wider together than the
+    // room come back to it when every text fits (the page's own widths).
+    void FitColumns(VtGrid *AGrid, bool ABackToRoom);
     void SaveStateOnLeave();
     void CloseFindForm();
 

@@ -1,0 +1,111 @@
+// Whether a text is drawn whole where a screen shows it: no "…", nothing
+// clipped. The text's width in the font it is drawn in is compared with the
+// room the widget gives it: a label's contents rectangle (a right-aligned
+// amount that does not fit loses its first digits, its sign with them), a
+// grid cell's text rectangle as the style lays it out (the grid's delegate
+// ends a longer text with "…"), in the frozen columns' view for a frozen
+// column, whose edge cuts what runs past it.
+#pragma once
+
+#include "VtGrid.h"
+#include "VtGridFrozen.h"
+#include "VtGridProgress.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+
+namespace vttest {
+
+// The width of the room a label gives its text.
+inline int LabelRoom(const QLabel *ALabel)
+{
+    return ALabel->contentsRect().width() - 2 * ALabel->margin() - std::max(ALabel->indent(), 0);
+}
+
+// Empty when the label's text is drawn whole, else what was cut.
+inline QString LabelCut(const QLabel *ALabel)
+{
+    const int width = ALabel->fontMetrics().horizontalAdvance(ALabel->text());
+    if (width <= LabelRoom(ALabel))
+        return QString();
+    return QStringLiteral("%1 \"%2\": %3 px in %4").arg(ALabel->objectName(), ALabel->text()).arg(width).arg(LabelRoom(ALabel));
+}
+
+// Empty when the cell's text (data rows from 1) is drawn whole, else what
+// was cut.
+inline QString CellCut(const VtGrid *AGrid, int ACol, int ARow)
+{
+    const QModelIndex index = AGrid->model()->index(ARow - 1, ACol);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty() || AGrid->isColumnHidden(ACol) || AGrid->isRowHidden(ARow - 1))
+        return QString();
+    const QAbstractItemView *view = AGrid;
+    QRect rect = AGrid->visualRect(index);
+    if (ACol < VtFrozenColumnCount(AGrid)) {
+        if (const auto *frozen = AGrid->findChild<QTableView *>(QStringLiteral("vtFrozenColumns"))) {
+            view = frozen;
+            // Cut at the view's right edge (rows scroll, the edge stays).
+            rect = frozen->visualRect(index);
+            rect.setRight(std::min(rect.right(), frozen->viewport()->rect().right()));
+        }
+    }
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.rect = rect;
+    const QVariant font = index.data(Qt::FontRole);
+    option.font = font.isValid() ? font.value<QFont>().resolve(AGrid->font()) : AGrid->font();
+    option.text = text;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    const QRect textRect = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    // The style's own margin inside the text rectangle, on either side.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int room = textRect.width() - 2 * margin;
+    const int width = QFontMetrics(option.font).horizontalAdvance(text);
+    if (width <= room)
+        return QString();
+    return QStringLiteral("%1 (column %2, row %3): %4 px in %5").arg(text).arg(ACol).arg(ARow).arg(width).arg(room);
+}
+
+// Whether a cell holds a figure (an amount, a date, a count, a share): no
+// word in it.
+inline bool CellIsFigure(const VtGrid *AGrid, int ACol, int ARow)
+{
+    const QString text = AGrid->Cells(ACol, ARow);
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// Every cut cell of the grid, or of its figures only; a progress cell is cut
+// when its column is narrower than a progress cell's least width.
+inline QStringList CutCells(const VtGrid *AGrid, bool AFiguresOnly = false)
+{
+    QStringList cut;
+    for (int r = 1; r < AGrid->RowCount(); ++r) {
+        for (int c = 0; c < AGrid->ColCount(); ++c) {
+            if (AFiguresOnly && !CellIsFigure(AGrid, c, r))
+                continue;
+            if (VtIsProgressCell(AGrid, c, r)) {
+                if (AGrid->ColWidths(c) < VtProgressLeastWidth(AGrid, c))
+                    cut << AGrid->Cells(c, r);
+            } else if (const QString what = CellCut(AGrid, c, r); !what.isEmpty()) {
+                cut << what;
+            }
+        }
+    }
+    return cut;
+}
+
+// The widths of the grid's columns, 0 for a hidden one.
+inline QList<int> ColumnWidths(const VtGrid *AGrid)
+{
+    QList<int> widths;
+    for (int c = 0; c < AGrid->ColCount(); ++c)
+        widths << AGrid->ColWidths(c);
+    return widths;
+}
+
+} // namespace vttest

@@ -1,0 +1,150 @@
+// Column widths by what the columns hold: the sharing rule on its own
+// (words give way before figures, width moves from the columns that spare
+// it), what a column needs as its delegate draws it, and a grid kept fitted
+// as its width and rows change.
+#include "VtTest.h"
+
+#include "VtGrid.h"
+#include "VtGridButtons.h"
+#include "VtGridFit.h"
+#include "VtGridProgress.h"
+#include "VtShownWhole.h"
+
+#include <QHeaderView>
+#include <QtTest>
+#include <numeric>
+
+namespace {
+
+using TNeeds = QList<QPair<int, bool>>; // width, holds a word
+
+QVector<TVtColumnNeed> Needs(const TNeeds &ANeeds)
+{
+    QVector<TVtColumnNeed> needs;
+    for (const auto &[width, words] : ANeeds)
+        needs << TVtColumnNeed{width, words};
+    return needs;
+}
+
+int Sum(const QList<int> &AWidths)
+{
+    return std::accumulate(AWidths.cbegin(), AWidths.cend(), 0);
+}
+
+} // namespace
+
+class TestGridFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void share_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<TNeeds>("needs");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<bool>("backToRoom");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("narrower: widened in proportion to the room's last pixel")
+            << QList<int>{100, 50, 0, 50} << TNeeds{{20, true}, {20, false}, {0, false}, {20, false}} << 401 << true
+            << QList<int>{201, 100, 0, 100};
+        QTest::newRow("a word lacking takes what an empty column spares")
+            << QList<int>{100, 100, 100} << TNeeds{{150, true}, {30, false}, {20, false}} << 300 << true
+            << QList<int>{150, 77, 73};
+        QTest::newRow("too little room: the figure whole, the word cut, the grid wider")
+            << QList<int>{100, 100} << TNeeds{{150, true}, {120, false}} << 200 << true << QList<int>{100, 120};
+        QTest::newRow("too little room: what the figures leave goes to the word that lacks it")
+            << QList<int>{100, 100, 100} << TNeeds{{200, true}, {100, true}, {80, false}} << 300 << true
+            << QList<int>{120, 100, 80};
+        QTest::newRow("wider than the room, every text fits: back to the room")
+            << QList<int>{200, 200} << TNeeds{{50, true}, {50, false}} << 300 << true << QList<int>{150, 150};
+        QTest::newRow("wider than the room, widths the user chose: kept")
+            << QList<int>{200, 200} << TNeeds{{50, true}, {50, false}} << 300 << false << QList<int>{200, 200};
+        QTest::newRow("wider than the room, texts too wide for it: the total kept")
+            << QList<int>{300, 100} << TNeeds{{250, true}, {120, false}} << 300 << true << QList<int>{280, 120};
+        QTest::newRow("no shown column") << QList<int>{0, 0} << TNeeds{{0, false}, {0, false}} << 300 << true
+                                         << QList<int>{0, 0};
+    }
+    void share()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(TNeeds, needs);
+        QFETCH(int, room);
+        QFETCH(bool, backToRoom);
+        QFETCH(QList<int>, expected);
+        const QVector<int> shared = VtShareColumnWidths(widths, Needs(needs), room, TVtColumnFit{true, backToRoom});
+        QCOMPARE(QList<int>(shared.cbegin(), shared.cend()), expected);
+        // Fitted again, the widths stay.
+        const QVector<int> again = VtShareColumnWidths(shared, Needs(needs), room, TVtColumnFit{true, backToRoom});
+        QCOMPARE(again, shared);
+    }
+
+    // What a column needs, measured through its delegate: the bold total,
+    // a progress cell's least width, the button of a button column; whether
+    // a cell holds a word.
+    void columnNeeds()
+    {
+        VtGrid grid;
+        grid.SetHeaders({QStringLiteral("名称"), QStringLiteral("金额"), QStringLiteral("进度"), QString()});
+        grid.SetRowCount(3);
+        grid.SetCells(0, 1, QStringLiteral("早午晚餐"));
+        grid.SetMoneyCell(1, 1, Money(1000));
+        grid.SetMoneyCell(1, 2, Money(1234567));
+        grid.SetCellBold(1, 2, true);
+        VtSetProgressCell(&grid, 2, 1, 41, VtThemeColor::ProgressHigh, QStringLiteral("41%"));
+        auto *buttons = new TVtGridButtons(&grid);
+        buttons->AddButton(3, QStringLiteral("本月不再提醒"));
+        const TVtColumnNeed name = VtColumnNeed(&grid, 0);
+        const TVtColumnNeed amount = VtColumnNeed(&grid, 1);
+        QVERIFY(name.Words);
+        QVERIFY(!amount.Words);
+        QFont bold = grid.font();
+        bold.setBold(true);
+        QVERIFY(amount.Width > QFontMetrics(bold).horizontalAdvance(grid.Cells(1, 2)));
+        QVERIFY(VtColumnNeed(&grid, 2).Width >= VtProgressLeastWidth(&grid, 2));
+        QVERIFY(VtColumnNeed(&grid, 3).Width > grid.fontMetrics().horizontalAdvance(buttons->Caption(3)));
+        grid.SetColWidths(0, 0);
+        QCOMPARE(VtColumnNeed(&grid, 0).Width, 0);
+    }
+
+    // A kept grid fits as it is resized and as its rows change, from the
+    // widths its owner gave; widths the owner sets later are its new ones;
+    // a column the user drags stays as dragged.
+    void keptFitted()
+    {
+        VtGrid grid;
+        grid.SetHeaders({QStringLiteral("事件"), QStringLiteral("日期"), QString()});
+        for (int c = 0; c < 3; ++c)
+            grid.SetColWidths(c, 100);
+        grid.resize(600, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        VtKeepColumnsFitted(&grid);
+        const auto columns = [&grid] { return vttest::ColumnWidths(&grid); };
+        QCOMPARE(Sum(columns()), grid.viewport()->width());
+        grid.SetRowCount(2);
+        grid.SetCells(0, 1, QStringLiteral("支出类别“早午晚餐”本月合计 1,250.00 超过限额 1,000.00。"));
+        grid.SetCells(1, 1, QStringLiteral("2015-01-15"));
+        QCoreApplication::processEvents();
+        QVERIFY2(vttest::CutCells(&grid).isEmpty(), qPrintable(vttest::CutCells(&grid).join(QLatin1Char('\n'))));
+        QVERIFY(columns()[2] < columns()[1]);
+        grid.resize(900, 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(Sum(columns()), grid.viewport()->width());
+        // The owner's new widths: fitted from them.
+        grid.SetColWidths(2, 300);
+        QCoreApplication::processEvents();
+        QVERIFY(columns()[2] > columns()[1]);
+        QCOMPARE(Sum(columns()), grid.viewport()->width());
+        // The user's drag stays, also when the grid is resized.
+        grid.horizontalHeader()->resizeSection(2, 40);
+        const QList<int> dragged = columns();
+        grid.resize(700, 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(columns(), dragged);
+    }
+};
+
+VT_TEST_CLASS(TestGridFit)
+
+#include "tst_gridfit.moc"
