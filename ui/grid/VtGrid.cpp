@@ -1242,3 +1242,14 @@ void VtGrid::resizeEvent(QResizeEvent *event)
     QTableWidget::resizeEvent(event);
     emit Resized();
 }
+
+void VtOnModelContentChange(QAbstractItemModel *AModel, QObject *AContext, const std::function<void()> &AChanged)
+{
+    QObject::connect(AModel, &QAbstractItemModel::dataChanged, AContext, AChanged);
+    QObject::connect(AModel, &QAbstractItemModel::rowsInserted, AContext, AChanged);
+    QObject::connect(AModel, &QAbstractItemModel::rowsRemoved, AContext, AChanged);
+    QObject::connect(AModel, &QAbstractItemModel::columnsInserted, AContext, AChanged);
+    QObject::connect(AModel, &QAbstractItemModel::columnsRemoved, AContext, AChanged);
+    QObject::connect(AModel, &QAbstractItemModel::modelReset, AContext, AChanged);
+    QObject::connect(AModel, &QAbstractItemModel::layoutChanged, AContext, AChanged);
+}

@@ -373,3 +373,8 @@ private:
     bool FFooterSyncPending = false;
     QWidget *FFooterView = nullptr;
 };
+
+// Calls AChanged whenever what a model shows changes: cells, rows, columns,
+// a reset or a new order. AContext ends the connections when it goes, so a
+// grid torn down never calls into a helper already destroyed.
+void VtOnModelContentChange(QAbstractItemModel *AModel, QObject *AContext, const std::function<void()> &AChanged);

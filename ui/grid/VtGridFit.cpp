@@ -84,14 +84,8 @@ public:
             FNeedsDirty = true;
             Schedule();
         };
-        connect(model, &QAbstractItemModel::dataChanged, this, changed);
+        VtOnModelContentChange(model, this, changed);
         connect(model, &QAbstractItemModel::headerDataChanged, this, changed);
-        connect(model, &QAbstractItemModel::rowsInserted, this, changed);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
-        connect(model, &QAbstractItemModel::columnsInserted, this, changed);
-        connect(model, &QAbstractItemModel::columnsRemoved, this, changed);
-        connect(model, &QAbstractItemModel::modelReset, this, changed);
-        connect(model, &QAbstractItemModel::layoutChanged, this, changed);
         // The owner set widths of its own: fitted from them next.
         connect(AGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
             if (!FBusy)

@@ -53,14 +53,7 @@ void VtGrid::SetFloatingFooter(bool AValue)
         // while the grid is torn down never reaches a half-destroyed grid.
         const auto sync = [this] { ScheduleFooterSync(); };
         QWidget *ctx = FFooterView;
-        QAbstractItemModel *m = model();
-        connect(m, &QAbstractItemModel::rowsInserted, ctx, sync);
-        connect(m, &QAbstractItemModel::rowsRemoved, ctx, sync);
-        connect(m, &QAbstractItemModel::columnsInserted, ctx, sync);
-        connect(m, &QAbstractItemModel::columnsRemoved, ctx, sync);
-        connect(m, &QAbstractItemModel::modelReset, ctx, sync);
-        connect(m, &QAbstractItemModel::layoutChanged, ctx, sync);
-        connect(m, &QAbstractItemModel::dataChanged, ctx, sync);
+        VtOnModelContentChange(model(), ctx, sync);
         connect(verticalScrollBar(), &QScrollBar::valueChanged, ctx, sync);
         connect(verticalScrollBar(), &QScrollBar::rangeChanged, ctx, sync);
         connect(horizontalScrollBar(), &QScrollBar::valueChanged, ctx, sync);
