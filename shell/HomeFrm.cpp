@@ -287,9 +287,10 @@ THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int AOverviewHeight,
     const int overviewHeight = std::max(AOverviewHeight, kOverviewHeight);
     l.Overview = QRect(0, 0, width, overviewHeight);
     const int middleTop = overviewHeight + kPanelGap;
-    l.Plan = QRect(0, middleTop, leftWidth, kPlanHeight);
-    l.Chart = QRect(leftWidth + kPanelGap, middleTop, kRightWidth, kPlanHeight);
-    const int bottomTop = middleTop + kPlanHeight + kPanelGap;
+    const int planHeight = std::max(kPlanHeight, ALeast.PlanHeight);
+    l.Plan = QRect(0, middleTop, leftWidth, planHeight);
+    l.Chart = QRect(leftWidth + kPanelGap, middleTop, kRightWidth, planHeight);
+    const int bottomTop = middleTop + planHeight + kPanelGap;
     l.Invest = QRect(0, bottomTop, AFixedLinks ? leftWidth : width, kInvestHeight);
     l.FixedLinks = QRect(leftWidth + kPanelGap, bottomTop, kRightWidth, kInvestHeight);
     l.ContentHeight = bottomTop + kInvestHeight;
@@ -1568,7 +1569,13 @@ void THomePage::ArrangePanels()
     const int headerHeight = lblcaption100->parentWidget()->sizeHint().height();
     const QMargins m = pnl100->layout()->contentsMargins();
     const int overviewHeight = m.top() + headerHeight + pnl100->layout()->spacing() + bodyHeight + m.bottom();
-    const THomeLayout l = HomeArrangePanels(width, !pnl202->isHidden(), overviewHeight, LeastWidths());
+    THomeLeast least = LeastWidths();
+    THomeLayout l = HomeArrangePanels(width, !pnl202->isHidden(), overviewHeight, least);
+    // A narrow card wraps its captions and hints onto more lines: it grows
+    // rather than squeeze the wheels between them.
+    least.PlanHeight = PlanHeightFor(l.Plan.width());
+    if (least.PlanHeight > l.Plan.height())
+        l = HomeArrangePanels(width, !pnl202->isHidden(), overviewHeight, least);
     pnlcontent->resize(l.Overview.width(), l.ContentHeight);
     pnl100->setGeometry(l.Overview);
     pnl101->setGeometry(l.Plan);
@@ -1582,8 +1589,6 @@ void THomePage::ArrangePanels()
     const THomePlanHalves halves = HomePlanHalves(pnl101body->width());
     pnl101_1->setGeometry(halves.Goal.left(), 0, halves.Goal.width(), planHeight);
     pnl101_2->setGeometry(halves.Budget.left(), 0, halves.Budget.width(), planHeight);
-    for (TProgressWheel *wheel : {barinbudget, barexbudget})
-        wheel->setFixedWidth(halves.WheelWidth);
     GridGoal->SetColWidths(1, std::max(GridGoal->viewport()->width() * 40 / 100, 40));
     GridGoal->SetColWidths(2, std::max(GridGoal->viewport()->width() * 30 / 100, 40));
     GridGoal->SetColWidths(3, std::max(GridGoal->viewport()->width() * 30 / 100 - 2, 40));
@@ -1626,10 +1631,34 @@ THomeLeast THomePage::LeastWidths() const
         goals += VtColumnNeed(GridGoal, c).Width;
     const QMargins g = pnl101_1->layout()->contentsMargins();
     half = std::max(half, goals + 2 * GridGoal->frameWidth() + g.left() + g.right());
-    const QMargins p = pnl101->layout()->contentsMargins();
-    const int card = p.left() + p.right() + 2 * pnl101->frameWidth();
-    least.Width = card + 2 * half + 15 + kPanelGap + kRightWidth;
+    // The budget's half holds its two wheels side by side at their least.
+    auto *budget = static_cast<QGridLayout *>(pnl101_2->layout());
+    half = std::max(half, barinbudget->minimumSizeHint().width() + barexbudget->minimumSizeHint().width()
+                              + budget->horizontalSpacing());
+    least.Width = PlanCardSide() + 2 * half + 15 + kPanelGap + kRightWidth;
     return least;
+}
+
+int THomePage::PlanCardSide() const
+{
+    const QMargins p = pnl101->layout()->contentsMargins();
+    return p.left() + p.right() + 2 * pnl101->frameWidth();
+}
+
+int THomePage::PlanHeightFor(int ACardWidth)
+{
+    const THomePlanHalves halves = HomePlanHalves(std::max(ACardWidth - PlanCardSide(), 0));
+    for (TProgressWheel *wheel : {barinbudget, barexbudget})
+        wheel->setFixedWidth(halves.WheelWidth);
+    // The budget's rows at their half's width: the captions and hints at
+    // the lines they wrap onto, each wheel at its least (the wheels' row
+    // takes whatever the card has beyond that).
+    QLayout *budget = pnl101_2->layout();
+    const int budgetHeight = budget->hasHeightForWidth() ? budget->totalHeightForWidth(halves.Budget.width())
+                                                         : budget->totalSizeHint().height();
+    pnl101body->setMinimumHeight(budgetHeight);
+    QLayout *card = pnl101->layout();
+    return card->hasHeightForWidth() ? card->totalHeightForWidth(ACardWidth) : card->totalSizeHint().height();
 }
 
 void THomePage::resizeEvent(QResizeEvent *event)

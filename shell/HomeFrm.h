@@ -81,20 +81,24 @@ struct THomeLayout
 };
 // What the page's content needs at least, in the overview's coordinates: a
 // figure panel's width (its captions and amounts whole), the entry buttons'
-// panel's width, and the page's width (the plan card's halves, the
-// overview's margins). Zero asks nothing.
+// panel's width, the page's width (the plan card's halves, the overview's
+// margins) and the plan card's height (its captions, wheels and hints
+// whole at the card's width). Zero asks nothing.
 struct THomeLeast
 {
     int Figure = 0;
     int FastButtons = 0;
     int Width = 0;
+    int PlanHeight = 0;
 };
 // AWidth is the scroller's viewport width; AFixedLinks says whether pnl202
 // shows (without it the holdings take the whole width); AOverviewHeight is
 // the overview's height for its content. The page is never narrower than
 // its design's least width or than ALeast asks (the scroller then scrolls
 // sideways); a figure panel is never narrower than ALeast.Figure, and the
-// entry buttons keep ALeast.FastButtons. Integer arithmetic throughout.
+// entry buttons keep ALeast.FastButtons. The plan card and the chart beside
+// it are as high as the design has them or as ALeast.PlanHeight asks, the
+// holdings below them. Integer arithmetic throughout.
 THomeLayout HomeArrangePanels(int AWidth, bool AFixedLinks, int AOverviewHeight, const THomeLeast &ALeast = {});
 
 // pnl101's halves inside its body (ABodyWidth, inside the card's margins):
@@ -269,6 +273,12 @@ private:
     void ConnectFigurePopups();
     // What the content needs at least (figures, entry buttons, plan card).
     THomeLeast LeastWidths() const;
+    // The plan card's height at the given width that holds its welcome line
+    // and the budget's captions, wheels and hints whole; lays the budget's
+    // wheels out for that width.
+    int PlanHeightFor(int ACardWidth);
+    // The plan card's margins and frame across.
+    int PlanCardSide() const;
     void ShowFigurePopup(QLabel *ACaption);
     int FirstAcctOfType(int AAcctType) const;
     void WriteChartHabit(bool APeriod);

@@ -186,6 +186,19 @@ private slots:
         const THomeLayout withLinks = HomeArrangePanels(width, true, 175);
         QCOMPARE(withLinks.Invest.width(), leftWidth);
         QCOMPARE(withLinks.FixedLinks, QRect(leftWidth + 6, 438, 421, 280));
+        // A plan card that needs more height than the design gives it gets
+        // it, the chart beside it alike, and the row below moves down; one
+        // that needs less keeps the design's.
+        THomeLeast least;
+        least.PlanHeight = l.Plan.height() + 40;
+        const THomeLayout taller = HomeArrangePanels(width, true, 175, least);
+        QCOMPARE(taller.Plan.height(), least.PlanHeight);
+        QCOMPARE(taller.Chart.height(), least.PlanHeight);
+        QCOMPARE(taller.Invest.top(), withLinks.Invest.top() + 40);
+        QCOMPARE(taller.FixedLinks.top(), withLinks.FixedLinks.top() + 40);
+        QCOMPARE(taller.ContentHeight, l.ContentHeight + 40);
+        least.PlanHeight = l.Plan.height() - 40;
+        QCOMPARE(HomeArrangePanels(width, true, 175, least).Plan, l.Plan);
     }
 
     // --- the overview

@@ -31,6 +31,7 @@
 #include "VtUiServices.h"
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +43,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 
 using namespace vtshelltest;
 
@@ -1235,7 +1237,9 @@ private slots:
 
 // The page at the widths that once cut its figures: below its least width
 // (where it scrolls sideways) and in a window of about 880 pixels, shown as
-// the program shows it (the theme's look), on the fixture book.
+// the program shows it (the theme's look), on the fixture book; the budget's
+// wheels, squeezed there between captions and hints on more lines, once
+// shrank under their percentages.
 class TestHomeLeastWidth : public THomeBookCase
 {
     Q_OBJECT
@@ -1303,6 +1307,36 @@ private slots:
         QCOMPARE(page.GridGoal->isVisibleTo(&page), plans);
         if (plans)
             cut << vttest::CutCells(page.GridGoal);
+        // The budget: each caption and hint as high as its wrapped lines,
+        // each wheel's percentage inside its inner disc, none over another,
+        // all inside the card.
+        QCOMPARE(page.barinbudget->isVisibleTo(&page), plans);
+        if (plans) {
+            const QRect card(page.pnl101->mapTo(&page, page.pnl101->contentsRect().topLeft()),
+                             page.pnl101->contentsRect().size());
+            QList<QPair<QString, QRect>> placed;
+            for (QWidget *w : std::initializer_list<QWidget *>{page.lblinbudget, page.lblexbudget, page.barinbudget,
+                                                               page.barexbudget, page.lbinbudgethint,
+                                                               page.lblexbudgethint}) {
+                const QRect at(w->mapTo(&page, QPoint()), w->size());
+                if (!card.contains(at))
+                    cut << w->objectName() + QStringLiteral(" outside the plan card");
+                if (auto *label = qobject_cast<QLabel *>(w); label && label->height() < label->heightForWidth(label->width()))
+                    cut << label->objectName() + QStringLiteral(" short of its lines");
+                if (auto *wheel = qobject_cast<TProgressWheel *>(w)) {
+                    const QRect ring = VtWheelArea(wheel->size(), wheel->ProgressAlign());
+                    const qreal disc = ring.width() * wheel->InnerSize() / 200.0;
+                    const QFontMetricsF metrics(wheel->font());
+                    if (std::hypot(metrics.horizontalAdvance(wheel->Text()) / 2, metrics.height() / 2) > disc)
+                        cut << wheel->objectName() + QStringLiteral(" ") + wheel->Text() + QStringLiteral(" over its ring (")
+                                   + QString::number(ring.width()) + QStringLiteral(" px)");
+                }
+                for (const auto &[name, other] : placed)
+                    if (at.intersects(other))
+                        cut << w->objectName() + QStringLiteral(" over ") + name;
+                placed.append({w->objectName(), at});
+            }
+        }
         // The holdings' figures whole: the grid scrolls sideways instead.
         cut << vttest::CutCells(page.GridMaster, true);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));

@@ -6,7 +6,10 @@
 #include "VtCalendar.h"
 #include "VtDateValue.h"
 
+#include <QFontMetricsF>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -366,6 +369,57 @@ private slots:
         QCOMPARE(At(ring, 50, 50), QColor(255, 255, 255));
         ring.OnText = [](QString &t) { t = QStringLiteral("完成 ") + t; };
         QCOMPARE(ring.Text(), QStringLiteral("完成 100%"));
+    }
+
+    // However little room a layout has, the ring stays large enough for
+    // its percentage (or the text OnText makes of it) to stand inside its
+    // inner disc, whatever the font; a larger font asks a larger ring.
+    void RingHoldsItsText_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("inner");
+        QTest::addColumn<bool>("worded");
+        QTest::newRow("body text") << 10 << 75 << false;
+        QTest::newRow("large text") << 20 << 75 << false;
+        QTest::newRow("thick ring") << 10 << 40 << false;
+        QTest::newRow("no inner disc") << 10 << 0 << false;
+        QTest::newRow("worded") << 10 << 75 << true;
+    }
+    void RingHoldsItsText()
+    {
+        QFETCH(int, points);
+        QFETCH(int, inner);
+        QFETCH(bool, worded);
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        auto *ring = new TProgressWheel(&host);
+        layout->addWidget(ring);
+        ring->SetInnerSize(inner);
+        ring->SetPosition(66);
+        if (worded)
+            ring->OnText = [](QString &t) { t = QStringLiteral("完成") + t; };
+        QFont font = ring->font();
+        font.setPointSize(points);
+        ring->setFont(font);
+        host.resize(1, 1);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QRect area = VtWheelArea(ring->size(), ring->ProgressAlign());
+        const qreal disc = area.width() * (inner > 0 ? inner : 100) / 200.0;
+        const QFontMetricsF metrics(ring->font());
+        // Every figure it may show, up to a full ring.
+        for (const int position : {66, 100}) {
+            ring->SetPosition(position);
+            const QString text = ring->Text();
+            QVERIFY2(std::hypot(metrics.horizontalAdvance(text) / 2, metrics.height() / 2) <= disc,
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(text).arg(area.width())));
+        }
+        const QSize least = ring->minimumSizeHint();
+        font.setPointSize(points * 2);
+        ring->setFont(font);
+        QVERIFY(ring->minimumSizeHint().width() > least.width());
+        ring->SetShowText(false);
+        QVERIFY(!ring->minimumSizeHint().isValid());
     }
 
     void RingSetterRules()

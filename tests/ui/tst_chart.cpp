@@ -1207,7 +1207,8 @@ private slots:
     // label short at the plot's side and drops the text of one past its top
     // or bottom, arm and all left standing) and clear of one another; a pie
     // too small for them, in a book's strip above its grid, leaves them to
-    // its legend and takes their room.
+    // its legend and takes their room; a slice alone is named beside its
+    // pie as any largest slice is.
     void pieLabelsFitThePlot_data()
     {
         QTest::addColumn<QSize>("size");
@@ -1221,7 +1222,8 @@ private slots:
         QTest::newRow("a card, legend below") << QSize(515, 520) << int(Qt::AlignBottom) << assets << false;
         QTest::newRow("roomy, legend beside") << QSize(900, 460) << int(Qt::AlignRight) << assets << false;
         QTest::newRow("no legend") << QSize(640, 360) << 0 << spend << false;
-        QTest::newRow("one slice") << QSize(515, 520) << int(Qt::AlignBottom) << QList<double>{13000} << true;
+        // A debt's pie beside the assets': its one slice named beside it too.
+        QTest::newRow("one slice") << QSize(515, 520) << int(Qt::AlignBottom) << QList<double>{13000} << false;
         // A holding's share in a register's card: the labels alone name the
         // slices, in a narrow card on a smaller pie.
         QTest::newRow("one slice, no legend") << QSize(534, 588) << 0 << QList<double>{3086.4} << false;
@@ -1291,6 +1293,67 @@ private slots:
             for (const QRectF &other : boxes)
                 QVERIFY2(!box.intersects(other), qPrintable(item->toPlainText()));
             boxes << box;
+        }
+    }
+
+    // A pie whose legend lists its slices names its largest slice beside it
+    // wherever any slice's label has room: a smaller pie leaves the largest
+    // label room where the first size had none; where it finds none at any
+    // size (its label wider than the room beside the pie), the lesser
+    // slices' labels go to the legend with it.
+    void pieWithALegendNamesItsLargestSliceFirst_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("named"); // false: named, or every label left to the legend
+        const int right = int(Qt::AlignRight), bottom = int(Qt::AlignBottom);
+        QTest::newRow("narrow card, legend beside") << QSize(380, 360) << right << true;
+        QTest::newRow("narrow card, legend below") << QSize(380, 420) << bottom << true;
+        QTest::newRow("narrower card, legend beside") << QSize(360, 360) << right << false;
+        QTest::newRow("narrower card, legend below") << QSize(320, 420) << bottom << false;
+        QTest::newRow("low card, legend beside") << QSize(520, 360) << right << false;
+    }
+    void pieWithALegendNamesItsLargestSliceFirst()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, alignment);
+        QFETCH(bool, named);
+        ShownChart shown(size);
+        QChart *chart = shown.Chart();
+        auto *pie = new QPieSeries(chart);
+        const QList<double> values{8000, 1200, 800};
+        for (int i = 0; i < values.size(); ++i)
+            pie->append(QStringLiteral("类别%1").arg(i + 1), values[i]);
+        chart->addSeries(pie);
+        chart->legend()->setVisible(true);
+        chart->legend()->setAlignment(Qt::Alignment(alignment));
+        VtFinishChart(chart);
+        QTest::qWait(50);
+        shown.Settle();
+        QStringList labelled;
+        for (const QPieSlice *slice : pie->slices())
+            if (slice->isLabelVisible())
+                labelled << slice->label();
+        const QPieSlice *largest = pie->slices().first();
+        if (named || !labelled.isEmpty())
+            QVERIFY2(largest->isLabelVisible(), qPrintable(labelled.join(QLatin1Char('|'))));
+        // The label as drawn: its text item painted whole inside the plot.
+        if (largest->isLabelVisible()) {
+            bool painted = false;
+            const std::function<void(QGraphicsItem *)> find = [&](QGraphicsItem *item) {
+                if (item == chart->legend())
+                    return;
+                if (auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+                    text && text->isVisible() && text->toPlainText() == largest->label()) {
+                    const qreal margin = text->document()->documentMargin();
+                    painted = chart->plotArea().contains(
+                        text->sceneBoundingRect().adjusted(margin, margin, -margin, -margin));
+                }
+                for (QGraphicsItem *child : item->childItems())
+                    find(child);
+            };
+            find(chart);
+            QVERIFY2(painted, qPrintable(largest->label()));
         }
     }
 

@@ -9,7 +9,8 @@
 // home-customhome.png, home-customwelcome.png, home-fixoption.png, and
 // home-again.png: the home page shown again after the plans page; then
 // home-880x600.png and home-700x440.png in narrower windows (with
-// -right.png, scrolled to the right edge, where the page scrolls sideways).
+// -right.png, scrolled to the right edge, where the page scrolls sideways,
+// and -plan.png, scrolled down to the whole plan card).
 // shell_gallery <folder> --tools: the shell's tools on the fixture book: the
 // register list, a register refused for its name, the tags and places, the
 // finance diary with a formatted entry, the calculator's savings,
@@ -352,6 +353,14 @@ int HomeGallery()
                 across->setValue(across->maximum());
                 Save(&window, name + QStringLiteral("-right.png"));
                 across->setValue(0);
+            }
+            // The plan card scrolled whole into view: its captions, wheels
+            // and hints at the narrow card's height.
+            QScrollBar *down = shown->PageScroller->verticalScrollBar();
+            shown->PageScroller->ensureWidgetVisible(shown->pnl101, 0, 0);
+            if (down->value() > 0) {
+                Save(&window, name + QStringLiteral("-plan.png"));
+                down->setValue(0);
             }
         }
     }

@@ -696,11 +696,12 @@ const char *const kPageLegendAlignment = "vtPageLegendAlignment";
 // room between the pie and the plot's edge (half the plot less the pie, its
 // share of the smaller side, and the label arm), else the legend alone has it.
 //
-// A pie whose legend lists its slices leaves its labels to the legend where
-// the pie is too small for them to read apart (its radius under four label
-// lines: the strip of a book above its grid), where none of them has room
-// beside it, or where one slice is the whole pie; the pie then takes the
-// room they would have had.
+// A pie whose legend lists its slices names its largest slice beside it
+// first: where the largest label finds no room, a smaller pie leaves it
+// more. It leaves its labels to the legend where the pie is too small for
+// them to read apart (its radius under four label lines: the strip of a
+// book above its grid) or where the largest label finds no room at any
+// size; the pie then takes the room they would have had.
 void FitPieLabels(QChart *chart)
 {
     const QRectF plot = chart->plotArea();
@@ -716,33 +717,32 @@ void FitPieLabels(QChart *chart)
         const QList<bool> free = SpreadPieLabels(pie, plot);
         if (plot.isEmpty() || pie->slices().isEmpty())
             continue;
-        if (!legendNames) {
-            // Its labels alone name the slices: where some find no room, a
-            // smaller pie leaves them more.
-            QList<bool> best = free;
-            qreal bestSize = kLabelledPieSize;
-            const auto all = [](const QList<bool> &f) { return std::all_of(f.begin(), f.end(), [](bool b) { return b; }); };
-            for (const qreal size : kSmallerLabelledPieSizes) {
-                if (all(best))
-                    break;
-                pie->setPieSize(size);
-                const QList<bool> smaller = SpreadPieLabels(pie, plot);
-                if (LabelsLarger(smaller, best)) {
-                    best = smaller;
-                    bestSize = size;
-                }
+        // Where the labels alone name the slices and some find no room, or
+        // where the legend lists them and the largest finds none, a smaller
+        // pie leaves them more.
+        QList<bool> best = free;
+        qreal bestSize = kLabelledPieSize;
+        const auto enough = [legendNames](const QList<bool> &f) {
+            return legendNames ? f.value(0) : std::all_of(f.begin(), f.end(), [](bool b) { return b; });
+        };
+        for (const qreal size : kSmallerLabelledPieSizes) {
+            if (enough(best))
+                break;
+            pie->setPieSize(size);
+            const QList<bool> smaller = SpreadPieLabels(pie, plot);
+            if (LabelsLarger(smaller, best)) {
+                best = smaller;
+                bestSize = size;
             }
-            pie->setPieSize(bestSize);
-            SpreadPieLabels(pie, plot);
-            continue;
         }
+        pie->setPieSize(bestSize);
+        SpreadPieLabels(pie, plot);
+        if (!legendNames)
+            continue;
         const qreal radius = std::min(plot.width(), plot.height()) / 2 * kLabelledPieSize;
         const qreal line = QFontMetricsF(pie->slices().first()->labelFont()).height();
-        const auto slices = pie->slices();
-        const bool anyLabel =
-            std::any_of(slices.begin(), slices.end(), [](const QPieSlice *slice) { return slice->isLabelVisible(); });
-        if (radius < 4 * line || !anyLabel || slices.size() < 2) {
-            for (QPieSlice *slice : slices)
+        if (radius < 4 * line || !best.value(0)) {
+            for (QPieSlice *slice : pie->slices())
                 slice->setLabelVisible(false);
             pie->setPieSize(kBarePieSize);
             // (no labels, nothing to turn the pie for)

@@ -1,8 +1,11 @@
 #include "ProgressWheel.h"
 
 #include <QConicalGradient>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 QRect VtWheelArea(const QSize &ASize, TProgressAlign AAlign)
@@ -54,6 +57,14 @@ void TProgressWheel::SetStartAngle(int AValue)
 void TProgressWheel::SetInnerSize(int AValue)
 {
     FInnerSize = qBound(0, AValue, 99);
+    updateGeometry();
+    update();
+}
+
+void TProgressWheel::SetShowText(bool AValue)
+{
+    FShowText = AValue;
+    updateGeometry();
     update();
 }
 
@@ -61,6 +72,7 @@ void TProgressWheel::SetMin(int AValue)
 {
     FMin = AValue >= FMax ? FMax - 1 : AValue;
     FPosition = qBound(FMin, FPosition, FMax);
+    updateGeometry();
     update();
 }
 
@@ -68,6 +80,7 @@ void TProgressWheel::SetMax(int AValue)
 {
     FMax = AValue <= FMin ? FMin + 1 : AValue;
     FPosition = qBound(FMin, FPosition, FMax);
+    updateGeometry();
     update();
 }
 
@@ -77,6 +90,8 @@ void TProgressWheel::SetPosition(int AValue)
     if (value == FPosition)
         return;
     FPosition = value;
+    // (a wider percentage may need a larger ring)
+    updateGeometry();
     update();
 }
 
@@ -86,6 +101,43 @@ QString TProgressWheel::Text() const
     if (OnText)
         OnText(text);
     return text;
+}
+
+namespace {
+
+// How far the text is raised above the ring's centre in a control of the
+// given height (paintEvent and the least size share it).
+int TextRaise(int AInnerSize, int AHeight)
+{
+    return AInnerSize * AHeight / 6000;
+}
+
+} // namespace
+
+QSize TProgressWheel::minimumSizeHint() const
+{
+    if (!FShowText)
+        return QSize();
+    QString full = VtWheelText(FMin, FMax, FMax);
+    if (OnText)
+        OnText(full);
+    const QFontMetricsF metrics(font());
+    const qreal halfWidth = std::max(metrics.horizontalAdvance(Text()), metrics.horizontalAdvance(full)) / 2;
+    const qreal halfHeight = metrics.height() / 2;
+    // The text's box, centred and raised as it is drawn, within the inner
+    // disc (the whole ring when it has none), a pixel clear of its rim.
+    const qreal disc = FInnerSize > 0 ? FInnerSize / 100.0 : 1.0;
+    int side = int(std::ceil(2 * std::hypot(halfWidth, halfHeight) / disc));
+    while (side * disc / 2 < std::hypot(halfWidth, halfHeight + TextRaise(FInnerSize, side)) + 1)
+        ++side;
+    return QSize(side, side);
+}
+
+void TProgressWheel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
 }
 
 void TProgressWheel::paintEvent(QPaintEvent *)
@@ -129,7 +181,7 @@ void TProgressWheel::paintEvent(QPaintEvent *)
     if (FShowText) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setFont(font());
-        const int up = FInnerSize * height() / 6000;
+        const int up = TextRaise(FInnerSize, height());
         painter.drawText(rect().translated(0, -up), Qt::AlignCenter, Text());
     }
 }

@@ -1,6 +1,9 @@
 // A progress ring: the done part of the range is a sector of a ring,
 // clockwise from StartAngle (degrees from 12 o'clock), with the percentage
-// in the middle over an inner disc. Position is clamped to Min..Max.
+// in the middle over an inner disc. Position is clamped to Min..Max. The
+// ring is never smaller than its inner disc holding its text whole
+// (minimumSizeHint, from the font), so a layout short of room cannot shrink
+// the percentage over the ring.
 #pragma once
 
 #include "VtTheme.h"
@@ -49,7 +52,7 @@ public:
     int InnerSize() const { return FInnerSize; }
     void SetInnerSize(int AValue);
     bool ShowText() const { return FShowText; }
-    void SetShowText(bool AValue) { FShowText = AValue; update(); }
+    void SetShowText(bool AValue);
     TGradientMode GradientMode() const { return FGradientMode; }
     void SetGradientMode(TGradientMode AValue) { FGradientMode = AValue; update(); }
 
@@ -58,8 +61,13 @@ public:
     // May change the text.
     std::function<void(QString &)> OnText;
 
+    // The least square whose inner disc (the whole ring without one) holds
+    // the text drawn now and the text of a full ring; none without text.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     TProgressAlign FAlign = TProgressAlign::paCenter;
