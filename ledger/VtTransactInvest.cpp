@@ -427,17 +427,23 @@ void TInveSellBuyTransact::WriteSoldLots(TGlobalObject &global, int tranId, int 
     }
 }
 
+QList<TSoldLot> TInveSellBuyTransact::StoredSoldLots(TGlobalObject &global, int tranId)
+{
+    QList<TSoldLot> lots;
+    auto q = global.OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID ORDER BY ID"),
+                            QVariantList{tranId});
+    for (q->First(); !q->Eof(); q->Next())
+        lots.append({NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())});
+    global.CloseSql(q);
+    return lots;
+}
+
 void TInveSellBuyTransact::LoadSoldLots()
 {
     FSoldLots.clear();
     if (TranID() <= 0 || !IsLotSell(TranType()) || CParam() != 5)
         return;
-    TGlobalObject &global = Global();
-    auto q = global.OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID ORDER BY ID"),
-                            QVariantList{TranID()});
-    for (q->First(); !q->Eof(); q->Next())
-        FSoldLots.append({NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())});
-    global.CloseSql(q);
+    FSoldLots = StoredSoldLots(Global(), TranID());
 }
 
 QString TInveSellBuyTransact::SoldLotsFault(int heldBy) const
@@ -525,9 +531,12 @@ void TInveSellBuyTransact::ReCalcSoldCost(int acctId, int objeId)
     TDateTime from = TranDate();
     if (ActionState() == asUpdate && OldTranRecord.TranDate < from)
         from = OldTranRecord.TranDate;
-    if (FTakersFrom && *FTakersFrom < from)
-        from = *FTakersFrom;
-    ReMatch(acctId, objeId, from);
+    ReMatch(acctId, objeId, WithTakers(from));
+}
+
+TDateTime TInveSellBuyTransact::WithTakers(const TDateTime &from) const
+{
+    return FTakersFrom && *FTakersFrom < from ? *FTakersFrom : from;
 }
 
 void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &fromDate, int keep)
@@ -811,12 +820,8 @@ void TInveSellBuyTransact::AddBill()
         if (rematch) {
             if (ActionState() == asUpdate) {
                 const Sides old = FindSides(OldTranRecord, find, OldTranRecord.CurrIDA, OldTranRecord.CurrIDB);
-                if (old.InveAcct != 0 && (old.InveAcct != s.InveAcct || old.InveObje != s.InveObje)) {
-                    TDateTime from = OldTranRecord.TranDate;
-                    if (FTakersFrom && *FTakersFrom < from)
-                        from = *FTakersFrom;
-                    ReMatch(old.InveAcct, old.InveObje, from);
-                }
+                if (old.InveAcct != 0 && (old.InveAcct != s.InveAcct || old.InveObje != s.InveObje))
+                    ReMatch(old.InveAcct, old.InveObje, WithTakers(OldTranRecord.TranDate));
             }
             ReCalcSoldCost(s.InveAcct, s.InveObje);
         }
@@ -902,13 +907,10 @@ void TInveSellBuyTransact::DeleteBill()
     const Sides s = deleting ? FindSides(rec, find, GetCurrIDA(), GetCurrIDB())
                              : FindSides(rec, find, rec.CurrIDA, rec.CurrIDB);
     if (deleting && s.InveAcct != 0) {
-        TDateTime from = TranDate();
-        if (FTakersFrom && *FTakersFrom < from)
-            from = *FTakersFrom;
         // A hand-picked sell that moved into a new record (which holds the
         // picks now) leaves them to it.
         const bool picked = IsLotSell(TranType()) && CParam() == 5;
-        ReMatch(s.InveAcct, s.InveObje, from, picked ? SuccessorOf(global, TranID(), GuidID()) : 0);
+        ReMatch(s.InveAcct, s.InveObje, WithTakers(TranDate()), picked ? SuccessorOf(global, TranID(), GuidID()) : 0);
     }
     // Back out exactly what the posting told each account.
     if (s.InveAcct != 0) {

@@ -88,6 +88,9 @@ public:
     // Records lots picked by hand for a stored sell, as the lot-selection
     // dialog does before saving it.
     static void WriteSoldLots(TGlobalObject &global, int tranId, int objeId, const QList<TSoldLot> &lots);
+    // What a stored record took of the lots, one take each, in the order
+    // they were written.
+    static QList<TSoldLot> StoredSoldLots(TGlobalObject &global, int tranId);
 
     // Matches one sell or decreasing adjust against the open lots, replacing
     // its ObjeCost rows (callers roll back first), and returns its cost
@@ -121,6 +124,9 @@ private:
     // keep: a further hand-picked sell whose picks stay (the record that took
     // the place of one being deleted).
     void ReMatch(int acctId, int objeId, const TDateTime &fromDate, int keep = 0);
+    // The earlier of a date and that of the first record that took from
+    // this one's lots (FTakersFrom): where a matching again starts.
+    TDateTime WithTakers(const TDateTime &from) const;
     void PostGain(int inveAcct, int inveCurr, int capitalAcct, int capitalCurr);
     // A warrant leg whose cost changed moves the new cost into the target of
     // its buying exercise, which is then matched again.

@@ -307,10 +307,8 @@ bool TSecuRightTransact::Modify()
             TInveSellBuyTransact &leg = selling ? static_cast<TInveSellBuyTransact &>(Fresh(FRightSell, global))
                                                 : static_cast<TInveSellBuyTransact &>(Fresh(FRightBuy, global));
             leg.LoadByID(exerciseId);
-            const QVariant storedCost = global.SqlOneValue(
-                QStringLiteral("SELECT Amount FROM TranBill WHERE TranID=:T AND +AcctID=:A AND +ObjeID=:O AND Quantity=0"
-                               " AND AcctType=0 AND BillID=0"),
-                QVariantList{exerciseId, leg.AcctIDA(), leg.ObjeIDA()});
+            const QVariant storedCost = global.SqlOneValue(QStringLiteral("SELECT Amount") + kCostLine,
+                                                           QVariantList{exerciseId, leg.AcctIDA(), leg.ObjeIDA()});
             FillExerciseLeg(leg, true);
             leg.SetUpdateTime(TDateTime::Now());
             const QVariant costLine = CostLineID(global, exerciseId);

@@ -461,17 +461,6 @@ private:
         Global().CloseSql(q);
     }
 
-    QList<TSoldLot> StoredPicks(int tranId) const
-    {
-        QList<TSoldLot> picks;
-        auto q = Global().OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:T ORDER BY ID"),
-                                  QVariantList{tranId});
-        for (q->First(); !q->Eof(); q->Next())
-            picks << TSoldLot{NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())};
-        Global().CloseSql(q);
-        return picks;
-    }
-
     // Whether the sell can take these lots as the lot dialog lets it: each
     // a lot of its account and object dated no later than it, taking more
     // than 0 and no more than is open once the sell is matched again (what
@@ -555,7 +544,7 @@ private:
         for (const TPickedSell &sell : std::as_const(FPicked)) {
             const int tranId = sell.TranID;
             const QList<TSoldLot> &picks = sell.Picks;
-            if (SameLots(StoredPicks(tranId), picks))
+            if (SameLots(TInveSellBuyTransact::StoredSoldLots(g, tranId), picks))
                 continue;
             const TTranType type = TTranType(NullToInt(
                 g.SqlOneValue(QStringLiteral("SELECT TranType FROM TranRecord WHERE TranID=:T"), QVariantList{tranId})));

@@ -1417,9 +1417,7 @@ void VtFinishChart(QChart *AChart)
     // chart): each such axis writes its figures in its line's colour, so it
     // says whose it is.
     const QList<QAbstractAxis *> verticals = AChart->axes(Qt::Vertical);
-    for (QAbstractAxis *axis : verticals) {
-        if (verticals.size() < 2)
-            break;
+    for (QAbstractAxis *axis : verticals.size() > 1 ? verticals : QList<QAbstractAxis *>()) {
         QList<QAbstractSeries *> on;
         for (QAbstractSeries *series : AChart->series())
             if (series->attachedAxes().contains(axis))

@@ -555,12 +555,6 @@ void TVtCustomNumEdit::PassValueToPopup(const QVariant &AValue)
     TVtComboEdit::PassValueToPopup(value);
 }
 
-void VtMakePriceEdit(TVtCustomNumEdit *AEdit)
-{
-    AEdit->SetDecimalPlaces(VtPriceDecimals);
-    AEdit->SetDisplayFormat(AEdit->StandardDisplayFormat());
-}
-
 void VtMakePercentEdit(TVtCustomNumEdit *AEdit)
 {
     AEdit->SetDecimalPlaces(VtPriceDecimals);

@@ -127,11 +127,10 @@ private:
     bool FFormatting = false;
 };
 
-// The house forms of a number edit beside the amount's default (two places):
-// a price, an exchange or fee rate or a quantity of units, four places shown
-// whole ("6.2000"); a percentage (an interest or growth rate), typed to four
-// places and shown as VtFormatPercent writes it ("1.10", "3.575").
-void VtMakePriceEdit(TVtCustomNumEdit *AEdit);
+// A percentage edit (an interest or growth rate): typed to four places and
+// shown as VtFormatPercent writes it ("1.10", "3.575"), where a price, an
+// exchange or fee rate or a quantity of units shows its four places whole
+// ("6.2000", StandardDisplayFormat).
 void VtMakePercentEdit(TVtCustomNumEdit *AEdit);
 
 // The amount edit without a button, showing its amount as every screen

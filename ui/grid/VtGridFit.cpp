@@ -61,6 +61,15 @@ QVector<int> Portions(int AAmount, const QVector<long long> &AWeights)
     return portions;
 }
 
+// What every column needs (VtColumnNeed).
+QVector<TVtColumnNeed> Needs(const VtGrid *AGrid)
+{
+    QVector<TVtColumnNeed> needs;
+    for (int c = 0; c < AGrid->ColCount(); ++c)
+        needs << VtColumnNeed(AGrid, c);
+    return needs;
+}
+
 QVector<int> Widths(const VtGrid *AGrid)
 {
     QVector<int> widths;
@@ -124,9 +133,7 @@ public:
         if (present != FFitted)
             FBase = present;
         if (FNeedsDirty || FNeeds.size() != FGrid->ColCount()) {
-            FNeeds.clear();
-            for (int c = 0; c < FGrid->ColCount(); ++c)
-                FNeeds << VtColumnNeed(FGrid, c);
+            FNeeds = Needs(FGrid);
             FNeedsDirty = false;
         }
         const QVector<int> widths = VtShareColumnWidths(FBase, FNeeds, Room(), FFit);
@@ -370,11 +377,8 @@ void VtFitColumns(VtGrid *AGrid, int ARoom)
 {
     if (!AGrid)
         return;
-    QVector<TVtColumnNeed> needs;
-    for (int c = 0; c < AGrid->ColCount(); ++c)
-        needs << VtColumnNeed(AGrid, c);
     const QVector<int> present = Widths(AGrid);
-    const QVector<int> widths = VtShareColumnWidths(present, needs, ARoom);
+    const QVector<int> widths = VtShareColumnWidths(present, Needs(AGrid), ARoom);
     for (int c = 0; c < widths.size(); ++c)
         if (widths[c] != present[c])
             AGrid->SetColWidths(c, widths[c]);
