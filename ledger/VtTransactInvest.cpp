@@ -249,10 +249,14 @@ int SuccessorOf(TGlobalObject &global, int tranId, const QString &guid)
                                         QVariantList{guid, tranId}));
 }
 
-// Whether a record holds any take of a lot (an ObjeCost row).
-bool HoldsTakes(TGlobalObject &global, int tranId)
+// Whether a record holds any take of a lot (an ObjeCost row); picked: one
+// picked by hand, not one a hand-picked sell was matched to like FIFO when
+// its picks were given up.
+bool HoldsTakes(TGlobalObject &global, int tranId, bool picked = false)
 {
-    return !global.SqlOneValue(QStringLiteral("SELECT 1 FROM ObjeCost WHERE TranID=:TranID LIMIT 1"), QVariantList{tranId})
+    return !global.SqlOneValue(picked ? QStringLiteral("SELECT 1 FROM ObjeCost WHERE TranID=:TranID AND CostType=5 LIMIT 1")
+                                      : QStringLiteral("SELECT 1 FROM ObjeCost WHERE TranID=:TranID LIMIT 1"),
+                               QVariantList{tranId})
                 .isNull();
 }
 
@@ -427,6 +431,22 @@ void TInveSellBuyTransact::WriteSoldLots(TGlobalObject &global, int tranId, int 
     }
 }
 
+bool TInveSellBuyTransact::SameSoldLots(const QList<TSoldLot> &a, const QList<TSoldLot> &b)
+{
+    QHash<int, Money> left;
+    QHash<int, Money> right;
+    for (const TSoldLot &p : a)
+        left[p.RowID] += p.Quantity;
+    for (const TSoldLot &p : b)
+        right[p.RowID] += p.Quantity;
+    return left == right;
+}
+
+QList<TRecostedSell> TInveSellBuyTransact::TakeRecostedPicks()
+{
+    return std::exchange(FRecosted, {});
+}
+
 QList<TSoldLot> TInveSellBuyTransact::StoredSoldLots(TGlobalObject &global, int tranId)
 {
     QList<TSoldLot> lots;
@@ -482,10 +502,24 @@ void TInveSellBuyTransact::ReplaceRecord(int tranId)
 {
     FReplaces = tranId;
     if (tranId > 0)
-        RollBackSold(tranId);
+        GiveBackSold(tranId);
 }
 
 void TInveSellBuyTransact::RollBackSold(int tranId)
+{
+    // The picker gives back what the stored sell held before it writes the
+    // new picks: the save then knows whether they changed.
+    if (tranId > 0 && tranId == TranID() && !FPicksBefore)
+        FPicksBefore = StoredSoldLots(Global(), tranId);
+    GiveBackSold(tranId);
+}
+
+bool TInveSellBuyTransact::PicksChanged() const
+{
+    return FPicksBefore && !SameSoldLots(*FPicksBefore, StoredSoldLots(Global(), TranID()));
+}
+
+void TInveSellBuyTransact::GiveBackSold(int tranId)
 {
     TGlobalObject &global = Global();
     QList<std::pair<int, Money>> rows;
@@ -546,10 +580,12 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
     const bool saving = ActionState() != asDelete;
     // The hand-picked lots of the sell being saved stay as written, and so do
     // those of the record that takes the place of one being deleted. A
-    // hand-picked sell that holds no lots at all (none were picked, or they
-    // did not come along) is matched like FIFO rather than costing nothing.
+    // hand-picked sell that holds no picked lots (none were picked, they did
+    // not come along, or it was matched like FIFO when they were given up)
+    // is matched like FIFO rather than costing nothing or keeping a match
+    // its new place no longer gives.
     int keptTran = saving && IsLotSell(TranType()) && CParam() == 5 ? TranID() : 0;
-    if (keptTran != 0 && !HoldsTakes(global, keptTran))
+    if (keptTran != 0 && !HoldsTakes(global, keptTran, true))
         keptTran = 0;
     if (keep != 0 && !HoldsTakes(global, keep))
         keep = 0;
@@ -589,7 +625,12 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
             continue;
         if (kept(l) || l.TranID == replaced)
             continue;
-        RollBackSold(l.TranID);
+        // A sell whose picks stand gives them up here: the save says so.
+        if (IsLotSell(l.Type) && l.CParam == 5
+            && std::none_of(FRecosted.cbegin(), FRecosted.cend(), [&l](const TRecostedSell &r) { return r.TranID == l.TranID; })
+            && HoldsTakes(global, l.TranID, true))
+            FRecosted.append({l.TranID, l.Date, l.Type, -l.Quantity});
+        GiveBackSold(l.TranID);
         (l.CParam == 4 ? needAverage : needLots) = true;
     }
     std::vector<Lot> lots;
@@ -646,8 +687,13 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
             global.ExecSql(QStringLiteral("UPDATE TranRecord SET Amount=:Amount WHERE TranID=:TranID"),
                            QVariantList{ToVariant(x.Amount), x.TranID});
             if (saving && x.TranID == TranID()) {
+                const Money wasCost = -OldTranRecord.Amount;
                 SetAmount(x.Amount);
-                if (IsGainSell(x.Type) && CategoryID() < global.Code().SC_InExLow() && IParam().IsZero()) {
+                if (FMovedOnly && IsGainSell(x.Type) && (CategoryID() >= global.Code().SC_InExLow() || !IParam().IsZero())) {
+                    // Moved alone, the sell keeps its figures and its gain
+                    // follows the cost its new place gives it.
+                    MoveOwnGain(cost - wasCost);
+                } else if (IsGainSell(x.Type) && CategoryID() < global.Code().SC_InExLow() && IParam().IsZero()) {
                     const Money size = Quantity() < Money() ? -Quantity() : Quantity();
                     SetIParam(size * Price() - Fee() - cost);
                     if (!IParam().IsZero()) {
@@ -669,6 +715,27 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
         }
         i = end;
     }
+}
+
+void TInveSellBuyTransact::MoveOwnGain(Money costChange)
+{
+    if (costChange.IsZero())
+        return;
+    TGlobalObject &global = Global();
+    SetIParam(IParam() - costChange);
+    global.ExecSql(QStringLiteral("UPDATE TranRecord Set IParam=:IParam WHERE TranID=:TranID"),
+                   QVariantList{ToVariant(IParam()), TranID()});
+    TInexCategory *categories = global.InexCategoryList();
+    if (CategoryID() < global.Code().SC_InExLow() || !categories || IParam().IsZero())
+        return;
+    // A gain turned loss (or the other way) goes to the category of its sign.
+    const bool income = categories->GetCategoryType(CategoryID()) == 0;
+    if (income == (IParam() > Money()))
+        return;
+    int categoryType = 0;
+    SetCategoryID(global.Code().InexSysID(IParam() > Money() ? 110 : 142, categoryType));
+    global.ExecSql(QStringLiteral("UPDATE TranDetail Set CategoryID=:CategoryID WHERE DetailID=:DetailID"),
+                   QVariantList{CategoryID(), DetailID()});
 }
 
 void TInveSellBuyTransact::MoveRightCost(int warrantTranId, Money cost)
@@ -728,12 +795,17 @@ Sides FindSides(const TTransactRec &r, const std::function<TAcctBasicItem *(int)
 
 bool TInveSellBuyTransact::ChangesHolding() const
 {
+    return HoldingChange() != TChange::None;
+}
+
+TInveSellBuyTransact::TChange TInveSellBuyTransact::HoldingChange() const
+{
     if (ActionState() != asUpdate)
-        return true;
+        return TChange::Figures;
     const TTransactRec &old = OldTranRecord;
     if (DebitA() != old.DebitA || CreditA() != old.CreditA || Quantity() != old.Quantity || ObjeIDA() != old.ObjeIDA
         || Price() != old.Price || Fee() != old.Fee)
-        return true;
+        return TChange::Figures;
     // The holding's own account: its lines, and the lots on them, would be
     // written on another one.
     const std::function<TAcctBasicItem *(int)> find = [this](int id) { return FindAccount(id); };
@@ -742,24 +814,43 @@ bool TInveSellBuyTransact::ChangesHolding() const
     const Sides now = FindSides(current, find, GetCurrIDA(), GetCurrIDB());
     const Sides was = FindSides(old, find, old.CurrIDA, old.CurrIDB);
     if (now.InveAcct != was.InveAcct || now.InveObje != was.InveObje)
-        return true;
+        return TChange::Figures;
     const bool sell = FSellBuyFlag == ssbSell;
     // The cost an adjust or a redemption carries is the holding line's amount.
     if (IsAmountType(TranType(), sell) && Amount().Abs() != old.Amount.Abs())
-        return true;
+        return TChange::Figures;
     if (TranType() == ttBankWithDraw && Amount() != old.Amount)
-        return true;
+        return TChange::Figures;
     if (TranType() == ttOtherInveReInvest && (WParam() == QLatin1String("1")) != (old.WParam == QLatin1String("1")))
-        return true;
+        return TChange::Figures;
     if (sell) {
-        // A new method, or hand-picked lots (the picker may have written new
-        // ones), or a gain that is now computed or no longer is.
-        if (CParam() != old.CParam || CParam() == 5)
-            return true;
+        // A new method, or other lots picked by hand, or a gain that is now
+        // computed or no longer is.
+        if (CParam() != old.CParam || (CParam() == 5 && PicksChanged()))
+            return TChange::Figures;
         if ((CategoryID() > 0) != (old.CategoryID > 0))
-            return true;
+            return TChange::Figures;
     }
-    return false;
+    // A date that passes another record of the holding, or comes onto its
+    // day, changes the order the holding is matched in.
+    if (TranDate().DateOnly() != old.TranDate.DateOnly() && DatePassesRecords(now.InveAcct, now.InveObje))
+        return TChange::Order;
+    return TChange::None;
+}
+
+bool TInveSellBuyTransact::DatePassesRecords(int inveAcct, int inveObje) const
+{
+    if (inveAcct == 0)
+        return false;
+    const TDateTime now = TranDate().DateOnly();
+    const TDateTime was = OldTranRecord.TranDate.DateOnly();
+    const TDateTime first = was < now ? was : now;
+    const TDateTime last = was < now ? now : was;
+    return !Global()
+                .SqlOneValue(QStringLiteral("SELECT 1 FROM TranBill WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND TranID<>:TranID"
+                                            " AND TranDate>=:First AND TranDate<:After LIMIT 1"),
+                             QVariantList{inveAcct, inveObje, TranID(), ToVariant(first), ToVariant(last.AddDays(1))})
+                .isNull();
 }
 
 Money TInveSellBuyTransact::HoldingAmount(Money inveDebit) const
@@ -797,7 +888,9 @@ void TInveSellBuyTransact::AddBill()
         Bill.SetCredit(FSellBuyFlag == ssbBuy ? Money() : s.InveCredit);
         Bill.SetObjeID(s.InveObje);
         Bill.SetQuantity(Quantity());
-        const bool rematch = ChangesHolding();
+        const TChange change = HoldingChange();
+        const bool rematch = change != TChange::None;
+        FMovedOnly = change == TChange::Order;
         Money amount = HoldingAmount(s.InveDebit);
         if (!rematch && FSellBuyFlag == ssbSell && IsLotSell(TranType())) {
             // Nothing the cost depends on changed: the sell keeps what it
@@ -842,6 +935,8 @@ void TInveSellBuyTransact::AddBill()
                     Money(), Money(), asAdd);
     }
     PostGain(s.InveAcct, s.InveCurr, s.CapitalAcct, s.CapitalCurr);
+    // Saved: picks written from now on are compared with these.
+    FPicksBefore.reset();
 }
 
 void TInveSellBuyTransact::PostGain(int inveAcct, int inveCurr, int capitalAcct, int capitalCurr)
@@ -899,7 +994,7 @@ void TInveSellBuyTransact::DeleteBill()
     // A save that changes nothing the cost depends on keeps what the record
     // took; a sell saved with hand-picked lots keeps what the picker wrote.
     if (deleting || (rematch && !(IsLotSell(TranType()) && CParam() == 5)))
-        RollBackSold(TranID());
+        GiveBackSold(TranID());
     const std::function<TAcctBasicItem *(int)> find = [this](int id) { return FindAccount(id); };
     TTransactRec current;
     AssignToTransactRec(current);

@@ -10,12 +10,16 @@
 // account and object are matched again, each consumer in (TranDate, TranID)
 // order by its own cost method, from the earliest date the change touches
 // (and whoever took from a lot that changed); a save that leaves those
-// figures as they were (a date, a note, the money account alone) matches
-// nothing again. Only the lots picked by hand for the sell being saved (cost
-// method 5) survive its own save, and those of a sell moved or retyped into
-// a new record; a real change on or before another picked sell's date
-// matches it again like FIFO. A gain line matched again keeps its ID, so the
-// spread on it stays.
+// figures as they were (a note, the money account, a date that passes no
+// other record of the holding) matches nothing again, while a date that
+// passes one changes the order the holding is matched in, and so matches it
+// again. Only the lots picked by hand for the sell being saved (cost method
+// 5) survive its own save, and those of a sell moved or retyped into a new
+// record; a real change on or before another picked sell's date matches it
+// again like FIFO, and the record saved says which (TakeRecostedPicks). A
+// hand-picked sell saved with the lots it had changes nothing of the sells
+// after it. A gain line matched again keeps its ID, so the spread on it
+// stays.
 #pragma once
 
 #include "VtTransact.h"
@@ -54,6 +58,16 @@ struct TSoldLot
     Money Quantity;
 };
 
+// A hand-picked sell whose picks a save gave up: it was matched again like
+// FIFO.
+struct TRecostedSell
+{
+    int TranID = 0;
+    TDateTime TranDate;
+    TTranType TranType = ttNone;
+    Money Quantity; // sold, positive
+};
+
 // A transaction that changes the quantity held of an object in an investment
 // account. Side A is the investment account, side B the money account.
 class TInveSellBuyTransact : public TTransact
@@ -65,7 +79,9 @@ public:
     void SetSellBuyFlag(TInveBuySellFlag value) { FSellBuyFlag = value; }
 
     // Gives back to the lots what the transaction took and removes its
-    // ObjeCost rows.
+    // ObjeCost rows. Given back from this record before it is saved (the
+    // lot picker writing new picks), what it held is what the save compares
+    // the picks written since with.
     void RollBackSold(int tranId);
     // The lots a new sell with cost method 5 takes; written under its TranID
     // as soon as Add draws it, before the sell is costed. The rules of a sell
@@ -91,6 +107,12 @@ public:
     // What a stored record took of the lots, one take each, in the order
     // they were written.
     static QList<TSoldLot> StoredSoldLots(TGlobalObject &global, int tranId);
+    // Whether two choices take the same quantities of the same lots, in
+    // whatever order and however split.
+    static bool SameSoldLots(const QList<TSoldLot> &a, const QList<TSoldLot> &b);
+    // The hand-picked sells of the holding that the saves and deletes of this
+    // object matched again like FIFO since they were last taken, each once.
+    QList<TRecostedSell> TakeRecostedPicks();
 
     // Matches one sell or decreasing adjust against the open lots, replacing
     // its ObjeCost rows (callers roll back first), and returns its cost
@@ -101,9 +123,11 @@ public:
     void ReCalcSoldCost(int acctId, int objeId);
     // Whether saving this transaction changes what its holding line says (its
     // amounts, quantity, price, fee, object or account, and for a sell its
-    // cost method or whether it books a gain of its own), so that the holding
-    // is matched again; a new record always does. A change of date, money
-    // account or text alone keeps every lot and cost as it was.
+    // cost method, whether it books a gain of its own, or the lots picked for
+    // it) or where it stands among the holding's records (a date on or past
+    // another record's day), so that the holding is matched again; a new
+    // record always does. A change of money account or text alone, or of a
+    // date that passes no other record, keeps every lot and cost as it was.
     bool ChangesHolding() const;
 
 protected:
@@ -120,6 +144,20 @@ protected:
 
 private:
     void SignQuantity();
+    // What a save changes of the holding: nothing, its figures, or only
+    // where the record stands among the holding's records (its date).
+    enum class TChange { None, Figures, Order };
+    TChange HoldingChange() const;
+    // The gain of this sell, saved with its figures as they were but matched
+    // again where its date put it, moves by the change of its cost.
+    void MoveOwnGain(Money costChange);
+    // The lots picked for this stored sell differ from what it held when the
+    // picker first gave them back.
+    bool PicksChanged() const;
+    // The new date puts another record of the holding on or between the old
+    // day and the new one.
+    bool DatePassesRecords(int inveAcct, int inveObje) const;
+    void GiveBackSold(int tranId);
 
     // keep: a further hand-picked sell whose picks stay (the record that took
     // the place of one being deleted).
@@ -139,6 +177,12 @@ private:
     // again wherever they stand.
     std::optional<TDateTime> FTakersFrom;
     int FReplaces = 0;
+    // What this stored record held when its picks were first given back
+    // before a save; none while they were not.
+    std::optional<QList<TSoldLot>> FPicksBefore;
+    // The save being posted changed only the record's place (its date).
+    bool FMovedOnly = false;
+    QList<TRecostedSell> FRecosted;
 };
 
 class TInveBuyTransact : public TInveSellBuyTransact

@@ -17,6 +17,7 @@
 #include "VtTransact.h"
 #include "VtTransactInvest.h"
 #include "VtUiServices.h"
+#include "InveHeldList.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -442,6 +443,11 @@ bool TTransactForm::UpdateRecord()
     if (!VerifyVcl())
         return false;
     EvalFromVcl();
+    if (!ConfirmHoldingChange()) {
+        // What the values wrote on the way (a sell's picked lots) goes too.
+        FDeclinedSave = true;
+        return false;
+    }
     FTempObject->SetUpdateTime(TDateTime::Now());
     if (!FTempObject->Modify()) {
         HintFormError(FTempObject->RulesErrorMsg());
@@ -450,6 +456,48 @@ bool TTransactForm::UpdateRecord()
     HandOverSaved();
     VtNotifyRecordChanged(FTransact->TranID());
     return true;
+}
+
+bool TTransactForm::ConfirmHoldingChange()
+{
+    const auto *trade = dynamic_cast<const TInveSellBuyTransact *>(FTempObject.get());
+    if (!trade || FTempObject->TranID() <= 0)
+        return true;
+    TGlobalObject &global = Global();
+    auto q = global.OpenSql(QStringLiteral("SELECT AcctIDA,ObjeIDA,TranDate,Quantity FROM TranRecord WHERE TranID=:TranID"),
+                            QVariantList{FTempObject->TranID()});
+    if (q->IsEmpty()) {
+        global.CloseSql(q);
+        return true;
+    }
+    THoldingChange change;
+    change.TranID = FTempObject->TranID();
+    change.OldAcctID = NullToInt(q->Fields(0).Value());
+    change.OldObjeID = NullToInt(q->Fields(1).Value());
+    const TDateTime oldDate = NullToDateTime(q->Fields(2).Value());
+    const Money oldQuantity = NullToCurr(q->Fields(3).Value());
+    global.CloseSql(q);
+    change.AcctID = FTempObject->AcctIDA();
+    change.ObjeID = FTempObject->ObjeIDA();
+    change.Date = FTempObject->TranDate();
+    // Signed as the record will store it.
+    const bool decreasing = trade->SellBuyFlag() == ssbSell
+                            || (dynamic_cast<const TInveAdjustTransact *>(trade) && FTempObject->CParam() != 0);
+    change.Quantity = decreasing ? -FTempObject->Quantity().Abs() : FTempObject->Quantity().Abs();
+    if (change.AcctID == change.OldAcctID && change.ObjeID == change.OldObjeID
+        && change.Date.DateOnly() == oldDate.DateOnly() && change.Quantity == oldQuantity)
+        return true;
+    return VtConfirmHoldingChange(global, change);
+}
+
+void TTransactForm::NoteRecostedPicks(bool ASaved)
+{
+    auto *trade = dynamic_cast<TInveSellBuyTransact *>(FTempObject.get());
+    if (!trade)
+        return;
+    const QList<TRecostedSell> recosted = trade->TakeRecostedPicks();
+    if (ASaved && !recosted.isEmpty())
+        ShowMessageDlg(VtRecostedPicksNote(recosted), mtInformation, mbOK);
 }
 
 void TTransactForm::HandOverSaved()
@@ -556,6 +604,7 @@ bool TTransactForm::SaveInTransaction(bool AConfirm)
     bool saved = false;
     bool rollBack = false;
     const bool savedBefore = FSuccess;
+    FDeclinedSave = false;
     try {
         if (FActionState == asAdd)
             saved = AddRecord();
@@ -563,6 +612,7 @@ bool TTransactForm::SaveInTransaction(bool AConfirm)
             saved = AConfirm && FTypeChanged ? SaveTypeChange(rollBack) : UpdateRecord();
         if (saved && !rollBack && FSaveWork)
             FSaveWork();
+        rollBack = rollBack || FDeclinedSave;
         if (rollBack) {
             global.RollBackTrans(ticket);
         } else {
@@ -575,8 +625,10 @@ bool TTransactForm::SaveInTransaction(bool AConfirm)
         // Nothing of this save stays: the caller must not hear of a record.
         FSuccess = savedBefore;
         global.RollBackTrans(ticket);
+        NoteRecostedPicks(false);
         throw;
     }
+    NoteRecostedPicks(saved && !rollBack);
     return saved;
 }
 

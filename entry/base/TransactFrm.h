@@ -218,4 +218,14 @@ private:
     // that ends refused rolls back instead of committing.
     bool SaveInTransaction(bool AConfirm);
     bool SaveTypeChange(bool &ARollBack);
+    // A stored record of a holding moved, shrunk or taken elsewhere: asks
+    // when that leaves another sell of the holding taking more than is held
+    // on its day.
+    bool ConfirmHoldingChange();
+    // Says in one line which hand-picked sells the save matched again like
+    // FIFO (ASaved), and forgets them either way.
+    void NoteRecostedPicks(bool ASaved);
+
+    // The user declined the save after the values were taken: it rolls back.
+    bool FDeclinedSave = false;
 };

@@ -45,6 +45,31 @@ Money VtHeldQuantityAt(TGlobalObject &AGlobal, int AAcctID, int AObjeID, const T
 bool VtConfirmTakenQuantity(TGlobalObject &AGlobal, int AAcctID, int AObjeID, const TDateTime &ADate,
                             int AExceptTranID, Money AQuantity);
 
+// What a stored record of a holding becomes when saved (its investment
+// account and object, date and signed quantity), against what it was.
+struct THoldingChange
+{
+    int TranID = 0;
+    int OldAcctID = 0;
+    int OldObjeID = 0;
+    int AcctID = 0;
+    int ObjeID = 0;
+    TDateTime Date;
+    Money Quantity;
+};
+// A saved record that moves or shrinks a lot can leave a sell (or a
+// decreasing adjustment) of the holding taking more than is held on its day,
+// and so costed from no lot. Where the change leaves one so that was not
+// before, asks "2013-06-30的卖出数量（50）超过当日持有数量（0），仍要保存吗？"
+// for the first, "否" the default; true to go on.
+bool VtConfirmHoldingChange(TGlobalObject &AGlobal, const THoldingChange &AChange);
+
+struct TRecostedSell;
+// The one line that says which hand-picked sells a save matched again like
+// FIFO ("手选批次的卖出已改按先进先出计算成本：2014-03-20 卖出证券 30。");
+// empty for none.
+QString VtRecostedPicksNote(const QList<TRecostedSell> &ASells);
+
 // The investment account type that holds a kind of object (20 securities,
 // 21 open funds, 22 bonds, 23 other investments, 25 bank products, 26 gold;
 // 0 for another kind: every account).

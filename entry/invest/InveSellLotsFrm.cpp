@@ -114,8 +114,9 @@ TInveLotsForm::TInveLotsForm(QWidget *parent) : TModalForm(parent)
 }
 
 void PrepareInveLots(TInveLotsForm &AForm, TActionState AAction, int AObjeID, int AAcctID, const TDateTime &ATranDate,
-                     int ATranID, Money APrice, Money AQuantity, Money AFee, int ACostType)
+                     int ATranID, Money APrice, Money AQuantity, Money AFee, int ACostType, const QList<TSoldLot> *APicks)
 {
+    AForm.SPicks = APicks ? std::optional<QList<TSoldLot>>(*APicks) : std::nullopt;
     AForm.SAction = AAction;
     AForm.SObjeID = AObjeID;
     AForm.SAcctID = AAcctID;
@@ -134,7 +135,10 @@ void TInveLotsForm::InitForm()
                             + MoneyToStr(SPrice, true) + QStringLiteral("价格卖出") + SQuantity.ToString()
                             + QStringLiteral("）"));
     SetFormTitle(SObjeName);
-    ApplyMethod(SAction == asUpdate ? SResult : kFifo);
+    if (SAction == asUpdate && SResult == kSelfSelect)
+        ShowPicks(SPicks);
+    else
+        ApplyMethod(SAction == asUpdate ? SResult : kFifo);
     ShowMethod();
 }
 
@@ -197,8 +201,8 @@ void TInveLotsForm::LoadLots(int AMethod)
         row.Amount = NullToCurr(q->Value(QStringLiteral("Amount")));
         if (editing) {
             // What this sell took from the lot is available to it again.
-            const Money own = NullToCurr(q->Value(QStringLiteral("RowSold")));
-            row.Sold -= own;
+            row.Own = NullToCurr(q->Value(QStringLiteral("RowSold")));
+            row.Sold -= row.Own;
         }
         FLots << row;
     }
@@ -270,6 +274,23 @@ void TInveLotsForm::ApplyMethod(int AMethod)
     UpdateTotals();
     if (AMethod == kAverage)
         ShowAverageResult();
+}
+
+void TInveLotsForm::ShowPicks(const std::optional<QList<TSoldLot>> &APicks)
+{
+    SResult = kSelfSelect;
+    LoadLots(kSelfSelect);
+    for (TLotRow &lot : FLots) {
+        Money take = APicks ? Money() : lot.Own;
+        if (APicks)
+            for (const TSoldLot &pick : *APicks)
+                if (pick.RowID == lot.RowID)
+                    take += pick.Quantity;
+        if (take > Money())
+            lot.Take = take;
+    }
+    RenderGrid();
+    UpdateTotals();
 }
 
 void TInveLotsForm::ShowMethod()

@@ -47,11 +47,19 @@ public:
     // The sold object's name (the title).
     QString SObjeName;
 
+    // The hand choice to show (method 5) when editing: one confirmed before
+    // in the sell dialog; none for the lots the sell holds as stored.
+    std::optional<QList<TSoldLot>> SPicks;
+
     // Lays the dialog out for the values above: the heading, the title and
-    // the grid by the stored method (editing) or first-in-first-out (new).
+    // the grid by the stored method (editing: a hand choice as the sell
+    // holds it) or first-in-first-out (new).
     void InitForm();
     // The grid in the order of AMethod, filled by it (none for 4).
     void ApplyMethod(int AMethod);
+    // The grid with the hand choice APicks, or the lots the edited sell
+    // holds.
+    void ShowPicks(const std::optional<QList<TSoldLot>> &APicks);
     // The moving-average unit cost of the earlier lines, four decimals; 0
     // when their quantity sums to 0.
     Money GetAverageCost() const;
@@ -67,6 +75,8 @@ public:
         Money Quantity;
         Money Sold;
         Money Amount;
+        // What the edited sell holds of the lot.
+        Money Own;
         std::optional<Money> Take;
         Money Available() const { return Quantity - Sold; }
     };
@@ -109,5 +119,7 @@ private:
 };
 
 // Stores the sell's values in the dialog and lays it out (InitForm).
+// APicks: a hand choice confirmed before, shown again when editing.
 void PrepareInveLots(TInveLotsForm &AForm, TActionState AAction, int AObjeID, int AAcctID, const TDateTime &ATranDate,
-                     int ATranID, Money APrice, Money AQuantity, Money AFee, int ACostType);
+                     int ATranID, Money APrice, Money AQuantity, Money AFee, int ACostType,
+                     const QList<TSoldLot> *APicks = nullptr);

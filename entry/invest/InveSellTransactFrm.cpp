@@ -423,8 +423,11 @@ void TInveSellTransactForm::SaveLotsCost()
     if (NeedHandleCost && CostType == TInveLotsForm::kSelfSelect) {
         auto *sell = dynamic_cast<TInveSellBuyTransact *>(&t);
         if (sell && FActionState == asUpdate && t.TranID() > 0) {
-            // A refused record must leave the lots as they were.
-            if (t.FitRules()) {
+            // A refused record must leave the lots as they were; the lots it
+            // holds already are not written again.
+            if (t.FitRules()
+                && !TInveSellBuyTransact::SameSoldLots(TInveSellBuyTransact::StoredSoldLots(Global(), t.TranID()),
+                                                       FConfirmedLots)) {
                 sell->RollBackSold(t.TranID());
                 TInveSellBuyTransact::WriteSoldLots(Global(), t.TranID(), t.ObjeIDA(), FConfirmedLots);
             }
@@ -451,8 +454,10 @@ void TInveSellTransactForm::PrepareLots()
     const TTransact &t = *FTempObject;
     TInveLotsForm &lots = EnsureLotsForm();
     lots.SObjeName = ObjeName(t.ObjeIDA());
+    // A hand choice confirmed before in this dialog is shown again as made.
+    const bool confirmed = NeedHandleCost && CostType == TInveLotsForm::kSelfSelect;
     PrepareInveLots(lots, FActionState, t.ObjeIDA(), t.AcctIDA(), t.TranDate(), t.TranID(), t.Price(), t.Quantity(),
-                    t.Fee(), t.CParam());
+                    t.Fee(), t.CParam(), confirmed ? &FConfirmedLots : nullptr);
 }
 
 void TInveSellTransactForm::atInveLotsExecute()
@@ -491,13 +496,7 @@ void TInveSellTransactForm::ShowSellResult()
         gain = proceeds - lots.CostOf(FConfirmedLots);
     } else if (CostType == TInveLotsForm::kSelfSelect && FActionState == asUpdate && t.TranID() > 0) {
         // A stored hand choice not chosen again: the lots it recorded.
-        QList<TSoldLot> stored;
-        auto q = Global().OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID"),
-                                  QVariantList{t.TranID()});
-        for (q->First(); !q->Eof(); q->Next())
-            stored << TSoldLot{NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())};
-        Global().CloseSql(q);
-        gain = proceeds - lots.CostOf(stored);
+        gain = proceeds - lots.CostOf(TInveSellBuyTransact::StoredSoldLots(Global(), t.TranID()));
     } else {
         // The lots the chosen method takes, for a new sell as for a stored one.
         lots.ApplyMethod(CostType);

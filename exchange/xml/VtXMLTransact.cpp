@@ -544,7 +544,7 @@ private:
         for (const TPickedSell &sell : std::as_const(FPicked)) {
             const int tranId = sell.TranID;
             const QList<TSoldLot> &picks = sell.Picks;
-            if (SameLots(TInveSellBuyTransact::StoredSoldLots(g, tranId), picks))
+            if (TInveSellBuyTransact::SameSoldLots(TInveSellBuyTransact::StoredSoldLots(g, tranId), picks))
                 continue;
             const TTranType type = TTranType(NullToInt(
                 g.SqlOneValue(QStringLiteral("SELECT TranType FROM TranRecord WHERE TranID=:T"), QVariantList{tranId})));
@@ -572,17 +572,6 @@ private:
             });
         }
         FPicked.clear();
-    }
-
-    static bool SameLots(const QList<TSoldLot> &a, const QList<TSoldLot> &b)
-    {
-        QHash<int, Money> left;
-        QHash<int, Money> right;
-        for (const TSoldLot &p : a)
-            left[p.RowID] += p.Quantity;
-        for (const TSoldLot &p : b)
-            right[p.RowID] += p.Quantity;
-        return left == right;
     }
 
     void NoteComputedSells()

@@ -126,6 +126,36 @@ public:
             QVariantList{sellTran, secu->ID()}));
     }
 
+    // A sell of the stock at 35 that picks by hand (lot TranID, quantity).
+    int PickedSell(const TDateTime &date, const char *quantity, const QList<std::pair<int, const char *>> &picks)
+    {
+        std::unique_ptr<TTransact> t = CreateTransact(ttSecuSell);
+        t->SetTranDate(date);
+        t->SetAcctIDA(secu->ID());
+        t->SetAcctIDB(money->ID());
+        t->SetObjeIDA(stock);
+        t->SetQuantity(Amount(quantity));
+        t->SetPrice(Amount("35"));
+        t->SetCreditA(Amount(quantity) * Amount("35"));
+        t->SetDebitB(t->CreditA());
+        t->SetCParam(5);
+        for (const auto &[lotTran, taken] : picks)
+            static_cast<TInveSellBuyTransact &>(*t).SoldLots().append(
+                {ledgertest::Count(book, QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND Quantity>0"),
+                                   QVariantList{lotTran}),
+                 Amount(taken)});
+        VtInTrans(*G(), QStringLiteral("test"), QStringLiteral("PickedSell"), [&] {
+            if (!t->Add())
+                qWarning("%s", qPrintable(t->RulesErrorMsg()));
+        });
+        return t->TranID();
+    }
+    // The IDs of a sell's takes: written again, they would change.
+    QStringList TakeIDs(int sellTran)
+    {
+        return ledgertest::Rows(book, QStringLiteral("SELECT ID FROM ObjeCost WHERE TranID=:T ORDER BY ID"), QVariantList{sellTran});
+    }
+
     TAcctBasicItem *money = nullptr;
     TAcctBasicItem *secu = nullptr;
     int stock = 0;
@@ -880,6 +910,115 @@ private slots:
         QCOMPARE(results, (QStringList{"closed", "1", QString::number(int(mrOk)), "4"}));
         QCOMPARE(balloon, QStringLiteral("卖出数量之和应为400"));
     }
+    // A saved hand-picked sell opened again: the lot dialog shows the lots it
+    // holds and its saved cost and gain; confirmed as shown, the sell keeps
+    // its takes and a later hand-picked sell of the same lot keeps its own.
+    // Other lots picked match that later sell again like FIFO, and the save
+    // says so.
+    void savedHandChoiceShownAndKept()
+    {
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        const int first = b.PickedSell(Day(2024, 3, 10), "60", {{b.lot2, "60"}});
+        const int later = b.PickedSell(Day(2024, 3, 12), "30", {{b.lot2, "30"}});
+        QCOMPARE(b.SellCost(first), Amount("720"));
+        const QStringList firstTakes = b.TakeIDs(first);
+        const QStringList laterTakes = b.TakeIDs(later);
+
+        QStringList takes;
+        QString result;
+        int method = -1;
+        bool repick = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            Press(f, "btnInveLots");
+            Press(f, "vclconfirm");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            takes = Takes(f);
+            result = f.lblresult->text();
+            method = f.Methods->checkedId();
+            if (repick) {
+                Press(f, "atreset");
+                TypeTake(f, 1, QStringLiteral("60"));
+            }
+            Press(f, "atok");
+        });
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(first);
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        QCOMPARE(method, int(TInveLotsForm::kSelfSelect));
+        QCOMPARE(takes, (QStringList{QString(), QStringLiteral("60.00")}));
+        QVERIFY2(result.contains(QStringLiteral("720.00")) && result.contains(QStringLiteral("1,380.00")), qPrintable(result));
+        QCOMPARE(b.CostRows(first), QStringList{QStringLiteral("lot2|60|5")});
+        QCOMPARE(b.TakeIDs(first), firstTakes);
+        QCOMPARE(b.CostRows(later), QStringList{QStringLiteral("lot2|30|5")});
+        QCOMPARE(b.TakeIDs(later), laterTakes);
+        QCOMPARE(b.SellCost(later), Amount("360"));
+        QCOMPARE(messages.messages, QStringList());
+
+        // Picked from the other lot: the later sell is matched like FIFO.
+        repick = true;
+        stored->LoadByID(first);
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        QCOMPARE(b.CostRows(first), QStringList{QStringLiteral("lot1|60|5")});
+        QCOMPARE(b.SellCost(first), Amount("600"));
+        QCOMPARE(b.CostRows(later), QStringList{QStringLiteral("lot1|30|0")});
+        QCOMPARE(b.SellCost(later), Amount("300"));
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.messages.first().startsWith(QStringLiteral("手选批次的卖出已改按先进先出计算成本：2024-03-12 "))
+                     && messages.messages.first().endsWith(QStringLiteral(" 30。")),
+                 qPrintable(messages.messages.first()));
+        QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
+    }
+
+    // A buy moved in its dialog past the sell that took from it leaves that
+    // sell with nothing held on its day: the dialog asks first. "否" keeps
+    // everything as it was; "是" saves, the holding is matched again and the
+    // hand-picked sell after it, now costed like FIFO, is named.
+    void buyMovedPastItsSellAsks()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        b.lot1 = b.Trade(ttSecuBuy, Day(2024, 3, 1), "100", "10", "1000");
+        const int early = b.Trade(ttSecuSell, Day(2024, 3, 3), "50", "11", "550");
+        b.lot2 = b.Trade(ttSecuBuy, Day(2024, 3, 5), "200", "12", "2400");
+        const int picked = b.PickedSell(Day(2024, 3, 10), "40", {{b.lot1, "40"}});
+        QCOMPARE(b.CostRows(early), QStringList{QStringLiteral("lot1|50|0")});
+        DialogRunner runner([&](TTransactForm &f) {
+            TypeInto(f, "vcltrandate", QStringLiteral("20240308"));
+            Press(f, "vclconfirm");
+            if (f.isVisible())
+                Press(f, "vclcancel");
+        });
+        const QString question = QStringLiteral("2024-03-03的卖出数量（50）超过当日持有数量（0），仍要保存吗？");
+        messages.answers = {int(mrNo)};
+        std::unique_ptr<TTransact> buy = CreateTransact(ttSecuBuy);
+        buy->LoadByID(b.lot1);
+        QVERIFY(!ShowTransactDlg(tstNone, asUpdate, *buy, nullptr, 0, 0));
+        QCOMPARE(messages.messages, QStringList{question});
+        QCOMPARE(b.CostRows(early), QStringList{QStringLiteral("lot1|50|0")});
+        QCOMPARE(b.CostRows(picked), QStringList{QStringLiteral("lot1|40|5")});
+        QCOMPARE(ledgertest::Rows(b.book, QStringLiteral("SELECT substr(TranDate,1,10) FROM TranRecord WHERE TranID=:T"),
+                                  QVariantList{b.lot1}),
+                 QStringList{QStringLiteral("2024-03-01")});
+
+        messages.messages.clear();
+        messages.answers = {int(mrYes)};
+        buy->LoadByID(b.lot1);
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *buy, nullptr, 0, 0));
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.first(), question);
+        QVERIFY2(messages.messages.last().startsWith(QStringLiteral("手选批次的卖出已改按先进先出计算成本：2024-03-10 "))
+                     && messages.messages.last().endsWith(QStringLiteral(" 40。")),
+                 qPrintable(messages.messages.last()));
+        QCOMPARE(b.CostRows(early), QStringList());
+        QCOMPARE(b.SellCost(early), Money());
+        QCOMPARE(b.CostRows(picked), QStringList{QStringLiteral("lot2|40|0")});
+        QCOMPARE(b.SellCost(picked), Amount("480"));
+        QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
+    }
+
     // "保存并继续" after a sell with a hand choice of lots: the next sell
     // starts with the first-in-first-out method and takes nothing by hand.
     void nextEntryDropsTheHandChoice()

@@ -210,10 +210,18 @@ private slots:
             << "b1 100 100; s3 50 m0; b0 100 300" << "1:100:100:0 2:-50:-150:0 3:100:300:50 | 2>3:50 | 2:350:1";
         QTest::newRow("deleting a consumed buy re-matches the sell")
             << "b1 100 100; b2 100 200; s3 50 m0; d1" << "2:100:200:50 3:-50:-100:0 | 3>2:50 | 3:400:1";
-        // A date alone matches nothing again; the next real change of the
-        // lot matches whoever took from it, wherever it now stands.
-        QTest::newRow("moving only a buy's date keeps its sell as matched")
-            << "b1 100 100; b2 100 200; s3 50 m0; D1 4" << "1:100:100:50 2:100:200:0 3:-50:-50:0 | 3>1:50 | 3:450:1";
+        // A date that passes another record of the holding, or comes onto its
+        // day, matches the holding again; one that passes none keeps every
+        // lot and every pick as it was.
+        QTest::newRow("a buy moved past the sell that took it matches the sell again from what is left")
+            << "b1 100 100; b2 100 200; s3 50 m0; D1 4" << "1:100:100:0 2:100:200:50 3:-50:-100:0 | 3>2:50 | 3:400:1";
+        QTest::newRow("a buy moved onto its sell's day matches the sell again")
+            << "s3 50 m0; b5 100 200; D2 3" << "1:-50:-100:0 2:100:200:50 | 1>2:50 | 1:400:1";
+        QTest::newRow("a buy moved a day past no record keeps a later picked sell's picks")
+            << "b1 100 100; b5 100 200; s6 40 m5 2:40; D1 2" << "1:100:100:0 2:100:200:40 3:-40:-80:0 | 3>2:40 | 3:320:1";
+        QTest::newRow("a picked sell moved a day past no record keeps its picks and those after it")
+            << "b1 100 100; b1 100 200; s3 40 m5 2:40; s5 30 m5 2:30; D3 4"
+            << "1:100:100:0 2:100:200:70 3:-40:-80:0 4:-30:-60:0 | 3>2:40 4>2:30 | 3:320:1 4:240:1";
         QTest::newRow("a real change of a buy moved after its sell matches the sell again")
             << "b1 100 100; b2 100 200; s3 50 m0; D1 4; A1 150"
             << "1:100:150:0 2:100:200:50 3:-50:-100:0 | 3>2:50 | 3:400:1";
@@ -621,14 +629,11 @@ private slots:
                 std::unique_ptr<TTransact> t = CreateTransact(typeOf(r.K), b.G());
                 t->LoadByID(r.TranID);
                 QCOMPARE(t->TranID(), r.TranID);
-                const int change = int(rng.bounded(5));
+                const int change = int(rng.bounded(6));
                 // A change of figures matches the holding again; a note does
-                // not (a hand-picked sell is matched again on every save of
-                // its own, since the picker may have written new lots). A
-                // date alone would keep every lot as it was, which a fresh
-                // match of the history does not describe: the date moves
-                // with the quantity here, and the worked cases hold the
-                // date alone.
+                // not, nor a date that passes no other record of the object
+                // (one that does, or comes onto its day, changes the order
+                // the holding is matched in).
                 const bool figures = change <= 3 && !(change == 1 && (r.K == kSplit || r.K == kSell));
                 switch (change) {
                 case 0:
@@ -645,35 +650,75 @@ private slots:
                 case 3:
                     r.Obje = r.Obje == kFundA ? kFundB : kFundA;
                     break;
-                default:
+                case 4:
                     t->SetComment(QStringLiteral("改了备注"));
+                    break;
+                default:
+                    r.Date = day();
                     break;
                 }
                 if (r.K == kSell)
                     sellCredit(r, t->Price());
-                const bool rematched = figures || (r.K == kSell && r.Method == 5);
-                if (rematched)
+                if (figures)
                     fill(*t, r);
+                else if (change == 5)
+                    t->SetTranDate(r.Date);
                 auto *sb = dynamic_cast<TInveSellBuyTransact *>(t.get());
                 QVERIFY(sb);
+                bool picksChanged = false;
                 if (r.K == kSell && r.Method == 5) {
-                    // As the lot picker does: give back, pick again, save.
-                    sb->RollBackSold(r.TranID);
-                    QList<TSoldLot> picks;
-                    choosePicks(r, picks);
-                    TInveSellBuyTransact::WriteSoldLots(*b.G(), r.TranID, r.Obje, picks);
+                    // As the lot picker does: give back, pick again, save. A
+                    // new quantity, object or day needs new picks; a note
+                    // keeps them, or writes the same ones back.
+                    const QList<TSoldLot> held = TInveSellBuyTransact::StoredSoldLots(*b.G(), r.TranID);
+                    sb->LoadSoldLots();
+                    const bool repick = figures || (change == 5 && !sb->SoldLotsFault(r.TranID).isEmpty())
+                                        || (change == 4 && rng.bounded(2) == 0);
+                    if (repick) {
+                        // New picks bring the gain the picker shows for them.
+                        if (change != 4) {
+                            t->SetIParam(Money());
+                            t->SetCategoryID(0);
+                        }
+                        sb->RollBackSold(r.TranID);
+                        QList<TSoldLot> picks;
+                        if (change == 4)
+                            picks = held;
+                        else
+                            choosePicks(r, picks);
+                        TInveSellBuyTransact::WriteSoldLots(*b.G(), r.TranID, r.Obje, picks);
+                        sb->SoldLots() = picks;
+                        picksChanged = !TInveSellBuyTransact::SameSoldLots(held, picks);
+                        if (change == 4) {
+                            // What it holds stands as picked now.
+                            r.HasPicks = true;
+                            r.Picks.clear();
+                            for (const TSoldLot &p : std::as_const(picks))
+                                r.Picks.append({Count(b.book, QStringLiteral("SELECT TranID FROM TranBill WHERE ID=:ID"),
+                                                      QVariantList{p.RowID}),
+                                                p.Quantity});
+                        }
+                    }
                 }
                 QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
-                if (!rematched) {
-                } else if (old.Obje != r.Obje) {
+                // Whether another record of the object stands on or between
+                // the old day and the new one.
+                bool passes = false;
+                if (old.Date != r.Date)
+                    for (const auto &[id, other] : model)
+                        passes = passes
+                                 || (id != r.TranID && other.Obje == r.Obje && std::min(old.Date, r.Date) <= other.Date
+                                     && other.Date <= std::max(old.Date, r.Date));
+                if (old.Obje != r.Obje) {
                     dropPicks(old.Obje, old.Date, r.TranID);
                     dropPicks(r.Obje, std::min(old.Date, r.Date), r.TranID);
-                } else {
+                } else if (figures || picksChanged || passes) {
                     dropPicks(r.Obje, std::min(old.Date, r.Date), r.TranID);
                 }
-                what = QStringLiteral("modify #%1 change %2 -> %3 obje %4 qty %5 cost %6 picks %7")
+                what = QStringLiteral("modify #%1 change %2 -> %3 obje %4 qty %5 cost %6 picks %7%8")
                            .arg(r.TranID).arg(change).arg(r.Date.ToDateText()).arg(r.Obje)
-                           .arg(r.Qty.ToString(), r.Cost.ToString()).arg(r.Picks.size());
+                           .arg(r.Qty.ToString(), r.Cost.ToString()).arg(r.Picks.size())
+                           .arg(picksChanged ? QStringLiteral(" new picks") : QString());
             } else if (roll < 92) {
                 // A lot some consumer took from, edited twice without a change
                 // of figures: what was taken stays taken, once, and nothing

@@ -180,6 +180,8 @@ int RunStep(PickBook &p, const QString &step, QString &message)
             t.SetComment(QStringLiteral("改了日期"));
             t.SetAcctIDB(p.b.bank->ID());
         });
+    } else if (step == QLatin1String("buy moved past the earlier sell")) {
+        modify(p.buy2013, [](TTransact &t) { t.SetTranDate(Day(2013, 7, 11)); });
     } else if (step == QLatin1String("unchanged picked sell")) {
         modify(p.picked, [](TTransact &) {});
     } else if (step == QLatin1String("unchanged earlier sell")) {
@@ -267,6 +269,11 @@ private slots:
         QTest::newRow("an unchanged save of the earlier buy") << "unchanged buy" << asPicked << true << "";
         QTest::newRow("a date, a note and a money account of the buy")
             << "date, note and money account of the buy" << asPicked << true << "";
+        // A date past the sell that took the buy's lot matches the holding
+        // again: that sell is left with no lot before it, the picked one is
+        // costed like FIFO from what is left.
+        QTest::newRow("the buy moved past the earlier sell")
+            << "buy moved past the earlier sell" << "1203|892|2013:60:0|2013=60 2014=0|3807|4 rows 892" << true << "";
         QTest::newRow("an unchanged save of the earlier sell") << "unchanged earlier sell" << asPicked << true << "";
         QTest::newRow("an unchanged save of the picked sell") << "unchanged picked sell" << asPicked << true << "";
         // A real change matches the later sells again, each by its own
@@ -318,6 +325,65 @@ private slots:
                 QCOMPARE(Count(p.b.book, QStringLiteral("SELECT Count(*) FROM TranBill WHERE TranID=:T"), QVariantList{p.picked}),
                          0);
         }
+        QCOMPARE(vttest::BookInvariantFaults(*p.b.G()), QStringList());
+    }
+
+    // Two sells picking from the 2014 lot: the one of 2014-03-12 (60) and one
+    // of 2014-03-20 (30, cost 901.5). What a save of the earlier one does to
+    // the later one, and what the save says of it.
+    void laterPickedSellAfterASave_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("later");    // cost|takes
+        QTest::addColumn<QString>("recosted"); // the sells the save matched again like FIFO
+
+        QTest::newRow("the earlier saved unchanged") << "unchanged" << "901.5|2014:30:5" << "";
+        QTest::newRow("the earlier's picks written again as they were") << "same picks" << "901.5|2014:30:5" << "";
+        QTest::newRow("the earlier's note") << "note" << "901.5|2014:30:5" << "";
+        QTest::newRow("the earlier given other picks")
+            << "other picks" << "701.5|2013:20:0 2014:10:0" << "2014-03-20 30";
+        QTest::newRow("the earlier's price") << "price" << "601.5|2013:30:0" << "2014-03-20 30";
+    }
+
+    void laterPickedSellAfterASave()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, later);
+        QFETCH(QString, recosted);
+        PickBook p;
+        const int last = p.Sell(Day(2014, 3, 20), "30", "35", "5", 5, {{p.LotLine(p.buy2014), Amount("30")}});
+        const auto laterFigures = [&] { return p.Figures(last).section(QLatin1Char('|'), 0, 0) + QLatin1Char('|')
+                                               + p.Figures(last).section(QLatin1Char('|'), 2, 2); };
+        QCOMPARE(laterFigures(), QStringLiteral("901.5|2014:30:5"));
+
+        TGlobalObject &g = *p.b.G();
+        int ticket = 0;
+        g.BeginTrans(ticket);
+        std::unique_ptr<TTransact> t = p.Load(p.picked);
+        auto &sell = dynamic_cast<TInveSellBuyTransact &>(*t);
+        if (step == QLatin1String("same picks") || step == QLatin1String("other picks")) {
+            // As the lot picker does: give back, write the choice, save.
+            const QList<TSoldLot> picks = step == QLatin1String("same picks")
+                                              ? QList<TSoldLot>{{p.LotLine(p.buy2014), Amount("60")}}
+                                              : QList<TSoldLot>{{p.LotLine(p.buy2013), Amount("30")},
+                                                                {p.LotLine(p.buy2014), Amount("30")}};
+            sell.RollBackSold(p.picked);
+            TInveSellBuyTransact::WriteSoldLots(g, p.picked, kStock, picks);
+        } else if (step == QLatin1String("note")) {
+            t->SetComment(QStringLiteral("备注"));
+        } else if (step == QLatin1String("price")) {
+            t->SetPrice(Amount("36"));
+            t->SetCreditA(Amount("2155"));
+            t->SetDebitB(Amount("2155"));
+        }
+        QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
+        g.CommitTrans(ticket);
+        QStringList said;
+        for (const TRecostedSell &r : sell.TakeRecostedPicks())
+            said << QStringLiteral("%1 %2").arg(r.TranDate.ToDateText(), r.Quantity.ToString());
+        QCOMPARE(said.join(QLatin1Char(',')), recosted);
+        QVERIFY(sell.TakeRecostedPicks().isEmpty());
+        QCOMPARE(laterFigures(), later);
         QCOMPARE(vttest::BookInvariantFaults(*p.b.G()), QStringList());
     }
 
