@@ -281,6 +281,41 @@ int main(int argc, char **argv)
         static_cast<TInveSellTransactForm &>(f).atInveLotsExecute();
         SetVtDialogRunner(outer);
     });
+    post(stock, "100", "18.5", "1850");
+    {
+        // A stored sell that picked its lots by hand, opened again: the lot
+        // dialog shows the lots it holds, with their cost and gain.
+        const int lot = NullToInt(g.SqlOneValue(QStringLiteral("SELECT ID FROM TranBill WHERE AcctID=:A AND ObjeID=:O"
+                                                               " AND Quantity>0 ORDER BY ID DESC LIMIT 1"),
+                                                QVariantList{stockAcct, stock}));
+        std::unique_ptr<TTransact> sell = CreateTransact(ttSecuSell, &g);
+        sell->SetTranDate(TDateTime::Now());
+        sell->SetAcctIDA(stockAcct);
+        sell->SetAcctIDB(money);
+        sell->SetObjeIDA(stock);
+        sell->SetQuantity(*Money::Parse(QStringLiteral("80")));
+        sell->SetPrice(*Money::Parse(QStringLiteral("26.5")));
+        sell->SetCreditA(*Money::Parse(QStringLiteral("2120")));
+        sell->SetDebitB(sell->CreditA());
+        sell->SetCParam(TInveLotsForm::kSelfSelect);
+        static_cast<TInveSellBuyTransact &>(*sell).SoldLots() = {{lot, *Money::Parse(QStringLiteral("80"))}};
+        VtInTrans(g, QStringLiteral("EntryGallery"), QStringLiteral("picked sell"), [&] { sell->Add(); });
+        Shoot(ttSecuSell, stockAcct, QStringLiteral("lots-picked-edit"), [&](TTransactForm &f) {
+            TVtDialogRunner outer = SetVtDialogRunner([&](QDialog &dialog) {
+                auto *lots = qobject_cast<TInveLotsForm *>(&dialog);
+                if (!lots)
+                    return int(mrCancel);
+                lots->move(60, 40);
+                lots->show();
+                QApplication::setActiveWindow(lots);
+                Save(lots, QStringLiteral("lots-picked-edit-lots"));
+                return int(mrCancel);
+            });
+            static_cast<TInveSellTransactForm &>(f).atInveLotsExecute();
+            SetVtDialogRunner(outer);
+        }, sell.get());
+        VtInTrans(g, QStringLiteral("EntryGallery"), QStringLiteral("picked sell"), [&] { sell->Delete(); });
+    }
     Shoot(ttSecuNew, stockAcct, QStringLiteral("secu-new"), [&](TTransactForm &f) {
         Pick(f, "vclobjeida", other, QStringLiteral("东方电子"));
         Type(f, "vclprice", QStringLiteral("5.2"));
