@@ -468,11 +468,29 @@ void TInveSellBuyTransact::LoadSoldLots()
 
 QString TInveSellBuyTransact::SoldLotsFault(int heldBy) const
 {
+    return PicksFault(FSoldLots, heldBy);
+}
+
+QString TInveSellBuyTransact::HeldPicksFault() const
+{
+    if (TranID() <= 0 || !IsLotSell(TranType()) || CParam() != 5)
+        return QString();
+    QList<TSoldLot> picks;
+    auto q = Global().OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID AND CostType=5"),
+                              QVariantList{TranID()});
+    for (q->First(); !q->Eof(); q->Next())
+        picks.append({NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())});
+    Global().CloseSql(q);
+    return PicksFault(picks, TranID());
+}
+
+QString TInveSellBuyTransact::PicksFault(const QList<TSoldLot> &picks, int heldBy) const
+{
     if (!IsLotSell(TranType()) || CParam() != 5)
         return QString();
     TGlobalObject &global = Global();
     const TDateTime day = TranDate().DateOnly();
-    for (const TSoldLot &pick : FSoldLots) {
+    for (const TSoldLot &pick : picks) {
         if (pick.Quantity <= Money())
             continue; // takes nothing
         auto q = global.OpenSql(QStringLiteral("SELECT AcctID,ObjeID,TranDate,Quantity,SoldQuantity,(SELECT IFNULL(SUM(C.SoldQuantity),0)"
@@ -1059,7 +1077,9 @@ bool TInveSellTransact::FitRules()
     if (!FitTradeRules(QStringLiteral("必须设置卖出对象"), !Quantity().IsZero(), CreditB()))
         return false;
     // Lots picked by hand: what the record itself took of them is its own.
-    const QString fault = SoldLots().isEmpty() ? QString() : SoldLotsFault(TranID());
+    // A stored sell saved without new picks keeps those it holds, which must
+    // still be bought on or before its day, in its account and object.
+    const QString fault = SoldLots().isEmpty() ? HeldPicksFault() : SoldLotsFault(TranID());
     if (fault.isEmpty())
         return true;
     SetRulesErrorMsg(fault);

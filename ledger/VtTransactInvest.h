@@ -96,6 +96,9 @@ public:
     // object; empty when they can. What heldBy (a stored record) took from a
     // lot counts as left, since the picks take its place.
     QString SoldLotsFault(int heldBy) const;
+    // The same of the lots a stored hand-picked sell holds picked, for its
+    // day, account and object as they are now.
+    QString HeldPicksFault() const;
     // The stored record this new one takes the place of (a move), deleted
     // once the new one is added: what it took goes back to the lots first,
     // and matching leaves it alone meanwhile (its gain line, and the spread
@@ -158,6 +161,7 @@ private:
     // day and the new one.
     bool DatePassesRecords(int inveAcct, int inveObje) const;
     void GiveBackSold(int tranId);
+    QString PicksFault(const QList<TSoldLot> &picks, int heldBy) const;
 
     // keep: a further hand-picked sell whose picks stay (the record that took
     // the place of one being deleted).

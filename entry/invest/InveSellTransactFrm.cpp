@@ -424,7 +424,9 @@ void TInveSellTransactForm::SaveLotsCost()
         auto *sell = dynamic_cast<TInveSellBuyTransact *>(&t);
         if (sell && FActionState == asUpdate && t.TranID() > 0) {
             // A refused record must leave the lots as they were; the lots it
-            // holds already are not written again.
+            // holds already are not written again. The rules check the new
+            // choice.
+            sell->SoldLots() = FConfirmedLots;
             if (t.FitRules()
                 && !TInveSellBuyTransact::SameSoldLots(TInveSellBuyTransact::StoredSoldLots(Global(), t.TranID()),
                                                        FConfirmedLots)) {

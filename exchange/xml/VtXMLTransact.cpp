@@ -368,7 +368,10 @@ private:
             if (isUpdate) {
                 t->SetUpdateTime(TDateTime::Now());
                 // As the sell dialog does: the lots are written for a record
-                // the rules take, so a refused one leaves them as they were.
+                // the rules take (checking the file's choice), so a refused
+                // one leaves them as they were.
+                if (picks)
+                    trade->SoldLots() = *picks;
                 if (picks && VtFitTranProtect(*t, asUpdate) && t->FitRules()) {
                     trade->RollBackSold(t->TranID());
                     TInveSellBuyTransact::WriteSoldLots(g, t->TranID(), t->ObjeIDA(), *picks);
@@ -556,6 +559,8 @@ private:
             // Matched again, it had the gain of the other lots.
             t->SetIParam(sell.Gain);
             t->SetCategoryID(sell.Category);
+            if (trade)
+                trade->SoldLots() = picks;
             if (!trade || t->CParam() != kHandPicked || !PicksHold(picks, *t, tranId) || !VtFitTranProtect(*t, asUpdate)
                 || !t->FitRules()) {
                 // It stays as the matching left it: by FIFO.

@@ -182,6 +182,13 @@ int RunStep(PickBook &p, const QString &step, QString &message)
         });
     } else if (step == QLatin1String("buy moved past the earlier sell")) {
         modify(p.buy2013, [](TTransact &t) { t.SetTranDate(Day(2013, 7, 11)); });
+    } else if (step == QLatin1String("picked sell a day later") || step == QLatin1String("picked sell before its lot")) {
+        std::unique_ptr<TTransact> t = p.Load(p.picked);
+        t->SetTranDate(step == QLatin1String("picked sell a day later") ? Day(2014, 3, 13) : Day(2014, 1, 15));
+        if (!t->Modify()) {
+            message = t->RulesErrorMsg();
+            result = 0;
+        }
     } else if (step == QLatin1String("unchanged picked sell")) {
         modify(p.picked, [](TTransact &) {});
     } else if (step == QLatin1String("unchanged earlier sell")) {
@@ -276,6 +283,10 @@ private slots:
             << "buy moved past the earlier sell" << "1203|892|2013:60:0|2013=60 2014=0|3807|4 rows 892" << true << "";
         QTest::newRow("an unchanged save of the earlier sell") << "unchanged earlier sell" << asPicked << true << "";
         QTest::newRow("an unchanged save of the picked sell") << "unchanged picked sell" << asPicked << true << "";
+        QTest::newRow("the picked sell a day later") << "picked sell a day later" << asPicked << true << "";
+        // Its own picks still hold it to its lot's day.
+        QTest::newRow("the picked sell moved before its lot")
+            << "picked sell before its lot" << asPicked << true << "所选的批次2014-02-10才买入，卖出日期不能早于这一天";
         // A real change matches the later sells again, each by its own
         // method, the picked one like FIFO; its gain line and spread stay.
         QTest::newRow("the buy's price")
