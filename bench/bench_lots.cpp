@@ -241,7 +241,8 @@ bool RunLotsPart(const QString &templatePath, const QString &folder, int count, 
     const int small = std::min(100, int(generated.size()));
     std::printf("(h) lots: %d alternating buys and sells of one security, seed %llu\n", int(generated.size()),
                 (unsigned long long)seed);
-    std::printf("    sells by         per buy      per sell   end sell N/100   re-cost / post   costs agree   invariant\n");
+    std::printf("    sells by         per buy      per sell   end sell N/100   re-cost / post   costs agree   invariant"
+                "   moved past / post   moved alone\n");
     bool allGood = true;
     for (int method : {0, 4}) {
         QList<Trade> trades = generated;
@@ -280,6 +281,29 @@ bool RunLotsPart(const QString &templatePath, const QString &folder, int count, 
         const double recost = double(timer.nsecsElapsed()) / 1e9;
         g.CommitTrans(ticket);
         const bool agree = CostsAgree(g, trades, method);
+
+        // A date change: the first buy moved past the trades of its next day
+        // (the holding matched again from it), and a buy on a day of its own
+        // moved a day that holds nothing else (nothing matched again).
+        const auto moveDate = [&g](int tranId, const TDateTime &date) {
+            int moveTicket = 0;
+            g.BeginTrans(moveTicket);
+            QElapsedTimer moveTimer;
+            moveTimer.start();
+            TSecuBuyTransact buy(&g);
+            buy.LoadByID(tranId);
+            buy.SetTranDate(date);
+            buy.Modify();
+            const double seconds = double(moveTimer.nsecsElapsed()) / 1e9;
+            g.CommitTrans(moveTicket);
+            return seconds;
+        };
+        const double movePast = moveDate(trades.first().TranID, trades.first().Date.AddDays(2));
+        ticket = 0;
+        g.BeginTrans(ticket);
+        const int alone = Post(b, Trade{true, end.AddDays(30), Money(100), Money(1005), Money(), 0}, method);
+        g.CommitTrans(ticket);
+        const double moveAlone = moveDate(alone, end.AddDays(31));
         const bool invariant = InvariantHolds(g);
         CloseLotBook(b);
 
@@ -292,9 +316,10 @@ bool RunLotsPart(const QString &templatePath, const QString &folder, int count, 
         const double endSellSmall = EndSell(s, generated[small - 1].Date, method);
         CloseLotBook(s);
 
-        std::printf("    %-12s %9.3f ms  %9.3f ms  %13.2fx  %14.3fx   %-11s   %s\n", method == 0 ? "FIFO" : "average",
-                    buys ? buyTime * 1000 / buys : 0.0, sells ? sellTime * 1000 / sells : 0.0,
-                    endSellBig / endSellSmall, recost / postAll, agree ? "yes" : "NO", invariant ? "yes" : "NO");
+        std::printf("    %-12s %9.3f ms  %9.3f ms  %13.2fx  %14.3fx   %-11s   %-9s   %16.3fx   %8.3f ms\n",
+                    method == 0 ? "FIFO" : "average", buys ? buyTime * 1000 / buys : 0.0,
+                    sells ? sellTime * 1000 / sells : 0.0, endSellBig / endSellSmall, recost / postAll,
+                    agree ? "yes" : "NO", invariant ? "yes" : "NO", movePast / postAll, moveAlone * 1000);
         allGood = allGood && agree && invariant;
     }
     std::printf("\n");
