@@ -36,6 +36,23 @@ using namespace entrygallery;
 
 namespace {
 
+// Opens the sell dialog's lot dialog, shown where the pictures take it, and
+// plays AScript on it; the script's answer closes it.
+void ShootLots(TTransactForm &AForm, const std::function<int(TInveLotsForm &)> &AScript)
+{
+    TVtDialogRunner outer = SetVtDialogRunner([&](QDialog &dialog) {
+        auto *lots = qobject_cast<TInveLotsForm *>(&dialog);
+        if (!lots)
+            return int(mrCancel);
+        lots->move(60, 40);
+        lots->show();
+        QApplication::setActiveWindow(lots);
+        return AScript(*lots);
+    });
+    static_cast<TInveSellTransactForm &>(AForm).atInveLotsExecute();
+    SetVtDialogRunner(outer);
+}
+
 // The dialogs of funds, bonds, other investments, bank products and gold,
 // on the fixture book's holdings of each.
 void ShootInveKinds(vttest::TFixtureBook &book)
@@ -262,24 +279,16 @@ int main(int argc, char **argv)
         Pick(f, "vclobjeida", stock, stockName);
         Type(f, "vclprice", QStringLiteral("26.5"));
         Type(f, "vclquantity", QStringLiteral("150"));
-        TVtDialogRunner outer = SetVtDialogRunner([&](QDialog &dialog) {
-            auto *lots = qobject_cast<TInveLotsForm *>(&dialog);
-            if (!lots)
-                return int(mrCancel);
-            lots->move(60, 40);
-            lots->show();
-            QApplication::setActiveWindow(lots);
-            Save(lots, QStringLiteral("lots-method0"));
-            Click(*lots, "atselfselect");
-            Click(*lots, "atreset");
-            lots->GridHold->item(0, TInveLotsForm::colTake)->setText(QStringLiteral("50"));
-            lots->GridHold->item(1, TInveLotsForm::colTake)->setText(QStringLiteral("100"));
-            Save(lots, QStringLiteral("lots-method5"));
-            lots->accept();
+        ShootLots(f, [](TInveLotsForm &lots) {
+            Save(&lots, QStringLiteral("lots-method0"));
+            Click(lots, "atselfselect");
+            Click(lots, "atreset");
+            lots.GridHold->item(0, TInveLotsForm::colTake)->setText(QStringLiteral("50"));
+            lots.GridHold->item(1, TInveLotsForm::colTake)->setText(QStringLiteral("100"));
+            Save(&lots, QStringLiteral("lots-method5"));
+            lots.accept();
             return int(mrOk);
         });
-        static_cast<TInveSellTransactForm &>(f).atInveLotsExecute();
-        SetVtDialogRunner(outer);
     });
     post(stock, "100", "18.5", "1850");
     {
@@ -301,18 +310,10 @@ int main(int argc, char **argv)
         static_cast<TInveSellBuyTransact &>(*sell).SoldLots() = {{lot, *Money::Parse(QStringLiteral("80"))}};
         VtInTrans(g, QStringLiteral("EntryGallery"), QStringLiteral("picked sell"), [&] { sell->Add(); });
         Shoot(ttSecuSell, stockAcct, QStringLiteral("lots-picked-edit"), [&](TTransactForm &f) {
-            TVtDialogRunner outer = SetVtDialogRunner([&](QDialog &dialog) {
-                auto *lots = qobject_cast<TInveLotsForm *>(&dialog);
-                if (!lots)
-                    return int(mrCancel);
-                lots->move(60, 40);
-                lots->show();
-                QApplication::setActiveWindow(lots);
-                Save(lots, QStringLiteral("lots-picked-edit-lots"));
+            ShootLots(f, [](TInveLotsForm &lots) {
+                Save(&lots, QStringLiteral("lots-picked-edit-lots"));
                 return int(mrCancel);
             });
-            static_cast<TInveSellTransactForm &>(f).atInveLotsExecute();
-            SetVtDialogRunner(outer);
         }, sell.get());
         VtInTrans(g, QStringLiteral("EntryGallery"), QStringLiteral("picked sell"), [&] { sell->Delete(); });
     }
