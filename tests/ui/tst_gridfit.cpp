@@ -1,7 +1,7 @@
 // Column widths by what the columns hold: the sharing rule on its own
 // (words give way before figures, width moves from the columns that spare
-// it), what a column needs as its delegate draws it, and a grid kept fitted
-// as its width and rows change.
+// it), what a column needs as its delegate draws it, a grid kept fitted
+// as its width and rows change, and one destroyed while it is watched.
 #include "VtTest.h"
 
 #include "VtGrid.h"
@@ -30,6 +30,20 @@ int Sum(const QList<int> &AWidths)
 {
     return std::accumulate(AWidths.cbegin(), AWidths.cend(), 0);
 }
+
+// Resizes the widget it lives in as it goes, as a layout does while a
+// grid's children are torn down: the grid's viewport still reports a new
+// width after the grid itself is no longer one.
+class TResizesParentAsItGoes : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    ~TResizesParentAsItGoes() override
+    {
+        if (QWidget *parent = parentWidget())
+            parent->resize(parent->width() / 2, parent->height());
+    }
+};
 
 } // namespace
 
@@ -142,6 +156,39 @@ private slots:
         grid.resize(700, 200);
         QCoreApplication::processEvents();
         QCOMPARE(columns(), dragged);
+    }
+
+    // A fitted grid destroyed while it is shown and just resized (a page
+    // closing): its fitter and the page's width watch let go of it as its
+    // destructor starts, so neither hears of its viewport once it goes.
+    void destroyedWhileShown()
+    {
+        QWidget page;
+        page.resize(700, 300);
+        auto *grid = new VtGrid(&page);
+        grid->setGeometry(0, 0, 600, 200);
+        grid->SetHeaders({QStringLiteral("名称"), QStringLiteral("更多信息")});
+        grid->SetRowCount(2);
+        grid->SetCells(0, 1, QStringLiteral("定期存单1"));
+        grid->SetCells(1, 1, QStringLiteral("整存整取，存款金额：5,000.00，到期日：2015-03-01"));
+        new TResizesParentAsItGoes(grid->viewport());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        VtKeepColumnsFitted(grid);
+        bool going = false;
+        int heard = 0;
+        int heardGoing = 0;
+        VtOnViewportWidth(grid, &page, [&] {
+            ++heard;
+            heardGoing += going ? 1 : 0;
+        });
+        connect(grid, &VtGrid::Destroying, &page, [&] { going = true; });
+        grid->resize(500, 200);
+        QVERIFY(heard > 0);
+        delete grid; // the resize's fit still pending
+        QVERIFY(going);
+        QCOMPARE(heardGoing, 0);
+        QCoreApplication::processEvents();
     }
 };
 
