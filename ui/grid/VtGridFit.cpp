@@ -130,6 +130,10 @@ public:
         FPending = false;
         if (!FGrid || FUserSized || FBusy)
             return;
+        // The fit fills the room itself: a stretched last section would take
+        // back the width it gives the others.
+        if (FGrid->horizontalHeader()->stretchLastSection())
+            FGrid->horizontalHeader()->setStretchLastSection(false);
         const QVector<int> present = Widths(FGrid);
         if (present != FFitted)
             FBase = present;

@@ -59,7 +59,8 @@ void VtFitColumns(VtGrid *AGrid, int ARoom);
 // sets later are its new widths; those a fit gave are not). Once the user
 // drags a column the grid keeps the widths the user left, until this is
 // called again. ARoom answers the room to fill; by default the width of the
-// grid's viewport. Nothing of it runs once the grid's destructor starts.
+// grid's viewport. The fit fills the room itself: the grid's last section is
+// no longer stretched. Nothing of it runs once the grid's destructor starts.
 void VtKeepColumnsFitted(VtGrid *AGrid, std::function<int()> ARoom = {}, TVtColumnFit AFit = {});
 // Fits a kept grid now rather than at the next turn of the event loop (a
 // page that has just filled it or set its widths).
