@@ -228,7 +228,8 @@ class TViewportWidthWatch : public QObject
 {
 public:
     TViewportWidthWatch(VtGrid *AGrid, QObject *AContext, std::function<void()> AChanged)
-        : QObject(AContext), FViewport(AGrid->viewport()), FChanged(std::move(AChanged))
+        : QObject(AContext), FContext(AContext), FContextClass(AContext->metaObject()), FViewport(AGrid->viewport()),
+          FChanged(std::move(AChanged))
     {
         FViewport->installEventFilter(this);
         // The grid may go before the context: the watch lets go of its
@@ -242,7 +243,8 @@ public:
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override
     {
-        if (FViewport && AWatched == FViewport && AEvent->type() == QEvent::Resize && FViewport->width() != FWidth) {
+        if (FViewport && AWatched == FViewport && AEvent->type() == QEvent::Resize && FViewport->width() != FWidth
+            && ContextWhole()) {
             FWidth = FViewport->width();
             FChanged();
         }
@@ -250,6 +252,14 @@ protected:
     }
 
 private:
+    // The function belongs to the context (a page), which this watch
+    // outlives by a moment: once the context's destructor has begun (its
+    // window closing hides the grid, which moves the viewport), it answers
+    // a base class's meta-object, and is called back no more.
+    bool ContextWhole() const { return FContext->metaObject()->inherits(FContextClass); }
+
+    const QObject *FContext;
+    const QMetaObject *FContextClass;
     QWidget *FViewport;
     std::function<void()> FChanged;
     int FWidth = -1;

@@ -69,5 +69,6 @@ void VtRefitColumns(VtGrid *AGrid);
 // Calls AWidthChanged whenever the width of AGrid's viewport changes (the
 // grid laid out at its real size after its first show, the window resized, a
 // vertical scroll bar shown or hidden), for pages whose columns are a share
-// of that width. It stops when AContext goes, or the grid.
+// of that width. It stops when the grid goes, or AContext (from the start of
+// AContext's destructor: the function is the context's).
 void VtOnViewportWidth(VtGrid *AGrid, QObject *AContext, std::function<void()> AWidthChanged);
