@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -459,7 +458,6 @@ void TAcctGridListPage::LoadAccountGrid(int AAcctType, TAccountCategory ACategor
                 grid->SetCells(colTypeId, r, GroupCodeCaption(grid->Cells(colTypeId, r).toInt()));
         }
         grid->SetColWidths(kGroupedIdCol, 0);
-        grid->horizontalHeader()->setStretchLastSection(true);
     } catch (...) {
         grid->setUpdatesEnabled(true);
         throw;

@@ -213,6 +213,7 @@ TBudgetItemPage::TBudgetItemPage(QWidget *parent) : TBaseGridPage(parent)
     // The columns are shares of the grid's width: sized again whenever it
     // changes, also when the grid first has its width after the page's
     // first show.
+    SetSizesOwnColumns(true);
     VtOnViewportWidth(GridMaster, this, [this] {
         if (GridMaster->RowCount() > 1)
             SetColumnWidths();

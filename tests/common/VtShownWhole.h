@@ -12,6 +12,7 @@
 #include "VtGridProgress.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -34,14 +35,21 @@ inline QString LabelCut(const QLabel *ALabel)
     return QStringLiteral("%1 \"%2\": %3 px in %4").arg(ALabel->objectName(), ALabel->text()).arg(width).arg(LabelRoom(ALabel));
 }
 
-// Empty when the cell's text (data rows from 1) is drawn whole, else what
-// was cut.
-inline QString CellCut(const VtGrid *AGrid, int ACol, int ARow)
+// A cell's text (data rows from 1), its width in the cell's font and the
+// room the cell gives it; empty for an empty or hidden cell.
+struct TCellText
+{
+    QString Text;
+    int Width = 0;
+    int Room = 0;
+};
+
+inline TCellText CellText(const VtGrid *AGrid, int ACol, int ARow)
 {
     const QModelIndex index = AGrid->model()->index(ARow - 1, ACol);
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty() || AGrid->isColumnHidden(ACol) || AGrid->isRowHidden(ARow - 1))
-        return QString();
+        return {};
     const QAbstractItemView *view = AGrid;
     QRect rect = AGrid->visualRect(index);
     if (ACol < VtFrozenColumnCount(AGrid)) {
@@ -61,14 +69,41 @@ inline QString CellCut(const VtGrid *AGrid, int ACol, int ARow)
     option.text = text;
     option.features |= QStyleOptionViewItem::HasDisplay;
     option.displayAlignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    // The whole room the cell gives its text (else the style answers the
+    // text's own size where it fits).
+    option.showDecorationSelected = true;
     const QRect textRect = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
     // The style's own margin inside the text rectangle, on either side.
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const int room = textRect.width() - 2 * margin;
-    const int width = QFontMetrics(option.font).horizontalAdvance(text);
-    if (width <= room)
+    return {text, QFontMetrics(option.font).horizontalAdvance(text), textRect.width() - 2 * margin};
+}
+
+// Empty when the cell's text (data rows from 1) is drawn whole, else what
+// was cut.
+inline QString CellCut(const VtGrid *AGrid, int ACol, int ARow)
+{
+    const TCellText cell = CellText(AGrid, ACol, ARow);
+    if (cell.Width <= cell.Room)
         return QString();
-    return QStringLiteral("%1 (column %2, row %3): %4 px in %5").arg(text).arg(ACol).arg(ARow).arg(width).arg(room);
+    return QStringLiteral("%1 (column %2, row %3): %4 px in %5")
+        .arg(cell.Text)
+        .arg(ACol)
+        .arg(ARow)
+        .arg(cell.Width)
+        .arg(cell.Room);
+}
+
+// The width a shown column could give up and still show its header and
+// every text of it whole.
+inline int ColumnSpare(const VtGrid *AGrid, int ACol)
+{
+    int spare = AGrid->ColWidths(ACol) - AGrid->horizontalHeader()->sectionSizeHint(ACol);
+    for (int r = 1; r < AGrid->RowCount(); ++r) {
+        const TCellText cell = CellText(AGrid, ACol, r);
+        if (!cell.Text.isEmpty())
+            spare = std::min(spare, cell.Room - cell.Width);
+    }
+    return spare;
 }
 
 // Whether a cell holds a figure (an amount, a date, a count, a share): no

@@ -1,6 +1,7 @@
 // The account list page on the two-year fixture book: what is listed under
 // each filter and flag, the counts, the kind groups, the navigation totals,
-// the card and deposit summaries, group mode and the way to a register.
+// the card and deposit summaries (whole wherever a column has width to
+// spare), group mode and the way to a register.
 #include "AcctGridListFrm.h"
 #include "VtAccount.h"
 #include "VtFixtureBook.h"
@@ -11,6 +12,8 @@
 #include "VtTBXControls.h"
 #include "VtTest.h"
 #include "VtTestBook.h"
+#include "VtShownWhole.h"
+#include "VtTheme.h"
 #include "VtTransactTransfer.h"
 #include "VtUiServices.h"
 
@@ -19,6 +22,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 using namespace vtmanagetest;
 
@@ -399,6 +403,84 @@ private slots:
     }
 };
 VT_TEST_CLASS(TestAcctListEdges)
+
+// The page at the size of its gallery picture and narrower, in the
+// program's look: a 更多信息 text is cut only where no other column has width
+// to spare, and a cut one shows whole in its tooltip.
+class TestAcctListTextsWhole : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        VtApplyTheme();
+        RegisterAll();
+        QVERIFY(m_dir.isValid());
+        m_book = std::make_unique<vttest::TFixtureBook>(m_dir.path() + QStringLiteral("/fixture.vtb"));
+    }
+    void cleanupTestCase() { m_book.reset(); }
+
+    void notesWholeWhileRoomSpares_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("the gallery's size") << QSize(1100, 720) << true;
+        QTest::newRow("too narrow for the notes") << QSize(860, 720) << false;
+    }
+    void notesWholeWhileRoomSpares()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, whole);
+        TAcctGridListPage page;
+        page.resize(size);
+        page.show();
+        page.ActivatePage();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCoreApplication::processEvents();
+        const VtGrid *grid = page.GridMaster;
+        // The widest width another column could give up.
+        QString spareColumn;
+        int spare = 0;
+        for (int c = 0; c < grid->ColCount(); ++c) {
+            if (c == kMore || grid->ColWidths(c) <= 0 || grid->isColumnHidden(c))
+                continue;
+            if (const int s = vttest::ColumnSpare(grid, c); s > spare) {
+                spare = s;
+                spareColumn = grid->Cells(c, 0);
+            }
+        }
+        QStringList cut;
+        int notes = 0;
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const QString note = grid->Cells(kMore, r);
+            if (note.isEmpty())
+                continue;
+            ++notes;
+            const QString what = vttest::CellCut(grid, kMore, r);
+            if (what.isEmpty())
+                continue;
+            cut << what;
+            // Cut only where no other column has width to spare (a pixel of
+            // measuring aside).
+            QVERIFY2(spare <= 1, qPrintable(QStringLiteral("%1 beside %2 with %3 px to spare").arg(what, spareColumn).arg(spare)));
+            // Whole in its tooltip.
+            const QPoint at = grid->visualRect(grid->model()->index(r - 1, kMore)).center();
+            QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(grid->viewport(), &help);
+            QCOMPARE(QToolTip::text(), note);
+            QToolTip::hideText();
+        }
+        QVERIFY(notes >= 3); // the two deposits and the card
+        QCOMPARE(cut.isEmpty(), whole);
+        // Never a figure.
+        QVERIFY2(vttest::CutCells(grid, true).isEmpty(), qPrintable(vttest::CutCells(grid, true).join(QLatin1Char('\n'))));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<vttest::TFixtureBook> m_book;
+};
+VT_TEST_CLASS(TestAcctListTextsWhole)
 
 class TestGridGrouping : public QObject
 {

@@ -1,7 +1,7 @@
 // Column widths by what the columns hold: the sharing rule on its own
 // (words give way before figures, width moves from the columns that spare
-// it), what a column needs as its delegate draws it, and a grid kept fitted
-// as its width and rows change.
+// it), what a column needs as its delegate draws it, a grid kept fitted
+// as its width and rows change, and one destroyed while it is watched.
 #include "VtTest.h"
 
 #include "VtGrid.h"
@@ -11,6 +11,7 @@
 #include "VtShownWhole.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QtTest>
 #include <numeric>
 
@@ -30,6 +31,46 @@ int Sum(const QList<int> &AWidths)
 {
     return std::accumulate(AWidths.cbegin(), AWidths.cend(), 0);
 }
+
+// Halves a widget's width as it goes (by default the widget it lives in),
+// as a layout does while widgets are torn down: a grid's viewport still
+// reports a new width after the grid, or the page holding it, is no longer
+// what it was.
+class TResizesAsItGoes : public QWidget
+{
+public:
+    explicit TResizesAsItGoes(QWidget *AParent) : QWidget(AParent), Target(AParent) {}
+    ~TResizesAsItGoes() override
+    {
+        if (Target)
+            Target->resize(Target->width() / 2, Target->height());
+    }
+    QPointer<QWidget> Target;
+};
+
+// A page whose width watch counts the calls that come once its own class
+// is gone (its destructor has run, its window still closing).
+class TWidthPage : public QWidget
+{
+    Q_OBJECT
+public:
+    TWidthPage(bool *AGone, int *AHeardGone) : FGone(AGone), FResizer(new TResizesAsItGoes(this)), Grid(new VtGrid(this))
+    {
+        // Goes before the grid, once the page's own class is gone.
+        FResizer->Target = Grid->viewport();
+        Grid->SetHeaders({QStringLiteral("名称"), QStringLiteral("金额")});
+        Grid->setGeometry(0, 0, 300, 200);
+        VtOnViewportWidth(Grid, this, [AGone, AHeardGone] { *AHeardGone += *AGone ? 1 : 0; });
+    }
+    ~TWidthPage() override { *FGone = true; }
+
+private:
+    bool *FGone;
+    TResizesAsItGoes *FResizer;
+
+public:
+    VtGrid *Grid;
+};
 
 } // namespace
 
@@ -142,6 +183,60 @@ private slots:
         grid.resize(700, 200);
         QCoreApplication::processEvents();
         QCOMPARE(columns(), dragged);
+    }
+
+    // A fitted grid destroyed while it is shown and just resized (a page
+    // closing): its fitter and the page's width watch let go of it as its
+    // destructor starts, so neither hears of its viewport once it goes.
+    void destroyedWhileShown()
+    {
+        QWidget page;
+        page.resize(700, 300);
+        auto *grid = new VtGrid(&page);
+        grid->setGeometry(0, 0, 600, 200);
+        grid->SetHeaders({QStringLiteral("名称"), QStringLiteral("更多信息")});
+        grid->SetRowCount(2);
+        grid->SetCells(0, 1, QStringLiteral("定期存单1"));
+        grid->SetCells(1, 1, QStringLiteral("整存整取，存款金额：5,000.00，到期日：2015-03-01"));
+        new TResizesAsItGoes(grid->viewport());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        VtKeepColumnsFitted(grid);
+        bool going = false;
+        int heard = 0;
+        int heardGoing = 0;
+        VtOnViewportWidth(grid, &page, [&] {
+            ++heard;
+            heardGoing += going ? 1 : 0;
+        });
+        connect(grid, &VtGrid::Destroying, &page, [&] { going = true; });
+        grid->resize(500, 200);
+        QVERIFY(heard > 0);
+        delete grid; // the resize's fit still pending
+        QVERIFY(going);
+        QCOMPARE(heardGoing, 0);
+        QCoreApplication::processEvents();
+    }
+
+    // A page destroyed while its fitted grid is shown: the viewport still
+    // moves after the page's own class is gone (as its widgets go, or its
+    // window closes), and the page's width watch does not call it back
+    // then.
+    void pageDestroyedWhileShown()
+    {
+        bool gone = false;
+        int heardGone = 0;
+        QWidget window;
+        window.resize(500, 400);
+        auto *page = new TWidthPage(&gone, &heardGone);
+        page->setParent(&window);
+        page->setGeometry(0, 0, 400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        VtKeepColumnsFitted(page->Grid);
+        delete page;
+        QVERIFY(gone);
+        QCOMPARE(heardGone, 0);
     }
 };
 

@@ -183,11 +183,17 @@ private slots:
         page.show();
         QCOMPARE(page.GridMaster->ColWidths(1), 90);
 
+        // Without permission nothing is read: the designed widths are fitted
+        // to the room beside the scroll bar instead.
         TProbeGridPage fixed;
         fixed.SetAllowSaveGridState(false);
         fixed.Open();
-        QCOMPARE(fixed.GridMaster->ColWidths(1), 90);
+        QVERIFY(fixed.GridMaster->ColWidths(1) != 144);
         QVERIFY(!fixed.HasLoadGridState());
+        int total = 0;
+        for (int c = 0; c < fixed.GridMaster->ColCount(); ++c)
+            total += fixed.GridMaster->ColWidths(c);
+        QCOMPARE(total, fixed.GridMaster->width() - fixed.GridMaster->ScrollWidth());
     }
 
     void preferenceOffSavesNothing()
@@ -261,12 +267,14 @@ private slots:
         TProbeGridPage page;
         page.SetAllowSaveGridState(false);
         page.Open();
+        const int shown = page.GridMaster->ColWidths(3);
+        QVERIFY(shown > 0);
         QAction item(QStringLiteral("金额"));
         item.setObjectName(QStringLiteral("timcolamount"));
         item.setCheckable(true);
         item.setChecked(true);
         page.ColumnMenuItemClick(&item);
-        QCOMPARE(page.GridMaster->ColWidths(3), 70);
+        QCOMPARE(page.GridMaster->ColWidths(3), shown);
         QVERIFY(page.NeedSaveCol());
     }
 

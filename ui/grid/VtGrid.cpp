@@ -188,6 +188,11 @@ VtGrid::VtGrid(QWidget *parent)
 
 VtGrid::~VtGrid()
 {
+    // Told even while a fill holds the grid's signals: a watcher left
+    // watching would be handed a grid that is no longer one.
+    const bool blocked = blockSignals(false);
+    emit Destroying();
+    blockSignals(blocked);
     // Only while the preference is on: the shell switches it off before it
     // deletes the width file to restore the designed widths, and the pages
     // closing at the end of the run must not write the file again.

@@ -296,6 +296,10 @@ signals:
     void ColumnSized(int ACol, int AWidth);
     void CheckBoxClick(int ACol, int ARow, bool AState);
     void Resized();
+    // The grid's destructor has begun: whatever watches the grid or its
+    // viewport lets go of them here, while the grid is still whole (the
+    // widget bases still send events as they tear its children down).
+    void Destroying();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

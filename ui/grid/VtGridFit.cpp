@@ -6,7 +6,6 @@
 #include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
-#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -83,11 +82,13 @@ class TColumnKeeper : public QObject
 {
 public:
     TColumnKeeper(VtGrid *AGrid, std::function<int()> ARoom, TVtColumnFit AFit)
-        : QObject(AGrid), FGrid(AGrid), FRoom(std::move(ARoom)), FFit(AFit)
+        : QObject(AGrid), FGrid(AGrid), FGridObject(AGrid), FViewport(AGrid->viewport()), FRoom(std::move(ARoom)),
+          FFit(AFit)
     {
         setObjectName(QStringLiteral("vtColumnKeeper"));
         AGrid->installEventFilter(this);
         AGrid->viewport()->installEventFilter(this);
+        connect(AGrid, &VtGrid::Destroying, this, &TColumnKeeper::LetGo);
         QAbstractItemModel *model = AGrid->model();
         const auto changed = [this] {
             FNeedsDirty = true;
@@ -129,6 +130,10 @@ public:
         FPending = false;
         if (!FGrid || FUserSized || FBusy)
             return;
+        // The fit fills the room itself: a stretched last section would take
+        // back the width it gives the others.
+        if (FGrid->horizontalHeader()->stretchLastSection())
+            FGrid->horizontalHeader()->setStretchLastSection(false);
         const QVector<int> present = Widths(FGrid);
         if (present != FFitted)
             FBase = present;
@@ -148,20 +153,21 @@ public:
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override
     {
-        if (!FGrid)
+        // Compared by address: the watched object is taken for the grid
+        // only while the grid is whole (FGrid is let go as it goes).
+        if (!FGrid || (AWatched != FGridObject && AWatched != FViewport))
             return false;
         switch (AEvent->type()) {
         case QEvent::Resize:
             // A new width fits at once, so the grid is never drawn cut.
-            if (AWatched == FGrid || AWatched == FGrid->viewport())
-                Fit();
+            Fit();
             break;
         case QEvent::Polish:
         case QEvent::FontChange:
         case QEvent::StyleChange:
             // The texts measured before the grid took its look (a grid
             // filled before its first show) are measured again.
-            if (AWatched == FGrid) {
+            if (AWatched == FGridObject) {
                 FNeedsDirty = true;
                 Schedule();
             }
@@ -173,6 +179,21 @@ protected:
     }
 
 private:
+    // The grid is going: nothing of the keeper runs from here on (no event,
+    // no model or header signal, no pending fit reaches it).
+    void LetGo()
+    {
+        if (!FGrid)
+            return;
+        FGrid->removeEventFilter(this);
+        FGrid->viewport()->removeEventFilter(this);
+        FGrid->model()->disconnect(this);
+        FGrid->horizontalHeader()->disconnect(this);
+        FGrid->disconnect(this);
+        FGrid = nullptr;
+        FPending = false;
+    }
+
     int Room() const { return FRoom ? FRoom() : FGrid->viewport()->width(); }
 
     // Once per turn of the event loop, after a fill's many cells.
@@ -187,7 +208,10 @@ private:
         });
     }
 
-    QPointer<VtGrid> FGrid;
+    // The grid while it is whole; what the filter sees compared by address.
+    VtGrid *FGrid;
+    const QObject *FGridObject;
+    const QObject *FViewport;
     std::function<int()> FRoom;
     TVtColumnFit FFit;
     QVector<int> FBase;
@@ -204,24 +228,39 @@ class TViewportWidthWatch : public QObject
 {
 public:
     TViewportWidthWatch(VtGrid *AGrid, QObject *AContext, std::function<void()> AChanged)
-        : QObject(AContext), FGrid(AGrid), FChanged(std::move(AChanged))
+        : QObject(AContext), FContext(AContext), FContextClass(AContext->metaObject()), FViewport(AGrid->viewport()),
+          FChanged(std::move(AChanged))
     {
-        AGrid->viewport()->installEventFilter(this);
+        FViewport->installEventFilter(this);
+        // The grid may go before the context: the watch lets go of its
+        // viewport while the grid is still whole.
+        connect(AGrid, &VtGrid::Destroying, this, [this] {
+            FViewport->removeEventFilter(this);
+            FViewport = nullptr;
+        });
     }
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override
     {
-        if (FGrid && AWatched == FGrid->viewport() && AEvent->type() == QEvent::Resize
-            && FGrid->viewport()->width() != FWidth) {
-            FWidth = FGrid->viewport()->width();
+        if (FViewport && AWatched == FViewport && AEvent->type() == QEvent::Resize && FViewport->width() != FWidth
+            && ContextWhole()) {
+            FWidth = FViewport->width();
             FChanged();
         }
         return false;
     }
 
 private:
-    QPointer<VtGrid> FGrid;
+    // The function belongs to the context (a page), which this watch
+    // outlives by a moment: once the context's destructor has begun (its
+    // window closing hides the grid, which moves the viewport), it answers
+    // a base class's meta-object, and is called back no more.
+    bool ContextWhole() const { return FContext->metaObject()->inherits(FContextClass); }
+
+    const QObject *FContext;
+    const QMetaObject *FContextClass;
+    QWidget *FViewport;
     std::function<void()> FChanged;
     int FWidth = -1;
 };

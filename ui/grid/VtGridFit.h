@@ -59,7 +59,8 @@ void VtFitColumns(VtGrid *AGrid, int ARoom);
 // sets later are its new widths; those a fit gave are not). Once the user
 // drags a column the grid keeps the widths the user left, until this is
 // called again. ARoom answers the room to fill; by default the width of the
-// grid's viewport.
+// grid's viewport. The fit fills the room itself: the grid's last section is
+// no longer stretched. Nothing of it runs once the grid's destructor starts.
 void VtKeepColumnsFitted(VtGrid *AGrid, std::function<int()> ARoom = {}, TVtColumnFit AFit = {});
 // Fits a kept grid now rather than at the next turn of the event loop (a
 // page that has just filled it or set its widths).
@@ -68,5 +69,6 @@ void VtRefitColumns(VtGrid *AGrid);
 // Calls AWidthChanged whenever the width of AGrid's viewport changes (the
 // grid laid out at its real size after its first show, the window resized, a
 // vertical scroll bar shown or hidden), for pages whose columns are a share
-// of that width. It stops when AContext goes.
+// of that width. It stops when the grid goes, or AContext (from the start of
+// AContext's destructor: the function is the context's).
 void VtOnViewportWidth(VtGrid *AGrid, QObject *AContext, std::function<void()> AWidthChanged);

@@ -265,10 +265,14 @@ void TBaseGridPage::showEvent(QShowEvent *event)
     UpdateMasterTab();
     TCommPage::showEvent(event);
     // The widths load once, the first time the page shows, after its
-    // first ActivatePage has loaded the data.
+    // first ActivatePage has loaded the data; a page that keeps no widths
+    // has its designed ones fitted then, by the same rule.
     if (!event->spontaneous() && !FHasLoadGridState && FAllowSaveGridState) {
         FHasLoadGridState = true;
         LoadGridState();
+    } else if (!event->spontaneous() && !FDesignFitted && !FAllowSaveGridState && !FSizesOwnColumns) {
+        FDesignFitted = true;
+        FitColumns(GridMaster, true);
     }
 }
 

@@ -73,6 +73,10 @@ public:
 
     bool AllowSaveGridState() const { return FAllowSaveGridState; }
     void SetAllowSaveGridState(bool AValue) { FAllowSaveGridState = AValue; }
+    // The page sizes its grid's columns itself (shares of the grid's width):
+    // a page that keeps no widths then has its columns left as it sets them.
+    bool SizesOwnColumns() const { return FSizesOwnColumns; }
+    void SetSizesOwnColumns(bool AValue) { FSizesOwnColumns = AValue; }
     bool FullPageRows() const { return FFullPageRows; }
     void SetFullPageRows(bool AValue) { FFullPageRows = AValue; }
     int SelectedRow() const { return FSelectedRow; }
@@ -175,6 +179,8 @@ private:
     QPointer<TBaseGridFindForm> BaseGridFindForm;
     bool FAllowSaveGridState = true;
     bool FHasLoadGridState = false;
+    bool FDesignFitted = false;
+    bool FSizesOwnColumns = false;
     bool FFullPageRows = false;
     int FSortedCol = -1;
     Qt::SortOrder FSortDir = Qt::AscendingOrder;

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QToolBar>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
@@ -284,6 +286,28 @@ bool TVtItemDelegate::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+bool TVtItemDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                const QModelIndex &index)
+{
+    if (event && view && event->type() == QEvent::ToolTip && index.isValid()
+        && !index.data(Qt::ToolTipRole).isValid()) {
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        // The room the style gives the text, less its own margin either
+        // side: where the text is wider, the cell ends it with "…".
+        const QWidget *widget = shown.widget ? shown.widget : view;
+        const QRect textRect = widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &shown, widget);
+        const int margin = widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        if (!shown.text.isEmpty() && !shown.text.contains(QLatin1Char('\n'))
+            && QFontMetrics(shown.font).horizontalAdvance(shown.text) > textRect.width() - 2 * margin) {
+            // Gone once the mouse leaves the cell.
+            QToolTip::showText(event->globalPos(), shown.text, view->viewport(), view->visualRect(index));
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void TVtItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

@@ -176,6 +176,10 @@ public:
     explicit TVtItemDelegate(QAbstractItemView *view);
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A cell too narrow for its text ends it with "…" and shows it whole in
+    // its tooltip (unless the cell has a tooltip of its own).
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
     // Public so tests and printing read the option a cell is painted with.
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 

@@ -43,8 +43,11 @@ public:
 
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override
     {
+        // Asked for its type, never taken for a label: a label being torn
+        // down (its own class already gone) still reports events here.
         if (AEvent->type() == QEvent::Show || AEvent->type() == QEvent::Paint)
-            Keep(static_cast<QLabel *>(AWatched));
+            if (auto *label = qobject_cast<QLabel *>(AWatched))
+                Keep(label);
         return false;
     }
 };
