@@ -136,7 +136,7 @@ void TInveLotsForm::InitForm()
                             + QStringLiteral("）"));
     SetFormTitle(SObjeName);
     if (SAction == asUpdate && SResult == kSelfSelect)
-        ShowPicks(SPicks);
+        ShowPicks();
     else
         ApplyMethod(SAction == asUpdate ? SResult : kFifo);
     ShowMethod();
@@ -276,14 +276,14 @@ void TInveLotsForm::ApplyMethod(int AMethod)
         ShowAverageResult();
 }
 
-void TInveLotsForm::ShowPicks(const std::optional<QList<TSoldLot>> &APicks)
+void TInveLotsForm::ShowPicks()
 {
     SResult = kSelfSelect;
     LoadLots(kSelfSelect);
     for (TLotRow &lot : FLots) {
-        Money take = APicks ? Money() : lot.Own;
-        if (APicks)
-            for (const TSoldLot &pick : *APicks)
+        Money take = SPicks ? Money() : lot.Own;
+        if (SPicks)
+            for (const TSoldLot &pick : *SPicks)
                 if (pick.RowID == lot.RowID)
                     take += pick.Quantity;
         if (take > Money())

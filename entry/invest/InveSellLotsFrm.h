@@ -57,9 +57,6 @@ public:
     void InitForm();
     // The grid in the order of AMethod, filled by it (none for 4).
     void ApplyMethod(int AMethod);
-    // The grid with the hand choice APicks, or the lots the edited sell
-    // holds.
-    void ShowPicks(const std::optional<QList<TSoldLot>> &APicks);
     // The moving-average unit cost of the earlier lines, four decimals; 0
     // when their quantity sums to 0.
     Money GetAverageCost() const;
@@ -104,6 +101,9 @@ private:
     QString GetLotsSql(int AMethod) const;
     QString GetLotsSqlForUpdate(int AMethod) const;
     void ReloadLots(int AMethod);
+    // The grid with the hand choice SPicks, or the lots the edited sell
+    // holds.
+    void ShowPicks();
     void LoadLots(int AMethod);
     void RenderGrid();
     void ShowMethod();

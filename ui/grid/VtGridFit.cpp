@@ -82,7 +82,7 @@ class TColumnKeeper : public QObject
 {
 public:
     TColumnKeeper(VtGrid *AGrid, std::function<int()> ARoom, TVtColumnFit AFit)
-        : QObject(AGrid), FGrid(AGrid), FGridObject(AGrid), FViewport(AGrid->viewport()), FRoom(std::move(ARoom)),
+        : QObject(AGrid), FGrid(AGrid), FViewport(AGrid->viewport()), FRoom(std::move(ARoom)),
           FFit(AFit)
     {
         setObjectName(QStringLiteral("vtColumnKeeper"));
@@ -153,9 +153,9 @@ public:
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override
     {
-        // Compared by address: the watched object is taken for the grid
-        // only while the grid is whole (FGrid is let go as it goes).
-        if (!FGrid || (AWatched != FGridObject && AWatched != FViewport))
+        // Compared by address, and only while the grid is whole (FGrid is let
+        // go as it goes): the watched object is never taken for a grid.
+        if (!FGrid || (AWatched != FGrid && AWatched != FViewport))
             return false;
         switch (AEvent->type()) {
         case QEvent::Resize:
@@ -167,7 +167,7 @@ protected:
         case QEvent::StyleChange:
             // The texts measured before the grid took its look (a grid
             // filled before its first show) are measured again.
-            if (AWatched == FGridObject) {
+            if (AWatched == FGrid) {
                 FNeedsDirty = true;
                 Schedule();
             }
@@ -208,9 +208,9 @@ private:
         });
     }
 
-    // The grid while it is whole; what the filter sees compared by address.
+    // The grid while it is whole, and its viewport: what the filter sees is
+    // compared with them by address.
     VtGrid *FGrid;
-    const QObject *FGridObject;
     const QObject *FViewport;
     std::function<int()> FRoom;
     TVtColumnFit FFit;
