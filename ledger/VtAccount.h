@@ -107,6 +107,11 @@ public:
     // Reopens the account: deletes its "WRITEOFF" transactions, newest first,
     // then clears the flag.
     virtual void UndoWriteOff();
+    // The LParam that marks the closing adjustments of a write-off.
+    static const QString &WriteOffTag();
+    // Whether closing adjustments of a write-off stand on the account: it
+    // was closed by hand while it held money.
+    bool HasClosingAdjustments() const;
 
     // Single-column setters: the column and UpdateTime in the book, then the
     // field; the in-memory UpdateTime is left as it was. A failed write leaves

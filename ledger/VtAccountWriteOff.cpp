@@ -11,8 +11,6 @@ using namespace vtacct;
 
 namespace {
 
-const QString kWriteOffParam = QStringLiteral("WRITEOFF");
-
 // The adjustment type of a holding kind.
 TTranType HoldingAdjustType(int acctType)
 {
@@ -50,6 +48,20 @@ void SetWriteOffColumn(TGlobalObject &global, int acctId, bool value)
 
 } // namespace
 
+const QString &TAcctBasicItem::WriteOffTag()
+{
+    static const QString tag = QStringLiteral("WRITEOFF");
+    return tag;
+}
+
+bool TAcctBasicItem::HasClosingAdjustments() const
+{
+    return NullToInt(Global().SqlOneValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TranRecord"
+                                                         " WHERE AcctIDA=:ida AND LParam=:Tag)"),
+                                          QVariantList{FID, WriteOffTag()}))
+           != 0;
+}
+
 bool TAcctBasicItem::SetWriteOff(bool value)
 {
     if (value)
@@ -74,7 +86,7 @@ void TAcctBasicItem::DoWriteOff()
         t.SetTranDate(date);
         t.SetAcctIDA(FID);
         t.SetCurrIDA(currId);
-        t.SetLParam(kWriteOffParam);
+        t.SetLParam(WriteOffTag());
         t.SetComment(QStringLiteral("账户注销"));
         return t;
     };
@@ -155,7 +167,7 @@ void TAcctBasicItem::UndoWriteOff()
         QList<std::pair<int, int>> records;
         auto q = global.OpenSql(
             QStringLiteral("SELECT TranID,TranType FROM TranRecord WHERE AcctIDA=:ida AND LParam=:AParam ORDER BY ID DESC"),
-            QVariantList{FID, kWriteOffParam});
+            QVariantList{FID, WriteOffTag()});
         for (q->First(); !q->Eof(); q->Next())
             records.append({NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value())});
         global.CloseSql(q);

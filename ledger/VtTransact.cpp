@@ -708,10 +708,12 @@ bool TTransact::Add()
     if (!VtFitTranProtect(*this, asAdd) || !FitRules())
         return false;
     FActionState = asAdd;
+    FNoticed.clear();
     try {
         DoBeforeAdd();
         AddRecord();
         AddBill();
+        FollowClosedMarks(TTransactRec());
     } catch (const std::exception &e) {
         // Numbers drawn for rows that were never written are not handed out
         // again by a counter; the next draw reads what is stored.
@@ -745,6 +747,7 @@ bool TTransact::Modify()
     const int oldCurrB = FCurrIDB;
     const Money oldDebitB = FDebitB;
     const Money oldCreditB = FCreditB;
+    FNoticed.clear();
     try {
         LoadOldTranRecord();
         if (!FoldOneMoneyAccount() && FRecordAttr == raSingle && !AcctList.isEmpty())
@@ -755,6 +758,7 @@ bool TTransact::Modify()
         } else {
             RewriteMultiRecord();
         }
+        FollowClosedMarks(OldTranRecord);
     } catch (const std::exception &e) {
         FID = oldId;
         FTranID = oldTranId;
@@ -1053,9 +1057,13 @@ bool TTransact::Delete()
     }
     if (!VtFitTranProtect(*this, asDelete))
         return false;
+    FNoticed.clear();
     try {
+        TTransactRec before;
+        LoadToRecord(FTranID, before, &Global());
         DeleteBill();
         DeleteRecord();
+        FollowClosedMarks(before);
     } catch (const std::exception &e) {
         RaiseError(e, Unit(), QStringLiteral("TTransact.Delete"));
     }
@@ -1376,6 +1384,7 @@ void TTransact::SendBalance(int acctId, const TDateTime &tranDate, TTranType tra
     msg.Quantity = Money();
     msg.Amount = Money();
     msg.Action = action;
+    FNoticed.insert(acctId);
     Global().ChangeBalance(acctId, msg);
 }
 

@@ -28,6 +28,8 @@
 
 #include "VtAccount.h"
 
+#include <QSet>
+
 class TTransact;
 
 // ---------------------------------------------------------------------------
@@ -414,6 +416,15 @@ protected:
     // notifies side A alone even when a money list turned the record into a
     // multi-account one.
     void TakeBackSideA(bool storedDateType);
+    // After a write: the closed mark of every policy with a surrender and
+    // every fixed deposit with a maturity that the write touched (a balance
+    // notice, or a side before or after) follows the balance after the
+    // account's last record: closed at 0, open otherwise. An account closed
+    // by hand with closing adjustments keeps its mark; one whose only
+    // closing record this write took away opens. Before is the record as
+    // stored before the write (empty for an add). Nothing for the closing
+    // adjustments themselves.
+    void FollowClosedMarks(const TTransactRec &before);
 
     TTranBill Bill;
     // Set by investment sells; not written by the base class.
@@ -435,6 +446,8 @@ private:
     bool FoldOneMoneyAccount();
 
     TGlobalObject *FGlobal;
+    // The accounts the balance notices of the current write went to.
+    mutable QSet<int> FNoticed;
     TActionState FActionState = asAdd;
     int FDetailID = 0;
     int FBillID = 0;

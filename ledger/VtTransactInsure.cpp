@@ -146,26 +146,6 @@ TInsureCancelTransact::TInsureCancelTransact(TGlobalObject *global) : TInsureBas
     SetSystemCategory(931);
 }
 
-void TInsureCancelTransact::AddBill()
-{
-    TInsureBaseTransact::AddBill();
-    // Read after the lines are written, inside the caller's transaction.
-    TAcctBasicItem *policy = FindAccount(PolicyOnA(AcctIDA(), AcctIDB()) ? AcctIDA() : AcctIDB());
-    if (policy && policy->AcctType() == kPolicyType && policy->Balance().IsZero())
-        policy->SetWriteOff(true);
-}
-
-void TInsureCancelTransact::DeleteBill()
-{
-    TInsureBaseTransact::DeleteBill();
-    // The surrender taken back no longer empties the policy; a rewrite that
-    // still empties it closes it again.
-    const TTransactRec s = ReversalState();
-    TAcctBasicItem *policy = FindAccount(PolicyOnA(s.AcctIDA, s.AcctIDB) ? s.AcctIDA : s.AcctIDB);
-    if (policy && policy->AcctType() == kPolicyType && policy->WriteOff())
-        policy->SetWriteOff(false);
-}
-
 TInsureBonusTransact::TInsureBonusTransact(TGlobalObject *global) : TInsureBaseTransact(global)
 {
     SetTranType(ttInsureBonus);

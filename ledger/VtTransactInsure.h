@@ -44,16 +44,12 @@ public:
     explicit TInsureGatherTransact(TGlobalObject *global = nullptr);
 };
 
-// A surrender: the policy is closed when it is emptied; taking the surrender
-// back opens it again.
+// A surrender: the policy is closed while the balance after its last record
+// is 0 (TTransact::FollowClosedMarks, after every write of the policy).
 class TInsureCancelTransact : public TInsureBaseTransact
 {
 public:
     explicit TInsureCancelTransact(TGlobalObject *global = nullptr);
-
-protected:
-    void AddBill() override;
-    void DeleteBill() override;
 };
 
 // A yield of a policy; CategoryID starts on the investment-yield category.

@@ -209,12 +209,10 @@ void TFixExtendTransact::AddMaturityBill()
     }
     if (side == 0)
         return;
+    // Whether the maturity closes the deposit is worked out after the write
+    // (FollowClosedMarks), from every record of the deposit.
     if (const int interestCategory = SysCategoryID(Global(), 107))
         AddCategoryBill(interestCategory, side, currId, Money(), Fee(), true, true);
-    // Read after the lines are written, inside the caller's transaction.
-    TAcctBasicItem *deposit = FindAccount(side);
-    if (deposit->Balance().IsZero())
-        deposit->SetWriteOff(true);
 }
 
 void TFixExtendTransact::DeleteBill()
@@ -232,9 +230,6 @@ void TFixExtendTransact::DeleteBill()
     } else {
         TTransferTransact::DeleteBill();
     }
-    for (int acctId : {s.AcctIDA, s.AcctIDB})
-        if (AccountType(acctId) == kFixDepositType)
-            FindAccount(acctId)->SetWriteOff(false);
 }
 
 // --- currency exchange ----------------------------------------------------------------------

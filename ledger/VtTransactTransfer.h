@@ -99,9 +99,10 @@ protected:
     void AddBill() override;
 };
 
-// Maturity of a fixed deposit (CParam 0): the transfer, the interest (Fee) on
-// the deposit, and the deposit closed when it is emptied. Roll-over (CParam
-// 1): only the interest, added to each fixed-deposit side, which stays open.
+// Maturity of a fixed deposit (CParam 0): the transfer and the interest (Fee)
+// on the deposit; the deposit is closed while the balance after its last
+// record is 0 (TTransact::FollowClosedMarks). Roll-over (CParam 1): only the
+// interest, added to each fixed-deposit side, which is opened.
 class TFixExtendTransact : public TTransferTransact
 {
 public:

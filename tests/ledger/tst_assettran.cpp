@@ -142,6 +142,27 @@ std::unique_ptr<TTransact> Make(const AssetBook &m, const AssetCase &s)
     return t;
 }
 
+// The policy or the fixed deposit of the book holding 1000: the deposit was
+// placed with it, the policy gets a premium of 1000 on 2024-03-01. None when
+// the premium is refused.
+TAcctBasicItem *HoldingThousand(const AssetBook &m, const QString &account)
+{
+    if (account == QLatin1String("policy")) {
+        std::unique_ptr<TTransact> premium =
+            Make(m, {{int(ttInsurePay), "policy", "bank", "", "", "1000 0 0 1000 0", 0, 0}, "", ""});
+        premium->SetTranDate(Day(2024, 3, 1));
+        if (!premium->Add())
+            return nullptr;
+    }
+    return AcctList(*m.G())->FindItemID(m.Id(account));
+}
+
+// The closed mark the book stores for the account.
+int StoredWriteOff(AssetBook &m, const TAcctBasicItem *a)
+{
+    return Count(m.book, QStringLiteral("SELECT WriteOff FROM AcctBasic WHERE AcctID=:A"), QVariantList{a->ID()});
+}
+
 // One row per posting rule of the policy, loan and valuables entries.
 void AddPostingRows()
 {
@@ -673,6 +694,100 @@ private slots:
         QCOMPARE(Count(m.book, QStringLiteral("SELECT WriteOff FROM AcctBasic WHERE AcctID=:A"), QVariantList{m.policy->ID()}), 0);
         QCOMPARE(m.policy->Balance(), M(QStringLiteral("1000")));
         QCOMPARE(m.Disagreements(), QStringList());
+    }
+
+    // An account emptied by its surrender or maturity is closed; money into
+    // it, after the closing record or before it, opens it, and taking that
+    // money back closes it again: a closed account never holds money.
+    void moneyIntoAClosedAccountOpensIt_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("closingType");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<int>("inType");
+        QTest::addColumn<QString>("in");
+        QTest::newRow("policy") << "policy" << int(ttInsureCancel) << "0 1000 1000 0 0" << int(ttInsurePay)
+                                << "300 0 0 300 0";
+        QTest::newRow("fixed deposit") << "fix" << int(ttFixExtend) << "0 1000 1030 0 30" << int(ttFixDeposit)
+                                       << "300 0 0 300 0";
+    }
+    void moneyIntoAClosedAccountOpensIt()
+    {
+        QFETCH(QString, account);
+        QFETCH(int, closingType);
+        QFETCH(QString, closing);
+        QFETCH(int, inType);
+        QFETCH(QString, in);
+        AssetBook m;
+        TAcctBasicItem *a = HoldingThousand(m, account);
+        QVERIFY(a);
+        std::unique_ptr<TTransact> close = Make(m, {{closingType, account, "bank", "", "", closing, 0, 0}, "", ""});
+        QVERIFY(close->Add());
+        QVERIFY(a->WriteOff());
+        for (const TDateTime &date : {Day(2024, 3, 20), Day(2024, 3, 5)}) {
+            std::unique_ptr<TTransact> money = Make(m, {{inType, account, "bank", "", "", in, 0, 0}, "", ""});
+            money->SetTranDate(date);
+            QVERIFY(money->Add());
+            QVERIFY(!a->WriteOff());
+            QCOMPARE(StoredWriteOff(m, a), 0);
+            QCOMPARE(a->Balance(), M(QStringLiteral("300")));
+            QVERIFY(money->Delete());
+            QVERIFY(a->WriteOff());
+            QCOMPARE(StoredWriteOff(m, a), 1);
+        }
+        QCOMPARE(m.Disagreements(), QStringList());
+    }
+
+    // Closed by hand while it held money (its closing adjustment stands),
+    // the account stays closed whatever is entered, changed or deleted
+    // afterwards, and the adjustment stays.
+    void aMarkSetByHandStaysTheUsers_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("closingType");
+        QTest::addColumn<int>("lateType");
+        QTest::addColumn<QString>("late");
+        QTest::newRow("policy") << "policy" << int(ttInsureCancel) << int(ttInsurePay) << "200 0 0 200 0";
+        QTest::newRow("fixed deposit") << "fix" << int(ttFixExtend) << int(ttFixWithDraw) << "0 100 100 0 0";
+    }
+    void aMarkSetByHandStaysTheUsers()
+    {
+        QFETCH(QString, account);
+        QFETCH(int, closingType);
+        QFETCH(int, lateType);
+        QFETCH(QString, late);
+        AssetBook m;
+        TAcctBasicItem *a = HoldingThousand(m, account);
+        QVERIFY(a);
+        // 400 taken out: 600 stay.
+        std::unique_ptr<TTransact> close =
+            Make(m, {{closingType, account, "bank", "", "", "0 400 400 0 0", 0, 0}, "", ""});
+        QVERIFY(close->Add());
+        QVERIFY(!a->WriteOff());
+        QVERIFY(a->SetWriteOff(true));
+        const auto closings = [&] {
+            return Rows(m.book, QStringLiteral("SELECT TranDate,CreditA FROM TranRecord WHERE AcctIDA=:A AND LParam='WRITEOFF'"),
+                        QVariantList{a->ID()});
+        };
+        const QStringList byHand = closings();
+        QCOMPARE(byHand.size(), 1);
+        const auto stillClosed = [&](const char *step) {
+            QVERIFY2(a->WriteOff(), step);
+            QCOMPARE(StoredWriteOff(m, a), 1);
+            QCOMPARE(closings(), byHand);
+            QCOMPARE(m.Disagreements(), QStringList());
+        };
+
+        std::unique_ptr<TTransact> entered = Make(m, {{lateType, account, "bank", "", "", late, 0, 0}, "", ""});
+        entered->SetTranDate(Day(2024, 3, 5));
+        QVERIFY(entered->Add());
+        stillClosed("a record entered late");
+        close->SetCreditA(M(QStringLiteral("500")));
+        close->SetDebitB(M(QStringLiteral("500")));
+        QVERIFY(close->Modify());
+        stillClosed("the closing record changed");
+        QVERIFY(close->Delete());
+        stillClosed("the closing record deleted");
     }
 
     // --- advances and reimbursements -------------------------------------------------------

@@ -95,6 +95,66 @@ public:
         Add(label, t);
     }
 
+    // --- a policy with a cash value and a fixed deposit, paid from and into
+    // the bank ---
+    // The policy "保单"; made the same way in both books of a case.
+    void AddPolicy()
+    {
+        auto *item = static_cast<TAcctInsureItem *>(GetAcctItemClass(24)());
+        AcctList(*G())->TVtCollection::Add(item);
+        item->SetNameField(QStringLiteral("保单"));
+        item->SetCurrID(kCNY);
+        item->SetCashValueField(true);
+        item->Add();
+        policy = item;
+    }
+    void AddDeposit() { deposit = Account(12, QStringLiteral("定期")); }
+    // Money into the account (a premium, a placing) from the bank.
+    void MoneyIn(const QString &label, TTranType type, TAcctBasicItem *account, const TDateTime &date, const char *amount)
+    {
+        std::unique_ptr<TTransact> t = CreateTransact(type, G());
+        t->SetTranDate(date);
+        t->SetAcctIDA(account->ID());
+        t->SetAcctIDB(bank->ID());
+        t->SetDebitA(Amount(amount));
+        t->SetCreditB(Amount(amount));
+        Add(label, *t);
+    }
+    // Money out of the account into the bank, with its interest (a
+    // surrender, an early withdrawal, a maturity, or with CParam 1 a
+    // roll-over).
+    void MoneyOut(const QString &label, TTranType type, TAcctBasicItem *account, const TDateTime &date,
+                  const char *amount, const char *interest = "0", int cparam = 0)
+    {
+        std::unique_ptr<TTransact> t = CreateTransact(type, G());
+        t->SetTranDate(date);
+        t->SetAcctIDA(account->ID());
+        t->SetAcctIDB(bank->ID());
+        t->SetCreditA(Amount(amount));
+        t->SetFee(Amount(interest));
+        t->SetDebitB(Amount(amount) + Amount(interest));
+        t->SetCParam(cparam);
+        Add(label, *t);
+    }
+    // A premium paid into the policy, 1000 unless given; the surrender on
+    // 03-10.
+    void Premium(const QString &label, const TDateTime &date, const char *amount = "1000")
+    {
+        MoneyIn(label, ttInsurePay, policy, date, amount);
+    }
+    void Surrender(const char *amount)
+    {
+        MoneyOut(QStringLiteral("surrender"), ttInsureCancel, policy, Day(2024, 3, 10), amount);
+    }
+    // 10000 placed on 01-05, 2000 taken early on 03-01, the maturity on
+    // 07-05 with 100 of interest.
+    void Placing() { MoneyIn(QStringLiteral("placing"), ttFixDeposit, deposit, Day(2024, 1, 5), "10000"); }
+    void Early() { MoneyOut(QStringLiteral("early"), ttFixWithDraw, deposit, Day(2024, 3, 1), "2000"); }
+    void Maturity(const char *amount, int cparam = 0)
+    {
+        MoneyOut(QStringLiteral("maturity"), ttFixExtend, deposit, Day(2024, 7, 5), amount, "100", cparam);
+    }
+
     // Every stored figure, one text per row, table by table, sorted.
     QStringList Figures() const
     {
@@ -128,6 +188,8 @@ public:
     }
 
     TAcctBasicItem *fund = nullptr;
+    TAcctBasicItem *policy = nullptr;
+    TAcctBasicItem *deposit = nullptr;
 
 private:
     [[noreturn]] static void Fail(const QString &label, const QString &why)
@@ -189,6 +251,115 @@ private slots:
                               b.FundBuy(QStringLiteral("buy1"), Day(2024, 1, 5), "100", "100");
                               b.FundSell(QStringLiteral("sell"), Day(2024, 3, 1), "120", "1.5");
                               b.FundBuy(QStringLiteral("buy2"), Day(2024, 2, 1), "50", "60");
+                          }};
+
+        // A surrender or a maturity closes its account while the balance
+        // after the account's last record is 0, whichever record came last.
+        using B = TOrderBook;
+        const auto premiums = [](B &b) {
+            b.AddPolicy();
+            b.Premium(QStringLiteral("premium1"), Day(2024, 1, 10));
+            b.Premium(QStringLiteral("premium2"), Day(2024, 2, 10));
+        };
+        const auto emptied = [premiums](B &b) {
+            premiums(b);
+            b.Surrender("2000");
+        };
+        QTest::newRow("policy emptied by its surrender, a premium entered late")
+            << TOrderCase{emptied, [](B &b) {
+                              b.AddPolicy();
+                              b.Premium(QStringLiteral("premium1"), Day(2024, 1, 10));
+                              b.Surrender("2000");
+                              b.Premium(QStringLiteral("premium2"), Day(2024, 2, 10));
+                          }};
+        QTest::newRow("policy left holding money by its surrender, a premium entered late")
+            << TOrderCase{[premiums](B &b) {
+                              premiums(b);
+                              b.Surrender("1000");
+                          },
+                          [](B &b) {
+                              b.AddPolicy();
+                              b.Premium(QStringLiteral("premium1"), Day(2024, 1, 10));
+                              b.Surrender("1000");
+                              b.Premium(QStringLiteral("premium2"), Day(2024, 2, 10));
+                          }};
+        QTest::newRow("policy: the surrender entered before every premium")
+            << TOrderCase{emptied, [](B &b) {
+                              b.AddPolicy();
+                              b.Surrender("2000");
+                              b.Premium(QStringLiteral("premium2"), Day(2024, 2, 10));
+                              b.Premium(QStringLiteral("premium1"), Day(2024, 1, 10));
+                          }};
+        QTest::newRow("policy: a premium dated after the surrender, moved before it")
+            << TOrderCase{emptied, [](B &b) {
+                              b.AddPolicy();
+                              b.Premium(QStringLiteral("premium1"), Day(2024, 1, 10));
+                              b.Premium(QStringLiteral("premium2"), Day(2024, 4, 10));
+                              b.Surrender("2000");
+                              b.Modify(QStringLiteral("premium2"), [](TTransact &t) { t.SetTranDate(Day(2024, 2, 10)); });
+                          }};
+        QTest::newRow("policy: the surrender entered short, then corrected")
+            << TOrderCase{emptied, [premiums](B &b) {
+                              premiums(b);
+                              b.Surrender("1500");
+                              b.Modify(QStringLiteral("surrender"), [](TTransact &t) {
+                                  t.SetCreditA(Amount("2000"));
+                                  t.SetDebitB(Amount("2000"));
+                              });
+                          }};
+        QTest::newRow("policy: a premium entered after the surrender by mistake and deleted")
+            << TOrderCase{emptied, [emptied](B &b) {
+                              emptied(b);
+                              b.Premium(QStringLiteral("mistake"), Day(2024, 4, 10), "500");
+                              b.Delete(QStringLiteral("mistake"));
+                          }};
+
+        const auto matured = [](B &b) {
+            b.AddDeposit();
+            b.Placing();
+            b.Early();
+            b.Maturity("8000");
+        };
+        QTest::newRow("deposit emptied by its maturity, the early withdrawal entered late")
+            << TOrderCase{matured, [](B &b) {
+                              b.AddDeposit();
+                              b.Placing();
+                              b.Maturity("8000");
+                              b.Early();
+                          }};
+        QTest::newRow("deposit left holding money by its maturity, the withdrawal entered late")
+            << TOrderCase{[](B &b) {
+                              b.AddDeposit();
+                              b.Placing();
+                              b.Early();
+                              b.Maturity("7000");
+                          },
+                          [](B &b) {
+                              b.AddDeposit();
+                              b.Placing();
+                              b.Maturity("7000");
+                              b.Early();
+                          }};
+        QTest::newRow("deposit: the maturity entered before the placing")
+            << TOrderCase{matured, [](B &b) {
+                              b.AddDeposit();
+                              b.Maturity("8000");
+                              b.Early();
+                              b.Placing();
+                          }};
+        QTest::newRow("deposit: the maturity entered as a roll-over, then corrected")
+            << TOrderCase{matured, [](B &b) {
+                              b.AddDeposit();
+                              b.Placing();
+                              b.Early();
+                              b.Maturity("8000", 1);
+                              b.Modify(QStringLiteral("maturity"), [](TTransact &t) { t.SetCParam(0); });
+                          }};
+        QTest::newRow("deposit: a withdrawal entered after the maturity by mistake and deleted")
+            << TOrderCase{matured, [matured](B &b) {
+                              matured(b);
+                              b.MoneyOut(QStringLiteral("mistake"), ttFixWithDraw, b.deposit, Day(2024, 8, 1), "500");
+                              b.Delete(QStringLiteral("mistake"));
                           }};
     }
 

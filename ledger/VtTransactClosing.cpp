@@ -1,0 +1,92 @@
+// The closed mark that a surrender or a maturity sets.
+//
+// A surrender that empties a policy, or a maturity that empties a fixed
+// deposit, closes the account. Whether it is empty depends on every record
+// of the account, whatever order they were entered in: a premium entered
+// after the surrender, or an early withdrawal entered after the maturity,
+// changes the balance after the last record. So the mark is worked out again
+// after every write that touches such an account, from the balance after its
+// last record, and a closed account never holds money unnoticed.
+//
+// The program cannot tell its own mark from a hand write-off of an empty
+// account (neither leaves a trace): both follow the balance here. A hand
+// write-off of an account that held money left closing adjustments; that
+// mark is the user's and stays.
+#include "VtTransactInternal.h"
+
+using namespace vttran;
+
+namespace {
+
+constexpr int kFixDepositType = 12;
+constexpr int kPolicyType = 24;
+
+// The account whose closed mark the record sets, as its posting picks it:
+// the policy of a surrender, the fixed deposit of a maturity (not of a
+// roll-over); 0 for any other record.
+int ClosedAccount(const TAccount &accounts, const TTransactRec &r)
+{
+    if (r.RecordAttr == raMultiSlave)
+        return 0;
+    if (r.TranType == ttInsureCancel) {
+        if (accounts.GetAcctType(r.AcctIDA) == kPolicyType)
+            return r.AcctIDA;
+        return accounts.GetAcctType(r.AcctIDB) == kPolicyType ? r.AcctIDB : 0;
+    }
+    if (r.TranType == ttFixExtend && r.CParam != 1) {
+        if (accounts.ExistAcct(r.AcctIDA))
+            return accounts.GetAcctType(r.AcctIDA) == kFixDepositType ? r.AcctIDA : 0;
+        return accounts.GetAcctType(r.AcctIDB) == kFixDepositType ? r.AcctIDB : 0;
+    }
+    return 0;
+}
+
+// Whether a stored record sets the account's closed mark.
+bool HasClosingRecord(TGlobalObject &global, const TAccount &accounts, int acctId)
+{
+    auto q = global.OpenSql(QStringLiteral("SELECT TranType,AcctIDA,AcctIDB,CParam,RecordAttr FROM TranRecord"
+                                           " WHERE (AcctIDA=:A OR AcctIDB=:B) AND TranType IN (:Surrender,:Maturity)"),
+                            QVariantList{acctId, acctId, int(ttInsureCancel), int(ttFixExtend)});
+    bool found = false;
+    for (q->First(); !q->Eof() && !found; q->Next()) {
+        TTransactRec r;
+        r.TranType = TTranType(NullToInt(q->Fields(0).Value()));
+        r.AcctIDA = NullToInt(q->Fields(1).Value());
+        r.AcctIDB = NullToInt(q->Fields(2).Value());
+        r.CParam = NullToInt(q->Fields(3).Value());
+        r.RecordAttr = TRecordAttr(NullToInt(q->Fields(4).Value()));
+        found = ClosedAccount(accounts, r) == acctId;
+    }
+    global.CloseSql(q);
+    return found;
+}
+
+} // namespace
+
+void TTransact::FollowClosedMarks(const TTransactRec &before)
+{
+    // A write-off's own adjustments come and go with the mark it sets.
+    if (FLParam == TAcctBasicItem::WriteOffTag() || before.LParam == TAcctBasicItem::WriteOffTag())
+        return;
+    TGlobalObject &global = Global();
+    TAccount *accounts = ::AcctList(global);
+    if (!accounts)
+        return;
+    QSet<int> touched = FNoticed;
+    touched << FAcctIDA << FAcctIDB << before.AcctIDA << before.AcctIDB;
+    const int closedBefore = ClosedAccount(*accounts, before);
+    for (int acctId : std::as_const(touched)) {
+        const int type = accounts->GetAcctType(acctId);
+        if (type != kPolicyType && type != kFixDepositType)
+            continue;
+        TAcctBasicItem *account = accounts->FindItemID(acctId);
+        if (!account || account->HasClosingAdjustments())
+            continue;
+        const bool closing = HasClosingRecord(global, *accounts, acctId);
+        if (!closing && acctId != closedBefore)
+            continue;
+        const bool closed = closing && account->Balance().IsZero();
+        if (account->WriteOff() != closed)
+            account->SetWriteOff(closed);
+    }
+}
