@@ -664,8 +664,10 @@ void TakeOverTransactRows(TGlobalObject &global, int fromTranId, int toTranId);
 // 29 February, 31 March, 30 April). Every monthly series the ledger builds
 // from a first date uses it.
 TDateTime VtMonthlyDate(const TDateTime &first, int n);
-// Total split into Count instalments of whole cents that add up to Total
-// exactly: each gets the total divided down to cents, the cents left over go
-// one each to the first instalments and anything below a cent to the first.
+// Total split into Count instalments that add up to Total exactly: each gets
+// the total divided down to whole cents, and the first takes what that
+// leaves over (the cents left and anything below a cent), so every
+// instalment after the first is the same (100 over 3: 33.34, 33.33, 33.33).
 // No instalment has the other sign than the total. Count must be at least 1.
+// The card instalments and the cost spreads divide by it.
 QList<Money> VtSpreadInstalments(Money total, int count);

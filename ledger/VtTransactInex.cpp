@@ -452,15 +452,14 @@ QList<Money> VtSpreadInstalments(Money total, int count)
     const bool negative = total < Money();
     const int64_t magnitude = negative ? -total.Raw() : total.Raw();
     const int64_t cents = magnitude / cent;
-    const int64_t below = magnitude % cent;
-    const int64_t each = cents / count;
-    const int64_t extra = cents % count;
+    const int64_t each = cents / count * cent;
+    // The first instalment takes every cent the division leaves and anything
+    // below a cent, so the later ones are all alike.
+    const int64_t first = magnitude - each * (count - 1);
     QList<Money> result;
     result.reserve(count);
     for (int i = 0; i < count; ++i) {
-        int64_t raw = (each + (i < extra ? 1 : 0)) * cent;
-        if (i == 0)
-            raw += below;
+        const int64_t raw = i == 0 ? first : each;
         result << Money::FromRaw(negative ? -raw : raw);
     }
     return result;

@@ -189,11 +189,13 @@ bool TCardPeriodTransactForm::InLater(const TCharge &ACharge)
 void TCardPeriodTransactForm::CalcRepayments()
 {
     const int n = Periods(vcltotalperiods);
-    if (n == 0)
+    if (n < 1)
         return;
-    const Money principal = AmountValue() / Money::FromUnits(n);
-    Money first = principal;
-    Money later = principal;
+    // The principals the ledger books: the first takes the cents the
+    // division leaves, the later ones are all alike.
+    const QList<Money> principals = VtSpreadInstalments(AmountValue(), n);
+    Money first = principals.first();
+    Money later = principals.last();
     for (const TCharge *charge : {&FFee, &FInterest}) {
         const Money amount = EditMoney(charge->amount);
         if (InFirst(*charge))

@@ -19,14 +19,23 @@ QString Figure(QWidget &form, const char *name)
     return QString::number(Find<TVtCalcEdit>(form, name)->Value(), 'f', 2);
 }
 
-// The purchase: 1200 on the card for meals, on 2024-03-10.
-void TypePurchase(QWidget &form)
+// The purchase: 1200 (or the amount given) on the card for meals, on
+// 2024-03-10.
+void TypePurchase(QWidget &form, const QString &amount = QStringLiteral("1200"))
 {
     PickFromList(form, "vclacctida", QStringLiteral("信用卡"));
     PickFromList(form, "vclcategoryid", QStringLiteral("早午晚餐"));
     TypeInto(form, "vcltrandate", QStringLiteral("2024-03-10"));
-    TypeInto(form, "vclamounta", QStringLiteral("1200"));
+    TypeInto(form, "vclamounta", amount);
     LeaveField();
+}
+
+// The instalments booked for a purchase, in date order, with two decimals.
+QStringList Booked(EntryBook &b, int tranId)
+{
+    return ledgertest::Rows(b.book,
+                            QStringLiteral("SELECT printf('%.2f',Debit) FROM TranCost WHERE TranID=:T ORDER BY TranDate,ID"),
+                            QVariantList{tranId});
 }
 
 QString StoredTerms(EntryBook &b, int tranId)
@@ -102,6 +111,53 @@ private slots:
         ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
         QCOMPARE(seen, (QStringList{fee, first, later, caption}));
         QCOMPARE(freeShown, way == 2);
+    }
+
+    // 首次还款 and 以后每期还款 are the instalments the ledger books: the
+    // first takes the cents the division leaves, fees on top.
+    void thePreviewShowsWhatIsBooked_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("periods");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("later");
+        QTest::newRow("100 over 3") << "100" << "3" << 0 << "" << "33.34" << "33.33";
+        QTest::newRow("1000 over 7, a fee of 0.6 % every period")
+            << "1000" << "7" << 2 << "0.6" << "143.76" << "143.71";
+        QTest::newRow("1000 over 7, a one-off fee of 3 %") << "1000" << "7" << 1 << "3" << "172.90" << "142.85";
+        QTest::newRow("an even spread") << "1200" << "12" << 0 << "" << "100.00" << "100.00";
+    }
+    void thePreviewShowsWhatIsBooked()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, periods);
+        QFETCH(int, way);
+        QFETCH(QString, rate);
+        QFETCH(QString, first);
+        QFETCH(QString, later);
+        KindBook b;
+        AnsweringMessages messages;
+        QStringList shown;
+        DialogRunner runner([&](TTransactForm &f) {
+            TypePurchase(f, amount);
+            TypeInto(f, "vclfirstdate", QStringLiteral("2024-04-10"));
+            TypeInto(f, "vcltotalperiods", periods);
+            LeaveField();
+            ChooseWay(f, "vclfeeway", way);
+            TypeIf(f, "vclfeerate", rate);
+            LeaveField();
+            shown << Figure(f, "vclfirstamount") << Figure(f, "vclleftamount");
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttCardPeriod);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(shown, (QStringList{first, later}));
+        QStringList expected{first};
+        for (int n = 1; n < periods.toInt(); ++n)
+            expected << later;
+        QCOMPARE(Booked(b, entry->TranID()), expected);
     }
 
     void theFirstBookingIsTomorrowAndNoWayAtFirst()

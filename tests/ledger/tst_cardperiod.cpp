@@ -96,11 +96,14 @@ private slots:
             << Terms{"600", 3, 0, 2, "6", 0, 1, "2.5", 0} << jan << Schedule(jan, 1, {"208.5", "206", "206"});
         QTest::newRow("interest every period after one free")
             << Terms{"600", 3, 0, 0, "9", 0, 2, "1.25", 1} << jan << Schedule(jan, 1, {"200", "201.25", "201.25"});
-        QTest::newRow("the first instalments take the cents left over")
+        QTest::newRow("the first instalment takes the cents left over")
             << Terms{"1000", 3, 0, 0, "0", 0, 0, "0", 0} << jan << Schedule(jan, 1, {"333.34", "333.33", "333.33"});
         QTest::newRow("cents left over and a one-off fee")
             << Terms{"100", 6, 0, 1, "1.2", 0, 0, "0", 0} << jan
-            << Schedule(jan, 1, {"17.87", "16.67", "16.67", "16.67", "16.66", "16.66"});
+            << Schedule(jan, 1, {"17.9", "16.66", "16.66", "16.66", "16.66", "16.66"});
+        QTest::newRow("all five cents left over to the first, a fee every period")
+            << Terms{"1000", 7, 0, 2, "0.86", 0, 0, "0", 0} << jan
+            << Schedule(jan, 1, QStringList{"143.76"} + Repeat("143.71", 6));
         QTest::newRow("a single instalment") << Terms{"99.99", 1, 0, 1, "1", 0, 0, "0", 0} << jan
                                              << QStringList{"2024-01-15|100.99"};
         QTest::newRow("every period booked writes only the last")

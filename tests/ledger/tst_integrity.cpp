@@ -193,11 +193,13 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("parts");
         QTest::newRow("0.05 over 10") << "0.05" << 10
-                                      << QStringList{"0.01", "0.01", "0.01", "0.01", "0.01", "0", "0", "0", "0", "0"};
+                                      << QStringList{"0.05", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
         QTest::newRow("1000 over 3") << "1000" << 3 << QStringList{"333.34", "333.33", "333.33"};
+        QTest::newRow("1000 over 7: every cent left to the first")
+            << "1000" << 7 << QStringList{"142.9", "142.85", "142.85", "142.85", "142.85", "142.85", "142.85"};
         QTest::newRow("below a cent to the first") << "10.0051" << 4 << QStringList{"2.5051", "2.5", "2.5", "2.5"};
-        QTest::newRow("less than the count in cents") << "0.03" << 4 << QStringList{"0.01", "0.01", "0.01", "0"};
-        QTest::newRow("a refund keeps its sign") << "-0.05" << 3 << QStringList{"-0.02", "-0.02", "-0.01"};
+        QTest::newRow("less than the count in cents") << "0.03" << 4 << QStringList{"0.03", "0", "0", "0"};
+        QTest::newRow("a refund keeps its sign") << "-0.05" << 3 << QStringList{"-0.03", "-0.01", "-0.01"};
         QTest::newRow("one instalment") << "99.99" << 1 << QStringList{"99.99"};
     }
     void instalmentSpread()
@@ -218,7 +220,7 @@ private slots:
         Purchase(t, b.card->ID(), "0.05", 10, Day(2024, 1, 15));
         QVERIFY(t.Add());
         const QStringList amounts = CostAmounts(b, t.TranID());
-        QCOMPARE(amounts, (QStringList{"0.01", "0.01", "0.01", "0.01", "0.01", "0", "0", "0", "0", "0"}));
+        QCOMPARE(amounts, (QStringList{"0.05", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QCOMPARE(NullToCurr(b.book->SqlOneValue(QStringLiteral("SELECT SUM(Debit) FROM TranCost"))), Amount("0.05"));
     }
 
