@@ -186,7 +186,7 @@ bool TApportTransactForm::GetBillDetail()
     EnsureRows(rows);
     for (int row = 1; row <= rows; ++row) {
         GridMaster->SetCells(kColDate, row, NullToDateTime(spread->ValueAt(row - 1, 0)).ToDateText());
-        GridMaster->SetCells(kColAmount, row, NullToCurr(spread->ValueAt(row - 1, 1)).ToString());
+        ShowPart(row, NullToCurr(spread->ValueAt(row - 1, 1)));
     }
     global.CloseSql(spread);
     if (rows > 0) {
@@ -202,9 +202,9 @@ void TApportTransactForm::btnautoClick()
     const int n = vcltimes->value();
     if (n < 1)
         return;
-    // The same amount in every period; the remainder of the division stays
-    // with the user, who may edit the rows.
-    const Money part = (FDebit + FCredit) / Money(n);
+    // Whole cents in every period, the first taking what the division
+    // leaves, as the card instalments: the parts add up to the line.
+    const QList<Money> parts = VtSpreadInstalments(FDebit + FCredit, n);
     ClearGrid();
     EnsureRows(n);
     TDateTime date = vclfromdate->Date().DateOnly();
@@ -212,9 +212,16 @@ void TApportTransactForm::btnautoClick()
         if (row > 1)
             date = date.AddMonths(months);
         GridMaster->SetCells(kColDate, row, date.ToDateText());
-        GridMaster->SetCells(kColAmount, row, part.ToString());
+        ShowPart(row, parts.at(row - 1));
     }
-    vclaverage->setText(VtFormatMoney(part));
+    vclaverage->setText(VtFormatMoney(parts.last()));
+}
+
+void TApportTransactForm::ShowPart(int ARow, Money AAmount)
+{
+    // Down to the last place it has (a part stored before the spread came
+    // in whole cents may have four): the grid shows what is saved.
+    GridMaster->SetMoneyCell(kColAmount, ARow, AAmount, AAmount.Raw() % (Money::Scale / 100) == 0 ? 2 : 4);
 }
 
 void TApportTransactForm::OkClicked()
@@ -246,8 +253,7 @@ void TApportTransactForm::btnokClick()
         if (blank(dateText) || amountText.isEmpty())
             continue;
         try {
-            // The cell's exact amount: the column shows two places, a part
-            // of an uneven spread keeps its four.
+            // The cell's exact amount, as it shows it.
             periods.append({TextToDateTime(dateText), GridMaster->CellMoney(kColAmount, row)});
         } catch (const EVtError &) {
             GridMaster->setCurrentCell(row - 1, kColDate);

@@ -79,6 +79,8 @@ private:
     // Makes the grid hold at least ARows data rows, all editable.
     void EnsureRows(int ARows);
     void ClearGrid();
+    // One period's amount in the result grid, shown to its last place.
+    void ShowPart(int ARow, Money AAmount);
     TVtGridEditLink *FDateLink = nullptr;
     TVtGridEditLink *FAmountLink = nullptr;
 };

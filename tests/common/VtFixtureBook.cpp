@@ -255,8 +255,9 @@ private:
         return item;
     }
 
-    // Spreads the category line of an income or expense over months equal
-    // parts, as the cost-apportionment dialog saves them.
+    // Spreads the category line of an income or expense over months in whole
+    // cents, the first taking what is left over, as the cost-apportionment
+    // dialog saves them.
     void Apportion(int tranId, int categoryId, int months);
 
     TFixtureBook &B;
@@ -281,9 +282,10 @@ void TFixtureBook::Builder::Apportion(int tranId, int categoryId, int months)
     const QVariant detailId = q->Value(QStringLiteral("DetailID"));
     G.CloseSql(q);
 
-    const Money part = (debit + credit) / Money(months);
+    const QList<Money> parts = VtSpreadInstalments(debit + credit, months);
     TDateTime date = first;
     for (int k = 0; k < months; ++k) {
+        const Money part = parts.at(k);
         G.ExecSql(QStringLiteral("INSERT INTO TranCost (BillID,TranID,TranDate,TranType,AcctID,"
                                  "RelateAcct,CurrID,Debit,Credit,ObjeID,Quantity,SoldQuantity,Amount,DetailID,AcctType)"
                                  " VALUES (:BillID,:TranID,:TranDate,:TranType,:AcctID,"

@@ -120,17 +120,17 @@ private slots:
         QTest::addColumn<QString>("times");
         QTest::addColumn<QStringList>("stored");
         QTest::newRow("expense, monthly") << false << Day(2024, 1, 15) << 0 << "3"
-                                          << QStringList{"2024-01-15|333.3333|0.0000", "2024-02-15|333.3333|0.0000",
-                                                         "2024-03-15|333.3333|0.0000"};
+                                          << QStringList{"2024-01-15|333.3400|0.0000", "2024-02-15|333.3300|0.0000",
+                                                         "2024-03-15|333.3300|0.0000"};
         QTest::newRow("income, monthly") << true << Day(2024, 1, 15) << 0 << "3"
-                                         << QStringList{"2024-01-15|0.0000|333.3333", "2024-02-15|0.0000|333.3333",
-                                                        "2024-03-15|0.0000|333.3333"};
+                                         << QStringList{"2024-01-15|0.0000|333.3400", "2024-02-15|0.0000|333.3300",
+                                                        "2024-03-15|0.0000|333.3300"};
         QTest::newRow("quarterly") << false << Day(2024, 1, 15) << 1 << "2"
                                    << QStringList{"2024-01-15|500.0000|0.0000", "2024-04-15|500.0000|0.0000"};
         // Each step adds to the previous date: a day cut once stays cut.
         QTest::newRow("month end") << false << Day(2024, 1, 31) << 0 << "3"
-                                   << QStringList{"2024-01-31|333.3333|0.0000", "2024-02-29|333.3333|0.0000",
-                                                  "2024-03-29|333.3333|0.0000"};
+                                   << QStringList{"2024-01-31|333.3400|0.0000", "2024-02-29|333.3300|0.0000",
+                                                  "2024-03-29|333.3300|0.0000"};
         QTest::newRow("every three years") << false << Day(2024, 1, 15) << 5 << "2"
                                            << QStringList{"2024-01-15|500.0000|0.0000", "2027-01-15|500.0000|0.0000"};
     }
@@ -158,12 +158,96 @@ private slots:
         QCOMPARE(runner.runs, 1);
         QCOMPARE(amountLabel, QStringLiteral("1,000.00"));
         QCOMPARE(Spread(b, tranId), stored);
-        QCOMPARE(average, VtFormatMoney(NullToCurr(stored.first().split(QLatin1Char('|')).at(income ? 2 : 1))));
+        // Each period after the first, which takes the cents left over.
+        QCOMPARE(average, VtFormatMoney(NullToCurr(stored.last().split(QLatin1Char('|')).at(income ? 2 : 1))));
         // Each row copies the category line and points at it.
         QCOMPARE(NullToInt(b.G()->SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranCost WHERE TranID=:T AND BillID=:B"
                                                              " AND AcctID=:A AND AcctType=1 AND SoldQuantity=0"),
                                               QVariantList{tranId, LineID(b, tranId, category), category})),
                  int(stored.size()));
+    }
+
+    // The trial works in whole cents, the first period taking what the
+    // division leaves: the rows add up to the line, the grid shows what is
+    // stored and shows it again when the spread is opened.
+    void theTrialsPartsAddUpToTheLine_data()
+    {
+        QTest::addColumn<bool>("income");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("times");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("100 over 3") << false << "100" << "3" << QStringList{"33.34", "33.33", "33.33"};
+        QTest::newRow("0.05 over 3, an income") << true << "0.05" << "3" << QStringList{"0.03", "0.01", "0.01"};
+        QStringList twelve{"83.37"};
+        for (int month = 1; month < 12; ++month)
+            twelve << QStringLiteral("83.33");
+        QTest::newRow("1000 over 12") << false << "1000" << "12" << twelve;
+    }
+    void theTrialsPartsAddUpToTheLine()
+    {
+        QFETCH(bool, income);
+        QFETCH(QString, amount);
+        QFETCH(QString, times);
+        QFETCH(QStringList, parts);
+        EntryBook b;
+        const QByteArray money = amount.toLatin1();
+        const int category = income ? kSalary : kMeals;
+        const int tranId = income ? StoreInex(b, ttIncome, b.bank, category, money.constData(), "0", Day(2024, 1, 15))
+                                  : StoreInex(b, ttExpense, b.cash, category, "0", money.constData(), Day(2024, 1, 15));
+        QStringList shown;
+        ApportRunner runner([&](TApportTransactForm &f) {
+            RunTrial(f, 0, times);
+            shown = GridRows(f);
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowApportTransactDlg(tranId, category));
+        QStringList stored;
+        Money sum;
+        for (const QString &row : Spread(b, tranId)) {
+            const QStringList f = row.split(QLatin1Char('|'));
+            const Money part = NullToCurr(f.at(income ? 2 : 1));
+            QCOMPARE(NullToCurr(f.at(income ? 1 : 2)), Money());
+            sum += part;
+            stored << f.at(0) + QLatin1Char('|') + VtFormatMoney(part);
+            QCOMPARE(RoundToCents(part), part);
+        }
+        QCOMPARE(sum, *Money::Parse(amount));
+        QCOMPARE(shown, stored);
+        QStringList expected;
+        for (int i = 0; i < parts.size(); ++i)
+            expected << Day(2024, 1, 15).AddMonths(i).ToDateText() + QLatin1Char('|') + parts.at(i);
+        QCOMPARE(shown, expected);
+
+        QStringList reopened;
+        ApportRunner again([&](TApportTransactForm &f) {
+            reopened = GridRows(f);
+            f.reject();
+        });
+        QVERIFY(!ShowApportTransactDlg(tranId, category));
+        QCOMPARE(reopened, stored);
+    }
+
+    // A spread stored in parts finer than a cent is shown to its last place,
+    // and saved again unchanged; a row typed by hand keeps what was typed.
+    void finerPartsAreShownAsStored()
+    {
+        EntryBook b;
+        const int tranId = StoreInex(b, ttExpense, b.cash, kMeals, "0", "100", Day(2024, 1, 15));
+        b.G()->ExecSql(QStringLiteral("INSERT INTO TranCost (BillID,TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,"
+                                      "Debit,Credit,ObjeID,Quantity,SoldQuantity,Amount,DetailID,AcctType)"
+                                      " SELECT ID,TranID,TranDate,TranType,AcctID,RelateAcct,CurrID,33.3333,0,ObjeID,"
+                                      "Quantity,0,Amount,DetailID,1 FROM TranBill WHERE ID=:L"),
+                       QVariantList{LineID(b, tranId, kMeals)});
+        QStringList shown;
+        ApportRunner runner([&](TApportTransactForm &f) {
+            shown = GridRows(f);
+            EditGridCell(f.GridMaster, 0, 2, QStringLiteral("2024-02-15"));
+            EditGridCell(f.GridMaster, 1, 2, QStringLiteral("66.67"));
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowApportTransactDlg(tranId, kMeals));
+        QCOMPARE(shown, QStringList{"2024-01-15|33.3333"});
+        QCOMPARE(Spread(b, tranId), (QStringList{"2024-01-15|33.3333|0.0000", "2024-02-15|66.6700|0.0000"}));
     }
 
     void savingAgainReplacesTheSpreadAndSkipsHalfRows()
