@@ -99,12 +99,13 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
     const int sourceAcct = t->AcctIDA();
     t->SetTranDate(day);
     t->SetAcctIDA(target);
-    bool fits = t->FitRules();
     // A sell that took lots picked by hand takes them again: a move takes
-    // them over from its source, which is why that rule counts the source's
-    // takes as left; a copy takes them once more, so they must still hold
-    // that much besides.
+    // them over from its source, which its rules leave out; a copy takes
+    // them once more, so they must still hold that much besides.
     auto *sell = dynamic_cast<TInveSellBuyTransact *>(t.get());
+    if (cut && sell)
+        sell->ReplaceRecord(t->TranID());
+    bool fits = t->FitRules();
     if (fits && !cut && sell) {
         const QString fault = sell->SoldLotsFault(0);
         if (!fault.isEmpty()) {
@@ -139,8 +140,6 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
         }
         t->SetTranDate(day);
         t->SetAcctIDA(target);
-        if (cut && sell)
-            sell->ReplaceRecord(sourceId);
         if (!t->Add()) {
             if (ticket <= 0)
                 throw EVtError(t->RulesErrorMsg());

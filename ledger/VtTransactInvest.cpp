@@ -7,6 +7,7 @@
 // Quantities and costs are money values (four decimals), so a lot is open
 // exactly while anything of it is left.
 #include "VtTransactInvest.h"
+#include "VtLotMatch.h"
 #include "VtTransactInternal.h"
 #include "VtHeldCounts.h"
 
@@ -105,31 +106,6 @@ Money vtinve::MulDiv(Money a, Money b, Money c)
 
 namespace {
 
-// One open lot as matching sees it.
-struct Lot
-{
-    int ID = 0;
-    int TranID = 0;
-    TDateTime Date;
-    Money Quantity;
-    Money Sold;
-    Money Amount;
-    Money Open() const { return Quantity - Sold; }
-};
-
-// One ledger line of the account and object in the scope of a re-match.
-struct Line
-{
-    int ID = 0;
-    int TranID = 0;
-    TDateTime Date;
-    TTranType Type = ttNone;
-    Money Quantity;
-    Money Amount;
-    Money Credit;
-    int CParam = 0;
-};
-
 struct Sides
 {
     int InveAcct = 0;
@@ -143,101 +119,6 @@ struct Sides
     Money CapitalCredit;
 };
 
-bool IsConsumer(TTranType type, Money quantity)
-{
-    return quantity < Money() && (IsLotSell(type) || IsLotAdjust(type));
-}
-
-// The order in which a method offers the candidate lots (indexes into lots,
-// which are in TranDate, TranID, ID order).
-std::vector<size_t> Candidates(const std::vector<Lot> &lots, int method, int tranId, const TDateTime &date)
-{
-    std::vector<size_t> order;
-    for (size_t i = 0; i < lots.size(); ++i) {
-        const Lot &l = lots[i];
-        if (l.Date <= date && l.TranID != tranId && l.Open() > Money())
-            order.push_back(i);
-    }
-    auto cheaper = [&lots](size_t a, size_t b) {
-        // Amount/Quantity compared exactly; both quantities are positive.
-        return __int128(lots[a].Amount.Raw()) * lots[b].Quantity.Raw()
-               < __int128(lots[b].Amount.Raw()) * lots[a].Quantity.Raw();
-    };
-    switch (method) {
-    case 1:
-        std::reverse(order.begin(), order.end());
-        break;
-    case 2:
-        std::stable_sort(order.begin(), order.end(), cheaper);
-        break;
-    case 3:
-        std::stable_sort(order.begin(), order.end(), [&cheaper](size_t a, size_t b) { return cheaper(b, a); });
-        break;
-    default:
-        break;
-    }
-    return order;
-}
-
-// Takes need units by the method and records every take; returns the cost
-// of what was taken (the part no lot covers costs nothing).
-Money TakeLots(TGlobalObject &global, std::vector<Lot> &lots, int method, int tranId, int objeId, const TDateTime &date,
-               Money need)
-{
-    Money cost;
-    Money taken;
-    for (size_t i : Candidates(lots, method, tranId, date)) {
-        if (taken >= need)
-            break;
-        Lot &lot = lots[i];
-        const Money take = std::min(lot.Open(), need - taken);
-        cost += MulDiv(lot.Amount, take, lot.Quantity);
-        taken += take;
-        lot.Sold += take;
-        global.ExecSql(QStringLiteral("Update TranBill Set SoldQuantity=ROUND(SoldQuantity+:Sold,4) WHERE ID=:ID"),
-                       QVariantList{ToVariant(take), lot.ID});
-        global.ExecSql(QStringLiteral("INSERT INTO ObjeCost (TranID,ObjeID,SoldRowID,SoldTranID,SoldQuantity,CostType)"
-                                      " Values (:TranID,:ObjeID,:SoldRowID,:SoldTranID,:SoldQuantity,:CostType)"),
-                       QVariantList{tranId, objeId, lot.ID, lot.TranID, ToVariant(take), method});
-    }
-    return cost;
-}
-
-std::vector<Lot> LoadOpenLots(TGlobalObject &global, int acctId, int objeId)
-{
-    std::vector<Lot> lots;
-    auto q = global.OpenSql(QStringLiteral("SELECT ID,TranID,TranDate,Quantity,SoldQuantity,Amount FROM TranBill"
-                                           " WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND Quantity>SoldQuantity AND Quantity>0"
-                                           " AND Quantity-SoldQuantity>=0.0001 ORDER BY TranDate,TranID,ID"),
-                            QVariantList{acctId, objeId});
-    lots.reserve(size_t(q->RecordCount()));
-    for (q->First(); !q->Eof(); q->Next()) {
-        Lot l;
-        l.ID = NullToInt(q->Fields(0).Value());
-        l.TranID = NullToInt(q->Fields(1).Value());
-        l.Date = NullToDateTime(q->Fields(2).Value());
-        l.Quantity = NullToCurr(q->Fields(3).Value());
-        l.Sold = NullToCurr(q->Fields(4).Value());
-        l.Amount = NullToCurr(q->Fields(5).Value());
-        lots.push_back(l);
-    }
-    global.CloseSql(q);
-    return lots;
-}
-
-// The cost of the lots picked by hand for a sell.
-Money PickedCost(TGlobalObject &global, int tranId)
-{
-    Money cost;
-    auto q = global.OpenSql(QStringLiteral("SELECT A.Amount,A.Quantity,B.SoldQuantity FROM TranBill A,ObjeCost B"
-                                           " WHERE B.TranID=:TranID AND A.ID=B.SoldRowID"),
-                            QVariantList{tranId});
-    for (q->First(); !q->Eof(); q->Next())
-        cost += MulDiv(NullToCurr(q->Fields(0).Value()), NullToCurr(q->Fields(2).Value()), NullToCurr(q->Fields(1).Value()));
-    global.CloseSql(q);
-    return cost;
-}
-
 // The record that takes the place of one being deleted (a move or a type
 // change hands it the old record's GUID first); 0 when there is none.
 int SuccessorOf(TGlobalObject &global, int tranId, const QString &guid)
@@ -247,17 +128,6 @@ int SuccessorOf(TGlobalObject &global, int tranId, const QString &guid)
     return NullToInt(global.SqlOneValue(QStringLiteral("SELECT TranID FROM TranRecord WHERE GuidID=:Guid AND TranID<>:TranID"
                                                        " ORDER BY TranID DESC LIMIT 1"),
                                         QVariantList{guid, tranId}));
-}
-
-// Whether a record holds any take of a lot (an ObjeCost row); picked: one
-// picked by hand, not one a hand-picked sell was matched to like FIFO when
-// its picks were given up.
-bool HoldsTakes(TGlobalObject &global, int tranId, bool picked = false)
-{
-    return !global.SqlOneValue(picked ? QStringLiteral("SELECT 1 FROM ObjeCost WHERE TranID=:TranID AND CostType=5 LIMIT 1")
-                                      : QStringLiteral("SELECT 1 FROM ObjeCost WHERE TranID=:TranID LIMIT 1"),
-                               QVariantList{tranId})
-                .isNull();
 }
 
 void SendHolding(TGlobalObject &global, int acctId, const TDateTime &date, TTranType type, int currId, Money debit,
@@ -280,7 +150,7 @@ void SendHolding(TGlobalObject &global, int acctId, const TDateTime &date, TTran
 // posting of its own would post it: a gain booked as an amount-only line on
 // the holding keeps that form; otherwise one category line by the sign
 // (110 or 142 when the stored category does not fit the sign), none for 0.
-void RepostGain(TGlobalObject &global, const Line &sell, int inveAcct, int objeId, Money gain,
+void RepostGain(TGlobalObject &global, const vtlots::TScopeLine &sell, int inveAcct, int objeId, Money gain,
                 const std::function<TAcctBasicItem *(int)> &findAccount)
 {
     TVtCode &code = global.Code();
@@ -406,6 +276,10 @@ void TInveSellBuyTransact::AddRecord()
 {
     SignQuantity();
     TTransact::AddRecord();
+    // The record this one takes the place of gives its lots back first:
+    // they are this one's to take.
+    if (FReplaces > 0)
+        GiveBackSold(FReplaces);
     if (IsLotSell(TranType()) && CParam() == 5 && !FSoldLots.isEmpty())
         WriteSoldLots(Global(), TranID(), ObjeIDA(), FSoldLots);
 }
@@ -458,30 +332,41 @@ QList<TSoldLot> TInveSellBuyTransact::StoredSoldLots(TGlobalObject &global, int 
     return lots;
 }
 
+QString TInveSellBuyTransact::SoldLotsFault(int heldBy) const
+{
+    return PicksFault(FSoldLots, heldBy);
+}
+
+namespace {
+
+// The lots a stored record took by hand, one pick each.
+QList<TSoldLot> StoredPicks(TGlobalObject &global, int tranId)
+{
+    QList<TSoldLot> picks;
+    auto q = global.OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID AND CostType=5"
+                                           " ORDER BY ID"),
+                            QVariantList{tranId});
+    for (q->First(); !q->Eof(); q->Next())
+        picks.append({NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())});
+    global.CloseSql(q);
+    return picks;
+}
+
+} // namespace
+
 void TInveSellBuyTransact::LoadSoldLots()
 {
     FSoldLots.clear();
     if (TranID() <= 0 || !IsLotSell(TranType()) || CParam() != 5)
         return;
-    FSoldLots = StoredSoldLots(Global(), TranID());
-}
-
-QString TInveSellBuyTransact::SoldLotsFault(int heldBy) const
-{
-    return PicksFault(FSoldLots, heldBy);
+    FSoldLots = StoredPicks(Global(), TranID());
 }
 
 QString TInveSellBuyTransact::HeldPicksFault() const
 {
     if (TranID() <= 0 || !IsLotSell(TranType()) || CParam() != 5)
         return QString();
-    QList<TSoldLot> picks;
-    auto q = Global().OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID AND CostType=5"),
-                              QVariantList{TranID()});
-    for (q->First(); !q->Eof(); q->Next())
-        picks.append({NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())});
-    Global().CloseSql(q);
-    return PicksFault(picks, TranID());
+    return PicksFault(StoredPicks(Global(), TranID()), TranID());
 }
 
 QString TInveSellBuyTransact::PicksFault(const QList<TSoldLot> &picks, int heldBy) const
@@ -490,13 +375,14 @@ QString TInveSellBuyTransact::PicksFault(const QList<TSoldLot> &picks, int heldB
         return QString();
     TGlobalObject &global = Global();
     const TDateTime day = TranDate().DateOnly();
+    QHash<int, Money> byLot;
+    QList<int> lots; // in the order picked
+    Money total;
     for (const TSoldLot &pick : picks) {
         if (pick.Quantity <= Money())
             continue; // takes nothing
-        auto q = global.OpenSql(QStringLiteral("SELECT AcctID,ObjeID,TranDate,Quantity,SoldQuantity,(SELECT IFNULL(SUM(C.SoldQuantity),0)"
-                                               " FROM ObjeCost C WHERE C.SoldRowID=B.ID AND C.TranID=:HeldBy)"
-                                               " FROM TranBill B WHERE ID=:ID AND Quantity>0"),
-                                QVariantList{heldBy, pick.RowID});
+        auto q = global.OpenSql(QStringLiteral("SELECT AcctID,ObjeID,TranDate FROM TranBill WHERE ID=:ID AND Quantity>0"),
+                                QVariantList{pick.RowID});
         if (q->IsEmpty()) {
             global.CloseSql(q);
             return QStringLiteral("所选的批次已不存在，请重新选择批次");
@@ -504,23 +390,81 @@ QString TInveSellBuyTransact::PicksFault(const QList<TSoldLot> &picks, int heldB
         const int acctId = NullToInt(q->Fields(0).Value());
         const int objeId = NullToInt(q->Fields(1).Value());
         const TDateTime lotDate = NullToDateTime(q->Fields(2).Value()).DateOnly();
-        const Money left = NullToCurr(q->Fields(3).Value()) - NullToCurr(q->Fields(4).Value()) + NullToCurr(q->Fields(5).Value());
         global.CloseSql(q);
         if (acctId != AcctIDA() || objeId != ObjeIDA())
             return QStringLiteral("所选的批次不在该账户的这只持仓中，请重新选择批次");
         if (lotDate > day)
             return QStringLiteral("所选的批次%1才买入，卖出日期不能早于这一天").arg(lotDate.ToDateText());
-        if (pick.Quantity > left)
-            return QStringLiteral("所选批次%1买入的剩余数量只有%2，不够这笔卖出").arg(lotDate.ToDateText(), VtFormatMoney(left, 4));
+        if (!byLot.contains(pick.RowID))
+            lots << pick.RowID;
+        byLot[pick.RowID] += pick.Quantity;
+        total += pick.Quantity;
     }
+    if (lots.isEmpty())
+        return QString(); // nothing picked: matched like FIFO
+    // What is open of each lot where the sell stands among the holding's
+    // consumers: those before it take first.
+    const THoldingAtTurn held = HoldingAtTurn(global, AcctIDA(), ObjeIDA(), TranDate(), heldBy,
+                                              FReplaces > 0 || heldBy != TranID());
+    for (int rowId : std::as_const(lots)) {
+        const THeldLot *lot = held.Find(rowId);
+        const Money open = lot && lot->Open() > Money() ? lot->Open() : Money();
+        if (byLot.value(rowId) > open) {
+            const TDateTime lotDate = lot ? lot->TranDate
+                                          : NullToDateTime(global.SqlOneValue(
+                                                QStringLiteral("SELECT TranDate FROM TranBill WHERE ID=:ID"), QVariantList{rowId}));
+            return QStringLiteral("所选批次%1买入的剩余数量只有%2，不够这笔卖出")
+                .arg(lotDate.DateOnly().ToDateText(), VtFormatMoney(open, 4));
+        }
+    }
+    const Money sold = Quantity().Abs();
+    if (total != sold)
+        return QStringLiteral("卖出数量之和应为") + sold.ToString();
     return QString();
+}
+
+THoldingAtTurn TInveSellBuyTransact::HoldingAtTurn(TGlobalObject &global, int acctId, int objeId, const TDateTime &date,
+                                                   int heldBy, bool newRecord)
+{
+    using vtlots::TTurn;
+    const TTurn turn = newRecord || heldBy <= 0 ? TTurn::EndOfDay(date) : TTurn{date, heldBy};
+    // The save matches again from the earlier of where the record stood and
+    // where it goes: the consumers in between are matched as it will match
+    // them (a hand-picked one like FIFO), without the record.
+    TTurn change = turn;
+    if (heldBy > 0) {
+        const QVariant stored = global.SqlOneValue(
+            QStringLiteral("SELECT TranDate FROM TranBill WHERE TranID=:T AND AcctID=:A AND ObjeID=:O LIMIT 1"),
+            QVariantList{heldBy, acctId, objeId});
+        if (!stored.isNull())
+            change = std::min(change, TTurn{NullToDateTime(stored), heldBy});
+    }
+    vtlots::TLotMatcher m(global, acctId, objeId, change, heldBy);
+    std::vector<vtlots::TScopeLine> &lines = m.Lines();
+    size_t i = 0;
+    while (i < lines.size() && lines[i].Turn() < turn) {
+        size_t end = i + 1;
+        while (end < lines.size() && lines[end].TranID == lines[i].TranID)
+            ++end;
+        for (size_t k = i; k < end; ++k) {
+            vtlots::TScopeLine &x = lines[k];
+            if (!vtlots::IsConsumer(x.Type, x.Quantity))
+                continue;
+            const Money need = -x.Quantity;
+            QList<vtlots::TTake> takes;
+            const Money cost = x.CParam == 4 ? m.AverageCost(k, need) : m.TakeByMethod(x.CParam, x.TranID, x.Date, need, takes);
+            if (IsLotSell(x.Type))
+                x.Amount = -cost;
+        }
+        m.Pass(i, end);
+        i = end;
+    }
+    return m.At(turn);
 }
 
 void TInveSellBuyTransact::ReplaceRecord(int tranId)
 {
     FReplaces = tranId;
-    if (tranId > 0)
-        GiveBackSold(tranId);
 }
 
 void TInveSellBuyTransact::RollBackSold(int tranId)
@@ -554,6 +498,19 @@ void TInveSellBuyTransact::GiveBackSold(int tranId)
     global.ExecSql(QStringLiteral("DELETE FROM ObjeCost WHERE TranID=:TranID"), QVariantList{tranId});
 }
 
+void TInveSellBuyTransact::NoteFreedPicks(const QList<TSoldLot> &picks)
+{
+    for (const TSoldLot &p : picks) {
+        const QVariant date =
+            Global().SqlOneValue(QStringLiteral("SELECT TranDate FROM TranBill WHERE ID=:ID"), QVariantList{p.RowID});
+        if (date.isNull())
+            continue;
+        const TDateTime day = NullToDateTime(date).DateOnly();
+        if (!FFreedFrom || day < *FFreedFrom)
+            FFreedFrom = day;
+    }
+}
+
 Money TInveSellBuyTransact::CalcSellCost(int costMethod, int sellTranId, const TDateTime &tranDate, int acctId, int objeId,
                                          Money quantity)
 {
@@ -571,101 +528,86 @@ Money TInveSellBuyTransact::CalcSellCost(int costMethod, int sellTranId, const T
         cost = MulDiv(NullToCurr(q->Fields(0).Value()), need, NullToCurr(q->Fields(1).Value()));
         global.CloseSql(q);
     } else {
-        std::vector<Lot> lots = LoadOpenLots(global, acctId, objeId);
-        cost = TakeLots(global, lots, costMethod >= 1 && costMethod <= 3 ? costMethod : 0, sellTranId, objeId, tranDate,
-                        need);
+        // The open lots as they stand, the sell's own left out.
+        THoldingAtTurn open;
+        auto q = global.OpenSql(QStringLiteral("SELECT ID,TranID,TranDate,Quantity,SoldQuantity,Amount FROM TranBill"
+                                               " WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND Quantity>SoldQuantity AND Quantity>0"
+                                               " AND TranDate<=:TranDate AND TranID<>:TranID ORDER BY TranDate,TranID,ID"),
+                                QVariantList{acctId, objeId, ToVariant(tranDate), sellTranId});
+        for (q->First(); !q->Eof(); q->Next())
+            open.Lots << THeldLot{NullToInt(q->Fields(0).Value()),    NullToInt(q->Fields(1).Value()),
+                                  NullToDateTime(q->Fields(2).Value()), NullToCurr(q->Fields(3).Value()),
+                                  NullToCurr(q->Fields(4).Value()),     NullToCurr(q->Fields(5).Value())};
+        global.CloseSql(q);
+        const int method = costMethod >= 1 && costMethod <= 3 ? costMethod : 0;
+        for (const TSoldLot &take : open.Take(method, need, &cost)) {
+            global.ExecSql(QStringLiteral("Update TranBill Set SoldQuantity=ROUND(SoldQuantity+:Sold,4) WHERE ID=:ID"),
+                           QVariantList{ToVariant(take.Quantity), take.RowID});
+            global.ExecSql(QStringLiteral("INSERT INTO ObjeCost (TranID,ObjeID,SoldRowID,SoldTranID,SoldQuantity,CostType)"
+                                          " Values (:TranID,:ObjeID,:SoldRowID,:SoldTranID,:SoldQuantity,:CostType)"),
+                           QVariantList{sellTranId, objeId, take.RowID, open.Find(take.RowID)->TranID,
+                                        ToVariant(take.Quantity), method});
+        }
     }
     return quantity < Money() ? -cost : cost;
 }
 
+vtlots::TTurn TInveSellBuyTransact::TurnOf(const TDateTime &date, Money quantity) const
+{
+    return quantity > Money() ? vtlots::TTurn::WholeDay(date) : vtlots::TTurn{date, TranID()};
+}
+
+vtlots::TTurn TInveSellBuyTransact::WithTakers(const vtlots::TTurn &from) const
+{
+    return FTakersFrom ? std::min(from, vtlots::TTurn::WholeDay(*FTakersFrom)) : from;
+}
+
+vtlots::TTurn TInveSellBuyTransact::WithFreed(const vtlots::TTurn &from) const
+{
+    return FFreedFrom ? std::min(from, vtlots::TTurn::WholeDay(*FFreedFrom)) : from;
+}
+
 void TInveSellBuyTransact::ReCalcSoldCost(int acctId, int objeId)
 {
-    TDateTime from = TranDate();
-    if (ActionState() == asUpdate && OldTranRecord.TranDate < from)
-        from = OldTranRecord.TranDate;
-    ReMatch(acctId, objeId, WithTakers(from));
+    // A consumer's change touches only the consumers from its own turn on; a
+    // lot's, every consumer of its day. Where the record stood before counts
+    // in the holding it stood in, with whoever took from its lot and the
+    // lots its picks gave back.
+    vtlots::TTurn change = TurnOf(TranDate(), Quantity());
+    vtlots::TTurn start = change;
+    const TTransactRec &old = OldTranRecord;
+    if (ActionState() == asUpdate
+        && ((old.AcctIDA == acctId && old.ObjeIDA == objeId) || (old.AcctIDB == acctId && old.ObjeIDB == objeId))) {
+        change = std::min(change, WithTakers(TurnOf(old.TranDate, old.Quantity)));
+        start = WithFreed(change);
+    }
+    ReMatch(acctId, objeId, start, change);
 }
 
-TDateTime TInveSellBuyTransact::WithTakers(const TDateTime &from) const
+void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const vtlots::TTurn &start, const vtlots::TTurn &change, int keep)
 {
-    return FTakersFrom && *FTakersFrom < from ? *FTakersFrom : from;
-}
-
-void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &fromDate, int keep)
-{
+    using vtlots::TScopeLine;
     TGlobalObject &global = Global();
-    const TDateTime from = fromDate.DateOnly();
     const bool saving = ActionState() != asDelete;
-    // The hand-picked lots of the sell being saved stay as written, and so do
-    // those of the record that takes the place of one being deleted. A
+    vtlots::TLotMatcher m(global, acctId, objeId, start, saving ? FReplaces : 0);
+    // The hand-picked lots of the sell being saved stand, and so do those of
+    // the record that takes the place of one being deleted, and those of the
+    // sells before the change: each takes them at its own turn. A
     // hand-picked sell that holds no picked lots (none were picked, they did
     // not come along, or it was matched like FIFO when they were given up)
     // is matched like FIFO rather than costing nothing or keeping a match
     // its new place no longer gives.
-    int keptTran = saving && IsLotSell(TranType()) && CParam() == 5 ? TranID() : 0;
-    if (keptTran != 0 && !HoldsTakes(global, keptTran, true))
-        keptTran = 0;
-    if (keep != 0 && !HoldsTakes(global, keep))
+    const int keptTran = saving && IsLotSell(TranType()) && CParam() == 5 && m.HoldsPicks(TranID()) ? TranID() : 0;
+    if (keep != 0 && !m.HoldsPicks(keep))
         keep = 0;
-    const auto kept = [&](const Line &l) {
-        return l.TranID == keptTran || (keep != 0 && l.TranID == keep && l.CParam == 5 && IsLotSell(l.Type));
+    const auto picksStand = [&](const TScopeLine &l) {
+        if (!IsLotSell(l.Type) || l.CParam != 5 || !m.HoldsPicks(l.TranID))
+            return false;
+        return l.TranID == keptTran || l.TranID == keep || l.Turn() < change;
     };
-    const int replaced = saving ? FReplaces : 0;
-
-    std::vector<Line> lines;
-    {
-        auto q = global.OpenSql(
-            QStringLiteral("SELECT B.ID,B.TranID,B.TranDate,B.TranType,B.Quantity,B.Amount,B.Credit,R.CParam"
-                           " FROM TranBill B LEFT JOIN TranRecord R ON R.TranID=B.TranID"
-                           " WHERE B.AcctID=:AcctID AND B.ObjeID=:ObjeID AND B.TranDate>=:TranDate"
-                           " ORDER BY B.TranDate,B.TranID,B.ID"),
-            QVariantList{acctId, objeId, ToVariant(from)});
-        lines.reserve(size_t(q->RecordCount()));
-        for (q->First(); !q->Eof(); q->Next()) {
-            Line l;
-            l.ID = NullToInt(q->Fields(0).Value());
-            l.TranID = NullToInt(q->Fields(1).Value());
-            l.Date = NullToDateTime(q->Fields(2).Value());
-            l.Type = TTranType(NullToInt(q->Fields(3).Value()));
-            l.Quantity = NullToCurr(q->Fields(4).Value());
-            l.Amount = NullToCurr(q->Fields(5).Value());
-            l.Credit = NullToCurr(q->Fields(6).Value());
-            l.CParam = NullToInt(q->Fields(7).Value());
-            lines.push_back(l);
-        }
-        global.CloseSql(q);
-    }
-
-    bool needLots = false;
-    bool needAverage = false;
-    for (const Line &l : lines) {
-        if (!IsConsumer(l.Type, l.Quantity))
-            continue;
-        if (kept(l) || l.TranID == replaced)
-            continue;
-        // A sell whose picks stand gives them up here: the save says so.
-        if (IsLotSell(l.Type) && l.CParam == 5
-            && std::none_of(FRecosted.cbegin(), FRecosted.cend(), [&l](const TRecostedSell &r) { return r.TranID == l.TranID; })
-            && HoldsTakes(global, l.TranID, true))
-            FRecosted.append({l.TranID, l.Date, l.Type, -l.Quantity});
-        GiveBackSold(l.TranID);
-        (l.CParam == 4 ? needAverage : needLots) = true;
-    }
-    std::vector<Lot> lots;
-    if (needLots)
-        lots = LoadOpenLots(global, acctId, objeId);
-    Money sumAmount;
-    Money sumQuantity;
-    if (needAverage) {
-        auto q = global.OpenSql(QStringLiteral("SELECT SUM(Amount),SUM(Quantity) FROM TranBill"
-                                               " WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND TranDate<:TranDate"),
-                                QVariantList{acctId, objeId, ToVariant(from)});
-        sumAmount = NullToCurr(q->Fields(0).Value());
-        sumQuantity = NullToCurr(q->Fields(1).Value());
-        global.CloseSql(q);
-    }
 
     const std::function<TAcctBasicItem *(int)> find = [this](int id) { return FindAccount(id); };
+    std::vector<TScopeLine> &lines = m.Lines();
     size_t i = 0;
     while (i < lines.size()) {
         // One transaction's lines are together.
@@ -673,28 +615,27 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
         while (end < lines.size() && lines[end].TranID == lines[i].TranID)
             ++end;
         for (size_t k = i; k < end; ++k) {
-            Line &x = lines[k];
-            if (!IsConsumer(x.Type, x.Quantity) || x.TranID == replaced)
+            TScopeLine &x = lines[k];
+            if (!vtlots::IsConsumer(x.Type, x.Quantity))
                 continue;
             const Money need = -x.Quantity;
+            QList<vtlots::TTake> takes;
             Money cost;
-            if (kept(x)) {
-                cost = PickedCost(global, x.TranID);
-            } else if (x.CParam == 4) {
-                Money amount = sumAmount;
-                Money quantity = sumQuantity;
-                for (size_t j = i; j < lines.size() && lines[j].Date == x.Date; ++j)
-                    if (lines[j].TranID > x.TranID && lines[j].Quantity > Money()) {
-                        amount += lines[j].Amount;
-                        quantity += lines[j].Quantity;
-                    }
-                cost = MulDiv(amount, need, quantity);
-            } else {
-                const int method = x.CParam >= 1 && x.CParam <= 3 ? x.CParam : 0;
-                cost = TakeLots(global, lots, method, x.TranID, objeId, x.Date, need);
+            if (!picksStand(x) || !m.TakePicks(m.StoredPicks(x.TranID), x.Date, need, takes, cost)) {
+                // A sell whose picks stood gives them up here: the save says so.
+                if (IsLotSell(x.Type) && x.CParam == 5 && m.HoldsPicks(x.TranID)
+                    && std::none_of(FRecosted.cbegin(), FRecosted.cend(),
+                                    [&x](const TRecostedSell &r) { return r.TranID == x.TranID; }))
+                    FRecosted.append({x.TranID, x.Date, x.Type, -x.Quantity});
+                takes.clear();
+                cost = x.CParam == 4 ? m.AverageCost(k, need) : m.TakeByMethod(x.CParam, x.TranID, x.Date, need, takes);
             }
+            m.WriteTakes(x.TranID, objeId, takes);
             if (!IsLotSell(x.Type))
                 continue; // a decreasing adjust keeps the amount it was entered with
+            // A consumer before the change matched as it was stays as it was.
+            if (x.Turn() < change && x.Amount == -cost)
+                continue;
             if (x.Type == ttSecuRightSell && !(saving && x.TranID == TranID()))
                 MoveRightCost(x.TranID, cost);
             if (x.Amount != -cost) {
@@ -727,12 +668,10 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const TDateTime &from
                 RepostGain(global, x, acctId, objeId, x.Credit - cost, find);
             }
         }
-        for (size_t k = i; k < end; ++k) {
-            sumAmount += lines[k].Amount;
-            sumQuantity += lines[k].Quantity;
-        }
+        m.Pass(i, end);
         i = end;
     }
+    m.Flush();
 }
 
 void TInveSellBuyTransact::MoveOwnGain(Money costChange)
@@ -779,7 +718,7 @@ void TInveSellBuyTransact::MoveRightCost(int warrantTranId, Money cost)
     if (!current.isNull() && NullToCurr(current) == (cost < Money() ? -cost : cost))
         return;
     TSecuRightTransact::PostCostLine(global, NullToInt(exercise), cost);
-    ReMatch(acctId, objeId, date);
+    ReMatch(acctId, objeId, vtlots::TTurn::WholeDay(date), vtlots::TTurn::WholeDay(date));
 }
 
 namespace {
@@ -931,8 +870,10 @@ void TInveSellBuyTransact::AddBill()
         if (rematch) {
             if (ActionState() == asUpdate) {
                 const Sides old = FindSides(OldTranRecord, find, OldTranRecord.CurrIDA, OldTranRecord.CurrIDB);
-                if (old.InveAcct != 0 && (old.InveAcct != s.InveAcct || old.InveObje != s.InveObje))
-                    ReMatch(old.InveAcct, old.InveObje, WithTakers(OldTranRecord.TranDate));
+                if (old.InveAcct != 0 && (old.InveAcct != s.InveAcct || old.InveObje != s.InveObje)) {
+                    const vtlots::TTurn change = WithTakers(TurnOf(OldTranRecord.TranDate, OldTranRecord.Quantity));
+                    ReMatch(old.InveAcct, old.InveObje, WithFreed(change), change);
+                }
             }
             ReCalcSoldCost(s.InveAcct, s.InveObje);
         }
@@ -955,6 +896,8 @@ void TInveSellBuyTransact::AddBill()
     PostGain(s.InveAcct, s.InveCurr, s.CapitalAcct, s.CapitalCurr);
     // Saved: picks written from now on are compared with these.
     FPicksBefore.reset();
+    FTakersFrom.reset();
+    FFreedFrom.reset();
 }
 
 void TInveSellBuyTransact::PostGain(int inveAcct, int inveCurr, int capitalAcct, int capitalCurr)
@@ -1011,8 +954,16 @@ void TInveSellBuyTransact::DeleteBill()
     TTransact::DeleteBill();
     // A save that changes nothing the cost depends on keeps what the record
     // took; a sell saved with hand-picked lots keeps what the picker wrote.
-    if (deleting || (rematch && !(IsLotSell(TranType()) && CParam() == 5)))
+    // Picks that go back (deleted, picked again, given up) reopen their lots
+    // from their day on.
+    FFreedFrom.reset();
+    const bool givesBack = deleting || (rematch && !(IsLotSell(TranType()) && CParam() == 5));
+    if (rematch && FPicksBefore && PicksChanged())
+        NoteFreedPicks(*FPicksBefore);
+    if (givesBack) {
+        NoteFreedPicks(StoredPicks(global, TranID()));
         GiveBackSold(TranID());
+    }
     const std::function<TAcctBasicItem *(int)> find = [this](int id) { return FindAccount(id); };
     TTransactRec current;
     AssignToTransactRec(current);
@@ -1023,7 +974,8 @@ void TInveSellBuyTransact::DeleteBill()
         // A hand-picked sell that moved into a new record (which holds the
         // picks now) leaves them to it.
         const bool picked = IsLotSell(TranType()) && CParam() == 5;
-        ReMatch(s.InveAcct, s.InveObje, WithTakers(TranDate()), picked ? SuccessorOf(global, TranID(), GuidID()) : 0);
+        const vtlots::TTurn change = WithTakers(TurnOf(TranDate(), rec.Quantity));
+        ReMatch(s.InveAcct, s.InveObje, WithFreed(change), change, picked ? SuccessorOf(global, TranID(), GuidID()) : 0);
     }
     // Back out exactly what the posting told each account.
     if (s.InveAcct != 0) {

@@ -6,25 +6,30 @@
 // an object. A line with a positive Quantity is a lot; its SoldQuantity is the
 // part that later sells and decreasing adjusts took from it, each take being
 // one ObjeCost row. A sell's holding line carries the negative cost of what
-// it took. After an add, a delete or an edit of the holding's figures the
-// account and object are matched again, each consumer in (TranDate, TranID)
-// order by its own cost method, from the earliest date the change touches
-// (and whoever took from a lot that changed); a save that leaves those
-// figures as they were (a note, the money account, a date that passes no
-// other record of the holding) matches nothing again, while a date that
+// it took. Consumers are matched in (TranDate, TranID) order, each by its own
+// cost method; a sell whose lots were picked by hand (cost method 5) takes
+// them at its own turn. After an add, a delete or an edit of the holding's
+// figures the account and object are matched again from where the change
+// touches that order (a consumer from its own turn, a lot from the start of
+// its day, and whoever took from a lot that changed); a save that leaves
+// those figures as they were (a note, the money account, a date that passes
+// no other record of the holding) matches nothing again, while a date that
 // passes one changes the order the holding is matched in, and so matches it
-// again. Only the lots picked by hand for the sell being saved (cost method
-// 5) survive its own save, and those of a sell moved or retyped into a new
-// record; a real change on or before another picked sell's date matches it
-// again like FIFO, and the record saved says which (TakeRecostedPicks). A
-// hand-picked sell saved with the lots it had changes nothing of the sells
-// after it. A gain line matched again keeps its ID, so the spread on it
-// stays.
+// again. The picks of the sell being saved, of the sells before the change
+// and of a sell moved or retyped into a new record survive; a real change on
+// or before another picked sell's turn matches it again like FIFO, and the
+// record saved says which (TakeRecostedPicks). A hand-picked sell saved with
+// the lots it had changes nothing of the sells after it. A gain line matched
+// again keeps its ID, so the spread on it stays.
 #pragma once
 
 #include "VtTransact.h"
 
 #include <optional>
+
+namespace vtlots {
+struct TTurn;
+}
 
 namespace vtinve {
 
@@ -56,6 +61,43 @@ struct TSoldLot
 {
     int RowID = 0;
     Money Quantity;
+};
+
+// A lot as a consumer finds it at its turn in (TranDate, TranID) order: Sold
+// is what the consumers before that turn took of it.
+struct THeldLot
+{
+    int RowID = 0;
+    int TranID = 0;
+    TDateTime TranDate;
+    Money Quantity;
+    Money Sold;
+    Money Amount;
+    Money Open() const { return Quantity - Sold; }
+};
+
+// A holding as it stands at one consumer's turn: the lots dated on or before
+// its day less what the consumers before it took (what later records took
+// does not count: they are matched after it), and the net cost and quantity
+// the average method divides. The ledger matches the consumer from exactly
+// this, so what a dialog shows from it is what the save stores.
+struct THoldingAtTurn
+{
+    QList<THeldLot> Lots; // TranDate, TranID order
+    Money Amount;
+    Money Quantity;
+
+    const THeldLot *Find(int rowId) const;
+    // What need units take by a method (0 to 3, any other value as 0), lot
+    // by lot in the method's order; cost: what they cost (the part no lot
+    // covers costs nothing).
+    QList<TSoldLot> Take(int method, Money need, Money *cost = nullptr) const;
+    // The cost of lots picked among these.
+    Money CostOf(const QList<TSoldLot> &picks) const;
+    // The cost of need units at the average: Amount x need / Quantity to four
+    // decimals, 0 when nothing is held; and the cost of one unit.
+    Money AverageCost(Money need) const;
+    Money AverageUnitCost() const;
 };
 
 // A hand-picked sell whose picks a save gave up: it was matched again like
@@ -93,16 +135,28 @@ public:
     // another type that replaces it, takes them again.
     void LoadSoldLots();
     // Why SoldLots cannot be taken by this sell on its date, account and
-    // object; empty when they can. What heldBy (a stored record) took from a
-    // lot counts as left, since the picks take its place.
+    // object; empty when they can: each must be a lot of its account and
+    // object bought on or before its day, with that much open at its turn,
+    // and together they must be the quantity it sells. heldBy: the stored
+    // record whose takes are this sell's own (itself, or the record it takes
+    // the place of), matched where it now stands; 0 for a record new to the
+    // book, which takes them besides what the others took.
     QString SoldLotsFault(int heldBy) const;
     // The same of the lots a stored hand-picked sell holds picked, for its
     // day, account and object as they are now.
     QString HeldPicksFault() const;
+    // The holding of an account and object as it stands at a consumer's turn
+    // were it saved on date: heldBy is the stored record it is (or takes the
+    // place of, newRecord), left out with what it took; a new record comes
+    // after every record of its day. The consumers before it are matched as
+    // the save will match them.
+    static THoldingAtTurn HoldingAtTurn(TGlobalObject &global, int acctId, int objeId, const TDateTime &date, int heldBy,
+                                        bool newRecord);
     // The stored record this new one takes the place of (a move), deleted
-    // once the new one is added: what it took goes back to the lots first,
-    // and matching leaves it alone meanwhile (its gain line, and the spread
-    // on it, move over as they are).
+    // once the new one is added: what it took goes back to the lots as the
+    // new one is added, and matching leaves it alone meanwhile (its gain
+    // line, and the spread on it, move over as they are). The rules weigh
+    // the new record's picks without it.
     void ReplaceRecord(int tranId);
     // Records lots picked by hand for a stored sell, as the lot-selection
     // dialog does before saving it.
@@ -162,13 +216,25 @@ private:
     bool DatePassesRecords(int inveAcct, int inveObje) const;
     void GiveBackSold(int tranId);
     QString PicksFault(const QList<TSoldLot> &picks, int heldBy) const;
+    // The earliest day of the lots a hand-picked sell's picks that go back
+    // came from; a matching again starts there at the latest.
+    void NoteFreedPicks(const QList<TSoldLot> &picks);
 
-    // keep: a further hand-picked sell whose picks stay (the record that took
-    // the place of one being deleted).
-    void ReMatch(int acctId, int objeId, const TDateTime &fromDate, int keep = 0);
-    // The earlier of a date and that of the first record that took from
-    // this one's lots (FTakersFrom): where a matching again starts.
-    TDateTime WithTakers(const TDateTime &from) const;
+    // Matches the holding again from start: the consumers before change keep
+    // their picks; at and after it, a hand-picked sell other than the one
+    // saved and keep (the record that took the place of one being deleted)
+    // is matched like FIFO. Every consumer with standing picks takes them at
+    // its turn; picks that no longer fit there are given up (FIFO, listed).
+    void ReMatch(int acctId, int objeId, const vtlots::TTurn &start, const vtlots::TTurn &change, int keep = 0);
+    // Where a change of this record starts a matching again: its own turn,
+    // or its whole day when it is or was a lot (a lot of a day is a
+    // candidate of every consumer of that day); as it is now and as stored.
+    vtlots::TTurn TurnOf(const TDateTime &date, Money quantity) const;
+    // The earlier of a turn and the day of the first record that took from
+    // this one's lots (FTakersFrom).
+    vtlots::TTurn WithTakers(const vtlots::TTurn &from) const;
+    // The earlier of a turn and the day of the lots freed picks came from.
+    vtlots::TTurn WithFreed(const vtlots::TTurn &from) const;
     void PostGain(int inveAcct, int inveCurr, int capitalAcct, int capitalCurr);
     // A warrant leg whose cost changed moves the new cost into the target of
     // its buying exercise, which is then matched again.
@@ -180,6 +246,9 @@ private:
     // before its lines go: a real change or a delete matches those takers
     // again wherever they stand.
     std::optional<TDateTime> FTakersFrom;
+    // The earliest day of a lot this record's picks gave back (deleted, picked
+    // again or given up).
+    std::optional<TDateTime> FFreedFrom;
     int FReplaces = 0;
     // What this stored record held when its picks were first given back
     // before a save; none while they were not.

@@ -410,7 +410,7 @@ private:
     // The lots the file picks for a sell, as lot lines of this book; nothing
     // when it names none or they do not hold. A hand-picked sell of the book
     // replaced without picks in the file keeps its own when they still hold.
-    std::optional<QList<TSoldLot>> Picks(const TVtXmlNode *n, const TTransact &t, bool isUpdate, bool storedPicked)
+    std::optional<QList<TSoldLot>> Picks(const TVtXmlNode *n, TTransact &t, bool isUpdate, bool storedPicked)
     {
         QList<TSoldLot> picks;
         bool named = false;
@@ -466,50 +466,20 @@ private:
 
     // Whether the sell can take these lots as the lot dialog lets it: each
     // a lot of its account and object dated no later than it, taking more
-    // than 0 and no more than is open once the sell is matched again (what
-    // sells before the matching's first date took stays taken), together
-    // the quantity sold.
-    bool PicksHold(const QList<TSoldLot> &picks, const TTransact &t, int self) const
+    // than 0 and no more than is open at the sell's turn, together the
+    // quantity sold (the ledger's own check, which its save runs again).
+    bool PicksHold(const QList<TSoldLot> &picks, TTransact &t, int self) const
     {
-        TGlobalObject &g = Global();
-        if (picks.isEmpty())
+        auto *trade = dynamic_cast<TInveSellBuyTransact *>(&t);
+        if (!trade || picks.isEmpty())
             return false;
-        TDateTime from = t.TranDate().DateOnly();
-        if (self > 0) {
-            const TDateTime stored = NullToDateTime(
-                g.SqlOneValue(QStringLiteral("SELECT TranDate FROM TranRecord WHERE TranID=:T"), QVariantList{self}));
-            if (stored.DateOnly() < from)
-                from = stored.DateOnly();
-        }
-        QHash<int, Money> byLine;
-        Money total;
-        for (const TSoldLot &p : picks) {
+        for (const TSoldLot &p : picks)
             if (p.RowID <= 0 || p.Quantity <= Money())
                 return false;
-            byLine[p.RowID] += p.Quantity;
-            total += p.Quantity;
-        }
-        if (total != t.Quantity().Abs())
-            return false;
-        for (auto it = byLine.cbegin(); it != byLine.cend(); ++it) {
-            auto q = g.OpenSql(QStringLiteral("SELECT TranID,TranDate,AcctID,ObjeID,Quantity FROM TranBill WHERE ID=:ID"),
-                               QVariantList{it.key()});
-            const bool lot = !q->IsEmpty() && NullToInt(q->Fields(0).Value()) != self
-                             && NullToDateTime(q->Fields(1).Value()).DateOnly() <= t.TranDate().DateOnly()
-                             && NullToInt(q->Fields(2).Value()) == t.AcctIDA() && NullToInt(q->Fields(3).Value()) == t.ObjeIDA()
-                             && NullToCurr(q->Fields(4).Value()) > Money();
-            const Money size = lot ? NullToCurr(q->Fields(4).Value()) : Money();
-            g.CloseSql(q);
-            if (!lot)
-                return false;
-            const Money kept = NullToCurr(g.SqlOneValue(
-                QStringLiteral("SELECT IFNULL(SUM(C.SoldQuantity),0) FROM ObjeCost C JOIN TranRecord R ON R.TranID=C.TranID"
-                               " WHERE C.SoldRowID=:Row AND C.TranID<>:Self AND R.TranDate<:From"),
-                QVariantList{it.key(), self, ToVariant(from)}));
-            if (it.value() > size - kept)
-                return false;
-        }
-        return true;
+        const QList<TSoldLot> had = std::exchange(trade->SoldLots(), picks);
+        const bool hold = trade->SoldLotsFault(self).isEmpty();
+        trade->SoldLots() = had;
+        return hold;
     }
 
     // A sell costed by another method than the file's keeps cost + gain as

@@ -7,6 +7,7 @@
 #include "VtTest.h"
 
 #include <QRandomGenerator>
+#include <limits>
 #include <map>
 
 using namespace trantest;
@@ -44,6 +45,7 @@ struct RefResult
     std::map<int, Money> SellAmount;     // sell TranID -> holding Amount
     std::map<int, Money> SellGain;       // sell TranID -> IParam
     std::map<int, Money> Holding;        // obje -> units
+    QStringList Faults;                  // standing picks that do not fit at their turn
 };
 
 // A sell whose hand-picked lots stand; one that picked none is matched like
@@ -53,15 +55,43 @@ bool Picked(const RefTran *t)
     return t->K == kSell && t->HasPicks && !t->Picks.isEmpty();
 }
 
+bool IsLot(Kind k)
+{
+    return k == kBuy || k == kSplit || k == kAdjUp;
+}
+
+// A place in the order consumers are matched in: (date, TranID); a lot's
+// change touches its whole day (TranID 0).
+struct RefTurn
+{
+    TDateTime Date;
+    int TranID = 0;
+    auto operator<=>(const RefTurn &) const = default;
+};
+
+RefTurn TurnOf(const RefTran &t)
+{
+    return IsLot(t.K) ? RefTurn{t.Date, 0} : RefTurn{t.Date, t.TranID};
+}
+
 bool Before(const RefTran *a, const RefTran *b)
 {
     return a->Date != b->Date ? a->Date < b->Date : a->TranID < b->TranID;
 }
 
-// Matches the whole history afresh: picked lots of sells that still carry
-// their picks are taken first; every other consumer in (date, TranID) order
-// by its own method against the lots dated on or before it.
-RefResult Match(const std::map<int, RefTran> &trans)
+// Where a matching stops to look at the lots: the turn of a consumer of
+// obje; the lots' open quantities there, of those dated on or before it.
+struct RefStop
+{
+    int Obje = 0;
+    RefTurn Turn;
+    std::map<int, Money> Open; // lot TranID -> open
+};
+
+// Matches the whole history afresh: every consumer in (date, TranID) order
+// by its own method against the lots dated on or before it; a sell whose
+// picks stand takes them at its turn.
+RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
 {
     RefResult res;
     for (int obje : {kFundA, kFundB}) {
@@ -79,7 +109,7 @@ RefResult Match(const std::map<int, RefTran> &trans)
         std::map<int, size_t> lotIndex;
         Money held;
         for (const RefTran *t : all) {
-            if (t->K == kBuy || t->K == kSplit || t->K == kAdjUp) {
+            if (IsLot(t->K)) {
                 lotIndex[t->TranID] = lots.size();
                 lots.push_back({t, Money()});
                 held += t->Qty;
@@ -93,36 +123,52 @@ RefResult Match(const std::map<int, RefTran> &trans)
         };
         std::map<int, Money> lineAmount; // TranID -> holding Amount
         for (const RefTran *t : all) {
-            if (t->K == kBuy || t->K == kAdjUp || t->K == kSplit)
+            if (IsLot(t->K))
                 lineAmount[t->TranID] = t->Cost;
             else if (t->K == kAdjDown)
                 lineAmount[t->TranID] = -t->Cost.Abs();
         }
-        for (const RefTran *t : all) {
-            if (!Picked(t))
-                continue;
-            Money cost;
-            for (const auto &[lot, q] : t->Picks) {
-                RefLot &l = lots[lotIndex.at(lot)];
-                l.Sold += q;
-                cost += MulDiv(l.T->Cost, q, l.T->Qty);
-                addRow(t->TranID, lot, q, 5);
-            }
-            lineAmount[t->TranID] = -cost;
-        }
+        const bool stopHere = stop && stop->Obje == obje;
+        auto lookAtStop = [&] {
+            for (const RefLot &l : lots)
+                if (l.T->Date <= stop->Turn.Date)
+                    stop->Open[l.T->TranID] = l.T->Qty - l.Sold;
+        };
+        bool stopped = false;
         for (size_t i = 0; i < all.size(); ++i) {
             const RefTran *x = all[i];
-            if (!(x->K == kSell || x->K == kAdjDown) || Picked(x))
+            if (stopHere && !(RefTurn{x->Date, x->TranID} < stop->Turn)) {
+                lookAtStop();
+                stopped = true;
+                break;
+            }
+            if (!(x->K == kSell || x->K == kAdjDown))
                 continue;
             Money cost;
-            if (x->Method == 4) {
+            bool picked = Picked(x);
+            if (picked) {
+                Money total;
+                for (const auto &[lot, q] : x->Picks) {
+                    const RefLot &l = lots[lotIndex.at(lot)];
+                    total += q;
+                    if (l.T->Date > x->Date || q > l.T->Qty - l.Sold)
+                        picked = false;
+                }
+                if (!picked || total != x->Qty)
+                    res.Faults << QStringLiteral("the picks of #%1 do not fit at its turn").arg(x->TranID);
+                for (const auto &[lot, q] : x->Picks) {
+                    RefLot &l = lots[lotIndex.at(lot)];
+                    l.Sold += q;
+                    cost += MulDiv(l.T->Cost, q, l.T->Qty);
+                    addRow(x->TranID, lot, q, 5);
+                }
+            } else if (x->Method == 4) {
                 Money a, q;
                 for (const RefTran *y : all) {
                     if (y == x)
                         continue;
                     const bool before = Before(y, x);
-                    const bool sameDayLot =
-                        y->Date == x->Date && y->TranID > x->TranID && (y->K == kBuy || y->K == kSplit || y->K == kAdjUp);
+                    const bool sameDayLot = y->Date == x->Date && y->TranID > x->TranID && IsLot(y->K);
                     if (!before && !sameDayLot)
                         continue;
                     a += lineAmount[y->TranID];
@@ -160,6 +206,8 @@ RefResult Match(const std::map<int, RefTran> &trans)
             if (x->K == kSell)
                 lineAmount[x->TranID] = -cost;
         }
+        if (stopHere && !stopped)
+            lookAtStop();
         for (const RefLot &l : lots)
             res.LotSold[l.T->TranID] = l.Sold;
         for (const RefTran *t : all)
@@ -171,6 +219,164 @@ RefResult Match(const std::map<int, RefTran> &trans)
     res.CostRows.sort();
     return res;
 }
+
+// Picks survive only for the sells before a change: a change at a turn of
+// an object matches every later sell of that object afresh (FIFO), all but
+// the one being saved.
+void DropPicks(std::map<int, RefTran> &model, int obje, const RefTurn &from, int saved)
+{
+    for (auto &[id, t] : model)
+        if (t.Obje == obje && !(RefTurn{t.Date, t.TranID} < from) && id != saved && t.HasPicks) {
+            t.HasPicks = false;
+            t.Picks.clear();
+        }
+}
+
+// A fund account's history written from a script (see TestLots::workedCases),
+// one database transaction a step; a step refused as the script expects
+// rolls back.
+class ScriptBook
+{
+public:
+    ScriptBook()
+    {
+        fund = b.Account(21, QStringLiteral("基金账户"));
+        AddObject(b.book, kFundA, QStringLiteral("成长基金"), "1.5");
+        AddObject(b.book, kFundB, QStringLiteral("债券基金"), "1.1");
+    }
+
+    // What went otherwise than the script says, one line a step; empty when
+    // every step went as written.
+    QStringList Run(const QString &script)
+    {
+        QStringList faults;
+        for (QString raw : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            raw = raw.trimmed();
+            const bool refused = raw.endsWith(QLatin1Char('!'));
+            if (refused)
+                raw.chop(1);
+            int ticket = 0;
+            b.G()->BeginTrans(ticket);
+            const std::unique_ptr<TTransact> t = Step(raw);
+            const bool ok = FDone;
+            if (refused) {
+                b.G()->RollBackTrans(ticket);
+                if (ok)
+                    faults << raw + QStringLiteral(": saved");
+                else if (!t->RulesErrorMsg().contains(QStringLiteral("卖出数量之和应为"))
+                         && !t->RulesErrorMsg().contains(QStringLiteral("不够这笔卖出")))
+                    faults << raw + QStringLiteral(": ") + t->RulesErrorMsg();
+            } else {
+                b.G()->CommitTrans(ticket);
+                if (!ok)
+                    faults << raw + QStringLiteral(": ") + t->RulesErrorMsg();
+            }
+            const QStringList broken = vttest::BookInvariantFaults(*b.G());
+            if (!broken.isEmpty())
+                faults << raw + QStringLiteral(": ") + broken.join(QStringLiteral("; "));
+        }
+        return faults;
+    }
+
+    int TranID(int number) const { return ids.at(number - 1); }
+    QString Number(int tranId) const { return QString::number(ids.indexOf(tranId) + 1); }
+    int RowOf(int number)
+    {
+        return Count(b.book, QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND Quantity>0"),
+                     QVariantList{TranID(number)});
+    }
+
+    TranBook b;
+    TAcctBasicItem *fund = nullptr;
+    QList<int> ids; // script number - 1 -> TranID
+
+private:
+    std::unique_ptr<TTransact> Load(int n)
+    {
+        std::unique_ptr<TTransact> t = CreateTransact(TTransact::GetTranType(TranID(n), b.G()), b.G());
+        t->LoadByID(TranID(n));
+        return t;
+    }
+    // The lot lines of the picks "lot#:qty ..." from field from on.
+    QList<TSoldLot> PicksFrom(const QStringList &f, int from)
+    {
+        QList<TSoldLot> picks;
+        for (int i = from; i < f.size(); ++i) {
+            const QStringList pick = f[i].split(QLatin1Char(':'));
+            picks.append({RowOf(pick[0].toInt()), Amount(qPrintable(pick[1]))});
+        }
+        return picks;
+    }
+    // Runs one step; FDone says whether it was saved.
+    std::unique_ptr<TTransact> Step(const QString &raw)
+    {
+        const QStringList f = raw.split(QLatin1Char(' '));
+        const QChar op = f[0].at(0);
+        const int arg = f[0].mid(1).toInt();
+        if (op == u'd') {
+            std::unique_ptr<TTransact> t = Load(arg);
+            FDone = t->Delete();
+            return t;
+        }
+        if (op == u'D' || op == u'C' || op == u'O' || op == u'A' || op == u'Q' || op == u'R') {
+            std::unique_ptr<TTransact> t = Load(arg);
+            if (op == u'D' || op == u'R')
+                t->SetTranDate(Day(2024, 5, 1 + f[1].toInt()));
+            if (op == u'A') {
+                t->SetDebitA(Amount(qPrintable(f[1])));
+                t->SetCreditB(t->DebitA());
+            } else if (op == u'O') {
+                t->SetObjeIDA(t->ObjeIDA() == kFundA ? kFundB : kFundA);
+            } else if (op == u'C') {
+                t->SetComment(QStringLiteral("备注"));
+            } else if (op == u'Q' || op == u'R') {
+                // A new quantity brings the gain its cost gives.
+                t->SetQuantity(Amount(qPrintable(f[op == u'Q' ? 1 : 2])));
+                t->SetCreditA(t->Quantity().Abs() * Amount("10"));
+                t->SetDebitB(t->CreditA());
+                t->SetIParam(Money());
+                t->SetCategoryID(0);
+            }
+            if (op == u'R') {
+                // As the lot picker does: give back, pick again, save.
+                auto &sell = static_cast<TInveSellBuyTransact &>(*t);
+                const QList<TSoldLot> picks = PicksFrom(f, 3);
+                sell.RollBackSold(t->TranID());
+                TInveSellBuyTransact::WriteSoldLots(*b.G(), t->TranID(), t->ObjeIDA(), picks);
+                sell.SoldLots() = picks;
+            }
+            FDone = t->Modify();
+            return t;
+        }
+        const TTranType type = op == u'b' ? ttFundBuy : op == u's' ? ttFundSell : ttFundAdjust;
+        std::unique_ptr<TTransact> t = CreateTransact(type, b.G());
+        t->SetTranDate(Day(2024, 5, 1 + arg));
+        t->SetAcctIDA(fund->ID());
+        t->SetObjeIDA(kFundA);
+        t->SetQuantity(Amount(qPrintable(f[1])));
+        if (op == u'b') {
+            t->SetAcctIDB(b.cash->ID());
+            t->SetDebitA(Amount(qPrintable(f[2])));
+            t->SetCreditB(t->DebitA());
+        } else if (op == u's') {
+            t->SetAcctIDB(b.cash->ID());
+            t->SetPrice(Amount("10"));
+            t->SetCreditA(t->Quantity() * Amount("10"));
+            t->SetDebitB(t->CreditA());
+            t->SetCParam(f[2].mid(1).toInt());
+            static_cast<TInveSellBuyTransact &>(*t).SoldLots() = PicksFrom(f, 3);
+        } else {
+            t->SetCParam(op == u'j' ? 1 : 0);
+            t->SetAmount(Amount(qPrintable(f[2])));
+        }
+        FDone = t->Add();
+        if (FDone)
+            ids << t->TranID();
+        return t;
+    }
+
+    bool FDone = false;
+};
 
 } // namespace
 
@@ -184,8 +390,11 @@ private slots:
     // [lot#:qty ...]" sell at 10 without fee, "u<day> <qty> <cost>" increasing
     // and "j<day> <qty> <amount>" decreasing adjust (CParam 1), "d#" delete,
     // "D# <day>" move a transaction's date, "C#" edit its comment only, "O#"
-    // move it to the second fund, "A# <cost>" give a buy another cost; #
-    // counts the transactions added, from 1.
+    // move it to the second fund, "A# <cost>" give a buy another cost, "Q#
+    // <qty>" give a sell another quantity, "R# <day> <qty> lot#:qty ..." pick
+    // a sell's lots again (with its day and quantity); # counts the
+    // transactions added, from 1. A step ending in "!" is refused, saying
+    // why (the reason is checked), and leaves the book as it was.
     // The book's invariants hold after every step. The result: each holding line
     // "#:quantity:amount:sold", the ObjeCost rows "sell>lot:qty", each sell's
     // "#:gain:gain lines".
@@ -233,6 +442,37 @@ private slots:
             << "b1 100 100; b1 100 200; s2 40 m5 2:40; C1" << "1:100:100:0 2:100:200:40 3:-40:-80:0 | 3>2:40 | 3:320:1";
         QTest::newRow("a real change of an earlier buy matches a picked sell like FIFO")
             << "b1 100 100; b1 100 200; s2 40 m5 2:40; A1 150" << "1:100:150:40 2:100:200:0 3:-40:-60:0 | 3>1:40 | 3:340:1";
+        // A hand-picked sell takes its picks at its own turn: the consumers
+        // before it are matched first, never around its picks.
+        QTest::newRow("a picked sell moved past a sell that now takes its lot is refused; deleted, it frees the lot")
+            << "b0 100 100; s0 100 m5 1:100; b1 100 200; s1 50 m0; D2 2!; d2"
+            << "1:100:100:50 3:100:200:0 4:-50:-50:0 | 4>1:50 | 4:450:1";
+        QTest::newRow("a sell short of lots behind a picked sell takes the lot its delete frees")
+            << "b0 100 100; s0 100 m5 1:100; s1 50 m0; D2 2!; d2" << "1:100:100:50 3:-50:-50:0 | 3>1:50 | 3:450:1";
+        QTest::newRow("a later buy leaves a picked sell and the sell after it their lots")
+            << "b0 100 100; s0 100 m5 1:100; b1 100 200; s1 50 m0; D2 2!; b2 100 300"
+            << "1:100:100:100 2:-100:-100:0 3:100:200:50 4:-50:-100:0 5:100:300:0 | 2>1:100 4>3:50 | 2:900:1 4:400:1";
+        QTest::newRow("a picked sell moved with fewer new picks leaves the sell before it the lot")
+            << "b0 100 100; s0 100 m5 1:100; b1 100 200; s1 50 m0; R2 2 36 1:36"
+            << "1:100:100:86 2:-36:-36:0 3:100:200:0 4:-50:-50:0 | 2>1:36 4>1:50 | 2:324:1 4:450:1";
+        QTest::newRow("a picked sell moved before a sell keeps its picks and the sell takes what is left")
+            << "b0 100 100; b0 100 200; s2 50 m0; s3 40 m5 2:40; D4 1"
+            << "1:100:100:50 2:100:200:40 3:-50:-50:0 4:-40:-80:0 | 3>1:50 4>2:40 | 3:450:1 4:320:1";
+        // A consumer's save matches again only the consumers from its own
+        // turn on; a lot of the day is a candidate of every consumer of it.
+        QTest::newRow("a sell entered after a picked sell of its day leaves the picks")
+            << "b0 100 100; b0 100 200; s1 40 m5 2:40; s1 30 m0"
+            << "1:100:100:30 2:100:200:40 3:-40:-80:0 4:-30:-30:0 | 3>2:40 4>1:30 | 3:320:1 4:270:1";
+        QTest::newRow("a buy of a picked sell's day still matches it again")
+            << "b0 100 100; b0 100 200; s1 40 m5 2:40; b1 10 50"
+            << "1:100:100:40 2:100:200:0 3:-40:-40:0 4:10:50:0 | 3>1:40 | 3:360:1";
+        // Picks add up to what the sell sells.
+        QTest::newRow("picks short of the quantity are refused") << "b0 100 100; s1 50 m5 1:40!" << "1:100:100:0 | |";
+        QTest::newRow("picks beyond the quantity are refused") << "b0 100 100; s1 50 m5 1:60!" << "1:100:100:0 | |";
+        QTest::newRow("a picked sell given another quantity without new picks is refused")
+            << "b0 100 100; s1 40 m5 1:40; Q2 20!" << "1:100:100:40 2:-40:-40:0 | 2>1:40 | 2:360:1";
+        QTest::newRow("a picked sell given another quantity with new picks")
+            << "b0 100 100; s1 40 m5 1:40; R2 1 20 1:20" << "1:100:100:20 2:-20:-20:0 | 2>1:20 | 2:180:1";
         QTest::newRow("a break-even sell posts no gain line")
             << "b1 100 1000; s2 100 m0" << "1:100:1000:100 2:-100:-1000:0 | 2>1:100 | 2:0:0";
         QTest::newRow("a decreasing adjust stays negative after an edit")
@@ -269,75 +509,12 @@ private slots:
     {
         QFETCH(QString, script);
         QFETCH(QString, expected);
-        TranBook b;
-        TAcctBasicItem *fund = b.Account(21, QStringLiteral("基金账户"));
-        AddObject(b.book, kFundA, QStringLiteral("成长基金"), "1.5");
-        AddObject(b.book, kFundB, QStringLiteral("债券基金"), "1.1");
-        QList<int> ids; // script number - 1 -> TranID
-        QHash<int, QList<TSoldLot>> rowOf;
-        auto load = [&](int n) {
-            std::unique_ptr<TTransact> t = CreateTransact(TTransact::GetTranType(ids.at(n - 1), b.G()), b.G());
-            t->LoadByID(ids.at(n - 1));
-            return t;
-        };
-        for (const QString &raw : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QStringList f = raw.trimmed().split(QLatin1Char(' '));
-            const QChar op = f[0].at(0);
-            const int arg = f[0].mid(1).toInt();
-            const auto invariants = qScopeGuard([&] {
-                const QStringList faults = vttest::BookInvariantFaults(*b.G());
-                if (!faults.isEmpty())
-                    QFAIL(qPrintable(raw.trimmed() + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
-            });
-            if (op == u'd') {
-                QVERIFY(load(arg)->Delete());
-                continue;
-            }
-            if (op == u'D' || op == u'C' || op == u'O' || op == u'A') {
-                std::unique_ptr<TTransact> t = load(arg);
-                if (op == u'D')
-                    t->SetTranDate(Day(2024, 5, 1 + f[1].toInt()));
-                else if (op == u'A') {
-                    t->SetDebitA(Amount(qPrintable(f[1])));
-                    t->SetCreditB(t->DebitA());
-                } else if (op == u'O')
-                    t->SetObjeIDA(t->ObjeIDA() == kFundA ? kFundB : kFundA);
-                else
-                    t->SetComment(QStringLiteral("备注"));
-                QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
-                continue;
-            }
-            const TTranType type = op == u'b' ? ttFundBuy : op == u's' ? ttFundSell : ttFundAdjust;
-            std::unique_ptr<TTransact> t = CreateTransact(type, b.G());
-            t->SetTranDate(Day(2024, 5, 1 + arg));
-            t->SetAcctIDA(fund->ID());
-            t->SetObjeIDA(kFundA);
-            t->SetQuantity(Amount(qPrintable(f[1])));
-            if (op == u'b') {
-                t->SetAcctIDB(b.cash->ID());
-                t->SetDebitA(Amount(qPrintable(f[2])));
-                t->SetCreditB(t->DebitA());
-            } else if (op == u's') {
-                t->SetAcctIDB(b.cash->ID());
-                t->SetPrice(Amount("10"));
-                t->SetCreditA(t->Quantity() * Amount("10"));
-                t->SetDebitB(t->CreditA());
-                t->SetCParam(f[2].mid(1).toInt());
-                for (int i = 3; i < f.size(); ++i) {
-                    const QStringList pick = f[i].split(QLatin1Char(':'));
-                    const int lotTran = ids.at(pick[0].toInt() - 1);
-                    const int rowId = Count(b.book, QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND Quantity>0"),
-                                            QVariantList{lotTran});
-                    static_cast<TInveSellBuyTransact &>(*t).SoldLots().append({rowId, Amount(qPrintable(pick[1]))});
-                }
-            } else {
-                t->SetCParam(op == u'j' ? 1 : 0);
-                t->SetAmount(Amount(qPrintable(f[2])));
-            }
-            QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
-            ids << t->TranID();
-        }
-        auto number = [&ids](int tranId) { return QString::number(ids.indexOf(tranId) + 1); };
+        ScriptBook sb;
+        const QStringList faults = sb.Run(script);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        TranBook &b = sb.b;
+        TAcctBasicItem *fund = sb.fund;
+        auto number = [&sb](int tranId) { return sb.Number(tranId); };
         QStringList lines, costs, gains;
         for (const QString &row : Rows(b.book, QStringLiteral("SELECT TranID,Quantity,Amount,SoldQuantity FROM TranBill"
                                                               " WHERE AcctID=:A AND Quantity<>0"),
@@ -361,6 +538,64 @@ private slots:
         QCOMPARE(QStringList({lines.join(QLatin1Char(' ')), costs.join(QLatin1Char(' ')), gains.join(QLatin1Char(' '))})
                      .join(QStringLiteral(" | ")).simplified(),
                  expected.simplified());
+    }
+
+    // The holding as a consumer finds it at its turn, which the lot dialog
+    // and the gain preview show: the lots dated on or before its day less
+    // what the consumers before it took, as the save will match them; what
+    // later records took does not count. Probe "<day> <qty> m<method>
+    // [#n]": a new sell of that day, or the stored record #n on that day.
+    // Expected: each lot's "#:open" | what the method takes "#:qty ..." and
+    // "=cost" | the average's cost of the quantity.
+    void holdingAtTurn_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QString>("expected");
+        // Lots of 100 for 2005 (05-01) and 100 for 3005 (05-03); 50 sold on
+        // 05-06 and 50 on 05-09, both FIFO: the first takes the first lot's
+        // first half, the second its other half.
+        const QString book = QStringLiteral("b0 100 2005; s5 50 m0; b2 100 3005; s8 50 m0");
+        QTest::newRow("a back-dated sell finds the lot a later sell took open")
+            << book << "6 50 m0" << "1:50 3:100 | 1:50 =1002.5 | 1335.8333";
+        QTest::newRow("by LIFO from the same lots") << book << "6 50 m1" << "1:50 3:100 | 3:50 =1502.5 | 1335.8333";
+        QTest::newRow("a stored sell weighed on its own day leaves its own takes out")
+            << book << "5 50 m0 #2" << "1:100 3:100 | 1:50 =1002.5 | 1252.5";
+        QTest::newRow("a stored sell moved past a later one: that one is matched first, without it")
+            << book << "9 50 m0 #2" << "1:50 3:100 | 1:50 =1002.5 | 1335.8333";
+        QTest::newRow("more than is open takes what is there")
+            << book << "6 200 m0" << "1:50 3:100 | 1:50 3:100 =4007.5 | 5343.3333";
+        QTest::newRow("a lot of the day after the sell counts, one after its day does not")
+            << "b0 100 100; s2 50 m4; b2 100 300; b3 100 500" << "2 50 m4 #2" << "1:100 3:100 | 1:50 =50 | 100";
+        QTest::newRow("nothing held") << "" << "2 10 m4" << " | =0 | 0";
+    }
+
+    void holdingAtTurn()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, probe);
+        QFETCH(QString, expected);
+        ScriptBook sb;
+        const QStringList faults = sb.Run(script);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        const QStringList p = probe.split(QLatin1Char(' '));
+        const int heldBy = p.size() > 3 ? sb.TranID(p[3].mid(1).toInt()) : 0;
+        const Money need = Amount(qPrintable(p[1]));
+        const THoldingAtTurn held = TInveSellBuyTransact::HoldingAtTurn(*sb.b.G(), sb.fund->ID(), kFundA,
+                                                                        Day(2024, 5, 1 + p[0].toInt()), heldBy, heldBy == 0);
+        QStringList lots;
+        for (const THeldLot &l : held.Lots)
+            lots << sb.Number(l.TranID) + QLatin1Char(':') + l.Open().ToString();
+        QStringList takes;
+        Money cost;
+        for (const TSoldLot &t : held.Take(p[2].mid(1).toInt(), need, &cost))
+            takes << sb.Number(NullToInt(sb.b.book->SqlOneValue(QStringLiteral("SELECT TranID FROM TranBill WHERE ID=:ID"),
+                                                                 QVariantList{t.RowID})))
+                         + QLatin1Char(':') + t.Quantity.ToString();
+        takes << QLatin1Char('=') + cost.ToString();
+        QCOMPARE(QStringList({lots.join(QLatin1Char(' ')), takes.join(QLatin1Char(' ')), held.AverageCost(need).ToString()})
+                     .join(QStringLiteral(" | ")),
+                 expected);
     }
 
     // A sell matched again as a later transaction posts its new gain in the
@@ -469,44 +704,59 @@ private slots:
 
         auto day = [&rng] { return Day(2024, 5, 1 + int(rng.bounded(4))); };
         auto money = [&rng](int maxUnits) { return Money::FromRaw(qint64(rng.bounded(1, maxUnits * 10000 + 1))); };
-        auto openLots = [&](int obje, const TDateTime &date, int self) {
-            // Lots a picker offers: open, dated on or before the sell.
-            QList<std::pair<int, std::pair<int, Money>>> lots; // row ID, (TranID, open)
-            auto q = b.book->OpenSql(QStringLiteral("SELECT ID,TranID,Quantity-SoldQuantity FROM TranBill WHERE AcctID=:A"
-                                                    " AND ObjeID=:O AND Quantity>0 AND TranDate<=:D AND TranID<>:T"
-                                                    " ORDER BY ID"),
-                                     QVariantList{fund->ID(), obje, Dt(date), self});
-            for (q->First(); !q->Eof(); q->Next()) {
-                const Money open = NullToCurr(q->Fields(2).Value());
-                if (open > Money())
-                    lots.append({NullToInt(q->Fields(0).Value()), {NullToInt(q->Fields(1).Value()), open}});
-            }
-            b.book->CloseSql(q);
-            return lots;
+        auto rowOf = [&](int lotTran) {
+            return Count(b.book, QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND Quantity>0"), QVariantList{lotTran});
         };
-        auto choosePicks = [&](RefTran &r, QList<TSoldLot> &picks) {
+        // What is open of each lot at a sell's turn, from the model: the sell
+        // r (its TranID 0 while new) saved where it now stands, the consumers
+        // from the change on matched again without it.
+        auto openAtTurn = [&](const RefTran &r, const RefTurn &change) {
+            std::map<int, RefTran> others = model;
+            others.erase(r.TranID);
+            DropPicks(others, r.Obje, change, 0);
+            RefStop stop{r.Obje, RefTurn{r.Date, r.TranID > 0 ? r.TranID : std::numeric_limits<int>::max()}, {}};
+            Match(others, &stop);
+            return stop.Open;
+        };
+        // Picks that add up to the sell's quantity, from the lots open at its
+        // turn, as the lot dialog lets them be chosen: random parts first,
+        // then what is left from the lots in order. A sell larger than what
+        // is open sells what is open; none when nothing is.
+        auto choosePicks = [&](RefTran &r, const std::map<int, Money> &open, QList<TSoldLot> &picks) {
             r.Picks.clear();
+            picks.clear();
+            Money total;
+            for (const auto &[lot, q] : open)
+                if (q > Money())
+                    total += q;
+            if (total.IsZero())
+                return false;
+            if (r.Qty > total)
+                r.Qty = Money::FromRaw(qint64(rng.bounded(quint32(1), quint32(std::min<qint64>(total.Raw(), 2000000000)) + 1)));
+            std::map<int, Money> taken;
             Money left = r.Qty;
-            for (const auto &[rowId, lot] : openLots(r.Obje, r.Date, r.TranID)) {
-                if (left.IsZero() || rng.bounded(3) == 0)
+            for (const auto &[lot, q] : open) {
+                if (left.IsZero() || q <= Money() || rng.bounded(3) == 0)
                     continue;
-                Money q = std::min(lot.second, left);
-                if (rng.bounded(2) == 0)
-                    q = Money::FromRaw(qint64(rng.bounded(1, int(std::min<qint64>(q.Raw(), 2000000000)) + 1)));
-                picks.append({rowId, q});
-                r.Picks.append({lot.first, q});
-                left -= q;
+                const Money most = std::min(q, left);
+                const Money part = Money::FromRaw(qint64(rng.bounded(quint32(1), quint32(std::min<qint64>(most.Raw(), 2000000000)) + 1)));
+                taken[lot] += part;
+                left -= part;
             }
-            r.HasPicks = true;
-        };
-        // Picks survive only for the sell being saved; a real change from date
-        // D on an object matches every later sell of that object afresh.
-        auto dropPicks = [&model](int obje, const TDateTime &from, int saved) {
-            for (auto &[id, t] : model)
-                if (t.Obje == obje && t.Date >= from && id != saved && t.HasPicks) {
-                    t.HasPicks = false;
-                    t.Picks.clear();
+            for (const auto &[lot, q] : open) {
+                const Money more = std::min(q - taken[lot], left);
+                if (more > Money()) {
+                    taken[lot] += more;
+                    left -= more;
                 }
+            }
+            for (const auto &[lot, q] : taken)
+                if (q > Money()) {
+                    r.Picks.append({lot, q});
+                    picks.append({rowOf(lot), q});
+                }
+            r.HasPicks = true;
+            return true;
         };
         auto fill = [&](TTransact &t, const RefTran &r) {
             t.SetTranDate(r.Date);
@@ -561,9 +811,10 @@ private slots:
             const int roll = int(rng.bounded(100));
             QString what;
             // Each operation runs in one database transaction, as its callers
-            // hold one.
+            // hold one; a refused one is rolled back whole.
             int ticket = 0;
             b.G()->BeginTrans(ticket);
+            bool refused = false;
             if (model.empty() || roll < 25) {
                 RefTran r;
                 r.Date = day();
@@ -577,7 +828,7 @@ private slots:
                 fill(*t, r);
                 QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
                 r.TranID = t->TranID();
-                dropPicks(r.Obje, r.Date, r.TranID);
+                DropPicks(model, r.Obje, TurnOf(r), r.TranID);
                 model[r.TranID] = r;
                 what = QStringLiteral("add %1 #%2 %3 obje %4 qty %5 cost %6 m%7")
                            .arg(int(r.K)).arg(r.TranID).arg(r.Date.ToDateText()).arg(r.Obje)
@@ -589,17 +840,35 @@ private slots:
                 r.Obje = rng.bounded(2) ? kFundA : kFundB;
                 r.Qty = money(250);
                 r.Method = int(rng.bounded(6));
-                sellCredit(r, Amount("1.2345"));
                 TFundSellTransact t(b.G());
+                QList<TSoldLot> picks;
+                if (r.Method == 5 && !choosePicks(r, openAtTurn(r, RefTurn{r.Date, std::numeric_limits<int>::max()}), picks))
+                    r.Method = 0;
+                sellCredit(r, Amount("1.2345"));
                 fill(t, r);
-                if (r.Method == 5)
-                    choosePicks(r, t.SoldLots());
+                t.SoldLots() = picks;
+                // Half the sells book the gain the lot dialog shows for them:
+                // the holding at their own turn, whatever was entered after.
+                const bool shownGain = rng.bounded(2) == 0;
+                if (shownGain) {
+                    const THoldingAtTurn held =
+                        TInveSellBuyTransact::HoldingAtTurn(*b.G(), fund->ID(), r.Obje, r.Date, 0, true);
+                    Money cost;
+                    if (r.Method == 4)
+                        cost = held.AverageCost(r.Qty);
+                    else if (r.Method == 5)
+                        cost = held.CostOf(picks);
+                    else
+                        held.Take(r.Method, r.Qty, &cost);
+                    const Money gain = r.Credit - cost;
+                    t.SetIParam(gain);
+                    t.SetCategoryID(gain.IsZero() ? 0 : gain > Money() ? cat110 : cat142);
+                }
                 QVERIFY2(t.Add(), qPrintable(t.RulesErrorMsg()));
                 r.TranID = t.TranID();
-                // The picks were chosen before the ID was drawn.
-                dropPicks(r.Obje, r.Date, r.TranID);
+                DropPicks(model, r.Obje, TurnOf(r), r.TranID);
                 model[r.TranID] = r;
-                if (r.Method != 5 && rng.bounded(3) == 0) {
+                if (r.Method != 5 && !shownGain && rng.bounded(3) == 0) {
                     // Break even: the fee takes what the proceeds exceed the
                     // cost by, so the sell posts no gain line.
                     const Money cost = -Match(model).SellAmount.at(r.TranID);
@@ -618,9 +887,9 @@ private slots:
                                  0);
                     }
                 }
-                what = QStringLiteral("sell #%1 %2 obje %3 qty %4 m%5 picks %6")
+                what = QStringLiteral("sell #%1 %2 obje %3 qty %4 m%5 picks %6%7")
                            .arg(r.TranID).arg(r.Date.ToDateText()).arg(r.Obje).arg(r.Qty.ToString())
-                           .arg(r.Method).arg(r.Picks.size());
+                           .arg(r.Method).arg(r.Picks.size()).arg(shownGain ? QStringLiteral(" shown gain") : QString());
             } else if (roll < 85) {
                 auto it = model.begin();
                 std::advance(it, rng.bounded(quint32(model.size())));
@@ -657,39 +926,47 @@ private slots:
                     r.Date = day();
                     break;
                 }
-                if (r.K == kSell)
-                    sellCredit(r, t->Price());
-                if (figures)
-                    fill(*t, r);
-                else if (change == 5)
-                    t->SetTranDate(r.Date);
+                // Where the matching starts again: the earlier of where the
+                // record stood and where it goes.
+                const RefTurn from = old.Obje != r.Obje ? TurnOf(r) : std::min(TurnOf(old), TurnOf(r));
                 auto *sb = dynamic_cast<TInveSellBuyTransact *>(t.get());
                 QVERIFY(sb);
                 bool picksChanged = false;
+                QString expectRefusal;
                 if (r.K == kSell && r.Method == 5) {
                     // As the lot picker does: give back, pick again, save. A
-                    // new quantity, object or day needs new picks; a note
-                    // keeps them, or writes the same ones back.
+                    // new quantity or object needs new picks; a move takes
+                    // new ones or keeps its own; a note keeps them, or writes
+                    // the same ones back.
                     const QList<TSoldLot> held = TInveSellBuyTransact::StoredSoldLots(*b.G(), r.TranID);
-                    sb->LoadSoldLots();
-                    const bool repick = figures || (change == 5 && !sb->SoldLotsFault(r.TranID).isEmpty())
-                                        || (change == 4 && rng.bounded(2) == 0);
+                    const bool repick = figures || (change == 5 && rng.bounded(2) == 0)
+                                        || (change == 4 && Picked(&r) && rng.bounded(2) == 0);
                     if (repick) {
-                        // New picks bring the gain the picker shows for them.
-                        if (change != 4) {
+                        QList<TSoldLot> picks;
+                        if (change == 4) {
+                            picks = held;
+                        } else {
+                            // New picks bring the gain the picker shows for them.
                             t->SetIParam(Money());
                             t->SetCategoryID(0);
+                            if (!choosePicks(r, openAtTurn(r, from), picks)) {
+                                // Nothing to pick: the user takes FIFO.
+                                r.Method = 0;
+                                r.HasPicks = false;
+                                r.Picks.clear();
+                            }
                         }
+                        if (r.K == kSell)
+                            sellCredit(r, t->Price());
+                        if (figures || r.Method != old.Method || r.Qty != old.Qty)
+                            fill(*t, r);
+                        else if (change == 5)
+                            t->SetTranDate(r.Date);
                         sb->RollBackSold(r.TranID);
-                        QList<TSoldLot> picks;
-                        if (change == 4)
-                            picks = held;
-                        else
-                            choosePicks(r, picks);
                         TInveSellBuyTransact::WriteSoldLots(*b.G(), r.TranID, r.Obje, picks);
                         sb->SoldLots() = picks;
                         picksChanged = !TInveSellBuyTransact::SameSoldLots(held, picks);
-                        if (change == 4) {
+                        if (change == 4 && !picks.isEmpty()) {
                             // What it holds stands as picked now.
                             r.HasPicks = true;
                             r.Picks.clear();
@@ -698,27 +975,59 @@ private slots:
                                                       QVariantList{p.RowID}),
                                                 p.Quantity});
                         }
+                    } else if (change == 5 && Picked(&r) && r.Date != old.Date) {
+                        // Moved with its own picks: they are taken at its new
+                        // turn, after the consumers before it; where they no
+                        // longer fit, the save is refused.
+                        const std::map<int, Money> open = openAtTurn(r, from);
+                        std::map<int, Money> want;
+                        for (const auto &[lot, q] : r.Picks)
+                            want[lot] += q;
+                        for (const auto &[lot, q] : want)
+                            if (!open.count(lot) || q > open.at(lot))
+                                expectRefusal = model.at(lot).Date > r.Date ? QStringLiteral("才买入")
+                                                                           : QStringLiteral("不够这笔卖出");
+                        t->SetTranDate(r.Date);
+                    } else if (change == 5) {
+                        t->SetTranDate(r.Date);
+                    }
+                } else {
+                    if (r.K == kSell)
+                        sellCredit(r, t->Price());
+                    if (figures)
+                        fill(*t, r);
+                    else if (change == 5)
+                        t->SetTranDate(r.Date);
+                }
+                const bool saved = t->Modify();
+                if (!expectRefusal.isEmpty()) {
+                    QVERIFY2(!saved, qPrintable(QStringLiteral("seed %1 step %2: the move of #%3 to %4 was saved")
+                                                    .arg(seed).arg(step).arg(r.TranID).arg(r.Date.ToDateText())));
+                    QVERIFY2(t->RulesErrorMsg().contains(expectRefusal), qPrintable(t->RulesErrorMsg()));
+                    refused = true;
+                    r = old;
+                } else {
+                    QVERIFY2(saved, qPrintable(QStringLiteral("seed %1 step %2: ").arg(seed).arg(step) + t->RulesErrorMsg()));
+                    // Whether another record of the object stands on or
+                    // between the old day and the new one.
+                    bool passes = false;
+                    if (old.Date != r.Date)
+                        for (const auto &[id, other] : model)
+                            passes = passes
+                                     || (id != r.TranID && other.Obje == r.Obje && std::min(old.Date, r.Date) <= other.Date
+                                         && other.Date <= std::max(old.Date, r.Date));
+                    if (old.Obje != r.Obje) {
+                        DropPicks(model, old.Obje, TurnOf(old), r.TranID);
+                        DropPicks(model, r.Obje, TurnOf(r), r.TranID);
+                    } else if (figures || picksChanged || passes) {
+                        DropPicks(model, r.Obje, from, r.TranID);
                     }
                 }
-                QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
-                // Whether another record of the object stands on or between
-                // the old day and the new one.
-                bool passes = false;
-                if (old.Date != r.Date)
-                    for (const auto &[id, other] : model)
-                        passes = passes
-                                 || (id != r.TranID && other.Obje == r.Obje && std::min(old.Date, r.Date) <= other.Date
-                                     && other.Date <= std::max(old.Date, r.Date));
-                if (old.Obje != r.Obje) {
-                    dropPicks(old.Obje, old.Date, r.TranID);
-                    dropPicks(r.Obje, std::min(old.Date, r.Date), r.TranID);
-                } else if (figures || picksChanged || passes) {
-                    dropPicks(r.Obje, std::min(old.Date, r.Date), r.TranID);
-                }
-                what = QStringLiteral("modify #%1 change %2 -> %3 obje %4 qty %5 cost %6 picks %7%8")
-                           .arg(r.TranID).arg(change).arg(r.Date.ToDateText()).arg(r.Obje)
-                           .arg(r.Qty.ToString(), r.Cost.ToString()).arg(r.Picks.size())
-                           .arg(picksChanged ? QStringLiteral(" new picks") : QString());
+                what = QStringLiteral("modify #%1 change %2 -> %3 obje %4 qty %5 cost %6 m%7 picks %8%9%10")
+                           .arg(r.TranID).arg(change).arg((refused ? old : r).Date.ToDateText()).arg(r.Obje)
+                           .arg(r.Qty.ToString(), r.Cost.ToString()).arg(r.Method).arg(r.Picks.size())
+                           .arg(picksChanged ? QStringLiteral(" new picks") : QString(),
+                                refused ? QStringLiteral(" refused") : QString());
             } else if (roll < 92) {
                 // A lot some consumer took from, edited twice without a change
                 // of figures: what was taken stays taken, once, and nothing
@@ -744,15 +1053,18 @@ private slots:
                 t->LoadByID(r.TranID);
                 QVERIFY(t->Delete());
                 model.erase(it);
-                dropPicks(r.Obje, r.Date, 0);
+                DropPicks(model, r.Obje, TurnOf(r), 0);
                 what = QStringLiteral("delete #%1").arg(r.TranID);
             }
-            b.G()->CommitTrans(ticket);
+            if (refused)
+                b.G()->RollBackTrans(ticket);
+            else
+                b.G()->CommitTrans(ticket);
             log << what;
 
             // --- the book against the model ---
             const RefResult ref = Match(model);
-            QStringList diff;
+            QStringList diff = ref.Faults;
             auto q = b.book->OpenSql(QStringLiteral("SELECT TranID,SoldQuantity,Quantity,Amount,TranType FROM TranBill"
                                                     " WHERE AcctID=:A AND Quantity<>0"),
                                      QVariantList{fund->ID()});

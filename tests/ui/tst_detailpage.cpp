@@ -279,14 +279,16 @@ private slots:
             VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("trade"), [&]() { QVERIFY(t.Add()); });
             return t.TranID();
         };
+        // The buy of 2014-01-05 first: entered after the sell, it would match
+        // the sell again like FIFO, and its picks would be gone.
+        trade(TSecuBuyTransact(b.G()), Day(2014, 1, 5), "10", "300");
         trade(TSecuBuyTransact(b.G()), Day(2014, 2, 10), "100", "3000");
         const int sell = trade(TSecuSellTransact(b.G()), Day(2014, 3, 12), "60", "2100");
-        trade(TSecuBuyTransact(b.G()), Day(2014, 1, 5), "10", "300");
         TProbeDetailPage page(secu->ID());
         page.ActivatePage();
-        page.SetSelectedRow(2);
+        page.SetSelectedRow(3);
         QVERIFY(page.CutTran());
-        page.SetSelectedRow(3); // the buy of 2014-01-05
+        page.SetSelectedRow(1); // the buy of 2014-01-05
         vttest::TRecordingMessages shown;
         QCOMPARE(page.PasteTran(), -1);
         QCOMPARE(shown.messages, QStringList{QStringLiteral("所选的批次2014-02-10才买入，卖出日期不能早于这一天")});
