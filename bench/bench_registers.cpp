@@ -15,7 +15,9 @@
 //   (b) the securities register: the holdings (ShowHoldList) and the
 //       register with its "资金余额" column (LoadToGrid);
 //   (c) the receivables and loans register (LoadToGrid), the repayment
-//       schedule (RepayScheduleOf) and its grid (ShowRepaySchedule).
+//       schedule (RepayScheduleOf) and its grid (ShowRepaySchedule), and the
+//       next instalment an instalment dialog offers (NextLoanInstalment:
+//       what was owed and the instalments paid before its date).
 // Each figure is the best of R runs, also per thousand ledger lines (TranBill
 // rows of the whole book), so two sizes show how the cost grows.
 //
@@ -29,6 +31,7 @@
 #include "VtLedger.h"
 #include "VtRegisters.h"
 #include "VtRepaySchedule.h"
+#include "VtTransactRightDebt.h"
 
 #include "BenchKit.h"
 
@@ -435,6 +438,9 @@ int main(int argc, char **argv)
         Report("(c) repayment schedule RepayScheduleOf", ms, b.Lines, rows);
         ms = Best(o.Repeat, [&] { page->ShowRepaySchedule(); });
         Report("(c) repayment grid ShowRepaySchedule", ms, b.Lines, page->GridProgress->RowCount() - 1);
+        Money next;
+        ms = Best(o.Repeat, [&] { next = NextLoanInstalment(g, *loan).Principal; });
+        Report("(c) next instalment NextLoanInstalment", ms, b.Lines, next.IsZero() ? 0 : 1);
     }
     SetVtGlobalObject(nullptr);
     return 0;

@@ -747,6 +747,22 @@ private:
     bool SetContactColumn(QString TAcctRightDebtItem::*field, const QString &value);
 };
 
+// One line of a loan's rate-change table (AcctRightDebtRate): the annual
+// rate (percent) from that date on.
+struct TRepayRate
+{
+    TDateTime ChangeDate;
+    Money AnnualRate;
+};
+using TRepayRateList = QList<TRepayRate>;
+
+// The rate-change table of an account in ascending date order.
+TRepayRateList LoadRepayRateList(TGlobalObject &global, int acctId);
+// The rate of the newest change not after date (compared by day), to four
+// decimals; 0 when every change is later. The repayment schedule and the
+// next instalment both read a loan's rate through it.
+Money RateAtDate(const TRepayRateList &rates, const TDateTime &date);
+
 class TAcctRightItem : public TAcctRightDebtItem
 {
 public:

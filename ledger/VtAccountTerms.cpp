@@ -1,5 +1,5 @@
 // The accounts that run on terms: a credit card's bills and what they ask
-// for, a loan's instalment plan, and the registers of cards, foreign-exchange
+// for, a loan's instalment plan and its rate table, and the registers of cards, foreign-exchange
 // accounts, loans and valuables.
 #include "VtAccountDetail.h"
 #include "VtCalc.h"
@@ -120,6 +120,36 @@ Money TAcctCardItem::GetShouldPay() const
 }
 
 // --- loan plans ------------------------------------------------------------------------------
+
+TRepayRateList LoadRepayRateList(TGlobalObject &global, int acctId)
+{
+    TRepayRateList rates;
+    TVtQueryPtr q = global.OpenSql(
+        QStringLiteral("SELECT ChangeDate,AnnualRate FROM AcctRightDebtRate WHERE AcctID=:AcctID ORDER BY ChangeDate"),
+        QVariantList{acctId});
+    for (; !q->Eof(); q->Next()) {
+        // A line whose date cannot be read has no date to apply from.
+        const auto date = TDateTime::FromSqlText(q->FieldByName(QStringLiteral("ChangeDate")).AsString());
+        if (!date)
+            continue;
+        rates.append({*date, q->FieldByName(QStringLiteral("AnnualRate")).AsCurrency()});
+    }
+    return rates;
+}
+
+Money RateAtDate(const TRepayRateList &rates, const TDateTime &date)
+{
+    // Dates compare by day: a change dated on the day of a transaction
+    // applies to it, whatever the time of either.
+    const QDate day = date.Date();
+    Money rate;
+    for (const TRepayRate &line : rates) {
+        if (line.ChangeDate.Date() > day)
+            break;
+        rate = line.AnnualRate;
+    }
+    return rate;
+}
 
 Money TAcctRightDebtItem::SetTotalTimes(int payedTimes, int leftTimes, int payPeriod, Money annualRate)
 {

@@ -56,6 +56,34 @@ void TRightDebtRepayTransact::AddBill()
     AddCategoryBill(interestCategory, AcctIDA(), GetCurrIDA(), debit, credit, !AcctList.isEmpty(), true);
 }
 
+TLoanInstalment NextLoanInstalment(TGlobalObject &global, TAcctRightDebtItem &loan)
+{
+    const QString countSql = QStringLiteral(
+        "SELECT Count(AcctID) FROM TranBill WHERE AcctID=:AcctID AND (TranType=:A or TranType=:B)");
+    const QVariantList params{loan.ID(), int(ttPeriodGather), int(ttPeriodPay)};
+    const int entered = NullToInt(global.SqlOneValue(countSql, params));
+    const int period = loan.PayPeriod();
+    TLoanInstalment next;
+    next.Date = TVtDateTime::IncMonth(loan.FirstPayDate(), period * entered);
+
+    // Only the records dated before its day count: one of the same day or
+    // later, whenever it was entered, changes nothing of it.
+    const TDateTime day = next.Date.DateOnly();
+    const int before =
+        NullToInt(global.SqlOneValue(countSql + QStringLiteral(" AND TranDate<:TranDate"), params + QVariantList{ToVariant(day)}));
+    const int months = loan.LoanMonths() - period * before;
+    const Money balance = loan.CalcBalance(day.AddDays(-1));
+    const Money capital = balance < Money() ? -balance : balance;
+    const float rate = float(RateAtDate(LoadRepayRateList(global, loan.ID()), day).ToDouble());
+    if (loan.PayMode() == 1) {
+        TCalcInterest::CalcSameBxNAmount(capital, months, period, rate, 1, next.Principal, next.Interest);
+    } else if (loan.PayMode() == 2) {
+        next.Principal = TCalcInterest::CalcSameBjMonthCapital(capital, months, period, rate);
+        next.Interest = TCalcInterest::CalcSameBjNInterest(capital, months, period, rate, 1);
+    }
+    return next;
+}
+
 void TRightDebtRepayTransact::FillNextInstalment()
 {
     auto *loan = dynamic_cast<TAcctRightDebtItem *>(FindAccount(AcctIDA()));
@@ -66,33 +94,17 @@ void TRightDebtRepayTransact::FillNextInstalment()
     if (!typed.IsZero() || !Fee().IsZero())
         return; // the user's own figures stand
 
-    const int entered = NullToInt(Global().SqlOneValue(
-        QStringLiteral("SELECT Count(AcctID) FROM TranBill WHERE AcctID=:AcctID AND (TranType=:A or TranType=:B)"),
-        QVariantList{loan->ID(), int(ttPeriodGather), int(ttPeriodPay)}));
-    const int period = loan->PayPeriod();
-    const int months = loan->LoanMonths() - period * entered;
-    const Money balance = loan->Balance();
-    const Money capital = balance < zero ? -balance : balance;
-    const float rate = float(loan->LoanAnnualRate().ToDouble());
-    Money principal;
-    Money interest;
-    if (loan->PayMode() == 1) {
-        TCalcInterest::CalcSameBxNAmount(capital, months, period, rate, 1, principal, interest);
-    } else if (loan->PayMode() == 2) {
-        interest = TCalcInterest::CalcSameBjNInterest(capital, months, period, rate, 1);
-        principal = TCalcInterest::CalcSameBjNSum(capital, months, period, rate, 1) - interest;
-    }
-
+    const TLoanInstalment next = NextLoanInstalment(Global(), *loan);
     if (FGathering)
-        SetCreditA(principal);
+        SetCreditA(next.Principal);
     else
-        SetDebitA(principal);
-    SetFee(interest);
-    SetTranDate(TVtDateTime::IncMonth(loan->FirstPayDate(), period * entered));
+        SetDebitA(next.Principal);
+    SetFee(next.Interest);
+    SetTranDate(next.Date);
 
     // The money accounts together carry the instalment: the first takes what
     // the others leave, or all of it when the others already exceed it.
-    const Money instalment = principal + interest;
+    const Money instalment = next.Principal + next.Interest;
     if (AmountList.isEmpty())
         return;
     Money others;

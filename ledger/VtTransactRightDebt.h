@@ -22,6 +22,22 @@ public:
     explicit TRightDebtBorrowTransact(TGlobalObject *global = nullptr);
 };
 
+// The next instalment of a loan repaid on its schedule (PayMode 1 equal
+// instalments, 2 equal principal; any other mode owes nothing). It falls on
+// the first pay date advanced by the instalments entered, and is worked out
+// from that date alone: what was owed by the records dated before it, over
+// the months left after the instalments dated before it, at the rate in
+// force on it (RateAtDate, as the repayment schedule reads it). So a record
+// entered late, or a rate change entered early, gives the instalment the
+// book in date order gives.
+struct TLoanInstalment
+{
+    TDateTime Date;
+    Money Principal;
+    Money Interest;
+};
+TLoanInstalment NextLoanInstalment(TGlobalObject &global, TAcctRightDebtItem &loan);
+
 // A repayment, gathered or paid: the transfer with a system line of the
 // principal moved on the loan and an interest line of Fee, written even at 0.
 class TRightDebtRepayTransact : public TTransferTransact
@@ -35,8 +51,9 @@ protected:
     TRightDebtRepayTransact(TGlobalObject *global, bool gathering);
     void AddBill() override;
     void AddSysCategoryBill() override;
-    // Fills an instalment left empty from the loan's schedule: principal,
-    // interest (Fee), date and the money amounts.
+    // Fills an instalment left empty with the loan's next instalment
+    // (NextLoanInstalment): principal, interest (Fee), date and the money
+    // amounts.
     void FillNextInstalment();
 
 private:

@@ -4,30 +4,13 @@
 // balloon payment. Computed from the book every time it is shown.
 #pragma once
 
+#include "VtAccount.h"
 #include "VtDateValue.h"
 #include "VtMoney.h"
 #include "VtUtils.h"
 
 #include <QList>
 #include <QString>
-
-class TGlobalObject;
-class TAcctRightDebtItem;
-
-// One line of an account's rate-change table: the annual rate (percent) from
-// that date on.
-struct TRepayRate
-{
-    TDateTime ChangeDate;
-    Money AnnualRate;
-};
-using TRepayRateList = QList<TRepayRate>;
-
-// The rate-change table of an account in ascending date order.
-TRepayRateList LoadRepayRateList(TGlobalObject &global, int acctId);
-// The rate of the newest change not after date, to four decimals; 0 when
-// every change is later.
-Money RateAtDate(const TRepayRateList &rates, const TDateTime &date);
 
 // The loan terms the schedule works from.
 struct TRepayTerms

@@ -1,10 +1,8 @@
 #include "RightDebtTransactFrm.h"
 
 #include "VtAccount.h"
-#include "VtCalc.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
-#include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridEditLink.h"
@@ -13,6 +11,7 @@
 #include "VtOjectCombo.h"
 #include "VtTheme.h"
 #include "VtTransact.h"
+#include "VtTransactRightDebt.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -222,33 +221,19 @@ void TRightDebtPeriodGatherTransactForm::InitAdd()
 
 void TRightDebtPeriodGatherTransactForm::PresetInstalment()
 {
-    auto *loan = dynamic_cast<TAcctRightDebtItem *>(AcctList(Global())->FindItemID(FTempObject->AcctIDA()));
+    // The loan the dialog shows: the caller's, or the one picked before a
+    // "保存并继续".
+    auto *loan = dynamic_cast<TAcctRightDebtItem *>(AcctList(Global())->FindItemID(vclacctida->IntValue()));
     if (!loan || !LoanType(loan->AcctType()))
         return;
-    const Money balance = loan->GetBalance();
-    const Money capital = balance < Money() ? -balance : balance;
-    const int payInterval = loan->PayPeriod();
-    const float annualRate = float(loan->LoanAnnualRate().ToDouble());
-    const int entered = NullToInt(Global().SqlOneValue(
-        QStringLiteral("SELECT Count(AcctID) FROM TranBill WHERE AcctID=:AcctID AND (TranType=:A or TranType=:B)"),
-        QVariantList{loan->ID(), int(ttPeriodGather), int(ttPeriodPay)}));
-    // The months left: the next instalment is recomputed from what is owed
-    // now, which absorbs earlier deviations from the plan.
-    const int totalMonth = loan->LoanMonths() - entered * payInterval;
-    Money monthCapital;
-    Money monthInterest;
-    if (loan->PayMode() == 1) {
-        TCalcInterest::CalcSameBxNAmount(capital, totalMonth, payInterval, annualRate, 1, monthCapital, monthInterest);
-    } else if (loan->PayMode() == 2) {
-        monthCapital = TCalcInterest::CalcSameBjMonthCapital(capital, totalMonth, payInterval, annualRate);
-        monthInterest = TCalcInterest::CalcSameBjNInterest(capital, totalMonth, payInterval, annualRate, 1);
-    }
-    const Money instalment = monthCapital + monthInterest;
-    if (instalment.IsZero())
+    const TLoanInstalment next = NextLoanInstalment(Global(), *loan);
+    if ((next.Principal + next.Interest).IsZero())
         return;
-    SetAmountValue(monthCapital);
-    vclfee->SetValue(monthInterest.ToDouble());
-    vcltrandate->SetDate(TVtDateTime::IncMonth(loan->FirstPayDate(), payInterval * entered));
+    SetAmountValue(next.Principal);
+    vclfee->SetValue(next.Interest.ToDouble());
+    vcltrandate->SetDate(next.Date);
+    // The money moves what the two edits show, to the cent.
+    const Money instalment = AmountValue() + Interest();
     const QStringList &amounts = FTempObject->AmountList;
     if (amounts.size() == 1) {
         gridmain->SetCells(kColAmount, 1, instalment.ToString());

@@ -97,7 +97,7 @@ public:
 };
 
 // An instalment collected on the loan's schedule (ttPeriodGather): a new one
-// starts on the next instalment of what is owed now over the months left.
+// starts on the loan's next instalment, worked out from its own date.
 class TRightDebtPeriodGatherTransactForm : public TRightDebtGatherTransactForm
 {
     Q_OBJECT
@@ -107,7 +107,8 @@ public:
 
 protected:
     void InitAdd() override;
-    // The instalment preset from the loan's terms.
+    // The loan's next instalment (NextLoanInstalment): principal, interest,
+    // date and the money amounts.
     void PresetInstalment();
 };
 

@@ -43,6 +43,58 @@ TAcctRightDebtItem *CarLoan(KindBook &b, int payMode)
     return loan;
 }
 
+// What the book holds before an instalment dialog opens, in steps:
+// "prepay" 3000 of the loan repaid early from the bank on 2024-04-15, "rate"
+// the loan's rate raised to 12 % from 2024-06-01 (as the rate-change table
+// writes it), "inst" the next instalment through the ledger.
+void LoanHistory(KindBook &b, TAcctRightDebtItem *loan, const QString &steps)
+{
+    for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("rate")) {
+            b.book->ExecSql(
+                QStringLiteral("INSERT INTO AcctRightDebtRate (AcctID,ChangeDate,AnnualRate) VALUES (:A,:D,:R)"),
+                QVariantList{loan->ID(), ToVariant(Day(2024, 6, 1)), ToVariant(Amount("12"))});
+            loan->SetLoanAnnualRate(Amount("12"));
+            loan->Update();
+            continue;
+        }
+        std::unique_ptr<TTransact> t = CreateTransact(step == QLatin1String("prepay") ? ttPay : ttPeriodPay, b.G());
+        t->SetTranDate(Day(2024, 4, 15));
+        t->SetAcctIDA(loan->ID());
+        t->SetDebitA(Amount(step == QLatin1String("prepay") ? "3000" : "0"));
+        t->AcctList = QStringList{QString::number(b.bank->ID())};
+        t->AmountList = QStringList{QString::number(t->DebitA().ToDouble())};
+        b.Post(*t);
+    }
+}
+
+// What an instalment dialog offers: "principal|interest|date|本息合计".
+QString ShownInstalment(TTransactForm &f)
+{
+    return QStringList{Money::FromDouble(f.vclamounta->Value()).ToString(),
+                       Money::FromDouble(Find<TVtCalcEdit>(f, "vclfee")->Value()).ToString(),
+                       f.vcltrandate->Date().ToDateText(), Find<QLabel>(f, "lblbxsum")->text()}
+        .join(QLatin1Char('|'));
+}
+
+// A stored instalment: "principal|interest|date|what the bank paid".
+QString StoredInstalment(KindBook &b, int tranId)
+{
+    const QStringList rows = ledgertest::Rows(
+        b.book,
+        QStringLiteral("SELECT R.DebitA+R.CreditA,R.Fee,R.TranDate,"
+                       "(SELECT SUM(L.Credit-L.Debit) FROM TranBill L WHERE L.BillID=R.BillID AND L.AcctID=:Bank)"
+                       " FROM TranRecord R WHERE R.TranID=:T"),
+        QVariantList{b.bank->ID(), tranId});
+    if (rows.isEmpty())
+        return QString();
+    QStringList f = rows.first().split(QLatin1Char('|'));
+    for (int i : {0, 1, 3})
+        f.replace(i, NullToCurr(f.at(i)).ToString());
+    f.replace(2, f.at(2).left(10));
+    return f.join(QLatin1Char('|'));
+}
+
 // An advance of the receivable 借给小王 paid from cash.
 int Advance(KindBook &b, const QString &item, const char *amount, const TDateTime &date)
 {
@@ -238,6 +290,46 @@ private slots:
         const QString record = Record(b, entry->TranID());
         QCOMPARE(record.section(QLatin1Char('|'), 1, 2) + QLatin1Char('|') + record.section(QLatin1Char('|'), 6, 6),
                  capital.ToString() + QStringLiteral("|0|") + interest.ToString());
+    }
+
+    // The instalment offered is worked out from its own date: what was owed
+    // before it and the rate in force on it, whatever was entered first.
+    void thePresetFollowsTheInstalmentsOwnDate_data()
+    {
+        QTest::addColumn<int>("payMode");
+        QTest::addColumn<QString>("before"); // steps of LoanHistory
+        QTest::addColumn<QString>("shown");  // ShownInstalment
+        QTest::addColumn<QString>("stored"); // StoredInstalment
+        QTest::newRow("equal principal, a later prepayment entered first")
+            << 2 << "prepay" << "1000|60|2024-04-01|1,060.00" << "1000|60|2024-04-01|1060";
+        QTest::newRow("equal instalments, a later prepayment entered first")
+            << 1 << "prepay" << "972.8|60|2024-04-01|1,032.80" << "972.8|60|2024-04-01|1032.8";
+        QTest::newRow("equal principal, a rate change from a later date")
+            << 2 << "rate" << "1000|60|2024-04-01|1,060.00" << "1000|60|2024-04-01|1060";
+        QTest::newRow("equal principal, the rate change in force on its date")
+            << 2 << "inst inst rate" << "1000|100|2024-06-01|1,100.00" << "1000|100|2024-06-01|1100";
+    }
+    void thePresetFollowsTheInstalmentsOwnDate()
+    {
+        QFETCH(int, payMode);
+        QFETCH(QString, before);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        KindBook b;
+        TAcctRightDebtItem *loan = CarLoan(b, payMode);
+        LoanHistory(b, loan, before);
+        AnsweringMessages messages;
+        QString seen;
+        DialogRunner runner([&](TTransactForm &f) {
+            seen = ShownInstalment(f);
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttPeriodPay);
+        entry->SetAcctIDA(loan->ID());
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(seen, shown);
+        QCOMPARE(StoredInstalment(b, entry->TranID()), stored);
     }
 
     void aBadDebtHasItsOwnOptions_data()

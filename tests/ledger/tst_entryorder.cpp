@@ -6,6 +6,7 @@
 // Records are named by labels, accounts by their names, so the IDs a book
 // happened to draw do not count.
 #include "VtTransactInvest.h"
+#include "VtTransactRightDebt.h"
 #include "VtTransactTestKit.h"
 #include "VtTest.h"
 
@@ -35,6 +36,9 @@ public:
         if (!t.Add())
             Fail(label, t.RulesErrorMsg());
         FLabels.insert_or_assign(t.TranID(), label);
+        // The money rows of a multi-account record, by their place.
+        for (int i = 0; i < t.TranList().size(); ++i)
+            FLabels.insert_or_assign(t.TranList().at(i).toInt(), label + QStringLiteral("/%1").arg(i + 1));
     }
     // The stored record of the label, to edit or delete.
     std::unique_ptr<TTransact> Load(const QString &label) const
@@ -155,6 +159,69 @@ public:
         MoneyOut(QStringLiteral("maturity"), ttFixExtend, deposit, Day(2024, 7, 5), amount, "100", cparam);
     }
 
+    // --- a loan of 12 000 over 12 months at 6 %, monthly, first instalment
+    // due 2024-04-01, opened on 2024-03-01 (a debt, or a receivable); its
+    // money moves through the bank account ---
+    TAcctRightDebtItem *Loan(int payMode, bool receivable)
+    {
+        const QString name = receivable ? QStringLiteral("借给小李") : QStringLiteral("房贷");
+        if (const int id = AcctList(*G())->GetIDByName(name); id > 0)
+            return static_cast<TAcctRightDebtItem *>(AcctList(*G())->FindItemID(id));
+        auto *loan = static_cast<TAcctRightDebtItem *>(GetAcctItemClass(receivable ? 43 : 52)());
+        AcctList(*G())->TVtCollection::Add(loan);
+        loan->SetNameField(name);
+        loan->SetCurrID(kCNY);
+        loan->SetLoanOpenDateField(Day(2024, 3, 1));
+        loan->SetLoanMonthsField(12);
+        loan->SetPayPeriodField(1);
+        loan->SetLoanAnnualRate(Amount("6"));
+        loan->SetPayModeField(payMode);
+        loan->SetFirstPayDateField(Day(2024, 4, 1));
+        loan->Add();
+        return loan;
+    }
+    // A loan record of the type moving principal (and no interest); an
+    // instalment with principal 0 is left for the loan's schedule to fill.
+    void LoanEntry(const QString &label, TAcctRightDebtItem *loan, TTranType type, const TDateTime &date,
+                   const char *principal)
+    {
+        std::unique_ptr<TTransact> t = CreateTransact(type, G());
+        t->SetTranDate(date);
+        t->SetAcctIDA(loan->ID());
+        if (type == ttLend || type == ttPay || type == ttPeriodPay)
+            t->SetDebitA(Amount(principal));
+        else
+            t->SetCreditA(Amount(principal));
+        t->AcctList = QStringList{QString::number(bank->ID())};
+        t->AmountList = QStringList{QString::fromLatin1(principal)};
+        Add(label, *t);
+    }
+    // The loan's rate from a date on, as the rate-change table writes it;
+    // the loan then shows its newest rate.
+    void ChangeRate(TAcctRightDebtItem *loan, const TDateTime &date, const char *rate)
+    {
+        book->ExecSql(QStringLiteral("INSERT INTO AcctRightDebtRate (AcctID,ChangeDate,AnnualRate) VALUES (:A,:D,:R)"),
+                      QVariantList{loan->ID(), ToVariant(date), ToVariant(Amount(rate))});
+        loan->SetLoanAnnualRate(Amount(rate));
+        loan->Update();
+    }
+    // Each instalment of the type as "principal+interest" in date order,
+    // then what is still owed.
+    QString Instalments(TAcctRightDebtItem *loan, TTranType type) const
+    {
+        QStringList shown;
+        auto q = book->OpenSql(QStringLiteral("SELECT DebitA+CreditA,Fee FROM TranRecord WHERE TranType=:T"
+                                              " AND RecordAttr<>2 ORDER BY TranDate"),
+                               QVariantList{int(type)});
+        for (q->First(); !q->Eof(); q->Next())
+            shown << NullToCurr(q->Fields(0).Value()).ToString() + QLatin1Char('+')
+                         + NullToCurr(q->Fields(1).Value()).ToString();
+        book->CloseSql(q);
+        const Money balance = loan->Balance();
+        shown << QStringLiteral("owed") << (balance < Money() ? -balance : balance).ToString();
+        return shown.join(QLatin1Char(' '));
+    }
+
     // Every stored figure, one text per row, table by table, sorted.
     QStringList Figures() const
     {
@@ -219,12 +286,50 @@ private:
 };
 
 // One case: the records entered in date order, and the same records entered
-// in another order or edited afterwards.
+// in another order or edited afterwards. Where Shown is set, both books show
+// Expected through it.
 struct TOrderCase
 {
     std::function<void(TOrderBook &)> DateOrder;
     std::function<void(TOrderBook &)> OtherOrder;
+    std::function<QString(TOrderBook &)> Shown = {};
+    QString Expected = {};
 };
+
+// A loan case from two orders of steps: "borrow" 12 000 on 03-01, "inst" the
+// next instalment left empty for the loan's schedule to fill (labelled by
+// its place among the instalments entered), "prepay" 3 000 repaid early on
+// 04-15, "prepay615" the same on 06-15, "rate12" the rate raised to 12 % from
+// 06-01. A receivable lends and collects instead. Shown: the instalments and
+// what is owed.
+TOrderCase LoanCase(int payMode, bool receivable, const QString &dateOrder, const QString &otherOrder,
+                    const QString &expected)
+{
+    const TTranType instalment = receivable ? ttPeriodGather : ttPeriodPay;
+    auto run = [=](const QString &steps) {
+        return [=](TOrderBook &b) {
+            TAcctRightDebtItem *loan = b.Loan(payMode, receivable);
+            int entered = 0;
+            for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (step == QLatin1String("borrow"))
+                    b.LoanEntry(step, loan, receivable ? ttLend : ttBorrow, Day(2024, 3, 1), "12000");
+                else if (step == QLatin1String("inst"))
+                    b.LoanEntry(QStringLiteral("inst%1").arg(++entered), loan, instalment, Day(2024, 12, 31), "0");
+                else if (step == QLatin1String("prepay"))
+                    b.LoanEntry(step, loan, receivable ? ttGather : ttPay, Day(2024, 4, 15), "3000");
+                else if (step == QLatin1String("prepay615"))
+                    b.LoanEntry(step, loan, receivable ? ttGather : ttPay, Day(2024, 6, 15), "3000");
+                else if (step == QLatin1String("rate12"))
+                    b.ChangeRate(loan, Day(2024, 6, 1), "12");
+                else
+                    qFatal("no loan step %s", qPrintable(step));
+            }
+        };
+    };
+    return TOrderCase{run(dateOrder), run(otherOrder),
+                      [=](TOrderBook &b) { return b.Instalments(b.Loan(payMode, receivable), instalment); },
+                      expected};
+}
 
 } // namespace
 
@@ -361,6 +466,34 @@ private slots:
                               b.MoneyOut(QStringLiteral("mistake"), ttFixWithDraw, b.deposit, Day(2024, 8, 1), "500");
                               b.Delete(QStringLiteral("mistake"));
                           }};
+
+        // A loan's next instalment is worked out from its own date: what was
+        // owed and the instalments paid before it, the rate in force on it.
+        // An instalment forgotten and entered after a later prepayment:
+        QTest::newRow("loan, equal principal: an instalment entered after a later prepayment")
+            << LoanCase(2, false, "borrow inst prepay inst", "borrow prepay inst inst",
+                        "1000+60 727.2727+40 owed 7272.7273");
+        QTest::newRow("loan, equal instalments: an instalment entered after a later prepayment")
+            << LoanCase(1, false, "borrow inst prepay inst", "borrow prepay inst inst",
+                        "972.799+60 711.6847+40.136 owed 7315.5163");
+        QTest::newRow("receivable, equal principal: a collection entered after a later one")
+            << LoanCase(2, true, "borrow inst prepay inst", "borrow prepay inst inst",
+                        "1000+60 727.2727+40 owed 7272.7273");
+        // A rate change entered in the rate list before the instalments it
+        // follows:
+        QTest::newRow("loan, equal principal: a rate change entered early")
+            << LoanCase(2, false, "borrow inst inst rate12 inst", "borrow rate12 inst inst inst",
+                        "1000+60 1000+55 1000+100 owed 9000");
+        QTest::newRow("loan, equal instalments: a rate change entered early")
+            << LoanCase(1, false, "borrow inst inst rate12 inst", "borrow rate12 inst inst inst",
+                        "972.799+60 977.6621+55.136 960.5569+100.4954 owed 9088.982");
+        // A prepayment entered before the instalments dated before it:
+        QTest::newRow("loan, equal principal: a later prepayment entered first")
+            << LoanCase(2, false, "borrow inst inst prepay615", "borrow prepay615 inst inst",
+                        "1000+60 1000+55 owed 7000");
+        QTest::newRow("loan, equal instalments: a later prepayment entered first")
+            << LoanCase(1, false, "borrow inst inst prepay615", "borrow prepay615 inst inst",
+                        "972.799+60 977.6621+55.136 owed 7049.5389");
     }
 
     void sameRecordsTwoOrders()
@@ -368,17 +501,25 @@ private slots:
         QFETCH(TOrderCase, orders);
         // One book at a time: each pins the clock and owns its global object.
         QStringList inDateOrder;
+        QString shownInDateOrder;
         {
             TOrderBook b;
             orders.DateOrder(b);
             inDateOrder = b.Figures();
+            if (orders.Shown)
+                shownInDateOrder = orders.Shown(b);
         }
         QStringList otherOrder;
+        QString shownInOtherOrder;
         {
             TOrderBook b;
             orders.OtherOrder(b);
             otherOrder = b.Figures();
+            if (orders.Shown)
+                shownInOtherOrder = orders.Shown(b);
         }
+        QCOMPARE(shownInDateOrder, orders.Expected);
+        QCOMPARE(shownInOtherOrder, orders.Expected);
         QStringList onlyDateOrder;
         for (const QString &row : std::as_const(inDateOrder))
             if (!otherOrder.contains(row))
