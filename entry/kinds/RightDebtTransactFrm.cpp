@@ -249,6 +249,17 @@ void TRightDebtPeriodGatherTransactForm::PresetInstalment()
         gridmain->SetCells(kColAmount, 1, instalment.ToString());
 }
 
+void TRightDebtPeriodGatherTransactForm::ClearForNextEntry()
+{
+    TRightDebtGatherTransactForm::ClearForNextEntry();
+    // The next entry is the next instalment, offered as a fresh dialog
+    // offers it: nothing of the last one's interest or amounts stays.
+    vclfee->SetValue(0);
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        gridmain->SetCells(kColAmount, row, QString());
+    PresetInstalment();
+}
+
 TRightDebtPeriodPayTransactForm::TRightDebtPeriodPayTransactForm(QWidget *parent)
     : TRightDebtPeriodGatherTransactForm(parent)
 {

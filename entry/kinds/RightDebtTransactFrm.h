@@ -107,6 +107,8 @@ public:
 
 protected:
     void InitAdd() override;
+    // After "保存并继续": the instalment after the one saved.
+    void ClearForNextEntry() override;
     // The loan's next instalment (NextLoanInstalment): principal, interest,
     // date and the money amounts.
     void PresetInstalment();

@@ -332,6 +332,80 @@ private slots:
         QCOMPARE(StoredInstalment(b, entry->TranID()), stored);
     }
 
+    // After "保存并继续" the dialog offers the instalment after the one
+    // saved, as a fresh dialog opened then offers it; confirming it
+    // untouched stores what the fresh dialog stores.
+    void saveAndContinueOffersTheNextInstalment_data()
+    {
+        QTest::addColumn<int>("payMode");
+        QTest::addColumn<QString>("before"); // steps of LoanHistory
+        QTest::addColumn<bool>("grid");      // paid through the grid of several accounts
+        QTest::addColumn<QString>("second"); // StoredInstalment of the second
+        QTest::newRow("equal principal") << 2 << "" << false << "1000|55|2024-05-01|1055";
+        QTest::newRow("equal instalments") << 1 << "" << false << "977.66|55.14|2024-05-01|1032.8";
+        QTest::newRow("equal principal, a later prepayment entered first")
+            << 2 << "prepay" << false << "727.27|40|2024-05-01|767.27";
+        QTest::newRow("equal principal, through the grid") << 2 << "" << true << "1000|55|2024-05-01|1055";
+    }
+    void saveAndContinueOffersTheNextInstalment()
+    {
+        QFETCH(int, payMode);
+        QFETCH(QString, before);
+        QFETCH(bool, grid);
+        QFETCH(QString, second);
+        auto chooseBank = [&](TTransactForm &f) {
+            if (!grid) {
+                PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+                return;
+            }
+            Tick(f, "cbxmultiacct");
+            EditGridCell(Find<VtGrid>(f, "gridmain"), 1, 1, QStringLiteral("工资卡"));
+        };
+        AnsweringMessages messages;
+
+        // Two in one dialog: the second confirmed as offered.
+        QString continued;
+        QString continuedStored;
+        {
+            KindBook b;
+            TAcctRightDebtItem *loan = CarLoan(b, payMode);
+            LoanHistory(b, loan, before);
+            DialogRunner runner([&](TTransactForm &f) {
+                chooseBank(f);
+                Press(f, "vclcontinueadd");
+                continued = ShownInstalment(f);
+                Press(f, "vclconfirm");
+            });
+            auto entry = CreateTransact(ttPeriodPay);
+            entry->SetAcctIDA(loan->ID());
+            QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+            continuedStored = StoredInstalment(b, entry->TranID());
+        }
+
+        // The same typing in two dialogs.
+        QString fresh;
+        QString freshStored;
+        {
+            KindBook b;
+            TAcctRightDebtItem *loan = CarLoan(b, payMode);
+            LoanHistory(b, loan, before);
+            for (int i = 0; i < 2; ++i) {
+                DialogRunner runner([&](TTransactForm &f) {
+                    fresh = ShownInstalment(f);
+                    chooseBank(f);
+                    Press(f, "vclconfirm");
+                });
+                auto entry = CreateTransact(ttPeriodPay);
+                entry->SetAcctIDA(loan->ID());
+                QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+                freshStored = StoredInstalment(b, entry->TranID());
+            }
+        }
+        QCOMPARE(continued, fresh);
+        QCOMPARE(continuedStored, freshStored);
+        QCOMPARE(continuedStored, second);
+    }
+
     void aBadDebtHasItsOwnOptions_data()
     {
         QTest::addColumn<bool>("relieved");
