@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kReceivable = 43;
@@ -157,11 +159,33 @@ TRightDebtGatherTransactForm::TRightDebtGatherTransactForm(QWidget *parent) : TR
     lblbxsum->setObjectName(QStringLiteral("lblbxsum"));
     AddMainRow(QStringLiteral("本息合计"), lblbxsum, MainRowOf(vclfee) + 1);
     SetCashCaptions(QStringLiteral("收款账户"), QStringLiteral("收款账户："), QStringLiteral("收款到多个账户"));
+    // The sum follows every change of either edit.
     for (TVtCalcEdit *edit : {vclamounta, vclfee})
-        connect(edit, &QLineEdit::editingFinished, this, [this] { RefreshSum(); });
+        connect(edit, &QLineEdit::textChanged, this, [this] { RefreshSum(); });
     // A typed account name in the grid is taken as it stands; it is
     // resolved when the rows are marked at the save.
     controllink1->OnEnter = nullptr;
+    // The grid's total is principal and interest together.
+    controllink2->OnLeave = [this](int, int) { FollowCashGrid(); };
+    connect(vclfee, &QLineEdit::textChanged, this, [this] { FollowCashGrid(); });
+    connect(cbxmultiacct, &QCheckBox::clicked, this, [this] { FollowCashGrid(); });
+}
+
+std::optional<Money> TRightDebtGatherTransactForm::CashGridTotal() const
+{
+    std::optional<Money> total;
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        if (!gridmain->Cells(kColAmount, row).trimmed().isEmpty())
+            total = total.value_or(Money()) + gridmain->CellMoney(kColAmount, row);
+    return total;
+}
+
+void TRightDebtGatherTransactForm::FollowCashGrid()
+{
+    if (!FPrincipalFromGrid || !MultiLayout())
+        return;
+    if (const std::optional<Money> total = CashGridTotal())
+        SetAmountValue(std::max(*total - Interest(), Money()));
 }
 
 Money TRightDebtGatherTransactForm::Interest() const
@@ -182,6 +206,23 @@ void TRightDebtGatherTransactForm::InitUpdate()
     SetAmountValue(t.DebitA() + t.CreditA());
     vcltraninfo->setText(t.WParam());
     RefreshSum();
+}
+
+void TRightDebtGatherTransactForm::Verify(bool &AResult)
+{
+    TRightDebtCashTransactForm::Verify(AResult);
+    if (!AResult || !MultiLayout())
+        return;
+    // The accounts move the principal and the interest, no more, no less.
+    Money moved;
+    for (const QString &text : std::as_const(FTempObject->AmountList))
+        moved += VtAmountFromText(text).value_or(Money());
+    const Money owed = AmountValue() + Interest();
+    if (moved != owed) {
+        HintError(vclamounta, QStringLiteral("本金加利息（%1）与各账户金额合计（%2）不符！")
+                                  .arg(VtFormatMoney(owed), VtFormatMoney(moved)));
+        AResult = false;
+    }
 }
 
 void TRightDebtGatherTransactForm::EvalFromVcl()
@@ -211,6 +252,7 @@ TRightDebtPeriodGatherTransactForm::TRightDebtPeriodGatherTransactForm(QWidget *
     : TRightDebtGatherTransactForm(parent)
 {
     FFillNames = false;
+    FPrincipalFromGrid = false;
 }
 
 void TRightDebtPeriodGatherTransactForm::InitAdd()

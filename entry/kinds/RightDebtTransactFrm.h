@@ -10,6 +10,8 @@
 #include "InexTransactFrm.h"
 #include "MultiCashTransactFrm.h"
 
+#include <optional>
+
 // The loan side of the money dialogs: the loan accounts on side A and the
 // item-name list.
 class TRightDebtCashTransactForm : public TMultiCashTransactForm
@@ -64,7 +66,9 @@ protected:
 };
 
 // Principal collected with its interest (ttGather); the money accounts
-// receive principal and interest.
+// receive principal and interest. With several money accounts the principal
+// is what they receive less the interest, and a save whose principal and
+// interest are not what they receive is refused.
 class TRightDebtGatherTransactForm : public TRightDebtCashTransactForm
 {
     Q_OBJECT
@@ -72,6 +76,7 @@ class TRightDebtGatherTransactForm : public TRightDebtCashTransactForm
 public:
     explicit TRightDebtGatherTransactForm(QWidget *parent = nullptr);
 
+    void Verify(bool &AResult) override;
     void EvalFromVcl() override;
 
     TVtCalcEdit *vclfee = nullptr;
@@ -82,9 +87,16 @@ protected:
     // The sum label := principal + interest.
     void RefreshSum();
     Money Interest() const;
+    // With the grid of money accounts: the principal := their total less
+    // the interest (never below 0), unless the principal is entered apart.
+    void FollowCashGrid();
+    // The total of the grid's amounts; none while no cell holds one.
+    std::optional<Money> CashGridTotal() const;
 
     // Principal paid (the loan debited) instead of collected.
     bool FPaying = false;
+    // The principal follows the grid's total (not so for instalments).
+    bool FPrincipalFromGrid = true;
 };
 
 // Principal repaid with its interest (ttPay).

@@ -232,6 +232,117 @@ private slots:
         QCOMPARE(b.LineBalance(b.bank->ID()).ToString(), QStringLiteral("1050"));
     }
 
+    // Collected or repaid into several accounts: the principal is what the
+    // accounts move less the interest, so principal and interest add up to
+    // the money whichever is typed first; 本息合计 follows every change.
+    void aRepaymentIntoSeveralAccountsIsItsMoney_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("order"); // steps: principal, interest, grid (现金 200, 工资卡 110)
+        QTest::addColumn<QString>("record"); // loan|principal (debitA|creditA)|interest
+        QTest::newRow("collected, principal first") << int(ttGather) << "principal interest grid" << "loan|0|300|10";
+        QTest::newRow("collected, grid first") << int(ttGather) << "grid principal interest" << "loan|0|300|10";
+        QTest::newRow("collected, interest then grid") << int(ttGather) << "interest grid" << "loan|0|300|10";
+        QTest::newRow("repaid, principal first") << int(ttPay) << "principal interest grid" << "房贷|300|0|10";
+        QTest::newRow("repaid, grid first") << int(ttPay) << "grid principal interest" << "房贷|300|0|10";
+    }
+    void aRepaymentIntoSeveralAccountsIsItsMoney()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, order);
+        QFETCH(QString, record);
+        KindBook b;
+        AnsweringMessages messages;
+        const QString loan = type == ttGather ? QStringLiteral("借给小王") : QStringLiteral("房贷");
+        QStringList sums;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto *sum = Find<QLabel>(f, "lblbxsum");
+            PickFromList(f, "vclacctida", loan);
+            for (const QString &step : order.split(QLatin1Char(' '))) {
+                if (step == QLatin1String("principal")) {
+                    TypeInto(f, "vclamounta", QStringLiteral("300"));
+                    sums << sum->text();
+                } else if (step == QLatin1String("interest")) {
+                    TypeInto(f, "vclfee", QStringLiteral("10"));
+                    sums << sum->text();
+                } else {
+                    Tick(f, "cbxmultiacct");
+                    auto *grid = Find<VtGrid>(f, "gridmain");
+                    EditGridCell(grid, 1, 1, QStringLiteral("现金"));
+                    EditGridCell(grid, 2, 1, QStringLiteral("200"));
+                    EditGridCell(grid, 1, 2, QStringLiteral("工资卡"));
+                    EditGridCell(grid, 2, 2, QStringLiteral("110"));
+                }
+            }
+            sums << sum->text();
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(TTranType(type));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        // Typing the principal alone shows it; the interest, the sum.
+        if (order.startsWith(QLatin1String("principal")))
+            QCOMPARE(sums.mid(0, 2), (QStringList{"300.00", "310.00"}));
+        QCOMPARE(sums.last(), QStringLiteral("310.00"));
+        const QStringList f = Record(b, entry->TranID()).split(QLatin1Char('|'));
+        QCOMPARE(QStringList({f.at(0), f.at(1), f.at(2), f.at(6)}).join(QLatin1Char('|')), record);
+        // The accounts move the principal and the interest.
+        const QString sign = type == ttGather ? QString() : QStringLiteral("-");
+        QCOMPARE(b.LineBalance(b.cash->ID()).ToString(), sign + QStringLiteral("200"));
+        QCOMPARE(b.LineBalance(b.bank->ID()).ToString(), sign + QStringLiteral("110"));
+    }
+
+    // Principal and interest that are not what the accounts move are
+    // refused, with both figures, and nothing is written: a principal typed
+    // over the grid's, or an instalment's money changed in the grid.
+    void aRepaymentOtherThanItsMoneyIsRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("collected") << int(ttGather) << "315.00" << "本金加利息（315.00）与各账户金额合计（310.00）不符！";
+        QTest::newRow("an instalment")
+            << int(ttPeriodPay) << "1,060.00" << "本金加利息（1,060.00）与各账户金额合计（1,000.00）不符！";
+    }
+    void aRepaymentOtherThanItsMoneyIsRefused()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, sum);
+        QFETCH(QString, balloon);
+        KindBook b;
+        TAcctRightDebtItem *loan = CarLoan(b, 2);
+        const int before = RecordCount(b);
+        AnsweringMessages messages;
+        QString shown;
+        QString shownSum;
+        DialogRunner runner([&](TTransactForm &f) {
+            Tick(f, "cbxmultiacct");
+            auto *grid = Find<VtGrid>(f, "gridmain");
+            if (type == ttPeriodPay) {
+                // The instalment of 1 000 + 60 preset in the first row.
+                EditGridCell(grid, 1, 1, QStringLiteral("工资卡"));
+                EditGridCell(grid, 2, 1, QStringLiteral("1000"));
+            } else {
+                PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
+                EditGridCell(grid, 1, 1, QStringLiteral("现金"));
+                EditGridCell(grid, 2, 1, QStringLiteral("200"));
+                EditGridCell(grid, 1, 2, QStringLiteral("工资卡"));
+                EditGridCell(grid, 2, 2, QStringLiteral("110"));
+                TypeInto(f, "vclfee", QStringLiteral("10"));
+                TypeInto(f, "vclamounta", QStringLiteral("305"));
+            }
+            shownSum = Find<QLabel>(f, "lblbxsum")->text();
+            Press(f, "vclconfirm");
+            shown = LastBalloonText(f);
+        });
+        auto entry = CreateTransact(TTranType(type));
+        if (type == ttPeriodPay)
+            entry->SetAcctIDA(loan->ID());
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(shownSum, sum);
+        QCOMPARE(shown, balloon);
+        QCOMPARE(RecordCount(b), before);
+    }
+
     void anInstalmentStartsFromTheSchedule_data()
     {
         QTest::addColumn<int>("payMode");
