@@ -77,6 +77,18 @@ QString ShownInstalment(TTransactForm &f)
         .join(QLatin1Char('|'));
 }
 
+// Ticks the box of several money accounts and types 现金 200 and 工资卡 110
+// into the grid, each cell left with Enter.
+void TypeTwoAccounts(TTransactForm &f)
+{
+    Tick(f, "cbxmultiacct");
+    auto *grid = Find<VtGrid>(f, "gridmain");
+    EditGridCell(grid, 1, 1, QStringLiteral("现金"));
+    EditGridCell(grid, 2, 1, QStringLiteral("200"));
+    EditGridCell(grid, 1, 2, QStringLiteral("工资卡"));
+    EditGridCell(grid, 2, 2, QStringLiteral("110"));
+}
+
 // A stored instalment: "principal|interest|date|what the bank paid".
 QString StoredInstalment(KindBook &b, int tranId)
 {
@@ -266,12 +278,7 @@ private slots:
                     TypeInto(f, "vclfee", QStringLiteral("10"));
                     sums << sum->text();
                 } else {
-                    Tick(f, "cbxmultiacct");
-                    auto *grid = Find<VtGrid>(f, "gridmain");
-                    EditGridCell(grid, 1, 1, QStringLiteral("现金"));
-                    EditGridCell(grid, 2, 1, QStringLiteral("200"));
-                    EditGridCell(grid, 1, 2, QStringLiteral("工资卡"));
-                    EditGridCell(grid, 2, 2, QStringLiteral("110"));
+                    TypeTwoAccounts(f);
                 }
             }
             sums << sum->text();
@@ -315,18 +322,15 @@ private slots:
         QString shown;
         QString shownSum;
         DialogRunner runner([&](TTransactForm &f) {
-            Tick(f, "cbxmultiacct");
-            auto *grid = Find<VtGrid>(f, "gridmain");
             if (type == ttPeriodPay) {
                 // The instalment of 1 000 + 60 preset in the first row.
+                Tick(f, "cbxmultiacct");
+                auto *grid = Find<VtGrid>(f, "gridmain");
                 EditGridCell(grid, 1, 1, QStringLiteral("工资卡"));
                 EditGridCell(grid, 2, 1, QStringLiteral("1000"));
             } else {
                 PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
-                EditGridCell(grid, 1, 1, QStringLiteral("现金"));
-                EditGridCell(grid, 2, 1, QStringLiteral("200"));
-                EditGridCell(grid, 1, 2, QStringLiteral("工资卡"));
-                EditGridCell(grid, 2, 2, QStringLiteral("110"));
+                TypeTwoAccounts(f);
                 TypeInto(f, "vclfee", QStringLiteral("10"));
                 TypeInto(f, "vclamounta", QStringLiteral("305"));
             }
