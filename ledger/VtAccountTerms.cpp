@@ -1,6 +1,6 @@
 // The accounts that run on terms: a credit card's bills and what they ask
-// for, a loan's instalment plan and its rate table, and the registers of cards, foreign-exchange
-// accounts, loans and valuables.
+// for, a loan's instalment plan and its rate table, and the registers of
+// cards, foreign-exchange accounts, loans and valuables.
 #include "VtAccountDetail.h"
 #include "VtCalc.h"
 #include "VtTranObjectCurrency.h"

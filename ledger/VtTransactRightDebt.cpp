@@ -69,8 +69,8 @@ TLoanInstalment NextLoanInstalment(TGlobalObject &global, TAcctRightDebtItem &lo
     // Only the records dated before its day count: one of the same day or
     // later, whenever it was entered, changes nothing of it.
     const TDateTime day = next.Date.DateOnly();
-    const int before =
-        NullToInt(global.SqlOneValue(countSql + QStringLiteral(" AND TranDate<:TranDate"), params + QVariantList{ToVariant(day)}));
+    const int before = NullToInt(
+        global.SqlOneValue(countSql + QStringLiteral(" AND TranDate<:TranDate"), params + QVariantList{ToVariant(day)}));
     const int months = loan.LoanMonths() - period * before;
     const Money balance = loan.CalcBalance(day.AddDays(-1));
     const Money capital = balance < Money() ? -balance : balance;
