@@ -211,6 +211,8 @@ QWidget *TTransactForm::RuleField(const QString &AMessage) const
         {"收支类", {"vclcategoryid", "vclcategory", "vclinex"}},
         {"收支", {"vclcategoryid", "vclcategory", "vclinex"}},
         {"对象", {"vclobjeida"}},
+        {"批次", {"btnInveLots"}},
+        {"卖出数量之和", {"btnInveLots"}},
         {"日期", {"vcltrandate"}},
         {"数量", {"vclquantity", "vclquantitya"}},
         {"金额", {"vclamounta"}},

@@ -151,10 +151,12 @@ QString TInveLotsForm::GetLotsSql(int AMethod) const
     case kMinMargin: order = QStringLiteral(" ORDER BY A.Amount/A.Quantity DESC"); break;
     default: order = QStringLiteral(" ORDER BY A.TranDate,A.TranID"); break;
     }
+    // Every lot of the day or before: which are open at the sell's turn is
+    // the ledger's to say (LoadLots).
     return QStringLiteral(" SELECT A.*,C.Price,D.ShortName FROM TranBill A,TranRecord C,TypeTran D"
                           " WHERE A.TranID=C.TranID AND A.TranType=D.TypeID"
                           " AND A.ObjeID=:ObjeID AND A.AcctID=:AcctID"
-                          " AND A.TranDate<=:TranDate AND A.TranID<>:TranID AND A.Quantity>A.SoldQuantity")
+                          " AND A.TranDate<=:TranDate AND A.TranID<>:TranID AND A.Quantity>0")
            + order;
 }
 
@@ -185,6 +187,7 @@ void TInveLotsForm::LoadLots(int AMethod)
     if (!global)
         return;
     const bool editing = SAction == asUpdate;
+    FHeld = TInveSellBuyTransact::HoldingAtTurn(*global, SAcctID, SObjeID, STranDate, editing ? STranID : 0, !editing);
     QVariantList params{SObjeID, SAcctID, ToVariant(STranDate), STranID};
     if (editing)
         params << STranID << SObjeID;
@@ -197,13 +200,16 @@ void TInveLotsForm::LoadLots(int AMethod)
         row.TypeName = NullToStr(q->Value(QStringLiteral("ShortName")));
         row.Price = NullToCurr(q->Value(QStringLiteral("Price")));
         row.Quantity = NullToCurr(q->Value(QStringLiteral("Quantity")));
-        row.Sold = NullToCurr(q->Value(QStringLiteral("SoldQuantity")));
         row.Amount = NullToCurr(q->Value(QStringLiteral("Amount")));
-        if (editing) {
-            // What this sell took from the lot is available to it again.
+        // Sold: what the records before the sell took; a lot the matching
+        // does not reach was used up before it. What this sell took is
+        // available to it again.
+        const THeldLot *held = FHeld.Find(row.RowID);
+        row.Sold = held ? held->Sold : row.Quantity;
+        if (editing)
             row.Own = NullToCurr(q->Value(QStringLiteral("RowSold")));
-            row.Sold -= row.Own;
-        }
+        else if (row.Available() <= Money())
+            continue;
         FLots << row;
     }
     global->CloseSql(q);
@@ -258,18 +264,11 @@ void TInveLotsForm::ApplyMethod(int AMethod)
     const Money q = SQuantity.Abs();
     SResult = AMethod;
     LoadLots(AMethod);
-    if (AMethod != kAverage) {
-        Money taken;
-        for (TLotRow &lot : FLots) {
-            const Money available = lot.Available();
-            if (q <= taken + available) {
-                lot.Take = q - taken;
-                break;
-            }
-            lot.Take = available;
-            taken += available;
-        }
-    }
+    if (AMethod != kAverage)
+        for (const TSoldLot &take : FHeld.Take(AMethod, q))
+            for (TLotRow &lot : FLots)
+                if (lot.RowID == take.RowID)
+                    lot.Take = take.Quantity;
     RenderGrid();
     UpdateTotals();
     if (AMethod == kAverage)
@@ -368,30 +367,20 @@ void TInveLotsForm::UpdateTotals()
 
 Money TInveLotsForm::GetAverageCost() const
 {
-    TGlobalObject *global = VtGlobalObject();
-    if (!global)
-        return Money();
-    Money amount, quantity;
-    auto q = global->OpenSql(QStringLiteral(" SELECT SUM(Amount),SUM(Quantity)"
-                                            " FROM TranBill WHERE ObjeID=:ObjeID AND"
-                                            " AcctID=:AcctID AND TranDate<=:TranDate AND TranID<>:TranID"),
-                             QVariantList{SObjeID, SAcctID, ToVariant(STranDate), STranID});
-    if (!q->Eof()) {
-        amount = NullToCurr(q->Fields(0).Value());
-        quantity = NullToCurr(q->Fields(1).Value());
-    }
-    global->CloseSql(q);
-    // Nothing left to average: the engine costs such a sell at 0.
-    if (quantity == Money())
-        return Money();
-    return amount / quantity;
+    // Nothing left to average: the ledger costs such a sell at 0.
+    return FHeld.AverageUnitCost();
+}
+
+Money TInveLotsForm::AverageCost() const
+{
+    return FHeld.AverageCost(SQuantity.Abs());
 }
 
 void TInveLotsForm::ShowAverageResult()
 {
     const Money average = GetAverageCost();
     const Money quantity = SQuantity.Abs();
-    const Money cost = average * quantity;
+    const Money cost = AverageCost();
     TVtSummary()
         .Amount(QStringLiteral("卖出平均成本"), average, TVtSummary::OmitZero, 4)
         .Amount(QStringLiteral("卖出总成本"), cost, TVtSummary::OmitZero)

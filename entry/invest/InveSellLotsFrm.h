@@ -1,6 +1,8 @@
-// The lot choice of a sell ("选择批次"): the open lots of the sold object in
-// the account, the cost method, or the lots and quantities chosen by hand,
-// with the cost and the gain of the sell.
+// The lot choice of a sell ("选择批次"): the lots of the sold object in the
+// account as they stand at the sell's own turn (dated on or before its day,
+// less what the records before it took: what later records took does not
+// count), the cost method, or the lots and quantities chosen by hand, with
+// the cost and the gain of the sell as the ledger will store them.
 //
 // The sell dialog owns one instance from its first use to its own end; the
 // grid and the method (SResult) stay between showings, and PrepareInveLots
@@ -55,11 +57,15 @@ public:
     // the grid by the stored method (editing: a hand choice as the sell
     // holds it) or first-in-first-out (new).
     void InitForm();
-    // The grid in the order of AMethod, filled by it (none for 4).
+    // The grid in the order of AMethod, filled by it (none for 4): the lots
+    // the ledger will take for the sell by that method.
     void ApplyMethod(int AMethod);
-    // The moving-average unit cost of the earlier lines, four decimals; 0
-    // when their quantity sums to 0.
+    // The moving-average unit cost of what is held at the sell's turn, four
+    // decimals; 0 when nothing is held.
     Money GetAverageCost() const;
+    // The cost of the sell's quantity at the average, as the ledger costs it
+    // (not the rounded unit cost times the quantity).
+    Money AverageCost() const;
 
     // The lots as laid out now, with what the sell takes from each.
     struct TLotRow
@@ -115,6 +121,8 @@ private:
     void GridHoldCellValidate(QTableWidgetItem *AItem);
 
     QVector<TLotRow> FLots;
+    // The holding as the ledger will find it at the sell's turn (LoadLots).
+    THoldingAtTurn FHeld;
     bool FRendering = false;
 };
 

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kGainCode = 110;
@@ -150,6 +152,7 @@ void TInveSellTransactForm::InitVcl()
     vclquantity->Clear();
     vclfee->Clear();
     vclproloss->Clear();
+    FExactGain.reset();
     vclprolosscategory->ClearValue();
     NeedHandleCost = false;
     FConfirmedLots.clear();
@@ -183,7 +186,7 @@ void TInveSellTransactForm::InitUpdate()
     SetEditMoney(vclquantity, t.Quantity().Abs());
     SetEditMoney(vclprice, t.Price());
     SetEditMoney(vclfee, t.Fee());
-    SetEditMoney(vclproloss, t.IParam());
+    ShowGain(t.IParam());
     if (IsCategoryID(t.CategoryID()))
         vclprolosscategory->AssignObject(Global().InexCategoryList(), t.CategoryID());
     else
@@ -215,6 +218,7 @@ void TInveSellTransactForm::ClearForNextEntry()
     vclquantity->Clear();
     vclfee->Clear();
     vclproloss->Clear();
+    FExactGain.reset();
     DropConfirmedLots();
     CostType = 0;
     FTempObject->SetCParam(0);
@@ -229,12 +233,12 @@ void TInveSellTransactForm::CheckSellableLots()
     const int obje = vclobjeida->IntValue();
     if (acct < Global().Code().SC_AccountLow() || obje <= 0)
         return;
-    const QString sql = FActionState == asUpdate
-                            ? QStringLiteral("SELECT Count(ID) FROM TranBill WHERE AcctID=:AcctID AND ObjeID=:ObjeID"
-                                             " AND Quantity>=SoldQuantity")
-                            : QStringLiteral("SELECT Count(ID) FROM TranBill WHERE AcctID=:AcctID AND ObjeID=:ObjeID"
-                                             " AND Quantity>SoldQuantity");
-    const int lots = NullToInt(Global().SqlOneValue(sql, QVariantList{acct, obje}));
+    // The lots open at the sell's own turn: a stored sell's own takes count
+    // as open to it, what later records took does not count.
+    const bool editing = FActionState == asUpdate && FTempObject->TranID() > 0;
+    const THoldingAtTurn held = TInveSellBuyTransact::HoldingAtTurn(
+        Global(), acct, obje, vcltrandate->Date(), editing ? FTempObject->TranID() : 0, !editing);
+    const auto lots = std::count_if(held.Lots.cbegin(), held.Lots.cend(), [](const THeldLot &l) { return l.Open() > Money(); });
     SetLotsActionVisible(lots >= 2);
 }
 
@@ -283,6 +287,22 @@ void TInveSellTransactForm::vclprolosscategorySelect()
     (gain ? btngain : btnloss)->setChecked(true);
     SetGainTitle(gain);
     SetLossSign(gain);
+}
+
+void TInveSellTransactForm::ShowGain(Money AGain)
+{
+    SetEditMoney(vclproloss, AGain);
+    FExactGain = std::make_pair(AGain, EditMoney(vclproloss));
+}
+
+Money TInveSellTransactForm::FieldGain() const
+{
+    const Money shown = EditMoney(vclproloss);
+    if (!FExactGain || shown.Abs() != FExactGain->second.Abs())
+        return shown;
+    // The gain and loss buttons turn the field's sign; the figure stays.
+    const bool negative = shown.IsZero() ? FExactGain->first < Money() : shown < Money();
+    return negative ? -FExactGain->first.Abs() : FExactGain->first.Abs();
 }
 
 void TInveSellTransactForm::vclprolossExit()
@@ -385,10 +405,26 @@ void TInveSellTransactForm::Verify(bool &AResult)
 
 bool TInveSellTransactForm::ConfirmSave()
 {
+    if (!CheckHeldPicks())
+        return false;
     // A stored sell is weighed without its own lines.
     const int self = FActionState == asUpdate ? FTempObject->TranID() : 0;
     return VtConfirmTakenQuantity(Global(), vclacctida->IntValue(), vclobjeida->IntValue(), vcltrandate->Date(), self,
                                   Shares());
+}
+
+bool TInveSellTransactForm::CheckHeldPicks()
+{
+    if (CostType != TInveLotsForm::kSelfSelect || NeedHandleCost || FActionState != asUpdate)
+        return true;
+    EvalSellFields();
+    const auto *sell = dynamic_cast<const TInveSellBuyTransact *>(FTempObject.get());
+    const QString fault = sell && sell->TranID() > 0 ? sell->HeldPicksFault() : QString();
+    if (fault.isEmpty())
+        return true;
+    SetLotsActionVisible(true);
+    HintError(btnInveLots, fault);
+    return false;
 }
 
 void TInveSellTransactForm::EvalSellFields()
@@ -403,7 +439,7 @@ void TInveSellTransactForm::EvalSellFields()
     t.SetFee(EditMoney(vclfee));
     const int category = btncost->isChecked() ? 0 : vclprolosscategory->IntValue();
     t.SetCategoryID(IsCategoryID(category) ? category : 0);
-    Money gain = EditMoney(vclproloss);
+    Money gain = FieldGain();
     if (IsCategoryID(t.CategoryID()))
         gain = Global().InexCategoryList()->GetCategoryType(t.CategoryID()) == 1 ? -gain.Abs() : gain.Abs();
     t.SetIParam(gain);
@@ -493,7 +529,7 @@ void TInveSellTransactForm::ShowSellResult()
     const Money proceeds = t.Price() * t.Quantity() - t.Fee();
     Money gain;
     if (CostType == TInveLotsForm::kAverage) {
-        gain = proceeds - lots.GetAverageCost() * t.Quantity();
+        gain = proceeds - lots.AverageCost();
     } else if (CostType == TInveLotsForm::kSelfSelect && NeedHandleCost) {
         gain = proceeds - lots.CostOf(FConfirmedLots);
     } else if (CostType == TInveLotsForm::kSelfSelect && FActionState == asUpdate && t.TranID() > 0) {
@@ -504,7 +540,7 @@ void TInveSellTransactForm::ShowSellResult()
         lots.ApplyMethod(CostType);
         gain = proceeds - lots.TakenCost();
     }
-    SetEditMoney(vclproloss, gain);
+    ShowGain(gain);
     SetGainTitle(gain >= Money());
     if (btncost->isChecked())
         return; // the cost mode books no category

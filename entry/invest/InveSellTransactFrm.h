@@ -63,6 +63,10 @@ protected:
 
     // More than is held at the sell's date is asked about.
     bool ConfirmSave() override;
+    // A stored hand-picked sell saved without a new choice keeps the lots it
+    // holds: they must add up to what it sells now and still be there at its
+    // turn, else the save points at "选择卖出批次" to pick again.
+    bool CheckHeldPicks();
 
     virtual void CheckSellableLots();
     // Records a confirmed hand choice of lots (see the class note); in every
@@ -120,7 +124,16 @@ private:
     void vclamountaExit();
     void vclfeeExit();
 
+    // Shows a gain worked out to four decimals (the preview's, or the stored
+    // one) in the two-decimal field; saved as it is while the field still
+    // shows it, so gain + cost is the proceeds to the last decimal.
+    void ShowGain(Money AGain);
+    // The gain the field stands for.
+    Money FieldGain() const;
+
     TInveLotsForm *FLotsForm = nullptr;
     QList<TSoldLot> FConfirmedLots;
+    // The exact gain behind the field and the figure the field showed for it.
+    std::optional<std::pair<Money, Money>> FExactGain;
     int FAcctType = 0;
 };

@@ -1050,6 +1050,197 @@ private slots:
         QCOMPARE(stored->CParam(), 0);
         QCOMPARE(b.CostRows(second), QStringList{QStringLiteral("lot1|10|0")});
     }
+
+    // A sell entered after later sells of the same holding: the lot dialog
+    // and the gain preview see the holding as it stands at the sell's own
+    // day (what the later sell took is open to it), so the gain stored is
+    // the proceeds less the cost the ledger matches, and the later sell
+    // moves to the next lot.
+    void backDatedSellGainFromItsOwnDay()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        b.lot1 = b.Trade(ttSecuBuy, Day(2013, 4, 2), "100", "20", "2005");
+        b.Trade(ttSecuSell, Day(2013, 6, 30), "50", "25", "1247");
+        b.lot2 = b.Trade(ttSecuBuy, Day(2013, 5, 10), "100", "30", "3005");
+        const int august = b.Trade(ttSecuSell, Day(2013, 8, 1), "50", "25", "1247");
+        QCOMPARE(b.CostRows(august), QStringList{QStringLiteral("lot1|50|0")});
+        QStringList available;
+        QStringList takes;
+        QString result;
+        QString shown;
+        bool gainMode = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            TypeInto(f, "vcltrandate", QStringLiteral("20130701"));
+            FillSell(f, "50", "25");
+            TypeAndLeave(f, "vclfee", QStringLiteral("3"));
+            Press(f, "btnInveLots");
+            shown = Text(f, "vclproloss");
+            gainMode = Find<QRadioButton>(f, "btngain")->isChecked();
+            Press(f, "vclconfirm");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            for (int r = 1; r < f.GridHold->RowCount() - 1; ++r)
+                available << f.GridHold->Cells(TInveLotsForm::colAvail, r);
+            takes = Takes(f);
+            result = f.lblresult->text();
+            Press(f, "atok");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(available, (QStringList{"50.0000", "100.0000"}));
+        QCOMPARE(takes, (QStringList{"50.00", QString()}));
+        QVERIFY2(result.contains(QStringLiteral("1,002.50")) && result.contains(QStringLiteral("244.50")), qPrintable(result));
+        QCOMPARE(shown, QStringLiteral("244.5"));
+        QVERIFY(gainMode);
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(b.SellCost(entry->TranID()), Amount("1002.5"));
+        QCOMPARE(stored->IParam(), Amount("244.5"));
+        QCOMPARE(stored->IParam() + b.SellCost(entry->TranID()), Amount("1247"));
+        QCOMPARE(ledgertest::Rows(b.book, QStringLiteral("SELECT AcctID,Debit,Credit FROM TranBill WHERE TranID=:T"
+                                                         " AND GainLoss=1 AND AcctType=1"),
+                                  QVariantList{entry->TranID()}),
+                 QStringList{QStringLiteral("%1|0|244.5").arg(b.G()->Code().InexSysID(110))});
+        QCOMPARE(b.CostRows(entry->TranID()), QStringList{QStringLiteral("lot1|50|0")});
+        QCOMPARE(b.CostRows(august), QStringList{QStringLiteral("lot2|50|0")});
+        QCOMPARE(b.SellCost(august), Amount("1502.5"));
+        QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
+    }
+
+    // A stored hand-picked sell given another quantity is not saved with its
+    // old picks: the save points at "选择卖出批次" (focused, so Space opens
+    // it), and a new choice saves.
+    void pickedSellWithAnotherQuantityPicksAgain_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::newRow("fewer") << "20";
+        QTest::newRow("more") << "60";
+    }
+    void pickedSellWithAnotherQuantityPicksAgain()
+    {
+        QFETCH(QString, quantity);
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        const int picked = b.PickedSell(Day(2024, 3, 10), "40", {{b.lot1, "40"}});
+        QString balloon;
+        bool focused = false;
+        QStringList heldMeanwhile;
+        DialogRunner runner([&](TTransactForm &f) {
+            TypeAndLeave(f, "vclquantity", quantity);
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+            auto *lotsButton = Find<QPushButton>(f, "btnInveLots");
+            focused = f.focusWidget() == lotsButton && lotsButton->isVisible();
+            heldMeanwhile = b.CostRows(picked);
+            QTest::keyClick(lotsButton, Qt::Key_Space);
+            Press(f, "vclconfirm");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            Press(f, "atreset");
+            TypeTake(f, 1, quantity);
+            Press(f, "atok");
+        });
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(picked);
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        QCOMPARE(balloon, QStringLiteral("卖出数量之和应为") + quantity);
+        QVERIFY(focused);
+        QCOMPARE(heldMeanwhile, QStringList{QStringLiteral("lot1|40|5")});
+        QCOMPARE(lots.runs, 1);
+        stored->LoadByID(picked);
+        QCOMPARE(stored->Quantity(), -Amount(qPrintable(quantity)));
+        QCOMPARE(b.CostRows(picked), QStringList{QStringLiteral("lot1|") + quantity + QStringLiteral("|5")});
+        QCOMPARE(b.SellCost(picked), Amount(qPrintable(quantity)) * Amount("10"));
+        QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
+    }
+
+    // A sell by the moving average: the lot dialog, the preview and the
+    // ledger cost it alike, so the gain stored and the cost add up to the
+    // proceeds to the last decimal (7 000 over 300 units: 50 cost
+    // 1 166.6667, never 50 x 23.3333).
+    void averageGainAndCostAddUpToTheProceeds()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        b.Trade(ttSecuBuy, Day(2024, 3, 1), "100", "10", "1000");
+        b.Trade(ttSecuBuy, Day(2024, 3, 2), "100", "40", "4000");
+        b.Trade(ttSecuBuy, Day(2024, 3, 3), "100", "20", "2000");
+        QString result;
+        QString shown;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "50", "30");
+            TypeAndLeave(f, "vclfee", QStringLiteral("3"));
+            Press(f, "btnInveLots");
+            shown = Text(f, "vclproloss");
+            Press(f, "vclconfirm");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            Press(f, "ataverage");
+            result = f.lblresult->text();
+            Press(f, "atok");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QVERIFY2(result.contains(QStringLiteral("23.3333")) && result.contains(QStringLiteral("1,166.67"))
+                     && result.contains(QStringLiteral("330.33")),
+                 qPrintable(result));
+        QCOMPARE(shown, QStringLiteral("330.33"));
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(b.SellCost(entry->TranID()), Amount("1166.6667"));
+        QCOMPARE(stored->IParam(), Amount("330.3333"));
+        QCOMPARE(stored->IParam() + b.SellCost(entry->TranID()), Amount("1497"));
+
+        // Saved again unchanged, the gain stays to the last decimal.
+        DialogRunner unchanged([&](TTransactForm &f) { Press(f, "vclconfirm"); });
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(stored->IParam(), Amount("330.3333"));
+    }
+
+    // A sell entered after a hand-picked sell of the same day comes after it
+    // and adds no lot: the picked sell keeps its takes, and nothing is said.
+    // A buy of that day is a candidate of both: it matches the picked sell
+    // again like FIFO, and the save says so.
+    void sameDaySellLeavesAPickedSellAlone()
+    {
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        const int picked = b.PickedSell(Day(2024, 3, 10), "40", {{b.lot2, "40"}});
+        const QStringList takes = b.TakeIDs(picked);
+        DialogRunner sell([&](TTransactForm &f) {
+            TypeInto(f, "vcltrandate", QStringLiteral("20240310"));
+            FillSell(f, "30", "20");
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(b.CostRows(picked), QStringList{QStringLiteral("lot2|40|5")});
+        QCOMPARE(b.TakeIDs(picked), takes);
+        QCOMPARE(b.CostRows(entry->TranID()), QStringList{QStringLiteral("lot1|30|0")});
+        QCOMPARE(messages.messages, QStringList());
+
+        DialogRunner buy([&](TTransactForm &f) {
+            TypeInto(f, "vcltrandate", QStringLiteral("20240310"));
+            PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+            PickFromList(f, "vclobjeida", QStringLiteral("华夏股份"));
+            TypeAndLeave(f, "vclprice", QStringLiteral("11"));
+            TypeAndLeave(f, "vclquantity", QStringLiteral("10"));
+            Press(f, "vclconfirm");
+        });
+        auto lot = NewEntry(ttSecuBuy);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *lot, nullptr, 0, 0));
+        QCOMPARE(b.CostRows(picked), QStringList{QStringLiteral("lot1|40|0")});
+        QCOMPARE(b.CostRows(entry->TranID()), QStringList{QStringLiteral("lot1|30|0")});
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.messages.first().startsWith(QStringLiteral("手选批次的卖出已改按先进先出计算成本：2024-03-10 "))
+                     && messages.messages.first().endsWith(QStringLiteral(" 40。")),
+                 qPrintable(messages.messages.first()));
+        QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
+    }
 };
 
 VT_TEST_CLASS(TestSecuDialogs)
