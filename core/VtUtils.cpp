@@ -540,10 +540,15 @@ double TextToFloat(const QString &input)
     return d;
 }
 
-std::optional<Money> VtAmountFromText(const QString &text, QString *error)
+std::optional<Money> VtMoneyFromText(const QString &text)
 {
     const auto plain = PlainNumberText(text);
-    const auto amount = plain ? Money::Parse(*plain) : std::nullopt;
+    return plain ? Money::Parse(*plain) : std::nullopt;
+}
+
+std::optional<Money> VtAmountFromText(const QString &text, QString *error)
+{
+    const auto amount = VtMoneyFromText(text);
     if (!amount) {
         if (error)
             *error = VtAmountTextError();
@@ -581,8 +586,7 @@ std::optional<Money> VtReadOutsideAmount(const QString &input, QString *error)
     }
     if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
         return refuse("金额无效：");
-    const auto plain = PlainNumberText(text);
-    const auto amount = plain ? Money::Parse(*plain) : std::nullopt;
+    const auto amount = VtMoneyFromText(text);
     if (!amount)
         return refuse("金额无效：");
     if (!Money::WithinEntryLimit(*amount))

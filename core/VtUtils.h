@@ -339,6 +339,11 @@ double TextToFloat(const QString &text);
 // empty (with the reason in Error) for text that is not a number, for ''
 // and for an amount beyond Money::EntryLimitUnits.
 std::optional<Money> VtAmountFromText(const QString &text, QString *error = nullptr);
+// The amount a typed or shown figure reads, in the same forms, with no entry
+// limit (a grid may show a computed total beyond it): the one reader of the
+// money cells and money editors. Empty for '' and for any other text
+// ("12,5" is no amount, never 125).
+std::optional<Money> VtMoneyFromText(const QString &text);
 // "金额必须是有效的数字": the rules' message for an amount that is not a number.
 QString VtAmountTextError();
 int TextToInt(const QString &text);

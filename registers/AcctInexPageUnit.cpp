@@ -66,17 +66,6 @@ QColor ExpenseColor()
     return QColor::fromRgba(VtThemeColor::Expense);
 }
 
-// A grid amount text back into money: the shown text without separators;
-// blank or unreadable is 0.
-Money CellMoney(const QString &text)
-{
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    if (plain.isEmpty())
-        return Money();
-    return Money::Parse(plain).value_or(Money());
-}
-
 TDateTime MonthEnd(const TDateTime &day)
 {
     const QDate d = day.Date();
@@ -498,8 +487,8 @@ void TAcctInexPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARec
     Money expense;
     for (int r = qMin(last, AGrid->RowCount() - 1); r >= 1; --r) {
         AGrid->SetMoneyCell(colBalance, r, balance);
-        const Money in = CellMoney(AGrid->Cells(colDebit, r));
-        const Money out = CellMoney(AGrid->Cells(colCredit, r));
+        const Money in = AGrid->CellMoney(colDebit, r);
+        const Money out = AGrid->CellMoney(colCredit, r);
         balance = balance + out - in;
         income += in;
         expense += out;

@@ -121,8 +121,8 @@ void TAcctRightDebtForm::AddRightDebtRate(int ARow)
         RestoreRow(ARow, QStringLiteral("利率日期无效，未保存！"));
         return;
     }
-    const std::optional<Money> rate = Money::Parse(shownRate);
-    if (!rate || !Money::WithinEntryLimit(*rate)) {
+    const std::optional<Money> rate = VtAmountFromText(shownRate);
+    if (!rate) {
         RestoreRow(ARow, QStringLiteral("利率无效，未保存！"));
         return;
     }

@@ -244,7 +244,7 @@ void TReportMasterInexPage::ShowGrid()
             AssignCells(colType, r, row.Type);
             // the share of the amount as shown, of the whole income or expense
             if (!total.IsZero()) {
-                const Money shown = Money::Parse(GridReport->Cells(colAmount, r).remove(QLatin1Char(','))).value_or(Money());
+                const Money shown = VtMoneyFromText(GridReport->Cells(colAmount, r)).value_or(Money());
                 AssignCells(colPercent, r, Divide(shown, total.ToDouble() / 100));
             }
             ++r;

@@ -122,10 +122,7 @@ void TMultiCashTransactForm::UpdateRunningTotal()
         return;
     Money sum;
     for (int row = 1; row < gridmain->RowCount(); ++row) {
-        const QString text = gridmain->Cells(kColAmount, row).trimmed();
-        if (text.isEmpty())
-            continue;
-        const std::optional<Money> value = Money::Parse(text);
+        const std::optional<Money> value = gridmain->CellAmount(kColAmount, row);
         // A cell that is not a number leaves the total as it was.
         if (!value)
             return;
@@ -145,7 +142,7 @@ void TMultiCashTransactForm::MarkAccountRows()
         if (name.isEmpty())
             continue;
         const int id = AcctList(Global())->GetIDByName(name);
-        const Money amount = Money::Parse(gridmain->Cells(kColAmount, row).trimmed()).value_or(Money());
+        const Money amount = gridmain->CellAmount(kColAmount, row).value_or(Money());
         if (id >= low && !amount.IsZero())
             gridmain->SetCells(kColID, row, QString::number(id));
     }
@@ -217,6 +214,9 @@ bool TMultiCashTransactForm::CheckRowNames()
         }
         // A name taken by initials or a part shows as the account's name.
         gridmain->SetCells(kColName, row, judge->text());
+        // An amount that does not read would leave its row out.
+        if (!CheckGridAmount(gridmain, kColAmount, row))
+            return false;
     }
     return true;
 }

@@ -47,8 +47,9 @@ protected:
     // account and its amount is not 0, else 0 (grid layout only).
     void MarkAccountRows();
     // Every named row of the grid names one money account, as its picker
-    // would take it (the cell then shows the whole name); else the picker's
-    // refusal under the grid and false (grid layout only).
+    // would take it (the cell then shows the whole name), and holds an
+    // amount or nothing; else the refusal under the grid and false (grid
+    // layout only).
     bool CheckRowNames();
     // The working copy's AcctList and AmountList from the picker or the
     // marked rows.

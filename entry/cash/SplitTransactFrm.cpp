@@ -28,12 +28,6 @@ constexpr int kColAmount = 2;
 constexpr int kColPayee = 3;
 constexpr int kColNote = 4;
 
-// A cell amount in money units; text that is not a number counts as 0.
-Money CellMoney(const QString &text)
-{
-    return Money::Parse(text.trimmed()).value_or(Money());
-}
-
 } // namespace
 
 TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
@@ -131,7 +125,8 @@ QList<TSplitTransactForm::TSplitRow> TSplitTransactForm::ValidRows() const
         part.CategoryID = id;
         // By range: the income categories lie below the expense ones.
         part.Income = id < code.SC_ExpenseLow();
-        part.Amount = CellMoney(gridmain->Cells(kColAmount, row));
+        // Text that is no amount counts as 0 until the save refuses it.
+        part.Amount = gridmain->CellAmount(kColAmount, row).value_or(Money());
         rows << part;
     }
     return rows;
@@ -269,6 +264,14 @@ void TSplitTransactForm::Verify(bool &AResult)
         gridmain->ScrollToRow(row);
         HintError(gridmain, QStringLiteral("第%1行请选择收支分类！").arg(row));
         AResult = false;
+        return;
+    }
+    // Nor would one whose amount does not read.
+    for (const TSplitRow &part : ValidRows()) {
+        if (!CheckGridAmount(gridmain, kColAmount, part.Row)) {
+            AResult = false;
+            return;
+        }
     }
 }
 

@@ -409,7 +409,7 @@ void TInveLotsForm::GridHoldCellValidate(QTableWidgetItem *AItem)
     if (index < 0 || index >= FLots.size())
         return;
     const QString text = AItem->text().trimmed();
-    const std::optional<Money> value = text.isEmpty() ? std::nullopt : Money::Parse(text);
+    const std::optional<Money> value = VtAmountFromText(text);
     if (value && *value > Money())
         FLots[index].Take = *value;
     else

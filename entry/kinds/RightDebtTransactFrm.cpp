@@ -282,7 +282,7 @@ void TRightDebtPeriodGatherTransactForm::PresetInstalment()
     } else if (amounts.size() > 1) {
         Money sum;
         for (const QString &text : amounts)
-            sum += Money::Parse(text).value_or(Money());
+            sum += VtAmountFromText(text).value_or(Money());
         if (sum.Trunc() != instalment.Trunc())
             gridmain->SetCells(kColAmount, 1, instalment.ToString());
     }

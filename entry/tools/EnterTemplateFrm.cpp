@@ -41,12 +41,6 @@ constexpr int kColPayee = 5;
 constexpr int kColComment = 6;
 constexpr int kColCount = 7;
 
-// A cell amount, read as the user may type it; 0 for empty or other text.
-Money CellAmount(const QString &AText)
-{
-    return Money::FromDouble(TextToFloat(AText.trimmed()));
-}
-
 // The text of an amount in a grid cell.
 QString AmountText(Money AValue)
 {
@@ -169,7 +163,7 @@ VtGrid *TEnterTemplateForm::NewGrid(QWidget *AParent, const char *AName, bool AE
     grid->SetColWidths(kColAmount, 90);
     grid->SetColWidths(kColPayee, 90);
     // Amounts show as money; the calculator edits the plain figure and
-    // CellAmount reads the "," back.
+    // CellAmount reads it back.
     grid->SetMoneyColumn(kColAmount, 2);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setMinimumHeight(grid->DefaultRowHeight() * 12);
@@ -342,7 +336,7 @@ void TEnterTemplateForm::ShowTemplateTotal(VtGrid *AGrid)
         const int id = categories->GetIDByName(name);
         if (id < code.SC_InExLow())
             continue;
-        const Money amount = CellAmount(AGrid->Cells(kColAmount, row));
+        const Money amount = AGrid->CellAmount(kColAmount, row).value_or(Money());
         total = id < code.SC_ExpenseLow() ? total + amount : total - amount;
     }
     TVtSummary().Amount(QStringLiteral("合计"), total, TVtSummary::OmitZero).ShowIn(SumLabel(AGrid));
@@ -392,7 +386,9 @@ void TEnterTemplateForm::atsaveenterExecute()
         entry.CategoryID = categoryName.isEmpty() ? 0 : categories->GetIDByName(categoryName);
         if (entry.CategoryID < code.SC_InExLow())
             continue;
-        entry.Amount = CellAmount(GridEnter->Cells(kColAmount, row));
+        if (!CheckGridAmount(GridEnter, kColAmount, row))
+            return;
+        entry.Amount = GridEnter->CellAmount(kColAmount, row).value_or(Money());
         rows << entry;
     }
 
@@ -480,7 +476,7 @@ void TEnterTemplateForm::SaveTemplateRows(int ATemplateID)
         global.ExecSql(QStringLiteral("INSERT INTO TemplateDetail (TemplateID,AcctID,CategoryID,Amount,Payee,Comment) "
                                       " VALUES (:TemplateID,:AcctID,:CategoryID,:Amount,:Payee,:Comment)"),
                        QVariantList{ATemplateID, acctId, categoryId,
-                                    ToVariant(CellAmount(GridAdmin->Cells(kColAmount, row))),
+                                    ToVariant(GridAdmin->CellAmount(kColAmount, row).value_or(Money())),
                                     GridAdmin->Cells(kColPayee, row), GridAdmin->Cells(kColComment, row)});
     }
 }
@@ -492,6 +488,9 @@ void TEnterTemplateForm::atsavetempExecute()
         HintError(vcladmintempname, QStringLiteral("请输入模板名称！"));
         return;
     }
+    for (int row = 1; row < GridAdmin->RowCount(); ++row)
+        if (!CheckGridAmount(GridAdmin, kColAmount, row))
+            return;
     TGlobalObject &global = *VtGlobalObject();
     VtInTrans(global, kUnit, QStringLiteral("TEnterTemplateForm.atsavetempExecute"), [&] {
         // Counted before this template is written: the first one saved

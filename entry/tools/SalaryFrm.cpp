@@ -128,8 +128,8 @@ TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
     gridmain->SetSortOnHeaderClick(false);
     gridmain->SetColWidths(kColKey, 0);
     gridmain->SetColWidths(kColKind, 160);
-    // A typed amount shows as money; the calculator and RowAmount read the
-    // "," back.
+    // A typed amount shows as money; the calculator and RowAmount read it
+    // back.
     gridmain->SetMoneyColumn(kColAmount, 2);
     gridmain->horizontalHeader()->setStretchLastSection(true);
     gridmain->setMinimumHeight(gridmain->DefaultRowHeight() * 9);
@@ -252,8 +252,8 @@ void TSalaryForm::LoadMemberRows(const QString &AMember)
 
 Money TSalaryForm::RowAmount(int ARow) const
 {
-    // Commas and full-width digits are read as the user typed them.
-    return Money::FromDouble(TextToFloat(gridmain->Cells(kColAmount, ARow).trimmed()));
+    // As the cell shows it (a save refuses a text that reads as no amount).
+    return gridmain->CellAmount(kColAmount, ARow).value_or(Money());
 }
 
 bool TSalaryForm::VerifySalary()
@@ -271,6 +271,10 @@ bool TSalaryForm::VerifySalary()
         HintError(vclpayee, QStringLiteral("请选择人员！"));
         return false;
     }
+    // A contribution whose amount does not read would be left unpaid.
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        if (!CheckGridAmount(gridmain, kColAmount, row))
+            return false;
     if (rbnnet->isChecked()) {
         if (vclnetamount->Value() <= 0) {
             HintError(vclnetamount, QStringLiteral("请输入税后工资！"));

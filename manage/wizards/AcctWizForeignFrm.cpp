@@ -22,20 +22,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-// An amount cell as the calculator leaves it ("1,234.50"); 0 for empty.
-Money CellMoney(const QString &text)
-{
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    if (plain.isEmpty())
-        return Money();
-    return Money::Parse(plain).value_or(Money());
-}
-
-} // namespace
-
 TAcctWizForeignForm::TAcctWizForeignForm(QWidget *owner) : TAcctWizBaseForm(owner)
 {
     setObjectName(QStringLiteral("AcctWizForeignForm"));
@@ -79,9 +65,9 @@ TAcctWizForeignForm::TAcctWizForeignForm(QWidget *owner) : TAcctWizBaseForm(owne
     // A typed amount is shown as money (right-aligned, thousands grouped);
     // a text that is no amount stays as typed.
     const auto showMoney = [this](int ACol, int ARow) {
-        QString text = GridHold->Cells(ACol, ARow).trimmed();
-        text.remove(QLatin1Char(','));
-        if (const std::optional<Money> value = Money::Parse(text); value && !text.isEmpty())
+        if (GridHold->Cells(ACol, ARow).trimmed().isEmpty())
+            return;
+        if (const std::optional<Money> value = GridHold->CellAmount(ACol, ARow))
             GridHold->SetMoneyCell(ACol, ARow, *value);
     };
     AmountLink->OnLeave = showMoney;
@@ -156,9 +142,12 @@ bool TAcctWizForeignForm::ReadHoldings(QList<THolding> &AHoldings, QString &AErr
     TAccount *accounts = AcctList(global);
     for (int r = 1; r < GridHold->RowCount(); ++r) {
         const QString currName = GridHold->Cells(hcCurr, r).trimmed();
-        const Money amount = CellMoney(GridHold->Cells(hcAmount, r));
+        const std::optional<Money> amount = GridHold->CellAmount(hcAmount, r, &AError);
+        const std::optional<Money> paid = GridHold->CellAmount(hcPaid, r, &AError);
+        if (!amount || !paid)
+            return false;
         // Rows without a currency or an amount hold nothing.
-        if (currName.isEmpty() || amount.IsZero())
+        if (currName.isEmpty() || amount->IsZero())
             continue;
         const int curr = global.CurrencyList()->GetIDByName(currName);
         if (curr < global.Code().SC_CurrencyLow()) {
@@ -174,7 +163,7 @@ bool TAcctWizForeignForm::ReadHoldings(QList<THolding> &AHoldings, QString &AErr
                 return false;
             }
         }
-        AHoldings << THolding{r, curr, amount, source, CellMoney(GridHold->Cells(hcPaid, r))};
+        AHoldings << THolding{r, curr, *amount, source, *paid};
     }
     return true;
 }

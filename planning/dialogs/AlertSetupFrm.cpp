@@ -66,10 +66,10 @@ QString PriceText(Money AValue)
     return AValue.IsZero() ? QString() : VtFormatMoney(AValue, VtPriceDecimals);
 }
 
-// A typed limit: commas and full-width digits are read, anything else is 0.
+// A typed limit, read as the amount edits read it; anything else is 0.
 Money LimitOfText(const QString &AText)
 {
-    return Money::FromDouble(TextToFloat(AText.trimmed()));
+    return VtAmountFromText(AText).value_or(Money());
 }
 
 VtGrid *NewGrid(QWidget *parent, const char *name)

@@ -339,9 +339,7 @@ void TGoalListDlgForm::SaveAccounts()
         if (!GridAcct->GetCheckBoxState(acCheck, row, checked) || !checked)
             continue;
         const int way = VtGoalWayOfText(GridAcct->Cells(acWay, row));
-        QString text = GridAcct->Cells(acValue, row).trimmed();
-        text.remove(QLatin1Char(','));
-        const Money value = way == 0 ? Money() : Money::Parse(text).value_or(Money());
+        const Money value = way == 0 ? Money() : GridAcct->CellAmount(acValue, row).value_or(Money());
         global.ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES "
                                       "(:GoalID,:AcctID,:AcctValue,:CalcWay)"),
                        QVariantList{FTempObject->ID(), GridAcct->Cells(acID, row).toInt(), ToVariant(value), way});

@@ -280,6 +280,28 @@ private slots:
         QCOMPARE(InsureAccounts(b).size(), 2);
     }
 
+    // A contribution whose text reads as no amount ("12,5" is neither 12.5
+    // nor 125) refuses the salary at its row: nothing is entered, no
+    // contribution is left unpaid.
+    void anAmountThatDoesNotReadRefusesTheSalary()
+    {
+        EntryBook b;
+        AddMember(b, QStringLiteral("张三"));
+        b.G()->InexCategoryList()->FastNewItem(QStringLiteral("工资"), 0);
+        QString balloon;
+        SalaryRunner runner([&](TSalaryForm &f) {
+            FillHead(f, QStringLiteral("张三"), QStringLiteral("7000"));
+            EditGridCell(f.gridmain, 2, 1, QStringLiteral("1,000"));
+            EditGridCell(f.gridmain, 2, 2, QStringLiteral("12,5"));
+            Press(f, "btnOK");
+            balloon = LastBalloonText(f);
+        });
+        QVERIFY(!ShowSalaryDlg());
+        QCOMPARE(balloon, QStringLiteral("第2行：金额必须是有效的数字"));
+        QCOMPARE(Records(b, ttIncome), QStringList());
+        QCOMPARE(Records(b, ttInsurePay), QStringList());
+    }
+
     // A contribution shows as money once typed, and what is saved is the
     // amount typed, also after its cell was opened again (the editor offers
     // the plain figure) and left as it was.

@@ -240,6 +240,35 @@ private slots:
         QCOMPARE(shown, (QStringList{"x|2024-03-15|工资卡|工资收入|8,200.00|单位", "x|2024-03-15|现金|早午晚餐|600.00|"}));
     }
 
+    // An amount whose text reads as no amount ("12,5") stops the batch and
+    // the template's save at its row: nothing is entered or saved.
+    void anAmountThatDoesNotReadIsRefused()
+    {
+        EntryBook b;
+        AddTemplate(b, 1, QStringLiteral("每月固定"), true,
+                    {{b.bank->ID(), kSalary, "8000", QString()}, {b.cash->ID(), kRent, "2500", QString()}});
+        AnsweringMessages messages;
+        QString entering;
+        QString saving;
+        TemplateRunner runner([&](TEnterTemplateForm &f) {
+            EditGridCell(f.GridEnter, 4, 2, QStringLiteral("12,5"));
+            Press(f, "atsaveenter");
+            entering = LastBalloonText(f);
+            f.pgcmain->setCurrentIndex(1);
+            PickName(f, f.vcladmintempname, QStringLiteral("每月固定"));
+            Press(f, "atmodtemp");
+            EditGridCell(f.GridAdmin, 4, 1, QStringLiteral("8,2"));
+            Press(f, "atsavetemp");
+            saving = LastBalloonText(f);
+        });
+        ShowEnterTemplateDlg(0);
+        QCOMPARE(entering, QStringLiteral("第2行：金额必须是有效的数字"));
+        QCOMPARE(saving, QStringLiteral("第1行：金额必须是有效的数字"));
+        QCOMPARE(messages.messages, QStringList());
+        QCOMPARE(RecordCount(b), 0);
+        QCOMPARE(Details(b, 1), (QStringList{"bank|salary|8000|", "cash|rent|2500|"}));
+    }
+
     // "设为默认模板" moves the default; ticked with no name it leaves none.
     void settingTheDefault()
     {

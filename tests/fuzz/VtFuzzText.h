@@ -1,7 +1,8 @@
 // One input of the text harness: the typed and imported amount and date
-// readers. What the strict readers of outside data accept must be what they
-// say: a date is a real day that reads back from its own text, an amount is
-// within the book's limit and reads back the same; anything else aborts.
+// readers, and the reader of the grids' money cells. What the strict readers
+// of outside data accept must be what they say: a date is a real day that
+// reads back from its own text, an amount is within the book's limit and
+// reads back the same; anything else aborts.
 #pragma once
 
 #include "VtOutsideText.h"
@@ -35,10 +36,23 @@ inline void RunOutsideReaders(const QString &text)
     }
 }
 
+// The reader of typed amounts and of the money cells of grids: it takes
+// whatever the entry reader takes, as the same amount, and a figure a grid
+// shows (VtFormatMoney, to the last place) reads back as itself.
+inline void RunCellReader(const QString &text)
+{
+    const std::optional<Money> cell = VtMoneyFromText(text);
+    if (const std::optional<Money> typed = VtAmountFromText(text); typed && cell != typed)
+        std::abort();
+    if (cell && VtMoneyFromText(VtFormatMoney(*cell, 4)) != cell)
+        std::abort();
+}
+
 inline void RunText(const QByteArray &bytes)
 {
     const QString text = QString::fromUtf8(bytes);
     RunOutsideReaders(text);
+    RunCellReader(text);
     (void)QifReadAmount(text);
     (void)QifReadDate(text, TQifDayOrder::MonthFirst);
     (void)QifReadDate(text, TQifDayOrder::DayFirst);

@@ -220,6 +220,12 @@ private slots:
         QTest::newRow("adjustment and transfer")
             << QStringList{QStringLiteral("美元|1000||"), QStringLiteral("港币|500|现金|450")} << ""
             << QStringList{QStringLiteral("50000002=1000"), QStringLiteral("50000003=500")} << "450" << 2;
+        QTest::newRow("amounts typed with separators")
+            << QStringList{QStringLiteral("美元|1,000||"), QStringLiteral("港币|1,500|现金|1,350")} << ""
+            << QStringList{QStringLiteral("50000002=1000"), QStringLiteral("50000003=1500")} << "1350" << 2;
+        QTest::newRow("an amount that does not read")
+            << QStringList{QStringLiteral("美元|10||"), QStringLiteral("港币|12,5||")}
+            << "第2行：金额必须是有效的数字" << QStringList{} << "0" << 0;
         QTest::newRow("an amount of 0 posts nothing, source or not")
             << QStringList{QStringLiteral("美元|0|现金|100"), QStringLiteral("|300||")} << "" << QStringList{} << "0" << 0;
         QTest::newRow("no rows: no balance") << QStringList{} << "" << QStringList{} << "0" << 0;
@@ -272,10 +278,12 @@ private slots:
                     QTest::keyClick(editor, Qt::Key_Return);
                     // The link writes the cell on its next turn.
                     QCoreApplication::processEvents();
-                    // Amounts come back as money.
+                    // Amounts come back as money; a text that reads as no
+                    // amount stays as typed.
                     const bool amount = c == TAcctWizForeignForm::hcAmount || c == TAcctWizForeignForm::hcPaid;
+                    const std::optional<Money> typed = amount ? VtAmountFromText(cells[c]) : std::nullopt;
                     QCOMPARE(w->GridHold->Cells(c, r + 1).trimmed(),
-                             amount ? VtFormatMoney(Money::Parse(cells[c]).value()) : cells[c].trimmed());
+                             typed ? VtFormatMoney(*typed) : cells[c].trimmed());
                 }
             }
             Next(w);

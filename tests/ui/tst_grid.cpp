@@ -2,6 +2,7 @@
 
 #include "GridTestKit.h"
 #include "VtGrid.h"
+#include "VtGridMoneyShown.h"
 #include "VtQuantity.h"
 #include "VtIniFile.h"
 #include "VtProgram.h"
@@ -280,6 +281,45 @@ private slots:
         QCOMPARE(grid.FontColor(1, 1) == QColor::fromRgb(VtThemeColor::Negative), negative);
         grid.SetCells(0, 1, given); // a plain column keeps the text
         QCOMPARE(grid.Cells(0, 1), given);
+    }
+
+    // A typed amount reads as the amount edits read it, in the look a money
+    // column shows, the exact amount and the amount a save takes: thousands
+    // in threes, full-width digits, a currency sign; "12,5" is no amount
+    // (never 125) and stays as typed; past the entry limit a save refuses.
+    void typedAmountsReadAsTheEditsRead_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("error"); // of CellAmount; none: it reads as money
+        QTest::newRow("separators") << "1,000" << "1,000.00" << "1000" << "";
+        QTest::newRow("plain") << "1000.5" << "1,000.50" << "1000.5" << "";
+        QTest::newRow("full-width") << QString::fromUtf8("１，２００．５") << "1,200.50" << "1200.5" << "";
+        QTest::newRow("currency sign") << QString::fromUtf8("￥-1,234.56") << "-1,234.56" << "-1234.56" << "";
+        QTest::newRow("blank") << "" << "" << "0" << "";
+        QTest::newRow("separator out of place") << "12,5" << "12,5" << "0" << "第1行：金额必须是有效的数字";
+        QTest::newRow("text") << "合计" << "合计" << "0" << "第1行：金额必须是有效的数字";
+        QTest::newRow("beyond the entry limit")
+            << "200000000000" << "200,000,000,000.00" << "200000000000"
+            << "第1行：金额超出可记录的范围：金额的绝对值必须小于100,000,000,000.00";
+    }
+    void typedAmountsReadAsTheEditsRead()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, money);
+        QFETCH(QString, error);
+        QCOMPARE(VtShownMoneyText(typed), shown);
+        VtGrid grid;
+        Fill(grid, {"金额"}, {{typed}});
+        QCOMPARE(grid.CellMoney(0, 1).ToString(), money);
+        QString refusal;
+        const std::optional<Money> amount = grid.CellAmount(0, 1, &refusal);
+        QCOMPARE(refusal, error);
+        QCOMPARE(amount.has_value(), error.isEmpty());
+        if (amount)
+            QCOMPARE(amount->ToString(), money);
     }
 
     // Cells there before the column became one are formatted at once, the

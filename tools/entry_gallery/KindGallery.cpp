@@ -141,7 +141,7 @@ int main(int argc, char **argv)
         Type(f, "vclamounta", QStringLiteral("5000"));
         Click(f, "cbxmultiacct");
         Cell(f, "gridmain", 1, 1, QStringLiteral("现金"));
-        Cell(f, "gridmain", 2, 1, QStringLiteral("3000"));
+        Cell(f, "gridmain", 2, 1, QStringLiteral("3,000"));
         Cell(f, "gridmain", 1, 2, QStringLiteral("工资卡"));
         Cell(f, "gridmain", 2, 2, QStringLiteral("2000"));
         Type(f, "vclcomment", QStringLiteral("琴凳和调音"));

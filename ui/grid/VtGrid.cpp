@@ -5,6 +5,7 @@
 #include "VtProgram.h"
 #include "VtQuantity.h"
 #include "VtTheme.h"
+#include "VtUtils.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,17 +54,6 @@ bool CellNumber(const QString &text, double &value)
     bool ok = false;
     value = t.toDouble(&ok);
     return ok && std::isfinite(value);
-}
-
-// The amount a money column reads in a text: a decimal, "," ignored; none
-// for a blank or other text.
-std::optional<Money> MoneyText(const QString &text)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    t.remove(QLatin1Char(','));
-    return Money::Parse(t);
 }
 
 // The captions of key columns: a page keeps a row's transaction ID or type
@@ -477,7 +467,7 @@ void VtGrid::SetCells(int ACol, int ARow, const QString &AText)
     if (!it)
         return;
     const int places = MoneyColumnDecimals(ACol);
-    const std::optional<Money> amount = places >= 0 ? MoneyText(AText) : std::nullopt;
+    const std::optional<Money> amount = places >= 0 ? VtMoneyFromText(AText) : std::nullopt;
     if (!amount) {
         it->setText(AText);
         if (it->data(kMoneyRole).isValid())
@@ -537,9 +527,20 @@ Money VtGrid::CellMoney(int ACol, int ARow) const
     const QVariant exact = it->data(kMoneyRole);
     if (exact.isValid())
         return exact.value<Money>();
-    QString t = it->text().trimmed();
-    t.remove(QLatin1Char(','));
-    return Money::Parse(t).value_or(Money());
+    return VtMoneyFromText(it->text()).value_or(Money());
+}
+
+std::optional<Money> VtGrid::CellAmount(int ACol, int ARow, QString *AError) const
+{
+    const QString text = Cells(ACol, ARow);
+    if (text.trimmed().isEmpty())
+        return Money();
+    QString reason;
+    if (VtAmountFromText(text, &reason))
+        return CellMoney(ACol, ARow);
+    if (AError)
+        *AError = QStringLiteral("第%1行：").arg(ARow) + reason;
+    return std::nullopt;
 }
 
 void VtGrid::SetHeaders(const QStringList &AHeaders)

@@ -167,9 +167,15 @@ public:
     void SetSortOnHeaderClick(bool AValue) { FSortOnHeaderClick = AValue; }
 
     // ---- amounts: the exact amount a money cell was given (SetMoneyCell
-    // keeps it beside the rounded text); for other cells the text read as a
-    // decimal, "," ignored. Zero for a blank or unreadable cell.
+    // keeps it beside the rounded text); for other cells the text read as
+    // the money editors read it (VtMoneyFromText: "1,000" is 1000, "12,5" no
+    // amount). Zero for a blank or unreadable cell.
     Money CellMoney(int ACol, int ARow) const;
+    // A typed amount of a cell, read as the amount edits read it
+    // (VtAmountFromText) and kept exactly (CellMoney): 0 for a blank cell;
+    // empty for text that reads as no amount or passes the entry limit, with
+    // "第2行：" and the reason in AError.
+    std::optional<Money> CellAmount(int ACol, int ARow, QString *AError = nullptr) const;
 
     // ---- grouping: the rows are taken as they stand (no sorting); each run
     // of consecutive data rows with the same text in ACol becomes a group

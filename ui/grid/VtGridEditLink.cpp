@@ -3,6 +3,7 @@
 #include "VtGrid.h"
 #include "VtListCombo.h"
 #include "VtTBXControlsEdit.h"
+#include "VtUtils.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -74,12 +75,8 @@ void TVtGridEditLink::setEditorData(QWidget *editor, const QModelIndex &index) c
     // An amount of a money column is edited as the plain figure it holds
     // ("1440", not the shown "1,440.00"), which every amount edit takes.
     QString text = index.data(Qt::DisplayRole).toString();
-    if (FGrid->MoneyColumnDecimals(FCol) >= 0) {
-        QString plain = text.trimmed();
-        plain.remove(QLatin1Char(','));
-        if (!plain.isEmpty() && Money::Parse(plain))
-            text = FGrid->CellMoney(FCol, index.row() + 1).ToString();
-    }
+    if (FGrid->MoneyColumnDecimals(FCol) >= 0 && VtMoneyFromText(text))
+        text = FGrid->CellMoney(FCol, index.row() + 1).ToString();
     edit->setText(text);
     edit->selectAll();
 }

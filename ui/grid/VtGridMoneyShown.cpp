@@ -4,20 +4,12 @@
 #include "VtGridEditLink.h"
 #include "VtMoney.h"
 #include "VtTheme.h"
+#include "VtUtils.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-std::optional<Money> AmountOf(const QString &AText)
-{
-    QString t = AText.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    t.remove(QLatin1Char(','));
-    return Money::Parse(t);
-}
 
 class TVtMoneyShownDelegate : public TVtItemDelegate
 {
@@ -40,7 +32,7 @@ public:
         // negative amount reads as one.
         if (AIndex.data(Qt::ForegroundRole).isValid())
             return;
-        const std::optional<Money> amount = AmountOf(AIndex.data(Qt::DisplayRole).toString());
+        const std::optional<Money> amount = VtMoneyFromText(AIndex.data(Qt::DisplayRole).toString());
         if (amount && amount->Raw() < 0) {
             const QColor negative = QColor::fromRgb(VtThemeColor::Negative);
             AOption->palette.setColor(QPalette::Text, negative);
@@ -56,7 +48,7 @@ private:
 
 QString VtShownMoneyText(const QString &AText, int ADecimals)
 {
-    const std::optional<Money> amount = AmountOf(AText);
+    const std::optional<Money> amount = VtMoneyFromText(AText);
     return amount ? VtFormatMoney(*amount, std::clamp(ADecimals, 0, 4)) : AText;
 }
 

@@ -5,6 +5,7 @@
 
 #include "VtDialogs.h"
 #include "VtFormDisplay.h"
+#include "VtGrid.h"
 #include "VtHintballoon.h"
 #include "VtTheme.h"
 #include "VtUiServices.h"
@@ -416,6 +417,17 @@ bool TModalForm::CheckTypedFields()
         return false;
     }
     return true;
+}
+
+bool TModalForm::CheckGridAmount(VtGrid *AGrid, int ACol, int ARow)
+{
+    QString error;
+    if (AGrid->CellAmount(ACol, ARow, &error))
+        return true;
+    AGrid->setCurrentCell(ARow - 1, ACol);
+    AGrid->ScrollToRow(ARow);
+    HintError(AGrid, error);
+    return false;
 }
 
 QWidget *VtFirstRefusedField(QWidget *AParent, QString *AError)

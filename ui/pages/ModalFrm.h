@@ -34,6 +34,7 @@ class QDialogButtonBox;
 class QFormLayout;
 class QFrame;
 class QPushButton;
+class VtGrid;
 
 class TModalForm : public QDialog
 {
@@ -54,6 +55,10 @@ public:
     // 确定 runs it before OkClicked; dialogs with buttons of their own run
     // it before they save.
     bool CheckTypedFields();
+    // A money cell of a grid whose text reads as no amount
+    // (VtGrid::CellAmount): the cell becomes current and the grid is refused
+    // with "第2行：" and the reason. True for a blank cell or an amount.
+    bool CheckGridAmount(VtGrid *AGrid, int ACol, int ARow);
     // The field HintError marked last, until the mark goes.
     QWidget *ErrorField() const { return FErrorField; }
     TVtHintBalloon *ErrorBalloon() const { return FErrorBalloon; }
