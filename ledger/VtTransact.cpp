@@ -684,7 +684,7 @@ bool TTransact::FitRules()
         FRulesErrorMsg = QStringLiteral("主账户不支持此类交易");
         return false;
     }
-    if (!FitAmountTexts(AmountList, true))
+    if (!FitAmountTexts(AmountList, true) || !FitMoneyListTotal())
         return false;
     const TAcctBasicItem *b = FindAccount(FAcctIDB);
     if (!b)
@@ -1072,6 +1072,13 @@ bool TTransact::Delete()
 
 void TTransact::DoBeforeAdd() {}
 
+std::optional<Money> TTransact::MoneyListAmount() const
+{
+    if (!FMoneyListType)
+        return std::nullopt;
+    return FDebitA + FCreditA;
+}
+
 // --- record rows ---------------------------------------------------------------------------
 
 void TTransact::InsertRecordRow()
@@ -1361,6 +1368,28 @@ bool TTransact::FitAmountTexts(const QStringList &texts, bool allowEmpty)
         }
     }
     return true;
+}
+
+bool TTransact::FitMoneyListTotal()
+{
+    // A list stands for money lines only on a master, or on a single record
+    // that Modify turns into one.
+    if (FRecordAttr != raMultiMaster && FRecordAttr != raSingle)
+        return true;
+    Money lines;
+    bool posted = false;
+    for (int i = 0; i < AcctList.size(); ++i) {
+        if (!IsAccount(TextToInt(AcctList.at(i))))
+            continue;
+        posted = true;
+        lines += TextToMoney(AmountList.value(i));
+    }
+    const std::optional<Money> amount = posted ? MoneyListAmount() : std::nullopt;
+    if (!amount || lines == *amount)
+        return true;
+    FRulesErrorMsg = QStringLiteral("资金账户金额合计（%1）与交易金额（%2）不符")
+                         .arg(VtFormatMoney(lines), VtFormatMoney(*amount));
+    return false;
 }
 
 Money TTransact::GetMultiAmount() const

@@ -29,6 +29,7 @@
 #include "VtAccount.h"
 
 #include <QSet>
+#include <optional>
 
 class TTransact;
 
@@ -327,6 +328,11 @@ public:
     void SetSystemCategory(int value) { FSystemCategory = value; }
     TEnterWay CashEnterWay() const { return FCashEnterWay; }
     void SetCashEnterWay(TEnterWay value) { FCashEnterWay = value; }
+    // The type keeps its money accounts in AcctList/AmountList (set by the
+    // class, never stored): the lines of the list must then add up to what
+    // the record moves (MoneyListAmount).
+    bool MoneyListType() const { return FMoneyListType; }
+    void SetMoneyListType(bool value) { FMoneyListType = value; }
     const TDateTime &CreateTime() const { return FCreateTime; }
     void SetCreateTime(const TDateTime &value) { FCreateTime = value; }
     const TDateTime &UpdateTime() const { return FUpdateTime; }
@@ -369,6 +375,12 @@ protected:
     virtual void AddSysCategoryBill();
     // Run by Add before AddRecord; nothing in the base.
     virtual void DoBeforeAdd();
+    // What the money accounts of a multi-account record move together, so
+    // what their lines must add up to: side A's amount for a money-list type
+    // (MoneyListType); a type that moves another figure says so. Empty where
+    // nothing is compared: a type without a money list, or one whose lines
+    // the ledger fills itself (DoBeforeAdd).
+    virtual std::optional<Money> MoneyListAmount() const;
 
     // --- helpers of the postings --------------------------------------------------
     // The account of that ID in the book's account list; none for any other ID.
@@ -409,6 +421,10 @@ protected:
     // Every text reads as an amount (blank ones too when AllowEmpty); false
     // with the reason as the rules' message otherwise.
     bool FitAmountTexts(const QStringList &texts, bool allowEmpty);
+    // The lines of the money list add up to MoneyListAmount; false with the
+    // two figures in the rules' message otherwise. A list that names no
+    // account posts no money line and is not compared.
+    bool FitMoneyListTotal();
     // The category of a category line is one the book holds; false with
     // "收支类型必须设置" otherwise.
     bool FitCategory(int categoryId);
@@ -498,6 +514,7 @@ private:
     QStringList FTranList;
     QStringList FDetailList;
     TEnterWay FCashEnterWay = ewDebit;
+    bool FMoneyListType = false;
     TDateTime FCreateTime;
     TDateTime FUpdateTime;
     QString FRulesErrorMsg;

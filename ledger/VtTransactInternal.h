@@ -48,6 +48,7 @@ inline void MakeMultiMaster(TTransact &t, TTranType type, int systemCategory, TE
     t.SetSystemCategory(systemCategory);
     t.SetRecordAttr(raMultiMaster);
     t.SetCashEnterWay(way);
+    t.SetMoneyListType(true);
 }
 
 // Why an entry whose money comes or goes through side B cannot use that

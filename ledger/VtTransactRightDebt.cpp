@@ -84,6 +84,15 @@ TLoanInstalment NextLoanInstalment(TGlobalObject &global, TAcctRightDebtItem &lo
     return next;
 }
 
+std::optional<Money> TRightDebtRepayTransact::MoneyListAmount() const
+{
+    // As FillNextInstalment tells an instalment left empty.
+    const Money typed = FGathering ? CreditA() : DebitA();
+    if (FFillsInstalment && ActionState() != asUpdate && typed.IsZero() && Fee().IsZero())
+        return std::nullopt;
+    return DebitA() + CreditA() + Fee();
+}
+
 void TRightDebtRepayTransact::FillNextInstalment()
 {
     auto *loan = dynamic_cast<TAcctRightDebtItem *>(FindAccount(AcctIDA()));
@@ -133,6 +142,7 @@ TRightDebtPeriodGatherTransact::TRightDebtPeriodGatherTransact(TGlobalObject *gl
 {
     MakeMultiMaster(*this, ttPeriodGather, 936, ewDebit);
     SetCapitalAsGainLosss(true);
+    FFillsInstalment = true;
 }
 
 void TRightDebtPeriodGatherTransact::DoBeforeAdd()
@@ -144,6 +154,7 @@ TRightDebtPeriodPayTransact::TRightDebtPeriodPayTransact(TGlobalObject *global) 
 {
     MakeMultiMaster(*this, ttPeriodPay, 937, ewCredit);
     SetCapitalAsGainLosss(true);
+    FFillsInstalment = true;
 }
 
 void TRightDebtPeriodPayTransact::DoBeforeAdd()
@@ -225,6 +236,11 @@ void TRightDebtReimburseTransact::AddBill()
     const bool expense = categories && categories->GetCategoryType(CategoryID()) != 0;
     AddCategoryLine(CategoryID(), 0, GetCurrIDA(), expense ? difference : Money(), expense ? Money() : difference,
                     true, true);
+}
+
+std::optional<Money> TRightDebtReimburseTransact::MoneyListAmount() const
+{
+    return Amount();
 }
 
 void TRightDebtReimburseTransact::DeleteRecord()

@@ -51,10 +51,15 @@ protected:
     TRightDebtRepayTransact(TGlobalObject *global, bool gathering);
     void AddBill() override;
     void AddSysCategoryBill() override;
+    // The money moves principal and interest together.
+    std::optional<Money> MoneyListAmount() const override;
     // Fills an instalment left empty with the loan's next instalment
     // (NextLoanInstalment): principal, interest (Fee), date and the money
     // amounts.
     void FillNextInstalment();
+    // An instalment: added with neither principal nor interest, it takes
+    // them from the schedule (DoBeforeAdd runs FillNextInstalment).
+    bool FFillsInstalment = false;
 
 private:
     bool FGathering;
@@ -122,8 +127,9 @@ public:
     explicit TRightDebtPayForRepaidTransact(TGlobalObject *global = nullptr);
 };
 
-// The reimbursement of advances: Amount is the sum advanced; a difference to
-// the money received goes to CategoryID. Removing it opens its advances again.
+// The reimbursement of advances: CreditA is the sum advanced, Amount the
+// money received; the difference goes to CategoryID. Removing it opens its
+// advances again.
 class TRightDebtReimburseTransact : public TTransferTransact
 {
 public:
@@ -132,4 +138,5 @@ public:
 protected:
     void AddBill() override;
     void DeleteRecord() override;
+    std::optional<Money> MoneyListAmount() const override;
 };

@@ -410,6 +410,29 @@ private slots:
             << "收支类别与金额借贷方向不匹配";
         QTest::newRow("expense against a debt without a category")
             << int(ttRightDebtInex) << "loan" << "" << "0 80 0 0 0" << 0 << 0 << "" << "" << "收支类型必须设置";
+        // The money accounts of a multi-account entry move what the entry
+        // does, no more and no less.
+        QTest::newRow("valuable bought for more than the money paid")
+            << int(ttValuableBuy) << "gem" << "" << "1500 0 0 0 0" << 0 << 0 << "bank:500" << ""
+            << "资金账户金额合计（500.00）与交易金额（1,500.00）不符";
+        QTest::newRow("valuable sold for less than the money received")
+            << int(ttValuableSell) << "gem" << "" << "0 1000 0 0 0" << 0 << 0 << "cash:600 bank:500" << ""
+            << "资金账户金额合计（1,100.00）与交易金额（1,000.00）不符";
+        QTest::newRow("lent from two accounts short of the loan")
+            << int(ttLend) << "loan" << "" << "300 0 0 0 0" << 0 << 0 << "cash:200 bank:50" << ""
+            << "资金账户金额合计（250.00）与交易金额（300.00）不符";
+        QTest::newRow("collection whose money leaves out the interest")
+            << int(ttGather) << "loan" << "" << "0 300 0 0 10" << 0 << 0 << "cash:200 bank:100" << ""
+            << "资金账户金额合计（300.00）与交易金额（310.00）不符";
+        QTest::newRow("repayment whose money counts the interest twice")
+            << int(ttPay) << "mortgage" << "" << "300 0 0 0 10" << 0 << 0 << "bank:320" << ""
+            << "资金账户金额合计（320.00）与交易金额（310.00）不符";
+        QTest::newRow("instalment typed against other money")
+            << int(ttPeriodPay) << "mortgage" << "" << "700 0 0 0 0" << 0 << 0 << "cash:123" << ""
+            << "资金账户金额合计（123.00）与交易金额（700.00）不符";
+        QTest::newRow("reimbursement whose money is not the amount received")
+            << int(ttReimburse) << "loan" << "" << "0 100 0 0 0" << 0 << 0 << "cash:90" << "80"
+            << "资金账户金额合计（90.00）与交易金额（80.00）不符";
     }
 
     void refusals()
@@ -565,33 +588,36 @@ private slots:
         QCOMPARE(Text(second->TranDate()), QStringLiteral("2024-05-01"));
     }
 
-    // Figures the user typed stand: a principal, or only an interest.
+    // Figures the user typed stand: a principal, or only an interest, with
+    // the money that moves them.
     void typedInstalmentKeepsItsFigures_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("amounts");
-        QTest::newRow("principal paid") << int(ttPeriodPay) << "700 0 0 0 0";
-        QTest::newRow("interest only paid") << int(ttPeriodPay) << "0 0 0 0 40";
-        QTest::newRow("principal gathered") << int(ttPeriodGather) << "0 700 0 0 0";
+        QTest::addColumn<QString>("cash");
+        QTest::newRow("principal paid") << int(ttPeriodPay) << "700 0 0 0 0" << "700";
+        QTest::newRow("interest only paid") << int(ttPeriodPay) << "0 0 0 0 40" << "40";
+        QTest::newRow("principal gathered") << int(ttPeriodGather) << "0 700 0 0 0" << "700";
     }
 
     void typedInstalmentKeepsItsFigures()
     {
         QFETCH(int, type);
         QFETCH(QString, amounts);
+        QFETCH(QString, cash);
         AssetBook m;
         std::unique_ptr<TTransact> borrow =
             Make(m, {{int(ttBorrow), "mortgage", "bank", "", "", "0 12000 12000 0 0", 0, 0}, "", ""});
         QVERIFY(borrow->Add());
         const QString account = type == int(ttPeriodPay) ? "mortgage" : "loan";
-        std::unique_ptr<TTransact> t = Make(m, {{type, account, "", "", "", amounts, 0, 0}, "cash:123", ""});
+        std::unique_ptr<TTransact> t = Make(m, {{type, account, "", "", "", amounts, 0, 0}, "cash:" + cash, ""});
         QVERIFY(t->Add());
         const QStringList v = amounts.split(QLatin1Char(' '));
         QCOMPARE(t->DebitA(), M(v.at(0)));
         QCOMPARE(t->CreditA(), M(v.at(1)));
         QCOMPARE(t->Fee(), M(v.at(4)));
         QCOMPARE(Text(t->TranDate()), QStringLiteral("2024-03-10"));
-        QCOMPARE(t->AmountList, QStringList{"123"});
+        QCOMPARE(t->AmountList, QStringList{cash});
     }
 
     // --- multi-account entries -------------------------------------------------------------
@@ -651,6 +677,29 @@ private slots:
         QCOMPARE(Count(m.book, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE BillID=:B"), QVariantList{t->BillID()}), 0);
         QCOMPARE(m.AllBalances(), QStringLiteral("cash=0/0 bank=-1000/-1000 loan=0/0 debt=0/0 policy=0/0 "
                                                  "pure=0/0 gem=0/0 mortgage=0/0"));
+        QCOMPARE(m.Disagreements(), QStringList());
+    }
+
+    // A modify whose money no longer adds up to the entry is refused and
+    // leaves the stored entry as it was; a list that names no account posts
+    // no money line and is not compared (a dialog's single picker left
+    // empty hands over "0").
+    void multiAccountMoneyMustAddUp()
+    {
+        AssetBook m;
+        std::unique_ptr<TTransact> t =
+            Make(m, {{int(ttValuableBuy), "gem", "", "", "", "1500 0 0 0 0", 0, 0}, "cash:1000 bank:500", ""});
+        QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
+        const QString footprint = m.Footprint();
+        m.SetMoney(*t, QStringLiteral("bank:500"));
+        QVERIFY(!t->Modify());
+        QCOMPARE(t->RulesErrorMsg(), QStringLiteral("资金账户金额合计（500.00）与交易金额（1,500.00）不符"));
+        QCOMPARE(m.Footprint(), footprint);
+
+        std::unique_ptr<TTransact> unnamed = Make(m, {{int(ttLend), "loan", "", "", "", "25 0 0 0 0", 0, 0}, "", ""});
+        unnamed->AcctList = QStringList{QStringLiteral("0")};
+        unnamed->AmountList = QStringList{QStringLiteral("25")};
+        QVERIFY2(unnamed->Add(), qPrintable(unnamed->RulesErrorMsg()));
         QCOMPARE(m.Disagreements(), QStringList());
     }
 

@@ -88,6 +88,18 @@ QString AmountStep(TTranType type)
     }
 }
 
+// The step for a stored record: one paid from several money accounts shows
+// them in the grid, whose total the amount follows, so its first money cell
+// changes.
+QString AmountStepOf(TGlobalObject &g, int tranId)
+{
+    const int moneyRows = NullToInt(g.SqlOneValue(
+        QStringLiteral("SELECT COUNT(*) FROM TranRecord S, TranRecord M WHERE M.TranID=:T AND M.RecordAttr=:Master"
+                       " AND S.BillID=M.BillID AND S.RecordAttr=:Slave"),
+        QVariantList{tranId, int(raMultiMaster), int(raMultiSlave)}));
+    return moneyRows > 1 ? QStringLiteral("gridmain[2,1]+=10") : AmountStep(TTransact::GetTranType(tranId));
+}
+
 // The GUID of a record, which follows it through every save.
 QString GuidOf(TGlobalObject &g, int tranId)
 {
@@ -551,8 +563,7 @@ protected:
         TTempProgram program;
         TBookCopy book(m_fixture->File());
         TAnswering answers(mrYes);
-        const TTranType type = TTransact::GetTranType(tranId);
-        RecordCycle(book.G(), tranId, {AmountStep(type)});
+        RecordCycle(book.G(), tranId, {AmountStepOf(book.G(), tranId)});
     }
 
 private:
