@@ -252,6 +252,8 @@ void TApportTransactForm::btnokClick()
         const QString amountText = GridMaster->Cells(kColAmount, row).trimmed();
         if (blank(dateText) || amountText.isEmpty())
             continue;
+        if (!CheckGridAmount(GridMaster, kColAmount, row))
+            return;
         try {
             // The cell's exact amount, as it shows it.
             periods.append({TextToDateTime(dateText), GridMaster->CellMoney(kColAmount, row)});

@@ -285,6 +285,29 @@ private slots:
         QVERIFY(Spread(b, tranId).isEmpty());
     }
 
+    // A part whose text reads as no amount ("12,5" is neither 12.5 nor 125)
+    // refuses the save at its row; the stored spread stays.
+    void aPartThatDoesNotReadIsRefused()
+    {
+        EntryBook b;
+        const int tranId = StoreInex(b, ttExpense, b.cash, kRent, "0", "1200", Day(2024, 1, 15));
+        ApportRunner first([&](TApportTransactForm &f) {
+            RunTrial(f, 0, QStringLiteral("4"));
+            Press(f, "btnOK");
+        });
+        QVERIFY(ShowApportTransactDlg(tranId, kRent));
+        const QStringList stored = Spread(b, tranId);
+        QString balloon;
+        ApportRunner second([&](TApportTransactForm &f) {
+            EditGridCell(f.GridMaster, 1, 2, QStringLiteral("12,5"));
+            Press(f, "btnOK");
+            balloon = LastBalloonText(f);
+        });
+        QVERIFY(!ShowApportTransactDlg(tranId, kRent));
+        QCOMPARE(balloon, QStringLiteral("第2行：金额必须是有效的数字"));
+        QCOMPARE(Spread(b, tranId), stored);
+    }
+
     // The spread names the category line by its ID: edits of the expense in
     // its own dialog (the comment, then the amount) keep that line, so the
     // spread is still shown (scaled to the new amount, the cents' remainder
