@@ -1,5 +1,6 @@
 // The income and expense book on the two-year fixture book.
 #include "GridTestKit.h"
+#include "VtChartFit.h"
 #include "VtChartPie.h"
 #include "SpendBookFrm.h"
 #include "VtEntryTestKit.h"
@@ -7,6 +8,7 @@
 #include "VtProgram.h"
 #include "VtQueryPlan.h"
 #include "VtSummary.h"
+#include "VtTheme.h"
 #include "VtTransactInvest.h"
 
 #include <QChartView>
@@ -411,4 +413,56 @@ private:
 };
 
 VT_TEST_CLASS(TestSpendBook)
+
+// The pie over the grid in the program's look, as the page host places the
+// page in a window of 1366 x 768, 1024 x 581 and 800 x 600: two years of
+// expenses in eight slices, the pie at its least size or more, its legend
+// inside the strip and every entry it lists whole.
+class TestSpendBookPie : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        VtApplyTheme();
+        RegisterAll();
+        m_book = std::make_unique<TJournalFixture>();
+    }
+    void cleanupTestCase() { m_book.reset(); }
+
+    void pieAtPageSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366, 652);
+        QTest::newRow("1024x581") << QSize(1024, 465);
+        QTest::newRow("800x600") << QSize(800, 484);
+    }
+    void pieAtPageSizes()
+    {
+        QFETCH(QSize, size);
+        // placed as the page host places a page: no layout in between
+        QWidget host;
+        host.resize(size);
+        auto *page = new TSpendBookPage(&host);
+        page->SetAllowSaveGridState(false);
+        page->setGeometry(host.rect());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        page->ActivatePage();
+        const int twoYears = page->cbxdate->findText(QStringLiteral("最近二年"));
+        QVERIFY(twoYears >= 0);
+        page->cbxdate->setCurrentIndex(twoYears);
+        emit page->cbxdate->activated(twoYears);
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        QVERIFY2(page->PieSeries->count() >= 8, qPrintable(Slices(*page).join(QLatin1Char('|'))));
+        QCOMPARE(VtPieMisfit(page->PieSeries->chart()), QString());
+    }
+
+private:
+    std::unique_ptr<TJournalFixture> m_book;
+};
+
+VT_TEST_CLASS(TestSpendBookPie)
 #include "tst_spendbook.moc"

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "VtChart.h"
+#include "VtChartFit.h"
 #include "VtChartPie.h"
 #include "VtMoney.h"
 #include "VtTheme.h"
@@ -17,7 +18,9 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QPieLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QSet>
@@ -114,6 +117,21 @@ QList<TVtChartSeriesData> ValueLines(const QList<QList<double>> &lines, int &poi
     return list;
 }
 
+// Bars added to the chart on a category axis of the categories along the
+// bottom and a value axis on the left.
+QBarCategoryAxis *AddOnAxes(QChart *chart, QBarSeries *bars, const QStringList &categories)
+{
+    chart->addSeries(bars);
+    auto *x = new QBarCategoryAxis(chart);
+    x->append(categories);
+    auto *y = new QValueAxis(chart);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    return x;
+}
+
 // Bar sets side by side with their values over their ends, as the pages
 // draw them.
 QBarSeries *PageBars(QChart *chart, const QList<QList<double>> &sets)
@@ -130,16 +148,35 @@ QBarSeries *PageBars(QChart *chart, const QList<QList<double>> &sets)
     bars->setLabelsVisible(true);
     bars->setLabelsFormat(QStringLiteral("@value"));
     bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    chart->addSeries(bars);
-    auto *x = new QBarCategoryAxis(chart);
-    x->append(categories);
-    auto *y = new QValueAxis(chart);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    bars->attachAxis(x);
-    bars->attachAxis(y);
+    AddOnAxes(chart, bars, categories);
     return bars;
 }
+
+// A year's or years' months as bars on a category axis, one "14/01" a
+// month from January 2014, its labels at the angle a page may give them.
+QBarCategoryAxis *MonthBars(QChart *chart, int months, int angle)
+{
+    auto *bars = new QBarSeries(chart);
+    auto *set = new QBarSet(QStringLiteral("支出"));
+    QStringList categories;
+    for (int i = 0; i < months; ++i) {
+        set->append(1000 + 37 * (i % 7));
+        categories << VtChartMonthLabel(2014 + i / 12, i % 12 + 1);
+    }
+    bars->append(set);
+    QBarCategoryAxis *x = AddOnAxes(chart, bars, categories);
+    x->setLabelsAngle(angle);
+    return x;
+}
+
+// The spending of a book's strip over its grid, eight categories.
+struct SpendShares
+{
+    QStringList Names{QStringLiteral("利息支出"), QStringLiteral("数码装备"), QStringLiteral("旅游度假"),
+                      QStringLiteral("日常用品"), QStringLiteral("早午晚餐"), QStringLiteral("水果零食"),
+                      QStringLiteral("物业管理"), QStringLiteral("其它支出")};
+    QList<double> Values{1030.75, 1200, 700, 1020, 4150, 4880, 1200, 508};
+};
 
 // A pixel within the box of about the colour (text is smoothed at its edges).
 bool AnyPixelNear(const QImage &picture, const QRect &box, const QColor &colour)
@@ -709,6 +746,145 @@ private slots:
         }
     }
 
+    // A pie keeps a least size (four lines of its labels' text across) and
+    // its legend stays inside the chart however small the chart: the legend
+    // goes beside or below the pie where that leaves the pie its size, into
+    // the chart's margins where they give the room, else lists the largest
+    // slices that fit and names the others in its tooltip, each such slice
+    // naming itself under the pointer; grown again, it lists every slice.
+    void pieKeepsALeastSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("listed"); // -1 every slice, 1 some, 0 none
+        // a book's strip over its grid in a window 1366, 1024 and 800 wide
+        QTest::newRow("a book's strip, wide") << QSize(1338, 171) << -1;
+        QTest::newRow("a book's strip, 1024") << QSize(996, 120) << -1;
+        QTest::newRow("a book's strip, 800") << QSize(772, 122) << -1;
+        // one of a report's two cards side by side at 800
+        QTest::newRow("a report's card, 800") << QSize(260, 290) << 1;
+        QTest::newRow("a corner") << QSize(200, 120) << 0;
+    }
+    void pieKeepsALeastSize()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, listed);
+        ShownChart shown(size);
+        QChart *chart = shown.Chart();
+        const SpendShares spend;
+        auto *pie = new QPieSeries(chart);
+        for (int i = 0; i < spend.Names.size(); ++i)
+            pie->append(spend.Names[i], spend.Values[i]);
+        chart->addSeries(pie);
+        chart->legend()->setVisible(true);
+        chart->legend()->setAlignment(Qt::AlignRight);
+        VtFinishChart(chart);
+        QTest::qWait(50);
+        shown.Settle();
+        QCOMPARE(VtPieMisfit(chart), QString());
+        QStringList shownEntries;
+        QList<QPieSlice *> leftOut;
+        for (QLegendMarker *marker : chart->legend()->markers(pie)) {
+            if (marker->isVisible())
+                shownEntries << marker->label();
+            else
+                leftOut << qobject_cast<QPieLegendMarker *>(marker)->slice();
+        }
+        if (listed < 0)
+            QCOMPARE(shownEntries.size(), spend.Names.size());
+        else if (listed == 0)
+            QVERIFY2(shownEntries.isEmpty(), qPrintable(shownEntries.join(QLatin1Char('|'))));
+        else
+            QVERIFY2(!shownEntries.isEmpty() && !leftOut.isEmpty(), qPrintable(shownEntries.join(QLatin1Char('|'))));
+        // A slice the legend leaves out names itself under the pointer.
+        for (QPieSlice *slice : std::as_const(leftOut)) {
+            emit pie->hovered(slice, true);
+            QCOMPARE(QToolTip::text(), VtPieSliceTip(slice));
+            QToolTip::hideText();
+        }
+        // Grown, the legend lists every slice again.
+        shown.view.resize(700, 420);
+        QTest::qWait(50);
+        shown.Settle();
+        QCOMPARE(VtPieMisfit(chart), QString());
+        for (QLegendMarker *marker : chart->legend()->markers(pie))
+            QVERIFY2(marker->isVisible(), qPrintable(marker->label()));
+        QCOMPARE(chart->legend()->toolTip(), QString());
+    }
+
+    // A category axis writes every label whole: level where each has its
+    // room, else turned upright where that gives it the room, else level,
+    // every n-th label (upright where the page turned them itself). An axis
+    // showing a window of its categories keeps their names, so the window
+    // still moves by them. Grown again, the axis writes every label level.
+    void categoryLabelsStayWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<int>("givenAngle");
+        QTest::addColumn<int>("window"); // months shown at once, 0: all
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<bool>("everyLabel");
+        QTest::newRow("a year, roomy") << QSize(900, 400) << 12 << 0 << 0 << 0 << true;
+        // a report's trend at 800 (the months used to read "14…")
+        QTest::newRow("a year at 800") << QSize(580, 285) << 12 << 0 << 0 << -90 << true;
+        QTest::newRow("three years, narrow") << QSize(420, 300) << 36 << 0 << 0 << 0 << false;
+        // a register's months, turned by the page, in its narrow card
+        QTest::newRow("turned by the page, narrow") << QSize(300, 300) << 13 << -90 << 0 << -90 << false;
+        QTest::newRow("a window of the months") << QSize(420, 300) << 36 << 0 << 12 << -90 << true;
+    }
+    void categoryLabelsStayWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, months);
+        QFETCH(int, givenAngle);
+        QFETCH(int, window);
+        QFETCH(int, angle);
+        QFETCH(bool, everyLabel);
+        ShownChart shown(size);
+        QChart *chart = shown.Chart();
+        QBarCategoryAxis *x = MonthBars(chart, months, givenAngle);
+        const QStringList given = x->categories();
+        if (window)
+            x->setRange(given.at(0), given.at(window - 1));
+        VtFinishChart(chart);
+        QTest::qWait(50);
+        shown.Settle();
+        QCOMPARE(VtAxisLabelMisfit(chart), QString());
+        QCOMPARE(int(x->labelsAngle()), angle);
+        // Each category keeps its place; a label left out is left blank.
+        const QStringList categories = x->categories();
+        QCOMPARE(categories.size(), given.size());
+        QList<int> written;
+        for (int i = 0; i < categories.size(); ++i) {
+            const QString text = VtCategoryText(categories[i]);
+            QVERIFY2(text.isEmpty() || text == given[i], qPrintable(text));
+            if (!text.isEmpty())
+                written << i;
+        }
+        if (everyLabel) {
+            QCOMPARE(categories, given);
+        } else {
+            // every n-th month, from the first that has room on the axis
+            QVERIFY2(written.size() >= 2 && written.size() < given.size(), qPrintable(categories.join(QLatin1Char('|'))));
+            for (int i = 2; i < written.size(); ++i)
+                QCOMPARE(written[i] - written[i - 1], written[1] - written[0]);
+        }
+        if (window) {
+            // the window moves by the months' names
+            x->setRange(given.at(12), given.at(23));
+            QCOMPARE(x->min(), given.at(12));
+            shown.Settle();
+            QCOMPARE(VtAxisLabelMisfit(chart), QString());
+            return;
+        }
+        shown.view.resize(std::max(size.width(), 60 * months + 120), 400);
+        QTest::qWait(50);
+        shown.Settle();
+        QCOMPARE(VtAxisLabelMisfit(chart), QString());
+        QCOMPARE(x->categories(), given);
+        QCOMPARE(int(x->labelsAngle()), givenAngle);
+    }
+
     // A price trend names each point by its day (its tooltip) and writes a
     // month once along the axis, as every chart writes it ("13/01").
     void priceTrendWritesMonths()
@@ -722,8 +898,8 @@ private slots:
         QStringList shown;
         for (QAbstractAxis *axis : chart.axes(Qt::Horizontal))
             if (auto *months = qobject_cast<QBarCategoryAxis *>(axis))
-                for (QString text : months->categories())
-                    shown << text.remove(QChar(0x200B));
+                for (const QString &text : months->categories())
+                    shown << VtCategoryText(text);
         QCOMPARE(shown, (QStringList{"13/01", "", "13/02"}));
         QCOMPARE(TVtChart::SeriesOf(&chart).value(0).Labels, (QStringList{"2013-01-02", "2013-01-20", "2013-02-03"}));
     }

@@ -14,6 +14,7 @@
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QPieLegendMarker>
 #include <QLineSeries>
 #include <QSplineSeries>
 #include <QCoreApplication>
@@ -120,9 +121,25 @@ QValueAxis *ValueAxis(QChart *chart)
     return axis;
 }
 
+// The labels a category axis writes may leave some of its categories blank
+// where they do not all have room (FitCategoryAxis): the categories its
+// owner gave it are kept beside, with those it writes.
+const char *const kGivenCategories = "vtGivenCategories";
+const char *const kWrittenCategories = "vtWrittenCategories";
+
+// The categories the owner gave the axis: those it has, unless they are
+// the ones the chart wrote in their place.
+QStringList GivenCategories(QBarCategoryAxis *axis)
+{
+    const QStringList categories = axis->categories();
+    const QVariant written = axis->property(kWrittenCategories);
+    return written.isValid() && written.toStringList() == categories ? axis->property(kGivenCategories).toStringList()
+                                                                      : categories;
+}
+
 void AddCategories(QBarCategoryAxis *axis, const QStringList &labels)
 {
-    QStringList categories = axis->categories();
+    QStringList categories = GivenCategories(axis);
     for (const QString &label : labels)
         if (!categories.contains(label))
             categories << label;
@@ -392,6 +409,108 @@ void FitValueAxis(QChart *chart, QValueAxis *axis)
     axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 }
 
+// A category axis writes each label whole: level where every label has its
+// room (its width and a spacing); else turned upright where each then has
+// it and the longest takes at most a third of the chart's height; else
+// level, a label where it has that room from the last one written, the
+// others blank (every n-th of labels alike). An axis its owner turned keeps
+// its labels turned, blanking them alike where they do not fit. Only an
+// axis that shows all its categories leaves some blank (one paged through a
+// window of them finds them by name); such an axis writes its labels as
+// given, cut short where they do not fit.
+const char *const kGivenAngle = "vtGivenAngle";
+const char *const kFitWidth = "vtFitWidth";
+
+// A category that writes nothing, one of its own for each place along the
+// axis (an axis holds each text once): the binary digits of the place
+// after it as two zero-width characters, a few characters even on a long
+// axis.
+QString BlankCategory(int APlace)
+{
+    QString text;
+    for (unsigned n = unsigned(std::max(APlace, 0)) + 1; n; n >>= 1)
+        text.prepend(QChar(n & 1 ? 0x200C : 0x200B));
+    return text;
+}
+
+// Whether a category writes nothing.
+bool IsBlankCategory(const QString &AText)
+{
+    return std::all_of(AText.begin(), AText.end(), [](QChar c) { return c == QChar(0x200B) || c == QChar(0x200C); });
+}
+
+void FitCategoryAxis(QChart *chart, QBarCategoryAxis *axis)
+{
+    const qreal width = chart->plotArea().width();
+    const QStringList given = GivenCategories(axis);
+    if (width <= 0 || given.isEmpty() || !axis->labelsVisible())
+        return;
+    axis->setProperty(kFitWidth, width);
+    if (!axis->property(kGivenAngle).isValid())
+        axis->setProperty(kGivenAngle, axis->labelsAngle());
+    const int givenAngle = axis->property(kGivenAngle).toInt();
+    // The categories in the window the axis shows.
+    const QStringList shown = axis->categories();
+    const int first = std::max<int>(0, int(shown.indexOf(axis->min())));
+    const int last = shown.indexOf(axis->max()) >= first ? int(shown.indexOf(axis->max())) : int(shown.size()) - 1;
+    const bool whole = first == 0 && last == shown.size() - 1;
+    const qreal pitch = width / (last - first + 1);
+    const QFontMetricsF metrics(axis->labelsFont());
+    QList<qreal> widths;
+    qreal widest = 0;
+    for (const QString &text : given) {
+        widths << (IsBlankCategory(text) ? 0.0 : metrics.horizontalAdvance(text));
+        widest = std::max(widest, widths.last());
+    }
+    constexpr qreal kGap = VtThemeMetric::Spacing;
+    const bool levelFits = widest + kGap <= pitch;
+    const bool turnedFits = metrics.height() + kGap <= pitch && widest <= chart->size().height() / 3;
+    int angle = givenAngle;
+    bool labelsWhole = givenAngle == 0 ? levelFits : turnedFits;
+    if (!labelsWhole && givenAngle == 0 && turnedFits) {
+        angle = -90;
+        labelsWhole = true;
+    }
+    QStringList written = given;
+    if (!labelsWhole && whole) {
+        // Each label centred on its category, within the axis's ends, and
+        // a spacing from the last one written.
+        QSet<QString> taken(given.begin(), given.end());
+        qreal lastEnd = -kGap;
+        for (int i = 0; i < given.size(); ++i) {
+            if (widths[i] == 0)
+                continue;
+            const qreal along = angle == 0 ? widths[i] : metrics.height();
+            const qreal centre = (i + 0.5) * pitch;
+            if (centre - along / 2 >= std::max<qreal>(0, lastEnd + kGap) && centre + along / 2 <= width) {
+                lastEnd = centre + along / 2;
+                continue;
+            }
+            QString blank = BlankCategory(i);
+            for (int more = int(given.size()); taken.contains(blank); ++more)
+                blank = BlankCategory(more);
+            taken.insert(blank);
+            written[i] = blank;
+        }
+        labelsWhole = true;
+    }
+    if (axis->labelsAngle() != angle)
+        axis->setLabelsAngle(angle);
+    axis->setTruncateLabels(!labelsWhole);
+    axis->setProperty(kGivenCategories, given);
+    axis->setProperty(kWrittenCategories, written);
+    if (written != shown)
+        axis->setCategories(written);
+}
+
+void FitCategoryAxes(QChart *chart, bool onlyResized = false)
+{
+    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+            if (!onlyResized || std::abs(chart->plotArea().width() - categories->property(kFitWidth).toDouble()) >= 1)
+                FitCategoryAxis(chart, categories);
+}
+
 const char *const kColorProperty = "vtColor";
 // A chart whose lines write their figures however many there are.
 const char *const kLineFiguresProperty = "vtLineFigures";
@@ -645,20 +764,29 @@ void FoldSmallSlices(QPieSeries *pie)
         other = pie->append(VtPieOtherName(), folded);
         other->setProperty(kNameProperty, VtPieOtherName());
     }
-    // The slices it holds, under the pointer.
-    if (!pie->property("vtFoldTips").toBool()) {
-        pie->setProperty("vtFoldTips", true);
-        QObject::connect(pie, &QPieSeries::hovered, pie, [](QPieSlice *slice, bool state) {
-            if (state && slice->property(kFoldedProperty).isValid())
-                QToolTip::showText(QCursor::pos(), VtPieSliceTip(slice));
-        });
-    }
     other->setProperty(kFoldedProperty, lines);
+}
+
+// A slice the legend leaves out for want of room (see FitPieLegend).
+const char *const kLeftOutProperty = "vtLeftOut";
+
+// A slice that holds others ("其它") lists them under the pointer; a slice
+// the legend leaves out names itself there.
+void ShowSliceTips(QPieSeries *pie)
+{
+    if (pie->property("vtSliceTips").toBool())
+        return;
+    pie->setProperty("vtSliceTips", true);
+    QObject::connect(pie, &QPieSeries::hovered, pie, [](QPieSlice *slice, bool state) {
+        if (state && (slice->property(kFoldedProperty).isValid() || slice->property(kLeftOutProperty).toBool()))
+            QToolTip::showText(QCursor::pos(), VtPieSliceTip(slice));
+    });
 }
 
 void DressPie(QPieSeries *pie, TSeriesColours &colours)
 {
     FoldSmallSlices(pie);
+    ShowSliceTips(pie);
     const QColor border = QGuiApplication::palette().color(QPalette::Base);
     int shown = 0;
     for (const QPieSlice *slice : pie->slices())
@@ -689,7 +817,11 @@ void DressPie(QPieSeries *pie, TSeriesColours &colours)
 // above or below the pie Qt keeps to one row and cuts every entry short when
 // the row is too narrow; such a legend becomes one column above or below the
 // pie, or beside it when that leaves the pie more room. Labels beside the pie
-// that the room left cannot hold go to the legend alone.
+// that the room left cannot hold go to the legend alone. The legend never
+// leaves the chart, and the pie keeps a least size (LeastPieSide): where
+// neither place leaves it that, the chart's margins give their room, and
+// last the legend lists the largest slices that fit and names the others in
+// its tooltip.
 const char *const kPageLegendAlignment = "vtPageLegendAlignment";
 
 // A pie beside its legend: a label shown beside the pie is as wide as the
@@ -752,6 +884,103 @@ void FitPieLabels(QChart *chart)
     }
 }
 
+// The least a pie keeps beside (or above or below) its legend: four lines
+// of its labels' text across. A legend that would leave it less goes where
+// it leaves more, then takes the room of the chart's margins, and last
+// lists the largest slices that fit, naming the rest in its tooltip (and
+// each such slice under the pointer).
+qreal LeastPieSide(const QPieSeries *pie)
+{
+    const QFont font = pie->slices().isEmpty() ? QFont() : pie->slices().first()->labelFont();
+    return 4 * QFontMetricsF(font).height();
+}
+
+// What a chart short of room keeps between its background's edge and its
+// pie and legend, in place of the chart's own margins.
+constexpr qreal kTightMargin = VtThemeMetric::Spacing / 2;
+
+// The entries of a pie's legend as the legend lays them out, largest slice
+// first: each as high as the others, as wide as its label and the marker
+// and margins round it.
+struct TLegendEntries
+{
+    QList<qreal> Labels;
+    qreal Chrome = 0;
+    qreal Height = 0;
+    qreal Top = 0;
+    qreal Bottom = 0;
+
+    // One column of the first n entries, with the legend's margins.
+    QSizeF Column(int n) const
+    {
+        qreal widest = 0;
+        for (int i = 0; i < n && i < Labels.size(); ++i)
+            widest = std::max(widest, Labels[i]);
+        return {Chrome + widest, n * Height + Top + Bottom};
+    }
+};
+
+// A place of the legend within the room, the plot it leaves the pie and
+// the pie's side there (the plot's smaller side; below 0 where the legend
+// does not fit the room).
+struct TLegendPlace
+{
+    QRectF Legend;
+    QRectF Plot;
+    qreal Pie = -1;
+};
+
+// Beside the pie, in as many columns as the height needs. A detached legend
+// starts a new column where the next entry would reach past its
+// rectangle's bottom, counted from the chart's top, less twice its bottom
+// margin; so a legend of several columns runs from the chart's top. One
+// column stands centred beside the pie; one higher than the room under the
+// title runs up beside the title, ending at the room's bottom.
+TLegendPlace LegendBeside(const QRectF &area, const TLegendEntries &entries, int count, Qt::Alignment alignment)
+{
+    const QSizeF column = entries.Column(count);
+    // (half a pixel less, for the entries' heights as the legend rounds them)
+    const int perColumn = std::max(1, int((area.bottom() - 2 * entries.Bottom - 0.5) / entries.Height));
+    const int columns = column.height() <= area.height() ? 1 : (count + perColumn - 1) / perColumn;
+    const QSizeF size(columns * column.width(), columns == 1 ? column.height() : area.bottom());
+    TLegendPlace place;
+    if (size.width() > area.width())
+        return place;
+    const qreal from = alignment == Qt::AlignLeft ? area.left() : area.right() - size.width();
+    const qreal centred = std::max(area.top(), area.center().y() - column.height() / 2);
+    const qreal columnTop =
+        centred + column.height() <= area.bottom() ? centred : std::max<qreal>(0, area.bottom() - column.height());
+    place.Legend = QRectF(QPointF(from, columns == 1 ? columnTop : 0), size);
+    place.Plot = alignment == Qt::AlignLeft ? area.adjusted(size.width() + VtThemeMetric::Spacing, 0, 0, 0)
+                                            : area.adjusted(0, 0, -size.width() - VtThemeMetric::Spacing, 0);
+    place.Pie = std::min(place.Plot.width(), place.Plot.height());
+    return place;
+}
+
+// One column below the pie (above it where the page put its legend there).
+TLegendPlace LegendBelow(const QRectF &area, const TLegendEntries &entries, int count, bool above)
+{
+    const QSizeF column = entries.Column(count);
+    TLegendPlace place;
+    if (column.width() > area.width() || column.height() > area.height())
+        return place;
+    place.Legend = QRectF(QPointF(area.center().x() - column.width() / 2,
+                                  above ? area.top() : area.bottom() - column.height()),
+                          column);
+    place.Plot = above ? area.adjusted(0, column.height() + VtThemeMetric::Spacing, 0, 0)
+                       : area.adjusted(0, 0, 0, -column.height() - VtThemeMetric::Spacing);
+    place.Pie = std::min(place.Plot.width(), place.Plot.height());
+    return place;
+}
+
+// Of beside and below, the place that leaves the pie more.
+TLegendPlace LegendPlace(const QRectF &area, const TLegendEntries &entries, int count, Qt::Alignment alignment)
+{
+    const TLegendPlace beside = LegendBeside(area, entries, count, alignment);
+    const TLegendPlace below = LegendBelow(area, entries, count, alignment == Qt::AlignTop);
+    return beside.Pie >= below.Pie ? beside : below;
+}
+
 void FitPieLegend(QChart *chart)
 {
     QLegend *legend = chart->legend();
@@ -762,7 +991,41 @@ void FitPieLegend(QChart *chart)
     for (QAbstractSeries *series : chart->series())
         if ((pie = qobject_cast<QPieSeries *>(series)))
             break;
+    // The pie's entries the page shows (those left out here for want of
+    // room among them), largest slice first.
+    QList<QLegendMarker *> markers;
+    if (pie)
+        for (QLegendMarker *marker : legend->markers(pie))
+            if (marker->isVisible() || marker->property(kLeftOutProperty).toBool())
+                markers << marker;
+    const auto sliceOf = [](QLegendMarker *marker) {
+        auto *pieMarker = qobject_cast<QPieLegendMarker *>(marker);
+        return pieMarker ? pieMarker->slice() : nullptr;
+    };
+    std::stable_sort(markers.begin(), markers.end(), [&sliceOf](QLegendMarker *a, QLegendMarker *b) {
+        const QPieSlice *x = sliceOf(a), *y = sliceOf(b);
+        return x && y && x->value() > y->value();
+    });
+    // The legend lists the first entries; the rest it names in its tooltip,
+    // and each such slice names itself under the pointer.
+    const auto keep = [&](int count) {
+        for (int i = 0; i < markers.size(); ++i) {
+            const bool shown = i < count;
+            if (markers[i]->isVisible() != shown)
+                markers[i]->setVisible(shown);
+            markers[i]->setProperty(kLeftOutProperty, shown ? QVariant() : QVariant(true));
+            if (QPieSlice *slice = sliceOf(markers[i]))
+                slice->setProperty(kLeftOutProperty, shown ? QVariant() : QVariant(true));
+        }
+        // (in the legend's order)
+        QStringList leftOut;
+        for (QLegendMarker *marker : legend->markers(pie))
+            if (marker->property(kLeftOutProperty).toBool())
+                leftOut << marker->label();
+        legend->setToolTip(leftOut.join(QLatin1Char('\n')));
+    };
     const auto giveBack = [&] {
+        keep(int(markers.size()));
         if (!placedHere)
             return;
         legend->setProperty(kPageLegendAlignment, QVariant());
@@ -774,96 +1037,102 @@ void FitPieLegend(QChart *chart)
         giveBack();
         return;
     }
-    int entries = 0;
-    qreal widestLabel = 0, labels = 0;
-    for (QLegendMarker *marker : legend->markers(pie)) {
-        if (!marker->isVisible())
-            continue;
-        ++entries;
-        const qreal label = QFontMetricsF(marker->font()).horizontalAdvance(marker->label());
-        widestLabel = std::max(widestLabel, label);
-        labels += label;
-    }
-    // The widest entry, as the legend measures it with its margins.
+    // The widest entry, as the legend measures it with its margins (Qt
+    // measures every entry, those left out too).
     const QSizeF widest = legend->effectiveSizeHint(Qt::PreferredSize);
-    qreal left = 0, top = 0, right = 0, bottom = 0;
+    TLegendEntries entries;
+    qreal left = 0, right = 0;
     if (legend->layout())
-        legend->layout()->getContentsMargins(&left, &top, &right, &bottom);
-    // Inside the chart's background (the layout's margins) and its margins.
-    QMarginsF margins = chart->margins();
-    if (chart->layout()) {
-        qreal l = 0, t = 0, r = 0, b = 0;
-        chart->layout()->getContentsMargins(&l, &t, &r, &b);
-        margins += QMarginsF(l, t, r, b);
+        legend->layout()->getContentsMargins(&left, &entries.Top, &right, &entries.Bottom);
+    qreal labels = 0;
+    for (const QLegendMarker *marker : std::as_const(markers)) {
+        entries.Labels << QFontMetricsF(marker->font()).horizontalAdvance(marker->label());
+        labels += entries.Labels.last();
     }
-    QRectF area = chart->rect().adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
-    if (!chart->title().isEmpty())
+    const qreal widestLabel = entries.Labels.isEmpty() ? 0 : *std::max_element(entries.Labels.begin(), entries.Labels.end());
+    entries.Chrome = widest.width() - widestLabel;
+    entries.Height = widest.height() - entries.Top - entries.Bottom;
+    // Inside the chart's background (the layout's margins) and its margins;
+    // short of room, inside the background with a narrow margin (the title,
+    // where there is one, stays where the chart writes it).
+    qreal l = 0, t = 0, r = 0, b = 0;
+    if (chart->layout())
+        chart->layout()->getContentsMargins(&l, &t, &r, &b);
+    const QRectF background = chart->rect().adjusted(l, t, -r, -b);
+    const QMarginsF margins = chart->margins();
+    QRectF area = background.adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
+    QRectF tight = background.adjusted(kTightMargin, kTightMargin, -kTightMargin, -kTightMargin);
+    if (!chart->title().isEmpty()) {
         area.setTop(area.top() + QFontMetricsF(chart->titleFont()).height() + VtThemeMetric::Spacing);
-    if (entries == 0 || widest.isEmpty() || area.isEmpty()) {
+        tight.setTop(area.top());
+    }
+    const int count = int(markers.size());
+    if (count == 0 || widest.isEmpty() || entries.Height <= 0 || tight.isEmpty()) {
         giveBack();
         return;
     }
-    const QSizeF column(widest.width(), entries * (widest.height() - top - bottom) + top + bottom);
+    const QSizeF column = entries.Column(count);
     const bool beside = pageAlignment == Qt::AlignRight || pageAlignment == Qt::AlignLeft;
     // Qt's own place holds it: beside, one column within two fifths of the
     // width; above or below, one row of every entry across the width (Qt
     // cuts every entry short to keep to one row).
     constexpr qreal kQtLegendShare = 0.4;
     // (Qt also keeps a margin round each entry; a spacing each covers it.)
-    const qreal row = entries * (widest.width() - widestLabel - left - right + VtThemeMetric::Spacing) + labels + left
-                      + right;
+    const qreal row =
+        count * (widest.width() - widestLabel - left - right + VtThemeMetric::Spacing) + labels + left + right;
     // Qt measures its share of a width a little smaller than this area
     // (inside the chart's background), so an entry just inside the share
     // here would still be cut there by a character: some slack on both.
     constexpr qreal kSlack = 2 * VtThemeMetric::Spacing;
-    if (beside ? column.width() + kSlack <= area.width() * kQtLegendShare && column.height() <= area.height()
-               : row + kSlack <= area.width()) {
+    const qreal least = LeastPieSide(pie);
+    const qreal qtPie = beside ? std::min(area.width() - column.width() - VtThemeMetric::Spacing, area.height())
+                               : std::min(area.width(), area.height() - widest.height() - VtThemeMetric::Spacing);
+    if ((beside ? column.width() + kSlack <= area.width() * kQtLegendShare && column.height() <= area.height()
+                : row + kSlack <= area.width())
+        && qtPie >= least) {
         giveBack();
         FitPieLabels(chart);
         return;
     }
-    // Too low for one column: as many columns as the height needs. A
-    // detached legend starts a new column where its rectangle's bottom,
-    // counted from the chart's top, ends; so such a legend runs from there.
-    const qreal entryHeight = widest.height() - top - bottom;
-    const int perColumn = std::max(1, int((area.bottom() - top - 2 * bottom) / entryHeight));
-    const int columns = column.height() <= area.height() ? 1 : (entries + perColumn - 1) / perColumn;
-    const QSizeF besideSize(columns * column.width(), columns == 1 ? column.height() : area.bottom());
-    const qreal pieBeside = std::min(area.width() - besideSize.width() - VtThemeMetric::Spacing, area.height());
-    const qreal pieBelow = std::min(area.width(), area.height() - column.height() - VtThemeMetric::Spacing);
-    QRectF legendRect;
-    QRectF plot;
-    if (pieBeside >= pieBelow) {
-        const qreal from = pageAlignment == Qt::AlignLeft ? area.left() : area.right() - besideSize.width();
-        // One column centred beside the pie; one higher than the room under
-        // the title runs up beside the title, ending at the room's bottom.
-        const qreal centred = std::max(area.top(), area.center().y() - column.height() / 2);
-        const qreal columnTop = centred + column.height() <= area.bottom()
-                                    ? centred
-                                    : std::max<qreal>(0, area.bottom() - column.height());
-        legendRect = columns == 1 ? QRectF(QPointF(from, columnTop), besideSize) : QRectF(QPointF(from, 0), besideSize);
-        plot = pageAlignment == Qt::AlignLeft ? area.adjusted(besideSize.width() + VtThemeMetric::Spacing, 0, 0, 0)
-                                              : area.adjusted(0, 0, -besideSize.width() - VtThemeMetric::Spacing, 0);
-    } else if (pageAlignment == Qt::AlignTop) {
-        legendRect = QRectF(QPointF(area.center().x() - column.width() / 2, area.top()), column);
-        plot = area.adjusted(0, column.height() + VtThemeMetric::Spacing, 0, 0);
-    } else {
-        legendRect = QRectF(QPointF(area.center().x() - column.width() / 2, area.bottom() - column.height()), column);
-        plot = area.adjusted(0, 0, 0, -column.height() - VtThemeMetric::Spacing);
+    // Placed here: every entry beside the pie or below it, within the
+    // chart's margins or else within its background; else as many of the
+    // largest slices' entries as leave the pie its least; else none.
+    TLegendPlace place;
+    int kept = count;
+    bool fits = false;
+    for (const QRectF &room : {area, tight}) {
+        place = LegendPlace(room, entries, count, pageAlignment);
+        if ((fits = place.Pie >= least))
+            break;
     }
+    while (!fits && --kept > 0) {
+        place = LegendPlace(tight, entries, kept, pageAlignment);
+        fits = place.Pie >= least;
+    }
+    if (!fits) {
+        kept = 0;
+        place.Legend = QRectF(tight.topLeft(), QSizeF());
+        place.Plot = tight;
+    }
+    keep(kept);
     if (!placedHere)
         legend->setProperty(kPageLegendAlignment, int(pageAlignment));
     // Detached, a legend aligned left runs down from its top left.
     legend->detachFromChart();
     legend->setAlignment(Qt::AlignLeft);
-    legend->setGeometry(legendRect);
+    legend->setGeometry(place.Legend);
     // Its entries laid out now: until the legend's own layout next runs they
     // stand where an earlier layout left them, each centred on its own width,
     // and a chart pictured or shown in between has its markers out of line.
-    if (QGraphicsLayout *entries = legend->layout())
-        entries->setGeometry(legend->rect());
+    if (QGraphicsLayout *layout = legend->layout())
+        layout->setGeometry(legend->rect());
     legend->update();
-    chart->setPlotArea(plot);
+    // A chart whose plot is set lays out nothing else, its background
+    // included: laid out first at its size as it is now, then its plot set.
+    chart->setPlotArea(QRectF());
+    if (QGraphicsLayout *layout = chart->layout())
+        layout->activate();
+    chart->setPlotArea(place.Plot);
     FitPieLabels(chart);
 }
 
@@ -1448,10 +1717,13 @@ void VtFinishChart(QChart *AChart)
     for (QAbstractAxis *axis : AChart->axes(Qt::Vertical))
         if (auto *values = qobject_cast<QValueAxis *>(axis))
             FitValueAxis(AChart, values);
-    // Laid out (or resized), the axes fit their steps to the height they got.
+    FitCategoryAxes(AChart);
+    // Laid out (or resized), the axes fit their steps to the height they got
+    // and their labels to the width.
     if (!AChart->property("vtFitsOnLayout").toBool()) {
         AChart->setProperty("vtFitsOnLayout", true);
         QObject::connect(AChart, &QChart::plotAreaChanged, AChart, [AChart](const QRectF &area) {
+            FitCategoryAxes(AChart, true);
             // (A new range may widen the axis's labels and so narrow the
             // plot; only a new height fits the axis again.)
             for (QAbstractAxis *axis : AChart->axes(Qt::Vertical)) {
@@ -1739,13 +2011,11 @@ bool TVtChart::ChartPriceTrend(const QString &ASqlStr, QChart *AChart, const QVa
         const QVariant day = q.Value(QStringLiteral("PriceDate"));
         AddPoint(prices, VarToDateStr(day), Field(q, "Price"));
         // The axis writes a month as every chart does, under its first
-        // price; the month's later prices stand over no text of their own
-        // (a category needs a text of its own: zero-width spaces, one more
-        // for each).
+        // price; the month's later prices stand over no text of their own.
         const TDateTime date = NullToDate(day);
         const int month = date.Year() * 12 + date.Month();
         prices.AxisLabels << (month != lastMonth ? VtChartMonthLabel(date.Year(), date.Month())
-                                                 : QString(prices.AxisLabels.size(), QChar(0x200B)));
+                                                 : BlankCategory(int(prices.AxisLabels.size())));
         lastMonth = month;
     });
     Draw(AChart, {prices}, true, true);

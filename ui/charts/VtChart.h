@@ -49,7 +49,11 @@ void VtClearChart(QChart *AChart);
 // leaves them all to its legend and takes their room); room above the
 // highest bar for its value label; no axes without a series on them; and
 // while nothing has a value, no legend and the muted "暂无数据" (or the
-// chart's own empty text) in place of the title.
+// chart's own empty text) in place of the title. However small the chart,
+// a pie's legend stays inside it and the pie keeps a least size (the
+// legend lists what fits and names the rest in its tooltip), and a
+// category axis writes its labels whole: level, turned upright, or every
+// n-th of them.
 void VtFinishChart(QChart *AChart);
 // A series (a line, a pie slice's series or a bar set) drawn in a colour of
 // its own meaning, such as income's or expense's, instead of the next one
