@@ -584,12 +584,62 @@ void TInveSellBuyTransact::ReCalcSoldCost(int acctId, int objeId)
     ReMatch(acctId, objeId, start, change);
 }
 
+vtlots::TTurn TInveSellBuyTransact::RedoSplits(int acctId, int objeId, const vtlots::TTurn &start)
+{
+    TGlobalObject &global = Global();
+    const TAcctBasicItem *account = FindAccount(acctId);
+    if (!account || account->AcctType() != 21)
+        return start; // splits are an open fund's
+    const int saved = ActionState() != asDelete ? TranID() : 0;
+    struct Split
+    {
+        int LineID = 0;
+        int TranID = 0;
+        TDateTime Date;
+        Money Quantity;
+        std::optional<Money> Ratio;
+        int CurrID = 0;
+    };
+    QList<Split> splits;
+    auto q = global.OpenSql(QStringLiteral("SELECT B.ID,B.TranID,B.TranDate,B.Quantity,R.WParam,B.CurrID FROM TranBill B"
+                                           " JOIN TranRecord R ON R.TranID=B.TranID WHERE B.AcctID=:A AND B.ObjeID=:O"
+                                           " AND B.TranType=:T AND B.TranDate>=:D ORDER BY B.TranDate,B.TranID,B.ID"),
+                            QVariantList{acctId, objeId, int(ttFundSplit), ToVariant(start.Date.DateOnly())});
+    for (q->First(); !q->Eof(); q->Next())
+        splits << Split{NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value()),
+                        NullToDateTime(q->Fields(2).Value()), NullToCurr(q->Fields(3).Value()),
+                        Money::Parse(NullToStr(q->Fields(4).Value()).trimmed()), NullToInt(q->Fields(5).Value())};
+    global.CloseSql(q);
+    vtlots::TTurn from = start;
+    for (const Split &split : std::as_const(splits)) {
+        // The split being saved carries the figures its dialog worked out; a
+        // split without a ratio keeps the units it was entered with.
+        if (split.TranID == saved || !split.Ratio || *split.Ratio < Money(1))
+            continue;
+        const Money before = NullToCurr(global.SqlOneValue(
+            QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:A AND ObjeID=:O AND TranDate<:Next AND TranID<>:T"),
+            QVariantList{acctId, objeId, ToVariant(split.Date.DateOnly().AddDays(1)), split.TranID}));
+        const Money added = before > Money() ? before * *split.Ratio - before : Money();
+        if (added == split.Quantity)
+            continue;
+        global.ExecSql(QStringLiteral("UPDATE TranBill SET Quantity=:Q WHERE ID=:ID"), QVariantList{ToVariant(added), split.LineID});
+        global.ExecSql(QStringLiteral("UPDATE TranRecord SET Quantity=:Q,LParam=:Before WHERE TranID=:T"),
+                       QVariantList{ToVariant(added), (before > Money() ? before : Money()).ToString(), split.TranID});
+        SendHolding(global, acctId, split.Date, ttFundSplit, split.CurrID, Money(), Money(), objeId, split.Quantity, Money(),
+                    asDelete);
+        SendHolding(global, acctId, split.Date, ttFundSplit, split.CurrID, Money(), Money(), objeId, added, Money(), asAdd);
+        // Its lot changed: every consumer of its day is matched again.
+        from = std::min(from, vtlots::TTurn::WholeDay(split.Date));
+    }
+    return from;
+}
+
 void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const vtlots::TTurn &start, const vtlots::TTurn &change, int keep)
 {
     using vtlots::TScopeLine;
     TGlobalObject &global = Global();
     const bool saving = ActionState() != asDelete;
-    vtlots::TLotMatcher m(global, acctId, objeId, start, saving ? FReplaces : 0);
+    vtlots::TLotMatcher m(global, acctId, objeId, RedoSplits(acctId, objeId, start), saving ? FReplaces : 0);
     // The hand-picked lots of the sell being saved stand, and so do those of
     // the record that takes the place of one being deleted, and those of the
     // sells before the change: each takes them at its own turn. A

@@ -226,6 +226,12 @@ private:
     // is matched like FIFO. Every consumer with standing picks takes them at
     // its turn; picks that no longer fit there are given up (FIFO, listed).
     void ReMatch(int acctId, int objeId, const vtlots::TTurn &start, const vtlots::TTurn &change, int keep = 0);
+    // A fund split adds to every unit held through its day what its stored
+    // ratio (WParam) makes of it: each split of the holding from start's day
+    // on but the one being saved has its units worked out again from what is
+    // held then, its lot, record and holding written anew. Answers start, or
+    // the day of the first split whose units changed when that is earlier.
+    vtlots::TTurn RedoSplits(int acctId, int objeId, const vtlots::TTurn &start);
     // Where a change of this record starts a matching again: its own turn,
     // or its whole day when it is or was a lot (a lot of a day is a
     // candidate of every consumer of that day); as it is now and as stored.

@@ -431,6 +431,42 @@ private slots:
         QCOMPARE(shown, (QStringList{"1000", "2", "2000"}));
     }
 
+    // 拆分后份额 fewer than the shares before the split is a decrease a
+    // split cannot carry: refused at the field, nothing stored; the shares
+    // the ratio gives are then saved.
+    void fundSplitRefusesFewerSharesAfter()
+    {
+        KindBook b;
+        AnsweringMessages messages;
+        b.Trade(ttFundBuy, b.fundAcct, b.fund, "100", "1", "100", Day(2024, 3, 1));
+        QString balloon;
+        QString stillOpen;
+        std::unique_ptr<TTransact> entry;
+        QVERIFY(RunNew(ttFundSplit, b.fundAcct, entry, [&](TTransactForm &f) {
+            TypeAndLeave(f, "vcltrandate", QStringLiteral("2024-03-10"));
+            PickAndLeave(f, "vclobjeida", QStringLiteral("成长优选"));
+            TypeAndLeave(f, "vclamounta", QStringLiteral("50"));
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+            stillOpen = f.isVisible() ? QStringLiteral("open") : QStringLiteral("closed");
+            QCOMPARE(f.focusWidget(), Find<QWidget>(f, "vclamounta"));
+            QCOMPARE(NullToInt(b.book->SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord WHERE TranType=:T"),
+                                                   QVariantList{int(ttFundSplit)})),
+                     0);
+            TypeAndLeave(f, "vclpercent", QStringLiteral("2"));
+            Press(f, "vclconfirm");
+        }));
+        QCOMPARE(balloon, QStringLiteral("拆分后份额不能少于原有份额"));
+        QCOMPARE(stillOpen, QStringLiteral("open"));
+        auto t = b.Stored(ttFundSplit, entry->TranID());
+        QCOMPARE(t->Quantity(), Amount("100"));
+        QCOMPARE(t->LParam(), QStringLiteral("100"));
+        QCOMPARE(t->CParam(), 0);
+        QCOMPARE(NullToCurr(b.book->SqlOneValue(QStringLiteral("SELECT Quantity FROM AcctBalance WHERE AcctID=:A AND ObjeID=:O"),
+                                                QVariantList{b.fundAcct->ID(), b.fund})),
+                 Amount("200"));
+    }
+
     // --- bonds and other investments
 
     void bondBuyKeepsCleanPriceAndInterestApart()

@@ -99,6 +99,24 @@ public:
         Add(label, t);
     }
 
+    // A split 1 : ratio of the fund, as its dialog stores it: the shares
+    // held through its day times the ratio are the shares after it; the
+    // increase in Quantity, the ratio in WParam, the shares before in LParam.
+    void FundSplit(const QString &label, const TDateTime &date, const char *ratio)
+    {
+        const Money before = NullToCurr(book->SqlOneValue(
+            QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:A AND ObjeID=:O AND TranDate<:Next"),
+            QVariantList{fund->ID(), kFund, Dt(date.DateOnly().AddDays(1))}));
+        TFundSplitTransact t(G());
+        t.SetTranDate(date);
+        t.SetAcctIDA(fund->ID());
+        t.SetObjeIDA(kFund);
+        t.SetQuantity(before * Amount(ratio) - before);
+        t.SetWParam(Amount(ratio).ToString());
+        t.SetLParam(before.ToString());
+        Add(label, t);
+    }
+
     // --- a policy with a cash value and a fixed deposit, paid from and into
     // the bank ---
     // The policy "保单"; made the same way in both books of a case.
@@ -355,6 +373,60 @@ private slots:
                           [](TOrderBook &b) {
                               b.FundBuy(QStringLiteral("buy1"), Day(2024, 1, 5), "100", "100");
                               b.FundSell(QStringLiteral("sell"), Day(2024, 3, 1), "120", "1.5");
+                              b.FundBuy(QStringLiteral("buy2"), Day(2024, 2, 1), "50", "60");
+                          }};
+
+        // A fund split applies to every unit held on its day: its units are
+        // worked out again from its ratio when a record on or before it
+        // changes what is held then. Buys of 100 (01-05) and 50 (02-01), a
+        // 1 : 2 split on 03-01 (150 added, 300 held).
+        const auto splitInOrder = [](TOrderBook &b) {
+            b.FundBuy(QStringLiteral("buy1"), Day(2024, 1, 5), "100", "100");
+            b.FundBuy(QStringLiteral("buy2"), Day(2024, 2, 1), "50", "60");
+            b.FundSplit(QStringLiteral("split"), Day(2024, 3, 1), "2");
+        };
+        QTest::newRow("fund split: a buy before it entered after it")
+            << TOrderCase{splitInOrder, [](TOrderBook &b) {
+                              b.FundBuy(QStringLiteral("buy1"), Day(2024, 1, 5), "100", "100");
+                              b.FundSplit(QStringLiteral("split"), Day(2024, 3, 1), "2");
+                              b.FundBuy(QStringLiteral("buy2"), Day(2024, 2, 1), "50", "60");
+                          }};
+        QTest::newRow("fund split: a buy before it deleted after it")
+            << TOrderCase{splitInOrder, [](TOrderBook &b) {
+                              b.FundBuy(QStringLiteral("buy1"), Day(2024, 1, 5), "100", "100");
+                              b.FundBuy(QStringLiteral("buy2"), Day(2024, 2, 1), "50", "60");
+                              b.FundBuy(QStringLiteral("extra"), Day(2024, 2, 10), "30", "45");
+                              b.FundSplit(QStringLiteral("split"), Day(2024, 3, 1), "2");
+                              b.Delete(QStringLiteral("extra"));
+                          }};
+        QTest::newRow("fund split: a buy moved from after it to before it")
+            << TOrderCase{splitInOrder, [](TOrderBook &b) {
+                              b.FundBuy(QStringLiteral("buy1"), Day(2024, 1, 5), "100", "100");
+                              b.FundBuy(QStringLiteral("buy2"), Day(2024, 4, 1), "50", "60");
+                              b.FundSplit(QStringLiteral("split"), Day(2024, 3, 1), "2");
+                              b.Modify(QStringLiteral("buy2"), [](TTransact &t) { t.SetTranDate(Day(2024, 2, 1)); });
+                          }};
+        QTest::newRow("fund split: a redemption before it entered after it")
+            << TOrderCase{[](TOrderBook &b) {
+                              b.FundBuy(QStringLiteral("buy1"), Day(2024, 1, 5), "100", "100");
+                              b.FundSell(QStringLiteral("sell"), Day(2024, 2, 1), "40", "1.5");
+                              b.FundSplit(QStringLiteral("split"), Day(2024, 3, 1), "2");
+                          },
+                          [](TOrderBook &b) {
+                              b.FundBuy(QStringLiteral("buy1"), Day(2024, 1, 5), "100", "100");
+                              b.FundSplit(QStringLiteral("split"), Day(2024, 3, 1), "2");
+                              b.FundSell(QStringLiteral("sell"), Day(2024, 2, 1), "40", "1.5");
+                          }};
+        // A redemption after the split takes from its lot: it follows.
+        QTest::newRow("fund split: a buy before it entered after a redemption that takes the split's units")
+            << TOrderCase{[splitInOrder](TOrderBook &b) {
+                              splitInOrder(b);
+                              b.FundSell(QStringLiteral("sell"), Day(2024, 4, 1), "200", "1.5");
+                          },
+                          [](TOrderBook &b) {
+                              b.FundBuy(QStringLiteral("buy1"), Day(2024, 1, 5), "100", "100");
+                              b.FundSplit(QStringLiteral("split"), Day(2024, 3, 1), "2");
+                              b.FundSell(QStringLiteral("sell"), Day(2024, 4, 1), "200", "1.5");
                               b.FundBuy(QStringLiteral("buy2"), Day(2024, 2, 1), "50", "60");
                           }};
 

@@ -99,6 +99,17 @@ void TFundSplitTransactForm::CalcSplitQuantity()
     vclamounta->SetValue((before * ratio).ToDouble());
 }
 
+void TFundSplitTransactForm::Verify(bool &AResult)
+{
+    TFundAdjustTransactForm::Verify(AResult);
+    if (!AResult)
+        return;
+    if (Money::FromDouble(vclamounta->Value()) < Money::FromDouble(vclorginquantity->Value())) {
+        HintError(vclamounta, QStringLiteral("拆分后份额不能少于原有份额"));
+        AResult = false;
+    }
+}
+
 void TFundSplitTransactForm::EvalFromVcl()
 {
     TFundAdjustTransactForm::EvalFromVcl();
@@ -108,5 +119,5 @@ void TFundSplitTransactForm::EvalFromVcl()
     t.SetWParam(Money::FromDouble(vclpercent->Value()).ToString());
     t.SetLParam(before.ToString());
     t.SetCParam(0);
-    t.SetQuantity(after >= before ? after - before : before - after);
+    t.SetQuantity(after - before);
 }

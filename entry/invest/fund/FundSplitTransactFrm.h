@@ -1,7 +1,9 @@
 // The fund share split: the shares held before the split (the account's
 // lines of the fund up to the dialog's date) times the ratio give the
 // shares after it. Stored: the increase in Quantity, the ratio in WParam
-// and the shares before in LParam.
+// and the shares before in LParam. The ledger works the increase out again
+// from the ratio whenever a record on or before the split's day changes the
+// shares held then.
 #pragma once
 
 #include "FundAdjustTransactFrm.h"
@@ -14,6 +16,9 @@ public:
     explicit TFundSplitTransactForm(QWidget *parent = nullptr);
 
     void EvalFromVcl() override;
+    // A split only adds units: shares after it fewer than before are
+    // refused (a split record takes no lot, so it cannot carry a decrease).
+    void Verify(bool &AResult) override;
 
     QLabel *SpTBXLabel1 = nullptr;
     TVtCalcEdit *vclorginquantity = nullptr;
