@@ -3,8 +3,10 @@
 // with FIFO sells and once with average sells. Prints the posting time per
 // buy and per sell, how one more sell at the end of the history compares
 // with the same sell on a history of 100, how re-costing after a change of
-// the first buy's quantity compares with posting the whole history, and
-// whether the costs agree with an in-memory pass and the lot invariant holds.
+// the first buy's quantity compares with posting the whole history, what a
+// hand-picked sell's delete costs when the lot it gives back is the earliest
+// open one, and whether the costs agree with an in-memory pass and the lot
+// invariant holds.
 #include "bench_lots.h"
 
 #include "VtTransact.h"
@@ -242,7 +244,7 @@ bool RunLotsPart(const QString &templatePath, const QString &folder, int count, 
     std::printf("(h) lots: %d alternating buys and sells of one security, seed %llu\n", int(generated.size()),
                 (unsigned long long)seed);
     std::printf("    sells by         per buy      per sell   end sell N/100   re-cost / post   costs agree   invariant"
-                "   moved past / post   moved alone\n");
+                "   moved past / post   moved alone   picks freed / post\n");
     bool allGood = true;
     for (int method : {0, 4}) {
         QList<Trade> trades = generated;
@@ -304,6 +306,39 @@ bool RunLotsPart(const QString &templatePath, const QString &folder, int count, 
         const int alone = Post(b, Trade{true, end.AddDays(30), Money(100), Money(1005), Money(), 0}, method);
         g.CommitTrans(ticket);
         const double moveAlone = moveDate(alone, end.AddDays(31));
+
+        // A hand-picked sell at the end of the history that took one unit of
+        // the earliest lot still open, deleted: the lot it gives back reopens
+        // from its day, so the holding is matched again from there.
+        double pickedFreed = 0;
+        const QVariant early = g.SqlOneValue(QStringLiteral("SELECT ID FROM TranBill WHERE AcctID=:A AND ObjeID=:O"
+                                                            " AND Quantity>SoldQuantity AND Quantity>0"
+                                                            " ORDER BY TranDate,TranID LIMIT 1"),
+                                             QVariantList{b.Secu, kSecurity});
+        if (!early.isNull()) {
+            TSecuSellTransact picked(&g);
+            picked.SetTranDate(end.AddDays(40));
+            picked.SetAcctIDA(b.Secu);
+            picked.SetObjeIDA(kSecurity);
+            picked.SetAcctIDB(b.Cash);
+            picked.SetQuantity(Money(1));
+            picked.SetPrice(Money(9));
+            picked.SetCreditA(Money(9));
+            picked.SetDebitB(Money(9));
+            picked.SetCParam(5);
+            picked.SoldLots() = {{NullToInt(early), Money(1)}};
+            ticket = 0;
+            g.BeginTrans(ticket);
+            if (!picked.Add())
+                throw EVtError(QStringLiteral("the picked sell was refused: ") + picked.RulesErrorMsg());
+            g.CommitTrans(ticket);
+            ticket = 0;
+            g.BeginTrans(ticket);
+            timer.restart();
+            picked.Delete();
+            pickedFreed = double(timer.nsecsElapsed()) / 1e9;
+            g.CommitTrans(ticket);
+        }
         const bool invariant = InvariantHolds(g);
         CloseLotBook(b);
 
@@ -316,10 +351,11 @@ bool RunLotsPart(const QString &templatePath, const QString &folder, int count, 
         const double endSellSmall = EndSell(s, generated[small - 1].Date, method);
         CloseLotBook(s);
 
-        std::printf("    %-12s %9.3f ms  %9.3f ms  %13.2fx  %14.3fx   %-11s   %-9s   %16.3fx   %8.3f ms\n",
+        std::printf("    %-12s %9.3f ms  %9.3f ms  %13.2fx  %14.3fx   %-11s   %-9s   %16.3fx   %8.3f ms   %17.3fx\n",
                     method == 0 ? "FIFO" : "average", buys ? buyTime * 1000 / buys : 0.0,
                     sells ? sellTime * 1000 / sells : 0.0, endSellBig / endSellSmall, recost / postAll,
-                    agree ? "yes" : "NO", invariant ? "yes" : "NO", movePast / postAll, moveAlone * 1000);
+                    agree ? "yes" : "NO", invariant ? "yes" : "NO", movePast / postAll, moveAlone * 1000,
+                    pickedFreed / postAll);
         allGood = allGood && agree && invariant;
     }
     std::printf("\n");
