@@ -181,6 +181,8 @@ void TTransactForm::SetRowVisible(QWidget *AField, bool AVisible)
         if (QWidget *label = layout->labelForField(AField))
             label->setVisible(AVisible);
     }
+    // Shown, the dialog grows or shrinks with its rows and stays on the screen.
+    FitToScreen();
 }
 
 QString TTransactForm::TitlePrefix() const
@@ -695,8 +697,7 @@ void TTransactForm::Collapse()
     pnlexpand->hide();
     FExpanded = false;
     vclexpand->SetExpanded(false);
-    if (isVisible())
-        adjustSize();
+    FitToScreen();
 }
 
 void TTransactForm::Expand()
@@ -704,8 +705,7 @@ void TTransactForm::Expand()
     pnlexpand->show();
     FExpanded = true;
     vclexpand->SetExpanded(true);
-    if (isVisible())
-        adjustSize();
+    FitToScreen();
 }
 
 void TTransactForm::vclexpandClick()

@@ -77,7 +77,8 @@ public:
     virtual void Verify(bool &AResult);
     virtual void EvalFromVcl();
 
-    // The fold panel with the tag (and a descendant's further fields).
+    // The fold panel with the tag (and a descendant's further fields); a
+    // shown dialog fits its new height (FitToScreen).
     void Collapse();
     void Expand();
     bool Expanded() const { return FExpanded; }
@@ -162,7 +163,8 @@ protected:
     void AddExpandRow(const QString &ALabel, QWidget *AField);
     // The row of a main field (-1 when it is not in the main part).
     int MainRowOf(QWidget *AField) const;
-    // Shows or hides a field with its label.
+    // Shows or hides a field with its label; a shown dialog fits its new
+    // height (FitToScreen).
     void SetRowVisible(QWidget *AField, bool AVisible);
     // Refills a list combo box with the first column of a query (blank
     // names left out).

@@ -111,8 +111,6 @@ void TMultiCashTransactForm::ShowLayout(bool AMulti)
     cbxmultiacct->setChecked(AMulti);
     SetRowVisible(pnlacctlist, AMulti);
     SetRowVisible(vclacctidb, !AMulti);
-    if (isVisible())
-        adjustSize();
 }
 
 void TMultiCashTransactForm::UpdateRunningTotal()

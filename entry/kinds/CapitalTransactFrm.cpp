@@ -82,8 +82,6 @@ void TCapitalTransactForm::CheckCurrency()
 {
     const bool differ = !SameCurrency();
     SetRowVisible(vclamountb, differ);
-    if (isVisible())
-        adjustSize();
 }
 
 Money TCapitalTransactForm::MoneyAmount() const

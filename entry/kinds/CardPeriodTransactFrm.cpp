@@ -140,8 +140,7 @@ void TCardPeriodTransactForm::ApplyLayout(const TCharge &ACharge)
     ACharge.free->setVisible(way == cwPerPeriod);
     FChargeLayout->labelForField(ACharge.free)->setVisible(way == cwPerPeriod);
     ACharge.amountLabel->setText(VtFormLabel(way == cwPerPeriod ? ACharge.periodCaption : ACharge.onceCaption));
-    if (isVisible())
-        adjustSize();
+    FitToScreen();
 }
 
 int TCardPeriodTransactForm::Periods(TVtCalcEdit *AEdit) const

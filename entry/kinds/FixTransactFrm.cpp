@@ -77,8 +77,6 @@ void TFixExtendTransactForm::ApplyExtended(bool AExtended)
         vclacctidb->ClearValue();
         CheckCurrency();
     }
-    if (isVisible())
-        adjustSize();
 }
 
 void TFixExtendTransactForm::PresetMaturityAmount()

@@ -74,8 +74,6 @@ void TInsureBaseTransactForm::ShowCashValue(bool ACashValue)
 {
     SetRowVisible(vclcashvalue, ACashValue);
     SetRowVisible(vclcategoryid, !ACashValue);
-    if (isVisible())
-        adjustSize();
 }
 
 void TInsureBaseTransactForm::SwitchControls()

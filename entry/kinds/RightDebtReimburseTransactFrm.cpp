@@ -87,8 +87,6 @@ Money TRightDebtReimburseTransactForm::TotalValue() const
 void TRightDebtReimburseTransactForm::ShowDifference(bool AVisible)
 {
     SetRowVisible(vclinex, AVisible);
-    if (isVisible())
-        adjustSize();
 }
 
 void TRightDebtReimburseTransactForm::vcltraninfoDropDown()

@@ -165,8 +165,7 @@ void TInexCategoryDlgForm::SetExpanded(bool AValue)
     FExpanded = AValue;
     gbxoption->setVisible(AValue);
     vclexpand->SetExpanded(AValue);
-    if (isVisible())
-        adjustSize();
+    FitToScreen();
 }
 
 int TInexCategoryDlgForm::AddParentBlock(int AType)

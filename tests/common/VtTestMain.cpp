@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSaveFile>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,41 @@ std::vector<Entry> &Registry()
     return entries;
 }
 } // namespace vttest
+
+namespace {
+
+const vttest::Entry *FindEntry(const char *name)
+{
+    for (const auto &entry : vttest::Registry())
+        if (name && std::strcmp(name, entry.name) == 0)
+            return &entry;
+    return nullptr;
+}
+
+// The offscreen platform on one screen of the class's size, as its
+// configuration file (in the runtime folder) describes it.
+void UseScreenOf(const vttest::Entry &entry)
+{
+    if (entry.screenWidth <= 0 || qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    const QString file = QStringLiteral("%1/vantrel-test-screen-%2x%3.json")
+                             .arg(QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")))
+                             .arg(entry.screenWidth)
+                             .arg(entry.screenHeight);
+    QSaveFile config(file);
+    if (!config.open(QIODevice::WriteOnly))
+        return;
+    config.write(QStringLiteral("{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true,"
+                                " \"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": %1,"
+                                " \"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                     .arg(entry.screenWidth)
+                     .arg(entry.screenHeight)
+                     .toUtf8());
+    if (config.commit())
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file));
+}
+
+} // namespace
 
 // usage: tst_<subsystem> [TestClass] [QtTest options...]
 int main(int argc, char **argv)
@@ -28,12 +65,6 @@ int main(int argc, char **argv)
         QFile::setPermissions(QString::fromLocal8Bit(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", dir);
     }
-    // As the program does: a sync plug-in's web engine needs shared contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    VtApplyLocale();
-
     const char *wanted = nullptr;
     std::vector<char *> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -42,6 +73,14 @@ int main(int argc, char **argv)
         else
             rest.push_back(argv[i]);
     }
+    if (const vttest::Entry *entry = FindEntry(wanted))
+        UseScreenOf(*entry);
+
+    // As the program does: a sync plug-in's web engine needs shared contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    VtApplyLocale();
     if (wanted && std::strcmp(wanted, "--list") == 0) {
         for (const auto &e : vttest::Registry())
             std::printf("%s\n", e.name);
@@ -53,6 +92,14 @@ int main(int argc, char **argv)
         if (wanted && std::strcmp(wanted, entry.name) != 0)
             continue;
         found = true;
+        if (!wanted && entry.screenWidth > 0) {
+            // Its screen is set before the application starts: a run of its own.
+            QStringList arguments{QString::fromLatin1(entry.name)};
+            for (size_t i = 1; i < rest.size(); ++i)
+                arguments << QString::fromLocal8Bit(rest[i]);
+            status |= QProcess::execute(QCoreApplication::applicationFilePath(), arguments) != 0;
+            continue;
+        }
         QObject *test = entry.create();
         status |= QTest::qExec(test, int(rest.size()), rest.data());
         delete test;

@@ -20,6 +20,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
 
 using namespace entrytest;
 
@@ -250,6 +251,14 @@ QStringList Takes(TInveLotsForm &f)
     for (int r = 1; r < f.GridHold->RowCount() - 1; ++r)
         takes << f.GridHold->Cells(TInveLotsForm::colTake, r);
     return takes;
+}
+
+void FillBuy(TTransactForm &f, const char *quantity, const char *price)
+{
+    PickFromList(f, "vclacctida", QStringLiteral("证券户"));
+    PickFromList(f, "vclobjeida", QStringLiteral("华夏股份"));
+    TypeAndLeave(f, "vclprice", QString::fromLatin1(price));
+    TypeAndLeave(f, "vclquantity", QString::fromLatin1(quantity));
 }
 
 void FillSell(TTransactForm &f, const char *quantity, const char *price)
@@ -1244,4 +1253,77 @@ private slots:
 };
 
 VT_TEST_CLASS(TestSecuDialogs)
+
+// The trade dialogs on a 1024 x 600 screen (a netbook).
+class TestSecuSmallScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RegisterAll();
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1024, 600));
+    }
+
+    // Unfolded, a trade dialog keeps its buttons on the screen: it is moved
+    // up, and where it is higher than the screen (the sell with its gain
+    // rows) its body scrolls above them; every fee line is reached by the
+    // keyboard; folded again, it is whole on the screen.
+    void unfoldedTradeKeepsItsButtonsOnTheScreen_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("卖出证券") << int(ttSecuSell) << true;
+        QTest::newRow("买入证券") << int(ttSecuBuy) << false;
+    }
+    void unfoldedTradeKeepsItsButtonsOnTheScreen()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, scrolls);
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        QStringList misplaced;
+        bool scrolled = false;
+        bool lastLineShown = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            if (type == int(ttSecuSell))
+                FillSell(f, "50", "20");
+            else
+                FillBuy(f, "1000", "10");
+            const QRect screen = f.screen()->availableGeometry();
+            const auto check = [&](const QString &when) {
+                QApplication::processEvents();
+                if (!screen.contains(f.frameGeometry()))
+                    misplaced << when + QStringLiteral(": the frame");
+                for (const char *name : {"vclconfirm", "vclcontinueadd", "vclcancel"}) {
+                    auto *button = Find<QWidget>(f, name);
+                    if (!screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                        misplaced << when + QStringLiteral(": ") + QLatin1String(name);
+                }
+            };
+            check(QStringLiteral("folded"));
+            Press(f, "vclexpand");
+            check(QStringLiteral("unfolded"));
+            scrolled = f.findChild<QScrollArea *>(QStringLiteral("TitleBarScroll")) != nullptr;
+            auto *settle = Find<QWidget>(f, "vclSettle");
+            settle->setFocus();
+            QTest::keyClick(settle, Qt::Key_Tab);
+            QApplication::processEvents();
+            auto *last = Find<QWidget>(f, "vclManage");
+            lastLineShown = last->hasFocus() && !last->visibleRegion().isEmpty();
+            Press(f, "vclexpand");
+            check(QStringLiteral("folded again"));
+            Press(f, "vclcancel");
+        });
+        auto entry = NewEntry(TTranType(type));
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(runner.runs, 1);
+        QCOMPARE(misplaced, QStringList());
+        QCOMPARE(scrolled, scrolls);
+        QVERIFY(lastLineShown);
+    }
+};
+VT_TEST_CLASS_ON_SCREEN(TestSecuSmallScreen, 1024, 600)
 #include "tst_secudialogs.moc"

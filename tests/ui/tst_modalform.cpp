@@ -535,6 +535,85 @@ private slots:
         QVERIFY(!edits.last()->visibleRegion().isEmpty());
     }
 
+    // A dialog whose rows are shown after its first show (a fold opened)
+    // fits again: it grows with them, moved back onto the screen where it
+    // would reach past its bottom, and scrolls above its button bar once they
+    // are more than the screen holds; shut again, it shrinks back.
+    void dialogGrownWhileShownStaysOnTheScreen_data()
+    {
+        QTest::addColumn<int>("more");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("a few rows") << 6 << false;
+        QTest::newRow("more rows than the screen holds") << 40 << true;
+    }
+    void dialogGrownWhileShownStaysOnTheScreen()
+    {
+        QFETCH(int, more);
+        QFETCH(bool, scrolls);
+        TModalForm form;
+        QFormLayout *layout = form.NewFormLayout();
+        layout->addRow(VtFormLabel(QStringLiteral("名称")), new QLineEdit);
+        auto *fold = new QWidget;
+        auto *rows = new QFormLayout(fold);
+        rows->setContentsMargins(0, 0, 0, 0);
+        QList<QLineEdit *> edits;
+        for (int i = 0; i < more; ++i) {
+            edits << new QLineEdit;
+            rows->addRow(VtFormLabel(QStringLiteral("项目%1").arg(i + 1)), edits.last());
+        }
+        layout->addRow(fold);
+        fold->hide();
+        form.AddButtonBar();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect screen = form.screen()->availableGeometry();
+        const int shut = form.height();
+        // Low on the screen, where the grown dialog would reach past its bottom.
+        form.move(form.x(), screen.bottom() - form.frameGeometry().height() - 10);
+        QApplication::processEvents();
+
+        fold->show();
+        form.FitToScreen();
+        QApplication::processEvents();
+        QCOMPARE(form.findChild<QScrollArea *>(QStringLiteral("TitleBarScroll")) != nullptr, scrolls);
+        QVERIFY2(form.height() > shut, qPrintable(QString::number(form.height())));
+        QVERIFY2(screen.contains(form.frameGeometry()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4").arg(form.frameGeometry().x()).arg(form.frameGeometry().y())
+                                .arg(form.frameGeometry().width()).arg(form.frameGeometry().height())));
+        const QRect ok(form.OkButton()->mapToGlobal(QPoint(0, 0)), form.OkButton()->size());
+        QVERIFY(screen.contains(ok));
+        // Every new row is reached by the keyboard: Tab scrolls the last one into view.
+        edits.at(more - 2)->setFocus();
+        QTest::keyClick(edits.at(more - 2), Qt::Key_Tab);
+        QApplication::processEvents();
+        QVERIFY(edits.last()->hasFocus());
+        QVERIFY(!edits.last()->visibleRegion().isEmpty());
+
+        const int grown = form.height();
+        fold->hide();
+        form.FitToScreen();
+        QApplication::processEvents();
+        QVERIFY(screen.contains(form.frameGeometry()));
+        if (auto *scroll = form.findChild<QScrollArea *>(QStringLiteral("TitleBarScroll"))) {
+            // Still a scroll area, holding the content whole.
+            QVERIFY(form.height() < grown);
+            QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        } else {
+            QCOMPARE(form.height(), shut);
+        }
+    }
+
+    // A hidden dialog is fitted by its first show, not before.
+    void hiddenDialogIsNotFittedBeforeItsShow()
+    {
+        TModalForm form;
+        form.NewFormLayout()->addRow(VtFormLabel(QStringLiteral("名称")), new QLineEdit);
+        form.AddButtonBar();
+        form.resize(500, 300);
+        form.FitToScreen();
+        QCOMPARE(form.size(), QSize(500, 300));
+    }
+
     // Qt opens a window whose text wraps at most two thirds as wide as its
     // screen; a dialog whose sentence asks for more takes it, up to the
     // screen.

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 
@@ -37,9 +38,24 @@ inline void Settle(int ms = 150)
 
 inline void Save(QWidget *window, const QString &name)
 {
-    window->adjustSize();
+    // A dialog at the size it fits itself to once filled (scrolling on a
+    // small screen), as the user sees it.
+    if (auto *form = qobject_cast<TModalForm *>(window); form && form->isVisible())
+        form->FitToScreen();
+    else
+        window->adjustSize();
     Settle();
     if (!VtGrabWithBalloons(window).save(QDir(gDir).filePath(name + QStringLiteral(".png"))))
+        gFailed << name;
+}
+
+// The whole screen with the window standing where it stands: where a dialog
+// that grew after its show lies, and whether its buttons are on the screen.
+inline void SaveScreen(QWidget *window, const QString &name)
+{
+    Settle();
+    QScreen *screen = window->screen();
+    if (!screen || !screen->grabWindow(0).save(QDir(gDir).filePath(name + QStringLiteral(".png"))))
         gFailed << name;
 }
 

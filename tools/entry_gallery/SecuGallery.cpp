@@ -28,9 +28,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 using namespace entrygallery;
 
@@ -275,6 +277,21 @@ int main(int argc, char **argv)
         Type(f, "vclprice", QStringLiteral("26.5"));
         Type(f, "vclquantity", QStringLiteral("150"));
     });
+    // Unfolded where the program opens them (centred on the screen), as the
+    // screen shows them: a dialog higher than the screen scrolls above its
+    // buttons.
+    for (const auto &[type, name] : {std::pair{ttSecuSell, QStringLiteral("secu-sell-unfolded")},
+                                     std::pair{ttSecuBuy, QStringLiteral("secu-buy-unfolded")}}) {
+        Shoot(type, stockAcct, name, [&, type = type, name = name](TTransactForm &f) {
+            Pick(f, "vclobjeida", stock, stockName);
+            Type(f, "vclprice", QStringLiteral("26.5"));
+            Type(f, "vclquantity", QString::fromLatin1(type == ttSecuSell ? "150" : "100"));
+            f.move(f.screen()->availableGeometry().center() - f.frameGeometry().center() + f.pos());
+            Settle();
+            f.Expand();
+            SaveScreen(&f, name + QStringLiteral("-screen"));
+        });
+    }
     Shoot(ttSecuSell, stockAcct, QStringLiteral("lots-fifo"), [&](TTransactForm &f) {
         Pick(f, "vclobjeida", stock, stockName);
         Type(f, "vclprice", QStringLiteral("26.5"));

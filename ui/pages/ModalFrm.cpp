@@ -26,6 +26,9 @@
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 Q_DECLARE_LOGGING_CATEGORY(lcUi)
 
 namespace {
@@ -243,12 +246,21 @@ void FitWrappedText(QWidget *dialog)
         dialog->resize(dialog->width(), needed);
 }
 
-// A dialog higher than its screen (a long form at 150 %) would put its
-// buttons out of reach: its content scrolls instead, above the button bar,
-// which stays where it is. Done once, at the first show.
+// The scroll area the content moved into once the dialog was too high, or
+// none.
+QScrollArea *ContentScroll(const TModalForm *form)
+{
+    return form->FrmBackGround->findChild<QScrollArea *>(QStringLiteral("TitleBarScroll"),
+                                                         Qt::FindDirectChildrenOnly);
+}
+
+// A dialog higher than its screen (a long form at 150 %, a fold opened on a
+// small screen) would put its buttons out of reach: its content scrolls
+// instead, above the button bar, which stays where it is. Once it scrolls,
+// it keeps scrolling.
 void ScrollTallContent(TModalForm *form)
 {
-    if (form->property("vtScrolls").toBool() || !form->layout())
+    if (ContentScroll(form) || !form->layout())
         return;
     const int room = ScreenRoom(form);
     // Wrapped sentences count at the width the dialog has: their minimum
@@ -262,7 +274,6 @@ void ScrollTallContent(TModalForm *form)
     const int at = inner->indexOf(form->TitleBar);
     if (at < 0)
         return;
-    form->setProperty("vtScrolls", true);
     auto *scroll = new QScrollArea(form->FrmBackGround);
     scroll->setObjectName(QStringLiteral("TitleBarScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -287,6 +298,49 @@ void ScrollTallContent(TModalForm *form)
     const int wide = std::max(form->layout()->totalMinimumSize().width(), scroll->minimumWidth());
     form->setMinimumWidth(std::max(form->minimumWidth(), wide));
     form->resize(std::max(form->width(), wide), room);
+}
+
+// A row shown or hidden asks the layouts above it again only on the event
+// loop's next turns, one level at a time: the dialog's layouts are brought up
+// to date now, the innermost first, so its hints are those of the content as
+// it is.
+void SettleLayouts(QWidget *dialog)
+{
+    std::vector<std::pair<int, QLayout *>> layouts;
+    for (QWidget *w : dialog->findChildren<QWidget *>()) {
+        if (!w->layout() || w->window() != dialog)
+            continue;
+        int depth = 0;
+        for (QWidget *p = w; p != dialog; p = p->parentWidget())
+            ++depth;
+        layouts.emplace_back(depth, w->layout());
+    }
+    std::stable_sort(layouts.begin(), layouts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &level : layouts)
+        level.second->activate();
+    if (dialog->layout())
+        dialog->layout()->activate();
+}
+
+// A window grown while shown keeps its top left corner, so its bottom (the
+// button bar) can end below the screen: the frame is moved back inside the
+// screen's free area.
+void KeepFrameOnScreen(QWidget *dialog)
+{
+    const QScreen *screen = dialog->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = dialog->frameGeometry();
+    QPoint to = frame.topLeft();
+    if (frame.bottom() > area.bottom())
+        to.setY(area.bottom() - frame.height() + 1);
+    if (frame.right() > area.right())
+        to.setX(area.right() - frame.width() + 1);
+    to.setX(std::max(to.x(), area.left()));
+    to.setY(std::max(to.y(), area.top()));
+    if (to != frame.topLeft())
+        dialog->move(to);
 }
 
 } // namespace
@@ -376,6 +430,35 @@ QFormLayout *TModalForm::NewFormLayout()
     auto *form = new QFormLayout(TitleBar);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     return form;
+}
+
+void TModalForm::FitToScreen()
+{
+    QLayout *frame = layout();
+    if (!isVisible() || !frame)
+        return;
+    SettleLayouts(this);
+    const int room = ScreenRoom(this);
+    if (QScrollArea *scroll = ContentScroll(this)) {
+        // The bar and margins as they are, and the whole content, up to the room.
+        int whole = TitleBar->sizeHint().height();
+        if (TitleBar->hasHeightForWidth())
+            whole = std::max(whole, TitleBar->heightForWidth(scroll->viewport()->width()));
+        resize(width(), std::min(height() - scroll->height() + whole, room));
+    } else {
+        // What the content asks for at the dialog's width, as Qt sizes it at
+        // the first show (never narrower than it is: a width it was given
+        // stays).
+        const QSize least = frame->totalMinimumSize();
+        const int wide = std::max(width(), least.width());
+        int high = std::max(frame->totalSizeHint().height(), least.height());
+        if (frame->hasHeightForWidth())
+            high = std::max(high, frame->totalHeightForWidth(wide));
+        resize(wide, std::min(high, room));
+        ScrollTallContent(this);
+    }
+    FitWrappedText(this);
+    KeepFrameOnScreen(this);
 }
 
 void TModalForm::OkClicked()

@@ -74,6 +74,13 @@ public:
     QPushButton *CancelButton() const;
     // A form layout on TitleBar (labels right-aligned, fields growing).
     QFormLayout *NewFormLayout();
+    // After the content grew or shrank while the dialog is shown (a fold
+    // opened or shut, rows shown or hidden): the fit of the first show
+    // again. The dialog takes the height its content asks for; past the
+    // screen's free height the content scrolls above the button bar, and the
+    // frame is moved back onto the screen, so the buttons stay in reach.
+    // Nothing while the dialog is hidden: its first show fits it.
+    void FitToScreen();
 
     // Opens the help at the dialog's TopicID.
     void ShowHelpTopic();
