@@ -68,6 +68,7 @@ void TInveBuyTransactForm::InitVcl()
     CalcObjeID = 0;
     CalcPrice = Money();
     CalcShares = Money();
+    CalcFees = Money();
 }
 
 void TInveBuyTransactForm::InitAdd()
@@ -92,6 +93,7 @@ void TInveBuyTransactForm::InitUpdate()
     CalcObjeID = t.ObjeIDA();
     CalcPrice = t.Price();
     CalcShares = t.Quantity();
+    CalcFees = t.Fee();
     LoadFeeDetail();
 }
 
@@ -100,7 +102,7 @@ void TInveBuyTransactForm::ClearForNextEntry()
     TCapitalToUnTransactForm::ClearForNextEntry();
     vclquantity->Clear();
     vclfee->Clear();
-    CalcShares = Money();
+    CalcShares = CalcFees = Money();
 }
 
 void TInveBuyTransactForm::CalcFee(bool)
@@ -142,8 +144,11 @@ void TInveBuyTransactForm::vclquantityExit()
 
 void TInveBuyTransactForm::vclfeeExit()
 {
-    if (EditMoney(vclfee) > Money())
-        CalcFee(false);
+    const Money fee = EditMoney(vclfee);
+    if (fee == CalcFees)
+        return;
+    CalcFees = fee;
+    CalcFee(false);
 }
 
 void TInveBuyTransactForm::Verify(bool &AResult)

@@ -4,7 +4,8 @@
 // The fee is recomputed (CalcFee(true)) only when the account, the object,
 // the price or the quantity differ from the inputs of the last calculation
 // (the Calc... fields, in money units), so tabbing through a stored record
-// leaves its fee alone; a typed fee is kept (CalcFee(false)).
+// leaves its fee alone; a typed fee other than the last one used (0
+// included) is kept and the total follows it (CalcFee(false)).
 #pragma once
 
 #include "CapitalToUnTransactFrm.h"
@@ -54,11 +55,16 @@ protected:
     int CalcObjeID = 0;
     Money CalcPrice;
     Money CalcShares;
+    // The fee the total was last computed with.
+    Money CalcFees;
+
+    // Leaving the fee field (or a fee typed another way): a fee other than
+    // CalcFees recomputes the total with it.
+    void vclfeeExit();
 
 private:
     void vclacctidaExit();
     void vclobjeidaExit();
     void vclpriceExit();
     void vclquantityExit();
-    void vclfeeExit();
 };

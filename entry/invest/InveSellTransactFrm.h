@@ -103,6 +103,10 @@ protected:
     Money CalcAmount;
     int CostType = 0;
 
+    // Leaving the fee field (or a fee typed another way): a fee other than
+    // CalcFees recomputes the total and the gain with it.
+    void vclfeeExit();
+
 private:
     void btngainClick();
     void btnlossClick();
@@ -122,7 +126,6 @@ private:
     void vclpriceExit();
     void vclacctidaExit();
     void vclamountaExit();
-    void vclfeeExit();
 
     // Shows a gain worked out to four decimals (the preview's, or the stored
     // one) in the two-decimal field; saved as it is while the field still

@@ -24,6 +24,14 @@ const std::array<FeeLine, 6> kLines = {{
     {"vclManage", "交易规费", &TSecuFeeAmount::BuyManage, &TSecuFeeAmount::SellManage},
 }};
 
+// The line a fee typed in whole goes to.
+constexpr size_t kCommissionLine = 1;
+
+Money LineValue(TVtCalcEdit *AEdit)
+{
+    return Money::FromDouble(AEdit->Value());
+}
+
 } // namespace
 
 void TSecuFeeDetail::Create(QWidget *AParent, const std::function<void(const QString &, QWidget *)> &AddRow)
@@ -62,6 +70,35 @@ QString TSecuFeeDetail::Text() const
     QStringList lines;
     // The field's value as a plain number, so that a zero reads back as one.
     for (TVtCalcEdit *edit : Fields)
-        lines << Money::FromDouble(edit->Value()).ToString();
+        lines << LineValue(edit).ToString();
     return lines.join(QLatin1Char('\n'));
+}
+
+Money TSecuFeeDetail::Sum() const
+{
+    Money sum;
+    for (TVtCalcEdit *edit : Fields)
+        sum += LineValue(edit);
+    return sum;
+}
+
+void TSecuFeeDetail::TakeWholeFee(Money AFee)
+{
+    if (Sum() == AFee)
+        return;
+    for (size_t i = 0; i < Fields.size(); ++i)
+        Fields[i]->SetValue(i == kCommissionLine ? AFee.ToDouble() : 0);
+}
+
+void TSecuFeeDetail::Bind(TVtCalcEdit *AFee, QObject *AContext, const std::function<void()> &AFeeTyped)
+{
+    for (TVtCalcEdit *line : Fields)
+        QObject::connect(line, &QLineEdit::editingFinished, AContext, [this, AFee, AFeeTyped] {
+            const Money sum = Sum();
+            if (LineValue(AFee) == sum)
+                return;
+            AFee->SetValue(sum.ToDouble());
+            AFeeTyped();
+        });
+    QObject::connect(AFee, &QLineEdit::editingFinished, AContext, [this, AFee] { TakeWholeFee(LineValue(AFee)); });
 }

@@ -119,13 +119,15 @@ public:
         }
         return rows;
     }
-    // The cost the engine gave the sell: its holding line's amount.
-    Money SellCost(int sellTran) const
+    // A trade's holding line's amount: a buy's cost, a sell's cost taken (negative).
+    Money HoldingAmount(int tranId) const
     {
-        return -NullToCurr(book->SqlOneValue(
+        return NullToCurr(book->SqlOneValue(
             QStringLiteral("SELECT Amount FROM TranBill WHERE TranID=:T AND AcctID=:A AND ObjeID>0"),
-            QVariantList{sellTran, secu->ID()}));
+            QVariantList{tranId, secu->ID()}));
     }
+    // The cost the engine gave the sell: its holding line's amount.
+    Money SellCost(int sellTran) const { return -HoldingAmount(sellTran); }
 
     // A sell of the stock at 35 that picks by hand (lot TranID, quantity).
     int PickedSell(const TDateTime &date, const char *quantity, const QList<std::pair<int, const char *>> &picks)
@@ -301,7 +303,8 @@ private slots:
         });
         auto entry = NewEntry(ttSecuBuy);
         QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        QCOMPARE(seen, (QStringList{"证券资金", "5", "10005", "5", "", "6", "10006", "5", "hidden"}));
+        // The typed fee takes the place of the schedule's lines: the whole fee as commission.
+        QCOMPARE(seen, (QStringList{"证券资金", "5", "10005", "5", "", "6", "10006", "6", "hidden"}));
         std::unique_ptr<TTransact> stored = CreateTransact(ttSecuBuy);
         stored->LoadByID(entry->TranID());
         QCOMPARE(stored->AcctIDA(), b.secu->ID());
@@ -312,7 +315,81 @@ private slots:
         QCOMPARE(stored->Price(), Amount("10"));
         QCOMPARE(stored->Fee(), Amount("6"));
         QCOMPARE(stored->ObjeIDA(), b.stock);
-        QCOMPARE(stored->WParam().split(QLatin1Char('\n')), (QStringList{"0", "5", "0", "0", "0", "0"}));
+        QCOMPARE(stored->WParam().split(QLatin1Char('\n')), (QStringList{"0", "6", "0", "0", "0", "0"}));
+    }
+
+    // The total follows every fee the user leaves the fee field with, 0
+    // included, and keeps it; the six lines stored add up to the fee stored:
+    // a fee typed over the schedule's figure replaces them (the whole fee as
+    // commission), lines typed in the fold panel make the fee their sum.
+    void typedFeeAndItsLinesAddUp_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        // "field=value", typed and left in this order; a fee line unfolds the panel first.
+        QTest::addColumn<QStringList>("typing");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("lines");
+        // A buy's holding line: what the shares cost.
+        QTest::addColumn<QString>("cost");
+        const int buy = int(ttSecuBuy);
+        const int sell = int(ttSecuSell);
+        QTest::newRow("buy, the schedule's fee") << buy << "1000" << "10" << QStringList{} << "10005" << "5"
+                                                 << "0/5/0/0/0/0" << "10005";
+        QTest::newRow("buy, fee typed as 0") << buy << "100" << "10" << QStringList{"vclfee=0"} << "1000" << "0"
+                                             << "0/0/0/0/0/0" << "1000";
+        QTest::newRow("buy, fee typed as 1") << buy << "1000" << "10" << QStringList{"vclfee=1"} << "10001" << "1"
+                                             << "0/1/0/0/0/0" << "10001";
+        QTest::newRow("buy, lines typed") << buy << "1000" << "10" << QStringList{"vcltax=2", "vclcommission=6"}
+                                          << "10008" << "8" << "2/6/0/0/0/0" << "10008";
+        QTest::newRow("buy, lines then a total fee") << buy << "1000" << "10" << QStringList{"vcltax=2", "vclfee=3"}
+                                                     << "10003" << "3" << "0/3/0/0/0/0" << "10003";
+        QTest::newRow("sell, fee typed as 0") << sell << "100" << "20" << QStringList{"vclfee=0"} << "2000" << "0"
+                                              << "0/0/0/0/0/0" << "";
+        QTest::newRow("sell, the schedule's fee typed back")
+            << sell << "250" << "40" << QStringList{"vclfee=1", "vclfee=12.34"} << "9987.66" << "12.34"
+            << "0/12.34/0/0/0/0" << "";
+        // The schedule's 2.468 as its line shows it.
+        QTest::newRow("sell, lines typed") << sell << "100" << "20" << QStringList{"vclAccount=1", "vclManage=0.5"}
+                                           << "1996.03" << "3.97" << "0/2.47/1/0/0/0.5" << "";
+    }
+    void typedFeeAndItsLinesAddUp()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QStringList, typing);
+        QFETCH(QString, total);
+        QFETCH(QString, fee);
+        QFETCH(QString, lines);
+        QFETCH(QString, cost);
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        Money shown;
+        DialogRunner runner([&](TTransactForm &f) {
+            (type == int(ttSecuSell) ? FillSell : FillBuy)(f, qPrintable(quantity), qPrintable(price));
+            for (const QString &step : std::as_const(typing)) {
+                const QByteArray field = step.section(QLatin1Char('='), 0, 0).toLatin1();
+                if (field != "vclfee" && !f.Expanded())
+                    Press(f, "vclexpand");
+                TypeAndLeave(f, field.constData(), step.section(QLatin1Char('='), 1));
+            }
+            shown = Money::FromDouble(Find<TVtCalcEdit>(f, "vclamounta")->Value());
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry(TTranType(type));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(shown.ToString(), total);
+        std::unique_ptr<TTransact> stored = CreateTransact(TTranType(type));
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(stored->Fee().ToString(), fee);
+        QCOMPARE(stored->WParam().split(QLatin1Char('\n')).join(QLatin1Char('/')), lines);
+        QCOMPARE((type == int(ttSecuSell) ? stored->CreditA() : stored->DebitA()).ToString(), total);
+        if (!cost.isEmpty())
+            QCOMPARE(b.HoldingAmount(entry->TranID()).ToString(), cost);
     }
 
     void editedBuyKeepsItsFeeWhenTabbedThrough()
@@ -1326,4 +1403,5 @@ private slots:
     }
 };
 VT_TEST_CLASS_ON_SCREEN(TestSecuSmallScreen, 1024, 600)
+
 #include "tst_secudialogs.moc"

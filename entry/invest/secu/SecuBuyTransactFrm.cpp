@@ -17,6 +17,7 @@ TSecuBuyTransactForm::TSecuBuyTransactForm(QWidget *parent) : TInveBuyTransactFo
     vclobjeida->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));
     vclobjeida->OnFilterObject = [this](TTranObjectItem *item, bool &allow) { allow = SameCurrencyAsAccount(item); };
     FeeDetail.Create(pnlexpand, [this](const QString &caption, QWidget *field) { AddExpandRow(caption, field); });
+    FeeDetail.Bind(vclfee, this, [this] { vclfeeExit(); });
 }
 
 bool TSecuBuyTransactForm::SameCurrencyAsAccount(TTranObjectItem *AItem) const
@@ -46,9 +47,11 @@ void TSecuBuyTransactForm::CalcFee(bool ARecalc)
     TSecuFeeAmount fees;
     TAcctSecurityItem::CalcStockFee(CalcAcctID, Global().SecurityList()->GetStandardCodeByID(CalcObjeID), CalcPrice,
                                     CalcShares, fees, &Global());
-    SetEditMoney(vclfee, fees.BuyFee);
     FeeDetail.Fill(fees, true);
-    SetAmountValue(CalcPrice * CalcShares + fees.BuyFee);
+    // The fee is what its lines add up to as they are shown.
+    CalcFees = FeeDetail.Sum();
+    SetEditMoney(vclfee, CalcFees);
+    SetAmountValue(CalcPrice * CalcShares + CalcFees);
 }
 
 void TSecuBuyTransactForm::LoadFeeDetail()
@@ -58,6 +61,7 @@ void TSecuBuyTransactForm::LoadFeeDetail()
 
 void TSecuBuyTransactForm::EvalFeeDetail()
 {
+    FeeDetail.TakeWholeFee(EditMoney(vclfee));
     FTempObject->SetWParam(FeeDetail.Text());
 }
 

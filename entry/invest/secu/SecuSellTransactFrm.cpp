@@ -16,6 +16,7 @@ TSecuSellTransactForm::TSecuSellTransactForm(QWidget *parent) : TInveSellTransac
     SetRowCaption(vclobjeida, QStringLiteral("证券"));
     SetAcctTypeFilter(20);
     FeeDetail.Create(pnlexpand, [this](const QString &caption, QWidget *field) { AddExpandRow(caption, field); });
+    FeeDetail.Bind(vclfee, this, [this] { vclfeeExit(); });
 }
 
 TTranObject *TSecuSellTransactForm::GetObjectCatalogue() const
@@ -30,17 +31,22 @@ void TSecuSellTransactForm::CalcFee(bool ARecalc)
     CalcPrice = Price();
     CalcShares = Shares();
     if (!ARecalc) {
-        SetAmountValue(CalcPrice * CalcShares - EditMoney(vclfee));
+        // The typed fee is the one the total now holds: typing the
+        // schedule's figure back recomputes it again.
+        CalcFees = EditMoney(vclfee);
+        CalcAmount = CalcPrice * CalcShares - CalcFees;
+        SetAmountValue(CalcAmount);
         return;
     }
     if (CalcAcctID < Global().Code().SC_AccountLow() || CalcInveCode.isEmpty())
         return;
     TSecuFeeAmount fees;
     TAcctSecurityItem::CalcStockFee(CalcAcctID, CalcInveCode, CalcPrice, CalcShares, fees, &Global());
-    SetEditMoney(vclfee, fees.SellFee);
-    CalcFees = fees.SellFee;
     FeeDetail.Fill(fees, false);
-    CalcAmount = CalcPrice * CalcShares - fees.SellFee;
+    // The fee is what its lines add up to as they are shown.
+    CalcFees = FeeDetail.Sum();
+    SetEditMoney(vclfee, CalcFees);
+    CalcAmount = CalcPrice * CalcShares - CalcFees;
     SetAmountValue(CalcAmount);
 }
 
@@ -51,6 +57,7 @@ void TSecuSellTransactForm::LoadFeeDetail()
 
 void TSecuSellTransactForm::EvalFeeDetail()
 {
+    FeeDetail.TakeWholeFee(EditMoney(vclfee));
     FTempObject->SetWParam(FeeDetail.Text());
 }
 
