@@ -436,8 +436,13 @@ bool TTransactForm::AddRecord()
     }
     HandOverSaved();
     VtNotifyRecordAdded(FTransact->TranID());
-    if (FContinueAdd)
+    if (FContinueAdd) {
         FTempObject->Assign(*FOrginObject);
+        // Assign copies a record's fields, not the lots a sell picked by
+        // hand: the next entry starts with none, as the caller's object.
+        if (auto *trade = dynamic_cast<TInveSellBuyTransact *>(FTempObject.get()))
+            trade->SoldLots().clear();
+    }
     Global().ContactList()->QuickAdd(vclcontactid->text(), QStringLiteral("未分类"));
     return true;
 }

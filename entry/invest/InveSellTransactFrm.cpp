@@ -473,6 +473,11 @@ void TInveSellTransactForm::SaveLotsCost()
             // A new sell has no TranID yet: it writes its lots as Add draws one.
             sell->SoldLots() = FConfirmedLots;
         }
+    } else if (auto *sell = dynamic_cast<TInveSellBuyTransact *>(&t); sell && FActionState == asAdd) {
+        // A new sell without a confirmed choice takes no lots by hand (a
+        // cancelled lot dialog keeps only its method): the ledger matches it
+        // as a sell with no picks.
+        sell->SoldLots().clear();
     }
     t.SetCParam(CostType);
 }

@@ -3,6 +3,7 @@
 // choice of lots as the engine then costs them, the gain preview, the
 // warrant dialogs and the ordered checks.
 #include "VtBookInvariants.h"
+#include "VtFixtureBook.h"
 #include "VtQuestionDefault.h"
 #include "VtEntryTestKit.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 
 using namespace entrytest;
 
@@ -1404,4 +1406,236 @@ private slots:
 };
 VT_TEST_CLASS_ON_SCREEN(TestSecuSmallScreen, 1024, 600)
 
+namespace {
+
+// Plays "field=value" steps on a dialog: a list picker gets the row of that
+// name, any other field the text typed and left (a fee line unfolds the
+// panel first); "lots=row:quantity:ok|cancel" opens 选择卖出批次, where
+// PlayLots takes that quantity of the lot row by hand (自选) and presses 确定
+// or 取消.
+class EntrySteps
+{
+public:
+    void Play(TTransactForm &f, const QStringList &steps)
+    {
+        for (const QString &step : steps) {
+            const QByteArray field = step.section(QLatin1Char('='), 0, 0).toLatin1();
+            const QString value = step.section(QLatin1Char('='), 1);
+            if (field == "lots") {
+                m_plan = value.split(QLatin1Char(':'));
+                Press(f, "btnInveLots");
+            } else if (f.findChild<TVtListCombo *>(QString::fromLatin1(field))) {
+                PickFromList(f, field.constData(), value);
+            } else {
+                if (!Find<QWidget>(f, field.constData())->isVisibleTo(&f) && !f.Expanded())
+                    Press(f, "vclexpand");
+                TypeAndLeave(f, field.constData(), value);
+            }
+        }
+    }
+    void PlayLots(TInveLotsForm &f)
+    {
+        Press(f, "atselfselect");
+        Press(f, "atreset");
+        TypeTake(f, m_plan.value(0).toInt(), m_plan.value(1));
+        Press(f, m_plan.value(2) == QLatin1String("ok") ? "atok" : "atcancel");
+    }
+
+private:
+    QStringList m_plan;
+};
+
+// A trade's holding line: a buy's cost, what a sell took (negative).
+Money HoldingLine(TGlobalObject &g, int tranId)
+{
+    return NullToCurr(g.SqlOneValue(QStringLiteral("SELECT B.Amount FROM TranBill B,TranRecord R WHERE B.TranID=R.TranID"
+                                                   " AND R.TranID=:T AND B.AcctID=R.AcctIDA AND B.ObjeID>0"),
+                                    QVariantList{tranId}));
+}
+
+// What a saved trade wrote, and where the lots of its holding stand.
+QString TradeSnapshot(TGlobalObject &g, int tranId)
+{
+    QStringList parts = ledgertest::Rows(g, QStringLiteral("SELECT TranDate,AcctIDA,ObjeIDA,Quantity,Price,Fee,DebitA,CreditA,"
+                                                           "CParam,WParam FROM TranRecord WHERE TranID=:T"),
+                                         QVariantList{tranId});
+    parts << HoldingLine(g, tranId).ToString()
+          << ledgertest::Rows(g, QStringLiteral("SELECT L.TranDate,C.SoldQuantity,C.CostType FROM ObjeCost C,TranBill L"
+                                                " WHERE C.SoldRowID=L.ID AND C.TranID=:T ORDER BY L.TranDate"),
+                              QVariantList{tranId})
+          << ledgertest::Rows(g, QStringLiteral("SELECT L.TranDate,L.Quantity,L.SoldQuantity FROM TranBill L,TranRecord R"
+                                                " WHERE R.TranID=:T AND L.AcctID=R.AcctIDA AND L.ObjeID=R.ObjeIDA"
+                                                " AND L.Quantity>0 ORDER BY L.TranDate,L.ID"),
+                              QVariantList{tranId});
+    return parts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Records entered one after another with 保存并继续 on the two-year fixture
+// book: the second is stored as the same typing in a fresh dialog stores it,
+// whatever the first chose (lots picked by hand, fee lines typed).
+class TestSecuNextEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RegisterAll();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void secondEntryAsInAFreshDialog_data()
+    {
+        QTest::addColumn<int>("type");
+        // A second lot bought before the entries: "object key|date|quantity|price|fee".
+        QTest::addColumn<QString>("lot");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        // The second record's holding line (a sell's cost, negative), and
+        // its fee lines; empty: not looked at.
+        QTest::addColumn<QString>("holding");
+        QTest::addColumn<QString>("lines");
+
+        const auto sells = [](const char *acct, const char *cash, const char *obje, const char *date1,
+                              const char *date2, const char *price, const char *taken, const char *left) {
+            const auto sell = [&](const char *date, const char *quantity, const QString &lots) {
+                return QStringList{QStringLiteral("vcltrandate=") + QLatin1String(date),
+                                   QStringLiteral("vclacctida=") + QString::fromUtf8(acct),
+                                   QStringLiteral("vclacctidb=") + QString::fromUtf8(cash),
+                                   QStringLiteral("vclobjeida=") + QString::fromUtf8(obje),
+                                   QStringLiteral("vclprice=") + QLatin1String(price),
+                                   QStringLiteral("vclquantity=") + QLatin1String(quantity), lots};
+            };
+            // The first takes its quantity of the second lot by hand; the
+            // second types its own on the first lot and cancels.
+            return std::pair{sell(date1, taken, QStringLiteral("lots=2:%1:ok").arg(QLatin1String(taken))),
+                             sell(date2, left, QStringLiteral("lots=1:%1:cancel").arg(QLatin1String(left)))};
+        };
+        const auto row = [](const char *name, TTranType type, const char *lot,
+                            const std::pair<QStringList, QStringList> &entries, const char *holding) {
+            QTest::newRow(name) << int(type) << QString::fromUtf8(lot) << entries.first << entries.second
+                                << QString::fromLatin1(holding) << QString();
+        };
+        // 2013-04-02 bought 100 for 2005, 50 of them sold: 20 of that lot cost 401.
+        auto secu20 = sells("股票", "证券资金", "华夏股份", "20140310", "20140312", "35", "30", "20");
+        secu20.first.insert(6, QStringLiteral("vclfee=5"));
+        secu20.second.insert(6, QStringLiteral("vclfee=2"));
+        row("securities, 20 after hand-picked lots", ttSecuSell, "600001|20140210|100|30|5", secu20, "-401");
+        auto secu30 = sells("股票", "证券资金", "华夏股份", "20140310", "20140312", "35", "30", "30");
+        secu30.first.insert(6, QStringLiteral("vclfee=5"));
+        secu30.second.insert(6, QStringLiteral("vclfee=2"));
+        row("securities, 30 after hand-picked lots", ttSecuSell, "600001|20140210|100|30|5", secu30, "-601.5");
+        row("fund", ttFundSell, "000009|20140210|1000|1.1|0",
+            sells("基金", "工资卡", "现金宝货币", "20140310", "20140312", "1.05", "300", "200"), "-200");
+        // 10 bought for 1012 on 2014-03-20.
+        row("bond", ttBondSell, "国债1401|20140325|5|101|0",
+            sells("债券", "工资卡", "国债1401", "20140410", "20140412", "102", "3", "2"), "-202.4");
+        // 12.3456 g bought at 250 on 2014-04-15.
+        row("gold", ttGoldSell, "黄金9999|20140420|10|260|0",
+            sells("黄金", "工资卡", "黄金9999", "20140510", "20140512", "270", "5", "3"), "-750");
+        row("other investment", ttOtherInveSell, "朋友餐馆|20140605|1000|1.1|0",
+            sells("其它投资", "工资卡", "朋友餐馆", "20140610", "20140612", "1.2", "500", "400"), "-400");
+        // The six fee lines typed, then a total fee over the schedule's.
+        const QStringList buy{QStringLiteral("vcltrandate=20140310"), QStringLiteral("vclacctida=股票"),
+                              QStringLiteral("vclobjeida=华夏股份"), QStringLiteral("vclprice=21"),
+                              QStringLiteral("vclquantity=200")};
+        QTest::newRow("securities buy, fee lines then a total fee")
+            << int(ttSecuBuy) << QString() << (buy + QStringList{QStringLiteral("vcltax=2"), QStringLiteral("vclcommission=6")})
+            << (buy + QStringList{QStringLiteral("vclfee=3")}) << QStringLiteral("4203") << QStringLiteral("0/3/0/0/0/0");
+    }
+    void secondEntryAsInAFreshDialog()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, lot);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QString, holding);
+        QFETCH(QString, lines);
+        vttest::TFixtureBook fixture(m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".vtb")));
+        TGlobalObject &g = *fixture.Global();
+        AnsweringMessages messages;
+        const QString acct = first.filter(QStringLiteral("vclacctida=")).value(0).section(QLatin1Char('='), 1);
+        if (!lot.isEmpty())
+            BuyLot(fixture, TTranType(type), acct, lot.split(QLatin1Char('|')));
+
+        // One after the other in one dialog.
+        EntrySteps steps;
+        QString continued;
+        int firstId = 0;
+        auto entry = CreateTransact(TTranType(type));
+        {
+            DialogRunner runner([&](TTransactForm &f) {
+                steps.Play(f, first);
+                Press(f, "vclcontinueadd");
+                continued = LastBalloonText(f);
+                firstId = entry->TranID();
+                steps.Play(f, second);
+                Press(f, "vclconfirm");
+            });
+            LotsRunner lots([&](TInveLotsForm &f) { steps.PlayLots(f); });
+            QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        }
+        QCOMPARE(continued, QStringLiteral("已成功新增第1笔！"));
+        const int secondId = entry->TranID();
+        QVERIFY(firstId > 0 && secondId > firstId);
+        const QString afterContinue = TradeSnapshot(g, secondId);
+        if (!holding.isEmpty())
+            QCOMPARE(HoldingLine(g, secondId).ToString(), holding);
+        if (!lines.isEmpty()) {
+            std::unique_ptr<TTransact> stored = CreateTransact(TTranType(type));
+            stored->LoadByID(secondId);
+            QCOMPARE(stored->WParam().split(QLatin1Char('\n')).join(QLatin1Char('/')), lines);
+        }
+
+        // The second alone, in a fresh dialog, on the book as it was.
+        {
+            std::unique_ptr<TTransact> gone = CreateTransact(TTranType(type));
+            gone->LoadByID(secondId);
+            VtInTrans(g, QStringLiteral("test"), QStringLiteral("secondEntryAsInAFreshDialog"), [&] { gone->Delete(); });
+        }
+        auto fresh = CreateTransact(TTranType(type));
+        {
+            DialogRunner runner([&](TTransactForm &f) {
+                steps.Play(f, second);
+                Press(f, "vclconfirm");
+            });
+            LotsRunner lots([&](TInveLotsForm &f) { steps.PlayLots(f); });
+            QVERIFY(ShowTransactDlg(tstNone, asAdd, *fresh, nullptr, 0, 0));
+        }
+        QCOMPARE(afterContinue, TradeSnapshot(g, fresh->TranID()));
+        vttest::CheckBookAtTeardown(&g, "the fixture book");
+    }
+
+private:
+    // A lot bought before the entries, from the account's own money account
+    // (its related one, else 工资卡).
+    static void BuyLot(vttest::TFixtureBook &fixture, TTranType sellType, const QString &acct, const QStringList &lot)
+    {
+        const QHash<int, TTranType> buys{{int(ttSecuSell), ttSecuBuy},   {int(ttFundSell), ttFundBuy},
+                                         {int(ttBondSell), ttBondBuy},   {int(ttGoldSell), ttGoldBuy},
+                                         {int(ttOtherInveSell), ttOtherInveBuy}};
+        std::unique_ptr<TTransact> t = CreateTransact(buys.value(int(sellType)));
+        const QDate date = QDate::fromString(lot.at(1), QStringLiteral("yyyyMMdd"));
+        const Money quantity = *Money::Parse(lot.at(2));
+        const Money price = *Money::Parse(lot.at(3));
+        const Money fee = *Money::Parse(lot.at(4));
+        t->SetTranDate(Day(date.year(), date.month(), date.day()));
+        t->SetAcctIDA(fixture.AcctID(acct));
+        t->SetAcctIDB(fixture.AcctID(acct == QStringLiteral("股票") ? QStringLiteral("证券资金") : QStringLiteral("工资卡")));
+        t->SetObjeIDA(fixture.ObjeID(lot.at(0)));
+        t->SetQuantity(quantity);
+        t->SetPrice(price);
+        t->SetFee(fee);
+        t->SetDebitA(quantity * price + fee);
+        t->SetCreditB(quantity * price + fee);
+        bool added = false;
+        VtInTrans(*fixture.Global(), QStringLiteral("test"), QStringLiteral("BuyLot"), [&] { added = t->Add(); });
+        QVERIFY2(added, qPrintable(t->RulesErrorMsg()));
+    }
+
+    QTemporaryDir m_dir;
+};
+VT_TEST_CLASS(TestSecuNextEntry)
 #include "tst_secudialogs.moc"
