@@ -25,6 +25,7 @@
 #include "VtTheme.h"
 #include "VtTransact.h"
 #include "VtTransactDlg.h"
+#include "VtScrolledPage.h"
 #include "VtUiServices.h"
 
 #include <QAction>
@@ -364,6 +365,7 @@ void TBaseEnterPage::AddDetailRow(const QString &ALabel, QWidget *AField)
 
 void TBaseEnterPage::AddOverviewChart(QWidget *AView)
 {
+    FHasOverviewChart = true;
     lblacctchartempty->hide();
     btnacctchartoption->show();
     btnacctchartrefresh->show();
@@ -372,12 +374,18 @@ void TBaseEnterPage::AddOverviewChart(QWidget *AView)
 
 void TBaseEnterPage::BuildOverview()
 {
+    // The two panels side by side; a window lower than they need scrolls
+    // them.
     auto *sheet = static_cast<QBoxLayout *>(TabSheetMaster->layout());
-    auto *row = new QHBoxLayout();
+    auto *overview = new QWidget(TabSheetMaster);
+    overview->setObjectName(QStringLiteral("pnloverview"));
+    auto *row = new QHBoxLayout(overview);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(VtThemeMetric::Spacing);
-    sheet->addLayout(row, 1);
+    sheet->addWidget(VtNewPanelScroller(TabSheetMaster, overview, QStringLiteral("pnloverviewscroll")), 1);
+    FOverviewRow = row;
 
-    pnlacctchart = new QGroupBox(QStringLiteral("分析图表"), TabSheetMaster);
+    pnlacctchart = new QGroupBox(QStringLiteral("分析图表"), overview);
     pnlacctchart->setObjectName(QStringLiteral("pnlacctchart"));
     pnlacctchartBody = new QVBoxLayout(pnlacctchart);
     auto *chartBar = new QHBoxLayout();
@@ -407,7 +415,7 @@ void TBaseEnterPage::BuildOverview()
     pnlacctchartBody->addWidget(lblacctchartempty, 1);
     row->addWidget(pnlacctchart, 3);
 
-    pnlacctdetail = new QGroupBox(QStringLiteral("基本情况"), TabSheetMaster);
+    pnlacctdetail = new QGroupBox(QStringLiteral("基本情况"), overview);
     pnlacctdetail->setObjectName(QStringLiteral("pnlacctdetail"));
     auto *detailBox = new QVBoxLayout(pnlacctdetail);
     FDetailForm = new QWidget(pnlacctdetail);
@@ -421,13 +429,14 @@ void TBaseEnterPage::BuildOverview()
     detailBox->addWidget(attach, 0, Qt::AlignLeft);
     detailBox->addStretch(1);
     // A kind with many fields scrolls them rather than squeezing its rows.
-    auto *detailScroll = new QScrollArea(TabSheetMaster);
+    auto *detailScroll = new QScrollArea(overview);
     detailScroll->setObjectName(QStringLiteral("pnlacctdetailscroll"));
     detailScroll->setWidgetResizable(true);
     detailScroll->setFrameShape(QFrame::NoFrame);
     detailScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     detailScroll->setWidget(pnlacctdetail);
     row->addWidget(detailScroll, 2);
+    FDetailScroll = detailScroll;
 
     vclacctname = new QLineEdit(FDetailForm);
     vclacctname->setObjectName(QStringLiteral("vclacctname"));
@@ -491,6 +500,9 @@ void TBaseEnterPage::BuildDetailTab()
     tstacctdetail = sheet("tstacctdetail", QStringLiteral("账户概况"));
     tstschedule = sheet("tstschedule", QStringLiteral("定期计划"));
     tstchart = sheet("tstchart", QStringLiteral("图表分析"));
+    // The account's sheet and the chart's show the overview's panels.
+    connect(pctdetail, &QTabWidget::currentChanged, this, [this] { PlaceOverviewPanels(); });
+    connect(TabControlMain, &QTabWidget::currentChanged, this, [this] { PlaceOverviewPanels(); });
     auto *panel = new QVBoxLayout(pnldetail);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(pctdetail);
@@ -540,8 +552,39 @@ void TBaseEnterPage::LoadData()
     LoadHabit();
 }
 
+void TBaseEnterPage::PlaceOverviewPanels()
+{
+    const bool overview = TabControlMain->currentWidget() == TabSheetMaster;
+    QWidget *sheet = overview ? nullptr : pctdetail->currentWidget();
+    const auto place = [this](QWidget *APanel, QWidget *ASheet, int AIndex, int AStretch) {
+        QWidget *home = ASheet ? ASheet : FOverviewRow->parentWidget();
+        if (APanel->parentWidget() == home)
+            return;
+        if (QLayout *from = APanel->parentWidget()->layout())
+            from->removeWidget(APanel);
+        if (ASheet)
+            ASheet->layout()->addWidget(APanel);
+        else
+            FOverviewRow->insertWidget(std::min(AIndex, FOverviewRow->count()), APanel, AStretch);
+        APanel->show();
+    };
+    place(pnlacctchart, sheet == tstchart ? tstchart : nullptr, 0, 3);
+    place(FDetailScroll, sheet == tstacctdetail ? tstacctdetail : nullptr, 1, 2);
+    // The chart drawn as the overview draws it when it shows.
+    if (sheet == tstchart && FHasOverviewChart)
+        ShowChartOnMaster();
+}
+
+void TBaseEnterPage::ShowInfoSheets()
+{
+    // A kind with nothing for a sheet does not offer it.
+    pctdetail->setTabVisible(pctdetail->indexOf(tstchart), FHasOverviewChart);
+    pctdetail->setTabVisible(pctdetail->indexOf(tstschedule), tstschedule->layout()->count() > 0);
+}
+
 void TBaseEnterPage::showEvent(QShowEvent *event)
 {
+    ShowInfoSheets();
     TDetailGridPage::showEvent(event);
     // The header buttons switch between detail and overview.
     TabControlMain->tabBar()->setVisible(false);
@@ -787,8 +830,11 @@ void TBaseEnterPage::FitSplitTop()
         content += grid->horizontalScrollBar()->height();
     // What the panel holds besides the grid (its sum and buttons).
     const int around = qMax(0, top->height() - grid->height());
-    const int most = qMax(0, total - kDefaultPanelHeight);
-    const int want = qMin(content + around, most);
+    // The panel keeps at least its default height, and what its rows need
+    // where the page has the room.
+    const int most = qMax(0, total - qMax(kDefaultPanelHeight, pnldetail->minimumSizeHint().height()));
+    // (never below what the part's own rows need)
+    const int want = qMax(qMin(content + around, most), top->minimumSizeHint().height());
     if (want > 0 && want != sizes.value(0))
         ApplyInfoPanelHeight(total - want);
 }

@@ -24,6 +24,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -120,8 +121,9 @@ public:
     void SetInfoPanelHeight(int AHeight);
     // A list of the page's own above the splitter (VtNewSideGrid): until a
     // height is chosen, the split gives it the height of its rows, between
-    // two rows and what leaves the panel below its default height, and
-    // follows as rows come and go and the page is resized.
+    // two rows and what leaves the panel below its default height (or the
+    // height the panel's rows need, when more), and follows as rows come
+    // and go and the page is resized.
     void FitSplitTopTo(VtGrid *AGrid);
 
     // --- components (object names as the design names them)
@@ -228,12 +230,22 @@ private:
     void timallClick(QAction *AItem);
     void AfterDialogSaved(bool ASingle);
 
+    // The overview's panels where they show: "分析图表" on the info sheet
+    // "图表分析" and "基本情况" on "账户概况" (the account's sheet) while that
+    // sheet is the current one of the detail tab, else in the overview.
+    void PlaceOverviewPanels();
+    // The info sheets a kind has something for: the chart's when it draws
+    // one, the schedule's when it has one.
+    void ShowInfoSheets();
     void ApplyInfoPanelHeight(int AHeight);
     void QueueSplitFit();
     void FitSplitTop();
 
     TVtPropertyEdits *FPropertyEdits = nullptr;
     QWidget *FDetailForm = nullptr;
+    QHBoxLayout *FOverviewRow = nullptr;
+    QWidget *FDetailScroll = nullptr;
+    bool FHasOverviewChart = false;
     QList<QAction *> FDateItems;
     VtGrid *FSplitTopGrid = nullptr;
     bool FSplitChosen = false;

@@ -12,6 +12,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtPageBar.h"
 #include "VtOjectCombo.h"
 #include "VtRegisterData.h"
 #include "VtTheme.h"
@@ -46,12 +47,13 @@ TVtSideGrid VtNewSideGrid(TBaseGridPage *APage, const TVtSideGridNames &ANames)
     side.Grid->setObjectName(QString::fromLatin1(ANames.Grid));
     side.Grid->setFrameShape(QFrame::NoFrame);
     layout->addWidget(side.Grid, 1);
-    auto *bottom = new QHBoxLayout();
+    // The sum and the page's controls after it share one row, which wraps
+    // rather than squeeze them.
+    auto *bottom = new TVtWrapRow();
     side.Sum = new QLabel(ANames.SumText, side.Panel);
     side.Sum->setObjectName(QString::fromLatin1(ANames.Sum));
     bottom->addWidget(side.Sum, 1);
-    side.Buttons = new QHBoxLayout();
-    bottom->addLayout(side.Buttons);
+    side.Buttons = bottom;
     layout->addLayout(bottom);
 
     side.Menu = new QMenu(side.Panel);

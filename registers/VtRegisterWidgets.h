@@ -25,8 +25,10 @@ class TBaseGridPage;
 class TVtInstitutionCombo;
 class VtGrid;
 
-// A panel holding a grid, a summary label and a row for buttons, with the
-// grid's pop-up menu of print and export.
+// A panel holding a grid and under it a row of its summary label and the
+// page's controls (Buttons: the row itself, after the label; it wraps
+// rather than squeeze them), with the grid's pop-up menu of print and
+// export.
 struct TVtSideGrid
 {
     QFrame *Panel = nullptr;

@@ -10,6 +10,7 @@
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtPageBar.h"
 #include "VtTheme.h"
 #include "VtTranObjectCategory.h"
 
@@ -134,7 +135,9 @@ std::optional<TReportSql> VtCategoryDrillSql(int ACategoryID)
 
 TInexReportForm::TInexReportForm(QWidget *parent) : TReportBasicForm(parent)
 {
-    FTop = new QHBoxLayout(TopStrip());
+    // The notes beside the title and the options under the report take a
+    // second row rather than squeeze in a narrow window.
+    FTop = new TVtWrapRow(TopStrip());
     FTop->setContentsMargins(0, 0, 0, 0);
     lblcurrency = new QLabel(TopStrip());
     lblcurrency->setObjectName(QStringLiteral("lblcurrency"));
@@ -144,7 +147,7 @@ TInexReportForm::TInexReportForm(QWidget *parent) : TReportBasicForm(parent)
                              + NullToStr(g->SqlOneValue(QStringLiteral("SELECT ChineseName FROM ObjeCurrency WHERE ObjeID=:ID"),
                                                         QVariantList{g->Code().SC_BASECURR()})));
     }
-    FOptions = new QHBoxLayout(OptionStrip());
+    FOptions = new TVtWrapRow(OptionStrip());
     FOptions->setContentsMargins(0, 0, 0, 0);
     auto *tasks = new QVBoxLayout(TaskExtra());
     tasks->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "VtGrid.h"
 #include "VtPrintPreview.h"
 #include "VtReport.h"
+#include "VtScrolledPage.h"
 #include "VtTheme.h"
 #include "VtTransact.h"
 #include "VtTransactDlg.h"
@@ -128,7 +129,8 @@ TReportBasicForm::TReportBasicForm(QWidget *parent) : TCommPage(parent)
     FTaskExtra->setObjectName(QStringLiteral("pnltaskextra"));
     tasks->addWidget(FTaskExtra);
     tasks->addStretch(1);
-    root->addWidget(pnlcommleft);
+    // The task panel scrolls up and down in a window lower than its rows.
+    root->addWidget(VtNewPanelScroller(pnlbackgroud, pnlcommleft, QStringLiteral("pnlcommleftscroll")));
 
     // the client area
     auto *right = new QWidget(pnlbackgroud);

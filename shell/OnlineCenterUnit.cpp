@@ -11,6 +11,7 @@
 #include "VtProgram.h"
 #include "VtSettings.h"
 #include "VtTBXControls.h"
+#include "VtScrolledPage.h"
 #include "VtTheme.h"
 
 #include <QEvent>
@@ -104,17 +105,23 @@ TOnlineCenterPage::TOnlineCenterPage(QWidget *parent) : TCommPage(parent)
 {
     setObjectName(QStringLiteral("OnlineCenterPage"));
     pnlnav = NewPanel(QStringLiteral("pnlnav"), QStringLiteral("资料分类"));
-    auto *navLayout = new QVBoxLayout(pnlnav);
+    // The links scroll up and down in a window lower than their rows.
+    auto *navBox = new QVBoxLayout(pnlnav);
+    navBox->setContentsMargins(0, 0, 0, 0);
+    auto *links = new QWidget(pnlnav);
+    links->setObjectName(QStringLiteral("pnlnavlinks"));
+    navBox->addWidget(VtNewPanelScroller(pnlnav, links, QStringLiteral("pnlnavscroll")));
+    auto *navLayout = new QVBoxLayout(links);
     const QStringList groups = {QStringLiteral("银行类"), QStringLiteral("投资类"), QStringLiteral("公司类"),
                                 QStringLiteral("税务类")};
     for (const QString &group : groups) {
-        auto *head = new QLabel(group, pnlnav);
+        auto *head = new QLabel(group, links);
         VtSetTextRole(head, QStringLiteral("section"));
         navLayout->addWidget(head);
         for (const TOnlineNavLink &link : OnlineNavLinks()) {
             if (link.Group != group)
                 continue;
-            auto *label = new TVtNavLabel(link.Caption, pnlnav);
+            auto *label = new TVtNavLabel(link.Caption, links);
             label->setObjectName(QStringLiteral("lblnav%1").arg(NavLabels.size()));
             label->setFocusPolicy(Qt::StrongFocus);
             label->setCursor(Qt::PointingHandCursor);
@@ -126,7 +133,7 @@ TOnlineCenterPage::TOnlineCenterPage(QWidget *parent) : TCommPage(parent)
         }
     }
     navLayout->addStretch(1);
-    imghot = new QLabel(pnlnav);
+    imghot = new QLabel(links);
     imghot->setObjectName(QStringLiteral("imghot"));
     imghot->setPixmap(style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(12, 12));
     imghot->hide();

@@ -172,7 +172,6 @@ TAcctGridListPage::TAcctGridListPage(QWidget *parent) : TBaseGridPage(parent)
     GridMaster->SetMoneyColumn(colBalance);
     GridMaster->SetSortOnHeaderClick(false);
     GridMaster->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridMaster->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // The count and the account buttons under the grid.
     lblacctcount = new QLabel(pnlgridbottom);

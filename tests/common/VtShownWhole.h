@@ -1,7 +1,8 @@
 // Whether a text is drawn whole where a screen shows it: no "…", nothing
-// clipped. The text's width in the font it is drawn in is compared with the
+// clipped. The text's size in the font it is drawn in is compared with the
 // room the widget gives it: a label's contents rectangle (a right-aligned
-// amount that does not fit loses its first digits, its sign with them), a
+// amount that does not fit loses its first digits, its sign with them; a
+// row lower than its line loses the bottoms of its characters), a
 // grid cell's text rectangle as the style lays it out (the grid's delegate
 // ends a longer text with "…"), in the frozen columns' view for a frozen
 // column, whose edge cuts what runs past it.
@@ -17,6 +18,8 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTextDocument>
+#include <QtMath>
 
 namespace vttest {
 
@@ -26,13 +29,55 @@ inline int LabelRoom(const QLabel *ALabel)
     return ALabel->contentsRect().width() - 2 * ALabel->margin() - std::max(ALabel->indent(), 0);
 }
 
-// Empty when the label's text is drawn whole, else what was cut.
+// The height of that room.
+inline int LabelRoomHeight(const QLabel *ALabel)
+{
+    return ALabel->contentsRect().height() - 2 * ALabel->margin();
+}
+
+// What a label's text needs: its width (0 for a text that wraps, which
+// takes the width it is given) and its height at the room's width, its
+// lines as they wrap or as the text breaks them.
+inline QSize LabelTextNeed(const QLabel *ALabel)
+{
+    const QString text = ALabel->text();
+    const bool rich = ALabel->textFormat() == Qt::RichText
+                      || (ALabel->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(ALabel->font());
+        document.setDocumentMargin(0);
+        document.setHtml(text);
+        if (ALabel->wordWrap())
+            document.setTextWidth(LabelRoom(ALabel));
+        return QSize(ALabel->wordWrap() ? 0 : qCeil(document.idealWidth()), qCeil(document.size().height()));
+    }
+    const QFontMetrics metrics = ALabel->fontMetrics();
+    if (ALabel->wordWrap())
+        return QSize(0, metrics.boundingRect(QRect(0, 0, std::max(LabelRoom(ALabel), 1), 1 << 20),
+                                             Qt::TextWordWrap | Qt::TextExpandTabs, text)
+                            .height());
+    const QRect lines = metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs, text);
+    int width = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return QSize(width, lines.height());
+}
+
+// Empty when the label's text is drawn whole, else what was cut: a text
+// wider than its room, or lines lower than it (rows squeezed together lose
+// the bottoms of their characters).
 inline QString LabelCut(const QLabel *ALabel)
 {
-    const int width = ALabel->fontMetrics().horizontalAdvance(ALabel->text());
-    if (width <= LabelRoom(ALabel))
+    const QSize need = LabelTextNeed(ALabel);
+    if (need.width() <= LabelRoom(ALabel) && need.height() <= LabelRoomHeight(ALabel))
         return QString();
-    return QStringLiteral("%1 \"%2\": %3 px in %4").arg(ALabel->objectName(), ALabel->text()).arg(width).arg(LabelRoom(ALabel));
+    return QStringLiteral("%1 \"%2\": %3x%4 px in %5x%6")
+        .arg(ALabel->objectName(), ALabel->text())
+        .arg(need.width())
+        .arg(need.height())
+        .arg(LabelRoom(ALabel))
+        .arg(LabelRoomHeight(ALabel));
 }
 
 // A cell's text (data rows from 1), its width in the cell's font and the

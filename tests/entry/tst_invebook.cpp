@@ -6,7 +6,12 @@
 #include "VtJournalFixture.h"
 #include "VtQueryPlan.h"
 #include "VtRelation.h"
+#include "VtTheme.h"
 
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsRectItem>
+#include <QLegend>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRadioButton>
@@ -329,6 +334,39 @@ private slots:
             QVERIFY(slice->value() > 0);
         page.trbcost->click();
         QVERIFY(Slices(page).size() > profits.size());
+    }
+
+    // The pie's background covers its chart at every size, also where the
+    // legend is placed beside the pie by hand (a plot area set by hand
+    // left it a small white box at the chart's top left).
+    void chartBackgroundCoversTheChart_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366 x 768") << QSize(1366, 650);
+        QTest::newRow("1024 x 581") << QSize(1024, 465);
+        QTest::newRow("800 x 600") << QSize(800, 484);
+    }
+    void chartBackgroundCoversTheChart()
+    {
+        QFETCH(QSize, size);
+        VtApplyTheme();
+        TInveBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.resize(size);
+        page.ActivatePage();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCoreApplication::processEvents();
+        QChart *chart = page.PieSeries->chart();
+        // The legend beside the pie is placed by hand here.
+        QVERIFY(!chart->legend()->isAttachedToChart());
+        qreal left = 0, top = 0, right = 0, bottom = 0;
+        chart->layout()->getContentsMargins(&left, &top, &right, &bottom);
+        QList<QRectF> backgrounds;
+        for (QGraphicsItem *item : chart->childItems())
+            if (auto *rect = qgraphicsitem_cast<QGraphicsRectItem *>(item); rect && rect->zValue() < 0)
+                backgrounds << rect->rect();
+        QCOMPARE(backgrounds, QList<QRectF>{chart->rect().adjusted(left, top, -right, -bottom)});
     }
 
     void anEmptyBookShowsOnlyTheFooter()

@@ -9,6 +9,7 @@
 #include "VtClassRegistry.h"
 #include "VtFormDisplay.h"
 #include "VtRelation.h"
+#include "VtAccount.h"
 #include "VtBook.h"
 #include "VtDialogs.h"
 #include "VtTestKit.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -259,6 +261,24 @@ inline THoldings FillHoldings(TGlobalObject &book)
     hold(100000003, f.fund, "1000.25");
     hold(100000004, 50000001, "5000");
     return f;
+}
+
+// One account of the open book for every register page, in the accounts'
+// order: the page's tag and the account.
+inline QList<QPair<int, int>> AccountPages()
+{
+    QList<QPair<int, int>> pages;
+    QSet<int> seen;
+    TAccount *accounts = AcctList(*VtGlobalObject());
+    for (int i = 0; i < accounts->Count(); ++i) {
+        const int id = accounts->Items(i)->ID();
+        const int tag = int(GetAcctPageTag(id));
+        if (!seen.contains(tag)) {
+            seen.insert(tag);
+            pages.append({tag, id});
+        }
+    }
+    return pages;
 }
 
 } // namespace vtshelltest

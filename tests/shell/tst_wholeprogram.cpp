@@ -170,20 +170,6 @@ class TestWholeProgram : public QObject
         TRunnerScope m_scope;
     };
 
-    // One account of the fixture for every register page.
-    QHash<int, int> AccountPages() const
-    {
-        QHash<int, int> pages;
-        TAccount *accounts = AcctList(*VtGlobalObject());
-        for (int i = 0; i < accounts->Count(); ++i) {
-            const int id = accounts->Items(i)->ID();
-            const int tag = int(GetAcctPageTag(id));
-            if (!pages.contains(tag))
-                pages.insert(tag, id);
-        }
-        return pages;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -343,7 +329,9 @@ private slots:
         TVtPageDisplay *host = window->frmdsp;
         TVtFormList table;
         VtFillPageTable(table);
-        const QHash<int, int> accounts = AccountPages();
+        QHash<int, int> accounts;
+        for (const auto &[tag, account] : AccountPages())
+            accounts.insert(tag, account);
         TRefusingMessages messages;
         TMissingHookLog log;
         TAnswerScope answer(mrCancel);

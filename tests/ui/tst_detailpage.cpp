@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 
 using namespace gridtest;
@@ -441,7 +442,11 @@ private slots:
         TDetailGridPage page;
         QVERIFY(page.SplitterHor);
         QCOMPARE(page.SplitterHor->handle(1)->toolTip(), QStringLiteral("双击或用鼠标拖动改变面板大小"));
-        QCOMPARE(page.pnldetail->parentWidget(), page.pnlcommbottom);
+        // The detail panel lies in the bottom part, in a scroll area of its
+        // own.
+        auto *scroll = page.pnlcommbottom->findChild<QScrollArea *>(QStringLiteral("pnldetailscroll"));
+        QVERIFY(scroll);
+        QCOMPARE(scroll->widget(), page.pnldetail);
         QCOMPARE(page.pnlcommtop->parentWidget(), page.SplitterHor);
     }
 };

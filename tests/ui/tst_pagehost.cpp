@@ -1,7 +1,11 @@
 #include "VtTest.h"
 #include "VtUiTestKit.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QPointer>
 
 using namespace vtuitest;
@@ -226,6 +230,67 @@ private slots:
         QCOMPARE(form->geometry(), QRect(400, 250, 100, 50));
         panel.SetPosition(fdpClient);
         QCOMPARE(form->geometry(), panel.rect());
+    }
+
+    // A form whose layout cannot shrink to the panel keeps its least size
+    // and the panel scrolls it (both ways, one, or not at all); a control
+    // taking the focus out of sight is scrolled into it; the next form
+    // starts at its top left.
+    void formLargerThanThePanelScrolls_data()
+    {
+        QTest::addColumn<QSize>("panel");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<bool>("down");
+        QTest::newRow("room for it") << QSize(500, 400) << false << false;
+        QTest::newRow("too low") << QSize(500, 200) << false << true;
+        QTest::newRow("too narrow") << QSize(250, 400) << true << false;
+        QTest::newRow("too small") << QSize(250, 200) << true << true;
+    }
+    void formLargerThanThePanelScrolls()
+    {
+        QFETCH(QSize, panel);
+        QFETCH(bool, across);
+        QFETCH(bool, down);
+        TVtFormDisplay host;
+        host.resize(panel);
+        auto *form = new QWidget;
+        auto *layout = new QVBoxLayout(form);
+        auto *first = new QLineEdit(form);
+        auto *last = new QLineEdit(form);
+        first->setMinimumSize(300, 150);
+        last->setMinimumSize(300, 150);
+        layout->addWidget(first);
+        layout->addWidget(last);
+        host.AddForm(form, true);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QSize least = form->minimumSizeHint();
+        auto *acrossBar = host.findChild<QScrollBar *>(QStringLiteral("frmdspacross"));
+        auto *downBar = host.findChild<QScrollBar *>(QStringLiteral("frmdspdown"));
+        QVERIFY(acrossBar && downBar);
+        QCOMPARE(acrossBar->isVisible(), across);
+        QCOMPARE(downBar->isVisible(), down);
+        if (!across && !down) {
+            QCOMPARE(form->geometry(), host.rect());
+            return;
+        }
+        // Never squeezed below its least size.
+        QVERIFY(form->width() >= least.width() && form->height() >= least.height());
+        // Tab to the second field brings it into sight.
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), last);
+        const QRect shown(last->mapTo(&host, QPoint()), last->size());
+        const QRect room(0, 0, host.width() - (down ? downBar->width() : 0),
+                         host.height() - (across ? acrossBar->height() : 0));
+        QVERIFY2(room.intersects(shown) && shown.bottom() <= room.bottom(),
+                 qPrintable(QStringLiteral("%1,%2 in %3x%4").arg(shown.top()).arg(shown.bottom()).arg(room.width()).arg(room.height())));
+        // The next form fits: no bars, at the top left.
+        auto *small = new QWidget;
+        host.AddForm(small, true);
+        QCOMPARE(small->geometry(), host.rect());
+        QVERIFY(!acrossBar->isVisible() && !downBar->isVisible());
+        QCOMPARE(downBar->value(), 0);
     }
 
     void changingCanCancel()

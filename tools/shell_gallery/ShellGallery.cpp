@@ -18,6 +18,13 @@
 // shell_gallery <folder> --cloud: the cloud tabs against a fake service on
 // this machine: cloud-backup-upload.png (the backup waiting for the upload to
 // be confirmed) and cloud-restore-list.png (the backups on the disk).
+// shell_gallery <folder> --pages: the program on the fixture book showing
+// every page of its toolbar, a register of each account kind and every
+// report, each at 1366 x 768, 1024 x 581 (a maximised window on a 1024 x 600
+// screen) and 800 x 600: pages-<class>-<width>x<height>.png, and where the
+// page scrolls, -end.png scrolled to its far corner; a register's info
+// sheets at the first size, -sheet<n>.png; --only=<text> keeps the pages
+// whose class name holds the text.
 // shell_gallery <folder> --online: the online services against a stand-in
 // server on 127.0.0.1: the reference-data update dialog on each of its tabs,
 // the online centre and the price-update page after a run.
@@ -71,6 +78,10 @@
 #include "VtGlobal.h"
 #include "VtLedger.h"
 #include "VtMainFrm.h"
+#include "VtAccount.h"
+#include "BaseEnterUnit.h"
+#include "VtFormDisplay.h"
+#include "VtRelation.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
 #include "VtTheme.h"
@@ -93,6 +104,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -365,6 +377,117 @@ int HomeGallery()
         }
     }
     window.EndSession(false);
+    return 0;
+}
+
+// Scrolls every scroll area of the page to its far corner; false when none
+// has anything to scroll.
+bool ScrollToEnd(QWidget *APage)
+{
+    bool scrolled = false;
+    for (QAbstractScrollArea *area : APage->findChildren<QAbstractScrollArea *>()) {
+        // The grids' own rows are not the page's room.
+        if (!qobject_cast<QScrollArea *>(area) || !area->isVisible())
+            continue;
+        for (QScrollBar *bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+            if (bar->maximum() > 0) {
+                bar->setValue(bar->maximum());
+                scrolled = true;
+            }
+        }
+    }
+    return scrolled;
+}
+
+// Every message a page asks while the pictures are taken: written to the
+// log and answered "no", so nothing waits for a click.
+class TNoAnswerMessages : public TVtMessageService
+{
+public:
+    int ShowMessageDlgPosHelp(const QString &AMessage, TMsgDlgType, TMsgDlgButtons, int, int, int,
+                              const QString &) override
+    {
+        qInfo().noquote() << "message:" << AMessage;
+        return mrNo;
+    }
+};
+
+// The pages of the toolbar, a register of every account kind and the
+// reports, each shown in the program's window at the three sizes.
+int PagesGallery(const QString &AOnly)
+{
+    TNoAnswerMessages messages;
+    TVtMessageService *previousMessages = SetVtMessageService(&messages);
+    VtRegisterProgramClasses();
+    const QString book = GetDataPath() + QStringLiteral("家庭账本.vtb");
+    vttest::MakeFixtureBook(book);
+    TDateTime::PinNow(TDateTime::Encode(2015, 1, 15, 9, 30));
+    VtSetSettingValue(QStringLiteral("LastedFile"), book);
+    SetVtProgramObject(new TVtProgram());
+    VtProgramObject()->SetSoundStart(false);
+    TVtMainForm window({});
+    window.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    QList<QPair<int, int>> pages; // page tag, business tag
+    for (const TPageTag tag : {ptHomePage, ptWasteBookPage, ptAcctGridListPage, ptSpendBookPage, ptInveBookPage,
+                               ptPlanCenterPage, ptReportCenterPage, ptInexCategoryPage, ptOnlineCenterPage})
+        pages.append({int(tag), 0});
+    QSet<int> registers;
+    TAccount *accounts = AcctList(*VtGlobalObject());
+    for (int i = 0; i < accounts->Count(); ++i) {
+        const int id = accounts->Items(i)->ID();
+        const int tag = int(GetAcctPageTag(id));
+        if (!registers.contains(tag)) {
+            registers.insert(tag);
+            pages.append({tag, id});
+        }
+    }
+    TVtFormList table;
+    VtFillPageTable(table);
+    for (int row = 0; row < table.Count(); ++row) {
+        const int tag = table.FormList(row, 0).toInt();
+        if (table.FormList(row, 1).startsWith(QLatin1String("TReport")) && tag != ptReportCenterPage)
+            pages.append({tag, 0});
+    }
+
+    TVtPageDisplay *host = window.frmdsp;
+    const TVtDialogRunner previous = SetVtDialogRunner([](QDialog &) { return int(QDialog::Rejected); });
+    for (const auto &[tag, business] : std::as_const(pages)) {
+        QString className, dll, title, comment;
+        if (table.FindForm(tag, className, dll, title, comment) < 0 || !className.contains(AOnly))
+            continue;
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 581), QSize(800, 600)}) {
+            window.resize(size);
+            WaitFor([&] { return window.size() == size; }, 2000);
+            if (!host->AddFormEx(tag, business, QString(), QString()))
+                break;
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            const QString name = QStringLiteral("pages-%1-%2x%3").arg(className).arg(size.width()).arg(size.height());
+            Save(&window, name + QStringLiteral(".png"));
+            // A register's info sheets, each in turn, at the first size.
+            auto *enter = qobject_cast<TBaseEnterPage *>(host->ActiveForm());
+            if (enter && size.width() == 1366) {
+                QTabWidget *sheets = enter->pctdetail;
+                for (int i = 0; i < sheets->count(); ++i) {
+                    if (!sheets->isTabVisible(i))
+                        continue;
+                    sheets->setCurrentIndex(i);
+                    for (int k = 0; k < 3; ++k)
+                        QCoreApplication::processEvents();
+                    Save(&window, name + QStringLiteral("-sheet%1.png").arg(i));
+                }
+                sheets->setCurrentIndex(0);
+            }
+            if (QWidget *page = host->ActiveForm(); page && ScrollToEnd(page))
+                Save(&window, name + QStringLiteral("-end.png"));
+        }
+    }
+    SetVtDialogRunner(previous);
+    window.EndSession(false);
+    SetVtMessageService(previousMessages);
     return 0;
 }
 
@@ -726,7 +849,9 @@ int main(int argc, char **argv)
     const TVtGalleryArgs args = VtGalleryArgs(
         app, QStringLiteral("Pictures of the program's own windows."), {},
         {QStringLiteral("home|The home page on the fixture book."), QStringLiteral("tools|The tools and their dialogs."),
-         QStringLiteral("cloud|The cloud disk panel."), QStringLiteral("online|The online pages.")});
+         QStringLiteral("cloud|The cloud disk panel."), QStringLiteral("online|The online pages."),
+         QStringLiteral("pages|Every page of the toolbar, a register of each kind and the reports at three sizes."),
+         QStringLiteral("only=class|With --pages: only the pages whose class name holds this text.")});
     g_folder = args.Folder;
     InstallQtChineseTranslations();
     VtInstallDefaultMessageService();
@@ -739,6 +864,8 @@ int main(int argc, char **argv)
         return CloudGallery();
     if (args.Has("online"))
         return OnlineGallery();
+    if (args.Has("pages"))
+        return PagesGallery(args.Value("only"));
     // Every library the program registers, so its commands are as alive as
     // in the program.
     VtRegisterProgramClasses();

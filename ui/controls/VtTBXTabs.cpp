@@ -10,6 +10,19 @@ TVtTBXTabControl::TVtTBXTabControl(QWidget *parent)
 {
 }
 
+QSize TVtTBXTabControl::minimumSizeHint() const
+{
+    QSize least = QTabWidget::minimumSizeHint();
+    if (!tabBar()->isHidden())
+        return least;
+    const QSize bar = tabBar()->minimumSizeHint();
+    if (tabPosition() == North || tabPosition() == South)
+        least.rheight() -= bar.height();
+    else
+        least.rwidth() -= bar.width();
+    return least;
+}
+
 void TVtTBXTabControl::SetDrawTabBorder(bool AValue)
 {
     if (FDrawTabBorder == AValue)

@@ -18,6 +18,10 @@ class TVtTBXTabControl : public QTabWidget
 public:
     explicit TVtTBXTabControl(QWidget *parent = nullptr);
 
+    // A hidden tab bar takes no room: the least size is the pages' (Qt
+    // would count the bar's height all the same).
+    QSize minimumSizeHint() const override;
+
     bool DrawTabBorder() const { return FDrawTabBorder; }
     // Repaints the pane.
     void SetDrawTabBorder(bool AValue);

@@ -12,6 +12,7 @@
 #include "VtTBXControls.h"
 #include "VtTBXTabs.h"
 #include "VtPageBar.h"
+#include "VtScrolledPage.h"
 #include "VtTheme.h"
 
 #include <QAction>
@@ -72,7 +73,8 @@ TBaseGridPage::TBaseGridPage(QWidget *parent)
     background->setContentsMargins(0, 0, 0, 0);
     background->setSpacing(0);
 
-    // The left dock with its panel; pages that use it show it.
+    // The left dock with its panel; pages that use it show it. The panel
+    // scrolls up and down in a window lower than its rows.
     DockLeft = Panel(pnlbackgroud, "DockLeft", QBoxLayout::TopToBottom);
     pnlcommleft = Panel(DockLeft, "pnlcommleft", QBoxLayout::TopToBottom);
     // What a page puts there keeps the page margin off the window's edge
@@ -81,7 +83,7 @@ TBaseGridPage::TBaseGridPage(QWidget *parent)
     pnlcommleft->layout()->setContentsMargins(VtThemeMetric::LayoutMargin, VtThemeMetric::LayoutMargin, 0,
                                               VtThemeMetric::LayoutMargin);
     pnlcommleft->layout()->setSpacing(VtThemeMetric::Spacing);
-    AddTo(DockLeft, pnlcommleft, 1);
+    AddTo(DockLeft, VtNewPanelScroller(DockLeft, pnlcommleft, QStringLiteral("pnlcommleftscroll")), 1);
     DockLeft->setVisible(false);
     background->addWidget(DockLeft);
 

@@ -10,6 +10,7 @@
 #include "VtTranAttach.h"
 #include "VtTranProtect.h"
 #include "VtTransact.h"
+#include "VtScrolledPage.h"
 #include "VtTheme.h"
 #include "VtUiServices.h"
 
@@ -19,6 +20,8 @@
 #include <QSplitter>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TDetailGridPage::TDetailGridPage(QWidget *parent)
     : TBaseGridPage(parent)
@@ -40,10 +43,16 @@ TDetailGridPage::TDetailGridPage(QWidget *parent)
     handle->setToolTip(QStringLiteral("双击或用鼠标拖动改变面板大小"));
     handle->installEventFilter(this);
 
+    // The detail panel scrolls when the split leaves it less room than its
+    // rows need, so the page never squeezes it.
     pnldetail = new QFrame(pnlcommbottom);
     pnldetail->setObjectName(QStringLiteral("pnldetail"));
     pnldetail->setFrameShape(QFrame::NoFrame);
-    pnlcommbottom->layout()->addWidget(pnldetail);
+    FDetailScroll = VtNewPanelScroller(pnlcommbottom, pnldetail, QStringLiteral("pnldetailscroll"),
+                                       Qt::Vertical | Qt::Horizontal);
+    pnlcommbottom->layout()->addWidget(FDetailScroll);
+    SplitterHor->installEventFilter(this);
+    pnldetail->installEventFilter(this);
 
     GridMaster->viewport()->installEventFilter(this);
 }
@@ -147,6 +156,10 @@ bool TDetailGridPage::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (SplitterHor
+        && ((watched == SplitterHor && event->type() == QEvent::Resize)
+            || ((watched == pnldetail || watched == SplitterHor->widget(0)) && event->type() == QEvent::LayoutRequest)))
+        FitDetailLeast();
     if (SplitterHor && watched == SplitterHor->handle(1) && event->type() == QEvent::MouseButtonDblClick) {
         // A double click folds the detail panel away or brings it back.
         QList<int> sizes = SplitterHor->sizes();
@@ -158,6 +171,27 @@ bool TDetailGridPage::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return TBaseGridPage::eventFilter(watched, event);
+}
+
+void TDetailGridPage::FitDetailLeast()
+{
+    QWidget *top = SplitterHor->widget(0);
+    if (!top)
+        return;
+    // The part above keeps its least height: a row of it that wraps asks
+    // more after the split was set.
+    top->installEventFilter(this);
+    const int topLeast = top->minimumSizeHint().height();
+    const QList<int> sizes = SplitterHor->sizes();
+    if (sizes.size() == 2 && sizes.at(0) < topLeast && sizes.at(1) > 0) {
+        const int give = std::min(topLeast - sizes.at(0), sizes.at(1));
+        SplitterHor->setSizes({sizes.at(0) + give, sizes.at(1) - give});
+    }
+    // The room the split leaves the detail panel: less the least height of
+    // the part above it and of what else a page put below it.
+    const int others = pnlcommbottom->layout()->minimumSize().height() - FDetailScroll->minimumHeight();
+    const int room = SplitterHor->height() - SplitterHor->handleWidth() - topLeast - others;
+    FDetailScroll->setMinimumHeight(std::clamp(pnldetail->minimumSizeHint().height(), 0, std::max(room, 0)));
 }
 
 // ---------------------------------------------------------------------------

@@ -70,8 +70,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The split keeps the part above its least height, and the detail
+    // panel asks the height its rows need as far as that leaves it room;
+    // given less (a low window, a drag), the panel scrolls.
+    void FitDetailLeast();
 
 private:
+    QWidget *FDetailScroll = nullptr;
     void FillTranTypeGroup(QMenu *AGroup);
     // Copies or cuts the selected transaction; false when none is selected.
     bool ClipSelected(void (TClipTran::*AAction)(int));

@@ -10,6 +10,11 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcUi)
 
@@ -233,6 +238,19 @@ QRect CalcFormBounds(TVTFormDisplayPosition position, const QSize &form, const Q
 
 TVtFormDisplay::TVtFormDisplay(QWidget *parent) : QWidget(parent)
 {
+    // The safety net: a form given less than its least size is placed at
+    // that size and scrolled by these, rather than squeezed.
+    FAcross = new QScrollBar(Qt::Horizontal, this);
+    FAcross->setObjectName(QStringLiteral("frmdspacross"));
+    FDown = new QScrollBar(Qt::Vertical, this);
+    FDown->setObjectName(QStringLiteral("frmdspdown"));
+    for (QScrollBar *bar : {FAcross, FDown}) {
+        bar->hide();
+        bar->setSingleStep(VtThemeMetric::Spacing * 3);
+        connect(bar, &QScrollBar::valueChanged, this, [this] { AlignActiveForm(); });
+    }
+    // A control taking the focus out of sight comes into it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ANow) { ShowFocused(ANow); });
 }
 
 void TVtFormDisplay::SetEmptyText(const QString &value)
@@ -296,6 +314,8 @@ int TVtFormDisplay::AddForm(QWidget *aValue, bool Display)
     FList.append(aValue);
     aValue->setParent(this); // a child widget from now on, and hidden
     aValue->hide();
+    // Its least size may change as it fills.
+    aValue->installEventFilter(this);
     if (AfterAddForm)
         AfterAddForm(this, aValue);
     const int index = int(FList.size()) - 1;
@@ -339,6 +359,11 @@ void TVtFormDisplay::HideForm(QWidget *aValue)
         return;
     aValue->hide();
     FActiveIndex = -1;
+    // The next form starts at its top left.
+    for (QScrollBar *bar : {FAcross, FDown}) {
+        bar->setValue(0);
+        bar->hide();
+    }
 }
 
 void TVtFormDisplay::MoveForm(QWidget *aValue, int NewIndex)
@@ -421,12 +446,83 @@ void TVtFormDisplay::SetPosition(TVTFormDisplayPosition value)
 void TVtFormDisplay::AlignActiveForm()
 {
     QWidget *form = ActiveForm();
-    if (!form)
+    if (!form || FAligning)
         return;
-    if (FPosition == fdpClient)
-        form->setGeometry(rect());
-    else
+    FAligning = true;
+    const auto done = qScopeGuard([this] { FAligning = false; });
+    if (FPosition != fdpClient) {
+        FAcross->hide();
+        FDown->hide();
         form->setGeometry(CalcFormBounds(FPosition, form->size(), rect()));
+        return;
+    }
+    // The form fills the panel; where the panel is smaller than the form's
+    // least size the form keeps that size and scrolls.
+    const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize()).expandedTo(QSize(0, 0));
+    const int barWidth = FDown->sizeHint().width();
+    const int barHeight = FAcross->sizeHint().height();
+    bool across = false, down = false;
+    QSize room = size();
+    for (int pass = 0; pass < 3; ++pass) {
+        across = least.width() > room.width();
+        down = least.height() > room.height();
+        room = size() - QSize(down ? barWidth : 0, across ? barHeight : 0);
+    }
+    const QSize shown(std::max(room.width(), least.width()), std::max(room.height(), least.height()));
+    FAcross->setRange(0, shown.width() - room.width());
+    FAcross->setPageStep(std::max(room.width(), 1));
+    FDown->setRange(0, shown.height() - room.height());
+    FDown->setPageStep(std::max(room.height(), 1));
+    FAcross->setGeometry(0, room.height(), room.width(), barHeight);
+    FDown->setGeometry(room.width(), 0, barWidth, room.height());
+    FAcross->setVisible(across);
+    FDown->setVisible(down);
+    form->setGeometry(QRect(QPoint(-FAcross->value(), -FDown->value()), shown));
+    FAcross->raise();
+    FDown->raise();
+}
+
+QSize TVtFormDisplay::FormRoom() const
+{
+    return size() - QSize(FDown->isVisibleTo(this) ? FDown->width() : 0,
+                          FAcross->isVisibleTo(this) ? FAcross->height() : 0);
+}
+
+void TVtFormDisplay::ShowFocused(QWidget *AWidget)
+{
+    QWidget *form = ActiveForm();
+    if (!AWidget || !form || !form->isAncestorOf(AWidget)
+        || (!FAcross->isVisibleTo(this) && !FDown->isVisibleTo(this)))
+        return;
+    const QRect shown(AWidget->mapTo(this, QPoint()), AWidget->size());
+    const QSize room = FormRoom();
+    const auto follow = [](QScrollBar *ABar, int AFrom, int ATo, int ARoom) {
+        if (!ABar->isVisible())
+            return;
+        if (ATo > ARoom)
+            ABar->setValue(ABar->value() + std::min(ATo - ARoom, AFrom));
+        else if (AFrom < 0)
+            ABar->setValue(ABar->value() + AFrom);
+    };
+    follow(FAcross, shown.left(), shown.right() + 1, room.width());
+    follow(FDown, shown.top(), shown.bottom() + 1, room.height());
+}
+
+bool TVtFormDisplay::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::LayoutRequest && AWatched == ActiveForm())
+        AlignActiveForm();
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TVtFormDisplay::wheelEvent(QWheelEvent *event)
+{
+    // What the form left unturned scrolls it.
+    QScrollBar *bar = FDown->isVisibleTo(this) ? FDown : FAcross->isVisibleTo(this) ? FAcross : nullptr;
+    if (bar)
+        QCoreApplication::sendEvent(bar, event);
+    else
+        QWidget::wheelEvent(event);
 }
 
 void TVtFormDisplay::resizeEvent(QResizeEvent *event)

@@ -20,6 +20,8 @@
 #include <QWidget>
 #include <functional>
 
+class QScrollBar;
+
 // ---------------------------------------------------------------------------
 // Page table
 
@@ -151,12 +153,26 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    // Places the active form: filling the panel (fdpClient), or at its own
+    // size where Position says. A form whose least size (its layout's) is
+    // larger than the panel keeps that size, and the panel's scroll bars
+    // show the rest: the safety net of a page that would else squeeze.
     void AlignActiveForm();
     // Frees a form; the active one (a caller may be running inside it) only
     // once control is back in the event loop.
     void FreeHostedForm(QWidget *form);
 
 private:
+    // The panel's room beside the scroll bars that show.
+    QSize FormRoom() const;
+    // Scrolls a control of the active form that took the focus into sight.
+    void ShowFocused(QWidget *AWidget);
+
+    QScrollBar *FAcross = nullptr;
+    QScrollBar *FDown = nullptr;
+    bool FAligning = false;
     QPointer<QWidget> FForm;
     QString FFormName;
     QString FEmptyText;
