@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -52,6 +53,17 @@ QStringList Headers(const TAcctGridListPage &page)
             captions << page.GridMaster->Cells(kName, r);
     }
     return captions;
+}
+
+// Shows the page as a window of that size, its grid fitted.
+bool ShowAt(TAcctGridListPage &page, const QSize &size)
+{
+    page.resize(size);
+    page.show();
+    page.ActivatePage();
+    const bool exposed = QTest::qWaitForWindowExposed(&page);
+    QCoreApplication::processEvents();
+    return exposed;
 }
 
 int RowOf(const TAcctGridListPage &page, const QString &name)
@@ -432,11 +444,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, whole);
         TAcctGridListPage page;
-        page.resize(size);
-        page.show();
-        page.ActivatePage();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QCoreApplication::processEvents();
+        QVERIFY(ShowAt(page, size));
         const VtGrid *grid = page.GridMaster;
         // The widest width another column could give up.
         QString spareColumn;
@@ -473,6 +481,44 @@ private slots:
         QVERIFY(notes >= 3); // the two deposits and the card
         QCOMPARE(cut.isEmpty(), whole);
         // Never a figure.
+        QVERIFY2(vttest::CutCells(grid, true).isEmpty(), qPrintable(vttest::CutCells(grid, true).join(QLatin1Char('\n'))));
+    }
+
+    // The columns use the whole viewport while no vertical scroll bar
+    // shows (no strip kept at the right for a bar that is not there), and
+    // a grid wider than its room scrolls sideways, so every note can be
+    // reached.
+    void columnsUseTheWholeRoom_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("across");
+        QTest::newRow("1250 wide, every row in sight") << QSize(1250, 1400) << false;
+        QTest::newRow("800 wide, every row in sight") << QSize(800, 1400) << true;
+        QTest::newRow("800 wide and low") << QSize(800, 480) << true;
+    }
+    void columnsUseTheWholeRoom()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, across);
+        TAcctGridListPage page;
+        QVERIFY(ShowAt(page, size));
+        const VtGrid *grid = page.GridMaster;
+        int total = 0, shown = 0;
+        for (int c = 0; c < grid->ColCount(); ++c) {
+            if (grid->isColumnHidden(c) || grid->ColWidths(c) <= 0)
+                continue;
+            total += grid->ColWidths(c);
+            ++shown;
+        }
+        const int room = grid->viewport()->width();
+        // (each width widened in proportion is truncated: a pixel a column)
+        if (!grid->verticalScrollBar()->isVisible())
+            QVERIFY2(total + shown > room, qPrintable(QStringLiteral("%1 px of columns in %2").arg(total).arg(room)));
+        // Wider than the room: the grid scrolls sideways to the notes.
+        QCOMPARE(total > room, across);
+        QCOMPARE(grid->horizontalScrollBar()->isVisible(), across);
+        if (size.width() >= 1250)
+            QCOMPARE(vttest::CellCut(grid, kMore, RowOf(page, QStringLiteral("信用卡"))), QString());
         QVERIFY2(vttest::CutCells(grid, true).isEmpty(), qPrintable(vttest::CutCells(grid, true).join(QLatin1Char('\n'))));
     }
 

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <numeric>
 
 using namespace gridtest;
@@ -184,7 +185,8 @@ private slots:
         QCOMPARE(page.GridMaster->ColWidths(1), 90);
 
         // Without permission nothing is read: the designed widths are fitted
-        // to the room beside the scroll bar instead.
+        // to the room instead, the whole viewport while no vertical scroll
+        // bar shows.
         TProbeGridPage fixed;
         fixed.SetAllowSaveGridState(false);
         fixed.Open();
@@ -193,7 +195,8 @@ private slots:
         int total = 0;
         for (int c = 0; c < fixed.GridMaster->ColCount(); ++c)
             total += fixed.GridMaster->ColWidths(c);
-        QCOMPARE(total, fixed.GridMaster->width() - fixed.GridMaster->ScrollWidth());
+        QVERIFY(!fixed.GridMaster->verticalScrollBar()->isVisible());
+        QCOMPARE(total, fixed.GridMaster->viewport()->width());
     }
 
     void preferenceOffSavesNothing()

@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 #include <QEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
@@ -580,10 +581,18 @@ void TBaseGridPage::FitColumns(VtGrid *AGrid, bool ABackToRoom)
     // The columns share the room beside the scroll bar: the stored widths
     // in proportion (so widths fitted once and stored when the page closes
     // stay as they are when fitted again), each column as wide as its texts
-    // where the room allows; a grid wider than the room scrolls. Fitted
-    // again whenever the grid's width or rows change, until the user drags
-    // a column.
-    VtKeepColumnsFitted(AGrid, [AGrid] { return AGrid->width() - AGrid->ScrollWidth(); },
+    // where the room allows; a grid wider than the room scrolls. A page
+    // that keeps no widths has nothing to keep stable: its columns fill the
+    // whole viewport while no vertical scroll bar shows. Fitted again
+    // whenever the grid's width or rows change, until the user drags a
+    // column.
+    const bool keepsWidths = FAllowSaveGridState;
+    VtKeepColumnsFitted(AGrid,
+                        [AGrid, keepsWidths] {
+                            if (!keepsWidths && !AGrid->verticalScrollBar()->isVisibleTo(AGrid))
+                                return AGrid->viewport()->width();
+                            return AGrid->width() - AGrid->ScrollWidth();
+                        },
                         TVtColumnFit{false, ABackToRoom});
 }
 
