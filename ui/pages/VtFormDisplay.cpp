@@ -275,6 +275,9 @@ void TVtFormDisplay::paintEvent(QPaintEvent *event)
 TVtFormDisplay::~TVtFormDisplay()
 {
     FDestroying = true;
+    // The application's focus signal outlives this host, and deleting the
+    // forms moves the focus when this is no longer a host: let go of it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 QWidget *TVtFormDisplay::Forms(int index) const
