@@ -321,10 +321,15 @@ QList<TRecostedSell> TInveSellBuyTransact::TakeRecostedPicks()
     return std::exchange(FRecosted, {});
 }
 
-QList<TSoldLot> TInveSellBuyTransact::StoredSoldLots(TGlobalObject &global, int tranId)
+namespace {
+
+// The lots a stored record took, in the order it took them; with picksOnly,
+// only those it took by hand.
+QList<TSoldLot> StoredTakes(TGlobalObject &global, int tranId, bool picksOnly)
 {
     QList<TSoldLot> lots;
-    auto q = global.OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID ORDER BY ID"),
+    auto q = global.OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID")
+                                + (picksOnly ? QStringLiteral(" AND CostType=5") : QString()) + QStringLiteral(" ORDER BY ID"),
                             QVariantList{tranId});
     for (q->First(); !q->Eof(); q->Next())
         lots.append({NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())});
@@ -332,27 +337,23 @@ QList<TSoldLot> TInveSellBuyTransact::StoredSoldLots(TGlobalObject &global, int 
     return lots;
 }
 
+// The lots a stored record took by hand, one pick each.
+QList<TSoldLot> StoredPicks(TGlobalObject &global, int tranId)
+{
+    return StoredTakes(global, tranId, true);
+}
+
+} // namespace
+
+QList<TSoldLot> TInveSellBuyTransact::StoredSoldLots(TGlobalObject &global, int tranId)
+{
+    return StoredTakes(global, tranId, false);
+}
+
 QString TInveSellBuyTransact::SoldLotsFault(int heldBy) const
 {
     return PicksFault(FSoldLots, heldBy);
 }
-
-namespace {
-
-// The lots a stored record took by hand, one pick each.
-QList<TSoldLot> StoredPicks(TGlobalObject &global, int tranId)
-{
-    QList<TSoldLot> picks;
-    auto q = global.OpenSql(QStringLiteral("SELECT SoldRowID,SoldQuantity FROM ObjeCost WHERE TranID=:TranID AND CostType=5"
-                                           " ORDER BY ID"),
-                            QVariantList{tranId});
-    for (q->First(); !q->Eof(); q->Next())
-        picks.append({NullToInt(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value())});
-    global.CloseSql(q);
-    return picks;
-}
-
-} // namespace
 
 void TInveSellBuyTransact::LoadSoldLots()
 {
