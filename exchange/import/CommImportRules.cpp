@@ -3,6 +3,7 @@
 // run. The conversion itself is VtCommImport's; these functions move its
 // tables in and out of the grids.
 #include "CommImportFrm.h"
+#include "VtBookMatch.h"
 
 #include "VtAccount.h"
 #include "VtCommImportKinds.h"
@@ -402,6 +403,19 @@ bool TCommImportForm::DoImport()
         bool checked = true;
         if (GridResult->GetCheckBoxState(0, r + 1, checked))
             FResult.Rows[r].Checked = checked;
+    }
+    // Lines the book holds already are said before anything is entered:
+    // the user skips them, enters them all or stops.
+    if (const int repeats = VtCommRepeatCount(FResult); repeats > 0) {
+        int toImport = 0;
+        for (const TCommResultRow &row : FResult.Rows)
+            toImport += row.Checked && row.Note != QStringLiteral("跳过") ? 1 : 0;
+        const int answer = ShowMessageDlg(VtRepeatQuestion(toImport, repeats), mtConfirmation,
+                                          TMsgDlgButtons(mbYes) | mbNo | mbCancel);
+        if (answer == mrYes)
+            VtCommSkipRepeats(FResult);
+        else if (answer != mrNo)
+            return false;
     }
     FRunning = true;
     btndoimport->setEnabled(false);

@@ -585,14 +585,15 @@ void TCommImportForm::AutoMatchFields()
     }
     if (secu || incomeFound)
         return;
-    int amountColumn = 0;
-    for (int i = 0; i < names.size() && amountColumn == 0; ++i)
-        if (names.at(i).contains(QStringLiteral("金额")))
-            amountColumn = i + 1;
-    if (amountColumn == 0)
-        return;
-    GridMatch->SetCells(2, rowOf(QStringLiteral("收入")), VtCommSignedAmountFormula(amountColumn, true));
-    GridMatch->SetCells(2, rowOf(QStringLiteral("支出")), VtCommSignedAmountFormula(amountColumn, false));
+    // One amount column and no income or expense column: the column is
+    // signed, and giving it to both lets its sign say which (positive
+    // income, negative expense; VtCommBuildConfirm).
+    for (const QString &name : names)
+        if (name.contains(QStringLiteral("金额"))) {
+            GridMatch->SetCells(2, rowOf(QStringLiteral("收入")), name);
+            GridMatch->SetCells(2, rowOf(QStringLiteral("支出")), name);
+            return;
+        }
 }
 
 void TCommImportForm::DefineFormula(int row)

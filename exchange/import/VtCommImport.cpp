@@ -1,6 +1,7 @@
 #include "VtCommImport.h"
 
 #include "VtAccount.h"
+#include "VtBookMatch.h"
 #include "VtCommImportKinds.h"
 #include "VtFormula.h"
 #include "VtGlobal.h"
@@ -203,7 +204,7 @@ namespace {
 void NormaliseSigns(QStringList &row, int income, int expense)
 {
     auto negative = [&row](int column) {
-        const std::optional<Money> value = CommAmount(row.at(column));
+        const std::optional<Money> value = CommMoney(row.at(column));
         return value && *value < Money() ? std::optional<Money>(-*value) : std::nullopt;
     };
     if (income >= 0) {
@@ -219,6 +220,30 @@ void NormaliseSigns(QStringList &row, int income, int expense)
     if (expense >= 0)
         if (const std::optional<Money> magnitude = negative(expense))
             row[expense] = RoundToCents(*magnitude).ToFixed(2);
+}
+
+// One signed column gives both 收入 and 支出: a positive amount is income,
+// a negative one an expense of its magnitude. A cell that is no amount stays
+// in both, for the run to refuse with its reason.
+void SplitSignedAmount(QStringList &row, int income, int expense)
+{
+    const std::optional<Money> value = CommMoney(row.at(income));
+    if (!value)
+        return;
+    if (*value < Money()) {
+        row[income].clear();
+        row[expense] = (-*value).ToFixed(2);
+    } else {
+        row[expense].clear();
+    }
+}
+
+bool BlankRow(const QStringList &cells)
+{
+    for (const QString &cell : cells)
+        if (!cell.trimmed().isEmpty())
+            return false;
+    return true;
 }
 
 } // namespace
@@ -305,8 +330,14 @@ TCommConfirm VtCommBuildConfirm(const TCommPreview &preview, const QList<TCommMa
     const int account = CommTitleIndex(confirm.Titles, kAcctTitle);
     const int income = CommTitleIndex(confirm.Titles, kIncomeTitle);
     const int expense = CommTitleIndex(confirm.Titles, kExpenseTitle);
+    const QString amountSource = sourceOf(kIncomeTitle);
+    const bool signedColumn = income >= 0 && expense >= 0 && !amountSource.isEmpty()
+                              && !amountSource.startsWith(QLatin1Char('{')) && amountSource == sourceOf(kExpenseTitle);
     for (int r = first; r <= last; ++r) {
         const QStringList &source = preview.Rows.at(r);
+        // A blank line between the data lines is no line of the statement.
+        if (BlankRow(source))
+            continue;
         QStringList row;
         for (int c = 0; c < columns.size(); ++c) {
             if (columns.at(c).Source.startsWith(QLatin1Char('{')))
@@ -323,7 +354,10 @@ TCommConfirm VtCommBuildConfirm(const TCommPreview &preview, const QList<TCommMa
         }
         const QString byRule = VtCommMatchRule(rules.Account, preview, r);
         row[account] = byRule.isEmpty() ? options.DefaultAccount : byRule;
-        NormaliseSigns(row, income, expense);
+        if (signedColumn)
+            SplitSignedAmount(row, income, expense);
+        else
+            NormaliseSigns(row, income, expense);
         confirm.Rows << row;
     }
     return confirm;
@@ -358,6 +392,11 @@ TCommResult VtCommBuildResult(TGlobalObject &global, const TCommConfirm &confirm
     auto amount = [&](const QStringList &row, int column) {
         return column >= 0 ? CommAmount(row.value(column)) : std::optional<Money>(Money());
     };
+    auto money = [&](const QStringList &row, int column) {
+        return column >= 0 ? CommMoney(row.value(column)) : std::optional<Money>(Money());
+    };
+    const int payee = CommTitleIndex(confirm.Titles, kPayeeTitle);
+    const int comment = CommTitleIndex(confirm.Titles, kCommentTitle);
 
     const QString defaultNote = options.Mode == cimModify ? QStringLiteral("修改") : QStringLiteral("新增");
     const QString sql = options.Securities
@@ -365,7 +404,12 @@ TCommResult VtCommBuildResult(TGlobalObject &global, const TCommConfirm &confirm
                                              " AND AcctIDA=:AcctIDA AND Quantity=:Quantity AND Price=:Price")
                             : QStringLiteral("SELECT * FROM TranRecord WHERE TranDate=:TranDate AND TranType=:TranType"
                                              " AND AcctIDA=:AcctIDA AND DebitA=:DebitA AND CreditA=:CreditA");
-    TAccount *accounts = options.Mode == cimAdd ? nullptr : AcctList(global);
+    TAccount *accounts = AcctList(global);
+    // A stored record answers for one line at most: of two identical lines
+    // the second is another record, not the same one again.
+    TVtBookMatch book(global);
+    TAcctBasicItem *fallback =
+        options.DefaultAccount.trimmed().isEmpty() ? nullptr : accounts->FindItemName(options.DefaultAccount);
     TTranType previous = ttTransfer;
     for (const QStringList &row : confirm.Rows) {
         if (date < 0)
@@ -382,6 +426,18 @@ TCommResult VtCommBuildResult(TGlobalObject &global, const TCommConfirm &confirm
         // the range or dropped unseen.
         if (!when)
             taken.Result = kCommNotImported + QStringLiteral("：日期无效");
+        if (when && options.Mode == cimAdd && !options.Securities) {
+            // The account the run will book on: the named money account,
+            // else the default one.
+            const QString name = cell(row, account).trimmed();
+            TAcctBasicItem *found = name.isEmpty() ? nullptr : accounts->FindItemName(name);
+            if (!found || !found->IsCashAccount())
+                found = fallback;
+            const std::optional<Money> in = money(row, income);
+            const std::optional<Money> out = money(row, expense);
+            if (found && in && out && !(in->IsZero() && out->IsZero()))
+                taken.Repeat = book.Claim({found->ID(), *when, *in, *out, cell(row, payee), cell(row, comment)}) > 0;
+        }
         if (when && options.Mode != cimAdd) {
             TTranType type = previous;
             if (const TCommKind *kind = CommKindOf(row.value(0))) {
@@ -410,10 +466,15 @@ TCommResult VtCommBuildResult(TGlobalObject &global, const TCommConfirm &confirm
                 }
                 if (a && b) {
                     values << ToVariant(*a) << ToVariant(*b);
-                    TVtQueryPtr q = global.OpenSql(sql, values);
-                    if (!q->Eof())
-                        tranId = NullToInt(q->Value(QStringLiteral("TranID")));
+                    TVtQueryPtr q = global.OpenSql(sql + QStringLiteral(" ORDER BY TranID"), values);
+                    for (; !q->Eof() && tranId == 0; q->Next()) {
+                        const int candidate = NullToInt(q->Value(QStringLiteral("TranID")));
+                        if (!book.Taken(candidate))
+                            tranId = candidate;
+                    }
                     global.CloseSql(q);
+                    if (tranId > 0)
+                        book.Take(tranId);
                 }
                 if (tranId > 0) {
                     taken.Note = QStringLiteral("修改");
@@ -426,6 +487,22 @@ TCommResult VtCommBuildResult(TGlobalObject &global, const TCommConfirm &confirm
         result.Rows << taken;
     }
     return result;
+}
+
+int VtCommRepeatCount(const TCommResult &result)
+{
+    int count = 0;
+    for (const TCommResultRow &row : result.Rows)
+        if (row.Checked && row.Repeat && row.Note != QStringLiteral("跳过") && row.Result.isEmpty())
+            ++count;
+    return count;
+}
+
+void VtCommSkipRepeats(TCommResult &result)
+{
+    for (TCommResultRow &row : result.Rows)
+        if (row.Repeat)
+            row.Note = QStringLiteral("跳过");
 }
 
 QString VtCommSummaryText(const TCommSummary &summary)

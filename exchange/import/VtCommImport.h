@@ -76,6 +76,8 @@ struct TCommResultRow
     QString Note;   // "新增", "修改" or "跳过"
     QString Result; // "√", "未导入", "未知账户", ... after the run
     int TranID = 0; // the stored transaction a "修改" row replaces
+    // Add mode: the book holds a record this row repeats (TVtBookMatch).
+    bool Repeat = false;
     QStringList Cells;
     QSet<int> Corrected;
     // The note of each corrected cell: its text before the run followed by
@@ -121,10 +123,12 @@ QString VtCommDetectTranType(const TCommPreview &preview, int row, const QList<T
 // parse or evaluate.
 QString VtCommEvalColumnFormula(const QString &formula, const QStringList &row);
 
-// The source the wizard gives 收入 (AIncome) or 支出 when the file has one
-// signed amount column (AAmountColumn, from 1) and no income or expense
-// column of its own: the amount goes to 收入 when one of the first three
-// columns says "收入", to 支出 otherwise.
+// A rule the user may write for a file whose one amount column is unsigned
+// and whose text says which lines are income: the amount goes to 收入
+// (AIncome) when one of the first three columns says "收入", to 支出
+// otherwise. Templates written by earlier versions hold it. (For a signed
+// column the wizard gives 收入 and 支出 that column itself: see
+// VtCommBuildConfirm.)
 QString VtCommSignedAmountFormula(int AAmountColumn, bool AIncome);
 
 // A match source as the match grid shows it: a formula of the shape the
@@ -136,7 +140,10 @@ QString VtCommSourceCaption(const QString &ASource, const QStringList &ANames);
 // The replace rules applied to one confirm row.
 void VtCommApplyReplaceRules(const QList<TCommRule> &rules, const QStringList &titles, QStringList &row);
 
-// The confirm table built from the preview, the match and the rules.
+// The confirm table built from the preview, the match and the rules. A
+// data row whose cells are all blank is no line and gives no row. When 收入
+// and 支出 name the same source column, that column is signed: a positive
+// amount stays in 收入, a negative one goes to 支出 as its magnitude.
 TCommConfirm VtCommBuildConfirm(const TCommPreview &preview, const QList<TCommMatch> &match,
                                 const TCommRules &rules, const TCommOptions &options);
 
@@ -146,8 +153,15 @@ TCommConfirm VtCommBuildConfirm(const TCommPreview &preview, const QList<TCommMa
 void VtCommBatchReplace(TCommConfirm &confirm, int column, const QString &content, const QString &newText);
 
 // The result table: rows in the date range, each with its note by the mode
-// and the duplicate query against the open book.
+// and the duplicate query against the open book. In modify and smart mode a
+// stored transaction is the match of one row at most; in add mode a row the
+// book already holds (TVtBookMatch) is marked Repeat.
 TCommResult VtCommBuildResult(TGlobalObject &global, const TCommConfirm &confirm, const TCommOptions &options);
+
+// The ticked rows still to be entered that the book already holds.
+int VtCommRepeatCount(const TCommResult &result);
+// The user chose to skip them: they are noted "跳过".
+void VtCommSkipRepeats(TCommResult &result);
 
 struct TCommSummary
 {

@@ -115,4 +115,17 @@ inline std::optional<Money> CommAmount(const QString &text, QString *error = nul
     return VtReadOutsideAmount(text, error);
 }
 
+// An income or expense cell: as CommAmount, and refused when it names a
+// fraction of a cent, which no account holds (never rounded unseen).
+inline std::optional<Money> CommMoney(const QString &text, QString *error = nullptr)
+{
+    const std::optional<Money> value = CommAmount(text, error);
+    if (value && RoundToCents(*value) != *value) {
+        if (error)
+            *error = QStringLiteral("金额超过两位小数：") + text.trimmed();
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace vtcomm

@@ -3,6 +3,7 @@
 
 #include "VtAPI.h"
 #include "VtAccount.h"
+#include "VtBookMatch.h"
 #include "VtCommImport.h"
 #include "VtCommImportKinds.h"
 #include "VtError.h"
@@ -37,6 +38,11 @@ public:
     std::optional<Money> Amount(const QString &title, QString *error = nullptr) const
     {
         return Has(title) ? CommAmount(Text(title), error) : std::optional<Money>(Money());
+    }
+    // An income or expense cell: no fraction of a cent either.
+    std::optional<Money> CashAmount(const QString &title, QString *error = nullptr) const
+    {
+        return Has(title) ? CommMoney(Text(title), error) : std::optional<Money>(Money());
     }
     // Rewrites a cell, noting the old text and marking it for blue.
     void Correct(const QString &title, const QString &text)
@@ -226,9 +232,16 @@ std::unique_ptr<TTransact> TRowImport::Build(const QStringList &titles, TCommRes
         row.Result = kCommNotImported + QStringLiteral("：日期无效");
         return nullptr;
     }
+    // A money line without an amount ("", or "--" which the preview
+    // empties) is no transaction: it is refused, never booked as 0.00.
+    if (kind->MoneyKind && row.TranID == 0 && cells.Text(kIncomeTitle).trimmed().isEmpty()
+        && cells.Text(kExpenseTitle).trimmed().isEmpty()) {
+        row.Result = kCommNotImported + QStringLiteral("：金额为空");
+        return nullptr;
+    }
     QString error;
-    const std::optional<Money> income = cells.Amount(kIncomeTitle, &error);
-    const std::optional<Money> expense = income ? cells.Amount(kExpenseTitle, &error) : std::nullopt;
+    const std::optional<Money> income = cells.CashAmount(kIncomeTitle, &error);
+    const std::optional<Money> expense = income ? cells.CashAmount(kExpenseTitle, &error) : std::nullopt;
     std::optional<Money> balance = Money();
     if (expense && cells.Has(kBalanceTitle)) {
         balance = cells.Amount(kBalanceTitle, &error);
@@ -276,7 +289,10 @@ std::unique_ptr<TTransact> TRowImport::Build(const QStringList &titles, TCommRes
         tran->LoadByID(row.TranID);
 
     if (kind->Inex) {
-        SetCategory(*tran, cells);
+        // A stored record keeps the category given by hand when the line
+        // names none (a bank file has no category column).
+        if (row.TranID == 0 || !cells.Text(kCateTitle).trimmed().isEmpty())
+            SetCategory(*tran, cells);
     } else if (kind->Type == ttAdjust) {
         if (!tran->DebitA().IsZero())
             tran->SetCreditA(Money());
@@ -317,7 +333,7 @@ TCommSummary VtCommDoImport(TGlobalObject &global, TCommResult &result, const TC
             for (int i = 0; i < result.Rows.size(); ++i) {
                 TCommResultRow &row = result.Rows[i];
                 if (row.Checked && row.Note == QStringLiteral("跳过")) {
-                    row.Result = kCommNotImported;
+                    row.Result = row.Repeat ? VtRepeatSkipped() : kCommNotImported;
                 } else if (row.Checked) {
                     ++summary.ToImport;
                     if (std::unique_ptr<TTransact> tran = rows.Build(result.Titles, row)) {

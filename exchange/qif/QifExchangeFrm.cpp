@@ -3,6 +3,7 @@
 #include "DmUnit.h"
 #include "VtAPI.h"
 #include "VtAccount.h"
+#include "VtBookMatch.h"
 #include "VtDateEdit.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
@@ -228,10 +229,32 @@ void TQifImportForm::OkClicked()
     }
     api.SetFromDate(vclfromdate->Date());
     api.SetEndDate(vclenddate->Date());
-    api.OnPumpEvents = [] { QApplication::processEvents(); };
     const bool categories = cbxcategory->isChecked();
     const bool accounts = cbxaccount->isChecked();
     const bool transactions = cbxtransact->isChecked();
+    // A file imported before is said before anything is entered: the user
+    // skips the records the book holds, enters them all or stops.
+    if (transactions && !invest) {
+        TQifAPI::TRepeats repeats;
+        try {
+            repeats = api.CountRepeats(acctId);
+        } catch (const std::exception &e) {
+            lblhint->clear();
+            ShowRunError(e);
+            return;
+        }
+        if (repeats.Repeats > 0) {
+            const int answer = ShowMessageDlg(VtRepeatQuestion(repeats.Records, repeats.Repeats), mtConfirmation,
+                                              TMsgDlgButtons(mbYes) | mbNo | mbCancel);
+            if (answer != mrYes && answer != mrNo) {
+                SetRunning(false);
+                lblhint->clear();
+                return;
+            }
+            api.SetSkipRepeats(answer == mrYes);
+        }
+    }
+    api.OnPumpEvents = [] { QApplication::processEvents(); };
     int count = 0;
     try {
         count = api.RunImport(

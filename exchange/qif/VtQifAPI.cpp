@@ -2,6 +2,7 @@
 
 #include "DmUnit.h"
 #include "VtAccount.h"
+#include "VtBookMatch.h"
 #include "VtError.h"
 #include "VtGlobal.h"
 #include "VtRelation.h"
@@ -558,113 +559,175 @@ std::optional<TDateTime> TQifAPI::RecordDate(const TQIFNode *record)
     return date;
 }
 
+struct TQifAPI::TNonInveRecord
+{
+    struct TPart
+    {
+        QString Category, Comment;
+        Money Amount;
+    };
+    TDateTime Date;
+    Money Amount;
+    QString TranNum, Payee, Comment, Category;
+    bool Cleared = false;
+    QList<TPart> Parts;
+
+    // No category and no split, or a bracketed account: money moved to or
+    // from another account.
+    bool Transfer() const { return Parts.isEmpty() && (Category.isEmpty() || Category.startsWith(QLatin1Char('['))); }
+    // What the account is moved by: a split's parts add up to it.
+    Money Total() const
+    {
+        if (Parts.isEmpty())
+            return Amount;
+        Money total;
+        for (const TPart &part : Parts)
+            total += part.Amount;
+        return total;
+    }
+    // The memo as stored: a transfer's names its other side.
+    QString StoredComment() const
+    {
+        return Transfer() ? Comment + QStringLiteral("/转账") + Category : Comment;
+    }
+    TVtOutsideRecord Outside(int accountId) const
+    {
+        const Money total = Total();
+        return {accountId, Date, total > Money() ? total : Money(), total > Money() ? Money() : -total, Payee,
+                StoredComment()};
+    }
+};
+
+std::optional<TQifAPI::TNonInveRecord> TQifAPI::ReadNonInveRecord(const TQIFNode *record)
+{
+    const std::optional<TDateTime> recordDate = RecordDate(record);
+    if (!recordDate)
+        return std::nullopt;
+    TNonInveRecord read;
+    read.Date = *recordDate;
+    bool bad = false;
+    for (TQIFNode *f = record->Child(); f; f = f->Next()) {
+        const QString &n = f->NodeName();
+        const QString &v = f->NodeValue();
+        if (n == QLatin1String("Amount"))
+            read.Amount = ReadAmountField(f, bad).value_or(Money());
+        else if (n == QLatin1String("Cleared"))
+            read.Cleared = true;
+        else if (n == QLatin1String("TranNum"))
+            read.TranNum = v;
+        else if (n == QLatin1String("Payee"))
+            read.Payee = v;
+        else if (n == QLatin1String("Comment"))
+            read.Comment = v;
+        else if (n == QLatin1String("Category"))
+            read.Category = StripParentCategory(v);
+        else if (n == QLatin1String("SplitCategory"))
+            read.Parts.append({v, QString(), Money()});
+        else if (n == QLatin1String("SplitComment") && !read.Parts.isEmpty())
+            read.Parts.last().Comment = v;
+        else if (n == QLatin1String("SplitAmount") && !read.Parts.isEmpty())
+            read.Parts.last().Amount = ReadAmountField(f, bad).value_or(Money());
+    }
+    if (bad)
+        return std::nullopt;
+    // A split holds at most 99 parts: the rest are dropped.
+    if (read.Parts.size() > 99)
+        read.Parts.resize(99);
+    if (!InRange(read.Date))
+        return std::nullopt;
+    return read;
+}
+
+TQifAPI::TRepeats TQifAPI::CountRepeats(int accountId)
+{
+    const QStringList refusals = FRefusals;
+    TRepeats repeats;
+    TVtBookMatch book(Global());
+    for (TQIFNode *record = FQifDoc.NonInveNode() ? FQifDoc.NonInveNode()->Child() : nullptr; record;
+         record = record->Next()) {
+        const std::optional<TNonInveRecord> read = ReadNonInveRecord(record);
+        if (!read)
+            continue;
+        ++repeats.Records;
+        if (book.Claim(read->Outside(accountId)) > 0)
+            ++repeats.Repeats;
+    }
+    FRefusals = refusals;
+    return repeats;
+}
+
 int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
 {
     return InRun(QStringLiteral("TQifAPI.QifToNonInveTran"), [&] {
         TGlobalObject &global = Global();
         int count = 0;
         QSet<QString> knownPayees;
+        TVtBookMatch book(global);
         for (TQIFNode *record = FQifDoc.NonInveNode() ? FQifDoc.NonInveNode()->Child() : nullptr; record;
              record = record->Next()) {
-            struct TPart
-            {
-                QString Category, Comment;
-                Money Amount;
-            };
-            const std::optional<TDateTime> recordDate = RecordDate(record);
-            if (!recordDate)
+            const std::optional<TNonInveRecord> read = ReadNonInveRecord(record);
+            if (!read)
                 continue;
-            const TDateTime date = *recordDate;
-            Money amount;
-            QString tranNum, payee, comment, category;
-            bool cleared = false, bad = false;
-            QList<TPart> parts;
-            for (TQIFNode *f = record->Child(); f; f = f->Next()) {
-                const QString &n = f->NodeName();
-                const QString &v = f->NodeValue();
-                if (n == QLatin1String("Amount"))
-                    amount = ReadAmountField(f, bad).value_or(Money());
-                else if (n == QLatin1String("Cleared"))
-                    cleared = true;
-                else if (n == QLatin1String("TranNum"))
-                    tranNum = v;
-                else if (n == QLatin1String("Payee"))
-                    payee = v;
-                else if (n == QLatin1String("Comment"))
-                    comment = v;
-                else if (n == QLatin1String("Category"))
-                    category = StripParentCategory(v);
-                else if (n == QLatin1String("SplitCategory"))
-                    parts.append({v, QString(), Money()});
-                else if (n == QLatin1String("SplitComment") && !parts.isEmpty())
-                    parts.last().Comment = v;
-                else if (n == QLatin1String("SplitAmount") && !parts.isEmpty())
-                    parts.last().Amount = ReadAmountField(f, bad).value_or(Money());
+            if (FSkipRepeats && book.Claim(read->Outside(accountId)) > 0) {
+                Refuse(record->Line(), QStringLiteral("与账本中已有记录相同，未导入"));
+                Pump();
+                continue;
             }
-            if (bad)
-                continue;
-            // A split holds at most 99 parts: the rest are dropped.
-            if (parts.size() > 99)
-                parts.resize(99);
-            if (!InRange(date))
-                continue;
-
+            const Money amount = read->Total();
             std::unique_ptr<TTransact> tran;
             TInexCategory *categories = global.InexCategoryList();
-            if (parts.isEmpty() && (category.isEmpty() || category.startsWith(QLatin1Char('[')))) {
-                comment += QStringLiteral("/转账") + category;
+            if (read->Transfer()) {
                 if (amount >= Money())
                     tran = std::make_unique<TDepositTransact>(&global);
                 else
                     tran = std::make_unique<TWithDrawTransact>(&global);
-            } else if (parts.isEmpty()) {
+            } else if (read->Parts.isEmpty()) {
                 if (amount > Money()) {
                     tran = std::make_unique<TIncomeTransact>(&global);
-                    tran->SetCategoryID(categories->FastNewItem(category, 0)->ID());
+                    tran->SetCategoryID(categories->FastNewItem(read->Category, 0)->ID());
                 } else {
                     tran = std::make_unique<TExpenseTransact>(&global);
-                    tran->SetCategoryID(categories->FastNewItem(category, 1)->ID());
+                    tran->SetCategoryID(categories->FastNewItem(read->Category, 1)->ID());
                 }
             } else {
                 auto split = std::make_unique<TSplitTransact>(&global);
-                amount = Money();
-                for (const TPart &part : parts) {
+                for (const TNonInveRecord::TPart &part : read->Parts) {
                     const Money v = part.Amount;
                     const int type = v > Money() ? 0 : 1;
                     const int categoryId = categories->FastNewItem(part.Category, type)->ID();
-                    const Money magnitude = v < Money() ? -v : v;
-                    const Money signedValue = type == 0 ? magnitude : -magnitude;
                     split->CategoryList() << QString::number(categoryId);
                     // The split lines carry magnitudes: the category's type
                     // gives the side (income credited, expense debited).
-                    split->ValueList() << magnitude.ToString();
+                    split->ValueList() << (v < Money() ? -v : v).ToString();
                     split->CommentList() << part.Comment;
                     split->ContactList() << QString();
-                    amount += signedValue;
                 }
                 tran = std::move(split);
             }
             tran->SetAcctIDA(accountId);
-            tran->SetTranDate(date);
+            tran->SetTranDate(read->Date);
             if (amount > Money())
                 tran->SetDebitA(amount);
             else
                 tran->SetCreditA(-amount);
-            if (cleared)
+            if (read->Cleared)
                 tran->SetCheckFlag(QStringLiteral("C"));
-            if (!tranNum.isEmpty())
-                tran->SetTranNum(tranNum);
-            if (!payee.isEmpty())
-                tran->SetPayee(payee);
+            if (!read->TranNum.isEmpty())
+                tran->SetTranNum(read->TranNum);
+            if (!read->Payee.isEmpty())
+                tran->SetPayee(read->Payee);
+            const QString comment = read->StoredComment();
             if (!comment.isEmpty())
                 tran->SetComment(comment);
             if (AddTransaction(*tran, record, syncDetail)) {
                 ++count;
+                // A record of this run is no repeat of a later identical one.
+                book.Take(tran->TranID());
                 // The contact list is searched by a walk: a payee seen in
                 // this run is not looked for again.
-                if (!knownPayees.contains(payee)) {
-                    global.ContactList()->QuickAdd(payee, QStringLiteral("未分类"));
-                    knownPayees.insert(payee);
+                if (!knownPayees.contains(read->Payee)) {
+                    global.ContactList()->QuickAdd(read->Payee, QStringLiteral("未分类"));
+                    knownPayees.insert(read->Payee);
                 }
             }
             Pump();

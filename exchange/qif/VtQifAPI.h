@@ -53,6 +53,20 @@ public:
     QString NonInveTranToQif(int accountId);
     QString InveTranToQif(int accountId);
 
+    // The transaction records of the non-investment section that the reader
+    // would write into the account, and how many of them the book holds
+    // already (TVtBookMatch: same account, day, amount and text). Reads
+    // only; refusals found on the way are not kept.
+    struct TRepeats
+    {
+        int Records = 0;
+        int Repeats = 0;
+    };
+    TRepeats CountRepeats(int accountId);
+    // The user chose to skip them: QifToNonInveTran passes over each record
+    // the book holds already, listing it in Refusals(), and counts it not.
+    void SetSkipRepeats(bool value) { FSkipRepeats = value; }
+
     void QifToCategory();
     void QifToAccount();
     // The number of transactions written.
@@ -116,6 +130,10 @@ private:
     // The units of the security held in the account at the end of the day.
     Money HeldOn(int accountId, int securityId, const TDateTime &date);
     bool InRange(const TDateTime &date) const;
+    struct TNonInveRecord;
+    // A record of the non-investment section as read; empty (and refused)
+    // when its date or an amount does not read, empty when out of range.
+    std::optional<TNonInveRecord> ReadNonInveRecord(const TQIFNode *record);
     void Pump();
 
     TGlobalObject *FGlobal;
@@ -127,6 +145,7 @@ private:
     bool FDiscardRun = false;
     bool FCanContinueImport = true;
     bool FStopped = false;
+    bool FSkipRepeats = false;
     int FProgressTotal = 0;
     int FProgressDone = 0;
 };

@@ -27,10 +27,13 @@ public:
     {
         messages << message;
         types << type;
-        return mrOk;
+        return answers.isEmpty() ? answer : answers.takeFirst();
     }
     QStringList messages;
     QList<TMsgDlgType> types;
+    // The answers to the next messages in turn; then answer to every other.
+    QList<int> answers;
+    int answer = mrOk;
 
 private:
     TVtMessageService *m_previous = nullptr;

@@ -2,6 +2,7 @@
 // type detection and sign rules, the result table's duplicate check, and the
 // run that writes the rows into a book with their batch.
 #include "VtAPI.h"
+#include "VtBookMatch.h"
 #include "VtCommImport.h"
 #include "VtExchangeTestKit.h"
 #include "VtFixtureBook.h"
@@ -419,7 +420,9 @@ private slots:
         QTest::newRow("negative income moves to expense") << "收入=列2;支出=列3" << "2014-11-13|-50|" << "" << "50.00";
         QTest::newRow("negative income without an expense column") << "收入=列2" << "2014-11-13|-50|" << "50.00"
                                                                     << "";
-        QTest::newRow("negative expense") << "收入=列2;支出=列3" << "2014-11-13||-12.345" << "" << "12.35";
+        QTest::newRow("negative expense") << "收入=列2;支出=列3" << "2014-11-13||-12.34" << "" << "12.34";
+        QTest::newRow("a fraction of a cent stays for the run to refuse") << "收入=列2;支出=列3"
+                                                                          << "2014-11-13||-12.345" << "" << "-12.345";
         QTest::newRow("positive amounts stay as they are") << "收入=列2;支出=列3" << "2014-11-13|50|7" << "50"
                                                            << "7";
         QTest::newRow("text is no amount") << "收入=列2;支出=列3" << "2014-11-13|-五十|" << "-五十" << "";
@@ -439,6 +442,67 @@ private slots:
                                                   TCommRules(), Ordinary());
         QCOMPARE(Cell(c, 0, QStringLiteral("收入")), income);
         QCOMPARE(Cell(c, 0, QStringLiteral("支出")), expense);
+    }
+
+    // One signed column given to both 收入 and 支出 (what the wizard
+    // proposes for a lone 交易金额): its sign says income or expense.
+    void signedColumn_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("expense");
+        QTest::newRow("plus sign and separators") << "+5,000.00" << "+5,000.00" << "";
+        QTest::newRow("minus") << "-200.00" << "" << "200.00";
+        QTest::newRow("no sign") << "0.55" << "0.55" << "";
+        QTest::newRow("parentheses") << "(100.00)" << "" << "100.00";
+        QTest::newRow("full-width digits") << "-３０.５" << "" << "30.50";
+        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("a fraction of a cent stays in both") << "-12.345" << "-12.345" << "-12.345";
+        QTest::newRow("no amount stays in both") << "五十" << "五十" << "五十";
+    }
+    void signedColumn()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, income);
+        QFETCH(QString, expense);
+        const TCommPreview p = Preview(QStringLiteral("交易日期|摘要|交易金额"), {QStringLiteral("2014-12-01|x|") + amount});
+        const TCommConfirm c = VtCommBuildConfirm(
+            p, OrdinaryMatch(QStringLiteral("日期=交易日期;收入=交易金额;支出=交易金额;备注=摘要")), TCommRules(),
+            Ordinary());
+        QCOMPARE(Cell(c, 0, QStringLiteral("收入")), income);
+        QCOMPARE(Cell(c, 0, QStringLiteral("支出")), expense);
+    }
+
+    // A statement with one signed column through the run: salary and
+    // interest are income, the purchase an expense; a line without an
+    // amount or with a fraction of a cent is refused with its reason; a
+    // blank line is no line.
+    void signedStatement()
+    {
+        vttest::TFixtureBook fixture(NewBookPath());
+        TGlobalObject &g = *fixture.Global();
+        const TCommPreview p = Preview(QStringLiteral("交易日期|摘要|交易金额"),
+                                       {QStringLiteral("2014-12-01|工资入账|+5,000.00"), QStringLiteral("2014-12-02|超市|-200.00"),
+                                        QStringLiteral("||"), QStringLiteral("2014-12-03|利息|0.55"),
+                                        QStringLiteral("2014-12-04|冲正|"), QStringLiteral("2014-12-05|手续费|-0.125")});
+        const TCommConfirm c = VtCommBuildConfirm(
+            p, OrdinaryMatch(QStringLiteral("日期=交易日期;收入=交易金额;支出=交易金额;备注=摘要")), TCommRules(),
+            Ordinary());
+        QCOMPARE(c.Rows.size(), 5);
+        TCommResult r = VtCommBuildResult(g, c, Ordinary());
+        const TCommSummary s = VtCommDoImport(g, r, Ordinary());
+        QCOMPARE(s.Error, QString());
+        QStringList results;
+        for (const TCommResultRow &row : r.Rows)
+            results << row.Result;
+        QCOMPARE(results, QStringList({QStringLiteral("√"), QStringLiteral("√"), QStringLiteral("√"),
+                                       QStringLiteral("未导入：金额为空"),
+                                       QStringLiteral("未导入：金额超过两位小数：-0.125")}));
+        QCOMPARE(Imported(g), QStringList({QStringLiteral("ttIncome|工资卡|5000|0|0|0|其它收入||工资入账"),
+                                           QStringLiteral("ttExpense|工资卡|0|200|0|0|其它支出||超市"),
+                                           QStringLiteral("ttIncome|工资卡|0.55|0|0|0|其它收入||利息")}));
+        QCOMPARE(VtCommSummaryText(s),
+                 QStringLiteral("共有5笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：5000.55，支出合计：200"));
     }
 
     void confirmDataRange()
@@ -786,6 +850,97 @@ private slots:
                                          QVariantList{id})),
                  QStringLiteral("奖金收入|月薪|公司A|"));
         QCOMPARE(Count(g, QStringLiteral("SELECT SyncWay FROM SyncDetail WHERE TranID=:T"), {id}), 1);
+    }
+
+    // Two genuine identical lines are two records: a stored record is the
+    // match of one line at most. Smart mode changes the stored coffee and
+    // adds the second; add mode says one line repeats the book, and skipping
+    // it enters the rest.
+    void identicalLines()
+    {
+        vttest::TFixtureBook fixture(NewBookPath());
+        TGlobalObject &g = *fixture.Global();
+        const QString titles = QStringLiteral("交易类型|收支类别|帐户|日期|收入|支出|备注");
+        const QString coffee = QStringLiteral("日常收支||现金|2014-12-10||5.00|咖啡");
+        TCommResult first = ResultOf(titles, {coffee});
+        QCOMPARE(VtCommDoImport(g, first, Ordinary()).Imported, 1);
+        TCommConfirm c;
+        c.Titles = Split(titles);
+        c.Rows << Split(QStringLiteral("日常收支||现金|2014-12-09||12.00|午饭")) << Split(coffee) << Split(coffee);
+        const QString coffees = QStringLiteral("SELECT COUNT(*) FROM TranRecord r JOIN TranDetail d ON d.DetailID=r.DetailID"
+                                               " WHERE d.Comment='咖啡' AND r.CreditA=5");
+
+        TCommResult added = VtCommBuildResult(g, c, Ordinary());
+        QList<bool> repeats;
+        for (const TCommResultRow &row : added.Rows)
+            repeats << row.Repeat;
+        QCOMPARE(repeats, QList<bool>({false, true, false}));
+        QCOMPARE(VtCommRepeatCount(added), 1);
+        QVERIFY(VtRepeatQuestion(3, 1).startsWith(QStringLiteral("共有3笔要导入的流水，其中1笔与账本中已有记录相同。")));
+        added.Rows[2].Checked = false; // an unticked repeat is not counted
+        QCOMPARE(VtCommRepeatCount(added), 1);
+        added.Rows[2].Checked = true;
+
+        TCommOptions smart = Ordinary();
+        smart.Mode = cimSmart;
+        TCommResult r = VtCommBuildResult(g, c, smart);
+        QStringList notes;
+        for (const TCommResultRow &row : r.Rows)
+            notes << row.Note;
+        QCOMPARE(notes, QStringList({QStringLiteral("新增"), QStringLiteral("修改"), QStringLiteral("新增")}));
+        const TCommSummary s = VtCommDoImport(g, r, smart);
+        QCOMPARE(s.Error, QString());
+        QCOMPARE(s.ToImport, 3);
+        QCOMPARE(s.Imported, 3);
+        QCOMPARE(Count(g, coffees), 2);
+
+        // The book holds both coffees now: the same statement in add mode
+        // repeats all three; skipping them enters nothing.
+        added = VtCommBuildResult(g, c, Ordinary());
+        QCOMPARE(VtCommRepeatCount(added), 3);
+        VtCommSkipRepeats(added);
+        const int before = Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
+        const TCommSummary skipped = VtCommDoImport(g, added, Ordinary());
+        QCOMPARE(skipped.ToImport, 0);
+        QCOMPARE(skipped.Imported, 0);
+        for (const TCommResultRow &row : added.Rows) {
+            QCOMPARE(row.Note, QStringLiteral("跳过"));
+            QCOMPARE(row.Result, VtRepeatSkipped());
+        }
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord")), before);
+    }
+
+    // A smart re-import of lines categorised by hand changes only what the
+    // file carries: the hand-set category, payee and memo stay.
+    void reimportKeepsHandEdits()
+    {
+        vttest::TFixtureBook fixture(NewBookPath());
+        TGlobalObject &g = *fixture.Global();
+        const TCommPreview p = Preview(QStringLiteral("交易日期|摘要|交易金额"),
+                                       {QStringLiteral("2014-12-11|超市|-86.00"), QStringLiteral("2014-12-12|加油|-300.00")});
+        const QList<TCommMatch> match =
+            OrdinaryMatch(QStringLiteral("日期=交易日期;收入=交易金额;支出=交易金额;备注=摘要"));
+        const TCommConfirm c = VtCommBuildConfirm(p, match, TCommRules(), Ordinary(QStringLiteral("现金")));
+        TCommResult r = VtCommBuildResult(g, c, Ordinary(QStringLiteral("现金")));
+        QCOMPARE(VtCommDoImport(g, r, Ordinary(QStringLiteral("现金"))).Imported, 2);
+        const int id = Count(g, QStringLiteral("SELECT r.TranID FROM TranRecord r JOIN TranDetail d ON d.DetailID=r.DetailID"
+                                               " WHERE d.Comment='超市' AND r.InputWay=2"));
+        std::unique_ptr<TTransact> hand = CreateTransact(ttExpense, &g);
+        hand->LoadByID(id);
+        hand->SetCategoryID(g.InexCategoryList()->GetIDByName(QStringLiteral("早午晚餐"), 1));
+        hand->SetPayee(QStringLiteral("华联"));
+        QVERIFY(hand->Modify());
+
+        TCommOptions smart = Ordinary(QStringLiteral("现金"));
+        smart.Mode = cimSmart;
+        const int before = Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
+        r = VtCommBuildResult(g, c, smart);
+        QCOMPARE(r.Rows.at(0).Note, QStringLiteral("修改"));
+        QCOMPARE(r.Rows.at(0).TranID, id);
+        QCOMPARE(VtCommDoImport(g, r, smart).Imported, 2);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord")), before);
+        QCOMPARE(Imported(g), QStringList({QStringLiteral("ttExpense|现金|0|86|0|0|早午晚餐|华联|超市"),
+                                           QStringLiteral("ttExpense|现金|0|300|0|0|其它支出||加油")}));
     }
 
     // A database failure in the middle: nothing of the run stays, neither

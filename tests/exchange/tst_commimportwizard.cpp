@@ -14,6 +14,7 @@
 
 #include "CommImportFrm.h"
 #include "VtAccount.h"
+#include "VtBookMatch.h"
 #include "VtDateEdit.h"
 #include "VtExchange.h"
 #include "VtGrid.h"
@@ -444,19 +445,12 @@ private slots:
         QCOMPARE(w.MatchSource(QStringLiteral("备注")), QStringLiteral("摘要"));
         QCOMPARE(w.MatchSource(QStringLiteral("余额")), QStringLiteral("余额"));
         QCOMPARE(w.MatchSource(QStringLiteral("账户")), QString());
-        QCOMPARE(w.MatchSource(QStringLiteral("收入")),
-                 QStringLiteral("{iff((pos(\"收入\",[列1])>0) or (pos(\"收入\",[列2])>0) or (pos(\"收入\",[列3])>0),"
-                                "[列3],\"\")}"));
-        QCOMPARE(w.MatchSource(QStringLiteral("支出")),
-                 QStringLiteral("{iff((pos(\"收入\",[列1])<=0) and (pos(\"收入\",[列2])<=0) and "
-                                "(pos(\"收入\",[列3])<=0),[列3],\"\")}"));
-        // The grid says what the formulas do; a source name shows as it is.
-        QCOMPARE(w.MatchShown(QStringLiteral("收入")), QStringLiteral("交易日期、摘要或交易金额含“收入”时取交易金额"));
-        QCOMPARE(w.MatchShown(QStringLiteral("支出")), QStringLiteral("交易日期、摘要和交易金额都不含“收入”时取交易金额"));
+        // The lone amount column is signed: both take it, and its sign
+        // decides (TestCommImportRun::signedStatement).
+        QCOMPARE(w.MatchSource(QStringLiteral("收入")), QStringLiteral("交易金额"));
+        QCOMPARE(w.MatchSource(QStringLiteral("支出")), QStringLiteral("交易金额"));
+        QCOMPARE(w.MatchShown(QStringLiteral("收入")), QStringLiteral("交易金额"));
         QCOMPARE(w.MatchShown(QStringLiteral("日期")), QStringLiteral("交易日期"));
-        // Both formulas pass the wizard's check.
-        QVERIFY(w.form->TestFormula(w.MatchSource(QStringLiteral("收入"))));
-        QVERIFY(w.form->TestFormula(w.MatchSource(QStringLiteral("支出"))));
     }
 
     void matchChecks_data()
@@ -1032,6 +1026,10 @@ private slots:
         TGlobalObject &g = *m_fixture->Global();
         const QString tag = source + QLatin1Char('/');
         if (!results.contains(source)) {
+            // Each source holds the same rows: the book holds them after the
+            // first, and the user goes on when asked.
+            vttest::TRecordingMessages messages;
+            messages.answer = mrNo;
             const int before = Count(QStringLiteral("SELECT COUNT(*) FROM TranRecord"));
             TWizard w(m_dir.filePath(QStringLiteral("outside-") + source));
             ToConfirm(w, OutsideFile(source));
@@ -1104,6 +1102,110 @@ private slots:
         expected.Expense = *Money::Parse(QStringLiteral("150.5"));
         QCOMPARE(w.form->lblresult->text(), VtCommSummaryText(expected));
         QVERIFY(w.form->lblresult->text().startsWith(QStringLiteral("共有3笔要导入的流水，其中3笔被成功导入。")));
+    }
+
+    // A statement with one signed column, as banks export it, through the
+    // whole wizard: the proposed match keeps the sign (salary and interest
+    // income, the purchase an expense); "--" is refused as no amount, not
+    // booked as 0.00; a blank line is no line.
+    void signedStatement()
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("signed.csv"));
+        WriteGbk(csv, QStringLiteral("交易日期,摘要,交易金额\r\n"
+                                     "2014-09-01,工资入账,\"+5,000.00\"\r\n"
+                                     "2014-09-02,超市,-200.00\r\n"
+                                     ",,\r\n"
+                                     "2014-09-03,利息,0.55\r\n"
+                                     "2014-09-04,冲正,--\r\n"));
+        TWizard w(m_dir.filePath(QStringLiteral("signed")));
+        TFileDialogScript files([](QDialog &d) { return d.result(); }, csv);
+        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
+        w.Next();
+        w.ChooseAccount(QStringLiteral("现金"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstmatch"));
+        QCOMPARE(w.MatchSource(QStringLiteral("收入")), QStringLiteral("交易金额"));
+        QCOMPARE(w.MatchSource(QStringLiteral("支出")), QStringLiteral("交易金额"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+        Click(w.form->btndoimport);
+        QCOMPARE(w.form->TotalImport, 3);
+        QCOMPARE(w.form->lblresult->text(),
+                 QStringLiteral("共有4笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：5000.55，支出合计：200"));
+        QCOMPARE(w.form->GridResult->Cells(2, 4), QStringLiteral("未导入：金额为空"));
+        QStringList booked;
+        TVtQueryPtr q = m_fixture->Global()->OpenSql(
+            QStringLiteral("SELECT r.TranType,r.DebitA,r.CreditA FROM TranRecord r JOIN SyncDetail d ON d.TranID=r.TranID"
+                           " WHERE d.SyncID=(SELECT MAX(SyncID) FROM SyncMaster) ORDER BY r.TranDate"));
+        for (q->First(); !q->Eof(); q->Next())
+            booked << VtEnumName(TTranType(NullToInt(q->Fields(0).Value()))) + QLatin1Char(' ')
+                          + NullToCurr(q->Fields(1).Value()).ToString() + QLatin1Char(' ')
+                          + NullToCurr(q->Fields(2).Value()).ToString();
+        m_fixture->Global()->CloseSql(q);
+        QCOMPARE(booked, QStringList({QStringLiteral("ttIncome 5000 0"), QStringLiteral("ttExpense 0 200"),
+                                      QStringLiteral("ttIncome 0.55 0")}));
+    }
+
+    // The same statement imported a second time in add mode is said before
+    // anything is entered: skipping enters nothing, going on enters it all
+    // again, cancelling leaves the run to be started. Its two genuine
+    // identical coffees count as two lines both times.
+    void sameStatementTwice_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("entered");
+        QTest::newRow("skip") << int(mrYes) << 0;
+        QTest::newRow("go on") << int(mrNo) << 3;
+        QTest::newRow("cancel") << int(mrCancel) << 0;
+    }
+    void sameStatementTwice()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, entered);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString csv = m_dir.filePath(QStringLiteral("twice-%1.csv").arg(tag));
+        WriteGbk(csv, QStringLiteral("交易日期,摘要,收入,支出\r\n"
+                                     "2014-10-01,咖啡%1,,5.00\r\n"
+                                     "2014-10-01,咖啡%1,,5.00\r\n"
+                                     "2014-10-02,奖金%1,300,\r\n").arg(tag));
+        const QString mine = QStringLiteral("SELECT COUNT(*) FROM TranRecord r JOIN TranDetail d ON d.DetailID=r.DetailID"
+                                            " WHERE d.Comment LIKE '%' || '%1'").arg(tag);
+        vttest::TRecordingMessages messages;
+        messages.answer = answer;
+        {
+            TWizard w(m_dir.filePath(QStringLiteral("twice1-%1").arg(tag)));
+            ToConfirm(w, csv);
+            w.Next();
+            Click(w.form->btndoimport);
+            QCOMPARE(messages.messages, QStringList());
+            QCOMPARE(w.form->TotalImport, 3);
+        }
+        QCOMPARE(Count(mine), 3);
+        const int batches = Count(QStringLiteral("SELECT COUNT(*) FROM SyncMaster"));
+        TWizard w(m_dir.filePath(QStringLiteral("twice2-%1").arg(tag)));
+        ToConfirm(w, csv);
+        w.Next();
+        Click(w.form->btndoimport);
+        QCOMPARE(messages.messages, QStringList({VtRepeatQuestion(3, 3)}));
+        QVERIFY(messages.messages.at(0).contains(QStringLiteral("其中3笔与账本中已有记录相同")));
+        QCOMPARE(Count(mine), 3 + entered);
+        if (answer == mrCancel) {
+            QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SyncMaster")), batches);
+            QVERIFY(w.form->btndoimport->isEnabled());
+            QVERIFY(w.form->lblresult->text().isEmpty());
+            return;
+        }
+        QCOMPARE(w.form->TotalImport, entered);
+        QVERIFY2(w.form->lblresult->text().startsWith(
+                     QStringLiteral("共有%1笔要导入的流水，其中%1笔被成功导入。").arg(entered)),
+                 qPrintable(w.form->lblresult->text()));
+        if (answer == mrYes)
+            for (int r = 1; r < w.form->GridResult->RowCount(); ++r) {
+                QCOMPARE(w.form->GridResult->Cells(1, r), QStringLiteral("跳过"));
+                QCOMPARE(w.form->GridResult->Cells(2, r), VtRepeatSkipped());
+            }
     }
 };
 

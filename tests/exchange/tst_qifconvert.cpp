@@ -384,6 +384,41 @@ private slots:
                  QStringLiteral("未分类"));
     }
 
+    // The records a file repeats: same account, day, amount and text, each
+    // stored record answering for one record of the file; a split and a
+    // transfer are compared as they are stored. Skipping them enters the
+    // rest and lists each with its line.
+    void repeatsOfTheBook()
+    {
+        QifBook b;
+        const QString file = QStringLiteral("!Type:Bank\nD7/9/2014\nT-5\nP咖啡店\nM咖啡\nLFood\n^\n"
+                                            "D7/9/2014\nT-5\nP咖啡店\nM咖啡\nLFood\n^\n"
+                                            "D7/10/2014\nT-100\nM取现\nL[现金]\n^\n"
+                                            "D7/11/2014\nSFood\n$-30\nSBonus\n$50\n^\n");
+        {
+            TQifAPI once;
+            once.QifDoc().LoadFromText(QStringLiteral("!Type:Bank\nD7/9/2014\nT-5\nP咖啡店\nM咖啡\nLFood\n^\n"
+                                                      "D7/10/2014\nT-100\nM取现\nL[现金]\n^\n"
+                                                      "D7/11/2014\nSFood\n$-30\nSBonus\n$50\n^\n"));
+            QCOMPARE(ImportTransactions(once, b.Bank->ID()), 3);
+        }
+        TQifAPI api;
+        api.QifDoc().LoadFromText(file);
+        const TQifAPI::TRepeats repeats = api.CountRepeats(b.Bank->ID());
+        QCOMPARE(repeats.Records, 4);
+        QCOMPARE(repeats.Repeats, 3);
+        QCOMPARE(api.CountRepeats(b.Cash->ID()).Repeats, 0);
+        QCOMPARE(api.Refusals(), QStringList());
+        api.SetSkipRepeats(true);
+        QCOMPARE(ImportTransactions(api, b.Bank->ID()), 1);
+        QCOMPARE(api.Refusals(), QStringList({QStringLiteral("第2行：与账本中已有记录相同，未导入"),
+                                              QStringLiteral("第14行：与账本中已有记录相同，未导入"),
+                                              QStringLiteral("第19行：与账本中已有记录相同，未导入")}));
+        QCOMPARE(NullToInt(b.G().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord r JOIN TranDetail d ON"
+                                                            " d.DetailID=r.DetailID WHERE d.Comment='咖啡'"))),
+                 2);
+    }
+
     void refusedRecordsAreNeitherCountedNorLinked()
     {
         QifBook b;

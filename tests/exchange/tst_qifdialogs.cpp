@@ -8,6 +8,7 @@
 #include "VtTest.h"
 
 #include "QifExchangeFrm.h"
+#include "VtBookMatch.h"
 #include "VtTranObjectCategory.h"
 #include "VtDateEdit.h"
 #include "VtTBXControlsEdit.h"
@@ -256,6 +257,61 @@ private slots:
             QVERIFY(t.InexCategoryList()->HasItemByName(QStringLiteral("新开支"), 1));
         }
         SetVtGlobalObject(&Book());
+    }
+
+    // A QIF file imported again is said before anything is entered: the
+    // records the book holds are skipped, entered again, or nothing is
+    // entered. Two genuine identical records are two records.
+    void sameFileTwice_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("entered");
+        QTest::newRow("skip") << int(mrYes) << 0;
+        QTest::newRow("go on") << int(mrNo) << 3;
+        QTest::newRow("cancel") << int(mrCancel) << 0;
+    }
+    void sameFileTwice()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, entered);
+        TGlobalObject &t = Book();
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString file = m_dir.filePath(QStringLiteral("twice-%1.qif").arg(tag));
+        const QString coffee = QStringLiteral("D2014-12-01\r\nT-5.00\r\nP咖啡店\r\nM咖啡%1\r\nL早午晚餐\r\n^\r\n").arg(tag);
+        WriteBytes(file, VtEncodeGB18030(QStringLiteral("!Type:Bank\r\n") + coffee + coffee
+                                         + QStringLiteral("D2014-12-02\r\nT100\r\nP公司\r\nM奖金%1\r\nL奖金收入\r\n^\r\n")
+                                               .arg(tag)));
+        const QString mine = QStringLiteral("SELECT COUNT(*) FROM TranRecord r JOIN TranDetail d ON d.DetailID=r.DetailID"
+                                            " WHERE d.Comment LIKE '%' || '%1'").arg(tag);
+        auto import = [&] {
+            TScript script([&](TQifExchangeForm &f) {
+                ChooseAccount(f, QStringLiteral("现金"));
+                Click(f.btnOk);
+                if (f.result() != QDialog::Accepted)
+                    f.reject();
+            }, file);
+            return ShowQifImportDlg();
+        };
+        vttest::TRecordingMessages messages;
+        QCOMPARE(import(), 3);
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("成功导入3条记录！")});
+        QCOMPARE(NullToInt(t.SqlOneValue(mine)), 3);
+        messages.messages.clear();
+        const QByteArray digest = BookDigest(t);
+        // The question, then "要查看未导入的原因吗？" declined.
+        messages.answers = {answer, int(mrNo)};
+        QCOMPARE(import(), entered);
+        QCOMPARE(messages.messages.value(0), VtRepeatQuestion(3, 3));
+        QCOMPARE(NullToInt(t.SqlOneValue(mine)), 3 + entered);
+        if (answer == mrCancel) {
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(BookDigest(t), digest);
+        } else if (answer == mrYes) {
+            QCOMPARE(messages.messages.size(), 2);
+            QCOMPARE(messages.messages.at(1),
+                     QStringLiteral("成功导入0条记录！另有3项未导入。\n要查看未导入的原因吗？"));
+            QCOMPARE(BookDigest(t), digest);
+        }
     }
 
     // A QIF export is the owner's alone, also over a file others could read.

@@ -22,6 +22,9 @@ inline void RunQif(TGlobalObject &global, const QByteArray &bytes)
     (void)api.QifDoc().UnreadText();
     const int accountId = NullToInt(global.SqlOneValue(QStringLiteral("SELECT MIN(AcctID) FROM AcctBasic")));
     try {
+        // The repeat check reads the records as the reader does, and
+        // skipping what it finds takes the reader's other way.
+        api.SetSkipRepeats(api.CountRepeats(accountId).Repeats % 2 == 0);
         api.RunImport(QStringLiteral("fuzz.qif"), [&] { api.QifToCategory(); api.QifToAccount(); },
                       [&](TSyncDetail &link) {
                           api.QifToNonInveTran(accountId, link);
