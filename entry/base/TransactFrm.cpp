@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QScopedValueRollback>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QDialogButtonBox>
@@ -333,12 +335,46 @@ void TTransactForm::InitForm(TTranSenderType ASenderType, TActionState AAction, 
     TopicID = VtEnumName(ATransact.TranType()).toUpper();
     ArrangeTabOrder();
     AlignLabels();
+    WireFieldChanges();
 
+    FFiguresLive = false;
     InitVcl();
     if (FActionState == asAdd)
         InitAdd();
     else if (FActionState == asUpdate)
         InitUpdate();
+    RememberFigureInputs();
+    FFiguresLive = true;
+}
+
+void TTransactForm::WireFieldChanges()
+{
+    if (FFieldsWired)
+        return;
+    FFieldsWired = true;
+    // The dialog's own fields; a picker's drop-down list is a window of its
+    // own and reports through its picker.
+    const auto own = [this](QWidget *AField) { return AField->window() == window(); };
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        if (own(edit))
+            connect(edit, &QLineEdit::editingFinished, this, &TTransactForm::FollowFields);
+    for (TVtListCombo *picker : findChildren<TVtListCombo *>())
+        if (own(picker))
+            connect(picker, &TVtListCombo::Select, this, [this](int) { FollowFields(); });
+    for (QComboBox *box : findChildren<QComboBox *>())
+        if (own(box))
+            connect(box, &QComboBox::currentIndexChanged, this, [this](int) { FollowFields(); });
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        if (own(button) && button->isCheckable())
+            connect(button, &QAbstractButton::toggled, this, [this](bool) { FollowFields(); });
+}
+
+void TTransactForm::FollowFields()
+{
+    if (!FFiguresLive || FWorkingOut)
+        return;
+    const QScopedValueRollback<bool> working(FWorkingOut, true);
+    WorkOutFigures();
 }
 
 void TTransactForm::InitVcl()
@@ -395,6 +431,9 @@ bool TTransactForm::VerifyVcl()
     // before anything reads them.
     if (!CheckTypedFields())
         return false;
+    // The figures are those of the fields as they are saved, whichever was
+    // typed last.
+    FollowFields();
     bool result = true;
     Verify(result);
     return result && ConfirmSave();
@@ -663,7 +702,10 @@ void TTransactForm::vclcontinueaddClick()
         return;
     FContinueAdd = true;
     if (SaveInTransaction(false)) {
+        FFiguresLive = false;
         ClearForNextEntry();
+        RememberFigureInputs();
+        FFiguresLive = true;
         ++FTotalAdd;
         HintFormInfo(QStringLiteral("已成功新增第") + QString::number(FTotalAdd) + QStringLiteral("笔！"));
     }

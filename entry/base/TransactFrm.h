@@ -22,6 +22,13 @@
 //   RememberEntryDefaults      after a confirmed save (what the next dialog
 //                              starts with)
 //   ClearForNextEntry          after "保存并继续": clear the entry part
+//   WorkOutFigures             the figures worked out from the fields (a
+//                              fee, a total, a gain, a preset), after every
+//                              change of a field and once more before the
+//                              save's checks
+//   RememberFigureInputs       the fields as they stand are what the figures
+//                              shown were worked out from (after the set-up
+//                              and after "保存并继续")
 //
 // The save protocol is the base's and the same for every dialog: each button
 // runs its save inside one database transaction of the book; the current
@@ -132,6 +139,25 @@ protected:
     // answer No to (nothing is written then). True in the base.
     virtual bool ConfirmSave() { return true; }
 
+    // --- worked-out figures
+    // A figure the dialog works out from its fields follows the fields as
+    // they stand, whatever order they were typed in: WorkOutFigures is the
+    // one place that works them out, and the base calls it after every
+    // change of a field (a text or a number left, a pick, a box ticked or an
+    // option chosen) and once more before the save's checks. It works a
+    // figure out again only when a field it follows differs from what it
+    // was last worked out from (a preset only when what it is preset from
+    // changed), so a stored record confirmed unchanged keeps its figures and
+    // a figure typed by hand after its fields stays the user's. Nothing in
+    // the base.
+    virtual void WorkOutFigures() {}
+    // Takes the fields as they stand as what the figures shown were worked
+    // out from: after InitAdd or InitUpdate, and after ClearForNextEntry.
+    virtual void RememberFigureInputs() {}
+    // WorkOutFigures now, unless the dialog is being set up or is working
+    // its figures out already (a figure it sets is no change of a field).
+    void FollowFields();
+
     // --- steps of the save
     // Exchanges side A and side B of an object in memory (account, object,
     // debit, credit, currency), so that a register whose account was on
@@ -230,4 +256,10 @@ private:
 
     // The user declined the save after the values were taken: it rolls back.
     bool FDeclinedSave = false;
+    // Every field of the dialog reports its changes to FollowFields.
+    void WireFieldChanges();
+    bool FFieldsWired = false;
+    // Set up and not working the figures out: a field change follows.
+    bool FFiguresLive = false;
+    bool FWorkingOut = false;
 };

@@ -11,11 +11,6 @@ TInveKindSellForm::TInveKindSellForm(QWidget *parent, TObjeType AKind, const QSt
     : TInveSellTransactForm(parent), FKind(AKind), FCurrencyMessage(ACurrencyMessage)
 {
     SetAcctTypeFilter(InveAcctTypeOfKind(AKind));
-    // After the base's own triggers (connected first).
-    connect(vclprice, &QLineEdit::editingFinished, this, [this] { CalcFee(true); });
-    connect(vclquantity, &QLineEdit::editingFinished, this, [this] { CalcFee(true); });
-    connect(vclfee, &QLineEdit::editingFinished, this, [this] { CalcFee(false); });
-    connect(vclobjeida, &TVtListCombo::Select, this, [this](int) { GetPrice(); });
 }
 
 TTranObject *TInveKindSellForm::GetObjectCatalogue() const

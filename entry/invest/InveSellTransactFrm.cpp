@@ -97,12 +97,7 @@ TInveSellTransactForm::TInveSellTransactForm(QWidget *parent) : TCapitalToUnTran
     connect(btncost, &QRadioButton::clicked, this, &TInveSellTransactForm::btncostClick);
     connect(vclprolosscategory, &TVtListCombo::Select, this, [this](int) { vclprolosscategorySelect(); });
     connect(vclproloss, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclprolossExit);
-    connect(vclobjeida, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclobjeidaExit);
-    connect(vclquantity, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclquantityExit);
-    connect(vclprice, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclpriceExit);
-    connect(vclacctida, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclacctidaExit);
-    connect(vclamounta, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclamountaExit);
-    connect(vclfee, &QLineEdit::editingFinished, this, &TInveSellTransactForm::vclfeeExit);
+    // The figures follow every field through WorkOutFigures.
 }
 
 TInveSellTransactForm::~TInveSellTransactForm()
@@ -156,18 +151,17 @@ void TInveSellTransactForm::InitVcl()
     vclprolosscategory->ClearValue();
     NeedHandleCost = false;
     FConfirmedLots.clear();
-    CalcAcctID = 0;
+    CalcAcctID = CalcObjeID = 0;
     CalcInveCode.clear();
     CalcPrice = CalcShares = CalcFees = CalcAmount = Money();
+    CalcExtras.clear();
 }
 
 void TInveSellTransactForm::InitAdd()
 {
     TCapitalToUnTransactForm::InitAdd();
-    if (vclacctida->IntValue() >= Global().Code().SC_AccountLow()) {
+    if (vclacctida->IntValue() >= Global().Code().SC_AccountLow())
         PresetRelatedAccount();
-        CalcAcctID = vclacctida->IntValue();
-    }
     vclprolosscategory->AssignObject(Global().InexCategoryList(), Global().Code().InexSysID(kGainCode));
     btngain->setChecked(true);
     vclprolosscategory->setEnabled(true);
@@ -192,12 +186,6 @@ void TInveSellTransactForm::InitUpdate()
     else
         vclprolosscategory->ClearValue();
     CheckCapitalCurrency();
-    CalcAcctID = t.AcctIDA();
-    CalcInveCode = ObjeCode(t.ObjeIDA());
-    CalcPrice = t.Price();
-    CalcShares = t.Quantity().Abs();
-    CalcFees = t.Fee();
-    CalcAmount = t.DebitA() + t.CreditA();
     LoadFeeDetail();
     CheckSellableLots();
     if (!IsCategoryID(t.CategoryID())) {
@@ -222,7 +210,6 @@ void TInveSellTransactForm::ClearForNextEntry()
     DropConfirmedLots();
     CostType = 0;
     FTempObject->SetCParam(0);
-    CalcShares = CalcFees = CalcAmount = Money();
     ShowGainGroup(false);
     SetLotsActionVisible(false);
 }
@@ -319,68 +306,71 @@ void TInveSellTransactForm::DropConfirmedLots()
     FConfirmedLots.clear();
 }
 
-void TInveSellTransactForm::vclobjeidaExit()
+TInveSellTransactForm::TSoldWhat TInveSellTransactForm::SoldWhat() const
 {
-    const QString code = ObjeCode(vclobjeida->IntValue());
-    if (code != CalcInveCode && Shares() > Money()) {
+    return {vclacctida->IntValue(), vclobjeida->IntValue(), vcltrandate->Date(), Shares()};
+}
+
+TInveSellTransactForm::TGainInputs TInveSellTransactForm::GainInputs() const
+{
+    const TTransact &t = *FTempObject;
+    return {t.AcctIDA(), t.ObjeIDA(), t.TranDate(), t.Price(), t.Quantity(), t.Fee(), CostType, NeedHandleCost};
+}
+
+void TInveSellTransactForm::WorkOutFigures()
+{
+    // What is sold, from where and when: another one checks the lots again,
+    // and another object brings its catalogue price.
+    const TSoldWhat sold = SoldWhat();
+    const TSoldWhat seen = FSoldSeen;
+    FSoldSeen = sold;
+    if (sold.Acct != seen.Acct)
+        CheckCapitalCurrency();
+    if (sold.Obje != seen.Obje && sold.Obje > 0)
+        GetPrice();
+    if (sold.Acct != seen.Acct || sold.Obje != seen.Obje || sold.Shares != seen.Shares)
         DropConfirmedLots();
-        ShowGainGroup(true);
+    if (!(sold == seen))
         CheckSellableLots();
-        RecalcAll();
-    }
-}
 
-void TInveSellTransactForm::vclquantityExit()
-{
-    if (Shares() != CalcShares && Shares() > Money()) {
-        DropConfirmedLots();
+    // The fee and the total, from what they were last worked out from: the
+    // object by its ID (a catalogue object may have no code).
+    if (Shares() > Money()
+        && (sold.Acct != CalcAcctID || sold.Obje != CalcObjeID || Price() != CalcPrice || Shares() != CalcShares
+            || PricingExtras() != CalcExtras)) {
         ShowGainGroup(true);
-        CheckSellableLots();
-        RecalcAll();
+        CalcFee(true);
+        CalcObjeID = sold.Obje;
+        CalcExtras = PricingExtras();
     }
-}
-
-void TInveSellTransactForm::vclpriceExit()
-{
-    if (Price() != CalcPrice && Shares() > Money()) {
-        ShowGainGroup(true);
-        RecalcAll();
-    }
-}
-
-void TInveSellTransactForm::vclacctidaExit()
-{
-    CheckCapitalCurrency();
-    if (vclacctida->IntValue() != CalcAcctID) {
-        DropConfirmedLots();
-        RecalcAll();
-    }
-}
-
-void TInveSellTransactForm::vclamountaExit()
-{
-    if (AmountValue() != CalcAmount) {
+    // A fee typed (or one the schedule could not work out) keeps the total
+    // its own.
+    if (EditMoney(vclfee) != CalcFees || AmountValue() != CalcAmount)
         CalcFee(false);
+
+    // The gain, from the fields as the sell is saved.
+    EvalSellFields();
+    if (!(GainInputs() == FGainInputs))
         ShowSellResult();
-    }
 }
 
-void TInveSellTransactForm::vclfeeExit()
+void TInveSellTransactForm::RememberFigureInputs()
 {
-    if (EditMoney(vclfee) != CalcFees) {
-        CalcFee(false);
-        ShowSellResult();
-    }
+    FSoldSeen = SoldWhat();
+    CalcAcctID = FSoldSeen.Acct;
+    CalcObjeID = FSoldSeen.Obje;
+    CalcInveCode = ObjeCode(CalcObjeID);
+    CalcPrice = Price();
+    CalcShares = Shares();
+    CalcFees = EditMoney(vclfee);
+    CalcAmount = AmountValue();
+    CalcExtras = PricingExtras();
+    EvalSellFields();
+    FGainInputs = GainInputs();
 }
 
 void TInveSellTransactForm::CalcFee(bool)
 {
-}
-
-void TInveSellTransactForm::RecalcAll()
-{
-    CalcFee(true);
-    ShowSellResult();
 }
 
 void TInveSellTransactForm::LoadFeeDetail()
@@ -525,6 +515,7 @@ void TInveSellTransactForm::atInveLotsExecute()
 void TInveSellTransactForm::ShowSellResult()
 {
     EvalSellFields();
+    FGainInputs = GainInputs();
     const TTransact &t = *FTempObject;
     if (t.AcctIDA() < Global().Code().SC_AccountLow() || t.ObjeIDA() <= 0 || t.TranDate() <= BlankDate()
         || t.Price() < Money() || t.Quantity() <= Money())

@@ -72,14 +72,31 @@ protected:
     // Records a confirmed hand choice of lots (see the class note); in every
     // case CParam := CostType.
     virtual void SaveLotsCost();
+    // Recomputes the fee (when ARecalc) and the total amount, and remembers
+    // what it worked them out from (the Calc... fields).
     virtual void CalcFee(bool ARecalc);
-    virtual void RecalcAll();
     virtual void LoadFeeDetail();
     virtual void EvalFeeDetail();
     // The gain preview.
     virtual void ShowSellResult();
     // The catalogue whose names and codes the object picker shows.
     virtual TTranObject *GetObjectCatalogue() const;
+    // On picking another object: a kind's catalogue price (and rate) into
+    // the fields; nothing in the base.
+    virtual void GetPrice() {}
+    // What a kind adds to the fields the fee and the total are worked out
+    // from (a bond's accrued interest, a fund's redemption rate).
+    virtual QList<Money> PricingExtras() const { return {}; }
+
+    // The one place the sell's figures follow its fields: another account,
+    // object or date checks the lots again (and another object presets its
+    // price); the fee and the total follow account, object, price, quantity
+    // and the kind's extras, the total also a fee typed; the gain preview
+    // follows everything it is worked out from (account, object, date, unit
+    // price, quantity, fee, the cost method), so a gain typed by hand after
+    // them stays the user's.
+    void WorkOutFigures() override;
+    void RememberFigureInputs() override;
 
     // The fields into the working copy, without recording lots.
     void EvalSellFields();
@@ -96,16 +113,14 @@ protected:
 
     bool NeedHandleCost = false;
     int CalcAcctID = 0;
+    int CalcObjeID = 0;
     QString CalcInveCode;
     Money CalcPrice;
     Money CalcShares;
     Money CalcFees;
     Money CalcAmount;
+    QList<Money> CalcExtras;
     int CostType = 0;
-
-    // Leaving the fee field (or a fee typed another way): a fee other than
-    // CalcFees recomputes the total and the gain with it.
-    void vclfeeExit();
 
 private:
     void btngainClick();
@@ -121,11 +136,31 @@ private:
     TInveLotsForm &EnsureLotsForm();
     void PrepareLots();
 
-    void vclobjeidaExit();
-    void vclquantityExit();
-    void vclpriceExit();
-    void vclacctidaExit();
-    void vclamountaExit();
+    // What the gain preview is worked out from, as the working copy holds
+    // it.
+    struct TGainInputs
+    {
+        int Acct = 0;
+        int Obje = 0;
+        TDateTime Date;
+        Money Price;
+        Money Shares;
+        Money Fee;
+        int CostType = 0;
+        bool Picked = false;
+        bool operator==(const TGainInputs &) const = default;
+    };
+    TGainInputs GainInputs() const;
+    // The fields the lots and the presets follow, as last seen.
+    struct TSoldWhat
+    {
+        int Acct = 0;
+        int Obje = 0;
+        TDateTime Date;
+        Money Shares;
+        bool operator==(const TSoldWhat &) const = default;
+    };
+    TSoldWhat SoldWhat() const;
 
     // Shows a gain worked out to four decimals (the preview's, or the stored
     // one) in the two-decimal field; saved as it is while the field still
@@ -139,4 +174,6 @@ private:
     // The exact gain behind the field and the figure the field showed for it.
     std::optional<std::pair<Money, Money>> FExactGain;
     int FAcctType = 0;
+    TSoldWhat FSoldSeen;
+    TGainInputs FGainInputs;
 };

@@ -84,16 +84,32 @@ TCardPeriodTransactForm::TCardPeriodTransactForm(QWidget *parent) : TInexTransac
     AddGroupRow(QStringLiteral("以后每期还款"), vclleftamount);
 
     AddMainRow(QString(), grpperiod, MainRowOf(vclcomment));
+    // The figures follow every field through WorkOutFigures.
+}
 
-    connect(FFee.rate, &QLineEdit::editingFinished, this, [this] { CalcFeeAmount(); CalcRepayments(); });
-    connect(FInterest.rate, &QLineEdit::editingFinished, this, [this] { CalcInterestAmount(); CalcRepayments(); });
-    connect(vcltotalperiods, &QLineEdit::editingFinished, this, [this] {
-        CalcFeeAmount();
-        CalcInterestAmount();
-        CalcRepayments();
-    });
-    for (TVtCalcEdit *edit : {vclamounta, FFee.amount, FInterest.amount, FFee.free, FInterest.free})
-        connect(edit, &QLineEdit::editingFinished, this, [this] { CalcRepayments(); });
+TCardPeriodTransactForm::TChargeInputs TCardPeriodTransactForm::ChargeInputs(const TCharge &ACharge) const
+{
+    return {ACharge.way->currentIndex(), EditMoney(ACharge.rate), AmountValue(), Periods(vcltotalperiods)};
+}
+
+void TCardPeriodTransactForm::WorkOutFigures()
+{
+    // A charge follows its way, its rate, the purchase amount and the number
+    // of periods; one typed by hand after them stays.
+    for (TCharge *charge : {&FFee, &FInterest}) {
+        const TChargeInputs now = ChargeInputs(*charge);
+        if (now == charge->from)
+            continue;
+        charge->from = now;
+        CalcChargeAmount(*charge);
+    }
+    CalcRepayments();
+}
+
+void TCardPeriodTransactForm::RememberFigureInputs()
+{
+    for (TCharge *charge : {&FFee, &FInterest})
+        charge->from = ChargeInputs(*charge);
 }
 
 void TCardPeriodTransactForm::AddGroupRow(const QString &ALabel, QWidget *AField, QLabel **ALabelOut, bool ACharge)
@@ -122,12 +138,8 @@ void TCardPeriodTransactForm::BuildCharge(TCharge &ACharge, const QString &AName
     ACharge.free = NewEdit(grpperiod, QStringLiteral("vclfree") + AName + QStringLiteral("periods"), 0);
     AddGroupRow(AFreeCaption, ACharge.free, nullptr, true);
     const bool fee = &ACharge == &FFee;
-    connect(ACharge.way, &QComboBox::currentIndexChanged, this, [this, fee](int) {
-        const TCharge &charge = fee ? FFee : FInterest;
-        ApplyLayout(charge);
-        CalcChargeAmount(charge);
-        CalcRepayments();
-    });
+    connect(ACharge.way, &QComboBox::currentIndexChanged, this,
+            [this, fee](int) { ApplyLayout(fee ? FFee : FInterest); });
 }
 
 void TCardPeriodTransactForm::ApplyLayout(const TCharge &ACharge)

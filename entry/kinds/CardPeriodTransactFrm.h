@@ -40,8 +40,21 @@ public:
 protected:
     void InitAdd() override;
     void InitUpdate() override;
+    // The fee and the interest follow their way and rate, the purchase
+    // amount and the periods; the repayments follow everything.
+    void WorkOutFigures() override;
+    void RememberFigureInputs() override;
 
 private:
+    // What a charge's amount is worked out from.
+    struct TChargeInputs
+    {
+        int way = 0;
+        Money rate;
+        Money purchase;
+        int periods = 0;
+        bool operator==(const TChargeInputs &) const = default;
+    };
     // One charge (the fee or the interest): its controls and captions.
     struct TCharge
     {
@@ -52,7 +65,10 @@ private:
         TVtCalcEdit *free = nullptr;
         QString onceCaption;
         QString periodCaption;
+        // What its amount was last worked out from.
+        TChargeInputs from;
     };
+    TChargeInputs ChargeInputs(const TCharge &ACharge) const;
     void BuildCharge(TCharge &ACharge, const QString &AName, const QString &AWayCaption,
                      const QString &ARateCaption, const QString &AFreeCaption);
     // Rate, amount and free periods shown by the way.

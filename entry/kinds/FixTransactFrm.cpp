@@ -60,14 +60,23 @@ TFixExtendTransactForm::TFixExtendTransactForm(QWidget *parent) : TCapitalTransa
     vclextended->setObjectName(QStringLiteral("vclextended"));
     AddMainRow(QString(), vclextended, MainRowOf(vclfee) + 1);
     connect(vclextended, &QCheckBox::toggled, this, &TFixExtendTransactForm::ApplyExtended);
-    connect(vclacctida, &QLineEdit::editingFinished, this, [this] {
-        if (FActionState == asAdd)
-            PresetMaturityAmount();
-    });
-    connect(vclacctida, &TVtListCombo::Select, this, [this](int) {
-        if (FActionState == asAdd)
-            PresetMaturityAmount();
-    });
+}
+
+void TFixExtendTransactForm::WorkOutFigures()
+{
+    // Another deposit brings its balance, as does a deposit while no
+    // principal is given; a principal typed for a part of it stays when the
+    // picker is passed through.
+    const int deposit = vclacctida->IntValue();
+    const bool changed = deposit != FPresetDeposit;
+    FPresetDeposit = deposit;
+    if (FActionState == asAdd && (changed || AmountValue().IsZero()))
+        PresetMaturityAmount();
+}
+
+void TFixExtendTransactForm::RememberFigureInputs()
+{
+    FPresetDeposit = vclacctida->IntValue();
 }
 
 void TFixExtendTransactForm::ApplyExtended(bool AExtended)

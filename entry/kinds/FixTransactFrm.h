@@ -41,8 +41,13 @@ protected:
     void InitUpdate() override;
     void EvalDebitCreditFromVcl() override;
 
-    // The amount := the picked deposit's balance.
+    // The amount := the picked deposit's balance, on adding, on picking
+    // another deposit and while no principal is given.
     void PresetMaturityAmount();
+    void WorkOutFigures() override;
+    void RememberFigureInputs() override;
+    // The deposit the amount was last preset for (or opened with).
+    int FPresetDeposit = 0;
     // "续存" hides side B and clears it; unticked shows it again.
     void ApplyExtended(bool AExtended);
 };

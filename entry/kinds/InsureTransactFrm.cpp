@@ -54,10 +54,24 @@ TInsureBaseTransactForm::TInsureBaseTransactForm(QWidget *parent) : TCapitalToUn
 
     connect(vclacctida, &QLineEdit::editingFinished, this, [this] { SwitchControls(); });
     connect(vclacctida, &TVtListCombo::Select, this, [this](int) { SwitchControls(); });
-    connect(vclamounta, &QLineEdit::editingFinished, this, [this] {
-        if (Money::FromDouble(vclcashvalue->Value()).IsZero())
-            vclcashvalue->SetValue(vclamounta->Value());
-    });
+}
+
+void TInsureBaseTransactForm::WorkOutFigures()
+{
+    const Money amount = AmountValue();
+    if (amount == FCashValueFrom)
+        return;
+    // The cash value follows the amount while it is still the amount it
+    // followed (or none): one typed by hand stays.
+    const Money cashValue = EditMoney(vclcashvalue);
+    if (cashValue.IsZero() || cashValue == FCashValueFrom)
+        SetEditMoney(vclcashvalue, amount);
+    FCashValueFrom = amount;
+}
+
+void TInsureBaseTransactForm::RememberFigureInputs()
+{
+    FCashValueFrom = AmountValue();
 }
 
 TAcctInsureItem *TInsureBaseTransactForm::PickedPolicy() const

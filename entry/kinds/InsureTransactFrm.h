@@ -37,8 +37,16 @@ protected:
     TAcctInsureItem *PickedPolicy() const;
     bool PolicyHasCashValue() const;
 
+    // The cash value follows the amount until one is typed by hand.
+    void WorkOutFigures() override;
+    void RememberFigureInputs() override;
+
     // The system category the category picker starts on.
     int FSysCategoryCode = 0;
+
+private:
+    // The amount the cash value last followed (or the record opened with).
+    Money FCashValueFrom;
 };
 
 // A premium paid in (ttInsurePay).

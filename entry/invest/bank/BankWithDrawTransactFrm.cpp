@@ -50,9 +50,6 @@ TBankWithDrawTransactForm::TBankWithDrawTransactForm(QWidget *parent)
     AddMainRow(QStringLiteral("投资盈亏"), vclproloss);
     Label1 = qobject_cast<QLabel *>(MainLayout->labelForField(vclproloss));
     Label1->setObjectName(QStringLiteral("Label1"));
-
-    connect(vclamounta, &QLineEdit::editingFinished, this, &TBankWithDrawTransactForm::CalcWithDrawGain);
-    connect(vclquantity, &QLineEdit::editingFinished, this, &TBankWithDrawTransactForm::CalcWithDrawGain);
 }
 
 void TBankWithDrawTransactForm::InitVcl()
@@ -89,6 +86,20 @@ void TBankWithDrawTransactForm::CalcWithDrawGain()
     vclprolosscategory->AssignObject(Global().InexCategoryList(),
                                      Global().Code().InexSysID(gain >= Money() ? kGainCode : kLossCode));
     SetEditMoney(vclproloss, gain < Money() ? -gain : gain);
+}
+
+void TBankWithDrawTransactForm::WorkOutFigures()
+{
+    const std::pair<Money, Money> figures{AmountValue(), EditMoney(vclquantity)};
+    if (figures == FGainFrom)
+        return;
+    FGainFrom = figures;
+    CalcWithDrawGain();
+}
+
+void TBankWithDrawTransactForm::RememberFigureInputs()
+{
+    FGainFrom = {AmountValue(), EditMoney(vclquantity)};
 }
 
 void TBankWithDrawTransactForm::EvalFromVcl()

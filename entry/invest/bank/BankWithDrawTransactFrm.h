@@ -31,6 +31,13 @@ protected:
     void InitAdd() override;
     void InitUpdate() override;
 
+    // The gain and its category follow the amount received and the
+    // principal; a gain typed after them stays.
+    void WorkOutFigures() override;
+    void RememberFigureInputs() override;
+
 private:
     void CalcWithDrawGain();
+    // The amount received and the principal the gain was worked out from.
+    std::pair<Money, Money> FGainFrom;
 };

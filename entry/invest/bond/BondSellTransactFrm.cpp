@@ -21,7 +21,6 @@ TBondSellTransactForm::TBondSellTransactForm(QWidget *parent)
     AddMainRow(QStringLiteral("应计利息"), vclinterest, MainRowOf(vclprice) + 1);
     SpTBXLabel1 = qobject_cast<QLabel *>(MainLayout->labelForField(vclinterest));
     SpTBXLabel1->setObjectName(QStringLiteral("SpTBXLabel1"));
-    connect(vclinterest, &QLineEdit::editingFinished, this, &TBondSellTransactForm::vclinterestExit);
 }
 
 Money TBondSellTransactForm::UnitPrice() const
@@ -33,7 +32,6 @@ void TBondSellTransactForm::InitVcl()
 {
     TInveKindSellForm::InitVcl();
     vclinterest->Clear();
-    CalcInterest = Money();
 }
 
 void TBondSellTransactForm::InitUpdate()
@@ -42,19 +40,11 @@ void TBondSellTransactForm::InitUpdate()
     const Money interest = BondInterestOf(FTempObject->WParam());
     SetEditMoney(vclprice, FTempObject->Price() - interest);
     SetEditMoney(vclinterest, interest);
-    CalcPrice = Price();
-    CalcInterest = interest;
 }
 
-// As leaving the price: a changed interest reprices the sell.
-void TBondSellTransactForm::vclinterestExit()
+QList<Money> TBondSellTransactForm::PricingExtras() const
 {
-    const Money interest = EditMoney(vclinterest);
-    if (interest != CalcInterest && Shares() > Money()) {
-        CalcInterest = interest;
-        ShowGainGroup(true);
-        RecalcAll();
-    }
+    return {EditMoney(vclinterest)};
 }
 
 void TBondSellTransactForm::EvalFeeDetail()

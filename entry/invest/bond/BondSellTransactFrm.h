@@ -22,8 +22,6 @@ protected:
     // preview prices the sell as it is saved.
     void EvalFeeDetail() override;
     Money UnitPrice() const override;
-
-private:
-    void vclinterestExit();
-    Money CalcInterest;
+    // The accrued interest prices the sell as the price does.
+    QList<Money> PricingExtras() const override;
 };

@@ -23,10 +23,6 @@ TFundSellTransactForm::TFundSellTransactForm(QWidget *parent)
     AddMainRow(QStringLiteral("赎回费率%"), vclfeerate, MainRowOf(vclfee));
     SpTBXLabel1 = qobject_cast<QLabel *>(MainLayout->labelForField(vclfeerate));
     SpTBXLabel1->setObjectName(QStringLiteral("SpTBXLabel1"));
-
-    // After the base's trigger of the fund (connected first).
-    connect(vclobjeida, &QLineEdit::editingFinished, this, [this] { GetFeeRateAndPrice(); });
-    connect(vclfeerate, &QLineEdit::editingFinished, this, [this] { RecalcAll(); });
 }
 
 void TFundSellTransactForm::InitVcl()
@@ -48,6 +44,11 @@ void TFundSellTransactForm::GetFeeRateAndPrice()
         SetEditMoney(vclfeerate, NullToCurr(q->Fields(1).Value()));
     }
     Global().CloseSql(q);
+}
+
+QList<Money> TFundSellTransactForm::PricingExtras() const
+{
+    return {EditMoney(vclfeerate)};
 }
 
 void TFundSellTransactForm::CalcFee(bool ARecalc)

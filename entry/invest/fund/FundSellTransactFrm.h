@@ -20,9 +20,12 @@ protected:
     void CalcFee(bool ARecalc) override;
     void LoadFeeDetail() override;
     void EvalFeeDetail() override;
+    // On picking another fund.
+    void GetPrice() override { GetFeeRateAndPrice(); }
+    // The redemption rate gives the fee.
+    QList<Money> PricingExtras() const override;
 
 private:
-    // On leaving the fund: the catalogue's net asset value and redemption
-    // rate, zeros included.
+    // The catalogue's net asset value and redemption rate, zeros included.
     void GetFeeRateAndPrice();
 };

@@ -50,17 +50,6 @@ TFundSplitTransactForm::TFundSplitTransactForm(QWidget *parent) : TFundAdjustTra
     SpTBXLabel2 = qobject_cast<QLabel *>(MainLayout->labelForField(ratioRow));
     SpTBXLabel2->setObjectName(QStringLiteral("SpTBXLabel2"));
     vclpercent->SetValue(1);
-
-    connect(vclacctida, &TVtListCombo::Select, this, [this](int) {
-        if (vclobjeida->IntValue() > 0)
-            LoadOrginQuantity();
-    });
-    connect(vclobjeida, &TVtListCombo::Select, this, [this](int) {
-        if (vclacctida->IntValue() >= Global().Code().SC_AccountLow())
-            LoadOrginQuantity();
-    });
-    connect(vclorginquantity, &QLineEdit::editingFinished, this, &TFundSplitTransactForm::CalcSplitQuantity);
-    connect(vclpercent, &QLineEdit::editingFinished, this, &TFundSplitTransactForm::CalcSplitQuantity);
 }
 
 void TFundSplitTransactForm::InitAdd()
@@ -80,16 +69,49 @@ void TFundSplitTransactForm::InitUpdate()
     vclamounta->SetValue((before + increase).ToDouble());
 }
 
+TFundSplitTransactForm::TSplitInputs TFundSplitTransactForm::SplitInputs() const
+{
+    return {vclacctida->IntValue(), vclobjeida->IntValue(), vcltrandate->Date(),
+            Money::FromDouble(vclorginquantity->Value()), Money::FromDouble(vclpercent->Value()),
+            Money::FromDouble(vclamounta->Value())};
+}
+
+void TFundSplitTransactForm::WorkOutFigures()
+{
+    const TSplitInputs now = SplitInputs();
+    const TSplitInputs seen = FSplitSeen;
+    // 拆分后份额 typed by hand (not what the ratio gave) stays the user's.
+    const bool follows = seen.After == seen.Before * seen.Ratio;
+    if (now.Acct != seen.Acct || now.Fund != seen.Fund || now.Date != seen.Date) {
+        // The holding of the fund on the split's own day.
+        if (now.Acct >= Global().Code().SC_AccountLow() && now.Fund > 0) {
+            LoadOrginQuantity();
+            if (follows)
+                CalcSplitQuantity();
+        }
+    } else if (now.Before != seen.Before || now.Ratio != seen.Ratio) {
+        CalcSplitQuantity();
+    }
+    FSplitSeen = SplitInputs();
+}
+
+void TFundSplitTransactForm::RememberFigureInputs()
+{
+    FSplitSeen = SplitInputs();
+}
+
 void TFundSplitTransactForm::LoadOrginQuantity()
 {
     // Every line of the fund in the account up to the end of the dialog's
-    // day, sells included.
+    // day, sells included; a stored split's own increase is not held before
+    // it.
     const TDateTime nextDay = vcltrandate->Date().DateOnly().AddDays(1);
+    const int self = FActionState == asUpdate ? FTempObject->TranID() : 0;
     const Money held = NullToCurr(Global().SqlOneValue(
-        QStringLiteral("SELECT SUM(Quantity) FROM TranBill  WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND TranDate<:TranDate"),
-        QVariantList{vclacctida->IntValue(), vclobjeida->IntValue(), QVariant::fromValue(nextDay)}));
+        QStringLiteral("SELECT SUM(Quantity) FROM TranBill  WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND TranDate<:TranDate"
+                       " AND TranID<>:TranID"),
+        QVariantList{vclacctida->IntValue(), vclobjeida->IntValue(), QVariant::fromValue(nextDay), self}));
     vclorginquantity->SetValue(held.ToDouble());
-    CalcSplitQuantity();
 }
 
 void TFundSplitTransactForm::CalcSplitQuantity()

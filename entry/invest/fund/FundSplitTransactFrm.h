@@ -28,8 +28,25 @@ public:
 protected:
     void InitAdd() override;
     void InitUpdate() override;
+    // 原有份额 follows the account, the fund and the date (the holding on
+    // the split's day); 拆分后份额 follows 原有份额 and the ratio, unless it
+    // was typed by hand after them.
+    void WorkOutFigures() override;
+    void RememberFigureInputs() override;
 
 private:
+    struct TSplitInputs
+    {
+        int Acct = 0;
+        int Fund = 0;
+        TDateTime Date;
+        Money Before;
+        Money Ratio;
+        Money After;
+    };
+    TSplitInputs SplitInputs() const;
+    TSplitInputs FSplitSeen;
+
     void LoadOrginQuantity();
     void CalcSplitQuantity();
 };

@@ -16,7 +16,7 @@ TSecuSellTransactForm::TSecuSellTransactForm(QWidget *parent) : TInveSellTransac
     SetRowCaption(vclobjeida, QStringLiteral("证券"));
     SetAcctTypeFilter(20);
     FeeDetail.Create(pnlexpand, [this](const QString &caption, QWidget *field) { AddExpandRow(caption, field); });
-    FeeDetail.Bind(vclfee, this, [this] { vclfeeExit(); });
+    FeeDetail.Bind(vclfee, this, [this] { FollowFields(); });
 }
 
 TTranObject *TSecuSellTransactForm::GetObjectCatalogue() const

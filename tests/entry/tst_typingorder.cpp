@@ -1,0 +1,312 @@
+// A record does not depend on the order its fields were typed in: each
+// dialog is typed twice into a fresh book, top to bottom and in another
+// order that ends with the same values (the date last, a figure corrected
+// after the rest, a picker passed through, the object picked last), and the
+// rows stored in both books are the same, with the figure expected.
+#include "VtKindTestKit.h"
+
+#include "VtTranObjectInvest.h"
+#include "VtTranObjectSecurity.h"
+#include "VtTransactInvest.h"
+#include "VtTransactTransfer.h"
+
+#include <QRegularExpression>
+
+using namespace entrytest;
+
+namespace {
+
+// The kind book with an account of each investment kind (paid from 投资资金)
+// and one object of each, every one with the same history: 50 bought on
+// 03-01 at 20, sold on 03-08 at 22, 50 bought on 03-12 at 30 and 100 on
+// 03-14 at 30. A sell of 50 on 03-05 takes the first lot (cost 1000); on
+// today, 03-15, the first lot is gone and it costs 1500. The deposit holds
+// 5000 and the policy with a cash value 2000.
+class OrderBook : public KindBook
+{
+public:
+    OrderBook()
+    {
+        G()->SetPreviousRecordDate(Day(2024, 3, 15));
+        money = Account(14, QStringLiteral("投资资金"));
+
+        auto *s = G()->SecurityList()->Add<TSecurityItem>();
+        s->SetName(QStringLiteral("华夏股份"));
+        s->SetStandardCode(QStringLiteral("600001"));
+        s->SetCurrName(QStringLiteral("人民币"));
+        s->SetSecuType(QStringLiteral("沪A股"));
+        s->Add();
+        Holding(20, QStringLiteral("证券户"), s->ID(), ttSecuBuy, ttSecuSell);
+
+        auto *f = G()->OpenFundList()->Add<TOpenFundItem>();
+        f->SetName(QStringLiteral("成长优选"));
+        f->SetStandardCode(QStringLiteral("000011"));
+        f->SetCurrName(QStringLiteral("人民币"));
+        f->SetPrice(Amount("25"));
+        f->Add();
+        Holding(21, QStringLiteral("基金户"), f->ID(), ttFundBuy, ttFundSell);
+
+        // A catalogue bond has no code.
+        auto *b = G()->BondList()->Add<TBondItem>();
+        b->SetName(QStringLiteral("国债1401"));
+        b->SetCurrID(kCNY);
+        b->SetCurrName(QStringLiteral("人民币"));
+        b->Add();
+        Holding(22, QStringLiteral("债券户"), b->ID(), ttBondBuy, ttBondSell);
+
+        auto *o = G()->OtherInveList()->Add<TOtherInveItem>();
+        o->SetName(QStringLiteral("朋友餐馆"));
+        o->SetCurrID(kCNY);
+        o->SetCurrName(QStringLiteral("人民币"));
+        o->SetPrice(Amount("25"));
+        o->Add();
+        Holding(23, QStringLiteral("其它户"), o->ID(), ttOtherInveBuy, ttOtherInveSell);
+
+        auto *g = G()->GoldList()->Add<TGoldItem>();
+        g->SetName(QStringLiteral("黄金9999"));
+        g->SetStandardCode(QStringLiteral("黄金9999"));
+        g->SetCurrName(QStringLiteral("人民币"));
+        g->SetPrice(Amount("25"));
+        g->Add();
+        Holding(26, QStringLiteral("黄金户"), g->ID(), ttGoldBuy, ttGoldSell);
+
+        TFixDepositTransact deposit(G());
+        deposit.SetTranDate(Day(2024, 3, 1));
+        deposit.SetAcctIDA(fixed->ID());
+        deposit.SetDebitA(Amount("5000"));
+        deposit.SetAcctIDB(bank->ID());
+        deposit.SetCreditB(Amount("5000"));
+        Post(deposit);
+
+        std::unique_ptr<TTransact> premium = CreateTransact(ttInsurePay);
+        premium->SetTranDate(Day(2024, 3, 1));
+        premium->SetAcctIDA(lifePolicy->ID());
+        premium->SetDebitA(Amount("2000"));
+        premium->SetAcctIDB(bank->ID());
+        premium->SetCreditB(Amount("2000"));
+        premium->SetAmount(Amount("2000"));
+        Post(*premium);
+    }
+
+    void Holding(int type, const QString &name, int obje, TTranType buy, TTranType sell)
+    {
+        TAcctBasicItem *acct = Account(type, name);
+        acct->SetRelateAcctField(money->ID());
+        acct->Update();
+        Trade(buy, acct, obje, Day(2024, 3, 1), "50", "20", "1000");
+        Trade(sell, acct, obje, Day(2024, 3, 8), "50", "22", "1100");
+        Trade(buy, acct, obje, Day(2024, 3, 12), "50", "30", "1500");
+        Trade(buy, acct, obje, Day(2024, 3, 14), "100", "30", "3000");
+    }
+
+    void Trade(TTranType type, TAcctBasicItem *acct, int obje, const TDateTime &date, const char *quantity,
+               const char *price, const char *amount)
+    {
+        std::unique_ptr<TTransact> t = CreateTransact(type);
+        const bool buy = dynamic_cast<TInveSellBuyTransact &>(*t).SellBuyFlag() == ssbBuy;
+        t->SetTranDate(date);
+        t->SetAcctIDA(acct->ID());
+        t->SetAcctIDB(money->ID());
+        t->SetObjeIDA(obje);
+        t->SetQuantity(Amount(quantity));
+        t->SetPrice(Amount(price));
+        if (buy) {
+            t->SetDebitA(Amount(amount));
+            t->SetCreditB(Amount(amount));
+        } else {
+            t->SetCreditA(Amount(amount));
+            t->SetDebitB(Amount(amount));
+        }
+        Post(*t);
+    }
+
+    TAcctBasicItem *Named(const QString &name) const
+    {
+        TAccount *list = AcctList(*book.Global());
+        for (int i = 0; i < list->Count(); ++i)
+            if (auto *item = dynamic_cast<TAcctBasicItem *>(list->Items(i)); item && item->Name() == name)
+                return item;
+        return nullptr;
+    }
+
+    // Every row of the tables a record writes, without the columns that
+    // differ from book to book (GUIDs).
+    QStringList StoredRows()
+    {
+        QStringList rows;
+        for (const char *table : {"TranRecord", "TranDetail", "TranBill", "ObjeCost", "TranCost", "TranCardPeriod"}) {
+            auto q = book->OpenSql(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+            for (q->First(); !q->Eof(); q->Next()) {
+                QStringList fields{QLatin1String(table)};
+                for (int i = 0; i < q->FieldCount(); ++i)
+                    if (!q->Fields(i).FieldName().contains(QLatin1String("Guid"), Qt::CaseInsensitive))
+                        fields << q->Fields(i).FieldName() + QLatin1Char('=') + NullToStr(q->Fields(i).Value());
+                rows << fields.join(QLatin1Char('|'));
+            }
+            book->CloseSql(q);
+        }
+        return rows;
+    }
+
+    TAcctBasicItem *money = nullptr;
+};
+
+// Plays the steps on the dialog, leaving each field as Tab does:
+// "name=text" types, "name>text" picks from the list, "name#n" chooses the
+// n-th entry of a box, a bare name is passed through.
+void Play(QWidget &form, const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        const int at = step.indexOf(QRegularExpression(QStringLiteral("[=>#]")));
+        const QByteArray name = (at < 0 ? step : step.left(at)).toLatin1();
+        const QString text = at < 0 ? QString() : step.mid(at + 1);
+        if (at < 0)
+            Find<QWidget>(form, name.constData())->setFocus();
+        else if (step.at(at) == QLatin1Char('='))
+            TypeInto(form, name.constData(), text);
+        else if (step.at(at) == QLatin1Char('>'))
+            PickFromList(form, name.constData(), text);
+        else
+            ChooseWay(form, name.constData(), text.toInt());
+        LeaveField();
+    }
+}
+
+struct TTyped
+{
+    bool saved = false;
+    QStringList rows;
+    QString figure;
+};
+
+// A new record of the type on the named account, typed in a fresh book.
+TTyped TypeRecord(TTranType type, const QString &account, const QStringList &steps, const QString &figureSql)
+{
+    OrderBook b;
+    AnsweringMessages messages;
+    DialogRunner runner([&](TTransactForm &f) {
+        Play(f, steps);
+        Press(f, "vclconfirm");
+    });
+    std::unique_ptr<TTransact> entry = CreateTransact(type);
+    if (TAcctBasicItem *acct = b.Named(account))
+        entry->SetAcctIDA(acct->ID());
+    TTyped typed;
+    typed.saved = ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+    typed.rows = b.StoredRows();
+    typed.figure = NullToCurr(b.book->SqlOneValue(figureSql, QVariantList{entry->TranID()})).ToString();
+    return typed;
+}
+
+// The same steps with the date moved to the end.
+QStringList DateLast(QStringList steps)
+{
+    for (int i = 0; i < steps.size(); ++i)
+        if (steps.at(i).startsWith(QLatin1String("vcltrandate="))) {
+            steps.append(steps.takeAt(i));
+            break;
+        }
+    return steps;
+}
+
+} // namespace
+
+class TestTypingOrder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterAll(); }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    void everyOrderStoresTheSameRows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QStringList>("topDown");
+        QTest::addColumn<QStringList>("otherOrder");
+        QTest::addColumn<QString>("figureSql");
+        QTest::addColumn<QString>("figure");
+
+        const QString gain = QStringLiteral("SELECT IParam FROM TranRecord WHERE TranID=:T");
+        // A sell of 50 at 25 on 03-05 gains 250 on the first lot; typed on
+        // 03-15 before its date it would take the lot of 03-12 at 30.
+        const auto sell = [&](const char *name, TTranType type, const char *account, const char *object) {
+            const QStringList steps{QStringLiteral("vcltrandate=2024-03-05"),
+                                    QStringLiteral("vclobjeida>") + QString::fromUtf8(object),
+                                    QStringLiteral("vclprice=25"), QStringLiteral("vclquantity=50"),
+                                    QStringLiteral("vclfee=0")};
+            QTest::newRow(name) << int(type) << QString::fromUtf8(account) << steps << DateLast(steps) << gain
+                                << "250";
+        };
+        sell("securities sell, date last", ttSecuSell, "证券户", "600001");
+        sell("fund redemption, date last", ttFundSell, "基金户", "000011");
+        sell("gold sell, date last", ttGoldSell, "黄金户", "黄金9999");
+        sell("other-investment sell, date last", ttOtherInveSell, "其它户", "朋友餐馆");
+
+        // The bond at a clean 25 with 1 of accrued interest: 1300 for 50.
+        const QStringList bond{QStringLiteral("vcltrandate=2024-03-05"), QStringLiteral("vclobjeida>国债1401"),
+                               QStringLiteral("vclprice=25"),           QStringLiteral("vclinterest=1"),
+                               QStringLiteral("vclquantity=50"),        QStringLiteral("vclfee=0")};
+        QTest::newRow("bond sell, date last") << int(ttBondSell) << "债券户" << bond << DateLast(bond) << gain << "300";
+        // A catalogue bond has no code: picked after the figures it still
+        // gives the gain.
+        QStringList bondLast = bond;
+        bondLast.append(bondLast.takeAt(1));
+        QTest::newRow("bond sell, bond picked last")
+            << int(ttBondSell) << "债券户" << bond << bondLast << gain << "300";
+
+        // 1 : 2 on 03-05, when 50 were held (150 today).
+        const QStringList split{QStringLiteral("vcltrandate=2024-03-05"), QStringLiteral("vclobjeida>000011"),
+                                QStringLiteral("vclpercent=2")};
+        QTest::newRow("fund split, date last")
+            << int(ttFundSplit) << "基金户" << split << DateLast(split)
+            << "SELECT Quantity FROM TranRecord WHERE TranID=:T" << "50";
+
+        // 2000 of the 5000 on the deposit matures with 50 interest; passing
+        // through the deposit's picker keeps the principal typed.
+        QTest::newRow("maturity, deposit passed through")
+            << int(ttFixExtend) << "一年定期"
+            << QStringList{"vclamounta=2000", "vclfee=50", "vclacctidb>工资卡"}
+            << QStringList{"vclamounta=2000", "vclacctida", "vclfee=50", "vclacctidb>工资卡"}
+            << "SELECT DebitB FROM TranRecord WHERE TranID=:T" << "2050";
+
+        // The cash value follows a corrected amount.
+        QTest::newRow("premium corrected")
+            << int(ttInsurePay) << "分红寿险" << QStringList{"vclamounta=1200", "vclacctidb>工资卡"}
+            << QStringList{"vclamounta=1000", "vclacctidb>工资卡", "vclamounta=1200"}
+            << "SELECT DebitA FROM TranRecord WHERE TranID=:T" << "1200";
+        QTest::newRow("surrender corrected")
+            << int(ttInsureCancel) << "分红寿险" << QStringList{"vclamounta=500", "vclacctidb>工资卡"}
+            << QStringList{"vclamounta=400", "vclacctidb>工资卡", "vclamounta=500"}
+            << "SELECT CreditA FROM TranRecord WHERE TranID=:T" << "500";
+
+        // 600 in 3 with a one-off fee of 1 %: the fee follows the corrected
+        // amount.
+        const QStringList purchase{"vclacctida>信用卡", "vclcategoryid>早午晚餐", "vcltrandate=2024-03-10"};
+        QTest::newRow("card instalment, amount corrected")
+            << int(ttCardPeriod) << ""
+            << purchase + QStringList{"vclamounta=600", "vcltotalperiods=3", "vclfeeway#1", "vclfeerate=1"}
+            << purchase + QStringList{"vclamounta=500", "vcltotalperiods=3", "vclfeeway#1", "vclfeerate=1",
+                                      "vclamounta=600"}
+            << "SELECT FeeAmount FROM TranCardPeriod WHERE TranID=:T" << "6";
+    }
+    void everyOrderStoresTheSameRows()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, account);
+        QFETCH(QStringList, topDown);
+        QFETCH(QStringList, otherOrder);
+        QFETCH(QString, figureSql);
+        QFETCH(QString, figure);
+        const TTyped first = TypeRecord(TTranType(type), account, topDown, figureSql);
+        QVERIFY(first.saved);
+        QCOMPARE(first.figure, figure);
+        const TTyped second = TypeRecord(TTranType(type), account, otherOrder, figureSql);
+        QVERIFY(second.saved);
+        QCOMPARE(second.rows, first.rows);
+    }
+};
+
+VT_TEST_CLASS(TestTypingOrder)
+#include "tst_typingorder.moc"
